@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "error/MessagingSystem.h"
@@ -353,6 +354,25 @@ void idManager::removeObject(simpleID id)
     // Told straight to the entry being emptied, without a record kept for
     // it: this is called for every object that is deleted.
     emptyEntry(id.value(), true);
+}
+
+void idManager::prefetchRemoval(simpleID id) const noexcept
+{
+    const uint32_t index = id.value();
+    const ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+    if (entry == nullptr) {
+        return;
+    }
+    // The shared pointer's second word is its bookkeeping block; it is read
+    // from the pointer's bytes, as the library offers no way to reach the
+    // block without touching it. A prefetch never faults: were the guess
+    // wrong, a line would be fetched for nothing.
+    static_assert(sizeof(ObjectPointer) == 2 * sizeof(void*));
+    const void* block = nullptr;
+    std::memcpy(&block, reinterpret_cast<const unsigned char*>(entry) + sizeof(void*), sizeof block);
+    if (block != nullptr) {
+        __builtin_prefetch(block, 1);
+    }
 }
 
 void idManager::freeTranslatedID(simpleID id)

@@ -83,6 +83,11 @@ public:
     void freeID(simpleID id);
     // The object gives up its entry; it is never deleted by this.
     void removeObject(simpleID id);
+    // Asks the memory for what giving up the entry of this id writes (the
+    // entry's bookkeeping block), ahead of removing many objects made long
+    // ago: each removal would otherwise wait for that block in turn.
+    // Changes nothing.
+    void prefetchRemoval(simpleID id) const noexcept;
     // Frees the entry of a referenced object: it is deleted when nobody else
     // holds it, and otherwise leaves the document.
     void freeTranslatedID(simpleID id);

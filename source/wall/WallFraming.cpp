@@ -26,6 +26,7 @@
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
+#include "model/managedDocument.h"
 #include "model/utility.h"
 #include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
@@ -608,19 +609,50 @@ void prefetchFramingObjects(const SparsePtrArray<lobject*>& objects)
     }
 }
 
+// Each object deleted gives up its entry in the document's id table, whose
+// bookkeeping is as cold as the object: asked for once the object is at
+// hand.
+void prefetchRemovalOf(const ManagedObject& object)
+{
+    if (object.hasManager()) {
+        object.getManager().getIDManager().prefetchRemoval(object.getID());
+    }
+}
+
 // The members' plan symbols and the panel outlines' edges are found
-// through their objects: asked for once those are at hand.
+// through their objects: asked for once those are at hand, with what
+// removing those objects writes.
 void prefetchFramingSymbols(const SparsePtrArray<lobject*>& objects)
 {
     for (int32_t i = 0; i < objects.size(); ++i) {
         const lobject* object = objects.getAt(i);
         if (const frameBox* member = asFramingMember(object)) {
+            prefetchRemovalOf(*member);
             if (const CrossBox* symbol = member->getCrossSection()) {
                 prefetchBytes(symbol, sizeof(CrossBox));
             }
         } else if (const auto* outline = dynamic_cast<const polyLineS2*>(object)) {
+            prefetchRemovalOf(*outline);
             for (int32_t e = 0; e < outline->numEdges(); ++e) {
                 prefetchBytes(&outline->getLine(e), sizeof(Line));
+            }
+        }
+    }
+}
+
+// What removing the members' plan symbols and the outlines' edges writes,
+// asked for once those objects are at hand.
+void prefetchFramingPartRemovals(const SparsePtrArray<lobject*>& objects)
+{
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        const lobject* object = objects.getAt(i);
+        if (const frameBox* member = asFramingMember(object)) {
+            if (const CrossBox* symbol = member->getCrossSection()) {
+                prefetchRemovalOf(*symbol);
+            }
+        } else if (const auto* outline = dynamic_cast<const polyLineS2*>(object)) {
+            for (int32_t e = 0; e < outline->numEdges(); ++e) {
+                prefetchRemovalOf(outline->getLine(e));
             }
         }
     }
@@ -653,11 +685,12 @@ cadDetail* clearWallFramingDetail(Wall& wall, bool& skip, bool& keep)
         picture& drawing = detail->getPicture();
         auto& objects = drawing.getObjectList();
         // Made a whole pass ago, the old framing has left the caches on a
-        // large floor: its objects and the members' plan symbols are asked
-        // for all at once, so that deleting them one after another does not
-        // wait for each in turn.
+        // large floor: its objects, the members' plan symbols and what
+        // giving up their ids writes are asked for all at once, so that
+        // deleting them one after another does not wait for each in turn.
         prefetchFramingObjects(objects);
         prefetchFramingSymbols(objects);
+        prefetchFramingPartRemovals(objects);
         for (int32_t i = 0; i < objects.size(); ++i) {
             lobject* object = objects.getAt(i);
             if (object == nullptr) {
