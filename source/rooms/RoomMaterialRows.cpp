@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "cad/LineInsideArea.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/LengthFormatting.h"

@@ -8,6 +8,7 @@
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
 #include "dialogs/DialogUtilities.h"
+#include "document/Document.h"
 #include "document/plan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
