@@ -3,7 +3,9 @@
 // Every object that joins a document needs one, and reading a plan of many
 // thousand objects would otherwise ask the heap once for each. Blocks given
 // back are handed out again; the pool keeps its memory for the process's
-// life, so that a block may come back at any time, from any thread.
+// life, so that a block may come back at any time, from any thread. Each
+// thread takes blocks from the pool a batch at a time and hands them out
+// without a lock; what it has not handed out goes back when it ends.
 #include <cstddef>
 
 namespace EntryBlocks {
@@ -16,7 +18,8 @@ constexpr std::size_t kBlockAlignment = 16;
 void* take();
 void giveBack(void* block) noexcept;
 
-// Blocks handed out and not given back, for tests.
+// Blocks handed out and not given back, for tests. Blocks that other threads
+// still running took for themselves and have not handed out count as in use.
 std::size_t blocksInUse() noexcept;
 
 } // namespace EntryBlocks

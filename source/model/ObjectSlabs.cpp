@@ -21,9 +21,13 @@ struct ObjectSlab {
     ObjectSlab* previous = nullptr;
     ObjectSlab* next = nullptr;
     FreeSlabBlock* freeBlocks = nullptr;
+    // Blocks from here on were never handed out; they are cut only by the run
+    // of one thread at a time (see ObjectSlabRun).
     unsigned char* uncut = nullptr;
+    // Blocks handed out and not given back, those of a thread's run included.
     std::size_t live = 0;
-    // In the store's list of slabs with room.
+    std::size_t freeCount = 0;
+    // In the store's list of slabs with free blocks.
     bool listed = false;
 };
 
@@ -39,17 +43,47 @@ static_assert(kObjectSlabHeadBytes + kObjectBlockLeadBytes + ObjectSlabs::kLarge
 static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= ObjectSlabs::kBlockAlignment);
 
 // Constant-initialised and trivially destroyed: objects that static tables
-// keep are still given back while the process ends.
-struct ObjectSlabStore {
+// keep are still given back while the process ends. A cache line each: the
+// threads that take blocks of one size read its count of free blocks without
+// holding it.
+struct alignas(kCacheLineBytes) ObjectSlabStore {
     std::atomic_flag lock = ATOMIC_FLAG_INIT;
-    // Slabs with room, the one handed out from first.
+    // Slabs with free blocks, the one handed out from first.
     ObjectSlab* open = nullptr;
     ObjectSlab* spare = nullptr;
+    // A slab whose uncut blocks no thread's run holds (a run given back
+    // before it was spent), cut next.
+    ObjectSlab* partial = nullptr;
     std::size_t inUse = 0;
     std::size_t slabs = 0;
+    // Free blocks over the listed slabs: changed only while the store is
+    // held, read without it. While there are any, they are handed out first.
+    std::atomic<std::size_t> freeCount{0};
 };
 
 constinit ObjectSlabStore gObjectSlabStores[kObjectSlabSizeClasses];
+
+// The uncut blocks of one slab that one thread hands out on its own, without
+// holding the store: reading a plan builds an object after another, and the
+// store's lock then cost as much as the rest of the take. The slab counts
+// every block of the run as live until it is handed out and given back, or
+// the run is given back.
+struct ObjectSlabRun {
+    unsigned char* next = nullptr;
+    unsigned char* end = nullptr;
+    ObjectSlab* slab = nullptr;
+};
+
+struct ObjectSlabRuns {
+    ObjectSlabRun runs[kObjectSlabSizeClasses];
+    // The thread is ending and gave its runs back: from now on it takes one
+    // block at a time.
+    bool closed = false;
+};
+
+// In the initial thread-local block, constant-initialised: the take's fast
+// path reads it with no call.
+thread_local constinit ObjectSlabRuns tObjectSlabRuns [[gnu::tls_model("initial-exec")]];
 
 std::size_t slabSizeClassOf(std::size_t size)
 {
@@ -117,10 +151,164 @@ void unlistObjectSlab(ObjectSlabStore& store, ObjectSlab* slab)
     slab->listed = false;
 }
 
-bool slabHasRoom(const ObjectSlab* slab, std::size_t blockBytes)
+// The store's count of free blocks; only while the store is held.
+void addFreeCount(ObjectSlabStore& store, std::ptrdiff_t change)
 {
-    return slab->freeBlocks != nullptr ||
-           static_cast<std::size_t>(endOfSlab(const_cast<ObjectSlab*>(slab)) - slab->uncut) >= blockBytes;
+    store.freeCount.store(store.freeCount.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
+}
+
+// A slab none of whose blocks is handed out: kept as the store's empty one,
+// or given back to the heap when the store keeps one already.
+void slabEmptied(ObjectSlabStore& store, ObjectSlab* slab)
+{
+    if (slab->listed) {
+        unlistObjectSlab(store, slab);
+        addFreeCount(store, -static_cast<std::ptrdiff_t>(slab->freeCount));
+    }
+    if (store.partial == slab) {
+        store.partial = nullptr;
+    }
+    if (store.spare == nullptr) {
+        resetObjectSlab(slab);
+        store.spare = slab;
+        return;
+    }
+    --store.slabs;
+    ::operator delete(slab);
+}
+
+std::size_t blocksLeftIn(const ObjectSlabRun& run, std::size_t blockBytes)
+{
+    return static_cast<std::size_t>(run.end - run.next) / blockBytes;
+}
+
+// Gives back the blocks of a run not handed out; the store is held. The
+// slab's uncut blocks are cut next by the next run that needs them.
+void giveBackRun(ObjectSlabStore& store, ObjectSlabRun& run, std::size_t blockBytes)
+{
+    ObjectSlab* const slab = run.slab;
+    if (slab == nullptr) {
+        return;
+    }
+    const std::size_t left = blocksLeftIn(run, blockBytes);
+    unsigned char* const uncut = run.next;
+    run = ObjectSlabRun{};
+    slab->live -= left;
+    store.inUse -= left;
+    if (slab->live == 0) {
+        slabEmptied(store, slab);
+        return;
+    }
+    if (left != 0 && store.partial == nullptr) {
+        slab->uncut = uncut;
+        store.partial = slab;
+    }
+}
+
+// Gives back the thread's runs when the thread ends.
+struct ObjectSlabRunsCloser {
+    ~ObjectSlabRunsCloser()
+    {
+        ObjectSlabRuns& runs = tObjectSlabRuns;
+        for (std::size_t sizeClass = 0; sizeClass < kObjectSlabSizeClasses; ++sizeClass) {
+            if (runs.runs[sizeClass].slab != nullptr) {
+                ObjectSlabStore& store = gObjectSlabStores[sizeClass];
+                const SpinLockHold held(store.lock);
+                giveBackRun(store, runs.runs[sizeClass], slabBlockBytesOf(sizeClass));
+            }
+        }
+        runs.closed = true;
+    }
+};
+
+// Hands out the next block of a run that has one. A spent run lets go of its
+// slab at once: a run that names a slab always holds blocks of it, so the
+// slab cannot empty (and go) under it.
+void* takeFromSlabRun(ObjectSlabRun& run, std::size_t blockBytes)
+{
+    unsigned char* const lead = run.next;
+    run.next += blockBytes;
+    std::memcpy(lead, &run.slab, sizeof run.slab);
+    if (run.next != run.end) {
+        // The block handed out next is fetched for writing while the caller
+        // builds its object in this one: a plan being read builds one object
+        // after another, and each would otherwise wait for its memory as its
+        // constructor stores to it.
+        for (std::size_t offset = 0; offset < blockBytes; offset += kCacheLineBytes) {
+            __builtin_prefetch(run.next + offset, 1);
+        }
+    } else {
+        run = ObjectSlabRun{};
+    }
+    return lead + kObjectBlockLeadBytes;
+}
+
+// A new run for the thread: the uncut blocks of the store's partial slab, of
+// its empty one, or of a new slab. Throws std::bad_alloc and leaves the store
+// as it was. The store is held.
+void startRun(ObjectSlabStore& store, ObjectSlabRun& run, std::size_t blockBytes)
+{
+    ObjectSlab* slab = store.partial;
+    if (slab != nullptr) {
+        store.partial = nullptr;
+    } else if (store.spare != nullptr) {
+        slab = store.spare;
+        store.spare = nullptr;
+    } else {
+        slab = static_cast<ObjectSlab*>(::operator new(ObjectSlabs::kSlabBytes));
+        resetObjectSlab(slab);
+        ++store.slabs;
+    }
+    const std::size_t blocks = static_cast<std::size_t>(endOfSlab(slab) - slab->uncut) / blockBytes;
+    run.slab = slab;
+    run.next = slab->uncut;
+    run.end = slab->uncut + blocks * blockBytes;
+    slab->uncut = run.end;
+    slab->live += blocks;
+    store.inUse += blocks;
+}
+
+// take, when the thread's run has no block left or blocks have come back:
+// blocks given back are handed out first.
+void* takeHeld(std::size_t sizeClass, std::size_t blockBytes)
+{
+    ObjectSlabStore& store = gObjectSlabStores[sizeClass];
+    ObjectSlabRuns& runs = tObjectSlabRuns;
+    ObjectSlabRun& run = runs.runs[sizeClass];
+    if (!runs.closed && run.slab == nullptr) {
+        // Made the first time the thread starts a run; gives the runs back
+        // when the thread ends.
+        static thread_local ObjectSlabRunsCloser closer;
+        (void)closer;
+    }
+    const SpinLockHold held(store.lock);
+    if (ObjectSlab* slab = store.open) {
+        FreeSlabBlock* const freed = slab->freeBlocks;
+        slab->freeBlocks = freed->next;
+        --slab->freeCount;
+        addFreeCount(store, -1);
+        ++slab->live;
+        ++store.inUse;
+        if (slab->freeBlocks == nullptr) {
+            unlistObjectSlab(store, slab);
+        } else {
+            for (std::size_t offset = 0; offset < blockBytes; offset += kCacheLineBytes) {
+                __builtin_prefetch(reinterpret_cast<const unsigned char*>(slab->freeBlocks) + offset, 1);
+            }
+        }
+        auto* const lead = reinterpret_cast<unsigned char*>(freed);
+        std::memcpy(lead, &slab, sizeof slab);
+        return lead + kObjectBlockLeadBytes;
+    }
+    if (run.slab == nullptr) {
+        startRun(store, run, blockBytes);
+    }
+    void* const block = takeFromSlabRun(run, blockBytes);
+    if (runs.closed) {
+        // An ending thread keeps no run that nobody would give back.
+        giveBackRun(store, run, blockBytes);
+    }
+    return block;
 }
 
 std::size_t sumOverSlabStores(std::size_t ObjectSlabStore::*count) noexcept
@@ -144,46 +332,11 @@ void* take(std::size_t size)
     }
     const std::size_t sizeClass = slabSizeClassOf(size);
     const std::size_t blockBytes = slabBlockBytesOf(sizeClass);
-    ObjectSlabStore& store = gObjectSlabStores[sizeClass];
-    const SpinLockHold held(store.lock);
-    ObjectSlab* slab = store.open;
-    if (slab == nullptr) {
-        if (store.spare != nullptr) {
-            slab = store.spare;
-            store.spare = nullptr;
-        } else {
-            // Throws std::bad_alloc and leaves the store as it was.
-            slab = static_cast<ObjectSlab*>(::operator new(kSlabBytes));
-            resetObjectSlab(slab);
-            ++store.slabs;
-        }
-        listObjectSlab(store, slab);
+    ObjectSlabRun& run = tObjectSlabRuns.runs[sizeClass];
+    if (run.next != run.end && gObjectSlabStores[sizeClass].freeCount.load(std::memory_order_relaxed) == 0) {
+        return takeFromSlabRun(run, blockBytes);
     }
-    unsigned char* lead = nullptr;
-    if (FreeSlabBlock* freed = slab->freeBlocks) {
-        slab->freeBlocks = freed->next;
-        lead = reinterpret_cast<unsigned char*>(freed);
-    } else {
-        lead = slab->uncut;
-        slab->uncut += blockBytes;
-    }
-    std::memcpy(lead, &slab, sizeof slab);
-    ++slab->live;
-    ++store.inUse;
-    if (!slabHasRoom(slab, blockBytes)) {
-        unlistObjectSlab(store, slab);
-    } else {
-        // The block this slab hands out next is fetched for writing while
-        // the caller builds its object in this one: a plan being read
-        // builds one object after another, and each would otherwise wait
-        // for its memory as its constructor stores to it.
-        const unsigned char* next =
-            slab->freeBlocks != nullptr ? reinterpret_cast<const unsigned char*>(slab->freeBlocks) : slab->uncut;
-        for (std::size_t offset = 0; offset < blockBytes; offset += kCacheLineBytes) {
-            __builtin_prefetch(next + offset, 1);
-        }
-    }
-    return lead + kObjectBlockLeadBytes;
+    return takeHeld(sizeClass, blockBytes);
 }
 
 void giveBack(void* block, std::size_t size) noexcept
@@ -191,7 +344,8 @@ void giveBack(void* block, std::size_t size) noexcept
     if (block == nullptr) {
         return;
     }
-    ObjectSlabStore& store = gObjectSlabStores[slabSizeClassOf(size)];
+    const std::size_t sizeClass = slabSizeClassOf(size);
+    ObjectSlabStore& store = gObjectSlabStores[sizeClass];
     unsigned char* const lead = static_cast<unsigned char*>(block) - kObjectBlockLeadBytes;
     ObjectSlab* slab = nullptr;
     std::memcpy(&slab, lead, sizeof slab);
@@ -199,27 +353,36 @@ void giveBack(void* block, std::size_t size) noexcept
     auto* freed = reinterpret_cast<FreeSlabBlock*>(lead);
     freed->next = slab->freeBlocks;
     slab->freeBlocks = freed;
+    ++slab->freeCount;
+    addFreeCount(store, 1);
     --slab->live;
     --store.inUse;
     if (!slab->listed) {
         listObjectSlab(store, slab);
     }
-    if (slab->live != 0) {
+    // The last block handed out from this thread's own run came back: the
+    // run goes too, so that closing a plan gives its memory back.
+    ObjectSlabRun& run = tObjectSlabRuns.runs[sizeClass];
+    const std::size_t blockBytes = slabBlockBytesOf(sizeClass);
+    if (run.slab == slab && slab->live == blocksLeftIn(run, blockBytes)) {
+        giveBackRun(store, run, blockBytes);
         return;
     }
-    unlistObjectSlab(store, slab);
-    if (store.spare == nullptr) {
-        resetObjectSlab(slab);
-        store.spare = slab;
-        return;
+    if (slab->live == 0) {
+        slabEmptied(store, slab);
     }
-    --store.slabs;
-    ::operator delete(slab);
 }
 
 std::size_t blocksInUse() noexcept
 {
-    return sumOverSlabStores(&ObjectSlabStore::inUse);
+    // The blocks of the calling thread's runs are not in use; those of other
+    // threads' runs count as in use until those threads end.
+    std::size_t held = 0;
+    const ObjectSlabRuns& runs = tObjectSlabRuns;
+    for (std::size_t sizeClass = 0; sizeClass < kObjectSlabSizeClasses; ++sizeClass) {
+        held += blocksLeftIn(runs.runs[sizeClass], slabBlockBytesOf(sizeClass));
+    }
+    return sumOverSlabStores(&ObjectSlabStore::inUse) - held;
 }
 
 std::size_t slabsHeld() noexcept

@@ -7,6 +7,10 @@
 // and a slab whose blocks have all come back is returned to the heap (one
 // empty slab is kept for the next), so that closing a large plan gives its
 // memory back. A block may be given back from any thread, at any time.
+// Each thread cuts the blocks it takes from a slab of its own, without a
+// lock, while no given-back block of that size waits to be handed out again;
+// what it has not handed out goes back when the thread ends, or when every
+// block it handed out from that slab has come back to it.
 #include <cstddef>
 #include <new>
 
@@ -46,7 +50,8 @@ inline void giveBackForObject(void* block, std::size_t size) noexcept
 }
 
 // Blocks handed out and not given back, and slabs held (the kept empty one
-// included), over all sizes; for tests.
+// included), over all sizes; for tests. Blocks that other threads still
+// running have cut for themselves and not handed out count as in use.
 std::size_t blocksInUse() noexcept;
 std::size_t slabsHeld() noexcept;
 

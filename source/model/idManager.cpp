@@ -1,8 +1,10 @@
 #include "model/idManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "error/MessagingSystem.h"
@@ -21,6 +23,48 @@ void reportCheck(int line, const char* expression)
 {
     getMessagingSystem().assertionFailed(kIdManagerSource, line, -1, expression);
 }
+
+// The entry block taken for the table's next pointer on this thread, before
+// the pointer is built: building it then cannot fail, so the pointer can own
+// its object from the start (a pointer whose building fails deletes the
+// object it was given).
+thread_local constinit void* tTakenEntryBlock [[gnu::tls_model("initial-exec")]] = nullptr;
+
+// Hands the pointer being built the block taken for it; blocks go back to
+// the entry pool as EntryBlockAllocator's do.
+template <class T>
+class TakenEntryBlockAllocator {
+public:
+    using value_type = T;
+
+    TakenEntryBlockAllocator() noexcept = default;
+    template <class U>
+    TakenEntryBlockAllocator(const TakenEntryBlockAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        static_assert(sizeof(T) <= EntryBlocks::kBlockSize && alignof(T) <= EntryBlocks::kBlockAlignment);
+        void* block = tTakenEntryBlock;
+        tTakenEntryBlock = nullptr;
+        if (count != 1 || block == nullptr) {
+            // Only the one pointer built right after its block was taken
+            // allocates through this.
+            EntryBlocks::giveBack(block);
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(block);
+    }
+
+    void deallocate(T* pointer, std::size_t) noexcept { EntryBlocks::giveBack(pointer); }
+
+    template <class U>
+    bool operator==(const TakenEntryBlockAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
 
 } // namespace
 
@@ -238,15 +282,15 @@ void idManager::takeEntry(simpleID id, ManagedObject& object, bool plain)
     }
     ObjectPointer& entry = entryAt(id.value());
     const bool wasTaken = static_cast<bool>(entry);
-    // The pointer owns the object only once it is stored: building it can
-    // fail for want of memory, and must not delete an object still being
-    // built. Its bookkeeping comes from the entry pool, as one is needed
-    // for every object of a plan being read.
-    entry = ObjectPointer(&object, ObjectDeleter(false), EntryBlockAllocator<ManagedObject>());
+    // The pointer's bookkeeping comes from the entry pool, as one is needed
+    // for every object of a plan being read. Its block is taken first: only
+    // that can fail for want of memory, and then nothing is built, so an
+    // object still being built is never deleted by this.
+    tTakenEntryBlock = EntryBlocks::take();
+    entry = ObjectPointer(&object, ObjectDeleter(true), TakenEntryBlockAllocator<ManagedObject>());
     if (!wasTaken) {
         countTaken(id.value());
     }
-    std::get_deleter<ObjectDeleter>(entry)->adopt();
     notePlainEntry(id.value(), plain);
 }
 

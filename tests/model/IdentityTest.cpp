@@ -849,6 +849,20 @@ TEST(Identity, EveryEntryTakesAPooledBlockThatComesBackWithTheLastPointer)
     EXPECT_EQ(EntryBlocks::blocksInUse(), before);
 }
 
+// A thread takes blocks a run at a time; what it has not handed out when it
+// ends goes back to the pool: only the block it kept is still in use.
+TEST(Identity, APooledBlockKeptByAThreadThatEndedIsTheOnlyOneItLeavesInUse)
+{
+    const std::size_t before = EntryBlocks::blocksInUse();
+    void* kept = nullptr;
+    std::thread taker([&kept] { kept = EntryBlocks::take(); });
+    taker.join();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(EntryBlocks::blocksInUse(), before + 1);
+    EntryBlocks::giveBack(kept);
+    EXPECT_EQ(EntryBlocks::blocksInUse(), before);
+}
+
 // A child forked while another thread takes and gives back blocks (a child
 // that saves a plan makes objects) can still take one; a child that finds
 // the pool held for ever is ended by its alarm.

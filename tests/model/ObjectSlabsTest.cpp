@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "common/ForkedChildren.h"
@@ -93,6 +95,77 @@ TEST(ObjectSlabs, BlocksTakenAndGivenBackOnManyThreadsAreNeverHandedOutTwice)
     EXPECT_EQ(ObjectSlabs::blocksInUse(), before + kThreads * kBlocks);
     testing_support::giveBackOnAnotherThread(taken, giveBack);
     EXPECT_EQ(ObjectSlabs::blocksInUse(), before);
+}
+
+// A thread cuts blocks from a slab of its own; when it ends, the blocks it has
+// not handed out go back, and once the block it kept comes back from another
+// thread the slab is the one kept empty again.
+TEST(ObjectSlabs, AThreadThatEndedLeavesOnlyTheBlocksItKeptInUse)
+{
+    // A size no plan object has: the slabs of this size are the test's own.
+    constexpr std::size_t kSize = 1000;
+    ObjectSlabs::giveBack(ObjectSlabs::take(kSize), kSize);
+    const std::size_t slabsBefore = ObjectSlabs::slabsHeld();
+    const std::size_t blocksBefore = ObjectSlabs::blocksInUse();
+    void* kept = nullptr;
+    std::thread taker([&kept] { kept = ObjectSlabs::take(kSize); });
+    taker.join();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(ObjectSlabs::blocksInUse(), blocksBefore + 1);
+    EXPECT_EQ(ObjectSlabs::slabsHeld(), slabsBefore) << "the kept empty slab served the thread";
+    ObjectSlabs::giveBack(kept, kSize);
+    EXPECT_EQ(ObjectSlabs::blocksInUse(), blocksBefore);
+    EXPECT_EQ(ObjectSlabs::slabsHeld(), slabsBefore);
+    // The blocks the thread left are cut again.
+    void* again = ObjectSlabs::take(kSize);
+    EXPECT_EQ(ObjectSlabs::slabsHeld(), slabsBefore);
+    ObjectSlabs::giveBack(again, kSize);
+    EXPECT_EQ(ObjectSlabs::blocksInUse(), blocksBefore);
+}
+
+// Blocks a running thread cut from its slabs all come back from another
+// thread, emptying those slabs, while the thread goes on taking: the slabs
+// that emptied go back to the heap but one, whatever the thread still holds.
+// Counts around whole slabs' worth leave the thread's last slab spent or not.
+TEST(ObjectSlabs, SlabsThatAnotherThreadEmptiesWhileTheirThreadRunsOnAreGivenBackOnce)
+{
+    constexpr std::size_t kSize = 984;
+    ObjectSlabs::giveBack(ObjectSlabs::take(kSize), kSize);
+    const std::size_t slabsBefore = ObjectSlabs::slabsHeld();
+    const std::size_t blocksBefore = ObjectSlabs::blocksInUse();
+    const std::size_t perSlab = ObjectSlabs::kSlabBytes / (kSize + 24);
+    for (const std::size_t count : {std::size_t(1), perSlab - 1, perSlab, perSlab + 1, 5 * perSlab, 5 * perSlab + 3}) {
+        std::vector<void*> first;
+        std::vector<void*> second;
+        std::atomic<int> phase{0};
+        std::thread taker([&] {
+            for (std::size_t i = 0; i < count; ++i) {
+                first.push_back(ObjectSlabs::take(kSize));
+            }
+            phase = 1;
+            while (phase.load() != 2) {
+                std::this_thread::yield();
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                second.push_back(ObjectSlabs::take(kSize));
+            }
+        });
+        while (phase.load() != 1) {
+            std::this_thread::yield();
+        }
+        for (void* block : first) {
+            ObjectSlabs::giveBack(block, kSize);
+        }
+        phase = 2;
+        taker.join();
+        EXPECT_EQ(std::set<void*>(second.begin(), second.end()).size(), count) << count;
+        EXPECT_EQ(ObjectSlabs::blocksInUse(), blocksBefore + count) << count;
+        for (void* block : second) {
+            ObjectSlabs::giveBack(block, kSize);
+        }
+        EXPECT_EQ(ObjectSlabs::blocksInUse(), blocksBefore) << count;
+        EXPECT_EQ(ObjectSlabs::slabsHeld(), slabsBefore) << count;
+    }
 }
 
 // A child forked while another thread takes and gives back blocks (a child
