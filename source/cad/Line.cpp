@@ -1247,15 +1247,18 @@ void Line::readLegacyBox(baseIOStream& stream)
 baseIOStream& Line::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
-    // A line itself, not an object of a class built on it.
-    const bool plainLine = typeid(*this) == typeid(Line);
+    // A line itself, not an object of a class built on it: asked only where
+    // an old layout or a joist direction line needs the answer, since the
+    // type slot of the object's class is seldom in the cache when a plan's
+    // lines are read one after another.
+    const auto isPlainLine = [this] { return typeid(*this) == typeid(Line); };
 
     utility* remembered = getUtility();
     CADObject::read(stream);
     if (version >= kVersionCadGeometryAfter) {
         mGeometry.read(stream);
     }
-    if (plainLine && version < kVersionLineLayer20Moved && getEffectiveLayerId().value() == 20) {
+    if (version < kVersionLineLayer20Moved && isPlainLine() && getEffectiveLayerId().value() == 20) {
         setLayerId(LayerID(8));
     }
 
@@ -1328,15 +1331,13 @@ baseIOStream& Line::read(baseIOStream& stream)
         record.setSize(mJoistSize);
     }
 
-    if (plainLine) {
-        if (version < kVersionLineLongLengthsKept && getLength() > 2147483647.0) {
-            setLength(32766.0);
-        }
-        if (isJoistDirectionLine() &&
-            (!(mJoistSpacing > 0 && mJoistSize > 0) || version < kVersionLineLayer20Moved)) {
-            mJoistSpacing = kJoistDefault;
-            mJoistSize = kJoistDefault;
-        }
+    if (version < kVersionLineLongLengthsKept && isPlainLine() && getLength() > 2147483647.0) {
+        setLength(32766.0);
+    }
+    if (isJoistDirectionLine() && (!(mJoistSpacing > 0 && mJoistSize > 0) || version < kVersionLineLayer20Moved) &&
+        isPlainLine()) {
+        mJoistSpacing = kJoistDefault;
+        mJoistSize = kJoistDefault;
     }
 
     if (version >= kVersionLineRecordFiles && version < kVersionCadEdgeRecordTagged && recordByte != 0) {

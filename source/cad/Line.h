@@ -514,7 +514,10 @@ public:
     int16_t getArrowSize(const basePlan* plan) const override;
     void setArrowSize(int16_t size) override;
     bool getArrowBothEnds() const override { return (mEndFlags & kArrowBothEnds) != 0; }
-    void setArrowBothEnds(bool on) override;
+    // Final: the reader sets it on every line it reads, and a call that need
+    // not go through the object's table of virtual functions saves fetching
+    // that part of the table for each line.
+    void setArrowBothEnds(bool on) final;
     bool getArrowFlag() const override;
     void setArrowFlag(bool on) override;
     const RelativeReference& getEndAttachment() const override;

@@ -173,9 +173,8 @@ lobject* readObjectHeader(baseIOStream& stream, bool framed)
     if (!object) {
         throw baseIOStream::exception(baseIOStream::kBadData, "A stored object could not be built.");
     }
-    if (object->needsJoinPlan()) {
-        object->attachToPlan(stream.getCurrentPlan());
-    }
+    // Joins the plan where the object's class asks for it.
+    object->attachToPlan(stream.getCurrentPlan());
     return object.release();
 }
 
@@ -220,7 +219,7 @@ void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedO
 
     RecordEndScope record(stream, end);
     try {
-        if (!attached && object->needsJoinPlan()) {
+        if (!attached) {
             object->attachToPlan(stream.getCurrentPlan());
         }
         object->read(stream);

@@ -11,6 +11,7 @@
 
 #include "shell/TovelView.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -232,6 +233,38 @@ TEST(Line, JoistLinesWithoutValuesTakeThePlanDefaults)
         line.read(stream);
         EXPECT_EQ(line.getJoistSpacing(), c.wantSpacing) << c.flagsA << " " << c.spacing;
         EXPECT_EQ(line.getJoistSize(), c.wantSize) << c.flagsA << " " << c.size;
+    }
+}
+
+// The plan's joist defaults are taken by a joist direction line without
+// values of its own, not by an object of a class built on a line (an arc),
+// which keeps what was stored.
+TEST(Line, OnlyALineItselfTakesTheJoistDefaultsWhenRead)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<Line> (*make)();
+        int wantSpacing;
+    };
+    const Case cases[] = {
+        {"line", [] { return std::make_unique<Line>(pvector(Location2(0, 0), Location2(10, 0))); },
+         Line::kJoistDefault},
+        {"arc", [] { return std::unique_ptr<Line>(new cirArc(Location2(0, 0), 10.0, 0.0, 1.5, false)); }, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Line> original = c.make();
+        original->setFlags(uint8_t(original->getFlags() | CADObject::kJoistDirectionLine));
+        original->setJoistSpacing(0);
+        original->setJoistSize(0);
+        memoryBufferIOStream stream;
+        original->write(stream);
+        stream.seek(0);
+        std::unique_ptr<Line> read = c.make();
+        read->read(stream);
+        EXPECT_EQ(stream.remaining(), 0u) << c.name;
+        EXPECT_TRUE(read->isJoistDirectionLine()) << c.name;
+        EXPECT_EQ(read->getJoistSpacing(), c.wantSpacing) << c.name;
+        EXPECT_EQ(read->getJoistSize(), c.wantSpacing) << c.name;
     }
 }
 
