@@ -16,6 +16,7 @@
 #include "PlanWindowSupport.h"
 #include "app/Base3DWindow.h"
 #include "app/FloorPlanWindow.h"
+#include "app/FloorPlanWindowClass.h"
 #include "app/capturedImage.h"
 #include "common/BoxFaces.h"
 #include "common/StateGuards.h"

@@ -7,6 +7,7 @@
 #include "cabinets/CabinetWallFloor.h"
 #include "cabinets/CounterTop.h"
 #include "cabinets/cabFaceSpec.h"
+#include "cad/picture.h"
 #include "foundation/Units.h"
 #include "shell/StringTable.h"
 

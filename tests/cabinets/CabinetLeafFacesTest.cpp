@@ -12,7 +12,10 @@
 
 #include "cabinets/CabinetFaces.h"
 #include "cabinets/CabinetFloor.h"
+#include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "foundation/Units.h"
 #include "view3d/Face.h"
 #include "view3d/FaceTexCoords.h"

@@ -358,7 +358,7 @@ TEST(BaseIOStream, ARunOfValuesWritesTheBytesOfEachValueInTurn)
     // whole, as one write, with the same bytes.
     {
         std::vector<size_t> counts;
-        const HookGuard<fileIOStream::WriteFaultHook> watch(
+        const testing_support::HookGuard<fileIOStream::WriteFaultHook> watch(
             fileIOStream::setWriteFaultHook, [&counts](const std::string&, uint64_t, size_t count) {
                 counts.push_back(count);
                 return false;

@@ -24,6 +24,7 @@
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EditSurfaceData.h"
 #include "edit/MakeEditProxyObjectVisitor.h"
+#include "edit/MakeEditSurfaceVisitor.h"
 #include "model/FindInfo.h"
 #include "model/SnapProjectionAlgorithm.h"
 #include "shape/Surface.h"
