@@ -347,9 +347,6 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
     // they are collected, so that small faces go in pairs; the projection
     // picks out the due ones itself.
     constexpr size_t kBatch = 64;
-    // The view's bit of each face, cleared after a change of transform
-    // where it is set (most faces have it clear).
-    const uint8_t slotBit = slot >= 0 && slot < 8 ? static_cast<uint8_t>(1u << slot) : 0;
     // The walk is made for the one case of the call: whether the faces
     // take the tests in line, and whether their bits are cleared.
     const auto walk = [&](auto inLine, auto bitsCleared) {
@@ -362,8 +359,10 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
                 continue;
             }
             if constexpr (bitsCleared) {
-                if ((face->mHiddenInView & slotBit) != 0) {
-                    face->mHiddenInView = static_cast<uint8_t>(face->mHiddenInView & ~slotBit);
+                // After a change of transform the view's bit is cleared
+                // where it is set (most faces have it clear).
+                if (face->isHiddenInView(slot)) {
+                    face->setHiddenInView(slot, false);
                 }
             }
             if constexpr (inLine) {
