@@ -1277,8 +1277,16 @@ baseIOStream& Line::read(baseIOStream& stream)
     }
 
     if (version >= kVersionLineJoistValues) {
-        mJoistSpacing = stream.readInt16();
-        mJoistSize = stream.readInt16();
+        // Both values at once where the stream's buffer holds them.
+        constexpr size_t kJoistBytes = 2 * sizeof(int16_t);
+        if (const uint8_t* stored = stream.takeWindowRun(kJoistBytes)) {
+            WindowRun run(stored, kJoistBytes);
+            mJoistSpacing = run.take<int16_t>();
+            mJoistSize = run.take<int16_t>();
+        } else {
+            mJoistSpacing = stream.readInt16();
+            mJoistSize = stream.readInt16();
+        }
     } else {
         mJoistSpacing = 0;
         mJoistSize = 0;
