@@ -1277,43 +1277,52 @@ baseIOStream& Line::read(baseIOStream& stream)
     }
 
     if (version >= kVersionLineJoistValues) {
-        mJoistSpacing = stream.readInt16();
-        mJoistSize = stream.readInt16();
+        // Both values at once where the stream's buffer holds them.
+        constexpr size_t kJoistBytes = 2 * sizeof(int16_t);
+        if (const uint8_t* stored = stream.takeWindowRun(kJoistBytes)) {
+            WindowRun run(stored, kJoistBytes);
+            mJoistSpacing = run.take<int16_t>();
+            mJoistSize = run.take<int16_t>();
+        } else {
+            mJoistSpacing = stream.readInt16();
+            mJoistSize = stream.readInt16();
+        }
     } else {
         mJoistSpacing = 0;
         mJoistSize = 0;
     }
 
+    // Both flag bytes are put together here and stored once each.
+    uint8_t lineFlags = 0;
+    uint8_t endFlags = mEndFlags;
     if (version < kVersionCadFlagByteB) {
         const uint32_t word = stream.legacyWords().cadFlagWord;
-        uint8_t flags = 0;
-        flags |= (word & (1u << 3)) != 0 ? kLineFlag0 : 0;
-        flags |= (word & (1u << 4)) != 0 ? kLineFlag1 : 0;
-        flags |= (word & (1u << 5)) != 0 ? kCeilingJoists : 0;
-        flags |= (word & (1u << 16)) != 0 ? kNoMerge : 0;
-        flags |= (word & (1u << 17)) != 0 ? uint8_t(0x20) : 0;
-        mLineFlags = flags;
+        lineFlags |= (word & (1u << 3)) != 0 ? kLineFlag0 : 0;
+        lineFlags |= (word & (1u << 4)) != 0 ? kLineFlag1 : 0;
+        lineFlags |= (word & (1u << 5)) != 0 ? kCeilingJoists : 0;
+        lineFlags |= (word & (1u << 16)) != 0 ? kNoMerge : 0;
+        lineFlags |= (word & (1u << 17)) != 0 ? uint8_t(0x20) : 0;
     } else {
         const uint8_t a = stream.readUInt8();
-        mLineFlags = uint8_t((a & 0x03) | ((a & 0x7C) << 1));
+        lineFlags = uint8_t((a & 0x03) | ((a & 0x7C) << 1));
         if (version >= kVersionLineBothEndsStored) {
-            setArrowBothEnds((a & 0x80) != 0);
+            endFlags = (a & 0x80) != 0 ? uint8_t(endFlags | kArrowBothEnds) : uint8_t(endFlags & ~kArrowBothEnds);
         }
     }
 
+    endFlags &= kArrowBothEnds;
     if (version < kVersionLineEndFlagsByte) {
         const bool bit5 = (getFlags() & kFlagA5) != 0;
-        mEndFlags = uint8_t((mEndFlags & kArrowBothEnds) | (bit5 ? (kEndFlag1 | kEndFlag2) : 0));
-        mLineFlags &= uint8_t(~kLineFlag2);
+        endFlags |= bit5 ? uint8_t(kEndFlag1 | kEndFlag2) : uint8_t(0);
     } else {
         const uint8_t b = stream.readUInt8();
-        mEndFlags = uint8_t((mEndFlags & kArrowBothEnds) | ((b & 0x03) << 1));
+        endFlags |= uint8_t((b & 0x03) << 1);
         if (version >= kVersionLineFlag2Stored && (b & 0x04) != 0) {
-            mLineFlags |= kLineFlag2;
-        } else {
-            mLineFlags &= uint8_t(~kLineFlag2);
+            lineFlags |= kLineFlag2;
         }
     }
+    mLineFlags = lineFlags;
+    mEndFlags = endFlags;
 
     if (version < kVersionLineBothEndsStored && isLineArrow()) {
         setArrowBothEnds((getFlags() & kShowLength) != 0);

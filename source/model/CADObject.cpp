@@ -177,17 +177,25 @@ baseIOStream& CADObject::read(baseIOStream& stream)
             mColor.green = values.template take<uint8_t>();
             mColor.blue = values.template take<uint8_t>();
             mLineWeight = values.template take<int16_t>();
-            mLayerID = LayerID::convertLegacy(values.template take<int32_t>(), stream);
+            // These layouts store layer ids as they stand: the old numbering
+            // that LayerID::convertLegacy maps is long gone from them.
+            static_assert(kVersionCadMarkB >= kVersionLayerNumbersCurrent &&
+                          kVersionCadMarkB >= kVersionLayerIdNoDefault255);
+            mLayerID = LayerID(values.template take<int32_t>());
             setLayerNumber(values.template take<int16_t>(), true);
             const uint8_t first = values.template take<uint8_t>();
-            mFlags = uint8_t((mFlags & 0xF0) | (first & 0x0F));
-            setBit(mFlags2, kColorByLayer, (first & kStoredByLayer) != 0);
-            setBit(mFlags2, kFlagB4, (first & kStoredFlag4) != 0);
-            setBit(mFlags2, kFlagB5, (first & kStoredFlag5) != 0);
             const uint8_t second = values.template take<uint8_t>();
-            mFlags = uint8_t((mFlags & 0x0F) | ((second & 0x0F) << 4));
-            mFlags2 = uint8_t((mFlags2 & 0xF0) | (second >> 4));
-            setBit(mFlags2, kExclusiveMarkB, (values.template take<uint8_t>() & 0x01) != 0);
+            const uint8_t markB = values.template take<uint8_t>();
+            // The three bytes hold every bit of both flag bytes: A0-A3 and
+            // B4, B5, B7 in the first, A4-A7 and B0-B3 in the second, B6 in
+            // the last. Each byte is put together whole and stored once.
+            mFlags = uint8_t((first & 0x0F) | ((second & 0x0F) << 4));
+            uint8_t flags2 = uint8_t(second >> 4);
+            flags2 |= (first & kStoredByLayer) != 0 ? kColorByLayer : 0;
+            flags2 |= (first & kStoredFlag4) != 0 ? kFlagB4 : 0;
+            flags2 |= (first & kStoredFlag5) != 0 ? kFlagB5 : 0;
+            flags2 |= (markB & 0x01) != 0 ? kExclusiveMarkB : 0;
+            mFlags2 = flags2;
             return (first & kStoredEdgeRecord) != 0;
         };
         // The newest layouts keep the fixed fields in a row, as write() puts
