@@ -235,13 +235,12 @@ void* takeFromSlabRun(ObjectSlabRun& run, std::size_t blockBytes)
     std::memcpy(lead, &slab, sizeof slab);
     if (next != end) {
         run.next = next;
-        // The block handed out next is fetched for writing while the caller
-        // builds its object in this one: a plan being read builds one object
-        // after another, and each would otherwise wait for its memory as its
-        // constructor stores to it.
-        for (std::size_t offset = 0; offset < blockBytes; offset += kCacheLineBytes) {
-            __builtin_prefetch(next + offset, 1);
-        }
+        // The head of the block after the next is fetched for writing while
+        // the caller builds its object in this one: a plan being read builds
+        // one object after another, in order through the slab. Fetching every
+        // cache line of the next block instead measured no faster, for a
+        // loop on every take.
+        __builtin_prefetch(next + blockBytes, 1);
     } else {
         run = ObjectSlabRun{};
     }
