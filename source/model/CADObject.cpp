@@ -94,8 +94,6 @@ bool isLayoutStream(const baseIOStream& stream)
 
 } // namespace
 
-CADObject::CADObject() = default;
-
 CADObject::CADObject(const CADObject& other)
     : lobject(other),
       DistributedObjectChild(other),

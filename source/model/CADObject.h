@@ -18,12 +18,12 @@
 
 #include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
+#include "model/ArrowRecord.h"
 #include "model/DistributedObjectChild.h"
 #include "model/PenChoice.h"
 #include "model/RelativeReference.h"
 #include "model/lobject.h"
 
-class ArrowRecord;
 class BoundingBox;
 struct NearestEdgeRecord;
 class polyLineS2;
@@ -317,7 +317,9 @@ protected:
     // comparison of its own is never taken for another (lobject's answer).
     bool isSameCadPart(const lobject& other) const;
 
-    CADObject();
+    // Inline, so that a class's own constructor stores each of its vtable
+    // pointers once, not this class's first.
+    CADObject() = default;
     // A copy is in no picture, has an id of its own in the source's document,
     // a clone of the edge record and a copy of the arrow record.
     CADObject(const CADObject& other);

@@ -2,7 +2,6 @@
 
 #include <new>
 #include <string>
-#include <utility>
 
 #include <boost/format.hpp>
 
@@ -136,8 +135,12 @@
 
 namespace {
 
+// Each class is built out of line, from arguments taken by value (pointers
+// and numbers), so that the factory's switch does nothing but jump to the
+// builder of the type: inlined, the builders' shared constants were made
+// ready on entry to the switch for every object read.
 template <class T, class... Args>
-lobject* build(Args&&... args)
+[[gnu::noinline]] lobject* build(Args... args)
 {
     // Null only when there is no memory; a constructor that throws has its
     // memory freed and its exception passed on.
@@ -152,13 +155,13 @@ lobject* build(Args&&... args)
             return nullptr;
         }
         try {
-            return ::new (memory) T(std::forward<Args>(args)...);
+            return ::new (memory) T(args...);
         } catch (...) {
             T::operator delete(memory, sizeof(T));
             throw;
         }
     } else {
-        return new (std::nothrow) T(std::forward<Args>(args)...);
+        return new (std::nothrow) T(args...);
     }
 }
 
@@ -175,7 +178,7 @@ Document* checkedDocument(Document* doc)
     return doc;
 }
 
-[[noreturn]] void noConstructor(int16_t type, int line)
+[[noreturn, gnu::noinline, gnu::cold]] void noConstructor(int16_t type, int line)
 {
     host::outputDebugString(
         (boost::format("%1% (%2%) : createObject(type =%3%) : No constructor.\n") % __FILE_NAME__ % line % type).str());

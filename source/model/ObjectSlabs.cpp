@@ -226,17 +226,21 @@ struct ObjectSlabRunsCloser {
 // slab cannot empty (and go) under it.
 void* takeFromSlabRun(ObjectSlabRun& run, std::size_t blockBytes)
 {
+    // Read before the lead is stored, which the compiler cannot tell apart
+    // from the run.
     unsigned char* const lead = run.next;
-    run.next += blockBytes;
-    std::memcpy(lead, &run.slab, sizeof run.slab);
-    if (run.next != run.end) {
-        // The block handed out next is fetched for writing while the caller
-        // builds its object in this one: a plan being read builds one object
-        // after another, and each would otherwise wait for its memory as its
-        // constructor stores to it.
-        for (std::size_t offset = 0; offset < blockBytes; offset += kCacheLineBytes) {
-            __builtin_prefetch(run.next + offset, 1);
-        }
+    unsigned char* const next = lead + blockBytes;
+    unsigned char* const end = run.end;
+    ObjectSlab* const slab = run.slab;
+    std::memcpy(lead, &slab, sizeof slab);
+    if (next != end) {
+        run.next = next;
+        // The head of the block after the next is fetched for writing while
+        // the caller builds its object in this one: a plan being read builds
+        // one object after another, in order through the slab. Fetching every
+        // cache line of the next block instead measured no faster, for a
+        // loop on every take.
+        __builtin_prefetch(next + blockBytes, 1);
     } else {
         run = ObjectSlabRun{};
     }
@@ -269,8 +273,9 @@ void startRun(ObjectSlabStore& store, ObjectSlabRun& run, std::size_t blockBytes
 }
 
 // take, when the thread's run has no block left or blocks have come back:
-// blocks given back are handed out first.
-void* takeHeld(std::size_t sizeClass, std::size_t blockBytes)
+// blocks given back are handed out first. Out of line, so that the take from
+// the thread's run saves no registers for it.
+[[gnu::noinline]] void* takeHeld(std::size_t sizeClass, std::size_t blockBytes)
 {
     ObjectSlabStore& store = gObjectSlabStores[sizeClass];
     ObjectSlabRuns& runs = tObjectSlabRuns;
