@@ -28,6 +28,23 @@ void outputDebugString(const std::string& text)
     std::fflush(stderr);
 }
 
+void outputDebugStrings(const std::vector<std::string>& pieces)
+{
+    if (debugSink()) {
+        for (const std::string& piece : pieces) {
+            debugSink()(piece);
+        }
+        return;
+    }
+    // The standard error stream is unbuffered: one system call a piece.
+    std::string text;
+    for (const std::string& piece : pieces) {
+        text += piece;
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 namespace {
 
 thread_local int gAlreadyLogged = 0;

@@ -3,10 +3,14 @@
 // platform it goes to the standard error stream.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace host {
 
 void outputDebugString(const std::string& text);
+// The pieces in turn, each as outputDebugString sends it; without a sink they
+// reach the standard error stream in one write.
+void outputDebugStrings(const std::vector<std::string>& pieces);
 
 // Takes what goes to the debugger's output in its place (tests); answers the
 // sink it replaces.

@@ -116,12 +116,20 @@ uint32_t idManager::firstFreeAfterTaken(uint32_t from) const noexcept
 {
     size_t index = from;
     while (index < idmSize) {
-        const ObjectPointer* chunk = idmChunks[index >> kChunkShift].get();
+        const size_t at = index >> kChunkShift;
+        const ObjectPointer* chunk = idmChunks[at].get();
         if (chunk == nullptr) {
             break;
         }
-        // The rest of this chunk, entry by entry.
         const size_t end = std::min(idmSize, (index | kChunkMask) + 1);
+        // A chunk whose every entry is taken is passed over whole (after a
+        // read of a large plan that is every chunk but the last): each entry
+        // stored or emptied is counted in its chunk.
+        if (idmChunkTaken[at] == kChunkEntries) {
+            index = end;
+            continue;
+        }
+        // The rest of this chunk, entry by entry.
         while (index < end && chunk[index & kChunkMask]) {
             ++index;
         }

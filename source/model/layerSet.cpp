@@ -63,7 +63,7 @@ std::string uniqueLayerName(const std::string& name, const std::function<bool(co
     }
 }
 
-layerSet::layerSet()
+layerSet::layerSet(BuiltFromScratch)
     : mName(loadResourceString(kLayerSetDefaultSetNameString)), mSourceName(mName)
 {
     for (int32_t id = kLowestPredefinedLayer; id <= kHighestPredefinedLayer; ++id) {
@@ -71,6 +71,21 @@ layerSet::layerSet()
     }
     applyDefaultAttributes();
 }
+
+namespace {
+
+// The default set comes out the same every time (its names and attributes
+// are the program's own constants), and every document, scratch read and
+// set read from a file starts from one: it is built once and copied.
+const layerSet& pristineDefaultSet()
+{
+    static const layerSet set{layerSet::BuiltFromScratch{}};
+    return set;
+}
+
+} // namespace
+
+layerSet::layerSet() : layerSet(pristineDefaultSet()) {}
 
 layerSet::layerSet(const layerSet& other)
     : mName(other.mName),
@@ -117,7 +132,14 @@ void layerSet::releaseSpecs()
 
 void layerSet::registerSpec(const std::shared_ptr<layerSpec>& spec)
 {
-    std::shared_ptr<layerSpec>& slot = mSpecs[spec->getId()];
+    const LayerID id = spec->getId();
+    // Sets are built and copied in ascending id order: an id above every
+    // other goes at the end without a search.
+    if (mSpecs.empty() || mSpecs.rbegin()->first < id) {
+        mSpecs.emplace_hint(mSpecs.end(), id, spec);
+        return;
+    }
+    std::shared_ptr<layerSpec>& slot = mSpecs[id];
     if (slot && slot != spec) {
         slot->mOwner = nullptr;
     }
@@ -284,6 +306,10 @@ void layerSet::makeNamesUnique()
     const auto taken = [&seen](const std::string& key) { return seen.count(key) != 0; };
     for (auto& entry : mSpecs) {
         layerSpec& spec = *entry.second;
+        // Most names are free: their key is kept as it is and the name stays.
+        if (seen.insert(layerNameKey(spec.getName())).second) {
+            continue;
+        }
         const std::string name = uniqueLayerName(spec.getName(), taken);
         spec.setName(name);
         seen.insert(layerNameKey(name));

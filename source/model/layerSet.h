@@ -35,6 +35,12 @@ public:
     // The default set: named "Default Set", every predefined layer from -84
     // to 32 with its default attributes.
     layerSet();
+    // The default set built spec by spec (the default constructor copies
+    // one built so, once).
+    struct BuiltFromScratch {
+        explicit BuiltFromScratch() = default;
+    };
+    explicit layerSet(BuiltFromScratch);
     // Both names, the legacy count, the override mode and a copy of every
     // spec made into this set.
     layerSet(const layerSet& other);

@@ -71,18 +71,24 @@ std::shared_ptr<layerSpec> layerSpec::create(layerSet& set, LayerID id)
 
 std::shared_ptr<layerSpec> layerSpec::createCopy(layerSet& set, LayerID id, const layerSpec& other)
 {
+    // Built whole before the registration: other may be the spec this one
+    // replaces, which the registration releases.
+    auto spec = makeCopy(set, id, other);
+    set.registerSpec(spec);
+    return spec;
+}
+
+std::shared_ptr<layerSpec> layerSpec::makeCopy(layerSet& set, LayerID id, const layerSpec& other)
+{
     auto spec = std::make_shared<layerSpec>(Key{}, &set, id);
     spec->mLineWeight = other.mLineWeight;
     spec->mLineStyle = other.mLineStyle;
     spec->mColor = other.mColor;
     spec->mFlags = other.mFlags;
-    // other may be the spec this one replaces, released by the registration.
-    const std::string name = other.mName;
-    set.registerSpec(spec);
-    if (name.empty()) {
+    if (other.mName.empty()) {
         spec->setDefaultName();
     } else {
-        spec->mName = name;
+        spec->mName = other.mName;
     }
     return spec;
 }

@@ -135,6 +135,8 @@ private:
     friend class layerSet;
 
     void setDefaultAttributes();
+    // The spec createCopy registers, not yet in the set.
+    static std::shared_ptr<layerSpec> makeCopy(layerSet& set, LayerID id, const layerSpec& other);
 
     uint16_t mLineWeight = 1;
     uint16_t mLineStyle = 0;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <boost/format.hpp>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
@@ -15,6 +16,8 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "foundation/Timers.h"
+#include "host/DebugOutput.h"
+#include "shell/StringTable.h"
 
 namespace {
 
@@ -117,6 +120,46 @@ TEST(Timers, SelfLoggingDebugTimerWithoutNameWritesOnlyTheTimes)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("From Timer Creation to Timer Output ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("Total time ", 0), 0u) << lines[1];
+}
+
+TEST(Timers, SelfLoggingDebugTimerLinesAreTheStringTableFormatsWhateverTheLabels)
+{
+    // Labels short and long (past the dots' column), empty, and holding what
+    // looks like a directive; each line must be the table's format filled
+    // with the labels and the time it shows.
+    const std::vector<std::string> labels = {
+        "", "x", std::string(40, 'b'), std::string(54, 'c'), std::string(70, 'd'), "50% of %1% %|60T.| %2$.4f"};
+    std::vector<std::string> pieces;
+    {
+        testing_support::HookGuard<host::DebugOutputSink> sink{
+            host::setDebugOutputSink, [&pieces](const std::string& text) { pieces.push_back(text); }};
+        SelfLoggingDebugTimer timer("A name");
+        for (const std::string& label : labels) {
+            timer.mark(label);
+        }
+    }
+    // The name, its underline, a line for each step (one more than the
+    // labels: the last runs to "Timer Output") and the total, each a piece.
+    ASSERT_EQ(pieces.size(), labels.size() + 4);
+    EXPECT_EQ(pieces[0], "A name\n");
+    EXPECT_EQ(pieces[1], "======\n");
+    std::vector<std::string> from = {loadResourceString(8922)};
+    from.insert(from.end(), labels.begin(), labels.end());
+    std::vector<std::string> to = labels;
+    to.push_back(loadResourceString(8923));
+    const auto shownTime = [](const std::string& line) {
+        const size_t space = line.rfind(' ');
+        return space == std::string::npos ? -1.0 : std::stod(line.substr(space + 1));
+    };
+    for (size_t step = 0; step < from.size(); ++step) {
+        const std::string& line = pieces[step + 2];
+        SCOPED_TRACE(line);
+        const double seconds = shownTime(line);
+        EXPECT_GE(seconds, 0.0);
+        EXPECT_EQ(line, boost::str(boost::format(loadResourceString(8924)) % from[step] % to[step] % seconds));
+    }
+    const std::string& total = pieces.back();
+    EXPECT_EQ(total, boost::str(boost::format(loadResourceString(8926)) % shownTime(total)));
 }
 
 TEST(Timers, ShowDrawTimeWritesTheRoundedTimeIntoTheStatusBarOnlyWhenTheFlagIsOn)

@@ -366,6 +366,74 @@ public:
     std::unique_ptr<Tracked> inner;
 };
 
+TEST(Identity, AFreeEntryOfAChunkOtherwiseFullIsFoundHoweverItWasFreed)
+{
+    // Three full chunks; one entry of chunk 1 and one of chunk 2 freed, each
+    // in its own way. After a reset the lowest free id is skipped once and
+    // the next new object takes the one in chunk 2, not an id past the end.
+    constexpr uint32_t kChunk = 4096;
+    enum class Freed { byOwner, byGivingUp, byTable, byPurge, takenAgainAndFreed, none };
+    const Freed cases[] = {Freed::byOwner, Freed::byGivingUp, Freed::byTable, Freed::byPurge,
+                           Freed::takenAgainAndFreed, Freed::none};
+    for (const Freed how : cases) {
+        SCOPED_TRACE(static_cast<int>(how));
+        managedDocument document;
+        const uint32_t lower = kChunk + 100;
+        const uint32_t upper = 2 * kChunk + 5;
+        std::vector<std::unique_ptr<Tracked>> objects;
+        std::vector<idManager::ObjectPointer> pinned;
+        for (uint32_t id = 0; id < 3 * kChunk; ++id) {
+            auto* object = new Tracked(document);
+            ASSERT_EQ(object->getID(), simpleID(id));
+            const bool freedOne = id == lower || id == upper;
+            if (freedOne && (how == Freed::byTable || how == Freed::byPurge)) {
+                continue; // the table alone holds it
+            }
+            objects.emplace_back(object);
+            if (how == Freed::byPurge) {
+                pinned.push_back(ids(document).findObject(object->getID()));
+            }
+        }
+        const auto release = [&](uint32_t id) {
+            for (auto& object : objects) {
+                if (object && object->getID() == simpleID(id)) {
+                    if (how == Freed::byGivingUp) {
+                        object->releaseIdentity();
+                    }
+                    object.reset();
+                }
+            }
+        };
+        for (const uint32_t id : {lower, upper}) {
+            switch (how) {
+            case Freed::byOwner:
+            case Freed::byGivingUp:
+            case Freed::takenAgainAndFreed:
+                release(id);
+                break;
+            case Freed::byTable:
+                ids(document).freeID(simpleID(id));
+                break;
+            case Freed::byPurge:
+            case Freed::none:
+                break;
+            }
+        }
+        if (how == Freed::byPurge) {
+            ids(document).purgeUnreferenced();
+        }
+        if (how == Freed::takenAgainAndFreed) {
+            // Chunk 2 full again for a while, then not.
+            ids(document).resetNextID();
+            auto again = std::make_unique<Tracked>(document);
+            ASSERT_EQ(again->getID(), simpleID(upper));
+        }
+        ids(document).resetNextID();
+        auto next = std::make_unique<Tracked>(document);
+        EXPECT_EQ(next->getID(), simpleID(how == Freed::none ? 3 * kChunk + 1 : upper));
+    }
+}
+
 TEST(Identity, IdsFreedByTheTableOrByTheirHoldersAreTakenAgainInIncreasingOrderAfterAReset)
 {
     managedDocument document;
