@@ -1,6 +1,7 @@
 #include "model/idManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,22 @@ public:
         return true;
     }
 };
+
+// The table's own pointer to an object, which deletes it when the table
+// lets go of the last pointer. Its bookkeeping comes from the entry pool, as
+// one is needed for every object of a plan being read. The block is taken
+// first: only that can fail for want of memory, and then nothing is built,
+// so an object still being built is never deleted by this.
+[[gnu::always_inline]] inline idManager::ObjectPointer tablePointerTo(ManagedObject& object)
+{
+    tTakenEntryBlock = EntryBlocks::take();
+    return idManager::ObjectPointer(&object, managedObjectDeleter<ManagedObject>(true),
+                                    TakenEntryBlockAllocator<ManagedObject>());
+}
+
+// Read ids from this number on are never kept: the id table grows to the
+// largest id it holds.
+constexpr uint32_t kLargestKeptReadID = 1u << 20;
 
 } // namespace
 
@@ -290,16 +307,41 @@ void idManager::takeEntry(simpleID id, ManagedObject& object, bool plain)
     }
     ObjectPointer& entry = entryAt(id.value());
     const bool wasTaken = static_cast<bool>(entry);
-    // The pointer's bookkeeping comes from the entry pool, as one is needed
-    // for every object of a plan being read. Its block is taken first: only
-    // that can fail for want of memory, and then nothing is built, so an
-    // object still being built is never deleted by this.
-    tTakenEntryBlock = EntryBlocks::take();
-    entry = ObjectPointer(&object, ObjectDeleter(true), TakenEntryBlockAllocator<ManagedObject>());
+    entry = tablePointerTo(object);
     if (!wasTaken) {
         countTaken(id.value());
     }
     notePlainEntry(id.value(), plain);
+}
+
+bool idManager::canKeepReadID(simpleID id) const
+{
+    // The entry is looked at in place: taking a pointer to it would cost two
+    // counter changes for every object read. The id none is beyond the
+    // largest kept.
+    const uint32_t index = id.value();
+    return !idmRemapping && index < kLargestKeptReadID && (index >= idmSize || storedAt(index) == nullptr);
+}
+
+bool idManager::takeReadEntry(simpleID id, ManagedObject& object)
+{
+    const uint32_t index = id.value();
+    if (idmRemapping || index >= kLargestKeptReadID) {
+        return false;
+    }
+    ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+    if (entry == nullptr) {
+        entry = &grownEntryAt(index);
+    } else if (*entry) {
+        return false;
+    }
+    // An object that holds no ids is passed over when the document
+    // translates them after the read.
+    const bool plain = !object.translatesIDs();
+    *entry = tablePointerTo(object);
+    countTaken(index);
+    notePlainEntry(index, plain);
+    return true;
 }
 
 idManager::ObjectPointer idManager::findObject(simpleID id) const
@@ -495,13 +537,29 @@ void idManager::finishRemapAll()
     // numbers: a reference to a number that never arrived lets go of it.
     // Objects read that hold no ids are not visited at all: the visit
     // would only fetch each one from memory to do nothing.
+    // The plain bits are read 64 entries at a time, so that a table of
+    // plain objects is passed over without reading its entries; an empty
+    // entry with its bit set is passed over as it would be anyway.
     std::vector<uint32_t> taken;
     taken.reserve(idmSize);
-    forEachTakenEntry([this, &taken](uint32_t index, ObjectPointer&) {
-        if (!isPlainEntry(index)) {
-            taken.push_back(index);
+    for (size_t first = 0; first < idmSize; first += kChunkEntries) {
+        const ObjectPointer* chunk = idmChunks[first >> kChunkShift].get();
+        if (chunk == nullptr) {
+            continue;
         }
-    });
+        const size_t end = std::min(idmSize, first + kChunkEntries);
+        for (size_t word = first; word < end; word += 64) {
+            for (uint64_t visited = ~idmPlainEntries[word >> 6]; visited != 0; visited &= visited - 1) {
+                const size_t index = word + static_cast<size_t>(std::countr_zero(visited));
+                if (index >= end) {
+                    break;
+                }
+                if (chunk[index - first]) {
+                    taken.push_back(static_cast<uint32_t>(index));
+                }
+            }
+        }
+    }
     remapObjectsAt(taken);
     commitNewIDs();
 }

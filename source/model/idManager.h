@@ -43,6 +43,16 @@ public:
     // answered false), so finishRemapAll passes it over until the entry is
     // stored again.
     void takeEntry(simpleID id, ManagedObject& object, bool plain = false);
+    // Whether an object read may keep the number it was saved with: nothing
+    // else holds it, it is not far beyond any table a plan needs, and no copy
+    // or paste is being recorded (those always take new numbers).
+    bool canKeepReadID(simpleID id) const;
+    // An object being read takes the number it was saved with (without flag)
+    // when it may keep it, as plain when it holds no ids to translate, and
+    // joins this table's document under it; otherwise nothing changes and
+    // the answer is false. One lookup of the entry serves both the check and
+    // the take: this runs for every object of a plan being opened.
+    bool takeReadEntry(simpleID id, ManagedObject& object);
 
     // Lookups translate the id unless the manager records a copy or paste;
     // an id beyond the table gives an empty pointer.

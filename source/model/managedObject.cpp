@@ -12,20 +12,6 @@
 namespace {
 
 constexpr const char* kManagedObjectSource = "idManagerDef";
-// Read ids from this number on are never kept: the id table grows to the
-// largest id it holds.
-constexpr uint32_t kLargestKeptReadID = 1u << 20;
-
-// Whether an object read may keep the number it was saved with: nothing else
-// holds it, it is not far, and no copy or paste is being recorded (those
-// always take new numbers).
-bool canKeepReadID(const idManager& manager, simpleID id)
-{
-    // The entry is looked at in place: taking a pointer to it would cost two
-    // counter changes for every object read.
-    return !manager.isRemapping() && !id.isNone() && id.value() < kLargestKeptReadID &&
-           (id.value() >= manager.tableSize() || manager.holdsObject(id, nullptr));
-}
 
 void reportCheckInManagedObject(int line, const char* expression)
 {
@@ -103,49 +89,49 @@ void managedObject<managedDocument, simpleID>::joinWithNewID(managedDocument& do
 baseIOStream& managedObject<managedDocument, simpleID>::readIdentity(baseIOStream& stream)
 {
     const simpleID read(stream.readUInt32());
-    if (read.isNone()) {
-        releaseIdentity();
+    // An object built for the read has no owner yet, and nearly always
+    // keeps the number it was saved with: so that a plan opened and saved
+    // again writes the numbers it was read with, it does while nothing else
+    // holds that number. Copies and pastes always take new numbers, and so
+    // does a number far beyond any table a plan needs. Told without a call
+    // beyond the take: this runs for every object read.
+    managedDocument* const document = moOwner == nullptr && !read.isNone() ? getManagedDocument(stream) : nullptr;
+    if (document != nullptr && document->getIDManager().takeReadEntry(read.withoutFlag(), *this)) {
+        moOwner = document;
+        moID = read.withoutFlag();
         return stream;
     }
-    // An object built for the read has no owner yet: told without a call.
-    if (moOwner == nullptr || !hasManager()) {
-        if (managedDocument* document = getManagedDocument(stream)) {
-            // An object read keeps the number it was saved with while
-            // nothing else holds it, so that a plan opened and saved again
-            // writes the numbers it was read with. Copies and pastes always
-            // take new numbers, and so does a number far beyond any table a
-            // plan needs.
-            idManager& manager = document->getIDManager();
-            const simpleID id = read.withoutFlag();
-            if (!canKeepReadID(manager, id)) {
+    // Every other case, out of the way of that one.
+    const auto readOtherwise = [this, &stream, read, document]() __attribute__((noinline)) {
+        if (read.isNone()) {
+            releaseIdentity();
+            return;
+        }
+        if (moOwner == nullptr || !hasManager()) {
+            if (document != nullptr) {
                 setDocument(*document);
             } else {
-                // An object that holds no ids is passed over when the
-                // document translates them after the read.
-                manager.takeEntry(id, *this, !translatesIDs());
-                moOwner = document;
+                releaseIdentity();
+            }
+        } else if (moOwner == getManagedDocument(stream) && !moID.equalNoFlags(read)) {
+            // An object made in the document before its number was read (a
+            // floor) moves to the number it was saved with when that is free.
+            idManager& manager = moOwner->getIDManager();
+            const simpleID id = read.withoutFlag();
+            const simpleID current = moID.withoutFlag();
+            if (manager.canKeepReadID(id) && manager.holdsObject(current, this)) {
+                const idManager::ObjectPointer held = manager.findObject(current, idManager::untranslated);
+                manager.freeID(current);
+                manager.setObject(id, held);
                 moID = id;
             }
-        } else {
-            releaseIdentity();
         }
-    } else if (moOwner == getManagedDocument(stream) && !moID.equalNoFlags(read)) {
-        // An object made in the document before its number was read (a
-        // floor) moves to the number it was saved with when that is free.
-        idManager& manager = moOwner->getIDManager();
-        const simpleID id = read.withoutFlag();
-        const simpleID current = moID.withoutFlag();
-        if (canKeepReadID(manager, id) && manager.holdsObject(current, this)) {
-            const idManager::ObjectPointer held = manager.findObject(current, idManager::untranslated);
-            manager.freeID(current);
-            manager.setObject(id, held);
-            moID = id;
+        moID = moID.withoutFlag();
+        if (!moID.isNone() && !moID.equalNoFlags(read) && hasManager()) {
+            moOwner->getIDManager().addRemap(read, moID);
         }
-    }
-    moID = moID.withoutFlag();
-    if (!moID.isNone() && !moID.equalNoFlags(read) && hasManager()) {
-        moOwner->getIDManager().addRemap(read, moID);
-    }
+    };
+    readOtherwise();
     return stream;
 }
 

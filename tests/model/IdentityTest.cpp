@@ -681,6 +681,30 @@ TEST(Identity, AfterAReadOnlyObjectsThatTranslateIdsAreVisitedWhateverNumberThey
     }
 }
 
+TEST(Identity, AfterAReadEachObjectThatTranslatesIdsIsVisitedOnceWhereverItsNumberLies)
+{
+    // Numbers at the edges of the table's words of 64 and chunks of 4096,
+    // a chunk never needed (8192 to 12287) and a last word the table only
+    // partly covers; every other object translates ids.
+    const std::vector<uint32_t> numbers = {1, 2, 62, 63, 64, 65, 127, 128, 4094, 4095, 4096, 4097, 8191, 12288, 12345};
+    Document document;
+    ids(document).resetNextID();
+    memoryBufferIOStream stream(words(numbers));
+    stream.setDocument(&document);
+    std::vector<std::unique_ptr<Counting>> objects;
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        objects.push_back(std::make_unique<Counting>(k % 2 == 0));
+        objects.back()->readIdentity(stream);
+        ASSERT_EQ(objects.back()->getID().raw(), numbers[k]);
+    }
+
+    ids(document).finishRemapAll();
+
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        EXPECT_EQ(objects[k]->visits, k % 2 == 0 ? 1 : 0) << "number " << numbers[k];
+    }
+}
+
 // ---- copying and pasting
 
 TEST(Identity, PastingWithinADocumentPointsCopiedReferencesAtTheCopies)
