@@ -116,9 +116,8 @@ void writePlainList(baseIOStream& stream, const std::vector<lobject*>& list)
 // Reads a plain list; every object but a failed read and the null object is
 // handed to the sink.
 template <class Sink>
-void readPlainList(baseIOStream& stream, Sink&& sink)
+void readPlainObjects(baseIOStream& stream, int32_t count, Sink&& sink)
 {
-    const int32_t count = readListCount(stream, 2);
     for (int32_t i = 0; i < count; ++i) {
         lobject* object = readObject(stream);
         if (object == nullptr || isNullObject(object)) {
@@ -126,6 +125,26 @@ void readPlainList(baseIOStream& stream, Sink&& sink)
         }
         sink(object);
     }
+}
+
+template <class Sink>
+void readPlainList(baseIOStream& stream, Sink&& sink)
+{
+    readPlainObjects(stream, readListCount(stream, 2), sink);
+}
+
+// A plain list appended to the vector, which makes room for the list at
+// once. The room is at most what objects of 8 bytes (marker, type and length)
+// could fill of the data left, so that a damaged count asks for no more
+// memory than the data's size; where objects are smaller (undo streams store
+// neither marker nor length) the list grows as it reads.
+void readPlainListInto(baseIOStream& stream, std::vector<lobject*>& list)
+{
+    const int32_t count = readListCount(stream, 2);
+    constexpr uint64_t kRoomPerObject = 8;
+    const uint64_t room = std::min<uint64_t>(static_cast<uint64_t>(count), stream.quickRemaining() / kRoomPerObject);
+    list.reserve(list.size() + static_cast<size_t>(room));
+    readPlainObjects(stream, count, [&list](lobject* object) { list.push_back(object); });
 }
 
 template <class T>
@@ -753,7 +772,7 @@ void plan::readLists(baseIOStream& stream)
             }
         });
     } else {
-        readPlainList(stream, [this](lobject* object) { mObjects.push_back(object); });
+        readPlainListInto(stream, mObjects);
         readCountedList(stream, mBillboards, false);
     }
     // Callouts are registered with the floor's CAD objects when those

@@ -58,7 +58,7 @@ private:
 
 // A length read from the stream must cover its own 4 bytes and lie within the
 // data; 0 (no length was stored) is taken as no length at all.
-bool isUsableLength(const baseIOStream& stream, int32_t length)
+[[gnu::always_inline]] inline bool isUsableLength(const baseIOStream& stream, int32_t length)
 {
     if (length == 0) {
         return true;
@@ -79,9 +79,34 @@ void discard(lobject* object)
 // and nothing has been done with it since.
 void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedOver, bool attached);
 
+// The part of readBody after the object is known to read: its length (when
+// withLength), its data and its after-read step, in the unit system the
+// caller's guard holds, which is switched back before anything leaves.
+// Built into each of its two callers: it is the frame of every object a
+// plan reads.
+[[gnu::always_inline]] inline void readRecord(baseIOStream& stream, lobject* object, bool withLength,
+                                              bool& steppedOver, bool attached, UnitSystemGuard& units);
+
+// Whether a tagged object read from the stream carries a length word.
+bool carriesLength(const baseIOStream& stream, bool framed)
+{
+    return framed && stream.isFileStream() && stream.getVersion() >= kVersionLengthWords;
+}
+
 // completeObjectRead, for an object that joined the stream's plan when it was
 // built (attached) or not.
 lobject* completeRead(baseIOStream& stream, lobject* object, bool framed, bool attached);
+
+// Runs read(canStepOver) for the object and answers it; when the read fails,
+// deletes the object and answers null where the record was stepped over, or
+// passes the failure on.
+template <class Read>
+lobject* completeWith(lobject* object, Read&& read);
+
+// The marker and type of a tagged object and, but for the null object, the
+// new object of that type joined to the stream's plan; in the unit system
+// the caller holds.
+[[gnu::always_inline]] inline lobject* readHeaderFields(baseIOStream& stream, bool framed);
 
 } // namespace
 
@@ -160,6 +185,13 @@ lobject* readObjectHeader(baseIOStream& stream, bool framed)
     if (stream.isCompactObjects()) {
         framed = false;
     }
+    return readHeaderFields(stream, framed);
+}
+
+namespace {
+
+inline lobject* readHeaderFields(baseIOStream& stream, bool framed)
+{
     if (framed && stream.getVersion() >= kVersionTaggedObjectMarker) {
         if (stream.readInt16() != kTaggedObjectMarker) {
             throw baseIOStream::exception(baseIOStream::kBadData, "A stored object does not start with its marker.");
@@ -177,6 +209,8 @@ lobject* readObjectHeader(baseIOStream& stream, bool framed)
     object->attachToPlan(stream.getCurrentPlan());
     return object.release();
 }
+
+} // namespace
 
 void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
 {
@@ -199,75 +233,87 @@ void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedO
     if (object->which() == kNullObjectType) {
         return;
     }
-    const NestedObjectRead nested;
+    readRecord(stream, object, carriesLength(stream, framed), steppedOver, attached, units);
+}
 
-    const bool withLength = framed && stream.isFileStream() && stream.getVersion() >= kVersionLengthWords;
-    uint64_t end = baseIOStream::kNoRecordEnd;
-    if (withLength) {
-        const uint64_t start = stream.quickTell();
-        const int32_t length = stream.readInt32();
-        if (!isUsableLength(stream, length)) {
-            reportDataMismatch();
-            throw baseIOStream::exception(baseIOStream::kBadData, "A stored object has a damaged length.");
-        }
-        if (length != 0) {
-            end = start + static_cast<uint64_t>(length);
-        }
-    }
-    const bool skippable = end != baseIOStream::kNoRecordEnd;
-    steppedOver = skippable;
-
-    RecordEndScope record(stream, end);
+inline void readRecord(baseIOStream& stream, lobject* object, bool withLength, bool& steppedOver, bool attached,
+                       UnitSystemGuard& units)
+{
     try {
-        if (!attached) {
-            object->attachToPlan(stream.getCurrentPlan());
+        const NestedObjectRead nested;
+
+        uint64_t end = baseIOStream::kNoRecordEnd;
+        if (withLength) {
+            const uint64_t start = stream.quickTell();
+            const int32_t length = stream.readInt32();
+            if (!isUsableLength(stream, length)) {
+                reportDataMismatch();
+                throw baseIOStream::exception(baseIOStream::kBadData, "A stored object has a damaged length.");
+            }
+            if (length != 0) {
+                end = start + static_cast<uint64_t>(length);
+            }
         }
-        object->read(stream);
-        if (skippable && stream.quickTell() != end) {
-            reportDataMismatch();
-            stream.seek(end);
-        }
-        object->afterRead(stream);
-    } catch (const PendingRecordSkipped&) {
-        // The user was told about the kind of object left out; stepping over
-        // its data is no mismatch.
-        units.restore();
-        if (skippable) {
-            stream.seek(end);
-        }
-        throw;
-    } catch (const baseIOStream::exception& error) {
-        // Damage is reported whether or not the record can be stepped over;
-        // a cancel by the user is no damage.
-        units.restore();
-        if (error.getCode() != baseIOStream::kCancelled) {
+        const bool skippable = end != baseIOStream::kNoRecordEnd;
+        steppedOver = skippable;
+
+        RecordEndScope record(stream, end);
+        try {
+            if (!attached) {
+                object->attachToPlan(stream.getCurrentPlan());
+            }
+            object->read(stream);
+            if (skippable && stream.quickTell() != end) {
+                reportDataMismatch();
+                stream.seek(end);
+            }
+            object->afterRead(stream);
+        } catch (const PendingRecordSkipped&) {
+            // The user was told about the kind of object left out; stepping over
+            // its data is no mismatch.
+            units.restore();
+            if (skippable) {
+                stream.seek(end);
+            }
+            throw;
+        } catch (const baseIOStream::exception& error) {
+            // Damage is reported whether or not the record can be stepped over;
+            // a cancel by the user is no damage.
+            units.restore();
+            if (error.getCode() != baseIOStream::kCancelled) {
+                reportDataMismatch();
+                if (skippable) {
+                    stream.seek(end);
+                }
+            }
+            throw;
+        } catch (const std::bad_alloc&) {
+            // Out of memory is no damage of the file: it goes on to the caller.
+            units.restore();
+            if (skippable) {
+                stream.seek(end);
+            }
+            throw;
+        } catch (const VixException&) {
+            // The exception tells what went wrong itself (readObject reports it).
+            units.restore();
+            if (skippable) {
+                stream.seek(end);
+            }
+            throw;
+        } catch (...) {
+            // Whatever went wrong, the objects after this one stay readable.
+            units.restore();
             reportDataMismatch();
             if (skippable) {
                 stream.seek(end);
             }
+            throw;
         }
-        throw;
-    } catch (const std::bad_alloc&) {
-        // Out of memory is no damage of the file: it goes on to the caller.
-        units.restore();
-        if (skippable) {
-            stream.seek(end);
-        }
-        throw;
-    } catch (const VixException&) {
-        // The exception tells what went wrong itself (readObject reports it).
-        units.restore();
-        if (skippable) {
-            stream.seek(end);
-        }
-        throw;
     } catch (...) {
-        // Whatever went wrong, the objects after this one stay readable.
+        // Whatever left before the object's data was read leaves in the
+        // caller's unit system too, as from the data.
         units.restore();
-        reportDataMismatch();
-        if (skippable) {
-            stream.seek(end);
-        }
         throw;
     }
 }
@@ -290,9 +336,25 @@ lobject* readObject(baseIOStream& stream, bool framed)
     if (stream.isCompactObjects()) {
         framed = false;
     }
-    // Nothing stands between building the object and reading it here: it
-    // joined the stream's plan when it was built.
-    return completeRead(stream, readObjectHeader(stream, framed), framed, true);
+    // One unit system guard for building and reading the object: nothing
+    // runs between the two.
+    const bool metric = stream.getReadUnitsMetric().value_or(gUseMetric != 0);
+    UnitSystemGuard units(metric);
+    lobject* const object = readHeaderFields(stream, framed);
+    if (isNullObject(object)) {
+        return object;
+    }
+    // Building the object may have switched the system; it reads in the
+    // stream's.
+    if ((gUseMetric != 0) != metric) {
+        setMetricUnits(metric);
+    }
+    // The factory builds no object of the null object's kind, so the object
+    // reads its record; it joined the stream's plan when it was built.
+    const bool withLength = carriesLength(stream, framed);
+    return completeWith(object, [&](bool& canStepOver) {
+        readRecord(stream, object, withLength, canStepOver, true, units);
+    });
 }
 
 lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed)
@@ -306,12 +368,18 @@ namespace {
 
 lobject* completeRead(baseIOStream& stream, lobject* object, bool framed, bool attached)
 {
+    return completeWith(object, [&](bool& canStepOver) { readBody(stream, object, framed, canStepOver, attached); });
+}
+
+template <class Read>
+lobject* completeWith(lobject* object, Read&& read)
+{
     // Only a record with a length can be stepped over: without one the
     // stream stands somewhere inside the damaged object, and whatever the
     // caller read next would come from the wrong bytes.
     bool canStepOver = false;
     try {
-        readBody(stream, object, framed, canStepOver, attached);
+        read(canStepOver);
     } catch (const baseIOStream::exception& error) {
         // Reported where it was caught first; the caller goes on with the
         // next object.

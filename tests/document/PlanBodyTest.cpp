@@ -392,6 +392,39 @@ TEST(PlanBody, AFaultAmongTheListsKeepsWhatWasRead)
     EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 2);
 }
 
+TEST(PlanBody, ADamagedObjectCountMakesRoomForNoMoreObjectsThanTheDataLeftCouldHold)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan source(&document);
+    constexpr uint8_t kLines = 40;
+    for (int i = 0; i < kLines; ++i) {
+        source.addObject(new Line(pvector(Location2(i, 0), Location2(i, 5))));
+    }
+    std::vector<uint8_t> bytes = stream_test::fileBytesOf(source);
+    // The object list's count stands just before the first line's marker.
+    const uint8_t countAndMarker[] = {kLines, 0, 0, 0, 0xCD, 0xAB};
+    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(countAndMarker), std::end(countAndMarker));
+    ASSERT_NE(found, bytes.end());
+    const size_t countAt = static_cast<size_t>(found - bytes.begin());
+    const size_t left = bytes.size() - countAt - 4;
+    // The most objects the count check lets through: two bytes each.
+    const int32_t claimed = static_cast<int32_t>(left / 2);
+    std::memcpy(&bytes[countAt], &claimed, sizeof claimed);
+
+    ReportWatch watch;
+    plan floor(&document);
+    stream_test::FileBytesStream in(bytes);
+    in.setDocument(&document);
+    EXPECT_EQ(errorCodeOf([&] { floor.read(in); }), baseIOStream::kBadData)
+        << "what follows the lines is no object";
+    EXPECT_EQ(floor.getAnnotationList().size(), kLines);
+    // Every object kept takes at least 8 bytes of the file.
+    EXPECT_LE(floor.getAnnotationList().capacity(), left / 8);
+}
+
 TEST(PlanBody, CancelsAreNeverSwallowed)
 {
     // Reading a document switches the unit system to the document's.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -483,6 +484,46 @@ TEST(TaggedStream, UnitSystemIsRestored)
         delete readObject(objects);
         EXPECT_EQ(readObject(objects), nullptr);
         EXPECT_EQ(gUseMetric != 0, c.metricBefore);
+    }
+}
+
+TEST(TaggedStream, EveryByteOfAnObjectIsReadInTheStreamsUnitSystem)
+{
+    // A stream counted as a file that notes the unit system current each
+    // time a reader takes bytes from it (every value goes through read()).
+    class UnitWatchingStream : public memoryBufferIOStream {
+    public:
+        explicit UnitWatchingStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+        bool isFileStream() const override { return true; }
+        void read(void* buffer, size_t count) override
+        {
+            ++(gUseMetric != 0 ? metricReads : imperialReads);
+            memoryBufferIOStream::read(buffer, count);
+        }
+        int metricReads = 0;
+        int imperialReads = 0;
+    };
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    FileLikeStream written;
+    wall.writeObject(written);
+
+    struct Case {
+        bool threadMetric;
+        std::optional<bool> streamMetric;
+    };
+    const Case cases[] = {{false, true}, {true, false}, {false, false}, {true, std::nullopt}, {false, std::nullopt}};
+    for (const Case& c : cases) {
+        const UnitSystemGuard units(c.threadMetric);
+        UnitWatchingStream stream(written.bytes());
+        stream.setReadUnitsMetric(c.streamMetric);
+        std::unique_ptr<lobject> read(readObject(stream));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(stream.remaining(), 0u);
+        const bool metric = c.streamMetric.value_or(c.threadMetric);
+        EXPECT_GT(metric ? stream.metricReads : stream.imperialReads, 0) << c.threadMetric;
+        EXPECT_EQ(metric ? stream.imperialReads : stream.metricReads, 0) << c.threadMetric;
+        EXPECT_EQ(gUseMetric != 0, c.threadMetric) << "the thread's own system comes back";
     }
 }
 
