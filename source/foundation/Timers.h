@@ -80,8 +80,9 @@ public:
 };
 
 // Writes its timing report when destroyed: the name underlined, the time from
-// each checkpoint to the next, and the total. The report goes to the debugger
-// output whole, so no class may take its output elsewhere.
+// each checkpoint to the next, and the total. The report goes straight to the
+// debugger output, not through output() (a debug sink gets it line by line,
+// the standard error stream in one write), so no class may take it elsewhere.
 class SelfLoggingDebugTimer final : public DebugTimer {
 public:
     explicit SelfLoggingDebugTimer(const std::string& name);
