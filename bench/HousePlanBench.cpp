@@ -54,7 +54,7 @@
 #include "rooms/RoomTrace.h"
 #include "shell/PrefMgr.h"
 #include "view3d/Face.h"
-#include "view3d/Render3DWindow.h"
+#include "view3d/ui/Render3DWindow.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 

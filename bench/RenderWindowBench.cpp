@@ -32,7 +32,7 @@
 #include "foundation/devTrans3.h"
 #include "model/lobject.h"
 #include "view3d/Face.h"
-#include "view3d/Render3DWindow.h"
+#include "view3d/ui/Render3DWindow.h"
 #include "view3d/RenderOptions.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"

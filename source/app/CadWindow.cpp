@@ -15,7 +15,7 @@
 #include "shell/PrefMgr.h"
 #include "app/MdiNativeFrame.h"
 #include "app/MenuMgr.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "document/Document.h"

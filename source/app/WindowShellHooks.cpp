@@ -3,13 +3,14 @@
 #include <string>
 
 #include "app/MenuMgr.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "app/UndoRedoMessage.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
+#include "view3d/ui/Render3DWindow.h"
 
 namespace {
 
@@ -59,6 +60,11 @@ WindowShellHooks makeHooks()
     hooks.showViewFacts = [](basePlanWindow& window) { window.showViewFacts(); };
     hooks.resetEdit = [](basePlanWindow& window) { window.resetEdit(); };
     hooks.postCommand = [](basePlanWindow& window, int32_t id) { window.postCommand(id); };
+    hooks.markRenderForRebuild = [](TovelView& view) {
+        if (auto* window = dynamic_cast<Render3DWindow*>(view.getMdiWindow()); window != nullptr) {
+            window->markForRebuild();
+        }
+    };
     hooks.sendCommandToActiveChild = [](int32_t id) {
         if (mdiWindow* child = getActiveChildWindow(); child != nullptr && child->getNativeFrame() != nullptr) {
             wxCommandEvent event(wxEVT_MENU, id);

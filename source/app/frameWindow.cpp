@@ -1,8 +1,8 @@
 #include "app/frameWindow.h"
 #include "dialogs/deleteItemsDlg.h"
-#include "materials/matWindow.h"
+#include "materials/ui/matWindow.h"
 #include "shell/CommandIds.h"
-#include "view3d/Render3DWindow.h"
+#include "view3d/ui/Render3DWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,7 @@
 #include "edit/EditInfo.h"
 #include "shell/PrefMgr.h"
 #include "shell/ServerSettings.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "shell/StringTable.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
@@ -53,7 +53,7 @@
 #include "foundation/devTrans.h"
 #include "app/UndoRedoMessage.h"
 #include "library/LibraryConvertQvb.h"
-#include "library/LibraryPanel.h"
+#include "library/ui/LibraryPanel.h"
 #include "library/libraryManager.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"

@@ -13,7 +13,7 @@
 #include "app/MdiNativeFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "shell/TovelView.h"
 #include "shell/UpdateSuspension.h"
 #include "app/basePlanWindow.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/WindowRect.h"
 #include "edit/mouseEvent.h"
 
 class Document;
@@ -91,17 +92,6 @@ constexpr uint32_t kApps = 93;
 constexpr int32_t kPlanWindowKind = 6001;
 constexpr int32_t k3DWindowKind = 6005;
 constexpr int32_t kMaterialsListWindowKind = 6009;
-
-// A device rectangle: left, top, right, bottom.
-struct WindowRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    bool isEmpty() const { return right <= left || bottom <= top; }
-    int32_t width() const { return right - left; }
-    int32_t height() const { return bottom - top; }
-};
 
 // The rectangle cut to the bounds; empty ones stay empty.
 WindowRect clipRect(const WindowRect& rect, const WindowRect& bounds);

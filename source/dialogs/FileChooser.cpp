@@ -21,7 +21,7 @@
 #include "document/pictIO.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
-#include "materials/CustomColorChooserDlg.h"
+#include "materials/ui/CustomColorChooserDlg.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"

@@ -5,6 +5,8 @@
 // foundationDlg.h and newWorkingPlanDlg.h.
 #include <cstdint>
 
+#include "shell/UserQuestions.h"
+
 class TovelView;
 class coreWindow;
 class foundation;
@@ -21,10 +23,7 @@ bool editFoundation(TovelView* view, foundation* settings, int32_t mode, coreWin
 
 // The new floor dialog's resource id.
 constexpr int32_t kNewFloorDialogId = 885;
-// Its answers. A dialog runner adds the roof option to its answer.
-constexpr int32_t kNewFloorFromBelow = 1;
-constexpr int32_t kNewFloorBlank = 2;
-constexpr int32_t kNewFloorTakeRoof = 0x100;
+// Its answers (kNewFloorFromBelow, ...) are those of shell/UserQuestions.h.
 
 // Asks how the new floor is made: 0 when cancelled, else kNewFloorFromBelow
 // or kNewFloorBlank; after OK moveRoof holds the roof option, after Cancel

@@ -1,8 +1,7 @@
-#include "dialogs/ModalState.h"
-
+// Keeps the flag of shell/ModalState.h in step with the toolkit's modal runs.
 #include <wx/modalhook.h>
 
-bool gModalDialogActive = false;
+#include "shell/ModalState.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
 #pragma once
-// Whether a modal dialog is running: set while any dialog, message box or
-// file chooser of the toolkit runs modally, so that commands that come from
-// elsewhere (toolbar buttons) wait until it is closed.
-extern bool gModalDialogActive;
+// Moved to shell/ModalState.h; this header stays for code written before the move.
+#include "shell/ModalState.h"

@@ -12,7 +12,7 @@
 #include "dialogwidgets/PropertyControl.h"
 #include "foundation/rgbColor.h"
 #include "model/LayerID.h"
-#include "shape/MoldingPanel.h"
+#include "shape/ui/MoldingPanel.h"
 
 class ArrowInterface;
 class TovelView;

@@ -13,9 +13,9 @@
 #include "model/lobject.h"
 #include "edit/edit.h"
 #include "dialogs/LayerPanel.h"
-#include "shape/MoldingPanel.h"
+#include "shape/ui/MoldingPanel.h"
 #include "shell/StringTable.h"
-#include "text/FontLayerPanel.h"
+#include "text/ui/FontLayerPanel.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "error/MessagingSystem.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
-#include "view3d/RenderTechniquesDlg.h"
+#include "view3d/ui/RenderTechniquesDlg.h"
 #include "view3d/camera.h"
 #include "view3d/cameraLinks.h"
 

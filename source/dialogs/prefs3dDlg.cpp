@@ -21,7 +21,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/TransformTypes.h"
-#include "foundation/rgbColorWx.h"
+#include "foundation/ui/rgbColorWx.h"
 #include "host/DrawDevice.h"
 #include "images/Backdrop.h"
 #include "images/imageObj.h"

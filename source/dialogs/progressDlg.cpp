@@ -44,6 +44,16 @@ std::unique_ptr<ProgressShow> makeElapsedTimeProgress(int16_t stringId, double t
 
 const bool gElapsedTimeProgressInstalled = (setProgressShowMaker(&makeElapsedTimeProgress), true);
 
+// The builds in stages the model runs (the terrain's) show the two-bar dialog.
+std::unique_ptr<BuildProgress> makeTwoBarProgress(int16_t stringId)
+{
+    auto dialog = std::make_unique<progressDlg2>(nullptr, stringId, 0);
+    dialog->show();
+    return dialog;
+}
+
+const bool gBuildProgressInstalled = (setBuildProgressMaker(&makeTwoBarProgress), true);
+
 } // namespace
 
 progressDlg::progressDlg(coreWindow* owner, int16_t stringId, int16_t helpTopic, int16_t templateId)

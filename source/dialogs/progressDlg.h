@@ -13,8 +13,9 @@
 #include <string>
 
 #include "dialogs/modalDialog.h"
+#include "shell/BuildProgress.h"
 
-class progressDlg : public modalDialog {
+class progressDlg : public modalDialog, public BuildProgress {
 public:
     // The layouts: message, status, bar; or message, bar, status, second bar.
     static constexpr int16_t kOneBarTemplate = 1177;
@@ -42,13 +43,13 @@ public:
     // nothing, once cancelled.
     bool setProgress(int32_t percent);
     bool setSecondProgress(int32_t percent);
-    bool setBothProgress(int32_t percent, int32_t secondPercent);
+    bool setBothProgress(int32_t percent, int32_t secondPercent) override;
     // The status line; with step the step count grows by one and becomes the
     // first bar's position.
     bool setStatus(const std::string& text, bool step);
     bool setStatusAndAdvanceSecond(int32_t amount, const std::string& text);
     // The message and status lines, without pumping.
-    void setMessage(const std::string& text);
+    void setMessage(const std::string& text) override;
     void setStatusText(const std::string& text);
 
     int32_t getProgress() const { return mPosition; }
@@ -58,7 +59,7 @@ public:
     const std::string& getTitle() const { return mTitle; }
     const std::string& getMessage() const { return mMessage; }
     const std::string& getStatusText() const { return mStatus; }
-    bool isCancelled() const { return mCancelled; }
+    bool isCancelled() const override { return mCancelled; }
     bool isCancelAccepted() const { return mCancelAllowed; }
 
     // Pumps, then throws VixException kVixCancelled (with an empty text) when

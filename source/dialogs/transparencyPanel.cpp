@@ -19,7 +19,7 @@
 #include "dialogwidgets/OwnerDrawnItems.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
-#include "foundation/rgbColorWx.h"
+#include "foundation/ui/rgbColorWx.h"
 #include "images/BillBoard.h"
 #include "images/ImageOperations.h"
 #include "shell/StringTable.h"

@@ -7,7 +7,7 @@
 #include <wx/checkbox.h>
 
 #include "dialogwidgets/PropertyControl.h"
-#include "text/EventSlottable.h"
+#include "text/ui/EventSlottable.h"
 
 class CheckBox : public wxCheckBox, public PropertyControlBase<bool>, public EventSlottable {
 public:

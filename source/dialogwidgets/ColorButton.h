@@ -8,7 +8,7 @@
 #include <wx/button.h>
 
 #include "dialogwidgets/PropertyControl.h"
-#include "text/EventSlottable.h"
+#include "text/ui/EventSlottable.h"
 
 class ColorButton : public wxButton, public PropertyControlBase<byLayerColor>, public EventSlottable {
 public:

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "dialogwidgets/PropertyControl.h"
-#include "text/EventSlottable.h"
-#include "text/TextCtrlDouble.h"
+#include "text/ui/EventSlottable.h"
+#include "text/ui/TextCtrlDouble.h"
 
 class TovelView;
 

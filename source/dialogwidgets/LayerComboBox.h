@@ -10,7 +10,7 @@
 #include <wx/combobox.h>
 
 #include "dialogwidgets/PropertyControl.h"
-#include "text/EventSlottable.h"
+#include "text/ui/EventSlottable.h"
 
 class TovelView;
 

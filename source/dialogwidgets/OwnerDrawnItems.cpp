@@ -5,7 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
-#include "foundation/rgbColorWx.h"
+#include "foundation/ui/rgbColorWx.h"
 
 SampleButton::SampleButton(wxWindow* parent, int32_t itemId, const wxSize& size, const wxString& label)
     : wxWindow(parent, itemId, wxDefaultPosition, size, wxBORDER_SUNKEN | wxWANTS_CHARS)

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "cad/picture.h"
-#include "dialogs/MessageBoxes.h"
-#include "dialogs/ModalState.h"
-#include "dialogs/FloorDialogs.h"
+#include "shell/ModalState.h"
+#include "shell/UserQuestions.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
@@ -92,7 +91,7 @@ void Document::insertFloor(TovelView* view, int32_t mode, bool showNew, int32_t 
     int32_t answer = below != nullptr && mode != 2 ? kNewFloorFromBelow : kNewFloorBlank;
     bool takeRoof = false;
     if (below != nullptr && mode == 0) {
-        answer = askNewFloorKind(view, slot, slot - 1, takeRoof, slot < count);
+        answer = askHowNewFloorIsMade(view, slot, slot - 1, takeRoof, slot < count);
         if (answer == 0) {
             return;
         }
@@ -198,7 +197,7 @@ void Document::buildFoundation(TovelView* view)
         return;
     }
     if (getFloorPlan(0) != nullptr) {
-        showWarning(nullptr, "Foundation already exists.", "Build Foundation");
+        showUserWarning("Foundation already exists.", "Build Foundation");
         return;
     }
     plan* first = getFloorPlan(1);
@@ -214,7 +213,7 @@ void Document::buildFoundation(TovelView* view)
     // The dialog edits a copy of the whole settings: cancelling leaves the
     // defaults alone.
     foundation settings(*defaults);
-    if (!editFoundation(view, &settings, 0)) {
+    if (!askFoundationSettings(view, &settings, 0)) {
         return;
     }
 
@@ -233,7 +232,7 @@ void Document::buildFoundation(TovelView* view)
         createFloor(0);
     } else {
         bool takeRoof = false;
-        const int32_t answer = askNewFloorKind(view, 0, 1, takeRoof, false);
+        const int32_t answer = askHowNewFloorIsMade(view, 0, 1, takeRoof, false);
         if (answer == 0) {
             return;
         }

@@ -7,8 +7,8 @@
 #include "shell/TovelView.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
-#include "dialogs/FloorDialogs.h"
-#include "dialogs/statusBar.h"
+#include "shell/UserQuestions.h"
+#include "shell/statusBar.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/WindowShell.h"
 #include "view3d/viewScene.h"
@@ -112,7 +112,7 @@ void Document::moveFloor(TovelView* view, int32_t from, int32_t to)
     foundation* settings = getDefaultFoundation(moved);
     if (view != nullptr && settings != nullptr) {
         // The user may change the settings; a cancelled dialog keeps them.
-        editFoundation(view, settings, 1);
+        askFoundationSettings(view, settings, 1);
     }
     takeFoundationHeight(*moved, settings);
 }

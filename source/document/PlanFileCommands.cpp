@@ -8,7 +8,7 @@
 #include "shell/TovelView.h"
 #include "shell/fileString.h"
 #include "shell/WindowShell.h"
-#include "dialogs/FileChooser.h"
+#include "shell/FileChooser.h"
 #include "document/Document.h"
 #include "document/FileKind.h"
 #include "document/TemplatePaths.h"

@@ -4,11 +4,11 @@
 #include <limits>
 #include <memory>
 
-#include "app/applicationManager.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "draw/ButtonFace.h"
 #include "draw/PatternSetup.h"
+#include "draw/ProgramResources.h"
 #include "draw/drawingContext.h"
 #include "draw/filePattern.h"
 #include "draw/pattern.h"
@@ -236,7 +236,7 @@ void paintMaterialSwatch(drawingContext& context, const IntRect& rect, const mat
 void fillCheckerboard(drawingContext& context, const IntRect& rect)
 {
     host::Device* device = context.getHDC();
-    const std::unique_ptr<host::Bitmap> picture = applicationManager::loadBitmapResource("CHECKER");
+    const std::unique_ptr<host::Bitmap> picture = makeCheckerboardPicture();
     if (device == nullptr || picture == nullptr || picture->width <= 0 || picture->height <= 0 ||
         rect.right <= rect.left || rect.bottom <= rect.top) {
         return;

@@ -3,7 +3,7 @@
 // width, and NOT-XOR text through a bitmap.
 #include <cmath>
 
-#include "app/applicationManager.h"
+#include "draw/ProgramResources.h"
 #include "draw/windContext.h"
 #include "foundation/VixUtil.h"
 #include "foundation/WindUtilState.h"
@@ -332,7 +332,7 @@ void windContext::drawBoxLabel(const std::string& label, host::DevRect& box)
     if (device == nullptr) {
         return;
     }
-    host::Font* font = applicationManager::createFont();
+    host::Font* font = createPlainFont();
     host::DeviceObject* previousFont = device->select(font);
     const host::DeviceColor previousColour = device->setTextColor(0);
     const uint32_t previousAlign = device->setTextAlign(host::align::kLeft | host::align::kTop);

@@ -1,6 +1,6 @@
 #include "edit/AbstractPaintBehavior.h"
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "edit/mouseEvent.h"
 #include "shell/StringTable.h"
 

@@ -1,6 +1,6 @@
 #include "edit/ConcentricEditBehavior.h"
 
-#include "dialogs/statusBar.h"
+#include "shell/statusBar.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/Location3.h"
 #include "model/lobject.h"

@@ -11,7 +11,6 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "cad/PolygonInfo.h"
-#include "app/basePlanWindow.h"
 #include "cabinets/cabinet.h"
 #include "cad/CadRect.h"
 #include "edit/CreationBehavior.h"

@@ -2,7 +2,7 @@
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
-#include "dialogs/statusBar.h"
+#include "shell/statusBar.h"
 #include "edit/WallDragSnapOrder.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"

@@ -9,7 +9,7 @@
 #include "cad/polyLine.h"
 #include "dimensions/dimenLine.h"
 #include "edit/GenericEditBehavior.h"
-#include "dialogs/statusBar.h"
+#include "shell/statusBar.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Vector2.h"
 #include "model/lobject.h"

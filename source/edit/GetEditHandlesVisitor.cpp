@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "shell/TovelView.h"
-#include "app/basePlanWindow.h"
 #include "cabinets/cabinet.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"

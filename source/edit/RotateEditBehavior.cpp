@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/statusBar.h"
+#include "shell/statusBar.h"
 #include "edit/EditRotateVisitor.h"
 #include "edit/ScopedChange.h"
 #include "edit/edit.h"

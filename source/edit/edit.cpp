@@ -12,7 +12,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
 #include "edit/CopyManager.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"

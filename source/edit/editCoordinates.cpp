@@ -8,7 +8,6 @@
 #include "shell/PickSettings.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
-#include "app/basePlanWindow.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
 #include "edit/BoxEditSurfaceData.h"

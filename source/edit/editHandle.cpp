@@ -6,7 +6,7 @@
 #include "shell/PrefMgr.h"
 #include "draw/drawingContext.h"
 #include "host/DrawDevice.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "shell/StringTable.h"
 #include "host/WindowCursor.h"
 

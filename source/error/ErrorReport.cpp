@@ -5,8 +5,6 @@
 #include <ios>
 #include <vector>
 
-#include <wx/progdlg.h>
-
 #include "error/ErrorReportConnection.h"
 #include "error/MessageRecord.h"
 #include "foundation/FileUtils.h"
@@ -21,17 +19,9 @@ constexpr const char* kReportFormat = "1.0";
 constexpr const char* kProductTitle = "Olvaro";
 constexpr size_t kDumpChunk = 1024;
 
-constexpr int kSendingTitleText = 3087;
-constexpr int kSentText = 3088;
-constexpr int kSentCaption = 3089;
-constexpr int kSendErrorCaption = 3090;
-constexpr int kErrorReportCouldNotConnectText = 3091;
-constexpr int kSendFailedText = 3092;
 constexpr int kConnectingText = 3093;
 constexpr int kSendingMessageText = 3094;
 constexpr int kSendingDumpText = 3095;
-constexpr int kCancelledText = 3096;
-constexpr int kCancelledCaption = 3097;
 
 // "9.6" -> "9" and "6": the parts of a dotted version text.
 std::pair<std::string, std::string> splitVersion(const std::string& text)
@@ -147,48 +137,5 @@ int sendErrorReport(const ErrorReport& report, const ErrorReportProgress& progre
         if (count < chunk.size()) {
             return finish();
         }
-    }
-}
-
-bool sendErrorReportFromDialog(const MessageRecord& record, wxWindow* parent)
-{
-    const ErrorReport report =
-        writeErrorReportHeader(record.file, record.kind.name, record.line, record.code, record.text, record.extra);
-    const uint64_t size = report.getTotalSize();
-    const int maximum = static_cast<int>(std::min<uint64_t>(std::max<uint64_t>(size, 1), 0x7FFFFFFF));
-    int result = kReportNoConnection;
-    bool failed = false;
-    {
-        wxProgressDialog dialog(wxString::FromUTF8(loadResourceString(kSendingTitleText)), wxString(), maximum,
-                                parent, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE);
-        const ErrorReportProgress progress = [&dialog, maximum](double value, const std::string* message) {
-            const int at = static_cast<int>(std::min<double>(value, maximum));
-            return message != nullptr ? dialog.Update(at, wxString::FromUTF8(*message)) : dialog.Update(at);
-        };
-        try {
-            result = sendErrorReport(report, progress);
-        } catch (const std::runtime_error&) {
-            // NetworkError and the dump file's stream failure alike.
-            failed = true;
-        }
-    }
-    const auto tell = [](int text, int caption, uint32_t icon) {
-        host::messageBox(loadResourceString(text), loadResourceString(caption),
-                         host::kMbOk | icon | host::kMbTaskModal);
-    };
-    if (failed) {
-        tell(kSendFailedText, kSendErrorCaption, host::kMbIconError);
-        return false;
-    }
-    switch (result) {
-    case kReportCancelled:
-        tell(kCancelledText, kCancelledCaption, host::kMbIconInformation);
-        return false;
-    case kReportSent:
-        tell(kSentText, kSentCaption, host::kMbIconInformation);
-        return true;
-    default:
-        tell(kErrorReportCouldNotConnectText, kSendErrorCaption, host::kMbIconInformation);
-        return false;
     }
 }

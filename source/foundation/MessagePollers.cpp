@@ -1,17 +1,23 @@
 #include "foundation/MessagePollers.h"
 
-#include <wx/defs.h>
-
 #include "host/QueuedInput.h"
+
+namespace {
+
+// The key code of the Escape key in the queued input (the toolkit's, which
+// is the character's).
+constexpr int kEscapeKeyCode = 27;
+
+} // namespace
 
 int userEscape::check()
 {
     const auto first = host::peekInput(host::InputKind::KeyDown);
-    if (first && first->keyCode == WXK_ESCAPE) {
+    if (first && first->keyCode == kEscapeKeyCode) {
         host::removeInput(host::InputKind::KeyDown);
         return kCancel;
     }
-    if (!first && host::isKeyHeldNow(WXK_ESCAPE)) {
+    if (!first && host::isKeyHeldNow(kEscapeKeyCode)) {
         return kCancel;
     }
     return kNotMine;

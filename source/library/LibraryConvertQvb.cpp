@@ -13,7 +13,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "library/LibMgr.h"
-#include "library/LibraryConvertQvbDialog.h"
+#include "library/ui/LibraryConvertQvbDialog.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"
 #include "library/libModule.h"

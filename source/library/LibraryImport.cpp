@@ -26,7 +26,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/ZipPackage.h"
 #include "library/LibraryDatabase.h"
-#include "library/ImportLibraryOptionsDlg.h"
+#include "library/ui/ImportLibraryOptionsDlg.h"
 #include "library/LibraryGenerator.h"
 #include "library/LibrarySearch.h"
 #include "library/LibraryView.h"

@@ -21,7 +21,7 @@
 #include "foundation/ExpressionFailed.h"
 #include "images/BillBoard.h"
 #include "library/LibMgr.h"
-#include "library/LibraryObjectReplaceDialog.h"
+#include "library/ui/LibraryObjectReplaceDialog.h"
 #include "library/libElement.h"
 #include "library/libraryManager.h"
 #include "shell/StringTable.h"

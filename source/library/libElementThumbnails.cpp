@@ -19,7 +19,7 @@
 #include "library/libraryManager.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
-#include "view3d/LibraryRender.h"
+#include "view3d/ui/LibraryRender.h"
 #include "view3d/plan3D.h"
 
 namespace library_thumbnails {

@@ -24,7 +24,7 @@
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/Face.h"
-#include "view3d/LibraryRender.h"
+#include "view3d/ui/LibraryRender.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"

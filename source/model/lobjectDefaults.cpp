@@ -10,7 +10,7 @@
 #include "shell/TovelView.h"
 #include "cad/cadBlock.h"
 #include "cad/cadDetail.h"
-#include "dialogs/StringMessageDialog.h"
+#include "shell/UserQuestions.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -699,7 +699,7 @@ const DeleteCheck& lobject::getDeleteCheck() const
         if (floor == nullptr || !floor->hasDisplayOption(kConfirmDeleteOption)) {
             return false;
         }
-        return stringMessageDialog(nullptr, kConfirmDeleteMessage) != 1;
+        return askStringMessage(kConfirmDeleteMessage) != 1;
     };
     return check;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "cad/Line.h"
 #include "cad/Slab.h"
 #include "cad/picture.h"

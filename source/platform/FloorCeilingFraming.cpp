@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "document/Document.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"

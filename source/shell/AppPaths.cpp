@@ -14,16 +14,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <wx/stdpaths.h>
-
 #include "shell/AppServices.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
-#include "dialogs/MessageBoxes.h"
+#include "shell/UserQuestions.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StrUtils.h"
+#include "host/DesktopFacts.h"
 
 namespace fs = std::filesystem;
 
@@ -141,7 +140,7 @@ std::string getSystemTempFolder()
 
 std::string getDocumentsFolder()
 {
-    std::string folder = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
+    std::string folder = host::userDocumentsFolder();
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }
@@ -237,7 +236,7 @@ std::string loweredInAppPaths(std::string text)
 void warnUnlessSuppressed(int stringId)
 {
     if (!getMessagingSystem().isSuppressed(stringId)) {
-        showWarningById(nullptr, stringId, 10);
+        showUserWarning(loadResourceString(stringId), loadResourceString(10).c_str());
     }
 }
 

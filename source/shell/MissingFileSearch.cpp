@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dialogs/FileChooser.h"
+#include "shell/FileChooser.h"
 #include "document/Document.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"

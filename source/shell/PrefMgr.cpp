@@ -24,11 +24,10 @@
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
+#include "host/DesktopFacts.h"
 #include "host/SettingsStore.h"
 #include "host/VirtualScreen.h"
 
-#include <wx/app.h>
-#include <wx/settings.h>
 
 namespace {
 
@@ -141,13 +140,9 @@ std::string firstSampleDatabase()
 int32_t crossHairDefaultColor()
 {
     // Only a program with windows has system colours (a build tool has none).
-    if (wxTheApp != nullptr && wxTheApp->IsGUI()) {
-        const wxColour colour = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
-        if (colour.IsOk()) {
-            return static_cast<int32_t>(colour.Red() | colour.Green() << 8 | colour.Blue() << 16);
-        }
-    }
-    return 0x00ABABAB;
+    int32_t colour = 0x00ABABAB;
+    host::workspaceColour(colour);
+    return colour;
 }
 
 uint8_t gNoPreferenceFlag = 0;

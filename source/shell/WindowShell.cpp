@@ -113,6 +113,13 @@ void windowDropSpacePartitionCache(basePlanWindow& window)
     }
 }
 
+void windowMarkRenderForRebuild(TovelView& view)
+{
+    if (gHooks.markRenderForRebuild != nullptr) {
+        gHooks.markRenderForRebuild(view);
+    }
+}
+
 void windowObjectChanged(basePlanWindow& window, basePlan* plan, lobject& object)
 {
     if (gHooks.objectChanged != nullptr) {

@@ -8,6 +8,7 @@
 #include <string>
 
 class Document;
+class TovelView;
 class EditInfo;
 class FindInfo;
 class basePlan;
@@ -53,6 +54,9 @@ struct WindowShellHooks {
     void (*resetEdit)(basePlanWindow& window) = nullptr;
     // Posts a command to the window, to run once the current event is done.
     void (*postCommand)(basePlanWindow& window, int32_t id) = nullptr;
+    // The 3D render window of the view (when it has one) builds its display
+    // again before it next draws.
+    void (*markRenderForRebuild)(TovelView& view) = nullptr;
 
     // --- The active child window of the frame --------------------------------------------
     // Runs a command in the active child window at once.
@@ -89,5 +93,6 @@ void windowDetachMaterialsList(basePlanWindow& window);
 void windowShowViewFacts(basePlanWindow& window);
 void windowResetEdit(basePlanWindow& window);
 void windowPostCommand(basePlanWindow& window, int32_t id);
+void windowMarkRenderForRebuild(TovelView& view);
 void sendCommandToActiveChildWindow(int32_t id);
 int activeChildWindowKind();

@@ -5,51 +5,15 @@
 #include <fstream>
 #include <memory>
 
-#include <wx/log.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
-
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
+#include "host/ArchiveEntry.h"
 
 namespace {
 
 constexpr std::string::size_type kFileStringMaxPathLength = 260;
 constexpr long long kTraceBadFileIndex = 314004710;
-
-// Opens an entry of a zip archive with the toolkit's zip reader, quietly: a
-// missing or damaged archive is an answer, not a message. Answers the
-// stream positioned at the entry's data, null when there is no such entry.
-struct ArchiveEntry {
-    std::unique_ptr<wxFFileInputStream> file;
-    std::unique_ptr<wxZipInputStream> zip;
-    std::unique_ptr<wxZipEntry> entry;
-};
-
-bool openArchiveEntry(const std::string& archive, const std::string& name, ArchiveEntry& out)
-{
-    wxLogNull quiet;
-    if (archive.empty() || name.empty() || !fileExists(archive)) {
-        return false;
-    }
-    out.file = std::make_unique<wxFFileInputStream>(wxString::FromUTF8(archive.c_str()));
-    if (!out.file->IsOk()) {
-        return false;
-    }
-    out.zip = std::make_unique<wxZipInputStream>(*out.file);
-    const wxString wanted = wxZipEntry::GetInternalName(wxString::FromUTF8(name.c_str()), wxPATH_UNIX);
-    while (out.zip->IsOk()) {
-        out.entry.reset(out.zip->GetNextEntry());
-        if (!out.entry) {
-            return false;
-        }
-        if (out.entry->GetInternalName() == wanted) {
-            return out.zip->OpenEntry(*out.entry);
-        }
-    }
-    return false;
-}
 
 std::string::size_type lastSeparator(const std::string& text)
 {
@@ -304,31 +268,10 @@ void fileObjectRef::assign(const fileObjectRef& other)
 
 bool fileString::existsInArchive() const
 {
-    ArchiveEntry opened;
-    return openArchiveEntry(getArchivePath(), getArchiveEntry(), opened);
+    return host::archiveHasEntry(getArchivePath(), getArchiveEntry());
 }
 
 bool fileString::readArchiveEntry(std::vector<uint8_t>& bytes) const
 {
-    bytes.clear();
-    ArchiveEntry opened;
-    if (!openArchiveEntry(getArchivePath(), getArchiveEntry(), opened)) {
-        return false;
-    }
-    wxLogNull quiet;
-    uint8_t chunk[4096];
-    for (;;) {
-        opened.zip->Read(chunk, sizeof chunk);
-        const size_t got = opened.zip->LastRead();
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got == 0 || !opened.zip->IsOk()) {
-            break;
-        }
-    }
-    // A damaged entry (its data or checksum) gives nothing rather than part.
-    if (opened.zip->GetLastError() != wxSTREAM_EOF && opened.zip->GetLastError() != wxSTREAM_NO_ERROR) {
-        bytes.clear();
-        return false;
-    }
-    return true;
+    return host::readArchiveEntry(getArchivePath(), getArchiveEntry(), bytes);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "app/basePlanWindow.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
@@ -97,30 +96,6 @@ std::unique_ptr<lobject> Terrain::takeElevationPointTemplate() const
         return nullptr;
     }
     return std::unique_ptr<lobject>(mElevationPointTemplate->clone());
-}
-
-bool Terrain::useTerrainEditSurface(edit& controller)
-{
-    TovelView& view = controller.getView();
-    basePlanWindow* window = view.getWindow();
-    if (window == nullptr) {
-        return false;
-    }
-    FindInfo query(view);
-    query.mFilter = [](lobject* candidate) { return dynamic_cast<Terrain*>(candidate) != nullptr; };
-    FindInfoResult picked(nullptr);
-    if (!window->preparePickQuery(query, controller.getCurrentDevicePoint()) || !window->pickAtPoint(query, picked)) {
-        return false;
-    }
-    const auto* ground = dynamic_cast<const Terrain*>(picked.mObject);
-    const std::shared_ptr<const Surface> surface =
-        ground != nullptr ? makeEditSurface(*ground, FindInfoData::sharedDefault()) : nullptr;
-    if (surface == nullptr) {
-        return false;
-    }
-    controller.setEditSurface(*surface);
-    controller.setPlanPoint(controller.toPlanPoint(controller.getCurrentDevicePoint()));
-    return true;
 }
 
 Terrain::~Terrain()

@@ -12,7 +12,7 @@
 
 class Wall;
 class plan3D;
-class progressDlg;
+class BuildProgress;
 
 namespace TerrainSpace {
 
@@ -171,8 +171,8 @@ public:
     // Progress and cancellation of a rebuild: four phases, each a quarter of
     // the overall gauge, reported through the rebuild's progress dialog (not
     // owned; null outside a rebuild).
-    void setProgressDialog(progressDlg* dialog) { mProgress = dialog; }
-    progressDlg* getProgressDialog() const { return mProgress; }
+    void setProgressDialog(BuildProgress* dialog) { mProgress = dialog; }
+    BuildProgress* getProgressDialog() const { return mProgress; }
     void setStage(int32_t stage) { mStage = stage; }
     int32_t getStage() const { return mStage; }
     // Shows overall progress (phase × 25 + percent / 4) and the phase
@@ -225,7 +225,7 @@ public:
     bool rebuild();
     // The same, reporting to the given dialog (not owned; null makes the
     // rebuild end as cancelled at its first check).
-    bool rebuildWith(progressDlg* dialog);
+    bool rebuildWith(BuildProgress* dialog);
     // Rebuilds when a stage is stale, no rebuild runs and the document has
     // not switched the automatic rebuild off; false when it did not start.
     bool rebuildIfNeeded();
@@ -233,7 +233,7 @@ public:
     bool wasCancelled() const { return mCancelled; }
     bool isRebuilding() const { return mRebuilding; }
     // A rebuild with the dialog that ran to its end.
-    bool buildWith(progressDlg* dialog) { return rebuildWith(dialog) && !mCancelled; }
+    bool buildWith(BuildProgress* dialog) { return rebuildWith(dialog) && !mCancelled; }
     // Drops the collected elevation data and everything built from it; every
     // stage is stale again.
     void invalidateAll();
@@ -337,7 +337,7 @@ private:
     uint32_t mStageFlags = kAllDirty;
     std::unique_ptr<MasterInterpolator> mInterpolator;
     std::unique_ptr<TerrainElevationSource> mElevationSource;
-    progressDlg* mProgress = nullptr;
+    BuildProgress* mProgress = nullptr;
     int32_t mStage = 0;
     TerrainProperties mProperties;
     basePlan* mOwnerPlan = nullptr;

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "cabinets/cabinet.h"
-#include "dialogs/progressDlg.h"
+#include "shell/BuildProgress.h"
 #include "document/Document.h"
 #include "document/DocumentHold.h"
 #include "document/FileVersions.h"
@@ -109,12 +109,11 @@ bool Terrain::rebuild()
     if (mRebuilding) {
         return false;
     }
-    progressDlg2 dialog(nullptr, kBuildingTerrainTitle, 0);
-    dialog.show();
-    return rebuildWith(&dialog);
+    const std::unique_ptr<BuildProgress> shown = makeBuildProgress(kBuildingTerrainTitle);
+    return rebuildWith(shown.get());
 }
 
-bool Terrain::rebuildWith(progressDlg* dialog)
+bool Terrain::rebuildWith(BuildProgress* dialog)
 {
     if (mRebuilding) {
         return false;
@@ -125,7 +124,7 @@ bool Terrain::rebuildWith(progressDlg* dialog)
     }
     sheet->invalidateObject(this, 0, true);
     FlagScope running(mRebuilding);
-    progressDlg* previous = mProgress;
+    BuildProgress* previous = mProgress;
     mProgress = dialog;
     mCancelled = false;
     try {

@@ -1,5 +1,5 @@
 // Progress and cancellation of a terrain build.
-#include "dialogs/progressDlg.h"
+#include "shell/BuildProgress.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainCancelled.h"
 

@@ -1,7 +1,7 @@
 // A text object drawn as one line in the default font.
 #include <cmath>
 
-#include "app/applicationManager.h"
+#include "text/FontMetricsCache.h"
 #include "draw/drawingContext.h"
 #include "text/fontClass.h"
 #include "text/fontObj.h"
@@ -25,7 +25,7 @@ double textObj::getTextWidth() const
 {
     fontObj font;
     font.setFaceName(getFontFace());
-    const host::FontMetricsRecord& metrics = applicationManager::findOrAddFont(font);
+    const host::FontMetricsRecord& metrics = findFontMetrics(font);
     double width = 0.0;
     for (unsigned char c : getText()) {
         width += metrics.advance[c];

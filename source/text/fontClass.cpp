@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/applicationManager.h"
+#include "text/FontMetricsCache.h"
 #include "draw/drawingContext.h"
 #include "foundation/VixUtil.h"
 #include "text/fontObj.h"
@@ -13,7 +13,7 @@ fontClass::fontClass(drawingContext& context, const fontObj& font, int /*placeme
                      int weight, double direction, double size, double scale)
     : mContext(context),
       mSize(std::fabs(size)),
-      mMetrics(&applicationManager::findOrAddFont(font)),
+      mMetrics(&findFontMetrics(font)),
       mSavedStyle(context.getTextStyle()),
       mSavedFont(context.getFont())
 {

@@ -12,7 +12,7 @@
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/FaceObject.h"
-#include "view3d/Render3DWindow.h"
+#include "view3d/ui/Render3DWindow.h"
 #include "view3d/RenderContextScope.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"

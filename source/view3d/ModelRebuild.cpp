@@ -6,19 +6,18 @@
 #include <new>
 #include <string>
 
-#include "app/mdiWindow.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Timers.h"
+#include "shell/WindowShell.h"
 #include "shell/ProgressShow.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "shell/UpdateSuspension.h"
 #include "view3d/Face.h"
-#include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -120,9 +119,7 @@ bool rebuildDocument3DModels(Document& document, bool force)
                 scene->refreshCameraContext();
                 scene->addSceneFlags(viewScene::kScenePlotLinesStale);
             }
-            if (auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow()); window != nullptr) {
-                window->markForRebuild();
-            }
+            windowMarkRenderForRebuild(*view);
         }
         if (dialog != nullptr) {
             dialog->setValue(100.0);

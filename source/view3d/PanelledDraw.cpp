@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "draw/doubleBufferContext.h"
 #include "draw/windContext.h"
 #include "error/MessagingSystem.h"

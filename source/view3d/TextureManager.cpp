@@ -12,13 +12,13 @@
 
 #include <wx/image.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
 #include "host/TickCount.h"
 #include "images/BillBoard.h"
 #include "images/imageFiles.h"
-#include "images/pictureImage.h"
+#include "images/ui/pictureImage.h"
 #include "materials/matDesc.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "app/mdiWindow.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
@@ -15,6 +14,7 @@
 #include "model/layerSpec.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "shell/WindowRect.h"
 #include "view3d/camera.h"
 #include "view3d/cameraLinks.h"
 #include "view3d/cameraPlan.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "edit/WaitCursorManager.h"
 #include "foundation/Timers.h"
 #include "cabinets/CabinetPartBuilder.h"

@@ -10,9 +10,9 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/segment3.h"
+#include "shell/WindowShell.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
-#include "view3d/Render3DWindow.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
 
@@ -154,9 +154,7 @@ void viewScene::markRenderWindowsForRebuild()
         if (view == nullptr || view->getViewScene() != this) {
             continue;
         }
-        if (auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow()); window != nullptr) {
-            window->markForRebuild();
-        }
+        windowMarkRenderForRebuild(*view);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <typeinfo>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "cad/cadDetail.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"

@@ -24,13 +24,13 @@
 #include "foundation/devTrans3.h"
 #include "foundation/rgbColor.h"
 #include "host/GlxLayer.h"
-#include "images/pictureImage.h"
-#include "library/LibraryPanel.h"
+#include "images/ui/pictureImage.h"
+#include "library/ui/LibraryPanel.h"
 #include "library/libElement.h"
 #include "model/lobject.h"
 #include "materials/matDesc.h"
 #include "view3d/Face.h"
-#include "view3d/LibraryRender.h"
+#include "view3d/ui/LibraryRender.h"
 #include "view3d/plan3D.h"
 
 namespace {

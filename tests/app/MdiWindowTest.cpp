@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "PlanWindowSupport.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "shell/TovelView.h"
 #include "app/mdiWindow.h"
 #include "common/ReportWatch.h"

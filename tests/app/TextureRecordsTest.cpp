@@ -14,11 +14,11 @@
 #include <wx/glcanvas.h>
 #include <wx/image.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "host/TickCount.h"
-#include "images/pictureImage.h"
+#include "images/ui/pictureImage.h"
 #include "shell/PrefMgr.h"
 #include "view3d/ScreenOverlay.h"
 #include "view3d/TextureManager.h"

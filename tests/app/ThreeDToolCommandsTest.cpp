@@ -45,7 +45,7 @@
 #include "shell/CommandIds.h"
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
-#include "materials/materialSelectDialog.h"
+#include "materials/ui/materialSelectDialog.h"
 #include "shell/TovelView.h"
 
 using planwin_test::FrameGuard;

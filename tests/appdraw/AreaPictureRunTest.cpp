@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 
 #include "appdraw/PlanWindowRun.h"
 #include "common/PlanLines.h"

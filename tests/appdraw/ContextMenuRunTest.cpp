@@ -11,7 +11,7 @@
 #include <wx/event.h>
 #include <wx/menu.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "app/basePlanWindow.h"
 #include "appdraw/PlanWindowRun.h"
 #include "cad/cirArc.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CadWindow.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "app/frameWindow.h"

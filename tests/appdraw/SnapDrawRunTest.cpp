@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CadWindow.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "appdraw/PlanWindowRun.h"
@@ -18,7 +18,7 @@
 #include "common/PlanLines.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
-#include "dialogs/statusBar.h"
+#include "shell/statusBar.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"

@@ -19,7 +19,7 @@
 #include "shell/PrefMgr.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "common/ReportWatch.h"

@@ -25,7 +25,7 @@
 #include "foundation/devTrans.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
-#include "materials/matWindow.h"
+#include "materials/ui/matWindow.h"
 #include "materials/matSheet.h"
 #include "wall/Wall.h"
 #include "wall/foundation.h"

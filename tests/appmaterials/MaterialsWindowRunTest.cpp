@@ -41,7 +41,7 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "materials/matSheet.h"
-#include "materials/matWindow.h"
+#include "materials/ui/matWindow.h"
 
 using testing_support::pumpEventsUntil;
 

@@ -29,7 +29,7 @@
 #include "foundation/Units.h"
 #include "model/layerGroup.h"
 #include "host/SystemMessageBox.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "edit/FrameCommands.h"
 #include "edit/UndoSnapshot.h"
 #include "host/KeyState.h"

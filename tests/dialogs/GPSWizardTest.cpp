@@ -37,7 +37,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "terrain/ElevationPoint.h"
-#include "terrain/GPSWizard.h"
+#include "terrain/ui/GPSWizard.h"
 #include "terrain/Terrain.h"
 
 namespace gps_wizard_tests {

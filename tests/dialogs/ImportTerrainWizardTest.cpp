@@ -31,7 +31,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "terrain/ElevationPoint.h"
-#include "terrain/ImportTerrainWizard.h"
+#include "terrain/ui/ImportTerrainWizard.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainCommands.h"
 

@@ -19,7 +19,7 @@
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "document/Document.h"
-#include "shape/MoldingObjectDlg.h"
+#include "shape/ui/MoldingObjectDlg.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "shell/TovelView.h"

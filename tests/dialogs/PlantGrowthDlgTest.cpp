@@ -22,7 +22,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/VixException.h"
-#include "symbols/PlantGrowthDlg.h"
+#include "symbols/ui/PlantGrowthDlg.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/plantSymbol.h"
 #include "symbols/plantImage.h"

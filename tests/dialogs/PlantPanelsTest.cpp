@@ -33,7 +33,7 @@
 #include "host/SystemMessageBox.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/TovelView.h"
-#include "symbols/PlantPanels.h"
+#include "symbols/ui/PlantPanels.h"
 #include "symbols/plantImage.h"
 
 namespace {

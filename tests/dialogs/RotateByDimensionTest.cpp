@@ -25,7 +25,7 @@
 #include "dialogs/DialogRunner.h"
 #include "dimensions/RotateWithDimensionArcBehavior.h"
 #include "dimensions/dimenArc.h"
-#include "dimensions/forceAngDlg.h"
+#include "dimensions/ui/forceAngDlg.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/edit.h"

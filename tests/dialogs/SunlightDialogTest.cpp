@@ -23,7 +23,7 @@
 #include "dialogs/FileChooser.h"
 #include "document/Document.h"
 #include "edit/edit.h"
-#include "electrical/sunlightDialog.h"
+#include "electrical/ui/sunlightDialog.h"
 #include "host/SystemMessageBox.h"
 #include "shell/TovelView.h"
 #include "view3d/OpenglLight.h"

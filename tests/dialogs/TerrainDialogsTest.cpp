@@ -40,14 +40,14 @@
 #include "terrain/ElevationLine.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Road.h"
-#include "terrain/RoadDialog.h"
-#include "terrain/TerrainElevationPointDlg.h"
+#include "terrain/ui/RoadDialog.h"
+#include "terrain/ui/TerrainElevationPointDlg.h"
 #include "terrain/Terrain.h"
-#include "terrain/TerrainElevationLineDlg.h"
+#include "terrain/ui/TerrainElevationLineDlg.h"
 #include "terrain/TerrainFeature.h"
-#include "terrain/TerrainFeatureDialog.h"
+#include "terrain/ui/TerrainFeatureDialog.h"
 #include "terrain/TerrainGardenFeature.h"
-#include "terrain/TerrainPropertiesDialog.h"
+#include "terrain/ui/TerrainPropertiesDialog.h"
 
 namespace terrain_dialog_tests {
 namespace {

@@ -17,7 +17,7 @@
 #include "DialogDriving.h"
 #include "common/StateGuards.h"
 #include "images/printOptions.h"
-#include "images/printOptionsDlg.h"
+#include "images/ui/printOptionsDlg.h"
 #include "images/sheetSetup.h"
 #include "shell/PrefMgr.h"
 

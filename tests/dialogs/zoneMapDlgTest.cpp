@@ -23,7 +23,7 @@
 #include "foundation/TransformTypes.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
-#include "symbols/zoneMapDlg.h"
+#include "symbols/ui/zoneMapDlg.h"
 
 using dialog_driving::settle;
 using testing_support::HookGuard;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewTestSupport.h"
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "model/lobject.h"  // picture.h deletes objects
 #include "cad/picture.h"
 #include "common/PlainDrawingContext.h"
@@ -15,7 +15,7 @@
 #include "common/StateGuards.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FloorDialogs.h"
-#include "dialogs/statusBar.h"
+#include "shell/statusBar.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "cad/Line.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"

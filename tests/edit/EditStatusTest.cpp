@@ -8,7 +8,7 @@
 #include "common/ReportWatch.h"
 #include "shell/ToolbarMgr.h"
 #include "cad/BoxInterface.h"
-#include "dialogs/statusBar.h"
+#include "shell/statusBar.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/plan.h"

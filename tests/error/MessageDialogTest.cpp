@@ -23,7 +23,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "error/MessageDialog.h"
-#include "error/MessageDialogWindow.h"
+#include "error/ui/MessageDialogWindow.h"
 #include "error/MessagingSystem.h"
 #include "error/ReportServer.h"
 #include "error/SuppressionStore.h"

@@ -16,7 +16,7 @@
 #include "foundation/ColorItems.h"
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
-#include "foundation/rgbColorWx.h"
+#include "foundation/ui/rgbColorWx.h"
 #include "common/ReportWatch.h"
 
 namespace {

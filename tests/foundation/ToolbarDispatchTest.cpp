@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
-#include "dialogs/ModalState.h"
+#include "shell/ModalState.h"
 #include "foundation/ToolbarDispatch.h"
 #include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"

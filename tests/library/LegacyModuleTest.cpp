@@ -598,7 +598,7 @@ TEST_F(LegacyConversion, ACancelRollsTheConversionBackWithoutAMessage)
 #include <wx/uiaction.h>
 
 #include "dialogs/DialogDriving.h"
-#include "library/LibraryConvertQvbDialog.h"
+#include "library/ui/LibraryConvertQvbDialog.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "error/MessagingTestSupport.h"
 #include "foundation/FileUtils.h"
 #include "foundation/ZipPackage.h"
-#include "library/ImportLibraryOptionsDlg.h"
+#include "library/ui/ImportLibraryOptionsDlg.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryExport.h"

@@ -17,7 +17,7 @@
 #include "library/LibMgr.h"
 #include "library/LibraryBrowserLayout.h"
 #include "library/LibraryDatabase.h"
-#include "library/LibraryPanel.h"
+#include "library/ui/LibraryPanel.h"
 #include "library/LibraryView.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"

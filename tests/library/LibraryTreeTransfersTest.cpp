@@ -18,10 +18,10 @@
 #include "error/MessagingTestSupport.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryExport.h"
-#include "library/LibraryPanel.h"
+#include "library/ui/LibraryPanel.h"
 #include "library/LibraryTreeHome.h"
 #include "library/LibraryView.h"
-#include "library/LibraryViewDataObject.h"
+#include "library/ui/LibraryViewDataObject.h"
 #include "library/libraryManager.h"
 #include "shell/AppPaths.h"
 

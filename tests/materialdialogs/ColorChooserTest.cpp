@@ -20,7 +20,7 @@
 #include "host/ColorDialogControls.h"
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
-#include "materials/CustomColorChooserDlg.h"
+#include "materials/ui/CustomColorChooserDlg.h"
 #include "materials/matDesc.h"
 #include "shell/PrefMgr.h"
 

@@ -19,7 +19,7 @@
 #include "dialogs/DialogDriving.h"
 #include "dialogs/modalDialog.h"
 #include "host/SystemMessageBox.h"
-#include "materials/matColCheckList.h"
+#include "materials/ui/matColCheckList.h"
 #include "materials/matList.h"
 
 namespace {

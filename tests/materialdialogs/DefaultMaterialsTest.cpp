@@ -19,7 +19,7 @@
 #include "dialogs/DialogDriving.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
-#include "materials/defaultMaterialsDlg.h"
+#include "materials/ui/defaultMaterialsDlg.h"
 #include "materials/matDesc.h"
 #include "shell/TovelView.h"
 

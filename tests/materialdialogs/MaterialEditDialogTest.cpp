@@ -20,7 +20,7 @@
 #include "dialogs/FileChooser.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
-#include "materials/materialEditDialog.h"
+#include "materials/ui/materialEditDialog.h"
 #include "shape/ManufacturerTable.h"
 #include "view3d/openglPreview.h"
 

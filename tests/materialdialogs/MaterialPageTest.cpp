@@ -26,8 +26,8 @@
 #include "materials/MaterialObject.h"
 #include "materials/MaterialPartOptions.h"
 #include "materials/matDesc.h"
-#include "materials/materialSelectDialog.h"
-#include "materials/materialTreeItem.h"
+#include "materials/ui/materialSelectDialog.h"
+#include "materials/ui/materialTreeItem.h"
 #include "model/lobject.h"
 
 using material_dialogs::makeMaterial;

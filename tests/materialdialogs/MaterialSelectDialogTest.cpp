@@ -15,8 +15,8 @@
 #include "common/WhenShown.h"
 #include "host/SystemMessageBox.h"
 #include "library/FloatingLibraryDialog.h"
-#include "materials/materialEditDialog.h"
-#include "materials/materialSelectDialog.h"
+#include "materials/ui/materialEditDialog.h"
+#include "materials/ui/materialSelectDialog.h"
 
 using material_dialogs::makeMaterial;
 using testing_support::HookGuard;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "cad/Line.h"
 #include "cad/PolylineCrossings.h"
 #include "cad/Slab.h"

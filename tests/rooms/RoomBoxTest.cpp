@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"

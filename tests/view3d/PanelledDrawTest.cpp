@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StatusText.h"
+#include "shell/StatusText.h"
 #include "draw/DrawFixture.h"
 #include "host/DebugOutput.h"
 #include "host/TickCount.h"

@@ -15,7 +15,7 @@
 #include "common/ReportWatch.h"
 #include "document/genPlanInfo.h"
 #include "images/BillBoard.h"
-#include "images/pictureImage.h"
+#include "images/ui/pictureImage.h"
 #include "materials/matDesc.h"
 #include "view3d/Face.h"
 #include "view3d/TextureManager.h"

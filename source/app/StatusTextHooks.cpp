@@ -1,0 +1,52 @@
+// The main frame's status bar behind the status texts of shell/StatusText.h,
+// installed when the program's library loads.
+#include <cstdint>
+#include <string>
+
+#include <wx/statusbr.h>
+
+#include "shell/StatusText.h"
+#include "shell/StringTable.h"
+#include "shell/ToolbarMgr.h"
+#include "app/frameWindow.h"
+
+namespace {
+
+void setFrameStatusField(int field, const std::string& text)
+{
+    if (gFrameWindow == nullptr) {
+        return;
+    }
+    wxStatusBar* bar = gFrameWindow->GetStatusBar();
+    if (bar == nullptr || field < 0 || field >= bar->GetFieldsCount()) {
+        return;
+    }
+    bar->SetStatusText(wxString::FromUTF8(text), field);
+}
+
+std::string frameMainStatusText()
+{
+    if (gFrameWindow == nullptr || gFrameWindow->GetStatusBar() == nullptr) {
+        return {};
+    }
+    return gFrameWindow->GetStatusBar()->GetStatusText().utf8_string();
+}
+
+const bool gStatusBarHooksInstalled = [] {
+    StatusBarHooks hooks;
+    hooks.setFieldText = &setFrameStatusField;
+    hooks.mainText = &frameMainStatusText;
+    setStatusBarHooks(hooks);
+    return true;
+}();
+
+// A mode's toolbar button shows the mode's prompt (its command's string) in
+// the status bar; a mode without one leaves the bar empty.
+const bool gModePromptsShown = [] {
+    ToolbarMgr::setPromptShower([](int32_t commandId) {
+        setMainStatusText(hasResourceString(commandId) ? loadResourceString(commandId) : std::string());
+    });
+    return true;
+}();
+
+} // namespace

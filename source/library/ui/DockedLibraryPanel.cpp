@@ -1,0 +1,380 @@
+// The docked library browser with its tools, the docked library window that
+// holds it, and the modeless library search window.
+#include "library/ui/DockedLibraryPanel.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "app/frameWindow.h"
+#include "error/VixException.h"
+#include "library/LibraryBrowserLayout.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/flLayoutInfo.h"
+
+namespace {
+
+constexpr const char* kDockedSource = "DockedLibraryPanel.cpp";
+constexpr int kToolSearch = DockedLibraryPanel::kToolSearch;
+constexpr int kToolPlantSearch = DockedLibraryPanel::kToolPlantSearch;
+constexpr int kToolDownload = DockedLibraryPanel::kToolDownload;
+constexpr int kToolSelectionToggle = DockedLibraryPanel::kToolSelectionToggle;
+constexpr int kToolPreviewToggle = DockedLibraryPanel::kToolPreviewToggle;
+constexpr int kToolRenderToggle = DockedLibraryPanel::kToolRenderToggle;
+constexpr int kLibraryWindowDockingPref = 139;
+constexpr char kLibraryBarName[] = "Library Browser";
+
+treeViewTabCtrl* gTreeViewTabCtrl = nullptr;
+
+// A tool picture drawn in the program's colours: light grey behind (the
+// toolbar mask colour) and a mark of its own per tool.
+wxBitmap toolPicture(int tool)
+{
+    wxBitmap bitmap(16, 16);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(192, 192, 192)));
+    dc.Clear();
+    dc.SetPen(*wxBLACK_PEN);
+    switch (tool) {
+    case kToolSearch:
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawCircle(6, 6, 4);
+        dc.DrawLine(9, 9, 14, 14);
+        break;
+    case kToolPlantSearch:
+        dc.SetBrush(*wxGREEN_BRUSH);
+        dc.DrawCircle(8, 6, 5);
+        dc.DrawLine(8, 10, 8, 15);
+        break;
+    case kToolDownload:
+        dc.DrawLine(8, 2, 8, 11);
+        dc.DrawLine(4, 7, 8, 11);
+        dc.DrawLine(12, 7, 8, 11);
+        dc.DrawLine(2, 14, 14, 14);
+        break;
+    case kToolSelectionToggle:
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(2, 2, 5, 5);
+        dc.DrawRectangle(9, 2, 5, 5);
+        dc.DrawRectangle(2, 9, 5, 5);
+        dc.DrawRectangle(9, 9, 5, 5);
+        break;
+    case kToolRenderToggle:
+        dc.SetBrush(*wxLIGHT_GREY_BRUSH);
+        dc.DrawRectangle(2, 5, 8, 8);
+        dc.DrawLine(2, 5, 6, 1);
+        dc.DrawLine(10, 5, 14, 1);
+        dc.DrawLine(6, 1, 14, 1);
+        dc.DrawLine(14, 1, 14, 9);
+        dc.DrawLine(10, 13, 14, 9);
+        break;
+    default:
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(2, 2, 12, 12);
+        break;
+    }
+    dc.SelectObject(wxNullBitmap);
+    bitmap.SetMask(new wxMask(bitmap, wxColour(192, 192, 192)));
+    return bitmap;
+}
+
+wxString resourceText(int id)
+{
+    return wxString::FromUTF8(loadResourceString(id));
+}
+
+} // namespace
+
+// --- Docked browser ------------------------------------------------------------------
+
+DockedLibraryPanel::DockedLibraryPanel(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL)
+{
+    mLibraryPanel = new LibraryPanel(this, LibraryPanel::kBrowserMode, LibrarySearchCriteria());
+    auto* toolSizer = new wxBoxSizer(wxHORIZONTAL);
+    mToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
+    mToolBar->SetToolBitmapSize(wxSize(16, 16));
+    mToolBar->AddTool(kToolSearch, wxString(), toolPicture(kToolSearch), resourceText(10242));
+    mToolBar->AddTool(kToolPlantSearch, wxString(), toolPicture(kToolPlantSearch), resourceText(10247));
+    mToolBar->AddTool(kToolDownload, wxString(), toolPicture(kToolDownload), resourceText(10246));
+    mToolBar->AddCheckTool(kToolSelectionToggle, wxString(), toolPicture(kToolSelectionToggle), wxNullBitmap,
+                           resourceText(10244));
+    mToolBar->AddCheckTool(kToolPreviewToggle, wxString(), toolPicture(kToolPreviewToggle), wxNullBitmap,
+                           resourceText(10243));
+    mToolBar->AddCheckTool(kToolRenderToggle, wxString(), toolPicture(kToolRenderToggle), wxNullBitmap,
+                           resourceText(10249));
+    mToolBar->ToggleTool(kToolSelectionToggle, !libraryManager::hasAttribute(library_browser::kSelectionPaneHidden));
+    mToolBar->ToggleTool(kToolRenderToggle, getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
+    mToolBar->ToggleTool(kToolPreviewToggle, !libraryManager::hasAttribute(library_browser::kPreviewPaneHidden));
+    mToolBar->Realize();
+    toolSizer->Add(mToolBar, 1, wxEXPAND | wxALL, 5);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(mLibraryPanel, 1, wxEXPAND | wxALL, 5);
+    sizer->Add(toolSizer, 0, wxEXPAND | wxALL, 5);
+    SetSizer(sizer);
+    Layout();
+    Bind(wxEVT_TOOL, &DockedLibraryPanel::onTool, this);
+    Bind(wxEVT_LIBRARY_PANEL, &DockedLibraryPanel::onPanelEvent, this);
+    Bind(wxEVT_CONTEXT_MENU, &DockedLibraryPanel::onContextMenu, this);
+}
+
+std::unique_ptr<wxMenu> DockedLibraryPanel::makeContextMenu() const
+{
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendCheckItem(kToolSelectionToggle, resourceText(10244));
+    menu->Check(kToolSelectionToggle, !libraryManager::hasAttribute(library_browser::kSelectionPaneHidden));
+    menu->AppendCheckItem(kToolPreviewToggle, resourceText(10243));
+    menu->Check(kToolPreviewToggle, !libraryManager::hasAttribute(library_browser::kPreviewPaneHidden));
+    if (mLibraryPanel != nullptr) {
+        if (const std::shared_ptr<libObjectElement> element = mLibraryPanel->getCurrentElement();
+            element && element->isPreviewOrbitable()) {
+            menu->AppendSeparator();
+            menu->Append(kResetPreviewCommand, resourceText(10560));
+        }
+    }
+    return menu;
+}
+
+void DockedLibraryPanel::onContextMenu(wxContextMenuEvent&)
+{
+    // Its choices come back as the tools' commands.
+    const std::unique_ptr<wxMenu> menu = makeContextMenu();
+    PopupMenu(menu.get());
+}
+
+void DockedLibraryPanel::togglePane(int32_t bit, int toolId, bool refresh)
+{
+    if (mLibraryPanel == nullptr) {
+        throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+    }
+    if (!libraryManager::hasAttribute(bit)) {
+        mLibraryPanel->saveLayout();
+        libraryManager::setAttribute(bit, true);
+        mToolBar->ToggleTool(toolId, false);
+    } else {
+        libraryManager::clearAttribute(bit);
+        mToolBar->ToggleTool(toolId, true);
+    }
+    mLibraryPanel->applyLayout();
+    if (refresh) {
+        mLibraryPanel->refresh();
+    }
+}
+
+void DockedLibraryPanel::onTool(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case kToolSearch:
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        libraryManager::getInstance().openLibrarySearch(0x1FFFFFF, mLibraryPanel, false);
+        break;
+    case kToolPlantSearch:
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        libraryManager::getInstance().openPlantSearch(mLibraryPanel);
+        break;
+    case kToolDownload:
+        // The frame opens the catalog page in the user's web browser.
+        if (gFrameWindow != nullptr) {
+            wxQueueEvent(gFrameWindow, new wxCommandEvent(wxEVT_MENU, kToolDownload));
+        }
+        break;
+    case kToolSelectionToggle: togglePane(library_browser::kSelectionPaneHidden, kToolSelectionToggle, true); break;
+    case kToolPreviewToggle: togglePane(library_browser::kPreviewPaneHidden, kToolPreviewToggle, false); break;
+    case kToolRenderToggle:
+        // The preview shows objects rendered in 3D, or their plan picture.
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        getPrefMgr().setFlag(library_browser::kRenderPreviewPreference,
+                             !getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
+        mToolBar->ToggleTool(kToolRenderToggle, getPrefMgr().getFlag(library_browser::kRenderPreviewPreference));
+        mLibraryPanel->refresh();
+        break;
+    case DockedLibraryPanel::kResetPreviewCommand:
+        if (mLibraryPanel == nullptr) {
+            throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+        }
+        mLibraryPanel->resetPreview();
+        mLibraryPanel->refresh();
+        break;
+    default: event.Skip(); break;
+    }
+}
+
+void DockedLibraryPanel::onPanelEvent(LibraryPanelEvent& event)
+{
+    if (mLibraryPanel == nullptr) {
+        throw VixException(kDockedSource, __LINE__, kVixNullPointer, "mLibraryPanel");
+    }
+    if (event.GetEventObject() != nullptr && event.getKind() == LibraryPanelEvent::SelectionChanged) {
+        // Came up from the panel: nothing more to do here.
+        return;
+    }
+    if (event.getKind() == LibraryPanelEvent::SelectItem || event.getKind() == LibraryPanelEvent::ItemAdded) {
+        mLibraryPanel->GetEventHandler()->ProcessEvent(event);
+        if (event.getKind() == LibraryPanelEvent::ItemAdded) {
+            libraryManager::getInstance().showLibraryBrowserFirstPage();
+            SetFocus();
+        }
+    }
+}
+
+// --- Docked window -------------------------------------------------------------------
+
+treeViewTabCtrl::treeViewTabCtrl(wxWindow* parent)
+    : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxSize(250, 400)),
+      dockWindow(kLibraryBarName, kLibraryWindowDockingPref)
+{
+    SetName(kLibraryBarName);
+    mLibraryPanel = new DockedLibraryPanel(this);
+    AddPage(mLibraryPanel, "Library");
+}
+
+treeViewTabCtrl::~treeViewTabCtrl()
+{
+    if (gTreeViewTabCtrl == this) {
+        gTreeViewTabCtrl = nullptr;
+    }
+}
+
+treeViewTabCtrl* treeViewTabCtrl::getInstance(bool create)
+{
+    if (gTreeViewTabCtrl == nullptr && create && gFrameWindow != nullptr) {
+        gTreeViewTabCtrl = new treeViewTabCtrl(gFrameWindow);
+        gTreeViewTabCtrl->dock();
+    }
+    return gTreeViewTabCtrl;
+}
+
+void treeViewTabCtrl::destroyInstance()
+{
+    if (gTreeViewTabCtrl != nullptr) {
+        treeViewTabCtrl* window = gTreeViewTabCtrl;
+        gTreeViewTabCtrl = nullptr;
+        window->undock();
+        window->Destroy();
+    }
+}
+
+void treeViewTabCtrl::getDefaultLayout(flLayoutInfo& layout) const
+{
+    layout = libraryBrowserDefaultLayout();
+}
+
+void treeViewTabCtrl::showPage(size_t page)
+{
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, true);
+    show();
+    if (page < GetPageCount()) {
+        SetSelection(page);
+    }
+}
+
+void treeViewTabCtrl::hideWindow()
+{
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, false);
+    hide();
+}
+
+// --- Search window -------------------------------------------------------------------
+
+libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel)
+    : wxDialog(parent, kDialogId, "Library Search", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      mTypeMask(typeMask), mPanel(panel)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    mText = new wxTextCtrl(this, kTextId, wxString(), wxDefaultPosition, wxSize(240, -1), wxTE_PROCESS_ENTER);
+    mKeyword = new wxCheckBox(this, kKeywordId, "Match Keyword");
+    mKeyword->SetValue(true);
+    mWholeWord = new wxCheckBox(this, kWholeWordId, "Match Entire Word");
+    mList = new wxListBox(this, kResultsId, wxDefaultPosition, wxSize(240, 160));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, kSearchId, "Search"), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
+    sizer->Add(mText, 0, wxEXPAND | wxALL, 5);
+    sizer->Add(mKeyword, 0, wxALL, 5);
+    sizer->Add(mWholeWord, 0, wxALL, 5);
+    sizer->Add(mList, 1, wxEXPAND | wxALL, 5);
+    sizer->Add(buttons, 0, wxALIGN_RIGHT);
+    SetSizerAndFit(sizer);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runSearch(); }, kSearchId);
+    Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { runSearch(); }, kTextId);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CLOSE);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+    mList->Bind(wxEVT_LISTBOX, &libSearchDlg::onPick, this);
+    if (panel != nullptr) {
+        panel->setSearchWindow(this);
+    }
+}
+
+libSearchDlg::~libSearchDlg()
+{
+    if (libraryManager::exists()) {
+        libraryManager::getInstance().forgetSearchDialog(this);
+    }
+}
+
+void libSearchDlg::setFilter(uint32_t typeMask, LibraryPanel* panel)
+{
+    mTypeMask = typeMask;
+    mPanel = panel;
+    if (panel != nullptr) {
+        panel->setSearchWindow(this);
+    }
+}
+
+void libSearchDlg::runSearch()
+{
+    mResults.clear();
+    mList->Clear();
+    LibrarySearchCriteria criteria = LibrarySearchCriteria::fromTypeMask(mTypeMask, 1);
+    const std::string words = mText->GetValue().utf8_string();
+    if (words.empty()) {
+        return;
+    }
+    criteria.words = {words};
+    criteria.searchKeywords = mKeyword->GetValue();
+    criteria.wholeWords = mWholeWord->GetValue();
+    LibraryDatabaseManager::getInstance().search(criteria, mResults);
+    for (const ElementQueryRow& row : mResults) {
+        mList->Append(wxString::FromUTF8(row.name));
+    }
+}
+
+void libSearchDlg::pickResult(size_t index)
+{
+    if (index >= mResults.size()) {
+        return;
+    }
+    sendPickedLibraryItem(*GetEventHandler(), this, mResults[index].id, mResults[index].databasePath);
+}
+
+void sendPickedLibraryItem(wxEvtHandler& searchWindow, wxObject* source, int64_t id, const std::string& databasePath)
+{
+    LibraryPanelEvent event(LibraryPanelEvent::SelectItem);
+    event.id = id;
+    event.databasePath = databasePath;
+    event.SetEventObject(source);
+    searchWindow.ProcessEvent(event);
+}
+
+void libSearchDlg::onPick(wxCommandEvent& event)
+{
+    if (event.GetSelection() >= 0) {
+        pickResult(size_t(event.GetSelection()));
+    }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The docked library browser: the library panel in browser mode over its
+// tools, page 0 of the docked library window; and the modeless library
+// search window that selects what it finds in a bound panel.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+
+#include "app/coreWindow.h"
+#include "app/dockWindow.h"
+#include "library/ui/LibraryPanel.h"
+
+class wxMenu;
+class wxToolBar;
+class wxTextCtrl;
+class wxCheckBox;
+class wxListBox;
+
+class DockedLibraryPanel : public wxPanel, public coreWindow {
+public:
+    static constexpr int kToolSearch = 469;
+    static constexpr int kToolPlantSearch = 20134;
+    static constexpr int kToolDownload = 23450;
+    static constexpr int kToolSelectionToggle = 554;
+    static constexpr int kToolPreviewToggle = 551;
+    static constexpr int kToolRenderToggle = 758;
+    static constexpr int kResetPreviewCommand = 20247;
+
+    explicit DockedLibraryPanel(wxWindow* parent);
+    LibraryTreeControl* getTreeControl() const { return mLibraryPanel ? mLibraryPanel->getTreeControl() : nullptr; }
+    LibraryPanel* getLibraryPanel() const { return mLibraryPanel; }
+    wxToolBar* getToolBar() const { return mToolBar; }
+    // The panel's menu: the two pane toggles, checked while their pane shows.
+    std::unique_ptr<wxMenu> makeContextMenu() const;
+
+private:
+    void onTool(wxCommandEvent& event);
+    void onContextMenu(wxContextMenuEvent& event);
+    void onPanelEvent(LibraryPanelEvent& event);
+    void togglePane(int32_t bit, int toolId, bool refresh);
+
+    wxToolBar* mToolBar = nullptr;
+    LibraryPanel* mLibraryPanel = nullptr;
+};
+
+// The docked library window: a notebook in the frame's docking layout whose
+// first page is the docked browser. One per process, made on first use.
+class treeViewTabCtrl : public wxNotebook, public dockWindow {
+public:
+    static treeViewTabCtrl* getInstance(bool create);
+    static void destroyInstance();
+    ~treeViewTabCtrl() override;
+
+    DockedLibraryPanel* getLibraryPanel() const { return mLibraryPanel; }
+    // Shows the window on the page (clears the browser-hidden state).
+    void showPage(size_t page);
+    void showLastPage() { showPage(GetPageCount() == 0 ? 0 : GetPageCount() - 1); }
+    // Hides the window (and keeps it hidden in the preference).
+    void hideWindow();
+    void getDefaultLayout(flLayoutInfo& layout) const override;
+
+private:
+    explicit treeViewTabCtrl(wxWindow* parent);
+    DockedLibraryPanel* mLibraryPanel = nullptr;
+};
+
+// The modeless library search: words, whether keywords and whole words
+// match, the results; picking a result selects it in the bound panel.
+class libSearchDlg : public wxDialog {
+public:
+    static constexpr int kDialogId = 8805;
+    static constexpr int kTextId = 10102;
+    static constexpr int kWholeWordId = 10104;
+    static constexpr int kKeywordId = 10108;
+    static constexpr int kResultsId = 10105;
+    static constexpr int kSearchId = 10106;
+
+    libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel);
+    ~libSearchDlg() override;
+    void setFilter(uint32_t typeMask, LibraryPanel* panel);
+    bool isPlantSearch() const { return false; }
+    uint32_t getTypeMask() const { return mTypeMask; }
+    // Runs the search of the words; the results are listed in found order.
+    void runSearch();
+    const std::vector<ElementQueryRow>& getResults() const { return mResults; }
+    // Sends the result to the bound panel.
+    void pickResult(size_t index);
+
+private:
+    void onPick(wxCommandEvent& event);
+
+    uint32_t mTypeMask;
+    wxWeakRef<LibraryPanel> mPanel;
+    wxTextCtrl* mText = nullptr;
+    wxCheckBox* mKeyword = nullptr;
+    wxCheckBox* mWholeWord = nullptr;
+    wxListBox* mList = nullptr;
+    std::vector<ElementQueryRow> mResults;
+};

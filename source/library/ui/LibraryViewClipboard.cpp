@@ -1,0 +1,171 @@
+// Library views on the system clipboard and in drag and drop, and the check
+// that a view taken from outside still names elements of its database.
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include <wx/clipbrd.h>
+#include <wx/log.h>
+
+#include "error/MessagingSystem.h"
+#include "library/LibraryDatabase.h"
+#include "library/ui/LibraryPanel.h"
+#include "library/LibraryView.h"
+#include "library/ui/LibraryViewDataObject.h"
+#include "library/libraryManager.h"
+
+namespace fs = std::filesystem;
+
+LibraryViewDataObject::LibraryViewDataObject() : wxCustomDataObject(wxDataFormat(kLibraryViewClipboardFormat)) {}
+
+LibraryViewDataObject::LibraryViewDataObject(const std::string& xml) : LibraryViewDataObject()
+{
+    SetData(xml.size(), xml.data());
+}
+
+LibraryViewDataObject::LibraryViewDataObject(const LibraryView& view) : LibraryViewDataObject(view.toXml()) {}
+
+std::string LibraryViewDataObject::getText() const
+{
+    const size_t size = GetSize();
+    if (size == 0 || GetData() == nullptr) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(GetData()), size);
+}
+
+bool LibraryViewDataObject::getView(LibraryView& view) const
+{
+    if (GetSize() > kLargestLibraryViewText) {
+        return false;
+    }
+    const std::string text = getText();
+    if (text.empty()) {
+        return false;
+    }
+    try {
+        view.fromXml(text);
+        return true;
+    } catch (...) {
+        // Text of another program, or a damaged one: no view.
+        return false;
+    }
+}
+
+bool LibraryView::toClipboard() const
+{
+    const std::string xml = toXml();
+    if (xml.empty()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!xml.empty()");
+        return false;
+    }
+    wxLogNull quiet;
+    if (wxTheClipboard == nullptr || !wxTheClipboard->Open()) {
+        return false;
+    }
+    const bool set = wxTheClipboard->SetData(new LibraryViewDataObject(xml));
+    wxTheClipboard->Close();
+    return set;
+}
+
+bool LibraryView::fromClipboard()
+{
+    wxLogNull quiet;
+    if (wxTheClipboard == nullptr || !wxTheClipboard->Open()) {
+        return false;
+    }
+    const wxDataFormat format(kLibraryViewClipboardFormat);
+    bool read = false;
+    if (wxTheClipboard->IsSupported(format)) {
+        LibraryViewDataObject data;
+        read = wxTheClipboard->GetData(data) && data.getView(*this);
+    }
+    wxTheClipboard->Close();
+    return read;
+}
+
+bool LibraryView::removeInvalidItems()
+{
+    if (!hasDatabase()) {
+        return false;
+    }
+    const std::string path = getDatabasePath();
+    // The path comes from outside: only an existing library file is
+    // opened, never made.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::path(path).extension() != kLibraryFileExtension) {
+        return false;
+    }
+    try {
+        ScopedLibraryOpen keepManagerAsItWas(path);
+        LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(path);
+        const std::vector<int64_t> known = database->getElementIds();
+        const std::set<int64_t> ids(known.begin(), known.end());
+        removeItems([&ids](int64_t id) { return ids.count(id) == 0; });
+        return !getItemIds().empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+LibraryViewDropTarget::LibraryViewDropTarget(LibraryTreeControl* tree, LibraryViewDataObject* data)
+    : wxDropTarget(data), mTree(tree), mData(data)
+{
+}
+
+void LibraryViewDropTarget::removeHighlight()
+{
+    if (mHighlighted.IsOk()) {
+        mTree->SetItemDropHighlight(mHighlighted, false);
+        mHighlighted = wxTreeItemId();
+    }
+}
+
+wxDragResult LibraryViewDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested)
+{
+    removeHighlight();
+    const int lineHeight = mTree->GetCharHeight() + 4;
+    if (y < lineHeight) {
+        mTree->ScrollLines(-1);
+    } else if (y > mTree->GetClientSize().GetHeight() - lineHeight) {
+        mTree->ScrollLines(1);
+    }
+    int flags = 0;
+    const wxTreeItemId node = mTree->HitTest(wxPoint(x, y), flags);
+    if (node.IsOk() && mTree->canDropOn(node)) {
+        mTree->SetItemDropHighlight(node, true);
+        mHighlighted = node;
+        return suggested;
+    }
+    return wxDragNone;
+}
+
+void LibraryViewDropTarget::OnLeave()
+{
+    removeHighlight();
+}
+
+wxDragResult LibraryViewDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult suggested)
+{
+    removeHighlight();
+    if (!GetData()) {
+        return wxDragNone;
+    }
+    int flags = 0;
+    return dropOn(mTree->HitTest(wxPoint(x, y), flags), suggested);
+}
+
+wxDragResult LibraryViewDropTarget::dropOn(const wxTreeItemId& node, wxDragResult result)
+{
+    if (!node.IsOk() || !mTree->canDropOn(node)) {
+        return wxDragNone;
+    }
+    LibraryView view;
+    if (!mData->getView(view) || !view.removeInvalidItems()) {
+        return wxDragNone;
+    }
+    mTree->setDragResult(result);
+    mTree->insertLibraryView(view, node, nullptr);
+    return result;
+}

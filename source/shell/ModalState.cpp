@@ -1,0 +1,3 @@
+#include "shell/ModalState.h"
+
+bool gModalDialogActive = false;

@@ -1,0 +1,53 @@
+#pragma once
+// Short texts for the main frame's status bar, for model code as well as the
+// windows. The window shell installs the hooks that reach the frame's status
+// bar when the program's library loads; without them (a build or a test
+// without the windows) the texts reach only the sinks below.
+#include <functional>
+#include <string>
+
+struct StatusBarHooks {
+    // Writes the text into one field of the main frame's status bar (0 is
+    // the main field); nothing without the frame, its status bar or that field.
+    void (*setFieldText)(int field, const std::string& text) = nullptr;
+    // The text of the main field; empty without the frame or its status bar.
+    std::string (*mainText)() = nullptr;
+};
+
+// Installs the hooks; answers the ones they replaced.
+StatusBarHooks setStatusBarHooks(const StatusBarHooks& hooks);
+
+// Writes the text into the main frame's status bar; does nothing while there
+// is no main frame or it has no status bar.
+void setMainStatusText(const std::string& text);
+
+// Shows the string-table text of an id when the id is positive; answers the id.
+int showStatusText(int stringId);
+
+// The text the main frame's status bar shows; empty without a status bar.
+std::string getMainStatusText();
+
+// Receives every text written to the status bar (also while there is no main
+// frame). Installing one answers the one it replaced.
+using StatusTextSink = std::function<void(const std::string&)>;
+StatusTextSink setStatusTextSink(StatusTextSink sink);
+
+// Writes the text into one field of the main frame's status bar (0 is the
+// main field); nothing without the frame, its status bar or that field.
+void setStatusFieldText(int field, const std::string& text);
+// Receives every text written to a field other than the main one.
+using StatusFieldSink = std::function<void(int field, const std::string&)>;
+StatusFieldSink setStatusFieldSink(StatusFieldSink sink);
+
+// Keeps the main status bar's text while a long step writes its own, and
+// puts the kept text back when it goes out of scope, however the step ends.
+class StatusTextSaver {
+public:
+    StatusTextSaver() : mKept(getMainStatusText()) {}
+    ~StatusTextSaver() { setMainStatusText(mKept); }
+    StatusTextSaver(const StatusTextSaver&) = delete;
+    StatusTextSaver& operator=(const StatusTextSaver&) = delete;
+
+private:
+    std::string mKept;
+};
