@@ -2,6 +2,7 @@
 // as the program's library loads, before any of them can ask.
 #include <string>
 
+#include "app/Base3DWindow.h"
 #include "app/MenuMgr.h"
 #include "shell/StatusText.h"
 #include "app/UndoRedoMessage.h"
@@ -60,6 +61,21 @@ WindowShellHooks makeHooks()
     hooks.showViewFacts = [](basePlanWindow& window) { window.showViewFacts(); };
     hooks.resetEdit = [](basePlanWindow& window) { window.resetEdit(); };
     hooks.postCommand = [](basePlanWindow& window, int32_t id) { window.postCommand(id); };
+    hooks.closeViewWindow = [](TovelView& view) {
+        if (mdiWindow* window = view.getMdiWindow()) {
+            window->closeWindow();
+        }
+    };
+    hooks.activateViewWindow = [](TovelView& view) {
+        if (mdiWindow* window = view.getMdiWindow()) {
+            window->activate();
+        }
+    };
+    hooks.pick3DFace = [](basePlanWindow& window, const Location2& devicePoint) -> Face* {
+        auto* window3D = dynamic_cast<Base3DWindow*>(&window);
+        return window3D != nullptr ? window3D->pickObject(devicePoint) : nullptr;
+    };
+    hooks.isRenderedView = [](const basePlanWindow& window) { return window.isRenderedView(); };
     hooks.markRenderForRebuild = [](TovelView& view) {
         if (auto* window = dynamic_cast<Render3DWindow*>(view.getMdiWindow()); window != nullptr) {
             window->markForRebuild();

@@ -6,6 +6,7 @@
 #include "shell/UserQuestions.h"
 #include "dialogs/FloorDialogs.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/SmallDialogs.h"
 #include "dialogs/StringMessageDialog.h"
 
 namespace {
@@ -31,6 +32,7 @@ const bool gUserQuestionsInstalled = [] {
     hooks.showWarning = &showWarningBox;
     hooks.editFoundation = &editFoundationSettings;
     hooks.askNewFloorKind = &askNewFloorKind;
+    hooks.askPictureSize = &runMetafileSizeDialog;
     setUserQuestionHooks(hooks);
     return true;
 }();

@@ -10,7 +10,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
-#include "dialogs/SmallDialogs.h"
+#include "shell/UserQuestions.h"
 #include "document/PlanObjects.h"
 #include "document/basePlan.h"
 #include "draw/windContext.h"
@@ -47,7 +47,7 @@ bool askPictureSize(TovelView* view, double heightRatio, PictureSize& size)
     if (sizeHook()) {
         return sizeHook()(view, heightRatio, size);
     }
-    return runMetafileSizeDialog(view, size.widthInches, heightRatio, size.lineWeight, size.dotsPerInch);
+    return askPlanPictureSize(view, size.widthInches, heightRatio, size.lineWeight, size.dotsPerInch);
 }
 
 cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length)

@@ -40,3 +40,10 @@ int32_t askHowNewFloorIsMade(TovelView* view, int32_t newFloor, int32_t referenc
                ? questionHooks().askNewFloorKind(view, newFloor, referenceFloor, moveRoof, insert)
                : 0;
 }
+
+bool askPlanPictureSize(TovelView* view, double& width, double heightRatio, uint16_t& lineWeight,
+                        int32_t& dotsPerInch)
+{
+    return questionHooks().askPictureSize != nullptr &&
+           questionHooks().askPictureSize(view, width, heightRatio, lineWeight, dotsPerInch);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The questions and warnings model code puts to the user (a confirmation,
-// how to make a new floor, the foundation's settings). The windows install the dialogs that
+// how to make a new floor, the foundation's settings, a picture's size). The windows install the dialogs that
 // ask them when the program's library loads; without them (a build or a test
 // without the windows) each question answers as if nothing was shown.
 #include <cstdint>
@@ -30,6 +30,10 @@ struct UserQuestionHooks {
     // moveRoof holds the roof option.
     int32_t (*askNewFloorKind)(TovelView* view, int32_t newFloor, int32_t referenceFloor, bool& moveRoof,
                                bool insert) = nullptr;
+    // The size of a picture of the plan: true after OK, with the width (in
+    // inches), line weight and resolution stored.
+    bool (*askPictureSize)(TovelView* view, double& width, double heightRatio, uint16_t& lineWeight,
+                           int32_t& dotsPerInch) = nullptr;
 };
 
 // Installs the hooks; answers the ones they replaced.
@@ -40,3 +44,5 @@ int32_t askStringMessage(int32_t stringId);
 void showUserWarning(const std::string& text, const char* caption);
 bool askFoundationSettings(TovelView* view, foundation* settings, int32_t mode);
 int32_t askHowNewFloorIsMade(TovelView* view, int32_t newFloor, int32_t referenceFloor, bool& moveRoof, bool insert);
+bool askPlanPictureSize(TovelView* view, double& width, double heightRatio, uint16_t& lineWeight,
+                        int32_t& dotsPerInch);

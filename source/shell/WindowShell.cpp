@@ -120,6 +120,30 @@ void windowMarkRenderForRebuild(TovelView& view)
     }
 }
 
+void closeWindowOfView(TovelView& view)
+{
+    if (gHooks.closeViewWindow != nullptr) {
+        gHooks.closeViewWindow(view);
+    }
+}
+
+void activateWindowOfView(TovelView& view)
+{
+    if (gHooks.activateViewWindow != nullptr) {
+        gHooks.activateViewWindow(view);
+    }
+}
+
+Face* windowPick3DFace(basePlanWindow& window, const Location2& devicePoint)
+{
+    return gHooks.pick3DFace != nullptr ? gHooks.pick3DFace(window, devicePoint) : nullptr;
+}
+
+bool windowIsRenderedView(const basePlanWindow& window)
+{
+    return gHooks.isRenderedView != nullptr && gHooks.isRenderedView(window);
+}
+
 void windowObjectChanged(basePlanWindow& window, basePlan* plan, lobject& object)
 {
     if (gHooks.objectChanged != nullptr) {

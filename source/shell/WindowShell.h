@@ -8,6 +8,8 @@
 #include <string>
 
 class Document;
+class Face;
+class Location2;
 class TovelView;
 class EditInfo;
 class FindInfo;
@@ -57,6 +59,14 @@ struct WindowShellHooks {
     // The 3D render window of the view (when it has one) builds its display
     // again before it next draws.
     void (*markRenderForRebuild)(TovelView& view) = nullptr;
+    // The window of the view (when it has one) closes, or comes to the front.
+    void (*closeViewWindow)(TovelView& view) = nullptr;
+    void (*activateViewWindow)(TovelView& view) = nullptr;
+    // The face of the 3D scene under the device point of a 3D window; null
+    // there and in any other window.
+    Face* (*pick3DFace)(basePlanWindow& window, const Location2& devicePoint) = nullptr;
+    // Whether the window draws its view rendered (not as vectors).
+    bool (*isRenderedView)(const basePlanWindow& window) = nullptr;
 
     // --- The active child window of the frame --------------------------------------------
     // Runs a command in the active child window at once.
@@ -94,5 +104,9 @@ void windowShowViewFacts(basePlanWindow& window);
 void windowResetEdit(basePlanWindow& window);
 void windowPostCommand(basePlanWindow& window, int32_t id);
 void windowMarkRenderForRebuild(TovelView& view);
+void closeWindowOfView(TovelView& view);
+void activateWindowOfView(TovelView& view);
+Face* windowPick3DFace(basePlanWindow& window, const Location2& devicePoint);
+bool windowIsRenderedView(const basePlanWindow& window);
 void sendCommandToActiveChildWindow(int32_t id);
 int activeChildWindowKind();

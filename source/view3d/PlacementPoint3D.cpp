@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/Base3DWindow.h"
+#include "shell/WindowShell.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"
@@ -178,10 +178,9 @@ Location2 getPlacementPoint3D(TovelView* view, int32_t px, int32_t py, double& z
     }
     double offset = gRoundUnitsPerInch;
     viewScene* scene = view->getViewScene();
-    const EditInfo* edits = window->getEditInfo();
+    const EditInfo* edits = windowEditInfo(*window);
     const int32_t t = edits != nullptr ? edits->getMode() : -1;
-    auto* window3D = dynamic_cast<Base3DWindow*>(window);
-    Face* face = window3D != nullptr ? window3D->pickObject(Location2(px, py)) : nullptr;
+    Face* face = windowPick3DFace(*window, Location2(px, py));
     if (face == nullptr) {
         return none;
     }
@@ -251,7 +250,7 @@ Location2 getPlacementPoint3D(TovelView* view, int32_t px, int32_t py, double& z
     // The viewing ray through the point meets the face's plane, in the
     // transform the window picked with: a rendered window its view's, a
     // vector view the scene's it draws with.
-    const devTrans3& transform = !window->isRenderedView() && scene != nullptr && scene->getConv3D() != nullptr
+    const devTrans3& transform = !windowIsRenderedView(*window) && scene != nullptr && scene->getConv3D() != nullptr
                                      ? *scene->getConv3D()
                                      : view->getDevTrans3();
     const segment3 ray = transform.getViewRay(Location3(px, py, 0.0));

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/mdiWindow.h"
+#include "shell/WindowRect.h"
+#include "shell/WindowShell.h"
 #include "document/PlanObjects.h"
 #include "document/cadPlan.h"
 #include "error/MessagingSystem.h"
@@ -333,9 +334,7 @@ void viewScene::updateWindowScrollBars()
 void viewScene::closeWindows()
 {
     for (TovelView* view : viewsShowing(*this)) {
-        if (mdiWindow* window = view->getMdiWindow()) {
-            window->closeWindow();
-        }
+        closeWindowOfView(*view);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "app/mdiWindow.h"
+#include "shell/WindowShell.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
 #include "document/plan.h"
@@ -96,9 +96,7 @@ TovelView* camera::findView() const
 bool camera::openView()
 {
     if (TovelView* shown = findCameraView(*this)) {
-        if (mdiWindow* window = shown->getMdiWindow()) {
-            window->activate();
-        }
+        activateWindowOfView(*shown);
         return true;
     }
     basePlan* owner = mOwnerPlan != nullptr ? mOwnerPlan : mJoinedPlan;
@@ -300,7 +298,7 @@ void camera::deleteFromPlan()
         for (int slot = 0; slot < kMaxViews; ++slot) {
             TovelView* showing = ::getViewSlot(slot);
             if (showing != nullptr && showing->getViewScene() == scene && showing->getMdiWindow() != nullptr) {
-                showing->getMdiWindow()->closeWindow();
+                closeWindowOfView(*showing);
             }
         }
     }

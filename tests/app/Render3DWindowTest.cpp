@@ -59,7 +59,7 @@
 #include "shell/TovelView.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
-#include "view3d/FacePicker.h"
+#include "view3d/ui/FacePicker.h"
 #include "cad/Line.h"
 #include "draw/drawingContext.h"
 #include "images/bmpBox.h"

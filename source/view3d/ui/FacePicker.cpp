@@ -1,5 +1,5 @@
 // Picking faces in a rendered 3D window by casting rays round the cursor.
-#include "view3d/FacePicker.h"
+#include "view3d/ui/FacePicker.h"
 
 #include <algorithm>
 #include <cfloat>
