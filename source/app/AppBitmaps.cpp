@@ -15,12 +15,7 @@
 
 std::unique_ptr<host::Bitmap> applicationManager::loadBitmapResource(const std::string& name)
 {
-    std::string key = name;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    if (key == "CHECKER") {
-        return makeCheckerboardPicture();
-    }
-    return nullptr;
+    return loadProgramPicture(name);
 }
 
 namespace {

@@ -50,7 +50,7 @@ public:
     bool setStatusAndAdvanceSecond(int32_t amount, const std::string& text);
     // The message and status lines, without pumping.
     void setMessage(const std::string& text) override;
-    void setStatusText(const std::string& text);
+    void setStatusText(const std::string& text) override;
 
     int32_t getProgress() const { return mPosition; }
     int32_t getSecondProgress() const { return mSecondPosition; }

@@ -1,5 +1,8 @@
 #include "draw/ProgramResources.h"
 
+#include <algorithm>
+#include <cctype>
+
 std::unique_ptr<host::Bitmap> makeCheckerboardPicture()
 {
     constexpr int32_t kSquare = 8;
@@ -13,6 +16,16 @@ std::unique_ptr<host::Bitmap> makeCheckerboardPicture()
         }
     }
     return picture;
+}
+
+std::unique_ptr<host::Bitmap> loadProgramPicture(const std::string& name)
+{
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (key == "CHECKER") {
+        return makeCheckerboardPicture();
+    }
+    return nullptr;
 }
 
 host::Font* createPlainFont(int32_t height, int32_t width, int32_t weight, const std::string& face)

@@ -16,7 +16,7 @@ class lobject;
 class libObjectElement;
 class libSymbolElement;
 class LibraryView;
-class progressDlg;
+class BuildProgress;
 struct LibraryQuery;
 struct ElementQueryRow;
 struct PlantQueryRow;
@@ -215,7 +215,7 @@ public:
     void runPlantQuery(const LibraryQuery& query, std::vector<PlantQueryRow>& rows);
     // The picture files the elements' materials use, where they are now:
     // sorted, each once. With a progress window, its bars run to 50 and 100.
-    std::vector<std::string> collectExternalFiles(progressDlg* progress);
+    std::vector<std::string> collectExternalFiles(BuildProgress* progress);
 
     // Forgets the cached views (a rolled-back transaction may have changed
     // them); the next load reads the file.

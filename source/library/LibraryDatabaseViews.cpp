@@ -7,7 +7,7 @@
 #include "library/LibrarySearch.h"
 #include "library/LibraryView.h"
 #include "library/LibMgr.h"
-#include "dialogs/progressDlg.h"
+#include "shell/BuildProgress.h"
 #include "images/imageFiles.h"
 #include "shell/StringTable.h"
 
@@ -241,7 +241,7 @@ std::string findLibraryDamage(LibraryDatabase& database)
 }
 
 
-std::vector<std::string> LibraryDatabase::collectExternalFiles(progressDlg* progress)
+std::vector<std::string> LibraryDatabase::collectExternalFiles(BuildProgress* progress)
 {
     if (progress != nullptr) {
         progress->setMessage(loadResourceString(2385));

@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/applicationManager.h"
+#include "draw/ProgramResources.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
 #include "error/VixException.h"
@@ -54,7 +54,7 @@ std::unique_ptr<host::Bitmap> makeFolderPicture()
 
 std::unique_ptr<host::Bitmap> loadFolderPicture()
 {
-    if (auto picture = applicationManager::loadBitmapResource(std::string("FOLDER"))) {
+    if (auto picture = loadProgramPicture("FOLDER")) {
         return picture;
     }
     return makeFolderPicture();
@@ -142,7 +142,7 @@ void drawThumbnailLabel(drawingContext& context, const std::string& text, IntRec
     if (device == nullptr) {
         return;
     }
-    host::Font* font = applicationManager::createFont(15);
+    host::Font* font = createPlainFont(15);
     host::DeviceObject* previousFont = device->select(font);
     const host::DeviceColor previousColour = device->setTextColor(0);
     const host::BackgroundMode previousMode = device->setBackgroundMode(host::BackgroundMode::Transparent);

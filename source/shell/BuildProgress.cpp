@@ -14,6 +14,7 @@ BuildProgressMaker& buildProgressMaker()
 class UnshownBuildProgress : public BuildProgress {
 public:
     void setMessage(const std::string&) override {}
+    void setStatusText(const std::string&) override {}
     bool setBothProgress(int32_t, int32_t) override { return true; }
     bool isCancelled() const override { return false; }
 };

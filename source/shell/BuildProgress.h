@@ -1,7 +1,8 @@
 #pragma once
-// The progress of a long build in stages that the model runs itself (the
-// terrain's rebuild): a message, the whole build's and the stage's percent,
-// and whether the user cancelled. The windows install the maker of the
+// The progress of long work in stages that the model runs itself (the
+// terrain's rebuild, collecting a library's files): a message and a status
+// line, the whole work's and the stage's percent, and whether the user
+// cancelled. The windows install the maker of the
 // dialog that shows it when the program's library loads; without one a
 // build reports to nobody and is never cancelled.
 #include <cstdint>
@@ -13,6 +14,8 @@ public:
     virtual ~BuildProgress() = default;
     // The message line.
     virtual void setMessage(const std::string& text) = 0;
+    // The status line under the message.
+    virtual void setStatusText(const std::string& text) = 0;
     // The whole build's and the current stage's percent (0 to 100); false,
     // changing nothing, once cancelled.
     virtual bool setBothProgress(int32_t percent, int32_t secondPercent) = 0;

@@ -24,6 +24,7 @@ RebuildShown* gRebuildShown = nullptr;
 class RebuildRecorder : public BuildProgress {
 public:
     void setMessage(const std::string& text) override { gRebuildShown->messages.push_back(text); }
+    void setStatusText(const std::string&) override {}
     bool setBothProgress(int32_t, int32_t) override
     {
         ++gRebuildShown->updates;
