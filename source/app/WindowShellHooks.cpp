@@ -76,6 +76,9 @@ WindowShellHooks makeHooks()
         return window3D != nullptr ? window3D->pickObject(devicePoint) : nullptr;
     };
     hooks.isRenderedView = [](const basePlanWindow& window) { return window.isRenderedView(); };
+    hooks.clientSize = [](const basePlanWindow& window, int32_t& width, int32_t& height) {
+        window.getClientSize(width, height);
+    };
     hooks.markRenderForRebuild = [](TovelView& view) {
         if (auto* window = dynamic_cast<Render3DWindow*>(view.getMdiWindow()); window != nullptr) {
             window->markForRebuild();

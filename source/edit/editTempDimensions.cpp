@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "shell/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "shell/WindowShell.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
@@ -13,7 +13,6 @@
 #include "error/MessagingSystem.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/devTrans3.h"
-#include "app/mdiWindow.h"
 #include "host/KeyState.h"
 #include "text/SegmentClip.h"
 
@@ -30,7 +29,7 @@ DoubleRect windowRectOf(basePlanWindow& window, const TovelView& view)
 {
     int32_t width = 0;
     int32_t height = 0;
-    window.getClientSize(width, height);
+    windowClientSize(window, width, height);
     if (width <= 0 || height <= 0) {
         // The size the view maps plan points to.
         const devTrans3& device = view.getDevTrans3();

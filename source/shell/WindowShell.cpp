@@ -144,6 +144,15 @@ bool windowIsRenderedView(const basePlanWindow& window)
     return gHooks.isRenderedView != nullptr && gHooks.isRenderedView(window);
 }
 
+void windowClientSize(const basePlanWindow& window, int32_t& width, int32_t& height)
+{
+    width = 0;
+    height = 0;
+    if (gHooks.clientSize != nullptr) {
+        gHooks.clientSize(window, width, height);
+    }
+}
+
 void windowObjectChanged(basePlanWindow& window, basePlan* plan, lobject& object)
 {
     if (gHooks.objectChanged != nullptr) {

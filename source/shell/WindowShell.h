@@ -67,6 +67,8 @@ struct WindowShellHooks {
     Face* (*pick3DFace)(basePlanWindow& window, const Location2& devicePoint) = nullptr;
     // Whether the window draws its view rendered (not as vectors).
     bool (*isRenderedView)(const basePlanWindow& window) = nullptr;
+    // The size of the window's client area in device pixels.
+    void (*clientSize)(const basePlanWindow& window, int32_t& width, int32_t& height) = nullptr;
 
     // --- The active child window of the frame --------------------------------------------
     // Runs a command in the active child window at once.
@@ -108,5 +110,7 @@ void closeWindowOfView(TovelView& view);
 void activateWindowOfView(TovelView& view);
 Face* windowPick3DFace(basePlanWindow& window, const Location2& devicePoint);
 bool windowIsRenderedView(const basePlanWindow& window);
+// 0 by 0 when nothing can tell.
+void windowClientSize(const basePlanWindow& window, int32_t& width, int32_t& height);
 void sendCommandToActiveChildWindow(int32_t id);
 int activeChildWindowKind();
