@@ -79,6 +79,12 @@ WindowShellHooks makeHooks()
     hooks.clientSize = [](const basePlanWindow& window, int32_t& width, int32_t& height) {
         window.getClientSize(width, height);
     };
+    hooks.queueChoiceCommand = [](basePlanWindow& window, int32_t id) { window.queueChoiceCommand(id); };
+    hooks.dropQueuedChoice = [](basePlanWindow& window) { window.dropQueuedChoice(); };
+    hooks.isSpecialView = [](const TovelView& view) {
+        const mdiWindow* window = view.getMdiWindow();
+        return window != nullptr && window->isSpecialView();
+    };
     hooks.markRenderForRebuild = [](TovelView& view) {
         if (auto* window = dynamic_cast<Render3DWindow*>(view.getMdiWindow()); window != nullptr) {
             window->markForRebuild();

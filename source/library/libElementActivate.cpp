@@ -3,8 +3,7 @@
 // that the user's next clicks in the plan place copies of it.
 #include <memory>
 
-#include "app/basePlanWindow.h"
-#include "app/mdiWindow.h"
+#include "shell/WindowShell.h"
 #include "cabinets/ArchitecturalBlockPlacing.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadBlock.h"
@@ -53,8 +52,7 @@ bool isFloorPlanView(const TovelView& view)
 // A window that shows something other than a plan or a model.
 bool isSpecialView(const TovelView& view)
 {
-    const mdiWindow* window = view.getMdiWindow();
-    return window != nullptr && window->isSpecialView();
+    return viewShowsSpecialWindow(view);
 }
 
 // The command that places an object element's object in the view, with
@@ -129,7 +127,7 @@ bool libObjectElement::activate()
     }
     // The command runs once the pointer comes back into the plan window,
     // unless the user chooses something else first.
-    window->queueChoiceCommand(commandForObject(getObject(), *view));
+    windowQueueChoiceCommand(*window, commandForObject(getObject(), *view));
     return true;
 }
 
@@ -154,8 +152,8 @@ bool libSymbolElement::activate()
     if (basePlanWindow* window = view->getWindow()) {
         // An earlier choice still waiting for the pointer would end this
         // command as soon as it starts.
-        window->dropQueuedChoice();
-        window->postCommand(command);
+        windowDropQueuedChoice(*window);
+        windowPostCommand(*window, command);
     }
     return true;
 }

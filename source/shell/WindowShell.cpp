@@ -153,6 +153,25 @@ void windowClientSize(const basePlanWindow& window, int32_t& width, int32_t& hei
     }
 }
 
+void windowQueueChoiceCommand(basePlanWindow& window, int32_t id)
+{
+    if (gHooks.queueChoiceCommand != nullptr) {
+        gHooks.queueChoiceCommand(window, id);
+    }
+}
+
+void windowDropQueuedChoice(basePlanWindow& window)
+{
+    if (gHooks.dropQueuedChoice != nullptr) {
+        gHooks.dropQueuedChoice(window);
+    }
+}
+
+bool viewShowsSpecialWindow(const TovelView& view)
+{
+    return gHooks.isSpecialView != nullptr && gHooks.isSpecialView(view);
+}
+
 void windowObjectChanged(basePlanWindow& window, basePlan* plan, lobject& object)
 {
     if (gHooks.objectChanged != nullptr) {

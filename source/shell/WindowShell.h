@@ -69,6 +69,12 @@ struct WindowShellHooks {
     bool (*isRenderedView)(const basePlanWindow& window) = nullptr;
     // The size of the window's client area in device pixels.
     void (*clientSize)(const basePlanWindow& window, int32_t& width, int32_t& height) = nullptr;
+    // A command that runs once the pointer comes back into the window,
+    // unless the user chooses something else first; and dropping it.
+    void (*queueChoiceCommand)(basePlanWindow& window, int32_t id) = nullptr;
+    void (*dropQueuedChoice)(basePlanWindow& window) = nullptr;
+    // Whether the view's window shows something other than a plan or a model.
+    bool (*isSpecialView)(const TovelView& view) = nullptr;
 
     // --- The active child window of the frame --------------------------------------------
     // Runs a command in the active child window at once.
@@ -112,5 +118,8 @@ Face* windowPick3DFace(basePlanWindow& window, const Location2& devicePoint);
 bool windowIsRenderedView(const basePlanWindow& window);
 // 0 by 0 when nothing can tell.
 void windowClientSize(const basePlanWindow& window, int32_t& width, int32_t& height);
+void windowQueueChoiceCommand(basePlanWindow& window, int32_t id);
+void windowDropQueuedChoice(basePlanWindow& window);
+bool viewShowsSpecialWindow(const TovelView& view);
 void sendCommandToActiveChildWindow(int32_t id);
 int activeChildWindowKind();
