@@ -1,7 +1,9 @@
 #include "dwg/DxfExchange.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
@@ -36,43 +38,53 @@ namespace db = host::drawdb;
 
 namespace {
 
+// The length units a drawing can name, with their size in metres.
 struct InsUnit {
     int code;
     const char* name;
+    double metres;
 };
-constexpr InsUnit kInsUnits[] = {{1, "in"}, {2, "ft"}, {3, "mi"},  {4, "mm"},  {5, "cm"},
-                                 {6, "m"},  {7, "km"}, {10, "yd"}, {14, "dm"}};
+constexpr InsUnit kInsUnits[] = {{1, "in", 0.0254}, {2, "ft", 0.3048}, {3, "mi", 1609.344},
+                                 {4, "mm", 0.001},  {5, "cm", 0.01},   {6, "m", 1.0},
+                                 {7, "km", 1000.0}, {10, "yd", 0.9144}, {14, "dm", 0.1}};
 
-std::string preferredLengthName(const std::string& unitName)
+// The drawing unit of a name of the unit table (any name of its group).
+const InsUnit* findInsUnit(const std::string& unitName)
 {
-    std::string preferred;
-    if (getUnitConv().preferredName(unitName, preferred)) {
-        return preferred;
+    for (const InsUnit& unit : kInsUnits) {
+        if (unitName == unit.name) {
+            return &unit;
+        }
     }
-    return unitName;
+    const unitConv& units = getUnitConv();
+    const unitDefinition* definition = units.find(unitName);
+    if (definition == nullptr) {
+        return nullptr;
+    }
+    for (const InsUnit& unit : kInsUnits) {
+        const unitDefinition* known = units.find(unit.name);
+        if (known != nullptr && known->sameGroup(*definition)) {
+            return &unit;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
 
 double drawingUnitScale(bool metricPlan, const std::string& unitName)
 {
-    double scale = 1.0;
-    if (unitName.empty() || !getUnitConv().convert(metricPlan ? "cm" : "in", unitName, 1.0, &scale) ||
-        !std::isfinite(scale) || scale <= 0.0) {
+    const InsUnit* unit = findInsUnit(unitName);
+    if (unit == nullptr) {
         return 1.0;
     }
-    return scale;
+    return (metricPlan ? 0.01 : 0.0254) / unit->metres;
 }
 
 int insUnitsOf(const std::string& unitName)
 {
-    const std::string name = preferredLengthName(unitName);
-    for (const InsUnit& unit : kInsUnits) {
-        if (name == unit.name) {
-            return unit.code;
-        }
-    }
-    return 0;
+    const InsUnit* unit = findInsUnit(unitName);
+    return unit != nullptr ? unit->code : 0;
 }
 
 std::string unitNameOfInsUnits(int code)
@@ -419,6 +431,14 @@ private:
 DxfImportReport importDxfIntoPlan(const std::string& path, basePlan& floor)
 {
     DxfImportReport report;
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (extension == ".dwg") {
+        report.problem = db::DxfReadProblem::dwg;
+        return report;
+    }
     db::Database drawing;
     const db::DxfReadResult read = db::readDxfFile(path, drawing);
     report.problem = read.problem;
