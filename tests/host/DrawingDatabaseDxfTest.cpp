@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/StateGuards.h"
+#include "common/CommandOutput.h"
 #include "common/TestSupport.h"
 #include "foundation/FileUtils.h"
 #include "host/DrawingDatabase.h"
@@ -116,16 +117,7 @@ std::string ezdxfAudit(const fs::path& file)
                                        "print('appids', ' '.join(sorted(a.dxf.name for a in doc.appids)))\n"
                                        "for e in doc.modelspace():\n"
                                        "    print('entity', e.dxftype(), e.dxf.layer)\n");
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return output;
+    return testing_support::commandOutput("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'");
 }
 
 } // namespace
