@@ -39,7 +39,10 @@ bool isDWGDirectContext(const drawingContext& context)
     return dynamic_cast<const DWGDirectContext*>(&context) != nullptr;
 }
 
-DWGDirectContext::DWGDirectContext(TovelView* view, Toolkit* writeInto) : drawingContext(view), toolkit(writeInto) {}
+DWGDirectContext::DWGDirectContext(TovelView* view, Toolkit* writeInto)
+    : windContext(view, host::DCHolderPtr()), toolkit(writeInto)
+{
+}
 
 Toolkit* DWGDirectContext::getToolkit() const
 {
@@ -161,19 +164,19 @@ void DWGDirectContext::useLayer(const std::string& name)
 
 void DWGDirectContext::setCurrentLayer(const layerSpec& spec, const std::string& name)
 {
-    drawingContext::setCurrentLayer(spec, name);
+    windContext::setCurrentLayer(spec, name);
     useLayer(name.empty() ? spec.getName() : name);
 }
 
 void DWGDirectContext::setLayerName(const std::string& name)
 {
-    drawingContext::setLayerName(name);
+    windContext::setLayerName(name);
     useLayer(getLayerName());
 }
 
 void DWGDirectContext::setColor(const rgbColor& colour)
 {
-    drawingContext::setColor(colour);
+    windContext::setColor(colour);
     if (toolkit != nullptr) {
         toolkit->color.colour = getColor();
         toolkit->color.byLayer = isColorByLayer();
@@ -182,7 +185,7 @@ void DWGDirectContext::setColor(const rgbColor& colour)
 
 void DWGDirectContext::setColorByLayer(bool on)
 {
-    drawingContext::setColorByLayer(on);
+    windContext::setColorByLayer(on);
     if (toolkit != nullptr) {
         toolkit->color.byLayer = isColorByLayer();
     }
@@ -190,7 +193,7 @@ void DWGDirectContext::setColorByLayer(bool on)
 
 void DWGDirectContext::setLineWeight(uint16_t weight)
 {
-    drawingContext::setLineWeight(weight);
+    windContext::setLineWeight(weight);
     if (toolkit != nullptr) {
         toolkit->lineWeight.byLayer = isLineWeightByLayer();
         if (!toolkit->lineWeight.byLayer) {
@@ -201,7 +204,7 @@ void DWGDirectContext::setLineWeight(uint16_t weight)
 
 void DWGDirectContext::setLineWeightByLayer(bool on)
 {
-    drawingContext::setLineWeightByLayer(on);
+    windContext::setLineWeightByLayer(on);
     if (toolkit != nullptr) {
         toolkit->lineWeight.byLayer = isLineWeightByLayer();
     }

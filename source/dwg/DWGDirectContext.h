@@ -4,19 +4,20 @@
 // entities of the toolkit's current block in plan coordinates times
 // unitScale; fills are left out; the layer, colour and line weight the
 // objects select become the toolkit's current attributes. Drawing code
-// recognises the context by its type and skips device work for it.
+// recognises the context by its type and skips device work for it: the
+// context has no device, and its pen stack only sets the attributes.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "draw/drawingContext.h"
+#include "draw/windContext.h"
 
 namespace DWGDirectToolkit {
 
 class Entity;
 class Toolkit;
 
-class DWGDirectContext : public drawingContext {
+class DWGDirectContext : public windContext {
 public:
     explicit DWGDirectContext(TovelView* view, Toolkit* writeInto = nullptr);
 
