@@ -143,10 +143,16 @@ void DWGDirectContext::fillPolygon(const std::vector<Location2>&, int16_t, doubl
     // Fills stay out of the drawing: only outlines are exchanged.
 }
 
-void DWGDirectContext::useLayer(const std::string& name)
+void DWGDirectContext::useLayer()
 {
     if (toolkit == nullptr || toolkit->database == nullptr) {
         return;
+    }
+    // A name given with the selection, else the name of the layer in force.
+    std::string name = getLayerName();
+    const std::shared_ptr<const layerSpec> spec = getCurrentLayerSpec();
+    if (name.empty() && spec != nullptr) {
+        name = spec->getName();
     }
     const std::string recordName = symbolTableName(name);
     if (recordName.empty()) {
@@ -157,6 +163,9 @@ void DWGDirectContext::useLayer(const std::string& name)
     if (!layers.has(recordName)) {
         auto record = db::cast<db::LayerTableRecord>(db::createObject(db::LayerTableRecord::kClassName));
         record->setName(recordName);
+        if (spec != nullptr) {
+            record->color = toolkitColor(spec->getColor(), true);
+        }
         db::cast<db::LayerTable>(layers.object())->add(record);
     }
     toolkit->currentLayerName = recordName;
@@ -165,13 +174,13 @@ void DWGDirectContext::useLayer(const std::string& name)
 void DWGDirectContext::setCurrentLayer(const layerSpec& spec, const std::string& name)
 {
     windContext::setCurrentLayer(spec, name);
-    useLayer(name.empty() ? spec.getName() : name);
+    useLayer();
 }
 
 void DWGDirectContext::setLayerName(const std::string& name)
 {
     windContext::setLayerName(name);
-    useLayer(getLayerName());
+    useLayer();
 }
 
 void DWGDirectContext::setColor(const rgbColor& colour)

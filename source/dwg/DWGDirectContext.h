@@ -55,7 +55,9 @@ public:
 
 private:
     void append(const Entity& entity);
-    void useLayer(const std::string& name);
+    // The current layer of the toolkit: the selection's name, else the
+    // name of the layer in force; made in the drawing on first use.
+    void useLayer();
 
     int32_t mWritten = 0;
     int32_t mRefused = 0;

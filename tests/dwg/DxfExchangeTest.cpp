@@ -12,6 +12,7 @@
 #include "cad/cirArc.h"
 #include "cad/circle.h"
 #include "cad/polyLine.h"
+#include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -151,6 +152,25 @@ TEST(DxfExportContext, LayersColoursAndWeightsBecomeTheCurrentAttributes)
     EXPECT_EQ(second->color().method(), db::ColorMethod::ByLayer);
     EXPECT_EQ(second->lineWeight(), -1);
     EXPECT_EQ(drawing.database.layers()->records().size(), 2u);
+}
+
+TEST(DxfExportContext, ALayerSelectionPutsEntitiesOnALayerOfTheLayersName)
+{
+    ContextDrawing drawing;
+    testing_support::GroupOwner layers;
+    layers.layer(12)->setName("Walls, Normal");
+    layers.layer(12)->setColor(rgbColor(255, 0, 0));
+    drawing.context.setLayerGroup(&layers.mGroup);
+    {
+        drawingContext::layerSelector selection(drawing.context, 12);
+        drawing.context.drawLine(Location2(0, 0), Location2(1, 0));
+    }
+    drawing.context.drawLine(Location2(0, 0), Location2(2, 0));
+    ASSERT_EQ(drawing.model()->entities().size(), 2u);
+    const auto& walls = drawing.model()->entities()[0]->layer();
+    EXPECT_EQ(walls->getName(), "Walls__Normal");
+    EXPECT_EQ(walls->color.colorIndex(), 1) << "the layer's colour";
+    EXPECT_NE(drawing.model()->entities()[1]->layer(), walls) << "the selection ended";
 }
 
 TEST(DxfExportContext, AContextWithoutToolkitReportsTheMissingToolkit)
