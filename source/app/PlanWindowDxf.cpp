@@ -66,6 +66,12 @@ void basePlanWindow::onImportDxf()
         showWarning(gFrameWindow, DWGDirectToolkit::dxfReadProblemText(report.problem), "Import DXF Drawing");
         return;
     }
+    if (report.limited) {
+        showWarning(gFrameWindow,
+                    "The drawing holds more than " + std::to_string(report.objects) +
+                        " objects: only the first ones were imported.",
+                    "Import DXF Drawing");
+    }
     if (report.objects > 0) {
         if (Document* document = view->getDocument()) {
             document->countChange();

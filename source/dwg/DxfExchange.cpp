@@ -205,7 +205,8 @@ struct Placement {
 
 class PlanImporter {
 public:
-    PlanImporter(basePlan& floor, const db::Database& drawing, double units) : mFloor(floor), mDrawing(drawing)
+    PlanImporter(basePlan& floor, const db::Database& drawing, double units, int32_t maxObjects)
+        : mFloor(floor), mDrawing(drawing), mMaxObjects(maxObjects)
     {
         mTop.units = units;
     }
@@ -233,6 +234,7 @@ public:
 
     int32_t made() const { return mCount; }
     int32_t skipped() const { return mSkipped; }
+    bool limited() const { return mLimited; }
 
 private:
     void importEntities(const db::BlockTableRecord& block, const Placement& placement,
@@ -246,6 +248,14 @@ private:
     void importEntity(const db::DbEntity& entity, const Placement& placement, const db::DbEntity* reference,
                       int depth)
     {
+        // Past the limit (or a walk of four times as many entities, for
+        // blocks of kinds that make nothing) the rest is passed over.
+        if (mCount >= mMaxObjects || mVisited / 4 >= mMaxObjects) {
+            mLimited = true;
+            ++mSkipped;
+            return;
+        }
+        ++mVisited;
         // Entities of a block on layer "0" or by block take the reference's.
         const db::DbEntity& attributes =
             (reference != nullptr && (entity.layer() == nullptr || entity.layer()->getName() == "0"))
@@ -422,13 +432,16 @@ private:
     std::set<const db::BlockTableRecord*> mOpenBlocks;
     std::map<std::string, LayerID> mLayers;
     std::vector<std::unique_ptr<lobject>> mMade;
+    int32_t mMaxObjects;
+    int64_t mVisited = 0;
+    bool mLimited = false;
     int32_t mCount = 0;
     int32_t mSkipped = 0;
 };
 
 } // namespace
 
-DxfImportReport importDxfIntoPlan(const std::string& path, basePlan& floor)
+DxfImportReport importDxfIntoPlan(const std::string& path, basePlan& floor, int32_t maxObjects)
 {
     DxfImportReport report;
     std::string extension = std::filesystem::path(path).extension().string();
@@ -450,11 +463,12 @@ DxfImportReport importDxfIntoPlan(const std::string& path, basePlan& floor)
     if (!unitName.empty()) {
         units = 1.0 / drawingUnitScale(floor.isMetricDocument(), unitName);
     }
-    PlanImporter importer(floor, drawing, units);
+    PlanImporter importer(floor, drawing, units, maxObjects);
     importer.importModelSpace();
     importer.placeAll();
     report.objects = importer.made();
     report.skipped = importer.skipped() + read.skipped;
+    report.limited = importer.limited();
     return report;
 }
 

@@ -41,12 +41,20 @@ struct DxfImportReport {
     // block references nested too deep or inserting themselves).
     int32_t objects = 0;
     int32_t skipped = 0;
+    // The object limit stopped the import before the drawing's end.
+    bool limited = false;
     bool ok() const { return problem == host::drawdb::DxfReadProblem::none; }
 };
 
-// Reads the drawing and adds its entities to the floor as CAD objects; a
-// refused file adds nothing.
-DxfImportReport importDxfIntoPlan(const std::string& path, basePlan& floor);
+// The most CAD objects one import makes: block references that insert
+// blocks inserting blocks multiply a small file into any number of objects,
+// so the explosion stops there and the rest is counted as passed over.
+constexpr int32_t kMaxImportedObjects = 1000000;
+
+// Reads the drawing and adds its entities to the floor as CAD objects (at
+// most maxObjects of them); a refused file adds nothing.
+DxfImportReport importDxfIntoPlan(const std::string& path, basePlan& floor,
+                                  int32_t maxObjects = kMaxImportedObjects);
 
 // The message for a refused file.
 std::string dxfReadProblemText(host::drawdb::DxfReadProblem problem);

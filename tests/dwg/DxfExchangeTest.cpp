@@ -238,6 +238,7 @@ TEST(DxfImport, ADrawingBecomesCadObjectsOnLayersOfItsNames)
     ASSERT_TRUE(report.ok()) << static_cast<int>(report.problem);
     // Two lines, an arc, a circle, a polyline and the block's line and circle.
     EXPECT_EQ(report.objects, 7);
+    EXPECT_FALSE(report.limited);
 
     const auto lines = floor.objects<Line>();
     ASSERT_EQ(lines.size(), 3u);
@@ -290,6 +291,43 @@ TEST(DxfImport, ABlockInsertingItselfIsPassedOver)
     // The model line and the block's own line once; its self reference goes.
     EXPECT_EQ(report.objects, 2);
     EXPECT_GE(report.skipped, 1);
+}
+
+TEST(DxfImport, BlocksThatMultiplyStopAtTheObjectLimit)
+{
+    // Each block inserts the next twice: a million lines from a small file.
+    db::Database drawing;
+    for (int level = 0; level <= 20; ++level) {
+        auto block = std::make_shared<db::BlockTableRecord>();
+        block->setName("B" + std::to_string(level));
+        drawing.blocks()->add(block);
+        if (level == 20) {
+            auto line = std::make_shared<db::DbLine>();
+            line->end = {1, 0, 0};
+            block->appendOdDbEntity(line);
+            continue;
+        }
+        for (int copy = 0; copy < 2; ++copy) {
+            auto insert = std::make_shared<db::DbBlockReference>();
+            insert->blockName = "B" + std::to_string(level + 1);
+            insert->position = {double(copy), 0, 0};
+            block->appendOdDbEntity(insert);
+        }
+    }
+    auto top = std::make_shared<db::DbBlockReference>();
+    top->blockName = "B0";
+    db::cast<db::BlockTableRecord>(drawing.getModelSpaceId())->appendOdDbEntity(top);
+    const fs::path folder = testing_support::makeTempFolder("dxf-fanout");
+    const std::string path = (folder / "fanout.dxf").string();
+    ASSERT_TRUE(db::writeDxfFile(drawing, path));
+
+    Floor floor;
+    const DxfImportReport report = importDxfIntoPlan(path, *floor.floor, 1000);
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report.objects, 1000);
+    EXPECT_GT(report.skipped, 0);
+    EXPECT_TRUE(report.limited);
+    EXPECT_EQ(floor.floor->getAnnotationList().size(), 1000u);
 }
 
 TEST(DxfImport, RefusedFilesAddNothing)
