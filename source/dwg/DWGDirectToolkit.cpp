@@ -250,6 +250,10 @@ bool Toolkit::appendEntity(const Entity& entity)
         }
         return false;
     }
+    // A new entity joins the drawing only now, and extended data is written
+    // to entities of a drawing alone: the exact weight that no standard
+    // lineweight matches is kept now, or it would be lost.
+    target.setLineWeight(lineWeight);
     return true;
 }
 

@@ -173,6 +173,40 @@ TEST(DxfExportContext, ALayerSelectionPutsEntitiesOnALayerOfTheLayersName)
     EXPECT_NE(drawing.model()->entities()[1]->layer(), walls) << "the selection ended";
 }
 
+TEST(DxfExportContext, AnUnmatchedWeightTravelsInTheFileAsExtendedData)
+{
+    ContextDrawing drawing;
+    drawing.context.setLineWeight(7);
+    drawing.context.drawLine(Location2(0, 0), Location2(1, 0));
+    drawing.context.setLineWeight(13);
+    drawing.context.drawLine(Location2(0, 0), Location2(2, 0));
+    const fs::path folder = testing_support::makeTempFolder("dxf-weights");
+    const std::string path = (folder / "weights.dxf").string();
+    ASSERT_TRUE(db::writeDxfFile(drawing.database, path));
+
+    db::Database read(false);
+    ASSERT_TRUE(db::readDxfFile(path, read).ok());
+    EXPECT_NE(read.regApps()->getAt("TOVELQUM-LNWT"), nullptr);
+    const auto& entities = db::cast<db::BlockTableRecord>(read.getModelSpaceId())->entities();
+    ASSERT_EQ(entities.size(), 2u);
+    struct Expected {
+        int16_t lineWeight;
+        int16_t kept;
+    };
+    const Expected expected[] = {{5, 7}, {13, -1}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(entities[i]->lineWeight(), expected[i].lineWeight) << i;
+        const auto chain = entities[i]->xData("TOVELQUM-LNWT");
+        if (expected[i].kept < 0) {
+            EXPECT_EQ(chain, nullptr) << "13 is a standard weight";
+        } else {
+            ASSERT_NE(chain, nullptr);
+            ASSERT_NE(chain->next(), nullptr);
+            EXPECT_EQ(chain->next()->getInt16(), expected[i].kept);
+        }
+    }
+}
+
 TEST(DxfExportContext, AContextWithoutToolkitReportsTheMissingToolkit)
 {
     DWGDirectContext context(nullptr);
