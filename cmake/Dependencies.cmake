@@ -38,5 +38,7 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo)
 # Workbook files of the materials-list export.
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+# DXF drawings of the drawing exchange, read and written.
+pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)
 # The X screen saver, held off while a window needs the screen.
 pkg_check_modules(XSCREENSAVER REQUIRED IMPORTED_TARGET x11 xscrnsaver)

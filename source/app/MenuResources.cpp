@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "shell/CommandIds.h"
+
 namespace {
 
 // One row of a resource: its depth below the menu bar, id (-1 a popup, 0 a
@@ -65,9 +67,11 @@ const MenuResourceRow kTovelMainMenuRows[] = {
     {1, -1, "&Export", kPopup},
     {2, 107, "Metafile (&EMF)...", kChecked},
     {2, 113, "&Picture (BMP,JPG,PNG)...", 0},
+    {2, kCommandExportDxf, "&DXF Drawing...", 0},
     {1, -1, "&Import", kPopup},
     {2, 121, "&Picture (BMP,JPG,PNG)...", 0},
     {2, 23451, "Metafile (&EMF,WMF)...", 0},
+    {2, kCommandImportDxf, "&DXF Drawing...", 0},
     {2, 20036, "&Backdrop...", 0},
     {2, 842, "&Terrain Data...", 0},
     {2, 23464, "&GPS Data...", 0},

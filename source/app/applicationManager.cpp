@@ -541,7 +541,7 @@ void applicationManager::shutdown()
     logLine("Clearing CAD items\n");
     releaseCachedCadObjects();
     logLine("Shutting down export services\n");
-    clearDwgExportTables();
+    DWGDirectToolkit::clearExportNameMap();
     logLine("Deleting global strings\n");
     freeMaterialDataStrings();
     logLine("Clearing frame reference\n");

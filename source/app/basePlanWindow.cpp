@@ -1576,6 +1576,8 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[109] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrint(); };
         t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
         t[20036] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportBackdrop(); };
+        t[kCommandExportDxf] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onExportDxf(); };
+        t[kCommandImportDxf] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportDxf(); };
         t[20129] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSprinklerHead(); };
         t[20125] = [](mdiWindow&, int32_t) { showZoneMapDialog(gFrameWindow); };
         t[20134] = [](mdiWindow&, int32_t) { libraryManager::getInstance().openPlantChooser(gFrameWindow); };

@@ -353,6 +353,11 @@ public:
     // Backdrop: a picture file the user chooses becomes a backdrop of the
     // user's library.
     void onImportBackdrop();
+    // DXF Drawing: the floor written to a DXF file the user names, or a DXF
+    // file the user chooses added to the floor as CAD objects in one undo
+    // step; a refused file is shown and adds nothing.
+    void onExportDxf();
+    void onImportDxf();
     // Sprinkler Head: the user chooses a head from the library, starting at
     // the one chosen last, and the window places it at each click. The
     // library's own placing of a head it already chose comes as the posted

@@ -1,26 +1,16 @@
 #include "dwg/DwgExportTables.h"
 
-#include <set>
+namespace DWGDirectToolkit {
 
-namespace {
-std::set<std::string>& names()
+std::map<std::string, std::string>& exportNameMap()
 {
-    static std::set<std::string> table;
-    return table;
-}
-} // namespace
-
-void noteDwgExportName(const std::string& name)
-{
-    names().insert(name);
+    static std::map<std::string, std::string> names;
+    return names;
 }
 
-int countDwgExportNames()
+void clearExportNameMap()
 {
-    return static_cast<int>(names().size());
+    exportNameMap().clear();
 }
 
-void clearDwgExportTables()
-{
-    names().clear();
-}
+} // namespace DWGDirectToolkit

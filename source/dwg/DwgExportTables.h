@@ -1,8 +1,12 @@
 #pragma once
-// The tables the DWG export fills while it writes (layer and block names in
-// use), cleared when the program ends.
+// The export services' process-wide map of names (text to text), emptied
+// when the program ends.
+#include <map>
 #include <string>
 
-void noteDwgExportName(const std::string& name);
-int countDwgExportNames();
-void clearDwgExportTables();
+namespace DWGDirectToolkit {
+
+std::map<std::string, std::string>& exportNameMap();
+void clearExportNameMap();
+
+} // namespace DWGDirectToolkit

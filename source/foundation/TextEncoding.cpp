@@ -54,6 +54,8 @@ constexpr uint16_t kHighControls[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+} // namespace
+
 void appendUtf8(std::string& out, uint32_t code)
 {
     if (code < 0x80) {
@@ -67,8 +69,6 @@ void appendUtf8(std::string& out, uint32_t code)
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
-
-} // namespace
 
 std::string windows1252ToUtf8(const std::string& bytes)
 {

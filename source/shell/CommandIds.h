@@ -63,6 +63,10 @@ constexpr int32_t kCommandBaseCabinet = 24501;
 constexpr int32_t kCommandWallCabinet = 24502;
 constexpr int32_t kCommandFullHeightCabinet = 24503;
 
+// File > Export and Import of DXF drawings (the program's own numbers).
+constexpr int32_t kCommandExportDxf = 24610;
+constexpr int32_t kCommandImportDxf = 24611;
+
 // Polygon Shaped Deck: the deck settings' dialog, then the tool whose click
 // builds the deck's railings round the clicked centre.
 constexpr int32_t kPolygonDeckCommand = 20222;
