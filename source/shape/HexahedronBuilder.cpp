@@ -24,7 +24,7 @@ constexpr int kHexSideEdges[6][4] = {{12, 1, 2, 15},  {4, 7, 18, 17}, {0, 9, 16,
                                      {13, 8, 5, 22}, {14, 10, 6, 23}, {3, 11, 19, 21}};
 constexpr double kHexTolerance = 1e-7;
 
-bool sameCorner(const Location3& a, const Location3& b)
+bool sameHexCorner(const Location3& a, const Location3& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -34,7 +34,7 @@ gp_Pnt hexPnt(const Location3& p)
     return {p.x, p.y, p.z};
 }
 
-gp_Dir unitFrom(const Location3& a, const Location3& b)
+gp_Dir hexUnitFrom(const Location3& a, const Location3& b)
 {
     return {b.x - a.x, b.y - a.y, b.z - a.z};
 }
@@ -72,7 +72,7 @@ HexahedronBuilder::HexahedronBuilder(const std::array<Location3, 8>& corners) : 
     for (int i = 0; i < 8; ++i) {
         mAlias[size_t(i)] = i;
         for (int j = i - 1; j >= 0; --j) {
-            if (sameCorner(mCorners[size_t(j)], mCorners[size_t(i)])) {
+            if (sameHexCorner(mCorners[size_t(j)], mCorners[size_t(i)])) {
                 mAlias[size_t(i)] = j;
                 break;
             }
@@ -104,13 +104,13 @@ TopoDS_Edge HexahedronBuilder::makeStraightEdge(int from, int to)
     const Location3& a = mCorners[size_t(from)];
     const Location3& b = mCorners[size_t(to)];
     TopoDS_Edge edge;
-    if (sameCorner(a, b)) {
+    if (sameHexCorner(a, b)) {
         return edge;
     }
     mBuilder.MakeEdge(edge);
     mBuilder.Add(edge, mVertices[size_t(from)].Oriented(TopAbs_FORWARD));
     mBuilder.Add(edge, mVertices[size_t(to)].Oriented(TopAbs_REVERSED));
-    mBuilder.UpdateEdge(edge, new Geom_Line(hexPnt(a), unitFrom(a, b)), 0.0);
+    mBuilder.UpdateEdge(edge, new Geom_Line(hexPnt(a), hexUnitFrom(a, b)), 0.0);
     mBuilder.Range(edge, 0.0, a.distanceTo(b));
     return edge;
 }
@@ -126,13 +126,13 @@ void HexahedronBuilder::addSide(int e0, int e1, int e2, int e3)
     const TopoDS_Edge& edge1 = mEdges[size_t(e1)];
     const TopoDS_Edge& edge2 = mEdges[size_t(e2)];
     const TopoDS_Edge& edge3 = mEdges[size_t(e3)];
-    if (sameCorner(a, b)) {
+    if (sameHexCorner(a, b)) {
         addTriangle(edge1, edge2, edge3, b, c, d);
-    } else if (sameCorner(b, c)) {
+    } else if (sameHexCorner(b, c)) {
         addTriangle(edge0, edge2, edge3, a, b, d);
-    } else if (sameCorner(c, d)) {
+    } else if (sameHexCorner(c, d)) {
         addTriangle(edge0, edge1, edge3, a, b, c);
-    } else if (sameCorner(d, a)) {
+    } else if (sameHexCorner(d, a)) {
         addTriangle(edge0, edge1, edge2, a, b, c);
     } else if (std::fabs(b.difference(a).dot(c.difference(a).cross(d.difference(a)))) > kHexTolerance) {
         // Not flat: two triangles either side of the diagonal from B to D.
@@ -141,9 +141,9 @@ void HexahedronBuilder::addSide(int e0, int e1, int e2, int e3)
         addTriangle(edge3, edge0, diagonal, d, a, b);
         addTriangle(edge1, edge2, reversed, b, c, d);
     } else {
-        const gp_Dir x = unitFrom(a, b);
+        const gp_Dir x = hexUnitFrom(a, b);
         const TopoDS_Edge* edges[4] = {&edge0, &edge1, &edge2, &edge3};
-        addPlanarFace(gp_Ax3(hexPnt(a), x.Crossed(unitFrom(a, d)), x), edges, 4);
+        addPlanarFace(gp_Ax3(hexPnt(a), x.Crossed(hexUnitFrom(a, d)), x), edges, 4);
     }
 }
 
@@ -152,9 +152,9 @@ void HexahedronBuilder::addTriangle(const TopoDS_Edge& f1, const TopoDS_Edge& f2
 {
     // f1 runs from F to G and f2 from G to K: the plane's normal follows
     // that turn.
-    const gp_Dir x = unitFrom(g, k);
+    const gp_Dir x = hexUnitFrom(g, k);
     const TopoDS_Edge* edges[3] = {&f1, &f2, &third};
-    addPlanarFace(gp_Ax3(hexPnt(f), x.Crossed(unitFrom(g, f)), x), edges, 3);
+    addPlanarFace(gp_Ax3(hexPnt(f), x.Crossed(hexUnitFrom(g, f)), x), edges, 3);
 }
 
 void HexahedronBuilder::addPlanarFace(const gp_Ax3& frame, const TopoDS_Edge* const* edges, int count)
