@@ -50,7 +50,7 @@ void refuseNullSurface(const Handle(Geom_Surface)& surface)
     checkNotNull(!surface.IsNull(), "!surface.IsNull()", __FILE_NAME__, __LINE__);
 }
 
-Handle(Geom_Surface) copyOfSurface(const Handle(Geom_Surface)& surface)
+auto copyOfSurface(const Handle(Geom_Surface)& surface) -> Handle(Geom_Surface)
 {
     return Handle(Geom_Surface)::DownCast(surface->Copy());
 }
