@@ -4,6 +4,8 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshTools_Parameters.hxx>
+#include <Precision.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -382,8 +384,17 @@ void CurvedFaceMesher::meshCylindricalFaces(double angle)
         if (!isCylindricalSurface(BRep_Tool::Surface(face))) {
             continue;
         }
-        // The angle alone limits the mesh of a cylinder.
-        BRepMesh_IncrementalMesh(face, DBL_MAX, Standard_False, angle, Standard_True);
+        // The angle alone limits the mesh of a cylinder. The library would
+        // take a tenth of the deflection as the shortest edge it makes,
+        // which for an unbounded deflection leaves a cylinder square: the
+        // shortest edge is the kernel's confusion distance instead.
+        IMeshTools_Parameters parameters;
+        parameters.Deflection = DBL_MAX;
+        parameters.Angle = angle;
+        parameters.Relative = Standard_False;
+        parameters.InParallel = Standard_True;
+        parameters.MinSize = Precision::Confusion();
+        BRepMesh_IncrementalMesh(face, parameters);
         TopLoc_Location location;
         const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
         if (triangulation.IsNull()) {

@@ -111,9 +111,17 @@ TEST(ShapeTessellation, AShapeAlreadyMeshedIsLeftAlone)
 TEST(ShapeTessellation, BothMeshersGiveSoundMeshes)
 {
     for (bool curved : {false, true}) {
-        const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(10.0, 20.0).Shape();
-        meshShape(cylinder, 0.1, curved, arcStepAngle(10.0));
+        const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(100.0, 200.0).Shape();
+        meshShape(cylinder, 2.0, curved, kTessPi / 24.0);
         expectSoundMesh(cylinder);
+        if (curved) {
+            // The side follows the angle, whatever the deflection allows:
+            // two triangles for each step of 7.5 degrees at least.
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation) side = BRep_Tool::Triangulation(lateralFace(cylinder), location);
+            ASSERT_FALSE(side.IsNull());
+            EXPECT_GE(side->NbTriangles(), 96);
+        }
         const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(5.0).Shape();
         meshShape(sphere, 0.05, curved, arcStepAngle(5.0));
         expectSoundMesh(sphere);
