@@ -3,15 +3,18 @@
 //
 // BM_MeshShape/D, BM_MeshShapeCurved/D: meshShape of a fresh cylinder
 // (radius 100, height 200) with the library mesher and with the curved-face
-// mesher, at deflection D / 1000; BM_IncrementalMesh/D: their anchor, the
-// library mesher on the same cylinder with the same parameters. The
-// deflections give about 10^3, 10^4 and 10^5 triangles (the "triangles"
-// counter says how many). BM_MeshSphere/D and BM_IncrementalMeshSphere/D
-// the same on a sphere of radius 100.
+// mesher, at deflection D / 10^6 (the curved mesher's angle the one a chord
+// of that deflection spans); BM_IncrementalMesh/D: their anchor, the
+// library mesher on the same cylinder with the same parameters.
+// BM_MeshSphere/D and BM_IncrementalMeshSphere/D the same on a sphere of
+// radius 100 at deflection D / 1000. The deflections give about 10^3 and
+// 10^4 triangles on the cylinder (10^5 takes the library mesher minutes,
+// its time growing with the square of the count) and 10^3, 10^4 and 10^5
+// on the sphere (the "triangles" counter says how many).
 //
 // BM_IntersectPlanes/N, BM_IntersectPlaneCylinder/N: SurfaceIntersector on
-// N pairs of crossing planes, and of a plane cutting a cylinder with
-// limits; BM_IntSSPlanes/N, BM_IntSSPlaneCylinder/N: their anchor,
+// N pairs of crossing planes, and of a plane cutting a cylinder, each with
+// limits (as roofs ask); BM_IntSSPlanes/N, BM_IntSSPlaneCylinder/N: their anchor,
 // GeomAPI_IntSS on the same pairs. Before timing, the traced points are
 // checked to lie on the kernel's curves within 1e-9.
 #include <benchmark/benchmark.h>
@@ -66,9 +69,9 @@ TopoDS_Shape makeSphere()
 }
 
 template <class Make, class Mesh>
-void meshRun(benchmark::State& state, Make make, Mesh mesh)
+void meshRun(benchmark::State& state, double unit, Make make, Mesh mesh)
 {
-    const double deflection = double(state.range(0)) / 1000.0;
+    const double deflection = double(state.range(0)) * unit;
     int64_t triangles = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -85,30 +88,31 @@ void meshRun(benchmark::State& state, Make make, Mesh mesh)
 
 void BM_MeshShape(benchmark::State& state)
 {
-    meshRun(state, makeCylinder,
-            [](const TopoDS_Shape& s, double d) { meshShape(s, d, false, kLibraryAngle); });
+    meshRun(state, 1e-6, makeCylinder, [](const TopoDS_Shape& s, double d) { meshShape(s, d, false, kLibraryAngle); });
 }
 
 void BM_MeshShapeCurved(benchmark::State& state)
 {
-    meshRun(state, makeCylinder, [](const TopoDS_Shape& s, double d) { meshShape(s, d, true, arcStepAngle(100.0)); });
+    meshRun(state, 1e-6, makeCylinder, [](const TopoDS_Shape& s, double d) {
+        meshShape(s, d, true, 2.0 * std::acos(1.0 - d / 100.0));
+    });
 }
 
 void BM_IncrementalMesh(benchmark::State& state)
 {
-    meshRun(state, makeCylinder, [](const TopoDS_Shape& s, double d) {
+    meshRun(state, 1e-6, makeCylinder, [](const TopoDS_Shape& s, double d) {
         BRepMesh_IncrementalMesh(s, d, Standard_False, kLibraryAngle, Standard_False);
     });
 }
 
 void BM_MeshSphere(benchmark::State& state)
 {
-    meshRun(state, makeSphere, [](const TopoDS_Shape& s, double d) { meshShape(s, d, false, kLibraryAngle); });
+    meshRun(state, 1e-3, makeSphere, [](const TopoDS_Shape& s, double d) { meshShape(s, d, false, kLibraryAngle); });
 }
 
 void BM_IncrementalMeshSphere(benchmark::State& state)
 {
-    meshRun(state, makeSphere, [](const TopoDS_Shape& s, double d) {
+    meshRun(state, 1e-3, makeSphere, [](const TopoDS_Shape& s, double d) {
         BRepMesh_IncrementalMesh(s, d, Standard_False, kLibraryAngle, Standard_False);
     });
 }
@@ -127,10 +131,18 @@ std::vector<SurfacePair> planePairs(int64_t n)
     pairs.reserve(size_t(n));
     for (int64_t i = 0; i < n; ++i) {
         const double angle = 0.1 + 1.3 * double(i) / double(n);
-        pairs.push_back({Surface(Handle(Geom_Surface)(new Geom_Plane(gp_Ax3(gp_Pnt(0, 0, double(i % 7)), gp::DZ(), gp::DX())))),
-                         Surface(Handle(Geom_Surface)(new Geom_Plane(
-                             gp_Ax3(gp_Pnt(double(i % 11), 0, 0), gp_Dir(std::cos(angle), std::sin(angle), 0.3), gp::DZ())))),
-                         false, {}, {}});
+        // A floor at height z and a sloped plane through (x0, 0, 0): they
+        // meet where the slope's plane reaches z, limited to 40 units of it.
+        const double z = double(i % 7);
+        const double x0 = double(i % 11);
+        const gp_Dir normal(std::cos(angle), std::sin(angle), 0.3);
+        const gp_Dir along = gp::DZ().Crossed(normal);
+        const gp_Pnt onBoth(x0 - 0.3 * z / std::cos(angle), 0.0, z);
+        const gp_Pnt a = onBoth.Translated(gp_Vec(along) * -20.0);
+        const gp_Pnt b = onBoth.Translated(gp_Vec(along) * 20.0);
+        pairs.push_back({Surface(Handle(Geom_Surface)(new Geom_Plane(gp_Ax3(gp_Pnt(0, 0, z), gp::DZ(), gp::DX())))),
+                         Surface(Handle(Geom_Surface)(new Geom_Plane(gp_Ax3(gp_Pnt(x0, 0, 0), normal, along)))), true,
+                         Location3(a.X(), a.Y(), a.Z()), Location3(b.X(), b.Y(), b.Z())});
     }
     return pairs;
 }
@@ -261,12 +273,12 @@ void BM_IntSSPlaneCylinder(benchmark::State& state)
 
 } // namespace
 
-// Deflections (thousandths) for about 10^3, 10^4 and 10^5 triangles.
-BENCHMARK(BM_MeshShape)->Arg(2000)->Arg(200)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MeshShapeCurved)->Arg(2000)->Arg(200)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_IncrementalMesh)->Arg(2000)->Arg(200)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MeshSphere)->Arg(2000)->Arg(200)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_IncrementalMeshSphere)->Arg(2000)->Arg(200)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Deflections for about 10^3 and 10^4 (cylinder) or 10^5 (sphere) triangles.
+BENCHMARK(BM_MeshShape)->Arg(16000)->Arg(160)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MeshShapeCurved)->Arg(16000)->Arg(160)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IncrementalMesh)->Arg(16000)->Arg(160)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MeshSphere)->Arg(1000)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IncrementalMeshSphere)->Arg(1000)->Arg(100)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_IntersectPlanes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IntSSPlanes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IntersectPlaneCylinder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
