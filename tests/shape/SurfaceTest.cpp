@@ -8,6 +8,7 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_GTrsf2d.hxx>
+#include <gp_Vec.hxx>
 
 #include <cmath>
 #include <memory>
@@ -151,6 +152,17 @@ TEST(Surface, TranslatingACopyLeavesTheSourceAlone)
     const Surface source(Location3(1, 2, 3), Location3(1, 0, 0), Location3(0, 0, 1));
     Surface copy = source;
     EXPECT_TRUE(copy == source);
+    // Copies share neither geometry nor mapping: moving the copy's plane in
+    // place leaves the source where it was.
+    ASSERT_NE(copy.getSurface(), source.getSurface());
+    EXPECT_NE(&copy.getMapping(), &source.getMapping());
+    copy.getSurface()->Translate(gp_Vec(0.0, 0.0, 100.0));
+    expectNear(source.getPoint(Location2(1.0, 1.0)), Location3(2.0, 2.0, 4.0));
+    copy.getSurface()->Translate(gp_Vec(0.0, 0.0, -100.0));
+    Surface assigned;
+    assigned = source;
+    EXPECT_NE(assigned.getSurface(), source.getSurface());
+    EXPECT_TRUE(assigned == source);
     copy.translate(Location3(10.0, 20.0, 30.0));
     expectNear(source.getPoint(Location2(1.0, 1.0)), Location3(2.0, 2.0, 4.0));
     expectNear(copy.getPoint(Location2(1.0, 1.0)), Location3(12.0, 22.0, 34.0), 1e-9);
