@@ -127,6 +127,26 @@ TEST(SurfaceIntersector, LeavingABoundBreaksThePolylineAndTouchingPiecesJoin)
         }
     }
 
+    // A gap (110 to 150 degrees) across the stretch from A (60 degrees)
+    // to B (200 degrees) breaks it in two, each of contiguous edges.
+    const double degree = kCrossPi / 180.0;
+    const Surface open = cylinderOf(5.0, 150.0 * degree, 470.0 * degree);
+    SurfaceIntersector broken(level, open);
+    broken.setLimits(Location3(5.0 * std::cos(60.0 * degree), 5.0 * std::sin(60.0 * degree), 2.0),
+                     Location3(5.0 * std::cos(200.0 * degree), 5.0 * std::sin(200.0 * degree), 2.0));
+    broken.run();
+    ASSERT_EQ(broken.getResults1().size(), 2u);
+    for (const std::shared_ptr<polyLineS>& piece : broken.getResults1()) {
+        for (int32_t e = 0; e + 1 < piece->numEdges(); ++e) {
+            expectPlanNear(piece->getLine(e).getEndPoint(ENDV), piece->getLine(e + 1).getEndPoint(STARTV), 1e-12);
+        }
+        for (const Location2& p : pointsOf(*piece)) {
+            const double angle = std::fmod(std::atan2(p.y, p.x) / degree + 360.0, 360.0);
+            EXPECT_TRUE((angle > 60.0 - 1e-6 && angle < 110.0 + 1e-6) || (angle > 150.0 - 1e-6 && angle < 200.0 + 1e-6))
+                << angle;
+        }
+    }
+
     // Half a cylinder facing +x: whatever the circle's seam, what lies on
     // it comes out as one polyline from one edge of the half to the other.
     const Surface half = cylinderOf(5.0, -kCrossPi / 2.0, kCrossPi / 2.0);

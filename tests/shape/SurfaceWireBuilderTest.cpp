@@ -188,6 +188,8 @@ TEST(PolylineSolidBuilder, LoopsOfDifferentEdgeCountsGiveOnlyTheirFaces)
     const polyLineS top = closedLoop({Location2(0, 0), Location2(0, 5), Location2(10, 0)});
     const PolylineSolidBuilder builder(bottom, top, planeAt(0.0), planeAt(3.0));
     EXPECT_EQ(faceTypes(builder.getSolid()).size(), 2u);
+    const PolylineSolidBuilder upsideDown(top, bottom, planeAt(0.0), planeAt(3.0));
+    EXPECT_EQ(faceTypes(upsideDown.getSolid()).size(), 2u);
 }
 
 TEST(PolylineSolidBuilder, SideFacesFollowTheirEdges)
