@@ -18,6 +18,7 @@
 #include <gp_Ax3.hxx>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "cad/Line.h"
@@ -241,4 +242,32 @@ TEST(PolylineSolidBuilder, SideFacesFollowTheirEdges)
         triangles += edges == 3 ? 1 : 0;
     }
     EXPECT_EQ(triangles, 1);
+}
+
+TEST(PolylineSolidBuilder, HolesCutThroughFacesAndSolids)
+{
+    // A clockwise outline with a counter-clockwise hole, as plans keep them.
+    const auto withHole = []() {
+        auto outline = std::make_unique<polyLineS>();
+        outline->setFromPoints({Location2(0, 0), Location2(0, 10), Location2(10, 10), Location2(10, 0)}, false, true);
+        auto* hole = new polyLineS();
+        hole->setFromPoints({Location2(2, 2), Location2(4, 2), Location2(4, 4), Location2(2, 4)}, false, true);
+        EXPECT_TRUE(outline->addContained(hole, true));
+        return outline;
+    };
+    const std::unique_ptr<polyLineS> bottom = withHole();
+    const std::unique_ptr<polyLineS> top = withHole();
+
+    const PolylineFaceBuilder face(bottom.get(), Surface());
+    EXPECT_TRUE(BRepCheck_Analyzer(face.getFace()).IsValid());
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face.getFace(), props);
+    EXPECT_NEAR(props.Mass(), 96.0, 1e-9);
+    const PolylineFaceBuilder bare(nullptr, Surface());
+    EXPECT_FALSE(TopoDS_Iterator(bare.getFace()).More());
+
+    const PolylineSolidBuilder solid(*bottom, *top, planeAt(0.0), planeAt(3.0));
+    EXPECT_EQ(faceTypes(solid.getSolid()), std::vector<GeomAbs_SurfaceType>(10, GeomAbs_Plane));
+    EXPECT_TRUE(BRepCheck_Analyzer(solid.getSolid()).IsValid());
+    EXPECT_NEAR(volumeOf(solid.getSolid()), 96.0 * 3.0, 1e-9 * 288.0);
 }
