@@ -236,10 +236,6 @@ Surface& Surface::operator=(const Surface& other)
     return *this;
 }
 
-// A moved-from surface keeps a geometry and a mapping of its own, so that
-// it stays usable.
-Surface::Surface(Surface&& other) noexcept : Surface(other) {}
-
 Surface& Surface::operator=(Surface&& other) noexcept
 {
     std::swap(mGeometry, other.mGeometry);

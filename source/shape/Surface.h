@@ -54,7 +54,7 @@ public:
 
     Surface(const Surface& other);
     Surface& operator=(const Surface& other);
-    Surface(Surface&& other) noexcept;
+    // Takes the other's parts, giving it these in exchange.
     Surface& operator=(Surface&& other) noexcept;
     ~Surface() override;
 
