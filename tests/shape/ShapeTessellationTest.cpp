@@ -9,6 +9,8 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Circle.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
@@ -17,6 +19,9 @@
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
@@ -25,6 +30,7 @@
 #include <TopoDS.hxx>
 #include <gp_Ax3.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -261,4 +267,60 @@ TEST(ShapeTessellation, EdgeCurvesComeFromTheirParameterLines)
     const Handle(Geom_Line) down = Handle(Geom_Line)::DownCast(BRep_Tool::Curve(upright, f, l));
     ASSERT_FALSE(down.IsNull());
     EXPECT_LT(down->Value(2.0).Distance(cylinder->Value(1.0, 1.0)), 1e-12);
+}
+
+TEST(ShapeTessellation, GridCrossingsOfEveryKindOfParameterCurve)
+{
+    const double step = 0.5;
+    // A line from u = 0.2 to u = 1.7: crossings at 0.5, 1.0 and 1.5, in
+    // the direction asked for.
+    const Handle(Geom2d_Curve) line = new Geom2d_Line(gp_Pnt2d(0.2, 1.0), gp_Dir2d(1.0, 0.0));
+    const std::vector<double> forward = gridCrossings(line, 0.0, 1.5, step);
+    ASSERT_EQ(forward.size(), 3u);
+    EXPECT_NEAR(forward[0], 0.3, 1e-12);
+    EXPECT_NEAR(forward[2], 1.3, 1e-12);
+    const std::vector<double> backward = gridCrossings(line, 1.5, 0.0, step);
+    ASSERT_EQ(backward.size(), forward.size());
+    for (size_t i = 0; i < forward.size(); ++i) {
+        EXPECT_NEAR(backward[i], forward[forward.size() - 1 - i], 1e-12);
+    }
+
+    // A polyline as a degree-1 spline through (0, 0), (1.2, 1), (0.7, 2).
+    TColgp_Array1OfPnt2d poles(1, 3);
+    poles.SetValue(1, gp_Pnt2d(0.0, 0.0));
+    poles.SetValue(2, gp_Pnt2d(1.2, 1.0));
+    poles.SetValue(3, gp_Pnt2d(0.7, 2.0));
+    TColStd_Array1OfReal knots(1, 3);
+    knots.SetValue(1, 0.0);
+    knots.SetValue(2, 1.0);
+    knots.SetValue(3, 2.0);
+    TColStd_Array1OfInteger multiplicities(1, 3);
+    multiplicities.SetValue(1, 2);
+    multiplicities.SetValue(2, 1);
+    multiplicities.SetValue(3, 2);
+    const Handle(Geom2d_Curve) spline = new Geom2d_BSplineCurve(poles, knots, multiplicities, 1);
+    const std::vector<double> bends = gridCrossings(spline, 0.0, 2.0, step);
+    // u = 0 at t = 0, 0.5 and 1.0 on the way out; 1.0 again on the way back.
+    ASSERT_EQ(bends.size(), 4u);
+    EXPECT_NEAR(bends[0], 0.0, 1e-12);
+    EXPECT_NEAR(bends[1], 0.5 / 1.2, 1e-12);
+    EXPECT_NEAR(bends[2], 1.0 / 1.2, 1e-12);
+    EXPECT_NEAR(bends[3], 1.0 + 0.2 / 0.5, 1e-12);
+
+    // A circle of radius 1 about (0, 0): u = -0.5, 0 and 0.5 twice each
+    // over a whole turn, u = -1 and 1 where it only touches them.
+    const Handle(Geom2d_Curve) circle = new Geom2d_Circle(gp_Ax2d(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), 1.0);
+    const std::vector<double> round = gridCrossings(circle, 0.0, 2.0 * kTessPi, step);
+    ASSERT_GE(round.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(round.begin(), round.end()));
+    for (double t : round) {
+        const double u = std::cos(t);
+        EXPECT_NEAR(u / step, std::round(u / step), 1e-6) << t;
+    }
+    // A turn later the same crossings, a period on.
+    const std::vector<double> later = gridCrossings(circle, 2.0 * kTessPi, 4.0 * kTessPi, step);
+    ASSERT_EQ(later.size(), round.size());
+    for (size_t i = 0; i < later.size(); ++i) {
+        EXPECT_NEAR(later[i], round[i] + 2.0 * kTessPi, 1e-6);
+    }
 }
