@@ -1,6 +1,7 @@
 // Whole-polyline transforms: a polyline moves, turns, scales and mirrors by
 // doing the same to every edge and then setting its box from the edges;
 // polylines with holes take their holes along.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
@@ -499,9 +500,10 @@ bool isJoinable(const polyLine* poly)
     return poly != nullptr && poly->isOpen() && poly->getFirstLine() != nullptr;
 }
 
-} // namespace
-
-void joinOpenPolylines(std::vector<polyLine*>& list)
+// Joins the open polylines of the list at matching ends; drop(f) takes
+// entry f, emptied into another, out of the list.
+template <class Drop>
+void joinMatchingEnds(std::vector<polyLine*>& list, Drop drop)
 {
     for (size_t c = 0; c < list.size(); ++c) {
         polyLine* chain = list[c];
@@ -533,8 +535,7 @@ void joinOpenPolylines(std::vector<polyLine*>& list)
                     }
                 }
                 if (joined && other != chain) {
-                    delete other;
-                    list.erase(list.begin() + std::ptrdiff_t(f));
+                    drop(f);
                     again = true;
                     break;
                 }
@@ -544,6 +545,49 @@ void joinOpenPolylines(std::vector<polyLine*>& list)
             }
         }
     }
+}
+
+} // namespace
+
+void joinOpenPolylines(std::vector<polyLine*>& list)
+{
+    joinMatchingEnds(list, [&list](size_t f) {
+        delete list[f];
+        list.erase(list.begin() + std::ptrdiff_t(f));
+    });
+}
+
+void joinTouchingPolylines(std::vector<std::shared_ptr<polyLineS>>& polylines)
+{
+    std::vector<polyLine*> list;
+    list.reserve(polylines.size());
+    for (const std::shared_ptr<polyLineS>& poly : polylines) {
+        list.push_back(poly.get());
+    }
+    joinMatchingEnds(list, [&](size_t f) {
+        list.erase(list.begin() + std::ptrdiff_t(f));
+        polylines.erase(polylines.begin() + std::ptrdiff_t(f));
+    });
+}
+
+const Line* findNearestEdge(const polyLine& polyline, const Location2& point)
+{
+    const Line* nearest = nullptr;
+    double nearestDistance = 0.0;
+    for (int32_t i = 0; i < polyline.numEdges(); ++i) {
+        if (polyline.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = polyline.getLine(i);
+        const pvector& segment = edge.getPvector();
+        const double along = std::clamp(segment.distanceAlong(STARTV, point), 0.0, segment.getLength());
+        const double distance = segment.getPointAlong(along, STARTV).distanceTo(point);
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = &edge;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 polyLine* keepLargest(std::vector<polyLine*>& list, const Location2* point)

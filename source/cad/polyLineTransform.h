@@ -3,10 +3,13 @@
 // polylines at matching ends, merging an array into its first entry and
 // keeping the largest of a list.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class Line;
 class Location2;
 class polyLine;
+class polyLineS;
 
 // Moves the edges of q into p, after p's (atEnd) or before them; q is first
 // reversed when atEnd equals reverseFlag. The same polyline is closed.
@@ -17,6 +20,12 @@ void appendPolyline(polyLine* p, polyLine* q, bool atEnd, bool reverseFlag);
 // start is closed. Polylines emptied into others leave the list and are
 // deleted (the list owns its polylines).
 void joinOpenPolylines(std::vector<polyLine*>& list);
+// The same on shared polylines: those emptied into others leave the list.
+void joinTouchingPolylines(std::vector<std::shared_ptr<polyLineS>>& polylines);
+
+// The edge of the polyline nearest the point (the first of equally near
+// ones); null for a polyline without edges.
+const Line* findNearestEdge(const polyLine& polyline, const Location2& point);
 
 // Keeps the polyline of largest positive signed area (containing the point,
 // when one is given; the first on equal areas), deletes every other and

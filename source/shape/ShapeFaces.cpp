@@ -17,6 +17,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include "shape/CurvedFaceMesher.h"
 #include "view3d/Face.h"
 
 #include <algorithm>
@@ -73,18 +74,74 @@ std::unique_ptr<Face> polygonOfPlanarFace(const TopoDS_Face& face, double scale)
     return polygon;
 }
 
+
+// The library mesher with an absolute deflection, on the calling thread.
+bool meshWithLibrary(const TopoDS_Shape& shape, double deflection)
+{
+    BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, kShapeFaceAngle, Standard_False);
+    return mesh.IsDone();
+}
+
+// Drops the triangles of no area the library mesher leaves where a face
+// closes on a point (a sphere's poles): they have no normal to shade or
+// sort by. Nodes stay, so that edge polygons keep pointing at theirs.
+void dropDegenerateTriangles(const TopoDS_Shape& shape)
+{
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location);
+        if (mesh.IsNull()) {
+            continue;
+        }
+        Standard_Integer kept = 0;
+        for (Standard_Integer t = 1; t <= mesh->NbTriangles(); ++t) {
+            const Poly_Triangle triangle = mesh->Triangle(t);
+            Standard_Integer n1 = 0;
+            Standard_Integer n2 = 0;
+            Standard_Integer n3 = 0;
+            triangle.Get(n1, n2, n3);
+            if (!triangleNodesValid(n1, n2, n3, mesh->NbNodes())) {
+                continue;
+            }
+            const gp_Vec a(mesh->Node(n1), mesh->Node(n2));
+            const gp_Vec b(mesh->Node(n1), mesh->Node(n3));
+            if (a.Crossed(b).SquareMagnitude() > 0.0) {
+                mesh->SetTriangle(++kept, triangle);
+            }
+        }
+        if (kept < mesh->NbTriangles()) {
+            mesh->ResizeTriangles(kept, Standard_True);
+        }
+    }
+}
+
 } // namespace
 
-bool meshShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection)
+bool triangleNodesValid(int n1, int n2, int n3, int nodeCount)
+{
+    return n1 >= 1 && n1 <= nodeCount && n2 >= 1 && n2 <= nodeCount && n3 >= 1 && n3 <= nodeCount;
+}
+
+void meshShape(const TopoDS_Shape& shape, double deflection, bool useCurvedMesher, double angle)
 {
     if (shape.IsNull()) {
-        return false;
+        return;
     }
     try {
-        BRepMesh_IncrementalMesh mesh(shape, linearDeflection, Standard_False, angularDeflection, Standard_False);
-        return mesh.IsDone();
-    } catch (const Standard_Failure&) {
-        return false;
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            TopLoc_Location location;
+            if (!BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location).IsNull()) {
+                return;
+            }
+        }
+        if (useCurvedMesher) {
+            CurvedFaceMesher(shape, deflection).run(angle);
+        } else {
+            meshWithLibrary(shape, deflection);
+        }
+        dropDegenerateTriangles(shape);
+    } catch (...) {
+        // A shape the kernel cannot mesh simply has no triangulation.
     }
 }
 
@@ -116,7 +173,7 @@ std::vector<std::unique_ptr<Face>> extractShapeFaces(const TopoDS_Shape& shape, 
                     meshed = !BRep_Tool::Triangulation(shapeFaces[i], location).IsNull();
                 }
             }
-            if (!meshed && !meshShape(shape, precision > 0.0 ? precision : 1.0, kShapeFaceAngle)) {
+            if (!meshed && !meshWithLibrary(shape, precision > 0.0 ? precision : 1.0)) {
                 return faces;
             }
         }
@@ -138,6 +195,9 @@ std::vector<std::unique_ptr<Face>> extractShapeFaces(const TopoDS_Shape& shape, 
                 Standard_Integer n2 = 0;
                 Standard_Integer n3 = 0;
                 mesh->Triangle(t).Get(n1, n2, n3);
+                if (!triangleNodesValid(n1, n2, n3, mesh->NbNodes())) {
+                    continue;
+                }
                 // The kernel's triangles run counter-clockwise seen from
                 // outside; scene faces run clockwise seen from their normal.
                 if (!reversed) {

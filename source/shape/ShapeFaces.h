@@ -9,9 +9,15 @@
 class Face;
 class TopoDS_Shape;
 
-// Meshes the shape with the linear deflection (model units) and the
-// angular deflection (radians); false when the kernel refused.
-bool meshShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection);
+// Makes sure the shape carries a mesh: a shape of which any face already
+// has one is left as it is; otherwise the curved-face mesher (angle the
+// grid step of its cylinders) or the library mesher (a fixed half radian)
+// meshes it with the deflection. A failure of the kernel leaves faces
+// without triangulation, and nothing else.
+void meshShape(const TopoDS_Shape& shape, double deflection, bool useCurvedMesher, double angle);
+// Whether a triangle read from a mesh names nodes of it (1 to nodeCount):
+// a triangle left at its default names node 0.
+bool triangleNodesValid(int n1, int n2, int n3, int nodeCount);
 // The shape's faces as scene faces scaled by scale, in the shape's order:
 // its planar faces of straight edges as polygons, the triangles of the
 // others. The shape is meshed only when it has such other faces; precision
