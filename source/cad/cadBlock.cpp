@@ -40,6 +40,9 @@ constexpr size_t kLegacyVersionBytes = 28;
 // unresolved without a message: old files hold many of them.
 constexpr int kUnresolvedReference = 272032273;
 
+// The unused bytes after the offset of an old block could not be read.
+constexpr int kLegacyBytesMissing = 272030113;
+
 // The least a tagged object takes on any stream: its type.
 constexpr size_t kLeastTaggedObject = 2;
 
@@ -222,6 +225,57 @@ void cadBlock::registerContents()
 void cadBlock::setManufacturerRef(int32_t manufacturerId)
 {
     mManufacturer = std::make_unique<ManufacturerRef>(manufacturerId);
+}
+
+bool cadBlock::addToDocument(genPlanInfo& target)
+{
+    return target.addCadBlock(this, true);
+}
+
+void cadBlock::addToDocumentNamed(genPlanInfo& target, bool reuseEqual)
+{
+    target.addCadBlock(this, reuseEqual);
+    setDefaultName();
+}
+
+void cadBlock::setDefaultName()
+{
+    setName("block" + std::to_string(getPictureIndex()));
+}
+
+void cadBlock::convertUnits()
+{
+    constexpr double kCentimetresPerInch = 2.54;
+    const bool metric = gUseMetric != 0;
+    if (metric && mImperialUnits) {
+        scaleContents(kCentimetresPerInch);
+        mImperialUnits = false;
+    } else if (!metric && !mImperialUnits) {
+        scaleContents(1.0 / kCentimetresPerInch);
+        mImperialUnits = true;
+    }
+}
+
+void cadBlock::scaleContents(double factor)
+{
+    const Location2 origin(0.0, 0.0);
+    // A second factor of 0 scales both directions alike.
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        if (CADObject* object = mBlockList.getAt(i)) {
+            object->scale(origin, factor, 0.0);
+        }
+    }
+    for (int32_t i = 0; i < mDimensionList.size(); ++i) {
+        if (dimenLine* dimension = mDimensionList.getAt(i)) {
+            dimension->scale(origin, factor, 0.0);
+        }
+    }
+    for (int32_t i = 0; i < mObjectList.size(); ++i) {
+        if (lobject* object = mObjectList.getAt(i)) {
+            object->scale(origin, factor, 0.0);
+        }
+    }
+    BoxInterface::scale(origin, factor, 0.0);
 }
 
 Document* cadBlock::getDocument() const
@@ -639,7 +693,16 @@ baseIOStream& cadBlock::read(baseIOStream& stream)
     }
     mInsertOffset.read(stream);
     if (v >= kVersionBlockLegacyBytes && v < kVersionObjectUnpadded) {
-        stream.skip(kLegacyOffsetBytes);
+        // Unused bytes: a block cut short there has all it holds, and is
+        // kept with a message; a cancelled read ends here all the same.
+        try {
+            stream.skip(kLegacyOffsetBytes);
+        } catch (const baseIOStream::exception& error) {
+            if (error.getCode() == baseIOStream::kCancelled) {
+                throw;
+            }
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyBytesMissing);
+        }
     }
     mImperialUnits = v >= kVersionBlockUnitFlag ? stream.readUInt8() != 0 : gUseMetric == 0;
     if (v >= kVersionBlockContents) {

@@ -57,6 +57,25 @@ public:
     // The document the block belongs to; null for none.
     Document* getDocument() const;
 
+    // Adds the block to a document's block list, which gives it its number:
+    // true when it was stored, false when an equal block was there already,
+    // whose number this block then takes (it is not stored).
+    bool addToDocument(genPlanInfo& target);
+    // Adds the block as addCadBlock does and names it by its number.
+    void addToDocumentNamed(genPlanInfo& target, bool reuseEqual);
+    // The name "block" and the block's number: block 3 is "block3".
+    void setDefaultName();
+
+    // Brings the contents to the unit system in force: a block in inches on
+    // a metric program grows by 2.54, a block in centimetres on an imperial
+    // one shrinks by as much; a block already in the units in force is left
+    // alone. Exactly 2.54, so that a block taken there and back again keeps
+    // its sizes.
+    void convertUnits();
+    // Scales every object of the three lists, then the block's own box,
+    // about the origin by the factor; the insertion offset stays.
+    void scaleContents(double factor);
+
     // Equal contents: the same number of CAD objects, the same manufacturer,
     // the same box bounds, and pairwise the same kinds, nearly the same boxes
     // and equal objects. The other lists, the name and the offset take no
