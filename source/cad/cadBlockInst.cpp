@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
+#include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -13,12 +15,14 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/devTrans.h"
 #include "host/DebugOutput.h"
 #include "library/libSymbolElement.h"
 #include "model/DrawOrder.h"
 #include "shell/PrefMgr.h"
+#include "text/textObj.h"
 
 namespace {
 
@@ -268,6 +272,131 @@ void cadBlockInst::mirror(const pvector& axis)
 {
     BoxInterface::mirror(axis);
     mFlags ^= kMirrored;
+}
+
+// --- Usage and explode ------------------------------------------------------------
+
+namespace {
+
+constexpr long long kUsageOutOfRange = 314007938;
+constexpr int kNonUniformExplode = 272011622;
+
+void failedCheckInCadBlockInst(int line, const char* expression)
+{
+    if (getMessagingSystem().assertionFailed("source/cadblockinst", line, -1, expression)) {
+        host::breakIntoDebugger();
+    }
+}
+
+// Reflects an exploded copy about the block's length axis, the way the
+// instance's transform mirrors what it draws.
+void reflectAboutBlockAxis(lobject& object)
+{
+    const pvector axis(Location2(0.0, 0.0), Vector2(0.0, 1.0, 1.0));
+    if (auto* box = dynamic_cast<BoxInterface*>(&object)) {
+        box->mirrorObject(axis);
+    } else if (auto* line = dynamic_cast<Line*>(&object)) {
+        line->mirror(axis);
+    } else {
+        ::transform flip;
+        flip[0][0] = -1.0;
+        object.transform(flip);
+    }
+}
+
+} // namespace
+
+void cadBlockInst::markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const
+{
+    if (mBlockId < 0 || static_cast<size_t>(mBlockId) >= usage.size()) {
+        reportInternalError(__FILE_NAME__, __LINE__, kUsageOutOfRange);
+        return;
+    }
+    usage[static_cast<size_t>(mBlockId)] |= static_cast<int16_t>(mark | 1);
+}
+
+int cadBlockInst::explode(basePlan* target, std::vector<lobject*>& out, bool force)
+{
+    cadBlock* block = getBlock();
+    if (block == nullptr) {
+        return 0;
+    }
+    double widthScale = 1.0;
+    double lengthScale = 1.0;
+    int16_t mirrored = 0;
+    getScaleFactors(widthScale, lengthScale, mirrored);
+    // A second factor of 0 scales both directions alike.
+    double secondScale = 0.0;
+    if (std::fabs(widthScale / lengthScale - 1.0) > kUniformTolerance) {
+        if (!force) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNonUniformExplode);
+            return 0;
+        }
+        secondScale = lengthScale;
+    }
+
+    // The copies are made while the block records the pairs of ids, so that
+    // references among them (a dimension's marks, say) name the copies.
+    std::vector<std::unique_ptr<lobject>> copies;
+    {
+        RemapGuard recording(block->getContentsManager().getIDManager());
+        const SparsePtrArray<CADObject*>& list = block->getBlockList();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (const CADObject* object = list.getAt(i)) {
+                copies.emplace_back(object->clone());
+            }
+        }
+        const SparsePtrArray<dimenLine*>& dimensions = block->getDimensionList();
+        for (int32_t i = 0; i < dimensions.size(); ++i) {
+            if (const dimenLine* dimension = dimensions.getAt(i)) {
+                copies.emplace_back(dimension->clone());
+            }
+        }
+        const SparsePtrArray<lobject*>& others = block->getObjectList();
+        for (int32_t i = 0; i < others.size(); ++i) {
+            if (const lobject* object = others.getAt(i)) {
+                if (dynamic_cast<const textObj*>(object) != nullptr) {
+                    failedCheckInCadBlockInst(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
+                }
+                copies.emplace_back(object->clone());
+            }
+        }
+        recording.finish();
+    }
+
+    Document* document = target != nullptr ? target->getDocument() : nullptr;
+    if (document != nullptr) {
+        RemapGuard joining(document->getIDManager());
+        for (std::unique_ptr<lobject>& copy : copies) {
+            copy->initForPlan(target, target);
+            if (auto* nested = dynamic_cast<cadBlockInst*>(copy.get())) {
+                nested->setOwnerBlock(nullptr);
+            }
+        }
+        joining.finish();
+    }
+
+    const Location2 origin(0.0, 0.0);
+    const Vector2 direction = getAxis().getVector();
+    ::transform turn;
+    turn.setRotationAbout(origin, direction.dy, -direction.dx);
+    const Vector2 toPlace(origin, getAxis().getStart());
+    const bool layout = document != nullptr && document->isLayout();
+    for (std::unique_ptr<lobject>& copy : copies) {
+        if (mirrored != 0) {
+            reflectAboutBlockAxis(*copy);
+        }
+        copy->scale(origin, widthScale, secondScale);
+        copy->transform(turn);
+        copy->moveBy(toPlace);
+        if (layout) {
+            copy->setLayerNumber(gDefaultLayoutLayer);
+        }
+    }
+    for (std::unique_ptr<lobject>& copy : copies) {
+        out.push_back(copy.release());
+    }
+    return static_cast<int>(out.size());
 }
 
 // --- Placement ------------------------------------------------------------------------

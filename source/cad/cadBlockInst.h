@@ -4,6 +4,7 @@
 // block list (or a block given directly). The block's contents are kept once
 // and mapped through the instance's transform whenever it draws.
 #include <cstdint>
+#include <vector>
 
 #include "cad/BoxInterface.h"
 
@@ -113,6 +114,19 @@ public:
     void applyTransform(devTrans& transform) const;
     Location2 blockToPlan(const Location2& point) const;
     Location2 planToBlock(const Location2& point, int16_t& nonUniform) const;
+
+    // --- Usage and explode ------------------------------------------------------
+    // Marks the instance's block as used: entry blockId of the usage array
+    // takes the mark, and at least 1. A number outside the array is an
+    // internal error and marks nothing.
+    void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const;
+    // Appends copies of the block's contents placed as the instance shows
+    // them (mirrored, scaled, turned and moved) and prepared for the target
+    // plan; the instance itself stays. A block scaled differently along and
+    // across is only exploded with force (else the user is told and nothing
+    // is added). Answers the output's size afterwards, 0 when nothing was
+    // done.
+    int explode(basePlan* target, std::vector<lobject*>& out, bool force);
 
     // --- Drawing ----------------------------------------------------------------------
     // Hands itself to the context, which draws the contents; nothing
