@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/Slab.h"
 #include "cad/cadBlock.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -17,6 +18,7 @@
 #include "draw/drawingContext.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "host/DebugOutput.h"
 #include "library/libSymbolElement.h"
@@ -47,12 +49,17 @@ std::vector<const cadBlock*>& blocksBeingDrawn()
     return blocks;
 }
 
-class DrawingPath {
+// A block entered by a walk over nested blocks, for as long as the walk is
+// inside it.
+class BlockOnPath {
 public:
-    explicit DrawingPath(const cadBlock* block) { blocksBeingDrawn().push_back(block); }
-    ~DrawingPath() { blocksBeingDrawn().pop_back(); }
-    DrawingPath(const DrawingPath&) = delete;
-    DrawingPath& operator=(const DrawingPath&) = delete;
+    BlockOnPath(std::vector<const cadBlock*>& path, const cadBlock* block) : mPath(path) { mPath.push_back(block); }
+    ~BlockOnPath() { mPath.pop_back(); }
+    BlockOnPath(const BlockOnPath&) = delete;
+    BlockOnPath& operator=(const BlockOnPath&) = delete;
+
+private:
+    std::vector<const cadBlock*>& mPath;
 };
 
 double guardedScale(double scale)
@@ -399,6 +406,104 @@ int cadBlockInst::explode(basePlan* target, std::vector<lobject*>& out, bool for
     return static_cast<int>(out.size());
 }
 
+// --- Bounds and solids -----------------------------------------------------------
+
+namespace {
+
+// A bounds request of this kind asks for the plan's extent alone.
+constexpr int32_t kPlanOnlyBounds = 1;
+constexpr int16_t kExtrusionPolyLineType = 108;
+constexpr int16_t kGutterType = 269;
+
+// The blocks whose solids or objects are being collected, outermost first:
+// a block met again on the way contains itself and is not walked again.
+std::vector<const cadBlock*> gBlocksBeingCollected;
+
+// The block to walk, or null when there is none or the walk is inside it
+// already. The outermost walk breaks the loops of the block first.
+cadBlock* blockToCollect(const cadBlockInst& instance)
+{
+    cadBlock* block = instance.getBlock();
+    if (block == nullptr) {
+        return nullptr;
+    }
+    std::vector<const cadBlock*>& path = gBlocksBeingCollected;
+    if (path.empty()) {
+        block->breakNestingCycles(true);
+    }
+    if (std::find(path.begin(), path.end(), block) != path.end()) {
+        return nullptr;
+    }
+    return block;
+}
+
+} // namespace
+
+void cadBlockInst::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    BoxInterface::addToBounds(view, box);
+    if (box.kind == kPlanOnlyBounds) {
+        return;
+    }
+    std::vector<Slab*> solids;
+    collectSolids(solids);
+    if (solids.empty()) {
+        return;
+    }
+    double top = 0.0;
+    double bottom = solids.front()->getElevation();
+    for (const Slab* solid : solids) {
+        top = std::max(top, solid->getElevation());
+        bottom = std::min(bottom, solid->getElevation() - solid->getThickness());
+    }
+    box.minZ = std::min(box.minZ, bottom);
+    box.maxZ = std::max(box.maxZ, top);
+}
+
+void cadBlockInst::collectSolids(std::vector<Slab*>& out) const
+{
+    cadBlock* block = blockToCollect(*this);
+    if (block == nullptr) {
+        return;
+    }
+    const BlockOnPath onPath(gBlocksBeingCollected, block);
+    const SparsePtrArray<CADObject*>& list = block->getBlockList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        CADObject* object = list.getAt(i);
+        if (auto* solid = dynamic_cast<Slab*>(object)) {
+            if (solid->which() != kExtrusionPolyLineType && solid->which() != kGutterType) {
+                out.push_back(solid);
+            }
+        } else if (const auto* nested = dynamic_cast<const cadBlockInst*>(object)) {
+            nested->collectSolids(out);
+        }
+    }
+}
+
+void cadBlockInst::collectAllObjects(std::vector<lobject*>& out) const
+{
+    cadBlock* block = blockToCollect(*this);
+    if (block == nullptr) {
+        return;
+    }
+    const bool outermost = gBlocksBeingCollected.empty();
+    const BlockOnPath onPath(gBlocksBeingCollected, block);
+    const SparsePtrArray<CADObject*>& list = block->getBlockList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        CADObject* object = list.getAt(i);
+        if (object == nullptr) {
+            continue;
+        }
+        if (outermost && std::find(out.begin(), out.end(), object) != out.end()) {
+            return;
+        }
+        out.push_back(object);
+        if (const auto* nested = dynamic_cast<const cadBlockInst*>(object)) {
+            nested->collectAllObjects(out);
+        }
+    }
+}
+
 // --- Placement ------------------------------------------------------------------------
 
 bool cadBlockInst::getScaleFactors(double& widthScale, double& lengthScale, int16_t& mirrored) const
@@ -511,7 +616,7 @@ void cadBlockInst::drawContents(drawingContext& context, bool transformed)
         // The block contains itself: the walk ends here.
         return;
     }
-    const DrawingPath onPath(block);
+    const BlockOnPath onPath(blocksBeingDrawn(), block);
     const bool singleColour = context.isSingleColorMode();
     devTrans placed = context.getTransform();
     if (transformed) {

@@ -8,7 +8,9 @@
 
 #include "cad/BoxInterface.h"
 
+class BoundingBox;
 class Document;
+class Slab;
 class cadBlock;
 class devTrans;
 class genPlanInfo;
@@ -127,6 +129,19 @@ public:
     // is added). Answers the output's size afterwards, 0 when nothing was
     // done.
     int explode(basePlan* target, std::vector<lobject*>& out, bool force);
+
+    // --- Bounds and solids -----------------------------------------------------
+    // The box outline; unless only the plan is asked for, the height range of
+    // the block's solids too (from at most 0 up to at least 0).
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Appends the solids of the block (slabs other than extrusion polylines
+    // and gutters), and those of the instances nested in it, in list order.
+    // Loops of blocks that contain themselves are broken first, with a
+    // message.
+    void collectSolids(std::vector<Slab*>& out) const;
+    // Appends every object of the block and of the blocks nested in it; the
+    // walk ends at the first object of this block already in the output.
+    void collectAllObjects(std::vector<lobject*>& out) const;
 
     // --- Drawing ----------------------------------------------------------------------
     // Hands itself to the context, which draws the contents; nothing

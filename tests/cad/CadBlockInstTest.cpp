@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/Slab.h"
 #include "cad/cadBlock.h"
 #include "cad/cadBlockContext.h"
 #include "cad/cadBlockInst.h"
@@ -20,6 +21,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "draw/DrawFixture.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 
 namespace {
@@ -452,4 +454,79 @@ TEST(CadBlockInst, ExplodedCopiesLieWhereTheInstanceDrawsTheBlock)
     std::vector<lobject*> out;
     EXPECT_EQ(none.explode(nullptr, out, true), 0);
     EXPECT_TRUE(out.empty());
+}
+
+TEST(CadBlockInst, SolidsOfNestedBlocksGiveTheInstanceItsHeight)
+{
+    BlockDocument doc;
+    auto* low = new Slab;
+    low->setElevation(30.0);
+    low->setThickness(50.0);
+    doc.block->addContentObject(low);
+    auto* inner = new cadBlock(&doc.document);
+    inner->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 5.0)));
+    inner->setWidth(5.0);
+    auto* high = new Slab;
+    high->setElevation(100.0);
+    high->setThickness(10.0);
+    inner->addContentObject(high);
+    doc.document.getGenInfo()->getCadBlocks().setAt(3, inner);
+    auto* nested = new cadBlockInst(nullptr);
+    nested->setBlockId(3);
+    nested->setOwnerBlock(doc.block);
+    doc.block->addContentObject(nested);
+
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    std::vector<Slab*> solids;
+    instance.collectSolids(solids);
+    EXPECT_EQ(solids, (std::vector<Slab*>{low, high}));
+
+    BoundingBox all;
+    instance.addToBounds(nullptr, all);
+    EXPECT_EQ(all.minZ, -20.0);
+    EXPECT_EQ(all.maxZ, 100.0);
+    EXPECT_EQ(all.minX, -5.0);
+    EXPECT_EQ(all.maxY, 10.0);
+    BoundingBox plan(1);
+    instance.addToBounds(nullptr, plan);
+    EXPECT_EQ(plan.minZ, 0.0) << "a plan-only request takes no heights";
+    EXPECT_EQ(plan.maxZ, 0.0);
+
+    std::vector<lobject*> objects;
+    instance.collectAllObjects(objects);
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[1], low);
+    EXPECT_EQ(objects[2], nested);
+    EXPECT_EQ(objects[3], high);
+    // Objects already there end the walk at once.
+    instance.collectAllObjects(objects);
+    EXPECT_EQ(objects.size(), 4u);
+
+    // Without a block only the box counts.
+    cadBlockInst none(&doc.document);
+    BoundingBox lone;
+    none.addToBounds(nullptr, lone);
+    EXPECT_EQ(lone.minZ, 0.0);
+    EXPECT_EQ(lone.maxZ, 0.0);
+}
+
+TEST(CadBlockInst, CollectingFromABlockThatHoldsItselfBreaksTheLoopOnce)
+{
+    BlockDocument doc;
+    auto* slab = new Slab;
+    slab->setElevation(10.0);
+    doc.block->addContentObject(slab);
+    auto* loop = new cadBlockInst(nullptr);
+    loop->setBlockId(2);
+    loop->setOwnerBlock(doc.block);
+    doc.block->addContentObject(loop);
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    testing_support::ReportWatch watch;
+    std::vector<Slab*> solids;
+    instance.collectSolids(solids);
+    EXPECT_EQ(solids, (std::vector<Slab*>{slab}));
+    EXPECT_EQ(watch.countCode(272032149), 1);
+    EXPECT_EQ(loop->getBlock(), nullptr) << "the nested instance that closed the loop is detached";
+    instance.collectSolids(solids);
+    EXPECT_EQ(watch.countCode(272032149), 1);
 }
