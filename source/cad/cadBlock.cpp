@@ -606,6 +606,88 @@ void cadBlock::carryIntoSlot(Document& target, int32_t slot)
     }
 }
 
+// --- Block usage ----------------------------------------------------------------------
+
+namespace {
+
+constexpr long long kBlockHoldsItself = 314007937;
+
+// How deep the walk that passes usage marks on is: the outermost one breaks
+// the loops of its block first.
+int gUsageNesting = 0;
+
+bool isSlotOf(int32_t id, const std::vector<int16_t>& marks)
+{
+    return id >= 0 && static_cast<size_t>(id) < marks.size();
+}
+
+} // namespace
+
+void cadBlock::propagateUsageMarks(genPlanInfo& info, std::vector<int16_t>& marks, std::vector<bool>* reached)
+{
+    const NestingLevel level(gUsageNesting);
+    if (level.isOutermost()) {
+        breakNestingCycles(true);
+    }
+    const int32_t id = getPictureIndex();
+    if (!isSlotOf(id, marks)) {
+        failedCheckInCadBlock(__LINE__, "blockId >= 0 && blockId < limit");
+        return;
+    }
+    const int16_t passed = static_cast<int16_t>(marks[static_cast<size_t>(id)] & ~1);
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        auto* instance = dynamic_cast<cadBlockInst*>(mBlockList.getAt(i));
+        cadBlock* nested = instance != nullptr ? instance->getBlock() : nullptr;
+        if (nested == nullptr) {
+            continue;
+        }
+        if (nested == this) {
+            reportInternalError(__FILE_NAME__, __LINE__, kBlockHoldsItself);
+            continue;
+        }
+        const int32_t nestedId = nested->getPictureIndex();
+        if (!isSlotOf(nestedId, marks)) {
+            failedCheckInCadBlock(__LINE__, "blockId >= 0 && blockId < limit");
+            continue;
+        }
+        marks[static_cast<size_t>(nestedId)] |= passed;
+        if (reached != nullptr) {
+            (*reached)[static_cast<size_t>(nestedId)] = true;
+        }
+        nested->propagateUsageMarks(info, marks, reached);
+    }
+}
+
+bool cadBlock::purgeUnusedBlocks(genPlanInfo& info, std::vector<int16_t> marks)
+{
+    SparsePtrArray<cadBlock*>& blocks = info.getCadBlocks();
+    marks.resize(static_cast<size_t>(std::max<int32_t>(blocks.size(), 0)), 0);
+    // A block used directly passes no mark on, yet what it draws through
+    // its instances is in use all the same: every block reached from a
+    // marked block is kept.
+    std::vector<bool> reached(marks.size(), false);
+    for (int32_t i = 0; i < blocks.size(); ++i) {
+        if (cadBlock* block = blocks.getAt(i); block != nullptr && marks[static_cast<size_t>(i)] != 0) {
+            block->propagateUsageMarks(info, marks, &reached);
+        }
+    }
+    bool deleted = false;
+    for (int32_t i = 0; i < blocks.size(); ++i) {
+        const auto slot = static_cast<size_t>(i);
+        if (marks[slot] != 0 || reached[slot]) {
+            continue;
+        }
+        cadBlock* block = blocks.getAt(i);
+        if (block == nullptr) {
+            continue;
+        }
+        blocks.setAt(i, nullptr);
+        delete block;
+        deleted = true;
+    }
+    return deleted;
+}
+
 // --- Placing ---------------------------------------------------------------------------
 
 cadBlockInst* cadBlock::placeBlockCopyInView(TovelView& view, const Location2& point, bool) const

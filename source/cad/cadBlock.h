@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cad/BoxInterface.h"
 #include "document/SparsePtrArray.h"
@@ -104,6 +105,19 @@ public:
     // there already, and the blocks its instances name go into their own
     // slots the same way.
     void carryIntoSlot(Document& target, int32_t slot);
+
+    // --- Block usage ------------------------------------------------------------------
+    // Passes this block's usage mark, without its bit of direct use, on to
+    // the blocks its instances name, and on through them. Marks has a word
+    // per slot of the block list. With reached, every block met on the way
+    // is noted there too, whatever mark it passes.
+    void propagateUsageMarks(genPlanInfo& info, std::vector<int16_t>& marks,
+                             std::vector<bool>* reached = nullptr);
+    // Deletes the blocks of the list that nothing uses: those whose mark is
+    // 0 and that no marked block draws through its instances. Their slots
+    // are left empty, so the other blocks keep their numbers. Answers
+    // whether a block was deleted.
+    static bool purgeUnusedBlocks(genPlanInfo& info, std::vector<int16_t> marks);
 
     // --- Placing ------------------------------------------------------------------------
     // Places an instance of a copy of the block in the view's floor, centred

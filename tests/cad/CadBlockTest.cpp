@@ -731,3 +731,78 @@ TEST(CadBlock, AnOldBlockCutInItsUnusedBytesIsKeptWithAMessage)
     }
     EXPECT_EQ(code, baseIOStream::kReadPastEnd);
 }
+
+namespace {
+
+// A document whose block list holds, at each slot asked for, a block of one
+// line, different from slot to slot.
+struct BlockList {
+    explicit BlockList(int32_t count)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        for (int32_t i = 0; i < count; ++i) {
+            auto* block = new cadBlock(&document);
+            block->addContentObject(new Line(pvector(Location2(0.0, 0.0), Location2(10.0 + i, 0.0))));
+            info().getCadBlocks().setAt(i, block);
+            block->setPictureIndex(i);
+        }
+    }
+    genPlanInfo& info() { return *document.getGenInfo(); }
+    cadBlock* at(int32_t i) { return info().getCadBlocks().getAt(i); }
+    // Block from holds an instance of block to.
+    void nest(int32_t from, int32_t to)
+    {
+        auto* instance = new cadBlockInst(nullptr);
+        instance->setBlockId(to);
+        instance->setOwnerBlock(at(from));
+        at(from)->addContentObject(instance);
+    }
+    Document document;
+};
+
+} // namespace
+
+TEST(CadBlock, UsageMarksPassOnWithoutTheirBitOfDirectUse)
+{
+    BlockList list(4);
+    list.nest(0, 1);
+    list.nest(1, 2);
+    list.nest(3, 2);
+    std::vector<int16_t> marks{2, 0, 0, 1};
+    list.at(0)->propagateUsageMarks(list.info(), marks);
+    EXPECT_EQ(marks, (std::vector<int16_t>{2, 2, 2, 1}));
+    marks = {9, 0, 0, 0};
+    list.at(0)->propagateUsageMarks(list.info(), marks);
+    EXPECT_EQ(marks, (std::vector<int16_t>{9, 8, 8, 0}));
+    // A mark of direct use alone passes nothing on.
+    marks = {0, 0, 0, 1};
+    std::vector<bool> reached(4, false);
+    list.at(3)->propagateUsageMarks(list.info(), marks, &reached);
+    EXPECT_EQ(marks, (std::vector<int16_t>{0, 0, 0, 1}));
+    EXPECT_EQ(reached, (std::vector<bool>{false, false, true, false}));
+}
+
+TEST(CadBlock, ThePurgeDeletesOnlyBlocksNothingDraws)
+{
+    {
+        BlockList list(3);
+        cadBlock* kept = list.at(2);
+        EXPECT_TRUE(cadBlock::purgeUnusedBlocks(list.info(), {2, 0, 2}));
+        EXPECT_EQ(list.at(1), nullptr);
+        EXPECT_NE(list.at(0), nullptr);
+        EXPECT_EQ(list.at(2), kept) << "block 2 keeps its number";
+        EXPECT_EQ(kept->getPictureIndex(), 2);
+        EXPECT_FALSE(cadBlock::purgeUnusedBlocks(list.info(), {2, 0, 2})) << "nothing left to delete";
+    }
+    {
+        // Block 0 is used directly (mark 1) and draws block 1 through an
+        // instance, which draws block 2: both stay.
+        BlockList list(4);
+        list.nest(0, 1);
+        list.nest(1, 2);
+        EXPECT_TRUE(cadBlock::purgeUnusedBlocks(list.info(), {1, 0, 0, 0}));
+        EXPECT_NE(list.at(1), nullptr);
+        EXPECT_NE(list.at(2), nullptr);
+        EXPECT_EQ(list.at(3), nullptr);
+    }
+}
