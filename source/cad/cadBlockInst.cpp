@@ -375,6 +375,11 @@ int cadBlockInst::explode(basePlan* target, std::vector<lobject*>& out, bool for
     if (document != nullptr) {
         RemapGuard joining(document->getIDManager());
         for (std::unique_ptr<lobject>& copy : copies) {
+            // The copies leave the block's identity space for the plan's,
+            // so that references among them name their new ids.
+            if (auto* managed = dynamic_cast<ManagedObject*>(copy.get())) {
+                managed->setDocument(*document);
+            }
             copy->initForPlan(target, target);
             if (auto* nested = dynamic_cast<cadBlockInst*>(copy.get())) {
                 nested->setOwnerBlock(nullptr);

@@ -20,6 +20,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
@@ -529,4 +530,36 @@ TEST(CadBlockInst, CollectingFromABlockThatHoldsItselfBreaksTheLoopOnce)
     EXPECT_EQ(loop->getBlock(), nullptr) << "the nested instance that closed the loop is detached";
     instance.collectSolids(solids);
     EXPECT_EQ(watch.countCode(272032149), 1);
+}
+
+TEST(CadBlockInst, ExplodedCopiesJoinTheTargetPlansDocument)
+{
+    BlockDocument doc;
+    auto* inner = new cadBlock(&doc.document);
+    inner->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 5.0)));
+    inner->setWidth(5.0);
+    doc.document.getGenInfo()->getCadBlocks().setAt(3, inner);
+    auto* nested = new cadBlockInst(nullptr);
+    nested->setBlockId(3);
+    nested->setOwnerBlock(doc.block);
+    doc.block->addContentObject(nested);
+    doc.block->registerContents();
+    doc.block->getDimensionList().setAt(0, new dimenLine(nullptr, nullptr));
+
+    plan floor(&doc.document);
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    std::vector<lobject*> out;
+    ASSERT_EQ(instance.explode(&floor, out, false), 3);
+    std::vector<std::unique_ptr<lobject>> owned(out.begin(), out.end());
+    for (const lobject* copy : {out[0], out[1]}) {
+        const auto* managed = dynamic_cast<const ManagedObject*>(copy);
+        ASSERT_NE(managed, nullptr);
+        ASSERT_TRUE(managed->hasManager());
+        EXPECT_EQ(&managed->getManager(), &doc.document) << copy->which();
+    }
+    const auto* nestedCopy = dynamic_cast<const cadBlockInst*>(out[1]);
+    ASSERT_NE(nestedCopy, nullptr);
+    EXPECT_EQ(nestedCopy->getOwnerBlock(), nullptr) << "no longer inside the block";
+    EXPECT_EQ(nestedCopy->getBlock(), inner) << "still names its block in the document";
+    EXPECT_NE(dynamic_cast<const dimenLine*>(out[2]), nullptr);
 }
