@@ -40,6 +40,9 @@ constexpr size_t kLegacyVersionBytes = 28;
 // unresolved without a message: old files hold many of them.
 constexpr int kUnresolvedReference = 272032273;
 
+// The unused bytes after the offset of an old block could not be read.
+constexpr int kLegacyBytesMissing = 272030113;
+
 // The least a tagged object takes on any stream: its type.
 constexpr size_t kLeastTaggedObject = 2;
 
@@ -222,6 +225,57 @@ void cadBlock::registerContents()
 void cadBlock::setManufacturerRef(int32_t manufacturerId)
 {
     mManufacturer = std::make_unique<ManufacturerRef>(manufacturerId);
+}
+
+bool cadBlock::addToDocument(genPlanInfo& target)
+{
+    return target.addCadBlock(this, true);
+}
+
+void cadBlock::addToDocumentNamed(genPlanInfo& target, bool reuseEqual)
+{
+    target.addCadBlock(this, reuseEqual);
+    setDefaultName();
+}
+
+void cadBlock::setDefaultName()
+{
+    setName("block" + std::to_string(getPictureIndex()));
+}
+
+void cadBlock::convertUnits()
+{
+    constexpr double kCentimetresPerInch = 2.54;
+    const bool metric = gUseMetric != 0;
+    if (metric && mImperialUnits) {
+        scaleContents(kCentimetresPerInch);
+        mImperialUnits = false;
+    } else if (!metric && !mImperialUnits) {
+        scaleContents(1.0 / kCentimetresPerInch);
+        mImperialUnits = true;
+    }
+}
+
+void cadBlock::scaleContents(double factor)
+{
+    const Location2 origin(0.0, 0.0);
+    // A second factor of 0 scales both directions alike.
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        if (CADObject* object = mBlockList.getAt(i)) {
+            object->scale(origin, factor, 0.0);
+        }
+    }
+    for (int32_t i = 0; i < mDimensionList.size(); ++i) {
+        if (dimenLine* dimension = mDimensionList.getAt(i)) {
+            dimension->scale(origin, factor, 0.0);
+        }
+    }
+    for (int32_t i = 0; i < mObjectList.size(); ++i) {
+        if (lobject* object = mObjectList.getAt(i)) {
+            object->scale(origin, factor, 0.0);
+        }
+    }
+    BoxInterface::scale(origin, factor, 0.0);
 }
 
 Document* cadBlock::getDocument() const
@@ -552,6 +606,88 @@ void cadBlock::carryIntoSlot(Document& target, int32_t slot)
     }
 }
 
+// --- Block usage ----------------------------------------------------------------------
+
+namespace {
+
+constexpr long long kBlockHoldsItself = 314007937;
+
+// How deep the walk that passes usage marks on is: the outermost one breaks
+// the loops of its block first.
+int gUsageNesting = 0;
+
+bool isSlotOf(int32_t id, const std::vector<int16_t>& marks)
+{
+    return id >= 0 && static_cast<size_t>(id) < marks.size();
+}
+
+} // namespace
+
+void cadBlock::propagateUsageMarks(genPlanInfo& info, std::vector<int16_t>& marks, std::vector<bool>* reached)
+{
+    const NestingLevel level(gUsageNesting);
+    if (level.isOutermost()) {
+        breakNestingCycles(true);
+    }
+    const int32_t id = getPictureIndex();
+    if (!isSlotOf(id, marks)) {
+        failedCheckInCadBlock(__LINE__, "blockId >= 0 && blockId < limit");
+        return;
+    }
+    const int16_t passed = static_cast<int16_t>(marks[static_cast<size_t>(id)] & ~1);
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        auto* instance = dynamic_cast<cadBlockInst*>(mBlockList.getAt(i));
+        cadBlock* nested = instance != nullptr ? instance->getBlock() : nullptr;
+        if (nested == nullptr) {
+            continue;
+        }
+        if (nested == this) {
+            reportInternalError(__FILE_NAME__, __LINE__, kBlockHoldsItself);
+            continue;
+        }
+        const int32_t nestedId = nested->getPictureIndex();
+        if (!isSlotOf(nestedId, marks)) {
+            failedCheckInCadBlock(__LINE__, "blockId >= 0 && blockId < limit");
+            continue;
+        }
+        marks[static_cast<size_t>(nestedId)] |= passed;
+        if (reached != nullptr) {
+            (*reached)[static_cast<size_t>(nestedId)] = true;
+        }
+        nested->propagateUsageMarks(info, marks, reached);
+    }
+}
+
+bool cadBlock::purgeUnusedBlocks(genPlanInfo& info, std::vector<int16_t> marks)
+{
+    SparsePtrArray<cadBlock*>& blocks = info.getCadBlocks();
+    marks.resize(static_cast<size_t>(std::max<int32_t>(blocks.size(), 0)), 0);
+    // A block used directly passes no mark on, yet what it draws through
+    // its instances is in use all the same: every block reached from a
+    // marked block is kept.
+    std::vector<bool> reached(marks.size(), false);
+    for (int32_t i = 0; i < blocks.size(); ++i) {
+        if (cadBlock* block = blocks.getAt(i); block != nullptr && marks[static_cast<size_t>(i)] != 0) {
+            block->propagateUsageMarks(info, marks, &reached);
+        }
+    }
+    bool deleted = false;
+    for (int32_t i = 0; i < blocks.size(); ++i) {
+        const auto slot = static_cast<size_t>(i);
+        if (marks[slot] != 0 || reached[slot]) {
+            continue;
+        }
+        cadBlock* block = blocks.getAt(i);
+        if (block == nullptr) {
+            continue;
+        }
+        blocks.setAt(i, nullptr);
+        delete block;
+        deleted = true;
+    }
+    return deleted;
+}
+
 // --- Placing ---------------------------------------------------------------------------
 
 cadBlockInst* cadBlock::placeBlockCopyInView(TovelView& view, const Location2& point, bool) const
@@ -639,7 +775,16 @@ baseIOStream& cadBlock::read(baseIOStream& stream)
     }
     mInsertOffset.read(stream);
     if (v >= kVersionBlockLegacyBytes && v < kVersionObjectUnpadded) {
-        stream.skip(kLegacyOffsetBytes);
+        // Unused bytes: a block cut short there has all it holds, and is
+        // kept with a message; a cancelled read ends here all the same.
+        try {
+            stream.skip(kLegacyOffsetBytes);
+        } catch (const baseIOStream::exception& error) {
+            if (error.getCode() == baseIOStream::kCancelled) {
+                throw;
+            }
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyBytesMissing);
+        }
     }
     mImperialUnits = v >= kVersionBlockUnitFlag ? stream.readUInt8() != 0 : gUseMetric == 0;
     if (v >= kVersionBlockContents) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cad/BoxInterface.h"
 #include "document/SparsePtrArray.h"
@@ -57,6 +58,25 @@ public:
     // The document the block belongs to; null for none.
     Document* getDocument() const;
 
+    // Adds the block to a document's block list, which gives it its number:
+    // true when it was stored, false when an equal block was there already,
+    // whose number this block then takes (it is not stored).
+    bool addToDocument(genPlanInfo& target);
+    // Adds the block as addCadBlock does and names it by its number.
+    void addToDocumentNamed(genPlanInfo& target, bool reuseEqual);
+    // The name "block" and the block's number: block 3 is "block3".
+    void setDefaultName();
+
+    // Brings the contents to the unit system in force: a block in inches on
+    // a metric program grows by 2.54, a block in centimetres on an imperial
+    // one shrinks by as much; a block already in the units in force is left
+    // alone. Exactly 2.54, so that a block taken there and back again keeps
+    // its sizes.
+    void convertUnits();
+    // Scales every object of the three lists, then the block's own box,
+    // about the origin by the factor; the insertion offset stays.
+    void scaleContents(double factor);
+
     // Equal contents: the same number of CAD objects, the same manufacturer,
     // the same box bounds, and pairwise the same kinds, nearly the same boxes
     // and equal objects. The other lists, the name and the offset take no
@@ -85,6 +105,19 @@ public:
     // there already, and the blocks its instances name go into their own
     // slots the same way.
     void carryIntoSlot(Document& target, int32_t slot);
+
+    // --- Block usage ------------------------------------------------------------------
+    // Passes this block's usage mark, without its bit of direct use, on to
+    // the blocks its instances name, and on through them. Marks has a word
+    // per slot of the block list. With reached, every block met on the way
+    // is noted there too, whatever mark it passes.
+    void propagateUsageMarks(genPlanInfo& info, std::vector<int16_t>& marks,
+                             std::vector<bool>* reached = nullptr);
+    // Deletes the blocks of the list that nothing uses: those whose mark is
+    // 0 and that no marked block draws through its instances. Their slots
+    // are left empty, so the other blocks keep their numbers. Answers
+    // whether a block was deleted.
+    static bool purgeUnusedBlocks(genPlanInfo& info, std::vector<int16_t> marks);
 
     // --- Placing ------------------------------------------------------------------------
     // Places an instance of a copy of the block in the view's floor, centred

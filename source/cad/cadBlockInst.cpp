@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
+#include "cad/Line.h"
+#include "cad/Slab.h"
 #include "cad/cadBlock.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -13,12 +16,15 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "host/DebugOutput.h"
 #include "library/libSymbolElement.h"
 #include "model/DrawOrder.h"
 #include "shell/PrefMgr.h"
+#include "text/textObj.h"
 
 namespace {
 
@@ -43,12 +49,17 @@ std::vector<const cadBlock*>& blocksBeingDrawn()
     return blocks;
 }
 
-class DrawingPath {
+// A block entered by a walk over nested blocks, for as long as the walk is
+// inside it.
+class BlockOnPath {
 public:
-    explicit DrawingPath(const cadBlock* block) { blocksBeingDrawn().push_back(block); }
-    ~DrawingPath() { blocksBeingDrawn().pop_back(); }
-    DrawingPath(const DrawingPath&) = delete;
-    DrawingPath& operator=(const DrawingPath&) = delete;
+    BlockOnPath(std::vector<const cadBlock*>& path, const cadBlock* block) : mPath(path) { mPath.push_back(block); }
+    ~BlockOnPath() { mPath.pop_back(); }
+    BlockOnPath(const BlockOnPath&) = delete;
+    BlockOnPath& operator=(const BlockOnPath&) = delete;
+
+private:
+    std::vector<const cadBlock*>& mPath;
 };
 
 double guardedScale(double scale)
@@ -270,6 +281,234 @@ void cadBlockInst::mirror(const pvector& axis)
     mFlags ^= kMirrored;
 }
 
+// --- Usage and explode ------------------------------------------------------------
+
+namespace {
+
+constexpr long long kUsageOutOfRange = 314007938;
+constexpr int kNonUniformExplode = 272011622;
+
+void failedCheckInCadBlockInst(int line, const char* expression)
+{
+    if (getMessagingSystem().assertionFailed("source/cadblockinst", line, -1, expression)) {
+        host::breakIntoDebugger();
+    }
+}
+
+// Reflects an exploded copy about the block's length axis, the way the
+// instance's transform mirrors what it draws.
+void reflectAboutBlockAxis(lobject& object)
+{
+    const pvector axis(Location2(0.0, 0.0), Vector2(0.0, 1.0, 1.0));
+    if (auto* box = dynamic_cast<BoxInterface*>(&object)) {
+        box->mirrorObject(axis);
+    } else if (auto* line = dynamic_cast<Line*>(&object)) {
+        line->mirror(axis);
+    } else {
+        ::transform flip;
+        flip[0][0] = -1.0;
+        object.transform(flip);
+    }
+}
+
+} // namespace
+
+void cadBlockInst::markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const
+{
+    if (mBlockId < 0 || static_cast<size_t>(mBlockId) >= usage.size()) {
+        reportInternalError(__FILE_NAME__, __LINE__, kUsageOutOfRange);
+        return;
+    }
+    usage[static_cast<size_t>(mBlockId)] |= static_cast<int16_t>(mark | 1);
+}
+
+int cadBlockInst::explode(basePlan* target, std::vector<lobject*>& out, bool force)
+{
+    cadBlock* block = getBlock();
+    if (block == nullptr) {
+        return 0;
+    }
+    double widthScale = 1.0;
+    double lengthScale = 1.0;
+    int16_t mirrored = 0;
+    getScaleFactors(widthScale, lengthScale, mirrored);
+    // A second factor of 0 scales both directions alike.
+    double secondScale = 0.0;
+    if (std::fabs(widthScale / lengthScale - 1.0) > kUniformTolerance) {
+        if (!force) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNonUniformExplode);
+            return 0;
+        }
+        secondScale = lengthScale;
+    }
+
+    // The copies are made while the block records the pairs of ids, so that
+    // references among them (a dimension's marks, say) name the copies.
+    std::vector<std::unique_ptr<lobject>> copies;
+    {
+        RemapGuard recording(block->getContentsManager().getIDManager());
+        const SparsePtrArray<CADObject*>& list = block->getBlockList();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (const CADObject* object = list.getAt(i)) {
+                copies.emplace_back(object->clone());
+            }
+        }
+        const SparsePtrArray<dimenLine*>& dimensions = block->getDimensionList();
+        for (int32_t i = 0; i < dimensions.size(); ++i) {
+            if (const dimenLine* dimension = dimensions.getAt(i)) {
+                copies.emplace_back(dimension->clone());
+            }
+        }
+        const SparsePtrArray<lobject*>& others = block->getObjectList();
+        for (int32_t i = 0; i < others.size(); ++i) {
+            if (const lobject* object = others.getAt(i)) {
+                if (dynamic_cast<const textObj*>(object) != nullptr) {
+                    failedCheckInCadBlockInst(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
+                }
+                copies.emplace_back(object->clone());
+            }
+        }
+        recording.finish();
+    }
+
+    Document* document = target != nullptr ? target->getDocument() : nullptr;
+    if (document != nullptr) {
+        RemapGuard joining(document->getIDManager());
+        for (std::unique_ptr<lobject>& copy : copies) {
+            // The copies leave the block's identity space for the plan's,
+            // so that references among them name their new ids.
+            if (auto* managed = dynamic_cast<ManagedObject*>(copy.get())) {
+                managed->setDocument(*document);
+            }
+            copy->initForPlan(target, target);
+            if (auto* nested = dynamic_cast<cadBlockInst*>(copy.get())) {
+                nested->setOwnerBlock(nullptr);
+            }
+        }
+        joining.finish();
+    }
+
+    const Location2 origin(0.0, 0.0);
+    const Vector2 direction = getAxis().getVector();
+    ::transform turn;
+    turn.setRotationAbout(origin, direction.dy, -direction.dx);
+    const Vector2 toPlace(origin, getAxis().getStart());
+    const bool layout = document != nullptr && document->isLayout();
+    for (std::unique_ptr<lobject>& copy : copies) {
+        if (mirrored != 0) {
+            reflectAboutBlockAxis(*copy);
+        }
+        copy->scale(origin, widthScale, secondScale);
+        copy->transform(turn);
+        copy->moveBy(toPlace);
+        if (layout) {
+            copy->setLayerNumber(gDefaultLayoutLayer);
+        }
+    }
+    for (std::unique_ptr<lobject>& copy : copies) {
+        out.push_back(copy.release());
+    }
+    return static_cast<int>(out.size());
+}
+
+// --- Bounds and solids -----------------------------------------------------------
+
+namespace {
+
+// A bounds request of this kind asks for the plan's extent alone.
+constexpr int32_t kPlanOnlyBounds = 1;
+constexpr int16_t kExtrusionPolyLineType = 108;
+constexpr int16_t kGutterType = 269;
+
+// The blocks whose solids or objects are being collected, outermost first:
+// a block met again on the way contains itself and is not walked again.
+std::vector<const cadBlock*> gBlocksBeingCollected;
+
+// The block to walk, or null when there is none or the walk is inside it
+// already. The outermost walk breaks the loops of the block first.
+cadBlock* blockToCollect(const cadBlockInst& instance)
+{
+    cadBlock* block = instance.getBlock();
+    if (block == nullptr) {
+        return nullptr;
+    }
+    std::vector<const cadBlock*>& path = gBlocksBeingCollected;
+    if (path.empty()) {
+        block->breakNestingCycles(true);
+    }
+    if (std::find(path.begin(), path.end(), block) != path.end()) {
+        return nullptr;
+    }
+    return block;
+}
+
+} // namespace
+
+void cadBlockInst::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    BoxInterface::addToBounds(view, box);
+    if (box.kind == kPlanOnlyBounds) {
+        return;
+    }
+    std::vector<Slab*> solids;
+    collectSolids(solids);
+    if (solids.empty()) {
+        return;
+    }
+    double top = 0.0;
+    double bottom = solids.front()->getElevation();
+    for (const Slab* solid : solids) {
+        top = std::max(top, solid->getElevation());
+        bottom = std::min(bottom, solid->getElevation() - solid->getThickness());
+    }
+    box.minZ = std::min(box.minZ, bottom);
+    box.maxZ = std::max(box.maxZ, top);
+}
+
+void cadBlockInst::collectSolids(std::vector<Slab*>& out) const
+{
+    cadBlock* block = blockToCollect(*this);
+    if (block == nullptr) {
+        return;
+    }
+    const BlockOnPath onPath(gBlocksBeingCollected, block);
+    const SparsePtrArray<CADObject*>& list = block->getBlockList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        CADObject* object = list.getAt(i);
+        if (auto* solid = dynamic_cast<Slab*>(object)) {
+            if (solid->which() != kExtrusionPolyLineType && solid->which() != kGutterType) {
+                out.push_back(solid);
+            }
+        } else if (const auto* nested = dynamic_cast<const cadBlockInst*>(object)) {
+            nested->collectSolids(out);
+        }
+    }
+}
+
+void cadBlockInst::collectAllObjects(std::vector<lobject*>& out) const
+{
+    cadBlock* block = blockToCollect(*this);
+    if (block == nullptr) {
+        return;
+    }
+    const bool outermost = gBlocksBeingCollected.empty();
+    const BlockOnPath onPath(gBlocksBeingCollected, block);
+    const SparsePtrArray<CADObject*>& list = block->getBlockList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        CADObject* object = list.getAt(i);
+        if (object == nullptr) {
+            continue;
+        }
+        if (outermost && std::find(out.begin(), out.end(), object) != out.end()) {
+            return;
+        }
+        out.push_back(object);
+        if (const auto* nested = dynamic_cast<const cadBlockInst*>(object)) {
+            nested->collectAllObjects(out);
+        }
+    }
+}
+
 // --- Placement ------------------------------------------------------------------------
 
 bool cadBlockInst::getScaleFactors(double& widthScale, double& lengthScale, int16_t& mirrored) const
@@ -382,7 +621,7 @@ void cadBlockInst::drawContents(drawingContext& context, bool transformed)
         // The block contains itself: the walk ends here.
         return;
     }
-    const DrawingPath onPath(block);
+    const BlockOnPath onPath(blocksBeingDrawn(), block);
     const bool singleColour = context.isSingleColorMode();
     devTrans placed = context.getTransform();
     if (transformed) {

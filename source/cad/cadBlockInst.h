@@ -4,10 +4,13 @@
 // block list (or a block given directly). The block's contents are kept once
 // and mapped through the instance's transform whenever it draws.
 #include <cstdint>
+#include <vector>
 
 #include "cad/BoxInterface.h"
 
+class BoundingBox;
 class Document;
+class Slab;
 class cadBlock;
 class devTrans;
 class genPlanInfo;
@@ -113,6 +116,32 @@ public:
     void applyTransform(devTrans& transform) const;
     Location2 blockToPlan(const Location2& point) const;
     Location2 planToBlock(const Location2& point, int16_t& nonUniform) const;
+
+    // --- Usage and explode ------------------------------------------------------
+    // Marks the instance's block as used: entry blockId of the usage array
+    // takes the mark, and at least 1. A number outside the array is an
+    // internal error and marks nothing.
+    void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const;
+    // Appends copies of the block's contents placed as the instance shows
+    // them (mirrored, scaled, turned and moved) and prepared for the target
+    // plan; the instance itself stays. A block scaled differently along and
+    // across is only exploded with force (else the user is told and nothing
+    // is added). Answers the output's size afterwards, 0 when nothing was
+    // done.
+    int explode(basePlan* target, std::vector<lobject*>& out, bool force);
+
+    // --- Bounds and solids -----------------------------------------------------
+    // The box outline; unless only the plan is asked for, the height range of
+    // the block's solids too (from at most 0 up to at least 0).
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Appends the solids of the block (slabs other than extrusion polylines
+    // and gutters), and those of the instances nested in it, in list order.
+    // Loops of blocks that contain themselves are broken first, with a
+    // message.
+    void collectSolids(std::vector<Slab*>& out) const;
+    // Appends every object of the block and of the blocks nested in it; the
+    // walk ends at the first object of this block already in the output.
+    void collectAllObjects(std::vector<lobject*>& out) const;
 
     // --- Drawing ----------------------------------------------------------------------
     // Hands itself to the context, which draws the contents; nothing

@@ -9,16 +9,20 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/Slab.h"
 #include "cad/cadBlock.h"
 #include "cad/cadBlockContext.h"
 #include "cad/cadBlockInst.h"
 #include "common/PlainDrawingContext.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "draw/DrawFixture.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 
 namespace {
@@ -367,4 +371,195 @@ TEST(CadBlockContext, DrawingCallsBecomeTheObjectsOfANewBlock)
     EXPECT_NEAR(block->getWidth(), 10.0, 1e-9);
     EXPECT_EQ(block->getAxis().getVector().dy, 1.0);
     EXPECT_NEAR(block->getAxis().getStart().y, -10.0, 1e-9);
+}
+
+TEST(CadBlockInst, UsedBlocksAreMarkedByNumber)
+{
+    BlockDocument doc;
+    std::vector<int16_t> usage(3, 0);
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    instance.markUsedBlocks(usage, 4);
+    instance.markUsedBlocks(usage, 0);
+    EXPECT_EQ(usage, (std::vector<int16_t>{0, 0, 5})) << "the mark, and at least 1";
+
+    testing_support::ReportWatch watch(true);
+    for (const int32_t id : {3, -1}) {
+        cadBlockInst outside(&doc.document);
+        outside.setBlockId(id);
+        outside.markUsedBlocks(usage, 2);
+    }
+    EXPECT_EQ(watch.count("314007938"), 2);
+    EXPECT_EQ(usage, (std::vector<int16_t>{0, 0, 5}));
+}
+
+TEST(CadBlockInst, ExplodedCopiesLieWhereTheInstanceDrawsTheBlock)
+{
+    struct Case {
+        const char* what;
+        double width;   // of the instance; the block is 10 wide, 20 long
+        double length;
+        bool mirrored;
+        bool force;
+        bool exploded;
+    };
+    const Case cases[] = {
+        {"moved and turned", 10.0, 20.0, false, false, true},
+        {"scaled 2 by 2", 20.0, 40.0, false, false, true},
+        {"mirrored and scaled 2 by 2", 20.0, 40.0, true, false, true},
+        {"scaled 2 by 3 with force", 20.0, 60.0, false, true, true},
+        {"scaled 2 by 3 without force", 20.0, 60.0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlockDocument doc;
+        doc.block->addContentObject(new Line(pvector(Location2(1.0, 2.0), Location2(3.0, 7.0))));
+        cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+        instance.setAxis(pvector(Location2(100.0, 50.0), Vector2(0.6, 0.8, c.length)));
+        instance.setWidth(c.width);
+        instance.setInstanceFlags(c.mirrored ? cadBlockInst::kMirrored : 0);
+
+        testing_support::ReportWatch watch;
+        std::vector<lobject*> out{nullptr};
+        const int count = instance.explode(nullptr, out, c.force);
+        std::vector<std::unique_ptr<lobject>> owned;
+        for (size_t i = 1; i < out.size(); ++i) {
+            owned.emplace_back(out[i]);
+        }
+        EXPECT_EQ(watch.countCode(272011622), c.exploded ? 0 : 1);
+        if (!c.exploded) {
+            EXPECT_EQ(count, 0);
+            EXPECT_EQ(out.size(), 1u) << "nothing added";
+            continue;
+        }
+        ASSERT_EQ(count, 3) << "appended after what the vector held";
+        ASSERT_EQ(out.size(), 3u);
+        const SparsePtrArray<CADObject*>& list = doc.block->getBlockList();
+        for (int32_t i = 0; i < 2; ++i) {
+            const auto* copy = dynamic_cast<const Line*>(out[static_cast<size_t>(i) + 1]);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_NE(copy, list.getAt(i)) << "a copy, not the block's own object";
+            const pvector& own = list.getAt(i)->getBox();
+            const Location2 start = instance.blockToPlan(own.getStart());
+            const Location2 end = instance.blockToPlan(own.getEndPoint(ENDV));
+            EXPECT_NEAR(copy->getBox().getStart().x, start.x, 1e-9) << i;
+            EXPECT_NEAR(copy->getBox().getStart().y, start.y, 1e-9) << i;
+            EXPECT_NEAR(copy->getBox().getEndPoint(ENDV).x, end.x, 1e-9) << i;
+            EXPECT_NEAR(copy->getBox().getEndPoint(ENDV).y, end.y, 1e-9) << i;
+        }
+        // The block keeps its own objects where they were.
+        EXPECT_EQ(list.getAt(1)->getBox().getStart(), Location2(1.0, 2.0));
+    }
+
+    // Without a block nothing is exploded.
+    cadBlockInst none(nullptr);
+    std::vector<lobject*> out;
+    EXPECT_EQ(none.explode(nullptr, out, true), 0);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(CadBlockInst, SolidsOfNestedBlocksGiveTheInstanceItsHeight)
+{
+    BlockDocument doc;
+    auto* low = new Slab;
+    low->setElevation(30.0);
+    low->setThickness(50.0);
+    doc.block->addContentObject(low);
+    auto* inner = new cadBlock(&doc.document);
+    inner->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 5.0)));
+    inner->setWidth(5.0);
+    auto* high = new Slab;
+    high->setElevation(100.0);
+    high->setThickness(10.0);
+    inner->addContentObject(high);
+    doc.document.getGenInfo()->getCadBlocks().setAt(3, inner);
+    auto* nested = new cadBlockInst(nullptr);
+    nested->setBlockId(3);
+    nested->setOwnerBlock(doc.block);
+    doc.block->addContentObject(nested);
+
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    std::vector<Slab*> solids;
+    instance.collectSolids(solids);
+    EXPECT_EQ(solids, (std::vector<Slab*>{low, high}));
+
+    BoundingBox all;
+    instance.addToBounds(nullptr, all);
+    EXPECT_EQ(all.minZ, -20.0);
+    EXPECT_EQ(all.maxZ, 100.0);
+    EXPECT_EQ(all.minX, -5.0);
+    EXPECT_EQ(all.maxY, 10.0);
+    BoundingBox plan(1);
+    instance.addToBounds(nullptr, plan);
+    EXPECT_EQ(plan.minZ, 0.0) << "a plan-only request takes no heights";
+    EXPECT_EQ(plan.maxZ, 0.0);
+
+    std::vector<lobject*> objects;
+    instance.collectAllObjects(objects);
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[1], low);
+    EXPECT_EQ(objects[2], nested);
+    EXPECT_EQ(objects[3], high);
+    // Objects already there end the walk at once.
+    instance.collectAllObjects(objects);
+    EXPECT_EQ(objects.size(), 4u);
+
+    // Without a block only the box counts.
+    cadBlockInst none(&doc.document);
+    BoundingBox lone;
+    none.addToBounds(nullptr, lone);
+    EXPECT_EQ(lone.minZ, 0.0);
+    EXPECT_EQ(lone.maxZ, 0.0);
+}
+
+TEST(CadBlockInst, CollectingFromABlockThatHoldsItselfBreaksTheLoopOnce)
+{
+    BlockDocument doc;
+    auto* slab = new Slab;
+    slab->setElevation(10.0);
+    doc.block->addContentObject(slab);
+    auto* loop = new cadBlockInst(nullptr);
+    loop->setBlockId(2);
+    loop->setOwnerBlock(doc.block);
+    doc.block->addContentObject(loop);
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    testing_support::ReportWatch watch;
+    std::vector<Slab*> solids;
+    instance.collectSolids(solids);
+    EXPECT_EQ(solids, (std::vector<Slab*>{slab}));
+    EXPECT_EQ(watch.countCode(272032149), 1);
+    EXPECT_EQ(loop->getBlock(), nullptr) << "the nested instance that closed the loop is detached";
+    instance.collectSolids(solids);
+    EXPECT_EQ(watch.countCode(272032149), 1);
+}
+
+TEST(CadBlockInst, ExplodedCopiesJoinTheTargetPlansDocument)
+{
+    BlockDocument doc;
+    auto* inner = new cadBlock(&doc.document);
+    inner->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 5.0)));
+    inner->setWidth(5.0);
+    doc.document.getGenInfo()->getCadBlocks().setAt(3, inner);
+    auto* nested = new cadBlockInst(nullptr);
+    nested->setBlockId(3);
+    nested->setOwnerBlock(doc.block);
+    doc.block->addContentObject(nested);
+    doc.block->registerContents();
+    doc.block->getDimensionList().setAt(0, new dimenLine(nullptr, nullptr));
+
+    plan floor(&doc.document);
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    std::vector<lobject*> out;
+    ASSERT_EQ(instance.explode(&floor, out, false), 3);
+    std::vector<std::unique_ptr<lobject>> owned(out.begin(), out.end());
+    for (const lobject* copy : {out[0], out[1]}) {
+        const auto* managed = dynamic_cast<const ManagedObject*>(copy);
+        ASSERT_NE(managed, nullptr);
+        ASSERT_TRUE(managed->hasManager());
+        EXPECT_EQ(&managed->getManager(), &doc.document) << copy->which();
+    }
+    const auto* nestedCopy = dynamic_cast<const cadBlockInst*>(out[1]);
+    ASSERT_NE(nestedCopy, nullptr);
+    EXPECT_EQ(nestedCopy->getOwnerBlock(), nullptr) << "no longer inside the block";
+    EXPECT_EQ(nestedCopy->getBlock(), inner) << "still names its block in the document";
+    EXPECT_NE(dynamic_cast<const dimenLine*>(out[2]), nullptr);
 }

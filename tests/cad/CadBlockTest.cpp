@@ -31,6 +31,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
 #include "model/ObjectFactory.h"
 #include "roof/roofSurf.h"
 #include "shape/ManufacturerTable.h"
@@ -622,4 +623,186 @@ TEST(CadBlock, BlocksOfPolylinesTextsAndNestedBlocksAreTheSameWhenTheirContentsA
     looped.getBlockList().setAt(0, self);
     cadBlock loopedCopy(looped);
     EXPECT_FALSE(looped.isSameBlock(loopedCopy));
+}
+
+TEST(CadBlock, ANamedBlockIsCalledByItsNumber)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo& info = *document.getGenInfo();
+    std::vector<cadBlock*> blocks;
+    for (int i = 0; i < 4; ++i) {
+        auto* block = new cadBlock;
+        block->setName("Porch");
+        // Blocks that differ, so that none is taken for another.
+        block->getBlockList().setAt(0, new Line(pvector(Location2(0.0, 0.0), Location2(10.0 + i, 0.0))));
+        block->addToDocumentNamed(info, false);
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(blocks[0]->getName(), "block0");
+    EXPECT_EQ(blocks[3]->getName(), "block3");
+    EXPECT_EQ(info.getCadBlocks().getAt(3), blocks[3]);
+
+    // A twin of a listed block takes its number and stays out of the list.
+    cadBlock twin(*blocks[2]);
+    EXPECT_FALSE(twin.addToDocument(info));
+    EXPECT_EQ(twin.getPictureIndex(), 2);
+    EXPECT_EQ(info.getCadBlocks().countObjects(), 4);
+    auto* other = new cadBlock;
+    other->getBlockList().setAt(0, new Line(pvector(Location2(0.0, 0.0), Location2(50.0, 0.0))));
+    EXPECT_TRUE(other->addToDocument(info));
+    EXPECT_EQ(other->getPictureIndex(), 4);
+}
+
+TEST(CadBlock, ConvertingUnitsScalesByExactlyTwoPointFiftyFour)
+{
+    struct Case {
+        bool metricProgram;
+        bool imperialBlock;
+        double length;         // of the 10 line after converting
+        bool imperialAfter;
+    };
+    const Case cases[] = {
+        {true, true, 25.4, false},
+        {true, false, 10.0, false},
+        {false, false, 10.0 / 2.54, true},
+        {false, true, 10.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.metricProgram) + std::to_string(c.imperialBlock));
+        UnitSystemGuard units(c.metricProgram);
+        cadBlock block;
+        block.setImperialUnits(c.imperialBlock);
+        block.setAxis(pvector(Location2(1.0, 2.0), Location2(11.0, 2.0)));
+        block.setWidth(4.0);
+        block.setInsertOffset(Vector2(0.6, 0.8, 3.0));
+        auto* line = new Line(pvector(Location2(1.0, 2.0), Location2(11.0, 2.0)));
+        block.getBlockList().setAt(1, line);
+        const double factor = c.length / 10.0;
+        block.convertUnits();
+        EXPECT_DOUBLE_EQ(line->getLength(), c.length);
+        EXPECT_DOUBLE_EQ(line->getBox().getStart().x, factor);
+        EXPECT_DOUBLE_EQ(line->getBox().getStart().y, 2.0 * factor);
+        EXPECT_DOUBLE_EQ(block.getAxis().getLength(), c.length);
+        EXPECT_DOUBLE_EQ(block.getWidth(), 4.0 * factor);
+        EXPECT_DOUBLE_EQ(block.getAxis().getStart().y, 2.0 * factor);
+        EXPECT_EQ(block.hasImperialUnits(), c.imperialAfter);
+        EXPECT_DOUBLE_EQ(block.getInsertOffset().length, 3.0);
+        // Once in the units in force, converting again changes nothing.
+        block.convertUnits();
+        EXPECT_DOUBLE_EQ(line->getLength(), c.length);
+        EXPECT_EQ(block.hasImperialUnits(), c.imperialAfter);
+    }
+}
+
+TEST(CadBlock, AnOldBlockCutInItsUnusedBytesIsKeptWithAMessage)
+{
+    UnitSystemGuard metric(true);
+    const std::vector<uint8_t> bytes = block_bytes::oldBlockBytes({299});
+    {
+        testing_support::ReportWatch watch;
+        cadBlock block;
+        memoryBufferIOStream in(bytes);
+        in.setVersion(299);
+        block.read(in);
+        EXPECT_EQ(watch.countCode(272030113), 0);
+    }
+    for (const size_t cut : {size_t{1}, size_t{14}}) {
+        SCOPED_TRACE(cut);
+        testing_support::ReportWatch watch;
+        cadBlock block;
+        memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.end() - static_cast<long>(cut)));
+        in.setVersion(299);
+        block.read(in);
+        EXPECT_EQ(watch.countCode(272030113), 1);
+        EXPECT_EQ(block.getName(), "Porch");
+        EXPECT_DOUBLE_EQ(block.getInsertOffset().length, 3.0);
+        EXPECT_FALSE(block.hasImperialUnits());
+    }
+    // Cut into the offset before them, the block is refused.
+    cadBlock block;
+    memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.end() - 15));
+    in.setVersion(299);
+    int code = -1;
+    try {
+        block.read(in);
+    } catch (const baseIOStream::exception& error) {
+        code = error.getCode();
+    }
+    EXPECT_EQ(code, baseIOStream::kReadPastEnd);
+}
+
+namespace {
+
+// A document whose block list holds, at each slot asked for, a block of one
+// line, different from slot to slot.
+struct BlockList {
+    explicit BlockList(int32_t count)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        for (int32_t i = 0; i < count; ++i) {
+            auto* block = new cadBlock(&document);
+            block->addContentObject(new Line(pvector(Location2(0.0, 0.0), Location2(10.0 + i, 0.0))));
+            info().getCadBlocks().setAt(i, block);
+            block->setPictureIndex(i);
+        }
+    }
+    genPlanInfo& info() { return *document.getGenInfo(); }
+    cadBlock* at(int32_t i) { return info().getCadBlocks().getAt(i); }
+    // Block from holds an instance of block to.
+    void nest(int32_t from, int32_t to)
+    {
+        auto* instance = new cadBlockInst(nullptr);
+        instance->setBlockId(to);
+        instance->setOwnerBlock(at(from));
+        at(from)->addContentObject(instance);
+    }
+    Document document;
+};
+
+} // namespace
+
+TEST(CadBlock, UsageMarksPassOnWithoutTheirBitOfDirectUse)
+{
+    BlockList list(4);
+    list.nest(0, 1);
+    list.nest(1, 2);
+    list.nest(3, 2);
+    std::vector<int16_t> marks{2, 0, 0, 1};
+    list.at(0)->propagateUsageMarks(list.info(), marks);
+    EXPECT_EQ(marks, (std::vector<int16_t>{2, 2, 2, 1}));
+    marks = {9, 0, 0, 0};
+    list.at(0)->propagateUsageMarks(list.info(), marks);
+    EXPECT_EQ(marks, (std::vector<int16_t>{9, 8, 8, 0}));
+    // A mark of direct use alone passes nothing on.
+    marks = {0, 0, 0, 1};
+    std::vector<bool> reached(4, false);
+    list.at(3)->propagateUsageMarks(list.info(), marks, &reached);
+    EXPECT_EQ(marks, (std::vector<int16_t>{0, 0, 0, 1}));
+    EXPECT_EQ(reached, (std::vector<bool>{false, false, true, false}));
+}
+
+TEST(CadBlock, ThePurgeDeletesOnlyBlocksNothingDraws)
+{
+    {
+        BlockList list(3);
+        cadBlock* kept = list.at(2);
+        EXPECT_TRUE(cadBlock::purgeUnusedBlocks(list.info(), {2, 0, 2}));
+        EXPECT_EQ(list.at(1), nullptr);
+        EXPECT_NE(list.at(0), nullptr);
+        EXPECT_EQ(list.at(2), kept) << "block 2 keeps its number";
+        EXPECT_EQ(kept->getPictureIndex(), 2);
+        EXPECT_FALSE(cadBlock::purgeUnusedBlocks(list.info(), {2, 0, 2})) << "nothing left to delete";
+    }
+    {
+        // Block 0 is used directly (mark 1) and draws block 1 through an
+        // instance, which draws block 2: both stay.
+        BlockList list(4);
+        list.nest(0, 1);
+        list.nest(1, 2);
+        EXPECT_TRUE(cadBlock::purgeUnusedBlocks(list.info(), {1, 0, 0, 0}));
+        EXPECT_NE(list.at(1), nullptr);
+        EXPECT_NE(list.at(2), nullptr);
+        EXPECT_EQ(list.at(3), nullptr);
+    }
 }
