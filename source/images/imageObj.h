@@ -1,10 +1,121 @@
 #pragma once
-// A loaded picture (the backdrop picture a document caches). Only its
-// ownership is in place so far.
+// The one picture class of the program: the pixels of a picture (kept in a
+// toolkit image behind this header, so model code needs no toolkit headers),
+// with a separate 8-bit alpha plane, the kind of file it came from, the JPEG
+// quality it is stored with, the size written in its file name and a
+// load-failure flag.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxImage;
+class baseIOStream;
+
 class imageObj {
 public:
-    imageObj() = default;
-    virtual ~imageObj() = default;
-    imageObj(const imageObj&) = delete;
-    imageObj& operator=(const imageObj&) = delete;
+    // File kinds, numbered as the toolkit's bitmap types.
+    static constexpr int32_t kTypeBmp = 1;
+    static constexpr int32_t kTypeTif = 11;
+    static constexpr int32_t kTypeGif = 13;
+    static constexpr int32_t kTypePng = 15;
+    static constexpr int32_t kTypeJpeg = 17;
+    static constexpr int32_t kTypePcx = 21;
+    // Any kind: found from the bytes.
+    static constexpr int32_t kTypeAny = 50;
+    static constexpr int32_t kDefaultJpegQuality = 75;
+    // Reported when a picture file exists but cannot be decoded.
+    static constexpr int kUnreadablePictureMessage = 272003806;
+
+    imageObj();
+    // The pixels of a toolkit image (shared by reference, as the toolkit
+    // shares them); attributes as for an empty picture.
+    explicit imageObj(const wxImage& image);
+    // Loads the picture of the path (loadFromPath); callers test isOk().
+    imageObj(const std::string& path, bool quiet);
+    // A deep copy of the pixels and the attributes.
+    imageObj(const imageObj& other);
+    // Shares the other's pixels (by reference count) and copies its attributes.
+    imageObj& operator=(const imageObj& other);
+    virtual ~imageObj();
+
+    // Copies every attribute but the kept drawing bitmap, which is dropped
+    // here and never shared.
+    void copyAttributes(const imageObj& other);
+
+    // The pixels as the toolkit holds them.
+    wxImage& getWxImage() { return *mImage; }
+    const wxImage& getWxImage() const { return *mImage; }
+    bool isOk() const;
+    int getWidth() const;
+    int getHeight() const;
+
+    // Loads a picture file or a member of an archive (a name holding the
+    // archive marker); the ending of the name chooses the kind, else the
+    // kind given. The toolkit's own load messages are suppressed.
+    bool loadFile(const std::string& name, int32_t type, int index = -1);
+    // Loads picture bytes: every load ends here. Only the picture kinds the
+    // program reads are tried. An alpha channel moves into the alpha plane
+    // and becomes the mask; a masked picture without a complete plane gets
+    // one of 0 and 255 values.
+    bool loadFromBytes(const uint8_t* bytes, size_t count, int32_t type, int index = -1);
+    // Loads a file that exists, taking the size written in its name. A file
+    // that does not exist: false, nothing changed, nothing reported. One
+    // that does not decode: an empty picture, a warning unless quiet, and
+    // loadFailed set.
+    bool loadFromPath(const std::string& path);
+    // The size written in a file name, as in "brick (12x8).jpg" or
+    // "tile(w10.5h10.5).png"; a missing side follows the picture's shape.
+    bool parseSizeFromName(const std::string& path, double& width, double& height) const;
+    // The size from the name in the integer length steps of the dialogs; 0
+    // when the name carried none.
+    int32_t getNameWidthInUnits() const;
+    int32_t getNameHeightInUnits() const;
+    // Loads the path when it exists as a file or an archive member; false
+    // without loading or reporting otherwise.
+    bool loadIfExists(const std::string& path);
+    // Pictures of these kinds are stored as JPEG, the others as PNG.
+    bool isLossyType() const;
+
+    // The picture as a member of an object stream.
+    void write(baseIOStream& stream) const;
+    // A damaged byte count, or bytes that are no picture, throw the stream's
+    // bad-data error; the stream stands after the picture's bytes when the
+    // count was sound.
+    void read(baseIOStream& stream);
+
+    double getNameWidth() const { return mNameWidth; }
+    double getNameHeight() const { return mNameHeight; }
+    bool getHasNameSize() const { return mHasNameSize; }
+    bool getLoadFailed() const { return mLoadFailed; }
+    int32_t getJpegQuality() const { return mJpegQuality; }
+    void setJpegQuality(int32_t quality) { mJpegQuality = quality; }
+    int32_t getFileType() const { return mFileType; }
+    void setFileType(int32_t type) { mFileType = type; }
+    bool isQuiet() const { return mQuiet; }
+    void setQuiet(bool quiet) { mQuiet = quiet; }
+    bool getKeepDib() const { return mKeepDib; }
+    void setKeepDib(bool keep);
+    // One byte per pixel, rows top-down, 0 transparent and 255 opaque.
+    const std::vector<uint8_t>& getAlpha() const { return mAlpha; }
+    std::vector<uint8_t>& getAlpha() { return mAlpha; }
+    // The plane holds one value per pixel; any other plane counts as none.
+    bool hasCompleteAlpha() const;
+
+private:
+    std::unique_ptr<wxImage> mImage;
+    double mNameWidth = 0.0;
+    double mNameHeight = 0.0;
+    bool mHasNameSize = false;
+    bool mLoadFailed = false;
+    int32_t mJpegQuality = kDefaultJpegQuality;
+    int32_t mFileType = kTypeAny;
+    std::vector<uint8_t> mAlpha;
+    bool mQuiet = false;
+    bool mKeepDib = false;
 };
+
+// The size written in a picture file's name, in the integer length steps of
+// the dialogs; false when the file does not load or its name has no size.
+bool getImageFileSize(const std::string& path, int32_t& width, int32_t& height);

@@ -1,0 +1,375 @@
+// The picture object: the size written in a file name, loading from a path
+// (missing and undecodable files), alpha pictures and their mask, copies,
+// and the picture as a member of an object stream, damaged and truncated
+// records included.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include "common/TestSupport.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "error/MessageRecord.h"
+#include "foundation/Units.h"
+#include "images/imageObj.h"
+
+namespace {
+
+std::filesystem::path pictureFolder()
+{
+    return testing_support::makeTempFolder("image-object");
+}
+
+// A picture of one colour per pixel, written as a file of the kind.
+std::string writePicture(const wxImage& image, const std::string& name, wxBitmapType type)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_XPM) == nullptr) {
+        wxInitAllImageHandlers();
+    }
+    const std::filesystem::path path = pictureFolder() / name;
+    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(path.string().c_str()), type)) << name;
+    return path.string();
+}
+
+wxImage twoByOne(unsigned char red, unsigned char green, unsigned char blue)
+{
+    wxImage image(2, 1);
+    image.SetRGB(0, 0, red, green, blue);
+    image.SetRGB(1, 0, 10, 20, 30);
+    return image;
+}
+
+size_t reportsOf(uint64_t since, int code)
+{
+    size_t n = 0;
+    for (const MessageRecord& record : getMessagingSystem().historySince(since)) {
+        n += record.code == code ? 1 : 0;
+    }
+    return n;
+}
+
+std::vector<uint8_t> stored(const imageObj& picture)
+{
+    memoryBufferIOStream out;
+    picture.write(out);
+    return out.bytes();
+}
+
+// Where the encoded picture's bytes start in a stored picture: two doubles,
+// a byte, quality, kind and the byte count.
+constexpr size_t kEncodedStart = 8 + 8 + 1 + 4 + 4 + 4;
+
+int32_t int32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                (static_cast<uint32_t>(bytes[at + 3]) << 24));
+}
+
+TEST(ImageObject, TheSizeInTheFileNameFollowsItsWrittenForms)
+{
+    // The picture is 100 by 50: a single side takes the other from its shape.
+    const imageObj picture{wxImage(100, 50)};
+    struct Case {
+        const char* path;
+        bool found;
+        double width;
+        double height;
+    };
+    const Case cases[] = {
+        {"/p/brick (12x8).jpg", true, 12, 8},   {"/p/brick(12-8).jpg", true, 12, 8},
+        {"/p/brick(w12h8).jpg", true, 12, 8},   {"/p/brick(h8w12).jpg", true, 12, 8},
+        {"/p/brick(12X8).jpg", true, 12, 8},    {"/p/brick(12_5x8).jpg", true, 12.5, 8},
+        {"/p/brick(12).jpg", true, 12, 6},      {"/p/brick(x8).jpg", true, 16, 8},
+        {"/p/a(2x3)b(4x5).jpg", true, 4, 5},    {"/p/tile(w10.5h10.5).png", true, 10.5, 10.5},
+        {"/p/brick(12x8)rest.png", true, 12, 8}, {"/p/brick (12 x 8).jpg", false, 0, 0},
+        {"/p/brick.jpg", false, 0, 0},          {"/p/brick().jpg", false, 0, 0},
+        {"/p/brick(12x8x9).jpg", false, 0, 0},  {"/p/brick(w12w3h2h4).jpg", true, 123, 24},
+        {"/p/brick(0x8).jpg", true, 16, 8},     {"/p(1x2)/brick.jpg", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double width = -1;
+        double height = -1;
+        EXPECT_EQ(picture.parseSizeFromName(c.path, width, height), c.found) << c.path;
+        if (c.found) {
+            EXPECT_DOUBLE_EQ(width, c.width) << c.path;
+            EXPECT_DOUBLE_EQ(height, c.height) << c.path;
+        }
+    }
+}
+
+TEST(ImageObject, ALoadedNameSizeIsGivenInTheDialogsLengthSteps)
+{
+    const std::string path = writePicture(wxImage(4, 2), "brick (12x8).png", wxBITMAP_TYPE_PNG);
+    {
+        UnitSystemGuard imperial(false);
+        const imageObj picture(path, false);
+        ASSERT_TRUE(picture.isOk());
+        EXPECT_TRUE(picture.getHasNameSize());
+        EXPECT_EQ(picture.getNameWidthInUnits(), 192);
+        EXPECT_EQ(picture.getNameHeightInUnits(), 128);
+        int32_t width = 0;
+        int32_t height = 0;
+        ASSERT_TRUE(getImageFileSize(path, width, height));
+        EXPECT_EQ(width, 192);
+        EXPECT_EQ(height, 128);
+    }
+    {
+        // 2.5 units per rounded inch, 10 steps per unit.
+        UnitSystemGuard metric(true);
+        const imageObj picture(path, false);
+        EXPECT_EQ(picture.getNameWidthInUnits(), 300);
+        EXPECT_EQ(picture.getNameHeightInUnits(), 200);
+    }
+    const imageObj unsized(writePicture(wxImage(4, 2), "brick.png", wxBITMAP_TYPE_PNG), false);
+    ASSERT_TRUE(unsized.isOk());
+    EXPECT_FALSE(unsized.getHasNameSize());
+    EXPECT_EQ(unsized.getNameWidthInUnits(), 0);
+    int32_t width = -1;
+    int32_t height = -1;
+    EXPECT_FALSE(getImageFileSize((pictureFolder() / "brick.png").string(), width, height));
+    EXPECT_EQ(width, -1);
+}
+
+TEST(ImageObject, AMissingFileIsSilentAndAnUndecodableOneWarnsOnceUnlessQuiet)
+{
+    const std::filesystem::path folder = pictureFolder();
+    testing_support::writeFile(folder / "broken.png", "\x89PNG\r\n\x1a\n truncated");
+    const std::string broken = (folder / "broken.png").string();
+
+    // A missing file leaves the picture as it was.
+    imageObj picture{twoByOne(1, 2, 3)};
+    uint64_t before = getMessagingSystem().recordCount();
+    EXPECT_FALSE(picture.loadFromPath((folder / "missing.png").string()));
+    EXPECT_FALSE(picture.loadIfExists((folder / "missing.png").string()));
+    EXPECT_TRUE(picture.isOk());
+    EXPECT_FALSE(picture.getLoadFailed());
+    EXPECT_EQ(getMessagingSystem().historySince(before).size(), 0u);
+
+    before = getMessagingSystem().recordCount();
+    EXPECT_FALSE(picture.loadFromPath(broken));
+    EXPECT_FALSE(picture.isOk());
+    EXPECT_TRUE(picture.getLoadFailed());
+    EXPECT_EQ(reportsOf(before, imageObj::kUnreadablePictureMessage), 1u);
+
+    before = getMessagingSystem().recordCount();
+    const imageObj quiet(broken, true);
+    EXPECT_FALSE(quiet.isOk());
+    EXPECT_FALSE(quiet.getLoadFailed());
+    EXPECT_EQ(getMessagingSystem().historySince(before).size(), 0u);
+}
+
+TEST(ImageObject, TheEndingOfTheNameOrTheBytesChooseTheKind)
+{
+    struct Case {
+        const char* name;
+        wxBitmapType written;
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {"k.bmp", wxBITMAP_TYPE_BMP, imageObj::kTypeBmp},  {"k.png", wxBITMAP_TYPE_PNG, imageObj::kTypePng},
+        {"k.jpg", wxBITMAP_TYPE_JPEG, imageObj::kTypeJpeg}, {"k.tif", wxBITMAP_TYPE_TIFF, imageObj::kTypeTif},
+        {"k.pcx", wxBITMAP_TYPE_PCX, imageObj::kTypePcx},  {"png-named.dat", wxBITMAP_TYPE_PNG, imageObj::kTypePng},
+    };
+    for (const Case& c : cases) {
+        const imageObj picture(writePicture(wxImage(3, 2), c.name, c.written), false);
+        ASSERT_TRUE(picture.isOk()) << c.name;
+        EXPECT_EQ(picture.getFileType(), c.kind) << c.name;
+        EXPECT_EQ(picture.getWidth(), 3);
+    }
+    // Picture kinds the program does not read are refused, although the
+    // toolkit could decode them.
+    imageObj xpm;
+    const uint64_t before = getMessagingSystem().recordCount();
+    xpm.setQuiet(true);
+    EXPECT_FALSE(xpm.loadFromPath(writePicture(wxImage(3, 2), "k.xpm", wxBITMAP_TYPE_XPM)));
+    EXPECT_FALSE(xpm.isOk());
+    EXPECT_EQ(getMessagingSystem().historySince(before).size(), 0u);
+}
+
+TEST(ImageObject, AnAlphaPictureKeepsItsAlphaPlaneAndMasksOnlyTheTransparentPixels)
+{
+    wxImage image = twoByOne(200, 100, 50);
+    image.SetAlpha();
+    image.SetAlpha(0, 0, 0);
+    image.SetAlpha(1, 0, 1);
+    const imageObj picture(writePicture(image, "alpha.png", wxBITMAP_TYPE_PNG), false);
+    ASSERT_TRUE(picture.isOk());
+    EXPECT_FALSE(picture.getWxImage().HasAlpha());
+    ASSERT_TRUE(picture.getWxImage().HasMask());
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{0, 1}));
+    EXPECT_TRUE(picture.hasCompleteAlpha());
+    const wxImage& pixels = picture.getWxImage();
+    // The pixel of alpha 1 stays visible: it is not of the mask colour.
+    EXPECT_FALSE(pixels.GetRed(1, 0) == pixels.GetMaskRed() && pixels.GetGreen(1, 0) == pixels.GetMaskGreen() &&
+                 pixels.GetBlue(1, 0) == pixels.GetMaskBlue());
+    EXPECT_TRUE(pixels.GetRed(0, 0) == pixels.GetMaskRed() && pixels.GetGreen(0, 0) == pixels.GetMaskGreen() &&
+                pixels.GetBlue(0, 0) == pixels.GetMaskBlue());
+
+    // The plane is not stored: it reads back from the mask.
+    memoryBufferIOStream stream(stored(picture));
+    imageObj back;
+    back.read(stream);
+    ASSERT_TRUE(back.isOk());
+    EXPECT_EQ(back.getAlpha(), (std::vector<uint8_t>{0, 255}));
+}
+
+TEST(ImageObject, APictureIsStoredAsPngOrJpegByTheKindItCameFrom)
+{
+    struct Case {
+        int32_t kind;
+        bool png;
+    };
+    const Case cases[] = {{imageObj::kTypeBmp, true},   {imageObj::kTypeGif, true},  {imageObj::kTypePng, true},
+                          {imageObj::kTypePcx, true},   {imageObj::kTypeJpeg, false}, {imageObj::kTypeTif, false},
+                          {imageObj::kTypeAny, false}};
+    for (const Case& c : cases) {
+        imageObj picture{twoByOne(255, 0, 0)};
+        picture.setFileType(c.kind);
+        picture.setJpegQuality(90);
+        const std::vector<uint8_t> bytes = stored(picture);
+        ASSERT_GT(bytes.size(), kEncodedStart + 4);
+        // Name size 0 by 0, none found, the quality, the kind, the count.
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 17), std::vector<uint8_t>(17, 0));
+        EXPECT_EQ(int32At(bytes, 17), 90);
+        EXPECT_EQ(int32At(bytes, 21), c.kind);
+        EXPECT_EQ(static_cast<size_t>(int32At(bytes, 25)), bytes.size() - kEncodedStart);
+        if (c.png) {
+            EXPECT_EQ(std::memcmp(bytes.data() + kEncodedStart, "\x89PNG", 4), 0) << c.kind;
+        } else {
+            EXPECT_EQ(bytes[kEncodedStart], 0xFF) << c.kind;
+            EXPECT_EQ(bytes[kEncodedStart + 1], 0xD8) << c.kind;
+        }
+    }
+}
+
+TEST(ImageObject, AStoredPictureReadsBackWithItsAttributesAndPixels)
+{
+    const std::string path = writePicture(twoByOne(255, 255, 255), "white (3x4).bmp", wxBITMAP_TYPE_BMP);
+    imageObj picture(path, false);
+    ASSERT_TRUE(picture.isOk());
+    picture.setJpegQuality(60);
+    memoryBufferIOStream stream(stored(picture));
+    imageObj back;
+    back.read(stream);
+    EXPECT_EQ(stream.remaining(), 0u);
+    ASSERT_TRUE(back.isOk());
+    EXPECT_DOUBLE_EQ(back.getNameWidth(), 3);
+    EXPECT_DOUBLE_EQ(back.getNameHeight(), 4);
+    EXPECT_TRUE(back.getHasNameSize());
+    EXPECT_EQ(back.getJpegQuality(), 60);
+    EXPECT_FALSE(back.isLossyType());
+    EXPECT_EQ(back.getWidth(), 2);
+    EXPECT_EQ(back.getHeight(), 1);
+    // Stored losslessly: the pixels are exact.
+    EXPECT_EQ(back.getWxImage().GetRed(0, 0), 255);
+    EXPECT_EQ(back.getWxImage().GetBlue(1, 0), 30);
+
+    // An empty picture stores no bytes and reads back empty.
+    memoryBufferIOStream emptyStream(stored(imageObj()));
+    imageObj empty{twoByOne(1, 2, 3)};
+    empty.read(emptyStream);
+    EXPECT_FALSE(empty.isOk());
+    EXPECT_EQ(empty.getJpegQuality(), imageObj::kDefaultJpegQuality);
+    EXPECT_EQ(empty.getFileType(), imageObj::kTypeAny);
+}
+
+TEST(ImageObject, DamagedAndTruncatedRecordsAreRefusedAndTheRestReads)
+{
+    const std::vector<uint8_t> good = stored(imageObj{twoByOne(9, 8, 7)});
+    const auto withTail = [](std::vector<uint8_t> bytes) {
+        // A value after the picture stands for the rest of the file.
+        for (const uint8_t b : {0x78, 0x56, 0x34, 0x12}) {
+            bytes.push_back(b);
+        }
+        return bytes;
+    };
+    const auto withCount = [&](int32_t count) {
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(bytes.data() + 25, &count, 4);
+        return bytes;
+    };
+    std::vector<uint8_t> garbled = good;
+    for (size_t i = kEncodedStart; i < garbled.size(); ++i) {
+        garbled[i] = static_cast<uint8_t>(i * 7);
+    }
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int code;
+        bool restReads;
+    };
+    const Case cases[] = {
+        {"a negative count", withCount(-1), baseIOStream::kBadData, false},
+        {"a count beyond the stream", withCount(static_cast<int32_t>(good.size())), baseIOStream::kBadData, false},
+        {"a count of the largest size", withCount(INT32_MAX), baseIOStream::kBadData, false},
+        {"bytes that are no picture", withTail(garbled), baseIOStream::kBadData, true},
+        {"a record cut in its header", std::vector<uint8_t>(good.begin(), good.begin() + 20),
+         baseIOStream::kReadPastEnd, false},
+        {"a record cut in its picture", std::vector<uint8_t>(good.begin(), good.end() - 5), baseIOStream::kBadData,
+         false},
+    };
+    for (const Case& c : cases) {
+        memoryBufferIOStream stream(c.bytes);
+        imageObj picture;
+        try {
+            picture.read(stream);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const baseIOStream::exception& error) {
+            EXPECT_EQ(error.getCode(), c.code) << c.what;
+        }
+        EXPECT_FALSE(picture.isOk()) << c.what;
+        if (c.restReads) {
+            EXPECT_EQ(stream.readInt32(), 0x12345678) << c.what;
+        }
+    }
+}
+
+TEST(ImageObject, AWriteThatDoesNotFitFailsLoudly)
+{
+    const imageObj picture{twoByOne(9, 8, 7)};
+    const size_t needed = stored(picture).size();
+    std::vector<uint8_t> buffer(needed - 1);
+    buffIOStream stream(buffer.data(), static_cast<int32_t>(buffer.size()), kVersionNewest,
+                        baseIOStream::kAccessWrite);
+    try {
+        picture.write(stream);
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const baseIOStream::exception& error) {
+        EXPECT_EQ(error.getCode(), baseIOStream::kWriteFailed);
+    }
+}
+
+TEST(ImageObject, ACopyHasItsOwnPixelsAndTheSameAttributes)
+{
+    imageObj picture{twoByOne(1, 2, 3)};
+    picture.getAlpha() = {7, 8};
+    picture.setJpegQuality(33);
+    picture.setFileType(imageObj::kTypeGif);
+    picture.setKeepDib(true);
+    picture.setQuiet(true);
+    imageObj copy(picture);
+    // A copy holds pixels of its own; an assignment shares them until one
+    // side changes them.
+    EXPECT_NE(copy.getWxImage().GetData(), picture.getWxImage().GetData());
+    copy.getWxImage().SetRGB(0, 0, 99, 99, 99);
+    EXPECT_EQ(picture.getWxImage().GetRed(0, 0), 1);
+    EXPECT_EQ(copy.getAlpha(), (std::vector<uint8_t>{7, 8}));
+    EXPECT_EQ(copy.getJpegQuality(), 33);
+    EXPECT_EQ(copy.getFileType(), imageObj::kTypeGif);
+    EXPECT_TRUE(copy.getKeepDib());
+    EXPECT_TRUE(copy.isQuiet());
+
+    imageObj assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.getWxImage().GetData(), copy.getWxImage().GetData());
+    EXPECT_EQ(assigned.getWxImage().GetRed(0, 0), 99);
+    EXPECT_EQ(assigned.getAlpha(), (std::vector<uint8_t>{7, 8}));
+    EXPECT_EQ(assigned.getJpegQuality(), 33);
+}
+
+} // namespace
