@@ -431,12 +431,9 @@ void imageObj::read(baseIOStream& stream)
     mJpegQuality = stream.readInt32();
     mFileType = stream.readInt32();
     const int32_t count = stream.readInt32();
-    uint64_t room = stream.remaining();
-    if (stream.hasRecordLength()) {
-        room = std::min(room, stream.bytesLeftInRecord());
-    }
-    if (count < 0 || static_cast<uint64_t>(count) > room) {
-        throw baseIOStream::exception(baseIOStream::kBadData, "A picture's byte count is damaged.");
+    stream.checkCount(count, 1);
+    if (stream.hasRecordLength() && static_cast<uint64_t>(count) > stream.bytesLeftInRecord()) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "A picture is longer than its record.");
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(count));
     stream.readBytes(bytes.data(), bytes.size());
