@@ -97,6 +97,22 @@ public:
     void setQuiet(bool quiet) { mQuiet = quiet; }
     bool getKeepDib() const { return mKeepDib; }
     void setKeepDib(bool keep);
+    // Pixel adjustments. Mask pixels (those of the mask colour exactly while
+    // the picture has a mask) keep their colour in all but the mirror.
+    // Grey by the luminance weights.
+    void toGrey();
+    // Every channel becomes offset + gain x channel, limited to 0..255 and
+    // rounded half up.
+    void adjustLevels(double gain, double offset);
+    // -100..100 around mid grey 128: -100 makes every pixel 128.
+    void adjustContrast(int contrast);
+    // -100..100 of full brightness added to every channel.
+    void adjustBrightness(int brightness);
+    // Left to right, the alpha plane along when it is complete.
+    void mirror();
+    // Error-diffused to pure black and white, the mask pixels kept.
+    void ditherBlackWhite();
+
     // One byte per pixel, rows top-down, 0 transparent and 255 opaque.
     const std::vector<uint8_t>& getAlpha() const { return mAlpha; }
     std::vector<uint8_t>& getAlpha() { return mAlpha; }

@@ -373,3 +373,73 @@ TEST(ImageObject, ACopyHasItsOwnPixelsAndTheSameAttributes)
 }
 
 } // namespace
+
+namespace {
+
+// A 3 x 1 picture of mixed colours whose middle pixel has the mask colour.
+imageObj maskedRow()
+{
+    wxImage image(3, 1);
+    image.SetRGB(0, 0, 10, 200, 60);
+    image.SetRGB(1, 0, 1, 2, 3);
+    image.SetRGB(2, 0, 250, 128, 0);
+    image.SetMaskColour(1, 2, 3);
+    return imageObj{image};
+}
+
+std::vector<int> pixelBytes(const imageObj& picture)
+{
+    const unsigned char* data = picture.getWxImage().GetData();
+    return std::vector<int>(data, data + 3 * picture.getWidth() * picture.getHeight());
+}
+
+TEST(ImagePixels, AdjustmentsChangeEveryPixelButTheMaskPixels)
+{
+    struct Case {
+        const char* what;
+        void (*adjust)(imageObj&);
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"contrast -100", [](imageObj& p) { p.adjustContrast(-100); }, {128, 128, 128, 1, 2, 3, 128, 128, 128}},
+        // 0.587 x 200 + 0.299 x 10 + 0.114 x 60 = 127.23; 0.587 x 128 + 0.299 x 250 = 149.886.
+        {"grey", [](imageObj& p) { p.toGrey(); }, {127, 127, 127, 1, 2, 3, 150, 150, 150}},
+        // Half of full brightness is 127.5 added, rounded half up.
+        {"brightness 50", [](imageObj& p) { p.adjustBrightness(50); }, {138, 255, 188, 1, 2, 3, 255, 255, 128}},
+        {"brightness -100", [](imageObj& p) { p.adjustBrightness(-100); }, {0, 0, 0, 1, 2, 3, 0, 0, 0}},
+        // 0.5 around 128: 64 + channel / 2.
+        {"contrast -50", [](imageObj& p) { p.adjustContrast(-50); }, {69, 164, 94, 1, 2, 3, 189, 128, 64}},
+        {"contrast 50", [](imageObj& p) { p.adjustContrast(50); }, {0, 255, 0, 1, 2, 3, 255, 128, 0}},
+        {"dither", [](imageObj& p) { p.ditherBlackWhite(); }, {0, 0, 0, 1, 2, 3, 255, 255, 255}},
+        {"mirror", [](imageObj& p) { p.mirror(); }, {250, 128, 0, 1, 2, 3, 10, 200, 60}},
+    };
+    for (const Case& c : cases) {
+        imageObj picture = maskedRow();
+        c.adjust(picture);
+        EXPECT_EQ(pixelBytes(picture), c.expected) << c.what;
+    }
+}
+
+TEST(ImagePixels, AMirrorTurnsACompleteAlphaPlaneAlongAndLeavesAStaleOne)
+{
+    imageObj picture = maskedRow();
+    picture.getAlpha() = {1, 2, 3};
+    picture.mirror();
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{3, 2, 1}));
+    picture.getAlpha() = {1, 2};
+    picture.mirror();
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{1, 2}));
+}
+
+TEST(ImagePixels, DitheringAMidGreyPictureStartsWhiteAndSpreadsTheError)
+{
+    wxImage grey(4, 1);
+    grey.SetRGB(wxRect(0, 0, 4, 1), 128, 128, 128);
+    imageObj picture{grey};
+    picture.ditherBlackWhite();
+    // 128 is white; its error -127 x 7/16 makes the next one black, whose
+    // error +128 x 7/16 carries the third back to white.
+    EXPECT_EQ(pixelBytes(picture), (std::vector<int>{255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0}));
+}
+
+} // namespace
