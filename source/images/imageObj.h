@@ -113,6 +113,18 @@ public:
     // Error-diffused to pure black and white, the mask pixels kept.
     void ditherBlackWhite();
 
+    // Pixel buffers for the drawing device and the texture code.
+    // With dibLayout: rows top-down, blue, green, red, each row padded to a
+    // multiple of 4 bytes. Without: red, green, blue, rows bottom-up, no
+    // padding.
+    std::vector<uint8_t> makeRgbBuffer(bool dibLayout) const;
+    // Four bytes a pixel, rows bottom-up: red, green, blue, alpha (straight)
+    // or blue, green, red premultiplied by alpha, alpha. The alpha comes
+    // from a complete alpha plane, else the mask (0 for mask pixels), else
+    // 255. With padToEight the sides are rounded up to multiples of 8, the
+    // picture centred among padding pixels of alpha 0.
+    std::vector<uint8_t> makeRgbaBuffer(bool straight, bool padToEight) const;
+
     // One byte per pixel, rows top-down, 0 transparent and 255 opaque.
     const std::vector<uint8_t>& getAlpha() const { return mAlpha; }
     std::vector<uint8_t>& getAlpha() { return mAlpha; }

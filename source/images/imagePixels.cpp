@@ -143,3 +143,97 @@ void imageObj::ditherBlackWhite()
     }
     mImage->SetData(output);
 }
+
+namespace {
+
+// A channel scaled by alpha, rounded: full alpha keeps the channel.
+uint8_t premultiplied(uint8_t channel, uint8_t alpha)
+{
+    return static_cast<uint8_t>((channel * alpha + 127) / 255);
+}
+
+} // namespace
+
+std::vector<uint8_t> imageObj::makeRgbBuffer(bool dibLayout) const
+{
+    if (!isOk()) {
+        return {};
+    }
+    const size_t width = static_cast<size_t>(getWidth());
+    const size_t height = static_cast<size_t>(getHeight());
+    const unsigned char* data = mImage->GetData();
+    const size_t rowBytes = dibLayout ? (3 * width + 3) / 4 * 4 : 3 * width;
+    std::vector<uint8_t> buffer(rowBytes * height, 0);
+    const auto rows = static_cast<int64_t>(height);
+#pragma omp parallel for schedule(static)
+    for (int64_t y = 0; y < rows; ++y) {
+        const unsigned char* from = data + static_cast<size_t>(y) * width * 3;
+        const size_t target = dibLayout ? static_cast<size_t>(y) : height - 1 - static_cast<size_t>(y);
+        uint8_t* to = buffer.data() + target * rowBytes;
+        for (size_t x = 0; x < width; ++x) {
+            const unsigned char* p = from + 3 * x;
+            to[3 * x] = dibLayout ? p[2] : p[0];
+            to[3 * x + 1] = p[1];
+            to[3 * x + 2] = dibLayout ? p[0] : p[2];
+        }
+    }
+    return buffer;
+}
+
+std::vector<uint8_t> imageObj::makeRgbaBuffer(bool straight, bool padToEight) const
+{
+    if (!isOk()) {
+        return {};
+    }
+    const size_t width = static_cast<size_t>(getWidth());
+    const size_t height = static_cast<size_t>(getHeight());
+    const bool padded = padToEight && (width % 8 != 0 || height % 8 != 0);
+    const size_t bufferWidth = padded ? (width + 7) / 8 * 8 : width;
+    const size_t bufferHeight = padded ? (height + 7) / 8 * 8 : height;
+    // With an odd padding the extra row comes before the picture, the extra
+    // column after it.
+    const size_t firstRow = (bufferHeight - height + 1) / 2;
+    const size_t firstColumn = (bufferWidth - width) / 2;
+    const bool planeAlpha = hasCompleteAlpha();
+    const bool masked = !planeAlpha && mImage->HasMask();
+    const uint8_t mask[3] = {masked ? mImage->GetMaskRed() : uint8_t(0), masked ? mImage->GetMaskGreen() : uint8_t(0),
+                             masked ? mImage->GetMaskBlue() : uint8_t(0)};
+    std::vector<uint8_t> buffer(bufferWidth * bufferHeight * 4, 0);
+    if (masked && padded) {
+        for (size_t i = 0; i < bufferWidth * bufferHeight; ++i) {
+            buffer[4 * i] = straight ? mask[0] : mask[2];
+            buffer[4 * i + 1] = mask[1];
+            buffer[4 * i + 2] = straight ? mask[2] : mask[0];
+        }
+    }
+    const unsigned char* data = mImage->GetData();
+    const auto rows = static_cast<int64_t>(height);
+#pragma omp parallel for schedule(static)
+    for (int64_t y = 0; y < rows; ++y) {
+        const size_t row = static_cast<size_t>(y);
+        const size_t target = firstRow + (height - 1 - row);
+        uint8_t* to = buffer.data() + (target * bufferWidth + firstColumn) * 4;
+        for (size_t x = 0; x < width; ++x) {
+            const size_t i = row * width + x;
+            const unsigned char* p = data + 3 * i;
+            uint8_t alpha = 255;
+            if (planeAlpha) {
+                alpha = mAlpha[i];
+            } else if (masked && p[0] == mask[0] && p[1] == mask[1] && p[2] == mask[2]) {
+                alpha = 0;
+            }
+            uint8_t* q = to + 4 * x;
+            if (straight) {
+                q[0] = p[0];
+                q[1] = p[1];
+                q[2] = p[2];
+            } else {
+                q[0] = premultiplied(p[2], alpha);
+                q[1] = premultiplied(p[1], alpha);
+                q[2] = premultiplied(p[0], alpha);
+            }
+            q[3] = alpha;
+        }
+    }
+    return buffer;
+}

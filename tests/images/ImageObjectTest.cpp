@@ -443,3 +443,82 @@ TEST(ImagePixels, DitheringAMidGreyPictureStartsWhiteAndSpreadsTheError)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PixelBuffers, ADibRowIsBlueGreenRedPaddedToFourBytes)
+{
+    wxImage image(3, 2);
+    image.SetRGB(0, 0, 1, 2, 3);
+    image.SetRGB(1, 0, 4, 5, 6);
+    image.SetRGB(2, 0, 7, 8, 9);
+    image.SetRGB(wxRect(0, 1, 3, 1), 20, 30, 40);
+    const imageObj picture{image};
+    const std::vector<uint8_t> dib = picture.makeRgbBuffer(true);
+    ASSERT_EQ(dib.size(), 24u);
+    EXPECT_EQ(std::vector<uint8_t>(dib.begin(), dib.begin() + 12),
+              (std::vector<uint8_t>{3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
+    EXPECT_EQ(dib[12], 40);
+    // The texture form is red first, bottom row first, unpadded.
+    const std::vector<uint8_t> rgb = picture.makeRgbBuffer(false);
+    ASSERT_EQ(rgb.size(), 18u);
+    EXPECT_EQ(std::vector<uint8_t>(rgb.begin(), rgb.begin() + 3), (std::vector<uint8_t>{20, 30, 40}));
+    EXPECT_EQ(std::vector<uint8_t>(rgb.begin() + 9, rgb.end()), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(PixelBuffers, PremultipliedPixelsKeepFullAlphaChannelsAndScaleTheOthers)
+{
+    wxImage image(3, 1);
+    image.SetRGB(0, 0, 255, 255, 255);
+    image.SetRGB(1, 0, 200, 100, 50);
+    image.SetRGB(2, 0, 255, 0, 128);
+    imageObj picture{image};
+    picture.getAlpha() = {255, 128, 0};
+    const std::vector<uint8_t> bgra = picture.makeRgbaBuffer(false, false);
+    // 200 x 128 / 255 = 100.4, 100 x 128 / 255 = 50.2, 50 x 128 / 255 = 25.1.
+    EXPECT_EQ(bgra, (std::vector<uint8_t>{255, 255, 255, 255, 25, 50, 100, 128, 0, 0, 0, 0}));
+    const std::vector<uint8_t> rgba = picture.makeRgbaBuffer(true, false);
+    EXPECT_EQ(rgba, (std::vector<uint8_t>{255, 255, 255, 255, 200, 100, 50, 128, 255, 0, 128, 0}));
+}
+
+TEST(PixelBuffers, TheAlphaComesFromThePlaneElseTheMaskElseIsOpaque)
+{
+    wxImage image(2, 1);
+    image.SetRGB(0, 0, 0, 0, 255);
+    image.SetRGB(1, 0, 255, 0, 0);
+    imageObj plain{image};
+    EXPECT_EQ(plain.makeRgbaBuffer(true, false), (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
+    image.SetMaskColour(0, 0, 255);
+    imageObj masked{image};
+    EXPECT_EQ(masked.makeRgbaBuffer(true, false), (std::vector<uint8_t>{0, 0, 255, 0, 255, 0, 0, 255}));
+    // A stale plane counts as none: the mask decides.
+    masked.getAlpha() = {9};
+    EXPECT_EQ(masked.makeRgbaBuffer(true, false)[3], 0);
+    masked.getAlpha() = {9, 7};
+    EXPECT_EQ(masked.makeRgbaBuffer(true, false), (std::vector<uint8_t>{0, 0, 255, 9, 255, 0, 0, 7}));
+}
+
+TEST(PixelBuffers, PaddedTexturesCentreThePictureAmongTransparentPixels)
+{
+    wxImage image(10, 5);
+    image.SetRGB(wxRect(0, 0, 10, 5), 50, 60, 70);
+    image.SetRGB(0, 4, 1, 2, 3); // bottom left
+    const imageObj picture{image};
+    const std::vector<uint8_t> buffer = picture.makeRgbaBuffer(true, true);
+    ASSERT_EQ(buffer.size(), 16u * 8u * 4u);
+    size_t opaque = 0;
+    for (size_t i = 0; i < 16 * 8; ++i) {
+        opaque += buffer[4 * i + 3] == 255 ? 1 : 0;
+    }
+    EXPECT_EQ(opaque, 50u);
+    // The bottom row is buffer row 2, the left column buffer column 3.
+    const size_t corner = (2 * 16 + 3) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + corner, buffer.begin() + corner + 4),
+              (std::vector<uint8_t>{1, 2, 3, 255}));
+    EXPECT_EQ(buffer[corner - 4 + 3], 0);
+    EXPECT_EQ(buffer[((1 * 16) + 3) * 4 + 3], 0);
+    // Sides already multiples of 8 are never padded.
+    EXPECT_EQ(imageObj{wxImage(8, 16)}.makeRgbaBuffer(true, true).size(), 8u * 16u * 4u);
+}
+
+} // namespace
