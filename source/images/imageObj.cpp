@@ -264,19 +264,8 @@ bool imageObj::loadFromBytes(const uint8_t* bytes, size_t count, int32_t type, i
         mImage->ConvertAlphaToMask(1);
     }
     mFileType = detected;
-    if (mImage->HasMask() && !hasCompleteAlpha()) {
-        const unsigned char red = mImage->GetMaskRed();
-        const unsigned char green = mImage->GetMaskGreen();
-        const unsigned char blue = mImage->GetMaskBlue();
-        const unsigned char* data = mImage->GetData();
-        mAlpha.assign(pixels, 255);
-        for (size_t i = 0; i < pixels; ++i) {
-            const unsigned char* p = data + 3 * i;
-            if (p[0] == red && p[1] == green && p[2] == blue) {
-                mAlpha[i] = 0;
-            }
-        }
-    }
+    // A masked picture without its own alpha gets a plane from the mask.
+    applyMaskToAlpha(false);
     return true;
 }
 

@@ -113,6 +113,16 @@ public:
     // Error-diffused to pure black and white, the mask pixels kept.
     void ditherBlackWhite();
 
+    // Keeps the alpha plane in step with the mask: without keepAlpha a fresh
+    // plane of 0 for mask pixels and 255 elsewhere, unless the plane is
+    // already complete; with keepAlpha the mask pixels are punched into the
+    // plane as it is. Nothing without a mask.
+    void applyMaskToAlpha(bool keepAlpha);
+    // The colour becomes the mask colour; pixels whose channels differ from
+    // it by at most the tolerance in sum become transparent in the alpha
+    // plane (and, with snap, take the colour exactly), the others opaque.
+    void maskFromColor(uint8_t red, uint8_t green, uint8_t blue, int tolerance, bool snap);
+
     // Pixel buffers for the drawing device and the texture code.
     // With dibLayout: rows top-down, blue, green, red, each row padded to a
     // multiple of 4 bytes. Without: red, green, blue, rows bottom-up, no

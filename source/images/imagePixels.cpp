@@ -1,6 +1,7 @@
 // The pixel adjustments of a picture: grey, levels, contrast, brightness,
 // mirror and black-and-white dithering.
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -236,4 +237,55 @@ std::vector<uint8_t> imageObj::makeRgbaBuffer(bool straight, bool padToEight) co
         }
     }
     return buffer;
+}
+
+void imageObj::applyMaskToAlpha(bool keepAlpha)
+{
+    if (!isOk() || !mImage->HasMask()) {
+        return;
+    }
+    if (hasCompleteAlpha() && !keepAlpha) {
+        return;
+    }
+    const size_t count = static_cast<size_t>(getWidth()) * static_cast<size_t>(getHeight());
+    mAlpha.resize(count, 0);
+    const unsigned char red = mImage->GetMaskRed();
+    const unsigned char green = mImage->GetMaskGreen();
+    const unsigned char blue = mImage->GetMaskBlue();
+    const unsigned char* data = mImage->GetData();
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* p = data + 3 * i;
+        if (p[0] == red && p[1] == green && p[2] == blue) {
+            mAlpha[i] = 0;
+        } else if (!keepAlpha) {
+            mAlpha[i] = 255;
+        }
+    }
+}
+
+void imageObj::maskFromColor(uint8_t red, uint8_t green, uint8_t blue, int tolerance, bool snap)
+{
+    if (!isOk()) {
+        return;
+    }
+    const size_t count = static_cast<size_t>(getWidth()) * static_cast<size_t>(getHeight());
+    if (mAlpha.size() < count) {
+        mAlpha.resize(count);
+    }
+    mImage->SetMaskColour(red, green, blue);
+    unsigned char* data = mImage->GetData();
+    for (size_t i = 0; i < count; ++i) {
+        unsigned char* p = data + 3 * i;
+        const int difference = std::abs(p[0] - red) + std::abs(p[1] - green) + std::abs(p[2] - blue);
+        if (difference > tolerance) {
+            mAlpha[i] = 255;
+            continue;
+        }
+        mAlpha[i] = 0;
+        if (snap) {
+            p[0] = red;
+            p[1] = green;
+            p[2] = blue;
+        }
+    }
 }

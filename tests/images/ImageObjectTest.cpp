@@ -522,3 +522,58 @@ TEST(PixelBuffers, PaddedTexturesCentreThePictureAmongTransparentPixels)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageMasks, TheAlphaPlaneFollowsTheMaskFreshOrPunchedIn)
+{
+    imageObj picture = maskedRow();
+    // No plane: a fresh one from the mask.
+    picture.applyMaskToAlpha(false);
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{255, 0, 255}));
+    // A complete plane stands as it is.
+    picture.getAlpha() = {7, 8, 9};
+    picture.applyMaskToAlpha(false);
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{7, 8, 9}));
+    // Punched in: the mask pixels become transparent, the rest keep theirs.
+    picture.applyMaskToAlpha(true);
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{7, 0, 9}));
+    // A stale plane is rebuilt.
+    picture.getAlpha() = {7};
+    picture.applyMaskToAlpha(false);
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{255, 0, 255}));
+    // Without a mask nothing happens.
+    imageObj plain{wxImage(2, 1)};
+    plain.applyMaskToAlpha(false);
+    EXPECT_TRUE(plain.getAlpha().empty());
+}
+
+TEST(ImageMasks, AColourWithinTheToleranceBecomesTransparent)
+{
+    wxImage image(3, 1);
+    image.SetRGB(0, 0, 100, 100, 100);
+    image.SetRGB(1, 0, 110, 110, 110);
+    image.SetRGB(2, 0, 111, 110, 110);
+    struct Case {
+        int tolerance;
+        bool snap;
+        std::vector<uint8_t> alpha;
+        int secondRed;
+    };
+    const Case cases[] = {
+        {0, false, {0, 255, 255}, 110},
+        // 30 off in sum is within 30; 31 is not.
+        {30, false, {0, 0, 255}, 110},
+        {30, true, {0, 0, 255}, 100},
+    };
+    for (const Case& c : cases) {
+        imageObj picture{image.Copy()};
+        picture.maskFromColor(100, 100, 100, c.tolerance, c.snap);
+        EXPECT_EQ(picture.getAlpha(), c.alpha) << c.tolerance;
+        EXPECT_TRUE(picture.getWxImage().HasMask());
+        EXPECT_EQ(picture.getWxImage().GetMaskRed(), 100);
+        EXPECT_EQ(picture.getWxImage().GetRed(1, 0), c.secondRed) << c.tolerance << c.snap;
+    }
+}
+
+} // namespace
