@@ -113,6 +113,15 @@ public:
     // Error-diffused to pure black and white, the mask pixels kept.
     void ditherBlackWhite();
 
+    // Rescales the picture; a complete alpha plane is rescaled alike, a
+    // stale one left as it is. The same size changes nothing.
+    void resize(int width, int height);
+    // Turns the picture counter-clockwise by the angle in radians about the
+    // point: quarter and half turns exactly, other angles filling the
+    // uncovered corners with the mask colour (or black) and, in a complete
+    // alpha plane, with transparency.
+    void rotate(double angle, int centreX, int centreY, bool interpolate);
+
     // Keeps the alpha plane in step with the mask: without keepAlpha a fresh
     // plane of 0 for mask pixels and 255 elsewhere, unless the plane is
     // already complete; with keepAlpha the mask pixels are punched into the

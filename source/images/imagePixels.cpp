@@ -1,7 +1,9 @@
 // The pixel adjustments of a picture: grey, levels, contrast, brightness,
 // mirror and black-and-white dithering.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -287,5 +289,81 @@ void imageObj::maskFromColor(uint8_t red, uint8_t green, uint8_t blue, int toler
             p[1] = green;
             p[2] = blue;
         }
+    }
+}
+
+namespace {
+
+// The alpha plane as a grey picture, so that it goes through the same
+// resampling as the colours and stays aligned with them pixel for pixel.
+wxImage alphaAsGrey(const std::vector<uint8_t>& alpha, int width, int height)
+{
+    wxImage grey(width, height, false);
+    unsigned char* data = grey.GetData();
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        data[3 * i] = data[3 * i + 1] = data[3 * i + 2] = alpha[i];
+    }
+    return grey;
+}
+
+void alphaFromGrey(const wxImage& grey, std::vector<uint8_t>& alpha)
+{
+    const size_t count = static_cast<size_t>(grey.GetWidth()) * static_cast<size_t>(grey.GetHeight());
+    alpha.assign(count, 0);
+    const unsigned char* data = grey.GetData();
+    for (size_t i = 0; i < count; ++i) {
+        alpha[i] = data[3 * i];
+    }
+}
+
+// The turn the picture's own rule gives: exact quarter and half turns, else
+// the general rotation.
+wxImage turnedPicture(const wxImage& image, double angle, int centreX, int centreY, bool interpolate)
+{
+    constexpr double kNear = 100.0 * std::numeric_limits<double>::epsilon();
+    if (std::fabs(angle - M_PI / 2.0) < kNear) {
+        return image.Rotate90(false);
+    }
+    if (std::fabs(angle + M_PI / 2.0) < kNear) {
+        return image.Rotate90(true);
+    }
+    if (std::fabs(std::fabs(angle) - M_PI) < kNear) {
+        return image.Rotate90(true).Rotate90(true);
+    }
+    return image.Rotate(angle, wxPoint(centreX, centreY), interpolate);
+}
+
+} // namespace
+
+void imageObj::resize(int width, int height)
+{
+    if (!isOk() || (width == getWidth() && height == getHeight())) {
+        return;
+    }
+    const bool planeComplete = hasCompleteAlpha();
+    const int oldWidth = getWidth();
+    const int oldHeight = getHeight();
+    mImage->Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
+    if (planeComplete) {
+        wxImage grey = alphaAsGrey(mAlpha, oldWidth, oldHeight);
+        grey.Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
+        alphaFromGrey(grey, mAlpha);
+    }
+}
+
+void imageObj::rotate(double angle, int centreX, int centreY, bool interpolate)
+{
+    if (!isOk() || std::fabs(angle) < 100.0 * std::numeric_limits<double>::epsilon()) {
+        return;
+    }
+    const bool planeComplete = hasCompleteAlpha();
+    const int oldWidth = getWidth();
+    const int oldHeight = getHeight();
+    *mImage = turnedPicture(*mImage, angle, centreX, centreY, interpolate);
+    if (planeComplete) {
+        // The uncovered corners of the grey copy come out black: transparent.
+        const wxImage grey = turnedPicture(alphaAsGrey(mAlpha, oldWidth, oldHeight), angle, centreX, centreY, interpolate);
+        alphaFromGrey(grey, mAlpha);
+        applyMaskToAlpha(true);
     }
 }

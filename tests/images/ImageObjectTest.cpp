@@ -577,3 +577,49 @@ TEST(ImageMasks, AColourWithinTheToleranceBecomesTransparent)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageGeometry, AQuarterTurnTurnsThePixelsAndTheAlphaPlaneAlike)
+{
+    // 4 x 2: the top row 0..3, the bottom row 4..7, as red values and alpha.
+    wxImage image(4, 2);
+    std::vector<uint8_t> alpha;
+    for (int i = 0; i < 8; ++i) {
+        image.SetRGB(i % 4, i / 4, static_cast<unsigned char>(10 * i), 0, 0);
+        alpha.push_back(static_cast<uint8_t>(100 + i));
+    }
+    imageObj picture{image};
+    picture.getAlpha() = alpha;
+    picture.rotate(M_PI / 2.0, 2, 1, false);
+    ASSERT_EQ(picture.getWidth(), 2);
+    ASSERT_EQ(picture.getHeight(), 4);
+    // Counter-clockwise: the top right pixel (3) comes to the top left.
+    EXPECT_EQ(picture.getWxImage().GetRed(0, 0), 30);
+    EXPECT_EQ(picture.getWxImage().GetRed(1, 0), 70);
+    EXPECT_EQ(picture.getWxImage().GetRed(0, 3), 0);
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{103, 107, 102, 106, 101, 105, 100, 104}));
+    // A half turn back and forth is exact; no turn changes nothing.
+    picture.rotate(M_PI, 0, 0, false);
+    picture.rotate(-M_PI, 0, 0, false);
+    picture.rotate(0.0, 0, 0, false);
+    EXPECT_EQ(picture.getWxImage().GetRed(0, 0), 30);
+    EXPECT_EQ(picture.getAlpha().front(), 103);
+}
+
+TEST(ImageGeometry, AResizeCarriesACompletePlaneAndLeavesAStaleOne)
+{
+    imageObj picture{wxImage(4, 2)};
+    picture.getAlpha() = std::vector<uint8_t>(8, 200);
+    picture.resize(4, 2);
+    EXPECT_EQ(picture.getAlpha().size(), 8u);
+    picture.resize(8, 4);
+    EXPECT_EQ(picture.getWidth(), 8);
+    EXPECT_EQ(picture.getAlpha(), std::vector<uint8_t>(32, 200));
+    picture.getAlpha() = {1, 2};
+    picture.resize(2, 2);
+    EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(picture.getWidth(), 2);
+}
+
+} // namespace
