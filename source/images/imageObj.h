@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Location2.h"
+
 class wxImage;
 class baseIOStream;
 
@@ -121,6 +123,17 @@ public:
     // uncovered corners with the mask colour (or black) and, in a complete
     // alpha plane, with transparency.
     void rotate(double angle, int centreX, int centreY, bool interpolate);
+
+    // Scales the picture to round(width x scaleX) by round(height x scaleY)
+    // and turns it about its middle; the answer is the top-left corner that
+    // puts its middle on the centre. A side that would come to 0 or less:
+    // ok false, the picture unchanged.
+    Location2 resizeAndRotate(const Location2& centre, double scaleX, double scaleY, double angle, bool interpolate,
+                              bool& ok);
+    // Gives the picture the aspect of the two scales at the resolution of
+    // the larger one (the drawing then applies that one to both axes) and
+    // turns it; false when a scale is 0 or a side would vanish.
+    bool fitResizeRotate(const Location2& centre, double scaleX, double scaleY, double angle);
 
     // Keeps the alpha plane in step with the mask: without keepAlpha a fresh
     // plane of 0 for mask pixels and 255 elsewhere, unless the plane is

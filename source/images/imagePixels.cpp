@@ -367,3 +367,34 @@ void imageObj::rotate(double angle, int centreX, int centreY, bool interpolate)
         applyMaskToAlpha(true);
     }
 }
+
+Location2 imageObj::resizeAndRotate(const Location2& centre, double scaleX, double scaleY, double angle,
+                                    bool interpolate, bool& ok)
+{
+    const long width = std::lround(getWidth() * scaleX);
+    const long height = std::lround(getHeight() * scaleY);
+    if (!isOk() || width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) {
+        ok = false;
+        return Location2(0.0, 0.0);
+    }
+    resize(static_cast<int>(width), static_cast<int>(height));
+    if (angle != 0.0) {
+        rotate(angle, static_cast<int>(width) / 2, static_cast<int>(height) / 2, interpolate);
+    }
+    ok = true;
+    return Location2(centre.x - getWidth() / 2, centre.y - getHeight() / 2);
+}
+
+bool imageObj::fitResizeRotate(const Location2& centre, double scaleX, double scaleY, double angle)
+{
+    if (scaleX == 0.0 || scaleY == 0.0) {
+        return false;
+    }
+    bool ok = false;
+    if (scaleX > scaleY) {
+        resizeAndRotate(centre, 1.0, scaleY / scaleX, angle, true, ok);
+    } else {
+        resizeAndRotate(centre, scaleX / scaleY, 1.0, angle, true, ok);
+    }
+    return ok;
+}

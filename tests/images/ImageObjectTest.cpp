@@ -623,3 +623,38 @@ TEST(ImageGeometry, AResizeCarriesACompletePlaneAndLeavesAStaleOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageGeometry, FittingKeepsTheLargerScalesResolutionAndTheAspectOfBoth)
+{
+    struct Case {
+        double scaleX;
+        double scaleY;
+        double angle;
+        bool ok;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {2.0, 1.0, 0.0, true, 40, 10},  // across stretched: rows halved
+        {1.0, 2.0, 0.0, true, 20, 20},  // down stretched: columns halved
+        {3.0, 3.0, 0.0, true, 40, 20},  // uniform: untouched
+        {1.0, 1.0, M_PI / 2.0, true, 20, 40},
+        {0.0, 1.0, 0.0, false, 40, 20},
+        {1.0, 1000.0, 0.0, false, 40, 20}, // a side that rounds to 0
+    };
+    for (const Case& c : cases) {
+        imageObj picture{wxImage(40, 20)};
+        EXPECT_EQ(picture.fitResizeRotate(Location2(100, 100), c.scaleX, c.scaleY, c.angle), c.ok) << c.scaleX;
+        EXPECT_EQ(picture.getWidth(), c.width) << c.scaleX << " " << c.scaleY;
+        EXPECT_EQ(picture.getHeight(), c.height) << c.scaleX << " " << c.scaleY;
+    }
+    imageObj picture{wxImage(40, 20)};
+    bool ok = false;
+    const Location2 corner = picture.resizeAndRotate(Location2(100, 50), 0.5, 1.0, 0.0, false, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(corner, Location2(90, 40));
+}
+
+} // namespace
