@@ -479,6 +479,10 @@ TEST(PixelBuffers, PremultipliedPixelsKeepFullAlphaChannelsAndScaleTheOthers)
     EXPECT_EQ(bgra, (std::vector<uint8_t>{255, 255, 255, 255, 25, 50, 100, 128, 0, 0, 0, 0}));
     const std::vector<uint8_t> rgba = picture.makeRgbaBuffer(true, false);
     EXPECT_EQ(rgba, (std::vector<uint8_t>{255, 255, 255, 255, 200, 100, 50, 128, 255, 0, 128, 0}));
+    // Without a plane or mask the premultiplied form is still blue first.
+    wxImage opaque(1, 1);
+    opaque.SetRGB(0, 0, 200, 100, 50);
+    EXPECT_EQ(imageObj{opaque}.makeRgbaBuffer(false, false), (std::vector<uint8_t>{50, 100, 200, 255}));
 }
 
 TEST(PixelBuffers, TheAlphaComesFromThePlaneElseTheMaskElseIsOpaque)
