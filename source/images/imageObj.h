@@ -1,10 +1,181 @@
 #pragma once
-// A loaded picture (the backdrop picture a document caches). Only its
-// ownership is in place so far.
+// The one picture class of the program: the pixels of a picture (kept in a
+// toolkit image behind this header, so model code needs no toolkit headers),
+// with a separate 8-bit alpha plane, the kind of file it came from, the JPEG
+// quality it is stored with, the size written in its file name and a
+// load-failure flag.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Location2.h"
+
+class wxImage;
+class baseIOStream;
+
 class imageObj {
 public:
-    imageObj() = default;
-    virtual ~imageObj() = default;
-    imageObj(const imageObj&) = delete;
-    imageObj& operator=(const imageObj&) = delete;
+    // File kinds, numbered as the toolkit's bitmap types.
+    static constexpr int32_t kTypeBmp = 1;
+    static constexpr int32_t kTypeTif = 11;
+    static constexpr int32_t kTypeGif = 13;
+    static constexpr int32_t kTypePng = 15;
+    static constexpr int32_t kTypeJpeg = 17;
+    static constexpr int32_t kTypePcx = 21;
+    // Any kind: found from the bytes.
+    static constexpr int32_t kTypeAny = 50;
+    static constexpr int32_t kDefaultJpegQuality = 75;
+    // Reported when a picture file exists but cannot be decoded.
+    static constexpr int kUnreadablePictureMessage = 272003806;
+
+    imageObj();
+    // The pixels of a toolkit image (shared by reference, as the toolkit
+    // shares them); attributes as for an empty picture.
+    explicit imageObj(const wxImage& image);
+    // Loads the picture of the path (loadFromPath); callers test isOk().
+    imageObj(const std::string& path, bool quiet);
+    // A deep copy of the pixels and the attributes.
+    imageObj(const imageObj& other);
+    // Shares the other's pixels (by reference count) and copies its attributes.
+    imageObj& operator=(const imageObj& other);
+    virtual ~imageObj();
+
+    // Copies every attribute but the kept drawing bitmap, which is dropped
+    // here and never shared.
+    void copyAttributes(const imageObj& other);
+
+    // The pixels as the toolkit holds them.
+    wxImage& getWxImage() { return *mImage; }
+    const wxImage& getWxImage() const { return *mImage; }
+    bool isOk() const;
+    int getWidth() const;
+    int getHeight() const;
+
+    // Loads a picture file or a member of an archive (a name holding the
+    // archive marker); the ending of the name chooses the kind, else the
+    // kind given. The toolkit's own load messages are suppressed.
+    bool loadFile(const std::string& name, int32_t type, int index = -1);
+    // Loads picture bytes: every load ends here. Only the picture kinds the
+    // program reads are tried. An alpha channel moves into the alpha plane
+    // and becomes the mask; a masked picture without a complete plane gets
+    // one of 0 and 255 values.
+    bool loadFromBytes(const uint8_t* bytes, size_t count, int32_t type, int index = -1);
+    // Loads a file that exists, taking the size written in its name. A file
+    // that does not exist: false, nothing changed, nothing reported. One
+    // that does not decode: an empty picture, a warning unless quiet, and
+    // loadFailed set.
+    bool loadFromPath(const std::string& path);
+    // The size written in a file name, as in "brick (12x8).jpg" or
+    // "tile(w10.5h10.5).png"; a missing side follows the picture's shape.
+    bool parseSizeFromName(const std::string& path, double& width, double& height) const;
+    // The size from the name in the integer length steps of the dialogs; 0
+    // when the name carried none.
+    int32_t getNameWidthInUnits() const;
+    int32_t getNameHeightInUnits() const;
+    // Loads the path when it exists as a file or an archive member; false
+    // without loading or reporting otherwise.
+    bool loadIfExists(const std::string& path);
+    // Pictures of these kinds are stored as JPEG, the others as PNG.
+    bool isLossyType() const;
+
+    // The picture as a member of an object stream.
+    void write(baseIOStream& stream) const;
+    // A damaged byte count, or bytes that are no picture, throw the stream's
+    // bad-data error; the stream stands after the picture's bytes when the
+    // count was sound.
+    void read(baseIOStream& stream);
+
+    double getNameWidth() const { return mNameWidth; }
+    double getNameHeight() const { return mNameHeight; }
+    bool getHasNameSize() const { return mHasNameSize; }
+    bool getLoadFailed() const { return mLoadFailed; }
+    int32_t getJpegQuality() const { return mJpegQuality; }
+    void setJpegQuality(int32_t quality) { mJpegQuality = quality; }
+    int32_t getFileType() const { return mFileType; }
+    void setFileType(int32_t type) { mFileType = type; }
+    bool isQuiet() const { return mQuiet; }
+    void setQuiet(bool quiet) { mQuiet = quiet; }
+    bool getKeepDib() const { return mKeepDib; }
+    void setKeepDib(bool keep);
+    // Pixel adjustments. Mask pixels (those of the mask colour exactly while
+    // the picture has a mask) keep their colour in all but the mirror.
+    // Grey by the luminance weights.
+    void toGrey();
+    // Every channel becomes offset + gain x channel, limited to 0..255 and
+    // rounded half up.
+    void adjustLevels(double gain, double offset);
+    // -100..100 around mid grey 128: -100 makes every pixel 128.
+    void adjustContrast(int contrast);
+    // -100..100 of full brightness added to every channel.
+    void adjustBrightness(int brightness);
+    // Left to right, the alpha plane along when it is complete.
+    void mirror();
+    // Error-diffused to pure black and white, the mask pixels kept.
+    void ditherBlackWhite();
+
+    // Rescales the picture; a complete alpha plane is rescaled alike, a
+    // stale one left as it is. The same size changes nothing.
+    void resize(int width, int height);
+    // Turns the picture counter-clockwise by the angle in radians about the
+    // point: quarter and half turns exactly, other angles filling the
+    // uncovered corners with the mask colour (or black) and, in a complete
+    // alpha plane, with transparency.
+    void rotate(double angle, int centreX, int centreY, bool interpolate);
+
+    // Scales the picture to round(width x scaleX) by round(height x scaleY)
+    // and turns it about its middle; the answer is the top-left corner that
+    // puts its middle on the centre. A side that would come to 0 or less:
+    // ok false, the picture unchanged.
+    Location2 resizeAndRotate(const Location2& centre, double scaleX, double scaleY, double angle, bool interpolate,
+                              bool& ok);
+    // Gives the picture the aspect of the two scales at the resolution of
+    // the larger one (the drawing then applies that one to both axes) and
+    // turns it; false when a scale is 0 or a side would vanish.
+    bool fitResizeRotate(const Location2& centre, double scaleX, double scaleY, double angle);
+
+    // Keeps the alpha plane in step with the mask: without keepAlpha a fresh
+    // plane of 0 for mask pixels and 255 elsewhere, unless the plane is
+    // already complete; with keepAlpha the mask pixels are punched into the
+    // plane as it is. Nothing without a mask.
+    void applyMaskToAlpha(bool keepAlpha);
+    // The colour becomes the mask colour; pixels whose channels differ from
+    // it by at most the tolerance in sum become transparent in the alpha
+    // plane (and, with snap, take the colour exactly), the others opaque.
+    void maskFromColor(uint8_t red, uint8_t green, uint8_t blue, int tolerance, bool snap);
+
+    // Pixel buffers for the drawing device and the texture code.
+    // With dibLayout: rows top-down, blue, green, red, each row padded to a
+    // multiple of 4 bytes. Without: red, green, blue, rows bottom-up, no
+    // padding.
+    std::vector<uint8_t> makeRgbBuffer(bool dibLayout) const;
+    // Four bytes a pixel, rows bottom-up: red, green, blue, alpha (straight)
+    // or blue, green, red premultiplied by alpha, alpha. The alpha comes
+    // from a complete alpha plane, else the mask (0 for mask pixels), else
+    // 255. With padToEight the sides are rounded up to multiples of 8, the
+    // picture centred among padding pixels of alpha 0.
+    std::vector<uint8_t> makeRgbaBuffer(bool straight, bool padToEight) const;
+
+    // One byte per pixel, rows top-down, 0 transparent and 255 opaque.
+    const std::vector<uint8_t>& getAlpha() const { return mAlpha; }
+    std::vector<uint8_t>& getAlpha() { return mAlpha; }
+    // The plane holds one value per pixel; any other plane counts as none.
+    bool hasCompleteAlpha() const;
+
+private:
+    std::unique_ptr<wxImage> mImage;
+    double mNameWidth = 0.0;
+    double mNameHeight = 0.0;
+    bool mHasNameSize = false;
+    bool mLoadFailed = false;
+    int32_t mJpegQuality = kDefaultJpegQuality;
+    int32_t mFileType = kTypeAny;
+    std::vector<uint8_t> mAlpha;
+    bool mQuiet = false;
+    bool mKeepDib = false;
 };
+
+// The size written in a picture file's name, in the integer length steps of
+// the dialogs; false when the file does not load or its name has no size.
+bool getImageFileSize(const std::string& path, int32_t& width, int32_t& height);

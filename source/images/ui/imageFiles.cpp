@@ -164,8 +164,7 @@ bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint
 
 bool saveImageAsJpeg(const imageObj& image, const std::string& path)
 {
-    const auto* picture = dynamic_cast<const pictureImage*>(&image);
-    if (picture == nullptr || !picture->getImage().IsOk()) {
+    if (!image.isOk()) {
         return false;
     }
     ensureImageHandlers();
@@ -173,7 +172,7 @@ bool saveImageAsJpeg(const imageObj& image, const std::string& path)
         wxImage::AddHandler(new wxJPEGHandler);
     }
     wxLogNull quiet;
-    return picture->getImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_JPEG);
+    return image.getWxImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_JPEG);
 }
 
 std::string locateTextureFile(const std::string& path)
@@ -185,14 +184,12 @@ std::string locateTextureFile(const std::string& path)
 
 int imageWidth(const imageObj* image)
 {
-    const auto* picture = dynamic_cast<const pictureImage*>(image);
-    return picture != nullptr ? picture->getImage().GetWidth() : 0;
+    return image != nullptr ? image->getWidth() : 0;
 }
 
 int imageHeight(const imageObj* image)
 {
-    const auto* picture = dynamic_cast<const pictureImage*>(image);
-    return picture != nullptr ? picture->getImage().GetHeight() : 0;
+    return image != nullptr ? image->getHeight() : 0;
 }
 
 namespace {
