@@ -1247,8 +1247,8 @@ int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
         windowProc(wm::kCommand, 680, 0);
         return 1;
     }
-    // A flyout button stands for the command last chosen from it.
-    const int32_t mapped = ToolbarMgr::getInstance().mapFlyoutId(id);
+    // Most flyout groups run their default child; the others run themselves.
+    const int32_t mapped = ToolbarMgr::getCommandToRun(id);
     if (mapped != id) {
         return windowProc(wm::kCommand, static_cast<uint32_t>(mapped), 0);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -15,7 +16,9 @@ struct GroupEntry {
     int32_t mask;
     int32_t defaultChild;
     bool runsOwn;
-    std::initializer_list<int32_t> children;
+    // Ended by the first 0; constant data, so that the table is whole
+    // before any code of the program runs.
+    int32_t children[8];
 };
 
 // Every other command a toolbar can carry: its id, its button kind (1
@@ -28,7 +31,7 @@ struct CommandEntry {
     int32_t mask;
 };
 
-const GroupEntry kGroups[] = {
+constexpr GroupEntry kGroups[] = {
     {124, 0x425B, 101, true, {101, 102, 105, 104}},
     {125, 0x425B, 109, true, {20054, 20069, 20070, 20105, 109, 114}},
     {126, 0x404B, 107, true, {107, 113}},
@@ -75,7 +78,7 @@ const GroupEntry kGroups[] = {
     {23440, 0xA, 321, true, {321, 23441, 23442, 23443, 23444}},
 };
 
-const CommandEntry kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {121, 1, 0x1}, {411, 1, 0x1}, {442, 1, 0x1}, {644, 1, 0x1}, {842, 1, 0x1}, {20129, 1, 0x1}, {23451, 1, 0x1},
     {23464, 1, 0x1}, {308, 1, 0x8}, {311, 1, 0x8}, {320, 1, 0x8}, {453, 1, 0x8}, {472, 1, 0x8}, {473, 1, 0x8},
     {484, 1, 0x8}, {485, 1, 0x8}, {486, 1, 0x8}, {487, 1, 0x8}, {488, 1, 0x8}, {489, 1, 0x8}, {490, 1, 0x8},
@@ -117,7 +120,7 @@ const CommandEntry kCommands[] = {
 
 // The cabinet tools of the Build menu are the program's own commands beside
 // the table above.
-const CommandEntry kCabinetCommands[] = {
+constexpr CommandEntry kCabinetCommands[] = {
     {kCommandBaseCabinet, 2, 0xB}, {kCommandWallCabinet, 2, 0xB}, {kCommandFullHeightCabinet, 2, 0xB},
 };
 
@@ -148,7 +151,14 @@ void ToolbarMgr::registerCommands()
         mRegistry[id] = std::move(control);
     };
     for (const GroupEntry& group : kGroups) {
-        add(kToolbarModeKind, group.id, group.mask, std::vector<int32_t>(group.children));
+        std::vector<int32_t> children;
+        for (const int32_t child : group.children) {
+            if (child < 1) {
+                break;
+            }
+            children.push_back(child);
+        }
+        add(kToolbarModeKind, group.id, group.mask, std::move(children));
     }
     for (const CommandEntry& command : kCommands) {
         add(command.kind, command.id, command.mask, {});

@@ -327,6 +327,9 @@ std::string ToolbarMgr::resolveToolbarPath(const std::string& name) const
 
 bool ToolbarMgr::reloadToolbars()
 {
+    // The style is taken when the toolbars are built: the manager may be made
+    // before the preferences are read.
+    mDropDownToolbars = getPrefMgr().getBool(kPrefDropDownToolbars) != 0;
     mSets.setPath(resolveToolbarPath(kSetListFile));
     mSets.read();
     selectToolbarSet(mSets.getCurrent());

@@ -1,0 +1,359 @@
+#include "app/ToolbarWindows.h"
+
+#include <filesystem>
+
+#include <wx/aui/aui.h>
+#include <wx/aui/auibar.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+
+#include "app/MenuMgr.h"
+#include "app/frameWindow.h"
+#include "foundation/ToolbarDispatch.h"
+#include "shell/AppPaths.h"
+#include "shell/StringTable.h"
+#include "shell/ToolbarControl.h"
+
+namespace {
+
+ToolbarWindows*& installedWindows()
+{
+    static ToolbarWindows* windows = nullptr;
+    return windows;
+}
+
+constexpr int kBarStateVertical = 1;
+constexpr int kBarStateFloating = 2;
+constexpr int kBarStateHidden = 3;
+
+std::string paneName(int slot)
+{
+    return "toolbar" + std::to_string(slot);
+}
+
+// A picture by name: a path as it stands, a bare name among the program's
+// toolbar pictures (".png"), then in the user's toolbar folder.
+bool loadPicture(const std::string& name, wxImage& image)
+{
+    std::vector<std::string> paths;
+    if (name.find('/') != std::string::npos) {
+        paths.push_back(name);
+    } else {
+        paths.push_back(getToolbarsFolder() + name + ".png");
+        paths.push_back(getUserToolbarsFolder() + name + ".png");
+        paths.push_back(getUserToolbarsFolder() + name + ".bmp");
+    }
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            continue;
+        }
+        wxLogNull quiet;
+        if (image.LoadFile(wxString::FromUTF8(path)) && image.IsOk()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string tipOf(int32_t id)
+{
+    if (isLibraryItemCommand(id)) {
+        return ToolbarMgr::getInstance().getLibraryItemText(id);
+    }
+    std::string text = getCommandMenuText(id);
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    if (const size_t tab = text.find('\t'); tab != std::string::npos) {
+        text.erase(tab);
+    }
+    return text;
+}
+
+} // namespace
+
+ToolbarWindows::ToolbarWindows(wxFrame* frame) : mFrame(frame) {}
+
+ToolbarWindows::~ToolbarWindows()
+{
+    if (installedWindows() == this) {
+        installedWindows() = nullptr;
+    }
+}
+
+void ToolbarWindows::install(wxFrame* frame)
+{
+    if (installedWindows() != nullptr || frame == nullptr) {
+        return;
+    }
+    installedWindows() = new ToolbarWindows(frame);
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    ToolbarMgr::setCommandPoster([](int32_t command) { postCommandToFrame(command); });
+    manager.setToolbarFolder(getUserToolbarsFolder());
+    manager.setWindowHost(installedWindows());
+    manager.reloadToolbars();
+    // The frame's window going ends the windows with it.
+    frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetWindow() == frame && installedWindows() != nullptr) {
+            ToolbarMgr::getInstance().setWindowHost(nullptr);
+            delete installedWindows();
+        }
+    });
+}
+
+ToolbarWindows* ToolbarWindows::get()
+{
+    return installedWindows();
+}
+
+const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
+{
+    std::unique_ptr<wxBitmap>& held = mPictures[commandId];
+    if (!held) {
+        held = std::make_unique<wxBitmap>();
+        for (const std::string& name : pictureCandidates(commandId)) {
+            wxImage image;
+            if (!name.empty() && loadPicture(name, image)) {
+                if (image.GetWidth() != 20 || image.GetHeight() != 20) {
+                    image.Rescale(20, 20);
+                }
+                *held = wxBitmap(image);
+                break;
+            }
+        }
+    }
+    return *held;
+}
+
+wxAuiToolBar* ToolbarWindows::getBar(int slot) const
+{
+    const auto found = mBars.find(slot);
+    return found != mBars.end() ? found->second : nullptr;
+}
+
+void ToolbarWindows::fillBar(int slot, wxAuiToolBar& bar)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    if (toolbar == nullptr) {
+        return;
+    }
+    bar.ClearTools();
+    const bool dropDown = manager.isDropDownStyle();
+    for (const int32_t id : toolbar->buttons) {
+        const ToolbarControl& control = manager.getControl(id);
+        if (id < 0 || control.asButton().isNull()) {
+            continue;
+        }
+        const bool group = control.hasChildren() && dropDown;
+        const int32_t shown = group ? toolbar->shownCommand(id) : id;
+        // Only plain tools can carry an arrow: a group's button shows its
+        // mode as a held-down (sticky) tool instead of a checked one.
+        const wxItemKind kind =
+            control.getKind() == kToolbarCommandKind || group ? wxITEM_NORMAL : wxITEM_CHECK;
+        const std::string tip = tipOf(shown);
+        const std::string prompt = hasResourceString(shown) ? loadResourceString(shown) : tip;
+        bar.AddTool(id, wxString::FromUTF8(tip), pictureOf(shown), wxNullBitmap, kind,
+                    manager.getShowToolTips() ? wxString::FromUTF8(tip) : wxString(), wxString::FromUTF8(prompt),
+                    nullptr);
+        if (group) {
+            bar.SetToolDropDown(id, true);
+        }
+        bar.EnableTool(id, control.isEnabled());
+        const bool pressed = manager.isButtonPressed(shown) || manager.isCommandChecked(shown);
+        if (kind == wxITEM_CHECK) {
+            bar.ToggleTool(id, pressed);
+        } else if (group) {
+            bar.SetToolSticky(id, pressed);
+        }
+    }
+    bar.Realize();
+}
+
+void ToolbarWindows::createBar(int slot)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    if (toolbar == nullptr || mBars.count(slot) != 0) {
+        return;
+    }
+    const bool vertical = toolbar->settings[1] == kBarStateVertical;
+    auto* bar = new wxAuiToolBar(mFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | (vertical ? wxAUI_TB_VERTICAL : wxAUI_TB_HORIZONTAL));
+    bar->SetToolBitmapSize(wxSize(20, 20));
+    bar->SetName(wxString::FromUTF8(toolbar->name));
+    mBars[slot] = bar;
+    fillBar(slot, *bar);
+    bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) { onToolClicked(slot, event.GetId()); });
+    bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this, slot](wxAuiToolBarEvent& event) {
+        if (event.IsDropDownClicked()) {
+            onDropDown(slot, event.GetId());
+        } else {
+            onToolClicked(slot, event.GetId());
+        }
+    });
+
+    wxAuiPaneInfo pane;
+    pane.Name(wxString::FromUTF8(paneName(slot))).Caption(wxString::FromUTF8(toolbar->name)).ToolbarPane();
+    const int row = std::max(0, toolbar->settings[2]);
+    const int offset = std::max(0, toolbar->settings[3]);
+    switch (toolbar->settings[6]) {
+    case 1:
+        pane.Bottom();
+        break;
+    case 2:
+        pane.Left();
+        break;
+    case 3:
+        pane.Right();
+        break;
+    default:
+        pane.Top();
+        break;
+    }
+    if (toolbar->settings[1] == kBarStateFloating) {
+        pane.Float().FloatingPosition(toolbar->settings[2], toolbar->settings[3]);
+    } else {
+        pane.Row(row).Position(offset);
+    }
+    pane.Show(false);
+    if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
+        frame->getFrameLayout()->AddPane(bar, pane);
+    }
+}
+
+void ToolbarWindows::rebuildBar(int slot)
+{
+    if (wxAuiToolBar* bar = getBar(slot)) {
+        fillBar(slot, *bar);
+        if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
+            wxAuiPaneInfo& pane = frame->getFrameLayout()->GetPane(bar);
+            if (pane.IsOk()) {
+                pane.BestSize(bar->GetBestSize());
+            }
+            frame->getFrameLayout()->Update();
+        }
+    }
+}
+
+void ToolbarWindows::destroyBars()
+{
+    auto* frame = dynamic_cast<frameWindow*>(mFrame);
+    for (auto& [slot, bar] : mBars) {
+        if (frame != nullptr && frame->getFrameLayout() != nullptr) {
+            frame->getFrameLayout()->DetachPane(bar);
+        }
+        bar->Destroy();
+    }
+    mBars.clear();
+    mPictures.clear();
+}
+
+void ToolbarWindows::showBars(const std::vector<int>& shown)
+{
+    auto* frame = dynamic_cast<frameWindow*>(mFrame);
+    if (frame == nullptr || frame->getFrameLayout() == nullptr) {
+        return;
+    }
+    wxAuiManager& layout = *frame->getFrameLayout();
+    bool changed = false;
+    for (auto& [slot, bar] : mBars) {
+        wxAuiPaneInfo& pane = layout.GetPane(bar);
+        const bool show = std::find(shown.begin(), shown.end(), slot) != shown.end();
+        if (pane.IsOk() && pane.IsShown() != show) {
+            pane.Show(show);
+            changed = true;
+        }
+    }
+    if (changed) {
+        layout.Update();
+    }
+}
+
+void ToolbarWindows::enableTool(int32_t commandId, bool enabled)
+{
+    for (auto& [slot, bar] : mBars) {
+        if (bar->FindTool(commandId) != nullptr) {
+            bar->EnableTool(commandId, enabled);
+            bar->Refresh(false);
+        }
+    }
+}
+
+void ToolbarWindows::checkTool(int32_t commandId, bool checked)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    for (auto& [slot, bar] : mBars) {
+        const ToolbarVar* toolbar = manager.getToolbar(slot);
+        if (toolbar == nullptr) {
+            continue;
+        }
+        for (const int32_t id : toolbar->buttons) {
+            const bool group = manager.hasChildren(id) && manager.isDropDownStyle();
+            const int32_t shown = group ? toolbar->shownCommand(id) : id;
+            wxAuiToolBarItem* item = bar->FindTool(id);
+            if (shown != commandId || item == nullptr || manager.getControl(id).getKind() == kToolbarCommandKind) {
+                continue;
+            }
+            if (item->GetKind() == wxITEM_CHECK) {
+                bar->ToggleTool(id, checked);
+            } else {
+                bar->SetToolSticky(id, checked);
+            }
+            bar->Refresh(false);
+        }
+    }
+}
+
+void ToolbarWindows::onToolClicked(int slot, int32_t toolId)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    if (manager.isCustomizing()) {
+        return;
+    }
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    if (toolbar == nullptr) {
+        return;
+    }
+    const bool group = manager.hasChildren(toolId) && manager.isDropDownStyle();
+    const int32_t command = group ? toolbar->shownCommand(toolId) : toolId;
+    manager.pressAndPost(group ? toolId : command, command, true);
+    // A check tool that was already down stays down: the mode stays.
+    if (wxAuiToolBar* bar = getBar(slot); bar != nullptr && manager.getControl(command).getKind() == kToolbarModeKind) {
+        if (bar->FindTool(toolId) != nullptr && bar->FindTool(toolId)->GetKind() == wxITEM_CHECK) {
+            bar->ToggleTool(toolId, true);
+        }
+        bar->Refresh(false);
+    }
+}
+
+int32_t ToolbarWindows::onDropDown(int slot, int32_t groupId)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    wxAuiToolBar* bar = getBar(slot);
+    if (bar == nullptr || !manager.hasChildren(groupId)) {
+        return 0;
+    }
+    wxMenu flyout;
+    for (const int32_t child : manager.getControl(groupId).getChildren()) {
+        const ToolbarControl& control = manager.getControl(child);
+        wxMenuItem* item = new wxMenuItem(&flyout, child, wxString::FromUTF8(tipOf(child)), wxEmptyString,
+                                          control.getKind() == kToolbarToggleKind ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (control.getKind() != kToolbarToggleKind) {
+            item->SetBitmap(pictureOf(child));
+        }
+        flyout.Append(item);
+        item->Enable(control.asButton().isNull() || control.isEnabled());
+        if (item->IsCheckable()) {
+            item->Check(manager.isCommandChecked(child));
+        }
+    }
+    const wxRect rect = bar->GetToolRect(groupId);
+    const int chosen = bar->GetPopupMenuSelectionFromUser(flyout, rect.GetBottomLeft());
+    if (chosen == wxID_NONE || chosen <= 0) {
+        return 0;
+    }
+    manager.chooseChild(slot, groupId, chosen);
+    return chosen;
+}
