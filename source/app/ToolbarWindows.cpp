@@ -27,6 +27,36 @@ constexpr int kBarStateVertical = 1;
 constexpr int kBarStateFloating = 2;
 constexpr int kBarStateHidden = 3;
 
+// The size of a docked bar with its buttons; an empty bar (the Edit toolbar
+// before a selection) keeps the height of one button row, so that the plan
+// below does not move when its buttons come and go.
+// The Edit toolbar is given room for a selection's usual tools, so that its
+// width too stays while a selection changes.
+constexpr int kEditToolbarRoom = 16;
+
+wxSize barSize(wxAuiToolBar& bar, wxWindow* parent, bool editToolbar)
+{
+    static int rowHeight = 0;
+    if (rowHeight == 0) {
+        auto* probe = new wxAuiToolBar(parent, wxID_ANY);
+        probe->SetToolBitmapSize(wxSize(20, 20));
+        probe->AddTool(wxID_ANY, wxString(), wxBitmap(20, 20));
+        probe->Realize();
+        rowHeight = probe->GetBestSize().y;
+        probe->Destroy();
+    }
+    wxSize size = bar.GetBestSize();
+    size.y = std::max(size.y, rowHeight);
+    size.x = std::max(size.x, editToolbar ? kEditToolbarRoom * rowHeight : rowHeight);
+    return size;
+}
+
+bool isEditBar(int slot)
+{
+    const ToolbarVar* toolbar = ToolbarMgr::getInstance().getToolbar(slot);
+    return toolbar != nullptr && toolbar->padState == kEditPadState;
+}
+
 std::string paneName(int slot)
 {
     return "toolbar" + std::to_string(slot);
@@ -218,6 +248,8 @@ void ToolbarWindows::createBar(int slot)
         pane.Row(row).Position(offset);
     }
     pane.Show(false);
+    const wxSize size = barSize(*bar, mFrame, isEditBar(slot));
+    pane.MinSize(size).BestSize(size);
     if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
         frame->getFrameLayout()->AddPane(bar, pane);
     }
@@ -225,15 +257,27 @@ void ToolbarWindows::createBar(int slot)
 
 void ToolbarWindows::rebuildBar(int slot)
 {
-    if (wxAuiToolBar* bar = getBar(slot)) {
-        fillBar(slot, *bar);
-        if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
-            wxAuiPaneInfo& pane = frame->getFrameLayout()->GetPane(bar);
-            if (pane.IsOk()) {
-                pane.BestSize(bar->GetBestSize());
-            }
-            frame->getFrameLayout()->Update();
-        }
+    wxAuiToolBar* bar = getBar(slot);
+    if (bar == nullptr) {
+        return;
+    }
+    fillBar(slot, *bar);
+    auto* frame = dynamic_cast<frameWindow*>(mFrame);
+    wxAuiPaneInfo* pane = frame != nullptr && frame->getFrameLayout() != nullptr
+                              ? &frame->getFrameLayout()->GetPane(bar)
+                              : nullptr;
+    if (pane == nullptr || !pane->IsOk()) {
+        return;
+    }
+    // The frame is laid out again only when the bar's size changed: a new
+    // layout resizes the windows below, which would disturb a drag in the
+    // plan that changed the Edit toolbar's tools.
+    const wxSize size = barSize(*bar, mFrame, isEditBar(slot));
+    if (pane->best_size != size) {
+        pane->MinSize(size).BestSize(size);
+        frame->getFrameLayout()->Update();
+    } else {
+        bar->Refresh(false);
     }
 }
 

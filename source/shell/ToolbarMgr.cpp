@@ -451,9 +451,6 @@ int ToolbarMgr::createToolbar(int row, int state)
         made.settings[c] = mLayout.cell(state, row, c);
     }
     made.settings[0] = state;
-    if (state == kEditPadState) {
-        made.settings[5] = 1;
-    }
     for (int c = ToolbarLayoutTable::kFirstButtonCell; c < ToolbarLayoutTable::kCells; ++c) {
         const int32_t id = mLayout.cell(state, row, c);
         if (id != -1 && isToolbarCommand(id)) {

@@ -153,7 +153,8 @@ TEST_F(ToolbarManager, PadStatesDecideTheToolbarsShown)
                              "0 0 0 0 1 1 0\n359 375\n"
                              "10 0 1 0 1 1 0\n401\n"
                              "4 0 0 0 1 1 0\n564\n"
-                             "0 0 2 0 1 0 0\n102\n";
+                             "0 0 2 0 1 0 0\n102\n"
+                             "12 0 1 700 1 1 0\n-1\n";
     const std::string path = write("pads.toolbar", text);
     manager().resetLayout();
     manager().loadToolbarFile(path, {});
@@ -198,8 +199,10 @@ TEST_F(ToolbarManager, ModesReturnToTheSavedMode)
     EXPECT_EQ(manager().getCurrentMode(0), 401);
     manager().setCurrentMode(-1);
     EXPECT_EQ(manager().getCurrentMode(0), 360);
+    // The saved mode is used once: a later return stays in the mode then current.
+    manager().setCurrentMode(362);
     manager().setCurrentMode(-1);
-    EXPECT_EQ(manager().getCurrentMode(0), 360);
+    EXPECT_EQ(manager().getCurrentMode(0), 362);
     manager().setCurrentMode(359);
     int32_t mode = 362;
     manager().enableCommand(362, false);
