@@ -9,6 +9,10 @@
 #include <wx/menu.h>
 
 #include "app/MenuMgr.h"
+#include "error/MessagingSystem.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
+#include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "foundation/ToolbarDispatch.h"
 #include "shell/AppPaths.h"
@@ -119,6 +123,23 @@ void ToolbarWindows::install(wxFrame* frame)
     installedWindows() = new ToolbarWindows(frame);
     ToolbarMgr& manager = ToolbarMgr::getInstance();
     ToolbarMgr::setCommandPoster([](int32_t command) { postCommandToFrame(command); });
+    // A library-item button without its object lets the user choose one in
+    // the library chooser: the least form of its dialog.
+    libraryItemButton::setDialogRunner([](libraryItemButton& button) {
+        if (getFrontView() == nullptr || gFrameWindow == nullptr) {
+            getMessagingSystem().assertionFailed("libraryItemButton", __LINE__, 0, "currentView != NULL");
+            return;
+        }
+        libraryManager& library = libraryManager::getInstance();
+        if (!library.chooseFromLibrary(gFrameWindow, ~uint32_t{0})) {
+            return;
+        }
+        if (const std::shared_ptr<libObjectElement> chosen = library.getChosenElement()) {
+            button.mAssigned = true;
+            button.mItem = library.getCurrentItem();
+            button.mName = chosen->getName();
+        }
+    });
     manager.setToolbarFolder(getUserToolbarsFolder());
     manager.setWindowHost(installedWindows());
     manager.reloadToolbars();

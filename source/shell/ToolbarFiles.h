@@ -95,6 +95,17 @@ struct libraryItemButton {
     // "Place " and the name when bound, else "Place Library Object".
     std::string getCommandText() const;
     void setAssigned(bool assigned);
+
+    // The button's action: an unbound button opens its dialog; a bound one
+    // makes its library object the active element and starts placing it.
+    // False when nothing is placed (no object, or one that cannot be loaded).
+    bool activate();
+    // Runs the dialog that binds the button to a library object.
+    void openDialog();
+    // What runs that dialog (the application installs it); installing one
+    // answers the one it replaced.
+    using DialogRunner = std::function<void(libraryItemButton& button)>;
+    static DialogRunner setDialogRunner(DialogRunner runner);
 };
 
 // Reads "libraryItems.tbdata": every record, in file order, later ones

@@ -327,3 +327,32 @@ TEST_F(ToolbarManager, LibraryItemButtonsFindTheirPicturesAndFreeIds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LibraryItemButton, AnUnboundButtonAsksForItsObjectAndABoundOnePlacesOnlyWhatLoads)
+{
+    int asked = 0;
+    const libraryItemButton::DialogRunner previous =
+        libraryItemButton::setDialogRunner([&asked](libraryItemButton& button) {
+            ++asked;
+            button.mAssigned = true;
+            button.mName = "Oak Table";
+        });
+    libraryItemButton button(23001);
+    EXPECT_FALSE(button.activate());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(button.mAssigned);
+    EXPECT_EQ(button.getCommandText(), "Place Oak Table");
+    // Bound to an object that names no library database: nothing is placed
+    // and nothing asked.
+    EXPECT_FALSE(button.activate());
+    EXPECT_EQ(asked, 1);
+    button.setAssigned(false);
+    EXPECT_EQ(button.getCommandText(), "Place Library Object");
+    EXPECT_FALSE(button.activate());
+    EXPECT_EQ(asked, 2);
+    libraryItemButton::setDialogRunner(previous);
+}
+
+} // namespace
