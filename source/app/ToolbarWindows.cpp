@@ -6,7 +6,9 @@
 #include <wx/aui/auibar.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include "app/MenuMgr.h"
 #include "error/MessagingSystem.h"
@@ -15,6 +17,7 @@
 #include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "foundation/ToolbarDispatch.h"
+#include "host/FontFaces.h"
 #include "shell/AppPaths.h"
 #include "shell/StringTable.h"
 #include "shell/ToolbarControl.h"
@@ -53,6 +56,27 @@ wxSize barSize(wxAuiToolBar& bar, wxWindow* parent, bool editToolbar)
     size.y = std::max(size.y, rowHeight);
     size.x = std::max(size.x, editToolbar ? kEditToolbarRoom * rowHeight : rowHeight);
     return size;
+}
+
+// A button's text label as its picture: the button face, the text centred on
+// one line in the labels' face, its height 24 in the label's scale of 20.
+wxBitmap labelledPicture(const std::string& text)
+{
+    wxBitmap bitmap(20, 20);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    const int width = 16 / std::max<int>(3, static_cast<int>(text.size()));
+    wxFont font(wxFontInfo(wxSize(width * 20 / 24 + 4, 20)).FaceName(host::substituteFontFace("Tahoma")));
+    font.SetWeight(wxFONTWEIGHT_MEDIUM);
+    dc.SetFont(font);
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const wxString shown = wxString::FromUTF8(text);
+    const wxSize extent = dc.GetTextExtent(shown);
+    dc.DrawText(shown, (20 - extent.x) / 2, (20 - extent.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
 }
 
 bool isEditBar(int slot)
@@ -140,6 +164,22 @@ void ToolbarWindows::install(wxFrame* frame)
             button.mName = chosen->getName();
         }
     });
+    ToolbarMgr::setMenuEnabler([](int32_t id, bool enable) {
+        if (gMenuMgr != nullptr && gFrameWindow != nullptr && gFrameWindow->GetMenuBar() != nullptr) {
+            gMenuMgr->enableCommand(gFrameWindow->GetMenuBar(), id, enable);
+        }
+    });
+    // The toolbar commands of the frame: the sets, the two styles and the
+    // toolbars on or off.
+    frame->Bind(
+        wxEVT_MENU,
+        [](wxCommandEvent& event) {
+            ToolbarMgr::getInstance().selectToolbarSet(uint32_t(event.GetId() - kFirstToolbarSetCommand));
+        },
+        kFirstToolbarSetCommand, kToolbarSetCommandEnd - 1);
+    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { ToolbarMgr::getInstance().setToolbarStyle(true); }, 501);
+    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { ToolbarMgr::getInstance().setToolbarStyle(false); }, 502);
+    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { ToolbarMgr::getInstance().toggleToolbars(); }, 415);
     manager.setToolbarFolder(getUserToolbarsFolder());
     manager.setWindowHost(installedWindows());
     manager.reloadToolbars();
@@ -205,7 +245,9 @@ void ToolbarWindows::fillBar(int slot, wxAuiToolBar& bar)
             control.getKind() == kToolbarCommandKind || group ? wxITEM_NORMAL : wxITEM_CHECK;
         const std::string tip = tipOf(shown);
         const std::string prompt = hasResourceString(shown) ? loadResourceString(shown) : tip;
-        bar.AddTool(id, wxString::FromUTF8(tip), pictureOf(shown), wxNullBitmap, kind,
+        const std::string& label = manager.getControl(shown).asButton().getLabel();
+        const wxBitmap picture = label.empty() ? pictureOf(shown) : labelledPicture(label);
+        bar.AddTool(id, wxString::FromUTF8(tip), picture, wxNullBitmap, kind,
                     manager.getShowToolTips() ? wxString::FromUTF8(tip) : wxString(), wxString::FromUTF8(prompt),
                     nullptr);
         if (group) {

@@ -32,6 +32,12 @@ ToolbarMgr::ModeSetter& modeSetter()
     return installed;
 }
 
+ToolbarMgr::MenuEnabler& menuEnabler()
+{
+    static ToolbarMgr::MenuEnabler installed;
+    return installed;
+}
+
 ToolbarMgr::CommandPoster& commandPoster()
 {
     static ToolbarMgr::CommandPoster installed;
@@ -47,6 +53,11 @@ constexpr int kPrefDropDownToolbars = 186;
 constexpr int kNewEmptyToolbarRow = 999;
 constexpr int kRowsCell = 4;
 constexpr const char* kSetListFile = "custTBSet.dat";
+// Commands the manager handles itself or names.
+constexpr int32_t kCommandCut = 653;
+constexpr int32_t kCommandEditList = 445;
+constexpr int32_t kCommandDropDownToolbars = 501;
+constexpr int32_t kCommandParentChildToolbars = 502;
 
 // The mode each window kind starts in: the selection, or for the 3D views
 // the camera orbit.
@@ -87,6 +98,11 @@ ToolbarMgr::ToolbarMgr()
 ToolbarMgr::ModeSetter ToolbarMgr::setModeSetter(ModeSetter setter)
 {
     return std::exchange(modeSetter(), std::move(setter));
+}
+
+ToolbarMgr::MenuEnabler ToolbarMgr::setMenuEnabler(MenuEnabler enabler)
+{
+    return std::exchange(menuEnabler(), std::move(enabler));
 }
 
 ToolbarMgr::CommandPoster ToolbarMgr::setCommandPoster(CommandPoster poster)
@@ -619,6 +635,49 @@ void ToolbarMgr::showEditToolbar(const std::vector<int32_t>& commandIds)
             mHost->rebuildBar(mEditToolbarSlot);
         }
     }
+    if (!menuEnabler()) {
+        return;
+    }
+    for (const int32_t id : {kCommandOpenObject, kCommandCopyPaste, kCommandCut, kCommandEditList}) {
+        menuEnabler()(id, false);
+    }
+    for (const int32_t id : commandIds) {
+        if (id >= 0) {
+            menuEnabler()(id, true);
+        }
+        if (id == kCommandCopyPaste) {
+            menuEnabler()(kCommandCut, true);
+        }
+    }
+}
+
+void ToolbarMgr::setButtonLabel(int32_t commandId, const std::string& text)
+{
+    if (!isToolbarCommand(commandId) || !getControl(commandId).setLabel(text, true)) {
+        return;
+    }
+    for (int slot = 0; slot < getToolbarCount() && mHost != nullptr; ++slot) {
+        // The button itself, or a group's button that may show it.
+        const std::vector<int32_t>& buttons = mToolbars[size_t(slot)].buttons;
+        const bool holds = std::any_of(buttons.begin(), buttons.end(), [this, commandId](int32_t id) {
+            const std::vector<int32_t>& children = getControl(id).getChildren();
+            return id == commandId || std::find(children.begin(), children.end(), commandId) != children.end();
+        });
+        if (holds) {
+            mHost->rebuildBar(slot);
+        }
+    }
+}
+
+void ToolbarMgr::setToolbarStyle(bool dropDown)
+{
+    setButtonPressed(kCommandDropDownToolbars, dropDown);
+    setButtonPressed(kCommandParentChildToolbars, !dropDown);
+    if (dropDown == mDropDownToolbars) {
+        return;
+    }
+    getPrefMgr().setFlag(kPrefDropDownToolbars, dropDown);
+    reloadToolbars();
 }
 
 // --- Library-item buttons --------------------------------------------------------------

@@ -236,8 +236,21 @@ public:
     // A child chosen from a group's flyout on a toolbar slot: the group's
     // button there shows it, and it runs.
     void chooseChild(int slot, int32_t groupId, int32_t childId);
-    // The Edit toolbar shows the selection's tools.
+    // The Edit toolbar shows the selection's tools; with a menu, the
+    // selection's commands are enabled and the other edit commands (Open,
+    // Copy/Paste, Cut, and the edit command list) disabled.
     void showEditToolbar(const std::vector<int32_t>& commandIds);
+    // What enables a command in the frame's menu and on the toolbars (the
+    // shell installs it when the frame has a menu bar).
+    using MenuEnabler = std::function<void(int32_t commandId, bool enable)>;
+    static MenuEnabler setMenuEnabler(MenuEnabler enabler);
+    // Gives a command's button a text label drawn into its picture (the
+    // floor button's floor); the toolbars holding it are rebuilt when the
+    // text changed.
+    void setButtonLabel(int32_t commandId, const std::string& text);
+    // Switches between drop-down and parent-child toolbars: the preference
+    // is stored and the toolbars are built anew when the style changed.
+    void setToolbarStyle(bool dropDown);
     // A disabled mode is replaced by the pad state's default mode.
     void checkModeAvailable(int32_t& commandId) const;
     bool isCommandChecked(int32_t commandId) const;

@@ -247,6 +247,40 @@ TEST_F(ToolbarManager, ADatSetIsReadAsToolbarNextTimeAndItsButtonAloneIsChecked)
     EXPECT_EQ(manager().getToolbar(1)->buttons, (std::vector<int32_t>{104}));
 }
 
+TEST_F(ToolbarManager, TheEditToolbarsCommandsAreEnabledInTheMenuAndTheOthersNot)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("menu.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n12 0 1 0 1 1 0\n-1\n"), {});
+    std::vector<std::pair<int32_t, bool>> menu;
+    const ToolbarMgr::MenuEnabler previous =
+        ToolbarMgr::setMenuEnabler([&menu](int32_t id, bool enable) { menu.emplace_back(id, enable); });
+    manager().showEditToolbar({652, 654, -1});
+    ToolbarMgr::setMenuEnabler(previous);
+    const std::vector<std::pair<int32_t, bool>> expected = {{651, false}, {652, false}, {653, false}, {445, false},
+                                                            {652, true},  {653, true},  {654, true}};
+    EXPECT_EQ(menu, expected);
+    EXPECT_EQ(manager().getToolbar(manager().getEditToolbarSlot())->buttons, (std::vector<int32_t>{652, 654}));
+}
+
+TEST_F(ToolbarManager, AButtonLabelRebuildsTheToolbarsHoldingItOnlyWhenItChanges)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(
+        write("label.toolbar", "Tovel Toolbar File: 9.0\n10 1 2 1\n0 0 0 0 1 1 0\n685 359\n0 0 1 0 1 1 0\n101\n"),
+        {});
+    host.rebuilt.clear();
+    manager().setButtonLabel(685, "2");
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1}));
+    EXPECT_EQ(manager().getControl(685).asButton().getLabel(), "2");
+    manager().setButtonLabel(685, "2");
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1}));
+    manager().setButtonLabel(685, "A");
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1, 1}));
+    // A new set clears the labels.
+    manager().resetLayout();
+    EXPECT_EQ(manager().getControl(685).asButton().getLabel(), "");
+}
+
 // "libraryItems.tbdata" as written by each version.
 struct ItemFile : testing_support::LittleEndianBytes<ItemFile> {
 };
