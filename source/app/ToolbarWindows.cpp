@@ -130,6 +130,8 @@ std::string tipOf(int32_t id)
 
 } // namespace
 
+wxIMPLEMENT_DYNAMIC_CLASS(ToolbarFlyoutMenu, wxMenu);
+
 ToolbarWindows::ToolbarWindows(wxFrame* frame) : mFrame(frame) {}
 
 ToolbarWindows::~ToolbarWindows()
@@ -442,7 +444,7 @@ int32_t ToolbarWindows::onDropDown(int slot, int32_t groupId)
     if (bar == nullptr || !manager.hasChildren(groupId)) {
         return 0;
     }
-    wxMenu flyout;
+    ToolbarFlyoutMenu flyout(slot, groupId);
     for (const int32_t child : manager.getControl(groupId).getChildren()) {
         const ToolbarControl& control = manager.getControl(child);
         wxMenuItem* item = new wxMenuItem(&flyout, child, wxString::FromUTF8(tipOf(child)), wxEmptyString,

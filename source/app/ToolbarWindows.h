@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/menu.h>
+
 #include "shell/ToolbarMgr.h"
 
 class wxAuiToolBar;
@@ -16,6 +18,21 @@ class wxAuiToolBarEvent;
 class wxBitmap;
 class wxCommandEvent;
 class wxFrame;
+
+// The pop-up menu of a group's children, opened from a toolbar's arrow: it
+// remembers the toolbar slot and the group it lists (-1 for none).
+class ToolbarFlyoutMenu : public wxMenu {
+public:
+    ToolbarFlyoutMenu() = default;
+    ToolbarFlyoutMenu(int slot, int32_t groupId) : mSlot(slot), mGroupId(groupId) {}
+    int getSlot() const { return mSlot; }
+    int32_t getGroupId() const { return mGroupId; }
+
+private:
+    int mSlot = -1;
+    int32_t mGroupId = -1;
+    wxDECLARE_DYNAMIC_CLASS(ToolbarFlyoutMenu);
+};
 
 class ToolbarWindows : public ToolbarWindowHost {
 public:

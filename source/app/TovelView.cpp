@@ -766,6 +766,7 @@ void TovelView::updateCommandState(int flags)
         // the window's own state then refines its menus.
         ToolbarMgr::getInstance().setPadState(kind, false);
         CommandData::enableForWindowKind(kind);
+        ToolbarMgr::getInstance().updateDropDownButtons();
     }
     if ((flags & 0x8000) == 0 && mMdiWindow != nullptr) {
         mMdiWindow->refreshMenus();

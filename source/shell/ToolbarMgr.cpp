@@ -617,6 +617,35 @@ void ToolbarMgr::chooseChild(int slot, int32_t groupId, int32_t childId)
     pressAndPost(groupId, childId, true);
 }
 
+void ToolbarMgr::updateDropDownButtons()
+{
+    if (!mDropDownToolbars) {
+        return;
+    }
+    for (const int slot : mShownSlots) {
+        ToolbarVar& toolbar = mToolbars[size_t(slot)];
+        bool changed = false;
+        for (const int32_t id : toolbar.buttons) {
+            const ToolbarControl& group = getControl(id);
+            if (!group.hasChildren()) {
+                continue;
+            }
+            const int32_t shown = toolbar.shownCommand(id);
+            if (isToolbarCommand(shown) && getControl(shown).isEnabled()) {
+                continue;
+            }
+            const int32_t enabled = group.asButton().firstEnabledChild();
+            if (enabled != -1 && enabled != shown) {
+                toolbar.shownChild[id] = enabled;
+                changed = true;
+            }
+        }
+        if (changed && mHost != nullptr) {
+            mHost->rebuildBar(slot);
+        }
+    }
+}
+
 void ToolbarMgr::showEditToolbar(const std::vector<int32_t>& commandIds)
 {
     if (!mToolbarsShown || commandIds.empty()) {

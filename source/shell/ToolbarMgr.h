@@ -236,6 +236,10 @@ public:
     // A child chosen from a group's flyout on a toolbar slot: the group's
     // button there shows it, and it runs.
     void chooseChild(int slot, int32_t groupId, int32_t childId);
+    // With drop-down toolbars, a group's button that shows a disabled child
+    // shows the group's first enabled child instead (after a window was
+    // activated and its commands enabled).
+    void updateDropDownButtons();
     // The Edit toolbar shows the selection's tools; with a menu, the
     // selection's commands are enabled and the other edit commands (Open,
     // Copy/Paste, Cut, and the edit command list) disabled.

@@ -281,6 +281,42 @@ TEST_F(ToolbarManager, AButtonLabelRebuildsTheToolbarsHoldingItOnlyWhenItChanges
     EXPECT_EQ(manager().getControl(685).asButton().getLabel(), "");
 }
 
+TEST_F(ToolbarManager, AGroupButtonShowsItsChosenChildOrAnEnabledOne)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("groups.toolbar", "Tovel Toolbar File: 9.0\n10 1 2 1\n0 0 0 0 1 1 0\n375 359\n"),
+                              {});
+    manager().setPadState(0, false);
+    ToolbarVar* plan = manager().getToolbar(1);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->shownCommand(375), 360);
+    int32_t posted = 0;
+    const ToolbarMgr::CommandPoster previous = ToolbarMgr::setCommandPoster([&posted](int32_t id) { posted = id; });
+    host.rebuilt.clear();
+    manager().chooseChild(1, 375, 362);
+    EXPECT_EQ(plan->shownCommand(375), 362);
+    EXPECT_EQ(posted, 362);
+    EXPECT_EQ(manager().getPressedModeButton(), 362);
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1}));
+    // What a window runs for the group stays its default child.
+    EXPECT_EQ(ToolbarMgr::getCommandToRun(375), 360);
+
+    // A shown child that is disabled gives way to the first enabled one.
+    manager().enableCommand(362, false);
+    manager().enableCommand(360, false);
+    manager().updateDropDownButtons();
+    EXPECT_EQ(plan->shownCommand(375), 365);
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1, 1}));
+    // An enabled child stays shown, even when an earlier one is enabled again.
+    manager().enableCommand(360, true);
+    manager().updateDropDownButtons();
+    EXPECT_EQ(plan->shownCommand(375), 365);
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1, 1}));
+    manager().enableCommand(362, true);
+    manager().pressModeButton(359);
+    ToolbarMgr::setCommandPoster(previous);
+}
+
 // "libraryItems.tbdata" as written by each version.
 struct ItemFile : testing_support::LittleEndianBytes<ItemFile> {
 };
