@@ -31,6 +31,9 @@ ToolbarWindows*& installedWindows()
 }
 
 constexpr int kBarStateVertical = 1;
+constexpr int kUnreadableCustomPicture = 272003607;
+constexpr long long kMissingButtonPicture = 314002583;
+constexpr long long kNoButtonPicture = 314001668;
 constexpr int kBarStateFloating = 2;
 constexpr int kBarStateHidden = 3;
 
@@ -203,19 +206,31 @@ ToolbarWindows* ToolbarWindows::get()
 const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
 {
     std::unique_ptr<wxBitmap>& held = mPictures[commandId];
-    if (!held) {
-        held = std::make_unique<wxBitmap>();
-        for (const std::string& name : pictureCandidates(commandId)) {
-            wxImage image;
-            if (!name.empty() && loadPicture(name, image)) {
-                if (image.GetWidth() != 20 || image.GetHeight() != 20) {
-                    image.Rescale(20, 20);
-                }
-                *held = wxBitmap(image);
-                break;
+    if (held) {
+        return *held;
+    }
+    held = std::make_unique<wxBitmap>();
+    const std::vector<std::string> names = pictureCandidates(commandId);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        wxImage image;
+        if (!name.empty() && loadPicture(name, image)) {
+            if (image.GetWidth() != 20 || image.GetHeight() != 20) {
+                image.Rescale(20, 20);
             }
+            *held = wxBitmap(image);
+            return *held;
+        }
+        std::error_code error;
+        if (isLibraryItemCommand(commandId) && i == 0 && std::filesystem::exists(name, error)) {
+            // A custom picture that is there but cannot be read: the
+            // standard picture stands in, and the user is told.
+            getMessagingSystem().report("ToolbarButton", __LINE__, kWarning, kUnreadableCustomPicture, nullptr, {});
+        } else if (name.find('/') == std::string::npos && i + 1 < names.size()) {
+            reportInternalError("ToolbarButton", __LINE__, kMissingButtonPicture);
         }
     }
+    reportInternalError("ToolbarButton", __LINE__, kNoButtonPicture);
     return *held;
 }
 

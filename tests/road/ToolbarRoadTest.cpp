@@ -2,6 +2,7 @@
 // buttons over a new plan, the Wall Tools button starts the wall tool and its
 // arrow lists the wall tools, and the toolbars follow the kind of the active
 // window.
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -40,8 +41,28 @@ constexpr int kWallToolsX = 55;
 constexpr int kWallToolsArrowX = 75;
 const road::Box kWallToolsButton{46, 83, 64, 101};
 const road::Box kAllViewsRow{10, 48, 200, 70};
+const road::Box kLaterPlanButtons{440, 85, 560, 99};
+const road::Box kLaterAllViewsButtons{110, 50, 200, 68};
 
 constexpr const char* kExteriorWallPrompt = "Draw exterior walls by pressing the left mouse button and dragging.";
+
+// How many pixels of the box are strongly coloured: the button pictures are,
+// the grey gradients of the docks and the tab strip are not.
+int colouredPixels(const road::Screenshot& shot, const road::Box& box)
+{
+    int count = 0;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (!shot.contains(x, y)) {
+                continue;
+            }
+            const uint32_t p = shot.at(x, y);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            count += std::max({r, g, b}) - std::min({r, g, b}) > 40 ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 } // namespace
 
@@ -64,15 +85,18 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
     }
     EXPECT_GE(coloursIn(*opened, kAllViewsRow), 6) << "the All Views toolbar is not shown";
 
+    const road::Rect statusBar{0, opened->height - 60, opened->width, opened->height};
+
     // Wall Tools: the click starts the exterior wall tool, whose prompt the
     // status bar shows over the plan, and a drag draws a wall.
-    const road::Rect statusBar{0, opened->height - 60, opened->width, opened->height};
     session.click(kWallToolsX, kPlanRowY);
     session.settle();
     session.moveMouse(opened->width / 2, opened->height / 2 - 200);
     const auto prompted = session.screenshotWhen(
         [&](const road::Screenshot& s) { return road::findText(s, kExteriorWallPrompt, statusBar).has_value(); });
-    EXPECT_TRUE(prompted.has_value()) << "the status bar does not show the exterior wall prompt";
+    ASSERT_TRUE(prompted.has_value());
+    EXPECT_TRUE(road::findText(*prompted, kExteriorWallPrompt, statusBar).has_value())
+        << "the status bar does not show the exterior wall prompt";
     const auto wall = session.dragAcrossMiddle();
     ASSERT_TRUE(wall.has_value());
     // The plan's canvas lies below the two toolbar rows and the window tabs.
@@ -115,8 +139,13 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
     session.settle();
     const auto materials = session.screenshot();
     ASSERT_TRUE(materials.has_value());
-    EXPECT_GT(differingPixels(*chosen, *materials, kWallToolsButton), 20) << "the Plan toolbar still shows";
-    EXPECT_GT(differingPixels(*chosen, *materials, kAllViewsRow), 50) << "the All Views toolbar still shows";
+    // Where the later buttons of the Plan toolbar and of the All Views
+    // toolbar stood, only the plain dock and tab strip remain; the three
+    // buttons of the Material toolbar come first in the top row.
+    EXPECT_EQ(colouredPixels(*materials, kLaterPlanButtons), 0) << "the Plan toolbar still shows";
+    EXPECT_EQ(colouredPixels(*materials, kLaterAllViewsButtons), 0) << "the All Views toolbar still shows";
+    EXPECT_GT(colouredPixels(*chosen, kLaterPlanButtons), 200);
+    EXPECT_GT(colouredPixels(*chosen, kLaterAllViewsButtons), 200);
 
     // Back in the plan they show again, with the chosen child still on the button.
     // The window tabs lie higher here: the materials list has one toolbar row.
@@ -126,8 +155,7 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
     session.settle();
     const auto back = session.screenshotWhen(
         [&](const road::Screenshot& s) { return differingPixels(*chosen, s, kWallToolsButton) == 0; });
-    EXPECT_TRUE(back.has_value()) << "the Plan toolbar did not come back";
-    if (back.has_value()) {
-        EXPECT_EQ(differingPixels(*chosen, *back, kAllViewsRow), 0) << "the All Views toolbar did not come back";
-    }
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(differingPixels(*chosen, *back, kWallToolsButton), 0) << "the Plan toolbar did not come back";
+    EXPECT_EQ(differingPixels(*chosen, *back, kAllViewsRow), 0) << "the All Views toolbar did not come back";
 }
