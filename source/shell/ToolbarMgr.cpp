@@ -55,6 +55,8 @@ constexpr int kRowsCell = 4;
 constexpr const char* kSetListFile = "custTBSet.dat";
 // Commands the manager handles itself or names.
 constexpr int32_t kCommandCut = 653;
+constexpr int kCustomPictureReadOnly = 272003605;
+constexpr int kCustomPictureNotDeleted = 272003604;
 constexpr int32_t kCommandEditList = 445;
 constexpr int32_t kCommandDropDownToolbars = 501;
 constexpr int32_t kCommandParentChildToolbars = 502;
@@ -749,7 +751,7 @@ int32_t ToolbarMgr::addEmptyLibraryItem()
     return id;
 }
 
-void ToolbarMgr::removeLibraryItem(int32_t commandId)
+void ToolbarMgr::removeLibraryItem(int32_t commandId, bool deleteBitmap)
 {
     if (!isLibraryItemCommand(commandId)) {
         getMessagingSystem().assertionFailed(kToolbarMgrSource, __LINE__, 0,
@@ -757,6 +759,47 @@ void ToolbarMgr::removeLibraryItem(int32_t commandId)
         return;
     }
     mLibraryItems.erase(commandId);
+    if (deleteBitmap) {
+        deleteCustomBitmap(commandId, true);
+    }
+}
+
+void ToolbarMgr::removeLibraryItemsOf(int slot, bool deleteBitmap)
+{
+    if (!isValidToolBarId(slot)) {
+        return;
+    }
+    const std::vector<int32_t> buttons = mToolbars[size_t(slot)].buttons;
+    for (const int32_t id : buttons) {
+        if (isLibraryItemCommand(id)) {
+            removeLibraryItem(id, deleteBitmap);
+        }
+    }
+}
+
+void ToolbarMgr::deleteCustomBitmap(int32_t commandId, bool refresh)
+{
+    const std::string path = customBitmapPath(commandId);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(status)) {
+        const auto writable = std::filesystem::perms::owner_write;
+        if ((status.permissions() & writable) == std::filesystem::perms::none) {
+            getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kCustomPictureReadOnly, nullptr, {},
+                                        {path});
+        } else if (!std::filesystem::remove(path, error) || error) {
+            getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kCustomPictureNotDeleted, nullptr, {});
+        }
+    }
+    if (!refresh || mHost == nullptr) {
+        return;
+    }
+    for (int slot = 0; slot < getToolbarCount(); ++slot) {
+        const std::vector<int32_t>& buttons = mToolbars[size_t(slot)].buttons;
+        if (std::find(buttons.begin(), buttons.end(), commandId) != buttons.end()) {
+            mHost->rebuildBar(slot);
+        }
+    }
 }
 
 std::string ToolbarMgr::getLibraryItemText(int32_t commandId) const

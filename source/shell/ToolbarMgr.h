@@ -266,7 +266,14 @@ public:
     const libraryItemButton& setLibraryItem(const libraryItemButton& record);
     int32_t nextFreeLibraryItemId() const;
     int32_t addEmptyLibraryItem();
-    void removeLibraryItem(int32_t commandId);
+    // Forgets a button's record; with deleteBitmap its custom picture goes too.
+    void removeLibraryItem(int32_t commandId, bool deleteBitmap = false);
+    // Forgets the records of every library-item button of a toolbar slot.
+    void removeLibraryItemsOf(int slot, bool deleteBitmap);
+    // Deletes a button's custom picture: a read-only picture (272003605) or
+    // one that cannot be deleted (272003604) is reported and stays; with
+    // refresh the toolbars holding the button show its standard picture.
+    void deleteCustomBitmap(int32_t commandId, bool refresh);
     std::map<int32_t, libraryItemButton>& getLibraryItems() { return mLibraryItems; }
     // The command's name in prompts and tool tips for a library-item button.
     std::string getLibraryItemText(int32_t commandId) const;

@@ -317,6 +317,48 @@ TEST_F(ToolbarManager, AGroupButtonShowsItsChosenChildOrAnEnabledOne)
     ToolbarMgr::setCommandPoster(previous);
 }
 
+TEST_F(ToolbarManager, ACustomPictureGoesWithItsButtonUnlessItCannot)
+{
+    constexpr int kReadOnly = 272003605;
+    constexpr int kNotDeleted = 272003604;
+    manager().setLibraryItem(libraryItemButton(23003));
+    const std::filesystem::path picture = mFolder / "cust_3.bmp";
+    testing_support::writeFile(picture, "BM");
+    {
+        ReportWatch watch;
+        manager().removeLibraryItem(23003, true);
+        EXPECT_FALSE(std::filesystem::exists(picture));
+        EXPECT_EQ(manager().getLibraryItems().count(23003), 0u);
+        EXPECT_TRUE(watch.added().empty());
+    }
+    // A read-only picture stays, and the user is told; the record goes regardless.
+    manager().setLibraryItem(libraryItemButton(23003));
+    testing_support::writeFile(picture, "BM");
+    std::filesystem::permissions(picture, std::filesystem::perms::owner_read);
+    {
+        ReportWatch watch;
+        manager().removeLibraryItem(23003, true);
+        EXPECT_TRUE(std::filesystem::exists(picture));
+        EXPECT_EQ(watch.countCode(kReadOnly), 1);
+        EXPECT_EQ(manager().getLibraryItems().count(23003), 0u);
+    }
+    std::filesystem::permissions(picture, std::filesystem::perms::owner_all);
+    std::filesystem::remove(picture);
+    // One that cannot be deleted (here a folder in its place that holds a file).
+    std::filesystem::create_directories(picture / "inside");
+    {
+        ReportWatch watch;
+        manager().deleteCustomBitmap(23003, false);
+        EXPECT_EQ(watch.countCode(kNotDeleted), 1);
+    }
+    std::filesystem::remove_all(picture);
+    // Keeping the picture keeps the file.
+    manager().setLibraryItem(libraryItemButton(23004));
+    testing_support::writeFile(mFolder / "cust_4.bmp", "BM");
+    manager().removeLibraryItem(23004, false);
+    EXPECT_TRUE(std::filesystem::exists(mFolder / "cust_4.bmp"));
+}
+
 // "libraryItems.tbdata" as written by each version.
 struct ItemFile : testing_support::LittleEndianBytes<ItemFile> {
 };
