@@ -177,17 +177,17 @@ void ToolbarWindows::install(wxFrame* frame)
     // The toolbar commands of the frame: the sets, the two styles and the
     // toolbars on or off.
     frame->Bind(
-        wxEVT_MENU,
-        [](wxCommandEvent& event) {
-            ToolbarMgr::getInstance().selectToolbarSet(uint32_t(event.GetId() - kFirstToolbarSetCommand));
-        },
-        kFirstToolbarSetCommand, kToolbarSetCommandEnd - 1);
-    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { ToolbarMgr::getInstance().setToolbarStyle(true); }, 501);
-    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { ToolbarMgr::getInstance().setToolbarStyle(false); }, 502);
-    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { ToolbarMgr::getInstance().toggleToolbars(); }, 415);
+        wxEVT_MENU, [](wxCommandEvent& event) { runToolbarCommand(event.GetId()); }, kFirstToolbarSetCommand,
+        kToolbarSetCommandEnd - 1);
+    for (const int32_t id : {kCommandDropDownToolbars, kCommandParentChildToolbars, kCommandToggleToolbars}) {
+        frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) { runToolbarCommand(event.GetId()); }, id);
+    }
     manager.setToolbarFolder(getUserToolbarsFolder());
     manager.setWindowHost(installedWindows());
     manager.reloadToolbars();
+    // The Tools menu's pair of toolbar styles shows the one in use.
+    manager.setButtonPressed(kCommandDropDownToolbars, manager.isDropDownStyle());
+    manager.setButtonPressed(kCommandParentChildToolbars, !manager.isDropDownStyle());
     // The frame's window going ends the windows with it.
     frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
         event.Skip();

@@ -1269,6 +1269,10 @@ int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
         runLibraryItemButton(id);
         return 1;
     }
+    // The toolbar commands: the menu's commands reach the active window first.
+    if (runToolbarCommand(id)) {
+        return 1;
+    }
     if (gFrameWindow != nullptr) {
         gFrameWindow->noteUserInput();
     }

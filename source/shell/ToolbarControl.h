@@ -25,6 +25,13 @@ constexpr int kEditPadState = 12;
 constexpr int32_t kFirstToolbarSetCommand = 2000;
 constexpr int32_t kToolbarSetCommandEnd = 2050;
 bool isToolbarSetCommand(int32_t id);
+// The toolbar styles of the Tools menu, and the toolbars on or off.
+constexpr int32_t kCommandDropDownToolbars = 501;
+constexpr int32_t kCommandParentChildToolbars = 502;
+constexpr int32_t kCommandToggleToolbars = 415;
+// Runs a toolbar command that the toolbar manager answers itself (the styles,
+// the toolbars on or off, the sets); false for any other command.
+bool runToolbarCommand(int32_t id);
 // The buttons that place a library object the user bound to them.
 bool isLibraryItemCommand(int32_t id);
 

@@ -58,8 +58,6 @@ constexpr int32_t kCommandCut = 653;
 constexpr int kCustomPictureReadOnly = 272003605;
 constexpr int kCustomPictureNotDeleted = 272003604;
 constexpr int32_t kCommandEditList = 445;
-constexpr int32_t kCommandDropDownToolbars = 501;
-constexpr int32_t kCommandParentChildToolbars = 502;
 
 // The mode each window kind starts in: the selection, or for the 3D views
 // the camera orbit.
@@ -806,6 +804,24 @@ std::string ToolbarMgr::getLibraryItemText(int32_t commandId) const
 {
     const auto found = mLibraryItems.find(commandId);
     return found != mLibraryItems.end() ? found->second.getCommandText() : libraryItemButton(commandId).getCommandText();
+}
+
+bool runToolbarCommand(int32_t id)
+{
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    if (id == kCommandDropDownToolbars || id == kCommandParentChildToolbars) {
+        toolbars.setToolbarStyle(id == kCommandDropDownToolbars);
+        return true;
+    }
+    if (id == kCommandToggleToolbars) {
+        toolbars.toggleToolbars();
+        return true;
+    }
+    if (isToolbarSetCommand(id)) {
+        toolbars.selectToolbarSet(uint32_t(id - kFirstToolbarSetCommand));
+        return true;
+    }
+    return false;
 }
 
 std::string customBitmapPath(int32_t commandId)

@@ -158,4 +158,18 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(differingPixels(*chosen, *back, kWallToolsButton), 0) << "the Plan toolbar did not come back";
     EXPECT_EQ(differingPixels(*chosen, *back, kAllViewsRow), 0) << "the All Views toolbar did not come back";
+
+    // Tools > Toolbars > Parent-Child Toolbars: the groups lose their arrows
+    // (the Wall Tools button now shows the group's own picture, with no arrow
+    // beside it), and the buttons after it move up.
+    session.chooseMenu({"alt+t", "t", "p"});
+    session.settle();
+    const auto parentChild = session.screenshotWhen([&](const road::Screenshot& s) {
+        return differingPixels(*back, s, road::Box{kWallToolsButton.left, kPlanRowY - 8, 100, kPlanRowY + 8}) > 20;
+    });
+    ASSERT_TRUE(parentChild.has_value());
+    EXPECT_GT(differingPixels(*back, *parentChild, road::Box{kWallToolsButton.left, kPlanRowY - 8, 100, kPlanRowY + 8}),
+              20)
+        << "the toolbars kept their drop-down arrows";
+    EXPECT_GT(colouredPixels(*parentChild, kWallToolsButton), 50) << "the Wall Tools button is blank";
 }

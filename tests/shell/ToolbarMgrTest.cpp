@@ -359,6 +359,36 @@ TEST_F(ToolbarManager, ACustomPictureGoesWithItsButtonUnlessItCannot)
     EXPECT_TRUE(std::filesystem::exists(mFolder / "cust_4.bmp"));
 }
 
+TEST_F(ToolbarManager, TheToolbarCommandsSwitchSetsStylesAndTheToolbars)
+{
+    write("custTBSet.dat", "0\nfirst.toolbar\nsecond.toolbar\n");
+    write("first.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n101\n");
+    write("second.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n102\n");
+    ASSERT_TRUE(manager().reloadToolbars());
+    const bool dropDown = manager().isDropDownStyle();
+    EXPECT_TRUE(runToolbarCommand(2001));
+    EXPECT_EQ(manager().getSets().getCurrent(), 1u);
+    EXPECT_EQ(manager().getToolbar(1)->buttons, (std::vector<int32_t>{102}));
+
+    EXPECT_TRUE(runToolbarCommand(502));
+    EXPECT_FALSE(manager().isDropDownStyle());
+    EXPECT_TRUE(manager().isButtonPressed(502));
+    EXPECT_FALSE(manager().isButtonPressed(501));
+    EXPECT_TRUE(runToolbarCommand(501));
+    EXPECT_TRUE(manager().isDropDownStyle());
+    EXPECT_TRUE(manager().isButtonPressed(501));
+
+    manager().setPadState(0, false);
+    ASSERT_FALSE(host.shown.empty());
+    EXPECT_TRUE(runToolbarCommand(415));
+    EXPECT_FALSE(manager().areToolbarsShown());
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(runToolbarCommand(415));
+    EXPECT_FALSE(host.shown.empty());
+    EXPECT_FALSE(runToolbarCommand(101));
+    manager().setDropDownStyle(dropDown);
+}
+
 // "libraryItems.tbdata" as written by each version.
 struct ItemFile : testing_support::LittleEndianBytes<ItemFile> {
 };
