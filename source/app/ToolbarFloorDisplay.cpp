@@ -5,6 +5,13 @@
 #include "shell/TovelView.h"
 #include "document/plan.h"
 
+namespace {
+
+// "Select the current floor and reference floor": its button shows the floor.
+constexpr int32_t kFloorButtonCommand = 685;
+
+} // namespace
+
 void ToolbarMgr::updateFloorDisplay()
 {
     mFloorDisplay.clear();
@@ -15,4 +22,6 @@ void ToolbarMgr::updateFloorDisplay()
         return;
     }
     mFloorDisplay = floorPlan->isAtticFloor() ? "A" : std::to_string(floorPlan->getFloorNumber());
+    // The floor button shows the floor.
+    setButtonLabel(kFloorButtonCommand, mFloorDisplay);
 }

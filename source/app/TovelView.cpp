@@ -764,7 +764,9 @@ void TovelView::updateCommandState(int flags)
     if ((flags & 0x8000) == 0) {
         // The commands of the window's kind become available, the others not;
         // the window's own state then refines its menus.
+        ToolbarMgr::getInstance().setPadState(kind, false);
         CommandData::enableForWindowKind(kind);
+        ToolbarMgr::getInstance().updateDropDownButtons();
     }
     if ((flags & 0x8000) == 0 && mMdiWindow != nullptr) {
         mMdiWindow->refreshMenus();

@@ -1,4 +1,5 @@
 #include "app/applicationManager.h"
+#include "app/ToolbarWindows.h"
 #include "document/Document.h"
 #include "dialogwidgets/FontFaceComboCtrl.h"
 
@@ -321,6 +322,7 @@ bool applicationManager::initialize(int /*showMode*/)
     mPlanOpenFilter = getFileFilter(2390, 1);
     logLine("Initializing toolbars\n");
     ToolbarMgr::getInstance();
+    ToolbarWindows::install(mMainFrame);
     logLine("Initializing commands\n");
     CommandData::initialize();
     UserHotkeysIO(false).load(mAcceleratorTables);

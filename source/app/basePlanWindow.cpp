@@ -14,6 +14,7 @@
 #include <wx/cursor.h>
 
 #include "shell/CommandIds.h"
+#include "shell/ToolbarControl.h"
 #include "library/libraryManager.h"
 #include "symbols/ui/PlantGrowthDlg.h"
 #include "symbols/ui/zoneMapDlg.h"
@@ -1235,6 +1236,18 @@ void basePlanWindow::snapshotAndRestore()
 
 // --- Commands --------------------------------------------------------------------------
 
+void basePlanWindow::runLibraryItemButton(int32_t id)
+{
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    if (toolbars.getLibraryItems().count(id) == 0) {
+        // A button without a record: it gets an empty one, which asks for
+        // its library object.
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kWarning, 272003620, nullptr, {});
+        toolbars.setLibraryItem(libraryItemButton(id));
+    }
+    toolbars.getLibraryItems().at(id).activate();
+}
+
 int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
 {
     if (!isLive()) {
@@ -1247,10 +1260,18 @@ int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
         windowProc(wm::kCommand, 680, 0);
         return 1;
     }
-    // A flyout button stands for the command last chosen from it.
-    const int32_t mapped = ToolbarMgr::getInstance().mapFlyoutId(id);
+    // Most flyout groups run their default child; the others run themselves.
+    const int32_t mapped = ToolbarMgr::getCommandToRun(id);
     if (mapped != id) {
         return windowProc(wm::kCommand, static_cast<uint32_t>(mapped), 0);
+    }
+    if (isLibraryItemCommand(id)) {
+        runLibraryItemButton(id);
+        return 1;
+    }
+    // The toolbar commands: the menu's commands reach the active window first.
+    if (runToolbarCommand(id)) {
+        return 1;
     }
     if (gFrameWindow != nullptr) {
         gFrameWindow->noteUserInput();

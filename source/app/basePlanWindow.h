@@ -318,6 +318,8 @@ public:
     // mode back. Answers the dialog's result (0 for a command whose dialog
     // the program does not have).
     int32_t openDefaultsDialog(int32_t command, coreWindow* parent);
+    // A library-item toolbar button: places its object, or asks for one.
+    void runLibraryItemButton(int32_t id);
     // Picture (BMP,JPG,PNG): the window's picture saved in a file the user
     // names, of the type its extension names; a failure is shown. Answers
     // false after a failure.

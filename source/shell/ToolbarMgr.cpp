@@ -1,7 +1,16 @@
 #include "shell/ToolbarMgr.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <utility>
+
+#include "error/MessagingSystem.h"
+#include "foundation/VixUtil.h"
+#include "shell/CommandIds.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/ToolbarControl.h"
 
 namespace {
 
@@ -16,6 +25,92 @@ ToolbarMgr::PressedShower& pressedShower()
     static ToolbarMgr::PressedShower installed;
     return installed;
 }
+
+ToolbarMgr::ModeSetter& modeSetter()
+{
+    static ToolbarMgr::ModeSetter installed;
+    return installed;
+}
+
+ToolbarMgr::MenuEnabler& menuEnabler()
+{
+    static ToolbarMgr::MenuEnabler installed;
+    return installed;
+}
+
+ToolbarMgr::CommandPoster& commandPoster()
+{
+    static ToolbarMgr::CommandPoster installed;
+    return installed;
+}
+
+constexpr const char* kToolbarMgrSource = "ToolbarMgr";
+constexpr int kCannotReadToolbarFile = 272001057;
+constexpr int kCannotReadBackupFile = 272001058;
+constexpr int kToolbarSlotsFull = 272001033;
+constexpr int kPrefDropDownToolbars = 186;
+// The row that asks createToolbar for a new empty toolbar.
+constexpr int kNewEmptyToolbarRow = 999;
+constexpr int kRowsCell = 4;
+constexpr const char* kSetListFile = "custTBSet.dat";
+// Commands the manager handles itself or names.
+constexpr int32_t kCommandCut = 653;
+constexpr int kCustomPictureReadOnly = 272003605;
+constexpr int kCustomPictureNotDeleted = 272003604;
+constexpr int32_t kCommandEditList = 445;
+
+// The mode each window kind starts in: the selection, or for the 3D views
+// the camera orbit.
+constexpr int32_t kDefaultModes[ToolbarMgr::kPadStates] = {359, 359, 820, 820, 359, 359, 359, 820,
+                                                           820, 359, 359, 0,   0,   359, 359};
+
+// The display names of the layout states; toolbars the file leaves unnamed
+// are called by them and a number.
+const char* const kPadStateNames[ToolbarLayoutTable::kStates] = {
+    "Plan", "Elevation", "", "3D View", "Material", "Plan (CAD Mode)", "Layout", "", "", "Raytrace",
+    "All Views", "", "Edit", "Elevation (CAD Mode)", "CAD Detail", "", "", "", "", ""};
+
+bool hasFolderPart(const std::string& name)
+{
+    return name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+           (name.size() > 1 && name[1] == ':');
+}
+
+} // namespace
+
+int32_t ToolbarVar::shownCommand(int32_t groupId) const
+{
+    if (const auto found = shownChild.find(groupId); found != shownChild.end()) {
+        return found->second;
+    }
+    return ToolbarMgr::getInstance().getDefaultChild(groupId);
+}
+
+ToolbarMgr::ToolbarMgr()
+{
+    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mCurrentMode);
+    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mSavedMode);
+    mDropDownToolbars = getPrefMgr().getBool(kPrefDropDownToolbars) != 0;
+    initDefaultChildren();
+    registerCommands();
+}
+
+ToolbarMgr::ModeSetter ToolbarMgr::setModeSetter(ModeSetter setter)
+{
+    return std::exchange(modeSetter(), std::move(setter));
+}
+
+ToolbarMgr::MenuEnabler ToolbarMgr::setMenuEnabler(MenuEnabler enabler)
+{
+    return std::exchange(menuEnabler(), std::move(enabler));
+}
+
+ToolbarMgr::CommandPoster ToolbarMgr::setCommandPoster(CommandPoster poster)
+{
+    return std::exchange(commandPoster(), std::move(poster));
+}
+
+namespace {
 
 } // namespace
 
@@ -85,18 +180,32 @@ void ToolbarMgr::removeFlyout(int32_t flyoutId)
                    mFlyouts.end());
 }
 
-void ToolbarMgr::enableCommand(int32_t commandId, bool enable)
+bool ToolbarMgr::enableCommand(int32_t commandId, bool enable)
 {
+    bool previous = isCommandEnabled(commandId).value_or(true);
     for (ToolbarCommandItem& item : mItems) {
         if (item.mCommandId == commandId) {
             item.mEnabled = enable;
         }
     }
+    // The prototypes are found by id: a window switch costs one look-up per
+    // command, and only changed states reach the windows.
+    if (const auto found = mRegistry.find(commandId); found != mRegistry.end()) {
+        previous = found->second->isEnabled();
+        found->second->setEnabled(enable);
+        if (previous != enable && mHost != nullptr) {
+            mHost->enableTool(commandId, enable);
+        }
+    }
+    return previous;
 }
 
 std::optional<bool> ToolbarMgr::isCommandEnabled(int32_t commandId) const
 {
     std::optional<bool> state;
+    if (const auto found = mRegistry.find(commandId); found != mRegistry.end()) {
+        state = found->second->isEnabled();
+    }
     for (const ToolbarCommandItem& item : mItems) {
         if (item.mCommandId == commandId) {
             state = state.value_or(false) || item.mEnabled;
@@ -113,6 +222,7 @@ void ToolbarMgr::fillEditToolbar(const std::vector<int32_t>& commandIds)
             mEditToolbar.push_back(id);
         }
     }
+    showEditToolbar(commandIds);
 }
 
 void ToolbarMgr::pressModeButton(int32_t commandId)
@@ -135,6 +245,9 @@ void ToolbarMgr::setButtonPressed(int32_t commandId, bool pressed)
     if (changed && pressedShower()) {
         pressedShower()(commandId);
     }
+    if (changed && mHost != nullptr) {
+        mHost->checkTool(commandId, pressed);
+    }
 }
 
 void ToolbarMgr::setCommandHandler(int32_t commandId, std::shared_ptr<ToolbarCommandHandler> handler)
@@ -150,4 +263,569 @@ ToolbarCommandHandler* ToolbarMgr::getCommandHandler(int32_t commandId) const
 {
     const auto it = mHandlers.find(commandId);
     return it != mHandlers.end() ? it->second.get() : nullptr;
+}
+
+// --- The registry -----------------------------------------------------------------
+
+ToolbarControl& ToolbarMgr::getControl(int32_t commandId) const
+{
+    if (const auto found = mRegistry.find(commandId); found != mRegistry.end()) {
+        return *found->second;
+    }
+    return NullToolbarButton::shared();
+}
+
+bool ToolbarMgr::hasChildren(int32_t commandId) const
+{
+    return getControl(commandId).hasChildren();
+}
+
+int32_t ToolbarMgr::getGroupOf(int32_t childId) const
+{
+    for (const auto& [id, control] : mRegistry) {
+        const std::vector<int32_t>& children = control->getChildren();
+        if (std::find(children.begin(), children.end(), childId) != children.end()) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+int32_t ToolbarMgr::getDefaultChild(int32_t groupId) const
+{
+    const auto found = mDefaultChild.find(groupId);
+    return found != mDefaultChild.end() ? found->second : groupId;
+}
+
+int32_t ToolbarMgr::getGroupOfDefault(int32_t childId) const
+{
+    for (const auto& [group, child] : mDefaultChild) {
+        if (child == childId) {
+            return group;
+        }
+    }
+    return 0;
+}
+
+bool ToolbarMgr::isCommandChecked(int32_t commandId) const
+{
+    return isToggleCommandPressed(commandId);
+}
+
+void ToolbarMgr::checkModeAvailable(int32_t& commandId) const
+{
+    if (isToolbarCommand(commandId) && !getControl(commandId).isEnabled()) {
+        commandId = getDefaultMode(mPadState);
+    }
+}
+
+// --- Toolbars, the layout table and the sets -----------------------------------------
+
+std::string ToolbarMgr::resolveToolbarPath(const std::string& name) const
+{
+    if (hasFolderPart(name)) {
+        return name;
+    }
+    const std::string path = mToolbarFolder + name;
+    std::error_code error;
+    if (std::filesystem::exists(path, error) || mToolbarFolder.empty()) {
+        return path;
+    }
+    // Files named on Windows may differ in letter case from the file here.
+    const std::string lowered = toLowerCase(name);
+    for (const auto& entry : std::filesystem::directory_iterator(mToolbarFolder, error)) {
+        if (toLowerCase(entry.path().filename().string()) == lowered) {
+            return entry.path().string();
+        }
+    }
+    return path;
+}
+
+bool ToolbarMgr::reloadToolbars()
+{
+    // The style is taken when the toolbars are built: the manager may be made
+    // before the preferences are read.
+    mDropDownToolbars = getPrefMgr().getBool(kPrefDropDownToolbars) != 0;
+    mSets.setPath(resolveToolbarPath(kSetListFile));
+    mSets.read();
+    selectToolbarSet(mSets.getCurrent());
+    return true;
+}
+
+std::string ToolbarMgr::getSetPicturePath(int setNum) const
+{
+    if (setNum < 0 || size_t(setNum) >= mSets.size()) {
+        return {};
+    }
+    return resolveToolbarPath(mSets.getElementName(uint32_t(setNum)) + ".bmp");
+}
+
+void ToolbarMgr::resetLayout()
+{
+    for (auto& [id, control] : mRegistry) {
+        control->setLabel({}, false);
+    }
+    if (mHost != nullptr) {
+        mHost->destroyBars();
+    }
+    mToolbars.clear();
+    mShownSlots.clear();
+    mEditToolbarSlot = -1;
+    std::fill(std::begin(mNameCounters), std::end(mNameCounters), int16_t{0});
+    mLayout.reset();
+    mShowToolTips = true;
+}
+
+void ToolbarMgr::selectToolbarSet(uint32_t setNum)
+{
+    if (setNum >= mSets.size()) {
+        getMessagingSystem().assertionFailed(kToolbarMgrSource, __LINE__, 0, "setNum < tsToolbarElements.size()");
+        return;
+    }
+    mSets.setCurrent(setNum);
+    const std::string element = mSets.getElement(setNum);
+    const std::string path = resolveToolbarPath(element);
+    resetLayout();
+    loadToolbarFile(path, path + ".bak");
+    std::string extension = std::filesystem::path(element).extension().string();
+    if (toLowerCase(extension) == ".dat") {
+        // An old set file is read as its ".toolbar" form from now on.
+        std::filesystem::path renamed(element);
+        renamed.replace_extension(".toolbar");
+        mSets.setElement(setNum, renamed.string());
+    }
+    for (size_t n = 0; n < mSets.size() && n < size_t(kToolbarSetCommandEnd - kFirstToolbarSetCommand); ++n) {
+        setButtonPressed(kFirstToolbarSetCommand + int32_t(n), n == setNum);
+    }
+    if (mPadState == -1) {
+        layoutToolbars(false);
+    } else {
+        layoutToolbars(mPadState >= 0 && mPadState < kPadStates);
+        setCurrentMode(getDefaultMode(mPadState));
+    }
+}
+
+void ToolbarMgr::loadToolbarFile(const std::string& path, const std::string& backupPath)
+{
+    registerCommands();
+    readLibraryItemButtons(resolveToolbarPath("libraryItems.tbdata"), mLibraryItems);
+    const auto registered = [this](int32_t id) { return isToolbarCommand(id); };
+    if (!readLayout(path, mLayout, registered)) {
+        getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kCannotReadToolbarFile, nullptr, {}, {path});
+        if (!backupPath.empty()) {
+            mLayout.reset();
+            if (!readLayout(backupPath, mLayout, registered)) {
+                getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kCannotReadBackupFile, nullptr, {},
+                                            {backupPath});
+            }
+        }
+    }
+    mEditToolbarSlot = createToolbar(0, kEditPadState);
+    for (int state = 0; state < ToolbarLayoutTable::kStates; ++state) {
+        if (state == kEditPadState) {
+            continue;
+        }
+        for (int row = 0; row < ToolbarLayoutTable::kRows && mLayout.cell(state, row, kRowsCell) != -1; ++row) {
+            if (createToolbar(row, state) < 0) {
+                return;
+            }
+        }
+    }
+}
+
+int ToolbarMgr::createToolbar(int row, int state)
+{
+    if (getToolbarCount() >= kMaxToolbars) {
+        getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kToolbarSlotsFull, nullptr, {}, {});
+        return -1;
+    }
+    if (state < 0 || state >= ToolbarLayoutTable::kStates) {
+        return -1;
+    }
+    ToolbarVar toolbar;
+    toolbar.padState = state;
+    const int nameRow = row < 0 ? 0 : row;
+    const auto named = mLayout.names().find({nameRow, state});
+    if (named != mLayout.names().end() && !named->second.empty()) {
+        toolbar.name = named->second;
+    } else if (state == kEditPadState) {
+        toolbar.name = kPadStateNames[state];
+    } else {
+        toolbar.name = kPadStateNames[state] + std::to_string(mNameCounters[state]);
+    }
+    ++mNameCounters[state];
+    mToolbars.push_back(std::move(toolbar));
+    const int slot = getToolbarCount() - 1;
+    if (row == kNewEmptyToolbarRow) {
+        return slot;
+    }
+    if (row < 0) {
+        row = 0;
+    }
+    ToolbarVar& made = mToolbars.back();
+    for (int c = 1; c < ToolbarLayoutTable::kFirstButtonCell; ++c) {
+        made.settings[c] = mLayout.cell(state, row, c);
+    }
+    made.settings[0] = state;
+    for (int c = ToolbarLayoutTable::kFirstButtonCell; c < ToolbarLayoutTable::kCells; ++c) {
+        const int32_t id = mLayout.cell(state, row, c);
+        if (id != -1 && isToolbarCommand(id)) {
+            made.buttons.push_back(id);
+        }
+    }
+    if (mHost != nullptr) {
+        mHost->createBar(slot);
+    }
+    return slot;
+}
+
+ToolbarVar* ToolbarMgr::getToolbar(int index)
+{
+    if (index < 0 || index >= kMaxToolbars) {
+        getMessagingSystem().assertionFailed(kToolbarMgrSource, __LINE__, 0, "index < MAXTOOLBAR");
+        return nullptr;
+    }
+    return index < getToolbarCount() ? &mToolbars[size_t(index)] : nullptr;
+}
+
+// --- Window kinds and modes ---------------------------------------------------------
+
+bool ToolbarMgr::showsInPadState(int toolbarState, int padState)
+{
+    return toolbarState == padState || toolbarState == kEditPadState ||
+           (toolbarState == kAllViewsPadState && padState != 4 && padState != 9);
+}
+
+void ToolbarMgr::setPadState(int newmode, bool activateMode)
+{
+    if (mCustomizing) {
+        return;
+    }
+    if (newmode == mPadState) {
+        updateFloorDisplay();
+        return;
+    }
+    mPadState = newmode;
+    if (!mToolbarsShown) {
+        return;
+    }
+    layoutToolbars(newmode >= 0 && newmode < kPadStates);
+    if (newmode >= 0 && newmode < kPadStates && activateMode) {
+        setCurrentMode(mCurrentMode[newmode]);
+    }
+    updateFloorDisplay();
+}
+
+void ToolbarMgr::layoutToolbars(bool show)
+{
+    if (mLayingOut) {
+        return;
+    }
+    mLayingOut = true;
+    std::vector<int> shown;
+    for (int slot = 0; slot < getToolbarCount(); ++slot) {
+        const ToolbarVar& toolbar = mToolbars[size_t(slot)];
+        if (show && showsInPadState(toolbar.padState, mPadState) && toolbar.wantedVisible()) {
+            shown.push_back(slot);
+        }
+    }
+    mShownSlots = shown;
+    if (mHost != nullptr) {
+        mHost->showBars(shown);
+    }
+    mLayingOut = false;
+}
+
+void ToolbarMgr::toggleToolbars()
+{
+    mToolbarsShown = !mToolbarsShown;
+    layoutToolbars(mToolbarsShown && mPadState >= 0 && mPadState < kPadStates);
+}
+
+int32_t ToolbarMgr::getDefaultMode(int padState)
+{
+    if (padState < 0 || padState >= kPadStates) {
+        return kCommandSelectObjects;
+    }
+    return kDefaultModes[padState];
+}
+
+int32_t ToolbarMgr::getCurrentMode(int padState) const
+{
+    return padState >= 0 && padState < kPadStates ? mCurrentMode[padState] : 0;
+}
+
+void ToolbarMgr::setCurrentMode(int32_t commandId)
+{
+    if (commandId == 0 || mPadState < 0 || mPadState >= kPadStates) {
+        return;
+    }
+    int32_t id = commandId;
+    if (id == -1) {
+        if (mSavedMode[mPadState] > 0) {
+            id = mSavedMode[mPadState];
+            mSavedMode[mPadState] = 0;
+        } else {
+            id = mCurrentMode[mPadState];
+        }
+    } else if (id < 0) {
+        mSavedMode[mPadState] = mCurrentMode[mPadState];
+        id = -id;
+    }
+    applyMode(id);
+}
+
+void ToolbarMgr::applyMode(int32_t id)
+{
+    if (id <= 0) {
+        return;
+    }
+    mCurrentMode[mPadState] = id;
+    if (isToolbarCommand(id) && getControl(id).getKind() == kToolbarModeKind) {
+        pressModeButton(id);
+    } else if (promptShower()) {
+        promptShower()(id);
+    }
+    if (modeSetter()) {
+        modeSetter()(id);
+    }
+}
+
+void ToolbarMgr::pressAndPost(int32_t groupId, int32_t commandId, bool pressed)
+{
+    const ToolbarControl& control = getControl(commandId);
+    if (pressed && control.getKind() == kToolbarModeKind && !control.hasChildren()) {
+        pressModeButton(commandId);
+    } else if (control.getKind() == kToolbarToggleKind) {
+        setButtonPressed(commandId, pressed);
+    }
+    (void)groupId;
+    if (commandPoster()) {
+        commandPoster()(commandId);
+    }
+}
+
+void ToolbarMgr::chooseChild(int slot, int32_t groupId, int32_t childId)
+{
+    if (!isValidToolBarId(slot)) {
+        return;
+    }
+    mToolbars[size_t(slot)].shownChild[groupId] = childId;
+    if (mHost != nullptr) {
+        mHost->rebuildBar(slot);
+    }
+    pressAndPost(groupId, childId, true);
+}
+
+void ToolbarMgr::updateDropDownButtons()
+{
+    if (!mDropDownToolbars) {
+        return;
+    }
+    for (const int slot : mShownSlots) {
+        ToolbarVar& toolbar = mToolbars[size_t(slot)];
+        bool changed = false;
+        for (const int32_t id : toolbar.buttons) {
+            const ToolbarControl& group = getControl(id);
+            if (!group.hasChildren()) {
+                continue;
+            }
+            const int32_t shown = toolbar.shownCommand(id);
+            if (isToolbarCommand(shown) && getControl(shown).isEnabled()) {
+                continue;
+            }
+            const int32_t enabled = group.asButton().firstEnabledChild();
+            if (enabled != -1 && enabled != shown) {
+                toolbar.shownChild[id] = enabled;
+                changed = true;
+            }
+        }
+        if (changed && mHost != nullptr) {
+            mHost->rebuildBar(slot);
+        }
+    }
+}
+
+void ToolbarMgr::showEditToolbar(const std::vector<int32_t>& commandIds)
+{
+    if (!mToolbarsShown || commandIds.empty()) {
+        return;
+    }
+    std::vector<int32_t> registered;
+    for (const int32_t id : commandIds) {
+        if (id > 0 && isToolbarCommand(id)) {
+            registered.push_back(id);
+        }
+    }
+    if (ToolbarVar* edit = isValidToolBarId(mEditToolbarSlot) ? &mToolbars[size_t(mEditToolbarSlot)] : nullptr;
+        edit != nullptr && edit->buttons != registered) {
+        edit->buttons = registered;
+        if (mHost != nullptr) {
+            mHost->rebuildBar(mEditToolbarSlot);
+        }
+    }
+    if (!menuEnabler()) {
+        return;
+    }
+    for (const int32_t id : {kCommandOpenObject, kCommandCopyPaste, kCommandCut, kCommandEditList}) {
+        menuEnabler()(id, false);
+    }
+    for (const int32_t id : commandIds) {
+        if (id >= 0) {
+            menuEnabler()(id, true);
+        }
+        if (id == kCommandCopyPaste) {
+            menuEnabler()(kCommandCut, true);
+        }
+    }
+}
+
+void ToolbarMgr::setButtonLabel(int32_t commandId, const std::string& text)
+{
+    if (!isToolbarCommand(commandId) || !getControl(commandId).setLabel(text, true)) {
+        return;
+    }
+    for (int slot = 0; slot < getToolbarCount() && mHost != nullptr; ++slot) {
+        // The button itself, or a group's button that may show it.
+        const std::vector<int32_t>& buttons = mToolbars[size_t(slot)].buttons;
+        const bool holds = std::any_of(buttons.begin(), buttons.end(), [this, commandId](int32_t id) {
+            const std::vector<int32_t>& children = getControl(id).getChildren();
+            return id == commandId || std::find(children.begin(), children.end(), commandId) != children.end();
+        });
+        if (holds) {
+            mHost->rebuildBar(slot);
+        }
+    }
+}
+
+void ToolbarMgr::setToolbarStyle(bool dropDown)
+{
+    setButtonPressed(kCommandDropDownToolbars, dropDown);
+    setButtonPressed(kCommandParentChildToolbars, !dropDown);
+    if (dropDown == mDropDownToolbars) {
+        return;
+    }
+    getPrefMgr().setFlag(kPrefDropDownToolbars, dropDown);
+    reloadToolbars();
+}
+
+// --- Library-item buttons --------------------------------------------------------------
+
+const libraryItemButton* ToolbarMgr::getLibraryItem(int32_t commandId) const
+{
+    if (!isLibraryItemCommand(commandId)) {
+        getMessagingSystem().assertionFailed(kToolbarMgrSource, __LINE__, 0,
+                                             "ToolbarButton::isLibraryItemButton(commandID)");
+        return nullptr;
+    }
+    const auto found = mLibraryItems.find(commandId);
+    return found != mLibraryItems.end() ? &found->second : nullptr;
+}
+
+const libraryItemButton& ToolbarMgr::setLibraryItem(const libraryItemButton& record)
+{
+    if (!isLibraryItemCommand(record.mCommandId)) {
+        throw std::out_of_range("Should only be called with a Library Item Button command ID");
+    }
+    return mLibraryItems[record.mCommandId] = record;
+}
+
+int32_t ToolbarMgr::nextFreeLibraryItemId() const
+{
+    for (int32_t id = kFirstLibraryItemCommand; id <= kLastLibraryItemCommand; ++id) {
+        if (mLibraryItems.count(id) == 0) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+int32_t ToolbarMgr::addEmptyLibraryItem()
+{
+    const int32_t id = nextFreeLibraryItemId();
+    if (id != -1) {
+        setLibraryItem(libraryItemButton(id));
+    }
+    return id;
+}
+
+void ToolbarMgr::removeLibraryItem(int32_t commandId, bool deleteBitmap)
+{
+    if (!isLibraryItemCommand(commandId)) {
+        getMessagingSystem().assertionFailed(kToolbarMgrSource, __LINE__, 0,
+                                             "ToolbarButton::isLibraryItemButton(commandID)");
+        return;
+    }
+    mLibraryItems.erase(commandId);
+    if (deleteBitmap) {
+        deleteCustomBitmap(commandId, true);
+    }
+}
+
+void ToolbarMgr::removeLibraryItemsOf(int slot, bool deleteBitmap)
+{
+    if (!isValidToolBarId(slot)) {
+        return;
+    }
+    const std::vector<int32_t> buttons = mToolbars[size_t(slot)].buttons;
+    for (const int32_t id : buttons) {
+        if (isLibraryItemCommand(id)) {
+            removeLibraryItem(id, deleteBitmap);
+        }
+    }
+}
+
+void ToolbarMgr::deleteCustomBitmap(int32_t commandId, bool refresh)
+{
+    const std::string path = customBitmapPath(commandId);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(status)) {
+        const auto writable = std::filesystem::perms::owner_write;
+        if ((status.permissions() & writable) == std::filesystem::perms::none) {
+            getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kCustomPictureReadOnly, nullptr, {},
+                                        {path});
+        } else if (!std::filesystem::remove(path, error) || error) {
+            getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kCustomPictureNotDeleted, nullptr, {});
+        }
+    }
+    if (!refresh || mHost == nullptr) {
+        return;
+    }
+    for (int slot = 0; slot < getToolbarCount(); ++slot) {
+        const std::vector<int32_t>& buttons = mToolbars[size_t(slot)].buttons;
+        if (std::find(buttons.begin(), buttons.end(), commandId) != buttons.end()) {
+            mHost->rebuildBar(slot);
+        }
+    }
+}
+
+std::string ToolbarMgr::getLibraryItemText(int32_t commandId) const
+{
+    const auto found = mLibraryItems.find(commandId);
+    return found != mLibraryItems.end() ? found->second.getCommandText() : libraryItemButton(commandId).getCommandText();
+}
+
+bool runToolbarCommand(int32_t id)
+{
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    if (id == kCommandDropDownToolbars || id == kCommandParentChildToolbars) {
+        toolbars.setToolbarStyle(id == kCommandDropDownToolbars);
+        return true;
+    }
+    if (id == kCommandToggleToolbars) {
+        toolbars.toggleToolbars();
+        return true;
+    }
+    if (isToolbarSetCommand(id)) {
+        toolbars.selectToolbarSet(uint32_t(id - kFirstToolbarSetCommand));
+        return true;
+    }
+    return false;
+}
+
+std::string customBitmapPath(int32_t commandId)
+{
+    return ToolbarMgr::getInstance().getToolbarFolder() + "cust_" + std::to_string(commandId - kFirstLibraryItemCommand) +
+           ".bmp";
 }

@@ -11,6 +11,10 @@
 #include <set>
 #include <vector>
 
+#include "shell/ToolbarFiles.h"
+
+class ToolbarControl;
+
 // One button of a toolbar: its command and the window kinds it is available
 // in (bit k for window kind k).
 struct ToolbarCommandItem {
@@ -33,9 +37,46 @@ public:
     virtual void execute(TovelView* view, int32_t command, int32_t argument) = 0;
 };
 
+// One toolbar of the frame: the window kind it shows in, its name, its bar
+// settings (the cells 1 to 6 of its layout row) and its buttons.
+struct ToolbarVar {
+    int padState = -1;
+    std::string name;
+    int32_t settings[7] = {-1, -1, -1, -1, -1, -1, -1};
+    std::vector<int32_t> buttons;
+    // The child each flyout group's button shows on this toolbar, once one
+    // was chosen there.
+    std::map<int32_t, int32_t> shownChild;
+    // Whether the toolbar's file wants it visible.
+    bool wantedVisible() const { return settings[5] == 1; }
+    // The command a group's button of this toolbar stands for: the child last
+    // chosen here, else the group's default child.
+    int32_t shownCommand(int32_t groupId) const;
+};
+
+// The toolbar windows of the frame, as the manager drives them: installed by
+// the application at start-up. The manager calls it only for what changed.
+class ToolbarWindowHost {
+public:
+    virtual ~ToolbarWindowHost() = default;
+    // Builds the window of a new toolbar slot.
+    virtual void createBar(int slot) = 0;
+    // Builds the buttons of a slot again (the Edit toolbar, a new picture).
+    virtual void rebuildBar(int slot) = 0;
+    // Every toolbar window goes (the set is loaded anew).
+    virtual void destroyBars() = 0;
+    // Shows the listed slots and hides the others.
+    virtual void showBars(const std::vector<int>& shown) = 0;
+    virtual void enableTool(int32_t commandId, bool enabled) = 0;
+    virtual void checkTool(int32_t commandId, bool checked) = 0;
+};
+
 class ToolbarMgr {
 public:
-    ToolbarMgr() = default;
+    static constexpr int kMaxToolbars = 80;
+    static constexpr int kPadStates = 15;
+
+    ToolbarMgr();
     ToolbarMgr(const ToolbarMgr&) = delete;
     ToolbarMgr& operator=(const ToolbarMgr&) = delete;
 
@@ -68,8 +109,9 @@ public:
     // A flyout that goes with its toolbar.
     void removeFlyout(int32_t flyoutId);
 
-    // Enables or disables every button of the command.
-    void enableCommand(int32_t commandId, bool enable);
+    // Enables or disables every button of the command; answers the state it
+    // had. The windows are told only when the state changes.
+    bool enableCommand(int32_t commandId, bool enable);
     // Whether the command's buttons are enabled (a command with buttons in
     // both states counts as enabled when any is); none when the command has
     // no button.
@@ -116,7 +158,131 @@ public:
     void setCommandHandler(int32_t commandId, std::shared_ptr<ToolbarCommandHandler> handler);
     ToolbarCommandHandler* getCommandHandler(int32_t commandId) const;
 
+    // --- The command registry and flyout groups ---------------------------------
+    // Registers every command a toolbar can carry, the library-item buttons
+    // and one button per toolbar set; the registry is rebuilt each time.
+    void registerCommands();
+    bool isToolbarCommand(int32_t commandId) const { return mRegistry.count(commandId) != 0; }
+    // The command's prototype; the shared null button when unregistered.
+    ToolbarControl& getControl(int32_t commandId) const;
+    bool hasChildren(int32_t commandId) const;
+    // The first group in command-id order whose children hold the id; -1.
+    int32_t getGroupOf(int32_t childId) const;
+    // The group's default child, or the id itself when it has none.
+    int32_t getDefaultChild(int32_t groupId) const;
+    // The group whose default child the id is; 0 when none.
+    int32_t getGroupOfDefault(int32_t childId) const;
+    // What a window runs when it receives the command: most groups run their
+    // default child, some their own command; other ids run themselves.
+    static int32_t getCommandToRun(int32_t commandId);
+    // Whether flyout groups are one button with an arrow (else parent-child).
+    bool isDropDownStyle() const { return mDropDownToolbars; }
+    void setDropDownStyle(bool on) { mDropDownToolbars = on; }
+
+    // --- Toolbars, the layout table and the sets ---------------------------------
+    void setWindowHost(ToolbarWindowHost* host) { mHost = host; }
+    // The toolbar folder: where toolbar files, the set list, the library
+    // buttons and their pictures lie; set by the application.
+    void setToolbarFolder(const std::string& folder) { mToolbarFolder = folder; }
+    const std::string& getToolbarFolder() const { return mToolbarFolder; }
+    // A bare file name resolved in the toolbar folder; a path unchanged.
+    std::string resolveToolbarPath(const std::string& name) const;
+    // Reads the set list "custTBSet.dat" and selects its current set.
+    bool reloadToolbars();
+    // Makes set n current and builds every toolbar anew from its file.
+    void selectToolbarSet(uint32_t setNum);
+    toolbarSet& getSets() { return mSets; }
+    std::string getSetPicturePath(int setNum) const;
+    // Empties the layout table and deletes every toolbar.
+    void resetLayout();
+    // Builds the toolbars of a file (falling back to the backup); reports
+    // what could not be read.
+    void loadToolbarFile(const std::string& path, const std::string& backupPath);
+    // A new toolbar from row and state of the layout table; its slot or -1.
+    int createToolbar(int row, int state);
+    ToolbarLayoutTable& getLayout() { return mLayout; }
+    int getToolbarCount() const { return static_cast<int>(mToolbars.size()); }
+    bool isValidToolBarId(int index) const { return index >= 0 && index < getToolbarCount(); }
+    ToolbarVar* getToolbar(int index);
+    int getEditToolbarSlot() const { return mEditToolbarSlot; }
+    bool getShowToolTips() const { return mShowToolTips; }
+
+    // --- Window kinds and modes ----------------------------------------------------
+    // The active window's kind (called when a window is activated).
+    void setPadState(int newmode, bool activateMode);
+    int getPadState() const { return mPadState; }
+    // Shows the toolbars of the pad state (all hidden without the flag).
+    void layoutToolbars(bool show);
+    void toggleToolbars();
+    bool areToolbarsShown() const { return mToolbarsShown; }
+    // The slots shown by the last layout.
+    const std::vector<int>& getShownSlots() const { return mShownSlots; }
+    // Whether a toolbar of the state shows in the pad state.
+    static bool showsInPadState(int toolbarState, int padState);
+    // The window changed its mode: -1 returns to the saved mode, a negative
+    // id saves the current one first.
+    void setCurrentMode(int32_t commandId);
+    int32_t getCurrentMode(int padState) const;
+    static int32_t getDefaultMode(int padState);
+    // What makes a mode the active window's (the shell installs it).
+    using ModeSetter = std::function<void(int32_t commandId)>;
+    static ModeSetter setModeSetter(ModeSetter setter);
+    // A toolbar button or flyout choice: presses the mode and posts the
+    // command to the frame.
+    void pressAndPost(int32_t groupId, int32_t commandId, bool pressed);
+    // What posts a command to the frame (the shell installs it).
+    using CommandPoster = std::function<void(int32_t commandId)>;
+    static CommandPoster setCommandPoster(CommandPoster poster);
+    // A child chosen from a group's flyout on a toolbar slot: the group's
+    // button there shows it, and it runs.
+    void chooseChild(int slot, int32_t groupId, int32_t childId);
+    // With drop-down toolbars, a group's button that shows a disabled child
+    // shows the group's first enabled child instead (after a window was
+    // activated and its commands enabled).
+    void updateDropDownButtons();
+    // The Edit toolbar shows the selection's tools; with a menu, the
+    // selection's commands are enabled and the other edit commands (Open,
+    // Copy/Paste, Cut, and the edit command list) disabled.
+    void showEditToolbar(const std::vector<int32_t>& commandIds);
+    // What enables a command in the frame's menu and on the toolbars (the
+    // shell installs it when the frame has a menu bar).
+    using MenuEnabler = std::function<void(int32_t commandId, bool enable)>;
+    static MenuEnabler setMenuEnabler(MenuEnabler enabler);
+    // Gives a command's button a text label drawn into its picture (the
+    // floor button's floor); the toolbars holding it are rebuilt when the
+    // text changed.
+    void setButtonLabel(int32_t commandId, const std::string& text);
+    // Switches between drop-down and parent-child toolbars: the preference
+    // is stored and the toolbars are built anew when the style changed.
+    void setToolbarStyle(bool dropDown);
+    // A disabled mode is replaced by the pad state's default mode.
+    void checkModeAvailable(int32_t& commandId) const;
+    bool isCommandChecked(int32_t commandId) const;
+
+    // --- Library-item buttons -------------------------------------------------------
+    const libraryItemButton* getLibraryItem(int32_t commandId) const;
+    // Stores the record (replacing one of its id); throws std::out_of_range
+    // for an id that is no library-item button.
+    const libraryItemButton& setLibraryItem(const libraryItemButton& record);
+    int32_t nextFreeLibraryItemId() const;
+    int32_t addEmptyLibraryItem();
+    // Forgets a button's record; with deleteBitmap its custom picture goes too.
+    void removeLibraryItem(int32_t commandId, bool deleteBitmap = false);
+    // Forgets the records of every library-item button of a toolbar slot.
+    void removeLibraryItemsOf(int slot, bool deleteBitmap);
+    // Deletes a button's custom picture: a read-only picture (272003605) or
+    // one that cannot be deleted (272003604) is reported and stays; with
+    // refresh the toolbars holding the button show its standard picture.
+    void deleteCustomBitmap(int32_t commandId, bool refresh);
+    std::map<int32_t, libraryItemButton>& getLibraryItems() { return mLibraryItems; }
+    // The command's name in prompts and tool tips for a library-item button.
+    std::string getLibraryItemText(int32_t commandId) const;
+
 private:
+    void initDefaultChildren();
+    // Makes a mode the current one of the active window kind.
+    void applyMode(int32_t commandId);
+
     struct Flyout {
         int32_t mFlyoutId;
         std::vector<int32_t> mCommandIds;
@@ -135,4 +301,27 @@ private:
     bool mCustomizing = false;
     int32_t mContextValue = 0;
     std::map<int32_t, std::shared_ptr<ToolbarCommandHandler>> mHandlers;
+
+    std::map<int32_t, std::shared_ptr<ToolbarControl>> mRegistry;
+    std::map<int32_t, int32_t> mDefaultChild;
+    bool mDropDownToolbars = true;
+    ToolbarWindowHost* mHost = nullptr;
+    std::string mToolbarFolder;
+    toolbarSet mSets;
+    ToolbarLayoutTable mLayout;
+    std::vector<ToolbarVar> mToolbars;
+    int mEditToolbarSlot = -1;
+    int16_t mNameCounters[ToolbarLayoutTable::kStates] = {};
+    bool mShowToolTips = false;
+    int mPadState = -1;
+    bool mToolbarsShown = true;
+    bool mLayingOut = false;
+    std::vector<int> mShownSlots;
+    int32_t mCurrentMode[kPadStates];
+    int32_t mSavedMode[kPadStates];
+    std::map<int32_t, libraryItemButton> mLibraryItems;
 };
+
+// The custom picture of a library-item button: the toolbar folder, "cust_",
+// the button's number (its id minus 23000) and ".bmp".
+std::string customBitmapPath(int32_t commandId);

@@ -170,7 +170,7 @@ TEST_F(PlanCommands, APlanWithoutAFirstFloorGetsOneOnceInPlaceOfTheCommand)
     EXPECT_EQ(document->getFloorCount(), 2);
 }
 
-TEST_F(PlanCommands, AFlyoutButtonRunsTheCommandLastChosenFromIt)
+TEST_F(PlanCommands, AGroupCommandRunsItsDefaultChildWhateverAFlyoutChose)
 {
     constexpr int32_t kFlyout = 29901;
     FlyoutGuard flyout(kFlyout, {kZoomIn, kZoomOut});
@@ -193,17 +193,15 @@ TEST_F(PlanCommands, AFlyoutButtonRunsTheCommandLastChosenFromIt)
     ASSERT_GT(zoomedIn, scale * 1.5);
     ASSERT_LT(zoomedOut, scale / 1.5);
 
-    // Before a choice the flyout stands for its first command.
-    EXPECT_EQ(command(*window, kFlyout), 1);
-    EXPECT_NEAR(view.getTransform().getDevScale(), zoomedIn, zoomedIn * 1e-9);
-    command(*window, kUndoZoom);
-    EXPECT_NEAR(view.getTransform().getDevScale(), scale, scale * 1e-9);
-
+    // What a toolbar's flyout chose does not change what a window runs: a
+    // group's command runs its default child (Zoom Tools: the zoom mode), and
+    // an id of no registered group runs as itself, zooming nothing.
     ToolbarMgr::getInstance().chooseFromFlyout(kZoomOut);
-    EXPECT_EQ(command(*window, kFlyout), 1);
-    EXPECT_NEAR(view.getTransform().getDevScale(), zoomedOut, zoomedOut * 1e-9);
-    // Ids of no flyout stand for themselves.
-    EXPECT_EQ(ToolbarMgr::getInstance().mapFlyoutId(kZoomOut), kZoomOut);
+    command(*window, kFlyout);
+    EXPECT_NEAR(view.getTransform().getDevScale(), scale, scale * 1e-9);
+    EXPECT_EQ(ToolbarMgr::getCommandToRun(397), 401);
+    (void)zoomedIn;
+    (void)zoomedOut;
 }
 
 TEST_F(PlanCommands, UndoDropsTheSelectionFirstAndRunsAtIdleTime)

@@ -190,6 +190,18 @@ int differingPixels(const Screenshot& a, const Screenshot& b, const Box& box)
     return count;
 }
 
+std::filesystem::path RoadSession::userToolbarsFolder() const
+{
+    return mFolder / "home" / "Olvaro 9.0 Data" / "Toolbars";
+}
+
+void RoadSession::useShippedToolbars()
+{
+    // Without a toolbar folder of the user's, the program copies the shipped one.
+    std::error_code ignored;
+    std::filesystem::remove_all(userToolbarsFolder(), ignored);
+}
+
 Box planCanvas(const Screenshot& shot)
 {
     return {10, 100, shot.width - 10, shot.height - 60};
@@ -219,6 +231,15 @@ RoadSession::RoadSession(const std::string& name)
     : mFolder(testing_support::makeTempFolder(name))
 {
     std::filesystem::create_directories(mFolder / "home");
+    // The program starts with a toolbar set that shows no toolbar, so that
+    // the plan window lies where the tests look for it; a test of the
+    // toolbars asks for the shipped set (useShippedToolbars).
+    {
+        const std::filesystem::path toolbars = userToolbarsFolder();
+        std::filesystem::create_directories(toolbars);
+        std::ofstream empty(toolbars / "custom tools.toolbar");
+        empty << "Tovel Toolbar File: 9.0\n10 1 1 1\n";
+    }
     std::filesystem::create_directories(mFolder / "tmp");
 
     // The server tells its display number through a pipe once it listens.

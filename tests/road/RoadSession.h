@@ -69,6 +69,10 @@ public:
     const std::string& display() const { return mDisplay; }
     // The session's private folder: home, settings, saved plans.
     const std::filesystem::path& folder() const { return mFolder; }
+    // The program's toolbars: the sessions start with a set that shows none;
+    // this gives the program the shipped set instead (before startProgram).
+    void useShippedToolbars();
+    std::filesystem::path userToolbarsFolder() const;
 
     // Starts the program with its home in the session folder. Its file types
     // are registered first unless the start is to be a first start on a

@@ -1,0 +1,483 @@
+#include "app/ToolbarWindows.h"
+
+#include <filesystem>
+
+#include <wx/aui/aui.h>
+#include <wx/aui/auibar.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include "app/MenuMgr.h"
+#include "error/MessagingSystem.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
+#include "shell/TovelView.h"
+#include "app/frameWindow.h"
+#include "foundation/ToolbarDispatch.h"
+#include "host/FontFaces.h"
+#include "shell/AppPaths.h"
+#include "shell/StringTable.h"
+#include "shell/ToolbarControl.h"
+
+namespace {
+
+ToolbarWindows*& installedWindows()
+{
+    static ToolbarWindows* windows = nullptr;
+    return windows;
+}
+
+constexpr int kBarStateVertical = 1;
+constexpr int kUnreadableCustomPicture = 272003607;
+constexpr long long kMissingButtonPicture = 314002583;
+constexpr long long kNoButtonPicture = 314001668;
+constexpr int kBarStateFloating = 2;
+constexpr int kBarStateHidden = 3;
+
+// The size of a docked bar with its buttons; an empty bar (the Edit toolbar
+// before a selection) keeps the height of one button row, so that the plan
+// below does not move when its buttons come and go.
+// The Edit toolbar is given room for a selection's usual tools, so that its
+// width too stays while a selection changes.
+constexpr int kEditToolbarRoom = 16;
+
+wxSize barSize(wxAuiToolBar& bar, wxWindow* parent, bool editToolbar)
+{
+    static int rowHeight = 0;
+    if (rowHeight == 0) {
+        auto* probe = new wxAuiToolBar(parent, wxID_ANY);
+        probe->SetToolBitmapSize(wxSize(20, 20));
+        probe->AddTool(wxID_ANY, wxString(), wxBitmap(20, 20));
+        probe->Realize();
+        rowHeight = probe->GetBestSize().y;
+        probe->Destroy();
+    }
+    wxSize size = bar.GetBestSize();
+    size.y = std::max(size.y, rowHeight);
+    size.x = std::max(size.x, editToolbar ? kEditToolbarRoom * rowHeight : rowHeight);
+    return size;
+}
+
+// A button's text label as its picture: the button face, the text centred on
+// one line in the labels' face, its height 24 in the label's scale of 20.
+wxBitmap labelledPicture(const std::string& text)
+{
+    wxBitmap bitmap(20, 20);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    const int width = 16 / std::max<int>(3, static_cast<int>(text.size()));
+    wxFont font(wxFontInfo(wxSize(width * 20 / 24 + 4, 20)).FaceName(host::substituteFontFace("Tahoma")));
+    font.SetWeight(wxFONTWEIGHT_MEDIUM);
+    dc.SetFont(font);
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const wxString shown = wxString::FromUTF8(text);
+    const wxSize extent = dc.GetTextExtent(shown);
+    dc.DrawText(shown, (20 - extent.x) / 2, (20 - extent.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+bool isEditBar(int slot)
+{
+    const ToolbarVar* toolbar = ToolbarMgr::getInstance().getToolbar(slot);
+    return toolbar != nullptr && toolbar->padState == kEditPadState;
+}
+
+std::string paneName(int slot)
+{
+    return "toolbar" + std::to_string(slot);
+}
+
+// A picture by name: a path as it stands, a bare name among the program's
+// toolbar pictures (".png"), then in the user's toolbar folder.
+bool loadPicture(const std::string& name, wxImage& image)
+{
+    std::vector<std::string> paths;
+    if (name.find('/') != std::string::npos) {
+        paths.push_back(name);
+    } else {
+        paths.push_back(getToolbarsFolder() + name + ".png");
+        paths.push_back(getUserToolbarsFolder() + name + ".png");
+        paths.push_back(getUserToolbarsFolder() + name + ".bmp");
+    }
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            continue;
+        }
+        wxLogNull quiet;
+        if (image.LoadFile(wxString::FromUTF8(path)) && image.IsOk()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string tipOf(int32_t id)
+{
+    if (isLibraryItemCommand(id)) {
+        return ToolbarMgr::getInstance().getLibraryItemText(id);
+    }
+    std::string text = getCommandMenuText(id);
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    if (const size_t tab = text.find('\t'); tab != std::string::npos) {
+        text.erase(tab);
+    }
+    return text;
+}
+
+} // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(ToolbarFlyoutMenu, wxMenu);
+
+ToolbarWindows::ToolbarWindows(wxFrame* frame) : mFrame(frame) {}
+
+ToolbarWindows::~ToolbarWindows()
+{
+    if (installedWindows() == this) {
+        installedWindows() = nullptr;
+    }
+}
+
+void ToolbarWindows::install(wxFrame* frame)
+{
+    if (installedWindows() != nullptr || frame == nullptr) {
+        return;
+    }
+    installedWindows() = new ToolbarWindows(frame);
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    ToolbarMgr::setCommandPoster([](int32_t command) { postCommandToFrame(command); });
+    // A library-item button without its object lets the user choose one in
+    // the library chooser: the least form of its dialog.
+    libraryItemButton::setDialogRunner([](libraryItemButton& button) {
+        if (getFrontView() == nullptr || gFrameWindow == nullptr) {
+            getMessagingSystem().assertionFailed("libraryItemButton", __LINE__, 0, "currentView != NULL");
+            return;
+        }
+        libraryManager& library = libraryManager::getInstance();
+        if (!library.chooseFromLibrary(gFrameWindow, ~uint32_t{0})) {
+            return;
+        }
+        if (const std::shared_ptr<libObjectElement> chosen = library.getChosenElement()) {
+            button.mAssigned = true;
+            button.mItem = library.getCurrentItem();
+            button.mName = chosen->getName();
+        }
+    });
+    ToolbarMgr::setMenuEnabler([](int32_t id, bool enable) {
+        if (gMenuMgr != nullptr && gFrameWindow != nullptr && gFrameWindow->GetMenuBar() != nullptr) {
+            gMenuMgr->enableCommand(gFrameWindow->GetMenuBar(), id, enable);
+        }
+    });
+    // The toolbar commands of the frame: the sets, the two styles and the
+    // toolbars on or off.
+    frame->Bind(
+        wxEVT_MENU, [](wxCommandEvent& event) { runToolbarCommand(event.GetId()); }, kFirstToolbarSetCommand,
+        kToolbarSetCommandEnd - 1);
+    for (const int32_t id : {kCommandDropDownToolbars, kCommandParentChildToolbars, kCommandToggleToolbars}) {
+        frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) { runToolbarCommand(event.GetId()); }, id);
+    }
+    manager.setToolbarFolder(getUserToolbarsFolder());
+    manager.setWindowHost(installedWindows());
+    manager.reloadToolbars();
+    // The Tools menu's pair of toolbar styles shows the one in use.
+    manager.setButtonPressed(kCommandDropDownToolbars, manager.isDropDownStyle());
+    manager.setButtonPressed(kCommandParentChildToolbars, !manager.isDropDownStyle());
+    // The frame's window going ends the windows with it.
+    frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetWindow() == frame && installedWindows() != nullptr) {
+            ToolbarMgr::getInstance().setWindowHost(nullptr);
+            delete installedWindows();
+        }
+    });
+}
+
+ToolbarWindows* ToolbarWindows::get()
+{
+    return installedWindows();
+}
+
+const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
+{
+    std::unique_ptr<wxBitmap>& held = mPictures[commandId];
+    if (held) {
+        return *held;
+    }
+    held = std::make_unique<wxBitmap>();
+    const std::vector<std::string> names = pictureCandidates(commandId);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        wxImage image;
+        if (!name.empty() && loadPicture(name, image)) {
+            if (image.GetWidth() != 20 || image.GetHeight() != 20) {
+                image.Rescale(20, 20);
+            }
+            *held = wxBitmap(image);
+            return *held;
+        }
+        std::error_code error;
+        if (isLibraryItemCommand(commandId) && i == 0 && std::filesystem::exists(name, error)) {
+            // A custom picture that is there but cannot be read: the
+            // standard picture stands in, and the user is told.
+            getMessagingSystem().report("ToolbarButton", __LINE__, kWarning, kUnreadableCustomPicture, nullptr, {});
+        } else if (name.find('/') == std::string::npos && i + 1 < names.size()) {
+            reportInternalError("ToolbarButton", __LINE__, kMissingButtonPicture);
+        }
+    }
+    reportInternalError("ToolbarButton", __LINE__, kNoButtonPicture);
+    return *held;
+}
+
+wxAuiToolBar* ToolbarWindows::getBar(int slot) const
+{
+    const auto found = mBars.find(slot);
+    return found != mBars.end() ? found->second : nullptr;
+}
+
+void ToolbarWindows::fillBar(int slot, wxAuiToolBar& bar)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    if (toolbar == nullptr) {
+        return;
+    }
+    bar.ClearTools();
+    const bool dropDown = manager.isDropDownStyle();
+    for (const int32_t id : toolbar->buttons) {
+        const ToolbarControl& control = manager.getControl(id);
+        if (id < 0 || control.asButton().isNull()) {
+            continue;
+        }
+        const bool group = control.hasChildren() && dropDown;
+        const int32_t shown = group ? toolbar->shownCommand(id) : id;
+        // Only plain tools can carry an arrow: a group's button shows its
+        // mode as a held-down (sticky) tool instead of a checked one.
+        const wxItemKind kind =
+            control.getKind() == kToolbarCommandKind || group ? wxITEM_NORMAL : wxITEM_CHECK;
+        const std::string tip = tipOf(shown);
+        const std::string prompt = hasResourceString(shown) ? loadResourceString(shown) : tip;
+        const std::string& label = manager.getControl(shown).asButton().getLabel();
+        const wxBitmap picture = label.empty() ? pictureOf(shown) : labelledPicture(label);
+        bar.AddTool(id, wxString::FromUTF8(tip), picture, wxNullBitmap, kind,
+                    manager.getShowToolTips() ? wxString::FromUTF8(tip) : wxString(), wxString::FromUTF8(prompt),
+                    nullptr);
+        if (group) {
+            bar.SetToolDropDown(id, true);
+        }
+        bar.EnableTool(id, control.isEnabled());
+        const bool pressed = manager.isButtonPressed(shown) || manager.isCommandChecked(shown);
+        if (kind == wxITEM_CHECK) {
+            bar.ToggleTool(id, pressed);
+        } else if (group) {
+            bar.SetToolSticky(id, pressed);
+        }
+    }
+    bar.Realize();
+}
+
+void ToolbarWindows::createBar(int slot)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    if (toolbar == nullptr || mBars.count(slot) != 0) {
+        return;
+    }
+    const bool vertical = toolbar->settings[1] == kBarStateVertical;
+    auto* bar = new wxAuiToolBar(mFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | (vertical ? wxAUI_TB_VERTICAL : wxAUI_TB_HORIZONTAL));
+    bar->SetToolBitmapSize(wxSize(20, 20));
+    bar->SetName(wxString::FromUTF8(toolbar->name));
+    mBars[slot] = bar;
+    fillBar(slot, *bar);
+    bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) { onToolClicked(slot, event.GetId()); });
+    bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this, slot](wxAuiToolBarEvent& event) {
+        if (event.IsDropDownClicked()) {
+            onDropDown(slot, event.GetId());
+        } else {
+            onToolClicked(slot, event.GetId());
+        }
+    });
+
+    wxAuiPaneInfo pane;
+    pane.Name(wxString::FromUTF8(paneName(slot))).Caption(wxString::FromUTF8(toolbar->name)).ToolbarPane();
+    const int row = std::max(0, toolbar->settings[2]);
+    const int offset = std::max(0, toolbar->settings[3]);
+    switch (toolbar->settings[6]) {
+    case 1:
+        pane.Bottom();
+        break;
+    case 2:
+        pane.Left();
+        break;
+    case 3:
+        pane.Right();
+        break;
+    default:
+        pane.Top();
+        break;
+    }
+    if (toolbar->settings[1] == kBarStateFloating) {
+        pane.Float().FloatingPosition(toolbar->settings[2], toolbar->settings[3]);
+    } else {
+        pane.Row(row).Position(offset);
+    }
+    pane.Show(false);
+    const wxSize size = barSize(*bar, mFrame, isEditBar(slot));
+    pane.MinSize(size).BestSize(size);
+    if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
+        frame->getFrameLayout()->AddPane(bar, pane);
+    }
+}
+
+void ToolbarWindows::rebuildBar(int slot)
+{
+    wxAuiToolBar* bar = getBar(slot);
+    if (bar == nullptr) {
+        return;
+    }
+    fillBar(slot, *bar);
+    auto* frame = dynamic_cast<frameWindow*>(mFrame);
+    wxAuiPaneInfo* pane = frame != nullptr && frame->getFrameLayout() != nullptr
+                              ? &frame->getFrameLayout()->GetPane(bar)
+                              : nullptr;
+    if (pane == nullptr || !pane->IsOk()) {
+        return;
+    }
+    // The frame is laid out again only when the bar's size changed: a new
+    // layout resizes the windows below, which would disturb a drag in the
+    // plan that changed the Edit toolbar's tools.
+    const wxSize size = barSize(*bar, mFrame, isEditBar(slot));
+    if (pane->best_size != size) {
+        pane->MinSize(size).BestSize(size);
+        frame->getFrameLayout()->Update();
+    } else {
+        bar->Refresh(false);
+    }
+}
+
+void ToolbarWindows::destroyBars()
+{
+    auto* frame = dynamic_cast<frameWindow*>(mFrame);
+    for (auto& [slot, bar] : mBars) {
+        if (frame != nullptr && frame->getFrameLayout() != nullptr) {
+            frame->getFrameLayout()->DetachPane(bar);
+        }
+        bar->Destroy();
+    }
+    mBars.clear();
+    mPictures.clear();
+}
+
+void ToolbarWindows::showBars(const std::vector<int>& shown)
+{
+    auto* frame = dynamic_cast<frameWindow*>(mFrame);
+    if (frame == nullptr || frame->getFrameLayout() == nullptr) {
+        return;
+    }
+    wxAuiManager& layout = *frame->getFrameLayout();
+    bool changed = false;
+    for (auto& [slot, bar] : mBars) {
+        wxAuiPaneInfo& pane = layout.GetPane(bar);
+        const bool show = std::find(shown.begin(), shown.end(), slot) != shown.end();
+        if (pane.IsOk() && pane.IsShown() != show) {
+            pane.Show(show);
+            changed = true;
+        }
+    }
+    if (changed) {
+        layout.Update();
+    }
+}
+
+void ToolbarWindows::enableTool(int32_t commandId, bool enabled)
+{
+    for (auto& [slot, bar] : mBars) {
+        if (bar->FindTool(commandId) != nullptr) {
+            bar->EnableTool(commandId, enabled);
+            bar->Refresh(false);
+        }
+    }
+}
+
+void ToolbarWindows::checkTool(int32_t commandId, bool checked)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    for (auto& [slot, bar] : mBars) {
+        const ToolbarVar* toolbar = manager.getToolbar(slot);
+        if (toolbar == nullptr) {
+            continue;
+        }
+        for (const int32_t id : toolbar->buttons) {
+            const bool group = manager.hasChildren(id) && manager.isDropDownStyle();
+            const int32_t shown = group ? toolbar->shownCommand(id) : id;
+            wxAuiToolBarItem* item = bar->FindTool(id);
+            if (shown != commandId || item == nullptr || manager.getControl(id).getKind() == kToolbarCommandKind) {
+                continue;
+            }
+            if (item->GetKind() == wxITEM_CHECK) {
+                bar->ToggleTool(id, checked);
+            } else {
+                bar->SetToolSticky(id, checked);
+            }
+            bar->Refresh(false);
+        }
+    }
+}
+
+void ToolbarWindows::onToolClicked(int slot, int32_t toolId)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    if (manager.isCustomizing()) {
+        return;
+    }
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    if (toolbar == nullptr) {
+        return;
+    }
+    const bool group = manager.hasChildren(toolId) && manager.isDropDownStyle();
+    const int32_t command = group ? toolbar->shownCommand(toolId) : toolId;
+    manager.pressAndPost(group ? toolId : command, command, true);
+    // A check tool that was already down stays down: the mode stays.
+    if (wxAuiToolBar* bar = getBar(slot); bar != nullptr && manager.getControl(command).getKind() == kToolbarModeKind) {
+        if (bar->FindTool(toolId) != nullptr && bar->FindTool(toolId)->GetKind() == wxITEM_CHECK) {
+            bar->ToggleTool(toolId, true);
+        }
+        bar->Refresh(false);
+    }
+}
+
+int32_t ToolbarWindows::onDropDown(int slot, int32_t groupId)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    wxAuiToolBar* bar = getBar(slot);
+    if (bar == nullptr || !manager.hasChildren(groupId)) {
+        return 0;
+    }
+    ToolbarFlyoutMenu flyout(slot, groupId);
+    for (const int32_t child : manager.getControl(groupId).getChildren()) {
+        const ToolbarControl& control = manager.getControl(child);
+        wxMenuItem* item = new wxMenuItem(&flyout, child, wxString::FromUTF8(tipOf(child)), wxEmptyString,
+                                          control.getKind() == kToolbarToggleKind ? wxITEM_CHECK : wxITEM_NORMAL);
+        if (control.getKind() != kToolbarToggleKind) {
+            item->SetBitmap(pictureOf(child));
+        }
+        flyout.Append(item);
+        item->Enable(control.asButton().isNull() || control.isEnabled());
+        if (item->IsCheckable()) {
+            item->Check(manager.isCommandChecked(child));
+        }
+    }
+    const wxRect rect = bar->GetToolRect(groupId);
+    const int chosen = bar->GetPopupMenuSelectionFromUser(flyout, rect.GetBottomLeft());
+    if (chosen == wxID_NONE || chosen <= 0) {
+        return 0;
+    }
+    manager.chooseChild(slot, groupId, chosen);
+    return chosen;
+}

@@ -1,0 +1,175 @@
+// The toolbars as a person meets them: the shipped toolbar set shows its
+// buttons over a new plan, the Wall Tools button starts the wall tool and its
+// arrow lists the wall tools, and the toolbars follow the kind of the active
+// window.
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// How many different colours the box holds: a button picture has several, a
+// blank button one or two.
+int coloursIn(const road::Screenshot& shot, const road::Box& box)
+{
+    std::set<uint32_t> colours;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (shot.contains(x, y)) {
+                colours.insert(shot.at(x, y));
+            }
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+// Where the buttons of the shipped toolbars lie on a 1280 x 1024 screen: the
+// All Views toolbar in the first docked row, the Plan toolbar in the second;
+// a group's button is 42 pixels wide with its arrow.
+constexpr int kPlanRowY = 92;
+constexpr int kWallToolsX = 55;
+constexpr int kWallToolsArrowX = 75;
+const road::Box kWallToolsButton{46, 83, 64, 101};
+const road::Box kAllViewsRow{10, 48, 200, 70};
+const road::Box kLaterPlanButtons{440, 85, 560, 99};
+const road::Box kLaterAllViewsButtons{110, 50, 200, 68};
+
+constexpr const char* kExteriorWallPrompt = "Draw exterior walls by pressing the left mouse button and dragging.";
+
+// How many pixels of the box are strongly coloured: the button pictures are,
+// the grey gradients of the docks and the tab strip are not.
+int colouredPixels(const road::Screenshot& shot, const road::Box& box)
+{
+    int count = 0;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (!shot.contains(x, y)) {
+                continue;
+            }
+            const uint32_t p = shot.at(x, y);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            count += std::max({r, g, b}) - std::min({r, g, b}) > 40 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow)
+{
+    road::RoadSession session("road-toolbars");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    session.useShippedToolbars();
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.keys({"ctrl+n"});
+    ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
+    session.settle();
+    const auto opened = session.screenshot();
+    ASSERT_TRUE(opened.has_value());
+    // The Plan toolbar's buttons carry pictures, not blank faces.
+    const road::Box firstButtons[] = {{16, 83, 34, 101}, kWallToolsButton, {88, 83, 106, 101}};
+    for (const road::Box& button : firstButtons) {
+        EXPECT_GE(coloursIn(*opened, button), 3) << "the Plan toolbar's button at x " << button.left << " is blank";
+    }
+    EXPECT_GE(coloursIn(*opened, kAllViewsRow), 6) << "the All Views toolbar is not shown";
+
+    const road::Rect statusBar{0, opened->height - 60, opened->width, opened->height};
+
+    // Wall Tools: the click starts the exterior wall tool, whose prompt the
+    // status bar shows over the plan, and a drag draws a wall.
+    session.click(kWallToolsX, kPlanRowY);
+    session.settle();
+    session.moveMouse(opened->width / 2, opened->height / 2 - 200);
+    const auto prompted = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return road::findText(s, kExteriorWallPrompt, statusBar).has_value(); });
+    ASSERT_TRUE(prompted.has_value());
+    EXPECT_TRUE(road::findText(*prompted, kExteriorWallPrompt, statusBar).has_value())
+        << "the status bar does not show the exterior wall prompt";
+    const auto wall = session.dragAcrossMiddle();
+    ASSERT_TRUE(wall.has_value());
+    // The plan's canvas lies below the two toolbar rows and the window tabs.
+    const road::Box canvas{10, 170, wall->before.width - 40, wall->before.height - 60};
+    EXPECT_GT(differingPixels(wall->before, wall->drawn, canvas), 200) << "the drag drew no wall";
+
+    // The arrow lists the group's children in order; Curved Wall goes on the button.
+    const auto beforeChoice = session.screenshot();
+    ASSERT_TRUE(beforeChoice.has_value());
+    session.click(kWallToolsArrowX, kPlanRowY);
+    session.settle(1500ms);
+    const auto menus = session.screenshotWithMenus();
+    ASSERT_TRUE(menus.has_value());
+    const road::Rect below{0, kPlanRowY, 500, kPlanRowY + 300};
+    const std::vector<std::string> children = {"Straight &Wall", "&Curved Wall", "Straight &Railing",
+                                               "Curved Rai&ling", "In&visible Wall"};
+    int lastY = -1;
+    std::optional<road::TextMatch> curved;
+    for (const std::string& child : children) {
+        const auto found = road::findText(*menus, child, below);
+        ASSERT_TRUE(found.has_value()) << "the flyout does not list " << child;
+        EXPECT_GT(found->y, lastY) << child << " is out of order";
+        lastY = found->y;
+        if (child == "&Curved Wall") {
+            curved = found;
+        }
+    }
+    session.click(curved->x + curved->width / 2, curved->y + curved->height / 2);
+    session.settle();
+    const auto chosen = session.screenshot();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_GT(differingPixels(*beforeChoice, *chosen, kWallToolsButton), 20)
+        << "the chosen child's picture did not go on the Wall Tools button";
+
+    // A materials list window: the Plan and All Views toolbars go.
+    session.keys({"Escape"});
+    session.chooseMenu({"alt+t", "m", "f"});
+    const std::string listed = session.waitForNameHolding(*frame, "Material List", 20s);
+    ASSERT_NE(listed.find("Material List"), std::string::npos) << listed;
+    session.settle();
+    const auto materials = session.screenshot();
+    ASSERT_TRUE(materials.has_value());
+    // Where the later buttons of the Plan toolbar and of the All Views
+    // toolbar stood, only the plain dock and tab strip remain; the three
+    // buttons of the Material toolbar come first in the top row.
+    EXPECT_EQ(colouredPixels(*materials, kLaterPlanButtons), 0) << "the Plan toolbar still shows";
+    EXPECT_EQ(colouredPixels(*materials, kLaterAllViewsButtons), 0) << "the All Views toolbar still shows";
+    EXPECT_GT(colouredPixels(*chosen, kLaterPlanButtons), 200);
+    EXPECT_GT(colouredPixels(*chosen, kLaterAllViewsButtons), 200);
+
+    // Back in the plan they show again, with the chosen child still on the button.
+    // The window tabs lie higher here: the materials list has one toolbar row.
+    const auto tab = road::findText(*materials, "Untitled 1: Floor Plan", road::Rect{0, 60, materials->width, 200});
+    ASSERT_TRUE(tab.has_value()) << "no tab of the plan window";
+    session.click(tab->x + tab->width / 2, tab->y + tab->height / 2);
+    session.settle();
+    const auto back = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return differingPixels(*chosen, s, kWallToolsButton) == 0; });
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(differingPixels(*chosen, *back, kWallToolsButton), 0) << "the Plan toolbar did not come back";
+    EXPECT_EQ(differingPixels(*chosen, *back, kAllViewsRow), 0) << "the All Views toolbar did not come back";
+
+    // Tools > Toolbars > Parent-Child Toolbars: the groups lose their arrows
+    // (the Wall Tools button now shows the group's own picture, with no arrow
+    // beside it), and the buttons after it move up.
+    session.chooseMenu({"alt+t", "t", "p"});
+    session.settle();
+    const auto parentChild = session.screenshotWhen([&](const road::Screenshot& s) {
+        return differingPixels(*back, s, road::Box{kWallToolsButton.left, kPlanRowY - 8, 100, kPlanRowY + 8}) > 20;
+    });
+    ASSERT_TRUE(parentChild.has_value());
+    EXPECT_GT(differingPixels(*back, *parentChild, road::Box{kWallToolsButton.left, kPlanRowY - 8, 100, kPlanRowY + 8}),
+              20)
+        << "the toolbars kept their drop-down arrows";
+    EXPECT_GT(colouredPixels(*parentChild, kWallToolsButton), 50) << "the Wall Tools button is blank";
+}

@@ -1,0 +1,500 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "shell/ToolbarControl.h"
+#include "shell/ToolbarMgr.h"
+
+namespace {
+
+using testing_support::ReportWatch;
+
+constexpr int kCannotRead = 272001057;
+constexpr int kDamagedFile = 272001059;
+constexpr int kNoMoreToolbars = 272001033;
+
+// Counts what the manager asks of the toolbar windows.
+class CountingHost : public ToolbarWindowHost {
+public:
+    void createBar(int slot) override { created.push_back(slot); }
+    void rebuildBar(int slot) override { rebuilt.push_back(slot); }
+    void destroyBars() override { ++destroyed; }
+    void showBars(const std::vector<int>& slots) override { shown = slots; }
+    void enableTool(int32_t id, bool enabled) override { enables.emplace_back(id, enabled); }
+    void checkTool(int32_t id, bool checked) override { checks[id] = checked; }
+
+    std::vector<int> created;
+    std::vector<int> rebuilt;
+    int destroyed = 0;
+    std::vector<int> shown;
+    std::vector<std::pair<int32_t, bool>> enables;
+    std::map<int32_t, bool> checks;
+};
+
+// The manager over a toolbar folder of the test's own, put back as it was
+// after the test.
+class ToolbarManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mFolder = testing_support::makeTempFolder("toolbarmgr");
+        manager().setToolbarFolder(mFolder.string() + "/");
+        manager().setWindowHost(&host);
+    }
+    void TearDown() override
+    {
+        manager().setWindowHost(nullptr);
+        manager().resetLayout();
+        manager().getLibraryItems().clear();
+        manager().getSets() = toolbarSet();
+        manager().setToolbarFolder({});
+        manager().setPadState(-1, false);
+        manager().registerCommands();
+    }
+    static ToolbarMgr& manager() { return ToolbarMgr::getInstance(); }
+    std::string write(const std::string& name, const std::string& text)
+    {
+        testing_support::writeFile(mFolder / name, text);
+        return (mFolder / name).string();
+    }
+
+    std::filesystem::path mFolder;
+    CountingHost host;
+};
+
+std::vector<int32_t> codesOf(const ReportWatch& watch)
+{
+    std::vector<int32_t> codes;
+    for (const MessageRecord& record : watch.added()) {
+        codes.push_back(record.code);
+    }
+    return codes;
+}
+
+TEST_F(ToolbarManager, GroupsRunTheirDefaultChildOrTheirOwnCommand)
+{
+    const std::pair<int32_t, int32_t> cases[] = {
+        {375, 360}, {124, 124}, {397, 401}, {558, 558}, {550, 550}, {20042, 20042},
+        {378, 424}, {440, 440}, {360, 360}, {23000, 23000},
+    };
+    for (const auto& [id, runs] : cases) {
+        EXPECT_EQ(ToolbarMgr::getCommandToRun(id), runs) << id;
+    }
+    EXPECT_EQ(manager().getDefaultChild(550), 568);
+    EXPECT_EQ(manager().getDefaultChild(558), 558);
+    EXPECT_EQ(manager().getGroupOf(362), 375);
+    EXPECT_EQ(manager().getGroupOf(999999), -1);
+    EXPECT_EQ(manager().getGroupOfDefault(424), 378);
+    EXPECT_EQ(manager().getControl(375).getChildren(), (std::vector<int32_t>{360, 362, 365, 361, 363}));
+    EXPECT_TRUE(manager().getControl(999999).asButton().isNull());
+}
+
+TEST_F(ToolbarManager, TheMaterialsListOffersExactlyItsCommands)
+{
+    std::vector<int32_t> available;
+    for (const ToolbarCommandItem& item : manager().collectControls()) {
+        if ((item.mMask & (1 << 4)) != 0 && !isLibraryItemCommand(item.mCommandId)) {
+            available.push_back(item.mCommandId);
+        }
+    }
+    const std::vector<int32_t> expected = {100,  101,  102,  109,  124,  125,  303,  359,  406,  564,   801,
+                                           805,  812,  1719, 4001, 4002, 4003, 4004, 4005, 4006, 20042, 23450};
+    EXPECT_EQ(available, expected);
+    // 200 library-item buttons, the fixed commands and one set button.
+    EXPECT_EQ(manager().collectControls().size(), 276u + 3u + 200u + 1u);
+    EXPECT_TRUE(manager().isToolbarCommand(2000));
+    EXPECT_FALSE(manager().getControl(2000).isAvailableFor(4));
+    EXPECT_TRUE(manager().getControl(2000).isAvailableFor(10));
+}
+
+TEST_F(ToolbarManager, UnnamedToolbarsAreNumberedPerStateAndAnEightyFirstIsRefused)
+{
+    std::string text = "Tovel Toolbar File: 9.0\n10 1 2 1\n";
+    text += "0 0 0 0 1 1 0\n359 101\n0 0 1 0 1 1 0\n102\n12 0 0 0 1 1 0\n651\n";
+    for (int i = 0; i < 79; ++i) {
+        text += "3 0 " + std::to_string(i) + " 0 1 1 0\n359\n";
+    }
+    const std::string path = write("many.toolbar", text);
+    manager().resetLayout();
+    ReportWatch watch;
+    manager().loadToolbarFile(path, {});
+    ASSERT_EQ(manager().getToolbarCount(), 80);
+    EXPECT_EQ(watch.countCode(kNoMoreToolbars), 1);
+    EXPECT_EQ(manager().getToolbar(manager().getEditToolbarSlot())->name, "Edit");
+    EXPECT_EQ(manager().getToolbar(1)->name, "Plan0");
+    EXPECT_EQ(manager().getToolbar(2)->name, "Plan1");
+    EXPECT_EQ(manager().getToolbar(1)->buttons, (std::vector<int32_t>{359, 101}));
+    EXPECT_EQ(manager().getToolbar(3)->name, "3D View0");
+    EXPECT_EQ(host.created.size(), 80u);
+}
+
+TEST_F(ToolbarManager, AToolbarFileWithoutItsFirstLineFailsAndSaysSo)
+{
+    const std::string body = "10 1 1 1\n0 0 0 0 1 1 0\n359\n";
+    const std::string bad = write("wrong.toolbar", body);
+    manager().resetLayout();
+    ReportWatch watch;
+    manager().loadToolbarFile(bad, {});
+    EXPECT_EQ(codesOf(watch), (std::vector<int32_t>{kDamagedFile, kCannotRead}));
+    // Only the empty Edit toolbar is built.
+    EXPECT_EQ(manager().getToolbarCount(), 1);
+}
+
+TEST_F(ToolbarManager, PadStatesDecideTheToolbarsShown)
+{
+    const std::string text = "Tovel Toolbar File: 9.0\n10 1 2 1\n"
+                             "0 0 0 0 1 1 0\n359 375\n"
+                             "10 0 1 0 1 1 0\n401\n"
+                             "4 0 0 0 1 1 0\n564\n"
+                             "0 0 2 0 1 0 0\n102\n"
+                             "12 0 1 700 1 1 0\n-1\n";
+    const std::string path = write("pads.toolbar", text);
+    manager().resetLayout();
+    manager().loadToolbarFile(path, {});
+    ASSERT_EQ(manager().getToolbarCount(), 5);
+    // Slots: 0 Edit, 1 and 2 Plan (2 hidden by its file), 3 Material, 4 All Views.
+    manager().setPadState(0, false);
+    EXPECT_EQ(host.shown, (std::vector<int>{0, 1, 4}));
+    manager().setPadState(4, false);
+    EXPECT_EQ(host.shown, (std::vector<int>{0, 3}));
+    manager().setPadState(9, false);
+    EXPECT_EQ(host.shown, (std::vector<int>{0}));
+    manager().setPadState(0, false);
+    EXPECT_EQ(host.shown, (std::vector<int>{0, 1, 4}));
+    manager().setPadState(-1, false);
+    EXPECT_TRUE(host.shown.empty());
+}
+
+TEST_F(ToolbarManager, OnlyChangedEnableStatesReachTheWindows)
+{
+    host.enables.clear();
+    manager().enableCommand(360, true);
+    EXPECT_TRUE(host.enables.empty());
+    EXPECT_TRUE(manager().enableCommand(360, false));
+    EXPECT_FALSE(manager().enableCommand(360, false));
+    EXPECT_FALSE(manager().enableCommand(360, true));
+    EXPECT_EQ(host.enables, (std::vector<std::pair<int32_t, bool>>{{360, false}, {360, true}}));
+
+    // A window switch pushes every command again: none of them changed.
+    host.enables.clear();
+    for (const ToolbarCommandItem& item : manager().collectControls()) {
+        manager().enableCommand(item.mCommandId, item.mEnabled);
+    }
+    EXPECT_TRUE(host.enables.empty());
+}
+
+TEST_F(ToolbarManager, ModesReturnToTheSavedMode)
+{
+    manager().setPadState(0, false);
+    manager().setCurrentMode(360);
+    EXPECT_EQ(manager().getCurrentMode(0), 360);
+    manager().setCurrentMode(-401);
+    EXPECT_EQ(manager().getCurrentMode(0), 401);
+    manager().setCurrentMode(-1);
+    EXPECT_EQ(manager().getCurrentMode(0), 360);
+    // The saved mode is used once: a later return stays in the mode then current.
+    manager().setCurrentMode(362);
+    manager().setCurrentMode(-1);
+    EXPECT_EQ(manager().getCurrentMode(0), 362);
+    manager().setCurrentMode(359);
+    int32_t mode = 362;
+    manager().enableCommand(362, false);
+    manager().checkModeAvailable(mode);
+    EXPECT_EQ(mode, 359);
+    manager().enableCommand(362, true);
+}
+
+TEST_F(ToolbarManager, TheEditToolbarIsRebuiltOnlyWhenItsToolsChange)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("edit.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n359\n"), {});
+    const int edit = manager().getEditToolbarSlot();
+    ASSERT_EQ(edit, 0);
+    host.rebuilt.clear();
+    manager().showEditToolbar({651, 654, 987654});
+    EXPECT_EQ(manager().getToolbar(edit)->buttons, (std::vector<int32_t>{651, 654}));
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{edit}));
+    manager().showEditToolbar({651, 654});
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{edit}));
+    manager().showEditToolbar({654, 651});
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{edit, edit}));
+}
+
+TEST_F(ToolbarManager, ADatSetIsReadAsToolbarNextTimeAndItsButtonAloneIsChecked)
+{
+    write("custTBSet.dat", "1\nfirst.toolbar\nsecond.dat\n");
+    write("first.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n101\n");
+    write("second.dat", "10 1 1 1\n0 0 0 0 1 1 0\n102\n");
+    write("second.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n104\n");
+    ASSERT_TRUE(manager().reloadToolbars());
+    ASSERT_EQ(manager().getToolbarCount(), 2);
+    EXPECT_EQ(manager().getToolbar(1)->buttons, (std::vector<int32_t>{102}));
+    EXPECT_EQ(manager().getSets().getElement(1), "second.toolbar");
+    EXPECT_FALSE(manager().isButtonPressed(2000));
+    EXPECT_TRUE(manager().isButtonPressed(2001));
+
+    manager().selectToolbarSet(0);
+    EXPECT_TRUE(manager().isButtonPressed(2000));
+    EXPECT_FALSE(manager().isButtonPressed(2001));
+    manager().selectToolbarSet(1);
+    EXPECT_EQ(manager().getToolbar(1)->buttons, (std::vector<int32_t>{104}));
+}
+
+TEST_F(ToolbarManager, TheEditToolbarsCommandsAreEnabledInTheMenuAndTheOthersNot)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("menu.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n12 0 1 0 1 1 0\n-1\n"), {});
+    std::vector<std::pair<int32_t, bool>> menu;
+    const ToolbarMgr::MenuEnabler previous =
+        ToolbarMgr::setMenuEnabler([&menu](int32_t id, bool enable) { menu.emplace_back(id, enable); });
+    manager().showEditToolbar({652, 654, -1});
+    ToolbarMgr::setMenuEnabler(previous);
+    const std::vector<std::pair<int32_t, bool>> expected = {{651, false}, {652, false}, {653, false}, {445, false},
+                                                            {652, true},  {653, true},  {654, true}};
+    EXPECT_EQ(menu, expected);
+    EXPECT_EQ(manager().getToolbar(manager().getEditToolbarSlot())->buttons, (std::vector<int32_t>{652, 654}));
+}
+
+TEST_F(ToolbarManager, AButtonLabelRebuildsTheToolbarsHoldingItOnlyWhenItChanges)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(
+        write("label.toolbar", "Tovel Toolbar File: 9.0\n10 1 2 1\n0 0 0 0 1 1 0\n685 359\n0 0 1 0 1 1 0\n101\n"),
+        {});
+    host.rebuilt.clear();
+    manager().setButtonLabel(685, "2");
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1}));
+    EXPECT_EQ(manager().getControl(685).asButton().getLabel(), "2");
+    manager().setButtonLabel(685, "2");
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1}));
+    manager().setButtonLabel(685, "A");
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1, 1}));
+    // A new set clears the labels.
+    manager().resetLayout();
+    EXPECT_EQ(manager().getControl(685).asButton().getLabel(), "");
+}
+
+TEST_F(ToolbarManager, AGroupButtonShowsItsChosenChildOrAnEnabledOne)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("groups.toolbar", "Tovel Toolbar File: 9.0\n10 1 2 1\n0 0 0 0 1 1 0\n375 359\n"),
+                              {});
+    manager().setPadState(0, false);
+    ToolbarVar* plan = manager().getToolbar(1);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->shownCommand(375), 360);
+    int32_t posted = 0;
+    const ToolbarMgr::CommandPoster previous = ToolbarMgr::setCommandPoster([&posted](int32_t id) { posted = id; });
+    host.rebuilt.clear();
+    manager().chooseChild(1, 375, 362);
+    EXPECT_EQ(plan->shownCommand(375), 362);
+    EXPECT_EQ(posted, 362);
+    EXPECT_EQ(manager().getPressedModeButton(), 362);
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1}));
+    // What a window runs for the group stays its default child.
+    EXPECT_EQ(ToolbarMgr::getCommandToRun(375), 360);
+
+    // A shown child that is disabled gives way to the first enabled one.
+    manager().enableCommand(362, false);
+    manager().enableCommand(360, false);
+    manager().updateDropDownButtons();
+    EXPECT_EQ(plan->shownCommand(375), 365);
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1, 1}));
+    // An enabled child stays shown, even when an earlier one is enabled again.
+    manager().enableCommand(360, true);
+    manager().updateDropDownButtons();
+    EXPECT_EQ(plan->shownCommand(375), 365);
+    EXPECT_EQ(host.rebuilt, (std::vector<int>{1, 1}));
+    manager().enableCommand(362, true);
+    manager().pressModeButton(359);
+    ToolbarMgr::setCommandPoster(previous);
+}
+
+TEST_F(ToolbarManager, ACustomPictureGoesWithItsButtonUnlessItCannot)
+{
+    constexpr int kReadOnly = 272003605;
+    constexpr int kNotDeleted = 272003604;
+    manager().setLibraryItem(libraryItemButton(23003));
+    const std::filesystem::path picture = mFolder / "cust_3.bmp";
+    testing_support::writeFile(picture, "BM");
+    {
+        ReportWatch watch;
+        manager().removeLibraryItem(23003, true);
+        EXPECT_FALSE(std::filesystem::exists(picture));
+        EXPECT_EQ(manager().getLibraryItems().count(23003), 0u);
+        EXPECT_TRUE(watch.added().empty());
+    }
+    // A read-only picture stays, and the user is told; the record goes regardless.
+    manager().setLibraryItem(libraryItemButton(23003));
+    testing_support::writeFile(picture, "BM");
+    std::filesystem::permissions(picture, std::filesystem::perms::owner_read);
+    {
+        ReportWatch watch;
+        manager().removeLibraryItem(23003, true);
+        EXPECT_TRUE(std::filesystem::exists(picture));
+        EXPECT_EQ(watch.countCode(kReadOnly), 1);
+        EXPECT_EQ(manager().getLibraryItems().count(23003), 0u);
+    }
+    std::filesystem::permissions(picture, std::filesystem::perms::owner_all);
+    std::filesystem::remove(picture);
+    // One that cannot be deleted (here a folder in its place that holds a file).
+    std::filesystem::create_directories(picture / "inside");
+    {
+        ReportWatch watch;
+        manager().deleteCustomBitmap(23003, false);
+        EXPECT_EQ(watch.countCode(kNotDeleted), 1);
+    }
+    std::filesystem::remove_all(picture);
+    // Keeping the picture keeps the file.
+    manager().setLibraryItem(libraryItemButton(23004));
+    testing_support::writeFile(mFolder / "cust_4.bmp", "BM");
+    manager().removeLibraryItem(23004, false);
+    EXPECT_TRUE(std::filesystem::exists(mFolder / "cust_4.bmp"));
+}
+
+TEST_F(ToolbarManager, TheToolbarCommandsSwitchSetsStylesAndTheToolbars)
+{
+    write("custTBSet.dat", "0\nfirst.toolbar\nsecond.toolbar\n");
+    write("first.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n101\n");
+    write("second.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n102\n");
+    ASSERT_TRUE(manager().reloadToolbars());
+    const bool dropDown = manager().isDropDownStyle();
+    EXPECT_TRUE(runToolbarCommand(2001));
+    EXPECT_EQ(manager().getSets().getCurrent(), 1u);
+    EXPECT_EQ(manager().getToolbar(1)->buttons, (std::vector<int32_t>{102}));
+
+    EXPECT_TRUE(runToolbarCommand(502));
+    EXPECT_FALSE(manager().isDropDownStyle());
+    EXPECT_TRUE(manager().isButtonPressed(502));
+    EXPECT_FALSE(manager().isButtonPressed(501));
+    EXPECT_TRUE(runToolbarCommand(501));
+    EXPECT_TRUE(manager().isDropDownStyle());
+    EXPECT_TRUE(manager().isButtonPressed(501));
+
+    manager().setPadState(0, false);
+    ASSERT_FALSE(host.shown.empty());
+    EXPECT_TRUE(runToolbarCommand(415));
+    EXPECT_FALSE(manager().areToolbarsShown());
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(runToolbarCommand(415));
+    EXPECT_FALSE(host.shown.empty());
+    EXPECT_FALSE(runToolbarCommand(101));
+    manager().setDropDownStyle(dropDown);
+}
+
+// "libraryItems.tbdata" as written by each version.
+struct ItemFile : testing_support::LittleEndianBytes<ItemFile> {
+};
+
+TEST_F(ToolbarManager, LibraryItemButtonsOfEveryVersionAreRead)
+{
+    ItemFile legacy;
+    legacy.i32(1446).i32(1).u8(1).i32(23001).str("Kitchen:/Tables:/Oak").str("Oak Table").i16(7);
+    ItemFile items;
+    items.i32(1447).i32(2).u8(1).i32(23002).i32(0).i32(42).str("/db/one.db").str("Chair");
+    items.u8(0).i32(23003).i32(0).i32(-1).str("").str("");
+    ItemFile both;
+    both.i32(1481).i32(1).u8(1).i32(23004).i32(0).i32(7).str("/db/two.db").str("Lamp").str("A:/B");
+
+    std::map<int32_t, libraryItemButton> read;
+    const std::string files[] = {"legacy.tbdata", "items.tbdata", "both.tbdata"};
+    const ItemFile* contents[] = {&legacy, &items, &both};
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<uint8_t>& bytes = contents[i]->get();
+        ASSERT_TRUE(readLibraryItemButtons(write(files[i], std::string(bytes.begin(), bytes.end())), read));
+    }
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read.at(23001).mLegacyReference, "Kitchen:/Tables:/Oak");
+    EXPECT_EQ(read.at(23001).getCommandText(), "Place Oak Table");
+    EXPECT_EQ(read.at(23002).mItem.id, 42);
+    EXPECT_EQ(read.at(23002).mItem.databasePath, "/db/one.db");
+    EXPECT_EQ(read.at(23003).getCommandText(), "Place Library Object");
+    EXPECT_EQ(read.at(23004).mItem.databasePath, "/db/two.db");
+    EXPECT_EQ(read.at(23004).mLegacyReference, "A:/B");
+}
+
+TEST_F(ToolbarManager, DamagedLibraryItemFilesChangeNothing)
+{
+    ItemFile tooMany;
+    tooMany.i32(1447).i32(1000).u8(1).i32(23002).i32(0).i32(42).str("/db").str("Chair");
+    ItemFile longText;
+    longText.i32(1447).i32(1).u8(1).i32(23002).i32(0).i32(42).i32(5000).u8('x');
+    ItemFile otherId;
+    otherId.i32(1447).i32(2).u8(1).i32(23002).i32(0).i32(42).str("/db").str("Chair");
+    otherId.u8(1).i32(23200).i32(0).i32(42).str("/db").str("Chair");
+    ItemFile truncated;
+    truncated.i32(1447).i32(1).u8(1).i32(23002).i32(0);
+    for (const ItemFile* file : {&tooMany, &longText, &otherId, &truncated}) {
+        std::map<int32_t, libraryItemButton> read;
+        read[23010] = libraryItemButton(23010);
+        ReportWatch watch;
+        const std::vector<uint8_t>& bytes = file->get();
+        EXPECT_FALSE(readLibraryItemButtons(write("bad.tbdata", std::string(bytes.begin(), bytes.end())), read));
+        EXPECT_EQ(watch.countCode(kDamagedFile), 1);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read.count(23010), 1u);
+    }
+    std::map<int32_t, libraryItemButton> untouched;
+    EXPECT_TRUE(readLibraryItemButtons((mFolder / "none.tbdata").string(), untouched));
+    EXPECT_TRUE(untouched.empty());
+}
+
+TEST_F(ToolbarManager, LibraryItemButtonsFindTheirPicturesAndFreeIds)
+{
+    const std::string path = customBitmapPath(23000);
+    EXPECT_EQ(path, mFolder.string() + "/cust_0.bmp");
+    EXPECT_EQ(pictureCandidates(23005),
+              (std::vector<std::string>{mFolder.string() + "/cust_5.bmp", "btn23000_24", "BTN100_24"}));
+    EXPECT_EQ(pictureCandidates(20105), (std::vector<std::string>{"btn20105_24", "BTN100_24"}));
+
+    EXPECT_EQ(manager().nextFreeLibraryItemId(), 23000);
+    manager().setLibraryItem(libraryItemButton(23000));
+    EXPECT_EQ(manager().nextFreeLibraryItemId(), 23001);
+    for (int32_t id = 23001; id <= 23199; ++id) {
+        manager().setLibraryItem(libraryItemButton(id));
+    }
+    EXPECT_EQ(manager().nextFreeLibraryItemId(), -1);
+    EXPECT_EQ(manager().addEmptyLibraryItem(), -1);
+    EXPECT_EQ(manager().getLibraryItems().size(), 200u);
+    EXPECT_THROW(manager().setLibraryItem(libraryItemButton(22999)), std::out_of_range);
+    manager().removeLibraryItem(23100);
+    EXPECT_EQ(manager().nextFreeLibraryItemId(), 23100);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LibraryItemButton, AnUnboundButtonAsksForItsObjectAndABoundOnePlacesOnlyWhatLoads)
+{
+    int asked = 0;
+    const libraryItemButton::DialogRunner previous =
+        libraryItemButton::setDialogRunner([&asked](libraryItemButton& button) {
+            ++asked;
+            button.mAssigned = true;
+            button.mName = "Oak Table";
+        });
+    libraryItemButton button(23001);
+    EXPECT_FALSE(button.activate());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(button.mAssigned);
+    EXPECT_EQ(button.getCommandText(), "Place Oak Table");
+    // Bound to an object that names no library database: nothing is placed
+    // and nothing asked.
+    EXPECT_FALSE(button.activate());
+    EXPECT_EQ(asked, 1);
+    button.setAssigned(false);
+    EXPECT_EQ(button.getCommandText(), "Place Library Object");
+    EXPECT_FALSE(button.activate());
+    EXPECT_EQ(asked, 2);
+    libraryItemButton::setDialogRunner(previous);
+}
+
+} // namespace
