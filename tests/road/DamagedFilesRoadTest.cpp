@@ -218,6 +218,10 @@ TEST(DamagedFilesRoad, AHousePlanCutAfterItsWallsIsReportedAndTheOtherPlanStays)
     EXPECT_FALSE(messages.empty()) << "the cut house was not reported";
     session.settle();
     ASSERT_TRUE(session.programRunning()) << "the cut house ended the program";
+    // The reading's own report is among what the program logged.
+    const auto log = findFile(session.folder() / "home", "Message Log.txt");
+    ASSERT_TRUE(log.has_value()) << "the program keeps no message log";
+    EXPECT_NE(readBytes(*log).find("Opening plan " + cut.string()), std::string::npos);
 
     // The plan drawn before is still open with its change: Exit asks about it.
     session.xdotool({"windowactivate", "--sync", *frame});
