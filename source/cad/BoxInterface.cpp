@@ -1,9 +1,7 @@
 #include "cad/BoxInterface.h"
 
-#include <map>
 #include <memory>
 
-#include "model/ObjectFactory.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -1054,21 +1052,9 @@ bool isAxisPerpendicularTo(const BoxInterface& box, const Vector2& direction, do
 
 bool isBoxInterfaceType(int16_t type)
 {
-    // Asked once per type code: an object of the type is made and tried.
-    static std::map<int16_t, bool> known;
-    const auto found = known.find(type);
-    if (found != known.end()) {
-        return found->second;
-    }
-    bool boxLike = false;
-    try {
-        const std::unique_ptr<lobject> probe(createObject(type, nullptr));
-        boxLike = dynamic_cast<const BoxInterface*>(probe.get()) != nullptr;
-    } catch (...) {
-        // A type without a class is no box.
-    }
-    known.emplace(type, boxLike);
-    return boxLike;
+    // The kinds an object answers go by the table above: metafile boxes and
+    // ellipses are boxes the edit framework does not treat as such.
+    return isBoxInterfaceType(static_cast<int>(type));
 }
 
 namespace {

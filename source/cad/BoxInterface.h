@@ -319,6 +319,5 @@ void insetRect(double& left, double& top, double& right, double& bottom, double 
 Location2 pointToward(const Location2& from, const Location2& to, double distance);
 bool isAxisPerpendicularTo(const BoxInterface& box, const Vector2& direction, double tolerance);
 
-// Whether objects of the type code are box-like (their class derives from
-// BoxInterface).
+// The same answer for a kind an object gives (which).
 bool isBoxInterfaceType(int16_t type);

@@ -45,8 +45,8 @@ void Document::createGenPlanInfo(plan* floorPlan)
         info->setDefaultMaterialNumber(kind, -1);
     }
     info->ensureWallTypes(kCurrentFileVersion);
-    // New defaults hold the display options that reading them back gives.
-    info->fixDisplayOptions(kCurrentFileVersion);
+    // New defaults keep the display options they are made with; the fix-ups
+    // of options belong to reading a file.
     setGenInfo(std::move(info));
     // The roof settings keep one record per floor slot, as reading gives
     // them: the floors made before the defaults count too.

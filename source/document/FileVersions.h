@@ -635,6 +635,7 @@ constexpr int32_t kVersionCabinetDrawerThickness = 1474;  // cabinets store thei
 // Rooms and their parameter records.
 constexpr int32_t kVersionRoomCentroidMatchLast = 184;   // up to here a room is also found again by its centroid when rooms are rebuilt
 constexpr int32_t kVersionRoomLegacyParams = 192;        // up to here rooms carry the 30-byte parameter record and colour bytes
+constexpr int32_t kVersionLegacyRoomParamValue14 = 167;  // the old room parameter record stores its own value 14 (before, value 8 stands for it)
 constexpr int32_t kVersionRoomParamStemPlain = 321;      // room parameters store the stem wall height without the 12-inch allowance
 constexpr int32_t kVersionRoomParamThicknesses = 407;    // room parameters store subfloor, floor structure and ceiling platform thickness
 constexpr int32_t kVersionRoomParamFloorFour = 407;      // room parameters store four floor materials of the first row (one before)

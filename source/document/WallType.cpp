@@ -42,7 +42,8 @@ void WallTypeLayer::read(baseIOStream& stream)
     if (v >= kVersionWallTypeDoubleOffsets) {
         wloOffset = stream.readDouble();
     } else {
-        wloOffset = stream.readInt16() * gFineIncrement;
+        // Older files count the offset in half steps.
+        wloOffset = stream.readInt16() * gHalfFineIncrement;
     }
     wloMaterialID = v >= kVersionWallTypeMaterialWord ? stream.readInt16() : int16_t(stream.readUInt8());
     wloLineStyle = v >= kVersionWallTypeWideLineValues ? stream.readInt16() : int16_t(stream.readUInt8());

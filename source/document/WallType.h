@@ -38,7 +38,7 @@ public:
     int16_t wloLineStyle = -1;  // -1: the layer's style
     int16_t wloMaterialID = 0;
     double wloOffset = 0.0;     // from the exterior side; the last line's is the thickness
-    byLayerColor wloColor;
+    byLayerColor wloColor{rgbColor(), false}; // the default colour, not by layer
     uint8_t wloFlag1 = 0;
     uint8_t wloFlag2 = 0;
     fillStyle wloFill;

@@ -17,7 +17,9 @@
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
 #include "images/BillBoard.h"
+#include "images/printerSetupInfo.h"
 #include "images/sheetSetup.h"
+#include "text/DefaultTextObject.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -113,12 +115,17 @@ bool basePlan::isMetricDocument() const
 
 double basePlan::getPickDistance() const
 {
-    return getGenInfo()->getPickDistance();
+    // A floor of a document half read or half torn down has no defaults:
+    // the program-wide pick distance serves.
+    const genPlanInfo* info = getGenInfo();
+    return info != nullptr ? info->getPickDistance() : gPickDistance;
 }
 
 void basePlan::setPickDistance(double distance)
 {
-    getGenInfo()->setPickDistance(distance);
+    if (genPlanInfo* info = getGenInfo()) {
+        info->setPickDistance(distance);
+    }
     gPickDistance = distance;
 }
 
@@ -313,6 +320,14 @@ std::unique_ptr<roofParms> plan::takePendingRoofParms()
 
 void plan::clearAll()
 {
+    struct Clearing {
+        bool& flag;
+        bool before;
+        explicit Clearing(bool& f) : flag(f), before(f) { flag = true; }
+        ~Clearing() { flag = before; }
+        Clearing(const Clearing&) = delete;
+        Clearing& operator=(const Clearing&) = delete;
+    } clearing(mClearing);
     // The document's super rooms are linked into walls of every floor; a
     // floor that goes takes them with it (each pass builds them anew).
     if (mDocument != nullptr) {
@@ -466,37 +481,46 @@ void plan::setObjectListFlags(int32_t list, uint16_t flags)
 
 double plan::getDimensionLengthValue() const
 {
-    return getGenInfo()->getDimensionLength() / static_cast<double>(getUnitDivisions());
+    return getDimensionLength() / static_cast<double>(getUnitDivisions());
 }
 
 int16_t plan::getDimensionLength() const
 {
-    return getGenInfo()->getDimensionLength();
+    const genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr ? info->getDimensionLength() : 0;
 }
 
 void plan::setDimensionLength(int16_t length)
 {
-    getGenInfo()->setDimensionLength(length);
+    if (genPlanInfo* info = requiredInfo(*this)) {
+        info->setDimensionLength(length);
+    }
 }
 
 uint8_t plan::getPlanByteSetting() const
 {
-    return getGenInfo()->getPlanByteSetting();
+    const genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr ? info->getPlanByteSetting() : 0;
 }
 
 void plan::setPlanByteSetting(uint8_t value)
 {
-    getGenInfo()->setPlanByteSetting(value);
+    if (genPlanInfo* info = requiredInfo(*this)) {
+        info->setPlanByteSetting(value);
+    }
 }
 
 double plan::getDefaultLengthB() const
 {
-    return getGenInfo()->getDefaultLengthB();
+    const genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr ? info->getDefaultLengthB() : 0.0;
 }
 
 void plan::setDefaultLengthB(double length)
 {
-    getGenInfo()->setDefaultLengthB(length);
+    if (genPlanInfo* info = requiredInfo(*this)) {
+        info->setDefaultLengthB(length);
+    }
 }
 
 DimensionDefaults plan::getDimensionDefaults() const
@@ -512,19 +536,37 @@ void plan::setDimensionDefaults(const DimensionDefaults& defaults)
     }
 }
 
+namespace {
+
+// What a floor without defaults answers for a setting it hands out by
+// reference: a fresh default on every call, so nothing written into it by
+// one caller is seen by the next.
+template <typename T>
+T& freshFallback()
+{
+    static T fallback;
+    fallback = T();
+    return fallback;
+}
+
+} // namespace
+
 sheetSetup& plan::getSheetSetup() const
 {
-    return getGenInfo()->getSheetSetup();
+    genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr ? info->getSheetSetup() : freshFallback<sheetSetup>();
 }
 
 printerSetupInfo& plan::getPrinterSetup() const
 {
-    return getGenInfo()->getPrinterSetup();
+    genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr ? info->getPrinterSetup() : freshFallback<printerSetupInfo>();
 }
 
 DefaultTextObject& plan::getTextDefaults() const
 {
-    return getGenInfo()->getTextDefaults();
+    genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr ? info->getTextDefaults() : freshFallback<DefaultTextObject>();
 }
 
 int16_t plan::getDefaultMaterialNumber(int kind) const

@@ -185,7 +185,13 @@ DefaultTextObject* plan::getSheetTextDefaults() const
 
 const fontObj& plan::getDimensionFont() const
 {
-    return getGenInfo()->getDimensionDefaults().getFont();
+    // A floor without defaults answers the font of new dimension defaults.
+    const genPlanInfo* info = getGenInfo();
+    if (info == nullptr) {
+        static const DimensionDefaults kNoDefaults;
+        return kNoDefaults.getFont();
+    }
+    return info->getDimensionDefaults().getFont();
 }
 
 void plan::getDimensionAttributes(uint8_t& byteAttribute, int16_t& shortAttribute, byLayerColor& colour) const

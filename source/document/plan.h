@@ -85,6 +85,9 @@ public:
     // Deletes every object of the floor; the floor stays usable, and clearing
     // it again deletes nothing.
     void clearAll();
+    // True while clearAll deletes the floor's objects: a wall that goes then
+    // leaves the walls it met alone, since they go with it.
+    bool isClearing() const { return mClearing; }
 
     // The floor's body: always written in the newest layout; read from any
     // version into an empty floor, converted, and finished by the after-read
@@ -692,6 +695,7 @@ private:
     std::vector<room*> mParkedRooms;
     int16_t mRoofFlags = 0;
     SparsePtrArray<Wall*> mWalls;
+    bool mClearing = false;
     SparsePtrArray<cabinet*> mCabinets;
     bool mCounterTopsDirty = true;
     int32_t mWallVertexCount = 0;

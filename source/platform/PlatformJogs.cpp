@@ -126,7 +126,7 @@ void closeFloorPlatformJogs(plan& floor)
     SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
     for (int32_t i = 0; i < platforms.size(); ++i) {
         if (platForm* p = platforms.getAt(i)) {
-            Entry entry{p, {}};
+            Entry entry{p, BoundingBox()};
             p->addToBounds(nullptr, entry.box);
             // A jog edge and its neighbour's lie within the jog limit of
             // each other.

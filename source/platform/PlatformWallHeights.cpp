@@ -25,6 +25,7 @@
 #include "platform/PlatformRoofCuts.h"
 #include "platform/PlatformSupports.h"
 #include "platform/WallCells.h"
+#include "platform/WholeRect.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/RoofPlanes.h"
@@ -49,17 +50,6 @@ double pw_inch()
     return gRoundUnitsPerInch;
 }
 
-// Whole-unit rectangles around the bounds (left, top, right, bottom with y
-// growing downward, as on a plan view at one unit a pixel).
-IntRect wholeRect(double left, double top, double right, double bottom)
-{
-    IntRect rect;
-    rect.left = int32_t(std::floor(std::min(left, right))) - 1;
-    rect.right = int32_t(std::ceil(std::max(left, right))) + 1;
-    rect.top = int32_t(std::floor(-std::max(top, bottom))) - 1;
-    rect.bottom = int32_t(std::ceil(-std::min(top, bottom))) + 1;
-    return rect;
-}
 
 // The box of the wall's line: round the arc of a curved wall, which can
 // bulge well past its ends.
@@ -122,6 +112,31 @@ int32_t floorIndexOf(const Document& document, const plan* floor)
 }
 
 } // namespace
+
+namespace {
+
+// A whole coordinate, held within a billion units either way (not a number
+// counts as the lowest).
+int32_t heldWhole(double value)
+{
+    constexpr double kLimit = 1.0e9;
+    if (!(value > -kLimit)) {
+        return -int32_t(kLimit);
+    }
+    return value < kLimit ? int32_t(value) : int32_t(kLimit);
+}
+
+} // namespace
+
+IntRect wholeRect(double left, double top, double right, double bottom)
+{
+    IntRect rect;
+    rect.left = heldWhole(std::floor(std::min(left, right))) - 1;
+    rect.right = heldWhole(std::ceil(std::max(left, right))) + 1;
+    rect.top = heldWhole(std::floor(-std::max(top, bottom))) - 1;
+    rect.bottom = heldWhole(std::ceil(-std::min(top, bottom))) + 1;
+    return rect;
+}
 
 plan* platForm::getPlanFor(const Document& document, int32_t which) const
 {

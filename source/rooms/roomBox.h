@@ -40,7 +40,9 @@ public:
     VISITABLE_AS(roomBox, BoxInterface)
 
     lobject* clone() const override { return new roomBox(*this); }
-    int16_t which() const override { return kType; }
+    // Room boxes are of no kind of their own: the edit framework treats a
+    // picked one as a plain object, and groups it with the objects of kind 0.
+    int16_t which() const override { return 0; }
     int16_t getRecordType() const override { return kType; }
     int32_t getTypeNameStringId() const override { return 5001; }
     int32_t getTypeNameStringId2() const override { return 6291; }

@@ -30,6 +30,11 @@ int32_t readOldHeight(baseIOStream& stream)
 void LegacyRoomParams::read(baseIOStream& stream)
 {
     stream.readBytes(bytes.data(), bytes.size());
+    // Older records hold no value 14 of their own: value 8 stands for it.
+    if (stream.getVersion() < kVersionLegacyRoomParamValue14) {
+        bytes[18] = bytes[12];
+        bytes[19] = 0;
+    }
 }
 
 int16_t LegacyRoomParams::int16At(size_t offset) const

@@ -97,6 +97,11 @@ void WallVertex::removeWall(Wall* wall)
         return;
     }
     mWalls.erase(found);
+    // A wall deleted with its whole floor leaves the others alone: they are
+    // going too, and the floor's defaults may already be gone.
+    if (const plan* owner = wall->getFloor(); owner != nullptr && owner->isClearing()) {
+        return;
+    }
     const WallVertexPtr keep = heldHandle();
     // The updates below may delete the wall when it is a furring connector
     // of its floor's list (see updateListedWalls): its rooms are looked at

@@ -10,6 +10,7 @@
 
 #include "common/StateGuards.h"
 #include "error/MessagingSystem.h"
+#include "host/DebugOutput.h"
 
 namespace testing_support {
 
@@ -55,6 +56,25 @@ private:
     std::optional<InternalErrorsShown> mShown;
     MessageModeGuard mGuard{kModeLogOnly};
     uint64_t mMark = 0;
+};
+
+// Thousands of damaged reads report thousands of times: the message history
+// keeps only the last few while the guard lives, so that it is not full for
+// the tests that run after, and the debug output that echoes every report
+// (and the timings of every floor built) is dropped meanwhile: tens of
+// megabytes a sweep that the test's runner would read and keep, and that
+// no check looks at (the checks see the reports through the history).
+class ShortHistoryGuard {
+public:
+    ShortHistoryGuard() : mLimit(getMessagingSystem().getHistoryLimit()) { getMessagingSystem().setHistoryLimit(16); }
+    ~ShortHistoryGuard() { getMessagingSystem().setHistoryLimit(mLimit); }
+    ShortHistoryGuard(const ShortHistoryGuard&) = delete;
+    ShortHistoryGuard& operator=(const ShortHistoryGuard&) = delete;
+
+private:
+    size_t mLimit;
+    testing_support::HookGuard<host::DebugOutputSink> mQuiet{host::setDebugOutputSink,
+                                                              [](const std::string&) {}};
 };
 
 } // namespace testing_support

@@ -19,6 +19,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "ReadBackOptions.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
@@ -262,7 +263,7 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
     ASSERT_TRUE(openDocument(again.string(), openedAgain));
     const fs::path third = folder / "third.plan";
     ASSERT_EQ(openedAgain->saveToFile(third.string(), true), 0);
-    const std::string savedFirst = testing_support::readFile(first);
+    const std::string savedFirst = testing_support::withReadBackOptions(testing_support::readFile(first));
     for (const fs::path& later : {again, third}) {
         SCOPED_TRACE(later.filename().string());
         const std::string saved = testing_support::readFile(later);
@@ -774,7 +775,7 @@ TEST(AutomaticFramingRebuild, APlanWithoutAutomaticFramingIsOpenedAndSavedByteFo
     ASSERT_NE(drawn, nullptr);
     const fs::path walls = settings.file("walls.plan");
     ASSERT_EQ(drawn->saveToFile(walls.string(), true), 0);
-    const std::string written = testing_support::readFile(walls);
+    const std::string written = testing_support::withReadBackOptions(testing_support::readFile(walls));
     std::shared_ptr<Document> opened;
     ASSERT_TRUE(openDocument(walls.string(), opened));
     ASSERT_EQ(opened->save(true), 0);

@@ -819,8 +819,9 @@ TEST(LegacyPlanFile, WallTypeAndLabelRecordsFillTheDocumentDefaults)
             expected.push_back("Brick");
             expected.push_back("Stud");
             EXPECT_EQ(names, expected);
+            // Lines of files this old count their offset in half steps.
             EXPECT_DOUBLE_EQ(defaults->getWallType(static_cast<int32_t>(before.size()))->getLine(1).wloOffset,
-                             96 * gFineIncrement);
+                             96 * gHalfFineIncrement);
             EXPECT_EQ(labelTextsInLegacyPlanFile(*defaults, kDoorSchedule), (std::vector<std::string>{"D"}));
             EXPECT_EQ(labelTextsInLegacyPlanFile(*defaults, kWindowSchedule), (std::vector<std::string>{"W"}));
         } else {

@@ -37,6 +37,7 @@
 #include "wall/wallCorner.h"
 
 using testing_support::ReportWatch;
+using testing_support::ShortHistoryGuard;
 
 namespace {
 
@@ -161,25 +162,6 @@ int readCode(const std::vector<uint8_t>& bytes, bool asFile)
     }
     return -1;
 }
-
-// Thousands of damaged reads report thousands of times: the message history
-// keeps only the last few while the guard lives, so that it is not full for
-// the tests that run after, and the debug output that echoes every report
-// (and the timings of every floor built) is dropped meanwhile: tens of
-// megabytes a sweep that the test's runner would read and keep, and that
-// no check looks at (the checks see the reports through the history).
-class ShortHistoryGuard {
-public:
-    ShortHistoryGuard() : mLimit(getMessagingSystem().getHistoryLimit()) { getMessagingSystem().setHistoryLimit(16); }
-    ~ShortHistoryGuard() { getMessagingSystem().setHistoryLimit(mLimit); }
-    ShortHistoryGuard(const ShortHistoryGuard&) = delete;
-    ShortHistoryGuard& operator=(const ShortHistoryGuard&) = delete;
-
-private:
-    size_t mLimit;
-    testing_support::HookGuard<host::DebugOutputSink> mQuiet{host::setDebugOutputSink,
-                                                              [](const std::string&) {}};
-};
 
 // Where two byte runs first differ; the shorter length when one is a prefix,
 // -1 when they are equal.

@@ -1,6 +1,6 @@
 // A plan opened and saved again without a change writes the bytes it was
-// read from: the objects keep the numbers they were saved with, and a new
-// plan's defaults are already what reading them back makes of them.
+// read from: the objects keep the numbers they were saved with; only a new
+// plan's display options are brought up to date by the first reading.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "ReadBackOptions.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/baseIOStream.h"
@@ -121,7 +122,7 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
 
     const fs::path first = folder / "house.plan";
     ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
-    const std::string saved = testing_support::readFile(first);
+    const std::string saved = testing_support::withReadBackOptions(testing_support::readFile(first));
     fs::path previous = first;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("open and save " + std::to_string(round + 1));
@@ -183,7 +184,7 @@ TEST(ReopenedPlanBytesHeights, FixedWallHeightsOutlastARebuildOfTheReopenedPlan)
     drawn->makeAllPlats();
     const fs::path first = folder / "house.plan";
     ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
-    const std::string saved = testing_support::readFile(first);
+    const std::string saved = testing_support::withReadBackOptions(testing_support::readFile(first));
 
     std::shared_ptr<Document> opened;
     ASSERT_TRUE(openDocument(first.string(), opened));

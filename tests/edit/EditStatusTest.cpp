@@ -23,6 +23,18 @@ TEST(BoxInterfaceType, BoxLikeTypesAreThoseWhoseClassesAreBoxes)
     EXPECT_FALSE(isBoxInterfaceType(-5));
 }
 
+TEST(BoxInterfaceType, TheKindAnObjectAnswersGoesByTheSameTable)
+{
+    // Metafile boxes, ellipses and room boxes are built on boxes, but the
+    // edit framework does not take them as boxes of their own kind.
+    for (const int16_t kind : {int16_t(295), int16_t(289), int16_t(246)}) {
+        EXPECT_FALSE(isBoxInterfaceType(kind)) << kind;
+    }
+    for (int type = -2; type < 400; ++type) {
+        EXPECT_EQ(isBoxInterfaceType(static_cast<int16_t>(type)), isBoxInterfaceType(type)) << type;
+    }
+}
+
 // Keeps the toolbar manager's edit toolbar and pressed mode.
 class ToolbarStateGuard {
 public:

@@ -4,11 +4,14 @@
 //
 // Input: the template file.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "document/DefaultTemplates.h"
 #include "document/Document.h"
+
+namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,4 +32,9 @@ void fuzzWriteSeeds(fuzz::SeedWriter& seeds)
             seeds.add(metric ? kMetricPlanTemplateName : kImperialPlanTemplateName, fuzz::readFileBytes(path));
         }
     }
+    // A house the program saved, with walls on foundation walls, rooms and
+    // platforms, as a template a user might make of a plan.
+    const fs::path house = fs::path(OLVARO_SOURCE_DATA_DIR).parent_path() / "tests" / "document" / "data" /
+                           "house-on-foundation.plan";
+    seeds.add("house-on-foundation.plan", fuzz::readFileBytes(house.string()));
 }

@@ -267,7 +267,7 @@ const FactoryRow kFactoryRows[] = {
     {227, 227, 227, false, isExactly<wallFrameSpec>, "wallFrameSpec"},
     {230, 0, 230, false, isExactly<trussInfo>, "trussInfo"},
     {236, 96, 236, false, isExactly<muntinData>, "muntinData"},
-    {246, 246, 246, false, isExactly<roomBox>, "roomBox"},
+    {246, 0, 246, false, isExactly<roomBox>, "roomBox"},
     {249, 68, 249, false, isExactly<frameBlocking>, "frameBlocking"},
     {250, 0, 250, false, isExactly<TerrainSpace::RoadEdge>, "TerrainSpace::RoadEdge"},
     {251, 31, 251, false, isExactly<roofSurf>, "roofSurf"},

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/PlanFileSurgery.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
@@ -181,4 +182,52 @@ TEST(DamagedFilesRoad, RecentReopenSaveAsThatFailsACutPlanAndAPictureLeaveThePla
     ASSERT_TRUE(status.has_value()) << "the program did not end after Exit";
     EXPECT_EQ(*status, 0);
     EXPECT_GT(readBytes(kept).size(), keptBytes.size()) << "the change made before the cut plan was lost";
+}
+
+// A house plan whose walls are read before the cut that ends its reading,
+// with no per-plan defaults before them: File > Open Plan... reports it, and
+// the program keeps running with the plan already open, its change kept.
+TEST(DamagedFilesRoad, AHousePlanCutAfterItsWallsIsReportedAndTheOtherPlanStays)
+{
+    road::RoadSession session("road-cut-house");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const std::string house = readBytes(fs::path(OLVARO_TEST_SOURCE_DIR) / "document/data/house-on-foundation.plan");
+    ASSERT_GT(house.size(), 100u);
+    // The defaults left out, and the rest cut a few bytes before its end,
+    // after the floors.
+    const std::string bare = testing_support::withoutPlanDefaults(house);
+    ASSERT_LT(bare.size(), house.size());
+    const fs::path cut = folder / "cut-house.plan";
+    writeBytes(cut, bare.substr(0, bare.size() - 8));
+
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    menu(session, "f", "n");
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s));
+    session.settle();
+    const auto empty = session.screenshot();
+    ASSERT_TRUE(empty.has_value());
+    drawArrowLine(session, empty->width / 2 - 150, empty->height / 2, empty->width / 2 + 150, empty->height / 2 + 60);
+    session.settle();
+
+    menu(session, "f", "o");
+    road::answerFileDialog(session, "^Open Plan File$", cut.string(), true);
+    const std::vector<std::string> messages = road::answerMessages(session, 10s);
+    EXPECT_FALSE(messages.empty()) << "the cut house was not reported";
+    session.settle();
+    ASSERT_TRUE(session.programRunning()) << "the cut house ended the program";
+    // The reading's own report is among what the program logged.
+    const auto log = findFile(session.folder() / "home", "Message Log.txt");
+    ASSERT_TRUE(log.has_value()) << "the program keeps no message log";
+    EXPECT_NE(readBytes(*log).find("Opening plan " + cut.string()), std::string::npos);
+
+    // The plan drawn before is still open with its change: Exit asks about it.
+    session.xdotool({"windowactivate", "--sync", *frame});
+    session.settle();
+    menu(session, "f", "x");
+    const auto question = session.waitForWindow("^Olvaro$", 10s);
+    EXPECT_TRUE(question.has_value()) << "Exit did not ask about the changed plan";
+    ASSERT_TRUE(session.programRunning());
 }

@@ -277,6 +277,28 @@ TEST(RoomParameters, OlderRecordsReadTheFieldsTheirVersionStored)
     }
 }
 
+TEST(RoomParameters, TheLegacyRecordOfFilesBefore167TakesValue8ForValue14)
+{
+    // Value 8 (byte 12) is 9, value 14 (bytes 18-19) 1300.
+    Bytes b;
+    b.i16(1500).i16(32766).i16(500).i16(1400).u8(0).u8(60).u8(255).u8(70).u8(9).u8(9).u8(10).u8(255).u8(0).u8(12);
+    b.i16(1300).zeros(10);
+    ASSERT_EQ(b.size(), 30u);
+    struct Case {
+        int32_t version;
+        int16_t value14;
+    };
+    for (const Case c : {Case{166, 9}, Case{100, 9}, Case{167, 1300}, Case{191, 1300}}) {
+        std::vector<uint8_t> bytes = b.data;
+        Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
+        LegacyRoomParams legacy;
+        legacy.read(in);
+        EXPECT_EQ(legacy.int16At(18), c.value14) << c.version;
+        EXPECT_EQ(legacy.bytes[12], 9) << c.version;
+        EXPECT_EQ(legacy.int16At(0), 1500) << c.version;
+    }
+}
+
 TEST(RoomParameters, TheLegacyRecordOfOldFilesBecomesParameters)
 {
     LegacyRoomParams legacy;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "document/baseIOStream.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
@@ -140,6 +142,58 @@ TEST(WallTypes, EqualityComparesLinesSettingsAndName)
     EXPECT_TRUE(a.layersEqual(b, info, info));
     b.setOffset(2, 6.0);
     EXPECT_FALSE(a.layersEqual(b, info, info));
+}
+
+TEST(WallTypes, ANewTypesLinesTakeTheDefaultColourNotTheLayers)
+{
+    const WallType type;
+    for (int32_t i = 0; i < type.getLineCount(); ++i) {
+        EXPECT_FALSE(type.getLine(i).wloColor.isByLayer()) << "line " << i;
+        EXPECT_EQ(type.getLine(i).wloColor.colour, rgbColor()) << "line " << i;
+    }
+    EXPECT_FALSE(WallTypeLayer().wloColor.isByLayer());
+}
+
+// A line record as files of the version store it from 1265 on: the offset,
+// material, style and weight, the line colour, the first flag and the fill
+// record.
+std::vector<uint8_t> lineRecord(int32_t version, double offset, int16_t halfSteps)
+{
+    testing_support::ByteBuilder b;
+    if (version >= 1317) {
+        b.f64(offset);
+    } else {
+        b.i16(halfSteps);
+    }
+    b.i16(7).i16(2).i16(3);     // material, line style, line weight
+    b.u8(0).u8(10).u8(20).u8(30); // line colour, not by layer
+    b.u8(0x11);                  // first flag
+    b.i16(4).i16(45).i16(1).u8(1).u8(0).u8(0).u8(0).u8(0).i16(1); // fill
+    return b.get();
+}
+
+TEST(WallTypes, OldLineRecordsCountTheirOffsetInHalfSteps)
+{
+    struct Case {
+        bool metric;
+        int32_t version;
+        int16_t halfSteps;
+        double offset;
+    };
+    // Up to 1316 an int16 of half steps (1/32 in, 0.05 cm); a double after.
+    for (const Case c : {Case{false, 1316, 64, 2.0}, Case{false, 1300, -16, -0.5}, Case{true, 1316, 64, 3.2},
+                         Case{false, 1317, 0, 2.75}}) {
+        UnitSystemGuard units(c.metric);
+        std::vector<uint8_t> bytes = lineRecord(c.version, c.offset, c.halfSteps);
+        Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
+        WallTypeLayer line;
+        line.read(in);
+        EXPECT_DOUBLE_EQ(line.wloOffset, c.offset) << c.version << (c.metric ? " metric" : "");
+        EXPECT_EQ(line.wloMaterialID, 7);
+        EXPECT_EQ(line.wloFlag1, 0x11);
+        EXPECT_EQ(line.wloFill.getPattern(), 1);
+        EXPECT_EQ(in.remaining(), 0u) << c.version;
+    }
 }
 
 } // namespace
