@@ -342,6 +342,13 @@ struct ViewScenario {
     Pixels filled;
     int32_t width = 0;
     int32_t height = 0;
+    // The client size when Fill Window ran: toolbars shown after the plan
+    // opened take their room from it.
+    int32_t fillWidth = 0;
+    int32_t fillHeight = 0;
+    // The plan's extents on the screen after Fill Window.
+    DoubleRect fillExtent{};
+    bool fillExtentFound = false;
     const Point a{100, 100};
     const Point b{260, 180};
 
@@ -392,6 +399,8 @@ struct ViewScenario {
         chooseInPlanViewRun(kFillWindow);
         settle(150);
         filled = paintedPixels(*window);
+        window->getClientSize(fillWidth, fillHeight);
+        fillExtentFound = getSheetDeviceExtents(*view.getBasePlanPtr(), view, fillExtent);
         for (const int16_t end : {STARTV, ENDV}) {
             endsAfterFill.push_back(view.getTransform().planToDevice(lines[0]->getEndPoint(end)));
         }
@@ -409,13 +418,17 @@ struct ViewScenario {
         for (const Location2& end : endsAfterFill) {
             EXPECT_GE(end.x, 0.0);
             EXPECT_GE(end.y, 0.0);
-            EXPECT_LE(end.x, width);
-            EXPECT_LE(end.y, height);
+            EXPECT_LE(end.x, fillWidth);
+            EXPECT_LE(end.y, fillHeight);
         }
-        // The line is as wide as the window allows (the fit is limited by the
-        // wider side of the line's extents).
-        const double across = std::fabs(endsAfterFill[1].x - endsAfterFill[0].x);
-        EXPECT_GT(across, 0.8 * width);
+        // The line is as large as the window allows: its extents (with its
+        // arrowhead) fill the window along the side that limits the fit, the
+        // width or, where toolbars leave the window low, the height.
+        ASSERT_TRUE(fillExtentFound);
+        const double filledAlongLimit = std::max((fillExtent.x1 - fillExtent.x0) / fillWidth,
+                                                 (fillExtent.y1 - fillExtent.y0) / fillHeight);
+        EXPECT_GT(filledAlongLimit, 0.8) << "window " << fillWidth << " x " << fillHeight;
+        EXPECT_LE(filledAlongLimit, 1.0);
         const Point p{static_cast<int>(endsAfterFill[0].x), static_cast<int>(endsAfterFill[0].y)};
         const Point q{static_cast<int>(endsAfterFill[1].x), static_cast<int>(endsAfterFill[1].y)};
         EXPECT_EQ(filled.markedAlong(p, q, 3), 9) << "the line is not drawn where Fill Window put it";
