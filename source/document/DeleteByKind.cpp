@@ -174,11 +174,11 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
     }
     if ((*kinds & (kDeleteRoofPlanes | kDeleteSecondRoofPlanes)) != 0 && mDocument->hasRoofParms()) {
         roofParms& roofDefaults = mDocument->getRoofParms();
-        if ((*kinds & kDeleteRoofPlanes) != 0 && (roofDefaults.getFlagWord() & roofParms::kGableLinesShapeRooms) != 0) {
+        if ((*kinds & kDeleteRoofPlanes) != 0 && (roofDefaults.getFlagWord() & roofParms::kAutoRebuildRoofs) != 0) {
             const int answer = getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, kAskDeleteShapingRoofs,
                                                         kButtonsYesNo);
             if (answer == kAnswerYes) {
-                roofDefaults.setFlagWord(roofDefaults.getFlagWord() & ~roofParms::kGableLinesShapeRooms);
+                roofDefaults.setFlagWord(roofDefaults.getFlagWord() & ~roofParms::kAutoRebuildRoofs);
             } else {
                 *kinds &= ~kDeleteRoofPlanes;
             }
@@ -201,8 +201,8 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
                     }
                 }
             });
-            for (int32_t i = 0; i < roofParms::kStoredValueCount; ++i) {
-                roofDefaults.setStoredValue(i, 0.0);
+            for (int32_t i = 0; i < roofParms::kEdgeLengthCount; ++i) {
+                roofDefaults.setEdgeLength(i, 0.0);
             }
             if (first) {
                 roofDefaults.rebuildGeneratedData();
