@@ -190,10 +190,10 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
                 SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
                 for (int32_t i = 0; i < objects.size(); ++i) {
                     auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
-                    if (plane == nullptr || (plane->getStateFlags() & Roof::kStateKeptInBulkDelete) != 0) {
+                    if (plane == nullptr || (plane->getRoofFlags() & Roof::kTrussBasePlane) != 0) {
                         continue;
                     }
-                    const bool secondKind = (plane->getStateFlags() & Roof::kStateSecondRoofKind) != 0;
+                    const bool secondKind = (plane->getRoofFlags() & Roof::kCeilingPlane) != 0;
                     if (secondKind ? second : first) {
                         floor.invalidateObject(plane, kRedrawArea, true);
                         floor.getPicture().removeObject(plane, 0);

@@ -1,6 +1,8 @@
 #pragma once
 // Roof planes.
+#include <array>
 #include <cstdint>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -14,6 +16,26 @@ class edit;
 
 class Roof : public PendingObject<Roof, "Roof", 50, 50, polyLineS> {
 public:
+    // --- Kinds ---------------------------------------------------------------------
+    // One class serves every kind of plane, told apart by flags and by the
+    // chain of loops: roof plane, ceiling plane and its holes, truss base
+    // plane, hole, skylight hole and soffit.
+    static constexpr uint32_t kCeilingPlane = 0x4000;
+    static constexpr uint32_t kTrussBasePlane = 0x8000;
+    static constexpr int32_t kKindMessageCode = 272004884;
+    static constexpr int32_t kRoofPlaneNameId = 6050;
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override { return kRoofPlaneNameId; }
+    // The default layer of the plane's kind: 11 ceiling planes and their
+    // holes, 12 truss base planes, 14 soffits, 13 holes, 10 roof planes.
+    void getTypeLayerId(LayerID& id) const override;
+    bool isSoffit() const { return mIsSoffit != 0; }
+    void setSoffit(bool on) { mIsSoffit = on ? 1 : 0; }
+    bool isSkylight() const { return mIsSkylight != 0; }
+    void setSkylight(bool on) { mIsSkylight = on ? 1 : 0; }
+    bool isCeilingPlane() const { return (mFlags & kCeilingPlane) != 0; }
+    bool isTrussBasePlane() const { return (mFlags & kTrussBasePlane) != 0; }
+
     bool isSolid() const override { return true; }
     // The plane's faces of the face's kind and surface index; none for the
     // faces of kind 71, which stand alone.
@@ -29,30 +51,26 @@ public:
     // The roof's flag word; bit 25 tells that edges were put into its
     // outline since the roof was last generated.
     static constexpr uint32_t kEdgesChanged = 1u << 25;
-    uint32_t getRoofFlags() const { return mRoofFlags; }
-    void setRoofFlags(uint32_t flags) { mRoofFlags = flags; }
-    bool haveEdgesChanged() const { return (mRoofFlags & kEdgesChanged) != 0; }
-    void markEdgesChanged() { mRoofFlags |= kEdgesChanged; }
-    // The height the plane stands at (model units); planes move with the
-    // storeys under them.
-    double getElevation() const override { return mElevation; }
-    void setElevation(double elevation) override { mElevation = elevation; }
-
-    // The plane's state word: bit 15 keeps it when roof planes are deleted
-    // in bulk, bit 14 puts it among the planes deleted with the second roof
-    // kind only.
-    static constexpr uint32_t kStateKeptInBulkDelete = 1u << 15;
-    static constexpr uint32_t kStateSecondRoofKind = 1u << 14;
-    uint32_t getStateFlags() const { return mStateFlags; }
-    void setStateFlags(uint32_t flags) { mStateFlags = flags; }
+    uint32_t getRoofFlags() const { return mFlags; }
+    void setRoofFlags(uint32_t flags) { mFlags = flags; }
+    bool haveEdgesChanged() const { return (mFlags & kEdgesChanged) != 0; }
+    void markEdgesChanged() { mFlags |= kEdgesChanged; }
+    // The height of the baseline (model units); planes move with the storeys
+    // under them.
+    double getBaseHeight() const { return mBaseHeight; }
+    void setBaseHeight(double height) { mBaseHeight = height; }
+    double getElevation() const override { return mBaseHeight; }
+    void setElevation(double elevation) override { mBaseHeight = elevation; }
 
     // --- What the materials list reads --------------------------------------------
     // Planes flagged so stay out of the roof areas of the list.
     static constexpr uint32_t kNotCounted = 0x1;
     static constexpr uint32_t kNotCountedSecond = 0x4000;
-    // The plane's pitch (radians from the horizontal).
-    double getPitch() const { return mPitch; }
-    void setPitch(double radians) { mPitch = radians; }
+    // The plane's pitch in degrees from the horizontal, and in radians.
+    double getPitchAngle() const { return mPitchAngle; }
+    void setPitchAngle(double degrees) { mPitchAngle = degrees; }
+    double getPitch() const { return mPitchAngle * (std::numbers::pi / 180.0); }
+    void setPitch(double radians) { mPitchAngle = radians * (180.0 / std::numbers::pi); }
     // The lengths (base units) of the plane's edges of the two edge kinds the
     // list counts (ridges and hips, valleys).
     double getEdgeLength(int kind) const { return kind == 0 || kind == 1 ? mEdgeLengths[kind] : 0.0; }
@@ -62,15 +80,18 @@ public:
             mEdgeLengths[kind] = length;
         }
     }
-    // The plane's covering material (part 0); 0x8000 for none of its own.
+    // The plane's five material numbers (part 0 its covering); 0x8000 for
+    // none of its own.
+    static constexpr int32_t kMaterialCount = 5;
     int16_t getMaterialNumber(int32_t part) const override
     {
-        return part == 0 ? mMaterialNumber : lobject::getMaterialNumber(part);
+        return part >= 0 && part < kMaterialCount ? mMaterials[static_cast<size_t>(part)]
+                                                  : lobject::getMaterialNumber(part);
     }
     void setMaterialNumber(int32_t part, int16_t number) override
     {
-        if (part == 0) {
-            mMaterialNumber = number;
+        if (part >= 0 && part < kMaterialCount) {
+            mMaterials[static_cast<size_t>(part)] = number;
         } else {
             lobject::setMaterialNumber(part, number);
         }
@@ -101,13 +122,15 @@ public:
     void findNextHeightChange(const Line& line, int32_t layer, double start, double& end, bool& last) const;
 
 private:
-    double mPitch = 0.0;
+    uint8_t mIsSoffit = 0;
+    uint8_t mIsSkylight = 0;
+    double mBaseHeight = 0.0;
+    double mPitchAngle = 0.0;
+    uint32_t mFlags = 0;
+    std::array<int16_t, kMaterialCount> mMaterials{int16_t(0x8000), int16_t(0x8000), int16_t(0x8000),
+                                                   int16_t(0x8000), int16_t(0x8000)};
     double mEdgeLengths[2] = {0.0, 0.0};
-    int16_t mMaterialNumber = static_cast<int16_t>(0x8000);
     bool mListed = false;
-    uint32_t mRoofFlags = 0;
-    uint32_t mStateFlags = 0;
-    double mElevation = 0.0;
     bool mRebuildAtSelectionEnd = false;
 
 public:

@@ -409,18 +409,41 @@ void roofParms::collectRoofPlanes(std::vector<Roof*>& planes) const
     if (mDocument == nullptr) {
         return;
     }
-    for (int32_t i = 0; i < mDocument->getFloorCount(); ++i) {
-        plan* floorPlan = mDocument->getFloorPlan(i);
-        if (floorPlan == nullptr) {
-            continue;
-        }
-        const auto& objects = floorPlan->getPicture().getObjectList();
-        for (size_t k = 0; k < objects.size(); ++k) {
+    mDocument->forEachFloor([&planes](plan& floorPlan) {
+        const auto& objects = floorPlan.getPicture().getObjectList();
+        for (int32_t k = 0; k < objects.size(); ++k) {
             if (auto* plane = dynamic_cast<Roof*>(objects.getAt(k))) {
                 planes.push_back(plane);
             }
         }
+    });
+}
+
+int16_t roofParms::getFramingKind(int32_t role) const
+{
+    if (mFramingKind != 1) {
+        return mFramingKind;
     }
+    if (role == 1) {
+        return 4;
+    }
+    return role >= 2 && role <= 4 ? int16_t(0) : int16_t(1);
+}
+
+void roofParms::removeAllGutters()
+{
+    if (mDocument == nullptr) {
+        return;
+    }
+    mDocument->forEachFloor([](plan& floorPlan) {
+        picture& objects = floorPlan.getPicture();
+        for (int32_t k = 0; k < objects.getObjectList().size(); ++k) {
+            if (auto* gutter = dynamic_cast<Gutter*>(objects.getObjectList().getAt(k))) {
+                objects.removeObject(gutter, 0);
+                delete gutter;
+            }
+        }
+    });
 }
 
 // --- Materials ------------------------------------------------------------------------

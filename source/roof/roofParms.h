@@ -183,6 +183,10 @@ public:
     int16_t getFramingSpacing() const { return mFramingSpacing; }
     void setFramingSpacing(int16_t spacing) { mFramingSpacing = spacing; }
     int16_t getFramingKind() const { return mFramingKind; }
+    // The framing kind roof framing gives its members of a role: the
+    // setting itself, except that setting 1 gives role 1 kind 4, roles 2 to
+    // 4 kind 0 and the others 1.
+    int16_t getFramingKind(int32_t role) const;
     void setFramingKind(int16_t kind) { mFramingKind = kind; }
     // An option of roof framing; bearing and joist direction lines also
     // shape the rooms while it is set.
@@ -209,6 +213,8 @@ public:
     const Gutter& getDefaultGutter() const { return *mDefaultGutter; }
     Roof& getDefaultRoofPlane() { return *mDefaultRoofPlane; }
     const Roof& getDefaultRoofPlane() const { return *mDefaultRoofPlane; }
+    // Deletes every gutter of every floor plan's picture.
+    void removeAllGutters();
     // Every roof plane of every floor plan, in object order.
     void collectRoofPlanes(std::vector<Roof*>& planes) const;
 

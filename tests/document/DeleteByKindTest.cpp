@@ -241,11 +241,11 @@ TEST(DeleteByKind, RoofPlanesThatShapeRoomsGoOnlyWhenTheUserAgrees)
         roof.setFlagWord(roofParms::kAutoRebuildRoofs | 0x1);
         roof.setEdgeLength(3, 7.5);
         auto* kept = f.addCad(new Roof());
-        kept->setStateFlags(Roof::kStateKeptInBulkDelete | Roof::kStateSecondRoofKind);
+        kept->setRoofFlags(Roof::kTrussBasePlane | Roof::kCeilingPlane);
         auto* firstKind = new Roof();
         f.document.getFloorPlan(2)->getPicture().addObject(firstKind);
         auto* secondKind = f.addCad(new Roof());
-        secondKind->setStateFlags(Roof::kStateSecondRoofKind);
+        secondKind->setRoofFlags(Roof::kCeilingPlane);
 
         MessageModeGuard mode(kModeMessageBox);
         BoxAnswers answers(c.answer);
