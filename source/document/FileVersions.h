@@ -137,6 +137,7 @@ constexpr int32_t kVersionRoofMoldingInPlane = 1498;     // the default roof pla
 constexpr int32_t kVersionRoofFramingScratchGone = 1509; // the second framing block is gone
 constexpr int32_t kVersionRoofTrimObjectsInPlane = 1518; // the default roof plane keeps its trim objects itself
 constexpr int32_t kVersionRoofSheathing = 1531;          // the roof defaults store the sheathing material
+constexpr int32_t kVersionRoofLayerThickness = 1504;     // roof plane layers store their thickness
 constexpr int32_t kVersionOpeningFloorUpdate = 629;   // old openings no longer need their update with the floor
 constexpr int32_t kVersionOpeningsCurrent = 645;      // old default openings and wall openings no longer need their old-file updates
 constexpr int32_t kVersionOpeningRecordCurrent = 1527; // doors and windows store their sizes as 16-bit values: today's record (older ones are stepped over)

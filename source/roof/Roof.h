@@ -9,13 +9,28 @@
 #include "cad/polyLine.h"
 #include "model/PendingObject.h"
 #include "model/SmartID.h"
+#include "roof/RoofLayer.h"
 
 class Line;
 class Wall;
 class edit;
+class roofEd;
+class Roof;
+
+// An edge of a roof plane, with an end number the roof edge analysis uses.
+struct RoofEdgeRef {
+    Roof* plane = nullptr;
+    int32_t edge = 0;
+    int32_t end = 0;
+};
 
 class Roof : public PendingObject<Roof, "Roof", 50, 50, polyLineS> {
 public:
+    Roof() = default;
+    // A copy's layer slots belong to the copy.
+    Roof(const Roof& other);
+    Roof& operator=(const Roof&) = delete;
+
     // --- Kinds ---------------------------------------------------------------------
     // One class serves every kind of plane, told apart by flags and by the
     // chain of loops: roof plane, ceiling plane and its holes, truss base
@@ -35,6 +50,50 @@ public:
     void setSkylight(bool on) { mIsSkylight = on ? 1 : 0; }
     bool isCeilingPlane() const { return (mFlags & kCeilingPlane) != 0; }
     bool isTrussBasePlane() const { return (mFlags & kTrussBasePlane) != 0; }
+
+    // --- Framing sizes and layers --------------------------------------------------
+    // Eight (width, depth) pairs of the plane's framing members and trim
+    // boards; pair 0 the rafters, whose depth is also the structure layer's.
+    static constexpr int32_t kFramingPairs = 8;
+    using FramingSizes = std::array<double, 2 * kFramingPairs>;
+    // The defaults of the current unit system.
+    static FramingSizes defaultFramingSizes();
+    static double defaultThickness();
+    double getFramingSize(int32_t pair, bool depth) const
+    {
+        return pair >= 0 && pair < kFramingPairs ? mFramingSizes[static_cast<size_t>(2 * pair + (depth ? 1 : 0))] : 0.0;
+    }
+    void setFramingSize(int32_t pair, bool depth, double size)
+    {
+        if (pair >= 0 && pair < kFramingPairs) {
+            mFramingSizes[static_cast<size_t>(2 * pair + (depth ? 1 : 0))] = size;
+        }
+    }
+    // A thickness below the depth of framing pair 3.
+    double getThickness() const { return mThickness; }
+    void setThickness(double thickness) { mThickness = thickness; }
+    // The covering layer slots, top first.
+    std::vector<RoofLayer>& getLayers() { return mLayers; }
+    const std::vector<RoofLayer>& getLayers() const { return mLayers; }
+    // Roof framing has framed every layer; whether a layer still waits.
+    void markLayersFramed();
+    bool hasUnframedLayer() const;
+
+    // --- Edge records -----------------------------------------------------------------
+    // The record of an edge; null (after a failed check) for an edge without
+    // one or an index beyond the edges.
+    roofEd* getEdgeRecord(int32_t edge) const;
+    // The edge lies against a wall: neither free nor level.
+    void markWallJunction(int32_t edge);
+    // end 0 the start corner, any other the end corner.
+    uint8_t getCornerFlag(int32_t edge, int end) const;
+    void setCornerFlag(int32_t edge, int end, uint8_t value);
+    // The length of the edge on the plane, its ends lifted onto the surface.
+    double getEdgeLength3D(int32_t edge) const;
+    // The joined length of a shared edge and the partners recorded for it,
+    // each counted once: a second call for the same edge from the other side
+    // gives 0.
+    double measureJoinedLength(int32_t edge, const RoofEdgeRef* partners, int32_t count);
 
     bool isSolid() const override { return true; }
     // The plane's faces of the face's kind and surface index; none for the
@@ -129,6 +188,9 @@ private:
     uint32_t mFlags = 0;
     std::array<int16_t, kMaterialCount> mMaterials{int16_t(0x8000), int16_t(0x8000), int16_t(0x8000),
                                                    int16_t(0x8000), int16_t(0x8000)};
+    FramingSizes mFramingSizes = defaultFramingSizes();
+    double mThickness = defaultThickness();
+    std::vector<RoofLayer> mLayers;
     double mEdgeLengths[2] = {0.0, 0.0};
     bool mListed = false;
     bool mRebuildAtSelectionEnd = false;

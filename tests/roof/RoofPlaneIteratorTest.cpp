@@ -12,6 +12,7 @@
 
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -21,6 +22,7 @@
 #include "roof/Gutter.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
+#include "roof/roofEd.h"
 #include "roof/roofParms.h"
 
 namespace {
@@ -229,4 +231,65 @@ TEST(RoofPlaneIterator, TheRoofDefaultsCollectEveryRoofPlaneOfEveryFloor)
     std::vector<Roof*> planes{nullptr};
     floors.document.getRoofParms().collectRoofPlanes(planes);
     EXPECT_EQ(planes, (std::vector<Roof*>{nullptr, c, a, hole, soffit}));
+}
+
+namespace {
+
+// A plane with edge records on its edges, rising at 45 degrees from its
+// first edge.
+std::unique_ptr<Roof> recordedPlane(double size)
+{
+    std::unique_ptr<Roof> plane(squarePlane(0.0, 0.0, size));
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        plane->getLine(i).setUtility(new roofEd());
+    }
+    plane->setPitchAngle(45.0);
+    return plane;
+}
+
+} // namespace
+
+TEST(RoofPlaneIterator, AJoinedEdgeMeasuredFromBothSidesCountsOnce)
+{
+    std::unique_ptr<Roof> first = recordedPlane(10.0);
+    std::unique_ptr<Roof> second = recordedPlane(10.0);
+    // Edge 1 rises across the slope: 10 along and 10 up.
+    const double length = first->getEdgeLength3D(1);
+    EXPECT_NEAR(length, std::sqrt(200.0), 1e-9);
+    const RoofEdgeRef toSecond{second.get(), 1, 0};
+    const RoofEdgeRef toFirst{first.get(), 1, 0};
+    EXPECT_NEAR(first->measureJoinedLength(1, &toSecond, 1), 2.0 * length, 1e-9);
+    EXPECT_EQ(second->measureJoinedLength(1, &toFirst, 1), 0.0) << "the other side is counted already";
+    EXPECT_EQ(first->measureJoinedLength(1, &toSecond, 1), 0.0);
+
+    // Edges joined within their own loops and empty partner lists give 0.
+    first->getEdgeRecord(3)->setJoinedPlane(roofEd::kJoinedOwnLoop);
+    EXPECT_EQ(first->measureJoinedLength(3, &toSecond, 1), 0.0);
+    EXPECT_EQ(first->measureJoinedLength(2, nullptr, 0), 0.0);
+}
+
+TEST(RoofPlaneIterator, EdgeRecordsKeepJunctionsAndCorners)
+{
+    std::unique_ptr<Roof> plane = recordedPlane(10.0);
+    roofEd* record = plane->getEdgeRecord(2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getJoinedPlane(), roofEd::kUntouched);
+    EXPECT_EQ(record->getCut(0), roofEd::kNoCut);
+    record->setFlag(roofEd::kFree, 1);
+    record->setFlag(roofEd::kLevel, 1);
+    plane->markWallJunction(2);
+    EXPECT_EQ(record->getFlag(roofEd::kWallJunction), 1);
+    EXPECT_EQ(record->getFlag(roofEd::kFree), 0);
+    EXPECT_EQ(record->getFlag(roofEd::kLevel), 0);
+    plane->setCornerFlag(2, 0, 3);
+    plane->setCornerFlag(2, 5, 4);
+    EXPECT_EQ(plane->getCornerFlag(2, 0), 3);
+    EXPECT_EQ(plane->getCornerFlag(2, 1), 4);
+    EXPECT_EQ(record->getFlag(roofEd::kEndCorner), 4);
+
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(plane->getEdgeRecord(9), nullptr);
+    delete plane->getLine(0).setUtility(nullptr);
+    EXPECT_EQ(plane->getEdgeRecord(0), nullptr);
+    EXPECT_EQ(watch.count("cline != NULL && cline->getUtilPtr() != NULL"), 2);
 }
