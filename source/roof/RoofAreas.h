@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/SparsePtrArray.h"
+
 class Document;
 class Location2;
 class Roof;
@@ -56,6 +58,18 @@ private:
     int32_t mMode;
     int32_t mIndex = 0;
 };
+
+// Empties the array from the back, deleting every object it held once.
+template <class T>
+void deleteSparsePtrArrayEntries(SparsePtrArray<T*>& array)
+{
+    while (array.size() > 0) {
+        const int32_t last = array.size() - 1;
+        T* object = array.getAt(last);
+        array.setAt(last, nullptr);
+        delete object;
+    }
+}
 
 // The factor by which a horizontal length under the roof grows on the roof
 // surface at the point: 1 / |cos(pitch)| of the plane over it, the fallback

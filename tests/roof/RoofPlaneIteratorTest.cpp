@@ -293,3 +293,28 @@ TEST(RoofPlaneIterator, EdgeRecordsKeepJunctionsAndCorners)
     EXPECT_EQ(plane->getEdgeRecord(0), nullptr);
     EXPECT_EQ(watch.count("cline != NULL && cline->getUtilPtr() != NULL"), 2);
 }
+
+namespace {
+
+// Counts its deletions.
+struct CountedObject {
+    explicit CountedObject(int& deleted) : mDeleted(deleted) {}
+    ~CountedObject() { ++mDeleted; }
+    int& mDeleted;
+};
+
+} // namespace
+
+TEST(RoofPlaneIterator, EmptyingAnArrayDeletesEveryObjectOnce)
+{
+    int deleted = 0;
+    SparsePtrArray<CountedObject*> array;
+    array.setAt(0, new CountedObject(deleted));
+    array.setAt(3, new CountedObject(deleted));
+    array.setAt(5, new CountedObject(deleted));
+    deleteSparsePtrArrayEntries(array);
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(array.size(), 0);
+    deleteSparsePtrArrayEntries(array);
+    EXPECT_EQ(deleted, 3);
+}
