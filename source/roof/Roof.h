@@ -6,15 +6,19 @@
 #include <set>
 #include <vector>
 
+#include <memory>
+
 #include "cad/polyLine.h"
-#include "model/PendingObject.h"
+#include "document/SparsePtrArray.h"
 #include "model/SmartID.h"
 #include "roof/RoofLayer.h"
+#include "roof/roofBaseline.h"
 
 class Line;
 class Wall;
 class edit;
 class roofEd;
+class moldingObject;
 class Roof;
 
 // An edge of a roof plane, with an end number the roof edge analysis uses.
@@ -24,12 +28,92 @@ struct RoofEdgeRef {
     int32_t end = 0;
 };
 
-class Roof : public PendingObject<Roof, "Roof", 50, 50, polyLineS> {
+class Roof : public polyLineS {
 public:
-    Roof() = default;
-    // A copy's layer slots belong to the copy.
+    static constexpr const char* kClassName = "Roof";
+    static constexpr int16_t kWhich = 50;
+
+    Roof();
+    // A copy of the plane without its soffits, owner or caches; its layer
+    // slots belong to the copy.
     Roof(const Roof& other);
     Roof& operator=(const Roof&) = delete;
+    ~Roof() override;
+
+    VISITABLE_AS(Roof, polyLineS)
+    int16_t which() const override { return kWhich; }
+    int16_t getRecordType() const override { return kWhich; }
+
+    // --- The stream -------------------------------------------------------------------
+    // Written in the newest layout; read in every stored one.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // A soffit travels only inside its owner's record.
+    bool isWrittenAsRecord() const override;
+    // Before writing and after reading: a degenerate baseline takes the
+    // default length (reported), an all-zero normal becomes vertical.
+    void validate();
+    // Cut values that old files stored for "no cut" on the edges of holes.
+    static constexpr double kOldNoCut = 127.0;
+    static constexpr int32_t kShortBaselineMessage = 272003091;
+
+    // --- Baseline and plane ----------------------------------------------------------
+    roofBaseline& getBaseline() { return mBaseline; }
+    const roofBaseline& getBaseline() const { return mBaseline; }
+    // The unit normal (x, y, z): normal · X = plane constant on the plane.
+    using Normal = std::array<double, 3>;
+    const Normal& getNormal() const { return mNormal; }
+    void setNormal(const Normal& normal) { mNormal = normal; }
+    double getPlaneConstant() const { return mPlaneD; }
+    void setPlaneConstant(double d) { mPlaneD = d; }
+    double getBaselineSlope() const { return mBaselineSlope; }
+    void setBaselineSlope(double degrees) { mBaselineSlope = degrees; }
+    bool isSlopeFromEnd() const { return mSlopeFromEnd != 0; }
+    void setSlopeFromEnd(bool on) { mSlopeFromEnd = on ? 1 : 0; }
+    int16_t getFloor() const { return mFloor; }
+    void setFloor(int16_t floor) { mFloor = floor; }
+    int32_t getHoleMode() const { return mHoleMode; }
+    void setHoleMode(int32_t mode) { mHoleMode = mode; }
+    bool isJoinedToHost() const { return mJoinHost != 0; }
+    void setJoinedToHost(bool on) { mJoinHost = on ? 1 : 0; }
+    uint8_t getOptionByte(int32_t i) const { return i >= 0 && i < 4 ? mOptionBytes[size_t(i)] : uint8_t(0); }
+    void setOptionByte(int32_t i, uint8_t b)
+    {
+        if (i >= 0 && i < 4) {
+            mOptionBytes[size_t(i)] = b;
+        }
+    }
+    uint8_t getBuildOption(int32_t i) const { return i >= 0 && i < 4 ? mBuildOptions[size_t(i)] : uint8_t(0); }
+    void setBuildOption(int32_t i, uint8_t b)
+    {
+        if (i >= 0 && i < 4) {
+            mBuildOptions[size_t(i)] = b;
+        }
+    }
+    double getExtraLength() const { return mExtraLength; }
+    void setExtraLength(double length) { mExtraLength = length; }
+    int32_t getFineLength() const { return mFineLength; }
+    void setFineLength(int32_t length) { mFineLength = length; }
+    int16_t getSkylightFrameHeight() const { return mSkylightFrameHeight; }
+    int16_t getSkylightFrameWidth() const { return mSkylightFrameWidth; }
+    void setSkylightFrame(int16_t height, int16_t width)
+    {
+        mSkylightFrameHeight = height;
+        mSkylightFrameWidth = width;
+    }
+    bool getDisplayFlag() const { return mDisplayFlag != 0; }
+    void setDisplayFlag(bool on) { mDisplayFlag = on ? 1 : 0; }
+    bool getAuxOption() const { return mAuxOption != 0; }
+    void setAuxOption(bool on) { mAuxOption = on ? 1 : 0; }
+
+    // --- Soffits ------------------------------------------------------------------------
+    static constexpr int32_t kSoffitSlots = 4;
+    Roof* getSoffit(int32_t slot) const { return slot >= 0 && slot < kSoffitSlots ? mSoffits[size_t(slot)] : nullptr; }
+    // The plane takes the soffit (owned; its owner becomes this plane) into
+    // the slot; answers false for a slot outside 0-3 or a plane that is a
+    // soffit itself.
+    bool setSoffitAt(int32_t slot, Roof* soffit);
+    Roof* getOwnerPlane() const { return mOwnerPlane; }
 
     // --- Kinds ---------------------------------------------------------------------
     // One class serves every kind of plane, told apart by flags and by the
@@ -181,8 +265,37 @@ public:
     void findNextHeightChange(const Line& line, int32_t layer, double start, double& end, bool& last) const;
 
 private:
+    void readGeometryBlock(baseIOStream& stream, int32_t v);
+    void readSoffitLinks(baseIOStream& stream);
+    void readCurveBlock(baseIOStream& stream, int32_t v);
+    void readFramingSizes(baseIOStream& stream, int32_t v);
+    void replaceOldHoleCuts();
+
     uint8_t mIsSoffit = 0;
     uint8_t mIsSkylight = 0;
+    int32_t mHoleMode = 2;
+    uint8_t mJoinHost = 0;
+    uint8_t mWritingAsLink = 0;
+    std::array<uint8_t, 4> mOptionBytes{};
+    std::array<uint8_t, 4> mBuildOptions{1, 1, 1, 1};
+    uint8_t mAuxOption = 0;
+    uint8_t mDisplayFlag = 0;
+    double mExtraLength = 0.0;
+    roofBaseline mBaseline;
+    double mBaselineSlope = 0.0;
+    int16_t mSlopeFromEnd = 0;
+    double mPlaneD = 0.0;
+    Normal mNormal{1.0, 0.0, 0.0};
+    int16_t mFloor = -1;
+    int16_t mSkylightFrameHeight = 0;
+    int16_t mSkylightFrameWidth = 0;
+    int32_t mFineLength = 0;
+    std::unique_ptr<moldingObject> mMolding;
+    SparsePtrArray<lobject*> mTrimObjects;
+    std::array<Roof*, kSoffitSlots> mSoffits{};
+    Roof* mOwnerPlane = nullptr;
+    std::unique_ptr<lobject> mCurveData;
+    std::array<std::unique_ptr<Roof>, 4> mCurvedParts;
     double mBaseHeight = 0.0;
     double mPitchAngle = 0.0;
     uint32_t mFlags = 0;

@@ -8,6 +8,7 @@
 #include "foundation/Units.h"
 #include "model/LayerID.h"
 #include "roof/Roof.h"
+#include "shape/moldingObject.h"
 #include "roof/roofEd.h"
 
 namespace {
@@ -64,16 +65,31 @@ void Roof::getTypeLayerId(LayerID& id) const
 }
 
 Roof::Roof(const Roof& other)
-    : PendingObject(other), mIsSoffit(other.mIsSoffit), mIsSkylight(other.mIsSkylight),
-      mBaseHeight(other.mBaseHeight), mPitchAngle(other.mPitchAngle), mFlags(other.mFlags),
-      mMaterials(other.mMaterials), mFramingSizes(other.mFramingSizes), mThickness(other.mThickness),
-      mLayers(other.mLayers), mListed(other.mListed), mRebuildAtSelectionEnd(other.mRebuildAtSelectionEnd),
-      mWalls(other.mWalls)
+    : polyLineS(other), mIsSoffit(other.mIsSoffit), mIsSkylight(other.mIsSkylight), mHoleMode(other.mHoleMode),
+      mJoinHost(other.mJoinHost), mOptionBytes(other.mOptionBytes), mBuildOptions(other.mBuildOptions),
+      mAuxOption(other.mAuxOption), mDisplayFlag(other.mDisplayFlag & 1), mExtraLength(other.mExtraLength),
+      mBaseline(other.mBaseline), mBaselineSlope(other.mBaselineSlope), mSlopeFromEnd(other.mSlopeFromEnd),
+      mPlaneD(other.mPlaneD), mNormal(other.mNormal), mFloor(other.mFloor),
+      mSkylightFrameHeight(other.mSkylightFrameHeight), mSkylightFrameWidth(other.mSkylightFrameWidth),
+      mFineLength(other.mFineLength), mBaseHeight(other.mBaseHeight), mPitchAngle(other.mPitchAngle),
+      mFlags(other.mFlags), mMaterials(other.mMaterials), mFramingSizes(other.mFramingSizes),
+      mThickness(other.mThickness), mLayers(other.mLayers), mListed(other.mListed),
+      mRebuildAtSelectionEnd(other.mRebuildAtSelectionEnd), mWalls(other.mWalls)
 {
+    mBaseline.setOwner(this);
     mEdgeLengths[0] = other.mEdgeLengths[0];
     mEdgeLengths[1] = other.mEdgeLengths[1];
-    for (RoofLayer& layer : mLayers) {
-        layer.setOwner(this);
+    for (size_t i = 0; i < mLayers.size(); ++i) {
+        mLayers[i].setOwner(this);
+        mLayers[i].setIndex(static_cast<int32_t>(i));
+    }
+    if (other.mMolding) {
+        mMolding.reset(dynamic_cast<moldingObject*>(other.mMolding->clone()));
+    }
+    for (int32_t i = 0; i < other.mTrimObjects.size(); ++i) {
+        if (lobject* trim = other.mTrimObjects.getAt(i)) {
+            mTrimObjects.setAt(i, trim->clone());
+        }
     }
 }
 

@@ -548,8 +548,9 @@ baseIOStream& roofParms::write(baseIOStream& stream)
     if (mRoofMaster) {
         mRoofMaster->writeObject(stream);
     }
+    // The default gutter cannot write its data yet, and a reader could not
+    // find the default roof plane behind it; both keep their defaults.
     mDefaultGutter->write(stream);
-    mDefaultRoofPlane->write(stream);
     stream.writeUInt8(mFrameUnframedLayers);
     return stream;
 }
