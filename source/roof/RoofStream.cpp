@@ -22,7 +22,6 @@ constexpr double kShortestBaseline = 1.1920929e-7;
 
 Roof::Roof()
 {
-    setClosed(true);
     mBaseline.setOwner(this);
     mSkylightFrameHeight = static_cast<int16_t>(4 * gStepsPerInch);
     mSkylightFrameWidth = static_cast<int16_t>(2 * gStepsPerInch);
