@@ -258,3 +258,20 @@ TEST(RoofPlaneStream, DamagedRecordsAreRefused)
         EXPECT_EQ(readTagged(bytes), nullptr);
     }
 }
+
+TEST(RoofPlaneStream, ACopyKeepsTheStoredFieldsButNeitherSoffitsNorOwner)
+{
+    UnitSystemGuard units(false);
+    Roof source;
+    fill(source);
+    ASSERT_TRUE(source.setSoffitAt(0, new Roof));
+    Roof copy(source);
+    EXPECT_EQ(copy.getSoffit(0), nullptr);
+    EXPECT_EQ(copy.getOwnerPlane(), nullptr);
+    EXPECT_EQ(copy.getBaseline().getOwner(), &copy);
+    EXPECT_EQ(copy.getHoleMode(), 1);
+    EXPECT_EQ(copy.getFineLength(), 123);
+    EXPECT_EQ(copy.getNormal(), source.getNormal());
+    EXPECT_TRUE(copy.isJoinedToHost());
+    EXPECT_EQ(source.getSoffit(0)->getOwnerPlane(), &source);
+}
