@@ -450,11 +450,11 @@ void Line::update()
         return;
     }
     const roofParms& roof = document->getRoofParms();
-    if (isGableLine() && (roof.getFlagWord() & roofParms::kGableLinesShapeRooms) != 0) {
+    if (isGableLine() && (roof.getFlagWord() & roofParms::kAutoRebuildRoofs) != 0) {
         document->invalidateRooms();
         document->invalidateFascia();
     }
-    if ((isBearingLine() || isJoistDirectionLine()) && roof.getSwitchByte() != 0) {
+    if ((isBearingLine() || isJoistDirectionLine()) && roof.getAuxByte1() != 0) {
         document->invalidateRooms();
     }
 }

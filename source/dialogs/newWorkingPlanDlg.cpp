@@ -85,7 +85,7 @@ bool newWorkingPlanDlg::roofMayMove() const
     if (document == nullptr) {
         return false;
     }
-    if ((document->getRoofParms().getFlagWord() & roofParms::kGableLinesShapeRooms) != 0 ||
+    if ((document->getRoofParms().getFlagWord() & roofParms::kAutoRebuildRoofs) != 0 ||
         mNewFloor < mReferenceFloor) {
         return false;
     }

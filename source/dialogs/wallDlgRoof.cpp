@@ -498,7 +498,7 @@ void wallDlg::applyRoofPage()
     }
     const int16_t lowerPitch = mLowerPitchDefault ? int16_t(-1) : working.getDialogLowerPitch();
     const bool watched = document != nullptr && document->hasRoofParms() &&
-                         (document->getRoofParms().getFlagWord() & roofParms::kGableLinesShapeRooms) != 0;
+                         (document->getRoofParms().getFlagWord() & roofParms::kAutoRebuildRoofs) != 0;
     const bool changed = watched && (lowerPitch != wall->getDialogLowerPitch() ||
                                      ((flags ^ wall->getWallFlags()) & (2u | 4u | 8u | 16u)) != 0);
     wall->setWallFlags(flags);

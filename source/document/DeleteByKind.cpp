@@ -174,11 +174,11 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
     }
     if ((*kinds & (kDeleteRoofPlanes | kDeleteSecondRoofPlanes)) != 0 && mDocument->hasRoofParms()) {
         roofParms& roofDefaults = mDocument->getRoofParms();
-        if ((*kinds & kDeleteRoofPlanes) != 0 && (roofDefaults.getFlagWord() & roofParms::kGableLinesShapeRooms) != 0) {
+        if ((*kinds & kDeleteRoofPlanes) != 0 && (roofDefaults.getFlagWord() & roofParms::kAutoRebuildRoofs) != 0) {
             const int answer = getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, kAskDeleteShapingRoofs,
                                                         kButtonsYesNo);
             if (answer == kAnswerYes) {
-                roofDefaults.setFlagWord(roofDefaults.getFlagWord() & ~roofParms::kGableLinesShapeRooms);
+                roofDefaults.setFlagWord(roofDefaults.getFlagWord() & ~roofParms::kAutoRebuildRoofs);
             } else {
                 *kinds &= ~kDeleteRoofPlanes;
             }
@@ -190,10 +190,10 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
                 SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
                 for (int32_t i = 0; i < objects.size(); ++i) {
                     auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
-                    if (plane == nullptr || (plane->getStateFlags() & Roof::kStateKeptInBulkDelete) != 0) {
+                    if (plane == nullptr || (plane->getRoofFlags() & Roof::kTrussBasePlane) != 0) {
                         continue;
                     }
-                    const bool secondKind = (plane->getStateFlags() & Roof::kStateSecondRoofKind) != 0;
+                    const bool secondKind = (plane->getRoofFlags() & Roof::kCeilingPlane) != 0;
                     if (secondKind ? second : first) {
                         floor.invalidateObject(plane, kRedrawArea, true);
                         floor.getPicture().removeObject(plane, 0);
@@ -201,8 +201,8 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
                     }
                 }
             });
-            for (int32_t i = 0; i < roofParms::kStoredValueCount; ++i) {
-                roofDefaults.setStoredValue(i, 0.0);
+            for (int32_t i = 0; i < roofParms::kEdgeLengthCount; ++i) {
+                roofDefaults.setEdgeLength(i, 0.0);
             }
             if (first) {
                 roofDefaults.rebuildGeneratedData();

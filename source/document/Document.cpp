@@ -164,7 +164,7 @@ void Document::setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan)
         // The roof settings keep one record per floor slot; they only grow.
         if (mGenInfo) {
             roofParms& roof = getRoofParms();
-            roof.setFloorEntryCount(std::max(roof.getFloorEntryCount(), getFloorCount()));
+            roof.resizeFloorParms(getFloorCount(), true);
         }
     }
     if (floorPlan && !floorPlan->hasManager()) {

@@ -171,7 +171,7 @@ void Document::deleteFloor(TovelView* view, int32_t n)
         if (getFloorCount() > n + 1 && getFloorPlan(getFloorCount() - 1) == nullptr) {
             mFloors.pop_back();
             if (mGenInfo) {
-                getRoofParms().setFloorEntryCount(getFloorCount());
+                getRoofParms().resizeFloorParms(std::max(2, getFloorCount()), false);
             }
         }
         if (view != nullptr) {

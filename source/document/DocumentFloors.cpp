@@ -58,7 +58,7 @@ void Document::removeFloorPlan(int32_t floor)
         if (floor == getFloorCount() - 1) {
             mFloors.pop_back();
             if (mGenInfo) {
-                getRoofParms().setFloorEntryCount(getFloorCount());
+                getRoofParms().resizeFloorParms(std::max(2, getFloorCount()), false);
             }
         }
         removed.reset();

@@ -52,7 +52,7 @@ uint16_t Document::getRebuildFlags()
     if (info == nullptr) {
         return 0;
     }
-    const bool autoRoofs = hasRoofParms() && (getRoofParms().getFlagWord() & roofParms::kGableLinesShapeRooms) != 0;
+    const bool autoRoofs = hasRoofParms() && (getRoofParms().getFlagWord() & roofParms::kAutoRebuildRoofs) != 0;
     uint16_t flags = 0;
     if (roomsInvalid()) {
         flags |= kRebuildPlatforms;

@@ -51,7 +51,7 @@ void Document::createGenPlanInfo(plan* floorPlan)
     // The roof settings keep one record per floor slot, as reading gives
     // them: the floors made before the defaults count too.
     roofParms& roof = getRoofParms();
-    roof.setFloorEntryCount(std::max(roof.getFloorEntryCount(), getFloorCount()));
+    roof.resizeFloorParms(getFloorCount(), true);
 }
 
 void Document::ensureGenPlanInfo()

@@ -29,15 +29,20 @@ PendingRecordSkipped::PendingRecordSkipped(const char* className)
 
 namespace pending {
 
+void noteLeftOut(baseIOStream& stream, const char* className, int16_t type)
+{
+    if (stream.noteFirstTime(std::string("pending object ") + className)) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kPendingObjectObjectsNotRead, nullptr,
+                                    leftOutText(className, type));
+    }
+}
+
 void readRecord(baseIOStream& stream, const char* className, int16_t type)
 {
     if (stream.bytesLeftInRecord() == 0) {
         return;
     }
-    if (stream.noteFirstTime(std::string("pending object ") + className)) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kPendingObjectObjectsNotRead, nullptr,
-                                    leftOutText(className, type));
-    }
+    noteLeftOut(stream, className, type);
     throw PendingRecordSkipped(className);
 }
 

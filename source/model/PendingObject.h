@@ -25,6 +25,9 @@ class baseIOStream;
 
 namespace pending {
 
+// Tells the user once per class and stream that data of the class was left
+// out.
+void noteLeftOut(baseIOStream& stream, const char* className, int16_t type);
 // The read of a class that cannot read its data yet (see above).
 void readRecord(baseIOStream& stream, const char* className, int16_t type);
 

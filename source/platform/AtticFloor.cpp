@@ -53,8 +53,8 @@ double af_signedFrom(const pvector& line, const Location2& p)
 // entry (sixteenths).
 int32_t atticStructureDepth(Document& document, int32_t topFloor)
 {
-    if (const roofParms::FloorParms* words = document.getRoofParms().getFloorParms(topFloor)) {
-        return (*words)[9];
+    if (const roofParmsA::Values* words = document.getRoofParms().getFloorValues(topFloor)) {
+        return (*words)[3];
     }
     return kAtticStructureDefault;
 }

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr size_t kDeckJoistWidthWord = 11;
-constexpr size_t kDeckJoistSpacingWord = 13;
+constexpr size_t kDeckJoistWidthWord = 5;
+constexpr size_t kDeckJoistSpacingWord = 7;
 constexpr int16_t kUnsetGuideValue = 32766;
 
 Location2 movedRight(const Location2& point, const Vector2& direction, double distance)
@@ -27,7 +27,7 @@ Location2 movedRight(const Location2& point, const Vector2& direction, double di
     return Location2(point.x + direction.dy * distance, point.y - direction.dx * distance);
 }
 
-// A per-floor framing word of the plan's floor in model units; the value
+// A per-floor framing value of the plan's floor in model units; the value
 // when the word is unset or missing.
 double floorFramingLength(const plan& where, size_t word, double fallback)
 {
@@ -35,8 +35,8 @@ double floorFramingLength(const plan& where, size_t word, double fallback)
     if (document == nullptr) {
         return fallback;
     }
-    const roofParms::FloorParms* words =
-        const_cast<Document*>(document)->getRoofParms().getFloorParms(where.getFloorNumber());
+    const roofParmsA::Values* words =
+        const_cast<Document*>(document)->getRoofParms().getFloorValues(where.getFloorNumber());
     if (words == nullptr || (*words)[word] == kUnsetGuideValue) {
         return fallback;
     }

@@ -179,11 +179,11 @@ bool Document::updateFloorElevations()
             missing = true;
             continue;
         }
-        // From the framing entry of the floor below: word 9 under the attic,
-        // else words 12 and 14; without one 6 in under the attic, else 12 in.
+        // From the framing entry of the floor below: value 3 under the attic,
+        // else values 6 and 8; without one 6 in under the attic, else 12 in.
         int32_t depth = floor->isAtticFloor() ? 96 : 192;
-        if (const roofParms::FloorParms* words = getRoofParms().getFloorParms(i - 1)) {
-            depth = floor->isAtticFloor() ? (*words)[9] : (*words)[12] + (*words)[14];
+        if (const roofParmsA::Values* words = getRoofParms().getFloorValues(i - 1)) {
+            depth = floor->isAtticFloor() ? (*words)[3] : (*words)[6] + (*words)[8];
         }
         setDefaultFloorHeight(*floor, top + depth);
         top = defaultFloorHeight(*floor) + defaultCeilingHeight(*floor);

@@ -140,7 +140,7 @@ bool Document::needsFloorCeilingFraming()
             return true;
         }
     }
-    if (getRoofParms().getRebuildAllFraming() == 0) {
+    if (getRoofParms().getAuxByte2() == 0) {
         return false;
     }
     for (int32_t f = 0; f < getFloorCount(); ++f) {
@@ -214,7 +214,7 @@ void Document::buildFloorCeilingFraming()
     std::vector<int16_t> marks(size_t(std::max(n, 0)), 0);
     std::vector<bool> floorsRebuilt(marks.size(), false);
     std::vector<bool> ceilingsRebuilt(marks.size(), false);
-    const bool rebuildAll = getRoofParms().getRebuildAllFraming() != 0;
+    const bool rebuildAll = getRoofParms().getAuxByte2() != 0;
     for (int32_t f = 0; f + 1 < n; ++f) {
         plan* floor = getFloorPlan(f);
         if (floor == nullptr) {

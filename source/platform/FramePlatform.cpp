@@ -23,16 +23,16 @@
 namespace {
 
 constexpr int16_t kUnsetSetting = 32766;
-// Framing entry words of a floor.
-constexpr size_t kFloorLapWord = 6;
-constexpr size_t kCeilingLapWord = 7;
-constexpr size_t kCeilingWidthWord = 8;
-constexpr size_t kCeilingSpacingWord = 10;
-constexpr size_t kFloorWidthWord = 11;
-constexpr size_t kFloorSpacingWord = 13;
-constexpr size_t kCeilingTypeWord = 15;
-constexpr size_t kFloorTypeWord = 16;
-constexpr size_t kFramingFlagsWord = 17;
+// Values of a floor's framing entry.
+constexpr size_t kFloorLapWord = 0;
+constexpr size_t kCeilingLapWord = 1;
+constexpr size_t kCeilingWidthWord = 2;
+constexpr size_t kCeilingSpacingWord = 4;
+constexpr size_t kFloorWidthWord = 5;
+constexpr size_t kFloorSpacingWord = 7;
+constexpr size_t kCeilingTypeWord = 9;
+constexpr size_t kFloorTypeWord = 10;
+constexpr size_t kFramingFlagsWord = 11;
 constexpr int16_t kEdgePullBackFlag = 8;
 constexpr int16_t kPlainCeilingGridFlag = 4;
 // Arc edges are measured at this many points along them.
@@ -132,9 +132,9 @@ platformFramingParameters getPlatformFramingParameters(const platForm& platform,
     parameters.spacing = 16.0 * inch;
     parameters.width = 1.5 * inch;
     const bool floorKind = platform.getPlatKind() == platForm::kFloor;
-    const roofParms::FloorParms* words = document.getRoofParms().getFloorParms(targetFloor);
+    const roofParmsA::Values* words = document.getRoofParms().getFloorValues(targetFloor);
     if (words != nullptr) {
-        const roofParms::FloorParms& w = *words;
+        const roofParmsA::Values& w = *words;
         parameters.spacing =
             lengthSetting(w[floorKind ? kFloorSpacingWord : kCeilingSpacingWord], parameters.spacing);
         parameters.width = lengthSetting(w[floorKind ? kFloorWidthWord : kCeilingWidthWord], parameters.width);
@@ -275,7 +275,7 @@ double alignedCeilingJoistStart(const platForm& platform, Document& document, do
         if (best == nullptr) {
             continue;
         }
-        const roofParms::FloorParms* words = document.getRoofParms().getFloorParms(floorNumber);
+        const roofParmsA::Values* words = document.getRoofParms().getFloorValues(floorNumber);
         const double w = words != nullptr ? (*words)[kFloorWidthWord] * gFineIncrement : 1.5 * inch;
         const double r = best->getWidth() / 2.0;
         const double s = stationOf(best->getAxis().getStart(), origin, across) - (r + w);

@@ -19,7 +19,7 @@
 namespace {
 
 // The floor joist width word of a floor's framing entry (sixteenths).
-constexpr size_t kJogFloorJoistWidthWord = 11;
+constexpr size_t kJogFloorJoistWidthWord = 5;
 constexpr int16_t kJogUnsetWord = 32766;
 
 // The joist width by which two platforms overlap across a jog: the floor
@@ -33,7 +33,7 @@ double jogJoistWidth(const platForm& neighbour)
     if (document == nullptr || !document->hasRoofParms()) {
         return fallback;
     }
-    const roofParms::FloorParms* words = document->getRoofParms().getFloorParms(where->getFloorNumber());
+    const roofParmsA::Values* words = document->getRoofParms().getFloorValues(where->getFloorNumber());
     if (words == nullptr) {
         return fallback;
     }

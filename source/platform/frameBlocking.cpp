@@ -23,12 +23,12 @@ namespace {
 constexpr double kBlockMinutesToRadians = 3.141592653589793 / (180.0 * 60.0);
 constexpr int16_t kFramingMemberWhich = 68;
 // The joist widths of a floor's framing entry, in unit steps.
-constexpr size_t kCeilingJoistWidthWord = 8;
-constexpr size_t kFloorJoistWidthWord = 11;
-// The word of a floor's framing entry that picks the block style of new
+constexpr size_t kCeilingJoistWidthWord = 2;
+constexpr size_t kFloorJoistWidthWord = 5;
+// The value of a floor's framing entry that picks the block style of new
 // rows: staggered or cross bridging, one pair of bits for rows under floor
 // platforms and one for the others.
-constexpr size_t kBlockStyleWord = 17;
+constexpr size_t kBlockStyleWord = 11;
 constexpr uint16_t kFloorRowsStaggered = 0x100;
 constexpr uint16_t kFloorRowsBridging = 0x200;
 constexpr uint16_t kOtherRowsStaggered = 0x20;
@@ -87,7 +87,7 @@ double platformJoistWidth(const plan& where, const platForm& platform, double gi
     const int32_t kind = platform.getPlatKind();
     const int32_t floor = kind == platForm::kFloor || kind == platForm::kCeilingBelow ? platform.getFloorNo() - 1
                                                                                       : platform.getFloorNo();
-    const roofParms::FloorParms* words = document->getRoofParms().getFloorParms(floor);
+    const roofParmsA::Values* words = document->getRoofParms().getFloorValues(floor);
     if (words == nullptr) {
         return given;
     }
@@ -259,8 +259,8 @@ frameBlocking::frameBlocking(const pvector& axis, double width, picture& where, 
     placeOnPlatform(axis, width, where, platform);
     const auto* floorPlan = dynamic_cast<const plan*>(where.getOwner());
     Document* document = floorPlan != nullptr ? floorPlan->getDocument() : nullptr;
-    const roofParms::FloorParms* words =
-        document != nullptr ? document->getRoofParms().getFloorParms(floorPlan->getFloorNumber()) : nullptr;
+    const roofParmsA::Values* words =
+        document != nullptr ? document->getRoofParms().getFloorValues(floorPlan->getFloorNumber()) : nullptr;
     if (words != nullptr) {
         const auto style = static_cast<uint16_t>((*words)[kBlockStyleWord]);
         const bool underFloor = platform.getPlatKind() == platForm::kFloor;

@@ -1,19 +1,184 @@
 #pragma once
 // Roof planes.
+#include <array>
 #include <cstdint>
+#include <numbers>
 #include <set>
 #include <vector>
 
+#include <memory>
+
 #include "cad/polyLine.h"
-#include "model/PendingObject.h"
+#include "document/SparsePtrArray.h"
 #include "model/SmartID.h"
+#include "roof/RoofLayer.h"
+#include "roof/roofBaseline.h"
 
 class Line;
 class Wall;
 class edit;
+class roofEd;
+class moldingObject;
+class Roof;
 
-class Roof : public PendingObject<Roof, "Roof", 50, 50, polyLineS> {
+// An edge of a roof plane, with an end number the roof edge analysis uses.
+struct RoofEdgeRef {
+    Roof* plane = nullptr;
+    int32_t edge = 0;
+    int32_t end = 0;
+};
+
+class Roof : public polyLineS {
 public:
+    static constexpr const char* kClassName = "Roof";
+    static constexpr int16_t kWhich = 50;
+
+    Roof();
+    // A copy of the plane without its soffits, owner or caches; its layer
+    // slots belong to the copy.
+    Roof(const Roof& other);
+    Roof& operator=(const Roof&) = delete;
+    ~Roof() override;
+
+    VISITABLE_AS(Roof, polyLineS)
+    int16_t which() const override { return kWhich; }
+    int16_t getRecordType() const override { return kWhich; }
+
+    // --- The stream -------------------------------------------------------------------
+    // Written in the newest layout; read in every stored one.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // A soffit travels only inside its owner's record.
+    bool isWrittenAsRecord() const override;
+    // Before writing and after reading: a degenerate baseline takes the
+    // default length (reported), an all-zero normal becomes vertical.
+    void validate();
+    // Cut values that old files stored for "no cut" on the edges of holes.
+    static constexpr double kOldNoCut = 127.0;
+    static constexpr int32_t kShortBaselineMessage = 272003091;
+
+    // --- Baseline and plane ----------------------------------------------------------
+    roofBaseline& getBaseline() { return mBaseline; }
+    const roofBaseline& getBaseline() const { return mBaseline; }
+    // The unit normal (x, y, z): normal · X = plane constant on the plane.
+    using Normal = std::array<double, 3>;
+    const Normal& getNormal() const { return mNormal; }
+    void setNormal(const Normal& normal) { mNormal = normal; }
+    double getPlaneConstant() const { return mPlaneD; }
+    void setPlaneConstant(double d) { mPlaneD = d; }
+    double getBaselineSlope() const { return mBaselineSlope; }
+    void setBaselineSlope(double degrees) { mBaselineSlope = degrees; }
+    bool isSlopeFromEnd() const { return mSlopeFromEnd != 0; }
+    void setSlopeFromEnd(bool on) { mSlopeFromEnd = on ? 1 : 0; }
+    int16_t getFloor() const { return mFloor; }
+    void setFloor(int16_t floor) { mFloor = floor; }
+    int32_t getHoleMode() const { return mHoleMode; }
+    void setHoleMode(int32_t mode) { mHoleMode = mode; }
+    bool isJoinedToHost() const { return mJoinHost != 0; }
+    void setJoinedToHost(bool on) { mJoinHost = on ? 1 : 0; }
+    uint8_t getOptionByte(int32_t i) const { return i >= 0 && i < 4 ? mOptionBytes[size_t(i)] : uint8_t(0); }
+    void setOptionByte(int32_t i, uint8_t b)
+    {
+        if (i >= 0 && i < 4) {
+            mOptionBytes[size_t(i)] = b;
+        }
+    }
+    uint8_t getBuildOption(int32_t i) const { return i >= 0 && i < 4 ? mBuildOptions[size_t(i)] : uint8_t(0); }
+    void setBuildOption(int32_t i, uint8_t b)
+    {
+        if (i >= 0 && i < 4) {
+            mBuildOptions[size_t(i)] = b;
+        }
+    }
+    double getExtraLength() const { return mExtraLength; }
+    void setExtraLength(double length) { mExtraLength = length; }
+    int32_t getFineLength() const { return mFineLength; }
+    void setFineLength(int32_t length) { mFineLength = length; }
+    int16_t getSkylightFrameHeight() const { return mSkylightFrameHeight; }
+    int16_t getSkylightFrameWidth() const { return mSkylightFrameWidth; }
+    void setSkylightFrame(int16_t height, int16_t width)
+    {
+        mSkylightFrameHeight = height;
+        mSkylightFrameWidth = width;
+    }
+    bool getDisplayFlag() const { return mDisplayFlag != 0; }
+    void setDisplayFlag(bool on) { mDisplayFlag = on ? 1 : 0; }
+    bool getAuxOption() const { return mAuxOption != 0; }
+    void setAuxOption(bool on) { mAuxOption = on ? 1 : 0; }
+
+    // --- Soffits ------------------------------------------------------------------------
+    static constexpr int32_t kSoffitSlots = 4;
+    Roof* getSoffit(int32_t slot) const { return slot >= 0 && slot < kSoffitSlots ? mSoffits[size_t(slot)] : nullptr; }
+    // The plane takes the soffit (owned; its owner becomes this plane) into
+    // the slot; answers false for a slot outside 0-3 or a plane that is a
+    // soffit itself.
+    bool setSoffitAt(int32_t slot, Roof* soffit);
+    Roof* getOwnerPlane() const { return mOwnerPlane; }
+
+    // --- Kinds ---------------------------------------------------------------------
+    // One class serves every kind of plane, told apart by flags and by the
+    // chain of loops: roof plane, ceiling plane and its holes, truss base
+    // plane, hole, skylight hole and soffit.
+    static constexpr uint32_t kCeilingPlane = 0x4000;
+    static constexpr uint32_t kTrussBasePlane = 0x8000;
+    static constexpr int32_t kKindMessageCode = 272004884;
+    static constexpr int32_t kRoofPlaneNameId = 6050;
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override { return kRoofPlaneNameId; }
+    // The default layer of the plane's kind: 11 ceiling planes and their
+    // holes, 12 truss base planes, 14 soffits, 13 holes, 10 roof planes.
+    void getTypeLayerId(LayerID& id) const override;
+    bool isSoffit() const { return mIsSoffit != 0; }
+    void setSoffit(bool on) { mIsSoffit = on ? 1 : 0; }
+    bool isSkylight() const { return mIsSkylight != 0; }
+    void setSkylight(bool on) { mIsSkylight = on ? 1 : 0; }
+    bool isCeilingPlane() const { return (mFlags & kCeilingPlane) != 0; }
+    bool isTrussBasePlane() const { return (mFlags & kTrussBasePlane) != 0; }
+
+    // --- Framing sizes and layers --------------------------------------------------
+    // Eight (width, depth) pairs of the plane's framing members and trim
+    // boards; pair 0 the rafters, whose depth is also the structure layer's.
+    static constexpr int32_t kFramingPairs = 8;
+    using FramingSizes = std::array<double, 2 * kFramingPairs>;
+    // The defaults of the current unit system.
+    static FramingSizes defaultFramingSizes();
+    static double defaultThickness();
+    double getFramingSize(int32_t pair, bool depth) const
+    {
+        return pair >= 0 && pair < kFramingPairs ? mFramingSizes[static_cast<size_t>(2 * pair + (depth ? 1 : 0))] : 0.0;
+    }
+    void setFramingSize(int32_t pair, bool depth, double size)
+    {
+        if (pair >= 0 && pair < kFramingPairs) {
+            mFramingSizes[static_cast<size_t>(2 * pair + (depth ? 1 : 0))] = size;
+        }
+    }
+    // A thickness below the depth of framing pair 3.
+    double getThickness() const { return mThickness; }
+    void setThickness(double thickness) { mThickness = thickness; }
+    // The covering layer slots, top first.
+    std::vector<RoofLayer>& getLayers() { return mLayers; }
+    const std::vector<RoofLayer>& getLayers() const { return mLayers; }
+    // Roof framing has framed every layer; whether a layer still waits.
+    void markLayersFramed();
+    bool hasUnframedLayer() const;
+
+    // --- Edge records -----------------------------------------------------------------
+    // The record of an edge; null (after a failed check) for an edge without
+    // one or an index beyond the edges.
+    roofEd* getEdgeRecord(int32_t edge) const;
+    // The edge lies against a wall: neither free nor level.
+    void markWallJunction(int32_t edge);
+    // end 0 the start corner, any other the end corner.
+    uint8_t getCornerFlag(int32_t edge, int end) const;
+    void setCornerFlag(int32_t edge, int end, uint8_t value);
+    // The length of the edge on the plane, its ends lifted onto the surface.
+    double getEdgeLength3D(int32_t edge) const;
+    // The joined length of a shared edge and the partners recorded for it,
+    // each counted once: a second call for the same edge from the other side
+    // gives 0.
+    double measureJoinedLength(int32_t edge, const RoofEdgeRef* partners, int32_t count);
+
     bool isSolid() const override { return true; }
     // The plane's faces of the face's kind and surface index; none for the
     // faces of kind 71, which stand alone.
@@ -29,30 +194,26 @@ public:
     // The roof's flag word; bit 25 tells that edges were put into its
     // outline since the roof was last generated.
     static constexpr uint32_t kEdgesChanged = 1u << 25;
-    uint32_t getRoofFlags() const { return mRoofFlags; }
-    void setRoofFlags(uint32_t flags) { mRoofFlags = flags; }
-    bool haveEdgesChanged() const { return (mRoofFlags & kEdgesChanged) != 0; }
-    void markEdgesChanged() { mRoofFlags |= kEdgesChanged; }
-    // The height the plane stands at (model units); planes move with the
-    // storeys under them.
-    double getElevation() const override { return mElevation; }
-    void setElevation(double elevation) override { mElevation = elevation; }
-
-    // The plane's state word: bit 15 keeps it when roof planes are deleted
-    // in bulk, bit 14 puts it among the planes deleted with the second roof
-    // kind only.
-    static constexpr uint32_t kStateKeptInBulkDelete = 1u << 15;
-    static constexpr uint32_t kStateSecondRoofKind = 1u << 14;
-    uint32_t getStateFlags() const { return mStateFlags; }
-    void setStateFlags(uint32_t flags) { mStateFlags = flags; }
+    uint32_t getRoofFlags() const { return mFlags; }
+    void setRoofFlags(uint32_t flags) { mFlags = flags; }
+    bool haveEdgesChanged() const { return (mFlags & kEdgesChanged) != 0; }
+    void markEdgesChanged() { mFlags |= kEdgesChanged; }
+    // The height of the baseline (model units); planes move with the storeys
+    // under them.
+    double getBaseHeight() const { return mBaseHeight; }
+    void setBaseHeight(double height) { mBaseHeight = height; }
+    double getElevation() const override { return mBaseHeight; }
+    void setElevation(double elevation) override { mBaseHeight = elevation; }
 
     // --- What the materials list reads --------------------------------------------
     // Planes flagged so stay out of the roof areas of the list.
     static constexpr uint32_t kNotCounted = 0x1;
     static constexpr uint32_t kNotCountedSecond = 0x4000;
-    // The plane's pitch (radians from the horizontal).
-    double getPitch() const { return mPitch; }
-    void setPitch(double radians) { mPitch = radians; }
+    // The plane's pitch in degrees from the horizontal, and in radians.
+    double getPitchAngle() const { return mPitchAngle; }
+    void setPitchAngle(double degrees) { mPitchAngle = degrees; }
+    double getPitch() const { return mPitchAngle * (std::numbers::pi / 180.0); }
+    void setPitch(double radians) { mPitchAngle = radians * (180.0 / std::numbers::pi); }
     // The lengths (base units) of the plane's edges of the two edge kinds the
     // list counts (ridges and hips, valleys).
     double getEdgeLength(int kind) const { return kind == 0 || kind == 1 ? mEdgeLengths[kind] : 0.0; }
@@ -62,15 +223,18 @@ public:
             mEdgeLengths[kind] = length;
         }
     }
-    // The plane's covering material (part 0); 0x8000 for none of its own.
+    // The plane's five material numbers (part 0 its covering); 0x8000 for
+    // none of its own.
+    static constexpr int32_t kMaterialCount = 5;
     int16_t getMaterialNumber(int32_t part) const override
     {
-        return part == 0 ? mMaterialNumber : lobject::getMaterialNumber(part);
+        return part >= 0 && part < kMaterialCount ? mMaterials[static_cast<size_t>(part)]
+                                                  : lobject::getMaterialNumber(part);
     }
     void setMaterialNumber(int32_t part, int16_t number) override
     {
-        if (part == 0) {
-            mMaterialNumber = number;
+        if (part >= 0 && part < kMaterialCount) {
+            mMaterials[static_cast<size_t>(part)] = number;
         } else {
             lobject::setMaterialNumber(part, number);
         }
@@ -101,13 +265,47 @@ public:
     void findNextHeightChange(const Line& line, int32_t layer, double start, double& end, bool& last) const;
 
 private:
-    double mPitch = 0.0;
+    void readGeometryBlock(baseIOStream& stream, int32_t v);
+    void readSoffitLinks(baseIOStream& stream);
+    void readCurveBlock(baseIOStream& stream, int32_t v);
+    void readFramingSizes(baseIOStream& stream, int32_t v);
+    void replaceOldHoleCuts();
+
+    uint8_t mIsSoffit = 0;
+    uint8_t mIsSkylight = 0;
+    int32_t mHoleMode = 2;
+    uint8_t mJoinHost = 0;
+    uint8_t mWritingAsLink = 0;
+    std::array<uint8_t, 4> mOptionBytes{};
+    std::array<uint8_t, 4> mBuildOptions{1, 1, 1, 1};
+    uint8_t mAuxOption = 0;
+    uint8_t mDisplayFlag = 0;
+    double mExtraLength = 0.0;
+    roofBaseline mBaseline;
+    double mBaselineSlope = 0.0;
+    int16_t mSlopeFromEnd = 0;
+    double mPlaneD = 0.0;
+    Normal mNormal{1.0, 0.0, 0.0};
+    int16_t mFloor = -1;
+    int16_t mSkylightFrameHeight = 0;
+    int16_t mSkylightFrameWidth = 0;
+    int32_t mFineLength = 0;
+    std::unique_ptr<moldingObject> mMolding;
+    SparsePtrArray<lobject*> mTrimObjects;
+    std::array<Roof*, kSoffitSlots> mSoffits{};
+    Roof* mOwnerPlane = nullptr;
+    std::unique_ptr<lobject> mCurveData;
+    std::array<std::unique_ptr<Roof>, 4> mCurvedParts;
+    double mBaseHeight = 0.0;
+    double mPitchAngle = 0.0;
+    uint32_t mFlags = 0;
+    std::array<int16_t, kMaterialCount> mMaterials{int16_t(0x8000), int16_t(0x8000), int16_t(0x8000),
+                                                   int16_t(0x8000), int16_t(0x8000)};
+    FramingSizes mFramingSizes = defaultFramingSizes();
+    double mThickness = defaultThickness();
+    std::vector<RoofLayer> mLayers;
     double mEdgeLengths[2] = {0.0, 0.0};
-    int16_t mMaterialNumber = static_cast<int16_t>(0x8000);
     bool mListed = false;
-    uint32_t mRoofFlags = 0;
-    uint32_t mStateFlags = 0;
-    double mElevation = 0.0;
     bool mRebuildAtSelectionEnd = false;
 
 public:

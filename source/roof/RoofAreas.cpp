@@ -12,6 +12,7 @@
 #include "document/plan.h"
 #include "materials/matList.h"
 #include "roof/Roof.h"
+#include "roof/RoofPlanes.h"
 #include "roof/roofParms.h"
 
 namespace {
@@ -22,26 +23,55 @@ constexpr int16_t kNoMaterial = static_cast<int16_t>(-32768);
 
 } // namespace
 
-RoofPlaneIterator::RoofPlaneIterator(Document& document, int32_t floor)
-    : mDocument(document), mFloor(floor < 0 ? 0 : floor), mLastFloor(floor < 0 ? document.getFloorCount() - 1 : floor)
+RoofPlaneIterator::RoofPlaneIterator(Document& document, int32_t floor, int32_t mode)
+    : mDocument(document), mFloor(floor < 0 ? 0 : floor), mLastFloor(floor < 0 ? document.getFloorCount() - 1 : floor),
+      mMode(mode)
 {
+}
+
+bool RoofPlaneIterator::passes(const Roof& plane) const
+{
+    const auto* container = dynamic_cast<const Roof*>(plane.getContainer());
+    if ((container != nullptr ? container : &plane)->isSoffit()) {
+        return false;
+    }
+    switch (mMode) {
+    case kOuterPlanes: return !plane.isContained();
+    case kContainedPlanes: return plane.isContained();
+    default: return true;
+    }
 }
 
 Roof* RoofPlaneIterator::next()
 {
     for (; mFloor <= mLastFloor; ++mFloor, mIndex = 0) {
-        plan* floorPlan = mDocument.getFloorPlan(mFloor);
+        plan* floorPlan = mFloor < mDocument.getFloorCount() ? mDocument.getFloorPlan(mFloor) : nullptr;
         if (floorPlan == nullptr) {
             continue;
         }
         const auto& objects = floorPlan->getPicture().getObjectList();
         while (mIndex < objects.size()) {
-            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(mIndex++))) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(mIndex++));
+            if (plane != nullptr && passes(*plane)) {
                 return plane;
             }
         }
     }
     return nullptr;
+}
+
+double slopeFactorAt(Document* document, const Location2& point, double fallback)
+{
+    if (document == nullptr) {
+        return fallback;
+    }
+    double height = -1.0;
+    const Roof* plane = findRoofPlaneAbove(*document, point, height, -10000.0, false);
+    if (plane == nullptr) {
+        return fallback;
+    }
+    const double c = std::fabs(std::cos(plane->getPitch()));
+    return c > 0.2 ? 1.0 / c : fallback;
 }
 
 int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/SparsePtrArray.h"
+
 class Document;
+class Location2;
 class Roof;
 class matList;
 
@@ -32,16 +35,43 @@ void floorAreaTable(Document& document, std::vector<double>& areas, double& tota
 void secondFloorAreaTable(Document& document, std::vector<double>& areas);
 
 // The roof planes of one floor (or of every floor for -1), floor by floor
-// and in each floor's object order.
+// and in each floor's object order; a requested floor without a plan gives
+// none. Soffits and the holes of soffits are never given.
 class RoofPlaneIterator {
 public:
-    RoofPlaneIterator(Document& document, int32_t floor);
-    // The next plane; null at the end.
+    // What the walk gives: outer planes only, every plane, contained planes
+    // (holes) only.
+    static constexpr int32_t kOuterPlanes = 0;
+    static constexpr int32_t kAllPlanes = 1;
+    static constexpr int32_t kContainedPlanes = 2;
+
+    RoofPlaneIterator(Document& document, int32_t floor, int32_t mode = kAllPlanes);
+    // The next plane; null at the end, and after it.
     Roof* next();
 
 private:
+    bool passes(const Roof& plane) const;
+
     Document& mDocument;
     int32_t mFloor;
     int32_t mLastFloor;
+    int32_t mMode;
     int32_t mIndex = 0;
 };
+
+// Empties the array from the back, deleting every object it held once.
+template <class T>
+void deleteSparsePtrArrayEntries(SparsePtrArray<T*>& array)
+{
+    while (array.size() > 0) {
+        const int32_t last = array.size() - 1;
+        T* object = array.getAt(last);
+        array.setAt(last, nullptr);
+        delete object;
+    }
+}
+
+// The factor by which a horizontal length under the roof grows on the roof
+// surface at the point: 1 / |cos(pitch)| of the plane over it, the fallback
+// without one or for a plane steeper than |cos| 0.2.
+double slopeFactorAt(Document* document, const Location2& point, double fallback);

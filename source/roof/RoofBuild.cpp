@@ -33,7 +33,7 @@ bool roofFramingDue(Document& document)
 {
     // Automatic roof framing looks for roof planes without their rafters;
     // floors hold no roof planes yet, so only an explicit request is due.
-    return document.getRoofParms().getRoofFramingBuildNow() != 0;
+    return document.getRoofParms().getRoofFramingDue() != 0;
 }
 
 void buildRoofFraming(Document&)
@@ -45,6 +45,6 @@ void buildRoofFraming(Document&)
 
 void finishRoofFraming(Document& document)
 {
-    document.getRoofParms().setRoofFramingBuildNow(0);
+    document.getRoofParms().setRoofFramingDue(0);
     noteStep("finishRoofFraming");
 }

@@ -23,7 +23,7 @@ void Roof::collectRelatedFaces(const Face& face, std::set<Face*>& related)
 
 double Roof::getSlopeAt(const Location2&, int32_t) const
 {
-    return std::tan(mPitch);
+    return std::tan(getPitch());
 }
 
 Vector2 Roof::getLevelDirection() const
@@ -36,7 +36,7 @@ double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) 
 {
     const Line* baseline = getFirstLine();
     if (baseline == nullptr) {
-        return mElevation;
+        return mBaseHeight;
     }
     const Location2 a = baseline->getEndPoint(STARTV);
     const Location2 b = baseline->getEndPoint(ENDV);
@@ -44,10 +44,10 @@ double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) 
     const double dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
     if (!(length > 0.0)) {
-        return mElevation;
+        return mBaseHeight;
     }
     const double run = std::fabs((point.x - a.x) * dy - (point.y - a.y) * dx) / length;
-    return mElevation + run * getSlopeAt(point, layer);
+    return mBaseHeight + run * getSlopeAt(point, layer);
 }
 
 void Roof::findNextHeightChange(const Line& line, int32_t, double start, double& end, bool& last) const

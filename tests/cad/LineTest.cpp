@@ -871,17 +871,17 @@ TEST(Line, StructuralLinesInvalidateTheRooms)
         int32_t fascia;
     };
     const Case cases[] = {
-        {CADObject::kGableLine, roofParms::kGableLinesShapeRooms, 0, 1, 1},
+        {CADObject::kGableLine, roofParms::kAutoRebuildRoofs, 0, 1, 1},
         {CADObject::kGableLine, 0, 1, 0, 0},
         {CADObject::kBearingLine, 0, 1, 1, 0},
         {CADObject::kJoistDirectionLine, 0, 1, 1, 0},
-        {CADObject::kJoistDirectionLine, roofParms::kGableLinesShapeRooms, 0, 0, 0},
-        {0, roofParms::kGableLinesShapeRooms, 1, 0, 0},
+        {CADObject::kJoistDirectionLine, roofParms::kAutoRebuildRoofs, 0, 0, 0},
+        {0, roofParms::kAutoRebuildRoofs, 1, 0, 0},
     };
     for (const Case& c : cases) {
         Document document;
         document.getRoofParms().setFlagWord(c.roofFlags);
-        document.getRoofParms().setSwitchByte(c.switchByte);
+        document.getRoofParms().setAuxByte1(c.switchByte);
         Line line(pvector(Location2(0, 0), Location2(5, 0)));
         line.setFlags(c.flags);
         line.setDocument(document);

@@ -358,7 +358,7 @@ TEST_F(NewFloorDialog, TheRoofOptionIsOfferedOnlyWhereTheRoofMayMove)
     const Case cases[] = {{"a roof on the floor below", true, 3, 2, 0, true},
                           {"no roof plane", false, 3, 2, 0, false},
                           {"the foundation", true, 0, 1, 0, false},
-                          {"roof lines shape the rooms", true, 3, 2, roofParms::kGableLinesShapeRooms, false}};
+                          {"roof lines shape the rooms", true, 3, 2, roofParms::kAutoRebuildRoofs, false}};
     addFloor(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

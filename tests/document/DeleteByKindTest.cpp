@@ -238,14 +238,14 @@ TEST(DeleteByKind, RoofPlanesThatShapeRoomsGoOnlyWhenTheUserAgrees)
         KindsFixture f;
         f.document.setFloorPlan(2, std::make_unique<plan>(&f.document));
         roofParms& roof = f.document.getRoofParms();
-        roof.setFlagWord(roofParms::kGableLinesShapeRooms | 0x1);
-        roof.setStoredValue(3, 7.5);
+        roof.setFlagWord(roofParms::kAutoRebuildRoofs | 0x1);
+        roof.setEdgeLength(3, 7.5);
         auto* kept = f.addCad(new Roof());
-        kept->setStateFlags(Roof::kStateKeptInBulkDelete | Roof::kStateSecondRoofKind);
+        kept->setRoofFlags(Roof::kTrussBasePlane | Roof::kCeilingPlane);
         auto* firstKind = new Roof();
         f.document.getFloorPlan(2)->getPicture().addObject(firstKind);
         auto* secondKind = f.addCad(new Roof());
-        secondKind->setStateFlags(Roof::kStateSecondRoofKind);
+        secondKind->setRoofFlags(Roof::kCeilingPlane);
 
         MessageModeGuard mode(kModeMessageBox);
         BoxAnswers answers(c.answer);
@@ -261,11 +261,11 @@ TEST(DeleteByKind, RoofPlanesThatShapeRoomsGoOnlyWhenTheUserAgrees)
         EXPECT_EQ(f.document.getFloorPlan(2)->getPicture().getObjectList().indexOf(firstKind) < 0, c.firstKindGone);
         EXPECT_EQ(f.frames().getObjectList().indexOf(secondKind) < 0, c.secondKindGone);
         EXPECT_GE(f.frames().getObjectList().indexOf(kept), 0);
-        EXPECT_EQ((roof.getFlagWord() & roofParms::kGableLinesShapeRooms) == 0, c.optionCleared);
+        EXPECT_EQ((roof.getFlagWord() & roofParms::kAutoRebuildRoofs) == 0, c.optionCleared);
         EXPECT_EQ(roof.getFlagWord() & 0x1, 0x1u);
         // The roof defaults are reset whenever a roof kind is still asked.
         const bool reset = c.kindsAfter != 0;
-        EXPECT_DOUBLE_EQ(roof.getStoredValue(3), reset ? 0.0 : 7.5) << c.answer;
+        EXPECT_DOUBLE_EQ(roof.getEdgeLength(3), reset ? 0.0 : 7.5) << c.answer;
         EXPECT_EQ(rebuilds, c.firstKindGone ? 1 : 0) << c.answer;
     }
 }

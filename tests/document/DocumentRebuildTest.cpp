@@ -65,7 +65,7 @@ TEST(DocumentRebuild, EveryStepRunsInOrderAndTheDocumentStaysUnchanged)
     genPlanInfo& info = *document->getGenInfo();
     info.setBuildFlags(0);
     info.setDisplayOption(37, true);
-    document->getRoofParms().setFlagWord(roofParms::kGableLinesShapeRooms);
+    document->getRoofParms().setFlagWord(roofParms::kAutoRebuildRoofs);
     document->noteChange();
     const int32_t unsaved = document->getUnsavedChanges();
     const uint16_t flags = document->getRebuildFlags();
@@ -112,7 +112,7 @@ TEST(DocumentRebuild, TheFlagsFollowTheValidityOfRoomsFasciaAndDecks)
     for (const Case& c : cases) {
         auto document = makePlanDocument();
         document->getGenInfo()->setBuildFlags(c.buildFlags);
-        document->getRoofParms().setFlagWord(c.autoRoofs ? roofParms::kGableLinesShapeRooms : 0);
+        document->getRoofParms().setFlagWord(c.autoRoofs ? roofParms::kAutoRebuildRoofs : 0);
         EXPECT_EQ(document->getRebuildFlags(), c.expected) << int(c.buildFlags) << " " << c.autoRoofs;
     }
 }

@@ -87,7 +87,7 @@ TEST(FloorSlots, StoringBeyondTheEndGrowsSlotsAndRoofRecords)
     for (const int empty : {2, 3, 4}) {
         EXPECT_EQ(document.getFloorPlan(empty), nullptr) << empty;
     }
-    EXPECT_EQ(document.getRoofParms().getFloorEntryCount(), 6);
+    EXPECT_EQ(document.getRoofParms().getFloorParmsCount(), 6);
     EXPECT_EQ(document.getFloorPlan(5)->getFloorNumber(), 5);
 
     // Emptying the last slot shrinks the list; a middle one keeps the count.
@@ -95,7 +95,7 @@ TEST(FloorSlots, StoringBeyondTheEndGrowsSlotsAndRoofRecords)
     EXPECT_EQ(document.getFloorCount(), 6);
     document.removeFloorPlan(5);
     EXPECT_EQ(document.getFloorCount(), 5);
-    EXPECT_EQ(document.getRoofParms().getFloorEntryCount(), 5);
+    EXPECT_EQ(document.getRoofParms().getFloorParmsCount(), 5);
 }
 
 TEST(FloorSlots, MovingToSlotZeroMakesTheFoundation)

@@ -678,8 +678,8 @@ TEST(AutomaticFramingRebuild, NothingDueRebuildsNothingAndShowsNoStatusTextAndAN
     std::shared_ptr<Document> document = fourWallPlan();
     ASSERT_NE(document, nullptr);
     // A new plan's automatic framing is off: nothing is due.
-    EXPECT_EQ(document->getRoofParms().getRoofFramingBuildNow(), 0);
-    EXPECT_EQ(document->getRoofParms().getAutomaticRoofFraming(), 0);
+    EXPECT_EQ(document->getRoofParms().getRoofFramingDue(), 0);
+    EXPECT_EQ(document->getRoofParms().getFrameUnframedLayers(), 0);
     EXPECT_FALSE(document->getGenInfo()->getWallFrameSpec()->buildRequested);
     EXPECT_EQ(document->getGenInfo()->getWallFrameSpec()->buildForFramedTypes, 0);
     EXPECT_FALSE(document->needsFloorCeilingFraming());
@@ -702,7 +702,7 @@ TEST(AutomaticFramingRebuild, RoofAndWallFramingDueRunAfterOneStructureRebuildRo
     std::shared_ptr<Document> document = fourWallPlan();
     ASSERT_NE(document, nullptr);
     document->getGenInfo()->clearFasciaValid();
-    document->getRoofParms().setRoofFramingBuildNow(1);
+    document->getRoofParms().setRoofFramingDue(1);
     document->getGenInfo()->getWallFrameSpec()->buildRequested = true;
     std::vector<std::string> shown;
     std::vector<std::string> told;
@@ -717,7 +717,7 @@ TEST(AutomaticFramingRebuild, RoofAndWallFramingDueRunAfterOneStructureRebuildRo
     EXPECT_EQ(told, expected);
     EXPECT_FALSE(document->fasciaInvalid());
     EXPECT_EQ(framedWallCount(*document->getFloorPlan(1)), 4u);
-    EXPECT_EQ(document->getRoofParms().getRoofFramingBuildNow(), 0);
+    EXPECT_EQ(document->getRoofParms().getRoofFramingDue(), 0);
     EXPECT_FALSE(document->getGenInfo()->getWallFrameSpec()->buildRequested);
     // Each framing step's text gives way to the text shown before it.
     const auto roofText = std::find(shown.begin(), shown.end(), "Build Roof Framing");

@@ -405,21 +405,21 @@ const std::vector<Item>& items()
         {"roof defaults",
          [](genPlanInfo& g) {
              g.getRoofDefaults().setFlagWord(0x25);
-             g.getRoofDefaults().setSwitchByte(1);
-             g.getRoofDefaults().setRebuildAllFraming(1);
-             g.getRoofDefaults().setFloorEntryCount(4);
-             roofParms::FloorParms words{};
-             words[13] = 24 * 16;
-             words[17] = 8;
+             g.getRoofDefaults().setAuxByte1(1);
+             g.getRoofDefaults().setAuxByte2(1);
+             g.getRoofDefaults().resizeFloorParms(4, false);
+             roofParmsA::Values words = g.getRoofDefaults().getFloorParms(2)->getValues();
+             words[7] = 24 * 16;
+             words[11] = 8;
              g.getRoofDefaults().setFloorParms(2, words);
          },
          [](genPlanInfo& g) {
              roofParms& r = g.getRoofDefaults();
-             const roofParms::FloorParms* words = r.getFloorParms(2);
-             return join({double(r.getFlagWord()), double(r.getSwitchByte()), double(r.getRebuildAllFraming()),
-                          double(r.getFloorEntryCount()), r.getFloorParms(1) != nullptr ? 1.0 : 0.0,
-                          words != nullptr ? double((*words)[13]) : -1.0,
-                          words != nullptr ? double((*words)[17]) : -1.0});
+             const roofParmsA::Values* words = r.getFloorValues(2);
+             return join({double(r.getFlagWord()), double(r.getAuxByte1()), double(r.getAuxByte2()),
+                          double(r.getFloorParmsCount()), r.getFloorParms(1) != nullptr ? 1.0 : 0.0,
+                          words != nullptr ? double((*words)[7]) : -1.0,
+                          words != nullptr ? double((*words)[11]) : -1.0});
          }},
         {"activity log",
          [](genPlanInfo& g) {
@@ -1172,145 +1172,4 @@ TEST(PlanDefaultsItems, ADocumentSavedAndOpenedAgainKeepsItsDefaults)
         EXPECT_EQ(item.show(*copy.getGenInfo()), item.show(*source.getGenInfo())) << item.name;
     }
     EXPECT_EQ(copy.getRoofParms().getFlagWord(), 0x20u);
-}
-
-TEST(PlanDefaultsItems, RoofDefaultsHoldTheRebuildAllFramingSwitchFromItsVersionOn)
-{
-    // Flag word, switch byte, (the framing switch,) floor count.
-    for (const int32_t version : {kVersionRoofRebuildAllFraming - 1, kVersionRoofRebuildAllFraming}) {
-        SCOPED_TRACE(version);
-        const bool stored = version >= kVersionRoofRebuildAllFraming;
-        memoryBufferIOStream out(version, baseIOStream::kAccessWrite, 0);
-        out.writeUInt32(0x20);
-        out.writeUInt8(1);
-        if (stored) {
-            out.writeUInt8(1);
-        }
-        out.writeInt32(3);
-        out.writeInt16(0);
-        Document document;
-        roofParms read(&document);
-        memoryBufferIOStream in(out.bytes());
-        in.setVersion(version);
-        read.read(in);
-        EXPECT_EQ(in.remaining(), 0u);
-        EXPECT_EQ(read.getFlagWord(), 0x20u);
-        EXPECT_EQ(read.getSwitchByte(), 1);
-        EXPECT_EQ(read.getRebuildAllFraming(), stored ? 1 : 0);
-        EXPECT_EQ(read.getFloorEntryCount(), 3);
-    }
-}
-
-TEST(PlanDefaultsItems, RoofDefaultsKeepTheFloorFramingEntriesOfTheirSlots)
-{
-    // Slots 1 and 3 hold entries, 0 and 2 none; words 6 to 17 are stored.
-    Document document;
-    roofParms written(&document);
-    written.setFloorEntryCount(4);
-    roofParms::FloorParms first{};
-    roofParms::FloorParms third{};
-    for (size_t i = 0; i < roofParms::kFloorParmWords; ++i) {
-        first[i] = i < roofParms::kFirstStoredFloorParmWord ? 0 : int16_t(100 + i);
-        third[i] = i < roofParms::kFirstStoredFloorParmWord ? 0 : int16_t(-200 - int(i));
-    }
-    first[13] = 24 * 16;
-    third[10] = 32766;
-    written.setFloorParms(1, first);
-    written.setFloorParms(3, third);
-    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
-    written.write(out);
-    // Flag word, switch bytes, floor count, entry count, then per slot its
-    // byte and, when held, twelve words.
-    EXPECT_EQ(out.bytes().size(), 4u + 1 + 1 + 4 + 2 + 4 + 2 * 12 * 2);
-
-    roofParms read(&document);
-    memoryBufferIOStream in(out.bytes());
-    in.setVersion(kVersionNewest);
-    read.read(in);
-    EXPECT_EQ(in.remaining(), 0u);
-    EXPECT_TRUE(read == written);
-    EXPECT_EQ(read.getFloorParms(0), nullptr);
-    EXPECT_EQ(read.getFloorParms(2), nullptr);
-    EXPECT_EQ(read.getFloorParms(4), nullptr);
-    ASSERT_NE(read.getFloorParms(1), nullptr);
-    ASSERT_NE(read.getFloorParms(3), nullptr);
-    EXPECT_EQ(*read.getFloorParms(1), first);
-    EXPECT_EQ(*read.getFloorParms(3), third);
-
-    // Older files hold no entries: none are read.
-    memoryBufferIOStream old(kVersionRoofFloorFramingEntries - 1, baseIOStream::kAccessWrite, 0);
-    old.writeUInt32(0);
-    old.writeUInt8(0);
-    old.writeInt32(2);
-    roofParms fromOld(&document);
-    fromOld.setFloorParms(0, first);
-    memoryBufferIOStream oldIn(old.bytes());
-    oldIn.setVersion(kVersionRoofFloorFramingEntries - 1);
-    fromOld.read(oldIn);
-    EXPECT_EQ(oldIn.remaining(), 0u);
-    EXPECT_EQ(fromOld.getFloorParms(0), nullptr);
-}
-
-TEST(PlanDefaultsItems, DamagedFloorFramingEntriesAreRefusedWithAMessage)
-{
-    Document document;
-    roofParms written(&document);
-    roofParms::FloorParms words{};
-    words[13] = 256;
-    written.setFloorParms(0, words);
-    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
-    written.write(out);
-    const std::vector<uint8_t> good = out.bytes();
-    // Offsets: the entry count after 10 bytes, the first presence byte after
-    // 12.
-    constexpr size_t kCountAt = 10;
-    constexpr size_t kPresenceAt = 12;
-    struct Damage {
-        const char* name;
-        std::vector<uint8_t> bytes;
-        const char* message;
-    };
-    std::vector<Damage> cases;
-    {
-        std::vector<uint8_t> b = good;
-        b[kCountAt] = 0xFF;
-        b[kCountAt + 1] = 0xFF;
-        cases.push_back({"negative count", b, "negative floor framing count"});
-    }
-    {
-        std::vector<uint8_t> b = good;
-        b[kPresenceAt] = 2;
-        cases.push_back({"presence byte", b, "floor framing entry"});
-    }
-    cases.push_back({"cut inside the entry", std::vector<uint8_t>(good.begin(), good.end() - 3), ""});
-    {
-        std::vector<uint8_t> b = good;
-        const bool bigEndian = b[kCountAt] == 0;
-        b[kCountAt + (bigEndian ? 1 : 0)] = 40;
-        cases.push_back({"count beyond the bytes", b, ""});
-    }
-    for (const Damage& damage : cases) {
-        SCOPED_TRACE(damage.name);
-        roofParms read(&document);
-        memoryBufferIOStream in(damage.bytes);
-        in.setVersion(kVersionNewest);
-        try {
-            read.read(in);
-            ADD_FAILURE() << "read without complaint";
-        } catch (const baseIOStream::exception& e) {
-            EXPECT_NE(std::string(e.what()).find(damage.message), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(read.getFloorParms(0), nullptr) << "a damaged entry was kept";
-    }
-
-    // More entries than the count can hold are refused, not cut short.
-    roofParms tooMany(&document);
-    tooMany.setFloorParms(INT16_MAX + 1, words);
-    memoryBufferIOStream big(kVersionNewest, baseIOStream::kAccessWrite, 0);
-    try {
-        tooMany.write(big);
-        ADD_FAILURE() << "written without complaint";
-    } catch (const baseIOStream::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("too many floor framing entries"), std::string::npos) << e.what();
-    }
 }

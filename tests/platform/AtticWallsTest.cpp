@@ -313,8 +313,8 @@ TEST_F(AtticFloors, AOneFloorDocumentGetsOneAtticFloorOverItsCeiling)
     roomParam* first = floor(1).getRoomParam();
     ASSERT_NE(first, nullptr);
     first->setFloorElevation(32);
-    roofParms::FloorParms words{};
-    words[9] = 150;
+    roofParmsA::Values words{};
+    words[3] = 150;
     document.getRoofParms().setFloorParms(1, words);
 
     document.makeAttic();

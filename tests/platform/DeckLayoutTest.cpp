@@ -119,9 +119,9 @@ TEST(DeckMembers, EdgeBlockingFollowsTheJoistSpacingAndOnlyEdgesAlongTheJoists)
     for (const Case& c : cases) {
         DeckFloor floors;
         platForm* platform = floors.deck(box(0, 0, 120, 120));
-        roofParms::FloorParms words{};
+        roofParmsA::Values words{};
         words.fill(32766);
-        words[13] = c.spacingSteps;
+        words[7] = c.spacingSteps;
         floors.document.getRoofParms().setFloorParms(0, words);
         deckRegionList regions;
         regions.push_back(deckRegion{deckRectangle(0, 0, 120, 120), 0, 0});
@@ -161,9 +161,9 @@ TEST(DeckMembers, BlockingRowsFindTheJoistsAndRowsTheyCrossAndTakeTheFloorsBlock
         SCOPED_TRACE(testing::Message() << c.platformKind << " " << c.style);
         DeckFloor floors;
         platForm* platform = floors.add(1, facedPlatform(box(0, 0, 120, 120), c.platformKind, 100.0));
-        roofParms::FloorParms words{};
+        roofParmsA::Values words{};
         words.fill(32766);
-        words[17] = c.style;
+        words[11] = c.style;
         floors.document.getRoofParms().setFloorParms(0, words);
         plan& below = floors.floor(0);
         std::vector<int32_t> joistSlots;

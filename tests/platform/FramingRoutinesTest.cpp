@@ -220,11 +220,11 @@ TEST(FramingPlacing, MembersWithoutAWidthTakeTheJoistWidthOfTheirFloorEntry)
     plan& floor = *document.getFloorPlan(2);
     // Floor 1's entry: ceiling joists 2 in (32 steps), floor joists 3 in;
     // floor 2's: ceiling joists 4 in.
-    roofParms::FloorParms below{};
-    below[8] = 32;
-    below[11] = 48;
-    roofParms::FloorParms own{};
-    own[8] = 64;
+    roofParmsA::Values below{};
+    below[2] = 32;
+    below[5] = 48;
+    roofParmsA::Values own{};
+    own[2] = 64;
     document.getRoofParms().setFloorParms(1, below);
     document.getRoofParms().setFloorParms(2, own);
     platForm platform;

@@ -928,7 +928,8 @@ TEST(FramePlatform, AFloorOnTheFoundationIsFramedIntoItsOwnPlanOnTheGrid)
     const std::vector<double> xs = joistXs(floors.floor(0));
     ASSERT_EQ(xs.size(), 7u);
     for (size_t i = 0; i < xs.size(); ++i) {
-        EXPECT_NEAR(xs[i], 16.0 * double(i + 1) + 0.75, 1e-9);
+        // Half the default entry's floor joist width (0.5 in) past the grid.
+        EXPECT_NEAR(xs[i], 16.0 * double(i + 1) + 0.25, 1e-9);
     }
     for (frameBox* member : framedMembersOf(floors.floor(0))) {
         EXPECT_TRUE(member->getKind(Kind::isFloor));
@@ -973,16 +974,16 @@ TEST(FramePlatform, SettingsComeFromTheFloorWordsAndALapOfZeroStartsHalfAWidthEa
 {
     // Word 13 spacing, 11 width, 16 type, 6 lap (floors); 10, 8, 15, 7
     // (ceilings); sixteenths of an inch but the laps, in whole inches.
-    roofParms::FloorParms words{};
-    words[13] = 24 * 16;
-    words[11] = 2 * 16;
-    words[16] = 2;
-    words[6] = 3;
-    words[10] = 12 * 16;
-    words[8] = 28;
-    words[15] = 3;
-    words[7] = 0;
-    words[17] = 8 | 4;
+    roofParmsA::Values words{};
+    words[7] = 24 * 16;
+    words[5] = 2 * 16;
+    words[10] = 2;
+    words[0] = 3;
+    words[4] = 12 * 16;
+    words[2] = 28;
+    words[9] = 3;
+    words[1] = 0;
+    words[11] = 8 | 4;
     FacedFloors floors({0, 1});
     floors.document.getRoofParms().setFloorParms(0, words);
     platForm* floor = floors.add(1, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
@@ -1002,20 +1003,20 @@ TEST(FramePlatform, SettingsComeFromTheFloorWordsAndALapOfZeroStartsHalfAWidthEa
     EXPECT_EQ(p.lapSteps, 0);
     EXPECT_FALSE(p.edgePullBack);
     EXPECT_FALSE(p.alignedStart);
-    // Without an entry: 16 in, 1.5 in, lumber, 3 in.
+    // The default entry of another floor: 16 in, 1.5 in, a lap of 4 in.
     p = getPlatformFramingParameters(*ceiling, floors.document, 1);
     EXPECT_DOUBLE_EQ(p.spacing, 16.0);
     EXPECT_DOUBLE_EQ(p.width, 1.5);
-    EXPECT_EQ(p.lapSteps, 48);
+    EXPECT_EQ(p.lapSteps, 64);
 
     // The grid runs through the model origin: from the outline's start at
     // x = 10, stations -10 + 16 n; a lap of 0 moves them back half a width.
     FacedFloors lapped({0});
-    roofParms::FloorParms plain{};
-    plain[13] = 16 * 16;
-    plain[11] = 24;
-    plain[6] = 3;
-    plain[16] = 2;
+    roofParmsA::Values plain{};
+    plain[7] = 16 * 16;
+    plain[5] = 24;
+    plain[0] = 3;
+    plain[10] = 2;
     lapped.document.getRoofParms().setFloorParms(0, plain);
     platForm* a = lapped.add(0, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
     ASSERT_EQ(framePlatform(*a, lapped.document, false), 0);
@@ -1028,7 +1029,7 @@ TEST(FramePlatform, SettingsComeFromTheFloorWordsAndALapOfZeroStartsHalfAWidthEa
     }
 
     FacedFloors unlapped({0});
-    plain[6] = 0;
+    plain[0] = 0;
     unlapped.document.getRoofParms().setFloorParms(0, plain);
     platForm* b = unlapped.add(0, facedPlatform(box(10, 0, 130, 96), platForm::kFloor, 0.0));
     ASSERT_EQ(framePlatform(*b, unlapped.document, false), 0);
@@ -1041,9 +1042,9 @@ TEST(FramePlatform, ASpacingThatIsNotPositiveCountsAsUnset)
 {
     for (int16_t spacing : {int16_t(0), int16_t(-16)}) {
         FacedFloors floors({0});
-        roofParms::FloorParms words{};
-        words[13] = spacing;
-        words[11] = 0;
+        roofParmsA::Values words{};
+        words[7] = spacing;
+        words[5] = 0;
         floors.document.getRoofParms().setFloorParms(0, words);
         platForm* platform = floors.add(0, facedPlatform(box(0, 0, 120, 96), platForm::kFloor, 0.0));
         const platformFramingParameters p = getPlatformFramingParameters(*platform, floors.document, 0);
@@ -1059,10 +1060,10 @@ TEST(FramePlatform, FloorWordsWrittenAndReadBackSetTheJoistSpacing)
     // A floor entry of 24 in joists written with the roof settings and read
     // into another document's: that document frames on its 24 in grid.
     Document source;
-    roofParms::FloorParms words{};
-    words[13] = 24 * 16;
-    words[11] = 24;
-    words[6] = 3;
+    roofParmsA::Values words{};
+    words[7] = 24 * 16;
+    words[5] = 24;
+    words[0] = 3;
     source.getRoofParms().setFloorParms(0, words);
     memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
     source.getRoofParms().write(out);
@@ -1437,7 +1438,7 @@ TEST(FloorCeilingFraming, RebuildAllFramesEveryFloorButTheTopAndClearsTheMarks)
     floors.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kCeilingBelow, 96.0));
     platForm* top = floors.add(2, facedPlatform(box(0, 0, 120, 96), platForm::kTopCeiling, 204.0));
     EXPECT_FALSE(floors.document.needsFloorCeilingFraming());
-    floors.document.getRoofParms().setRebuildAllFraming(1);
+    floors.document.getRoofParms().setAuxByte2(1);
     EXPECT_TRUE(floors.floor(1).hasUnframedPlatforms());
     EXPECT_TRUE(floors.document.needsFloorCeilingFraming());
     for (int f : {0, 1, 2}) {
@@ -1882,12 +1883,12 @@ TEST(FloorCeilingFraming, APlanWhoseRoofSettingsRebuildAllIsFramedAsItOpens)
                                i + 1 == corners.size());
             }
         }
-        floors.document.getRoofParms().setRebuildAllFraming(1);
+        floors.document.getRoofParms().setAuxByte2(1);
         ASSERT_EQ(floors.document.saveToFile(path.string(), true), 0);
     }
     Document opened;
     ASSERT_TRUE(opened.open(path.string(), false));
-    EXPECT_EQ(opened.getRoofParms().getRebuildAllFraming(), 1);
+    EXPECT_EQ(opened.getRoofParms().getAuxByte2(), 1);
     plan* first = opened.getFloorPlan(1);
     plan* second = opened.getFloorPlan(2);
     ASSERT_NE(first, nullptr);

@@ -32,6 +32,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "roof/roofParms.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallPart.h"
@@ -54,6 +55,16 @@ struct WalledFloors {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         for (int n : numbers) {
             document.setFloorPlan(n, std::make_unique<plan>(&document));
+        }
+        // The rooms' platforms keep their built-in 12 in of structure; the
+        // floor entries give the floor heights the same 12 in (joists and
+        // subfloor), so that floors and platforms meet.
+        roofParms& defaults = document.getRoofParms();
+        for (int32_t i = 0; i < defaults.getFloorParmsCount(); ++i) {
+            roofParmsA::Values values = defaults.getFloorParms(i)->getValues();
+            values[6] = 180;
+            values[8] = 12;
+            defaults.setFloorParms(i, values);
         }
     }
     plan& floor(int n) { return *document.getFloorPlan(n); }
@@ -1547,8 +1558,9 @@ TEST(PlatformRebuild, PlatformsSplitAlongAJoggedSupportCloseTheJog)
     const std::vector<platForm*> made = floors.platforms(1, platForm::kFloor);
     ASSERT_EQ(made.size(), 2u);
     // The shorter jog edge (x = 98, north of y = 100) moved across the 2 in
-    // jog and 1.5 in beyond, to x = 94.5, and the neighbour's edge on it
-    // moved with it: the step now lies 1.5 in to the other side.
+    // jog and a floor joist width (the default entry's 0.5 in) beyond, to
+    // x = 95.5, and the neighbour's edge on it moved with it: the step now
+    // lies 0.5 in to the other side.
     const auto holder = [&made](Location2 point) -> const platForm* {
         for (const platForm* p : made) {
             if (p->isInside(point)) {
@@ -1562,12 +1574,12 @@ TEST(PlatformRebuild, PlatformsSplitAlongAJoggedSupportCloseTheJog)
     ASSERT_NE(east, nullptr);
     ASSERT_NE(west, nullptr);
     ASSERT_NE(west, east);
-    EXPECT_EQ(holder({95, 120}), east);
-    EXPECT_EQ(holder({94, 120}), west);
+    EXPECT_EQ(holder({96, 120}), east);
+    EXPECT_EQ(holder({95, 120}), west);
     EXPECT_EQ(holder({95.5, 50}), west);
     EXPECT_EQ(holder({96.5, 50}), east);
     EXPECT_DOUBLE_EQ(std::abs(east->getArea()) + std::abs(west->getArea()), 186.0 * 138.0);
-    EXPECT_DOUBLE_EQ(std::abs(west->getArea()), 93.0 * 97.0 + 91.5 * 41.0);
+    EXPECT_DOUBLE_EQ(std::abs(west->getArea()), 93.0 * 97.0 + 92.5 * 41.0);
 }
 
 } // namespace

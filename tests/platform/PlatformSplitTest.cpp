@@ -650,17 +650,17 @@ TEST(PlatformJogs, TheOverlapIsTheFloorJoistWidthOfTheNeighboursFloor)
         {"2.5 in joists", true, 40, 100.0 - 2.0 - 2.5},
         {"unset width", true, 32766, 100.0 - 2.0 - 1.5},
         {"no width", true, 0, 100.0 - 2.0 - 1.5},
-        {"no framing entry", false, 0, 100.0 - 2.0 - 1.5},
+        {"the default entry: 0.5 in joists", false, 0, 100.0 - 2.0 - 0.5},
     };
     for (const Case& c : cases) {
         FacedFloors floors({0, 1, 2});
         if (c.entry) {
-            roofParms::FloorParms words{};
+            roofParmsA::Values words{};
             words.fill(32766);
-            words[11] = c.width;
+            words[5] = c.width;
             floors.document.getRoofParms().setFloorParms(1, words);
             // Another floor's entry is not the neighbour's.
-            words[11] = 64;
+            words[5] = 64;
             floors.document.getRoofParms().setFloorParms(2, words);
         }
         Jog j(2.0, 100.0);

@@ -507,21 +507,21 @@ bool writeTwoStoreyPlan(const std::string& path)
     road::addFourJoinedWalls(*document, kStoreyWallThickness, 1);
     road::addFourJoinedWalls(*document, kStoreyWallThickness, 2);
     roofParms& roof = document->getRoofParms();
-    roof.setRebuildAllFraming(1);
+    roof.setAuxByte2(1);
     // The first floor's entry, in sixteenths: laps of 3 in, 1.5 in wide
     // joists, the floor structure of 12 in the second floor stands on, and
     // the two spacings.
-    roofParms::FloorParms words{};
-    words[6] = 3;
-    words[7] = 3;
-    words[8] = 24;
-    words[9] = 88;
-    words[10] = int16_t(kCeilingJoistSpacing * 16);
-    words[11] = 24;
-    words[12] = 180;
-    words[13] = int16_t(kFloorJoistSpacing * 16);
-    words[14] = 12;
-    words[17] = 4;
+    roofParmsA::Values words{};
+    words[0] = 3;
+    words[1] = 3;
+    words[2] = 24;
+    words[3] = 88;
+    words[4] = int16_t(kCeilingJoistSpacing * 16);
+    words[5] = 24;
+    words[6] = 180;
+    words[7] = int16_t(kFloorJoistSpacing * 16);
+    words[8] = 12;
+    words[11] = 4;
     roof.setFloorParms(1, words);
     return document->saveToFile(path, true) == 0;
 }
@@ -679,9 +679,9 @@ TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAWallDrag
     session.stopProgram();
 
     const std::string why = road::visitSavedPlan(path, [&](Document& document, plan& first) {
-        EXPECT_EQ(document.getRoofParms().getRebuildAllFraming(), 1);
+        EXPECT_EQ(document.getRoofParms().getAuxByte2(), 1);
         ASSERT_NE(document.getRoofParms().getFloorParms(1), nullptr) << "the framing entry was not kept";
-        EXPECT_EQ((*document.getRoofParms().getFloorParms(1))[13], int16_t(kFloorJoistSpacing * 16));
+        EXPECT_EQ((*document.getRoofParms().getFloorValues(1))[7], int16_t(kFloorJoistSpacing * 16));
         // The right wall stands where the drag left it.
         double rightmost = -1e300;
         for (int32_t i = 0; i < first.getWalls().size(); ++i) {

@@ -1,0 +1,27 @@
+#include "roof/roofBaseline.h"
+
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "roof/Roof.h"
+
+namespace {
+
+constexpr const char* kRoofBaselineSource = "RoofBaseline";
+// A baseline without its roof plane.
+constexpr int kRoofBaselineWithoutPlane = 272000002;
+
+} // namespace
+
+Roof* roofBaseline::getRoof() const
+{
+    // The second baseline of a curved plane reaches its plane through the
+    // curve record, which does not yet know its plane.
+    auto* plane = isCurveBaseline() ? nullptr : dynamic_cast<Roof*>(mOwner);
+    if (plane == nullptr) {
+        getMessagingSystem().assertionFailed(kRoofBaselineSource, 50, -1,
+                                             isCurveBaseline() ? "cur != NULL && cur->getROwner() != NULL"
+                                                               : "rp != NULL");
+        throw VixException(kRoofBaselineSource, isCurveBaseline() ? 59 : 52, kRoofBaselineWithoutPlane);
+    }
+    return plane;
+}
