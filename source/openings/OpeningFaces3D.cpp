@@ -71,8 +71,8 @@ void opening::buildFaces(plan3D& model)
 
 int16_t nwindow::getChainValue() const
 {
-    if ((mStyleFlags & 0x40) != 0) {
+    if ((mWindowFlags & 0x40) != 0) {
         return 0;
     }
-    return (mStyleFlags & 0x80) != 0 ? 1 : 4;
+    return (mWindowFlags & 0x80) != 0 ? 1 : 4;
 }
