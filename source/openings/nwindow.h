@@ -42,6 +42,12 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+    // The plan's default window; windows take 3 nominal inches for unset
+    // casings and lintels.
+    const opening* getDefaultOpening() const override;
+    bool hasUnitTrimDefaults() const override { return true; }
+    void convertUnits(bool toMetric) override;
+
     // --- The window's settings ------------------------------------------------------------
     static constexpr int kSymbolCount = 5;
     static constexpr int kPositionCount = 8;

@@ -257,7 +257,8 @@ public:
     // not built, or one marked to be skipped.
     void buildFaces(plan3D& model);
     // Whether the opening is built and drawn.
-    virtual bool canBuild() const { return true; }
+    // An opening narrower than 0.1 is neither built nor drawn.
+    virtual bool canBuild() const { return mWidth >= 0.1; }
     // The corner the opening reaches: 0 its wall's start, 1 its wall's end,
     // 4 none.
     virtual int16_t getChainValue() const { return 4; }
@@ -306,6 +307,30 @@ public:
     // cut off or damaged throws the stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // --- Sizes and unit conversion (OpeningGeometry.cpp) ---------------------------------
+    // The width change of edits: never below two fine units (1/8 inch, or
+    // 2 mm), then the shape is fitted again.
+    virtual void changeWidth(double width);
+    // The plan's default object of the opening's kind, whose sizes stand for
+    // the sizes this opening leaves at kSizeFromDefault; null for none.
+    virtual const opening* getDefaultOpening() const { return nullptr; }
+    // Whether the opening's kind takes 3 nominal inches for an unset casing
+    // or lintel size (doors, windows and mulled units).
+    virtual bool hasUnitTrimDefaults() const { return false; }
+    // Trim size n in sub-units: the opening's own, else the default object's,
+    // else 3 nominal inches for sizes 0 to 3 of doors, windows and mulled
+    // units, else 0; and the same in model units.
+    int16_t getSize(int n) const;
+    double getSizeLength(int n) const;
+    // Every length of the opening in the other unit system: model units by
+    // 2.5, sub-units by 25/16 (to metric) or the other way, rounded half
+    // away from zero; kSizeFromDefault stays.
+    virtual void convertUnits(bool toMetric);
+    // A shaped top of two or more points follows a change of the width: the
+    // end segments keep their slopes, the inner points move by half the
+    // change, and the top rises to the highest point.
+    void adaptShapeToWidth(double oldWidth, double newWidth);
+
     // --- What the record stores beside the place, size and side -----------------------
     // The value that takes the plan's default object's size, and the
     // material number that takes the plan's default material.

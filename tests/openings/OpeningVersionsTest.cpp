@@ -19,6 +19,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
+#include "model/LayerID.h"
 #include "model/TaggedObjectStream.h"
 #include "model/privilegedObject.h"
 #include "openings/door.h"
@@ -41,17 +42,15 @@ std::unique_ptr<Document> planDocument()
     return document;
 }
 
-// The bytes of a written part that a reader of the version takes.
-template <class Write, class Read>
-std::vector<uint8_t> partAsReadAt(int32_t version, Write write, Read read)
+// The bytes a reader of the version takes of a part that holds nothing:
+// zero bytes are empty texts and empty lists.
+template <class Read>
+std::vector<uint8_t> emptyPartAt(int32_t version, Read read)
 {
-    memoryBufferIOStream out;
-    write(out);
-    memoryBufferIOStream in(out.bytes());
+    memoryBufferIOStream in(std::vector<uint8_t>(4096, 0));
     in.setVersion(version);
     read(in);
-    const std::vector<uint8_t>& all = out.bytes();
-    return std::vector<uint8_t>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(in.tell()));
+    return std::vector<uint8_t>(static_cast<size_t>(in.tell()), 0);
 }
 
 // The base parts of an opening's record in the layout of the version.
@@ -61,12 +60,8 @@ Bytes basePartsAt(int32_t version)
     if (version < kVersionObjectUnpadded) {
         bytes.zeros(4);
     }
-    bytes.append(partAsReadAt(
-        version, [](baseIOStream& s) { privilegedObject().writePrivileged(s); },
-        [](baseIOStream& s) { privilegedObject().readPrivileged(s); }));
-    bytes.append(partAsReadAt(
-        version, [](baseIOStream& s) { materialListComponentObj().write(s); },
-        [](baseIOStream& s) { materialListComponentObj().read(s); }));
+    bytes.append(emptyPartAt(version, [](baseIOStream& s) { privilegedObject().readPrivileged(s); }));
+    bytes.append(emptyPartAt(version, [](baseIOStream& s) { materialListComponentObj().read(s); }));
     if (version >= kVersionLabelSettings) {
         bytes.i16(0).str("");
     }
@@ -191,7 +186,15 @@ struct OldOpening {
             b.i16(9);
         }
         if (v >= kVersionOpeningLayer) {
-            b.i32(40);
+            // The layer number is as wide as the version stores it.
+            const size_t width = emptyPartAt(v, [](baseIOStream& s) { LayerID().read(s); }).size();
+            if (width == 1) {
+                b.u8(40);
+            } else if (width == 2) {
+                b.i16(40);
+            } else {
+                b.i32(40);
+            }
         }
         if (v >= kVersionOpeningGableLine) {
             b.i32(-1);
@@ -703,6 +706,426 @@ TEST(OpeningVersions, LiteAndPatternSettersKeepTheirRanges)
         window.setLitePattern(5);
         window.setLitePattern(pattern);
         EXPECT_EQ(window.getLitePattern(), 0) << pattern;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpeningGeometry, WidthsOfEditsKeepTwoFineUnitsAndNarrowOpeningsAreNotBuilt)
+{
+    struct Case {
+        bool metric;
+        double asked;
+        double stored;
+        bool builds;
+    };
+    for (const Case c : {Case{false, 0.0, 0.125, true}, Case{true, 0.0, 0.2, true}, Case{false, -3.0, 0.125, true},
+                         Case{false, 30.0, 30.0, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.metric ? "metric " : "imperial ") << c.asked);
+        UnitSystemGuard units(c.metric);
+        nwindow window(nullptr);
+        window.changeWidth(c.asked);
+        EXPECT_DOUBLE_EQ(window.getWidth(), c.stored);
+        EXPECT_EQ(window.canBuild(), c.builds);
+    }
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    for (const double width : {0.0, 0.05, 0.0999}) {
+        window.setWidth(width);
+        EXPECT_FALSE(window.canBuild()) << width;
+    }
+    window.setWidth(0.1);
+    EXPECT_TRUE(window.canBuild());
+}
+
+TEST(OpeningGeometry, UnsetTrimSizesTakeTheDefaultObjectsOrThreeNominalInches)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    // No default window: casings and lintels 3 nominal inches, reveals 0.
+    EXPECT_EQ(window.getSize(0), 48);
+    EXPECT_EQ(window.getSize(3), 48);
+    EXPECT_EQ(window.getSize(4), 0);
+    EXPECT_EQ(window.getSize(7), 0);
+    EXPECT_DOUBLE_EQ(window.getSizeLength(0), 3.0);
+    window.setTrimSize(0, 40);
+    EXPECT_EQ(window.getSize(0), 40);
+    // A pier or other kind without unit trim answers 0 for an unset casing.
+    opening bare;
+    EXPECT_EQ(bare.getSize(0), 0);
+    UnitSystemGuard metric(true);
+    nwindow metricWindow(nullptr);
+    EXPECT_EQ(metricWindow.getSize(1), 75);
+}
+
+TEST(OpeningGeometry, ToMetricAndBackConvertsEveryLengthAndKeepsDefaults)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    window.setPositionAlong(40.0);
+    window.setWidth(32.0);
+    window.setTopHeight(1280);
+    window.setBottomHeight(640);
+    window.setTrimSize(0, 48);
+    window.setSashDepth(24);
+    window.setFrameSize(9, 2);
+    window.setRoughOpeningGaps(8, 32766, 16);
+    window.convertUnits(true);
+    EXPECT_DOUBLE_EQ(window.getPositionAlong(), 100.0);
+    EXPECT_DOUBLE_EQ(window.getWidth(), 80.0);
+    EXPECT_EQ(window.getTopHeight(), 2000);
+    EXPECT_EQ(window.getBottomHeight(), 1000);
+    EXPECT_EQ(window.getTrimSize(0), 75);
+    EXPECT_EQ(window.getTrimSize(1), 32766);
+    EXPECT_EQ(window.getSashDepth(), 38); // 37.5 rounds away from zero
+    EXPECT_EQ(window.getSashSideWidth(), 32766);
+    EXPECT_EQ(window.getFrameSize(9), 3);
+    EXPECT_EQ(window.getSideGap(), 13);
+    EXPECT_EQ(window.getTopGap(), 32766);
+    window.convertUnits(false);
+    EXPECT_DOUBLE_EQ(window.getPositionAlong(), 40.0);
+    EXPECT_DOUBLE_EQ(window.getWidth(), 32.0);
+    EXPECT_EQ(window.getTopHeight(), 1280);
+    EXPECT_EQ(window.getBottomHeight(), 640);
+    EXPECT_EQ(window.getTrimSize(0), 48);
+    EXPECT_EQ(window.getTrimSize(1), 32766);
+    EXPECT_EQ(window.getTopGap(), 32766);
+}
+
+TEST(OpeningGeometry, AShapedTopFollowsAWiderWidth)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    window.setWidth(32.0);
+    window.setTopHeight(1280);
+    // A top sloping from 0 at the left jamb to -32 at the right one.
+    window.setHeadPoints({{0, 0}, {512, -32}});
+    window.adaptShapeToWidth(32.0, 48.0);
+    ASSERT_EQ(window.getHeadPoints().size(), 2u);
+    EXPECT_EQ(window.getHeadPoints()[0].rise, 0);
+    EXPECT_EQ(window.getHeadPoints()[1].rise, -48);
+    EXPECT_EQ(window.getHeadPoints()[1].along, 768);
+    EXPECT_EQ(window.getTopHeight(), 1288);
+    // A flat top stays as it is.
+    nwindow flat(nullptr);
+    flat.setTopHeight(1280);
+    flat.adaptShapeToWidth(32.0, 48.0);
+    EXPECT_EQ(flat.getTopHeight(), 1280);
+    EXPECT_TRUE(flat.getHeadPoints().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The window's own rows after the opening part, as a file of some version
+// holds them.
+struct OldWindowRows {
+    int sashDepth = 24;       // a byte before 908
+    int sashBottom = 20;      // 16 bits before 546, a byte to 899
+    int shutterWidth = 5;     // a byte before 906
+    std::vector<int> frames = std::vector<int>(10, 255);
+    int16_t symbolCount = 5;
+    std::vector<uint8_t> firstSymbol; // a tagged object in slot 0, or none
+    int16_t position = 32766;
+
+    Bytes at(int32_t v) const
+    {
+        Bytes b;
+        b.u8(7);
+        if (v < kVersionOpeningUnpadded) {
+            b.u8(0);
+        }
+        for (int size : {sashDepth, 30}) {
+            if (v < kVersionWindowWideSizes) {
+                b.u8(size);
+            } else {
+                b.i16(size);
+            }
+        }
+        if (v < kVersionWindowSashBottomByte || v >= kVersionOpeningLongHeights) {
+            b.i16(sashBottom);
+        } else {
+            b.u8(sashBottom);
+        }
+        if (v < kVersionWindowMovableSashWide) {
+            b.u8(2);
+        }
+        if (v < kVersionOpeningEightSizes) {
+            b.u8(255).u8(0);
+        } else {
+            b.i16(14);
+        }
+        if (v < kVersionOpeningSecondFlags) {
+            b.u8(3).u8(8).u8(0);
+        } else {
+            b.u32(3);
+            if (v < kVersionOpeningLongHeights) {
+                b.u8(8);
+            } else {
+                b.i16(8);
+            }
+            b.u32(0);
+        }
+        if (v < kVersionOpeningUnpadded) {
+            b.u8(255);
+        }
+        if (v < kVersionWindowShutterWidthWide) {
+            b.u8(shutterWidth);
+        } else {
+            b.i16(shutterWidth);
+        }
+        if (v < kVersionOpeningEightSizes) {
+            b.u8(4).u8(5);
+        } else {
+            b.i16(16);
+        }
+        if (v < kVersionWindowMovableSashWide) {
+            b.zeros(2);
+        }
+        if (v >= kVersionWindowMovableSashStored) {
+            b.i16(0);
+        }
+        if (v >= kVersionOpeningTrimSizes) {
+            if (v < kVersionOpeningUnpadded) {
+                b.zeros(2);
+            } else {
+                b.u8(16).u8(16);
+            }
+            if (v < kVersionOpeningArchTypes) {
+                b.zeros(4);
+            } else {
+                b.u32(0x3000);
+            }
+            if (v < kVersionOpeningArchTypes || v >= kVersionOpeningSecondFlags) {
+                b.i16(0);
+            }
+        }
+        if (v >= kVersionOpeningMuntinWidth) {
+            for (int i = 0; i < 2; ++i) {
+                if (v < kVersionWindowWideSizes) {
+                    b.u8(255);
+                } else {
+                    b.i16(32766);
+                }
+            }
+            if (v < kVersionWindowMovableSashWide) {
+                b.zeros(4);
+            }
+            for (const int frame : frames) {
+                if (v < kVersionWindowFrameSizesWide) {
+                    b.u8(frame);
+                } else {
+                    b.i16(frame);
+                }
+            }
+        }
+        if (v < kVersionOpeningUnpadded) {
+            b.zeros(v >= kVersionOpeningTrimSizes && v < kVersionOpeningMuntinWidth ? 2 : 12);
+        }
+        int states = 0;
+        if (v >= kVersionOpeningLongHeights) {
+            b.i16(symbolCount);
+            if (symbolCount == nwindow::kSymbolCount) {
+                states = symbolCount;
+                for (int i = 0; i < symbolCount; ++i) {
+                    if (i == 0 && !firstSymbol.empty()) {
+                        b.u8(1).append(firstSymbol);
+                    } else {
+                        b.u8(0);
+                    }
+                }
+            }
+        } else if (v >= kVersionWindowSymbols) {
+            states = v >= kVersionWindowFiveSymbols ? 5 : 4;
+            for (int i = 0; i < states; ++i) {
+                b.i32(0);
+            }
+        }
+        if (v >= kVersionWindowSymbols) {
+            for (int i = 0; i < states; ++i) {
+                b.i16(0);
+            }
+            for (int i = 0; i < nwindow::kPositionCount; ++i) {
+                b.i16(position);
+            }
+        }
+        if (v >= kVersionWindowExteriorSash) {
+            b.i16(15);
+        }
+        return b;
+    }
+};
+
+// A whole window record of the version read into a new window.
+std::unique_ptr<nwindow> windowReadAt(Document& document, const OldOpening& part, const OldWindowRows& rows,
+                                      int32_t version)
+{
+    Bytes bytes = part.at(version);
+    bytes.append(rows.at(version).get());
+    OldStream in(bytes.get(), version, document.getFloorPlan(1));
+    auto window = std::make_unique<nwindow>(&document);
+    window->read(in.stream);
+    EXPECT_EQ(in.stream.tell(), bytes.size()) << "version " << version;
+    return window;
+}
+
+TEST(WindowVersions, OlderRowsAtTheirOlderWidths)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    struct Case {
+        const char* what;
+        int32_t version;
+        int sashDepth;
+        int sashBottom;
+        int shutterWidth;
+        int16_t depthAfter;
+        int16_t bottomAfter;
+        int16_t shutterAfter;
+    };
+    const Case cases[] = {
+        {"sash sizes as bytes", 907, 24, 20, 5, 24, 20, 5},
+        {"sash bytes 255", 899, 255, 255, 5, 32766, 32766, 20},
+        {"sash bottom 16-bit with 255 for unset", 545, 24, 255, 5, 24, 32766, 20},
+        {"sash bottom 16-bit above a byte", 545, 24, 300, 5, 24, 300, 20},
+        {"sash sizes 16-bit", 908, 24, 255, 5, 24, 255, 5},
+        {"shutter width in sub-units", 906, 24, 20, 5, 24, 20, 5},
+        {"today", kVersionNewest, 24, 20, 5, 24, 20, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldWindowRows rows;
+        rows.sashDepth = c.sashDepth;
+        rows.sashBottom = c.sashBottom;
+        rows.shutterWidth = c.shutterWidth;
+        std::unique_ptr<nwindow> window = windowReadAt(*document, part, rows, c.version);
+        EXPECT_EQ(window->getSashDepth(), c.depthAfter);
+        EXPECT_EQ(window->getSashBottomWidth(), c.bottomAfter);
+        EXPECT_EQ(window->getShutterWidth(), c.shutterAfter);
+        EXPECT_EQ(window->getOwnWindowType(), 7);
+    }
+    // Old coarse shutter widths are ten times larger in a metric plan.
+    UnitSystemGuard metric(true);
+    std::unique_ptr<nwindow> window = windowReadAt(*document, part, OldWindowRows(), 905);
+    EXPECT_EQ(window->getShutterWidth(), 50);
+}
+
+TEST(WindowVersions, OldFrameBytesAndTreatmentPositions)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    OldWindowRows rows;
+    rows.frames = {130, 255, 128, 7, 10, 255, 12, 140, 20, 2};
+    rows.position = 32766;
+    // Frame sizes 0, 1, 2 and 7 were stored 128 higher; 255 is unset.
+    std::unique_ptr<nwindow> bytes = windowReadAt(*document, part, rows, 908);
+    const std::vector<int16_t> expected{2, 32766, 0, 7, 10, 32766, 12, 12, 20, 2};
+    std::vector<int16_t> frames;
+    for (int i = 0; i < nwindow::kFrameSizeCount; ++i) {
+        frames.push_back(bytes->getFrameSize(i));
+    }
+    EXPECT_EQ(frames, expected);
+    std::unique_ptr<nwindow> wide = windowReadAt(*document, part, rows, 909);
+    EXPECT_EQ(wide->getFrameSize(0), 130);
+    EXPECT_EQ(wide->getFrameSize(1), 255);
+    // A window in no wall from before 1104 turns default treatment
+    // positions into 0; from 1104 on they stay.
+    std::unique_ptr<nwindow> before = windowReadAt(*document, part, rows, 1103);
+    std::unique_ptr<nwindow> after = windowReadAt(*document, part, rows, 1104);
+    for (int i = 0; i < nwindow::kPositionCount; ++i) {
+        EXPECT_EQ(before->getTreatmentPosition(i), 0) << i;
+        EXPECT_EQ(after->getTreatmentPosition(i), 32766) << i;
+    }
+}
+
+TEST(WindowVersions, AWindowTooLowStandsSixNominalInchesBelowItsTop)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    part.top = 80 * 16;
+    part.bottom = 77 * 16;
+    for (const int32_t version : {186, 1103, kVersionNewest}) {
+        std::unique_ptr<nwindow> window = windowReadAt(*document, part, OldWindowRows(), version);
+        EXPECT_EQ(window->getBottomHeight(), 74 * 16) << version;
+        EXPECT_EQ(window->getTopHeight(), 80 * 16) << version;
+    }
+    part.bottom = 76 * 16;
+    std::unique_ptr<nwindow> high = windowReadAt(*document, part, OldWindowRows(), kVersionNewest);
+    EXPECT_EQ(high->getBottomHeight(), 76 * 16);
+}
+
+TEST(WindowVersions, ADamagedSymbolCountOrSymbolReadsNone)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    {
+        OldWindowRows rows;
+        rows.symbolCount = 4;
+        const ReportWatch watch;
+        std::unique_ptr<nwindow> window = windowReadAt(*document, part, rows, kVersionNewest);
+        EXPECT_EQ(watch.count("numSyms == wnSymbolCount"), 1);
+        EXPECT_EQ(window->getWindowSymbol(0), nullptr);
+        EXPECT_EQ(window->getExteriorSashMaterial(), 15);
+    }
+    {
+        // A moulding where a window symbol belongs.
+        memoryBufferIOStream out;
+        moldingObject().writeObject(out);
+        OldWindowRows rows;
+        rows.firstSymbol = out.bytes();
+        const ReportWatch watch;
+        std::unique_ptr<nwindow> window = windowReadAt(*document, part, rows, kVersionNewest);
+        EXPECT_EQ(watch.count("tobj != NULL"), 1);
+        EXPECT_EQ(window->getWindowSymbol(0), nullptr);
+        EXPECT_EQ(window->getExteriorSashMaterial(), 15);
+    }
+}
+
+TEST(WindowVersions, WindowRecordsOfOldVersionsCutShortThrowTheStreamError)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    for (const int32_t version : {186, 299, 545, 907, 1103, kVersionNewest}) {
+        Bytes whole = part.at(version);
+        whole.append(OldWindowRows().at(version).get());
+        for (size_t cut = 0; cut < whole.size(); ++cut) {
+            std::vector<uint8_t> bytes(whole.data.begin(), whole.data.begin() + static_cast<std::ptrdiff_t>(cut));
+            OldStream in(bytes, version, document->getFloorPlan(1));
+            nwindow window(document.get());
+            EXPECT_THROW(window.read(in.stream), baseIOStream::exception) << "version " << version << " cut " << cut;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowVersions, EveryLayoutThresholdReadsTheWholeRecord)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    for (const int32_t v : {150, 158, 159, 162, 163, 186, 187, 196, 197, 198, 199, 214, 215, 299, 300, 312, 313, 437,
+                            438, 481, 502, 536, 537, 545, 546, 592, 593, 598, 599, 604, 605, 622, 623, 628, 629, 644,
+                            645, 899, 900, 905, 906, 907, 908, 909, 930, 931, 938, 939, 1103, 1104, 1210, 1211, 1220,
+                            1221, 1232, 1233, 1283, 1284, 1483, 1484, 1514, 1515, 1526, 1527, kVersionNewest}) {
+        SCOPED_TRACE(v);
+        windowReadAt(*document, part, OldWindowRows(), v);
     }
 }
 
