@@ -117,7 +117,27 @@ public:
     int16_t getTreatmentPosition(int n) const { return mTreatmentPositions.at(static_cast<size_t>(n)); }
     void setTreatmentPosition(int n, int16_t value) { mTreatmentPositions.at(static_cast<size_t>(n)) = value; }
 
+    // --- Sizes taken from the default window and generic properties (WindowProperties.cpp) ---
+    // The type, or the default window's when it is 0.
+    uint8_t getWindowType() const;
+    // The sash sizes in sub-units with the default window's in place of
+    // unset ones; a bottom, top or middle width of 0 or less is the side
+    // width. Index 0 depth, 1 side, 2 bottom, 3 top, 4 middle.
+    int16_t getResolvedSashSize(int index) const;
+    // A frame size with the default window's in place of an unset one.
+    int16_t getResolvedFrameSize(int index) const;
+    // The window's properties 37 to 75 (type, sash, sill, shutter, frame,
+    // layer and treatment settings); setting a sash size equal to the
+    // default window's stores kSizeFromDefault, a top or middle width equal
+    // to the side width stores 0.
+    void getGenericPropertyValue(int32_t index, GenProp& value) const override;
+    void setGenericPropertyValue(int32_t index, const GenProp& value) override;
+
 private:
+    const nwindow* getDefaultWindow() const;
+    int16_t& sashSizeSlot(int index);
+    int16_t sashSizeOf(int index) const;
+
     uint8_t mWindowType = 0;
     int16_t mSashDepth = kSizeFromDefault;
     int16_t mSashSideWidth = kSizeFromDefault;

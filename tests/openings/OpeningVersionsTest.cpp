@@ -17,6 +17,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/GenProp.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
 #include "model/LayerID.h"
@@ -1127,6 +1128,97 @@ TEST(WindowVersions, EveryLayoutThresholdReadsTheWholeRecord)
         SCOPED_TRACE(v);
         windowReadAt(*document, part, OldWindowRows(), v);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowProperties, SashSizesSetToTheDefaultWindowsFollowIt)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    auto* fallback = dynamic_cast<nwindow*>(floor->getDefaultWindow());
+    ASSERT_NE(fallback, nullptr);
+    fallback->setSashDepth(24);
+    fallback->setSashSideWidth(20);
+    fallback->setSashTopWidth(30);
+    nwindow window(document.get());
+    window.setWall(sixInchWall(*document));
+    const auto property = [&](int32_t index) {
+        GenProp value;
+        window.getGenericPropertyValue(index, value);
+        return value.getLong();
+    };
+    const auto set = [&](int32_t index, int32_t number) {
+        GenProp value;
+        value.setLong(number);
+        window.setGenericPropertyValue(index, value);
+    };
+    // Unset sizes answer the default window's.
+    EXPECT_EQ(property(45), 24);
+    EXPECT_EQ(property(46), 20);
+    EXPECT_EQ(property(48), 30);
+    set(45, 24);
+    EXPECT_EQ(window.getSashDepth(), 32766);
+    fallback->setSashDepth(26);
+    EXPECT_EQ(property(45), 26);
+    set(45, 28);
+    EXPECT_EQ(window.getSashDepth(), 28);
+    // A top width equal to the side width stores 0 and follows the side.
+    set(48, 20);
+    EXPECT_EQ(window.getSashTopWidth(), 0);
+    EXPECT_EQ(property(48), 20);
+    set(46, 22);
+    EXPECT_EQ(property(48), 22);
+    set(48, 30);
+    EXPECT_EQ(window.getSashTopWidth(), 32766);
+    set(48, 31);
+    EXPECT_EQ(window.getSashTopWidth(), 31);
+    window.setWall(nullptr);
+}
+
+TEST(WindowProperties, FlagsBitsAndPositionsByNumber)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    struct Case {
+        int32_t index;
+        int32_t number;
+        uint32_t treatments;
+        uint32_t windowFlags;
+        uint8_t options;
+    };
+    const Case cases[] = {
+        {39, 1, 0x80, 0x3000, 0},  {40, 1, 0x40, 0x3000, 0},     {41, 1, 0, 0x3100, 0},   {42, 1, 0, 0x3200, 0},
+        {43, 1, 0, 0x3000, 0x1},   {44, 1, 0, 0x3000, 0x20},      {52, 1, 0x3, 0x3000, 0}, {53, 1, 0x10, 0x3000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        nwindow fresh(nullptr);
+        GenProp value;
+        value.setLong(c.number);
+        fresh.setGenericPropertyValue(c.index, value);
+        EXPECT_EQ(fresh.getTreatmentFlags(), c.treatments);
+        EXPECT_EQ(fresh.getWindowFlags(), c.windowFlags);
+        EXPECT_EQ(fresh.getThirdOptions(), c.options);
+        GenProp back;
+        fresh.getGenericPropertyValue(c.index, back);
+        EXPECT_EQ(back.getLong(), 1);
+        value.setLong(0);
+        fresh.setGenericPropertyValue(c.index, value);
+        EXPECT_EQ(fresh.getTreatmentFlags(), 0u);
+        EXPECT_EQ(fresh.getWindowFlags(), 0x3000u);
+    }
+    GenProp value;
+    value.setLong(60);
+    window.setGenericPropertyValue(73, value);
+    EXPECT_EQ(window.getTreatmentPosition(2), 60);
+    window.setGenericPropertyValue(55, value);
+    EXPECT_EQ(window.getFrameSize(6), 60);
+    window.setGenericPropertyValue(66, value);
+    EXPECT_EQ(window.getKindValue(), 60);
 }
 
 } // namespace
