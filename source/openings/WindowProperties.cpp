@@ -15,14 +15,34 @@ constexpr int32_t kLastWindowProperty = 75;
 // The frame size each of properties 54 to 59 shows.
 constexpr std::array<int, 6> kFramePropertySizes{4, 6, 5, 7, 8, 9};
 
-bool bitOf(uint32_t word, uint32_t bit)
-{
-    return (word & bit) != 0;
-}
+// The properties that are one bit (or a pair of bits set together) of a
+// flag word of the window: its treatments, its window flags or its
+// opening option byte.
+enum class WindowFlagWord { kTreatments, kWindowFlags, kOptions };
+struct WindowBitProperty {
+    int32_t index;
+    WindowFlagWord word;
+    uint32_t bits;
+};
+constexpr std::array<WindowBitProperty, 8> kWindowBitProperties{{
+    {39, WindowFlagWord::kTreatments, 0x80},
+    {40, WindowFlagWord::kTreatments, 0x40},
+    {41, WindowFlagWord::kWindowFlags, 0x100},
+    {42, WindowFlagWord::kWindowFlags, 0x200},
+    {43, WindowFlagWord::kOptions, 0x1},
+    {44, WindowFlagWord::kOptions, 0x20},
+    {52, WindowFlagWord::kTreatments, 0x3},
+    {53, WindowFlagWord::kTreatments, 0x10},
+}};
 
-uint32_t withBit(uint32_t word, uint32_t bit, bool on)
+const WindowBitProperty* windowBitProperty(int32_t index)
 {
-    return on ? (word | bit) : (word & ~bit);
+    for (const WindowBitProperty& property : kWindowBitProperties) {
+        if (property.index == index) {
+            return &property;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -103,30 +123,19 @@ void nwindow::getGenericPropertyValue(int32_t index, GenProp& value) const
         return;
     }
     value = GenProp();
+    if (const WindowBitProperty* flag = windowBitProperty(index)) {
+        const uint32_t word = flag->word == WindowFlagWord::kTreatments    ? mTreatmentFlags
+                              : flag->word == WindowFlagWord::kWindowFlags ? mWindowFlags
+                                                                           : getThirdOptions();
+        value.setLong((word & flag->bits) != 0 ? 1 : 0);
+        return;
+    }
     switch (index) {
     case 37:
         value.setLong(getWindowType());
         break;
     case 38:
         value.setLong(mMovableSashSize);
-        break;
-    case 39:
-        value.setLong(bitOf(mTreatmentFlags, 0x80) ? 1 : 0);
-        break;
-    case 40:
-        value.setLong(bitOf(mTreatmentFlags, 0x40) ? 1 : 0);
-        break;
-    case 41:
-        value.setLong(bitOf(mWindowFlags, 0x100) ? 1 : 0);
-        break;
-    case 42:
-        value.setLong(bitOf(mWindowFlags, 0x200) ? 1 : 0);
-        break;
-    case 43:
-        value.setLong(getThirdOptions() & 0x1);
-        break;
-    case 44:
-        value.setLong((getThirdOptions() >> 5) & 0x1);
         break;
     case 45:
     case 46:
@@ -137,12 +146,6 @@ void nwindow::getGenericPropertyValue(int32_t index, GenProp& value) const
         break;
     case 51:
         value.setLong(mShutterMaterial);
-        break;
-    case 52:
-        value.setLong((mTreatmentFlags & 0x3) != 0 ? 1 : 0);
-        break;
-    case 53:
-        value.setLong(bitOf(mTreatmentFlags, 0x10) ? 1 : 0);
         break;
     case 54:
     case 55:
@@ -178,7 +181,17 @@ void nwindow::setGenericPropertyValue(int32_t index, const GenProp& value)
         return;
     }
     const int32_t number = value.getLong();
-    const bool on = number != 0;
+    if (const WindowBitProperty* flag = windowBitProperty(index)) {
+        const auto apply = [&](uint32_t word) { return number != 0 ? (word | flag->bits) : (word & ~flag->bits); };
+        if (flag->word == WindowFlagWord::kTreatments) {
+            mTreatmentFlags = apply(mTreatmentFlags);
+        } else if (flag->word == WindowFlagWord::kWindowFlags) {
+            mWindowFlags = apply(mWindowFlags);
+        } else {
+            setThirdOptions(static_cast<uint8_t>(apply(getThirdOptions())));
+        }
+        return;
+    }
     const nwindow* fallback = getDefaultWindow();
     switch (index) {
     case 37:
@@ -186,24 +199,6 @@ void nwindow::setGenericPropertyValue(int32_t index, const GenProp& value)
         break;
     case 38:
         mMovableSashSize = static_cast<int16_t>(number);
-        break;
-    case 39:
-        mTreatmentFlags = withBit(mTreatmentFlags, 0x80, on);
-        break;
-    case 40:
-        mTreatmentFlags = withBit(mTreatmentFlags, 0x40, on);
-        break;
-    case 41:
-        mWindowFlags = withBit(mWindowFlags, 0x100, on);
-        break;
-    case 42:
-        mWindowFlags = withBit(mWindowFlags, 0x200, on);
-        break;
-    case 43:
-        setThirdOptions(static_cast<uint8_t>(withBit(getThirdOptions(), 0x1, on)));
-        break;
-    case 44:
-        setThirdOptions(static_cast<uint8_t>(withBit(getThirdOptions(), 0x20, on)));
         break;
     case 45:
     case 46:
@@ -224,12 +219,6 @@ void nwindow::setGenericPropertyValue(int32_t index, const GenProp& value)
     }
     case 51:
         mShutterMaterial = static_cast<int16_t>(number);
-        break;
-    case 52:
-        mTreatmentFlags = withBit(mTreatmentFlags, 0x3, on);
-        break;
-    case 53:
-        mTreatmentFlags = withBit(mTreatmentFlags, 0x10, on);
         break;
     case 54:
     case 55:
