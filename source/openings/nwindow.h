@@ -25,6 +25,11 @@ public:
     // bit 0x80: at its end (1); else 4.
     int16_t getChainValue() const override;
     uint16_t getCornerStyle() const override { return getStyleFlags(); }
+    // A window without a library symbol stands in its hole as a frame ring
+    // of its frame widths and one pane of glass (OpeningFaces3D.cpp).
+    void buildKindFaces(plan3D& model) override;
+    static constexpr int32_t kFrameFaceKind = 41;
+    static constexpr int32_t kGlassFaceKind = 35;
 
     // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
     // A window at the position along the wall, on the side, as wide as the

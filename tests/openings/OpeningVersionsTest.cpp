@@ -2,6 +2,7 @@
 // gives today's members, damaged counts are repaired, records cut short are
 // refused; a record written today comes back whole, and a copy names no
 // mate and belongs to no mulled unit.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,11 +24,15 @@
 #include "model/LayerID.h"
 #include "model/TaggedObjectStream.h"
 #include "model/privilegedObject.h"
+#include "document/StepTrace.h"
+#include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "shape/moldingObject.h"
 #include "wall/Wall.h"
 #include "wall/wallFrameSpec.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -1219,6 +1224,123 @@ TEST(WindowProperties, FlagsBitsAndPositionsByNumber)
     EXPECT_EQ(window.getFrameSize(6), 60);
     window.setGenericPropertyValue(66, value);
     EXPECT_EQ(window.getKindValue(), 60);
+}
+
+} // namespace
+
+namespace {
+
+// The faces of a kind the window added, and their bounds along x and z.
+struct KindFaces {
+    int count = 0;
+    double minX = 1e300, maxX = -1e300, minZ = 1e300, maxZ = -1e300;
+};
+
+KindFaces facesOfKind(plan3D& model, uint32_t kind)
+{
+    KindFaces found;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face == nullptr || face->mKind != kind) {
+            continue;
+        }
+        ++found.count;
+        for (const Location3& p : face->getVertices()) {
+            found.minX = std::min(found.minX, p.x);
+            found.maxX = std::max(found.maxX, p.x);
+            found.minZ = std::min(found.minZ, p.z);
+            found.maxZ = std::max(found.maxZ, p.z);
+        }
+    }
+    return found;
+}
+
+TEST(WindowFaces, AWindowWithoutSymbolIsAFrameRingAndOnePaneOfGlass)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    Wall* wall = sixInchWall(*document);
+    nwindow window(document.get());
+    window.setWall(wall);
+    window.setPositionAlong(60.0);
+    window.setWidth(36.0);
+    window.setBottomHeight(44 * 16);
+    window.setTopHeight(80 * 16);
+    double floorZ = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    window.getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    {
+        // Without frame widths: the pane fills the hole, and no ring.
+        plan3D model(floor, document->getGenInfo());
+        window.buildKindFaces(model);
+        const KindFaces glass = facesOfKind(model, nwindow::kGlassFaceKind);
+        EXPECT_EQ(glass.count, 2);
+        EXPECT_NEAR(glass.minX, 42.0, 1e-9);
+        EXPECT_NEAR(glass.maxX, 78.0, 1e-9);
+        EXPECT_NEAR(glass.minZ, bottom, 1e-9);
+        EXPECT_NEAR(glass.maxZ, top, 1e-9);
+        EXPECT_EQ(facesOfKind(model, nwindow::kFrameFaceKind).count, 0);
+    }
+    {
+        // Frame widths of 2 inches at the sides, 3 at the bottom and 1 at
+        // the top: four boxes around a smaller pane.
+        window.setFrameSize(5, 32);
+        window.setFrameSize(4, 48);
+        window.setFrameSize(6, 16);
+        window.setFrameSize(8, 48);
+        plan3D model(floor, document->getGenInfo());
+        window.buildKindFaces(model);
+        const KindFaces glass = facesOfKind(model, nwindow::kGlassFaceKind);
+        EXPECT_EQ(glass.count, 2);
+        EXPECT_NEAR(glass.minX, 44.0, 1e-9);
+        EXPECT_NEAR(glass.maxX, 76.0, 1e-9);
+        EXPECT_NEAR(glass.minZ, bottom + 3.0, 1e-9);
+        EXPECT_NEAR(glass.maxZ, top - 1.0, 1e-9);
+        const KindFaces ring = facesOfKind(model, nwindow::kFrameFaceKind);
+        EXPECT_EQ(ring.count, 24);
+        EXPECT_NEAR(ring.minX, 42.0, 1e-9);
+        EXPECT_NEAR(ring.maxX, 78.0, 1e-9);
+    }
+    {
+        // A window too narrow to build adds nothing through its wall.
+        window.setWidth(0.05);
+        plan3D model(floor, document->getGenInfo());
+        window.buildFaces(model);
+        EXPECT_EQ(facesOfKind(model, nwindow::kGlassFaceKind).count, 0);
+    }
+    window.setWall(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpeningPlacing, APlacedWindowTellsTheRoofEdgeAndADoorwayToolDoesNot)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    Wall* wall = sixInchWall(*document);
+    std::vector<std::string> steps;
+    const StepRecorder previous =
+        setStepRecorder([&steps](const std::string& step) { steps.push_back(step); });
+    const auto told = [&steps] {
+        return std::count(steps.begin(), steps.end(), std::string("roof edge told of a new opening"));
+    };
+    opening* window = placeOpeningInNearestWall(*floor, Location2(60, 0), 0, 341, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getWall(), wall);
+    EXPECT_EQ(told(), 1);
+    // A preview is not placed, and a doorway tool leaves the roof alone.
+    opening* preview = placeOpeningInNearestWall(*floor, Location2(20, 0), 0, 341, nullptr, true);
+    EXPECT_EQ(told(), 1);
+    delete preview;
+    opening* doorway = placeOpeningInNearestWall(*floor, Location2(100, 0), 0, 525, nullptr, false);
+    EXPECT_NE(doorway, nullptr);
+    EXPECT_EQ(told(), 1);
+    setStepRecorder(previous);
 }
 
 } // namespace
