@@ -134,6 +134,24 @@ void opening::adaptShapeToWidth(double oldWidth, double newWidth)
     mHeadPoints[n - 1].along = static_cast<int16_t>(std::lround(newWidth * gLengthSubdivisions));
 }
 
+bool opening::hasTrimOnFace(int16_t face) const
+{
+    if ((mFlags2 & kMadeAsMate) != 0) {
+        if (mMateKind == 0) {
+            return false;
+        }
+        const int32_t command = which() == 9 ? 335 : 341;
+        if (mMateKind == 2 && mWall != nullptr && face == mWall->getSideAt(mPositionAlong, command)) {
+            return false;
+        }
+    }
+    // In an interior wall neither face is the exterior one unless the flag
+    // makes face 0 so.
+    const int16_t exterior = mSide <= 1 ? mSide : ((mStateFlags.bits & kGapsSideByFlag) != 0 ? 0 : -1);
+    const uint32_t suppression = face == exterior ? 0x2000000u : 0x1000000u;
+    return (mStateFlags.bits & suppression) == 0;
+}
+
 // --- Windows ------------------------------------------------------------------------
 
 const opening* nwindow::getDefaultOpening() const

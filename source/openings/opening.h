@@ -331,6 +331,19 @@ public:
     // change, and the top rises to the highest point.
     void adaptShapeToWidth(double oldWidth, double newWidth);
 
+    // --- Trim on the faces of the wall (OpeningGeometry.cpp) -----------------------------
+    // The second flag word's bits of the mate link.
+    static constexpr uint32_t kMadeItsMate = 0x4;
+    static constexpr uint32_t kMadeAsMate = 0x8;
+    static constexpr uint32_t kEditCopy = 0x10;
+    // Whether the face (0 or 1) of the wall shows the opening's trim: a made
+    // mate of kind 0 shows none, one of kind 2 none on the face the wall
+    // gives as its side at the opening; otherwise the face's casing
+    // suppression bit decides (0x2000000 on the exterior face, 0x1000000 on
+    // the other; in an interior wall face 0 is the exterior one with
+    // 0x800000).
+    bool hasTrimOnFace(int16_t face) const;
+
     // --- What the record stores beside the place, size and side -----------------------
     // The value that takes the plan's default object's size, and the
     // material number that takes the plan's default material.

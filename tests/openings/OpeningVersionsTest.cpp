@@ -3,6 +3,7 @@
 // refused; a record written today comes back whole, and a copy names no
 // mate and belongs to no mulled unit.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,7 +30,9 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "shape/moldingObject.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 #include "wall/wallFrameSpec.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -1341,6 +1344,69 @@ TEST(OpeningPlacing, APlacedWindowTellsTheRoofEdgeAndADoorwayToolDoesNot)
     EXPECT_NE(doorway, nullptr);
     EXPECT_EQ(told(), 1);
     setStepRecorder(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpeningTrim, MadeMatesAndSuppressionBitsDecideTheTrimOnEachFace)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    Wall* wall = sixInchWall(*document);
+    struct Case {
+        const char* what;
+        int16_t side;
+        uint32_t flags;
+        std::array<bool, 2> trim;
+    };
+    const Case cases[] = {
+        {"exterior side 0", 0, 0, {true, true}},
+        {"exterior casing suppressed on side 0", 0, 0x2000000, {false, true}},
+        {"interior casing suppressed on side 0", 0, 0x1000000, {true, false}},
+        {"exterior casing suppressed on side 1", 1, 0x2000000, {true, false}},
+        {"interior wall: both faces are interior", 2, 0x1000000, {false, false}},
+        {"interior wall: the exterior bit alone suppresses nothing", 2, 0x2000000, {true, true}},
+        {"interior wall with face 0 as its exterior", 2, 0x800000 | 0x2000000, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nwindow window(document.get());
+        window.setSide(c.side);
+        window.setStateFlags(c.flags, true);
+        EXPECT_EQ(window.hasTrimOnFace(0), c.trim[0]);
+        EXPECT_EQ(window.hasTrimOnFace(1), c.trim[1]);
+    }
+    // A made mate of kind 0 shows no trim; one of kind 2 none on the face
+    // the wall gives as its side there.
+    nwindow mate(document.get());
+    mate.setWall(wall);
+    mate.setPositionAlong(60.0);
+    mate.setSide(4);
+    mate.setFlags2(opening::kMadeAsMate);
+    mate.setMateKind(0);
+    EXPECT_FALSE(mate.hasTrimOnFace(0));
+    EXPECT_FALSE(mate.hasTrimOnFace(1));
+    mate.setMateKind(2);
+    // Without rooms the wall gives no side there: trim on both faces.
+    ASSERT_EQ(wall->getSideAt(60.0, 341), 4);
+    EXPECT_TRUE(mate.hasTrimOnFace(0));
+    EXPECT_TRUE(mate.hasTrimOnFace(1));
+    // The outside on the wall's first room list decides its side.
+    auto outside = std::make_unique<room>();
+    outside->setRoomType(0);
+    outside->setFloorAndCeiling(0.0, 109.0);
+    outside->addWallSide(wall, 0, wall->getVertices().front().get(), wall->getVertices().back().get());
+    ASSERT_TRUE(outside->linkWallSides());
+    const int16_t wallSide = wall->getSideAt(60.0, 341);
+    ASSERT_TRUE(wallSide == 0 || wallSide == 1) << wallSide;
+    EXPECT_FALSE(mate.hasTrimOnFace(wallSide));
+    EXPECT_TRUE(mate.hasTrimOnFace(static_cast<int16_t>(1 - wallSide)));
+    // The opening that made the mate keeps its trim.
+    mate.setFlags2(opening::kMadeItsMate);
+    EXPECT_TRUE(mate.hasTrimOnFace(wallSide));
+    mate.setWall(nullptr);
 }
 
 } // namespace
