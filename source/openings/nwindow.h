@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/PendingObject.h"
 #include "openings/opening.h"
@@ -30,6 +31,13 @@ public:
     void buildKindFaces(plan3D& model) override;
     static constexpr int32_t kFrameFaceKind = 41;
     static constexpr int32_t kGlassFaceKind = 35;
+    // In plan: the jambs across the wall and the sashes between them at
+    // the sash inset from the outside, each with its side stiles and glass
+    // (OpeningPlanDrawing.cpp); a window of option bit 3 closes the wall's
+    // faces between its jambs instead.
+    void drawObject(drawingContext& context) override;
+    // Where the sashes part, as shares of the width, by the window's type.
+    std::vector<double> getSashSplits() const;
 
     // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
     // A window at the position along the wall, on the side, as wide as the

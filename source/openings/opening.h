@@ -259,6 +259,22 @@ public:
     // Whether the opening is built and drawn.
     // An opening narrower than 0.1 is neither built nor drawn.
     virtual bool canBuild() const { return mWidth >= 0.1; }
+
+    // --- In plan (OpeningPlanDrawing.cpp) ---------------------------------------------
+    // The rectangle the opening takes across its wall: corners 0 and 1 on
+    // face 0 at jambs 0 and 1, corners 2 and 3 on face 1 at jambs 1 and 0.
+    // The jambs are square to the wall at the opening's middle, or with
+    // state flag 0x4000 follow the wall at each jamb (on a curved wall the
+    // two differ). False without a wall.
+    bool getPlanCorners(std::array<Location2, 4>& corners) const;
+    // One side of that rectangle: 0 face 0, 1 jamb 1, 2 face 1, 3 jamb 0;
+    // false without a wall or for another kind.
+    bool getPlanEdge(int16_t kind, Location2& from, Location2& to) const;
+    // A selected opening: the opening itself, then its rectangle closed on
+    // both faces; nothing without a wall.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using lobject::drawSelected;
+    void drawSelectedRectangle(drawingContext& context);
     // The corner the opening reaches: 0 its wall's start, 1 its wall's end,
     // 4 none.
     virtual int16_t getChainValue() const { return 4; }
