@@ -174,3 +174,52 @@ void nwindow::convertUnits(bool toMetric)
     mSashMiddleWidth = convertedSubUnits(mSashMiddleWidth, toMetric);
     convertAll(mFrameSizes, toMetric);
 }
+
+int32_t opening::offsetEdge(int32_t edge, double distance, edit*)
+{
+    Wall* wall = getWall();
+    if (wall == nullptr) {
+        return 0;
+    }
+    if (edge == kTopEdgeHandle || edge == kBottomEdgeHandle) {
+        // The top or bottom moves by the distance, never across the other.
+        const auto steps = static_cast<int32_t>(std::lround(distance / gFineIncrement));
+        if (edge == kTopEdgeHandle) {
+            if (getTopHeight() + steps <= getBottomHeight()) {
+                return 0;
+            }
+            setTopHeight(getTopHeight() + steps);
+        } else {
+            if (getBottomHeight() - steps >= getTopHeight()) {
+                return 0;
+            }
+            setBottomHeight(getBottomHeight() - steps);
+        }
+        return 1;
+    }
+    if (edge != kStartJambHandle && edge != kEndJambHandle) {
+        return 0;
+    }
+    // A jamb goes out by the distance (in by a negative one), within the
+    // stretch of wall the other openings and the wall's ends leave free.
+    double spanStart = 0.0;
+    double spanEnd = 0.0;
+    wall->findFreeSpan(this, getPositionAlong(), spanStart, spanEnd, 0, nullptr, Wall::kNoBandTop,
+                       Wall::kNoBandBottom, false, false);
+    const double oldWidth = getWidth();
+    double start = getPositionAlong() - oldWidth / 2.0;
+    double end = getPositionAlong() + oldWidth / 2.0;
+    if (edge == kStartJambHandle) {
+        start = std::clamp(start - distance, spanStart, std::max(spanStart, spanEnd));
+    } else {
+        end = std::clamp(end + distance, spanStart, std::max(spanStart, spanEnd));
+    }
+    const double width = end - start;
+    if (!(width > 0.0)) {
+        return 0;
+    }
+    setPositionAlong((start + end) / 2.0);
+    changeWidth(width);
+    adaptShapeToWidth(oldWidth, getWidth());
+    return 1;
+}

@@ -327,6 +327,17 @@ public:
     // The width change of edits: never below two fine units (1/8 inch, or
     // 2 mm), then the shape is fitted again.
     virtual void changeWidth(double width);
+    // The handles of the opening's edges: in plan the jambs toward the
+    // wall's start and end; the top and bottom edges. A jamb goes out by a
+    // positive distance, within the stretch of wall the other openings and
+    // the wall's ends leave free, the opening's middle following it; the top
+    // goes up, the bottom down, neither across the other. 1 when the
+    // opening changed, else 0.
+    static constexpr int32_t kStartJambHandle = 0;
+    static constexpr int32_t kEndJambHandle = 1;
+    static constexpr int32_t kTopEdgeHandle = 7;
+    static constexpr int32_t kBottomEdgeHandle = 8;
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     // The plan's default object of the opening's kind, whose sizes stand for
     // the sizes this opening leaves at kSizeFromDefault; null for none.
     virtual const opening* getDefaultOpening() const { return nullptr; }

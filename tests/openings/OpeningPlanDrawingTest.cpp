@@ -266,4 +266,66 @@ TEST(OpeningPlanRectangle, CornersFollowTheWallOnACurveOnly)
     EXPECT_FALSE(scene.window->getPlanEdge(0, from, to));
 }
 
+// The jamb handles of a window 60 wide at 80 along a wall of 160 (jambs
+// at 50 and 110), beside a neighbour from 125 to 145: a jamb dragged out
+// widens the window toward it and stops at the neighbour's jamb or at the
+// wall's end; a drag that leaves no width, or takes the top below the
+// bottom, does nothing.
+TEST(OpeningJambs, ADraggedJambWidensTheWindowAndStopsAtItsNeighboursJamb)
+{
+    WindowScene scene;
+    auto* neighbour = new nwindow(&scene.document);
+    neighbour->setPositionAlong(135.0);
+    neighbour->setWidth(20.0);
+    scene.wall->addOpening(neighbour, 0, false);
+    nwindow& window = *scene.window;
+    struct Case {
+        int32_t edge;
+        double distance;
+        int32_t answer;
+        double start; // the jambs afterwards (-1: at the wall's end)
+        double end;
+    };
+    const std::vector<Case> cases = {
+        {opening::kEndJambHandle, 10.0, 1, 50.0, 120.0},   // out, short of the neighbour
+        {opening::kEndJambHandle, 30.0, 1, 50.0, 125.0},   // stopped at its jamb
+        {opening::kEndJambHandle, -20.0, 1, 50.0, 90.0},   // in
+        {opening::kStartJambHandle, 20.0, 1, 30.0, 110.0}, // out toward the start
+        {opening::kStartJambHandle, 200.0, 1, -1.0, 110.0},
+        {opening::kEndJambHandle, -70.0, 0, 50.0, 110.0},  // past the other jamb: nothing
+        {opening::kStartJambHandle, -60.0, 0, 50.0, 110.0}, // no width left: nothing
+        {4, 10.0, 0, 50.0, 110.0},                           // no such handle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edge << " by " << c.distance);
+        window.setPositionAlong(80.0);
+        window.setWidth(60.0);
+        EXPECT_EQ(window.offsetEdge(c.edge, c.distance), c.answer);
+        const double start = window.getPositionAlong() - window.getWidth() / 2.0;
+        const double end = window.getPositionAlong() + window.getWidth() / 2.0;
+        if (c.start < 0.0) {
+            // The wall's end less half the thickness of the wall.
+            EXPECT_NEAR(start, 12.0, 3.0);
+            EXPECT_GT(start, 0.0);
+        } else {
+            EXPECT_NEAR(start, c.start, 1e-9);
+        }
+        EXPECT_NEAR(end, c.end, 1e-9);
+    }
+    // The top and bottom edges move apart, never across each other.
+    window.setTopHeight(1280);
+    window.setBottomHeight(704);
+    EXPECT_EQ(window.offsetEdge(opening::kTopEdgeHandle, 2.0), 1);
+    EXPECT_EQ(window.getTopHeight(), 1312);
+    EXPECT_EQ(window.offsetEdge(opening::kBottomEdgeHandle, 4.0), 1);
+    EXPECT_EQ(window.getBottomHeight(), 640);
+    EXPECT_EQ(window.offsetEdge(opening::kTopEdgeHandle, -50.0), 0);
+    EXPECT_EQ(window.offsetEdge(opening::kBottomEdgeHandle, -50.0), 0);
+    EXPECT_EQ(window.getTopHeight(), 1312);
+    EXPECT_EQ(window.getBottomHeight(), 640);
+    window.setWall(nullptr);
+    EXPECT_EQ(window.offsetEdge(opening::kEndJambHandle, 10.0), 0);
+    EXPECT_NEAR(window.getWidth(), 60.0, 1e-9);
+}
+
 } // namespace
