@@ -4,6 +4,7 @@
 // break where they stand, the plan saved and read back through the
 // program's own reader holds both in the wall's opening list, and the plan
 // closed and opened again shows the wall broken at the same places.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "openings/opening.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -298,5 +300,53 @@ TEST(WindowToolRoad, AWindowInADrawnWallShowsItsSashBetweenTheWallsFacesAndIsSav
     // A new window stands from 44 nominal inches up to its top, above it.
     EXPECT_GT(wall.windowTop, wall.windowBottom);
     EXPECT_GT(wall.windowBottom, 0);
+
+    // 3D > Create Camera View > Full Overview.
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto seen = session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "window-overview.png"));
+    // The wall stands against the sky; inside it, where the window's hole
+    // is, the glass shows dark, with the wall all round it and no sky
+    // through it.
+    const road::Box picture = road::skyBox(*seen);
+    ASSERT_FALSE(picture.empty()) << "no 3D picture";
+    const road::Box house = road::nonSkyBox(*seen, picture);
+    ASSERT_FALSE(house.empty()) << "the overview shows no wall";
+    const auto isGlass = [](uint32_t pixel) {
+        const int r = int((pixel >> 16) & 0xFF);
+        const int g = int((pixel >> 8) & 0xFF);
+        const int b = int(pixel & 0xFF);
+        return std::max({r, g, b}) < 140 && b >= r;
+    };
+    road::Box glass{house.right + 1, house.bottom + 1, house.left - 1, house.top - 1};
+    int glassPixels = 0;
+    for (int y = house.top; y <= house.bottom; ++y) {
+        for (int x = house.left; x <= house.right; ++x) {
+            if (isGlass(seen->at(x, y))) {
+                ++glassPixels;
+                glass = {std::min(glass.left, x), std::min(glass.top, y), std::max(glass.right, x),
+                         std::max(glass.bottom, y)};
+            }
+        }
+    }
+    ASSERT_GT(glassPixels, 1000) << "no glass in the wall";
+    EXPECT_GT(glass.left, house.left + 20);
+    EXPECT_LT(glass.right, house.right - 20);
+    EXPECT_GT(glass.top, house.top + 20);
+    EXPECT_LT(glass.bottom, house.bottom - 20);
+    int skyInHole = 0;
+    for (int y = glass.top; y <= glass.bottom; ++y) {
+        for (int x = glass.left; x <= glass.right; ++x) {
+            skyInHole += road::isSky(seen->at(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(skyInHole, 0) << "the sky shows through the window";
+    EXPECT_TRUE(isGlass(seen->at((glass.left + glass.right) / 2, (glass.top + glass.bottom) / 2)));
     EXPECT_TRUE(session.programRunning());
 }
