@@ -1,5 +1,6 @@
 #include "openings/opening.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -46,6 +47,26 @@ bool opening::getRoomHeightLimits(double& floor, double& ceiling) const
         ceiling = std::min(ceiling, beside->getCeilingHeight());
     }
     return true;
+}
+
+double opening::getRoomFloorStep() const
+{
+    if (mWall == nullptr) {
+        return 0.0;
+    }
+    // Face 0's room is the wall's lookup 1 at the position, face 1's its
+    // lookup 0 (see getRoomsBeside).
+    std::array<const room*, 2> rooms{};
+    for (const int face : {0, 1}) {
+        const RoomWallSide* link = mWall->getRoomWallSideAt(1 - face, mPositionAlong, false);
+        if (link != nullptr && link->roomPtr != nullptr && link->roomPtr->hasFloorAndCeiling()) {
+            rooms[size_t(face)] = link->roomPtr;
+        }
+    }
+    if (rooms[0] == nullptr || rooms[1] == nullptr) {
+        return 0.0;
+    }
+    return rooms[1]->getFloorHeight() - rooms[0]->getFloorHeight();
 }
 
 bool opening::getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top) const

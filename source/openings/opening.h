@@ -126,6 +126,10 @@ public:
     // bottom and top at the opening stand for the floor and the ceiling
     // (false then, and 0 for all four without a wall).
     bool getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top) const;
+    // How much higher the floor of the room on face 1 is than that of the
+    // room on face 0 (the step a door between them spans); 0 unless both
+    // faces have a room.
+    double getRoomFloorStep() const;
 
     // The opening's state flags (0x2000 to 0x10000 follow the shape of its
     // wall). Sets (on) or clears the bits of the mask; answers the mask when

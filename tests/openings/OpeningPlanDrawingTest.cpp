@@ -18,7 +18,9 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "openings/nwindow.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 #include "draw/windContext.h"
 
 using namespace draw_test;
@@ -326,6 +328,39 @@ TEST(OpeningJambs, ADraggedJambWidensTheWindowAndStopsAtItsNeighboursJamb)
     window.setWall(nullptr);
     EXPECT_EQ(window.offsetEdge(opening::kEndJambHandle, 10.0), 0);
     EXPECT_NEAR(window.getWidth(), 60.0, 1e-9);
+}
+
+// A door in an interior wall between a room on face 0 and one on face 1
+// answers the step between their floors: 6 up to a room 6 higher on face
+// 1, -6 with the rooms exchanged, 0 while a face has no room.
+TEST(OpeningRooms, ADoorBetweenTwoRoomsAnswersTheStepBetweenTheirFloors)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    auto startVertex = std::make_shared<WallVertex>(Location2(0.0, 0.0));
+    auto endVertex = std::make_shared<WallVertex>(Location2(100.0, 0.0));
+    wall.getVertices() = {startVertex, endVertex};
+    room below;
+    room above;
+    below.setFloorAndCeiling(0.0, 96.0);
+    above.setFloorAndCeiling(6.0, 96.0);
+    opening door;
+    door.setSide(2);
+    door.setWall(&wall);
+    door.setPositionAlong(50.0);
+    EXPECT_EQ(door.getRoomFloorStep(), 0.0);
+    below.addWallSide(&wall, 0, startVertex.get(), endVertex.get());
+    ASSERT_TRUE(below.linkWallSides());
+    EXPECT_EQ(door.getRoomFloorStep(), 0.0) << "one face without a room";
+    above.addWallSide(&wall, 1, endVertex.get(), startVertex.get());
+    ASSERT_TRUE(above.linkWallSides());
+    EXPECT_EQ(door.getRoomsBeside(), (std::vector<const room*>{&below, &above}));
+    EXPECT_DOUBLE_EQ(door.getRoomFloorStep(), 6.0);
+    below.setFloorAndCeiling(6.0, 96.0);
+    above.setFloorAndCeiling(0.0, 96.0);
+    EXPECT_DOUBLE_EQ(door.getRoomFloorStep(), -6.0);
+    door.setWall(nullptr);
+    EXPECT_EQ(door.getRoomFloorStep(), 0.0);
 }
 
 } // namespace
