@@ -4,6 +4,7 @@
 #include "document/plan.h"
 #include "library/libSymbolElement.h"
 #include "openings/opening.h"
+#include "roof/RoofEdgeOpenings.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 
@@ -24,6 +25,10 @@ opening* placeOpeningInNearestWall(plan& floor, const Location2& point, int32_t 
     }
     if (!preview) {
         wall->addOpening(made, 0, true);
+        // Library doorways and the doorway tools leave the roof edges alone.
+        if (command != 522 && command != 525 && command != 526) {
+            tellRoofEdgeOfNewOpening(*made);
+        }
         wall->update(Wall::kUpdateInPlan);
     }
     return made;

@@ -1,140 +1,347 @@
-// A window's stored record: the opening part, then the window's own part.
+// A window's stored record: the opening part, then the window's own part,
+// read from every layout down to the oldest files.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <memory>
 
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
+#include "materials/upgradeMaterialIndex.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/nwindow.h"
+#include "symbols/baseSymbol.h"
 
 namespace {
 
-constexpr int16_t kWindowSizeFromDefault = 32766;
-constexpr int16_t kWindowNoMaterial = -32768;
-constexpr int16_t kWindowSymbolCount = 5;
-// Lites in the movable sash and in the fixed part, one by one.
-constexpr uint32_t kWindowNewLites = 3;
-
-template <size_t N>
-void writeWindowShorts(baseIOStream& stream, const std::array<int16_t, N>& values)
+// An old size byte: 255 takes the default window's size.
+int16_t windowSizeByte(uint8_t value)
 {
-    for (const int16_t value : values) {
-        stream.writeInt16(value);
-    }
+    return value == 255 ? opening::kSizeFromDefault : static_cast<int16_t>(value);
 }
 
-template <size_t N>
-void readWindowShorts(baseIOStream& stream, std::array<int16_t, N>& values, size_t count = N)
+// A size stored as a byte in older files and as 16 bits from the version.
+int16_t readWindowSize(baseIOStream& stream, int32_t wideFrom)
 {
-    for (size_t i = 0; i < count && i < N; ++i) {
-        values[i] = stream.readInt16();
+    return stream.getVersion() < wideFrom ? windowSizeByte(stream.readUInt8()) : stream.readInt16();
+}
+
+// An old material byte in today's numbering; a byte of 255 with an old
+// colour other than 255 takes that colour's material instead.
+void oldWindowMaterial(uint8_t material, uint8_t colour, int32_t version, int16_t* field)
+{
+    if (material == 255 && colour != 255) {
+        getClr2Matl().convertColor(colour, field);
+        return;
     }
+    auto value = static_cast<uint16_t>(material);
+    upgradeMaterialIndex(value, version);
+    *field = static_cast<int16_t>(value);
 }
 
 } // namespace
 
-nwindow::StoredSashSettings nwindow::newWindowSashSettings()
+nwindow::nwindow(Document*)
 {
-    StoredSashSettings settings;
-    settings.sashSizes.fill(kWindowSizeFromDefault);
-    settings.sashMaterial = kWindowNoMaterial;
-    settings.lites = kWindowNewLites;
-    settings.shutterMaterial = kWindowNoMaterial;
-    settings.sills = {static_cast<uint8_t>(gStepsPerInch), static_cast<uint8_t>(gStepsPerInch)};
-    settings.sashWidths.fill(kWindowSizeFromDefault);
-    settings.frameSizes.fill(kWindowSizeFromDefault);
-    settings.treatmentPositions.fill(kWindowSizeFromDefault);
-    settings.exteriorSashMaterial = kWindowNoMaterial;
-    return settings;
+    setTopHeight(defaultTopHeight());
+    setBottomHeight(44 * gStepsPerInch);
+}
+
+void nwindow::setLitesAcross(int16_t count)
+{
+    const auto stored = static_cast<uint32_t>(std::clamp<int32_t>(count - 1, 0, 7));
+    mLiteSettings = (mLiteSettings & ~(0x7u << 5)) | (stored << 5);
+}
+
+void nwindow::setLitesVertical(int16_t count)
+{
+    const auto stored = static_cast<uint32_t>(std::clamp<int32_t>(count - 1, 0, 7));
+    mLiteSettings = (mLiteSettings & ~(0x7u << 2)) | (stored << 2);
+}
+
+void nwindow::setFrameSize(int n, int16_t value)
+{
+    if (n < 0 || n >= kFrameSizeCount) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "ind < 10");
+        return;
+    }
+    mFrameSizes[static_cast<size_t>(n)] = value;
+}
+
+void nwindow::setSymbolStateOf(int n, int16_t state)
+{
+    if (n < 0 || n >= kSymbolCount) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "num >= 0 && num < wnSymbolCount");
+        return;
+    }
+    mSymbolState[static_cast<size_t>(n)] = state == 0 || state == 1 || state == kSizeFromDefault ? state : 0;
+}
+
+baseSymbol* nwindow::getWindowSymbol(int n) const
+{
+    if (n < 0 || n >= kSymbolCount) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "index >= 0 && index < wnSymbolCount");
+        return nullptr;
+    }
+    return mWindowSymbols[static_cast<size_t>(n)].value.get();
+}
+
+void nwindow::setWindowSymbol(int n, std::unique_ptr<baseSymbol> symbol)
+{
+    if (n < 0 || n >= kSymbolCount) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "index >= 0 && index < wnSymbolCount");
+        return;
+    }
+    mWindowSymbols[static_cast<size_t>(n)].value.reset(symbol.release());
 }
 
 baseIOStream& nwindow::write(baseIOStream& stream)
 {
     opening::write(stream);
-    const StoredSashSettings kept = mStoredSashSettings.value_or(newWindowSashSettings());
-    stream.writeUInt8(kept.windowType);
-    writeWindowShorts(stream, kept.sashSizes);
-    stream.writeInt16(kept.sashMaterial);
-    stream.writeUInt32(kept.lites);
-    stream.writeInt16(kept.spareSetting);
-    stream.writeUInt32(kept.treatments);
-    stream.writeInt16(kept.shutterWidth);
-    stream.writeInt16(kept.shutterMaterial);
-    stream.writeInt16(kept.movableSash);
-    stream.writeUInt8(kept.sills[0]);
-    stream.writeUInt8(kept.sills[1]);
-    stream.writeUInt32(uint32_t(kept.upperStyleFlags) << 16 | mStyleFlags);
-    stream.writeInt16(kept.litePattern);
-    writeWindowShorts(stream, kept.sashWidths);
-    writeWindowShorts(stream, kept.frameSizes);
-    stream.writeInt16(kWindowSymbolCount);
-    for (int i = 0; i < kWindowSymbolCount; ++i) {
-        stream.writeUInt8(0); // symbol
+    stream.writeUInt8(mWindowType);
+    stream.writeInt16(mSashDepth);
+    stream.writeInt16(mSashSideWidth);
+    stream.writeInt16(mSashBottomWidth);
+    stream.writeInt16(mSashMaterial);
+    stream.writeUInt32(mLiteSettings);
+    stream.writeInt16(mAuxSetting);
+    stream.writeUInt32(mTreatmentFlags);
+    stream.writeInt16(mShutterWidth);
+    stream.writeInt16(mShutterMaterial);
+    stream.writeInt16(mMovableSashSize);
+    stream.writeUInt8(mSillProjection[0]);
+    stream.writeUInt8(mSillProjection[1]);
+    stream.writeUInt32(mWindowFlags);
+    stream.writeInt16(mLitePattern);
+    stream.writeInt16(mSashTopWidth);
+    stream.writeInt16(mSashMiddleWidth);
+    for (const int16_t size : mFrameSizes) {
+        stream.writeInt16(size);
     }
-    writeWindowShorts(stream, kept.symbolStates);
-    writeWindowShorts(stream, kept.treatmentPositions);
-    stream.writeInt16(kept.exteriorSashMaterial);
+    stream.writeInt16(kSymbolCount);
+    for (const OwnedCopy<baseSymbol>& symbol : mWindowSymbols) {
+        stream.writeUInt8(symbol.value ? 1 : 0);
+        if (symbol.value) {
+            symbol.value->writeObject(stream);
+        }
+    }
+    for (const int16_t state : mSymbolState) {
+        stream.writeInt16(state);
+    }
+    for (const int16_t position : mTreatmentPositions) {
+        stream.writeInt16(position);
+    }
+    stream.writeInt16(mExteriorSashMaterial);
     return stream;
 }
 
 baseIOStream& nwindow::read(baseIOStream& stream)
 {
-    if (!holdsCurrentRecord(stream)) {
-        pending::readRecord(stream, kClassName, getRecordType());
+    // Earlier builds of this program wrote no data for windows: the window
+    // keeps its defaults.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         return stream;
     }
     opening::read(stream);
+    readWindowPart(stream);
+    return stream;
+}
+
+void nwindow::readWindowPart(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    const int16_t nominalInch = gStepsPerInch;
     if (getTopHeight() == 0) {
-        setTopHeight(80 * gStepsPerInch);
-        setBottomHeight(44 * gStepsPerInch);
+        setTopHeight(80 * nominalInch);
+        setBottomHeight(44 * nominalInch);
     }
-    StoredSashSettings kept = newWindowSashSettings();
-    kept.windowType = stream.readUInt8();
-    readWindowShorts(stream, kept.sashSizes);
-    kept.sashMaterial = stream.readInt16();
-    kept.lites = stream.readUInt32();
-    kept.spareSetting = stream.readInt16();
-    kept.treatments = stream.readUInt32();
-    kept.shutterWidth = stream.readInt16();
-    kept.shutterMaterial = stream.readInt16();
-    kept.movableSash = stream.readInt16();
-    kept.sills[0] = stream.readUInt8();
-    kept.sills[1] = stream.readUInt8();
-    const uint32_t flags = stream.readUInt32();
-    kept.upperStyleFlags = static_cast<uint16_t>(flags >> 16);
-    kept.litePattern = stream.readInt16();
-    readWindowShorts(stream, kept.sashWidths);
-    readWindowShorts(stream, kept.frameSizes);
-    int16_t symbols = stream.readInt16();
-    if (symbols != kWindowSymbolCount) {
-        getMessagingSystem().assertionFailed(__FILE__, __LINE__, -1, "numSyms == wnSymbolCount");
-        symbols = 0;
+    if (v < kVersionWindowSillSlope) {
+        setSillSlope(0);
     }
-    for (int i = 0; i < symbols; ++i) {
-        if (stream.readUInt8() != 0) {
-            lobject* symbol = readObject(stream);
-            if (symbol != nullptr && !isNullObject(symbol)) {
-                delete symbol;
+    mWindowType = stream.readUInt8();
+    if (v < kVersionOpeningUnpadded) {
+        stream.skip(1);
+    }
+    mSashDepth = readWindowSize(stream, kVersionWindowWideSizes);
+    mSashSideWidth = readWindowSize(stream, kVersionWindowWideSizes);
+    if (v < kVersionWindowSashBottomByte || v >= kVersionOpeningLongHeights) {
+        const int16_t bottom = stream.readInt16();
+        mSashBottomWidth = v < kVersionWindowSashBottomByte && bottom == 255 ? kSizeFromDefault : bottom;
+    } else {
+        mSashBottomWidth = windowSizeByte(stream.readUInt8());
+    }
+    uint8_t oldMovableSash = 0;
+    if (v < kVersionWindowMovableSashWide) {
+        oldMovableSash = stream.readUInt8();
+    }
+    uint8_t sashColour = 255;
+    if (v < kVersionOpeningEightSizes) {
+        sashColour = stream.readUInt8();
+        const uint8_t oldFlags = stream.readUInt8();
+        if (v < kVersionOpeningArchTypes) {
+            mLitePattern = static_cast<int16_t>(oldFlags & 0x7);
+            mWindowFlags = oldFlags & ~0x7u;
+        } else {
+            mWindowFlags = oldFlags;
+        }
+    } else {
+        mSashMaterial = stream.readInt16();
+    }
+    mLiteSettings = v < kVersionOpeningSecondFlags ? stream.readUInt8() : stream.readUInt32();
+    mAuxSetting = v < kVersionOpeningLongHeights ? stream.readUInt8() : stream.readInt16();
+    mTreatmentFlags = v < kVersionOpeningSecondFlags ? stream.readUInt8() : stream.readUInt32();
+    uint8_t shutterColour = 255;
+    if (v < kVersionOpeningUnpadded) {
+        shutterColour = stream.readUInt8();
+    }
+    if (v < kVersionWindowShutterWidthWide) {
+        // Older shutter widths were kept in coarser steps.
+        mShutterWidth = static_cast<int16_t>(stream.readUInt8() * (gUseMetric != 0 ? 10 : 4));
+    } else {
+        mShutterWidth = stream.readInt16();
+    }
+    if (v < kVersionOpeningEightSizes) {
+        const uint8_t sashMaterial = stream.readUInt8();
+        const uint8_t shutterMaterial = stream.readUInt8();
+        oldWindowMaterial(sashMaterial, sashColour, v, &mSashMaterial);
+        oldWindowMaterial(shutterMaterial, shutterColour, v, &mShutterMaterial);
+    } else {
+        mShutterMaterial = stream.readInt16();
+    }
+    // A shaped top of more than four points was damage: the window's layer
+    // and shutter material are not trusted either.
+    if (wasShapeCountDamaged()) {
+        setKindValue(0);
+        getClr2Matl().withdraw(&mShutterMaterial);
+        mShutterMaterial = kMaterialFromDefault;
+    }
+    if (v < kVersionWindowMovableSashWide) {
+        stream.skip(2);
+    }
+    if (v < kVersionWindowMovableSashStored) {
+        mMovableSashSize = static_cast<int16_t>(oldMovableSash * gLengthSubdivisions);
+        setParentO(nullptr);
+    } else {
+        mMovableSashSize = stream.readInt16();
+    }
+    const bool hasTrimSizes = v >= kVersionOpeningTrimSizes;
+    if (hasTrimSizes) {
+        if (v < kVersionOpeningUnpadded) {
+            stream.skip(2);
+        } else {
+            mSillProjection[0] = stream.readUInt8();
+            mSillProjection[1] = stream.readUInt8();
+        }
+        if (v < kVersionOpeningArchTypes) {
+            stream.skip(4);
+        } else {
+            mWindowFlags = stream.readUInt32();
+        }
+        if (v >= kVersionOpeningArchTypes && v < kVersionOpeningSecondFlags) {
+            mLitePattern = static_cast<int16_t>(mWindowFlags & 0x7);
+            mWindowFlags &= ~0x7u;
+        } else {
+            mLitePattern = stream.readInt16();
+        }
+    }
+    const bool hasFrameSizes = v >= kVersionOpeningMuntinWidth;
+    if (hasFrameSizes) {
+        mSashTopWidth = readWindowSize(stream, kVersionWindowWideSizes);
+        mSashMiddleWidth = readWindowSize(stream, kVersionWindowWideSizes);
+        if (v < kVersionWindowMovableSashWide) {
+            stream.skip(4);
+        }
+        for (size_t i = 0; i < mFrameSizes.size(); ++i) {
+            if (v < kVersionWindowFrameSizesWide) {
+                const uint8_t byte = stream.readUInt8();
+                // The reductions and the inset were stored 128 higher.
+                const bool raised = i <= 2 || i == 7;
+                mFrameSizes[i] = byte == 255 ? kSizeFromDefault : static_cast<int16_t>(raised ? byte - 128 : byte);
+            } else {
+                mFrameSizes[i] = stream.readInt16();
             }
         }
     }
-    readWindowShorts(stream, kept.symbolStates, static_cast<size_t>(symbols));
-    readWindowShorts(stream, kept.treatmentPositions);
-    kept.exteriorSashMaterial = stream.readInt16();
+    if (v < kVersionOpeningUnpadded) {
+        stream.skip(hasTrimSizes && !hasFrameSizes ? 2 : 12);
+    }
 
-    mStoredSashSettings = kept;
-    mStyleFlags = static_cast<uint16_t>(flags);
+    int16_t symbols = 0;
+    if (v >= kVersionOpeningLongHeights) {
+        symbols = stream.readInt16();
+        if (symbols != kSymbolCount) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "numSyms == wnSymbolCount");
+            symbols = 0;
+        }
+        for (int i = 0; i < symbols; ++i) {
+            if (stream.readUInt8() == 0) {
+                mWindowSymbols[static_cast<size_t>(i)].value.reset();
+                continue;
+            }
+            lobject* object = readObject(stream);
+            auto* symbol = dynamic_cast<baseSymbol*>(object);
+            if (symbol == nullptr && object != nullptr && !isNullObject(object)) {
+                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "tobj != NULL");
+                delete object;
+            }
+            mWindowSymbols[static_cast<size_t>(i)].value.reset(symbol);
+        }
+    } else if (v >= kVersionWindowSymbols) {
+        // The old references to symbol records that follow the window's
+        // record; those records are not read here.
+        symbols = v >= kVersionWindowFiveSymbols ? kSymbolCount : kSymbolCount - 1;
+        for (int i = 0; i < symbols; ++i) {
+            stream.readInt32();
+        }
+    }
+    if (v >= kVersionWindowSymbols) {
+        for (int i = 0; i < symbols; ++i) {
+            mSymbolState[static_cast<size_t>(i)] = stream.readInt16();
+        }
+        for (int16_t& position : mTreatmentPositions) {
+            position = stream.readInt16();
+        }
+        if (v < kVersionWindowTreatmentPositionsKept && getWall() == nullptr && !isDefaultObject()) {
+            std::replace(mTreatmentPositions.begin(), mTreatmentPositions.end(), kSizeFromDefault, int16_t{0});
+        }
+    } else if (getWall() == nullptr) {
+        // The positions a new window in no wall stands with.
+        mTreatmentPositions[0] = mTreatmentPositions[1] = mTreatmentPositions[2] = nominalInch;
+        mTreatmentPositions[3] = mTreatmentPositions[4] = static_cast<int16_t>(12 * nominalInch);
+        mTreatmentPositions[5] =
+            static_cast<int16_t>(std::lround(getWidth() * gLengthSubdivisions) + 12 * nominalInch);
+    }
+    if (v < kVersionWindowFrameSizesKept) {
+        mSashTopWidth = mSashMiddleWidth = kSizeFromDefault;
+        mFrameSizes.fill(kSizeFromDefault);
+        if (getWall() == nullptr) {
+            mSashTopWidth = mSashMiddleWidth = mSashSideWidth;
+            mFrameSizes.fill(0);
+            mFrameSizes[9] = static_cast<int16_t>(nominalInch / 8);
+        }
+        mWindowFlags |= 0x3000;
+    }
     // A window too low to hold a sash stands 6 nominal inches below its top.
-    if (getTopHeight() - getBottomHeight() < 4 * gStepsPerInch) {
-        setBottomHeight(getTopHeight() - 6 * gStepsPerInch);
+    if (getTopHeight() - getBottomHeight() < 4 * nominalInch) {
+        setBottomHeight(getTopHeight() - 6 * nominalInch);
     }
     // The corner marks give way to a casing shared with the neighbour.
     if ((getStateFlags() & 0x1) != 0) {
-        mStyleFlags &= static_cast<uint16_t>(~0x40u);
+        mWindowFlags &= ~0x40u;
     }
     if ((getStateFlags() & 0x2) != 0) {
-        mStyleFlags &= static_cast<uint16_t>(~0x80u);
+        mWindowFlags &= ~0x80u;
     }
-    return stream;
+    if (v < kVersionWindowSymbolStatesCurrent) {
+        std::replace(mSymbolState.begin(), mSymbolState.end(), int16_t{2}, kSizeFromDefault);
+    }
+    if (v >= kVersionWindowExteriorSash) {
+        mExteriorSashMaterial = stream.readInt16();
+    } else {
+        mExteriorSashMaterial = (getStateFlags() & 0x10) != 0 ? getCasingMaterial(1) : mSashMaterial;
+    }
 }

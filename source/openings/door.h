@@ -17,6 +17,8 @@ public:
     explicit door(Document*) { setTopHeight(defaultTopHeight()); }
 
     lobject* clone() const override { return new door(*this); }
+    // Doors take 3 nominal inches for unset casings and lintels.
+    bool hasUnitTrimDefaults() const override { return true; }
 
     // --- The swing -------------------------------------------------------------
     // What of the swing a user may change: everything, only how far the

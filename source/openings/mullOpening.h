@@ -9,6 +9,8 @@
 
 class mullOpening : public PendingObject<mullOpening, "mullOpening", 55, 55, opening> {
 public:
+    // Mulled units take 3 nominal inches for unset casings and lintels.
+    bool hasUnitTrimDefaults() const override { return true; }
     // The most parts a unit holds.
     static constexpr int32_t kMostParts = 20;
 

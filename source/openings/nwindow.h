@@ -2,14 +2,17 @@
 // Windows.
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <memory>
+#include <vector>
 
 #include "model/PendingObject.h"
 #include "openings/opening.h"
 
 class nwindow : public PendingObject<nwindow, "nwindow", 10, 10, opening> {
 public:
-    explicit nwindow(Document*) { setTopHeight(defaultTopHeight()); }
+    // A window in no wall, 80 nominal inches high at its top and 44 at its
+    // bottom.
+    explicit nwindow(Document*);
 
     // A copy keeps the opening part and the window's own settings; the
     // library keeps such a copy of a window and places copies of it.
@@ -17,12 +20,24 @@ public:
 
     // The window's style flags; either of the two lowest bits marks a unit
     // that spans twice its own width in previews.
-    uint16_t getStyleFlags() const { return mStyleFlags; }
-    void setStyleFlags(uint16_t flags) { mStyleFlags = flags; }
+    uint16_t getStyleFlags() const { return static_cast<uint16_t>(mWindowFlags); }
+    void setStyleFlags(uint16_t flags) { mWindowFlags = (mWindowFlags & 0xFFFF0000u) | flags; }
     // Style bit 0x40: the window reaches the corner at its wall's start (0);
     // bit 0x80: at its end (1); else 4.
     int16_t getChainValue() const override;
-    uint16_t getCornerStyle() const override { return mStyleFlags; }
+    uint16_t getCornerStyle() const override { return getStyleFlags(); }
+    // A window without a library symbol stands in its hole as a frame ring
+    // of its frame widths and one pane of glass (OpeningFaces3D.cpp).
+    void buildKindFaces(plan3D& model) override;
+    static constexpr int32_t kFrameFaceKind = 41;
+    static constexpr int32_t kGlassFaceKind = 35;
+    // In plan: the jambs across the wall and the sashes between them at
+    // the sash inset from the outside, each with its side stiles and glass
+    // (OpeningPlanDrawing.cpp); a window of option bit 3 closes the wall's
+    // faces between its jambs instead.
+    void drawObject(drawingContext& context) override;
+    // Where the sashes part, as shares of the width, by the window's type.
+    std::vector<double> getSashSplits() const;
 
     // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
     // A window at the position along the wall, on the side, as wide as the
@@ -32,41 +47,136 @@ public:
     static double ownWidth();
 
     // --- Stream record (WindowRecord.cpp) --------------------------------------------
-    // The opening part, then the window's own: its style flags; the sash,
-    // frame, lite, shutter and treatment settings this program does not keep
-    // are written at a new window's values.
+    // The opening part, then the window's own: type, sash sizes and
+    // materials, lites, treatments and shutters, sills, window flags, lite
+    // pattern, frame sizes, the five window symbols with their states, the
+    // treatment positions and the exterior sash material. The reader takes
+    // every layout down to the oldest files.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
-    // The sash, frame, lite, shutter and treatment settings of the record
-    // that this program stores but does not use yet, with the style bits
-    // above the sixteen it keeps. A window read from a file keeps those it
-    // read and writes them back; a new window has none and writes a new
-    // window's values.
-    struct StoredSashSettings {
-        uint8_t windowType = 0;
-        std::array<int16_t, 3> sashSizes{};
-        int16_t sashMaterial = 0;
-        uint32_t lites = 0;
-        int16_t spareSetting = 0;
-        uint32_t treatments = 0;
-        int16_t shutterWidth = 0;
-        int16_t shutterMaterial = 0;
-        int16_t movableSash = 0;
-        std::array<uint8_t, 2> sills{};
-        uint16_t upperStyleFlags = 0;
-        int16_t litePattern = 0;
-        std::array<int16_t, 2> sashWidths{};
-        std::array<int16_t, 10> frameSizes{};
-        std::array<int16_t, 5> symbolStates{};
-        std::array<int16_t, 8> treatmentPositions{};
-        int16_t exteriorSashMaterial = 0;
-        bool operator==(const StoredSashSettings&) const = default;
-    };
-    const std::optional<StoredSashSettings>& getStoredSashSettings() const { return mStoredSashSettings; }
-    static StoredSashSettings newWindowSashSettings();
+    // The plan's default window; windows take 3 nominal inches for unset
+    // casings and lintels.
+    const opening* getDefaultOpening() const override;
+    bool hasUnitTrimDefaults() const override { return true; }
+    void convertUnits(bool toMetric) override;
+
+    // --- The window's settings ------------------------------------------------------------
+    static constexpr int kSymbolCount = 5;
+    static constexpr int kPositionCount = 8;
+    static constexpr int kFrameSizeCount = 10;
+    // The window type code (0: the default window's).
+    uint8_t getOwnWindowType() const { return mWindowType; }
+    void setWindowType(uint8_t type) { mWindowType = type; }
+    // Sash depth and the sash widths at the sides, bottom, top and middle,
+    // in sub-units (kSizeFromDefault: the default window's).
+    int16_t getSashDepth() const { return mSashDepth; }
+    void setSashDepth(int16_t depth) { mSashDepth = depth; }
+    int16_t getSashSideWidth() const { return mSashSideWidth; }
+    void setSashSideWidth(int16_t width) { mSashSideWidth = width; }
+    int16_t getSashBottomWidth() const { return mSashBottomWidth; }
+    void setSashBottomWidth(int16_t width) { mSashBottomWidth = width; }
+    int16_t getSashTopWidth() const { return mSashTopWidth; }
+    void setSashTopWidth(int16_t width) { mSashTopWidth = width; }
+    int16_t getSashMiddleWidth() const { return mSashMiddleWidth; }
+    void setSashMiddleWidth(int16_t width) { mSashMiddleWidth = width; }
+    // The lites: bit 0 in the movable sash, bit 1 in the fixed part, bits 2
+    // to 4 the lites up less one, bits 5 to 7 the lites across less one.
+    uint32_t getLiteSettings() const { return mLiteSettings; }
+    void setLiteSettings(uint32_t settings) { mLiteSettings = settings; }
+    // The stored count less one, 0 to 7; a value beyond is clamped.
+    int16_t getLitesAcross() const { return static_cast<int16_t>((mLiteSettings >> 5) & 0x7); }
+    int16_t getLitesVertical() const { return static_cast<int16_t>((mLiteSettings >> 2) & 0x7); }
+    // The number of lites across or up: 9 keeps eight (7), anything below
+    // one keeps one (0).
+    void setLitesAcross(int16_t count);
+    void setLitesVertical(int16_t count);
+    // 0 normal, 1 diamond, 2 prairie, 3 craftsman; 0 to 6 are kept, any
+    // other value stores 0.
+    int16_t getLitePattern() const { return mLitePattern; }
+    void setLitePattern(int16_t pattern) { mLitePattern = pattern >= 0 && pattern <= 6 ? pattern : 0; }
+    int16_t getAuxSetting() const { return mAuxSetting; }
+    void setAuxSetting(int16_t value) { mAuxSetting = value; }
+    // Shutters, louvers and aprons (see the record).
+    uint32_t getTreatmentFlags() const { return mTreatmentFlags; }
+    void setTreatmentFlags(uint32_t flags) { mTreatmentFlags = flags; }
+    int16_t getShutterWidth() const { return mShutterWidth; }
+    void setShutterWidth(int16_t width) { mShutterWidth = width; }
+    int16_t getMovableSashSize() const { return mMovableSashSize; }
+    void setMovableSashSize(int16_t size) { mMovableSashSize = size; }
+    // The interior (0) and exterior (1) sill projection, in sub-units.
+    uint8_t getSillProjectionOf(int n) const { return mSillProjection.at(static_cast<size_t>(n)); }
+    void setSillProjectionOf(int n, uint8_t value) { mSillProjection.at(static_cast<size_t>(n)) = value; }
+    uint32_t getWindowFlags() const { return mWindowFlags; }
+    void setWindowFlags(uint32_t flags) { mWindowFlags = flags; }
+    // Materials of the interior and exterior sash and the shutters.
+    int16_t getSashMaterial() const { return mSashMaterial; }
+    void setSashMaterial(int16_t material) { mSashMaterial = material; }
+    int16_t getExteriorSashMaterial() const { return mExteriorSashMaterial; }
+    void setExteriorSashMaterial(int16_t material) { mExteriorSashMaterial = material; }
+    int16_t getShutterMaterial() const { return mShutterMaterial; }
+    void setShutterMaterial(int16_t material) { mShutterMaterial = material; }
+    // The ten frame sizes (sub-units): 0 to 2 the reductions of a mulled
+    // unit's members, 4 to 6 the frame's bottom, side and top widths, 7 its
+    // inset, 8 its depth, 9 the sash inset.
+    int16_t getFrameSize(int n) const { return mFrameSizes.at(static_cast<size_t>(n)); }
+    void setFrameSize(int n, int16_t value);
+    // Per window symbol: 0 none, 1 its own, kSizeFromDefault the default
+    // window's.
+    int16_t getSymbolStateOf(int n) const { return mSymbolState.at(static_cast<size_t>(n)); }
+    void setSymbolStateOf(int n, int16_t state);
+    baseSymbol* getWindowSymbol(int n) const;
+    void setWindowSymbol(int n, std::unique_ptr<baseSymbol> symbol);
+    int16_t getTreatmentPosition(int n) const { return mTreatmentPositions.at(static_cast<size_t>(n)); }
+    void setTreatmentPosition(int n, int16_t value) { mTreatmentPositions.at(static_cast<size_t>(n)) = value; }
+
+    // --- Sizes taken from the default window and generic properties (WindowProperties.cpp) ---
+    // The type, or the default window's when it is 0.
+    uint8_t getWindowType() const;
+    // The sash sizes in sub-units with the default window's in place of
+    // unset ones; a bottom, top or middle width of 0 or less is the side
+    // width. Index 0 depth, 1 side, 2 bottom, 3 top, 4 middle.
+    int16_t getResolvedSashSize(int index) const;
+    // A frame size with the default window's in place of an unset one.
+    int16_t getResolvedFrameSize(int index) const;
+    // The window's properties 37 to 75 (type, sash, sill, shutter, frame,
+    // layer and treatment settings); setting a sash size equal to the
+    // default window's stores kSizeFromDefault, a top or middle width equal
+    // to the side width stores 0.
+    void getGenericPropertyValue(int32_t index, GenProp& value) const override;
+    void setGenericPropertyValue(int32_t index, const GenProp& value) override;
 
 private:
-    std::optional<StoredSashSettings> mStoredSashSettings;
-    uint16_t mStyleFlags = 0;
+    const nwindow* getDefaultWindow() const;
+    int16_t& sashSizeSlot(int index);
+    int16_t sashSizeOf(int index) const;
+
+    uint8_t mWindowType = 0;
+    int16_t mSashDepth = kSizeFromDefault;
+    int16_t mSashSideWidth = kSizeFromDefault;
+    int16_t mSashBottomWidth = kSizeFromDefault;
+    int16_t mSashMaterial = kMaterialFromDefault;
+    uint32_t mLiteSettings = 3;
+    int16_t mAuxSetting = 0;
+    uint32_t mTreatmentFlags = 0;
+    int16_t mShutterWidth = 0;
+    int16_t mShutterMaterial = kMaterialFromDefault;
+    int16_t mMovableSashSize = 0;
+    std::array<uint8_t, 2> mSillProjection{nominalInchByte(), nominalInchByte()};
+    uint32_t mWindowFlags = 0x3000;
+    int16_t mLitePattern = 0;
+    int16_t mSashTopWidth = kSizeFromDefault;
+    int16_t mSashMiddleWidth = kSizeFromDefault;
+    std::array<int16_t, kFrameSizeCount> mFrameSizes{kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
+                                                     kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
+                                                     kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
+                                                     kSizeFromDefault};
+    std::array<int16_t, kSymbolCount> mSymbolState{};
+    std::array<OwnedCopy<baseSymbol>, kSymbolCount> mWindowSymbols;
+    std::array<int16_t, kPositionCount> mTreatmentPositions{kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
+                                                            kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
+                                                            kSizeFromDefault, kSizeFromDefault};
+    int16_t mExteriorSashMaterial = kMaterialFromDefault;
+    // The window's rows of its record after the opening part.
+    void readWindowPart(baseIOStream& stream);
 };

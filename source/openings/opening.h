@@ -3,7 +3,9 @@
 // piers and fireplace openings.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,11 @@ class room;
 class drawingContext;
 
 class baseSymbol;
+class openSymbol;
+class muntinData;
+class moldingObject;
+template <class T>
+class SparsePtrArray;
 struct FramingOutlineOptions;
 class wallFrameSpec;
 struct OpeningOutlineRecord;
@@ -55,8 +62,14 @@ public:
     // Whether a gable can be built over the opening, and whether it has one.
     virtual bool canMakeGable() const { return false; }
     virtual bool hasGable() const { return false; }
-    opening() = default;
-    explicit opening(Document*) {}
+    // A new opening at its defaults; a copy keeps its settings and copies
+    // its symbol, muntins and mouldings, but names no mate and belongs to
+    // no mulled unit.
+    opening();
+    explicit opening(Document*);
+    opening(const opening& other);
+    opening& operator=(const opening& other);
+    ~opening() override;
 
     // Where the opening sits, and the direction across its wall in which its
     // depth is measured.
@@ -113,6 +126,10 @@ public:
     // bottom and top at the opening stand for the floor and the ceiling
     // (false then, and 0 for all four without a wall).
     bool getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top) const;
+    // How much higher the floor of the room on face 1 is than that of the
+    // room on face 0 (the step a door between them spans); 0 unless both
+    // faces have a room.
+    double getRoomFloorStep() const;
 
     // The opening's state flags (0x2000 to 0x10000 follow the shape of its
     // wall). Sets (on) or clears the bits of the mask; answers the mask when
@@ -244,7 +261,24 @@ public:
     // not built, or one marked to be skipped.
     void buildFaces(plan3D& model);
     // Whether the opening is built and drawn.
-    virtual bool canBuild() const { return true; }
+    // An opening narrower than 0.1 is neither built nor drawn.
+    virtual bool canBuild() const { return mWidth >= 0.1; }
+
+    // --- In plan (OpeningPlanDrawing.cpp) ---------------------------------------------
+    // The rectangle the opening takes across its wall: corners 0 and 1 on
+    // face 0 at jambs 0 and 1, corners 2 and 3 on face 1 at jambs 1 and 0.
+    // The jambs are square to the wall at the opening's middle, or with
+    // state flag 0x4000 follow the wall at each jamb (on a curved wall the
+    // two differ). False without a wall.
+    bool getPlanCorners(std::array<Location2, 4>& corners) const;
+    // One side of that rectangle: 0 face 0, 1 jamb 1, 2 face 1, 3 jamb 0;
+    // false without a wall or for another kind.
+    bool getPlanEdge(int16_t kind, Location2& from, Location2& to) const;
+    // A selected opening: the opening itself, then its rectangle closed on
+    // both faces; nothing without a wall.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using lobject::drawSelected;
+    void drawSelectedRectangle(drawingContext& context);
     // The corner the opening reaches: 0 its wall's start, 1 its wall's end,
     // 4 none.
     virtual int16_t getChainValue() const { return 4; }
@@ -293,53 +327,212 @@ public:
     // cut off or damaged throws the stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
-    // The record's settings that this program stores but does not use yet:
-    // label offsets, arch, lintel extensions, trim sizes, casing and glass
-    // materials, schedule, second flag word, muntin width, sill slope, gable
-    // line, mate kind and casing, and the optional value. An opening read
-    // from a file keeps those it read, so that saving the plan again writes
-    // them back unchanged; a new opening has none and writes a new
-    // opening's values.
-    struct StoredSettings {
-        int16_t labelAlong = 0;
-        int16_t labelAcross = 0;
-        int16_t archRadius = 0;
-        uint8_t archType = 0;
-        int16_t archHeight = 0;
-        uint8_t kindByte = 0;
-        std::array<uint8_t, 2> lintelExtensions{};
-        std::array<int16_t, 8> sizes{};
-        std::array<int16_t, 2> casingMaterials{};
-        int32_t schedule = -1;
-        uint32_t secondFlags = 0;
-        int16_t muntinWidth = 0;
-        int16_t sillSlope = 0;
-        int16_t glassMaterial = 0;
-        int32_t gableLine = -1;
-        int32_t mateKind = 0;
-        std::array<int32_t, 2> mateCasing{};
-        bool hasOptionalValue = false;
-        int32_t optionalValue = 0;
-        bool operator==(const StoredSettings&) const = default;
-    };
-    const std::optional<StoredSettings>& getStoredSettings() const { return mStoredSettings; }
-    // The record's kind byte: platform openings of one kind may be joined.
-    uint8_t getKindValue() const { return mStoredSettings ? mStoredSettings->kindByte : newOpeningSettings().kindByte; }
-    void setKindValue(uint8_t kind)
+    // --- Sizes and unit conversion (OpeningGeometry.cpp) ---------------------------------
+    // The width change of edits: never below two fine units (1/8 inch, or
+    // 2 mm), then the shape is fitted again.
+    virtual void changeWidth(double width);
+    // The handles of the opening's edges: in plan the jambs toward the
+    // wall's start and end; the top and bottom edges. A jamb goes out by a
+    // positive distance, within the stretch of wall the other openings and
+    // the wall's ends leave free, the opening's middle following it; the top
+    // goes up, the bottom down, neither across the other. 1 when the
+    // opening changed, else 0.
+    static constexpr int32_t kStartJambHandle = 0;
+    static constexpr int32_t kEndJambHandle = 1;
+    static constexpr int32_t kTopEdgeHandle = 7;
+    static constexpr int32_t kBottomEdgeHandle = 8;
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // The plan's default object of the opening's kind, whose sizes stand for
+    // the sizes this opening leaves at kSizeFromDefault; null for none.
+    virtual const opening* getDefaultOpening() const { return nullptr; }
+    // Whether the opening's kind takes 3 nominal inches for an unset casing
+    // or lintel size (doors, windows and mulled units).
+    virtual bool hasUnitTrimDefaults() const { return false; }
+    // Trim size n in sub-units: the opening's own, else the default object's,
+    // else 3 nominal inches for sizes 0 to 3 of doors, windows and mulled
+    // units, else 0; and the same in model units.
+    int16_t getSize(int n) const;
+    double getSizeLength(int n) const;
+    // Every length of the opening in the other unit system: model units by
+    // 2.5, sub-units by 25/16 (to metric) or the other way, rounded half
+    // away from zero; kSizeFromDefault stays.
+    virtual void convertUnits(bool toMetric);
+    // A shaped top of two or more points follows a change of the width: the
+    // end segments keep their slopes, the inner points move by half the
+    // change, and the top rises to the highest point.
+    void adaptShapeToWidth(double oldWidth, double newWidth);
+
+    // --- Trim on the faces of the wall (OpeningGeometry.cpp) -----------------------------
+    // The second flag word's bits of the mate link.
+    static constexpr uint32_t kMadeItsMate = 0x4;
+    static constexpr uint32_t kMadeAsMate = 0x8;
+    static constexpr uint32_t kEditCopy = 0x10;
+    // Whether the face (0 or 1) of the wall shows the opening's trim: a made
+    // mate of kind 0 shows none, one of kind 2 none on the face the wall
+    // gives as its side at the opening; otherwise the face's casing
+    // suppression bit decides (0x2000000 on the exterior face, 0x1000000 on
+    // the other; in an interior wall face 0 is the exterior one with
+    // 0x800000).
+    bool hasTrimOnFace(int16_t face) const;
+
+    // --- What the record stores beside the place, size and side -----------------------
+    // The value that takes the plan's default object's size, and the
+    // material number that takes the plan's default material.
+    static constexpr int16_t kSizeFromDefault = 32766;
+    static constexpr int16_t kMaterialFromDefault = -32768;
+    // The depth offset of the opening's centre out of the wall line, in
+    // sub-units.
+    int16_t getDepthOffset() const;
+    // The label's place along the wall from the opening's centre and across
+    // it from the wall line (negative: the face of side 0), in sub-units.
+    int16_t getLabelAlong() const { return mLabelAlong; }
+    int16_t getLabelAcross() const { return mLabelAcross; }
+    void setLabelOffsets(int16_t along, int16_t across)
     {
-        if (!mStoredSettings) {
-            mStoredSettings = newOpeningSettings();
-        }
-        mStoredSettings->kindByte = kind;
+        mLabelAlong = along;
+        mLabelAcross = across;
     }
-    // The values a new opening writes, in the current unit system.
-    static StoredSettings newOpeningSettings();
+    // The top's shape: 0 flat, 1 round, 2 arched to the arch height, 7 of
+    // the arch radius, 8 to 10 further window shapes.
+    uint8_t getArchType() const { return mArchType; }
+    void setArchType(uint8_t type) { mArchType = type; }
+    int16_t getArchHeight() const { return mArchHeight; }
+    void setArchHeight(int16_t height) { mArchHeight = height; }
+    int16_t getArchRadius() const { return mArchRadius; }
+    void setArchRadius(int16_t radius) { mArchRadius = radius; }
+    // The record's kind byte: windows keep their window layer in it, and
+    // platform openings of one kind may be joined.
+    uint8_t getKindValue() const { return mKindByte; }
+    void setKindValue(uint8_t kind) { mKindByte = kind; }
+    // The interior (0) and exterior (1) lintel extension, in sub-units.
+    uint8_t getLintelExtension(int n) const { return mLintelExtension.at(static_cast<size_t>(n)); }
+    void setLintelExtension(int n, uint8_t value) { mLintelExtension.at(static_cast<size_t>(n)) = value; }
+    // The eight trim sizes: 0 and 1 the interior and exterior casing width,
+    // 2 and 3 the lintel widths, 4 and 5 the reveals, 6 and 7 further
+    // sizes; kSizeFromDefault takes the default object's.
+    static constexpr int kTrimSizeCount = 8;
+    int16_t getTrimSize(int n) const { return mSizes.at(static_cast<size_t>(n)); }
+    void setTrimSize(int n, int16_t value) { mSizes.at(static_cast<size_t>(n)) = value; }
+    // The interior (0) and exterior (1) casing material and the glass's.
+    int16_t getCasingMaterial(int n) const { return mCasingMaterial.at(static_cast<size_t>(n)); }
+    void setCasingMaterial(int n, int16_t material) { mCasingMaterial.at(static_cast<size_t>(n)) = material; }
+    int16_t getGlassMaterial() const { return mGlassMaterial; }
+    void setGlassMaterial(int16_t material) { mGlassMaterial = material; }
+    // The schedule that lists the opening (-1: none).
+    int32_t getScheduleId() const { return mScheduleId; }
+    void setScheduleId(int32_t id) { mScheduleId = id; }
+    // The bits of the mate link: 0x4 this opening made its mate, 0x8 it was
+    // made as one, 0x10 an edit copy, 0x40 copied from the default.
+    uint32_t getFlags2() const { return mFlags2; }
+    void setFlags2(uint32_t flags) { mFlags2 = flags; }
+    // The muntins' width (kSizeFromDefault: the default object's) and the
+    // signed raise of the sill at one jamb, in sub-units.
+    int16_t getMuntinWidth() const { return mMuntinWidth; }
+    void setMuntinWidth(int16_t width) { mMuntinWidth = width; }
+    int16_t getSillSlope() const { return mSillSlope; }
+    void setSillSlope(int16_t slope) { mSillSlope = slope; }
+    // The gable marker line over the opening in the plan's CAD list (-1:
+    // none); a copy has no marker line of its own.
+    int32_t getGableLine() const { return mGableLine.value; }
+    void setGableLine(int32_t line) { mGableLine.value = line; }
+    // The mate: 0 none or plain, 1 a rough hole in the paired wall, 2 a full
+    // copy; the widening of a rough-hole mate at its side (0) and top (1).
+    int32_t getMateKind() const { return mMateKind; }
+    void setMateKind(int32_t kind) { mMateKind = kind; }
+    int32_t getMateCasing(int n) const { return mMateCasing.at(static_cast<size_t>(n)); }
+    void setMateCasing(int n, int32_t value) { mMateCasing.at(static_cast<size_t>(n)) = value; }
+    // The stored reference to the mate (its record identity and target id);
+    // a copy names no mate.
+    struct MateReference {
+        uint32_t identity = 0xFFFFFFFFu;
+        uint32_t target = 0xFFFFFFFFu;
+        bool operator==(const MateReference&) const = default;
+    };
+    const MateReference& getMateReference() const { return mMate.value; }
+    void setMateReference(const MateReference& mate) { mMate.value = mate; }
+    bool hasMate() const { return mMate.value.target != MateReference{}.target; }
+    // The optional 32-bit value; null for none.
+    const int32_t* getOptionalValue() const { return mOptionalValue.value.get(); }
+    void setOptionalValue(const int32_t* value)
+    {
+        mOptionalValue.value.reset(value != nullptr ? new int32_t(*value) : nullptr);
+    }
+    // The label's text source (0 automatic, 1 and 2 the object's own text)
+    // and that text.
+    int16_t getLabelMode() const { return mLabelMode; }
+    const std::string& getLabelText() const { return mLabelText; }
+    void setLabelSettings(int16_t mode, const std::string& text)
+    {
+        mLabelMode = mode;
+        mLabelText = text;
+    }
+    // The opening's own library symbol, muntin grid and mouldings, owned;
+    // null for none. A moulding list is kept only while it holds a moulding.
+    openSymbol* getOpeningSymbol() const { return mSymbol.value.get(); }
+    void setOpeningSymbol(std::unique_ptr<openSymbol> symbol);
+    muntinData* getMuntins() const { return mMuntins.value.get(); }
+    void setMuntins(std::unique_ptr<muntinData> muntins);
+    SparsePtrArray<moldingObject*>* getMouldings() const { return mMouldings.value.get(); }
+    // A clone of the list, or none when it holds no moulding.
+    void setMouldings(const SparsePtrArray<moldingObject*>* mouldings);
+    // The second flag word's edit-copy bit.
+    static constexpr uint32_t kDefaultObjectFlag = 0x20000000;
+    bool isDefaultObject() const { return (getStateFlags() & kDefaultObjectFlag) != 0; }
+    // The program's muntin width: 7/8 of a nominal inch.
+    static int16_t programMuntinWidth();
+    // Whether the stored shaped top of the last record read held more than
+    // four points (the top was read flat).
+    bool wasShapeCountDamaged() const { return mShapeCountDamaged; }
+private:
+    // The reader's steps for trim sizes, casing materials, schedule, flags
+    // and rough-opening allowances (files from the trim sizes on), and the
+    // placement rules of files that stored whether the opening sat in a
+    // wall.
+    void readTrimAndFlags(baseIOStream& stream, int16_t type);
+    void placeAsOldFileDid(baseIOStream& stream, bool placedInWall);
+
+public:
     // Whether the record holds data this reader knows: false for records of
     // earlier builds that wrote none (the opening keeps its defaults) and for
     // the layouts of older files, which the caller steps over.
     static bool holdsCurrentRecord(baseIOStream& stream);
     // A new door's or window's top: 80 nominal inches above the floor.
     static int32_t defaultTopHeight();
+
+protected:
+    // One nominal inch in sub-units, as a byte.
+    static uint8_t nominalInchByte();
+    // A holder whose copy starts at the value the holder started with.
+    template <class T>
+    struct ResetOnCopy {
+        T value{};
+        T fresh{};
+        ResetOnCopy() = default;
+        explicit ResetOnCopy(T initial) : value(initial), fresh(initial) {}
+        ResetOnCopy(const ResetOnCopy& other) : value(other.fresh), fresh(other.fresh) {}
+        ResetOnCopy& operator=(const ResetOnCopy&) { return *this; }
+    };
+    // An owned object that a copy of the opening copies; what copying and
+    // deleting one means is the opening's own (a moulding list deletes its
+    // mouldings with it).
+    template <class T>
+    struct OwnedCopy {
+        struct Deleter {
+            void operator()(T* object) const { destroy(object); }
+        };
+        std::unique_ptr<T, Deleter> value;
+        OwnedCopy() = default;
+        OwnedCopy(const OwnedCopy& other) : value(copyOf(other.value.get())) {}
+        OwnedCopy& operator=(const OwnedCopy& other)
+        {
+            if (this != &other) {
+                value.reset(copyOf(other.value.get()));
+            }
+            return *this;
+        }
+        static T* copyOf(const T* from);
+        static void destroy(T* object);
+    };
 
 private:
     uint8_t mBuildMark = 0;
@@ -378,7 +571,37 @@ private:
     // an assignment keeps the opening's own.
     UncopiedPointer<opening> mMulledUnit;
     LayerID mLayer{kTypeDefaultLayer};
-    std::optional<StoredSettings> mStoredSettings;
+    int16_t mLabelAlong = 0;
+    int16_t mLabelAcross = scaledCount(-12.0);
+    int16_t mArchRadius = scaledCount(10.0);
+    uint8_t mArchType = 0;
+    int16_t mArchHeight = 0;
+    uint8_t mKindByte = 0;
+    std::array<uint8_t, 2> mLintelExtension{nominalInchByte(), nominalInchByte()};
+    std::array<int16_t, kTrimSizeCount> mSizes{kSizeFromDefault, kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
+                                               kSizeFromDefault, kSizeFromDefault, kSizeFromDefault, kSizeFromDefault};
+    std::array<int16_t, 2> mCasingMaterial{kMaterialFromDefault, kMaterialFromDefault};
+    int32_t mScheduleId = -1;
+    uint32_t mFlags2 = 0;
+    int16_t mMuntinWidth = kSizeFromDefault;
+    int16_t mSillSlope = 0;
+    int16_t mGlassMaterial = kMaterialFromDefault;
+    ResetOnCopy<int32_t> mGableLine{-1};
+    int32_t mMateKind = 0;
+    std::array<int32_t, 2> mMateCasing{mateCasingDefault(), mateCasingDefault()};
+    ResetOnCopy<MateReference> mMate;
+    OwnedCopy<int32_t> mOptionalValue;
+    int16_t mLabelMode = 0;
+    std::string mLabelText;
+    OwnedCopy<openSymbol> mSymbol;
+    OwnedCopy<muntinData> mMuntins;
+    OwnedCopy<SparsePtrArray<moldingObject*>> mMouldings;
+    bool mShapeCountDamaged = false;
+    // A count scaled by the unit system (1 or 2.5 a nominal inch), rounded;
+    // one nominal inch in sub-units; 3 1/2 nominal inches in sub-units,
+    // truncated.
+    static int16_t scaledCount(double count);
+    static int32_t mateCasingDefault();
     int32_t mCustomClearance = 0;
     double mSecondCustomSize = 0.0;
 

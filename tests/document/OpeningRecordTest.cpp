@@ -341,9 +341,7 @@ TEST(OpeningRecord, SettingsAWindowAndADoorReadFromAFileHoldGoBackWhenThePlanIsS
     const std::string path = settings.file("house.plan");
     {
         OpeningRecordPlan made;
-        // New openings have nothing read to keep.
-        EXPECT_FALSE(made.window->getStoredSettings().has_value());
-        EXPECT_FALSE(made.window->getStoredSashSettings().has_value());
+        // New doors have nothing read to keep.
         EXPECT_FALSE(made.hinged->getStoredLeafSettings().has_value());
         ASSERT_EQ(made.document->saveToFile(path, false), 0);
     }
@@ -399,30 +397,26 @@ TEST(OpeningRecord, SettingsAWindowAndADoorReadFromAFileHoldGoBackWhenThePlanIsS
         const auto* hinged = openingOf<door>(*walls[0]);
         ASSERT_NE(window, nullptr);
         ASSERT_NE(hinged, nullptr);
-        ASSERT_TRUE(window->getStoredSettings().has_value());
-        const opening::StoredSettings& kept = *window->getStoredSettings();
-        EXPECT_EQ(kept.labelAlong, 7);
-        EXPECT_EQ(kept.archType, 2);
-        EXPECT_EQ(kept.archHeight, 40);
-        EXPECT_EQ(kept.sizes[0], 48);
-        EXPECT_EQ(kept.sizes[1], 32766);
-        EXPECT_EQ(kept.casingMaterials[1], 12);
-        EXPECT_EQ(kept.schedule, 5);
-        EXPECT_EQ(kept.secondFlags, 0x8u);
+        EXPECT_EQ(window->getLabelAlong(), 7);
+        EXPECT_EQ(window->getArchType(), 2);
+        EXPECT_EQ(window->getArchHeight(), 40);
+        EXPECT_EQ(window->getTrimSize(0), 48);
+        EXPECT_EQ(window->getTrimSize(1), 32766);
+        EXPECT_EQ(window->getCasingMaterial(1), 12);
+        EXPECT_EQ(window->getScheduleId(), 5);
+        EXPECT_EQ(window->getFlags2(), 0x8u);
         // Muntins of no width take the program's 7/8 inch.
-        EXPECT_EQ(kept.muntinWidth, 14);
-        EXPECT_EQ(kept.sillSlope, -3);
-        EXPECT_EQ(kept.gableLine, 9);
-        EXPECT_EQ(kept.mateKind, 1);
-        ASSERT_TRUE(window->getStoredSashSettings().has_value());
-        const nwindow::StoredSashSettings& sash = *window->getStoredSashSettings();
-        EXPECT_EQ(sash.windowType, 3);
-        EXPECT_EQ(sash.lites, 0x25u);
-        EXPECT_EQ(sash.shutterWidth, 20);
-        EXPECT_EQ(sash.upperStyleFlags, 0x1);
+        EXPECT_EQ(window->getMuntinWidth(), 14);
+        EXPECT_EQ(window->getSillSlope(), -3);
+        EXPECT_EQ(window->getGableLine(), 9);
+        EXPECT_EQ(window->getMateKind(), 1);
+        EXPECT_EQ(window->getOwnWindowType(), 3);
+        EXPECT_EQ(window->getLiteSettings(), 0x25u);
+        EXPECT_EQ(window->getShutterWidth(), 20);
+        EXPECT_EQ(window->getWindowFlags() >> 16, 0x1u);
         EXPECT_EQ(window->getStyleFlags(), 0x40);
-        EXPECT_EQ(sash.frameSizes[0], 8);
-        EXPECT_EQ(sash.treatmentPositions[0], 50);
+        EXPECT_EQ(window->getFrameSize(0), 8);
+        EXPECT_EQ(window->getTreatmentPosition(0), 50);
         ASSERT_TRUE(hinged->getStoredLeafSettings().has_value());
         const door::StoredLeafSettings& leaf = *hinged->getStoredLeafSettings();
         EXPECT_EQ(leaf.thickness, 30);

@@ -4,6 +4,7 @@
 // break where they stand, the plan saved and read back through the
 // program's own reader holds both in the wall's opening list, and the plan
 // closed and opened again shows the wall broken at the same places.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "openings/opening.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -63,6 +65,9 @@ struct SavedWindowWall {
     int16_t exteriorSide = -2;
     double doorAlong = 0.0;
     double doorWidth = 0.0;
+    // The window's top and bottom above the floor (integer units).
+    int32_t windowTop = 0;
+    int32_t windowBottom = 0;
 };
 
 SavedWindowWall readWindowWall(const fs::path& path)
@@ -85,6 +90,8 @@ SavedWindowWall readWindowWall(const fs::path& path)
                     saved.windowWidth = placed->getWidth();
                     saved.windowSide = placed->getSide();
                     saved.exteriorSide = wall->getExteriorSide(placed->getPositionAlong(), 341);
+                    saved.windowTop = placed->getTopHeight();
+                    saved.windowBottom = placed->getBottomHeight();
                 } else if (placed != nullptr) {
                     saved.doorAlong = placed->getPositionAlong();
                     saved.doorWidth = placed->getWidth();
@@ -225,5 +232,121 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
         EXPECT_NEAR(share(back, back[i].first), share(placed, placed[i].first), 0.01);
         EXPECT_NEAR(share(back, back[i].second), share(placed, placed[i].second), 0.01);
     }
+    EXPECT_TRUE(session.programRunning());
+}
+
+// The window's plan symbol as a user meets it: the gap a window leaves in
+// the wall is crossed by its sash, between the wall's faces, and the plan
+// saved and read back holds the window with its width, heights and side.
+TEST(WindowToolRoad, AWindowInADrawnWallShowsItsSashBetweenTheWallsFacesAndIsSavedWhole)
+{
+    road::RoadSession session("road-windowplan");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
+    session.moveOffWindow();
+    session.settle();
+    const auto before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+    const auto rows = outlineRows(*before, cx, cy, 40);
+    ASSERT_TRUE(rows.has_value()) << "no wall outlines across the middle of the drawn wall";
+    ASSERT_GT(rows->second - rows->first, 4) << "the wall is too thin on the screen to look inside it";
+
+    session.chooseMenu({"alt+b", "n", "w"});
+    session.settle();
+    session.click(cx, cy);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "window-plan-symbol.png"));
+    // Inside the wall, across the middle of the gap, the sash lines stand
+    // where nothing was drawn before; the faces stay open there.
+    std::vector<int> sashRows;
+    for (int y = rows->first + 1; y < rows->second; ++y) {
+        EXPECT_FALSE(road::isDrawn(*before, cx, y)) << "row " << y << " was drawn inside the wall";
+        if (road::isDrawn(*after, cx, y)) {
+            sashRows.push_back(y);
+        }
+    }
+    EXPECT_GE(sashRows.size(), 2u) << "no sash lines across the window's gap";
+    for (const int row : {rows->first, rows->second}) {
+        EXPECT_FALSE(road::isDrawn(*after, cx, row)) << "row " << row;
+    }
+    // The sash runs along the gap, from jamb to jamb, and no further.
+    ASSERT_FALSE(sashRows.empty());
+    const auto sash = road::drawnStretches(*after, sashRows.front(), cx - 100, cx + 100);
+    ASSERT_EQ(sash.size(), 1u);
+    const auto outline = road::drawnStretches(*after, rows->first, cx - 100, cx + 100);
+    ASSERT_EQ(outline.size(), 2u);
+    EXPECT_NEAR(sash[0].first, outline[0].second, 2);
+    EXPECT_NEAR(sash[0].second, outline[1].first, 2);
+
+    const fs::path saved = session.folder() / "plans" / "window-plan.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedWindowWall wall = readWindowWall(saved);
+    EXPECT_EQ(wall.why, "");
+    ASSERT_EQ(wall.openings, (std::vector<int16_t>{10}));
+    const double inch = wall.metric ? 2.54 : 1.0;
+    EXPECT_NEAR(wall.windowWidth, wall.metric ? 90.0 : 36.0, 0.01);
+    EXPECT_NEAR(wall.windowAlong / inch, 60.0, 2.0);
+    EXPECT_EQ(wall.windowSide, wall.exteriorSide);
+    // A new window stands from 44 nominal inches up to its top, above it.
+    EXPECT_GT(wall.windowTop, wall.windowBottom);
+    EXPECT_GT(wall.windowBottom, 0);
+
+    // 3D > Create Camera View > Full Overview.
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto seen = session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "window-overview.png"));
+    // The wall stands against the sky; inside it, where the window's hole
+    // is, the glass shows dark, with the wall all round it and no sky
+    // through it.
+    const road::Box picture = road::skyBox(*seen);
+    ASSERT_FALSE(picture.empty()) << "no 3D picture";
+    const road::Box house = road::nonSkyBox(*seen, picture);
+    ASSERT_FALSE(house.empty()) << "the overview shows no wall";
+    const auto isGlass = [](uint32_t pixel) {
+        const int r = int((pixel >> 16) & 0xFF);
+        const int g = int((pixel >> 8) & 0xFF);
+        const int b = int(pixel & 0xFF);
+        return std::max({r, g, b}) < 140 && b >= r;
+    };
+    road::Box glass{house.right + 1, house.bottom + 1, house.left - 1, house.top - 1};
+    int glassPixels = 0;
+    for (int y = house.top; y <= house.bottom; ++y) {
+        for (int x = house.left; x <= house.right; ++x) {
+            if (isGlass(seen->at(x, y))) {
+                ++glassPixels;
+                glass = {std::min(glass.left, x), std::min(glass.top, y), std::max(glass.right, x),
+                         std::max(glass.bottom, y)};
+            }
+        }
+    }
+    ASSERT_GT(glassPixels, 1000) << "no glass in the wall";
+    EXPECT_GT(glass.left, house.left + 20);
+    EXPECT_LT(glass.right, house.right - 20);
+    EXPECT_GT(glass.top, house.top + 20);
+    EXPECT_LT(glass.bottom, house.bottom - 20);
+    int skyInHole = 0;
+    for (int y = glass.top; y <= glass.bottom; ++y) {
+        for (int x = glass.left; x <= glass.right; ++x) {
+            skyInHole += road::isSky(seen->at(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(skyInHole, 0) << "the sky shows through the window";
+    EXPECT_TRUE(isGlass(seen->at((glass.left + glass.right) / 2, (glass.top + glass.bottom) / 2)));
     EXPECT_TRUE(session.programRunning());
 }

@@ -1,0 +1,366 @@
+// Windows drawn in plan, by pixels on an off-screen bitmap: the jambs
+// across the wall, the sashes between them split by the window's type, the
+// highlight of a selected window, and the rectangle an opening takes
+// across straight and curved walls.
+#include <array>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../draw/DrawFixture.h"
+#include "cad/cirArc.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "openings/nwindow.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "draw/windContext.h"
+
+using namespace draw_test;
+
+namespace {
+
+// A wall across the bitmap at row 60, 24 thick (faces at rows 48 and 72),
+// with a window 60 wide in its middle (jambs at columns 70 and 130).
+struct WindowScene : Scene {
+    WindowScene() : Scene(200, 120)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        context.setTransform(devTrans());
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(20, 60), Location2(180, 60)), {}, {}, 24.0, floor, 8);
+        wall->initForPlan(floor, floor);
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+        window = std::make_unique<nwindow>(&document);
+        window->setPositionAlong(80.0);
+        window->setWidth(60.0);
+        window->setWall(wall);
+        // One frame of 1.5 across the sash's depth, no insets and no stiles:
+        // the sash lines stand at fixed rows.
+        window->setSashDepth(static_cast<int16_t>(std::lround(6.0 / gFineIncrement)));
+        window->setSashSideWidth(0);
+        for (int n = 4; n <= 9; ++n) {
+            window->setFrameSize(n, 0);
+        }
+        window->setFrameSize(9, static_cast<int16_t>(std::lround(6.0 / gFineIncrement)));
+        for (const LayerID id : {window->getEffectiveLayerId(), wall->getEffectiveLayerId()}) {
+            context.getLayerSpec(id)->setColor(rgbColor(255, 0, 0));
+            context.setLayerDisplayed(id, true);
+        }
+    }
+    // The columns between the jambs where a line runs across the whole sash.
+    std::set<int32_t> sashDividers() const
+    {
+        std::set<int32_t> columns;
+        for (int32_t x = 72; x <= 128; ++x) {
+            bool whole = true;
+            for (int32_t y = rowsLow + 1; y < rowsHigh; ++y) {
+                whole = whole && target.at(x, y) != kWhite;
+            }
+            if (whole) {
+                columns.insert(x);
+            }
+        }
+        return columns;
+    }
+    // The rows drawn in the middle of the window.
+    std::set<int32_t> rowsAt(int32_t x) const
+    {
+        std::set<int32_t> rows;
+        for (int32_t y = 0; y < 120; ++y) {
+            if (target.at(x, y) != kWhite) {
+                rows.insert(y);
+            }
+        }
+        return rows;
+    }
+    size_t paintedOutside() const
+    {
+        size_t count = 0;
+        for (const auto& [x, y] : target.painted()) {
+            if (x < 69 || x > 131 || y < 47 || y > 73) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    UnitSystemGuard units{false};
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+    std::unique_ptr<nwindow> window;
+    int32_t rowsLow = 0;
+    int32_t rowsHigh = 0;
+};
+
+TEST(WindowPlanSymbol, JambsAcrossTheWallAndOneSashAtItsInsetFromTheOutside)
+{
+    WindowScene scene;
+    scene.window->setWindowType(1);
+    scene.window->drawObject(scene.context);
+    // Both jambs run from face to face.
+    for (const int32_t x : {70, 130}) {
+        for (int32_t y = 49; y <= 71; ++y) {
+            EXPECT_NE(scene.target.at(x, y), kWhite) << x << "," << y;
+        }
+    }
+    // Between them the wall's faces stay open; the sash is two lines 6
+    // apart, 6 in from one face, with its glass line between them.
+    const std::set<int32_t> rows = scene.rowsAt(100);
+    EXPECT_EQ(rows.count(48), 0u);
+    EXPECT_EQ(rows.count(72), 0u);
+    // At a pixel to the inch the glass is one line.
+    ASSERT_EQ(rows.size(), 3u) << "two sash lines and the glass line";
+    const int32_t first = *rows.begin();
+    const int32_t last = *rows.rbegin();
+    EXPECT_EQ(last - first, 6);
+    EXPECT_TRUE(first == 54 || last == 66) << first << " " << last;
+    // The window stands on the other face when its side changes.
+    WindowScene other;
+    other.window->setWindowType(1);
+    other.window->setSide(static_cast<int16_t>(1 - scene.window->getSide()));
+    other.window->drawObject(other.context);
+    const std::set<int32_t> otherRows = other.rowsAt(100);
+    ASSERT_EQ(otherRows.size(), 3u);
+    EXPECT_EQ(*otherRows.begin() - 48, 72 - last);
+    EXPECT_EQ(scene.paintedOutside(), 0u);
+    // Without a sash inset the sash stands in the middle of the wall.
+    WindowScene middle;
+    middle.window->setWindowType(1);
+    middle.window->setFrameSize(9, 0);
+    middle.window->drawObject(middle.context);
+    EXPECT_EQ(middle.rowsAt(100), (std::set<int32_t>{57, 60, 63}));
+}
+
+TEST(WindowPlanSymbol, SashesSplitByTheWindowsType)
+{
+    struct Case {
+        uint8_t type;
+        std::set<int32_t> dividers;
+    };
+    // Columns 70 + share × 60: the edge of one sash and the next meet there.
+    const std::vector<Case> cases = {
+        {1, {}},         {11, {100}},     {16, {89}},      {17, {111}},
+        {12, {90, 110}}, {18, {90, 110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        WindowScene scene;
+        scene.window->setWindowType(c.type);
+        scene.window->drawObject(scene.context);
+        const std::set<int32_t> rows = scene.rowsAt(75);
+        ASSERT_GE(rows.size(), 2u);
+        scene.rowsLow = *rows.begin();
+        scene.rowsHigh = *rows.rbegin();
+        std::set<int32_t> found = scene.sashDividers();
+        // A line may cover the pixel on either side of a fraction.
+        std::set<int32_t> rounded;
+        for (const int32_t x : found) {
+            bool near = false;
+            for (const int32_t want : c.dividers) {
+                near = near || std::abs(x - want) <= 1;
+            }
+            EXPECT_TRUE(near) << "divider at " << x;
+            rounded.insert(x);
+        }
+        for (const int32_t want : c.dividers) {
+            EXPECT_TRUE(rounded.count(want - 1) + rounded.count(want) + rounded.count(want + 1) > 0)
+                << "no divider near " << want;
+        }
+    }
+}
+
+TEST(WindowPlanSymbol, FaceLinesOnlyNarrowWindowsAndWindowsWithoutWallsOrLayers)
+{
+    {
+        // Option bit 3: the faces closed between the jambs, no sash.
+        WindowScene scene;
+        scene.window->setWindowFlags(scene.window->getWindowFlags() | 0x8);
+        scene.window->drawObject(scene.context);
+        EXPECT_EQ(scene.rowsAt(100), (std::set<int32_t>{48, 72}));
+        EXPECT_NE(scene.target.at(70, 60), kWhite);
+    }
+    {
+        WindowScene scene;
+        scene.window->setWidth(0.05);
+        scene.window->drawObject(scene.context);
+        EXPECT_TRUE(scene.target.painted().empty()) << "a window too narrow to build is drawn";
+    }
+    {
+        WindowScene scene;
+        scene.window->setWall(nullptr);
+        scene.window->drawObject(scene.context);
+        EXPECT_TRUE(scene.target.painted().empty());
+    }
+    {
+        // Neither the window's layer nor the wall's shown: nothing.
+        WindowScene scene;
+        scene.context.setLayerDisplayed(scene.window->getEffectiveLayerId(), false);
+        scene.context.setLayerDisplayed(scene.wall->getEffectiveLayerId(), false);
+        scene.window->drawObject(scene.context);
+        EXPECT_TRUE(scene.target.painted().empty());
+    }
+}
+
+TEST(WindowPlanSymbol, ASelectedWindowIsClosedOnBothFaces)
+{
+    WindowScene scene;
+    scene.window->setWindowType(1);
+    scene.window->drawSelectedRectangle(scene.context);
+    const std::set<int32_t> rows = scene.rowsAt(100);
+    EXPECT_EQ(rows.count(48), 1u);
+    EXPECT_EQ(rows.count(72), 1u);
+    EXPECT_EQ(rows.size(), 5u);
+    WindowScene loose;
+    loose.window->setWall(nullptr);
+    loose.window->drawSelectedRectangle(loose.context);
+    EXPECT_TRUE(loose.target.painted().empty());
+}
+
+TEST(OpeningPlanRectangle, CornersFollowTheWallOnACurveOnly)
+{
+    UnitSystemGuard units(false);
+    WindowScene scene;
+    std::array<Location2, 4> square;
+    std::array<Location2, 4> following;
+    ASSERT_TRUE(scene.window->getPlanCorners(square));
+    scene.window->setStateFlags(0x4000, true);
+    ASSERT_TRUE(scene.window->getPlanCorners(following));
+    const std::array<Location2, 4> expected = {Location2(70, 72), Location2(130, 72), Location2(130, 48),
+                                               Location2(70, 48)};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(square[i].x, following[i].x, 1e-9);
+        EXPECT_NEAR(square[i].y, following[i].y, 1e-9);
+        EXPECT_NEAR(std::fabs(square[i].x - expected[i].x) + std::fabs(square[i].y - expected[i].y), 0.0, 1e-6)
+            << i << ": " << square[i].x << "," << square[i].y;
+    }
+    Location2 from;
+    Location2 to;
+    ASSERT_TRUE(scene.window->getPlanEdge(1, from, to));
+    EXPECT_NEAR(from.x, 130.0, 1e-9);
+    EXPECT_NEAR(to.x, 130.0, 1e-9);
+    EXPECT_FALSE(scene.window->getPlanEdge(4, from, to));
+
+    // On an arc the square jambs are parallel, the following ones radial.
+    scene.wall->setReferenceLine(cirArc(Location2(100, 200), 140.0, 1.2, 1.9, false));
+    ASSERT_TRUE(scene.wall->isCurved());
+    scene.window->setPositionAlong(50.0);
+    scene.window->setStateFlags(0x4000, false);
+    ASSERT_TRUE(scene.window->getPlanCorners(square));
+    scene.window->setStateFlags(0x4000, true);
+    ASSERT_TRUE(scene.window->getPlanCorners(following));
+    const auto direction = [](const Location2& a, const Location2& b) { return std::atan2(b.y - a.y, b.x - a.x); };
+    EXPECT_NEAR(direction(square[0], square[3]), direction(square[1], square[2]), 1e-9);
+    EXPECT_GT(std::fabs(direction(following[0], following[3]) - direction(following[1], following[2])), 0.1);
+
+    scene.window->setWall(nullptr);
+    EXPECT_FALSE(scene.window->getPlanCorners(square));
+    EXPECT_FALSE(scene.window->getPlanEdge(0, from, to));
+}
+
+// The jamb handles of a window 60 wide at 80 along a wall of 160 (jambs
+// at 50 and 110), beside a neighbour from 125 to 145: a jamb dragged out
+// widens the window toward it and stops at the neighbour's jamb or at the
+// wall's end; a drag that leaves no width, or takes the top below the
+// bottom, does nothing.
+TEST(OpeningJambs, ADraggedJambWidensTheWindowAndStopsAtItsNeighboursJamb)
+{
+    WindowScene scene;
+    auto* neighbour = new nwindow(&scene.document);
+    neighbour->setPositionAlong(135.0);
+    neighbour->setWidth(20.0);
+    scene.wall->addOpening(neighbour, 0, false);
+    nwindow& window = *scene.window;
+    struct Case {
+        int32_t edge;
+        double distance;
+        int32_t answer;
+        double start; // the jambs afterwards (-1: at the wall's end)
+        double end;
+    };
+    const std::vector<Case> cases = {
+        {opening::kEndJambHandle, 10.0, 1, 50.0, 120.0},   // out, short of the neighbour
+        {opening::kEndJambHandle, 30.0, 1, 50.0, 125.0},   // stopped at its jamb
+        {opening::kEndJambHandle, -20.0, 1, 50.0, 90.0},   // in
+        {opening::kStartJambHandle, 20.0, 1, 30.0, 110.0}, // out toward the start
+        {opening::kStartJambHandle, 200.0, 1, -1.0, 110.0},
+        {opening::kEndJambHandle, -70.0, 0, 50.0, 110.0},  // past the other jamb: nothing
+        {opening::kStartJambHandle, -60.0, 0, 50.0, 110.0}, // no width left: nothing
+        {4, 10.0, 0, 50.0, 110.0},                           // no such handle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edge << " by " << c.distance);
+        window.setPositionAlong(80.0);
+        window.setWidth(60.0);
+        EXPECT_EQ(window.offsetEdge(c.edge, c.distance), c.answer);
+        const double start = window.getPositionAlong() - window.getWidth() / 2.0;
+        const double end = window.getPositionAlong() + window.getWidth() / 2.0;
+        if (c.start < 0.0) {
+            // The wall's end less half the thickness of the wall.
+            EXPECT_NEAR(start, 12.0, 3.0);
+            EXPECT_GT(start, 0.0);
+        } else {
+            EXPECT_NEAR(start, c.start, 1e-9);
+        }
+        EXPECT_NEAR(end, c.end, 1e-9);
+    }
+    // The top and bottom edges move apart, never across each other.
+    window.setTopHeight(1280);
+    window.setBottomHeight(704);
+    EXPECT_EQ(window.offsetEdge(opening::kTopEdgeHandle, 2.0), 1);
+    EXPECT_EQ(window.getTopHeight(), 1312);
+    EXPECT_EQ(window.offsetEdge(opening::kBottomEdgeHandle, 4.0), 1);
+    EXPECT_EQ(window.getBottomHeight(), 640);
+    EXPECT_EQ(window.offsetEdge(opening::kTopEdgeHandle, -50.0), 0);
+    EXPECT_EQ(window.offsetEdge(opening::kBottomEdgeHandle, -50.0), 0);
+    EXPECT_EQ(window.getTopHeight(), 1312);
+    EXPECT_EQ(window.getBottomHeight(), 640);
+    window.setWall(nullptr);
+    EXPECT_EQ(window.offsetEdge(opening::kEndJambHandle, 10.0), 0);
+    EXPECT_NEAR(window.getWidth(), 60.0, 1e-9);
+}
+
+// A door in an interior wall between a room on face 0 and one on face 1
+// answers the step between their floors: 6 up to a room 6 higher on face
+// 1, -6 with the rooms exchanged, 0 while a face has no room.
+TEST(OpeningRooms, ADoorBetweenTwoRoomsAnswersTheStepBetweenTheirFloors)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    auto startVertex = std::make_shared<WallVertex>(Location2(0.0, 0.0));
+    auto endVertex = std::make_shared<WallVertex>(Location2(100.0, 0.0));
+    wall.getVertices() = {startVertex, endVertex};
+    room below;
+    room above;
+    below.setFloorAndCeiling(0.0, 96.0);
+    above.setFloorAndCeiling(6.0, 96.0);
+    opening door;
+    door.setSide(2);
+    door.setWall(&wall);
+    door.setPositionAlong(50.0);
+    EXPECT_EQ(door.getRoomFloorStep(), 0.0);
+    below.addWallSide(&wall, 0, startVertex.get(), endVertex.get());
+    ASSERT_TRUE(below.linkWallSides());
+    EXPECT_EQ(door.getRoomFloorStep(), 0.0) << "one face without a room";
+    above.addWallSide(&wall, 1, endVertex.get(), startVertex.get());
+    ASSERT_TRUE(above.linkWallSides());
+    EXPECT_EQ(door.getRoomsBeside(), (std::vector<const room*>{&below, &above}));
+    EXPECT_DOUBLE_EQ(door.getRoomFloorStep(), 6.0);
+    below.setFloorAndCeiling(6.0, 96.0);
+    above.setFloorAndCeiling(0.0, 96.0);
+    EXPECT_DOUBLE_EQ(door.getRoomFloorStep(), -6.0);
+    door.setWall(nullptr);
+    EXPECT_EQ(door.getRoomFloorStep(), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,1412 @@
+// Openings and windows read from files of every version: each older layout
+// gives today's members, damaged counts are repaired, records cut short are
+// refused; a record written today comes back whole, and a copy names no
+// mate and belongs to no mulled unit.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/SparsePtrArray.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/GenProp.h"
+#include "foundation/Units.h"
+#include "materials/materialListAPI.h"
+#include "model/LayerID.h"
+#include "model/TaggedObjectStream.h"
+#include "model/privilegedObject.h"
+#include "document/StepTrace.h"
+#include "openings/LibraryOpeningPlacing.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "shape/moldingObject.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "wall/wallFrameSpec.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+using testing_support::ReportWatch;
+
+struct Bytes : testing_support::LittleEndianBytes<Bytes> {};
+
+std::unique_ptr<Document> planDocument()
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    return document;
+}
+
+// The bytes a reader of the version takes of a part that holds nothing:
+// zero bytes are empty texts and empty lists.
+template <class Read>
+std::vector<uint8_t> emptyPartAt(int32_t version, Read read)
+{
+    memoryBufferIOStream in(std::vector<uint8_t>(4096, 0));
+    in.setVersion(version);
+    read(in);
+    return std::vector<uint8_t>(static_cast<size_t>(in.tell()), 0);
+}
+
+// The base parts of an opening's record in the layout of the version.
+Bytes basePartsAt(int32_t version)
+{
+    Bytes bytes;
+    if (version < kVersionObjectUnpadded) {
+        bytes.zeros(4);
+    }
+    bytes.append(emptyPartAt(version, [](baseIOStream& s) { privilegedObject().readPrivileged(s); }));
+    bytes.append(emptyPartAt(version, [](baseIOStream& s) { materialListComponentObj().read(s); }));
+    if (version >= kVersionLabelSettings) {
+        bytes.i16(0).str("");
+    }
+    if (version >= kVersionOpeningIdentity) {
+        bytes.u32(0xFFFFFFFFu);
+    }
+    return bytes;
+}
+
+// The fields of an opening's record as a file of some version holds them.
+struct OldOpening {
+    double along = 60.0;
+    double width = 36.0;
+    double depth = 0.0; // model units; stored as a double before version 159
+    int16_t labelAcross = -12;
+    int32_t top = 80 * 16;
+    int32_t bottom = 44 * 16;
+    int16_t side = 0;
+    uint8_t sizeByte = 10; // the one size byte before version 163
+    uint8_t archType = 0;
+    int16_t archHeight = 0;
+    uint8_t shapeCount = 0;
+    std::vector<uint8_t> sizeBytes = std::vector<uint8_t>(8, 255);
+    uint32_t flags = 0;
+    int16_t roughA = 32766;
+    int16_t roughB = 32766;
+    int16_t muntinWidth = 10;
+    int16_t sillSlope = 0;
+    int32_t placed = 0; // before version 939: whether it sat in a wall
+
+    Bytes at(int32_t v) const
+    {
+        Bytes b = basePartsAt(v);
+        b.f64(along).f64(width);
+        if (v >= kVersionOpeningShortOffsets) {
+            b.i16(static_cast<int16_t>(depth * 16)).i16(0).i16(labelAcross).i16(160);
+        } else {
+            b.f64(depth);
+        }
+        if (v >= kVersionOpeningLongHeights) {
+            b.i32(top).i32(bottom);
+        } else {
+            b.i16(static_cast<int16_t>(top)).i16(static_cast<int16_t>(bottom));
+        }
+        if (v < kVersionOpeningPlacedInWall) {
+            b.i32(placed);
+        }
+        b.i16(side);
+        if (v < kVersionOpeningUnpadded) {
+            b.u8(0);
+        }
+        if (v < kVersionOpeningTrimSizes) {
+            b.u8(255); // old colour
+        } else if (v < kVersionOpeningRecordCurrent) {
+            b.u8(0);
+        }
+        b.u8(0); // option bits
+        b.u8(v < kVersionOpeningTrimSizes ? sizeByte : archType);
+        b.i16(archHeight).u8(0);
+        if (v < kVersionOpeningTrimSizes) {
+            b.u8(static_cast<uint8_t>(flags)).u8(7); // flag byte, material byte
+        } else {
+            b.u8(16).u8(16);
+        }
+        b.u8(shapeCount).i16(-4).i16(-8).i16(-8).i16(-4).i16(100).i16(200);
+        if (v < kVersionOpeningPlacedInWall) {
+            b.i32(0);
+        }
+        if (v < kVersionOpeningUnpadded) {
+            b.zeros(4);
+        }
+        if (v >= kVersionOpeningTrimSizes) {
+            if (v < kVersionOpeningEightSizes) {
+                for (size_t i = 0; i < 6; ++i) {
+                    b.u8(sizeBytes[i]);
+                }
+                b.u8(255).u8(255).zeros(2).u8(5).u8(6);
+            } else if (v < kVersionOpeningRecordCurrent) {
+                for (const uint8_t size : sizeBytes) {
+                    b.u8(size);
+                }
+                b.i16(5).i16(6);
+            } else {
+                for (const uint8_t size : sizeBytes) {
+                    b.i16(size == 255 ? 32766 : size);
+                }
+                b.i16(5).i16(6);
+            }
+            if (v < kVersionOpeningScheduleRef) {
+                b.i16(3);
+                if (v >= kVersionOpeningScheduleName) {
+                    b.u32(2).u8('a').u8('b').u8(0);
+                }
+            } else {
+                b.i32(3);
+                if (v < kVersionOpeningScheduleUnnamed) {
+                    b.str("old");
+                }
+            }
+            b.u32(flags);
+            if (v >= kVersionOpeningSecondFlags) {
+                b.u32(0x8);
+            }
+            if (v >= kVersionOpeningRoughOpenings) {
+                b.i16(roughA).i16(roughB).i16(roughB);
+            } else if (v < kVersionOpeningWideRoughOpening) {
+                b.u8(roughA == 32766 ? 255 : roughA).u8(roughB == 32766 ? 255 : roughB);
+            } else {
+                b.i16(roughA).i16(roughB);
+            }
+            if (v < kVersionOpeningUnpadded) {
+                b.zeros(12);
+            }
+        }
+        if (v >= kVersionOpeningMuntinWidth) {
+            b.i16(muntinWidth).i16(sillSlope);
+            if (v < kVersionOpeningUnpadded) {
+                b.zeros(36);
+            }
+        }
+        if (v >= kVersionOpeningGlassMaterial) {
+            b.i16(9);
+        }
+        if (v >= kVersionOpeningLayer) {
+            // The layer number is as wide as the version stores it.
+            const size_t width = emptyPartAt(v, [](baseIOStream& s) { LayerID().read(s); }).size();
+            if (width == 1) {
+                b.u8(40);
+            } else if (width == 2) {
+                b.i16(40);
+            } else {
+                b.i32(40);
+            }
+        }
+        if (v >= kVersionOpeningGableLine) {
+            b.i32(-1);
+        }
+        if (v >= kVersionOpeningMouldings) {
+            b.u8(0);
+        }
+        if (v >= kVersionOpeningMatExtraFirst && v <= kVersionOpeningMatExtraLast) {
+            b.u8(0);
+        }
+        if (v >= kVersionOpeningLongHeights) {
+            b.u8(0).u8(0);
+        }
+        if (v >= kVersionOpeningMateKind) {
+            b.i32(0).i32(56).i32(56);
+        }
+        if (v >= kVersionOpeningMate) {
+            b.u32(0xFFFFFFFFu).u32(0xFFFFFFFFu);
+        }
+        if (v >= kVersionOpeningOptionalValue) {
+            b.u8(0);
+        }
+        return b;
+    }
+};
+
+// A stream of the version over the bytes, reading into the plan.
+struct OldStream {
+    OldStream(const std::vector<uint8_t>& bytes, int32_t version, basePlan* plan) : stream(bytes)
+    {
+        stream.setVersion(version);
+        stream.setCurrentPlan(plan);
+    }
+    memoryBufferIOStream stream;
+};
+
+// The opening part of the record read into the opening.
+void readOpeningPart(opening& into, const Bytes& bytes, int32_t version, basePlan* plan)
+{
+    OldStream in(bytes.get(), version, plan);
+    into.opening::read(in.stream);
+    EXPECT_EQ(in.stream.tell(), bytes.size()) << "version " << version;
+}
+
+Wall* sixInchWall(Document& document)
+{
+    plan* floor = document.getFloorPlan(1);
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
+    wall->initForPlan(floor, floor);
+    floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+    return wall;
+}
+
+TEST(OpeningVersions, OlderLayoutsGiveTodaysDepthLabelAndArch)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    Wall* wall = sixInchWall(*document);
+    struct Case {
+        const char* what;
+        int32_t version;
+        double depth;
+        int16_t side;
+        bool inWall;
+        int16_t archHeight;
+        int16_t depthOffset;
+        int16_t labelAcross;
+        uint8_t archType;
+        int16_t archHeightAfter;
+        int16_t archRadius;
+    };
+    const Case cases[] = {
+        {"depth as a double", 158, 2.5, 0, false, 0, 40, -128, 0, 0, 160},
+        {"label beside a 6-inch wall on side 1", 194, 0.0, 1, true, 0, 0, 144, 0, 0, 160},
+        {"label without a wall on side 1", 194, 0.0, 1, false, 0, 0, 128, 0, 0, 160},
+        {"label without a wall on side 0", 194, 0.0, 0, false, 0, 0, -128, 0, 0, 160},
+        {"negative arch height: round", 186, 0.0, 0, false, -5, 0, -128, 1, 288, 160},
+        {"positive arch height: arched", 186, 0.0, 0, false, 40, 0, -128, 2, 40, 160},
+        {"arch type kept", 1483, 0.0, 0, false, 40, 0, -12, 0, 40, 160},
+        {"label kept", 195, 0.0, 1, true, 0, 0, -12, 0, 0, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldOpening old;
+        old.depth = c.depth;
+        old.side = c.side;
+        old.archHeight = c.archHeight;
+        nwindow window(document.get());
+        if (c.inWall) {
+            window.setWall(wall);
+        }
+        const ReportWatch watch;
+        readOpeningPart(window, old.at(c.version), c.version, floor);
+        EXPECT_EQ(window.getDepthOffset(), c.depthOffset);
+        EXPECT_EQ(window.getLabelAlong(), 0);
+        EXPECT_EQ(window.getLabelAcross(), c.labelAcross);
+        EXPECT_EQ(window.getArchType(), c.archType);
+        EXPECT_EQ(window.getArchHeight(), c.archHeightAfter);
+        EXPECT_EQ(window.getArchRadius(), c.archRadius);
+        // Free openings of old files are placed in no wall.
+        EXPECT_EQ(window.getWall(), nullptr);
+        EXPECT_EQ(watch.count("getFloorPlanPtr() != NULL"), 0);
+    }
+}
+
+TEST(OpeningVersions, OldSizeBytesAndMuntinWidths)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    struct Case {
+        const char* what;
+        int32_t version;
+        bool placed;
+        uint8_t sizeByte;
+        int16_t muntinWidth;
+        std::vector<int16_t> sizes;
+        int16_t muntinAfter;
+    };
+    const std::vector<int16_t> fromDefault(8, 32766);
+    const Case cases[] = {
+        // The one size byte before the trim sizes gives sizes 0 to 5.
+        {"size byte 255", 162, true, 255, 10, fromDefault, 14},
+        {"size byte 20", 162, true, 20, 10, {20, 20, 20, 20, 20, 20, 32766, 32766}, 14},
+        // A free opening of an old file takes the program's casing for its
+        // unset sizes 0 to 3 and no reveal.
+        {"free opening of an old file", 162, false, 255, 10, {56, 56, 56, 56, 0, 0, 0, 0}, 14},
+        {"free opening with sizes of its own", 162, false, 20, 10, {20, 20, 20, 20, 20, 20, 0, 0}, 14},
+        {"muntins before their width was kept", 217, true, 10, 10, fromDefault, 14},
+        {"muntin width kept", 218, true, 10, 10, fromDefault, 10},
+        {"muntin width 0", 1483, true, 10, 0, fromDefault, 14},
+        {"muntin width 0 today", kVersionNewest, true, 10, 0, fromDefault, 14},
+        {"muntin width -3 today", kVersionNewest, true, 10, -3, fromDefault, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldOpening old;
+        old.placed = c.placed ? 1 : 0;
+        old.sizeByte = c.sizeByte;
+        old.muntinWidth = c.muntinWidth;
+        nwindow window(document.get());
+        readOpeningPart(window, old.at(c.version), c.version, floor);
+        std::vector<int16_t> sizes;
+        for (int i = 0; i < opening::kTrimSizeCount; ++i) {
+            sizes.push_back(window.getTrimSize(i));
+        }
+        EXPECT_EQ(sizes, c.sizes);
+        EXPECT_EQ(window.getMuntinWidth(), c.muntinAfter);
+    }
+}
+
+TEST(OpeningVersions, OldRoughOpeningValuesSplitByKindAndFraming)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    struct Case {
+        const char* what;
+        bool isDoor;
+        int32_t version;
+        int16_t a;
+        int16_t b;
+        bool framing;
+        int16_t side;
+        int16_t top;
+        int16_t bottom;
+    };
+    const Case cases[] = {
+        {"door", true, 1483, 6, 16, true, 3, 16, 0},
+        {"window at a framing share of 0.25", false, 1483, 6, 16, true, 3, 12, 4},
+        // Without wall-framing settings the whole value goes below.
+        {"window without framing settings", false, 1483, 6, 16, false, 3, 0, 16},
+        {"odd side value", false, 1483, 7, 32766, true, 3, 32766, 32766},
+        {"byte 255 before 16-bit values", false, 907, 32766, 32766, true, 32766, 32766, 32766},
+        {"bytes before 16-bit values", true, 907, 8, 12, true, 4, 12, 0},
+        {"three values today", false, kVersionNewest, 6, 16, true, 6, 16, 16},
+    };
+    genPlanInfo& info = *document->getGenInfo();
+    info.ensureWallFrameSpec();
+    // Bottom weight 1 of 4.
+    info.getWallFrameSpec()->setOpeningValue(1, 3);
+    info.getWallFrameSpec()->setOpeningValue(2, 1);
+    // A plan without defaults, and so without wall-framing settings.
+    Document bare;
+    bare.setFloorPlan(1, std::make_unique<plan>(&bare));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldOpening old;
+        old.roughA = c.a;
+        old.roughB = c.b;
+        std::unique_ptr<opening> read;
+        if (c.isDoor) {
+            read = std::make_unique<door>(document.get());
+        } else {
+            read = std::make_unique<nwindow>(document.get());
+        }
+        readOpeningPart(*read, old.at(c.version), c.version, c.framing ? floor : bare.getFloorPlan(1));
+        EXPECT_EQ(read->getSideGap(), c.side);
+        EXPECT_EQ(read->getTopGap(), c.top);
+        EXPECT_EQ(read->getBottomGap(), c.bottom);
+    }
+}
+
+TEST(OpeningVersions, AShapedTopOfMoreThanFourPointsIsReadFlat)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    for (const int32_t version : {162, 900, 1483, kVersionNewest}) {
+        SCOPED_TRACE(version);
+        OldOpening old;
+        old.shapeCount = 5;
+        nwindow window(document.get());
+        readOpeningPart(window, old.at(version), version, document->getFloorPlan(1));
+        EXPECT_TRUE(window.getHeadPoints().empty());
+        EXPECT_TRUE(window.wasShapeCountDamaged());
+        old.shapeCount = 4;
+        nwindow four(document.get());
+        readOpeningPart(four, old.at(version), version, document->getFloorPlan(1));
+        EXPECT_EQ(four.getHeadPoints().size(), 4u);
+        EXPECT_FALSE(four.wasShapeCountDamaged());
+    }
+}
+
+TEST(OpeningVersions, OldRecordsCutShortThrowTheStreamError)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    for (const int32_t version : {158, 186, 299, 907, 1483, kVersionNewest}) {
+        const Bytes whole = OldOpening().at(version);
+        for (size_t cut = 0; cut < whole.size(); ++cut) {
+            Bytes part;
+            part.data.assign(whole.data.begin(), whole.data.begin() + static_cast<std::ptrdiff_t>(cut));
+            OldStream in(part.get(), version, document->getFloorPlan(1));
+            nwindow window(document.get());
+            EXPECT_THROW(window.opening::read(in.stream), baseIOStream::exception)
+                << "version " << version << " cut at " << cut;
+        }
+    }
+}
+
+// --- Today's record -----------------------------------------------------------------------
+
+// A window with every stored member away from its default.
+std::unique_ptr<nwindow> windowOfEverySetting(Document& document)
+{
+    auto window = std::make_unique<nwindow>(&document);
+    window->setPositionAlong(50.5);
+    window->setWidth(30.0);
+    window->setDepth(0.5);
+    window->setLabelOffsets(3, -40);
+    window->setArchRadius(77);
+    window->setTopHeight(1300);
+    window->setBottomHeight(600);
+    window->setSide(1);
+    window->setThirdOptions(0x21);
+    window->setArchType(2);
+    window->setArchHeight(48);
+    window->setKindValue(2);
+    window->setLintelExtension(0, 5);
+    window->setLintelExtension(1, 6);
+    window->setHeadPoints({{0, -2}, {480, -2}});
+    for (int i = 0; i < opening::kTrimSizeCount; ++i) {
+        window->setTrimSize(i, static_cast<int16_t>(10 + i));
+    }
+    window->setCasingMaterial(0, 11);
+    window->setCasingMaterial(1, 12);
+    window->setScheduleId(4);
+    window->setStateFlags(0x4000 | 0x80000, true);
+    window->setFlags2(0x44);
+    window->setRoughOpeningGaps(5, 6, 7);
+    window->setMuntinWidth(20);
+    window->setSillSlope(-4);
+    window->setGlassMaterial(13);
+    window->setLayerId(LayerID(41));
+    window->setGableLine(17);
+    window->setMateKind(2);
+    window->setMateCasing(0, 60);
+    window->setMateCasing(1, 61);
+    window->setMateReference({21, 22});
+    const int32_t optional = 99;
+    window->setOptionalValue(&optional);
+    window->setLabelSettings(2, "W-1");
+    SparsePtrArray<moldingObject*> mouldings;
+    mouldings.setAt(1, new moldingObject());
+    window->setMouldings(&mouldings);
+    mouldings.deleteAll();
+    window->setWindowType(7);
+    window->setSashDepth(30);
+    window->setSashSideWidth(31);
+    window->setSashBottomWidth(32);
+    window->setSashTopWidth(33);
+    window->setSashMiddleWidth(34);
+    window->setSashMaterial(14);
+    window->setExteriorSashMaterial(15);
+    window->setShutterMaterial(16);
+    window->setLiteSettings(0x6F);
+    window->setAuxSetting(8);
+    window->setTreatmentFlags(0xC3);
+    window->setShutterWidth(200);
+    window->setMovableSashSize(300);
+    window->setSillProjectionOf(0, 20);
+    window->setSillProjectionOf(1, 24);
+    window->setWindowFlags(0x23300);
+    window->setLitePattern(3);
+    for (int i = 0; i < nwindow::kFrameSizeCount; ++i) {
+        window->setFrameSize(i, static_cast<int16_t>(40 + i));
+    }
+    for (int i = 0; i < nwindow::kSymbolCount; ++i) {
+        window->setSymbolStateOf(i, i % 2 == 0 ? 32766 : 0);
+    }
+    for (int i = 0; i < nwindow::kPositionCount; ++i) {
+        window->setTreatmentPosition(i, static_cast<int16_t>(100 + i));
+    }
+    return window;
+}
+
+// Every stored member of two windows, side by side.
+void expectSameStoredMembers(const nwindow& a, const nwindow& b)
+{
+    EXPECT_EQ(a.getPositionAlong(), b.getPositionAlong());
+    EXPECT_EQ(a.getWidth(), b.getWidth());
+    EXPECT_EQ(a.getDepthOffset(), b.getDepthOffset());
+    EXPECT_EQ(a.getLabelAlong(), b.getLabelAlong());
+    EXPECT_EQ(a.getLabelAcross(), b.getLabelAcross());
+    EXPECT_EQ(a.getArchRadius(), b.getArchRadius());
+    EXPECT_EQ(a.getTopHeight(), b.getTopHeight());
+    EXPECT_EQ(a.getBottomHeight(), b.getBottomHeight());
+    EXPECT_EQ(a.getSide(), b.getSide());
+    EXPECT_EQ(a.getThirdOptions(), b.getThirdOptions());
+    EXPECT_EQ(a.getArchType(), b.getArchType());
+    EXPECT_EQ(a.getArchHeight(), b.getArchHeight());
+    EXPECT_EQ(a.getKindValue(), b.getKindValue());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(a.getLintelExtension(i), b.getLintelExtension(i));
+        EXPECT_EQ(a.getCasingMaterial(i), b.getCasingMaterial(i));
+        EXPECT_EQ(a.getSillProjectionOf(i), b.getSillProjectionOf(i));
+    }
+    EXPECT_EQ(a.getHeadPoints().size(), b.getHeadPoints().size());
+    for (int i = 0; i < opening::kTrimSizeCount; ++i) {
+        EXPECT_EQ(a.getTrimSize(i), b.getTrimSize(i)) << "size " << i;
+    }
+    EXPECT_EQ(a.getScheduleId(), b.getScheduleId());
+    EXPECT_EQ(a.getStateFlags(), b.getStateFlags());
+    EXPECT_EQ(a.getFlags2(), b.getFlags2());
+    EXPECT_EQ(a.getSideGap(), b.getSideGap());
+    EXPECT_EQ(a.getTopGap(), b.getTopGap());
+    EXPECT_EQ(a.getBottomGap(), b.getBottomGap());
+    EXPECT_EQ(a.getMuntinWidth(), b.getMuntinWidth());
+    EXPECT_EQ(a.getSillSlope(), b.getSillSlope());
+    EXPECT_EQ(a.getGlassMaterial(), b.getGlassMaterial());
+    LayerID layerA;
+    LayerID layerB;
+    a.getLayerId(layerA);
+    b.getLayerId(layerB);
+    EXPECT_EQ(layerA.value(), layerB.value());
+    EXPECT_EQ(a.getGableLine(), b.getGableLine());
+    EXPECT_EQ(a.getMateKind(), b.getMateKind());
+    EXPECT_EQ(a.getMateCasing(0), b.getMateCasing(0));
+    EXPECT_EQ(a.getMateCasing(1), b.getMateCasing(1));
+    EXPECT_EQ(a.getMateReference(), b.getMateReference());
+    ASSERT_EQ(a.getOptionalValue() != nullptr, b.getOptionalValue() != nullptr);
+    if (a.getOptionalValue() != nullptr) {
+        EXPECT_EQ(*a.getOptionalValue(), *b.getOptionalValue());
+    }
+    EXPECT_EQ(a.getLabelMode(), b.getLabelMode());
+    EXPECT_EQ(a.getLabelText(), b.getLabelText());
+    ASSERT_EQ(a.getMouldings() != nullptr, b.getMouldings() != nullptr);
+    if (a.getMouldings() != nullptr) {
+        EXPECT_EQ(a.getMouldings()->size(), b.getMouldings()->size());
+    }
+    EXPECT_EQ(a.getOwnWindowType(), b.getOwnWindowType());
+    EXPECT_EQ(a.getSashDepth(), b.getSashDepth());
+    EXPECT_EQ(a.getSashSideWidth(), b.getSashSideWidth());
+    EXPECT_EQ(a.getSashBottomWidth(), b.getSashBottomWidth());
+    EXPECT_EQ(a.getSashTopWidth(), b.getSashTopWidth());
+    EXPECT_EQ(a.getSashMiddleWidth(), b.getSashMiddleWidth());
+    EXPECT_EQ(a.getSashMaterial(), b.getSashMaterial());
+    EXPECT_EQ(a.getExteriorSashMaterial(), b.getExteriorSashMaterial());
+    EXPECT_EQ(a.getShutterMaterial(), b.getShutterMaterial());
+    EXPECT_EQ(a.getLiteSettings(), b.getLiteSettings());
+    EXPECT_EQ(a.getAuxSetting(), b.getAuxSetting());
+    EXPECT_EQ(a.getTreatmentFlags(), b.getTreatmentFlags());
+    EXPECT_EQ(a.getShutterWidth(), b.getShutterWidth());
+    EXPECT_EQ(a.getMovableSashSize(), b.getMovableSashSize());
+    EXPECT_EQ(a.getWindowFlags(), b.getWindowFlags());
+    EXPECT_EQ(a.getLitePattern(), b.getLitePattern());
+    for (int i = 0; i < nwindow::kFrameSizeCount; ++i) {
+        EXPECT_EQ(a.getFrameSize(i), b.getFrameSize(i)) << "frame size " << i;
+    }
+    for (int i = 0; i < nwindow::kSymbolCount; ++i) {
+        EXPECT_EQ(a.getSymbolStateOf(i), b.getSymbolStateOf(i)) << "symbol " << i;
+    }
+    for (int i = 0; i < nwindow::kPositionCount; ++i) {
+        EXPECT_EQ(a.getTreatmentPosition(i), b.getTreatmentPosition(i)) << "position " << i;
+    }
+}
+
+TEST(OpeningVersions, AWindowWrittenTodayComesBackWithEveryStoredMember)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    std::unique_ptr<nwindow> written = windowOfEverySetting(*document);
+    memoryBufferIOStream out;
+    written->writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* window = dynamic_cast<nwindow*>(read.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(in.tell(), out.bytes().size());
+    expectSameStoredMembers(*written, *window);
+    ASSERT_NE(window->getMouldings(), nullptr);
+    EXPECT_NE(window->getMouldings()->getAt(1), nullptr);
+    EXPECT_TRUE(window->hasMate());
+}
+
+TEST(OpeningVersions, ACopyNamesNoMateAndBelongsToNoMulledUnit)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    std::unique_ptr<nwindow> original = windowOfEverySetting(*document);
+    nwindow unit(document.get());
+    original->setParentO(&unit);
+    ASSERT_NE(original->getStateFlags() & opening::kMulledMemberFlag, 0u);
+    std::unique_ptr<lobject> copied(original->clone());
+    auto* copy = dynamic_cast<nwindow*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getParentO(), nullptr);
+    EXPECT_EQ(copy->getStateFlags() & opening::kMulledMemberFlag, 0u);
+    EXPECT_FALSE(copy->hasMate());
+    EXPECT_EQ(copy->getGableLine(), -1);
+    // The mouldings are the copy's own.
+    ASSERT_NE(copy->getMouldings(), nullptr);
+    EXPECT_NE(copy->getMouldings()->getAt(1), original->getMouldings()->getAt(1));
+    ASSERT_NE(copy->getOptionalValue(), nullptr);
+    EXPECT_NE(copy->getOptionalValue(), original->getOptionalValue());
+    EXPECT_EQ(*copy->getOptionalValue(), 99);
+    EXPECT_EQ(copy->getWidth(), original->getWidth());
+    EXPECT_EQ(copy->getSashDepth(), original->getSashDepth());
+    original->setParentO(nullptr);
+}
+
+TEST(OpeningVersions, AMouldingListOfEmptySlotsIsNoList)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    nwindow window(document.get());
+    SparsePtrArray<moldingObject*> empty;
+    empty.setAt(2, nullptr);
+    window.setMouldings(&empty);
+    EXPECT_EQ(window.getMouldings(), nullptr);
+    memoryBufferIOStream out;
+    window.writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    std::unique_ptr<lobject> read(readObject(in));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(dynamic_cast<nwindow&>(*read).getMouldings(), nullptr);
+}
+
+TEST(OpeningVersions, NewOpeningDefaultsFollowTheUnitSystem)
+{
+    struct Case {
+        bool metric;
+        int16_t labelAcross;
+        int16_t archRadius;
+        int32_t mateCasing;
+        uint8_t lintel;
+    };
+    for (const Case& c : {Case{false, -12, 10, 56, 16}, Case{true, -30, 25, 87, 25}}) {
+        SCOPED_TRACE(c.metric ? "metric" : "imperial");
+        UnitSystemGuard units(c.metric);
+        nwindow window(nullptr);
+        EXPECT_EQ(window.getLabelAcross(), c.labelAcross);
+        EXPECT_EQ(window.getArchRadius(), c.archRadius);
+        EXPECT_EQ(window.getMateCasing(0), c.mateCasing);
+        EXPECT_EQ(window.getLintelExtension(1), c.lintel);
+        EXPECT_EQ(window.getSillProjectionOf(0), c.lintel);
+        EXPECT_EQ(window.getMuntinWidth(), 32766);
+        EXPECT_EQ(window.getCasingMaterial(0), -32768);
+        EXPECT_EQ(window.getWindowFlags(), 0x3000u);
+        EXPECT_EQ(window.getLiteSettings(), 3u);
+        EXPECT_EQ(window.getBottomHeight(), 44 * gStepsPerInch);
+    }
+}
+
+TEST(OpeningVersions, LiteAndPatternSettersKeepTheirRanges)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    struct Case {
+        int16_t count;
+        int16_t stored;
+    };
+    for (const Case c : {Case{9, 7}, Case{-1, 0}, Case{0, 0}, Case{1, 0}, Case{3, 2}, Case{8, 7}}) {
+        SCOPED_TRACE(c.count);
+        window.setLitesAcross(c.count);
+        EXPECT_EQ(window.getLitesAcross(), c.stored);
+        window.setLitesVertical(c.count);
+        EXPECT_EQ(window.getLitesVertical(), c.stored);
+        // The two sash bits stay.
+        EXPECT_EQ(window.getLiteSettings() & 0x3u, 0x3u);
+    }
+    for (const int16_t pattern : {0, 3, 6}) {
+        window.setLitePattern(pattern);
+        EXPECT_EQ(window.getLitePattern(), pattern);
+    }
+    for (const int16_t pattern : {7, -1, 100}) {
+        window.setLitePattern(5);
+        window.setLitePattern(pattern);
+        EXPECT_EQ(window.getLitePattern(), 0) << pattern;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpeningGeometry, WidthsOfEditsKeepTwoFineUnitsAndNarrowOpeningsAreNotBuilt)
+{
+    struct Case {
+        bool metric;
+        double asked;
+        double stored;
+        bool builds;
+    };
+    for (const Case c : {Case{false, 0.0, 0.125, true}, Case{true, 0.0, 0.2, true}, Case{false, -3.0, 0.125, true},
+                         Case{false, 30.0, 30.0, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.metric ? "metric " : "imperial ") << c.asked);
+        UnitSystemGuard units(c.metric);
+        nwindow window(nullptr);
+        window.changeWidth(c.asked);
+        EXPECT_DOUBLE_EQ(window.getWidth(), c.stored);
+        EXPECT_EQ(window.canBuild(), c.builds);
+    }
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    for (const double width : {0.0, 0.05, 0.0999}) {
+        window.setWidth(width);
+        EXPECT_FALSE(window.canBuild()) << width;
+    }
+    window.setWidth(0.1);
+    EXPECT_TRUE(window.canBuild());
+}
+
+TEST(OpeningGeometry, UnsetTrimSizesTakeTheDefaultObjectsOrThreeNominalInches)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    // No default window: casings and lintels 3 nominal inches, reveals 0.
+    EXPECT_EQ(window.getSize(0), 48);
+    EXPECT_EQ(window.getSize(3), 48);
+    EXPECT_EQ(window.getSize(4), 0);
+    EXPECT_EQ(window.getSize(7), 0);
+    EXPECT_DOUBLE_EQ(window.getSizeLength(0), 3.0);
+    window.setTrimSize(0, 40);
+    EXPECT_EQ(window.getSize(0), 40);
+    // A pier or other kind without unit trim answers 0 for an unset casing.
+    opening bare;
+    EXPECT_EQ(bare.getSize(0), 0);
+    UnitSystemGuard metric(true);
+    nwindow metricWindow(nullptr);
+    EXPECT_EQ(metricWindow.getSize(1), 75);
+}
+
+TEST(OpeningGeometry, ToMetricAndBackConvertsEveryLengthAndKeepsDefaults)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    window.setPositionAlong(40.0);
+    window.setWidth(32.0);
+    window.setTopHeight(1280);
+    window.setBottomHeight(640);
+    window.setTrimSize(0, 48);
+    window.setSashDepth(24);
+    window.setFrameSize(9, 2);
+    window.setRoughOpeningGaps(8, 32766, 16);
+    window.convertUnits(true);
+    EXPECT_DOUBLE_EQ(window.getPositionAlong(), 100.0);
+    EXPECT_DOUBLE_EQ(window.getWidth(), 80.0);
+    EXPECT_EQ(window.getTopHeight(), 2000);
+    EXPECT_EQ(window.getBottomHeight(), 1000);
+    EXPECT_EQ(window.getTrimSize(0), 75);
+    EXPECT_EQ(window.getTrimSize(1), 32766);
+    EXPECT_EQ(window.getSashDepth(), 38); // 37.5 rounds away from zero
+    EXPECT_EQ(window.getSashSideWidth(), 32766);
+    EXPECT_EQ(window.getFrameSize(9), 3);
+    EXPECT_EQ(window.getSideGap(), 13);
+    EXPECT_EQ(window.getTopGap(), 32766);
+    window.convertUnits(false);
+    EXPECT_DOUBLE_EQ(window.getPositionAlong(), 40.0);
+    EXPECT_DOUBLE_EQ(window.getWidth(), 32.0);
+    EXPECT_EQ(window.getTopHeight(), 1280);
+    EXPECT_EQ(window.getBottomHeight(), 640);
+    EXPECT_EQ(window.getTrimSize(0), 48);
+    EXPECT_EQ(window.getTrimSize(1), 32766);
+    EXPECT_EQ(window.getTopGap(), 32766);
+}
+
+TEST(OpeningGeometry, AShapedTopFollowsAWiderWidth)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    window.setWidth(32.0);
+    window.setTopHeight(1280);
+    // A top sloping from 0 at the left jamb to -32 at the right one.
+    window.setHeadPoints({{0, 0}, {512, -32}});
+    window.adaptShapeToWidth(32.0, 48.0);
+    ASSERT_EQ(window.getHeadPoints().size(), 2u);
+    EXPECT_EQ(window.getHeadPoints()[0].rise, 0);
+    EXPECT_EQ(window.getHeadPoints()[1].rise, -48);
+    EXPECT_EQ(window.getHeadPoints()[1].along, 768);
+    EXPECT_EQ(window.getTopHeight(), 1288);
+    // A flat top stays as it is.
+    nwindow flat(nullptr);
+    flat.setTopHeight(1280);
+    flat.adaptShapeToWidth(32.0, 48.0);
+    EXPECT_EQ(flat.getTopHeight(), 1280);
+    EXPECT_TRUE(flat.getHeadPoints().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The window's own rows after the opening part, as a file of some version
+// holds them.
+struct OldWindowRows {
+    int sashDepth = 24;       // a byte before 908
+    int sashBottom = 20;      // 16 bits before 546, a byte to 899
+    int shutterWidth = 5;     // a byte before 906
+    std::vector<int> frames = std::vector<int>(10, 255);
+    int16_t symbolCount = 5;
+    std::vector<uint8_t> firstSymbol; // a tagged object in slot 0, or none
+    int16_t position = 32766;
+
+    Bytes at(int32_t v) const
+    {
+        Bytes b;
+        b.u8(7);
+        if (v < kVersionOpeningUnpadded) {
+            b.u8(0);
+        }
+        for (int size : {sashDepth, 30}) {
+            if (v < kVersionWindowWideSizes) {
+                b.u8(size);
+            } else {
+                b.i16(size);
+            }
+        }
+        if (v < kVersionWindowSashBottomByte || v >= kVersionOpeningLongHeights) {
+            b.i16(sashBottom);
+        } else {
+            b.u8(sashBottom);
+        }
+        if (v < kVersionWindowMovableSashWide) {
+            b.u8(2);
+        }
+        if (v < kVersionOpeningEightSizes) {
+            b.u8(255).u8(0);
+        } else {
+            b.i16(14);
+        }
+        if (v < kVersionOpeningSecondFlags) {
+            b.u8(3).u8(8).u8(0);
+        } else {
+            b.u32(3);
+            if (v < kVersionOpeningLongHeights) {
+                b.u8(8);
+            } else {
+                b.i16(8);
+            }
+            b.u32(0);
+        }
+        if (v < kVersionOpeningUnpadded) {
+            b.u8(255);
+        }
+        if (v < kVersionWindowShutterWidthWide) {
+            b.u8(shutterWidth);
+        } else {
+            b.i16(shutterWidth);
+        }
+        if (v < kVersionOpeningEightSizes) {
+            b.u8(4).u8(5);
+        } else {
+            b.i16(16);
+        }
+        if (v < kVersionWindowMovableSashWide) {
+            b.zeros(2);
+        }
+        if (v >= kVersionWindowMovableSashStored) {
+            b.i16(0);
+        }
+        if (v >= kVersionOpeningTrimSizes) {
+            if (v < kVersionOpeningUnpadded) {
+                b.zeros(2);
+            } else {
+                b.u8(16).u8(16);
+            }
+            if (v < kVersionOpeningArchTypes) {
+                b.zeros(4);
+            } else {
+                b.u32(0x3000);
+            }
+            if (v < kVersionOpeningArchTypes || v >= kVersionOpeningSecondFlags) {
+                b.i16(0);
+            }
+        }
+        if (v >= kVersionOpeningMuntinWidth) {
+            for (int i = 0; i < 2; ++i) {
+                if (v < kVersionWindowWideSizes) {
+                    b.u8(255);
+                } else {
+                    b.i16(32766);
+                }
+            }
+            if (v < kVersionWindowMovableSashWide) {
+                b.zeros(4);
+            }
+            for (const int frame : frames) {
+                if (v < kVersionWindowFrameSizesWide) {
+                    b.u8(frame);
+                } else {
+                    b.i16(frame);
+                }
+            }
+        }
+        if (v < kVersionOpeningUnpadded) {
+            b.zeros(v >= kVersionOpeningTrimSizes && v < kVersionOpeningMuntinWidth ? 2 : 12);
+        }
+        int states = 0;
+        if (v >= kVersionOpeningLongHeights) {
+            b.i16(symbolCount);
+            if (symbolCount == nwindow::kSymbolCount) {
+                states = symbolCount;
+                for (int i = 0; i < symbolCount; ++i) {
+                    if (i == 0 && !firstSymbol.empty()) {
+                        b.u8(1).append(firstSymbol);
+                    } else {
+                        b.u8(0);
+                    }
+                }
+            }
+        } else if (v >= kVersionWindowSymbols) {
+            states = v >= kVersionWindowFiveSymbols ? 5 : 4;
+            for (int i = 0; i < states; ++i) {
+                b.i32(0);
+            }
+        }
+        if (v >= kVersionWindowSymbols) {
+            for (int i = 0; i < states; ++i) {
+                b.i16(0);
+            }
+            for (int i = 0; i < nwindow::kPositionCount; ++i) {
+                b.i16(position);
+            }
+        }
+        if (v >= kVersionWindowExteriorSash) {
+            b.i16(15);
+        }
+        return b;
+    }
+};
+
+// A whole window record of the version read into a new window.
+std::unique_ptr<nwindow> windowReadAt(Document& document, const OldOpening& part, const OldWindowRows& rows,
+                                      int32_t version)
+{
+    Bytes bytes = part.at(version);
+    bytes.append(rows.at(version).get());
+    OldStream in(bytes.get(), version, document.getFloorPlan(1));
+    auto window = std::make_unique<nwindow>(&document);
+    window->read(in.stream);
+    EXPECT_EQ(in.stream.tell(), bytes.size()) << "version " << version;
+    return window;
+}
+
+TEST(WindowVersions, OlderRowsAtTheirOlderWidths)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    struct Case {
+        const char* what;
+        int32_t version;
+        int sashDepth;
+        int sashBottom;
+        int shutterWidth;
+        int16_t depthAfter;
+        int16_t bottomAfter;
+        int16_t shutterAfter;
+    };
+    const Case cases[] = {
+        {"sash sizes as bytes", 907, 24, 20, 5, 24, 20, 5},
+        {"sash bytes 255", 899, 255, 255, 5, 32766, 32766, 20},
+        {"sash bottom 16-bit with 255 for unset", 545, 24, 255, 5, 24, 32766, 20},
+        {"sash bottom 16-bit above a byte", 545, 24, 300, 5, 24, 300, 20},
+        {"sash sizes 16-bit", 908, 24, 255, 5, 24, 255, 5},
+        {"shutter width in sub-units", 906, 24, 20, 5, 24, 20, 5},
+        {"today", kVersionNewest, 24, 20, 5, 24, 20, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldWindowRows rows;
+        rows.sashDepth = c.sashDepth;
+        rows.sashBottom = c.sashBottom;
+        rows.shutterWidth = c.shutterWidth;
+        std::unique_ptr<nwindow> window = windowReadAt(*document, part, rows, c.version);
+        EXPECT_EQ(window->getSashDepth(), c.depthAfter);
+        EXPECT_EQ(window->getSashBottomWidth(), c.bottomAfter);
+        EXPECT_EQ(window->getShutterWidth(), c.shutterAfter);
+        EXPECT_EQ(window->getOwnWindowType(), 7);
+    }
+    // Old coarse shutter widths are ten times larger in a metric plan.
+    UnitSystemGuard metric(true);
+    std::unique_ptr<nwindow> window = windowReadAt(*document, part, OldWindowRows(), 905);
+    EXPECT_EQ(window->getShutterWidth(), 50);
+}
+
+TEST(WindowVersions, OldFrameBytesAndTreatmentPositions)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    OldWindowRows rows;
+    rows.frames = {130, 255, 128, 7, 10, 255, 12, 140, 20, 2};
+    rows.position = 32766;
+    // Frame sizes 0, 1, 2 and 7 were stored 128 higher; 255 is unset.
+    std::unique_ptr<nwindow> bytes = windowReadAt(*document, part, rows, 908);
+    const std::vector<int16_t> expected{2, 32766, 0, 7, 10, 32766, 12, 12, 20, 2};
+    std::vector<int16_t> frames;
+    for (int i = 0; i < nwindow::kFrameSizeCount; ++i) {
+        frames.push_back(bytes->getFrameSize(i));
+    }
+    EXPECT_EQ(frames, expected);
+    std::unique_ptr<nwindow> wide = windowReadAt(*document, part, rows, 909);
+    EXPECT_EQ(wide->getFrameSize(0), 130);
+    EXPECT_EQ(wide->getFrameSize(1), 255);
+    // A window in no wall from before 1104 turns default treatment
+    // positions into 0; from 1104 on they stay.
+    std::unique_ptr<nwindow> before = windowReadAt(*document, part, rows, 1103);
+    std::unique_ptr<nwindow> after = windowReadAt(*document, part, rows, 1104);
+    for (int i = 0; i < nwindow::kPositionCount; ++i) {
+        EXPECT_EQ(before->getTreatmentPosition(i), 0) << i;
+        EXPECT_EQ(after->getTreatmentPosition(i), 32766) << i;
+    }
+}
+
+TEST(WindowVersions, AWindowTooLowStandsSixNominalInchesBelowItsTop)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    part.top = 80 * 16;
+    part.bottom = 77 * 16;
+    for (const int32_t version : {186, 1103, kVersionNewest}) {
+        std::unique_ptr<nwindow> window = windowReadAt(*document, part, OldWindowRows(), version);
+        EXPECT_EQ(window->getBottomHeight(), 74 * 16) << version;
+        EXPECT_EQ(window->getTopHeight(), 80 * 16) << version;
+    }
+    part.bottom = 76 * 16;
+    std::unique_ptr<nwindow> high = windowReadAt(*document, part, OldWindowRows(), kVersionNewest);
+    EXPECT_EQ(high->getBottomHeight(), 76 * 16);
+}
+
+TEST(WindowVersions, ADamagedSymbolCountOrSymbolReadsNone)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    {
+        OldWindowRows rows;
+        rows.symbolCount = 4;
+        const ReportWatch watch;
+        std::unique_ptr<nwindow> window = windowReadAt(*document, part, rows, kVersionNewest);
+        EXPECT_EQ(watch.count("numSyms == wnSymbolCount"), 1);
+        EXPECT_EQ(window->getWindowSymbol(0), nullptr);
+        EXPECT_EQ(window->getExteriorSashMaterial(), 15);
+    }
+    {
+        // A moulding where a window symbol belongs.
+        memoryBufferIOStream out;
+        moldingObject().writeObject(out);
+        OldWindowRows rows;
+        rows.firstSymbol = out.bytes();
+        const ReportWatch watch;
+        std::unique_ptr<nwindow> window = windowReadAt(*document, part, rows, kVersionNewest);
+        EXPECT_EQ(watch.count("tobj != NULL"), 1);
+        EXPECT_EQ(window->getWindowSymbol(0), nullptr);
+        EXPECT_EQ(window->getExteriorSashMaterial(), 15);
+    }
+}
+
+TEST(WindowVersions, WindowRecordsOfOldVersionsCutShortThrowTheStreamError)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    for (const int32_t version : {186, 299, 545, 907, 1103, kVersionNewest}) {
+        Bytes whole = part.at(version);
+        whole.append(OldWindowRows().at(version).get());
+        for (size_t cut = 0; cut < whole.size(); ++cut) {
+            std::vector<uint8_t> bytes(whole.data.begin(), whole.data.begin() + static_cast<std::ptrdiff_t>(cut));
+            OldStream in(bytes, version, document->getFloorPlan(1));
+            nwindow window(document.get());
+            EXPECT_THROW(window.read(in.stream), baseIOStream::exception) << "version " << version << " cut " << cut;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowVersions, EveryLayoutThresholdReadsTheWholeRecord)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    OldOpening part;
+    part.placed = 1;
+    for (const int32_t v : {150, 158, 159, 162, 163, 186, 187, 196, 197, 198, 199, 214, 215, 299, 300, 312, 313, 437,
+                            438, 481, 502, 536, 537, 545, 546, 592, 593, 598, 599, 604, 605, 622, 623, 628, 629, 644,
+                            645, 899, 900, 905, 906, 907, 908, 909, 930, 931, 938, 939, 1103, 1104, 1210, 1211, 1220,
+                            1221, 1232, 1233, 1283, 1284, 1483, 1484, 1514, 1515, 1526, 1527, kVersionNewest}) {
+        SCOPED_TRACE(v);
+        windowReadAt(*document, part, OldWindowRows(), v);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowProperties, SashSizesSetToTheDefaultWindowsFollowIt)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    auto* fallback = dynamic_cast<nwindow*>(floor->getDefaultWindow());
+    ASSERT_NE(fallback, nullptr);
+    fallback->setSashDepth(24);
+    fallback->setSashSideWidth(20);
+    fallback->setSashTopWidth(30);
+    nwindow window(document.get());
+    window.setWall(sixInchWall(*document));
+    const auto property = [&](int32_t index) {
+        GenProp value;
+        window.getGenericPropertyValue(index, value);
+        return value.getLong();
+    };
+    const auto set = [&](int32_t index, int32_t number) {
+        GenProp value;
+        value.setLong(number);
+        window.setGenericPropertyValue(index, value);
+    };
+    // Unset sizes answer the default window's.
+    EXPECT_EQ(property(45), 24);
+    EXPECT_EQ(property(46), 20);
+    EXPECT_EQ(property(48), 30);
+    set(45, 24);
+    EXPECT_EQ(window.getSashDepth(), 32766);
+    fallback->setSashDepth(26);
+    EXPECT_EQ(property(45), 26);
+    set(45, 28);
+    EXPECT_EQ(window.getSashDepth(), 28);
+    // A top width equal to the side width stores 0 and follows the side.
+    set(48, 20);
+    EXPECT_EQ(window.getSashTopWidth(), 0);
+    EXPECT_EQ(property(48), 20);
+    set(46, 22);
+    EXPECT_EQ(property(48), 22);
+    set(48, 30);
+    EXPECT_EQ(window.getSashTopWidth(), 32766);
+    set(48, 31);
+    EXPECT_EQ(window.getSashTopWidth(), 31);
+    window.setWall(nullptr);
+}
+
+TEST(WindowProperties, FlagsBitsAndPositionsByNumber)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    struct Case {
+        int32_t index;
+        int32_t number;
+        uint32_t treatments;
+        uint32_t windowFlags;
+        uint8_t options;
+    };
+    const Case cases[] = {
+        {39, 1, 0x80, 0x3000, 0},  {40, 1, 0x40, 0x3000, 0},     {41, 1, 0, 0x3100, 0},   {42, 1, 0, 0x3200, 0},
+        {43, 1, 0, 0x3000, 0x1},   {44, 1, 0, 0x3000, 0x20},      {52, 1, 0x3, 0x3000, 0}, {53, 1, 0x10, 0x3000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        nwindow fresh(nullptr);
+        GenProp value;
+        value.setLong(c.number);
+        fresh.setGenericPropertyValue(c.index, value);
+        EXPECT_EQ(fresh.getTreatmentFlags(), c.treatments);
+        EXPECT_EQ(fresh.getWindowFlags(), c.windowFlags);
+        EXPECT_EQ(fresh.getThirdOptions(), c.options);
+        GenProp back;
+        fresh.getGenericPropertyValue(c.index, back);
+        EXPECT_EQ(back.getLong(), 1);
+        value.setLong(0);
+        fresh.setGenericPropertyValue(c.index, value);
+        EXPECT_EQ(fresh.getTreatmentFlags(), 0u);
+        EXPECT_EQ(fresh.getWindowFlags(), 0x3000u);
+    }
+    GenProp value;
+    value.setLong(60);
+    window.setGenericPropertyValue(73, value);
+    EXPECT_EQ(window.getTreatmentPosition(2), 60);
+    window.setGenericPropertyValue(55, value);
+    EXPECT_EQ(window.getFrameSize(6), 60);
+    window.setGenericPropertyValue(66, value);
+    EXPECT_EQ(window.getKindValue(), 60);
+}
+
+} // namespace
+
+namespace {
+
+// The faces of a kind the window added, and their bounds along x and z.
+struct KindFaces {
+    int count = 0;
+    double minX = 1e300, maxX = -1e300, minZ = 1e300, maxZ = -1e300;
+};
+
+KindFaces facesOfKind(plan3D& model, uint32_t kind)
+{
+    KindFaces found;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face == nullptr || face->mKind != kind) {
+            continue;
+        }
+        ++found.count;
+        for (const Location3& p : face->getVertices()) {
+            found.minX = std::min(found.minX, p.x);
+            found.maxX = std::max(found.maxX, p.x);
+            found.minZ = std::min(found.minZ, p.z);
+            found.maxZ = std::max(found.maxZ, p.z);
+        }
+    }
+    return found;
+}
+
+TEST(WindowFaces, AWindowWithoutSymbolIsAFrameRingAndOnePaneOfGlass)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    Wall* wall = sixInchWall(*document);
+    nwindow window(document.get());
+    window.setWall(wall);
+    window.setPositionAlong(60.0);
+    window.setWidth(36.0);
+    window.setBottomHeight(44 * 16);
+    window.setTopHeight(80 * 16);
+    double floorZ = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    window.getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    {
+        // Without frame widths: the pane fills the hole, and no ring.
+        plan3D model(floor, document->getGenInfo());
+        window.buildKindFaces(model);
+        const KindFaces glass = facesOfKind(model, nwindow::kGlassFaceKind);
+        EXPECT_EQ(glass.count, 2);
+        EXPECT_NEAR(glass.minX, 42.0, 1e-9);
+        EXPECT_NEAR(glass.maxX, 78.0, 1e-9);
+        EXPECT_NEAR(glass.minZ, bottom, 1e-9);
+        EXPECT_NEAR(glass.maxZ, top, 1e-9);
+        EXPECT_EQ(facesOfKind(model, nwindow::kFrameFaceKind).count, 0);
+    }
+    {
+        // Frame widths of 2 inches at the sides, 3 at the bottom and 1 at
+        // the top: four boxes around a smaller pane.
+        window.setFrameSize(5, 32);
+        window.setFrameSize(4, 48);
+        window.setFrameSize(6, 16);
+        window.setFrameSize(8, 48);
+        plan3D model(floor, document->getGenInfo());
+        window.buildKindFaces(model);
+        const KindFaces glass = facesOfKind(model, nwindow::kGlassFaceKind);
+        EXPECT_EQ(glass.count, 2);
+        EXPECT_NEAR(glass.minX, 44.0, 1e-9);
+        EXPECT_NEAR(glass.maxX, 76.0, 1e-9);
+        EXPECT_NEAR(glass.minZ, bottom + 3.0, 1e-9);
+        EXPECT_NEAR(glass.maxZ, top - 1.0, 1e-9);
+        const KindFaces ring = facesOfKind(model, nwindow::kFrameFaceKind);
+        EXPECT_EQ(ring.count, 24);
+        EXPECT_NEAR(ring.minX, 42.0, 1e-9);
+        EXPECT_NEAR(ring.maxX, 78.0, 1e-9);
+    }
+    {
+        // A window too narrow to build adds nothing through its wall.
+        window.setWidth(0.05);
+        plan3D model(floor, document->getGenInfo());
+        window.buildFaces(model);
+        EXPECT_EQ(facesOfKind(model, nwindow::kGlassFaceKind).count, 0);
+    }
+    window.setWall(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpeningPlacing, APlacedWindowTellsTheRoofEdgeAndADoorwayToolDoesNot)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    Wall* wall = sixInchWall(*document);
+    std::vector<std::string> steps;
+    const StepRecorder previous =
+        setStepRecorder([&steps](const std::string& step) { steps.push_back(step); });
+    const auto told = [&steps] {
+        return std::count(steps.begin(), steps.end(), std::string("roof edge told of a new opening"));
+    };
+    opening* window = placeOpeningInNearestWall(*floor, Location2(60, 0), 0, 341, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getWall(), wall);
+    EXPECT_EQ(told(), 1);
+    // A preview is not placed, and a doorway tool leaves the roof alone.
+    opening* preview = placeOpeningInNearestWall(*floor, Location2(20, 0), 0, 341, nullptr, true);
+    EXPECT_EQ(told(), 1);
+    delete preview;
+    opening* doorway = placeOpeningInNearestWall(*floor, Location2(100, 0), 0, 525, nullptr, false);
+    EXPECT_NE(doorway, nullptr);
+    EXPECT_EQ(told(), 1);
+    setStepRecorder(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpeningTrim, MadeMatesAndSuppressionBitsDecideTheTrimOnEachFace)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    Wall* wall = sixInchWall(*document);
+    struct Case {
+        const char* what;
+        int16_t side;
+        uint32_t flags;
+        std::array<bool, 2> trim;
+    };
+    const Case cases[] = {
+        {"exterior side 0", 0, 0, {true, true}},
+        {"exterior casing suppressed on side 0", 0, 0x2000000, {false, true}},
+        {"interior casing suppressed on side 0", 0, 0x1000000, {true, false}},
+        {"exterior casing suppressed on side 1", 1, 0x2000000, {true, false}},
+        {"interior wall: both faces are interior", 2, 0x1000000, {false, false}},
+        {"interior wall: the exterior bit alone suppresses nothing", 2, 0x2000000, {true, true}},
+        {"interior wall with face 0 as its exterior", 2, 0x800000 | 0x2000000, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nwindow window(document.get());
+        window.setSide(c.side);
+        window.setStateFlags(c.flags, true);
+        EXPECT_EQ(window.hasTrimOnFace(0), c.trim[0]);
+        EXPECT_EQ(window.hasTrimOnFace(1), c.trim[1]);
+    }
+    // A made mate of kind 0 shows no trim; one of kind 2 none on the face
+    // the wall gives as its side there.
+    nwindow mate(document.get());
+    mate.setWall(wall);
+    mate.setPositionAlong(60.0);
+    mate.setSide(4);
+    mate.setFlags2(opening::kMadeAsMate);
+    mate.setMateKind(0);
+    EXPECT_FALSE(mate.hasTrimOnFace(0));
+    EXPECT_FALSE(mate.hasTrimOnFace(1));
+    mate.setMateKind(2);
+    // Without rooms the wall gives no side there: trim on both faces.
+    ASSERT_EQ(wall->getSideAt(60.0, 341), 4);
+    EXPECT_TRUE(mate.hasTrimOnFace(0));
+    EXPECT_TRUE(mate.hasTrimOnFace(1));
+    // The outside on the wall's first room list decides its side.
+    auto outside = std::make_unique<room>();
+    outside->setRoomType(0);
+    outside->setFloorAndCeiling(0.0, 109.0);
+    outside->addWallSide(wall, 0, wall->getVertices().front().get(), wall->getVertices().back().get());
+    ASSERT_TRUE(outside->linkWallSides());
+    const int16_t wallSide = wall->getSideAt(60.0, 341);
+    ASSERT_TRUE(wallSide == 0 || wallSide == 1) << wallSide;
+    EXPECT_FALSE(mate.hasTrimOnFace(wallSide));
+    EXPECT_TRUE(mate.hasTrimOnFace(static_cast<int16_t>(1 - wallSide)));
+    // The opening that made the mate keeps its trim.
+    mate.setFlags2(opening::kMadeItsMate);
+    EXPECT_TRUE(mate.hasTrimOnFace(wallSide));
+    mate.setWall(nullptr);
+}
+
+} // namespace
