@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <wx/log.h>
 #include <wx/aui/aui.h>
 #include <wx/aui/auibar.h>
 #include <wx/frame.h>
