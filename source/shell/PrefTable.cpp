@@ -27,7 +27,7 @@ const PrefRow kPrefTableRows[PrefMgr::kCount] = {
     {16, "Line Format", PrefForm::integer, 0, 0, PrefStream::none},
     {17, "Line Number Height", PrefForm::integer, 0, 64, PrefStream::none},
     {18, "Material Report Column Info", PrefForm::streamed, 0, 0, PrefStream::stored},
-    {19, "Material Categories", PrefForm::integer, 0, 102367240, PrefStream::none},
+    {19, "Material Categories", PrefForm::integer, 0, -1, PrefStream::none},
     {20, "Master Report Column Info", PrefForm::streamed, 0, 0, PrefStream::stored},
     {21, "Master Categories", PrefForm::integer, 0, -1, PrefStream::none},
     {22, "Master Path", PrefForm::text, 0, 0, PrefStream::none},

@@ -80,7 +80,9 @@ TEST_F(Preferences, FreshStoreAnswersTheDefaults)
     EXPECT_EQ(prefs.getText(55), getSystemTempFolder());
     EXPECT_EQ(prefs.getText(130), getSystemTempFolder());
     EXPECT_EQ(prefs.getText(22), "mmaster.mat");
-    EXPECT_EQ(prefs.getInt(19), 0x061A0008);
+    // A fresh materials list shows every category, the walls' framing,
+    // board and trim among them.
+    EXPECT_EQ(prefs.getInt(19), -1);
     EXPECT_EQ(prefs.getInt(kPrefLibraryBrowserAttributes), 0x4004 | 0x8000);
     EXPECT_TRUE(prefs.getFlag(kPrefAlwaysDisplayImagesInColor));
     EXPECT_FALSE(prefs.getFlag(kPrefColorOffIsGrayscale));
