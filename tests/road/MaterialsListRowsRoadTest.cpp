@@ -1,5 +1,6 @@
 // Tools > Materials List > Calculate From All Floors on a box of walls: the
-// list's rows show on the screen, readable in the toolkit's theme.
+// list's rows show on the screen, readable in the toolkit's theme, and the
+// list's tab names the plan's new file after the plan is saved under it.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -66,4 +67,19 @@ TEST(MaterialsListRowsRoad, TheRowsOfAWholePlanShowReadably)
         blackRows += black > shown->width * 8 / 10 ? 1 : 0;
     }
     EXPECT_EQ(blackRows, 0) << "the status bar is black";
+
+    // The plan saved under a new name from its own window: the list's tab
+    // names the new file too.
+    ASSERT_TRUE(road::clickTab(session, "box: Floor Plan"));
+    const fs::path renamed = session.folder() / "plans" / "renamed.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, renamed)) << session.windowName(frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto saved = session.screenshot();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(saved->savePng(road::artifactFolder() / "materials-list-renamed.png"));
+    EXPECT_TRUE(road::findText(*saved, "renamed: Material List - Untitled", road::tabStrip(*saved)).has_value())
+        << "the list's tab does not name the saved plan";
+    EXPECT_FALSE(road::findText(*saved, "box: Material List - Untitled", road::tabStrip(*saved)).has_value())
+        << "the list's tab still names the plan's old file";
 }
