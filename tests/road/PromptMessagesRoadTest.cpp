@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 
 using namespace std::chrono_literals;
@@ -53,6 +54,9 @@ TEST(PromptMessagesRoad, TheAboutBoxClosesWithEnter)
     const auto about = session.waitForWindow("^About ", 10s);
     ASSERT_TRUE(about.has_value()) << "no About box";
     session.settle(1000ms);
+    const auto boxShot = session.screenshot();
+    ASSERT_TRUE(boxShot.has_value());
+    EXPECT_TRUE(boxShot->savePng(road::artifactFolder() / "about-box.png"));
     session.keys({"Return"});
     EXPECT_TRUE(session.waitForName(*about, "", 5s)) << "Enter left the About box open";
 }
