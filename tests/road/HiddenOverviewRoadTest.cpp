@@ -14,6 +14,7 @@
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
 #include "road/WallPlans.h"
 
 using namespace std::chrono_literals;
@@ -42,6 +43,15 @@ TEST(HiddenOverviewRoad, CommandsBesideAHiddenOverviewRaiseNoErrorAndItDrawsWhen
     session.settle();
     const auto more = road::answerMessages(session, 1000ms);
     answered.insert(answered.end(), more.begin(), more.end());
+    // The plan's status bar shows the plan's own prompt, not what the
+    // overview said of its last frame.
+    const auto plan = session.screenshot();
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_TRUE(plan->savePng(road::artifactFolder() / "hidden-overview-plan.png"));
+    const road::Rect statusBar{0, plan->height - 60, plan->width, plan->height};
+    EXPECT_TRUE(road::findText(*plan, "Click on any object to select it for moving, resizing, or deleting.", statusBar)
+                    .has_value())
+        << "the plan's status bar does not show its prompt";
 
     // Help > About over the plan, closed again.
     session.chooseMenu({"alt+h", "a"});
