@@ -631,3 +631,54 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
     EXPECT_TRUE(seen->savePng(road::artifactFolder() / "railing-panel-overview.png"));
     EXPECT_TRUE(inRed.has_value()) << "the railing does not show the panel's red in 3D: " << redShare(*seen);
 }
+
+// A thickness below the smallest the wall takes (half an inch, the range
+// starting at one), typed into Wall Specification: leaving the field tells
+// the range in a notice at once, while the dialog is still open.
+TEST(WallDialogRoad, ATypedThicknessOutsideItsRangeIsToldWithTheRange)
+{
+    road::RoadSession session("road-wall-range");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const std::string path = (folder / "walls.plan").string();
+    ASSERT_TRUE(road::writeFourJoinedWallsPlan(path, 6.0));
+    std::string frame;
+    std::string failure;
+    const auto before = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(before.has_value()) << failure;
+    const road::Box drawn = road::drawnBox(*before);
+    ASSERT_GT(drawn.right - drawn.left, 200) << "the plan shows no walls";
+    const double scale = double(drawn.right - drawn.left) / 246.0;
+    const int wallX = drawn.left + int(3.0 * scale);
+    const int midY = (drawn.top + drawn.bottom) / 2;
+
+    const auto dialog = road::doubleClickFor(session, wallX, midY, "^Wall Specification$");
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    const auto shown = dialogShot(session, {"Thickness:", "OK"});
+    ASSERT_TRUE(shown.has_value());
+    typeThickness(session, *shown, "0.5");
+    session.keys({"Tab"});
+    const auto notice = session.waitForWindow("^Information$", 5s);
+    if (!notice.has_value()) {
+        if (const auto missing = session.screenshot()) {
+            missing->savePng(road::artifactFolder() / "wall-range-no-notice.png");
+        }
+    }
+    ASSERT_TRUE(notice.has_value()) << "no notice of the thickness outside its range; windows: "
+                                    << testing::PrintToString(session.visibleWindowNames());
+    session.settle(1000ms);
+    const auto told = session.screenshot();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->savePng(road::artifactFolder() / "wall-range-notice.png"));
+    session.keys({"Return"});
+    EXPECT_TRUE(session.waitForName(*notice, "", 5s)) << "Enter left the notice open";
+    session.settle();
+    const auto after = dialogShot(session, {"Thickness:", "Cancel"});
+    ASSERT_TRUE(after.has_value());
+    clickText(session, *after, "Cancel");
+    waitClosed(session, "^Wall Specification$");
+    EXPECT_FALSE(session.waitForWindow("^Wall Specification$", 200ms).has_value()) << "Cancel did not close the dialog";
+}
