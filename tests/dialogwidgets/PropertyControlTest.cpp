@@ -369,6 +369,20 @@ TEST(PropertyControlValidate, ATypedValueOutsideTheRangeIsReportedWithTheRange)
         EXPECT_EQ(watch.countCode(kOutsideRange) + watch.countCode(kBelowMinimum), c.outside + c.below);
     }
 
+    // A negative length below a thickness's range, in either unit system.
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        UnitSystemGuard units(metric);
+        TextField<double> thickness(kLength, 1.0, 48.0);
+        thickness.attach();
+        thickness.setValue(6.0);
+        ReportWatch watch;
+        thickness.type("-50");
+        thickness.leave();
+        EXPECT_EQ(thickness.getStoredValue(), 1.0);
+        EXPECT_EQ(watch.countCode(kOutsideRange), 1);
+    }
+
     // Integer fields name their range too; a value the program put into
     // the field comes into the range without a word.
     TextField<int> count(kPlain, 0, 10);

@@ -655,9 +655,9 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
     EXPECT_TRUE(inRed.has_value()) << "the railing does not show the panel's red in 3D: " << redShare(*seen);
 }
 
-// A thickness below the smallest the wall takes (half an inch, the range
-// starting at one), typed into Wall Specification: leaving the field tells
-// the range in a notice at once, while the dialog is still open.
+// A negative thickness typed into Wall Specification, below the smallest the
+// wall takes: leaving the field tells the range in a notice at once, while
+// the dialog is still open.
 TEST(WallDialogRoad, ATypedThicknessOutsideItsRangeIsToldWithTheRange)
 {
     road::RoadSession session("road-wall-range");
@@ -673,7 +673,11 @@ TEST(WallDialogRoad, ATypedThicknessOutsideItsRangeIsToldWithTheRange)
     session.settle(1000ms);
     const auto shown = dialogShot(session, {"Thickness:", "OK"});
     ASSERT_TRUE(shown.has_value());
-    typeThickness(session, *shown, "0.5");
+    // -50, the sign typed as a key of its own (a text starting with a minus
+    // would be taken for an option of the typing tool).
+    typeThickness(session, *shown, "50");
+    session.keys({"Home", "minus"});
+    session.settle(500ms);
     session.keys({"Tab"});
     const auto notice = session.waitForWindow("^Information$", 5s);
     if (!notice.has_value()) {
