@@ -24,6 +24,7 @@
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
+#include "images/sheetSetup.h"
 #include "host/SettingsStore.h"
 #include "host/VirtualScreen.h"
 
@@ -410,6 +411,12 @@ void PrefMgr::applyDefault(int number)
         case PrefStream::polygonDeck:
             object = std::make_unique<PrefValueObject<PolygonInfo>>(PolygonInfo(PolygonInfo::kDeck));
             break;
+        case PrefStream::sheet:
+            // Built again once the unit system is loaded: a metric user's
+            // plans start on a metric sheet at a metric scale.
+            object = std::make_unique<PrefValueObject<sheetSetupPreference>>(
+                sheetSetupPreference{makeDefaultSheetSetup(number == kPrefLayoutSheetSetup, getFlag(kPrefMetric))});
+            break;
         case PrefStream::stored:
         case PrefStream::none: mRecords[slot].clear(); break;
         }
@@ -665,7 +672,12 @@ void PrefMgr::loadOne(int number)
         mTexts[slot] = std::move(text);
         return;
     }
-    case PrefForm::streamed: readStreamed(number); return;
+    case PrefForm::streamed:
+        if (row.stream == PrefStream::sheet) {
+            applyDefault(number);
+        }
+        readStreamed(number);
+        return;
     }
 }
 

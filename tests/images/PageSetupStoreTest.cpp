@@ -241,3 +241,41 @@ TEST(PrinterSetupStore, BadSizesAreRefusedBeforeAnythingIsTaken)
         EXPECT_EQ(back.getDeviceNames(), (std::vector<uint8_t>{43, 44})) << c.what;
     }
 }
+
+// The set-ups new plans and layouts start from: a metric user's plan gets
+// the ISO sheet on its side at 1 to 50, not Letter at a quarter inch to the
+// foot; an imperial plan ARCH B at a quarter inch to the foot; a layout shows
+// its sheet and draws full size.
+TEST(DefaultSheetSetup, PlansAndLayoutsStartOnTheSheetAndScaleOfTheirUnits)
+{
+    struct Case {
+        bool layout;
+        bool metric;
+        const char* paper;
+        double widthInches;
+        double heightInches;
+        double factor;
+        bool showsSheet;
+    };
+    const Case cases[] = {
+        {false, true, "ISO A3  (297 mm x 420 mm)", 420.0 / 25.4, 297.0 / 25.4, 1.0 / 50.0, false},
+        {false, false, "ARCH B  (12\" x 18\")", 18.0, 12.0, 1.0 / 48.0, false},
+        {true, true, "ISO A3  (297 mm x 420 mm)", 420.0 / 25.4, 297.0 / 25.4, 1.0, true},
+        {true, false, "ARCH B  (12\" x 18\")", 18.0, 12.0, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout ? "layout " : "plan ") + (c.metric ? "metric" : "imperial"));
+        const sheetSetup setup = makeDefaultSheetSetup(c.layout, c.metric);
+        EXPECT_TRUE(setup.isGood());
+        EXPECT_EQ(setup.getPaperName(), c.paper);
+        EXPECT_EQ(setup.isPaperMetric(), c.metric);
+        EXPECT_TRUE(setup.isLandscape());
+        EXPECT_DOUBLE_EQ(setup.getPaperWidthInches(), c.widthInches);
+        EXPECT_DOUBLE_EQ(setup.getPaperHeightInches(), c.heightInches);
+        EXPECT_DOUBLE_EQ(setup.getDrawingScale(), c.factor);
+        EXPECT_EQ(setup.showsSheet(), c.showsSheet);
+        EXPECT_TRUE(setup.showsPageDivisions());
+        EXPECT_DOUBLE_EQ(setup.getPrintableArea().width(), 35.75);
+        EXPECT_DOUBLE_EQ(setup.getPhysicalPage().left, -0.125);
+    }
+}
