@@ -161,8 +161,9 @@ public:
     void setLineWeights(const lineWeightScale& weights) { mLineWeights = weights; }
 
     // The frame of a picture that shows this sheet, from the frame it has:
-    // same corner and orientation, the paper's size at the drawing scale
-    // (in plan units).
+    // same orientation, the paper's size at the drawing scale (in plan
+    // units), and the same middle as the frame it had (the same corner when
+    // that had no size).
     pictureBox computeFrame(const pictureBox& current) const;
 
     // The pages needed across and down to print the whole paper, each page

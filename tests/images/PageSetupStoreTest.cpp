@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "common/ByteBuilder.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/StreamTestSupport.h"
 #include "document/baseIOStream.h"
@@ -278,4 +280,35 @@ TEST(DefaultSheetSetup, PlansAndLayoutsStartOnTheSheetAndScaleOfTheirUnits)
         EXPECT_DOUBLE_EQ(setup.getPrintableArea().width(), 35.75);
         EXPECT_DOUBLE_EQ(setup.getPhysicalPage().left, -0.125);
     }
+}
+
+// The sheet's frame on the plan: the paper's size at the drawing scale; a
+// frame already shown keeps its middle when the paper changes, so that a
+// sheet placed over the house stays over it; a frame without a size yet
+// starts at its corner.
+TEST(SheetFrame, ANewPaperKeepsTheMiddleOfTheFrameAndANewFrameItsCorner)
+{
+    UnitSystemGuard units(false);
+    sheetSetup letter;
+    letter.setPaperWidth(8.5);
+    letter.setPaperHeight(11.0);
+    letter.setDrawingScale(1.0 / 48.0);
+    pictureBox none;
+    none.corner = Location2(10.0, 20.0);
+    const pictureBox first = letter.computeFrame(none);
+    EXPECT_DOUBLE_EQ(first.width, 408.0);
+    EXPECT_DOUBLE_EQ(first.height, 528.0);
+    EXPECT_DOUBLE_EQ(first.corner.x, 10.0);
+    EXPECT_DOUBLE_EQ(first.corner.y, 20.0);
+
+    sheetSetup tabloid = letter;
+    tabloid.setPaperWidth(11.0);
+    tabloid.setPaperHeight(17.0);
+    tabloid.setLandscape(true);
+    const pictureBox second = tabloid.computeFrame(first);
+    EXPECT_DOUBLE_EQ(second.width, 816.0);
+    EXPECT_DOUBLE_EQ(second.height, 528.0);
+    EXPECT_DOUBLE_EQ(second.corner.x + second.width / 2.0, 10.0 + 204.0);
+    EXPECT_DOUBLE_EQ(second.corner.y + second.height / 2.0, 20.0 + 264.0);
+    EXPECT_EQ(second.orientation, first.orientation);
 }
