@@ -412,8 +412,8 @@ void PrefMgr::applyDefault(int number)
             object = std::make_unique<PrefValueObject<PolygonInfo>>(PolygonInfo(PolygonInfo::kDeck));
             break;
         case PrefStream::sheet:
-            // Built again once the unit system is loaded: a metric user's
-            // plans start on a metric sheet at a metric scale.
+            // Built after the unit system is loaded: a metric user's plans
+            // start on a metric sheet at a metric scale.
             object = std::make_unique<PrefValueObject<sheetSetupPreference>>(
                 sheetSetupPreference{makeDefaultSheetSetup(number == kPrefLayoutSheetSetup, getFlag(kPrefMetric))});
             break;
@@ -672,12 +672,7 @@ void PrefMgr::loadOne(int number)
         mTexts[slot] = std::move(text);
         return;
     }
-    case PrefForm::streamed:
-        if (row.stream == PrefStream::sheet) {
-            applyDefault(number);
-        }
-        readStreamed(number);
-        return;
+    case PrefForm::streamed: readStreamed(number); return;
     }
 }
 
