@@ -13,6 +13,7 @@
 
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
+#include "images/sheetSetup.h"
 #include "app/MdiNativeFrame.h"
 #include "app/MenuMgr.h"
 #include "shell/StatusText.h"
@@ -206,6 +207,28 @@ void CadWindow::onCreate()
     }
     mFitPending = true;
     getClientSize(mFitWidth, mFitHeight);
+}
+
+void CadWindow::initPageSetup()
+{
+    TovelView* view = getViewPtr();
+    basePlan* sheet = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    if (sheet == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "bplan != NULL");
+        return;
+    }
+    sheetSetup* setup = sheet->findSheetSetup();
+    if (setup == nullptr || setup->isGood()) {
+        return;
+    }
+    const int preference = sheet->isLayoutDocument() ? kPrefLayoutSheetSetup : kPrefPlanSheetSetup;
+    const sheetSetupPreference* defaults = getPrefMgr().getObjectValue<sheetSetupPreference>(preference);
+    *setup = defaults != nullptr ? defaults->value
+                                 : makeDefaultSheetSetup(preference == kPrefLayoutSheetSetup, gUseMetric != 0);
+    if (sheet->getSheetPicture() != nullptr) {
+        sheet->fitPictureFrame(*setup);
+        invalidate();
+    }
 }
 
 void CadWindow::onSize(int32_t width, int32_t height)

@@ -33,6 +33,8 @@ public:
     bool isPlanWindow() const override { return true; }
     bool requestClose() override { return closeWindow(); }
     void closeNow() override;
+    // A plan without paper takes the sheet set-up new plans start from.
+    void initPageSetup() override;
     void showViewFacts() override;
 
     // --- The child window's operations ------------------------------------------------

@@ -340,7 +340,6 @@ bool registerFileAssociation(const std::string& extension, const std::string& pr
     replaceAll(package, "@PATTERN@", escapeXml("*" + lower(extension)));
     replaceAll(entry, "@MIMETYPE@", mimeType);
     replaceAll(entry, "@COMMENT@", comment);
-    replaceAll(entry, "@ICON@", escapeDesktopValue(iconPath));
     replaceAll(entry, "@EXEC@", escapeDesktopValue(makeOpenCommand(programPath)));
 
     const std::string dataHome = getXdgDataHome();
@@ -356,6 +355,10 @@ bool registerFileAssociation(const std::string& extension, const std::string& pr
         (!createDirectories(themeFolder) || !replaceFileAtomically(themeFolder + iconName + ".png", picture))) {
         return false;
     }
+    // The entry names the icon by its name in the theme, where desktops look
+    // for it, not by a path into the program's own folder, which moves with
+    // the program (a build tree, an installation).
+    replaceAll(entry, "@ICON@", escapeDesktopValue(picture.empty() ? iconPath : iconName));
     const bool written = replaceFileAtomically(packagePath(progId), package) &&
                          replaceFileAtomically(dataHome + "applications/" + desktopId(progId), entry) &&
                          replaceFileAtomically(mimeAppsPath(), withDefaultApplication(readWholeFile(mimeAppsPath()),

@@ -27,6 +27,7 @@
 #include "document/cadPlan.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
+#include "materials/matWindow.h"
 #include "shell/ToolbarMgr.h"
 #include "view3d/camera.h"
 #include "error/MessageKind.h"
@@ -268,9 +269,11 @@ void TovelView::updateWindowTitle()
     if (mMdiWindow == nullptr || mDocument == nullptr) {
         return;
     }
-    const std::string title = makeWindowTitle();
-    if (wxMDIChildFrame* frame = mMdiWindow->getNativeFrame()) {
-        frame->SetTitle(wxString::FromUTF8(title));
+    if (auto* list = dynamic_cast<matWindow*>(mMdiWindow)) {
+        // A materials list names the plan's file and its own list.
+        list->setTitle();
+    } else if (wxMDIChildFrame* frame = mMdiWindow->getNativeFrame()) {
+        frame->SetTitle(wxString::FromUTF8(makeWindowTitle()));
     }
     if (gFrameWindow != nullptr) {
         gFrameWindow->showActiveChildTitle();

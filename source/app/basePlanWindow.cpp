@@ -1,4 +1,5 @@
 #include "app/basePlanWindow.h"
+#include "shell/AppServices.h"
 #include "dialogs/planColorsDlg.h"
 #include "app/DisplayOptionsCommand.h"
 
@@ -1511,6 +1512,14 @@ void basePlanWindow::onActivate(bool active)
     if (active && mEditInfo != nullptr && mEditInfo->getActiveEdit() == nullptr && getViewPtr() != nullptr &&
         getViewPtr()->getBasePlanPtr() != nullptr && mEditInfo->getMode() >= 0) {
         mEditInfo->restoreMode(*this, false);
+    }
+    // The frame's status bar is shared by every window: the plan coming to
+    // the front shows its own mode's prompt, not what another window said
+    // last (a 3D view's count of the surfaces it drew).
+    if (active && mEditInfo != nullptr && mEditInfo->getActiveEdit() == nullptr) {
+        std::string prompt;
+        setMainStatusText(mEditInfo->getMode() > 0 && loadCommandPrompt(mEditInfo->getMode(), prompt) ? prompt
+                                                                                                   : std::string());
     }
 }
 

@@ -823,11 +823,20 @@ bool frameWindow::routeCommand(wxCommandEvent& event)
 {
     const int32_t id = static_cast<int16_t>(event.GetId());
     noteUserInput();
+    // What a command reported shows when the outermost command is done,
+    // not at the next one (after start-up, whose messages wait for its end).
     struct RoutedScope {
         const wxEvent*& slot;
         const wxEvent* was;
-        ~RoutedScope() { slot = was; }
-    } scope{mRoutedEvent, mRoutedEvent};
+        bool startingUp;
+        ~RoutedScope()
+        {
+            slot = was;
+            if (was == nullptr && !startingUp) {
+                getMessagingSystem().flushDeferredMessages();
+            }
+        }
+    } scope{mRoutedEvent, mRoutedEvent, mStartingUp};
     mRoutedEvent = &event;
     if (id == kCommandAbout) {
         runAboutDialog();

@@ -119,6 +119,8 @@ void aboutDlg::buildPage(int page, wxWindow* pageWindow)
         }
         if (auto* cancel = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL))) {
             cancel->SetLabel("OK");
+            // Enter presses the one button shown, as Escape does.
+            cancel->SetDefault();
         }
         wxStaticText* version = addCentredText(pageWindow, column, kVersionItem, makeAppName(true));
         version->SetFont(version->GetFont().Bold());

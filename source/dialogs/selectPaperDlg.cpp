@@ -25,6 +25,8 @@
 #include "foundation/Units.h"
 #include "images/PaperSizeTable.h"
 #include "images/SheetLayout.h"
+#include "images/sheetSetup.h"
+#include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 
@@ -126,6 +128,9 @@ std::string paperName(const sheetSetup& setup)
     const int index = sizeIndexOf(setup);
     if (index >= 0) {
         return getSheetSizeList()[static_cast<size_t>(index)].name;
+    }
+    if (!setup.getPaperName().empty()) {
+        return setup.getPaperName();
     }
     char text[64];
     std::snprintf(text, sizeof text, "%g x %g%s", setup.getPaperWidth(), setup.getPaperHeight(),
@@ -341,7 +346,11 @@ void selectPaperDlg::initDialog(long)
         const int index = sizeIndexOf(mSetup);
         if (index >= 0) {
             sizes->SetSelection(index);
-        } else if (!mSetup.isGood() && !getSheetSizeList().empty()) {
+        } else if (mSetup.isGood()) {
+            // A paper the list does not hold (the metric sheet a new plan
+            // starts on) is offered last, chosen, so that it is kept.
+            sizes->SetSelection(sizes->Append(wxString::FromUTF8(paperName(mSetup))));
+        } else if (!getSheetSizeList().empty()) {
             // A sheet without paper starts on the first size.
             sizes->SetSelection(0);
         }
@@ -431,6 +440,11 @@ bool runPageSetup(TovelView* view, coreWindow* owner)
     }
     *setup = dialog.getSheetSetup();
     *printer = dialog.getPrinterSetup();
+    // New plans (or layouts) start from the set-up chosen last.
+    const int preference = sheet->isLayoutDocument() ? kPrefLayoutSheetSetup : kPrefPlanSheetSetup;
+    if (sheetSetupPreference* defaults = getPrefMgr().getObjectValue<sheetSetupPreference>(preference)) {
+        defaults->value = *setup;
+    }
     sheet->fitPictureFrame(*setup);
     if (Document* document = view->getDocument()) {
         document->countChange();

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 #include <numbers>
 #include <sstream>
@@ -32,6 +33,10 @@ namespace {
 constexpr int kPropertyControlNoChangeTextId = 8068;    // "No Change"
 constexpr int kPropertyControlDefaultMarkTextId = 8048; // " (D)"
 constexpr int kPropertyControlUnreadableEntry = 272032147;
+// A typed number outside the field's range, with the range in the field's
+// own notation; the second form for a field without an upper bound.
+constexpr int kPropertyControlOutsideRange = 272032330;
+constexpr int kPropertyControlBelowMinimum = 272032331;
 constexpr long long kUnsupportedKind = 314002937;
 constexpr long long kItemsBeforeValues = 314007721;
 // The source named by the reports of the kindsInPropertyControl.
@@ -325,6 +330,7 @@ void PropertyControlBase<T>::writeText(const std::string& text)
     mUpdating = true;
     setText(text);
     mUpdating = updating;
+    mWrittenText = text;
 }
 
 template <typename T>
@@ -498,7 +504,44 @@ void PropertyControlBase<T>::validate()
                 }
             }
         }
+        reportTypedOutsideRange();
         clampAndRedisplay();
+    }
+}
+
+template <typename T>
+void PropertyControlBase<T>::reportTypedOutsideRange()
+{
+    if constexpr (kIsClamped<T>) {
+        // Only what the user typed: a value the program put into the field
+        // is brought into the range without a word.
+        if (!mReportInvalid || !(mValue < mMinimum || mMaximum < mValue) || getText() == mWrittenText) {
+            return;
+        }
+        const std::string typed = getText();
+        const std::string low = shownText(mMinimum);
+        if (mMaximum == std::numeric_limits<T>::max()) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kPropertyControlBelowMinimum, nullptr,
+                                        {}, {typed, low});
+        } else {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kPropertyControlOutsideRange, nullptr,
+                                        {}, {typed, low, shownText(mMaximum)});
+        }
+    }
+}
+
+template <typename T>
+std::string PropertyControlBase<T>::shownText(const T& value) const
+{
+    // The same text as display writes for the value.
+    if constexpr (std::is_same_v<T, unsigned short>) {
+        return std::to_string(static_cast<int>(value));
+    } else if constexpr (std::is_same_v<T, double>) {
+        return realText(value, mKind, mPrecision, getNorthAngle());
+    } else if constexpr (kIsInteger<T>) {
+        return integerText(static_cast<long long>(value), mKind, false);
+    } else {
+        return {};
     }
 }
 

@@ -106,6 +106,10 @@ protected:
     // Writes a text with change notifications ignored meanwhile.
     void writeText(const std::string& text);
     void clampValue();
+    // A typed value outside the range is reported with the range.
+    void reportTypedOutsideRange();
+    // The text the field shows for a value.
+    std::string shownText(const T& value) const;
 
     int mPrecision = 6;
     T mValue{};
@@ -118,6 +122,8 @@ protected:
     bool mInvalid = false;
     bool mReportInvalid = true;
     int mKind;
+    // The text the program last wrote into the field: anything else was typed.
+    std::string mWrittenText;
 };
 
 class modalDialog;

@@ -135,7 +135,15 @@ bool savePlanCommand(TovelView* view, int commandId)
     if (!saved) {
         document.setFileName(name);
     }
-    // The window's title names the file it now shows.
+    // Every window of the plan (its floors, 3D views, materials lists) names
+    // the file it now shows; the saving window last, so that the frame's
+    // title is its own.
+    for (int i = 0; i < kMaxViews; ++i) {
+        TovelView* other = getViewSlot(i);
+        if (other != nullptr && other != view && other->getDocument() == &document && other->getMdiWindow() != nullptr) {
+            other->updateWindowTitle();
+        }
+    }
     if (view->getMdiWindow() != nullptr) {
         view->updateWindowTitle();
     }

@@ -13,6 +13,7 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
+#include "images/sheetSetup.h"
 
 namespace {
 
@@ -145,6 +146,32 @@ std::vector<sheetSize> getBuiltInSheetSizes()
         }
     }
     return sizes;
+}
+
+sheetSize getDefaultSheetSize(bool metric)
+{
+    struct standardSheet {
+        double width;
+        double height;
+        sheetSize imperial;
+        sheetSize iso;
+    };
+    const sheetSize a4{210, 297, true, "ISO A4  (210 mm x 297 mm)"};
+    const standardSheet standard[] = {
+        {24, 36, {24, 36, false, "ARCH D  (24\" x 36\")"}, {594, 841, true, "ISO A1  (594 mm x 841 mm)"}},
+        {18, 24, {18, 24, false, "ARCH C  (18\" x 24\")"}, {420, 594, true, "ISO A2  (420 mm x 594 mm)"}},
+        {12, 18, {12, 18, false, "ARCH B  (12\" x 18\")"}, {297, 420, true, "ISO A3  (297 mm x 420 mm)"}},
+        {9, 12, {9, 12, false, "ARCH A  (9\" x 12\")"}, a4},
+    };
+    double maxWidth = kMaxPaperWidth;
+    double maxHeight = kMaxPaperHeight;
+    getMaxPaperSize(maxWidth, maxHeight);
+    for (const standardSheet& sheet : standard) {
+        if (sheet.width <= maxWidth && sheet.height <= maxHeight) {
+            return metric ? sheet.iso : sheet.imperial;
+        }
+    }
+    return metric ? a4 : sheetSize{8.5, 11, false, "Letter  (8\xC2\xBD\" x 11\")"};
 }
 
 void readSheetSizes(const std::string& path)

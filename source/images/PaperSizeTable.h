@@ -18,6 +18,9 @@ struct sheetSize {
 std::vector<sheetSize>& getSheetSizeList();
 // The built-in list (used when the file does not open).
 std::vector<sheetSize> getBuiltInSheetSizes();
+// The sheet new plans and layouts start on: the largest standard sheet that
+// fits the largest paper printed on, an ISO sheet in millimetres when metric.
+sheetSize getDefaultSheetSize(bool metric);
 
 // Fills the list from the file, or with the built-in list when it does not
 // open. A file of no sizes gives an empty list; of a damaged file the whole

@@ -10,6 +10,8 @@
 class TovelView;
 class wxImage;
 class printContext;
+class sheetSetup;
+class wxPrintData;
 class wxPrintDialogData;
 class wxPrintout;
 class wxWindow;
@@ -20,6 +22,12 @@ struct printOptions;
 // when it is shown or previewed; one copy. scale is the sheet's drawing scale
 // (1/48 without a sheet set-up, 1/100 in a metric plan).
 printOptions makePrintOptions(const TovelView& view);
+
+// The printer's paper and orientation become the sheet's: a plan set up
+// for A3 on its side prints on A3 on its side. A sheet of a standard size
+// names its paper, any other size is given in millimetres; a sheet without
+// paper leaves the printer's as it is.
+void takeSheetPaper(wxPrintData& data, const sheetSetup& setup);
 
 // One spooled document: begin names it and opens it on the context (its
 // status then 1); end closes it. Nothing starts on a context that is not OK.

@@ -10,6 +10,7 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "images/PaperSizeTable.h"
 
 namespace {
 
@@ -169,6 +170,12 @@ baseIOStream& sheetSetup::read(baseIOStream& stream)
 
 baseIOStream& sheetSetup::write(baseIOStream& stream)
 {
+    writeValues(stream);
+    return stream;
+}
+
+void sheetSetup::writeValues(baseIOStream& stream) const
+{
     writeRect(stream, mPhysicalPage);
     writeRect(stream, mPrintableArea);
     stream.writeDouble(mPaperWidth);
@@ -180,7 +187,33 @@ baseIOStream& sheetSetup::write(baseIOStream& stream)
     }
     mDrawingScale.write(stream);
     mLineWeights.write(stream);
-    return stream;
+}
+
+sheetSetup makeDefaultSheetSetup(bool layout, bool metric)
+{
+    sheetSetup setup;
+    setup.setPhysicalPage({-0.125, -0.125, 35.875, 23.875});
+    setup.setPrintableArea({0.0, 0.0, 35.75, 23.75});
+    const sheetSize paper = getDefaultSheetSize(metric);
+    setup.setPaperWidth(paper.width);
+    setup.setPaperHeight(paper.height);
+    setup.setPaperMetric(paper.metric);
+    setup.setPaperName(paper.name);
+    setup.setLandscape(true);
+    setup.setPrinterLandscape(true);
+    setup.setShowsSheet(layout);
+    setup.setShowsPageDivisions(true);
+    const unitConv& units = builtInUnits();
+    if (metric) {
+        const std::string& metre = units.getUnitName(kUnitMetre);
+        setup.setScale(drawingScale(1.0, metre, layout ? 1.0 : 50.0, metre));
+    } else if (layout) {
+        const std::string& inch = units.getUnitName(kUnitInch);
+        setup.setScale(drawingScale(1.0, inch, 1.0, inch));
+    } else {
+        setup.setScale(drawingScale(0.25, units.getUnitName(kUnitInch), 1.0, units.getUnitName(kUnitFoot)));
+    }
+    return setup;
 }
 
 void sheetSetup::setDrawingScale(double scale)
@@ -195,6 +228,12 @@ pictureBox sheetSetup::computeFrame(const pictureBox& current) const
     const double factor = getDrawingScale();
     frame.width = getPaperWidthInches() * gUnitsPerInch / factor;
     frame.height = getPaperHeightInches() * gUnitsPerInch / factor;
+    // A frame the plan already shows keeps its middle when the paper or the
+    // scale changes; a new one starts at the corner it is given.
+    if (current.width != 0.0 || current.height != 0.0) {
+        frame.corner = Location2(current.corner.x + (current.width - frame.width) / 2.0,
+                                 current.corner.y + (current.height - frame.height) / 2.0);
+    }
     return frame;
 }
 

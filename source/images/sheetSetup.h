@@ -109,6 +109,7 @@ public:
     // was. The writer writes every part.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    void writeValues(baseIOStream& stream) const;
 
     // A sheet is usable once it has a paper width.
     bool isGood() const { return mPaperWidth > 0.0; }
@@ -160,8 +161,9 @@ public:
     void setLineWeights(const lineWeightScale& weights) { mLineWeights = weights; }
 
     // The frame of a picture that shows this sheet, from the frame it has:
-    // same corner and orientation, the paper's size at the drawing scale
-    // (in plan units).
+    // same orientation, the paper's size at the drawing scale (in plan
+    // units), and the same middle as the frame it had (the same corner when
+    // that had no size).
     pictureBox computeFrame(const pictureBox& current) const;
 
     // The pages needed across and down to print the whole paper, each page
@@ -185,6 +187,20 @@ private:
     InchRect mPhysicalPage;
     drawingScale mDrawingScale;
     lineWeightScale mLineWeights;
+};
+
+// The sheet set-up new plans (or layouts) start from: the default sheet lying
+// on its side, a printer page of 36 by 24 inches, the sheet hidden on plans
+// and shown on layouts, and a quarter inch to the foot on plans and full size
+// on layouts; with metric units the ISO sheet at 1 to 50 on plans and 1 to 1
+// on layouts, in metres.
+sheetSetup makeDefaultSheetSetup(bool layout, bool metric);
+
+// A sheet set-up kept as a preference.
+struct sheetSetupPreference {
+    sheetSetup value;
+    void read(baseIOStream& stream) { value.read(stream); }
+    void write(baseIOStream& stream) const { value.writeValues(stream); }
 };
 
 // The pages a length of total inches takes on pages whose printable length

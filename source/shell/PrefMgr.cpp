@@ -25,6 +25,7 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
 #include "host/DesktopFacts.h"
+#include "images/sheetSetup.h"
 #include "host/SettingsStore.h"
 #include "host/VirtualScreen.h"
 
@@ -404,6 +405,12 @@ void PrefMgr::applyDefault(int number)
             break;
         case PrefStream::polygonDeck:
             object = std::make_unique<PrefValueObject<PolygonInfo>>(PolygonInfo(PolygonInfo::kDeck));
+            break;
+        case PrefStream::sheet:
+            // Built after the unit system is loaded: a metric user's plans
+            // start on a metric sheet at a metric scale.
+            object = std::make_unique<PrefValueObject<sheetSetupPreference>>(
+                sheetSetupPreference{makeDefaultSheetSetup(number == kPrefLayoutSheetSetup, getFlag(kPrefMetric))});
             break;
         case PrefStream::stored:
         case PrefStream::none: mRecords[slot].clear(); break;

@@ -75,6 +75,8 @@ constexpr int kPrefLibraryWindowDocking = 139;
 constexpr int kPrefUndoDelay = 142;
 constexpr int kPrefBackupFrequency = 143;
 constexpr int kPrefUserSettingsFolder = 146;
+constexpr int kPrefPlanSheetSetup = 148;
+constexpr int kPrefLayoutSheetSetup = 150;
 constexpr int kPrefLegacyPurgeUnusedLayers = 158;
 constexpr int kPrefLegacyPrependLayerNumbers = 159;
 constexpr int kPrefLegacyResetLayerNames = 160;
@@ -122,7 +124,7 @@ enum class PrefForm : uint8_t {
 
 // The class of a streamed preference. Kinds without a class of their own
 // here keep the bytes they were stored with and write them back unchanged.
-enum class PrefStream : uint8_t { none, colour, barLayout, time, exportOptions, copyIntervals, polygonDeck, stored };
+enum class PrefStream : uint8_t { none, colour, barLayout, time, exportOptions, copyIntervals, polygonDeck, sheet, stored };
 
 struct PrefRow {
     int number;

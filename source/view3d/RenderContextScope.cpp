@@ -47,9 +47,15 @@ void FloatExceptionGuard::restore() const
 
 // --- Current-context scope ---------------------------------------------------------------------
 
-ScopedGLContext::ScopedGLContext(const std::function<bool()>& makeCurrent)
+ScopedGLContext::ScopedGLContext(const std::function<bool()>& makeCurrent) : ScopedGLContext(makeCurrent, {}) {}
+
+ScopedGLContext::ScopedGLContext(const std::function<bool()>& makeCurrent, const std::function<bool()>& shown)
 {
     try {
+        if (shown && !shown()) {
+            mWaiting = true;
+            return;
+        }
         mCurrent = makeCurrent && makeCurrent();
         if (!mCurrent) {
             scopeCheckFailed(185, "result");

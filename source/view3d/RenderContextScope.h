@@ -24,20 +24,30 @@ private:
 };
 
 // One operation with a window's context current. Made current through the
-// function given (false: the operation goes on, its calls go nowhere); at its
-// end the first pending OpenGL error is reported once, the context let go and
-// the floating-point mask restored. Scopes are not nested on one thread.
+// function given (false: the operation goes on, its calls go nowhere, and the
+// failure is a failed check); at its end the first pending OpenGL error is
+// reported once, the context let go and the floating-point mask restored.
+// Scopes are not nested on one thread.
+//
+// A window that is not on the screen (a tab behind another, a frame not yet
+// shown) has no surface to make current: given the test of that, such a
+// scope is simply not current, nothing is reported, and the window's work
+// waits for the paint that comes when it shows.
 class ScopedGLContext {
 public:
     explicit ScopedGLContext(const std::function<bool()>& makeCurrent);
+    ScopedGLContext(const std::function<bool()>& makeCurrent, const std::function<bool()>& shown);
     ~ScopedGLContext();
     ScopedGLContext(const ScopedGLContext&) = delete;
     ScopedGLContext& operator=(const ScopedGLContext&) = delete;
     bool isCurrent() const { return mCurrent; }
+    // Not current because the window was not on the screen.
+    bool isWaitingForShow() const { return mWaiting; }
 
 private:
     FloatExceptionGuard mGuard;
     bool mCurrent = false;
+    bool mWaiting = false;
 };
 
 // One vertex as the renderer sends it: position in OpenGL axes, texture

@@ -97,20 +97,20 @@ TEST_F(FileTypes, RegistrationWritesATypeAnEntryAndTheDefaultOfEachExtension)
         EXPECT_NE(entry.find("MimeType=" + type + ";"), std::string::npos) << id;
         EXPECT_NE(apps.find(type + "=" + id + ".desktop;"), std::string::npos) << id;
         EXPECT_TRUE(fs::exists(mRoot / "data/mime/packages" / (std::string(id) + ".xml"))) << id;
-        // The entry's icon is a picture of the program, and the icon the MIME
-        // type names is the same picture in the user's icon theme.
+        // The entry's icon and the icon the MIME type names are one picture
+        // of the program in the user's icon theme, named as the theme holds
+        // it: no path into the program's folder.
         const size_t iconAt = entry.find("\nIcon=");
         ASSERT_NE(iconAt, std::string::npos) << id;
-        const std::string iconPath = entry.substr(iconAt + 6, entry.find('\n', iconAt + 1) - iconAt - 6);
-        wxImage picture;
-        EXPECT_TRUE(picture.LoadFile(wxString::FromUTF8(iconPath), wxBITMAP_TYPE_PNG)) << iconPath;
-        EXPECT_EQ(picture.GetWidth(), 32) << iconPath;
+        const std::string iconName = entry.substr(iconAt + 6, entry.find('\n', iconAt + 1) - iconAt - 6);
+        EXPECT_EQ(iconName.find('/'), std::string::npos) << iconName;
         const std::string package = readFile(mRoot / "data/mime/packages" / (std::string(id) + ".xml"));
-        const size_t nameAt = package.find("<icon name=\"");
-        ASSERT_NE(nameAt, std::string::npos) << id;
-        const std::string iconName = package.substr(nameAt + 12, package.find('"', nameAt + 12) - nameAt - 12);
-        EXPECT_EQ(readFile(mRoot / "data/icons/hicolor/32x32/mimetypes" / (iconName + ".png")), readFile(iconPath))
-            << id;
+        EXPECT_NE(package.find("<icon name=\"" + iconName + "\""), std::string::npos) << id;
+        const fs::path themed = mRoot / "data/icons/hicolor/32x32/mimetypes" / (iconName + ".png");
+        ASSERT_TRUE(fs::is_regular_file(themed)) << themed;
+        wxImage picture;
+        EXPECT_TRUE(picture.LoadFile(wxString::FromUTF8(themed.string()), wxBITMAP_TYPE_PNG)) << themed;
+        EXPECT_EQ(picture.GetWidth(), 32) << themed;
     }
     // Each type has its own picture.
     EXPECT_NE(readFile(mRoot / "data/icons/hicolor/32x32/mimetypes/olvaro-tovel.plan.9.0.png"),

@@ -1049,6 +1049,10 @@ TEST_F(PlanCommands, PrintAsksForPaperFirstAndPrintsThePlanAtItsScaleOnlyWhenCon
     auto document = makeDocumentWithSettings();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
+    // As a plan read from a file without paper (a new plan's window gives it
+    // the preferences' sheet).
+    document->getFloorPlan(1)->getSheetSetup() = sheetSetup();
+    document->getFloorPlan(1)->getPicture().setBox(std::nullopt);
     TovelView& view = *window->getViewPtr();
     // Zoomed in until the window shows less than a sheet holds at a quarter
     // inch to the foot (8 by 10 printable inches: 384 by 480 plan inches).

@@ -101,6 +101,7 @@ inline void repaint(mdiWindow& window, int milliseconds = 150)
 inline sheetSetup& layOutWideSheet(plan& floor)
 {
     sheetSetup& setup = floor.getSheetSetup();
+    setup = sheetSetup();
     setup.setPaperWidth(20.0);
     setup.setPaperHeight(10.0);
     setup.setDrawingScale(1.0);

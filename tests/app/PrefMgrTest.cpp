@@ -23,6 +23,7 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
 #include "host/SettingsStore.h"
+#include "images/sheetSetup.h"
 #include "view3d/RenderContextScope.h"
 #include "PrefTestSupport.h"
 
@@ -80,7 +81,9 @@ TEST_F(Preferences, FreshStoreAnswersTheDefaults)
     EXPECT_EQ(prefs.getText(55), getSystemTempFolder());
     EXPECT_EQ(prefs.getText(130), getSystemTempFolder());
     EXPECT_EQ(prefs.getText(22), "mmaster.mat");
-    EXPECT_EQ(prefs.getInt(19), 0x061A0008);
+    // A fresh materials list shows every category, the walls' framing,
+    // board and trim among them.
+    EXPECT_EQ(prefs.getInt(19), -1);
     EXPECT_EQ(prefs.getInt(kPrefLibraryBrowserAttributes), 0x4004 | 0x8000);
     EXPECT_TRUE(prefs.getFlag(kPrefAlwaysDisplayImagesInColor));
     EXPECT_FALSE(prefs.getFlag(kPrefColorOffIsGrayscale));
@@ -147,7 +150,7 @@ TEST_F(Preferences, SaveWritesEveryValueInItsStoredForm)
             expected.insert(row.name);
         }
     }
-    EXPECT_EQ(expected.size(), 232u - 2u - 11u);
+    EXPECT_EQ(expected.size(), 232u - 2u - 9u);
     // The recent-file slots of the default count, empty.
     for (int slot = 0; slot < 8; ++slot) {
         expected.insert("Recent Files " + std::to_string(slot));
@@ -435,3 +438,38 @@ TEST_P(StoredPreference, LoadsSoundlyAndSavesBack)
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredPreference, ::testing::ValuesIn(kStoredCases),
                          [](const ::testing::TestParamInfo<StoredCase>& info) { return info.param.name; });
+
+// New plans and layouts start from the sheet set-ups of the preferences; on a
+// fresh store they follow the unit system that was loaded before them, and a
+// set-up chosen in Page Setup is kept across a save and a load.
+TEST_F(Preferences, TheDefaultSheetSetUpsFollowTheUnitSystemAndAStoredOneIsKept)
+{
+    PrefMgr& prefs = getPrefMgr();
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        storeBinary("Metric", int32Bytes(metric ? 1 : 0));
+        prefs.loadAll();
+        const sheetSetupPreference* plan = prefs.getObjectValue<sheetSetupPreference>(kPrefPlanSheetSetup);
+        const sheetSetupPreference* layout = prefs.getObjectValue<sheetSetupPreference>(kPrefLayoutSheetSetup);
+        ASSERT_NE(plan, nullptr);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(plan->value.getPaperName(), metric ? "ISO A3  (297 mm x 420 mm)" : "ARCH B  (12\" x 18\")");
+        EXPECT_DOUBLE_EQ(plan->value.getDrawingScale(), metric ? 1.0 / 50.0 : 1.0 / 48.0);
+        EXPECT_FALSE(plan->value.showsSheet());
+        EXPECT_EQ(layout->value.isPaperMetric(), metric);
+        EXPECT_DOUBLE_EQ(layout->value.getDrawingScale(), 1.0);
+        EXPECT_TRUE(layout->value.showsSheet());
+    }
+
+    sheetSetupPreference* plan = prefs.getObjectValue<sheetSetupPreference>(kPrefPlanSheetSetup);
+    ASSERT_NE(plan, nullptr);
+    plan->value.setPaperName("Letter");
+    plan->value.setScale(drawingScale(1.0, "mm", 100.0, "mm"));
+    prefs.saveAll();
+    storeBinary("Metric", int32Bytes(1));
+    prefs.loadAll();
+    plan = prefs.getObjectValue<sheetSetupPreference>(kPrefPlanSheetSetup);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->value.getPaperName(), "Letter");
+    EXPECT_DOUBLE_EQ(plan->value.getDrawingScale(), 1.0 / 100.0);
+}

@@ -64,6 +64,10 @@ protected:
         getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(255, 255, 255));
         mDocument = makeDocumentWithSettings();
         mWindow = createFloorPlanWindow(mDocument->getFloorPlan(1), mDocument, "Plan");
+        // As a plan read from a file without paper: the window gave the new
+        // plan the preferences' sheet, the tests lay out their own.
+        mDocument->getFloorPlan(1)->getSheetSetup() = sheetSetup();
+        mDocument->getFloorPlan(1)->getPicture().setBox(std::nullopt);
         pumpEventsUntil([] { return false; }, 150);
         // A zoom of the user's own ends the fitting of the plan to the
         // window's first sizes.

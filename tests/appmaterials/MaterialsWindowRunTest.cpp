@@ -42,6 +42,7 @@
 #include "materials/matRecord.h"
 #include "materials/matSheet.h"
 #include "materials/ui/matWindow.h"
+#include "shell/PrefMgr.h"
 
 using testing_support::pumpEventsUntil;
 
@@ -212,6 +213,10 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
         [&] {
             pumpEventsUntil([] { return !getChildWindows().empty(); }, 10000);
             ASSERT_FALSE(getChildWindows().empty());
+            // The list shows some categories only (foundation, fixtures,
+            // furniture, electrical, decks and walks, landscaping), as a user
+            // can choose: the cabinets are left out of the sheet.
+            getPrefMgr().setInt(kPrefMaterialCategories, 0x061A0008);
             chooseInMaterialsWindowRun(kMaterialsWindowRunAllFloors);
             pumpEventsUntil([] { return materialsWindowInMaterialsWindowRun() != nullptr; }, 10000);
             matWindow* window = materialsWindowInMaterialsWindowRun();
@@ -429,8 +434,8 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_EQ(seen.sheet[categoryCode(kMaterialsWindowRunFoundation) + "1"], "footing block");
     EXPECT_EQ(seen.sheet[categoryCode(kFixtures) + "1"], "wall sink");
     // Both text exports hold the rows the sheet shows, and also the rows of
-    // the categories the sheet leaves out: the default category mask does
-    // not show the cabinets, whose rows the exports hold, floor by floor:
+    // the categories the sheet leaves out: the category mask chosen above
+    // does not show the cabinets, whose rows the exports hold, floor by floor:
     // each cabinet with the rows of its standard front (the base cabinet's
     // drawer over a door, the wall cabinet's door).
     std::map<std::string, std::string> exported = seen.sheet;

@@ -69,7 +69,9 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
     const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
     int shadowBefore = -1;
     int shadowAfter = -1;
-    bool goodBefore = true;
+    bool goodBefore = false;
+    double widthBefore = 0.0;
+    double heightBefore = 0.0;
     bool goodAfter = false;
     bool landscape = false;
     std::string pageCount;
@@ -101,6 +103,8 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         TovelView& view = *window->getViewPtr();
         plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
         goodBefore = floor.getSheetSetup().isGood();
+        widthBefore = floor.getSheetSetup().getPaperWidthInches();
+        heightBefore = floor.getSheetSetup().getPaperHeightInches();
         shadowBefore = pixelsOfInPageSetupRun(paintedPictureInPageSetupRun(*window), shadow);
         changesBefore = view.getDocument()->getChangeCount();
 
@@ -162,6 +166,9 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         reopenedHeight = read->getSheetSetup().getPaperHeightInches();
         reopenedScale = read->getSheetSetup().getDrawingScale();
         reopenedName = read->getSheetSetup().getPaperName();
+        // The list's name of the paper, or the sheet's own for a paper the
+        // list does not hold (the metric sheet a new plan starts on).
+        chosenName = setup.getPaperName();
         for (const sheetSize& size : getSheetSizeList()) {
             if (size.width == setup.getPaperWidth() && size.height == setup.getPaperHeight()) {
                 chosenName = size.name;
@@ -173,22 +180,25 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
 
     EXPECT_TRUE(run.scriptRan);
     expectCleanRun(run);
-    EXPECT_FALSE(goodBefore) << "a new plan has no paper";
+    EXPECT_TRUE(goodBefore) << "a new plan starts on the sheet of its units";
+    EXPECT_DOUBLE_EQ(widthBefore, (gUseMetric != 0 ? 420.0 / 25.4 : 18.0));
     EXPECT_EQ(pageCount, "1 page per sheet");
     EXPECT_TRUE(goodAfter);
     EXPECT_TRUE(landscape);
-    EXPECT_EQ(paperWidth, 11.0);
-    EXPECT_EQ(paperHeight, 8.5);
+    EXPECT_EQ(paperWidth, widthBefore);
+    EXPECT_EQ(paperHeight, heightBefore);
     EXPECT_EQ(changesAfter, changesBefore + 1);
-    EXPECT_GT(shadowAfter, shadowBefore + 1000) << "the paper's shadow shows";
+    // A plan's sheet set-up starts with its sheet hidden: no paper's shadow
+    // comes onto the plan with the page set-up.
+    EXPECT_EQ(shadowAfter, shadowBefore) << "a plan's sheet stays hidden";
     EXPECT_GT(scaleAfterFit, 0.0);
     EXPECT_NEAR(frameWidthAfterFit, frameScaleWidth, 1e-6 * frameScaleWidth);
     EXPECT_LT(centreOffset, 1e-6 * frameScaleWidth);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(reopened);
     EXPECT_TRUE(reopenedLandscape) << "the page set-up came back with the file";
-    EXPECT_EQ(reopenedWidth, 11.0);
-    EXPECT_EQ(reopenedHeight, 8.5);
+    EXPECT_EQ(reopenedWidth, widthBefore);
+    EXPECT_EQ(reopenedHeight, heightBefore);
     EXPECT_DOUBLE_EQ(reopenedScale, scaleAfterFit);
     EXPECT_FALSE(chosenName.empty());
     EXPECT_EQ(reopenedName, chosenName) << "the paper keeps the name the dialog chose it by";

@@ -241,3 +241,38 @@ TEST_F(PageSetupDialog, ThePreviewMarksWherePrinterPagesMeet)
     // Beyond the paper no line is drawn.
     EXPECT_FALSE(isColour(image, 5, static_cast<int>(std::lround(10.75 * scale)), line));
 }
+
+// A metric plan's sheet (ISO A3 at 1 to 50) is not in the paper list: it is
+// offered last, chosen, and OK keeps it and its scale rather than falling
+// back to Letter at a quarter inch to the foot.
+TEST_F(PageSetupDialog, AMetricSheetNotInTheListIsOfferedChosenAndKept)
+{
+    const sheetSetup setup = makeDefaultSheetSetup(false, true);
+    printerSetupInfo printer;
+    selectPaperDlg dialog(nullptr, mOwner.get(), setup, printer);
+    std::string sizeChosen;
+    std::string nameShown;
+    int lastIndex = -1;
+    int chosenIndex = -2;
+    const int result = runWhenShown<selectPaperDlg>(dialog, [&](selectPaperDlg& shown) {
+        nameShown = itemText(shown, selectPaperDlg::kPaperNameItem);
+        if (auto* sizes = dynamic_cast<wxChoice*>(shown.FindWindow(selectPaperDlg::kPaperSizeItem))) {
+            sizeChosen = sizes->GetStringSelection().utf8_string();
+            lastIndex = static_cast<int>(sizes->GetCount()) - 1;
+            chosenIndex = sizes->GetSelection();
+        }
+        wxUIActionSimulator user;
+        clickOn(user, shown.FindWindow(IDOK));
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(sizeChosen, "ISO A3  (297 mm x 420 mm)");
+    EXPECT_EQ(nameShown, "ISO A3  (297 mm x 420 mm)");
+    EXPECT_EQ(chosenIndex, lastIndex);
+    EXPECT_EQ(lastIndex, static_cast<int>(getSheetSizeList().size()));
+    const sheetSetup& chosen = dialog.getSheetSetup();
+    EXPECT_TRUE(chosen.isPaperMetric());
+    EXPECT_EQ(chosen.getPaperWidth(), 297.0);
+    EXPECT_EQ(chosen.getPaperHeight(), 420.0);
+    EXPECT_TRUE(chosen.isLandscape());
+    EXPECT_DOUBLE_EQ(chosen.getDrawingScale(), 1.0 / 50.0);
+}

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -326,6 +327,76 @@ TEST(PropertyControlValidate, AnUnreadableLengthIsReportedOnceAndKeepsTheValue)
     quiet.type("abc");
     quiet.leave();
     EXPECT_EQ(watch.countCode(kUnreadableEntry), 1);
+}
+
+TEST(PropertyControlValidate, ATypedValueOutsideTheRangeIsReportedWithTheRange)
+{
+    constexpr int kOutsideRange = 272032330;
+    constexpr int kBelowMinimum = 272032331;
+    struct Case {
+        const char* typed;
+        double maximum;
+        double stored;
+        int outside;
+        int below;
+    };
+    const std::vector<Case> cases = {
+        {"-50", 1200.0, 25.0, 1, 0},
+        {"5000", 1200.0, 1200.0, 1, 0},
+        {"300", 1200.0, 300.0, 0, 0},
+        {"25", 1200.0, 25.0, 0, 0},
+        {"-50", std::numeric_limits<double>::max(), 25.0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TextField<double> field(kPlain, 25.0, c.maximum);
+        field.attach();
+        field.setValue(100.0);
+        ReportWatch watch;
+        field.type(c.typed);
+        field.leave();
+        EXPECT_EQ(field.getStoredValue(), c.stored);
+        EXPECT_EQ(watch.countCode(kOutsideRange), c.outside);
+        EXPECT_EQ(watch.countCode(kBelowMinimum), c.below);
+        if (c.outside + c.below > 0) {
+            // The message names what was typed and the range.
+            EXPECT_EQ(watch.count(c.typed), 1);
+            EXPECT_EQ(watch.count("25"), 1);
+            EXPECT_EQ(watch.count("1200"), c.outside);
+        }
+        // Leaving again, with the text the field wrote itself, says nothing.
+        field.leave();
+        EXPECT_EQ(watch.countCode(kOutsideRange) + watch.countCode(kBelowMinimum), c.outside + c.below);
+    }
+
+    // A negative length below a thickness's range, in either unit system.
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "imperial");
+        UnitSystemGuard units(metric);
+        TextField<double> thickness(kLength, 1.0, 48.0);
+        thickness.attach();
+        thickness.setValue(6.0);
+        ReportWatch watch;
+        thickness.type("-50");
+        thickness.leave();
+        EXPECT_EQ(thickness.getStoredValue(), 1.0);
+        EXPECT_EQ(watch.countCode(kOutsideRange), 1);
+    }
+
+    // Integer fields name their range too; a value the program put into
+    // the field comes into the range without a word.
+    TextField<int> count(kPlain, 0, 10);
+    count.attach();
+    ReportWatch watch;
+    count.mergeValue(25);
+    count.leave();
+    EXPECT_EQ(count.getStoredValue(), 10);
+    EXPECT_EQ(watch.countCode(kOutsideRange), 0);
+    count.type("-3");
+    count.leave();
+    EXPECT_EQ(count.getStoredValue(), 0);
+    EXPECT_EQ(watch.countCode(kOutsideRange), 1);
+    EXPECT_EQ(watch.count("0 to 10"), 1);
 }
 
 TEST(PropertyControlValidate, TheDefaultMarkerIsLeftAlone)

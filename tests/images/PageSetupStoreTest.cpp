@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "common/ByteBuilder.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/StreamTestSupport.h"
 #include "document/baseIOStream.h"
@@ -240,4 +242,73 @@ TEST(PrinterSetupStore, BadSizesAreRefusedBeforeAnythingIsTaken)
         EXPECT_EQ(back.getDeviceMode(), std::vector<uint8_t>{42}) << c.what;
         EXPECT_EQ(back.getDeviceNames(), (std::vector<uint8_t>{43, 44})) << c.what;
     }
+}
+
+// The set-ups new plans and layouts start from: a metric user's plan gets
+// the ISO sheet on its side at 1 to 50, not Letter at a quarter inch to the
+// foot; an imperial plan ARCH B at a quarter inch to the foot; a layout shows
+// its sheet and draws full size.
+TEST(DefaultSheetSetup, PlansAndLayoutsStartOnTheSheetAndScaleOfTheirUnits)
+{
+    struct Case {
+        bool layout;
+        bool metric;
+        const char* paper;
+        double widthInches;
+        double heightInches;
+        double factor;
+        bool showsSheet;
+    };
+    const Case cases[] = {
+        {false, true, "ISO A3  (297 mm x 420 mm)", 420.0 / 25.4, 297.0 / 25.4, 1.0 / 50.0, false},
+        {false, false, "ARCH B  (12\" x 18\")", 18.0, 12.0, 1.0 / 48.0, false},
+        {true, true, "ISO A3  (297 mm x 420 mm)", 420.0 / 25.4, 297.0 / 25.4, 1.0, true},
+        {true, false, "ARCH B  (12\" x 18\")", 18.0, 12.0, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout ? "layout " : "plan ") + (c.metric ? "metric" : "imperial"));
+        const sheetSetup setup = makeDefaultSheetSetup(c.layout, c.metric);
+        EXPECT_TRUE(setup.isGood());
+        EXPECT_EQ(setup.getPaperName(), c.paper);
+        EXPECT_EQ(setup.isPaperMetric(), c.metric);
+        EXPECT_TRUE(setup.isLandscape());
+        EXPECT_DOUBLE_EQ(setup.getPaperWidthInches(), c.widthInches);
+        EXPECT_DOUBLE_EQ(setup.getPaperHeightInches(), c.heightInches);
+        EXPECT_DOUBLE_EQ(setup.getDrawingScale(), c.factor);
+        EXPECT_EQ(setup.showsSheet(), c.showsSheet);
+        EXPECT_TRUE(setup.showsPageDivisions());
+        EXPECT_DOUBLE_EQ(setup.getPrintableArea().width(), 35.75);
+        EXPECT_DOUBLE_EQ(setup.getPhysicalPage().left, -0.125);
+    }
+}
+
+// The sheet's frame on the plan: the paper's size at the drawing scale; a
+// frame already shown keeps its middle when the paper changes, so that a
+// sheet placed over the house stays over it; a frame without a size yet
+// starts at its corner.
+TEST(SheetFrame, ANewPaperKeepsTheMiddleOfTheFrameAndANewFrameItsCorner)
+{
+    UnitSystemGuard units(false);
+    sheetSetup letter;
+    letter.setPaperWidth(8.5);
+    letter.setPaperHeight(11.0);
+    letter.setDrawingScale(1.0 / 48.0);
+    pictureBox none;
+    none.corner = Location2(10.0, 20.0);
+    const pictureBox first = letter.computeFrame(none);
+    EXPECT_DOUBLE_EQ(first.width, 408.0);
+    EXPECT_DOUBLE_EQ(first.height, 528.0);
+    EXPECT_DOUBLE_EQ(first.corner.x, 10.0);
+    EXPECT_DOUBLE_EQ(first.corner.y, 20.0);
+
+    sheetSetup tabloid = letter;
+    tabloid.setPaperWidth(11.0);
+    tabloid.setPaperHeight(17.0);
+    tabloid.setLandscape(true);
+    const pictureBox second = tabloid.computeFrame(first);
+    EXPECT_DOUBLE_EQ(second.width, 816.0);
+    EXPECT_DOUBLE_EQ(second.height, 528.0);
+    EXPECT_DOUBLE_EQ(second.corner.x + second.width / 2.0, 10.0 + 204.0);
+    EXPECT_DOUBLE_EQ(second.corner.y + second.height / 2.0, 20.0 + 264.0);
+    EXPECT_EQ(second.orientation, first.orientation);
 }

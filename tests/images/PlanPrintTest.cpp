@@ -12,6 +12,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/paper.h>
 #include <wx/print.h>
 
 #include "cad/Line.h"
@@ -419,4 +420,65 @@ TEST(PlanPrint, LinesKeepTheirWeightOnPaper)
         }
         EXPECT_NEAR(rows, std::max(1.0, c.weight * c.dpi / 300.0), 1.0);
     }
+}
+
+// The printer is given the sheet's paper: Letter chosen in Page Setup is a
+// letter page, not the toolkit's A4; the ISO sheet a metric plan starts on
+// lies on its side; a size the paper list does not know goes over in
+// millimetres; a sheet without paper leaves the printer's paper alone.
+TEST(PlanPrint, ThePrinterTakesTheSheetsPaperAndOrientation)
+{
+    testing_support::ensureGui();
+    struct Case {
+        const char* name;
+        double width;
+        double height;
+        bool metric;
+        bool landscape;
+        wxPaperSize paper;
+        wxPrintOrientation orientation;
+        wxSize millimetres;
+    };
+    const Case cases[] = {
+        {"Letter", 8.5, 11.0, false, false, wxPAPER_LETTER, wxPORTRAIT, wxSize()},
+        {"A3 on its side", 297.0, 420.0, true, true, wxPAPER_A3, wxLANDSCAPE, wxSize()},
+        {"A4", 210.0, 297.0, true, false, wxPAPER_A4, wxPORTRAIT, wxSize()},
+        {"ARCH B on its side", 12.0, 18.0, false, true, wxPAPER_NONE, wxLANDSCAPE, wxSize(305, 457)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheetSetup setup;
+        setup.setPaperWidth(c.width);
+        setup.setPaperHeight(c.height);
+        setup.setPaperMetric(c.metric);
+        setup.setLandscape(c.landscape);
+        wxPrintData data;
+        data.SetPaperId(wxPAPER_A5);
+        takeSheetPaper(data, setup);
+        EXPECT_EQ(data.GetPaperId(), c.paper);
+        EXPECT_EQ(data.GetOrientation(), c.orientation);
+        if (c.paper == wxPAPER_NONE) {
+            EXPECT_EQ(data.GetPaperSize(), c.millimetres);
+        }
+    }
+    wxPrintData untouched;
+    untouched.SetPaperId(wxPAPER_A5);
+    takeSheetPaper(untouched, sheetSetup());
+    EXPECT_EQ(untouched.GetPaperId(), wxPAPER_A5);
+
+    // The print dialog of a plan on A3 offers A3 on its side.
+    PlanFixture f;
+    f.floor->getSheetSetup() = makeDefaultSheetSetup(false, true);
+    wxPaperSize offered = wxPAPER_NONE;
+    wxPrintOrientation orientation = wxPORTRAIT;
+    testing_support::HookGuard<PrintDialogRunner> dialog(setPrintDialogRunner, [&](wxPrintDialogData& data) {
+        offered = data.GetPrintData().GetPaperId();
+        orientation = data.GetPrintData().GetOrientation();
+        return 0;
+    });
+    printOptions options;
+    printPlanDlg printDialog(f.view, nullptr, options);
+    EXPECT_EQ(printDialog.doModal(), 0);
+    EXPECT_EQ(offered, wxPAPER_A3);
+    EXPECT_EQ(orientation, wxLANDSCAPE);
 }

@@ -126,3 +126,14 @@ TEST_F(SheetSizes, AFileThatCannotBeWrittenIsReportedAndAWritableOneIsOnlyChecke
     EXPECT_EQ(readFile(existing), "previous");
     EXPECT_FALSE(fs::exists(mFolder / "new.sheet"));
 }
+
+// New plans start on the largest standard sheet that fits the 12 by 18 inch
+// paper: ARCH B in inches, or ISO A3 in millimetres when the user works in
+// metric units.
+TEST(DefaultSheetSize, IsTheLargestStandardSheetThatFitsInTheUsersUnits)
+{
+    const sheetSize imperial = getDefaultSheetSize(false);
+    EXPECT_EQ(imperial, (sheetSize{12.0, 18.0, false, "ARCH B  (12\" x 18\")"}));
+    const sheetSize metric = getDefaultSheetSize(true);
+    EXPECT_EQ(metric, (sheetSize{297.0, 420.0, true, "ISO A3  (297 mm x 420 mm)"}));
+}

@@ -249,9 +249,12 @@ TEST(CameraRoad, ASavedCameraIsWrittenWithThePlanWhereItStands)
     session.settle();
 
     // One Move Camera Forward, then the plan saved again.
-    // (The camera window's tab keeps the title it opened with.)
-    ASSERT_TRUE(road::clickTab(session, "Full Camera"));
-    ASSERT_NE(session.waitForNameHolding(*frame, "Full Camera]", 10s).find("Full Camera]"), std::string::npos)
+    // (Once the plan is saved, the camera window's tab names the plan's file
+    // and the saved camera.)
+    ASSERT_TRUE(road::clickTab(session, "before: Full Camera - Camera 0"));
+    ASSERT_NE(session.waitForNameHolding(*frame, "before: Full Camera - Camera 0]", 10s)
+                  .find("before: Full Camera - Camera 0]"),
+              std::string::npos)
         << session.windowName(*frame);
     session.moveMouse((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
     session.settle();

@@ -1,7 +1,8 @@
-// File > Print > Print... in the real program: a new plan asks for its
-// paper first, then the program's print choices, then the system's print
-// dialog; printed to a file, the plan's page is a PDF of one sheet holding
-// the page's picture; cancelled in either dialog, nothing is printed.
+// File > Print > Print... in the real program: a new plan has its sheet
+// already (Page Setup shows it), so the program's print choices come, then
+// the system's print dialog; printed to a file, the plan's page is a PDF of
+// one sheet of the plan's paper holding the page's picture; cancelled in
+// either dialog, nothing is printed.
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
@@ -166,6 +167,10 @@ std::optional<std::string> printThroughChoices(road::RoadSession& session)
         return std::nullopt;
     }
     session.settle(1000ms);
+    // A plan's sheet is hidden, so the choices start on the current screen:
+    // the arrow key moves to the entire sheet, the first choice's neighbour.
+    session.keys({"Down"});
+    session.settle(500ms);
     const Place place = placeOf(session, *choices);
     session.click(place.x + 45, place.y + place.height - 42);
     for (int i = 0; i < 20 && !session.windowName(*choices).empty(); ++i) {
@@ -200,7 +205,7 @@ std::vector<std::filesystem::path> printToFile(road::RoadSession& session, const
 
 } // namespace
 
-TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
+TEST(PrintRoad, APlanPrintsToAFileOnItsSheetsPaperAndACancelPrintsNothing)
 {
     road::RoadSession session("road-print");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -211,8 +216,8 @@ TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
     session.chooseMenu({"alt+c", "t", "a"});
     ASSERT_TRUE(session.dragAcrossMiddle().has_value());
 
-    // File > Print > Print...: the page set-up comes first.
-    session.chooseMenu({"alt+f", "p", "p"});
+    // A new plan has its sheet already; File > Print > Page Setup shows it.
+    session.chooseMenu({"alt+f", "p", "s"});
     const auto pageSetup = session.waitForWindow("^Page Setup$", 10s);
     ASSERT_TRUE(pageSetup.has_value()) << "no page set-up";
     // Its OK button, left of Cancel in the bottom-right corner.
@@ -221,8 +226,10 @@ TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
     ASSERT_GT(setupPlace.width, 0);
     session.click(setupPlace.x + setupPlace.width - 140, setupPlace.y + setupPlace.height - 27);
     session.settle(1500ms);
-    // Then the program's own print choices; cancelled there, nothing is
-    // printed and the system's dialog does not come.
+    EXPECT_EQ(session.windowName(*pageSetup), "");
+    // File > Print > Print...: the program's own print choices; cancelled
+    // there, nothing is printed and the system's dialog does not come.
+    session.chooseMenu({"alt+f", "p", "p"});
     auto choices = session.waitForWindow("^Print$", 15s);
     ASSERT_TRUE(choices.has_value()) << "no print choices";
     session.settle(1000ms);
@@ -260,6 +267,10 @@ TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
     ASSERT_NE(box, std::string::npos);
     const double sheetWidth = std::atof(pdf.c_str() + box + 16);
     const double sheetHeight = std::atof(pdf.c_str() + pdf.find(' ', box + 16));
+    // The page is the new metric plan's sheet, ISO A3 on its side, not the
+    // toolkit's A4 (points of 1/72 inch).
+    EXPECT_NEAR(sheetWidth, 420.0 / 25.4 * 72.0, 1.0);
+    EXPECT_NEAR(sheetHeight, 297.0 / 25.4 * 72.0, 1.0);
     ASSERT_GT(picture.width, 0);
     ASSERT_GE(picture.dark, 0) << "the picture is readable";
     EXPECT_NEAR(static_cast<double>(picture.width) / picture.height, sheetWidth / sheetHeight, 0.02);

@@ -207,31 +207,54 @@ std::optional<std::string> drawRailingAndOpenItsDialog(road::RoadSession& sessio
     return dialog;
 }
 
+// The plan of four joined walls, 6 thick, opened in Select Objects: the
+// screen then, the walls' drawn box and pixels per inch (the outer outline
+// spans 246 inches); empty with the reason when a step did not come.
+struct OpenedWalls {
+    std::optional<road::Screenshot> before;
+    std::string frame;
+    road::Box drawn;
+    double scale = 0.0;
+};
+
+std::string openFourWalls(road::RoadSession& session, OpenedWalls& opened)
+{
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const std::string path = (folder / "walls.plan").string();
+    if (!road::writeFourJoinedWallsPlan(path, 6.0)) {
+        return "the plan was not written";
+    }
+    std::string failure;
+    opened.before = road::openPlanInSelectObjects(session, path, opened.frame, failure);
+    if (!opened.before.has_value()) {
+        return failure;
+    }
+    opened.drawn = road::drawnBox(*opened.before);
+    if (opened.drawn.empty() || opened.drawn.right - opened.drawn.left <= 200) {
+        return "the plan shows no walls";
+    }
+    opened.scale = double(opened.drawn.right - opened.drawn.left) / 246.0;
+    return {};
+}
+
 } // namespace
 
 TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCancel)
 {
     road::RoadSession session("road-wall-dialog");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const std::string path = (folder / "walls.plan").string();
-    ASSERT_TRUE(road::writeFourJoinedWallsPlan(path, 6.0));
-
-    std::string frame;
-    std::string failure;
-    const auto before = road::openPlanInSelectObjects(session, path, frame, failure);
-    ASSERT_TRUE(before.has_value()) << failure;
+    OpenedWalls opened;
+    ASSERT_EQ(openFourWalls(session, opened), "");
+    const std::optional<road::Screenshot>& before = opened.before;
+    const std::string& frame = opened.frame;
     EXPECT_TRUE(before->savePng(road::artifactFolder() / "wall-dialog-before.png"));
 
-    const road::Box drawn = road::drawnBox(*before);
+    const road::Box drawn = opened.drawn;
     road::Box canvas = road::planCanvas(*before);
     canvas.right -= 30;
     canvas.bottom -= 20;
-    ASSERT_FALSE(drawn.empty()) << "the plan shows no walls";
-    ASSERT_GT(drawn.right - drawn.left, 200);
-    // Pixels per inch: the outer outline spans 246 inches.
-    const double scale = double(drawn.right - drawn.left) / 246.0;
+    const double scale = opened.scale;
     const int midY = (drawn.top + drawn.bottom) / 2;
     const int midX = (drawn.left + drawn.right) / 2;
     const std::vector<int> rowBefore = runStarts(*before, drawn.left - 3, midX, midY);
@@ -295,7 +318,7 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
     EXPECT_NEAR(double(rowAfter[1] - rowAfter[0]), double(thickBefore) + 2.0 * scale, 2.0) << "the wall is not drawn wider";
 
     // The saved plan holds the wall 8 thick, joined to its two neighbours.
-    const fs::path saved = folder / "walls-8.plan";
+    const fs::path saved = session.folder() / "plans" / "walls-8.plan";
     session.xdotool({"windowactivate", "--sync", frame});
     ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
     int eight = 0, six = 0, joinedEnds = 0;
@@ -630,4 +653,50 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
     ASSERT_TRUE(seen.has_value());
     EXPECT_TRUE(seen->savePng(road::artifactFolder() / "railing-panel-overview.png"));
     EXPECT_TRUE(inRed.has_value()) << "the railing does not show the panel's red in 3D: " << redShare(*seen);
+}
+
+// A negative thickness typed into Wall Specification, below the smallest the
+// wall takes: leaving the field tells the range in a notice at once, while
+// the dialog is still open.
+TEST(WallDialogRoad, ATypedThicknessOutsideItsRangeIsToldWithTheRange)
+{
+    road::RoadSession session("road-wall-range");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    OpenedWalls opened;
+    ASSERT_EQ(openFourWalls(session, opened), "");
+    const int wallX = opened.drawn.left + int(3.0 * opened.scale);
+    const int midY = (opened.drawn.top + opened.drawn.bottom) / 2;
+
+    const auto dialog = road::doubleClickFor(session, wallX, midY, "^Wall Specification$");
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    const auto shown = dialogShot(session, {"Thickness:", "OK"});
+    ASSERT_TRUE(shown.has_value());
+    // -50, the sign typed as a key of its own (a text starting with a minus
+    // would be taken for an option of the typing tool).
+    typeThickness(session, *shown, "50");
+    session.keys({"Home", "minus"});
+    session.settle(500ms);
+    session.keys({"Tab"});
+    const auto notice = session.waitForWindow("^Information$", 5s);
+    if (!notice.has_value()) {
+        if (const auto missing = session.screenshot()) {
+            missing->savePng(road::artifactFolder() / "wall-range-no-notice.png");
+        }
+    }
+    ASSERT_TRUE(notice.has_value()) << "no notice of the thickness outside its range; windows: "
+                                    << testing::PrintToString(session.visibleWindowNames());
+    session.settle(1000ms);
+    const auto told = session.screenshot();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->savePng(road::artifactFolder() / "wall-range-notice.png"));
+    session.keys({"Return"});
+    EXPECT_TRUE(session.waitForName(*notice, "", 5s)) << "Enter left the notice open";
+    session.settle();
+    const auto after = dialogShot(session, {"Thickness:", "Cancel"});
+    ASSERT_TRUE(after.has_value());
+    clickText(session, *after, "Cancel");
+    waitClosed(session, "^Wall Specification$");
+    EXPECT_FALSE(session.waitForWindow("^Wall Specification$", 200ms).has_value()) << "Cancel did not close the dialog";
 }

@@ -147,6 +147,33 @@ TEST(FloatExceptionGuards, TheMaskComesBackAsItWasWhateverHappensInside)
     fedisableexcept(FE_ALL_EXCEPT);
 }
 
+TEST(RenderContextScopes, AWindowOffTheScreenWaitsWithoutAFailedCheck)
+{
+    // Off the screen (a tab behind another): the context is not even tried
+    // and nothing is reported. On the screen, a context that cannot be made
+    // current is still a failed check.
+    for (const bool shown : {false, true}) {
+        testing_support::ReportWatch watch;
+        int tries = 0;
+        bool current = true;
+        bool waiting = !shown;
+        {
+            const ScopedGLContext scope(
+                [&] {
+                    ++tries;
+                    return false;
+                },
+                [&] { return shown; });
+            current = scope.isCurrent();
+            waiting = scope.isWaitingForShow();
+        }
+        EXPECT_FALSE(current);
+        EXPECT_EQ(waiting, !shown) << "shown " << shown;
+        EXPECT_EQ(tries, shown ? 1 : 0) << "shown " << shown;
+        EXPECT_EQ(watch.count("result"), shown ? 1 : 0) << "shown " << shown;
+    }
+}
+
 TEST(RenderVertices, MidpointsFollowTheFirstVertexAndDistancesAreSinglePrecision)
 {
     RenderVertex a;

@@ -7,6 +7,7 @@
 #include <wx/bitmap.h>
 #include <wx/cmndata.h>
 #include <wx/dc.h>
+#include <wx/paper.h>
 #include <wx/image.h>
 #include <wx/print.h>
 
@@ -173,6 +174,30 @@ printOptions makePrintOptions(const TovelView& view)
     return options;
 }
 
+void takeSheetPaper(wxPrintData& data, const sheetSetup& setup)
+{
+    if (!setup.isGood()) {
+        return;
+    }
+    // The paper in portrait order, in tenths of a millimetre as the paper
+    // database holds sizes.
+    const double toMillimetres = setup.isPaperMetric() ? 1.0 : 25.4;
+    const double width = setup.getPaperWidth() * toMillimetres;
+    const double height = setup.getPaperHeight() * toMillimetres;
+    const wxSize tenths(static_cast<int>(std::lround(std::min(width, height) * 10.0)),
+                        static_cast<int>(std::lround(std::max(width, height) * 10.0)));
+    const wxPaperSize paper = wxThePrintPaperDatabase != nullptr ? wxThePrintPaperDatabase->GetSize(tenths)
+                                                                : wxPAPER_NONE;
+    data.SetPaperId(paper);
+    if (paper == wxPAPER_NONE) {
+        data.SetPaperSize(wxSize(static_cast<int>(std::lround(std::min(width, height))),
+                                 static_cast<int>(std::lround(std::max(width, height)))));
+    }
+    // A sheet given wider than high lies on its side as well.
+    const bool across = setup.isLandscape() != (width > height);
+    data.SetOrientation(across ? wxLANDSCAPE : wxPORTRAIT);
+}
+
 bool printJob::begin(printContext& context, const std::string& title)
 {
     end();
@@ -207,6 +232,11 @@ int printPlanDlg::doModal()
     data->SetAllPages(true);
     data->SetNoCopies(1);
     data->EnableSelection(false);
+    if (const basePlan* sheet = mView.getBasePlanPtr()) {
+        if (const sheetSetup* setup = sheet->findSheetSetup()) {
+            takeSheetPaper(data->GetPrintData(), *setup);
+        }
+    }
     // The toolkit's print dialog and its print operation are one: without
     // a stand-in the dialog asks for the printer when the job starts.
     // The program's own choices come first, then the system's dialog

@@ -220,6 +220,10 @@ bool matWindow::createClient()
         return onControlMessage(message, wparam, lparam);
     });
     mStatus = new wxStatusBar(canvas, wxID_ANY, 0);
+    // The bar lies on the list's own canvas, which paints nothing under it:
+    // it paints its own face in the theme's colours, text readable on it.
+    mStatus->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    mStatus->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     const int widths[] = {kStatusFirstWidth, -1};
     mStatus->SetFieldsCount(2, widths);
     return true;

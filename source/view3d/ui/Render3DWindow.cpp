@@ -84,10 +84,10 @@ public:
 
     void detachOwner() { mOwner = nullptr; }
 
-    bool makeCurrent(wxGLContext& context)
-    {
-        return mOwner != nullptr && IsShownOnScreen() && GetXWindow() != 0 && SetCurrent(context);
-    }
+    // Whether the surface is on the screen and can take a context.
+    bool onScreen() const { return IsShownOnScreen() && GetXWindow() != 0; }
+
+    bool makeCurrent(wxGLContext& context) { return mOwner != nullptr && onScreen() && SetCurrent(context); }
 
     // Draws the frame again without showing it and reads the rectangle of
     // it (client coordinates, top row first); an empty image while the
@@ -268,6 +268,11 @@ bool Render3DWindow::create(int32_t kind, const std::string& title)
     return true;
 }
 
+bool Render3DWindow::canvasOnScreen() const
+{
+    return mCanvas != nullptr && mCanvas->onScreen();
+}
+
 bool Render3DWindow::makeContextCurrent()
 {
     return mCanvas != nullptr && mState->context != nullptr && mCanvas->makeCurrent(*mState->context);
@@ -285,7 +290,7 @@ bool Render3DWindow::resizeViewport(int32_t width, int32_t height)
         return false;
     }
     {
-        const ScopedGLContext scope([this] { return makeContextCurrent(); });
+        const ScopedGLContext scope([this] { return makeContextCurrent(); }, [this] { return canvasOnScreen(); });
         if (scope.isCurrent()) {
             glViewport(0, 0, width, height);
         }
@@ -428,7 +433,7 @@ bool Render3DWindow::paint()
             leaveFinalView();
         }
         showStatusText(2872);
-        const ScopedGLContext scope([this] { return makeContextCurrent(); });
+        const ScopedGLContext scope([this] { return makeContextCurrent(); }, [this] { return canvasOnScreen(); });
         if (!scope.isCurrent()) {
             return false;
         }

@@ -161,6 +161,9 @@ private:
     class Canvas;
     friend class Canvas;
     bool makeContextCurrent();
+    // Whether the window's surface is on the screen: a window in a tab
+    // behind another cannot draw and waits for its paint.
+    bool canvasOnScreen() const;
     // The frame drawn again into the back buffer for a capture.
     bool drawForCapture(int32_t width, int32_t height);
     // The camera matrices; a jitter moves the projection by sub-pixel

@@ -130,7 +130,7 @@ void Render3DWindow::prepareSceneFully()
     state.scenePrepared = false;
     std::optional<ScopedGLContext> scope;
     if (!host::hasCurrentGLContext()) {
-        scope.emplace([this] { return makeContextCurrent(); });
+        scope.emplace([this] { return makeContextCurrent(); }, [this] { return canvasOnScreen(); });
     }
     runPreparationSteps(*this);
     state.rebuildNeeded = false;

@@ -38,7 +38,7 @@ void Render3DWindow::setRenderingTechnique(int32_t technique)
     {
         std::optional<ScopedGLContext> scope;
         if (mState->contextCreated && !host::hasCurrentGLContext()) {
-            scope.emplace([this] { return makeContextCurrent(); });
+            scope.emplace([this] { return makeContextCurrent(); }, [this] { return canvasOnScreen(); });
         }
         mMode = technique;
         TovelView* view = getViewPtr();

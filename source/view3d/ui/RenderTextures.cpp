@@ -203,7 +203,7 @@ void Render3DWindow::resetTextures()
     {
         std::optional<ScopedGLContext> scope;
         if (!host::hasCurrentGLContext() && state.contextCreated) {
-            scope.emplace([this] { return makeContextCurrent(); });
+            scope.emplace([this] { return makeContextCurrent(); }, [this] { return canvasOnScreen(); });
         }
         state.textman->clear();
     }

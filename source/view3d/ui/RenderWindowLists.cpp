@@ -87,7 +87,7 @@ bool Render3DWindow::canClose()
     if (!state.closing) {
         state.closing = true;
         if (state.context != nullptr) {
-            const ScopedGLContext scope([this] { return makeContextCurrent(); });
+            const ScopedGLContext scope([this] { return makeContextCurrent(); }, [this] { return canvasOnScreen(); });
             if (scope.isCurrent()) {
                 deleteDisplayLists();
                 state.textman->clear();

@@ -184,7 +184,7 @@ private:
     void paintPreview()
     {
         const PreviewWaitCursorScope waitCursor;
-        const ScopedGLContext scope([this] { return SetCurrent(*mContext); });
+        const ScopedGLContext scope([this] { return SetCurrent(*mContext); }, [this] { return IsShownOnScreen(); });
         if (!scope.isCurrent()) {
             return;
         }
