@@ -27,7 +27,7 @@
 #include "document/cadPlan.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
-#include "materials/matWindow.h"
+#include "materials/ui/matWindow.h"
 #include "shell/ToolbarMgr.h"
 #include "view3d/camera.h"
 #include "error/MessageKind.h"

@@ -8,6 +8,7 @@
 #include <wx/progdlg.h>
 
 #include "error/ErrorReport.h"
+#include "error/ErrorReportConnection.h"
 #include "error/MessageRecord.h"
 #include "host/SystemMessageBox.h"
 #include "shell/StringTable.h"
