@@ -1,5 +1,6 @@
 #include "host/DrawingDatabaseDxf.h"
 
+#include <exception>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -737,8 +738,16 @@ DxfReadResult readDxfText(const std::string& text, Database& into)
     DatabaseBuilder builder(read, groups);
     std::istringstream stream(text);
     DL_Dxf dxf;
-    if (!dxf.in(stream, &builder)) {
-        result.problem = DxfReadProblem::notDxf;
+    try {
+        if (!dxf.in(stream, &builder)) {
+            result.problem = DxfReadProblem::notDxf;
+            return result;
+        }
+    } catch (const std::exception&) {
+        // The library throws on some values it cannot take apart (a comment
+        // naming it without its version): the file is damaged, and the
+        // drawing it was read into is dropped.
+        result.problem = DxfReadProblem::damaged;
         return result;
     }
     // Records and entities of the file go into the target; the target keeps

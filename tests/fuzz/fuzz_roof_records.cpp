@@ -93,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const baseIOStream::exception&) {
         // Refused input is the expected end of a damaged record.
+    } catch (pictIO::exception) {
+        // So is a record file whose record the file cannot hold.
     }
     return 0;
 }

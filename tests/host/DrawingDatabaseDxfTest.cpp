@@ -237,6 +237,10 @@ TEST(DrawingDxf, RefusedFilesLeaveTheDrawingAsItWas)
         {"text", "hello\nworld\n", db::DxfReadProblem::notDxf},
         {"vertex count beyond the file", hugeCount, db::DxfReadProblem::damaged},
         {"group code no number", badCode, db::DxfReadProblem::damaged},
+        // A comment naming the library without its version makes the library
+        // throw while it reads the comment.
+        {"library comment cut short", "999\ndxflib\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n",
+         db::DxfReadProblem::damaged},
     };
     for (const Case& c : cases) {
         db::Database into;
