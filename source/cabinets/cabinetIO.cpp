@@ -1,5 +1,6 @@
 // The stored data of a cabinet in every file version, and the conversion of
 // cabinets read from old record files.
+#include <limits>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -299,7 +300,8 @@ baseIOStream& cabinet::read(baseIOStream& stream)
             setAgainstSlot(side, nullptr);
             invalidateOutline();
         }
-        if (v < kVersionCabinetAgainstSeqCurrent) {
+        // The smallest number stays as it is: it names no object either way.
+        if (v < kVersionCabinetAgainstSeqCurrent && mAgainstSeq[side] != std::numeric_limits<int32_t>::min()) {
             mAgainstSeq[side] -= 1;
         }
     }

@@ -566,7 +566,9 @@ public:
         if (data.number <= static_cast<unsigned>(mEntityBound)) {
             outline->vertices.reserve(data.number);
         }
-        mPolyline = outline.get();
+        // Held here as well: a polyline the drawing does not take (one in
+        // paper space) still receives its vertices.
+        mPolyline = outline;
         take(outline);
     }
 
@@ -577,7 +579,7 @@ public:
         }
     }
 
-    void endSequence() override { mPolyline = nullptr; }
+    void endSequence() override { mPolyline.reset(); }
 
     void addText(const DL_TextData& data) override
     {
@@ -699,7 +701,7 @@ private:
     Database& mDatabase;
     int32_t mEntityBound;
     std::shared_ptr<BlockTableRecord> mBlock;
-    DbPolyline* mPolyline = nullptr;
+    std::shared_ptr<DbPolyline> mPolyline;
     std::vector<PendingChain> mPendingXData;
     int32_t mEntities = 0;
     int32_t mSkipped = 0;
