@@ -1,6 +1,8 @@
 // Library symbols of the oldest files and libraries: the old symbol layout
 // of fixture records, and meshes found in the old symbol library files.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -170,7 +172,9 @@ void baseSymbol::readOldFixtureRecord(baseIOStream& stream)
     mBlockId = blockNumber;
     const int32_t height = int32_t(std::lround(double(mDimensions[2]) * gRoundUnitsPerInch * gLengthSubdivisions));
     if (mKind != 2 && elevation > height) {
-        elevation -= height;
+        // A damaged height far below zero leaves the largest elevation, not a
+        // wrapped one.
+        elevation = int32_t(std::min<int64_t>(int64_t(elevation) - height, std::numeric_limits<int32_t>::max()));
     }
     mElevation = callerToFine(elevation);
     mOldFixtureInfo->libraryFileName = libraryFileName;
