@@ -27,6 +27,14 @@
 
 namespace {
 
+// Older files store these object numbers one higher than today's. The
+// smallest number (a damaged one) stays as it is: it names no object either
+// way.
+int32_t sequenceOfOlderFile(int32_t stored)
+{
+    return stored == std::numeric_limits<int32_t>::min() ? stored : stored - 1;
+}
+
 constexpr const char* kCabinetIOSource = "source/cabinet";
 // A door symbol presence byte that is neither 0 nor 1.
 constexpr long long kCabinetDoorPresence = 314002690;
@@ -300,9 +308,8 @@ baseIOStream& cabinet::read(baseIOStream& stream)
             setAgainstSlot(side, nullptr);
             invalidateOutline();
         }
-        // The smallest number stays as it is: it names no object either way.
-        if (v < kVersionCabinetAgainstSeqCurrent && mAgainstSeq[side] != std::numeric_limits<int32_t>::min()) {
-            mAgainstSeq[side] -= 1;
+        if (v < kVersionCabinetAgainstSeqCurrent) {
+            mAgainstSeq[side] = sequenceOfOlderFile(mAgainstSeq[side]);
         }
     }
     for (int16_t& side : mAgainstSide) {
@@ -312,7 +319,7 @@ baseIOStream& cabinet::read(baseIOStream& stream)
         mSideNeighbourSeq[side] = stream.readInt32();
         setEndSlot(side, nullptr);
         if (v < kVersionCabinetNeighbourSeqCurrent) {
-            mSideNeighbourSeq[side] -= 1;
+            mSideNeighbourSeq[side] = sequenceOfOlderFile(mSideNeighbourSeq[side]);
         }
     }
     // 11, 12: materials and the label.
