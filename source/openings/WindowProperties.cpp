@@ -64,18 +64,8 @@ uint8_t nwindow::getWindowType() const
 
 int16_t nwindow::sashSizeOf(int index) const
 {
-    switch (index) {
-    case 0:
-        return mSashDepth;
-    case 1:
-        return mSashSideWidth;
-    case 2:
-        return mSashBottomWidth;
-    case 3:
-        return mSashTopWidth;
-    default:
-        return mSashMiddleWidth;
-    }
+    // The same slot the setters write, read without changing it.
+    return const_cast<nwindow*>(this)->sashSizeSlot(index);
 }
 
 int16_t& nwindow::sashSizeSlot(int index)
