@@ -31,6 +31,11 @@ std::string writePicture(const wxImage& image, const std::string& name, wxBitmap
     if (wxImage::FindHandler(wxBITMAP_TYPE_XPM) == nullptr) {
         wxInitAllImageHandlers();
     }
+    // Before the toolkit has started (the cases run in any order) the
+    // bitmap writer is not there yet.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr) {
+        wxImage::AddHandler(new wxBMPHandler);
+    }
     const std::filesystem::path path = pictureFolder() / name;
     EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(path.string().c_str()), type)) << name;
     return path.string();

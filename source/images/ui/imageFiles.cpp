@@ -30,6 +30,11 @@ void ensureImageHandlers()
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
         wxInitAllImageHandlers();
     }
+    // The bitmap reader is added when the toolkit starts, not by the call
+    // above: a reader working before the toolkit has started needs it too.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr) {
+        wxImage::AddHandler(new wxBMPHandler);
+    }
 }
 
 bool isFile(const std::string& path)
