@@ -415,6 +415,19 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(box.getAgainstSeq(2), 10002);
                         EXPECT_EQ(box.getAgainstSeq(3), -2);
                     }},
+        // A damaged number, the smallest there is, names no object either
+        // way: it is not moved below the smallest.
+        VersionCase{"V584DamagedNumbersStayTheSmallest", 584,
+                    [](OldCabinet& r) {
+                        r.againstSeq = {INT_MIN, 5, -1, -1};
+                        r.sideNeighbourSeq = {INT_MIN, 7};
+                    },
+                    [](const cabinet& box) {
+                        EXPECT_EQ(box.getAgainstSeq(0), INT_MIN);
+                        EXPECT_EQ(box.getAgainstSeq(1), 4);
+                        EXPECT_EQ(box.getSideNeighbourSeq(0), INT_MIN);
+                        EXPECT_EQ(box.getSideNeighbourSeq(1), 6);
+                    }},
         VersionCase{"V631AgainstNumbersAsStored", 631,
                     [](OldCabinet& r) { r.againstSeq = {0, 5, 10003, -1}; },
                     [](const cabinet& box) {

@@ -54,6 +54,7 @@ struct OldCabinet {
     int32_t top = 576;
     int32_t bottom = 0;
     std::array<int32_t, 4> againstSeq{-1, -1, -1, -1};
+    std::array<int32_t, 2> sideNeighbourSeq{-1, -1};
     uint8_t kind = 0;
     int32_t sequence = -1;
     int32_t hardwareCount = 6; // written from version 941
@@ -150,7 +151,7 @@ struct OldCabinet {
             b.i32(seq);
         }
         b.i16(0).i16(0).i16(0).i16(0);
-        b.i32(-1).i32(-1);
+        b.i32(sideNeighbourSeq[0]).i32(sideNeighbourSeq[1]);
         for (int16_t number : materials) {
             b.i16(number);
         }

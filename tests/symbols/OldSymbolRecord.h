@@ -20,6 +20,7 @@ struct OldRecord {
     uint8_t kind = 0;
     uint8_t subtype = 0;
     int16_t elevation = 0;
+    float height = 30.0f;
     // The option word that becomes the symbol's flags.
     int16_t options = 0x10;
 
@@ -37,7 +38,7 @@ struct OldRecord {
             b.u8(uint8_t(c));
         }
         b.zeros(4).i16(options);
-        b.f32(24.0f).f32(20.0f).f32(30.0f);
+        b.f32(24.0f).f32(20.0f).f32(height);
         b.u8(subtype);
         std::string name21 = "Kitchen Sink";
         name21.resize(21, '\0');

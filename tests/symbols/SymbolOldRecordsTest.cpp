@@ -96,6 +96,13 @@ TEST(SymbolOldRecords, FixtureRecordsKindsAndCornerSinks)
     record.subtype = 0;
     record.elevation = 40 * 16;
     EXPECT_EQ(readOld(record)->getElevationSteps(), 10 * 16);
+
+    // A damaged height, the lowest one a step count holds, would carry the
+    // elevation past the largest number: it keeps the largest instead of
+    // wrapping to a depth far below the floor.
+    record.elevation = 32767;
+    record.height = -134217728.0f;
+    EXPECT_EQ(readOld(record)->getElevationSteps(), INT32_MAX);
 }
 
 TEST(SymbolOldRecords, OtherRecordsBefore171And177)
