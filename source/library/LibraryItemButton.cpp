@@ -1,6 +1,8 @@
 // The action of a library-item toolbar button: placing the library object it
 // is bound to.
 #include <filesystem>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 #include "error/MessagingSystem.h"
@@ -32,12 +34,43 @@ void libraryItemButton::openDialog()
     dialogRunner()(*this);
 }
 
+void libraryItemButton::resolveLegacyReference()
+{
+    if (mItem.isValid() || mLegacyReference.empty()) {
+        return;
+    }
+    const LibraryObjectReference found = LibraryDatabaseManager::getInstance().findByKeywordPath(mLegacyReference);
+    if (!found.id) {
+        return;
+    }
+    mItem.id = *found.id;
+    mItem.databasePath = found.databasePath;
+    mLegacyReference.clear();
+}
+
+void libraryItemButton::relocateDatabase()
+{
+    if (mItem.databasePath.empty()) {
+        return;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(mItem.databasePath, error)) {
+        return;
+    }
+    if (const std::optional<std::string> open =
+            LibraryDatabaseManager::getInstance().findByFileName(mItem.databasePath)) {
+        mItem.databasePath = *open;
+    }
+}
+
 bool libraryItemButton::activate()
 {
     if (!mAssigned) {
         openDialog();
         return false;
     }
+    resolveLegacyReference();
+    relocateDatabase();
     libraryManager& manager = libraryManager::getInstance();
     std::shared_ptr<libObjectElement> element = manager.loadElement(mItem);
     if (!element) {

@@ -100,6 +100,14 @@ struct libraryItemButton {
     // makes its library object the active element and starts placing it.
     // False when nothing is placed (no object, or one that cannot be loaded).
     bool activate();
+    // A reference written by older files (its parts separated by ":" or "/")
+    // is looked up in the open libraries when the item is not valid; found,
+    // it becomes the item and the reference is emptied, else both stay and
+    // the next press tries again.
+    void resolveLegacyReference();
+    // An item whose library file is no longer at its path is pointed at the
+    // open library of the same file name, when there is one.
+    void relocateDatabase();
     // Runs the dialog that binds the button to a library object.
     void openDialog();
     // What runs that dialog (the application installs it); installing one
