@@ -20,11 +20,6 @@ class Device;
 // With a tint, every pixel is multiplied channel by channel with the colour.
 std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint);
 
-// The mean red, green and blue over the pixels of a picture file, leaving
-// out pixels of the picture's mask colour when it has one, each rounded;
-// false (and the colour unchanged) when the file does not load.
-bool getAverageImageColour(const std::string& path, rgbColor& colour);
-
 // The physical size a picture file records, in length steps of the current
 // unit system; false when the file does not load or records no size.
 bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& height);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Location2.h"
+#include "foundation/rgbColor.h"
 
 class wxImage;
 class baseIOStream;
@@ -145,6 +146,33 @@ public:
     // plane (and, with snap, take the colour exactly), the others opaque.
     void maskFromColor(uint8_t red, uint8_t green, uint8_t blue, int tolerance, bool snap);
 
+    // Colours the picture with the hue and saturation of the colour, keeping
+    // its light and dark: grey first, then every pixel (mask pixels too)
+    // moved to the colour's lightness about the picture's average grey.
+    void tint(const rgbColor& colour);
+    // The average of the pixels that are not masked (black when all are);
+    // false for an empty picture.
+    bool averageColor(rgbColor& out) const;
+    // Only for a picture with a mask: the mask is turned off (its colour
+    // stays stored) and the pixels of the mask colour are painted in the
+    // colour. False without a mask.
+    bool unmaskWithColor(const rgbColor& colour);
+    // Only for a picture without a mask: the most frequent colour of the top
+    // row (of equally frequent ones the smallest packed value) becomes the
+    // mask colour, and the mask is turned on.
+    void maskFromFirstRow();
+    // 1: the mask from the top row; 2: white; 3: black; 4: the colour given;
+    // other kinds change nothing.
+    void setMaskKind(int kind, const rgbColor& colour);
+    // The colour met most often on the four borders (the corners counted
+    // twice), the first in colour order among equally frequent ones; false
+    // for an empty picture.
+    bool mostFrequentBorderColor(rgbColor& out) const;
+    // A new picture of the part inside the rectangle (clipped to the
+    // picture), a complete alpha plane cut alike; the other attributes are
+    // those of a new picture.
+    imageObj subImage(int x, int y, int width, int height) const;
+
     // Pixel buffers for the drawing device and the texture code.
     // With dibLayout: rows top-down, blue, green, red, each row padded to a
     // multiple of 4 bytes. Without: red, green, blue, rows bottom-up, no
@@ -175,6 +203,14 @@ private:
     bool mQuiet = false;
     bool mKeepDib = false;
 };
+
+// The packed colour (red + 256 green + 65536 blue) met most often among the
+// values; of equally frequent ones the smallest. 0 for none.
+uint32_t mostFrequentPackedColour(std::vector<uint32_t> colours);
+
+// The average colour of a picture file (loaded as any picture is, so a file
+// that does not decode is reported); false when it does not load.
+bool getImageFileAverageColor(const std::string& path, rgbColor& out);
 
 // The size written in a picture file's name, in the integer length steps of
 // the dialogs; false when the file does not load or its name has no size.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/debug.h>
 #include <wx/image.h>
 
 #include "common/TestSupport.h"
@@ -347,6 +348,25 @@ TEST(ImageObject, AWriteThatDoesNotFitFailsLoudly)
     } catch (const baseIOStream::exception& error) {
         EXPECT_EQ(error.getCode(), baseIOStream::kWriteFailed);
     }
+}
+
+int gToolkitComplaints = 0;
+
+// An empty picture (a part cut outside a picture, a file that did not load)
+// copies as an empty one; the toolkit's refusal to copy no pixels would
+// stop the program at a question in a running program.
+TEST(ImageObject, AnEmptyPictureCopiesWithoutAComplaintOfTheToolkit)
+{
+    gToolkitComplaints = 0;
+    const wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++gToolkitComplaints; });
+    const imageObj empty;
+    const imageObj copy(empty);
+    const imageObj outside = imageObj{twoByOne(1, 2, 3)}.subImage(5, 5, 2, 2);
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(gToolkitComplaints, 0);
+    EXPECT_FALSE(copy.isOk());
+    EXPECT_FALSE(outside.isOk());
 }
 
 TEST(ImageObject, ACopyHasItsOwnPixelsAndTheSameAttributes)

@@ -12,6 +12,7 @@
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
 #include "images/imageFiles.h"
+#include "images/imageObj.h"
 
 namespace {
 
@@ -27,20 +28,25 @@ std::string save(const wxImage& image, const std::string& name, wxBitmapType typ
 
 TEST(PictureFacts, TheMeanLeavesOutThePicturesMaskColour)
 {
-    // Three red pixels and one of the mask colour, which an XPM file keeps
-    // as its transparent colour.
+    // Three red pixels and a transparent one, which a PNG file keeps in its
+    // alpha channel: loaded, it becomes the mask.
     wxImage image(2, 2);
     image.SetRGB(wxRect(0, 0, 2, 2), 200, 0, 0);
     image.SetRGB(1, 1, 0, 255, 0);
-    image.SetMaskColour(0, 255, 0);
-    const std::string masked = save(image, "masked.xpm", wxBITMAP_TYPE_XPM);
+    image.SetAlpha();
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            image.SetAlpha(x, y, x == 1 && y == 1 ? 0 : 255);
+        }
+    }
+    const std::string masked = save(image, "masked.png", wxBITMAP_TYPE_PNG);
     rgbColor colour(1, 2, 3);
-    ASSERT_TRUE(getAverageImageColour(masked, colour));
+    ASSERT_TRUE(getImageFileAverageColor(masked, colour));
     EXPECT_EQ(colour, rgbColor(200, 0, 0));
 
-    image.SetMask(false);
+    image.ClearAlpha();
     const std::string plain = save(image, "plain.png", wxBITMAP_TYPE_PNG);
-    ASSERT_TRUE(getAverageImageColour(plain, colour));
+    ASSERT_TRUE(getImageFileAverageColor(plain, colour));
     // 600 / 4 = 150 red, 255 / 4 = 63.75 green, rounded.
     EXPECT_EQ(colour, rgbColor(150, 64, 0));
 }
@@ -49,9 +55,9 @@ TEST(PictureFacts, AFileThatDoesNotLoadLeavesTheColourAndHasNoSize)
 {
     const std::filesystem::path folder = testing_support::makeTempFolder("picture-facts");
     testing_support::writeFile(folder / "broken.png", "\x89PNG\r\n\x1a\n truncated");
-    for (const std::string path : {(folder / "broken.png").string(), (folder / "missing.png").string()}) {
+    for (const std::string& path : {(folder / "broken.png").string(), (folder / "missing.png").string()}) {
         rgbColor colour(1, 2, 3);
-        EXPECT_FALSE(getAverageImageColour(path, colour)) << path;
+        EXPECT_FALSE(getImageFileAverageColor(path, colour)) << path;
         EXPECT_EQ(colour, rgbColor(1, 2, 3));
         int32_t width = -1;
         int32_t height = -1;

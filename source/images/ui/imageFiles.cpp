@@ -1,4 +1,5 @@
 #include "images/imageFiles.h"
+#include "images/imageObj.h"
 
 #include <algorithm>
 #include <array>
@@ -88,43 +89,6 @@ std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor*
         }
     }
     return std::make_shared<pictureImage>(std::move(image));
-}
-
-bool getAverageImageColour(const std::string& path, rgbColor& colour)
-{
-    wxImage image;
-    if (!readImageFile(path, image)) {
-        return false;
-    }
-    const bool masked = image.HasMask();
-    const unsigned char maskRed = masked ? image.GetMaskRed() : 0;
-    const unsigned char maskGreen = masked ? image.GetMaskGreen() : 0;
-    const unsigned char maskBlue = masked ? image.GetMaskBlue() : 0;
-    const unsigned char* pixels = image.GetData();
-    const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
-    uint64_t sums[3] = {0, 0, 0};
-    uint64_t counted = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* p = pixels + 3 * i;
-        if (masked && p[0] == maskRed && p[1] == maskGreen && p[2] == maskBlue) {
-            continue;
-        }
-        for (int channel = 0; channel < 3; ++channel) {
-            sums[channel] += p[channel];
-        }
-        ++counted;
-    }
-    if (counted == 0) {
-        // Every pixel is masked: nothing to take the colour from.
-        return true;
-    }
-    uint8_t mean[3];
-    for (int channel = 0; channel < 3; ++channel) {
-        // Rounded half up: the sum plus half the count, divided.
-        mean[channel] = static_cast<uint8_t>(std::min<uint64_t>(255, (sums[channel] + counted / 2) / counted));
-    }
-    colour = rgbColor(mean[0], mean[1], mean[2]);
-    return true;
 }
 
 bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& height)
@@ -251,21 +215,7 @@ uint32_t mostFrequentTopRowColour(const wxImage& image)
     for (size_t x = 0; x < row.size(); ++x, p += 3) {
         row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     }
-    std::sort(row.begin(), row.end());
-    uint32_t best = row.empty() ? 0 : row.front();
-    size_t bestRun = 0;
-    for (size_t i = 0; i < row.size();) {
-        size_t j = i;
-        while (j < row.size() && row[j] == row[i]) {
-            ++j;
-        }
-        if (j - i > bestRun) {
-            bestRun = j - i;
-            best = row[i];
-        }
-        i = j;
-    }
-    return best;
+    return mostFrequentPackedColour(std::move(row));
 }
 
 } // namespace

@@ -156,7 +156,9 @@ imageObj::imageObj(const std::string& path, bool quiet) : mImage(std::make_uniqu
     loadFromPath(path);
 }
 
-imageObj::imageObj(const imageObj& other) : mImage(std::make_unique<wxImage>(other.mImage->Copy()))
+// An empty picture has no pixels to copy (the toolkit refuses to copy one).
+imageObj::imageObj(const imageObj& other)
+    : mImage(std::make_unique<wxImage>(other.mImage->IsOk() ? other.mImage->Copy() : wxImage()))
 {
     copyAttributes(other);
 }

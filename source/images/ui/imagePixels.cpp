@@ -1,15 +1,22 @@
 // The pixel adjustments of a picture: grey, levels, contrast, brightness,
-// mirror and black-and-white dithering.
+// tint, mirror and black-and-white dithering; its colour statistics, masks
+// and cut-out parts.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <wx/image.h>
 
+#include <omp.h>
+
+#include "foundation/GeometryMath.h"
 #include "foundation/VixUtil.h"
+#include "images/ImageOperations.h"
 #include "images/imageObj.h"
 
 namespace {
@@ -21,7 +28,7 @@ constexpr double kBlueWeight = 0.114;
 // Calls the action with each pixel's three bytes that is not of the mask
 // colour while the picture has a mask.
 template <typename Action>
-void forEachUnmaskedPixel(wxImage& image, Action action)
+void forEachUnmaskedPixel(const wxImage& image, Action action)
 {
     if (!image.IsOk()) {
         return;
@@ -397,4 +404,242 @@ bool imageObj::fitResizeRotate(const Location2& centre, double scaleX, double sc
         resizeAndRotate(centre, scaleX / scaleY, 1.0, angle, true, ok);
     }
     return ok;
+}
+
+void imageObj::tint(const rgbColor& colour)
+{
+    if (!isOk()) {
+        return;
+    }
+    toGrey();
+    rgbColor average;
+    averageColor(average);
+    const double target = toUnsignedChar(kRedWeight * colour.red + kGreenWeight * colour.green +
+                                         kBlueWeight * colour.blue);
+    const double offset = target - average.red;
+    // The target's channels by value: which of two equal ones takes which
+    // role does not change the result.
+    const double values[3] = {double(colour.red), double(colour.green), double(colour.blue)};
+    const double weights[3] = {kRedWeight, kGreenWeight, kBlueWeight};
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&values](int a, int b) { return values[a] < values[b]; });
+    const int low = order[0];
+    const int mid = order[1];
+    const int high = order[2];
+    const double saturation = nearlyEqual(values[high], 0.0, 10000.0) ? 0.0 : 1.0 - values[low] / values[high];
+    const double hue = nearlyEqual(values[high], values[low], 10000.0)
+                           ? 0.0
+                           : (values[mid] - values[low]) / (values[high] - values[low]);
+    const double kMid = (1.0 - saturation) + hue * saturation;
+    const double kLow = 1.0 - saturation;
+    const double norm = 1.0 / (kMid * weights[mid] + weights[high] + kLow * weights[low]);
+    unsigned char* data = mImage->GetData();
+    const size_t count = static_cast<size_t>(getWidth()) * static_cast<size_t>(getHeight());
+    for (size_t i = 0; i < count; ++i) {
+        unsigned char* p = data + 3 * i;
+        const double lightness = (p[0] + offset) * norm;
+        p[high] = levelled(lightness);
+        p[mid] = levelled(lightness * kMid);
+        p[low] = levelled(lightness * kLow);
+    }
+}
+
+bool imageObj::averageColor(rgbColor& out) const
+{
+    if (!isOk() || getWidth() < 1 || getHeight() < 1) {
+        return false;
+    }
+    double sums[3] = {0.0, 0.0, 0.0};
+    size_t counted = 0;
+    forEachUnmaskedPixel(*mImage, [&](const unsigned char* p) {
+        for (int channel = 0; channel < 3; ++channel) {
+            sums[channel] += p[channel];
+        }
+        ++counted;
+    });
+    if (counted == 0) {
+        out = rgbColor(0, 0, 0);
+        return true;
+    }
+    const auto mean = [counted](double sum) {
+        return static_cast<uint8_t>(std::lround(std::min(255.0, sum / double(counted))));
+    };
+    out = rgbColor(mean(sums[0]), mean(sums[1]), mean(sums[2]));
+    return true;
+}
+
+bool getImageFileAverageColor(const std::string& path, rgbColor& out)
+{
+    imageObj picture;
+    if (!picture.loadFromPath(path) || !picture.isOk()) {
+        return false;
+    }
+    return picture.averageColor(out);
+}
+
+bool imageObj::unmaskWithColor(const rgbColor& colour)
+{
+    if (!isOk() || !mImage->HasMask()) {
+        return false;
+    }
+    paintMaskPixels(*mImage, colour);
+    return true;
+}
+
+namespace {
+
+// The thread count the sort splits for, read once.
+int sortThreads()
+{
+    static const int threads = omp_get_max_threads();
+    return threads;
+}
+
+// Splits a long enough range at its middle element and sorts the halves on
+// either side in two sections, each of which may split again while threads
+// are left; short ranges, and the deepest calls, sort directly.
+void parallelSortRange(uint32_t* first, uint32_t* last, int depth)
+{
+    const std::ptrdiff_t count = last - first;
+    if (count < 50 || depth >= sortThreads()) {
+        std::sort(first, last);
+        return;
+    }
+    uint32_t* middle = first + count / 2;
+    std::nth_element(first, middle, last);
+#pragma omp parallel sections
+    {
+#pragma omp section
+        parallelSortRange(first, middle, depth * 2);
+#pragma omp section
+        parallelSortRange(middle + 1, last, depth * 2);
+    }
+}
+
+void parallelSort(std::vector<uint32_t>& values)
+{
+    const int levels = omp_get_max_active_levels();
+    omp_set_max_active_levels(std::numeric_limits<int>::max());
+    parallelSortRange(values.data(), values.data() + values.size(), 1);
+    omp_set_max_active_levels(levels);
+}
+
+uint32_t packedPixel(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+}
+
+} // namespace
+
+uint32_t mostFrequentPackedColour(std::vector<uint32_t> colours)
+{
+    if (colours.empty()) {
+        return 0;
+    }
+    parallelSort(colours);
+    uint32_t best = colours.front();
+    size_t bestRun = 0;
+    for (size_t i = 0; i < colours.size();) {
+        size_t j = i;
+        while (j < colours.size() && colours[j] == colours[i]) {
+            ++j;
+        }
+        if (j - i > bestRun) {
+            bestRun = j - i;
+            best = colours[i];
+        }
+        i = j;
+    }
+    return best;
+}
+
+void imageObj::maskFromFirstRow()
+{
+    if (!isOk() || mImage->HasMask() || getWidth() <= 0) {
+        return;
+    }
+    std::vector<uint32_t> row(static_cast<size_t>(getWidth()));
+    const unsigned char* p = mImage->GetData();
+    for (size_t x = 0; x < row.size(); ++x, p += 3) {
+        row[x] = packedPixel(p);
+    }
+    const uint32_t colour = mostFrequentPackedColour(std::move(row));
+    mImage->SetMaskColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+void imageObj::setMaskKind(int kind, const rgbColor& colour)
+{
+    if (!isOk()) {
+        return;
+    }
+    switch (kind) {
+    case 1:
+        maskFromFirstRow();
+        break;
+    case 2:
+        mImage->SetMaskColour(255, 255, 255);
+        break;
+    case 3:
+        mImage->SetMaskColour(0, 0, 0);
+        break;
+    case 4:
+        mImage->SetMaskColour(colour.red, colour.green, colour.blue);
+        break;
+    default:
+        break;
+    }
+}
+
+bool imageObj::mostFrequentBorderColor(rgbColor& out) const
+{
+    if (!isOk() || getWidth() < 1 || getHeight() < 1) {
+        return false;
+    }
+    const int width = getWidth();
+    const int height = getHeight();
+    const unsigned char* data = mImage->GetData();
+    // Keyed red, then green, then blue, so the walk runs in colour order.
+    std::map<uint32_t, size_t> counts;
+    const auto count = [&](int x, int y) {
+        const unsigned char* p = data + 3 * (static_cast<size_t>(y) * static_cast<size_t>(width) + size_t(x));
+        ++counts[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2])];
+    };
+    for (int x = 0; x < width; ++x) {
+        count(x, 0);
+        count(x, height - 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        count(0, y);
+        count(width - 1, y);
+    }
+    uint32_t best = 0;
+    size_t bestCount = 0;
+    for (const auto& [colour, n] : counts) {
+        if (n > bestCount) {
+            best = colour;
+            bestCount = n;
+        }
+    }
+    out = rgbColor(uint8_t(best >> 16), uint8_t(best >> 8), uint8_t(best));
+    return true;
+}
+
+imageObj imageObj::subImage(int x, int y, int width, int height) const
+{
+    if (!isOk()) {
+        return imageObj();
+    }
+    const wxRect inside = wxRect(x, y, width, height).Intersect(wxRect(0, 0, getWidth(), getHeight()));
+    imageObj part(cutImageRect(*mImage, inside));
+    if (part.isOk() && hasCompleteAlpha()) {
+        // Cutting moves no pixel: the plane is cut at the same rectangle.
+        std::vector<uint8_t>& alpha = part.getAlpha();
+        alpha.resize(static_cast<size_t>(inside.width) * static_cast<size_t>(inside.height));
+        for (int row = 0; row < inside.height; ++row) {
+            const uint8_t* from =
+                mAlpha.data() + static_cast<size_t>(inside.y + row) * static_cast<size_t>(getWidth()) + size_t(inside.x);
+            std::copy(from, from + inside.width, alpha.begin() + static_cast<std::ptrdiff_t>(row) * inside.width);
+        }
+    }
+    return part;
 }

@@ -19,6 +19,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "images/imageFiles.h"
+#include "images/imageObj.h"
 #include "materials/matDesc.h"
 #include "shape/ManufacturerTable.h"
 #include "shape/ui/MoldingPanel.h"
@@ -491,7 +492,7 @@ void materialEditDialog::readAngleField()
 void materialEditDialog::takeTextureColour()
 {
     rgbColor average;
-    if (getAverageImageColour(currentMat->getTexturePath(), average)) {
+    if (getImageFileAverageColor(currentMat->getTexturePath(), average)) {
         currentMat->setColour(average);
     }
 }
