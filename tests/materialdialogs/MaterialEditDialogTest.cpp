@@ -478,7 +478,7 @@ TEST_F(MaterialEditDialogTest, ThePreviewLightsThePanelFromItsFixedCameraAndWait
 
 TEST_F(MaterialEditDialogTest, AMaterialOfALockedManufacturerGetsItsPageAndCannotBeChanged)
 {
-    ManufacturerTable::instance().setRecord(77, ManufacturerRecord{"Stoneworks", true});
+    ManufacturerTable::instance().setRecord(77, ManufacturerRecord{.name = "Stoneworks", .materialLock = true});
     auto material = makeMaterial("Quarry");
     material->setManufacturerRef(77);
     place(kIndex, material);

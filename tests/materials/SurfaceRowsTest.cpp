@@ -176,7 +176,7 @@ TEST(SurfaceRows, QuarterSheetsShowWholeSheets)
 
 TEST(SurfaceRows, NamedRowsAndTheManufacturer)
 {
-    ManufacturerTable::instance().setRecord(9101, ManufacturerRecord{"Kiln Works", false});
+    ManufacturerTable::instance().setRecord(9101, ManufacturerRecord{.name = "Kiln Works", .materialLock = false});
     matDesc material = materialOf({1, 128, 36, 6, 56});
     material.setManufacturerRef(9101);
     matList list;

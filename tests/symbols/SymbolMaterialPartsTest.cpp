@@ -231,7 +231,7 @@ TEST(SymbolListRows, ARowHasTheCategoryEntryAndPlacedSizeOfTheSymbolsKind)
         // ...fronts by width and height.
         {5, 2, 15, "60\"x40\""},
     };
-    ManufacturerTable::instance().setRecord(7001, ManufacturerRecord{"Acme Sinks", false});
+    ManufacturerTable::instance().setRecord(7001, ManufacturerRecord{.name = "Acme Sinks", .materialLock = false});
     for (const Case& c : cases) {
         baseSymbol symbol(nullptr);
         symbol.setSymbolKind(c.kind);

@@ -293,8 +293,8 @@ TEST(SymbolObject, ItsSymbolsManufacturerLocksItsSizeAndItsMaterials)
     UnitSystemGuard imperial(false);
     constexpr int32_t kOpenMaker = 991201;
     constexpr int32_t kLockingMaker = 991202;
-    ManufacturerTable::instance().setRecord(kOpenMaker, ManufacturerRecord{"Open Mills", false});
-    ManufacturerTable::instance().setRecord(kLockingMaker, ManufacturerRecord{"Sealed Works", true});
+    ManufacturerTable::instance().setRecord(kOpenMaker, ManufacturerRecord{.name = "Open Mills", .materialLock = false});
+    ManufacturerTable::instance().setRecord(kLockingMaker, ManufacturerRecord{.name = "Sealed Works", .materialLock = true});
     struct Case {
         int32_t maker;
         const char* name;
