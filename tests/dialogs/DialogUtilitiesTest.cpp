@@ -16,6 +16,7 @@
 #include "common/StateGuards.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/MessageBoxes.h"
+#include "view3d/PreviewScene.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Location3.h"
