@@ -25,6 +25,8 @@
 #include "error/MessagingSystem.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/door.h"
+#include "cad/polyLine.h"
+#include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "wall/Wall.h"
 
@@ -140,11 +142,23 @@ public:
 // read, and the cut is to fall inside the lists.
 using CutStream = memoryBufferIOStream;
 
-// Two mouldings of a list, the second one after an empty slot.
+// A moulding with a cross-section of its own, read as an object inside the
+// moulding's record.
+moldingObject* profiledMoulding()
+{
+    polyLineS outline;
+    outline.setFromPoints({{0.0, 0.0}, {0.75, 0.0}, {0.75, 3.5}, {0.0, 3.5}}, false, true);
+    auto* profile = new MoldingProfile(outline);
+    profile->setProfileName("Cove");
+    return new moldingObject(profile);
+}
+
+// Two mouldings of a list, the second one, with its own cross-section,
+// after an empty slot.
 void addTwoMouldings(SparsePtrArray<moldingObject*>& list)
 {
     list.setAt(0, new moldingObject());
-    list.setAt(2, new moldingObject());
+    list.setAt(2, profiledMoulding());
 }
 
 // A wall with two mouldings of its own and a door with two mouldings, as a
@@ -155,7 +169,7 @@ std::vector<uint8_t> wallWithMouldingsRecord(Document& document)
     wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
     wall.createEndVertices(false);
     wall.getMouldings().setAt(0, new moldingObject());
-    wall.getMouldings().setAt(2, new moldingObject());
+    wall.getMouldings().setAt(2, profiledMoulding());
     auto* placed = new door(&document);
     placed->setPositionAlong(40.0);
     SparsePtrArray<moldingObject*> trims;
@@ -214,6 +228,9 @@ TEST(CutWallRecord, EveryCutThroughTheMouldingListsGivesBackEveryBlockItTook)
         ASSERT_NE(trimmed, nullptr);
         ASSERT_NE(trimmed->getMouldings(), nullptr);
         EXPECT_EQ(trimmed->getMouldings()->countObjects(), 2);
+        const auto* profiled = trimmed->getMouldings()->getAt(2);
+        ASSERT_NE(profiled, nullptr);
+        EXPECT_NE(profiled->getGeometry(), nullptr) << "the cross-section is read with its moulding";
     }
     // Whatever a first read fills once (tables, caches) is filled before
     // counting.
