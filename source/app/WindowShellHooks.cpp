@@ -1,6 +1,8 @@
 // Installs what the window-free layers ask of the windows (shell/WindowShell.h)
 // as the program's library loads, before any of them can ask.
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "app/Base3DWindow.h"
 #include "app/MenuMgr.h"
@@ -9,6 +11,7 @@
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
+#include "model/FindInfo.h"
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
 #include "view3d/ui/Render3DWindow.h"
@@ -90,6 +93,20 @@ WindowShellHooks makeHooks()
             window->markForRebuild();
         }
     };
+    hooks.refreshFeedback = [](basePlanWindow& window) { window.refreshFeedback(); };
+    hooks.defaultMode = [](const basePlanWindow& window) { return window.getDefaultMode(); };
+    hooks.pressModeButton = [](basePlanWindow& window, int32_t mode) { window.pressModeButton(mode); };
+    hooks.postFirstQueuedCommand = [](basePlanWindow& window) { return window.postFirstQueuedCommand(); };
+    hooks.resetSnapManager = [](basePlanWindow& window) { window.resetSnapManager(); };
+    hooks.resetPointerState = [](basePlanWindow& window) { window.resetPointerState(); };
+    hooks.discardMoveEdit = [](basePlanWindow& window, bool failed) { window.discardMoveEdit(failed); };
+    hooks.pickAtPoint = [](basePlanWindow& window, FindInfo& query, FindInfoResult& result) {
+        return window.pickAtPoint(query, result);
+    };
+    hooks.keepPickQuery = [](basePlanWindow& window, std::unique_ptr<FindInfo> query) {
+        window.keepPickQuery(std::move(query));
+    };
+    hooks.modeObjectFilter = basePlanWindow::modeObjectFilter;
     hooks.sendCommandToActiveChild = [](int32_t id) {
         if (mdiWindow* child = getActiveChildWindow(); child != nullptr && child->getNativeFrame() != nullptr) {
             wxCommandEvent event(wxEVT_MENU, id);

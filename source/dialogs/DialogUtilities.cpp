@@ -11,17 +11,14 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
-#include "foundation/Location3.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/Units.h"
-#include "foundation/Vector3.h"
 #include "foundation/devTrans3.h"
 #include "foundation/pvector.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "shape/firePlaceO.h"
 #include "shell/TovelView.h"
-#include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
 
@@ -92,8 +89,6 @@ constexpr int16_t kTypeDoor = 9;
 constexpr int16_t kTypeWindow = 10;
 constexpr int16_t kTypeMulledUnit = 55;
 constexpr int16_t kTypeWallFireplace = 13;
-// The preview's scene kind of a plan's 3D sub-document.
-constexpr int16_t kPreviewSceneKind = 4;
 // How far past each side of an opening its preview reaches, in plan units.
 constexpr double kOpeningMargin = 9.0;
 // The viewport of an opening preview drawn into no window.
@@ -101,57 +96,6 @@ constexpr int32_t kDefaultPreviewWidth = 100;
 constexpr int32_t kDefaultPreviewHeight = 150;
 
 } // namespace
-
-void createPreviewScene(const TovelView& view, const pvector& segment, double targetHeight, double cameraOffset,
-                        const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
-                        std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset)
-{
-    cameraOut.reset();
-    sceneOut.reset();
-    if (plan* floorPlan = view.getPlanPtr()) {
-        createPreviewSceneOf(*floorPlan, segment, targetHeight, cameraOffset, viewport, cameraOut, sceneOut,
-                             elevationAngle, addOffset);
-    }
-}
-
-void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double targetHeight, double cameraOffset,
-                          const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
-                          std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset)
-{
-    cameraOut.reset();
-    sceneOut.reset();
-    const int32_t width = std::abs(viewport.right - viewport.left);
-    const int32_t height = std::abs(viewport.bottom - viewport.top);
-    if (width == 0 || height == 0) {
-        return;
-    }
-    std::unique_ptr<viewScene> scene = viewScene::createFor(floorPlan, kPreviewSceneKind);
-    if (scene == nullptr) {
-        return;
-    }
-    scene->setPreview(true);
-    auto camera = std::make_unique<devTrans3>(double(width), double(height));
-    plan3D* model = scene->getPlan3D();
-    if (model != nullptr) {
-        model->setFlags(model->getFlags() | plan3D::kFlagPreview);
-        model->setPreviewMode(1);
-    }
-
-    const Location2 middle = segment.getMidPoint();
-    const Location3 target(middle, targetHeight);
-    camera->setOrthoSize(cameraOffset + (addOffset ? 6.0 * gRoundUnitsPerInch : 0.0));
-    const double azimuth = segment.getVector().getAngleDegrees();
-    camera->placeCamera(target, segment.getLength(), azimuth, 90.0 - elevationAngle);
-
-    if (model != nullptr) {
-        const Location3 towardsEye = camera->getViewDirection().scaled(-1.0);
-        Vector3 plane = Vector3::fromLocation3(Location3(towardsEye.x, towardsEye.y, towardsEye.z - 1.0));
-        plane.ensureNormalized();
-        model->setLightDirectionOnce(plane);
-    }
-    cameraOut = std::move(camera);
-    sceneOut = std::move(scene);
-}
 
 void createOpeningPreviewScene(const TovelView& view, wxWindow* window, const opening* op, double heightOffset,
                                std::unique_ptr<devTrans3>& cameraOut, std::unique_ptr<viewScene>& sceneOut,

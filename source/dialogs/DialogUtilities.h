@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "view3d/PreviewScene.h"
+
 class Document;
 class TovelView;
 class devTrans3;
@@ -46,22 +48,6 @@ double getLowestDouble();
 std::string makeEmptyString();
 
 // --- Preview scenes of object dialogs ----------------------------------------
-// A preview scene: a 3D scene of the view's plan and the camera that frames a
-// segment of the plan in a viewport, both owned by the caller. The camera
-// looks at the segment's midpoint raised to the target height from the
-// elevation angle (0 level, 90 straight down), across the segment's
-// direction, from the segment's length; it frames a window whose shorter
-// side is the camera offset (six base lengths more with addOffset). Both
-// outputs stay empty when the viewport has no size, the view has no plan or
-// the plan gives no scene.
-void createPreviewScene(const TovelView& view, const pvector& segment, double targetHeight, double cameraOffset,
-                        const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
-                        std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset);
-// The same for a plan of the caller's, such as a plan that holds only the
-// object a dialog previews.
-void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double targetHeight, double cameraOffset,
-                          const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
-                          std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset);
 // The preview scene of a door or window dialog: a level look at the opening
 // across its wall, framing it with 9 units to spare on either side, in the
 // client area of the window (100 x 150 without one). heightOffset lowers the

@@ -9,7 +9,7 @@
 
 #include <wx/window.h>
 
-#include "dialogs/DialogUtilities.h"
+#include "view3d/PreviewScene.h"
 #include "dialogs/wallDlg.h"
 #include "document/Document.h"
 #include "document/WallType.h"

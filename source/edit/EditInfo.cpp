@@ -5,7 +5,7 @@
 
 #include "shell/CommandIds.h"
 #include "shell/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "shell/WindowShell.h"
 #include "edit/EditBehavior.h"
 #include "edit/FlagScope.h"
 #include "edit/ToolRegistry.h"
@@ -204,21 +204,21 @@ bool EditInfo::setModeEdit(basePlanWindow& window, int32_t mode, int32_t returnM
         mEntries.push_back(Entry{});
         setMode(previousMode);
     } else {
-        window.endCurrentMode();
+        windowEndCurrentMode(window);
         // Whatever edit of the old mode the window left is ended with it.
         edit* old = getEdit();
         clearEdit();
         edit::destroy(old);
     }
-    window.resetSnapManager();
+    windowResetSnapManager(window);
     resetSnap(true);
     edit* made = newEditForMode(*mView, mode, returnMode);
     setEdit(made);
     if (made != nullptr) {
         made->setFlag(kEditFlagCloseWhenFinished, transient);
     }
-    window.resetPointerState();
-    const bool posted = window.postFirstQueuedCommand();
+    windowResetPointerState(window);
+    const bool posted = windowPostFirstQueuedCommand(window);
     if (!transient && returnMode == mode && !mRestoring) {
         recordMode(mode);
     }
@@ -255,9 +255,9 @@ bool EditInfo::switchRestoring(basePlanWindow& window, int32_t mode)
 bool EditInfo::restoreMode(basePlanWindow& window, bool pressButton)
 {
     const bool inside = mHistoryIndex >= 0 && static_cast<size_t>(mHistoryIndex) < mModeHistory.size();
-    const int32_t mode = inside ? mModeHistory[static_cast<size_t>(mHistoryIndex)] : window.getDefaultMode();
+    const int32_t mode = inside ? mModeHistory[static_cast<size_t>(mHistoryIndex)] : windowDefaultMode(window);
     if (pressButton && mView != nullptr && mView == getFrontView()) {
-        window.pressModeButton(mode);
+        windowPressModeButton(window, mode);
     }
     return switchRestoring(window, mode);
 }
@@ -266,11 +266,11 @@ void EditInfo::nextMode(basePlanWindow& window)
 {
     mHistoryIndex = std::min(mHistoryIndex + 1, static_cast<int32_t>(mModeHistory.size()) - 1);
     if (mHistoryIndex < 0) {
-        switchRestoring(window, window.getDefaultMode());
+        switchRestoring(window, windowDefaultMode(window));
         return;
     }
     const int32_t mode = mModeHistory[static_cast<size_t>(mHistoryIndex)];
-    window.pressModeButton(mode);
+    windowPressModeButton(window, mode);
     switchRestoring(window, mode);
 }
 
@@ -278,11 +278,11 @@ void EditInfo::previousMode(basePlanWindow& window)
 {
     mHistoryIndex = std::max(mHistoryIndex - 1, 0);
     if (static_cast<size_t>(mHistoryIndex) >= mModeHistory.size()) {
-        switchRestoring(window, window.getDefaultMode());
+        switchRestoring(window, windowDefaultMode(window));
         return;
     }
     const int32_t mode = mModeHistory[static_cast<size_t>(mHistoryIndex)];
-    window.pressModeButton(mode);
+    windowPressModeButton(window, mode);
     switchRestoring(window, mode);
 }
 
@@ -353,7 +353,7 @@ bool EditInfo::endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool
         }
     }
     if (toolbarMode != 0) {
-        window.pressModeButton(toolbarMode);
+        windowPressModeButton(window, toolbarMode);
     }
     return handled;
 }
@@ -421,7 +421,7 @@ bool EditInfo::finishMoveEditSafe(const mouseEvent& event, basePlanWindow& windo
         edit* move = getMoveEdit();
         // A tool that goes on after the release (the sticky pan) stays.
         if (move == nullptr || move->isTopFinished()) {
-            window.resetSnapManager();
+            windowResetSnapManager(window);
             resetSnap(true);
             closeFinishedEdit(window);
         }
@@ -566,7 +566,7 @@ bool EditInfo::restoreOrDiscardMoveEdit(edit& move, basePlanWindow& window)
         setMoveEdit(nullptr, true);
         return true;
     }
-    window.discardMoveEdit(!valid);
+    windowDiscardMoveEdit(window, !valid);
     // Whatever the window left of the drag ends here.
     if (edit* left = getMoveEdit()) {
         setMoveEdit(nullptr);

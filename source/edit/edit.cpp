@@ -15,7 +15,7 @@
 #include "shell/StatusText.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "shell/WindowShell.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "edit/EditBehavior.h"
@@ -161,7 +161,7 @@ Document* edit::getDocPtr() const
 EditInfo* edit::getEditInfo() const
 {
     basePlanWindow* window = mView->getWindow();
-    return window ? window->getEditInfo() : nullptr;
+    return window ? windowEditInfo(*window) : nullptr;
 }
 
 void edit::insertEntryAtFront(std::unique_ptr<editEntry> entry)
@@ -463,7 +463,7 @@ void edit::reset()
     // Only the feedback: the plan under it is drawn where it changed. The
     // other windows of the plan catch up with it.
     if (basePlanWindow* window = mView->getWindow()) {
-        window->refreshFeedback();
+        windowRefreshFeedback(*window);
     }
     if (Document* document = getDocPtr()) {
         document->refreshPlanViews(mView->getBasePlanPtr(), mView);
@@ -534,13 +534,13 @@ void edit::resetAfterCommand()
         setFlag(kEditFlagStep, false);
         mStateBits = 0;
         if (!mKeepMode && window != nullptr) {
-            mMode = window->getDefaultMode();
+            mMode = windowDefaultMode(*window);
         }
     }
     postFrameCommand(kEditStateChangedCommand);
     if (window != nullptr) {
-        window->refreshFeedback();
-        window->postFirstQueuedCommand();
+        windowRefreshFeedback(*window);
+        windowPostFirstQueuedCommand(*window);
     }
 }
 
@@ -632,7 +632,7 @@ void edit::suspendDisplay()
 void edit::returnToDefaultMode()
 {
     if (basePlanWindow* window = mView->getWindow()) {
-        mMode = window->getDefaultMode();
+        mMode = windowDefaultMode(*window);
     }
     const KeepEditToolbar keep;
     mReturnToDefault = 0;
@@ -653,7 +653,7 @@ void edit::refreshAfterChange()
         resetAfterCommand();
     }
     if (basePlanWindow* window = mView->getWindow()) {
-        window->refreshFeedback();
+        windowRefreshFeedback(*window);
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "shell/WindowShell.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "dimensions/DimensionBookkeeping.h"
@@ -354,7 +354,7 @@ bool edit::polyEditSelect(const std::vector<lobject*>& objects)
     // Without connected or chained objects to add nothing changed in the
     // plan: the windows only show the new selection.
     if (basePlanWindow* window = mView->getWindow()) {
-        window->refreshWindow();
+        windowRefresh(*window);
     }
     return false;
 }
@@ -372,8 +372,8 @@ bool edit::toggleAtPoint(const Location2& devicePoint)
 
 void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t mode, std::vector<lobject*>& objects)
 {
-    basePlanWindow::ObjectFilter accepted;
-    basePlanWindow::modeObjectFilter(accepted, mode, view);
+    FindInfo::Filter accepted;
+    modeObjectFilterOf(accepted, mode, view);
     std::vector<lobject*> gathered;
     if (basePlan* sheet = view.getBasePlanPtr()) {
         sheet->visitObjects(gathered);
@@ -413,10 +413,10 @@ bool edit::pickAt(const Location2& devicePoint, FindInfoResult& result)
     query->mPoint = toPlanPoint(devicePoint);
     query->mPoint2 = query->mPoint;
     // Only what the window's mode works on is picked.
-    if (const EditInfo* info = window->getEditInfo()) {
-        basePlanWindow::modeObjectFilter(query->mFilter, info->getMode(), *mView);
+    if (const EditInfo* info = windowEditInfo(*window)) {
+        modeObjectFilterOf(query->mFilter, info->getMode(), *mView);
     }
-    window->pickAtPoint(*query, result);
+    windowPickAtPoint(*window, *query, result);
     for (; result.mObject != nullptr; query->takeBest(result)) {
         // An object answers isLockedIn true where the view lets it be edited.
         if (result.mObject->isVisibleIn(*mView) && result.mObject->isLockedIn(*mView)) {
@@ -424,7 +424,7 @@ bool edit::pickAt(const Location2& devicePoint, FindInfoResult& result)
         }
     }
     // The candidates left are those Select Next Object goes through.
-    window->keepPickQuery(std::move(query));
+    windowKeepPickQuery(*window, std::move(query));
     if (result.mObject == nullptr) {
         return false;
     }

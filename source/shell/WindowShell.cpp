@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "model/FindInfo.h"
+#include "shell/CommandIds.h"
+
 namespace {
 
 // Constant-initialised, so the shell's installer may run before or after
@@ -222,4 +225,68 @@ void sendCommandToActiveChildWindow(int32_t id)
 int activeChildWindowKind()
 {
     return gHooks.activeChildWindowKind != nullptr ? gHooks.activeChildWindowKind() : -1;
+}
+
+void windowRefreshFeedback(basePlanWindow& window)
+{
+    if (gHooks.refreshFeedback != nullptr) {
+        gHooks.refreshFeedback(window);
+    }
+}
+
+int32_t windowDefaultMode(const basePlanWindow& window)
+{
+    return gHooks.defaultMode != nullptr ? gHooks.defaultMode(window) : kCommandSelectObjects;
+}
+
+void windowPressModeButton(basePlanWindow& window, int32_t mode)
+{
+    if (gHooks.pressModeButton != nullptr) {
+        gHooks.pressModeButton(window, mode);
+    }
+}
+
+bool windowPostFirstQueuedCommand(basePlanWindow& window)
+{
+    return gHooks.postFirstQueuedCommand != nullptr && gHooks.postFirstQueuedCommand(window);
+}
+
+void windowResetSnapManager(basePlanWindow& window)
+{
+    if (gHooks.resetSnapManager != nullptr) {
+        gHooks.resetSnapManager(window);
+    }
+}
+
+void windowResetPointerState(basePlanWindow& window)
+{
+    if (gHooks.resetPointerState != nullptr) {
+        gHooks.resetPointerState(window);
+    }
+}
+
+void windowDiscardMoveEdit(basePlanWindow& window, bool failed)
+{
+    if (gHooks.discardMoveEdit != nullptr) {
+        gHooks.discardMoveEdit(window, failed);
+    }
+}
+
+bool windowPickAtPoint(basePlanWindow& window, FindInfo& query, FindInfoResult& result)
+{
+    return gHooks.pickAtPoint != nullptr && gHooks.pickAtPoint(window, query, result);
+}
+
+void windowKeepPickQuery(basePlanWindow& window, std::unique_ptr<FindInfo> query)
+{
+    if (gHooks.keepPickQuery != nullptr) {
+        gHooks.keepPickQuery(window, std::move(query));
+    }
+}
+
+void modeObjectFilterOf(std::function<bool(lobject*)>& filter, int32_t mode, const TovelView& view)
+{
+    if (gHooks.modeObjectFilter != nullptr) {
+        gHooks.modeObjectFilter(filter, mode, view);
+    }
 }

@@ -5,6 +5,8 @@
 // library loads. Without them (a build without the window shell) each asks
 // nothing and answers the neutral value.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class Document;
@@ -13,6 +15,7 @@ class Location2;
 class TovelView;
 class EditInfo;
 class FindInfo;
+class FindInfoResult;
 class basePlan;
 class basePlanWindow;
 class lobject;
@@ -76,6 +79,31 @@ struct WindowShellHooks {
     // Whether the view's window shows something other than a plan or a model.
     bool (*isSpecialView)(const TovelView& view) = nullptr;
 
+    // --- The edit of a view's window ----------------------------------------------------
+    // The edit feedback is drawn again over an unchanged plan.
+    void (*refreshFeedback)(basePlanWindow& window) = nullptr;
+    // The mode the window returns to when no other is asked for.
+    int32_t (*defaultMode)(const basePlanWindow& window) = nullptr;
+    // The mode's button shows pressed on the toolbar.
+    void (*pressModeButton)(basePlanWindow& window, int32_t mode) = nullptr;
+    // Posts the first command queued for the window; whether one was posted.
+    bool (*postFirstQueuedCommand)(basePlanWindow& window) = nullptr;
+    // The snap marks and the pointer-state records of the last gesture are
+    // forgotten.
+    void (*resetSnapManager)(basePlanWindow& window) = nullptr;
+    void (*resetPointerState)(basePlanWindow& window) = nullptr;
+    // The window's move edit is dropped after its drag, told whether the
+    // edit failed its validation.
+    void (*discardMoveEdit)(basePlanWindow& window, bool failed) = nullptr;
+    // Runs a prepared pick query over what the window shows; the best
+    // candidate goes into result, false when nothing was found.
+    bool (*pickAtPoint)(basePlanWindow& window, FindInfo& query, FindInfoResult& result) = nullptr;
+    // The window keeps the query as its last pick (for Select Next Object).
+    void (*keepPickQuery)(basePlanWindow& window, std::unique_ptr<FindInfo> query) = nullptr;
+    // The objects a pick in the edit mode may find; the filter stays as it
+    // is for a mode without one of its own.
+    void (*modeObjectFilter)(std::function<bool(lobject*)>& filter, int32_t mode, const TovelView& view) = nullptr;
+
     // --- The active child window of the frame --------------------------------------------
     // Runs a command in the active child window at once.
     void (*sendCommandToActiveChild)(int32_t id) = nullptr;
@@ -121,5 +149,18 @@ void windowClientSize(const basePlanWindow& window, int32_t& width, int32_t& hei
 void windowQueueChoiceCommand(basePlanWindow& window, int32_t id);
 void windowDropQueuedChoice(basePlanWindow& window);
 bool viewShowsSpecialWindow(const TovelView& view);
+void windowRefreshFeedback(basePlanWindow& window);
+// The select-objects mode when nothing can tell.
+int32_t windowDefaultMode(const basePlanWindow& window);
+void windowPressModeButton(basePlanWindow& window, int32_t mode);
+bool windowPostFirstQueuedCommand(basePlanWindow& window);
+void windowResetSnapManager(basePlanWindow& window);
+void windowResetPointerState(basePlanWindow& window);
+void windowDiscardMoveEdit(basePlanWindow& window, bool failed);
+// False, the result untouched, when nothing can pick.
+bool windowPickAtPoint(basePlanWindow& window, FindInfo& query, FindInfoResult& result);
+// The query is let go when no window keeps it.
+void windowKeepPickQuery(basePlanWindow& window, std::unique_ptr<FindInfo> query);
+void modeObjectFilterOf(std::function<bool(lobject*)>& filter, int32_t mode, const TovelView& view);
 void sendCommandToActiveChildWindow(int32_t id);
 int activeChildWindowKind();

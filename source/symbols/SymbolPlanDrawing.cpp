@@ -7,7 +7,7 @@
 
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
-#include "dialogs/DialogUtilities.h"
+#include "view3d/PreviewScene.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "document/genPlanInfo.h"

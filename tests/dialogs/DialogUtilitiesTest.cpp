@@ -11,11 +11,13 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include "common/PreviewView.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "common/StateGuards.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/MessageBoxes.h"
+#include "view3d/PreviewScene.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Location3.h"
@@ -175,164 +177,8 @@ TEST(DialogUtilities, PropertyControlDefaults)
 
 namespace {
 
-// A view of the first floor of a document of its own.
-struct PreviewView {
-    PreviewView()
-    {
-        document = documentWithFirstFloor();
-        view.setDocument(document.get());
-        view.setBasePlanPtr(document->getFloorPlan(1));
-    }
-    std::unique_ptr<Document> document;
-    TovelView view;
-};
-
-void expectNearInDialogUtilities(const Location3& actual, const Location3& expected, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
-}
-
-// The unit vector of the direction.
-Location3 unit(double x, double y, double z)
-{
-    const double length = std::sqrt(x * x + y * y + z * z);
-    return Location3(x / length, y / length, z / length);
-}
-
-} // namespace
-
-TEST(PreviewScenes, AViewportWithoutSizeOrAViewWithoutPlanBuildsNothing)
-{
-    PreviewView shown;
-    TovelView planless;
-    plan orphan(nullptr);
-    TovelView orphanView;
-    orphanView.setBasePlanPtr(&orphan);
-    const pvector segment(Location2(0, 0), Location2(40, 0));
-    struct Case {
-        const char* name;
-        const TovelView* view;
-        IntRect viewport;
-        bool built;
-    };
-    const Case cases[] = {
-        {"no width", &shown.view, IntRect{10, 0, 10, 100}, false},
-        {"no height", &shown.view, IntRect{0, 20, 200, 20}, false},
-        {"no plan", &planless, IntRect{0, 0, 200, 100}, false},
-        {"a plan of no document", &orphanView, IntRect{0, 0, 200, 100}, false},
-        {"a sized viewport", &shown.view, IntRect{0, 0, 200, 100}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Earlier outputs are let go whatever the call builds.
-        auto camera = std::make_unique<devTrans3>();
-        auto scene = std::make_unique<viewScene>(shown.document.get(), nullptr);
-        createPreviewScene(*c.view, segment, 30.0, 50.0, c.viewport, camera, scene, 0.0, false);
-        EXPECT_EQ(camera != nullptr, c.built);
-        EXPECT_EQ(scene != nullptr, c.built);
-    }
-}
-
-TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
-{
-    VariableGuard<double> inch(gRoundUnitsPerInch);
-    struct Case {
-        const char* name;
-        pvector segment;
-        double elevation;
-        bool addOffset;
-        double roundInch;
-        Location3 eye;
-        double frame;
-    };
-    const double s60 = std::sqrt(3.0) / 2.0;
-    const Case cases[] = {
-        {"level, along +x", pvector(Location2(0, 0), Location2(40, 0)), 0.0, false, 1.0, Location3(20, -40, 30), 50.0},
-        {"with six base lengths", pvector(Location2(0, 0), Location2(40, 0)), 0.0, true, 1.0, Location3(20, -40, 30),
-         56.0},
-        {"metric base lengths", pvector(Location2(0, 0), Location2(40, 0)), 0.0, true, 2.5, Location3(20, -40, 30),
-         65.0},
-        {"from 30 degrees up", pvector(Location2(0, 0), Location2(40, 0)), 30.0, false, 1.0,
-         Location3(20, -40 * s60, 30 + 20), 50.0},
-        {"along +y", pvector(Location2(5, 0), Location2(5, 20)), 0.0, false, 1.0, Location3(5 + 20, 10, 30), 50.0},
-        {"along -x", pvector(Location2(40, 0), Location2(0, 0)), 0.0, false, 1.0, Location3(20, 40, 30), 50.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // A floor's 3D model keeps the first view plane recorded in it (see
-        // below), so each direction is previewed on a floor of its own.
-        PreviewView shown;
-        gRoundUnitsPerInch = c.roundInch;
-        std::unique_ptr<devTrans3> camera;
-        std::unique_ptr<viewScene> scene;
-        createPreviewScene(shown.view, c.segment, 30.0, 50.0, IntRect{0, 0, 200, 100}, camera, scene, c.elevation,
-                           c.addOffset);
-        ASSERT_TRUE(camera);
-        ASSERT_TRUE(scene);
-        const Location2 middle = c.segment.getMidPoint();
-        expectNearInDialogUtilities(camera->getTarget(), Location3(middle, 30.0), "target");
-        expectNearInDialogUtilities(camera->getEyePoint(), c.eye, "eye");
-        EXPECT_DOUBLE_EQ(camera->getOrthoSize(), c.frame);
-        const double length = c.segment.getLength();
-        EXPECT_DOUBLE_EQ(camera->getNearDist(), -length / 2.0);
-        EXPECT_DOUBLE_EQ(camera->getFarDist(), length / 2.0);
-        EXPECT_DOUBLE_EQ(camera->getXDev(), 200.0);
-        EXPECT_DOUBLE_EQ(camera->getYDev(), 100.0);
-        EXPECT_FALSE(camera->isPerspective());
-
-        // The scene shows the view's plan for a preview, and its model is
-        // marked for the preview drawing.
-        EXPECT_EQ(scene->getPlanPtr(), shown.view.getPlanPtr());
-        EXPECT_EQ(scene->getViewType(), 4);
-        EXPECT_TRUE(scene->isPreview());
-        plan3D* model = scene->getPlan3D();
-        ASSERT_NE(model, nullptr);
-        EXPECT_EQ(model->getFlags() & plan3D::kFlagPreview, plan3D::kFlagPreview);
-        EXPECT_EQ(model->getPreviewMode(), 1);
-        EXPECT_EQ(scene->getFloorNumberOf(model), scene->getFloorNumber());
-        // The view plane: the way to the eye, tipped one unit down.
-        ASSERT_TRUE(model->isLightDirectionSet());
-        Vector3 plane = model->getLightDirection();
-        const Location3 towardsEye = unit(c.eye.x - middle.x, c.eye.y - middle.y, c.eye.z - 30.0);
-        expectNearInDialogUtilities(Location3(plane.dx, plane.dy, plane.dz), unit(towardsEye.x, towardsEye.y, towardsEye.z - 1.0),
-                   "view plane");
-    }
-}
-
-TEST(PreviewScenes, ASecondPreviewOfAFloorKeepsTheLightOfTheFirst)
-{
-    VariableGuard<double> inch(gRoundUnitsPerInch);
-    gRoundUnitsPerInch = 1.0;
-    PreviewView shown;
-    std::unique_ptr<devTrans3> camera;
-    std::unique_ptr<viewScene> first;
-    createPreviewScene(shown.view, pvector(Location2(0, 0), Location2(40, 0)), 30.0, 50.0, IntRect{0, 0, 200, 100},
-                       camera, first, 0.0, false);
-    ASSERT_TRUE(first);
-    // Looking the other way along the same floor: its model is the first
-    // preview's, and its light stays the first preview's.
-    std::unique_ptr<viewScene> second;
-    createPreviewScene(shown.view, pvector(Location2(40, 0), Location2(0, 0)), 30.0, 50.0, IntRect{0, 0, 200, 100},
-                       camera, second, 0.0, false);
-    ASSERT_TRUE(second);
-    plan3D* model = second->getPlan3D();
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model, first->getPlan3D());
-    ASSERT_TRUE(model->isLightDirectionSet());
-    const Vector3& kept = model->getLightDirection();
-    expectNearInDialogUtilities(Location3(kept.dx, kept.dy, kept.dz), unit(0, -1, -1), "the first preview's light");
-
-    plan3D fresh(nullptr, nullptr);
-    EXPECT_FALSE(fresh.isLightDirectionSet());
-    EXPECT_TRUE(fresh.setLightDirectionOnce(Vector3::fromLocation3(Location3(0, -1, -1))));
-    EXPECT_FALSE(fresh.setLightDirectionOnce(Vector3::fromLocation3(Location3(1, 0, 0))));
-    expectNearInDialogUtilities(Location3(fresh.getLightDirection().dx, fresh.getLightDirection().dy, fresh.getLightDirection().dz),
-               unit(0, -1, -1), "first direction");
-}
-
-namespace {
+using testing_support::PreviewView;
+using testing_support::expectNearPreviewPoint;
 
 // A wall along +x from the origin, 200 long, with one opening of a class in
 // it: 36 wide at 100 along, from the floor to 80 up (in length steps).
@@ -387,8 +233,8 @@ TEST(PreviewScenes, AnOpeningIsSeenLevelAcrossItsWallInItsWindowOrIn100By150)
         ASSERT_TRUE(camera);
         ASSERT_TRUE(scene);
         // 9 units to spare beyond each half width: 18 + 18 + 18 long.
-        expectNearInDialogUtilities(camera->getTarget(), Location3(100, 0, 40 - c.heightOffset), "target");
-        expectNearInDialogUtilities(camera->getEyePoint(), Location3(100, c.eyeY, 40 - c.heightOffset), "eye");
+        expectNearPreviewPoint(camera->getTarget(), Location3(100, 0, 40 - c.heightOffset), "target");
+        expectNearPreviewPoint(camera->getEyePoint(), Location3(100, c.eyeY, 40 - c.heightOffset), "eye");
         EXPECT_DOUBLE_EQ(camera->getFarDist(), 27.0);
         // The frame: the opening's height, two feet and six base lengths.
         EXPECT_DOUBLE_EQ(camera->getOrthoSize(), 80.0 + 24.0 + 6.0);

@@ -8,6 +8,7 @@
 #include "document/plan.h"
 #include "edit/ToolRegistry.h"
 #include "shell/CommandIds.h"
+#include "shell/WindowShell.h"
 
 namespace {
 
@@ -213,6 +214,60 @@ TEST_F(EditModeTest, HistoryNavigationAtItsEnds)
     info().restoreMode(mEditWindow, false);
     EXPECT_EQ(info().getEdit()->getMode(), kA);
     EXPECT_EQ(info().getModeHistory(), (Modes{kA, kB}));
+}
+
+// Installs other window hooks while it lives.
+class WindowHooksScope {
+public:
+    explicit WindowHooksScope(const WindowShellHooks& hooks) : mPrevious(setWindowShellHooks(hooks)) {}
+    ~WindowHooksScope() { setWindowShellHooks(mPrevious); }
+    WindowHooksScope(const WindowHooksScope&) = delete;
+    WindowHooksScope& operator=(const WindowHooksScope&) = delete;
+
+private:
+    WindowShellHooks mPrevious;
+};
+
+// The edit state reaches its window only through the hooks the windows
+// install: without them a mode switch asks the window nothing and goes back
+// to select objects, and hooks of another's make the same switch answer
+// through them.
+TEST_F(EditModeTest, ModeSwitchesReachTheWindowThroughTheInstalledHooksOnly)
+{
+    testing_support::CommandRegistrationGuard selectObjects{{kCommandSelectObjects}};
+    registerCommandBehavior(kCommandSelectObjects, 273);
+    mEditWindow.mDefaultMode = kC;
+    {
+        WindowHooksScope none{WindowShellHooks{}};
+        mEditWindow.mQueued = {30002};
+        info().nextMode(mEditWindow);
+        ASSERT_NE(info().getEdit(), nullptr);
+        EXPECT_EQ(info().getEdit()->getMode(), kCommandSelectObjects) << "the default mode without a window to ask";
+        switchTo(kA);
+        switchTo(kB);
+        info().previousMode(mEditWindow);
+        EXPECT_EQ(info().getEdit()->getMode(), kA);
+        EXPECT_TRUE(mEditWindow.mPressed.empty());
+        EXPECT_EQ(mEditWindow.mSnapResets, 0);
+        EXPECT_EQ(mEditWindow.mPointerResets, 0);
+        EXPECT_EQ(mEditWindow.mModesEnded, 0);
+        EXPECT_EQ(mEditWindow.mQueued, (Modes{30002})) << "nothing posted";
+    }
+
+    // Hooks of the test's own beside the installed ones.
+    static Modes pressed;
+    pressed.clear();
+    WindowShellHooks recording = getWindowShellHooks();
+    recording.defaultMode = [](const basePlanWindow&) { return kB; };
+    recording.pressModeButton = [](basePlanWindow&, int32_t mode) { pressed.push_back(mode); };
+    WindowHooksScope own{recording};
+    info().nextMode(mEditWindow);
+    EXPECT_EQ(info().getEdit()->getMode(), kB);
+    EXPECT_EQ(pressed, (Modes{kB}));
+    EXPECT_TRUE(mEditWindow.mPressed.empty()) << "the window's own button is pressed only through its hook";
+    EXPECT_GT(mEditWindow.mSnapResets, 0);
+    EXPECT_GT(mEditWindow.mModesEnded, 0);
+    EXPECT_EQ(mEditWindow.mPosted, (Modes{30002})) << "posted through the installed hook";
 }
 
 TEST(CommandLists, ListsAndPredicates)

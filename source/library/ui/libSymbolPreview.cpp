@@ -6,7 +6,7 @@
 
 #include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
-#include "dialogs/DialogUtilities.h"
+#include "view3d/PreviewScene.h"
 #include "document/SparsePtrArray.h"
 #include "document/basePlan.h"
 #include "document/plan.h"

@@ -1,0 +1,28 @@
+#pragma once
+// The small 3D scenes that object dialogs and library previews show: a scene
+// of a plan and the camera that frames a stretch of it.
+#include <memory>
+
+class TovelView;
+class devTrans3;
+class plan;
+class pvector;
+class viewScene;
+struct IntRect;
+
+// A preview scene: a 3D scene of the view's plan and the camera that frames a
+// segment of the plan in a viewport, both owned by the caller. The camera
+// looks at the segment's midpoint raised to the target height from the
+// elevation angle (0 level, 90 straight down), across the segment's
+// direction, from the segment's length; it frames a window whose shorter
+// side is the camera offset (six base lengths more with addOffset). Both
+// outputs stay empty when the viewport has no size, the view has no plan or
+// the plan gives no scene.
+void createPreviewScene(const TovelView& view, const pvector& segment, double targetHeight, double cameraOffset,
+                        const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
+                        std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset);
+// The same for a plan of the caller's, such as a plan that holds only the
+// object a dialog previews.
+void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double targetHeight, double cameraOffset,
+                          const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
+                          std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset);
