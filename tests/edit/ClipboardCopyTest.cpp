@@ -1,0 +1,356 @@
+// Copy and paste through the clipboard: the kind a paste prefers, the names
+// Paste Special lists, the plan bytes a copy puts on the clipboard (a whole
+// plan document), and what a paste makes of them, damaged bytes included.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/CabinetWallFloor.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "edit/ClipboardAccess.h"
+#include "edit/CopyManager.h"
+#include "edit/PlanCopyData.h"
+#include "edit/edit.h"
+#include "model/SnapTestSupport.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// Installs a clipboard held in memory for one test and puts back the one
+// before.
+class MemoryClipboardScope {
+public:
+    MemoryClipboardScope()
+    {
+        auto memory = std::make_unique<MemoryClipboard>();
+        mClipboard = memory.get();
+        mPrevious = ClipboardAccess::getInstance().setBackend(std::move(memory));
+    }
+    ~MemoryClipboardScope() { ClipboardAccess::getInstance().setBackend(std::move(mPrevious)); }
+    MemoryClipboard& clipboard() { return *mClipboard; }
+
+private:
+    MemoryClipboard* mClipboard = nullptr;
+    std::unique_ptr<ClipboardBackend> mPrevious;
+};
+
+ClipboardContent contentOf(std::initializer_list<int32_t> kinds)
+{
+    ClipboardContent content;
+    for (const int32_t kind : kinds) {
+        switch (kind) {
+        case kClipModelObjects:
+            content.planBytes = std::vector<uint8_t>{1};
+            break;
+        case kClipEditAreaModelObjects:
+            content.planBytes = std::vector<uint8_t>{1};
+            content.editArea = true;
+            break;
+        case kClipBitmap:
+            content.bitmap = ClipboardBitmap{1, 1, {0}};
+            break;
+        case kClipText:
+            content.text = "t";
+            break;
+        case kClipEnhMetafile:
+            content.metafile = "<svg/>";
+            break;
+        case kClipFileNames:
+            content.fileNames = std::vector<std::string>{"a.plan"};
+            break;
+        case kClipHtml:
+            content.html = "<p/>";
+            break;
+        case kClipRichText:
+            content.richText = "{\\rtf1}";
+            break;
+        default:
+            break;
+        }
+    }
+    return content;
+}
+
+} // namespace
+
+TEST(ClipboardKinds, APasteTakesTheBestKindTheClipboardOffers)
+{
+    struct Case {
+        std::initializer_list<int32_t> offered;
+        int32_t best;
+    };
+    const Case cases[] = {
+        {{kClipModelObjects, kClipBitmap}, kClipModelObjects},
+        {{kClipText, kClipRichText}, kClipRichText},
+        {{kClipHtml}, kClipHtml},
+        {{}, kClipUnknown},
+        {{kClipEditAreaModelObjects, kClipRichText}, kClipEditAreaModelObjects},
+        {{kClipBitmap, kClipEnhMetafile, kClipText}, kClipBitmap},
+        {{kClipEnhMetafile, kClipText, kClipFileNames}, kClipEnhMetafile},
+        {{kClipText, kClipHtml, kClipFileNames}, kClipText},
+        {{kClipFileNames, kClipHtml}, kClipHtml},
+        {{kClipFileNames}, kClipFileNames},
+    };
+    MemoryClipboardScope scope;
+    for (const Case& c : cases) {
+        scope.clipboard().content() = contentOf(c.offered);
+        EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), c.best);
+    }
+    // The preference order itself, one kind offered beside each later one.
+    EXPECT_EQ(clipboardKindPreference(), (std::vector<int32_t>{1, 4, 8, 2, 5, 3, 7, 6}));
+    // Codes outside the table are never offered.
+    scope.clipboard().content() = contentOf({kClipModelObjects, kClipText});
+    EXPECT_FALSE(ClipboardAccess::getInstance().isKindAvailable(0));
+    EXPECT_FALSE(ClipboardAccess::getInstance().isKindAvailable(9));
+    EXPECT_FALSE(ClipboardAccess::getInstance().isKindAvailable(-1));
+}
+
+TEST(ClipboardKinds, PasteSpecialNamesEveryKind)
+{
+    std::map<int32_t, std::string> names;
+    getKindNames(names);
+    const std::map<int32_t, std::string> expected{
+        {0, "Unknown"},
+        {1, "Model Objects"},
+        {2, "Device Independent Bitmap"},
+        {3, "Text"},
+        {4, "Edit Area Model Objects"},
+        {5, "Picture (Enhanced Windows Metafile)"},
+        {6, "File Name"},
+        {7, "HTML (unformatted)"},
+        {8, "Rich Text(RTF)"},
+    };
+    EXPECT_EQ(names, expected);
+}
+
+TEST(ClipboardKinds, EitherPlanFormatIsReadAsPlanBytes)
+{
+    MemoryClipboardScope scope;
+    std::vector<uint8_t> bytes;
+    for (const bool editArea : {false, true}) {
+        scope.clipboard().content() = ClipboardContent();
+        scope.clipboard().content().planBytes = std::vector<uint8_t>{7, 8, 9};
+        scope.clipboard().content().editArea = editArea;
+        ASSERT_TRUE(ClipboardAccess::getInstance().readPlanBytes(bytes));
+        EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 8, 9}));
+    }
+    scope.clipboard().content() = contentOf({kClipText, kClipBitmap});
+    EXPECT_FALSE(ClipboardAccess::getInstance().readPlanBytes(bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+namespace {
+
+// Two walls of a floor, copied by an edit that selects both.
+struct TwoWalls : CabinetWallFloor {
+    TovelView view;
+    Wall* first = nullptr;
+    Wall* second = nullptr;
+
+    TwoWalls()
+    {
+        first = wall({0, 0}, {200, 0});
+        second = wall({0, 100}, {200, 100});
+        view.setBasePlanPtr(floor);
+    }
+    bool copyBoth()
+    {
+        edit controller(view);
+        controller.selectObjects({first, second});
+        return CopyManager::getInstance().copy(controller);
+    }
+};
+
+std::vector<Wall*> wallsOf(plan& floorPlan)
+{
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < floorPlan.getWalls().size(); ++i) {
+        if (Wall* wall = floorPlan.getWalls().getAt(i)) {
+            walls.push_back(wall);
+        }
+    }
+    return walls;
+}
+
+} // namespace
+
+TEST(PlanCopy, ACopyPutsAPlanDocumentOnTheClipboard)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    const ClipboardContent& held = scope.clipboard().content();
+    ASSERT_TRUE(held.planBytes.has_value());
+    EXPECT_FALSE(held.editArea);
+    // Two objects: the plan format alone.
+    EXPECT_FALSE(held.text.has_value());
+    EXPECT_FALSE(held.richText.has_value());
+    EXPECT_FALSE(held.bitmap.has_value());
+    const std::vector<uint8_t>& bytes = *held.planBytes;
+    // The plan-file header: magic 0x7E01, version 1537, document kind 1.
+    const std::vector<uint8_t> header{0x01, 0x7E, 0x01, 0x06, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
+    ASSERT_GE(bytes.size(), header.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), header);
+
+    // Read back, the document carries the clipboard mark and the two walls
+    // on floor 1 where they were.
+    PlanCopyData payload;
+    ASSERT_TRUE(payload.fromBytes(bytes));
+    EXPECT_NE(payload.getDocument()->getDocFlags() & Document::kClipboardDocumentFlag, 0u);
+    const std::vector<lobject*> objects = payload.collectObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    std::vector<Wall*> walls = wallsOf(*payload.getFloor());
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[0]->getReferenceLine().getStart(), Location2(0, 0));
+    EXPECT_EQ(walls[0]->getReferenceLine().getEndPoint(ENDV), Location2(200, 0));
+    EXPECT_EQ(walls[1]->getReferenceLine().getStart(), Location2(0, 100));
+    EXPECT_EQ(walls[1]->getReferenceLine().getEndPoint(ENDV), Location2(200, 100));
+}
+
+TEST(PlanCopy, APasteMovesTheCopyFromTheCentreOfItsBoundsToTheClick)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    ASSERT_TRUE(CopyManager::getInstance().canPaste());
+    // The walls' bounds, 6-inch walls included, are centred on (100, 50).
+    struct Case {
+        Location2 click;
+        Location2 firstStart;
+    };
+    const Case cases[] = {
+        {{10, 10}, {-90, -40}},
+        // A click on the reference point moves nothing.
+        {{100, 50}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        info.view = &doc.view;
+        info.clickPoint = c.click;
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_EQ(pasted.size(), 2u);
+        auto* wall = dynamic_cast<Wall*>(pasted[0]);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_NEAR(wall->getReferenceLine().getStart().x, c.firstStart.x, 1e-9);
+        EXPECT_NEAR(wall->getReferenceLine().getStart().y, c.firstStart.y, 1e-9);
+        EXPECT_NE(pasted[0], doc.first);
+        EXPECT_NE(pasted[1], doc.second);
+    }
+    // The floor holds the originals and both pastes.
+    EXPECT_EQ(wallsOf(*doc.floor).size(), 6u);
+    // Paste Hold Position: the copied coordinates, whatever the click.
+    CopyManager& manager = CopyManager::getInstance();
+    manager.setPastingWithoutClick(true);
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.view = &doc.view;
+    info.clickPoint = Location2(500, 500);
+    std::vector<lobject*> pasted;
+    const bool ok = manager.paste(info, pasted);
+    manager.setPastingWithoutClick(false);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(dynamic_cast<Wall*>(pasted[1])->getReferenceLine().getStart(), Location2(0, 100));
+}
+
+TEST(PlanCopy, APasteIntoAnotherDocumentNeedsNoSourceDocument)
+{
+    MemoryClipboardScope scope;
+    auto source = std::make_unique<TwoWalls>();
+    ASSERT_TRUE(source->copyBoth());
+    source.reset();
+    CabinetFloor target;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    std::vector<Wall*> walls = wallsOf(*target.floor);
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[1]->getReferenceLine().getEndPoint(ENDV), Location2(200, 100));
+}
+
+TEST(PlanCopy, ACopyOfNothingThatCanTravelLeavesTheClipboardAndCopiesNothing)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    scope.clipboard().content() = contentOf({kClipText});
+    edit controller(doc.view);
+    controller.selectObjects({});
+    EXPECT_FALSE(CopyManager::getInstance().copy(controller));
+    EXPECT_TRUE(scope.clipboard().content().text.has_value());
+    EXPECT_FALSE(CopyManager::getInstance().canPaste());
+}
+
+TEST(PlanCopy, AClipboardThatRefusesTheCopyMakesTheCopyFail)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    scope.clipboard().setRefusing(true);
+    EXPECT_FALSE(doc.copyBoth());
+    EXPECT_FALSE(CopyManager::getInstance().canPaste());
+}
+
+TEST(PlanCopy, DamagedPlanBytesPasteNothing)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    const std::vector<uint8_t> whole = *scope.clipboard().content().planBytes;
+    const size_t before = wallsOf(*doc.floor).size();
+    std::vector<std::vector<uint8_t>> damaged;
+    for (const size_t length : {size_t(0), size_t(3), size_t(10), whole.size() / 2, whole.size() - 1}) {
+        damaged.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    // A count of the header made huge.
+    std::vector<uint8_t> wrongMagic = whole;
+    wrongMagic[0] = 0x02;
+    damaged.push_back(wrongMagic);
+    for (const std::vector<uint8_t>& bytes : damaged) {
+        scope.clipboard().content().planBytes = bytes;
+        PlanCopyData payload;
+        EXPECT_FALSE(payload.fromBytes(bytes)) << bytes.size() << " bytes";
+        EXPECT_FALSE(payload.hasData());
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        std::vector<lobject*> pasted;
+        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted)) << bytes.size() << " bytes";
+        EXPECT_TRUE(pasted.empty());
+    }
+    EXPECT_EQ(wallsOf(*doc.floor).size(), before);
+}
+
+namespace {
+
+// An object whose owner is another object (a window's wall).
+class OwnedObject : public snaptest::TargetObject {
+public:
+    explicit OwnedObject(lobject* owner = nullptr) : mOwner(owner) {}
+    lobject* getOwner() const override { return mOwner; }
+
+private:
+    lobject* mOwner;
+};
+
+} // namespace
+
+TEST(PlanCopy, AMemberTravelsInsideItsOwnerOnly)
+{
+    OwnedObject wall;
+    OwnedObject window(&wall);
+    OwnedObject inner(&window);
+    OwnedObject other;
+    OwnedObject alone(&other);
+    // The window and what it holds go with the wall; a member whose owner is
+    // not listed travels itself; a second listing goes.
+    std::vector<lobject*> list{&window, &inner, &wall, &alone, &wall};
+    removeMemberObjects(list);
+    EXPECT_EQ(list, (std::vector<lobject*>{&wall, &alone}));
+}
