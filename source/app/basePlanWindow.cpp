@@ -1324,11 +1324,19 @@ void copySelection(basePlanWindow& window, bool cut)
     }
 }
 
-// Paste: the placing mode waits for the click that puts the copy down.
+void pasteHoldingPosition(basePlanWindow& window);
+
+// Paste: the placing mode waits for the click that puts the copy down; what
+// needs no place (a text, file names) is pasted at once.
 void pasteCommand(basePlanWindow& window)
 {
-    if (!CopyManager::getInstance().canPaste()) {
+    CopyManager& manager = CopyManager::getInstance();
+    if (!manager.canPaste()) {
         getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        return;
+    }
+    if (CopyManager::pastesWithoutPlacement(manager.getPasteKind())) {
+        pasteHoldingPosition(window);
         return;
     }
     window.setEditMode(kCommandPasteMode, true);

@@ -24,7 +24,9 @@
 #include "foundation/BoundingBox.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
+#include "host/DrawDevice.h"
 #include "shell/CommandIds.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -148,9 +150,7 @@ void CopyManager::clear()
 
 bool CopyManager::canPaste() const
 {
-    ClipboardAccess& clipboard = ClipboardAccess::getInstance();
-    return !mClosedDown &&
-           (clipboard.isKindAvailable(kClipModelObjects) || clipboard.isKindAvailable(kClipEditAreaModelObjects));
+    return !mClosedDown && ClipboardAccess::getInstance().getBestKind() != kClipUnknown;
 }
 
 bool CopyManager::canCopy(const edit* controller)
@@ -305,7 +305,9 @@ bool CopyManager::copy(edit& controller)
         return false;
     }
     if (travelling.size() == 1) {
-        addSingleObjectFormats(*travelling.front(), content);
+        // The selected object itself: its copy carries only what its record
+        // stores.
+        addSingleObjectFormats(written.size() == 1 ? *written.front() : *travelling.front(), content);
     }
     ClipboardAccess& clipboard = ClipboardAccess::getInstance();
     clipboard.clear();
@@ -317,10 +319,20 @@ bool CopyManager::copy(edit& controller)
     return true;
 }
 
+bool CopyManager::pastesWithoutPlacement(int32_t kind)
+{
+    return kind != kClipModelObjects && kind != kClipEditAreaModelObjects;
+}
+
+int32_t CopyManager::getPasteKind() const
+{
+    return ClipboardAccess::getInstance().getBestKind();
+}
+
 bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
 {
     postPasteStateChanged();
-    if (!canPaste() || info.destPlan == nullptr) {
+    if (mClosedDown || info.destPlan == nullptr) {
         return false;
     }
     const ScopedWaitCursorDisable waitCursor;
@@ -328,6 +340,66 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         info.clickPoint.reset();
         info.hitPoint.reset();
     }
+    const int32_t kind = info.kind != kClipUnknown ? info.kind : getPasteKind();
+    switch (kind) {
+    case kClipModelObjects:
+    case kClipEditAreaModelObjects:
+        return pastePlanObjects(info, pasted);
+    case kClipText:
+        return pasteText(info, pasted);
+    case kClipFileNames:
+        return pasteFileNames();
+    default:
+        // HTML has no paste of its own; pictures and rich text are not
+        // pasted into plans here.
+        return false;
+    }
+}
+
+bool CopyManager::pasteText(pasteInfo& info, std::vector<lobject*>& pasted)
+{
+    ClipboardContent content;
+    if (!ClipboardAccess::getInstance().read(kClipText, content) || !content.text || content.text->empty()) {
+        return false;
+    }
+    basePlan& target = *info.destPlan;
+    auto text = std::make_unique<textObj>(target.getDocument());
+    text->setText(*content.text);
+    text->initForPlan(&target, nullptr);
+    // It lands in the middle of the view's window.
+    if (info.view != nullptr) {
+        host::DevRect client;
+        if (host::getWindowClientRect(info.view->getWindow(), client)) {
+            const Location2 centre = info.view->getTransform().deviceToPlan(
+                Location2((client.left + client.right) / 2, (client.top + client.bottom) / 2));
+            text->setPosition(centre);
+        }
+    }
+    lobject* made = text.release();
+    addUnlisted(target, {made});
+    pasted.push_back(made);
+    if (info.controller != nullptr) {
+        info.controller->selectObjects(pasted);
+    }
+    return true;
+}
+
+bool CopyManager::pasteFileNames()
+{
+    ClipboardContent content;
+    if (!ClipboardAccess::getInstance().read(kClipFileNames, content) || !content.fileNames ||
+        content.fileNames->empty()) {
+        return false;
+    }
+    // The frame opens each as it opens a file dropped on it.
+    for (const std::string& name : *content.fileNames) {
+        postFrameCommandWithText(kCommandPastedFileName, name);
+    }
+    return true;
+}
+
+bool CopyManager::pastePlanObjects(pasteInfo& info, std::vector<lobject*>& pasted)
+{
     std::vector<uint8_t> bytes;
     if (!ClipboardAccess::getInstance().readPlanBytes(bytes)) {
         return false;

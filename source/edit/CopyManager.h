@@ -45,6 +45,8 @@ struct pasteInfo {
     // How many objects the paste brings; only an object that comes alone
     // looks for its own place at the paste point.
     size_t objectCount = 1;
+    // The clipboard kind to paste; 0: the best the clipboard offers.
+    int32_t kind = 0;
 };
 
 class CopyManager {
@@ -60,16 +62,23 @@ public:
     // Whether the edit holds a selection that Copy can take: not an edit
     // made for a drawing or placing mode, nor a plain selection gesture.
     static bool canCopy(const edit* controller);
-    // Whether the clipboard offers plan objects.
+    // Whether the clipboard offers anything a paste knows.
     bool canPaste() const;
+    // The kind a paste takes: the best the clipboard offers.
+    int32_t getPasteKind() const;
+    // Whether a paste of the kind acts at once, without a click to place it
+    // (everything but plan objects).
+    static bool pastesWithoutPlacement(int32_t kind);
     // Copies the edit's selected objects to the clipboard; false when none
     // could be copied (the clipboard keeps what it held) or the clipboard
     // refused them.
     bool copy(edit& controller);
-    // Pastes the held objects as new objects of the request's plan: false
-    // when nothing is held, the request has no plan or no object could be
-    // read. The new objects are added to the list, and become the request's
-    // edit's selection when it has one.
+    // Pastes the clipboard's content of the request's kind (the best one
+    // when 0) into the request's plan: plan objects as new objects placed at
+    // the click, a text as a text object in the middle of the view, file
+    // names as files to open. False when nothing could be pasted. The new
+    // objects are added to the list, and become the request's edit's
+    // selection when it has one.
     bool paste(pasteInfo& info, std::vector<lobject*>& pasted);
     // Changes with every successful copy; 0 before the first.
     uint32_t getContentStamp() const { return mStamp; }
@@ -82,6 +91,9 @@ public:
 
 private:
     CopyManager();
+    bool pastePlanObjects(pasteInfo& info, std::vector<lobject*>& pasted);
+    bool pasteText(pasteInfo& info, std::vector<lobject*>& pasted);
+    bool pasteFileNames();
     ~CopyManager();
     // The objects that hold library symbols (cabinets and placed symbols)
     // among the objects and, inside the groups among them, among their

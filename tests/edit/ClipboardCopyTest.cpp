@@ -15,7 +15,10 @@
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
 #include "edit/PlanCopyData.h"
+#include "edit/FrameCommands.h"
 #include "edit/edit.h"
+#include "common/ReportWatch.h"
+#include "text/textObj.h"
 #include "model/SnapTestSupport.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -146,6 +149,12 @@ TEST(ClipboardKinds, EitherPlanFormatIsReadAsPlanBytes)
 }
 
 namespace {
+
+// An object the plan never stores.
+class NotStored : public snaptest::TargetObject {
+public:
+    bool isWrittenAsRecord() const override { return false; }
+};
 
 // Two walls of a floor, copied by an edit that selects both.
 struct TwoWalls : CabinetWallFloor {
@@ -282,11 +291,18 @@ TEST(PlanCopy, ACopyOfNothingThatCanTravelLeavesTheClipboardAndCopiesNothing)
     MemoryClipboardScope scope;
     TwoWalls doc;
     scope.clipboard().content() = contentOf({kClipText});
-    edit controller(doc.view);
-    controller.selectObjects({});
-    EXPECT_FALSE(CopyManager::getInstance().copy(controller));
-    EXPECT_TRUE(scope.clipboard().content().text.has_value());
-    EXPECT_FALSE(CopyManager::getInstance().canPaste());
+    // An object that is never stored cannot travel: a Cut of it alone must
+    // not delete it.
+    NotStored kept;
+    kept.initForPlan(doc.floor, nullptr);
+    for (const std::vector<lobject*>& selection : {std::vector<lobject*>{}, std::vector<lobject*>{&kept}}) {
+        edit controller(doc.view);
+        controller.selectObjects(selection);
+        EXPECT_FALSE(CopyManager::getInstance().copy(controller)) << selection.size() << " selected";
+        EXPECT_TRUE(scope.clipboard().content().text.has_value());
+        EXPECT_FALSE(scope.clipboard().content().planBytes.has_value());
+        EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipText);
+    }
 }
 
 TEST(PlanCopy, AClipboardThatRefusesTheCopyMakesTheCopyFail)
@@ -353,4 +369,110 @@ TEST(PlanCopy, AMemberTravelsInsideItsOwnerOnly)
     std::vector<lobject*> list{&window, &inner, &wall, &alone, &wall};
     removeMemberObjects(list);
     EXPECT_EQ(list, (std::vector<lobject*>{&wall, &alone}));
+}
+
+TEST(PlanCopy, OneTextGoesAsPlanObjectsAndAsText)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    auto* text = new textObj(&doc.document);
+    text->setText("North side");
+    text->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(text);
+    {
+        edit controller(doc.view);
+        controller.selectObjects({text});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    const ClipboardContent& held = scope.clipboard().content();
+    EXPECT_TRUE(held.planBytes.has_value());
+    ASSERT_TRUE(held.text.has_value());
+    EXPECT_EQ(*held.text, "North side");
+    // A plan payload wins over the text that goes beside it.
+    EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipModelObjects);
+    // With the walls too: the plan format alone.
+    {
+        edit controller(doc.view);
+        controller.selectObjects({text, doc.first});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    EXPECT_FALSE(scope.clipboard().content().text.has_value());
+}
+
+TEST(ClipboardPaste, ATextIsPastedAsATextObjectOfThePlan)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor target;
+    scope.clipboard().content().text = "Pasted words";
+    ASSERT_TRUE(CopyManager::getInstance().canPaste());
+    EXPECT_TRUE(CopyManager::pastesWithoutPlacement(CopyManager::getInstance().getPasteKind()));
+    pasteInfo info;
+    info.destPlan = target.floor;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    auto* text = dynamic_cast<textObj*>(pasted.front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), "Pasted words");
+    // Without a view it keeps the place it was made with.
+    EXPECT_EQ(text->getPosition(), Location2());
+    EXPECT_TRUE(target.floor->holdsObject(text));
+}
+
+TEST(ClipboardPaste, FileNamesAreOpenedInTheirOrderAndPlaceNothing)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor target;
+    scope.clipboard().content().fileNames = std::vector<std::string>{"/p/one.plan", "/p/two.plan", "/p/three.layout"};
+    std::vector<std::pair<int32_t, std::string>> posted;
+    const FrameTextCommandPoster before = setFrameTextCommandPoster(
+        [&posted](int32_t command, const std::string& text) { posted.emplace_back(command, text); });
+    pasteInfo info;
+    info.destPlan = target.floor;
+    std::vector<lobject*> pasted;
+    const bool ok = CopyManager::getInstance().paste(info, pasted);
+    setFrameTextCommandPoster(before);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(pasted.empty());
+    const std::vector<std::pair<int32_t, std::string>> expected{
+        {23453, "/p/one.plan"}, {23453, "/p/two.plan"}, {23453, "/p/three.layout"}};
+    EXPECT_EQ(posted, expected);
+    EXPECT_TRUE(target.floor->getAnnotationList().empty());
+}
+
+TEST(ClipboardPaste, HtmlAloneCanBeChosenButPastesNothing)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor target;
+    scope.clipboard().content().html = "<b>words</b>";
+    EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipHtml);
+    pasteInfo info;
+    info.destPlan = target.floor;
+    std::vector<lobject*> pasted;
+    EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+    EXPECT_TRUE(pasted.empty());
+    EXPECT_TRUE(target.floor->getAnnotationList().empty());
+    // An empty clipboard offers nothing to paste.
+    scope.clipboard().clear();
+    EXPECT_FALSE(CopyManager::getInstance().canPaste());
+    EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipUnknown);
+}
+
+TEST(ClipboardPaste, APlanPayloadWithoutObjectsSaysSoAndPastesNothing)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor target;
+    PlanCopyData empty;
+    empty.reset();
+    scope.clipboard().content().planBytes = empty.toBytes();
+    ASSERT_FALSE(scope.clipboard().content().planBytes->empty());
+    testing_support::ReportWatch watch;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(10, 10);
+    std::vector<lobject*> pasted;
+    EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+    EXPECT_TRUE(pasted.empty());
+    EXPECT_EQ(watch.countCode(272032173), 1);
+    EXPECT_TRUE(info.messageShown);
 }
