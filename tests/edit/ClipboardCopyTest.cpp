@@ -322,8 +322,12 @@ TEST(PlanCopy, DamagedPlanBytesPasteNothing)
     const std::vector<uint8_t> whole = *scope.clipboard().content().planBytes;
     const size_t before = wallsOf(*doc.floor).size();
     std::vector<std::vector<uint8_t>> damaged;
-    for (const size_t length : {size_t(0), size_t(3), size_t(10), whole.size() / 2, whole.size() - 1}) {
+    for (const size_t length : {size_t(0), size_t(3), size_t(10), whole.size() - 1}) {
         damaged.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    // Cut anywhere along the stream (through the walls' records too).
+    for (size_t eighth = 1; eighth < 8; ++eighth) {
+        damaged.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * eighth / 8));
     }
     // A count of the header made huge.
     std::vector<uint8_t> wrongMagic = whole;
