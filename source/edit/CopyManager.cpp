@@ -1,6 +1,8 @@
 #include "edit/CopyManager.h"
 
 #include <memory>
+#include <set>
+#include <string>
 #include <unordered_set>
 
 #include "cad/cadBlock.h"
@@ -22,6 +24,7 @@
 #include "error/VixException.h"
 #include "foundation/Group.h"
 #include "foundation/BoundingBox.h"
+#include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
 #include "host/DrawDevice.h"
@@ -211,6 +214,20 @@ void joinCarrier(const std::vector<cabinet*>& holders, Document& carrier)
             symbol->joinCarrier(carrier);
         }
     }
+}
+
+// "The following objects cannot be placed here and have been left out:%1%"
+constexpr int kObjectsLeftOut = 272032181;
+
+// Whether the object may join the plan: the plan accepts it, and a layout
+// takes only drawing objects, not the objects of a building.
+bool isPasteableInto(const lobject& object, basePlan& target)
+{
+    if (!object.canPlaceIn(&target)) {
+        return false;
+    }
+    const Document* document = target.getDocument();
+    return document == nullptr || !document->isLayout() || dynamic_cast<const CADObject*>(&object) != nullptr;
 }
 
 // The content of a single object that other programs can paste: a text's
@@ -432,17 +449,28 @@ bool CopyManager::pastePlanObjects(pasteInfo& info, std::vector<lobject*>& paste
     }
     joinCarrier(symbolHolders(read), carrier);
     basePlan& target = *info.destPlan;
-    // An object the plan refuses (a second terrain the user keeps out) is
-    // dropped before anything joins.
+    // An object the plan refuses (a second terrain the user keeps out, a
+    // plan object on a layout) is dropped before anything joins; the user
+    // is told which kinds were left out, each once.
     size_t kept = 0;
+    std::set<std::string> refusedNames;
     for (lobject* object : read) {
-        if (object->canPlaceIn(&target)) {
+        if (isPasteableInto(*object, target)) {
             read[kept++] = object;
         } else {
+            refusedNames.insert(object->getTypeName());
             delete object;
         }
     }
     read.resize(kept);
+    if (!refusedNames.empty()) {
+        std::string names = "\n";
+        for (const std::string& name : refusedNames) {
+            names += name + "\n";
+        }
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kObjectsLeftOut, nullptr, {}, {names});
+        info.messageShown = true;
+    }
     if (read.empty()) {
         return false;
     }

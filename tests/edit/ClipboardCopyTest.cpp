@@ -18,6 +18,7 @@
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "common/ReportWatch.h"
+#include "cad/Line.h"
 #include "text/textObj.h"
 #include "model/SnapTestSupport.h"
 #include "shell/TovelView.h"
@@ -479,4 +480,44 @@ TEST(ClipboardPaste, APlanPayloadWithoutObjectsSaysSoAndPastesNothing)
     EXPECT_TRUE(pasted.empty());
     EXPECT_EQ(watch.countCode(272032173), 1);
     EXPECT_TRUE(info.messageShown);
+}
+
+TEST(ClipboardPaste, ALayoutTakesTheDrawingObjectsAndNamesTheOthersOnce)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    auto* line = new Line(pvector(Location2(0, 50), Location2(200, 50)));
+    line->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(line);
+    {
+        edit controller(doc.view);
+        controller.selectObjects({doc.first, line, doc.second});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    CabinetFloor layout;
+    layout.document.setLayout(true);
+    testing_support::ReportWatch watch;
+    pasteInfo info;
+    info.destPlan = layout.floor;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(dynamic_cast<Line*>(pasted.front()), nullptr);
+    EXPECT_TRUE(wallsOf(*layout.floor).empty());
+    const std::vector<MessageRecord> told = watch.added();
+    ASSERT_EQ(watch.countCode(272032181), 1);
+    for (const MessageRecord& record : told) {
+        if (record.code == 272032181) {
+            const std::string name = doc.first->getTypeName();
+            EXPECT_NE(record.text.find(":\n" + name + "\n"), std::string::npos) << record.text;
+            EXPECT_EQ(record.text.find(name), record.text.rfind(name)) << record.text;
+        }
+    }
+    EXPECT_TRUE(info.messageShown);
+    // A plan takes all three.
+    pasteInfo again;
+    again.destPlan = doc.floor;
+    pasted.clear();
+    ASSERT_TRUE(CopyManager::getInstance().paste(again, pasted));
+    EXPECT_EQ(pasted.size(), 3u);
 }
