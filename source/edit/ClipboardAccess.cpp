@@ -1,5 +1,7 @@
 #include "edit/ClipboardAccess.h"
 
+#include <algorithm>
+
 #include "shell/StringTable.h"
 
 bool ClipboardContent::offers(int32_t kind) const
@@ -139,4 +141,34 @@ void getKindNames(std::map<int32_t, std::string>& names)
     for (int32_t kind = kClipUnknown; kind <= kClipRichText; ++kind) {
         names[kind] = loadResourceString(kNameIds[kind]);
     }
+}
+
+PasteSpecialChoices getPasteSpecialChoices()
+{
+    std::map<int32_t, std::string> names;
+    getKindNames(names);
+    PasteSpecialChoices choices;
+    ClipboardAccess& clipboard = ClipboardAccess::getInstance();
+    std::string lowest;
+    for (const auto& [kind, name] : names) {
+        if (clipboard.isKindAvailable(kind)) {
+            if (choices.entries.empty()) {
+                lowest = name;
+            }
+            choices.entries.emplace_back(kind, name);
+        }
+    }
+    // The list keeps its entries sorted by name (ties by kind, so the order
+    // never depends on anything else).
+    std::sort(choices.entries.begin(), choices.entries.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
+    // The first entry from the top that begins with the lowest kind's name.
+    for (size_t i = 0; i < choices.entries.size(); ++i) {
+        if (!lowest.empty() && choices.entries[i].second.compare(0, lowest.size(), lowest) == 0) {
+            choices.selected = static_cast<int>(i);
+            break;
+        }
+    }
+    return choices;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum ClipboardKind : int32_t {
@@ -130,3 +131,12 @@ int32_t chooseBestKind(const std::function<bool(int32_t)>& offered);
 
 // Fills the map from kind code to display name with the nine kinds.
 void getKindNames(std::map<int32_t, std::string>& names);
+
+// What Paste Special lists: the names of the kinds the clipboard offers now,
+// in alphabetical order as the list shows them, and the entry selected at
+// first (the lowest kind's; -1 when none is offered).
+struct PasteSpecialChoices {
+    std::vector<std::pair<int32_t, std::string>> entries;
+    int selected = -1;
+};
+PasteSpecialChoices getPasteSpecialChoices();

@@ -88,6 +88,10 @@ public:
     // point the request names (Paste Hold Position).
     bool isPastingWithoutClick() const { return mPasteWithoutClick; }
     void setPastingWithoutClick(bool on) { mPasteWithoutClick = on; }
+    // The kind the next placing tool takes up when it is made (0: the best
+    // one); Paste Special sets it while it starts the tool.
+    int32_t getPreparedKind() const { return mPreparedKind; }
+    void setPreparedKind(int32_t kind) { mPreparedKind = kind; }
 
 private:
     CopyManager();
@@ -108,6 +112,7 @@ private:
     void leaveCarrier(const std::vector<cabinet*>& holders, const Document& carrier);
     bool mClosedDown = false;
     bool mPasteWithoutClick = false;
+    int32_t mPreparedKind = 0;
     uint32_t mStamp = 0;
     // The document the held objects were copied from: their material
     // numbers name entries of its table.

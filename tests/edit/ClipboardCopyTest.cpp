@@ -521,3 +521,52 @@ TEST(ClipboardPaste, ALayoutTakesTheDrawingObjectsAndNamesTheOthersOnce)
     ASSERT_TRUE(CopyManager::getInstance().paste(again, pasted));
     EXPECT_EQ(pasted.size(), 3u);
 }
+
+TEST(ClipboardKinds, PasteSpecialListsWhatTheClipboardOffersByName)
+{
+    MemoryClipboardScope scope;
+    struct Case {
+        std::initializer_list<int32_t> offered;
+        std::vector<std::string> names;
+        std::string selected;
+    };
+    const Case cases[] = {
+        {{kClipModelObjects, kClipBitmap, kClipText}, {"Device Independent Bitmap", "Model Objects", "Text"}, "Model Objects"},
+        {{kClipText, kClipRichText}, {"Rich Text(RTF)", "Text"}, "Text"},
+        {{kClipHtml}, {"HTML (unformatted)"}, "HTML (unformatted)"},
+        {{}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        scope.clipboard().content() = contentOf(c.offered);
+        const PasteSpecialChoices choices = getPasteSpecialChoices();
+        std::vector<std::string> names;
+        for (const auto& entry : choices.entries) {
+            names.push_back(entry.second);
+        }
+        EXPECT_EQ(names, c.names);
+        if (c.selected.empty()) {
+            EXPECT_EQ(choices.selected, -1);
+        } else {
+            ASSERT_GE(choices.selected, 0);
+            EXPECT_EQ(choices.entries[static_cast<size_t>(choices.selected)].second, c.selected);
+        }
+    }
+}
+
+TEST(ClipboardPaste, APlacingToolPastesTheKindPreparedWhenItWasMade)
+{
+    // A text beside plan objects: Paste Special's choice of the text makes
+    // the paste take the text, not the plan objects.
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    scope.clipboard().content().text = "Chosen";
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.kind = kClipText;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(dynamic_cast<textObj*>(pasted.front()), nullptr);
+    EXPECT_EQ(wallsOf(*doc.floor).size(), 2u);
+}
