@@ -652,4 +652,26 @@ TEST(PasteRoad, TwoCopiedWallsArePastedHoldingTheirPlaceAndAgainAtTheClick)
         EXPECT_NEAR(placedLines[2 + i].second.x - drawn[i].second.x, dx, 1e-6);
         EXPECT_NEAR(placedLines[2 + i].second.y - drawn[i].second.y, dy, 1e-6);
     }
+
+    // Edit > Paste > Paste Special...: the dialog offers the plan objects
+    // first; OK and a click in the lower left put a third pair down there.
+    session.chooseMenu({"alt+e", "p", "p", "Right", "i"});
+    ASSERT_TRUE(session.waitForWindow("^Paste Special$", 10s).has_value()) << road::otherWindows(session);
+    session.settle();
+    session.keys({"Return"});
+    session.settle();
+    if (const auto chosen = session.screenshot()) {
+        EXPECT_TRUE(chosen->savePng(road::artifactFolder() / "paste-walls-special.png"));
+    }
+    EXPECT_EQ(road::otherWindows(session), "") << "the dialog is still open";
+    session.click(cx - 200, cy + 180);
+    session.settle();
+    const fs::path specialPlan = session.folder() / "plans" / "special.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, specialPlan)) << session.windowName(*frame);
+    const auto specialLines = savedWallLines(specialPlan, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(specialLines.size(), 6u);
+    const double sx = specialLines[4].first.x - drawn[0].first.x;
+    EXPECT_LT(sx, dx - 100.0) << "the third pair is not left of the second";
+    EXPECT_NEAR(specialLines[5].first.x - drawn[1].first.x, sx, 1e-6);
 }

@@ -31,6 +31,14 @@ void PasteSpecialDlg::initDialog(long)
         if (mChoices.selected >= 0) {
             list->SetSelection(mChoices.selected);
         }
+        // Return in the list, or a double click on an entry, chooses it as
+        // OK does.
+        list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
+            wxWindow* ok = FindWindow(IDOK);
+            wxCommandEvent click(wxEVT_BUTTON, IDOK);
+            click.SetEventObject(ok != nullptr ? ok : this);
+            GetEventHandler()->AddPendingEvent(click);
+        });
     }
 }
 
