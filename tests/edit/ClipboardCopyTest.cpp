@@ -13,6 +13,8 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/ClipboardAccess.h"
+#include "edit/CopyPasteInPlaceCommand.h"
+#include "edit/EditBehaviorFactory.h"
 #include "edit/CopyManager.h"
 #include "edit/PlanCopyData.h"
 #include "edit/FrameCommands.h"
@@ -569,4 +571,24 @@ TEST(ClipboardPaste, APlacingToolPastesTheKindPreparedWhenItWasMade)
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_NE(dynamic_cast<textObj*>(pasted.front()), nullptr);
     EXPECT_EQ(wallsOf(*doc.floor).size(), 2u);
+}
+
+TEST(PlanCopy, CopyAndPasteInPlaceLeavesTwoEqualObjectsTheNewOneSelected)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    edit* controller = new edit(doc.view);
+    controller->setObject(doc.first);
+    controller->pushBehavior(EditBehaviorFactory::create(129, *controller));
+    controller->doCommand(kCommandCopyPasteInPlace);
+    const std::vector<Wall*> walls = wallsOf(*doc.floor);
+    ASSERT_EQ(walls.size(), 3u);
+    Wall* made = walls.back();
+    EXPECT_NE(made, doc.first);
+    EXPECT_NE(made, doc.second);
+    EXPECT_EQ(made->getReferenceLine().getStart(), doc.first->getReferenceLine().getStart());
+    EXPECT_EQ(made->getReferenceLine().getEndPoint(ENDV), doc.first->getReferenceLine().getEndPoint(ENDV));
+    EXPECT_EQ(made->getThickness(), doc.first->getThickness());
+    EXPECT_EQ(controller->getSelection(), (std::vector<lobject*>{made}));
+    edit::destroy(controller);
 }
