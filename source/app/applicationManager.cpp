@@ -42,7 +42,9 @@
 #include "cad/CachedCadObjects.h"
 #include "dialogs/MessageBoxes.h"
 #include "dwg/DwgExportTables.h"
+#include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
+#include "edit/ui/SystemClipboard.h"
 #include "edit/WaitCursorManager.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageKind.h"
@@ -240,6 +242,8 @@ bool applicationManager::OnInit()
     wxImage::AddHandler(new wxCURHandler);
     wxImage::AddHandler(new wxANIHandler);
     wxSystemOptions::SetOption("no-maskblt", 1);
+    // Copies go to the desktop's clipboard from here on.
+    ClipboardAccess::getInstance().setBackend(makeSystemClipboard());
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
 
     if (!startup()) {

@@ -33,6 +33,7 @@
 #include "dialogs/DialogRunner.h"
 #include "edit/EditBehavior.h"
 #include "edit/CopyManager.h"
+#include "edit/ui/PasteSpecialDlg.h"
 #include "edit/EditInfo.h"
 #include "edit/PanEditBehavior.h"
 #include "edit/ToolRegistry.h"
@@ -1324,11 +1325,19 @@ void copySelection(basePlanWindow& window, bool cut)
     }
 }
 
-// Paste: the placing mode waits for the click that puts the copy down.
+void pasteHoldingPosition(basePlanWindow& window);
+
+// Paste: the placing mode waits for the click that puts the copy down; what
+// needs no place (a text, file names) is pasted at once.
 void pasteCommand(basePlanWindow& window)
 {
-    if (!CopyManager::getInstance().canPaste()) {
+    CopyManager& manager = CopyManager::getInstance();
+    if (!manager.canPaste()) {
         getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        return;
+    }
+    if (CopyManager::pastesWithoutPlacement(manager.getPasteKind())) {
+        pasteHoldingPosition(window);
         return;
     }
     window.setEditMode(kCommandPasteMode, true);
@@ -1361,6 +1370,35 @@ void pasteHoldingPosition(basePlanWindow& window)
     if (info->getMode() != mode) {
         window.setEditMode(mode, true);
     }
+}
+
+// Paste Special: the user chooses the clipboard's representation, which the
+// placing tool then pastes (at once when it needs no place).
+void pasteSpecial(basePlanWindow& window)
+{
+    CopyManager& manager = CopyManager::getInstance();
+    if (!manager.canPaste()) {
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        return;
+    }
+    const int32_t kind = choosePasteKind(window.getViewPtr());
+    // Cancelled: nothing is pasted, and nothing is said.
+    if (kind == 0) {
+        return;
+    }
+    const int32_t before = manager.getPreparedKind();
+    manager.setPreparedKind(kind);
+    try {
+        if (CopyManager::pastesWithoutPlacement(kind)) {
+            pasteHoldingPosition(window);
+        } else {
+            window.setEditMode(kCommandPasteMode, true);
+        }
+    } catch (...) {
+        manager.setPreparedKind(before);
+        throw;
+    }
+    manager.setPreparedKind(before);
 }
 
 } // namespace
@@ -1563,6 +1601,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[20195] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), false); };
         t[kCommandPasteMode] = [](mdiWindow& w, int32_t) { pasteCommand(static_cast<basePlanWindow&>(w)); };
         t[20199] = [](mdiWindow& w, int32_t) { pasteHoldingPosition(static_cast<basePlanWindow&>(w)); };
+        t[20200] = [](mdiWindow& w, int32_t) { pasteSpecial(static_cast<basePlanWindow&>(w)); };
         t[568] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onMaterialsListAllFloors(); };
         t[573] = [](mdiWindow& w, int32_t) { runMaterialDefaults(w.getViewPtr()); };
         t[kCommandUndo] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };

@@ -1158,6 +1158,7 @@ void frameWindow::onUpdateEditCommands(wxCommandEvent&)
     const bool pasteable = CopyManager::getInstance().canPaste();
     gMenuMgr->enableCommand(bar, kCommandPasteMode, pasteable);
     gMenuMgr->enableCommand(bar, 20199, pasteable);
+    gMenuMgr->enableCommand(bar, 20200, pasteable);
 }
 
 void frameWindow::onStartupOptions(wxCommandEvent& event)

@@ -142,6 +142,9 @@ public:
     void setNextCadPlanNumber(int32_t number) { mNextCadPlanNumber = number; }
     int32_t getReservedValue() const { return mReservedValue; }
     void setReservedValue(int32_t value) { mReservedValue = value; }
+    // Bit 0 of the flag word: a copy made inside the program (the clipboard's
+    // payload among them), which keeps its floors' free objects when read.
+    static constexpr uint32_t kClipboardDocumentFlag = 0x1;
     uint32_t getDocFlags() const { return mDocFlags; }
     void setDocFlags(uint32_t flags) { mDocFlags = flags; }
     // --- Names -------------------------------------------------------------------
@@ -579,6 +582,9 @@ public:
     // true when the document is usable (a read that ended early or met bad
     // data keeps what was read). A cancelled read sets cancelled.
     bool readFromStream(baseIOStream& stream, bool& cancelled);
+    // Reads the document from the stream; true only when it was read whole
+    // (bytes from outside the program, such as the clipboard's).
+    bool readFromStreamComplete(baseIOStream& stream) { return readSnapshot(stream); }
     // Reads a plan file (or the floors of an older plan) into this empty
     // document; with offerAutoSave a newer auto-save copy may be read instead.
     bool open(const std::string& path, bool offerAutoSave);

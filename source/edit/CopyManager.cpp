@@ -1,6 +1,9 @@
 #include "edit/CopyManager.h"
 
 #include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
 
 #include "cad/cadBlock.h"
 #include "cad/cadBlockInst.h"
@@ -9,14 +12,24 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/ObjectTraversal.h"
+#include "document/plan.h"
+#include "edit/ClipboardAccess.h"
+#include "edit/PlanCopyData.h"
+#include "edit/WaitCursorManager.h"
+#include "error/MessagingSystem.h"
+#include "text/textObj.h"
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/Group.h"
 #include "foundation/BoundingBox.h"
+#include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
+#include "host/DrawDevice.h"
 #include "shell/CommandIds.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -44,6 +57,23 @@ bool joinedOwnList(lobject* object)
     return box != nullptr && box->isListedInFloor();
 }
 
+// Adds to the plan's own objects every object that did not join a list of
+// the floor as it was told its plan (walls join the wall list, cabinets the
+// cabinet list): the floor deletes what its lists hold, so nothing may be
+// held twice.
+void addUnlisted(basePlan& target, const std::vector<lobject*>& objects)
+{
+    std::unordered_set<const lobject*> listed;
+    if (plan* floor = target.getPlanPtr(); floor != nullptr && floor == &target) {
+        floor->forEachObject([&listed](lobject& object) { listed.insert(&object); }, VisitReach::member);
+    }
+    for (lobject* object : objects) {
+        if (listed.count(object) == 0 && !target.holdsObject(object) && !joinedOwnList(object)) {
+            target.addObject(object);
+        }
+    }
+}
+
 } // namespace
 
 CopyManager& CopyManager::getInstance()
@@ -54,14 +84,7 @@ CopyManager& CopyManager::getInstance()
 
 CopyManager::CopyManager() = default;
 
-CopyManager::~CopyManager()
-{
-    // The program closes the manager down before it ends, which deletes the
-    // carrier; one still held when the process's own objects are destroyed
-    // is left to the process rather than deleted among them, in an order
-    // nothing here controls.
-    static_cast<void>(mCarrier.release());
-}
+CopyManager::~CopyManager() = default;
 
 namespace {
 
@@ -100,17 +123,14 @@ std::vector<cadBlockInst*> CopyManager::blockInstances(const std::vector<lobject
     return objectsOfKind<cadBlockInst>(objects);
 }
 
-void CopyManager::leaveCarrier(const std::vector<cabinet*>& holders)
+void CopyManager::leaveCarrier(const std::vector<cabinet*>& holders, const Document& carrier)
 {
-    if (!mCarrier) {
-        return;
-    }
     std::vector<baseSymbol*> symbols;
     for (cabinet* box : holders) {
         symbols.clear();
         box->collectHeldSymbols(symbols);
         for (baseSymbol* symbol : symbols) {
-            if (symbol->getDocument() == mCarrier.get()) {
+            if (symbol->getDocument() == &carrier) {
                 symbol->releaseIdentity();
             }
         }
@@ -119,15 +139,21 @@ void CopyManager::leaveCarrier(const std::vector<cabinet*>& holders)
 
 void CopyManager::closeDown()
 {
-    clear();
+    // The copy stays with the system clipboard after the program ends.
+    if (!mClosedDown) {
+        ClipboardAccess::getInstance().flush();
+    }
     mClosedDown = true;
 }
 
 void CopyManager::clear()
 {
-    mRecords.clear();
-    mCount = 0;
-    mCarrier.reset();
+    ClipboardAccess::getInstance().clear();
+}
+
+bool CopyManager::canPaste() const
+{
+    return !mClosedDown && ClipboardAccess::getInstance().getBestKind() != kClipUnknown;
 }
 
 bool CopyManager::canCopy(const edit* controller)
@@ -140,63 +166,113 @@ bool CopyManager::canCopy(const edit* controller)
     return !(behaviors.size() == 1 && controller->isSelectionMode());
 }
 
-bool CopyManager::copy(edit& controller)
+namespace {
+
+// "There is nothing on the clipboard that can be pasted here."
+constexpr int kNothingInPayload = 272032173;
+
+// Copies of the objects made through their own records (a file's form of
+// them); cabinets that use the document's materials carry those materials
+// by name while their records are written. Null when a record cannot be
+// read back.
+std::vector<lobject*> recordCopies(const std::vector<lobject*>& objects, const std::vector<cabinet*>& holders)
 {
-    postPasteStateChanged();
-    if (mClosedDown) {
-        return false;
-    }
-    std::vector<lobject*> objects = controller.getSelection();
-    // Objects that are not stored (and so cannot be read back) stay.
-    std::vector<lobject*> written;
-    for (lobject* object : objects) {
-        if (object != nullptr && object->isWrittenAsRecord()) {
-            written.push_back(object);
-        }
-    }
-    if (written.empty()) {
-        return false;
-    }
-    // A cabinet's material numbers mean something only in this document
-    // (one inside a copied group's as much as one copied alone): it carries
-    // the materials themselves, so that a paste into another document finds
-    // or adds them there by name.
     std::vector<cabinet*> carryingMaterials;
-    for (cabinet* box : symbolHolders(written)) {
+    for (cabinet* box : holders) {
         if (box->hasNoMaterials()) {
             box->recordMaterials(nullptr);
             carryingMaterials.push_back(box);
         }
     }
     memoryBufferIOStream stream;
-    // The selection's extent in plan (x and y only).
-    BoundingBox bounds(0);
-    for (lobject* object : written) {
+    for (lobject* object : objects) {
         object->writeObject(stream, true);
-        object->addToBounds(&controller.getView(), bounds);
     }
     for (cabinet* box : carryingMaterials) {
         box->dropRecordedMaterials();
     }
-    const auto count = static_cast<int32_t>(written.size());
-    // The symbols' ids name entries of the source document's tables: copies
-    // of those entries go with the records.
-    std::unique_ptr<Document> carrier;
-    const auto carrierDocument = [&carrier]() -> Document& {
-        if (!carrier) {
-            carrier = std::make_unique<Document>();
-            carrier->setGenInfo(std::make_unique<genPlanInfo>(carrier.get()));
+    stream.seek(0);
+    std::vector<lobject*> read;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        lobject* object = readObject(stream, true);
+        if (object != nullptr && !isNullObject(object)) {
+            read.push_back(object);
         }
-        return *carrier;
-    };
-    // So do the blocks copied block instances name by number, with the
-    // blocks those nest; an instance naming an empty slot finds it empty
-    // there too.
+    }
+    return read;
+}
+
+// The symbols among the copies name the carrier's entries: from there they
+// take them into a plan's document as they join it.
+void joinCarrier(const std::vector<cabinet*>& holders, Document& carrier)
+{
+    std::vector<baseSymbol*> symbols;
+    for (cabinet* box : holders) {
+        symbols.clear();
+        box->collectHeldSymbols(symbols);
+        for (baseSymbol* symbol : symbols) {
+            symbol->joinCarrier(carrier);
+        }
+    }
+}
+
+// "The following objects cannot be placed here and have been left out:%1%"
+constexpr int kObjectsLeftOut = 272032181;
+
+// Whether the object may join the plan: the plan accepts it, and a layout
+// takes only drawing objects, not the objects of a building.
+bool isPasteableInto(const lobject& object, basePlan& target)
+{
+    if (!object.canPlaceIn(&target)) {
+        return false;
+    }
+    const Document* document = target.getDocument();
+    return document == nullptr || !document->isLayout() || dynamic_cast<const CADObject*>(&object) != nullptr;
+}
+
+// The content of a single object that other programs can paste: a text's
+// text.
+void addSingleObjectFormats(const lobject& object, ClipboardContent& content)
+{
+    if (const auto* text = dynamic_cast<const textObj*>(&object)) {
+        content.text = text->getText();
+    }
+}
+
+} // namespace
+
+bool CopyManager::copy(edit& controller)
+{
+    postPasteStateChanged();
+    if (mClosedDown) {
+        return false;
+    }
+    const ScopedWaitCursorDisable waitCursor;
+    // Objects that are not stored (and so cannot be read back) stay, and a
+    // member travels inside its owner.
+    std::vector<lobject*> written;
+    for (lobject* object : controller.getSelection()) {
+        if (object != nullptr && object->isWrittenAsRecord()) {
+            written.push_back(object);
+        }
+    }
+    removeMemberObjects(written);
+    // Nothing that can travel: the clipboard keeps what it held, and a Cut
+    // deletes nothing.
+    if (written.empty()) {
+        return false;
+    }
+    PlanCopyData payload;
+    payload.reset();
+    Document& held = *payload.getDocument();
+    plan& floor = *payload.getFloor();
+    // The payload document carries the blocks copied block instances name
+    // by number (at the same numbers, with the blocks those nest) and the
+    // entries of the copied symbols.
     for (cadBlockInst* instance : blockInstances(written)) {
         if (!instance->namesDocumentBlock()) {
             continue;
         }
-        Document& held = carrierDocument();
         if (cadBlock* block = instance->getBlock()) {
             block->carryIntoSlot(held, instance->getBlockId());
         }
@@ -206,38 +282,159 @@ bool CopyManager::copy(edit& controller)
         symbols.clear();
         box->collectHeldSymbols(symbols);
         for (const baseSymbol* symbol : symbols) {
-            symbol->carryEntriesInto(carrierDocument());
+            symbol->carryEntriesInto(held);
         }
     }
-    mCarrier = std::move(carrier);
-    mRecords = stream.bytes();
-    mCount = count;
-    mSourceDocument = controller.getBasePlanPtr() != nullptr ? controller.getBasePlanPtr()->getDocument() : nullptr;
+    // The payload's material table is the source's, number for number: the
+    // copies keep their material numbers, and a paste into another document
+    // finds their materials there by name.
+    const Document* source = controller.getBasePlanPtr() != nullptr ? controller.getBasePlanPtr()->getDocument() : nullptr;
+    if (source != nullptr && source->getGenInfo() != nullptr) {
+        held.getGenInfo()->getMaterialTable().assign(source->getGenInfo()->getMaterialTable());
+    }
+    std::vector<lobject*> copies = recordCopies(written, symbolHolders(written));
+    for (cabinet* box : symbolHolders(copies)) {
+        box->dropRecordedMaterials();
+    }
+    joinCarrier(symbolHolders(copies), held);
+    size_t kept = 0;
+    for (lobject* object : copies) {
+        if (object->canPlaceIn(&floor)) {
+            object->initForPlan(&floor, &floor);
+            copies[kept++] = object;
+        } else {
+            delete object;
+        }
+    }
+    copies.resize(kept);
+    if (copies.empty()) {
+        return false;
+    }
+    addUnlisted(floor, copies);
+    ClipboardContent content;
+    content.planBytes = payload.toBytes();
+    if (content.planBytes->empty()) {
+        return false;
+    }
+    // The copy succeeds only when the payload holds an object to paste.
+    const std::vector<lobject*> travelling = payload.collectObjects();
+    if (travelling.empty()) {
+        return false;
+    }
+    if (travelling.size() == 1) {
+        // The selected object itself: its copy carries only what its record
+        // stores.
+        addSingleObjectFormats(written.size() == 1 ? *written.front() : *travelling.front(), content);
+    }
+    ClipboardAccess& clipboard = ClipboardAccess::getInstance();
+    clipboard.clear();
+    if (!clipboard.put(content)) {
+        return false;
+    }
+    mSourceDocument = source;
     ++mStamp;
-    mReference = bounds.isValid() ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
-                         : Location3();
     return true;
+}
+
+bool CopyManager::pastesWithoutPlacement(int32_t kind)
+{
+    return kind != kClipModelObjects && kind != kClipEditAreaModelObjects;
+}
+
+int32_t CopyManager::getPasteKind() const
+{
+    return ClipboardAccess::getInstance().getBestKind();
 }
 
 bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
 {
     postPasteStateChanged();
-    if (!canPaste() || info.destPlan == nullptr) {
+    if (mClosedDown || info.destPlan == nullptr) {
         return false;
     }
+    const ScopedWaitCursorDisable waitCursor;
     if (mPasteWithoutClick) {
         info.clickPoint.reset();
         info.hitPoint.reset();
     }
+    const int32_t kind = info.kind != kClipUnknown ? info.kind : getPasteKind();
+    switch (kind) {
+    case kClipModelObjects:
+    case kClipEditAreaModelObjects:
+        return pastePlanObjects(info, pasted);
+    case kClipText:
+        return pasteText(info, pasted);
+    case kClipFileNames:
+        return pasteFileNames();
+    default:
+        // HTML has no paste of its own; pictures and rich text are not
+        // pasted into plans here.
+        return false;
+    }
+}
+
+bool CopyManager::pasteText(pasteInfo& info, std::vector<lobject*>& pasted)
+{
+    ClipboardContent content;
+    if (!ClipboardAccess::getInstance().read(kClipText, content) || !content.text || content.text->empty()) {
+        return false;
+    }
+    basePlan& target = *info.destPlan;
+    auto text = std::make_unique<textObj>(target.getDocument());
+    text->setText(*content.text);
+    text->initForPlan(&target, nullptr);
+    // It lands in the middle of the view's window.
+    if (info.view != nullptr) {
+        host::DevRect client;
+        if (host::getWindowClientRect(info.view->getWindow(), client)) {
+            const Location2 centre = info.view->getTransform().deviceToPlan(
+                Location2((client.left + client.right) / 2, (client.top + client.bottom) / 2));
+            text->setPosition(centre);
+        }
+    }
+    lobject* made = text.release();
+    addUnlisted(target, {made});
+    pasted.push_back(made);
+    if (info.controller != nullptr) {
+        info.controller->selectObjects(pasted);
+    }
+    return true;
+}
+
+bool CopyManager::pasteFileNames()
+{
+    ClipboardContent content;
+    if (!ClipboardAccess::getInstance().read(kClipFileNames, content) || !content.fileNames ||
+        content.fileNames->empty()) {
+        return false;
+    }
+    // The frame opens each as it opens a file dropped on it.
+    for (const std::string& name : *content.fileNames) {
+        postFrameCommandWithText(kCommandPastedFileName, name);
+    }
+    return true;
+}
+
+bool CopyManager::pastePlanObjects(pasteInfo& info, std::vector<lobject*>& pasted)
+{
+    std::vector<uint8_t> bytes;
+    if (!ClipboardAccess::getInstance().readPlanBytes(bytes)) {
+        return false;
+    }
+    PlanCopyData payload;
+    if (!payload.fromBytes(bytes)) {
+        return false;
+    }
+    const std::vector<lobject*> travelling = payload.collectObjects();
+    if (travelling.empty()) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNothingInPayload, nullptr, {});
+        info.messageShown = true;
+        return false;
+    }
+    Document& carrier = *payload.getDocument();
     std::vector<lobject*> read;
     try {
-        memoryBufferIOStream stream(mRecords);
-        for (int32_t i = 0; i < mCount; ++i) {
-            lobject* object = readObject(stream, true);
-            if (object != nullptr && !isNullObject(object)) {
-                read.push_back(object);
-            }
-        }
+        read = recordCopies(travelling, symbolHolders(travelling));
     } catch (const VixException& exception) {
         deleteAll(read);
         exception.report();
@@ -250,33 +447,30 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     if (read.empty()) {
         return false;
     }
-    // The symbols read name the carrier's entries; from there they take
-    // them into the plan's document as they join it.
-    if (mCarrier) {
-        std::vector<baseSymbol*> symbols;
-        for (cabinet* box : symbolHolders(read)) {
-            symbols.clear();
-            box->collectHeldSymbols(symbols);
-            for (baseSymbol* symbol : symbols) {
-                symbol->joinCarrier(*mCarrier);
-            }
-        }
-    }
-    const Location3 offset = info.clickPoint ? Location3(info.clickPoint->x - mReference.x,
-                                                         info.clickPoint->y - mReference.y, 0.0)
-                                             : Location3();
+    joinCarrier(symbolHolders(read), carrier);
     basePlan& target = *info.destPlan;
-    // An object the plan refuses (a second terrain the user keeps out) is
-    // dropped before anything joins.
+    // An object the plan refuses (a second terrain the user keeps out, a
+    // plan object on a layout) is dropped before anything joins; the user
+    // is told which kinds were left out, each once.
     size_t kept = 0;
+    std::set<std::string> refusedNames;
     for (lobject* object : read) {
-        if (object->canPlaceIn(&target)) {
+        if (isPasteableInto(*object, target)) {
             read[kept++] = object;
         } else {
+            refusedNames.insert(object->getTypeName());
             delete object;
         }
     }
     read.resize(kept);
+    if (!refusedNames.empty()) {
+        std::string names = "\n";
+        for (const std::string& name : refusedNames) {
+            names += name + "\n";
+        }
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kObjectsLeftOut, nullptr, {}, {names});
+        info.messageShown = true;
+    }
     if (read.empty()) {
         return false;
     }
@@ -292,7 +486,7 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     // at its number is the one copied.
     genPlanInfo* targetInfo = target.getGenInfo();
     for (cadBlockInst* instance : blockInstances(read)) {
-        if (!mCarrier || targetInfo == nullptr) {
+        if (targetInfo == nullptr) {
             continue;
         }
         const int32_t id = instance->getBlockId();
@@ -300,18 +494,34 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
                                 id < targetInfo->getCadBlocks().size() &&
                                 targetInfo->getCadBlocks().getAt(id) != nullptr;
         if (!stillThere) {
-            instance->remapBlockToDocument(mCarrier->getGenInfo(), targetInfo);
+            instance->remapBlockToDocument(carrier.getGenInfo(), targetInfo);
         }
     }
     for (lobject* object : read) {
         object->initForPlan(&target, &target);
-        object->move(offset);
-        if (!target.holdsObject(object) && !joinedOwnList(object)) {
-            target.addObject(object);
+        // A cabinet's outline depends on the walls it stands against there.
+        if (auto* box = dynamic_cast<cabinet*>(object)) {
+            box->update();
         }
-        pasted.push_back(object);
     }
-    leaveCarrier(symbolHolders(read));
+    // The centre of the copied objects' bounds, as they stand in the plan at
+    // their copied place, lands on the paste point.
+    BoundingBox bounds(0);
+    for (const lobject* object : read) {
+        object->addToBounds(info.view, bounds);
+    }
+    const Location3 reference = bounds.isValid()
+                                    ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
+                                    : Location3();
+    const Location3 offset = info.clickPoint ? Location3(info.clickPoint->x - reference.x,
+                                                         info.clickPoint->y - reference.y, 0.0)
+                                             : Location3();
+    for (lobject* object : read) {
+        object->move(offset);
+    }
+    addUnlisted(target, read);
+    pasted.insert(pasted.end(), read.begin(), read.end());
+    leaveCarrier(symbolHolders(read), carrier);
     // Every pasted cabinet stands against the walls and cabinets where it
     // lands, once all of them are in the plan; one pasted alone first finds
     // its own place at the paste point.

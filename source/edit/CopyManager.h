@@ -1,11 +1,12 @@
 #pragma once
-// The copy manager: copying the front plan's selection and pasting it. Copy
-// writes the selected objects' own records into the manager's store (and
-// stamps the content), with copies of the plan blocks and meshes their
-// library symbols and block instances show; paste reads them back as new
-// objects of a plan, moved so that the centre of what was copied lands on
-// the paste point, and they take those blocks and meshes into the plan's
-// document.
+// The copy manager: copying the front plan's selection and pasting it
+// through the clipboard. Copy puts copies of the selected objects on floor 1
+// of a payload document, with the plan blocks and meshes their library
+// symbols and block instances show, and puts that document on the
+// clipboard as plan-file bytes (and stamps the content); paste reads the
+// bytes back as new objects of a plan, moved so that the centre of what was
+// copied lands on the paste point, and they take those blocks and meshes
+// from the payload into the plan's document.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,8 @@ struct pasteInfo {
     // How many objects the paste brings; only an object that comes alone
     // looks for its own place at the paste point.
     size_t objectCount = 1;
+    // The clipboard kind to paste; 0: the best the clipboard offers.
+    int32_t kind = 0;
 };
 
 class CopyManager {
@@ -59,29 +62,42 @@ public:
     // Whether the edit holds a selection that Copy can take: not an edit
     // made for a drawing or placing mode, nor a plain selection gesture.
     static bool canCopy(const edit* controller);
-    // Whether plan objects wait to be pasted.
-    bool canPaste() const { return !mClosedDown && mCount > 0; }
-    // Copies the edit's selected objects; false when none could be copied
-    // (what was held before stays).
+    // Whether the clipboard offers anything a paste knows.
+    bool canPaste() const;
+    // The kind a paste takes: the best the clipboard offers.
+    int32_t getPasteKind() const;
+    // Whether a paste of the kind acts at once, without a click to place it
+    // (everything but plan objects).
+    static bool pastesWithoutPlacement(int32_t kind);
+    // Copies the edit's selected objects to the clipboard; false when none
+    // could be copied (the clipboard keeps what it held) or the clipboard
+    // refused them.
     bool copy(edit& controller);
-    // Pastes the held objects as new objects of the request's plan: false
-    // when nothing is held, the request has no plan or no object could be
-    // read. The new objects are added to the list, and become the request's
-    // edit's selection when it has one.
+    // Pastes the clipboard's content of the request's kind (the best one
+    // when 0) into the request's plan: plan objects as new objects placed at
+    // the click, a text as a text object in the middle of the view, file
+    // names as files to open. False when nothing could be pasted. The new
+    // objects are added to the list, and become the request's edit's
+    // selection when it has one.
     bool paste(pasteInfo& info, std::vector<lobject*>& pasted);
     // Changes with every successful copy; 0 before the first.
     uint32_t getContentStamp() const { return mStamp; }
-    // How many objects the last copy holds.
-    int32_t getHeldCount() const { return mCount; }
-    // Forgets what was copied.
+    // Empties the clipboard.
     void clear();
     // While set, a paste keeps the objects where they were copied, whatever
     // point the request names (Paste Hold Position).
     bool isPastingWithoutClick() const { return mPasteWithoutClick; }
     void setPastingWithoutClick(bool on) { mPasteWithoutClick = on; }
+    // The kind the next placing tool takes up when it is made (0: the best
+    // one); Paste Special sets it while it starts the tool.
+    int32_t getPreparedKind() const { return mPreparedKind; }
+    void setPreparedKind(int32_t kind) { mPreparedKind = kind; }
 
 private:
     CopyManager();
+    bool pastePlanObjects(pasteInfo& info, std::vector<lobject*>& pasted);
+    bool pasteText(pasteInfo& info, std::vector<lobject*>& pasted);
+    bool pasteFileNames();
     ~CopyManager();
     // The objects that hold library symbols (cabinets and placed symbols)
     // among the objects and, inside the groups among them, among their
@@ -90,26 +106,17 @@ private:
     // The block instances among the objects and, inside the groups among
     // them, among their members, in order.
     static std::vector<cadBlockInst*> blockInstances(const std::vector<lobject*>& objects);
-    // A symbol read for a paste that did not leave the carrier for the
-    // plan's document forgets it, so that nothing outlives the carrier.
-    void leaveCarrier(const std::vector<cabinet*>& holders);
+    // A symbol read for a paste that did not leave the carrier (the payload
+    // document) for the plan's document forgets it, so that nothing
+    // outlives the carrier.
+    void leaveCarrier(const std::vector<cabinet*>& holders, const Document& carrier);
     bool mClosedDown = false;
     bool mPasteWithoutClick = false;
-    std::vector<uint8_t> mRecords;
-    int32_t mCount = 0;
+    int32_t mPreparedKind = 0;
     uint32_t mStamp = 0;
     // The document the held objects were copied from: their material
     // numbers name entries of its table.
     const Document* mSourceDocument = nullptr;
-    // The blocks and meshes the held objects' symbols and block instances
-    // show, under the ids their records name: a paste takes them from here
-    // into the plan's document, whether the source is still open or not.
-    // Null when the objects hold no symbol and no instance of a document's
-    // block.
-    std::unique_ptr<Document> mCarrier;
-    // The centre of the copied objects' bounds: the point that lands on the
-    // paste point.
-    Location3 mReference;
 };
 
 // The material painter's current material (a material id; -1 for none).

@@ -18,7 +18,8 @@ constexpr int kNothingPasted = 272032171;
 } // namespace
 
 CreatePasteBehavior::CreatePasteBehavior(edit& owner, bool copyAgain)
-    : CreationBehavior(owner, false), mCopyAgain(copyAgain), mStamp(CopyManager::getInstance().getContentStamp())
+    : CreationBehavior(owner, false), mCopyAgain(copyAgain), mStamp(CopyManager::getInstance().getContentStamp()),
+      mKind(CopyManager::getInstance().getPreparedKind())
 {
     setOwnsObject(false);
 }
@@ -70,6 +71,7 @@ bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     info.controller = &controller;
     info.view = &controller.getView();
     info.stamp = mStamp;
+    info.kind = mKind;
     computePasteTarget(info);
     if (info.destPlan == nullptr) {
         return false;

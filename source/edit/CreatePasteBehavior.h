@@ -31,4 +31,6 @@ private:
 
     bool mCopyAgain;
     uint32_t mStamp;
+    // The clipboard kind it pastes (0: the best one).
+    int32_t mKind;
 };

@@ -1,3 +1,4 @@
+#include "edit/CopyPasteInPlaceCommand.h"
 #include "edit/EditBehaviorFactory.h"
 
 #include <algorithm>
@@ -156,6 +157,7 @@ constexpr std::array kRows{
     FactoryRow{123, &make<NextObjectBehavior>},
     FactoryRow{124, &make<OpenCameraViewBehavior>},
     FactoryRow{126, &make<OpenObjectBehavior>},
+    FactoryRow{129, &make<CopyPasteInPlaceCommand>},
     FactoryRow{130, &make<DeleteObjectBehavior>},
     FactoryRow{135, &make<AccurateMoveBehavior>},
     FactoryRow{149, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<AddToLibraryBehavior>(c, kAddToLibraryCommand); }},

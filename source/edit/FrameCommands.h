@@ -3,6 +3,7 @@
 // the edit state changed, so that it re-evaluates its menus and toolbars.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 constexpr int32_t kEditStateChangedCommand = 20135;
 
@@ -13,3 +14,11 @@ void postFrameCommand(int32_t commandId);
 // the one it replaced.
 using FrameCommandPoster = std::function<void(int32_t)>;
 FrameCommandPoster setFrameCommandPoster(FrameCommandPoster poster);
+
+// Posts the command to the main frame with a text that travels as the
+// event's string (a file name to open), never as a pointer.
+void postFrameCommandWithText(int32_t commandId, const std::string& text);
+
+// Receives the commands posted with a text in place of the frame.
+using FrameTextCommandPoster = std::function<void(int32_t, const std::string&)>;
+FrameTextCommandPoster setFrameTextCommandPoster(FrameTextCommandPoster poster);

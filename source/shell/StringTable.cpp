@@ -779,6 +779,16 @@ const std::map<int, const char*>& table()
         {8999, "Deck"},
         {8358, "Wall Hatch Specification"},
         {2632, "Exterior Walls"},
+        // The clipboard kinds as Paste Special lists them.
+        {2633, "Model Objects"},
+        {2634, "Unknown"},
+        {2635, "Edit Area Model Objects"},
+        {2636, "Picture (Enhanced Windows Metafile)"},
+        {2637, "Device Independent Bitmap"},
+        {2638, "Text"},
+        {2639, "HTML (unformatted)"},
+        {2647, "File Name"},
+        {2648, "Rich Text(RTF)"},
         {2643, "Base Molding,Chair Rail,Crown Molding"},
         {2650, "Room Type (Living - Dining - etc),Floor Height,Floor Platform Thickness,Subfloor Thickness,"
                "Ceiling Height,Lowered Ceiling Height,Ceiling Platform Thickness,Stem Wall Height"},

@@ -167,7 +167,7 @@ TEST(PasteRunSeveral, TwoCopiedLinesArePastedAsOneSelectionOfTheirOwn)
         ASSERT_EQ(info.getEdit()->getSelection().size(), 2u) << "the box did not select both lines";
         choose(kCopy);
         pumpEventsUntil([] { return false; }, 100);
-        ASSERT_EQ(CopyManager::getInstance().getHeldCount(), 2);
+        ASSERT_TRUE(CopyManager::getInstance().canPaste()) << "the copy put no plan objects on the clipboard";
 
         pasteAt(*window, info, 200, 320);
         const std::vector<Line*> lines = linesOf(*floor);

@@ -536,3 +536,142 @@ TEST(PasteRoad, ABlockInstancePastedIntoAnotherPlanIsDrawnFromItsOwnBlock)
     EXPECT_EQ(blocks, 2) << "the second plan keeps its own block beside the one pasted";
     EXPECT_TRUE(session.programRunning());
 }
+
+namespace {
+
+// The two walls' lines of a saved plan, in plan order; why not in why.
+std::vector<std::pair<Location2, Location2>> savedWallLines(const fs::path& path, std::string& why)
+{
+    const road::SavedWalls saved = road::readSavedWalls(path);
+    why = saved.why;
+    return saved.lines;
+}
+
+} // namespace
+
+// Two walls drawn with the wall tool, marquee-selected and copied with Edit >
+// Copy, go through the clipboard: in a new plan Edit > Paste > Paste Hold
+// Position puts them where they were (the saved plan holds them at the same
+// coordinates), and Edit > Paste > Paste with a click puts a second pair
+// down round the click, moved as one.
+TEST(PasteRoad, TwoCopiedWallsArePastedHoldingTheirPlaceAndAgainAtTheClick)
+{
+    road::RoadSession session("road-paste-walls");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const road::Box canvas = road::planCanvas(*empty);
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // Two walls, one above the other, in the upper left of the plan.
+    session.chooseMenu({"alt+b", "w", "w"});
+    session.settle();
+    session.drag(cx - 240, cy - 160, cx - 40, cy - 160);
+    session.settle();
+    session.drag(cx - 240, cy - 80, cx - 40, cy - 80);
+    session.settle();
+    // Select Objects, and a marquee from empty space round both.
+    road::chooseSelectObjects(session);
+    session.waitPastDoubleClick();
+    session.drag(cx - 300, cy - 220, cx + 20, cy - 30, 12);
+    session.settle();
+    // Edit > Copy.
+    session.chooseMenu({"alt+e", "c"});
+    session.settle();
+    const fs::path original = session.folder() / "plans" / "original.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, original)) << session.windowName(*frame);
+    std::string why;
+    const auto drawn = savedWallLines(original, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(drawn.size(), 2u) << "the two walls were not drawn";
+
+    // File > New Plan, then Edit > Paste > Paste Hold Position ("Copy Region
+    // As &Picture" comes first with the letter of the Paste menu).
+    road::menu(session, "f", "n");
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
+        << session.windowName(*frame);
+    session.settle();
+    const auto fresh = session.screenshot();
+    ASSERT_TRUE(fresh.has_value());
+    session.chooseMenu({"alt+e", "p", "p", "Right", "h"});
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(canvas.right - 30, canvas.bottom - 30);
+    session.settle();
+    const auto held = session.screenshot();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_TRUE(held->savePng(road::artifactFolder() / "paste-walls-held.png"));
+    // The walls show where they were drawn.
+    const road::Box drawnArea{cx - 260, cy - 180, cx - 20, cy - 60};
+    EXPECT_GT(differingPixels(*fresh, *held, drawnArea), 200) << "no walls show where they were copied";
+    const fs::path heldPlan = session.folder() / "plans" / "held.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, heldPlan)) << session.windowName(*frame);
+    const auto heldLines = savedWallLines(heldPlan, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(heldLines.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(heldLines[i].first.x, drawn[i].first.x, 1e-6);
+        EXPECT_NEAR(heldLines[i].first.y, drawn[i].first.y, 1e-6);
+        EXPECT_NEAR(heldLines[i].second.x, drawn[i].second.x, 1e-6);
+        EXPECT_NEAR(heldLines[i].second.y, drawn[i].second.y, 1e-6);
+    }
+
+    // Edit > Paste > Paste and a click in the lower right: a second pair
+    // shows round the click.
+    const road::Box lowerRight{cx + 60, cy + 60, canvas.right - 20, canvas.bottom - 40};
+    ASSERT_EQ(differingPixels(*fresh, *held, lowerRight), 0) << "something lies where the copy goes";
+    session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
+    session.settle();
+    session.click(cx + 200, cy + 180);
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(canvas.left + 30, canvas.bottom - 30);
+    session.settle();
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "paste-walls-placed.png"));
+    EXPECT_GT(differingPixels(*fresh, *placed, road::Box{cx + 60, cy + 100, cx + 340, cy + 260}), 200)
+        << "no walls show round the click";
+    EXPECT_GT(differingPixels(*fresh, *placed, drawnArea), 200) << "the held walls are gone";
+    const fs::path placedPlan = session.folder() / "plans" / "placed.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, placedPlan)) << session.windowName(*frame);
+    const auto placedLines = savedWallLines(placedPlan, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(placedLines.size(), 4u);
+    // The new pair moved as one, down and to the right on the screen.
+    const double dx = placedLines[2].first.x - drawn[0].first.x;
+    const double dy = placedLines[2].first.y - drawn[0].first.y;
+    EXPECT_GT(dx, 100.0);
+    EXPECT_GT(std::abs(dy), 100.0);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(placedLines[2 + i].first.x - drawn[i].first.x, dx, 1e-6);
+        EXPECT_NEAR(placedLines[2 + i].first.y - drawn[i].first.y, dy, 1e-6);
+        EXPECT_NEAR(placedLines[2 + i].second.x - drawn[i].second.x, dx, 1e-6);
+        EXPECT_NEAR(placedLines[2 + i].second.y - drawn[i].second.y, dy, 1e-6);
+    }
+
+    // Edit > Paste > Paste Special...: the dialog offers the plan objects
+    // first; OK and a click in the lower left put a third pair down there.
+    session.chooseMenu({"alt+e", "p", "p", "Right", "i"});
+    ASSERT_TRUE(session.waitForWindow("^Paste Special$", 10s).has_value()) << road::otherWindows(session);
+    session.settle();
+    session.keys({"Return"});
+    session.settle();
+    if (const auto chosen = session.screenshot()) {
+        EXPECT_TRUE(chosen->savePng(road::artifactFolder() / "paste-walls-special.png"));
+    }
+    EXPECT_EQ(road::otherWindows(session), "") << "the dialog is still open";
+    session.click(cx - 200, cy + 180);
+    session.settle();
+    const fs::path specialPlan = session.folder() / "plans" / "special.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, specialPlan)) << session.windowName(*frame);
+    const auto specialLines = savedWallLines(specialPlan, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(specialLines.size(), 6u);
+    const double sx = specialLines[4].first.x - drawn[0].first.x;
+    EXPECT_LT(sx, dx - 100.0) << "the third pair is not left of the second";
+    EXPECT_NEAR(specialLines[5].first.x - drawn[1].first.x, sx, 1e-6);
+}

@@ -1,5 +1,7 @@
 #include "edit/ClipboardPicture.h"
 
+#include "images/WindowImagePrint.h"
+
 #include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -11,18 +13,6 @@ ClipboardPictureHook& pictureHook()
 {
     static ClipboardPictureHook hook;
     return hook;
-}
-
-wxImage toImage(const ClipboardPicture& picture)
-{
-    wxImage image(picture.bitmapWidth, picture.bitmapHeight, false);
-    unsigned char* rgb = image.GetData();
-    for (const uint32_t pixel : picture.bitmapPixels) {
-        *rgb++ = static_cast<unsigned char>((pixel >> 16) & 0xFF);
-        *rgb++ = static_cast<unsigned char>((pixel >> 8) & 0xFF);
-        *rgb++ = static_cast<unsigned char>(pixel & 0xFF);
-    }
-    return image;
 }
 
 } // namespace
@@ -53,7 +43,7 @@ bool setClipboardPicture(const ClipboardPicture& picture)
         if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
             wxImage::AddHandler(new wxPNGHandler);
         }
-        composite->Add(new wxBitmapDataObject(wxBitmap(toImage(picture), -1)), false);
+        composite->Add(new wxBitmapDataObject(wxBitmap(imageFromPixels(picture.bitmapWidth, picture.bitmapHeight, picture.bitmapPixels), -1)), false);
     }
     if (!wxTheClipboard->Open()) {
         delete composite;

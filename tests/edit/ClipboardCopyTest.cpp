@@ -1,0 +1,594 @@
+// Copy and paste through the clipboard: the kind a paste prefers, the names
+// Paste Special lists, the plan bytes a copy puts on the clipboard (a whole
+// plan document), and what a paste makes of them, damaged bytes included.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/CabinetWallFloor.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "edit/ClipboardAccess.h"
+#include "edit/CopyPasteInPlaceCommand.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/CopyManager.h"
+#include "edit/PlanCopyData.h"
+#include "edit/FrameCommands.h"
+#include "edit/edit.h"
+#include "common/ReportWatch.h"
+#include "cad/Line.h"
+#include "text/textObj.h"
+#include "model/SnapTestSupport.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// Installs a clipboard held in memory for one test and puts back the one
+// before.
+class MemoryClipboardScope {
+public:
+    MemoryClipboardScope()
+    {
+        auto memory = std::make_unique<MemoryClipboard>();
+        mClipboard = memory.get();
+        mPrevious = ClipboardAccess::getInstance().setBackend(std::move(memory));
+    }
+    ~MemoryClipboardScope() { ClipboardAccess::getInstance().setBackend(std::move(mPrevious)); }
+    MemoryClipboard& clipboard() { return *mClipboard; }
+
+private:
+    MemoryClipboard* mClipboard = nullptr;
+    std::unique_ptr<ClipboardBackend> mPrevious;
+};
+
+ClipboardContent contentOf(std::initializer_list<int32_t> kinds)
+{
+    ClipboardContent content;
+    for (const int32_t kind : kinds) {
+        switch (kind) {
+        case kClipModelObjects:
+            content.planBytes = std::vector<uint8_t>{1};
+            break;
+        case kClipEditAreaModelObjects:
+            content.planBytes = std::vector<uint8_t>{1};
+            content.editArea = true;
+            break;
+        case kClipBitmap:
+            content.bitmap = ClipboardBitmap{1, 1, {0}};
+            break;
+        case kClipText:
+            content.text = "t";
+            break;
+        case kClipEnhMetafile:
+            content.metafile = "<svg/>";
+            break;
+        case kClipFileNames:
+            content.fileNames = std::vector<std::string>{"a.plan"};
+            break;
+        case kClipHtml:
+            content.html = "<p/>";
+            break;
+        case kClipRichText:
+            content.richText = "{\\rtf1}";
+            break;
+        default:
+            break;
+        }
+    }
+    return content;
+}
+
+} // namespace
+
+TEST(ClipboardKinds, APasteTakesTheBestKindTheClipboardOffers)
+{
+    struct Case {
+        std::initializer_list<int32_t> offered;
+        int32_t best;
+    };
+    const Case cases[] = {
+        {{kClipModelObjects, kClipBitmap}, kClipModelObjects},
+        {{kClipText, kClipRichText}, kClipRichText},
+        {{kClipHtml}, kClipHtml},
+        {{}, kClipUnknown},
+        {{kClipEditAreaModelObjects, kClipRichText}, kClipEditAreaModelObjects},
+        {{kClipBitmap, kClipEnhMetafile, kClipText}, kClipBitmap},
+        {{kClipEnhMetafile, kClipText, kClipFileNames}, kClipEnhMetafile},
+        {{kClipText, kClipHtml, kClipFileNames}, kClipText},
+        {{kClipFileNames, kClipHtml}, kClipHtml},
+        {{kClipFileNames}, kClipFileNames},
+    };
+    MemoryClipboardScope scope;
+    for (const Case& c : cases) {
+        scope.clipboard().content() = contentOf(c.offered);
+        EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), c.best);
+    }
+    // The preference order itself, one kind offered beside each later one.
+    EXPECT_EQ(clipboardKindPreference(), (std::vector<int32_t>{1, 4, 8, 2, 5, 3, 7, 6}));
+    // Codes outside the table are never offered.
+    scope.clipboard().content() = contentOf({kClipModelObjects, kClipText});
+    EXPECT_FALSE(ClipboardAccess::getInstance().isKindAvailable(0));
+    EXPECT_FALSE(ClipboardAccess::getInstance().isKindAvailable(9));
+    EXPECT_FALSE(ClipboardAccess::getInstance().isKindAvailable(-1));
+}
+
+TEST(ClipboardKinds, PasteSpecialNamesEveryKind)
+{
+    std::map<int32_t, std::string> names;
+    getKindNames(names);
+    const std::map<int32_t, std::string> expected{
+        {0, "Unknown"},
+        {1, "Model Objects"},
+        {2, "Device Independent Bitmap"},
+        {3, "Text"},
+        {4, "Edit Area Model Objects"},
+        {5, "Picture (Enhanced Windows Metafile)"},
+        {6, "File Name"},
+        {7, "HTML (unformatted)"},
+        {8, "Rich Text(RTF)"},
+    };
+    EXPECT_EQ(names, expected);
+}
+
+TEST(ClipboardKinds, EitherPlanFormatIsReadAsPlanBytes)
+{
+    MemoryClipboardScope scope;
+    std::vector<uint8_t> bytes;
+    for (const bool editArea : {false, true}) {
+        scope.clipboard().content() = ClipboardContent();
+        scope.clipboard().content().planBytes = std::vector<uint8_t>{7, 8, 9};
+        scope.clipboard().content().editArea = editArea;
+        ASSERT_TRUE(ClipboardAccess::getInstance().readPlanBytes(bytes));
+        EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 8, 9}));
+    }
+    scope.clipboard().content() = contentOf({kClipText, kClipBitmap});
+    EXPECT_FALSE(ClipboardAccess::getInstance().readPlanBytes(bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+namespace {
+
+// An object the plan never stores.
+class NotStored : public snaptest::TargetObject {
+public:
+    bool isWrittenAsRecord() const override { return false; }
+};
+
+// Two walls of a floor, copied by an edit that selects both.
+struct TwoWalls : CabinetWallFloor {
+    TovelView view;
+    Wall* first = nullptr;
+    Wall* second = nullptr;
+
+    TwoWalls()
+    {
+        first = wall({0, 0}, {200, 0});
+        second = wall({0, 100}, {200, 100});
+        view.setBasePlanPtr(floor);
+    }
+    bool copyBoth()
+    {
+        edit controller(view);
+        controller.selectObjects({first, second});
+        return CopyManager::getInstance().copy(controller);
+    }
+};
+
+std::vector<Wall*> wallsOf(plan& floorPlan)
+{
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < floorPlan.getWalls().size(); ++i) {
+        if (Wall* wall = floorPlan.getWalls().getAt(i)) {
+            walls.push_back(wall);
+        }
+    }
+    return walls;
+}
+
+} // namespace
+
+TEST(PlanCopy, ACopyPutsAPlanDocumentOnTheClipboard)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    const ClipboardContent& held = scope.clipboard().content();
+    ASSERT_TRUE(held.planBytes.has_value());
+    EXPECT_FALSE(held.editArea);
+    // Two objects: the plan format alone.
+    EXPECT_FALSE(held.text.has_value());
+    EXPECT_FALSE(held.richText.has_value());
+    EXPECT_FALSE(held.bitmap.has_value());
+    const std::vector<uint8_t>& bytes = *held.planBytes;
+    // The plan-file header: magic 0x7E01, version 1537, document kind 1.
+    const std::vector<uint8_t> header{0x01, 0x7E, 0x01, 0x06, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
+    ASSERT_GE(bytes.size(), header.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), header);
+
+    // Read back, the document carries the clipboard mark and the two walls
+    // on floor 1 where they were.
+    PlanCopyData payload;
+    ASSERT_TRUE(payload.fromBytes(bytes));
+    EXPECT_NE(payload.getDocument()->getDocFlags() & Document::kClipboardDocumentFlag, 0u);
+    const std::vector<lobject*> objects = payload.collectObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    std::vector<Wall*> walls = wallsOf(*payload.getFloor());
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[0]->getReferenceLine().getStart(), Location2(0, 0));
+    EXPECT_EQ(walls[0]->getReferenceLine().getEndPoint(ENDV), Location2(200, 0));
+    EXPECT_EQ(walls[1]->getReferenceLine().getStart(), Location2(0, 100));
+    EXPECT_EQ(walls[1]->getReferenceLine().getEndPoint(ENDV), Location2(200, 100));
+}
+
+TEST(PlanCopy, APasteMovesTheCopyFromTheCentreOfItsBoundsToTheClick)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    ASSERT_TRUE(CopyManager::getInstance().canPaste());
+    // The walls' bounds, 6-inch walls included, are centred on (100, 50).
+    struct Case {
+        Location2 click;
+        Location2 firstStart;
+    };
+    const Case cases[] = {
+        {{10, 10}, {-90, -40}},
+        // A click on the reference point moves nothing.
+        {{100, 50}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        info.view = &doc.view;
+        info.clickPoint = c.click;
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_EQ(pasted.size(), 2u);
+        auto* wall = dynamic_cast<Wall*>(pasted[0]);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_NEAR(wall->getReferenceLine().getStart().x, c.firstStart.x, 1e-9);
+        EXPECT_NEAR(wall->getReferenceLine().getStart().y, c.firstStart.y, 1e-9);
+        EXPECT_NE(pasted[0], doc.first);
+        EXPECT_NE(pasted[1], doc.second);
+    }
+    // The floor holds the originals and both pastes.
+    EXPECT_EQ(wallsOf(*doc.floor).size(), 6u);
+    // Paste Hold Position: the copied coordinates, whatever the click.
+    CopyManager& manager = CopyManager::getInstance();
+    manager.setPastingWithoutClick(true);
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.view = &doc.view;
+    info.clickPoint = Location2(500, 500);
+    std::vector<lobject*> pasted;
+    const bool ok = manager.paste(info, pasted);
+    manager.setPastingWithoutClick(false);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(dynamic_cast<Wall*>(pasted[1])->getReferenceLine().getStart(), Location2(0, 100));
+}
+
+TEST(PlanCopy, APasteIntoAnotherDocumentNeedsNoSourceDocument)
+{
+    MemoryClipboardScope scope;
+    auto source = std::make_unique<TwoWalls>();
+    ASSERT_TRUE(source->copyBoth());
+    source.reset();
+    CabinetFloor target;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    std::vector<Wall*> walls = wallsOf(*target.floor);
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[1]->getReferenceLine().getEndPoint(ENDV), Location2(200, 100));
+}
+
+TEST(PlanCopy, ACopyOfNothingThatCanTravelLeavesTheClipboardAndCopiesNothing)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    scope.clipboard().content() = contentOf({kClipText});
+    // An object that is never stored cannot travel: a Cut of it alone must
+    // not delete it.
+    NotStored kept;
+    kept.initForPlan(doc.floor, nullptr);
+    for (const std::vector<lobject*>& selection : {std::vector<lobject*>{}, std::vector<lobject*>{&kept}}) {
+        edit controller(doc.view);
+        controller.selectObjects(selection);
+        EXPECT_FALSE(CopyManager::getInstance().copy(controller)) << selection.size() << " selected";
+        EXPECT_TRUE(scope.clipboard().content().text.has_value());
+        EXPECT_FALSE(scope.clipboard().content().planBytes.has_value());
+        EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipText);
+    }
+}
+
+TEST(PlanCopy, AClipboardThatRefusesTheCopyMakesTheCopyFail)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    scope.clipboard().setRefusing(true);
+    EXPECT_FALSE(doc.copyBoth());
+    EXPECT_FALSE(CopyManager::getInstance().canPaste());
+}
+
+TEST(PlanCopy, DamagedPlanBytesPasteNothing)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    const std::vector<uint8_t> whole = *scope.clipboard().content().planBytes;
+    const size_t before = wallsOf(*doc.floor).size();
+    std::vector<std::vector<uint8_t>> damaged;
+    for (const size_t length : {size_t(0), size_t(3), size_t(10), whole.size() - 1}) {
+        damaged.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    // Cut anywhere along the stream (through the walls' records too).
+    for (size_t eighth = 1; eighth < 8; ++eighth) {
+        damaged.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * eighth / 8));
+    }
+    // A count of the header made huge.
+    std::vector<uint8_t> wrongMagic = whole;
+    wrongMagic[0] = 0x02;
+    damaged.push_back(wrongMagic);
+    for (const std::vector<uint8_t>& bytes : damaged) {
+        scope.clipboard().content().planBytes = bytes;
+        PlanCopyData payload;
+        EXPECT_FALSE(payload.fromBytes(bytes)) << bytes.size() << " bytes";
+        EXPECT_FALSE(payload.hasData());
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        std::vector<lobject*> pasted;
+        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted)) << bytes.size() << " bytes";
+        EXPECT_TRUE(pasted.empty());
+    }
+    EXPECT_EQ(wallsOf(*doc.floor).size(), before);
+}
+
+namespace {
+
+// An object whose owner is another object (a window's wall).
+class OwnedObject : public snaptest::TargetObject {
+public:
+    explicit OwnedObject(lobject* owner = nullptr) : mOwner(owner) {}
+    lobject* getOwner() const override { return mOwner; }
+
+private:
+    lobject* mOwner;
+};
+
+} // namespace
+
+TEST(PlanCopy, AMemberTravelsInsideItsOwnerOnly)
+{
+    OwnedObject wall;
+    OwnedObject window(&wall);
+    OwnedObject inner(&window);
+    OwnedObject other;
+    OwnedObject alone(&other);
+    // The window and what it holds go with the wall; a member whose owner is
+    // not listed travels itself; a second listing goes.
+    std::vector<lobject*> list{&window, &inner, &wall, &alone, &wall};
+    removeMemberObjects(list);
+    EXPECT_EQ(list, (std::vector<lobject*>{&wall, &alone}));
+}
+
+TEST(PlanCopy, OneTextGoesAsPlanObjectsAndAsText)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    auto* text = new textObj(&doc.document);
+    text->setText("North side");
+    text->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(text);
+    {
+        edit controller(doc.view);
+        controller.selectObjects({text});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    const ClipboardContent& held = scope.clipboard().content();
+    EXPECT_TRUE(held.planBytes.has_value());
+    ASSERT_TRUE(held.text.has_value());
+    EXPECT_EQ(*held.text, "North side");
+    // A plan payload wins over the text that goes beside it.
+    EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipModelObjects);
+    // With the walls too: the plan format alone.
+    {
+        edit controller(doc.view);
+        controller.selectObjects({text, doc.first});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    EXPECT_FALSE(scope.clipboard().content().text.has_value());
+}
+
+TEST(ClipboardPaste, ATextIsPastedAsATextObjectOfThePlan)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor target;
+    scope.clipboard().content().text = "Pasted words";
+    ASSERT_TRUE(CopyManager::getInstance().canPaste());
+    EXPECT_TRUE(CopyManager::pastesWithoutPlacement(CopyManager::getInstance().getPasteKind()));
+    pasteInfo info;
+    info.destPlan = target.floor;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    auto* text = dynamic_cast<textObj*>(pasted.front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), "Pasted words");
+    // Without a view it keeps the place it was made with.
+    EXPECT_EQ(text->getPosition(), Location2());
+    EXPECT_TRUE(target.floor->holdsObject(text));
+}
+
+TEST(ClipboardPaste, FileNamesAreOpenedInTheirOrderAndPlaceNothing)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor target;
+    scope.clipboard().content().fileNames = std::vector<std::string>{"/p/one.plan", "/p/two.plan", "/p/three.layout"};
+    std::vector<std::pair<int32_t, std::string>> posted;
+    const FrameTextCommandPoster before = setFrameTextCommandPoster(
+        [&posted](int32_t command, const std::string& text) { posted.emplace_back(command, text); });
+    pasteInfo info;
+    info.destPlan = target.floor;
+    std::vector<lobject*> pasted;
+    const bool ok = CopyManager::getInstance().paste(info, pasted);
+    setFrameTextCommandPoster(before);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(pasted.empty());
+    const std::vector<std::pair<int32_t, std::string>> expected{
+        {23453, "/p/one.plan"}, {23453, "/p/two.plan"}, {23453, "/p/three.layout"}};
+    EXPECT_EQ(posted, expected);
+    EXPECT_TRUE(target.floor->getAnnotationList().empty());
+}
+
+TEST(ClipboardPaste, HtmlAloneCanBeChosenButPastesNothing)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor target;
+    scope.clipboard().content().html = "<b>words</b>";
+    EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipHtml);
+    pasteInfo info;
+    info.destPlan = target.floor;
+    std::vector<lobject*> pasted;
+    EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+    EXPECT_TRUE(pasted.empty());
+    EXPECT_TRUE(target.floor->getAnnotationList().empty());
+    // An empty clipboard offers nothing to paste.
+    scope.clipboard().clear();
+    EXPECT_FALSE(CopyManager::getInstance().canPaste());
+    EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipUnknown);
+}
+
+TEST(ClipboardPaste, APlanPayloadWithoutObjectsSaysSoAndPastesNothing)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor target;
+    PlanCopyData empty;
+    empty.reset();
+    scope.clipboard().content().planBytes = empty.toBytes();
+    ASSERT_FALSE(scope.clipboard().content().planBytes->empty());
+    testing_support::ReportWatch watch;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(10, 10);
+    std::vector<lobject*> pasted;
+    EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+    EXPECT_TRUE(pasted.empty());
+    EXPECT_EQ(watch.countCode(272032173), 1);
+    EXPECT_TRUE(info.messageShown);
+}
+
+TEST(ClipboardPaste, ALayoutTakesTheDrawingObjectsAndNamesTheOthersOnce)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    auto* line = new Line(pvector(Location2(0, 50), Location2(200, 50)));
+    line->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(line);
+    {
+        edit controller(doc.view);
+        controller.selectObjects({doc.first, line, doc.second});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    CabinetFloor layout;
+    layout.document.setLayout(true);
+    testing_support::ReportWatch watch;
+    pasteInfo info;
+    info.destPlan = layout.floor;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(dynamic_cast<Line*>(pasted.front()), nullptr);
+    EXPECT_TRUE(wallsOf(*layout.floor).empty());
+    const std::vector<MessageRecord> told = watch.added();
+    ASSERT_EQ(watch.countCode(272032181), 1);
+    for (const MessageRecord& record : told) {
+        if (record.code == 272032181) {
+            const std::string name = doc.first->getTypeName();
+            EXPECT_NE(record.text.find(":\n" + name + "\n"), std::string::npos) << record.text;
+            EXPECT_EQ(record.text.find(name), record.text.rfind(name)) << record.text;
+        }
+    }
+    EXPECT_TRUE(info.messageShown);
+    // A plan takes all three.
+    pasteInfo again;
+    again.destPlan = doc.floor;
+    pasted.clear();
+    ASSERT_TRUE(CopyManager::getInstance().paste(again, pasted));
+    EXPECT_EQ(pasted.size(), 3u);
+}
+
+TEST(ClipboardKinds, PasteSpecialListsWhatTheClipboardOffersByName)
+{
+    MemoryClipboardScope scope;
+    struct Case {
+        std::initializer_list<int32_t> offered;
+        std::vector<std::string> names;
+        std::string selected;
+    };
+    const Case cases[] = {
+        {{kClipModelObjects, kClipBitmap, kClipText}, {"Device Independent Bitmap", "Model Objects", "Text"}, "Model Objects"},
+        {{kClipText, kClipRichText}, {"Rich Text(RTF)", "Text"}, "Text"},
+        {{kClipHtml}, {"HTML (unformatted)"}, "HTML (unformatted)"},
+        {{}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        scope.clipboard().content() = contentOf(c.offered);
+        const PasteSpecialChoices choices = getPasteSpecialChoices();
+        std::vector<std::string> names;
+        for (const auto& entry : choices.entries) {
+            names.push_back(entry.second);
+        }
+        EXPECT_EQ(names, c.names);
+        if (c.selected.empty()) {
+            EXPECT_EQ(choices.selected, -1);
+        } else {
+            ASSERT_GE(choices.selected, 0);
+            EXPECT_EQ(choices.entries[static_cast<size_t>(choices.selected)].second, c.selected);
+        }
+    }
+}
+
+TEST(ClipboardPaste, APlacingToolPastesTheKindPreparedWhenItWasMade)
+{
+    // A text beside plan objects: Paste Special's choice of the text makes
+    // the paste take the text, not the plan objects.
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    scope.clipboard().content().text = "Chosen";
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.kind = kClipText;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(dynamic_cast<textObj*>(pasted.front()), nullptr);
+    EXPECT_EQ(wallsOf(*doc.floor).size(), 2u);
+}
+
+TEST(PlanCopy, CopyAndPasteInPlaceLeavesTwoEqualObjectsTheNewOneSelected)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    edit* controller = new edit(doc.view);
+    controller->setObject(doc.first);
+    controller->pushBehavior(EditBehaviorFactory::create(129, *controller));
+    controller->doCommand(kCommandCopyPasteInPlace);
+    const std::vector<Wall*> walls = wallsOf(*doc.floor);
+    ASSERT_EQ(walls.size(), 3u);
+    Wall* made = walls.back();
+    EXPECT_NE(made, doc.first);
+    EXPECT_NE(made, doc.second);
+    EXPECT_EQ(made->getReferenceLine().getStart(), doc.first->getReferenceLine().getStart());
+    EXPECT_EQ(made->getReferenceLine().getEndPoint(ENDV), doc.first->getReferenceLine().getEndPoint(ENDV));
+    EXPECT_EQ(made->getThickness(), doc.first->getThickness());
+    EXPECT_EQ(controller->getSelection(), (std::vector<lobject*>{made}));
+    edit::destroy(controller);
+}
