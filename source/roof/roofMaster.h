@@ -1,6 +1,48 @@
 #pragma once
-// The roof sections of a document.
-#include "model/PendingObject.h"
+// The roof sections of one roof build, in height order, owned in a sparse
+// array; the roof defaults keep the master of the last build.
+#include <cstdint>
 
-class roofMaster : public PendingObject<roofMaster, "roofMaster", 265> {
+#include "document/SparsePtrArray.h"
+#include "model/lobject.h"
+
+class roofSec;
+
+class roofMaster : public lobject {
+public:
+    static constexpr const char* kClassName = "roofMaster";
+    static constexpr int16_t kWhich = 265;
+
+    roofMaster() = default;
+    roofMaster(const roofMaster&) = delete;
+    roofMaster& operator=(const roofMaster&) = delete;
+    // Deletes every section, the last slot first.
+    ~roofMaster() override;
+
+    VISITABLE_AS(roofMaster, lobject)
+    int16_t which() const override { return kWhich; }
+    int16_t getRecordType() const override { return kWhich; }
+
+    // The sections; the kept copies of the build are never stored.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    SparsePtrArray<roofSec*>& getSections() { return mSections; }
+    const SparsePtrArray<roofSec*>& getSections() const { return mSections; }
+    SparsePtrArray<roofSec*>& getSavedSections() { return mSavedSections; }
+    // The slot of a section; -1 for none or null.
+    int32_t indexOf(const roofSec* section) const;
+    // Puts a section (owned from now on) in a slot, which must be empty.
+    void setSectionAt(int32_t slot, roofSec* section);
+    // Takes a section out of the master; the caller owns it.
+    roofSec* takeSection(int32_t slot);
+    // Clears the slot of a section that leaves the master (reported when
+    // the slot holds nothing).
+    void removeSection(roofSec* section);
+
+private:
+    static void deleteAllOf(SparsePtrArray<roofSec*>& sections);
+
+    SparsePtrArray<roofSec*> mSections;
+    SparsePtrArray<roofSec*> mSavedSections;
 };
