@@ -6,9 +6,12 @@
 // sections are held by a roof master; those kept afterwards stand in a plan
 // as roof baseline polylines.
 #include <cstdint>
+#include <vector>
 
 #include "cad/polyLine.h"
 #include "foundation/Location2.h"
+#include "foundation/pvector.h"
+#include "foundation/segment3.h"
 
 class roofMaster;
 class roofSurf;
@@ -71,6 +74,27 @@ public:
     roofSec* firstLoop() const;
     roofSec* nextLoop() const;
     roofSec* nextLoopOfChain() const;
+
+    // --- Surface planes (RoofSurfacePlanes.cpp) -----------------------------------------
+    // Every loop of the chain from this one on: the surfaces' planes, then
+    // the degenerate surfaces removed.
+    void prepareSection();
+    // Removes and deletes every surface of this loop whose side lines make
+    // it degenerate, the one before it examined again after each removal.
+    void removeDegenerateSurfaces(int32_t count);
+    // One surface that starts a chain of neighbours, as it was before the
+    // chain was stretched.
+    struct ChainRecord {
+        int32_t edge = -1;
+        roofSurf* surface = nullptr;
+        pvector line;
+        segment3 endLine;
+    };
+    // Every surface of every loop that starts a chain of neighbours runs to
+    // the end of the chain's last surface and takes its end line; the old
+    // lines are answered for restoreNeighbourChains.
+    std::vector<ChainRecord> stretchNeighbourChains();
+    static void restoreNeighbourChains(std::vector<ChainRecord>& snapshot);
 
     // --- Members ------------------------------------------------------------------------
     int16_t getSecFlags() const { return mSecFlags; }

@@ -160,6 +160,21 @@ public:
     uint32_t getSurfaceColor() const { return mColor; }
     void setSurfaceColor(uint32_t color) { mColor = color; }
 
+    // --- Plane and side lines (RoofSurfacePlanes.cpp) ----------------------------------
+    // The plane rising from the baseline at the pitch, to the right of the
+    // baseline's direction.
+    void computePlane();
+    // The line where this plane meets the other's, oriented (see the .cpp)
+    // and 3000 units long.
+    segment3 planeIntersection(const roofSurf& other) const;
+    // The lines where this plane meets those of the surfaces before and
+    // after it in the loop, and the side flags; true when the surface is
+    // too short to stay (its side lines cross behind its start).
+    bool computeSideLines();
+    // Whether the baseline and the two surfaces beside it, neighbours of
+    // each other and parallel to it, close a wedge.
+    bool surfaceCloses() const;
+
     // --- Links ---------------------------------------------------------------------
     roofSurf* getChainHead() const { return mChainHead; }
     void setChainHead(roofSurf* head) { mChainHead = head; }

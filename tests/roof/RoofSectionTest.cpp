@@ -56,7 +56,7 @@ std::unique_ptr<roofSec> makeSection()
     return section;
 }
 
-std::vector<uint8_t> writeTagged(lobject& object)
+std::vector<uint8_t> writeSectionTagged(lobject& object)
 {
     memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
     out.setFileLike(true);
@@ -65,7 +65,7 @@ std::vector<uint8_t> writeTagged(lobject& object)
 }
 
 template <class T>
-std::unique_ptr<T> readTagged(const std::vector<uint8_t>& bytes)
+std::unique_ptr<T> readSectionTagged(const std::vector<uint8_t>& bytes)
 {
     memoryBufferIOStream in(bytes);
     in.setFileLike(true);
@@ -125,7 +125,7 @@ OldSection readOldMembers(int32_t version, uint8_t secBits, bool polyFlag1, int3
 TEST(RoofSection, ARecordRoundTripsWithItsSurfacesAndHole)
 {
     auto source = makeSection();
-    const auto read = readTagged<roofSec>(writeTagged(*source));
+    const auto read = readSectionTagged<roofSec>(writeSectionTagged(*source));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getSecFlags(), 0x5);
     EXPECT_EQ(read->getHeight(), 100.5);

@@ -289,6 +289,7 @@ TEST(RoofSurface, AnOutlineFromNodesDropsShortNodes)
     EXPECT_NEAR(surface.edgeSegment(2).getEndPoint(ENDV).y, 0.001, 1e-12);
 
     // All but two short: no outline at all.
+    nodes[1].segment = seg(corners[1], corners[3]);
     for (int i = 2; i < 5; ++i) {
         nodes[size_t(i)].segment = segment3(corners[i], Location3(0.001, 0, 0));
     }
