@@ -6,6 +6,7 @@
 #include "document/SparsePtrArray.h"
 #include "model/lobject.h"
 
+class Document;
 class roofSec;
 
 class roofMaster : public lobject {
@@ -39,6 +40,17 @@ public:
     // Clears the slot of a section that leaves the master (reported when
     // the slot holds nothing).
     void removeSection(roofSec* section);
+
+    // --- Building (RoofMasterSections.cpp) -------------------------------------------
+    // Puts a section (in no list) before the first present section more
+    // than 0.0001 higher, else after the present ones; the master owns it.
+    void insertSorted(roofSec* section);
+    // Every section whose floor is not i gives its surfaces of floor i (the
+    // first 32 of each loop) to a section of floor i made for it, for every
+    // floor 1 and up that the document has; sections left without surfaces
+    // go (an outer one only when it has no further loops); the array is
+    // compacted at the end.
+    void regroupSurfacesByFloor(const Document& document);
 
 private:
     static void deleteAllOf(SparsePtrArray<roofSec*>& sections);

@@ -1,0 +1,139 @@
+// The roof master's building services: sections in height order and the
+// surfaces of other floors handed to sections of their floor.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "roof/roofMaster.h"
+#include "roof/roofSec.h"
+#include "roof/roofSurf.h"
+
+namespace {
+
+roofSec* sectionAt(double height, int16_t floor = 0)
+{
+    auto* section = new roofSec();
+    section->setHeight(height);
+    section->setFloor(floor);
+    return section;
+}
+
+// Surfaces along a line, of the given floors in order.
+void addSurfacesOfFloors(roofSec& loop, const std::vector<int16_t>& floors)
+{
+    for (size_t i = 0; i < floors.size(); ++i) {
+        auto* s = new roofSurf(Line(pvector(Location2(double(i), 0), Location2(double(i) + 1.0, 0))));
+        s->setFloor(floors[i]);
+        s->setPitchAngle(double(i));
+        loop.appendEdge(s);
+    }
+}
+
+std::vector<double> heightsOf(const roofMaster& master)
+{
+    std::vector<double> heights;
+    for (int32_t i = 0; i < master.getSections().size(); ++i) {
+        if (const roofSec* s = master.getSections().getAt(i)) {
+            heights.push_back(s->getHeight());
+        }
+    }
+    return heights;
+}
+
+} // namespace
+
+TEST(RoofMasterSections, SectionsGoInHeightOrderAndEqualHeightsAfterTheOthers)
+{
+    roofMaster master;
+    master.insertSorted(sectionAt(200.0));
+    master.insertSorted(sectionAt(100.0));
+    master.insertSorted(sectionAt(300.0));
+    roofSec* equal = sectionAt(100.00005);
+    master.insertSorted(equal);
+    roofSec* below = sectionAt(99.9998);
+    master.insertSorted(below);
+    EXPECT_EQ(heightsOf(master), (std::vector<double>{99.9998, 100.0, 100.00005, 200.0, 300.0}));
+    EXPECT_EQ(master.indexOf(equal), 2);
+    EXPECT_EQ(equal->getOwnerMaster(), &master);
+    EXPECT_EQ(master.indexOf(below), 0);
+    // Slots left empty count as nothing: inserting before an occupied slot
+    // closes them.
+    delete master.takeSection(0);
+    roofSec* low = sectionAt(50.0);
+    master.insertSorted(low);
+    EXPECT_EQ(master.indexOf(low), 0);
+    EXPECT_EQ(master.indexOf(equal), 2);
+    EXPECT_EQ(heightsOf(master), (std::vector<double>{50.0, 100.0, 100.00005, 200.0, 300.0}));
+}
+
+TEST(RoofMasterSections, SurfacesOfAnotherFloorMoveThirtyTwoAtATime)
+{
+    Document document;
+    for (int32_t i = 0; i < 3; ++i) {
+        document.setFloorPlan(i, std::make_unique<plan>(&document));
+    }
+    roofMaster master;
+    // 40 surfaces of floor 2 and two of its own in one loop.
+    roofSec* mixed = sectionAt(100.0, 1);
+    std::vector<int16_t> floors(40, 2);
+    floors.insert(floors.begin() + 5, 1);
+    floors.push_back(1);
+    addSurfacesOfFloors(*mixed, floors);
+    mixed->setGroup(7);
+    master.insertSorted(mixed);
+    // An outer section whose surfaces all leave goes; one whose hole keeps
+    // surfaces stays, the hole that empties goes.
+    roofSec* leaving = sectionAt(120.0, 1);
+    addSurfacesOfFloors(*leaving, {2, 2, 2});
+    master.insertSorted(leaving);
+    roofSec* holding = sectionAt(140.0, 1);
+    addSurfacesOfFloors(*holding, {2, 2});
+    auto* keptHole = new roofSec();
+    addSurfacesOfFloors(*keptHole, {1, 1, 1});
+    auto* emptiedHole = new roofSec();
+    addSurfacesOfFloors(*emptiedHole, {2, 2, 2});
+    holding->addContained(keptHole, true);
+    holding->addContained(emptiedHole, true);
+    master.insertSorted(holding);
+
+    master.regroupSurfacesByFloor(document);
+
+    // mixed keeps its 2 own and 8 of the 40; a new section of floor 2 took 32.
+    EXPECT_EQ(mixed->numEdges(), 10);
+    EXPECT_EQ(mixed->surface(0)->getFloor(), 1);
+    EXPECT_EQ(mixed->surface(0)->getPitchAngle(), 5.0);
+    EXPECT_EQ(mixed->surface(1)->getFloor(), 2);
+    EXPECT_EQ(mixed->surface(1)->getPitchAngle(), 33.0);
+    EXPECT_EQ(mixed->surface(9)->getPitchAngle(), 41.0);
+    std::vector<roofSec*> ofFloor1;
+    std::vector<roofSec*> ofFloor2;
+    for (int32_t i = 0; i < master.getSections().size(); ++i) {
+        roofSec* s = master.getSections().getAt(i);
+        ASSERT_NE(s, nullptr) << "slot " << i;
+        EXPECT_EQ(master.indexOf(s), i);
+        EXPECT_EQ(s->getOwnerMaster(), &master);
+        (s->getFloor() == 2 ? ofFloor2 : ofFloor1).push_back(s);
+    }
+    // The section whose surfaces all left is gone.
+    EXPECT_EQ(ofFloor1, (std::vector<roofSec*>{mixed, holding}));
+    ASSERT_EQ(ofFloor2.size(), 3u);
+    int32_t fromMixed = 0;
+    for (roofSec* s : ofFloor2) {
+        if (s->getGroup() == 7) {
+            ++fromMixed;
+            EXPECT_EQ(s->numEdges(), 32);
+            EXPECT_EQ(s->surface(0)->getPitchAngle(), 0.0);
+            EXPECT_EQ(s->surface(31)->getPitchAngle(), 32.0);
+            EXPECT_EQ(s->getHeight(), 100.0);
+            EXPECT_EQ(s->countHoles(), 0);
+        }
+    }
+    EXPECT_EQ(fromMixed, 1);
+    EXPECT_EQ(holding->numEdges(), 0);
+    EXPECT_EQ(holding->countHoles(), 1);
+    EXPECT_EQ(holding->getNextLoop(), keptHole);
+    EXPECT_EQ(master.getSections().size(), 5);
+}
