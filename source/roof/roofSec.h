@@ -6,6 +6,7 @@
 // sections are held by a roof master; those kept afterwards stand in a plan
 // as roof baseline polylines.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cad/polyLine.h"
@@ -95,6 +96,29 @@ public:
     // lines are answered for restoreNeighbourChains.
     std::vector<ChainRecord> stretchNeighbourChains();
     static void restoreNeighbourChains(std::vector<ChainRecord>& snapshot);
+
+    // --- Preparation (RoofSectionPreparation.cpp) -------------------------------------
+    // When any surface has an edge offset: a copy with its loops, every such
+    // edge moved by minus its offset, kept in slot (replacing what was
+    // there) and answered; otherwise this section.
+    roofSec* applyEdgeOffsets(std::unique_ptr<roofSec>& slot);
+    // Where a gable and a sloped surface run on in one direction: a break
+    // surface of length 0 between them at height h, or, for a gable that
+    // may merge, the sloped surface run over it.
+    void insertGableBreaks(double h, double tolerance);
+    // Two break surfaces of length 0 at every convex corner between two
+    // surfaces that ask for corner breaks, at the pitch.
+    void insertCornerBreaks(double pitch);
+    // Every surface of every loop standing more than 1 above the section
+    // becomes a wall plane at the section's height.
+    void makeVerticalAbove();
+    // The eaves on both sides of a gable take one pitch (the one nearer the
+    // default when both are breaks); breaks between two pieces of one eave
+    // that differ in their extension bit are removed.
+    void harmonisePitches(double defaultPitch);
+    // This piece of a cut section takes over the source's break surfaces
+    // where its outline runs on through them.
+    void copyGableEnds(const roofSec& source);
 
     // --- Members ------------------------------------------------------------------------
     int16_t getSecFlags() const { return mSecFlags; }
