@@ -45,6 +45,12 @@ public:
     // Puts a section (in no list) before the first present section more
     // than 0.0001 higher, else after the present ones; the master owns it.
     void insertSorted(roofSec* section);
+    // Takes a section into the master and answers the section that stands
+    // for it there. With preference 178 on and merge set, sections at its
+    // height (within 0.01) of its group and default-ceiling bit are united
+    // with it, over and over; with the preference off a section without area
+    // is deleted (null answered). Then it is inserted in height order.
+    roofSec* addSection(roofSec* section, bool merge);
     // Every section whose floor is not i gives its surfaces of floor i (the
     // first 32 of each loop) to a section of floor i made for it, for every
     // floor 1 and up that the document has; sections left without surfaces

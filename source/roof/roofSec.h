@@ -127,6 +127,7 @@ public:
     // The height, and the lowest height among the chain's loops.
     void setHeight(double h);
     double getLowestLoopHeight() const { return mLowestLoopHeight; }
+    void setLowestLoopHeightValue(double h) { mLowestLoopHeight = h; }
     double getLimitHeight() const { return mLimitHeight; }
     void setLimitHeight(double h) { mLimitHeight = h; }
     int32_t getHeightFine() const { return mHeightFine; }

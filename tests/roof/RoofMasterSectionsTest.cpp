@@ -2,9 +2,11 @@
 // surfaces of other floors handed to sections of their floor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "roof/roofMaster.h"
@@ -43,7 +45,71 @@ std::vector<double> heightsOf(const roofMaster& master)
     return heights;
 }
 
+// A clockwise rectangle section of surfaces at the pitch.
+roofSec* rectangleAt(double x0, double x1, double height, double pitch, int16_t group = 4)
+{
+    roofSec* section = sectionAt(height);
+    section->setGroup(group);
+    const Location2 corners[4] = {{x0, 0}, {x0, 100}, {x1, 100}, {x1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        auto* s = new roofSurf(Line(pvector(corners[i], corners[(i + 1) % 4])));
+        s->setPitchAngle(pitch + i);
+        section->appendEdge(s);
+    }
+    return section;
+}
+
 } // namespace
+
+TEST(RoofMasterSections, SectionsAtOneHeightUniteWhenThePreferenceSaysSo)
+{
+    testing_support::FlagPreferenceGuard unite(178, true);
+    struct Case {
+        double height;
+        bool merge;
+        int16_t group;
+        size_t sections;
+    };
+    const Case cases[] = {
+        {100.005, true, 4, 1},
+        {100.02, true, 4, 2},
+        {100.005, false, 4, 2},
+        {100.005, true, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height + c.group + (c.merge ? 1000 : 0));
+        roofMaster master;
+        master.addSection(rectangleAt(0, 200, 100.0, 30.0), true);
+        roofSec* result = master.addSection(rectangleAt(100, 300, c.height, 40.0, c.group), c.merge);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(heightsOf(master).size(), c.sections);
+        EXPECT_EQ(result->getOwnerMaster(), &master);
+        if (c.sections == 1) {
+            // One outline over both, its surfaces taken from the two.
+            ASSERT_EQ(result->numEdges(), 4);
+            EXPECT_NEAR(std::fabs(result->getSignedArea()), 300.0 * 100.0, 1e-6);
+            int fromFirst = 0;
+            int fromSecond = 0;
+            for (int32_t i = 0; i < 4; ++i) {
+                const double pitch = result->surface(i)->getPitchAngle();
+                fromFirst += pitch < 40.0 ? 1 : 0;
+                fromSecond += pitch >= 40.0 ? 1 : 0;
+            }
+            EXPECT_GE(fromFirst, 1);
+            EXPECT_GE(fromSecond, 1);
+            EXPECT_EQ(result->getGroup(), 4);
+        }
+    }
+}
+
+TEST(RoofMasterSections, WithoutThePreferenceASectionWithoutAreaIsDropped)
+{
+    testing_support::FlagPreferenceGuard unite(178, false);
+    roofMaster master;
+    EXPECT_EQ(master.addSection(sectionAt(100.0), true), nullptr);
+    roofSec* kept = master.addSection(rectangleAt(0, 200, 100.0, 30.0), true);
+    EXPECT_EQ(master.indexOf(kept), 0);
+}
 
 TEST(RoofMasterSections, SectionsGoInHeightOrderAndEqualHeightsAfterTheOthers)
 {
