@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "cad/PolygonBoolean.h"
+#include "cad/PolygonMergeWalk.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "shell/PrefMgr.h"
 #include "roof/roofMaster.h"
 #include "roof/roofSec.h"
@@ -64,6 +66,37 @@ void takeUnitedLoop(roofSec& into, const polyLine& loop, const roofSec& a, const
     }
 }
 
+// An outline (with its holes) as a section of the members of the first
+// section, its surfaces taken from the two sections. The outline is first
+// turned to run the way the first section runs, so that its edges rise to
+// the same side as the surfaces they came from.
+roofSec* sectionFromOutline(polyLineS& outline, roofSec& a, const roofSec& b)
+{
+    if (outline.getSignedArea() * a.getSignedArea() < 0.0) {
+        for (polyLineS* loop = &outline; loop != nullptr; loop = loop->getNextLoop()) {
+            loop->reverse();
+        }
+    }
+    auto* section = static_cast<roofSec*>(a.cloneEmpty());
+    takeUnitedLoop(*section, outline, a, b);
+    for (polyLineS* hole = outline.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+        auto* loop = static_cast<roofSec*>(a.cloneEmpty());
+        takeUnitedLoop(*loop, *hole, a, b);
+        section->addContained(loop, true);
+    }
+    return section;
+}
+
+// The signed area of every loop of the chain.
+double chainArea(polyLineS& section)
+{
+    double area = 0.0;
+    for (polyLineS* loop = &section; loop != nullptr; loop = loop->getNextLoop()) {
+        area += loop->getSignedArea();
+    }
+    return area;
+}
+
 // The union of two sections as one section of the first's members; null
 // when the union is not one piece.
 roofSec* uniteSections(roofSec& existing, roofSec& added)
@@ -80,13 +113,7 @@ roofSec* uniteSections(roofSec& existing, roofSec& added)
         drop();
         return nullptr;
     }
-    auto* united = static_cast<roofSec*>(existing.cloneEmpty());
-    takeUnitedLoop(*united, *outline, existing, added);
-    for (polyLineS* hole = outline->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-        auto* loop = static_cast<roofSec*>(existing.cloneEmpty());
-        takeUnitedLoop(*loop, *hole, existing, added);
-        united->addContained(loop, true);
-    }
+    roofSec* united = sectionFromOutline(*outline, existing, added);
     drop();
     return united;
 }
@@ -169,6 +196,86 @@ roofSec* roofMaster::addSection(roofSec* section, bool merge)
     }
     insertSorted(section);
     return section;
+}
+
+void roofMaster::cutByFloorAbove(int32_t floor)
+{
+    const double u = gRoundUnitsPerInch;
+    const double u2 = u * u;
+    std::vector<roofSec*> collected;
+    std::vector<roofSec*> uppers;
+    for (int32_t i = 0; i < mSections.size(); ++i) {
+        roofSec* section = mSections.getAt(i);
+        if (section == nullptr) {
+            continue;
+        }
+        if (section->getFloor() == floor && (section->getSecBits() & roofSec::kDefaultCeiling) == 0) {
+            collected.push_back(section);
+        } else if (section->getFloor() == floor + 1) {
+            uppers.push_back(section);
+        }
+    }
+    for (roofSec* upper : uppers) {
+        std::unique_ptr<roofSec> offsetCopy;
+        roofSec* cutter = upper->applyEdgeOffsets(offsetCopy);
+        const double cutterArea = chainArea(*cutter);
+        // Pieces made by this section are not cut by it again.
+        const size_t present = collected.size();
+        for (size_t k = 0; k < present; ++k) {
+            roofSec* lower = collected[k];
+            if (lower->getFloor() < 0) {
+                continue;
+            }
+            std::vector<polyLine*> pieces;
+            // The guard's stand-in (a copy of the lower section when the
+            // difference came out implausibly small) is no cut.
+            if (subtractPolyLine(*lower, cutter, pieces, 0.0)) {
+                for (polyLine* piece : pieces) {
+                    delete piece;
+                }
+                continue;
+            }
+            const double lowerArea = chainArea(*lower);
+            bool discard = std::fabs(lowerArea - cutterArea) <= u2;
+            if (!discard && !pieces.empty()) {
+                auto* first = dynamic_cast<polyLineS*>(pieces.front());
+                const Location2& ref = upper->getRefPoint();
+                discard = first != nullptr && std::fabs(chainArea(*first) - lowerArea) <= u2 && lower->isInside(ref) &&
+                          first->isInside(ref);
+            }
+            lower->setFloor(-1);
+            for (polyLine* piece : pieces) {
+                auto* outline = dynamic_cast<polyLineS*>(piece);
+                if (!discard && outline != nullptr) {
+                    roofSec* section = sectionFromOutline(*outline, *lower, *lower);
+                    section->setFloor(int16_t(floor));
+                    section->copyGableEnds(*lower);
+                    section->makeVerticalAbove();
+                    if (chainArea(*section) < 0.0) {
+                        section->setFloor(-1);
+                    }
+                    collected.push_back(section);
+                }
+                delete piece;
+            }
+        }
+    }
+    for (roofSec* section : collected) {
+        const double area = section->getSignedArea();
+        polyLineS* next = section->getNextLoop();
+        const double sum = area + (next != nullptr ? next->getSignedArea() : 0.0);
+        const bool tooSmall = area < 1.5 * u * section->getPerimeter() || (next != nullptr && sum < 25.0 * u2) ||
+                              sum < 0.0001 * area;
+        if (section->getFloor() < 0 || tooSmall) {
+            if (section->getOwnerMaster() == this) {
+                removeSection(section);
+                section->setOwnerMaster(nullptr);
+            }
+            delete section;
+        } else if (section->getOwnerMaster() != this) {
+            addSection(section, false);
+        }
+    }
 }
 
 void roofMaster::regroupSurfacesByFloor(const Document& document)

@@ -51,6 +51,10 @@ public:
     // with it, over and over; with the preference off a section without area
     // is deleted (null answered). Then it is inserted in height order.
     roofSec* addSection(roofSec* section, bool merge);
+    // The sections of the floor (those at their floor's default ceiling
+    // aside) lose what the sections of the floor above cover: they give way
+    // to the pieces left, and pieces too small or thin to roof go.
+    void cutByFloorAbove(int32_t floor);
     // Every section whose floor is not i gives its surfaces of floor i (the
     // first 32 of each loop) to a section of floor i made for it, for every
     // floor 1 and up that the document has; sections left without surfaces

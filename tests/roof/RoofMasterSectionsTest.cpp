@@ -46,11 +46,12 @@ std::vector<double> heightsOf(const roofMaster& master)
 }
 
 // A clockwise rectangle section of surfaces at the pitch.
-roofSec* rectangleAt(double x0, double x1, double height, double pitch, int16_t group = 4)
+roofSec* rectangleAt(double x0, double x1, double height, double pitch, int16_t group = 4, double y0 = 0,
+                     double y1 = 100)
 {
     roofSec* section = sectionAt(height);
     section->setGroup(group);
-    const Location2 corners[4] = {{x0, 0}, {x0, 100}, {x1, 100}, {x1, 0}};
+    const Location2 corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
     for (int i = 0; i < 4; ++i) {
         auto* s = new roofSurf(Line(pvector(corners[i], corners[(i + 1) % 4])));
         s->setPitchAngle(pitch + i);
@@ -87,7 +88,7 @@ TEST(RoofMasterSections, SectionsAtOneHeightUniteWhenThePreferenceSaysSo)
         if (c.sections == 1) {
             // One outline over both, its surfaces taken from the two.
             ASSERT_EQ(result->numEdges(), 4);
-            EXPECT_NEAR(std::fabs(result->getSignedArea()), 300.0 * 100.0, 1e-6);
+            EXPECT_NEAR(result->getSignedArea(), 300.0 * 100.0, 1e-6);
             int fromFirst = 0;
             int fromSecond = 0;
             for (int32_t i = 0; i < 4; ++i) {
@@ -109,6 +110,53 @@ TEST(RoofMasterSections, WithoutThePreferenceASectionWithoutAreaIsDropped)
     EXPECT_EQ(master.addSection(sectionAt(100.0), true), nullptr);
     roofSec* kept = master.addSection(rectangleAt(0, 200, 100.0, 30.0), true);
     EXPECT_EQ(master.indexOf(kept), 0);
+}
+
+TEST(RoofMasterSections, TheFloorAboveCutsWhatItCovers)
+{
+    testing_support::FlagPreferenceGuard unite(178, true);
+    {
+        // Covered exactly: the lower section goes.
+        roofMaster master;
+        roofSec* lower = rectangleAt(0, 300, 100.0, 30.0);
+        roofSec* upper = rectangleAt(0, 300, 200.0, 45.0);
+        upper->setFloor(1);
+        master.addSection(lower, false);
+        master.addSection(upper, false);
+        master.cutByFloorAbove(0);
+        EXPECT_EQ(heightsOf(master), (std::vector<double>{200.0}));
+        EXPECT_GE(master.indexOf(upper), 0);
+    }
+    {
+        // Covered on its left: the right part stays, with its own surfaces.
+        roofMaster master;
+        roofSec* lower = rectangleAt(0, 300, 100.0, 30.0);
+        roofSec* upper = rectangleAt(-10, 100, 200.0, 45.0, 4, -10, 110);
+        upper->setFloor(1);
+        master.addSection(lower, false);
+        master.addSection(upper, false);
+        // A section at its floor's default ceiling is left alone.
+        roofSec* atDefault = rectangleAt(0, 300, 100.0, 30.0, 9);
+        atDefault->setSecBits(roofSec::kDefaultCeiling);
+        master.addSection(atDefault, false);
+        master.cutByFloorAbove(0);
+        EXPECT_EQ(heightsOf(master), (std::vector<double>{100.0, 100.0, 200.0}));
+        roofSec* piece = nullptr;
+        for (int32_t i = 0; i < master.getSections().size(); ++i) {
+            roofSec* s = master.getSections().getAt(i);
+            if (s != nullptr && s->getFloor() == 0 && s != atDefault) {
+                piece = s;
+            }
+        }
+        ASSERT_NE(piece, nullptr);
+        EXPECT_NEAR(piece->getSignedArea(), 200.0 * 100.0, 1e-6);
+        EXPECT_NEAR(std::fabs(atDefault->getSignedArea()), 300.0 * 100.0, 1e-6);
+        bool eaveKept = false;
+        for (int32_t i = 0; i < piece->numEdges(); ++i) {
+            eaveKept = eaveKept || piece->surface(i)->getPitchAngle() == 32.0;
+        }
+        EXPECT_TRUE(eaveKept);
+    }
 }
 
 TEST(RoofMasterSections, SectionsGoInHeightOrderAndEqualHeightsAfterTheOthers)
