@@ -7,6 +7,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/ExpressionFailed.h"
 #include "model/LayerID.h"
 #include "model/TaggedObjectStream.h"
@@ -129,6 +130,21 @@ void roofSec::setRoofSurface(Line* edge)
         edge = surface;
     }
     polyLineS::setRoofSurface(edge);
+}
+
+void roofSec::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    bool built = false;
+    for (const Line* edge : getEdges()) {
+        const auto* surface = dynamic_cast<const roofSurf*>(edge);
+        if (surface != nullptr && surface->getNumEdges() > 0) {
+            box.extendPoint(surface->edgeSegment(0).getStart());
+            built = true;
+        }
+    }
+    if (!built) {
+        polyLineS::addToBounds(view, box);
+    }
 }
 
 // --- Surfaces and loops --------------------------------------------------------------

@@ -66,6 +66,9 @@ public:
     // turned, so that each loop keeps its turning sense; the reference point
     // mirrored.
     void mirror(const pvector& axis) override;
+    // With roof edges built, the start of every surface's first roof edge
+    // in 3D; without, the outline's own bounds.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // A plain line edge becomes a roof surface in its place.
     void setRoofSurface(Line* edge) override;
 

@@ -411,6 +411,14 @@ baseIOStream& roofSurf::write(baseIOStream& stream)
     return stream;
 }
 
+void roofSurf::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    Line::addToBounds(view, box);
+    if (mRoofPlane != nullptr) {
+        mRoofPlane->addToBounds(view, box);
+    }
+}
+
 // --- Mirror -----------------------------------------------------------------------------
 
 void roofSurf::mirror(const pvector& axis)

@@ -76,6 +76,9 @@ public:
     // that owns a roof plane is reported (its plane is not mirrored).
     void mirror(const pvector& axis) override;
 
+    // The line's bounds, then the roof plane's.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
     // --- Edges ---------------------------------------------------------------------
     int32_t getNumEdges() const { return mNumEdges; }
     // Record i; an index out of range is reported and answers null.

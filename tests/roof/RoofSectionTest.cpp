@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/cirArc.h"
+#include "foundation/BoundingBox.h"
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/SparsePtrArray.h"
@@ -376,4 +377,24 @@ TEST(RoofMaster, ASectionDeletedOutsideTheMasterLeavesItsSlot)
     // The master deletes what it still holds.
     master->setSectionAt(2, makeSection().release());
     master.reset();
+}
+
+TEST(RoofSection, BoundsFollowTheRoofEdgesOnceThereAreAny)
+{
+    roofSec section;
+    addSurfaces(section, {{0, 0}, {0, 10}, {20, 10}, {20, 0}}, 30.0);
+    BoundingBox outline;
+    section.addToBounds(nullptr, outline);
+    EXPECT_EQ(outline.maxX, 20.0);
+    EXPECT_EQ(outline.maxY, 10.0);
+    roofSurf* surface = section.surface(1);
+    surface->allocateEdges(2);
+    surface->setNumEdges(2);
+    surface->setEdgeSegment(0, segment3(Location3(30, 40, 50), Location3(1, 0, 0)));
+    surface->setEdgeSegment(1, segment3(Location3(-70, -80, -90), Location3(1, 0, 0)));
+    BoundingBox built;
+    section.addToBounds(nullptr, built);
+    EXPECT_EQ(built.minX, 30.0);
+    EXPECT_EQ(built.maxX, 30.0);
+    EXPECT_EQ(built.maxZ, 50.0);
 }
