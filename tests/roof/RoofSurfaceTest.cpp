@@ -10,6 +10,7 @@
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "roof/Roof.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
 
@@ -438,4 +439,23 @@ TEST(RoofSurface, CopiesLeaveTheOutlineAndLinksBehindAssignmentsTakeThem)
     // A surface that goes clears its neighbour's link to it.
     source.reset();
     EXPECT_EQ(other.getPrevNeighbour(), nullptr);
+}
+
+TEST(RoofSurface, AnAssignmentLeavesTheRoofPlaneWithItsOwner)
+{
+    auto source = makeSurface();
+    auto plane = std::make_unique<Roof>();
+    Roof* owned = plane.get();
+    source->setRoofPlane(std::move(plane));
+    {
+        roofSurf assigned;
+        assigned = *source;
+        EXPECT_EQ(assigned.getRoofPlane(), nullptr);
+        EXPECT_EQ(assigned.getNumEdges(), 3);
+        const roofSurf copied(*source);
+        EXPECT_EQ(copied.getRoofPlane(), nullptr);
+    }
+    // Both copies are gone; the plane is still the source's own.
+    EXPECT_EQ(source->getRoofPlane(), owned);
+    EXPECT_EQ(owned->numEdges(), 0);
 }
