@@ -1677,7 +1677,7 @@ baseIOStream& polyLine::write(baseIOStream& stream)
     const std::vector<Line*> edges = getEdges();
     stream.writeInt32(int32_t(edges.size()));
     for (Line* edge : edges) {
-        stream.writeInt16(edge->getRecordType());
+        stream.writeInt16(edgeRecordTag(*edge));
         edge->write(stream);
     }
     return stream;

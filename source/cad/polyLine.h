@@ -724,7 +724,9 @@ public:
     // object that is no line is reported and throws the integer 1.
     virtual Line* makeEdgeFromRecord(baseIOStream& stream);
     // One edge as a tagged object; null for nothing or another class.
-    Line* readEdgeObject(baseIOStream& stream, bool marked);
+    virtual Line* readEdgeObject(baseIOStream& stream, bool marked);
+    // The type tag an edge is written with.
+    virtual int16_t edgeRecordTag(const Line& edge) const { return edge.getRecordType(); }
 
 protected:
     // The fields every polyline stores, its edges among them (see isEqualTo);

@@ -18,6 +18,7 @@ class Line;
 class Wall;
 class edit;
 class roofEd;
+class roofSurf;
 class moldingObject;
 class Roof;
 
@@ -56,6 +57,15 @@ public:
     // Cut values that old files stored for "no cut" on the edges of holes.
     static constexpr double kOldNoCut = 127.0;
     static constexpr int32_t kShortBaselineMessage = 272003091;
+
+    // --- From a roof surface of the roof build (RoofFromSurface.cpp) -------------------
+    // The surface's plan line as the baseline (one too short to have a
+    // direction takes the unit length), its heights, plane, pitch, floor,
+    // option bits, materials, skylight frame and fill style; then validated.
+    void setFromSurface(const roofSurf& surface);
+    // The surface the plane was made from; not owned.
+    const roofSurf* getSourceSurface() const { return mSourceSurface; }
+    void setSourceSurface(const roofSurf* surface) { mSourceSurface = surface; }
 
     // --- Baseline and plane ----------------------------------------------------------
     roofBaseline& getBaseline() { return mBaseline; }
@@ -282,6 +292,7 @@ private:
     uint8_t mDisplayFlag = 0;
     double mExtraLength = 0.0;
     roofBaseline mBaseline;
+    const roofSurf* mSourceSurface = nullptr;
     double mBaselineSlope = 0.0;
     int16_t mSlopeFromEnd = 0;
     double mPlaneD = 0.0;

@@ -1,6 +1,70 @@
 #pragma once
-// The roof sections of a document.
-#include "model/PendingObject.h"
+// The roof sections of one roof build, in height order, owned in a sparse
+// array; the roof defaults keep the master of the last build.
+#include <cstdint>
 
-class roofMaster : public PendingObject<roofMaster, "roofMaster", 265> {
+#include "document/SparsePtrArray.h"
+#include "model/lobject.h"
+
+class Document;
+class roofSec;
+
+class roofMaster : public lobject {
+public:
+    static constexpr const char* kClassName = "roofMaster";
+    static constexpr int16_t kWhich = 265;
+
+    roofMaster() = default;
+    roofMaster(const roofMaster&) = delete;
+    roofMaster& operator=(const roofMaster&) = delete;
+    // Deletes every section, the last slot first.
+    ~roofMaster() override;
+
+    VISITABLE_AS(roofMaster, lobject)
+    int16_t which() const override { return kWhich; }
+    int16_t getRecordType() const override { return kWhich; }
+
+    // The sections; the kept copies of the build are never stored.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    SparsePtrArray<roofSec*>& getSections() { return mSections; }
+    const SparsePtrArray<roofSec*>& getSections() const { return mSections; }
+    SparsePtrArray<roofSec*>& getSavedSections() { return mSavedSections; }
+    // The slot of a section; -1 for none or null.
+    int32_t indexOf(const roofSec* section) const;
+    // Puts a section (owned from now on) in a slot, which must be empty.
+    void setSectionAt(int32_t slot, roofSec* section);
+    // Takes a section out of the master; the caller owns it.
+    roofSec* takeSection(int32_t slot);
+    // Clears the slot of a section that leaves the master (reported when
+    // the slot holds nothing).
+    void removeSection(roofSec* section);
+
+    // --- Building (RoofMasterSections.cpp) -------------------------------------------
+    // Puts a section (in no list) before the first present section more
+    // than 0.0001 higher, else after the present ones; the master owns it.
+    void insertSorted(roofSec* section);
+    // Takes a section into the master and answers the section that stands
+    // for it there. With preference 178 on and merge set, sections at its
+    // height (within 0.01) of its group and default-ceiling bit are united
+    // with it, over and over; with the preference off a section without area
+    // is deleted (null answered). Then it is inserted in height order.
+    roofSec* addSection(roofSec* section, bool merge);
+    // The sections of the floor (those at their floor's default ceiling
+    // aside) lose what the sections of the floor above cover: they give way
+    // to the pieces left, and pieces too small or thin to roof go.
+    void cutByFloorAbove(int32_t floor);
+    // Every section whose floor is not i gives its surfaces of floor i (the
+    // first 32 of each loop) to a section of floor i made for it, for every
+    // floor 1 and up that the document has; sections left without surfaces
+    // go (an outer one only when it has no further loops); the array is
+    // compacted at the end.
+    void regroupSurfacesByFloor(const Document& document);
+
+private:
+    static void deleteAllOf(SparsePtrArray<roofSec*>& sections);
+
+    SparsePtrArray<roofSec*> mSections;
+    SparsePtrArray<roofSec*> mSavedSections;
 };

@@ -1,19 +1,167 @@
 #pragma once
-// Roof sections.
+// Roof sections: a closed outline at a height whose every edge is a roof
+// surface (a baseline with the pitch of the plane rising from it), from which
+// the automatic roof generation grows the roof. Further loops of the chain
+// are holes or further pieces of the same section. While a build runs the
+// sections are held by a roof master; those kept afterwards stand in a plan
+// as roof baseline polylines.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "cad/polyLine.h"
-#include "model/PendingObject.h"
+#include "foundation/Location2.h"
+#include "foundation/pvector.h"
+#include "foundation/segment3.h"
 
-class roofSec : public PendingObject<roofSec, "roofSec", 53, 53, polyLineS> {
+class roofMaster;
+class roofSurf;
+
+class roofSec : public polyLineS {
 public:
-    // Bit 1 of the flag word marks a section the automatic roof generation
-    // made (the rebuild may replace it).
-    static constexpr uint32_t kGeneratedSection = 0x2;
-    uint32_t getSectionFlags() const { return mSectionFlags; }
-    void setSectionFlags(uint32_t flags) { mSectionFlags = flags; }
-    bool isGenerated() const { return (mSectionFlags & kGeneratedSection) != 0; }
+    static constexpr const char* kClassName = "roofSec";
+    static constexpr int16_t kWhich = 53;
+
+    // Bits of mSecFlags.
+    static constexpr int16_t kRaised = 0x1;
+    static constexpr int16_t kTakenIntoLevel = 0x2;
+    static constexpr int16_t kLimitSet = 0x4;
+    // Bits of mSecBits.
+    static constexpr uint8_t kDefaultCeiling = 0x1;
+    // A section the generation kept in a plan as a roof baseline.
+    static constexpr uint8_t kGeneratedSection = 0x2;
+
+    roofSec();
+    // A copy of the outline (every edge as a roof surface) and the members;
+    // with withLoops the further loops too, each copied the same way.
+    roofSec(const roofSec& src, bool withLoops);
+    roofSec& operator=(const roofSec&) = delete;
+    // A section in a master leaves it.
+    ~roofSec() override;
+
+    VISITABLE_AS(roofSec, polyLineS)
+    int16_t which() const override { return kWhich; }
+    int16_t getRecordType() const override { return kWhich; }
+    int32_t getTypeNameStringId() const override { return 6053; }
+    int32_t getTypeNameStringId2() const override { return 6053; }
+    // A copy without loops.
+    lobject* clone() const override { return new roofSec(*this, false); }
+    polyLine* cloneEmpty() const override;
+    // A copy with its loops.
+    roofSec* makeCopy() const { return new roofSec(*this, true); }
+
+    // --- Stream -------------------------------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // The section's own part, after the polyline part, in the stream's
+    // version; the polyline's flag byte and layer are read already.
+    void readMembers(baseIOStream& stream);
+    // A section's edges are roof surfaces, written with the line's tag; a
+    // plain line record becomes a surface, anything else is refused.
+    Line* makeEdgeFromRecord(baseIOStream& stream) override;
+    Line* readEdgeObject(baseIOStream& stream, bool marked) override;
+    int16_t edgeRecordTag(const Line& edge) const override;
+
+    // The mirror image: every loop's surfaces mirrored and their order
+    // turned, so that each loop keeps its turning sense; the reference point
+    // mirrored.
+    void mirror(const pvector& axis) override;
+    // With roof edges built, the start of every surface's first roof edge
+    // in 3D; without, the outline's own bounds.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // A plain line edge becomes a roof surface in its place.
+    void setRoofSurface(Line* edge) override;
+
+    // --- Surfaces and loops ----------------------------------------------------------
+    // Edge i as a surface; a missing one throws the null check.
+    roofSurf* surface(int32_t i) const;
+    roofSec* firstLoop() const;
+    roofSec* nextLoop() const;
+    roofSec* nextLoopOfChain() const;
+
+    // --- Surface planes (RoofSurfacePlanes.cpp) -----------------------------------------
+    // Every loop of the chain from this one on: the surfaces' planes, then
+    // the degenerate surfaces removed.
+    void prepareSection();
+    // Removes and deletes every surface of this loop whose side lines make
+    // it degenerate, the one before it examined again after each removal.
+    void removeDegenerateSurfaces(int32_t count);
+    // One surface that starts a chain of neighbours, as it was before the
+    // chain was stretched.
+    struct ChainRecord {
+        int32_t edge = -1;
+        roofSurf* surface = nullptr;
+        pvector line;
+        segment3 endLine;
+    };
+    // Every surface of every loop that starts a chain of neighbours runs to
+    // the end of the chain's last surface and takes its end line; the old
+    // lines are answered for restoreNeighbourChains.
+    std::vector<ChainRecord> stretchNeighbourChains();
+    static void restoreNeighbourChains(std::vector<ChainRecord>& snapshot);
+
+    // --- Preparation (RoofSectionPreparation.cpp) -------------------------------------
+    // When any surface has an edge offset: a copy with its loops, every such
+    // edge moved by minus its offset, kept in slot (replacing what was
+    // there) and answered; otherwise this section.
+    roofSec* applyEdgeOffsets(std::unique_ptr<roofSec>& slot);
+    // Where a gable and a sloped surface run on in one direction: a break
+    // surface of length 0 between them at height h, or, for a gable that
+    // may merge, the sloped surface run over it.
+    void insertGableBreaks(double h, double tolerance);
+    // Two break surfaces of length 0 at every convex corner between two
+    // surfaces that ask for corner breaks, at the pitch.
+    void insertCornerBreaks(double pitch);
+    // Every surface of every loop standing more than 1 above the section
+    // becomes a wall plane at the section's height.
+    void makeVerticalAbove();
+    // The eaves on both sides of a gable take one pitch (the one nearer the
+    // default when both are breaks); breaks between two pieces of one eave
+    // that differ in their extension bit are removed.
+    void harmonisePitches(double defaultPitch);
+    // This piece of a cut section takes over the source's break surfaces
+    // where its outline runs on through them.
+    void copyGableEnds(const roofSec& source);
+
+    // --- Members ------------------------------------------------------------------------
+    int16_t getSecFlags() const { return mSecFlags; }
+    void setSecFlags(int16_t flags) { mSecFlags = flags; }
+    double getHeight() const { return mHeight; }
+    // The height, and the lowest height among the chain's loops.
+    void setHeight(double h);
+    double getLowestLoopHeight() const { return mLowestLoopHeight; }
+    void setLowestLoopHeightValue(double h) { mLowestLoopHeight = h; }
+    double getLimitHeight() const { return mLimitHeight; }
+    void setLimitHeight(double h) { mLimitHeight = h; }
+    int32_t getHeightFine() const { return mHeightFine; }
+    void setHeightFine(int32_t fine) { mHeightFine = fine; }
+    roofMaster* getOwnerMaster() const { return mOwner; }
+    void setOwnerMaster(roofMaster* master) { mOwner = master; }
+    const Location2& getRefPoint() const { return mRefPoint; }
+    void setRefPoint(const Location2& p) { mRefPoint = p; }
+    int16_t getFloor() const { return mFloor; }
+    void setFloor(int16_t floor) { mFloor = floor; }
+    int16_t getGroup() const { return mGroup; }
+    void setGroup(int16_t group) { mGroup = group; }
+    uint8_t getSecBits() const { return mSecBits; }
+    void setSecBits(uint8_t bits) { mSecBits = uint8_t(bits & 0x3); }
+    bool isGenerated() const { return (mSecBits & kGeneratedSection) != 0; }
+
+protected:
+    polyLineS* copyAsLoop() const override { return new roofSec(*this, false); }
 
 private:
-    uint32_t mSectionFlags = 0;
+    void reset();
+    void giveEdgesSurfaces();
+
+    int16_t mSecFlags = 0;
+    double mHeight = -1.0;
+    double mLowestLoopHeight = -1.0;
+    double mLimitHeight = -1.0;
+    int32_t mHeightFine = 0;
+    roofMaster* mOwner = nullptr;
+    Location2 mRefPoint;
+    int16_t mFloor = 0;
+    int16_t mGroup = 0;
+    uint8_t mSecBits = 0;
 };

@@ -1,7 +1,241 @@
 #pragma once
-// Roof surfaces: one edge of a roof section.
-#include "cad/Line.h"
-#include "model/PendingObject.h"
+// Roof surfaces: one edge of a roof section. The plan line is the lower edge
+// (the baseline) of one planar piece of roof; the surface keeps the pitch and
+// plane of that piece, its 3D outline as far as the generation has built it
+// (the roof edges), the links to surfaces of other sections that continue it,
+// and, at the end, the roof plane made from it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 
-class roofSurf : public PendingObject<roofSurf, "roofSurf", 31, 251, Line> {
+#include "cad/Line.h"
+#include "foundation/Location3.h"
+#include "foundation/segment3.h"
+#include "roof/roofEdge.h"
+
+class Roof;
+class roofSec;
+
+// One node of a surface outline under construction: its segment, what lies
+// across it and the index of the next node (the list starts at node 0 and
+// comes back to it).
+struct SurfaceOutlineNode {
+    segment3 segment;
+    int32_t kind = 0;
+    roofSurf* surface = nullptr;
+    int32_t next = 0;
+};
+
+class roofSurf : public Line {
+public:
+    static constexpr const char* kClassName = "roofSurf";
+    static constexpr int16_t kRecordType = 251;
+
+    // Option bits of mSurfFlags.
+    static constexpr uint32_t kVertical = 0x1;
+    static constexpr uint32_t kCornerBreaks = 0x2;
+    static constexpr uint32_t kBreakSurface = 0x20;
+    static constexpr uint32_t kContinuation = 0x80;
+    static constexpr uint32_t kMergeVertical = 0x100;
+    static constexpr uint32_t kUpperPitchSloped = 0x1000;
+    static constexpr uint32_t kUpperPitchVertical = 0x2000;
+    static constexpr uint32_t kExtendOther = 0x40000;
+    static constexpr uint32_t kEndVariant = 0x80000;
+    static constexpr uint32_t kPreference137Off = 0x400000;
+    static constexpr uint32_t kSpecialWallSide = 0x800000;
+    // A material slot that takes the default.
+    static constexpr int16_t kDefaultMaterial = int16_t(0x8000);
+
+    roofSurf();
+    // A surface along the line, its geometry and attributes copied.
+    explicit roofSurf(const Line& line);
+    // Every member but the edges, the neighbour links, the roof plane, the
+    // continuation and the construction mark.
+    roofSurf(const roofSurf& other);
+    // Every member: the edges copied into an array of this surface's own,
+    // the links taken as they are.
+    roofSurf& operator=(const roofSurf& other);
+    ~roofSurf() override;
+
+    VISITABLE_AS(roofSurf, Line)
+    int16_t getRecordType() const override { return kRecordType; }
+    lobject* clone() const override { return new roofSurf(*this); }
+    Line* copyLine() const override { return new roofSurf(*this); }
+
+    // --- Stream ---------------------------------------------------------------------
+    // Files before the surface's current layout cannot be read and are
+    // refused as damaged data; the object is then discarded by the caller.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // The mirror image: the line mirrored and turned round, the outline
+    // mirrored, turned round and reordered keeping its first record, the
+    // plane mirrored; a chain head takes its continuations with it. A surface
+    // that owns a roof plane is reported (its plane is not mirrored).
+    void mirror(const pvector& axis) override;
+
+    // The line's bounds, then the roof plane's.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
+    // --- Edges ---------------------------------------------------------------------
+    int32_t getNumEdges() const { return mNumEdges; }
+    // Record i; an index out of range is reported and answers null.
+    roofEdge* edge(int32_t i) const;
+    const segment3& edgeSegment(int32_t i) const;
+    int32_t edgeKind(int32_t i) const;
+    roofSurf* edgeNeighbour(int32_t i) const;
+    void setEdgeSegment(int32_t i, const segment3& segment);
+    void setEdgeSavedSegment(int32_t i, const segment3& segment);
+    void setEdgeKind(int32_t i, int32_t kind);
+    bool isEdgeEaveMatched(int32_t i) const;
+    void setEdgeEaveMatched(int32_t i, bool value);
+    bool isEdgeCornerCollapsed(int32_t i) const;
+    void setEdgeCornerCollapsed(int32_t i, bool value);
+    // Every member of the record but its object part.
+    void setEdge(int32_t i, const roofEdge& record);
+    // A new array of n default records; the count is the caller's to set.
+    void allocateEdges(int32_t n);
+    void setNumEdges(int32_t n) { mNumEdges = n; }
+    // The outline from a node list (see SurfaceOutlineNode); nodes shorter
+    // than 0.01 are dropped; fewer than three left clear the outline. A
+    // list that does not come back to node 0 is reported and changes nothing.
+    void setEdgesFromNodes(std::span<SurfaceOutlineNode> nodes);
+    // Splits the first edge that the record's segment covers in part into
+    // the covered piece (naming the other surface) and the pieces before and
+    // after it; 1 when an edge was split, 0 when none was.
+    int32_t splitEdgeAlong(roofSurf* other, const roofEdge& record);
+    // The record's segment keeps its start and direction and takes the
+    // length.
+    static void setEdgeLength(roofEdge& record, double length);
+    // The record's segment starts at the point, its offset kept.
+    static void setEdgeStart(roofEdge& record, const Location3& point);
+    // Half the sum over the outline's corners of the cross products: its
+    // length is the outline's area, its z the plan's signed area (positive
+    // with the inside to the right).
+    Location3 vectorArea() const;
+
+    // --- Plane and members ---------------------------------------------------------
+    const Location3& normal() const { return mNormal; }
+    void setNormal(const Location3& n) { mNormal = n; }
+    double getPlaneD() const { return mPlaneD; }
+    void setPlaneD(double d) { mPlaneD = d; }
+    double getBaseHeight() const { return mBaseHeight; }
+    void setBaseHeight(double height) { mBaseHeight = height; }
+    double getPitchAngle() const { return mPitchAngle; }
+    void setPitchAngle(double degrees) { mPitchAngle = degrees; }
+    uint32_t getSurfFlags() const { return mSurfFlags; }
+    void setSurfFlags(uint32_t flags) { mSurfFlags = flags; }
+    bool isVertical() const { return (mSurfFlags & kVertical) != 0; }
+    bool isContinuation() const { return (mSurfFlags & kContinuation) != 0; }
+    int16_t getSurfBits() const { return mSurfBits; }
+    int32_t getStopHeightFine() const { return mStopHeightFine; }
+    void setStopHeightFine(int32_t fine) { mStopHeightFine = fine; }
+    int16_t getUpperPitch() const { return mUpperPitch; }
+    void setUpperPitch(int16_t pitch) { mUpperPitch = pitch; }
+    int32_t getRunFine() const { return mRunFine; }
+    void setRunFine(int32_t fine) { mRunFine = fine; }
+    int16_t getFloor() const { return mFloor; }
+    void setFloor(int16_t floor) { mFloor = floor; }
+    int16_t getSideFlags(int32_t end) const { return mSideFlags[end != 0 ? 1 : 0]; }
+    void setSideFlags(int32_t end, int16_t flags) { mSideFlags[end != 0 ? 1 : 0] = flags; }
+    int16_t getMaterial(int32_t i) const { return mMaterials[size_t(i)]; }
+    void setMaterial(int32_t i, int16_t material) { mMaterials[size_t(i)] = material; }
+    int16_t getStyle() const { return mStyle; }
+    void setStyle(int16_t style) { mStyle = style; }
+    int16_t getSkylightFrameHeight() const { return mSkylightFrameHeight; }
+    void setSkylightFrameHeight(int16_t height) { mSkylightFrameHeight = height; }
+    int16_t getSkylightFrameWidth() const { return mSkylightFrameWidth; }
+    void setSkylightFrameWidth(int16_t width) { mSkylightFrameWidth = width; }
+    double getBaselineShift() const { return mBaselineShift; }
+    void setBaselineShift(double shift) { mBaselineShift = shift; }
+    double getEdgeOffset() const { return mEdgeOffset; }
+    void setEdgeOffset(double offset) { mEdgeOffset = offset; }
+    int32_t getLastBaseEdge() const { return mLastBaseEdge; }
+    void setLastBaseEdge(int32_t index) { mLastBaseEdge = index; }
+    const std::optional<int32_t>& getWallIndex() const { return mWallIndex; }
+    void setWallIndex(std::optional<int32_t> index) { mWallIndex = index; }
+    const segment3& getStartLine() const { return mStartLine; }
+    void setStartLine(const segment3& line) { mStartLine = line; }
+    const segment3& getEndLine() const { return mEndLine; }
+    void setEndLine(const segment3& line) { mEndLine = line; }
+    uint32_t getSurfaceColor() const { return mColor; }
+    void setSurfaceColor(uint32_t color) { mColor = color; }
+
+    // --- Plane and side lines (RoofSurfacePlanes.cpp) ----------------------------------
+    // The plane rising from the baseline at the pitch, to the right of the
+    // baseline's direction.
+    void computePlane();
+    // The line where this plane meets the other's, oriented (see the .cpp)
+    // and 3000 units long.
+    segment3 planeIntersection(const roofSurf& other) const;
+    // The lines where this plane meets those of the surfaces before and
+    // after it in the loop, and the side flags; true when the surface is
+    // too short to stay (its side lines cross behind its start).
+    bool computeSideLines();
+    // Whether the baseline and the two surfaces beside it, neighbours of
+    // each other and parallel to it, close a wedge.
+    bool surfaceCloses() const;
+
+    // --- Links ---------------------------------------------------------------------
+    roofSurf* getChainHead() const { return mChainHead; }
+    void setChainHead(roofSurf* head) { mChainHead = head; }
+    roofSurf* getNextInChain() const { return mNextInChain; }
+    void setNextInChain(roofSurf* next) { mNextInChain = next; }
+    roofSurf* getNextNeighbour() const { return mNextNeighbour; }
+    roofSurf* getPrevNeighbour() const { return mPrevNeighbour; }
+    // Makes next the surface that continues this one (the two links name
+    // each other); null unlinks.
+    void linkNextNeighbour(roofSurf* next);
+    Roof* getRoofPlane() const { return mRoofPlane.get(); }
+    void setRoofPlane(std::unique_ptr<Roof> plane);
+    std::unique_ptr<Roof> takeRoofPlane();
+
+    // The section of this surface (of its chain head for a continuation).
+    roofSec* neighbourSection() const;
+    // The outer loop of that section, or null.
+    roofSec* sectionFirstLoop() const;
+    // The surface after (which 1) or before (which 0) this one in its
+    // section, wrapping round; null outside a section.
+    roofSurf* adjacentSurface(int32_t which) const;
+    // The surface's edge index in its section; -1 outside one.
+    int32_t edgeIndexInSection() const;
+
+private:
+    friend struct SurfaceStream;
+    void resetMembers();
+    void copyValues(const roofSurf& other);
+    void deleteChain();
+
+    double mBaseHeight = 0.0;
+    double mPlaneD = 0.0;
+    Location3 mNormal{1.0, 0.0, 0.0};
+    std::unique_ptr<roofEdge[]> mEdges;
+    int32_t mEdgeCapacity = 0;
+    int32_t mNumEdges = 0;
+    roofSurf* mChainHead = nullptr;
+    roofSurf* mNextNeighbour = nullptr;
+    roofSurf* mPrevNeighbour = nullptr;
+    int16_t mSurfBits = 1;
+    double mPitchAngle = 0.0;
+    std::unique_ptr<Roof> mRoofPlane;
+    int32_t mStopHeightFine = -1;
+    int16_t mUpperPitch = -1;
+    std::optional<int32_t> mWallIndex;
+    int32_t mRunFine = -1;
+    int16_t mFloor = 0;
+    roofSurf* mNextInChain = nullptr;
+    uint32_t mSurfFlags = 0;
+    segment3 mStartLine;
+    segment3 mEndLine;
+    std::array<int16_t, 2> mSideFlags{};
+    std::array<int16_t, 5> mMaterials{};
+    int16_t mStyle = 0;
+    int16_t mSkylightFrameHeight = 0;
+    int16_t mSkylightFrameWidth = 0;
+    uint32_t mColor = 0;
+    double mBaselineShift = 0.0;
+    int32_t mLastBaseEdge = 0;
+    double mEdgeOffset = 0.0;
 };

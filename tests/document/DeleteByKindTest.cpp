@@ -168,7 +168,7 @@ TEST(DeleteByKind, EachKindTakesOnlyItsObjects)
     f.addCad(new TextBox());
     f.addCad(new textObj(&f.document));
     auto* generated = new roofSec();
-    generated->setSectionFlags(roofSec::kGeneratedSection);
+    generated->setSecBits(roofSec::kGeneratedSection);
     f.addCad(generated);
     auto* drawn = f.addCad(new roofSec());
 

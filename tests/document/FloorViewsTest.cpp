@@ -185,7 +185,7 @@ TEST(FoundationFloor, EditingNothingIsRefused)
 void addSection(plan& floorPlan, bool generated)
 {
     auto* section = new roofSec;
-    section->setSectionFlags(generated ? roofSec::kGeneratedSection | 0x1 : 0x1 | 0x4);
+    section->setSecBits(generated ? roofSec::kGeneratedSection | roofSec::kDefaultCeiling : roofSec::kDefaultCeiling);
     floorPlan.getPicture().addObject(section);
 }
 
