@@ -40,6 +40,10 @@ namespace {
 constexpr const char* kWallDialogFile = "source/wall/walldlg";
 constexpr double kWallDlgLowest = std::numeric_limits<double>::lowest();
 constexpr double kWallDlgLargest = std::numeric_limits<double>::max();
+// The longest wall the dialog takes, in nominal feet (10,000 ft, 3 km): far
+// beyond any building, well inside what plan coordinates and the length
+// reader hold, so that a mistyped length is told instead of drawn.
+constexpr double kWallDlgLongestNominalFeet = 10000.0;
 
 // The dialog's texts in the string table: the plain caption, the page
 // titles by page kind from entry 1 on (the sixth, "Newels/Balusters", and the
@@ -181,6 +185,7 @@ wallDlg::wallDlg(edit& controller, coreWindow* owner)
 {
     // The thickness runs from one to 48 nominal inches of the unit system.
     mThickness.setRange(gRoundUnitsPerInch, 48.0 * gRoundUnitsPerInch);
+    mLength.setMaximum(kWallDlgLongestNominalFeet * 12.0 * gRoundUnitsPerInch);
     collectSelectedWalls();
     for (Wall* wall : mSelected) {
         mEditLines.emplace(wall, wall->getEditLine(true));

@@ -2,6 +2,7 @@
 // and its evaluation, the surface heights, and the master's choice.
 #include "terrain/Interpolator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -206,6 +207,55 @@ void V7Interpolator::checkCancelled()
     mTerrain->checkCancelled();
 }
 
+// With fewer than three samples off one line the plane is not fixed by
+// them: its least solution in plain plan coordinates tilts the ground
+// towards the plan's origin, far steeper than the samples rise (a spike over
+// the site), and kernel entries (r² ln r, r³) that dwarf the plane's columns
+// make the solver drop the plane's conditions as too small. About the
+// samples' middle and at the kernel's scale the same system gives the ramp
+// between them.
+V7Interpolator::PlaneFrame V7Interpolator::balancePlane(SolverMatrix& a, int32_t n)
+{
+    PlaneFrame frame;
+    if (n < 1) {
+        return frame;
+    }
+    for (int32_t i = 1; i <= n; ++i) {
+        frame.middleX += a[i][n + 1];
+        frame.middleY += a[i][n + 2];
+    }
+    frame.middleX /= double(n);
+    frame.middleY /= double(n);
+    double reach = 0.0;
+    double largestKernel = 0.0;
+    for (int32_t i = 1; i <= n; ++i) {
+        reach = std::max({reach, std::fabs(a[i][n + 1] - frame.middleX), std::fabs(a[i][n + 2] - frame.middleY)});
+        for (int32_t j = 1; j <= n; ++j) {
+            largestKernel = std::max(largestKernel, std::fabs(a[i][j]));
+        }
+    }
+    frame.constantScale = largestKernel > 0.0 ? largestKernel : 1.0;
+    frame.axisScale = reach > 0.0 ? frame.constantScale / reach : 1.0;
+    for (int32_t i = 1; i <= n; ++i) {
+        const double x = (a[i][n + 1] - frame.middleX) * frame.axisScale;
+        const double y = (a[i][n + 2] - frame.middleY) * frame.axisScale;
+        a[i][n + 1] = a[n + 1][i] = x;
+        a[i][n + 2] = a[n + 2][i] = y;
+        a[i][n + 3] = a[n + 3][i] = frame.constantScale;
+    }
+    return frame;
+}
+
+void V7Interpolator::restorePlane(const PlaneFrame& frame, double* weights, int32_t n)
+{
+    double& a = weights[n + 1];
+    double& b = weights[n + 2];
+    double& c = weights[n + 3];
+    a *= frame.axisScale;
+    b *= frame.axisScale;
+    c = c * frame.constantScale - a * frame.middleX - b * frame.middleY;
+}
+
 bool V7Interpolator::solveSystem()
 {
     const int32_t n = mPoints.getCount();
@@ -243,11 +293,13 @@ bool V7Interpolator::solveSystem()
             a[n + 3][i] = 1.0;
             rhs[size_t(i)] = pi.z;
         }
+        const PlaneFrame frame = balancePlane(a, n);
         if (n >= kLuPointCount) {
             solveByLu(this, a, mWeights.data(), rhs.data(), order);
         } else {
             solveBySvd(a, mWeights.data(), rhs.data(), order);
         }
+        restorePlane(frame, mWeights.data(), n);
     }
     mTerrain->reportProgress(mProgressEnd);
     return false;

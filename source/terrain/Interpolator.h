@@ -179,6 +179,20 @@ public:
 
     // The kernel of the terrain's setting at distance r.
     static double kernel(int32_t kind, double r);
+    // The plane's part of a filled system of n samples (columns and rows
+    // n+1 to n+3 holding x, y and 1) taken about the samples' middle and
+    // scaled to the size of the kernel's entries, and the way back: the
+    // solved plane turned into plan coordinates in the weights (1-based).
+    // The system means the same; its solution no longer depends on where
+    // the plan's origin lies when the samples leave the plane open.
+    struct PlaneFrame {
+        double middleX = 0.0;
+        double middleY = 0.0;
+        double axisScale = 1.0;
+        double constantScale = 1.0;
+    };
+    static PlaneFrame balancePlane(SolverMatrix& a, int32_t n);
+    static void restorePlane(const PlaneFrame& frame, double* weights, int32_t n);
     // From this point count on the system is solved by LU, below it by SVD.
     static constexpr int32_t kLuPointCount = kLuSolveOrder - 3;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Callouts with a value.
 #include <cstddef>
+#include <string>
 
 #include "model/PendingObject.h"
 #include "text/calloutBase.h"
@@ -32,6 +33,21 @@ public:
     // one.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+
+    // The marker drawn at its point (shape 20 a circle with its tail, 21 a
+    // filled circle, 22 a cross only, 23 a diamond with its tail; each
+    // with its cross), and its first text line beside it, a "#" shown as
+    // the value.
+    void drawObject(drawingContext& context) override;
+    // The marker's square and its text.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    Location2 getPosition() const override { return getAnchorPoint(); }
+    // 0 inside the marker's square or on its text, else the distance to the
+    // point.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    double pickDistance(const Location2& point) const;
+    // The first text line as shown: its first "#" replaced by the value.
+    std::string substituteValue(const std::string& text) const;
 
 private:
     double mValue = 0.0;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,41 @@ inline std::optional<std::string> startWithNewPlan(RoadSession& session, std::op
         return std::nullopt;
     }
     return frame;
+}
+
+// A new plan with Terrain > Create Terrain Perimeter drawn in it: the frame,
+// the screen's middle row and the perimeter's dark sides across it. None,
+// with what failed, when a step did not come.
+struct TerrainSite {
+    std::string frame;
+    int row = 0;
+    int left = 0;
+    int right = 0;
+};
+inline std::optional<TerrainSite> startWithTerrainPerimeter(RoadSession& session, std::string& failure)
+{
+    using namespace std::chrono_literals;
+    std::optional<Screenshot> empty;
+    const std::optional<std::string> frame = startWithNewPlan(session, empty, failure);
+    if (!frame.has_value()) {
+        return std::nullopt;
+    }
+    session.chooseMenu({"alt+r", "t"});
+    session.settle(1500ms);
+    const auto site = session.screenshot();
+    if (!site.has_value()) {
+        failure = "no screenshot of the perimeter";
+        return std::nullopt;
+    }
+    TerrainSite found;
+    found.frame = *frame;
+    found.row = site->height / 2;
+    std::tie(found.left, found.right) = darkEndsAcross(*site, found.row);
+    if (found.right - found.left <= 100) {
+        failure = "the terrain's sides were not found across the view";
+        return std::nullopt;
+    }
+    return found;
 }
 
 // 3D > Create Camera View > its item's letter ("o" Full Overview, "c"

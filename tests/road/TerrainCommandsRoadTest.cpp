@@ -299,18 +299,24 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
     EXPECT_TRUE(road::nextThenFinish(session, *wizard)) << "Finish left the wizard open";
 
     // Fill Window: the perimeter round the points, its sides straight
-    // lines down the view.
+    // lines down the view (the crosses of the points on it reach a few
+    // pixels past it).
     const auto imported = road::fillWindowShot(session, "terrain-imported.png");
     ASSERT_TRUE(imported.has_value());
     const road::Box outline = road::drawnBox(*imported);
     ASSERT_GT(outline.right - outline.left, 100) << "no perimeter is drawn";
     ASSERT_GT(outline.bottom - outline.top, 80) << "no perimeter is drawn";
-    for (const int x : {outline.left, outline.right}) {
+    for (const int edge : {outline.left, outline.right}) {
         int dark = 0;
-        for (int y = outline.top; y <= outline.bottom; ++y) {
-            dark += (imported->at(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        for (int step = 0; step <= 4; ++step) {
+            const int x = edge == outline.left ? edge + step : edge - step;
+            int column = 0;
+            for (int y = outline.top; y <= outline.bottom; ++y) {
+                column += (imported->at(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+            }
+            dark = std::max(dark, column);
         }
-        EXPECT_GT(dark, (outline.bottom - outline.top) * 9 / 10) << "no side of the perimeter at " << x;
+        EXPECT_GT(dark, (outline.bottom - outline.top) * 8 / 10) << "no side of the perimeter near " << edge;
     }
 
     // Build Terrain runs on the imported points and its progress goes.

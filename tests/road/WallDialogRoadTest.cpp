@@ -238,6 +238,58 @@ std::string openFourWalls(road::RoadSession& session, OpenedWalls& opened)
     return {};
 }
 
+
+// One of four walls read from a plan, its Wall Specification opened with a
+// double click and brought to the front: the dialog's window and its
+// screen once the texts show; none when a step did not come.
+struct OpenedDialog {
+    std::string window;
+    road::Screenshot shown;
+};
+std::optional<OpenedDialog> openWallSpecification(road::RoadSession& session, const std::vector<std::string>& texts)
+{
+    OpenedWalls opened;
+    if (openFourWalls(session, opened) != "") {
+        return std::nullopt;
+    }
+    const int wallX = opened.drawn.left + int(3.0 * opened.scale);
+    const int midY = (opened.drawn.top + opened.drawn.bottom) / 2;
+    const auto dialog = road::doubleClickFor(session, wallX, midY, "^Wall Specification$");
+    if (!dialog.has_value()) {
+        return std::nullopt;
+    }
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    auto shown = dialogShot(session, texts);
+    if (!shown.has_value()) {
+        return std::nullopt;
+    }
+    return OpenedDialog{*dialog, std::move(*shown)};
+}
+
+// The "Information" notice a field gave when its focus left it, its screen
+// kept as the artifact; none (with the windows then shown) when it did not
+// come.
+std::optional<road::Screenshot> fieldNotice(road::RoadSession& session, std::string& notice, const std::string& png)
+{
+    session.keys({"Tab"});
+    const auto shown = session.waitForWindow("^Information$", 5s);
+    if (!shown.has_value()) {
+        if (const auto missing = session.screenshot()) {
+            missing->savePng(road::artifactFolder() / (png + "-no-notice.png"));
+        }
+        notice = testing::PrintToString(session.visibleWindowNames());
+        return std::nullopt;
+    }
+    notice = *shown;
+    session.settle(1000ms);
+    auto told = session.screenshot();
+    if (told.has_value()) {
+        told->savePng(road::artifactFolder() / (png + ".png"));
+    }
+    return told;
+}
+
 } // namespace
 
 TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCancel)
@@ -662,41 +714,59 @@ TEST(WallDialogRoad, ATypedThicknessOutsideItsRangeIsToldWithTheRange)
 {
     road::RoadSession session("road-wall-range");
     ASSERT_TRUE(session.ready()) << session.failure();
-    OpenedWalls opened;
-    ASSERT_EQ(openFourWalls(session, opened), "");
-    const int wallX = opened.drawn.left + int(3.0 * opened.scale);
-    const int midY = (opened.drawn.top + opened.drawn.bottom) / 2;
-
-    const auto dialog = road::doubleClickFor(session, wallX, midY, "^Wall Specification$");
-    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
-    session.xdotool({"windowactivate", "--sync", *dialog});
-    session.settle(1000ms);
-    const auto shown = dialogShot(session, {"Thickness:", "OK"});
-    ASSERT_TRUE(shown.has_value());
+    const auto opened = openWallSpecification(session, {"Thickness:", "OK"});
+    ASSERT_TRUE(opened.has_value()) << "no Wall Specification of a wall of four";
     // -50, the sign typed as a key of its own (a text starting with a minus
     // would be taken for an option of the typing tool).
-    typeThickness(session, *shown, "50");
+    typeThickness(session, opened->shown, "50");
     session.keys({"Home", "minus"});
     session.settle(500ms);
-    session.keys({"Tab"});
-    const auto notice = session.waitForWindow("^Information$", 5s);
-    if (!notice.has_value()) {
-        if (const auto missing = session.screenshot()) {
-            missing->savePng(road::artifactFolder() / "wall-range-no-notice.png");
-        }
-    }
-    ASSERT_TRUE(notice.has_value()) << "no notice of the thickness outside its range; windows: "
-                                    << testing::PrintToString(session.visibleWindowNames());
-    session.settle(1000ms);
-    const auto told = session.screenshot();
-    ASSERT_TRUE(told.has_value());
-    EXPECT_TRUE(told->savePng(road::artifactFolder() / "wall-range-notice.png"));
+    std::string notice;
+    const auto told = fieldNotice(session, notice, "wall-range-notice");
+    ASSERT_TRUE(told.has_value()) << "no notice of the thickness outside its range; windows: " << notice;
     session.keys({"Return"});
-    EXPECT_TRUE(session.waitForName(*notice, "", 5s)) << "Enter left the notice open";
+    EXPECT_TRUE(session.waitForName(notice, "", 5s)) << "Enter left the notice open";
     session.settle();
     const auto after = dialogShot(session, {"Thickness:", "Cancel"});
     ASSERT_TRUE(after.has_value());
     clickText(session, *after, "Cancel");
     waitClosed(session, "^Wall Specification$");
     EXPECT_FALSE(session.waitForWindow("^Wall Specification$", 200ms).has_value()) << "Cancel did not close the dialog";
+}
+
+// A wall length far beyond any building (99999999999999 typed) is told with
+// the range the dialog takes, up to 10,000 feet, instead of drawing a wall
+// thousands of kilometres long; the field then holds the longest length.
+TEST(WallDialogRoad, ATypedLengthBeyondTheLongestWallIsToldWithTheRange)
+{
+    road::RoadSession session("road-wall-length-range");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const auto opened = openWallSpecification(session, {"Wall Length:", "OK"});
+    ASSERT_TRUE(opened.has_value()) << "no Wall Specification of a wall of four";
+    const road::Screenshot& shown = opened->shown;
+    const auto label = road::findText(shown, "Wall Length:", road::Rect{0, 0, shown.width, shown.height}, 0.1);
+    ASSERT_TRUE(label.has_value()) << "the General page shows no length field";
+    session.click(label->x + label->width + 30, label->y + label->height / 2);
+    session.settle(500ms);
+    session.keys({"ctrl+a"});
+    session.typeText("99999999999999");
+    session.settle(500ms);
+    std::string notice;
+    const auto told = fieldNotice(session, notice, "wall-length-range-notice");
+    ASSERT_TRUE(told.has_value()) << "no notice of the length outside its range; windows: " << notice;
+    const road::Rect screen{0, 0, told->width, told->height};
+    EXPECT_TRUE(road::findText(*told,
+                               "\"99999999999999\" lies outside the range of 0' to 10000'0\". The nearest value",
+                               screen, 0.1)
+                    .has_value())
+        << "the notice does not name the range up to the longest length";
+    EXPECT_TRUE(road::findText(*told, "10000'0\"", screen, 0.1).has_value())
+        << "the field does not hold the longest length";
+    session.keys({"Return"});
+    EXPECT_TRUE(session.waitForName(notice, "", 5s)) << "Enter left the notice open";
+    session.settle();
+    const auto after = dialogShot(session, {"Wall Length:", "Cancel"});
+    ASSERT_TRUE(after.has_value());
+    clickText(session, *after, "Cancel");
+    waitClosed(session, "^Wall Specification$");
 }

@@ -33,6 +33,27 @@ TEST_F(HeightFloor, FewOrEqualSamplesNeedNoSystem)
     EXPECT_TRUE(radial().getWeights().empty()) << "nothing was solved";
 }
 
+// Two samples do not fix the plane of the system: the ground is the ramp
+// between them, level across it, wherever the site lies from the plan's
+// origin, not a plane tilted towards the origin.
+TEST_F(HeightFloor, TwoSamplesAwayFromTheOriginMakeTheRampBetweenThem)
+{
+    for (int32_t kernel : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "kernel " << kernel);
+        useSite(2000.0);
+        terrain.setKernel(kernel);
+        addPoint(1000, 1000, 150);
+        addPoint(1300, 1000, 120);
+        build();
+        EXPECT_NEAR(heightAt(1000, 1000), 150.0, 1e-6);
+        EXPECT_NEAR(heightAt(1300, 1000), 120.0, 1e-6);
+        EXPECT_NEAR(heightAt(1150, 1000), 135.0, 1e-6);
+        EXPECT_NEAR(heightAt(1150, 1400), 135.0, 1e-6) << "the ground tilts across the ramp";
+        EXPECT_NEAR(heightAt(1150, 600), 135.0, 1e-6) << "the ground tilts across the ramp";
+        EXPECT_NEAR(heightAt(1450, 1000), 105.0, 1e-6);
+    }
+}
+
 TEST_F(HeightFloor, APlaneComesBackFromItsSamplesForEveryKernel)
 {
     for (int count : {20, 60}) {
@@ -114,11 +135,15 @@ TEST_F(HeightFloor, FortyNinePointsSolveBySvdAndFiftyByLu)
         const std::vector<Location3> points = treeOrder(radial());
         std::vector<double> rhs;
         TerrainSpace::SolverMatrix luMatrix = systemOf(points, 1, rhs);
+        // The interpolator solves its system with the plane balanced.
+        const V7Interpolator::PlaneFrame frame = V7Interpolator::balancePlane(luMatrix, count);
         TerrainSpace::SolverMatrix svdMatrix = luMatrix;
         std::vector<double> byLu(rhs.size(), 0.0);
         std::vector<double> bySvd(rhs.size(), 0.0);
         TerrainSpace::solveByLu(nullptr, luMatrix, byLu.data(), rhs.data(), count + 3);
         TerrainSpace::solveBySvd(svdMatrix, bySvd.data(), rhs.data(), count + 3);
+        V7Interpolator::restorePlane(frame, byLu.data(), count);
+        V7Interpolator::restorePlane(frame, bySvd.data(), count);
         ASSERT_NE(byLu, bySvd) << "the two solvers must be told apart";
         EXPECT_EQ(radial().getWeights(), count == 49 ? bySvd : byLu);
     }
