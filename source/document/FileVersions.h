@@ -1072,3 +1072,13 @@ constexpr int32_t kVersionPolyline3DSegmentEnds = 1207;    // 3D polyline segmen
 constexpr int32_t kVersionMolding3DMaterials = 1059;       // 3D molding polylines store their materials part
 constexpr int32_t kVersionMolding3DGenerated = 1081;       // 3D molding polylines store whether the gutter builder made them
 constexpr int32_t kVersionMolding3DLinks = 1104;           // 3D molding polylines store the links to their neighbours
+
+// Dimension attributes, dimension defaults, dimension lines and their marks.
+constexpr int32_t kVersionDimensionPart = 1431;             // dimensions store their arrow, format and placement part
+constexpr int32_t kVersionDimensionDefaultsFormats = 1436;  // dimension defaults store their number formats (older plans keep option words)
+constexpr int32_t kVersionDimensionDefaultsPlacement = 1452; // dimension defaults store their number placement
+constexpr int32_t kVersionDimensionDefaultsIndicators = 1468; // dimension defaults store the rounding indicators
+constexpr int32_t kVersionDimensionFormatsInPart = 1473;    // the dimension part carries the formats, placement and indicators
+constexpr int32_t kVersionDimensionLayerInPart = 1458;      // the dimension part carries its layer first
+constexpr int32_t kVersionDimensionIndicatorsFlag = 1478;   // the dimension part stores whether the indicators follow the defaults
+constexpr int32_t kVersionDimensionPadGone = 1492;          // the six bytes before that flag are gone

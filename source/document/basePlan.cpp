@@ -529,6 +529,35 @@ DimensionDefaults plan::getDimensionDefaults() const
     return info != nullptr ? info->getDimensionDefaults() : DimensionDefaults();
 }
 
+void plan::getDimensionDefaults(DimensionDefaults& defaults) const
+{
+    defaults = getDimensionDefaults();
+}
+
+double plan::getDefaultDimensionTextHeight() const
+{
+    return getDimensionLength() * getFineIncrement();
+}
+
+void basePlan::getDimensionDefaults(DimensionDefaults& defaults) const
+{
+    defaults = DimensionDefaults();
+}
+
+void subDocument::getDimensionDefaults(DimensionDefaults& defaults) const
+{
+    defaults = subDocInfo::getDimensionDefaults();
+}
+
+void basePlan::getDimensionArrowDefaults(uint8_t& style, int16_t& size, byLayerColor& colour) const
+{
+    DimensionDefaults defaults;
+    getDimensionDefaults(defaults);
+    style = defaults.getArrowStyle(nullptr);
+    size = defaults.getArrowSize(nullptr);
+    colour = defaults.getArrowColor(nullptr);
+}
+
 void plan::setDimensionDefaults(const DimensionDefaults& defaults)
 {
     if (genPlanInfo* info = getGenInfo()) {

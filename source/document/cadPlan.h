@@ -132,6 +132,7 @@ public:
     void takeCameraSettings(const CameraSettings& settings) { mCamera = settings; }
 
     int16_t getDimensionLength() const { return mDimensionLength; }
+    double getDefaultDimensionTextHeight() const override { return mDimensionLength * getFineIncrement(); }
     void setDimensionLength(int16_t length) { mDimensionLength = length; }
     double getDefaultLengthB() const { return mDefaultLength; }
     void setDefaultLengthB(double length) { mDefaultLength = length; }

@@ -617,8 +617,8 @@ void genPlanInfo::readDimensionSettings(baseIOStream& stream, int32_t v)
     const bool dimensionValues = v < kVersionDefaultsDimensionsGone;
     DimensionDefaults& dimensions = getDimensionDefaults();
     if (dimensionValues) {
-        dimensions.setByteAttribute(stream.readUInt8());
-        dimensions.setShortAttribute(stream.readInt16());
+        dimensions.mArrowStyle = stream.readUInt8();
+        dimensions.mArrowSize = stream.readUInt16();
     }
     if (v < kVersionDefaultsDimensionPads) {
         stream.skip(3);
@@ -631,7 +631,7 @@ void genPlanInfo::readDimensionSettings(baseIOStream& stream, int32_t v)
         byLayerColor colour;
         colour.read(stream);
         colour.setByLayer(false);
-        dimensions.setColour(colour);
+        dimensions.mArrowColor = colour;
     }
     if (v < kVersionDefaultsDimensionPads) {
         byLayerColor dropped;

@@ -963,9 +963,9 @@ TEST(PlanDefaultsItems, OldDimensionValuesGoIntoTheDimensionDefaults)
         std::unique_ptr<genPlanInfo> info = readOld(OldLayout{version}, document);
         ASSERT_NE(info, nullptr);
         const DimensionDefaults& dimensions = info->getDimensionDefaults();
-        EXPECT_EQ(dimensions.getByteAttribute(), 6);
-        EXPECT_EQ(dimensions.getShortAttribute(), -4);
-        EXPECT_TRUE(dimensions.getColour() == byLayerColor(rgbColor(7, 8, 9), false)) << "the by-layer bit is cleared";
+        EXPECT_EQ(dimensions.mArrowStyle, 6);
+        EXPECT_EQ(dimensions.getArrowSize(nullptr), -4);
+        EXPECT_TRUE(dimensions.mArrowColor == byLayerColor(rgbColor(7, 8, 9), false)) << "the by-layer bit is cleared";
     }
 }
 
