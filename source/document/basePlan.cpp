@@ -534,6 +534,15 @@ void plan::getDimensionDefaults(DimensionDefaults& defaults) const
     defaults = getDimensionDefaults();
 }
 
+bool plan::hasDisplayOptionBit(int bit) const
+{
+    if (bit < 0 || bit >= 128) {
+        return false;
+    }
+    const std::array<uint32_t, 4> words = getDisplayOptions();
+    return ((words[static_cast<size_t>(bit / 32)] >> (bit % 32)) & 1U) != 0;
+}
+
 double plan::getDefaultDimensionTextHeight() const
 {
     return getDimensionLength() * getFineIncrement();

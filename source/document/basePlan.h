@@ -215,6 +215,9 @@ public:
     // The default number height of dimensions in plan units: the sheet's
     // number height count times the fine increment (0 for a sheet without).
     virtual double getDefaultDimensionTextHeight() const { return 0.0; }
+    // Display option n (bit n of the sheet's 128 option bits); none for a
+    // sheet without options.
+    virtual bool hasDisplayOptionBit(int) const { return false; }
 
     // --- Searching the sheet --------------------------------------------------------
     // Offers the query every object of the sheet: what findOutsideNotes

@@ -330,6 +330,7 @@ public:
     DimensionDefaults getDimensionDefaults() const;
     void getDimensionDefaults(DimensionDefaults& defaults) const override;
     double getDefaultDimensionTextHeight() const override;
+    bool hasDisplayOptionBit(int bit) const override;
     void setDimensionDefaults(const DimensionDefaults& defaults);
     // These need the document defaults.
     sheetSetup& getSheetSetup() const;

@@ -13,6 +13,15 @@
 
 namespace testing_support {
 
+// Bytes read as a file of the version stores them.
+class VersionedBytes : public memoryBufferIOStream {
+public:
+    VersionedBytes(const std::vector<uint8_t>& bytes, int32_t version) : memoryBufferIOStream(bytes)
+    {
+        setVersion(version);
+    }
+};
+
 // A length format as version v stores it.
 inline ByteBuilder lengthFormatBytes(const lengthFormat& format, int32_t v)
 {

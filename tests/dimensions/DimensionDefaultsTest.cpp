@@ -21,6 +21,7 @@
 namespace {
 
 using testing_support::ByteBuilder;
+using testing_support::VersionedBytes;
 using testing_support::lengthFormatBytes;
 
 // A document with defaults and one floor.
@@ -51,14 +52,6 @@ std::vector<uint8_t> bytesOf(const lengthFormat& format)
     return out.bytes();
 }
 
-// Bytes read as a file of the version stores them.
-class VersionedBytes : public memoryBufferIOStream {
-public:
-    VersionedBytes(const std::vector<uint8_t>& bytes, int32_t version) : memoryBufferIOStream(bytes)
-    {
-        setVersion(version);
-    }
-};
 
 lengthFormat formatWithPrecision(int32_t precision)
 {
