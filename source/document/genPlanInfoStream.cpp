@@ -306,6 +306,11 @@ void genPlanInfo::readItems(baseIOStream& stream)
     }
     if (v >= kVersionBodyHeaderGone) {
         readDimensionSettings(stream, v);
+        if (v < kVersionDimensionDefaultsFormats) {
+            // Plans before stored number formats kept them as display options.
+            const std::array<uint32_t, 4> options = getDisplayOptions();
+            getDimensionDefaults().setFromLegacyFlags(options[0], options[1]);
+        }
     }
     readTail(stream, v);
     gpiDefaultObjects.resize(kDefaultObjectCount, nullptr);
