@@ -197,9 +197,32 @@ public:
     // The unit direction and its right perpendicular (dy, -dx).
     Vector2 getDirection() const;
     Vector2 getRightPerpendicular() const;
-    // Lines of elevation views: kinds 12, 13 and 14.
-    static bool kindIsElevation(int16_t kind) { return kind >= 12 && kind <= 14; }
-    static bool kindIsTransient(int16_t kind) { return kind == 5 || kind == 6; }
+    // The kinds of lines: automatic exterior ones, drawn by hand, the
+    // edit's own, locked to the x or y axis, generated and never written,
+    // made in creation modes 2 and 5, left with too few marks, and those of
+    // elevation views (free, horizontal, vertical).
+    static constexpr int16_t kDimenUnset = 0;
+    static constexpr int16_t kDimenManual = 1;
+    static constexpr int16_t kDimenTemporary = 2;
+    static constexpr int16_t kDimenHorizontal = 3;
+    static constexpr int16_t kDimenVertical = 4;
+    static constexpr int16_t kDimenTransientA = 5;
+    static constexpr int16_t kDimenTransientB = 6;
+    static constexpr int16_t kDimenFromMode2 = 9;
+    static constexpr int16_t kDimenInvalid = 10;
+    static constexpr int16_t kDimenFromMode5 = 11;
+    static constexpr int16_t kDimenElevation = 12;
+    static constexpr int16_t kDimenElevationHorizontal = 13;
+    static constexpr int16_t kDimenElevationVertical = 14;
+    static bool kindIsElevation(int16_t kind) { return kind >= kDimenElevation && kind <= kDimenElevationVertical; }
+    static bool kindIsTransient(int16_t kind) { return kind == kDimenTransientA || kind == kDimenTransientB; }
+    static bool kindIsHorizontal(int16_t kind) { return kind == kDimenHorizontal || kind == kDimenElevationHorizontal; }
+    static bool kindIsVertical(int16_t kind) { return kind == kDimenVertical || kind == kDimenElevationVertical; }
+    static bool kindIsAxisLocked(int16_t kind) { return kindIsHorizontal(kind) || kindIsVertical(kind); }
+    // Creation mode 2 gives kind 9, mode 5 kind 11 (both leave the
+    // thickness segments unlabelled), mode 6 kind 12; other modes keep the
+    // kind. The view's option 31 also leaves them unlabelled.
+    void applyCreationMode(int32_t mode, const TovelView* view);
     // Whether the plan's options let a dimension line measure the object,
     // with the object's dimension face (null for the kinds never measured).
     static bool isObjectToDimension(lobject& object, const basePlan* plan, DimensionableInterface*& face);

@@ -10,6 +10,7 @@
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "model/LayerID.h"
+#include "shell/TovelView.h"
 
 namespace {
 
@@ -40,7 +41,21 @@ const basePlan* dimenLine::getDimensionPlan() const
 
 bool dimenLine::isWrittenAsRecord() const
 {
-    return mMarks.size() >= 2 && mKind != 5 && mKind != 6;
+    return mMarks.size() >= 2 && !kindIsTransient(mKind);
+}
+
+void dimenLine::applyCreationMode(int32_t mode, const TovelView* view)
+{
+    if (mode == 2 || mode == 5) {
+        mKind = mode == 2 ? kDimenFromMode2 : kDimenFromMode5;
+        mFlags |= kFlagNoThicknessNumbers;
+    } else if (mode == 6) {
+        mKind = kDimenElevation;
+    }
+    // Option 31 of the view: bit 31 of its first option word.
+    if (view != nullptr && (view->getDisplayOptions()[0] & 0x80000000U) != 0) {
+        mFlags |= kFlagNoThicknessNumbers;
+    }
 }
 
 double dimenLine::getTextHeight() const

@@ -414,3 +414,38 @@ TEST(DimensionLineStream, APlanWithTwoWallsAndAMeasuringLineSavesTheSameBytesAga
     ASSERT_NE(twice.getFloorPlan(1), nullptr);
     EXPECT_EQ(stream_test::fileBytesOf(*twice.getFloorPlan(1)), stream_test::fileBytesOf(*back));
 }
+
+TEST(DimensionLineKinds, GroupsAndCreationModes)
+{
+    struct Group {
+        int16_t kind;
+        bool transient;
+        bool elevation;
+        bool horizontal;
+        bool vertical;
+    };
+    for (const Group g : {Group{0, false, false, false, false}, Group{3, false, false, true, false},
+                          Group{4, false, false, false, true}, Group{5, true, false, false, false},
+                          Group{6, true, false, false, false}, Group{12, false, true, false, false},
+                          Group{13, false, true, true, false}, Group{14, false, true, false, true}}) {
+        SCOPED_TRACE(g.kind);
+        EXPECT_EQ(dimenLine::kindIsTransient(g.kind), g.transient);
+        EXPECT_EQ(dimenLine::kindIsElevation(g.kind), g.elevation);
+        EXPECT_EQ(dimenLine::kindIsHorizontal(g.kind), g.horizontal);
+        EXPECT_EQ(dimenLine::kindIsVertical(g.kind), g.vertical);
+        EXPECT_EQ(dimenLine::kindIsAxisLocked(g.kind), g.horizontal || g.vertical);
+    }
+    struct Mode {
+        int32_t mode;
+        int16_t kind;
+        bool unlabelled;
+    };
+    for (const Mode m : {Mode{0, 1, false}, Mode{2, 9, true}, Mode{5, 11, true}, Mode{6, 12, false}}) {
+        SCOPED_TRACE(m.mode);
+        dimenLine line(nullptr, nullptr);
+        line.setDimensionKind(1);
+        line.applyCreationMode(m.mode, nullptr);
+        EXPECT_EQ(line.getDimensionKind(), m.kind);
+        EXPECT_EQ((line.getFlags() & dimenLine::kFlagNoThicknessNumbers) != 0, m.unlabelled);
+    }
+}
