@@ -868,7 +868,7 @@ void PolyLine3DObject::getDimensionMarks(const dimenLine& line, std::vector<dime
         const int32_t edge = edgeIndexOf(*edges, marks[i].object);
         if (edge >= 0 || marks[i].object == edges.get()) {
             marks[i].object = this;
-            marks[i].subIndex = edge;
+            marks[i].mLegacySubIndex = edge;
         }
     }
 }
@@ -886,7 +886,7 @@ double PolyLine3DObject::distanceToDimensionPoint(const dimenLine& line, int16_t
 bool PolyLine3DObject::getAttachPoint(Location2& point, const dimenLine&, const dimenMark& mark) const
 {
     std::unique_ptr<polyLine> edges = makePlanPolyLine(nullptr);
-    int32_t edge = mark.subIndex;
+    int32_t edge = mark.mLegacySubIndex;
     if (edge < 0 || edge >= edges->numEdges()) {
         edge = edgeNearestMark(*edges, mark.kind, mark.point);
     }

@@ -75,7 +75,7 @@ void polyLine::deleteFromPlan()
 void polyLine::resolveDimensionMark(dimenMark& mark, int32_t version) const
 {
     const int32_t count = numEdges();
-    const int32_t slot = mark.subIndex;
+    const int32_t slot = mark.mLegacySubIndex;
     if (slot < 0) {
         mark.object = count > 0 ? mEdges.front() : nullptr;
         return;
@@ -90,7 +90,7 @@ void polyLine::resolveDimensionMark(dimenMark& mark, int32_t version) const
     mark.object = mEdges[size_t(slot)];
     // Older files stored the mark's distance as two parts.
     if (version < kVersionMarkDistanceSingle) {
-        mark.distance1 -= mark.distance2;
-        mark.distance2 = 0.0;
+        mark.mPosition -= mark.mLegacyOffset;
+        mark.mLegacyOffset = 0.0;
     }
 }

@@ -1,21 +1,29 @@
 #pragma once
-// The dimension defaults of a sheet: four length values, two flag bytes, the
-// text font of dimension lines, a byte and a 16-bit attribute and a colour. Their own stored form comes with the
-// dimension code; until then they store nothing of their own.
-#include <array>
+// The dimension settings of a plan: the attribute part new and following
+// dimensions take (arrow ends, number formats, placement, indicators), the
+// extension-line values new marks take, the distance of a new dimension line
+// from what it measures, the reference-mark rule and the font of dimension
+// text. Plans hand out short-lived copies; a dimension whose settings follow
+// the defaults asks for a fresh copy whenever it needs a value.
 #include <cstdint>
 
-#include "foundation/rgbColor.h"
+#include "dimensions/Dimension.h"
 #include "model/lobject.h"
 #include "text/fontObj.h"
 
-class DimensionDefaults : public lobject {
+class DimensionDefaults : public lobject, public Dimension {
 public:
+    // The extension values, the line offset and the two flags, in the order
+    // the older document headers stored them: gap, overshoot, length, line
+    // offset; extend to object, first mark is the reference.
     static constexpr int kLengthCount = 4;
     static constexpr int kFlagCount = 2;
 
-    DimensionDefaults() = default;
-    DimensionDefaults(const DimensionDefaults& other) : lobject(other) { assign(other); }
+    // The values of the current unit system: style 0, size 5 inches' worth
+    // of size units, nothing from defaults, the default formats, extension
+    // values of 3 and a line offset of 12 nominal inches.
+    DimensionDefaults();
+    DimensionDefaults(const DimensionDefaults& other) : lobject(other), Dimension(other) { assign(other); }
     DimensionDefaults& operator=(const DimensionDefaults& other)
     {
         assign(other);
@@ -23,34 +31,35 @@ public:
     }
     ~DimensionDefaults() override = default;
 
-    // Copies the lengths, the flags, the font, the attributes and the colour.
-    void assign(const DimensionDefaults& other)
-    {
-        mLengths = other.mLengths;
-        mFlags = other.mFlags;
-        mByteAttribute = other.mByteAttribute;
-        mShortAttribute = other.mShortAttribute;
-        mColour = other.mColour;
-        mFont.setFaceName(other.mFont.getFaceName());
-        mFont.setWeight(other.mFont.getWeight());
-    }
+    // Copies the attribute part, the extension values, the flags and the font.
+    void assign(const DimensionDefaults& other);
 
-    baseIOStream& read(baseIOStream& stream) override { return stream; }
-    baseIOStream& write(baseIOStream& stream) override { return stream; }
+    // The attribute part, the extension values, the line offset, the flags
+    // and the font.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 
-    // Length value n (0 to 3) and flag byte n (0 or 1).
-    double getLength(int n) const { return mLengths.at(static_cast<size_t>(n)); }
-    void setLength(int n, double value) { mLengths.at(static_cast<size_t>(n)) = value; }
-    uint8_t getFlag(int n) const { return mFlags.at(static_cast<size_t>(n)); }
-    void setFlag(int n, uint8_t value) { mFlags.at(static_cast<size_t>(n)) = value; }
+    // Sets both number formats to the document's defaults (feet and inches
+    // with a millimetre alternative, or millimetres).
+    void setDefaultFormats();
+    // The number settings of plans older than stored formats, from their two
+    // option words.
+    void setFromLegacyFlags(uint32_t w0, uint32_t w1);
 
-    uint8_t getByteAttribute() const { return mByteAttribute; }
-    void setByteAttribute(uint8_t value) { mByteAttribute = value; }
-    int16_t getShortAttribute() const { return mShortAttribute; }
-    void setShortAttribute(int16_t value) { mShortAttribute = value; }
-    // The colour with its by-layer bit.
-    const byLayerColor& getColour() const { return mColour; }
-    void setColour(const byLayerColor& colour) { mColour = colour; }
+    // A record of defaults never follows a plan: its defaults are its own
+    // values, and no value of it stands for a default.
+    uint8_t getDefaultArrowStyle(const basePlan*) const override { return getArrowStyle(nullptr); }
+    byLayerColor getDefaultArrowColor(const basePlan*) const override { return getArrowColor(nullptr); }
+    int16_t getDefaultArrowSize(const basePlan*) const override { return getArrowSize(nullptr); }
+    bool isDefaultArrowStyle(const basePlan*, uint8_t) const override { return false; }
+    bool isDefaultArrowSize(const basePlan*, uint16_t) const override { return false; }
+    bool isDefaultArrowColor(const basePlan*, const byLayerColor&) const override { return false; }
+
+    // Value n in the order of kLengthCount and flag n in that of kFlagCount.
+    double getLength(int n) const;
+    void setLength(int n, double value);
+    uint8_t getFlag(int n) const;
+    void setFlag(int n, uint8_t value);
 
     const fontObj& getFont() const { return mFont; }
     // Takes a copy of the font.
@@ -60,11 +69,13 @@ public:
         mFont.setWeight(font.getWeight());
     }
 
+    double mExtensionGap = 0.0;
+    double mExtensionOvershoot = 0.0;
+    double mExtensionLength = 0.0;
+    double mLineOffset = 0.0;
+    uint8_t mExtendToObject = 1;
+    uint8_t mFirstMarkIsReference = 0;
+
 private:
-    std::array<double, kLengthCount> mLengths{};
-    std::array<uint8_t, kFlagCount> mFlags{};
-    uint8_t mByteAttribute = 0;
-    int16_t mShortAttribute = 0;
-    byLayerColor mColour;
     fontObj mFont;
 };

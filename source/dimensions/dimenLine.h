@@ -7,24 +7,61 @@
 #include <string>
 #include <vector>
 
+#include "dimensions/Dimension.h"
+#include "foundation/Vector2.h"
 #include "foundation/pvector.h"
 #include "model/PendingObject.h"
+#include "model/SmartID.h"
 
-// A mark that ties a dimension to a feature of an object: the object, the
-// attach kind (4 a line along the object, 104 and 105 its start and end,
-// object features 1-7 and 104-107) and two stored distances.
+class basePlan;
+class dimenLine;
+class drawingContext;
+
+// The extension line settings of one mark: the gap to the marked object,
+// how far the line runs past the dimension line, the fixed length used when
+// it does not reach to the object; whether these follow the plan's dimension
+// defaults, whether the line reaches to within the gap of the object, and
+// whether the mark is its dimension line's reference mark.
+struct MarkExtension {
+    MarkExtension();
+    double gap;
+    double overshoot;
+    double length;
+    uint8_t useDefaults = 1;
+    uint8_t extendToObject = 1;
+    uint8_t isReference = 0;
+};
+
+// A mark that ties a dimension to a point of an object: the object (named
+// in files by its identity), the kind of point (4 a line along the object,
+// 104 and 105 its start and end, 1 the centre of an opening, 400 and 401
+// two points of a cabinet; the object interprets it), where the point
+// projects onto the dimension line and how far it lies from it, the point's
+// index, flags and id, its extension line settings and the offset of the
+// number of the segment that ends at it.
 struct dimenMark {
+    static constexpr int16_t kObjectType = 51;
+    static constexpr int32_t kTypeNameStringId = 6051;
+
     lobject* object = nullptr;
     int16_t kind = 0;
-    double distance1 = 0.0;
-    double distance2 = 0.0;
+    // Position along the dimension line from its start; the offset old
+    // files kept apart from it (already added in, not stored).
+    double mPosition = 0.0;
+    double mLegacyOffset = 0.0;
+    // Signed distance of the marked point from the line, along its right
+    // perpendicular.
+    double mDistance = 0.0;
     // Where the mark lies, and the vertex of its wall it is nearest to (-1
     // when it was not placed by a wall vertex).
     Location2 point;
     int16_t vertex = -1;
-    // The index of the edge among its polyline's edges that a mark read
-    // from a file names, until the polyline resolves it (-1 for none).
-    int32_t subIndex = -1;
+    // The sub-index of the marked object within its owner (an opening's
+    // ordinal in its wall, an edge's index in its polyline; -1 for none),
+    // and the object named by the reference kind and record of old files.
+    int32_t mLegacySubIndex = -1;
+    int32_t mLegacyOwnerKind = -1;
+    int32_t mLegacyRecord = -1;
     // What an object that resolves its own marks keeps with one: the part
     // of a wall it lies on (1 main, 2 lower part of a pony wall, 3 footing),
     // two flags (the second: the centre of a curved wall), and whether a
@@ -34,7 +71,66 @@ struct dimenMark {
     int16_t flag1 = 0;
     int16_t flag2 = 0;
     uint8_t relative = 0;
+    // Work flag of the dimension line code; not stored.
+    uint8_t mScratchFlag = 0;
+    // The point's index (never negative) and id, both the object's to read.
+    int32_t mPointIndex = 0;
+    int32_t mPointId = 0;
+    // The identity of the marked object as files store it.
+    SmartID mMarkedObject;
+    MarkExtension mExtension;
+    Vector2 mTextOffset;
+
+    dimenMark() = default;
+    dimenMark(lobject* markedObject, int16_t pointKind) : object(markedObject), kind(pointKind) {}
+    // A copy names the same object; the old offset is not copied.
+    dimenMark(const dimenMark& other);
+    dimenMark& operator=(const dimenMark& other);
+    dimenMark(dimenMark&&) = default;
+    dimenMark& operator=(dimenMark&&) = default;
+
+    // The newest layout on writing (the marked object's identity taken from
+    // the object); every older layout on reading.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream);
+    // The marked object by its identity in its document; null when it has
+    // none or the document holds no such object.
+    lobject* getAttachedObject() const;
+    // Names the object: its identity when it is a managed object, else none.
+    void setAttachedObject(lobject* target);
+    // Negative indexes are stored as 0.
+    void setPointIndex(int32_t index) { mPointIndex = index < 0 ? 0 : index; }
+    // The same point of the same object.
+    bool sameAs(const dimenMark& other) const;
+    // Centre points of an opening, of an electrical object or of a cabinet
+    // (kinds 400 and 401).
+    bool isCentreMark() const;
+
+    // The extension line: from past the dimension line, on the side away
+    // from the object, toward the object. With the plan's option 50 its ends
+    // are fixed distances; else the mark's settings, or the plan's defaults
+    // when the mark follows them, decide.
+    pvector getExtensionLine(const basePlan* plan, const dimenLine& line) const;
+    // Draws it (dashed when the object is gone); a mark on the line itself
+    // draws a tick of 36 device units when asked; a centre mark of an
+    // elevation line draws the centre-line sign instead.
+    void drawExtensionLine(const basePlan* plan, drawingContext& context, const dimenLine& line,
+                           bool drawTick) const;
+    void drawCentreMark(const basePlan* plan, drawingContext& context, const dimenLine& line) const;
+    // Where the letters "C" and "L" of the centre-line sign stand.
+    void getCentreMarkAnchors(const dimenLine& line, const basePlan* plan, Location2& c, Location2& l) const;
 };
+
+// Marks in order of position.
+bool dimenMarkLess(const dimenMark& a, const dimenMark& b);
+
+// Reads the marks old record files keep beside a dimension line: a count
+// (int32 from stream version 300, else int16 and two spare bytes; `count`
+// when the caller knows it, -1 to use the one read), then each mark. A count
+// not above 0 reports the failed check "numItems > 0" and reads no marks; a
+// failure reading a mark reports message 272030113 and keeps the marks read
+// so far, except a cancel, which is passed on.
+std::vector<dimenMark> readLegacyMarkArray(baseIOStream& stream, int32_t count = -1);
 
 // A candidate point that an object offered the dimension line: the object
 // the point belongs to, the object that offered it on its behalf (a polyline
@@ -49,12 +145,26 @@ struct DimensionPoint {
     std::array<int32_t, 4> words{};
 };
 
+class DimensionableInterface;
 class TovelView;
 class basePlan;
 class drawingContext;
 
-class dimenLine : public PendingObject<dimenLine, "dimenLine", 24> {
+class dimenLine : public PendingObject<dimenLine, "dimenLine", 24>, public Dimension, public ManagedObject {
 public:
+    static constexpr int32_t kTypeNameStringId = 6024;
+    // Flag bits: set in every new line; numbers in the format of files
+    // before stored formats (converted on reading); wall-thickness segments
+    // unlabelled; read from a file before marks named their objects by
+    // identity; always displayed (cleared on reading).
+    static constexpr uint8_t kFlagNew = 0x01;
+    static constexpr uint8_t kFlagLegacyFormat = 0x04;
+    static constexpr uint8_t kFlagNoThicknessNumbers = 0x08;
+    static constexpr uint8_t kFlagLegacyMarks = 0x10;
+    static constexpr uint8_t kFlagAlwaysShown = 0x80;
+    // Number height 32766 stands for the plan's default.
+    static constexpr int16_t kDefaultTextSize = 32766;
+
     // Dimension options of a view (bits of the first word of its display
     // options): automatic dimension points of objects, and the end marks of
     // objects.
@@ -66,7 +176,76 @@ public:
     static constexpr int16_t kEndMark = 105;
 
     dimenLine(Document*, std::nullptr_t) {}
+    dimenLine(const dimenLine& other) = default;
     lobject* clone() const override { return new dimenLine(*this); }
+
+    // The stored form: the newest layout on writing, every older one on
+    // reading. Dead marks are not written.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // Written only with two marks or more and when not one of the edit's
+    // own lines (kinds 5 and 6).
+    bool isWrittenAsRecord() const override;
+    int32_t getTypeNameStringId() const override { return kTypeNameStringId; }
+    int32_t getTypeNameStringId2() const override { return kTypeNameStringId; }
+    basePlan* getBasePlanPtr() const override { return mPlan; }
+    void setPlan(basePlan* plan) { mPlan = plan; }
+    bool needsJoinPlan() const override { return true; }
+    void joinPlan(basePlan* plan) override { mPlan = plan; }
+    // Names the objects of marks read from a file by their identities.
+    void resolveMarkedObjects();
+    // The unit direction and its right perpendicular (dy, -dx).
+    Vector2 getDirection() const;
+    Vector2 getRightPerpendicular() const;
+    // The kinds of lines: automatic exterior ones, drawn by hand, the
+    // edit's own, locked to the x or y axis, generated and never written,
+    // made in creation modes 2 and 5, left with too few marks, and those of
+    // elevation views (free, horizontal, vertical).
+    static constexpr int16_t kDimenUnset = 0;
+    static constexpr int16_t kDimenManual = 1;
+    static constexpr int16_t kDimenTemporary = 2;
+    static constexpr int16_t kDimenHorizontal = 3;
+    static constexpr int16_t kDimenVertical = 4;
+    static constexpr int16_t kDimenTransientA = 5;
+    static constexpr int16_t kDimenTransientB = 6;
+    static constexpr int16_t kDimenFromMode2 = 9;
+    static constexpr int16_t kDimenInvalid = 10;
+    static constexpr int16_t kDimenFromMode5 = 11;
+    static constexpr int16_t kDimenElevation = 12;
+    static constexpr int16_t kDimenElevationHorizontal = 13;
+    static constexpr int16_t kDimenElevationVertical = 14;
+    static bool kindIsElevation(int16_t kind) { return kind >= kDimenElevation && kind <= kDimenElevationVertical; }
+    static bool kindIsTransient(int16_t kind) { return kind == kDimenTransientA || kind == kDimenTransientB; }
+    static bool kindIsHorizontal(int16_t kind) { return kind == kDimenHorizontal || kind == kDimenElevationHorizontal; }
+    static bool kindIsVertical(int16_t kind) { return kind == kDimenVertical || kind == kDimenElevationVertical; }
+    static bool kindIsAxisLocked(int16_t kind) { return kindIsHorizontal(kind) || kindIsVertical(kind); }
+    // Creation mode 2 gives kind 9, mode 5 kind 11 (both leave the
+    // thickness segments unlabelled), mode 6 kind 12; other modes keep the
+    // kind. The view's option 31 also leaves them unlabelled.
+    void applyCreationMode(int32_t mode, const TovelView* view);
+    // Whether the plan's options let a dimension line measure the object,
+    // with the object's dimension face (null for the kinds never measured).
+    static bool isObjectToDimension(lobject& object, const basePlan* plan, DimensionableInterface*& face);
+    // Whether the points from first to last (narrowed by a pair on one
+    // object at either end) are pairs on one object each.
+    static bool isRunOfEqualPairs(const std::vector<DimensionPoint>& points, int32_t& first, int32_t& last);
+    uint8_t getFlags() const { return mFlags; }
+    void setFlags(uint8_t flags) { mFlags = flags; }
+    int16_t getTextSize() const { return mTextSize; }
+    void setTextSize(int16_t size) { mTextSize = size; }
+    int16_t getLayerNumber() const override { return mLayerNumber; }
+    // The number height in plan units: the own size in fine increments, or
+    // the plan's default (1 without a plan).
+    double getTextHeight() const;
+
+    // The number settings follow the plan's defaults where the line's
+    // groups say so.
+    bool showsSecondary(const basePlan* plan) const override;
+    lengthFormat getPrimaryFormat(const basePlan* plan) const override;
+    lengthFormat getSecondaryFormat(const basePlan* plan) const override;
+    int32_t getTextPlacement(const basePlan* plan) const override;
+    bool showsRoundingSign(const basePlan* plan) const override;
+    bool showsApproximateSign(const basePlan* plan) const override;
     // A dimension of the kind measuring the segment from its start to its
     // end, its line set off to the segment's left by the offset; it writes
     // its length in the plan's length format (a default one without plan).
@@ -194,7 +373,14 @@ public:
     // the measured points and the length written above it.
     void drawObject(drawingContext& context) override;
 
+protected:
+    const basePlan* getDimensionPlan() const override;
+
 private:
+    basePlan* mPlan = nullptr;
+    uint8_t mFlags = kFlagNew;
+    int16_t mTextSize = kDefaultTextSize;
+    int16_t mLayerNumber = 1;
     std::vector<dimenMark> mMarks;
     std::vector<DimensionPoint> mPoints;
     std::vector<Location2> mNumberPositions;

@@ -17,6 +17,7 @@
 #include "cad/northPoint.h"
 #include "cad/picture.h"
 #include "shell/ProgressShow.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
@@ -122,6 +123,12 @@ std::string upperAscii(std::string text)
 
 void basePlan::resolveOldDimensionMarks(int32_t version)
 {
+    // Marks read from the file name their objects by identity.
+    for (lobject* object : getDimensionList()) {
+        if (auto* line = dynamic_cast<dimenLine*>(object)) {
+            line->resolveMarkedObjects();
+        }
+    }
     if (version < kVersionDimensionMarksResolved) {
         noteStep("basePlan::resolveOldDimensionMarks");
     }

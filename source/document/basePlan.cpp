@@ -529,6 +529,44 @@ DimensionDefaults plan::getDimensionDefaults() const
     return info != nullptr ? info->getDimensionDefaults() : DimensionDefaults();
 }
 
+void plan::getDimensionDefaults(DimensionDefaults& defaults) const
+{
+    defaults = getDimensionDefaults();
+}
+
+bool plan::hasDisplayOptionBit(int bit) const
+{
+    if (bit < 0 || bit >= 128) {
+        return false;
+    }
+    const std::array<uint32_t, 4> words = getDisplayOptions();
+    return ((words[static_cast<size_t>(bit / 32)] >> (bit % 32)) & 1U) != 0;
+}
+
+double plan::getDefaultDimensionTextHeight() const
+{
+    return getDimensionLength() * getFineIncrement();
+}
+
+void basePlan::getDimensionDefaults(DimensionDefaults& defaults) const
+{
+    defaults = DimensionDefaults();
+}
+
+void subDocument::getDimensionDefaults(DimensionDefaults& defaults) const
+{
+    defaults = subDocInfo::getDimensionDefaults();
+}
+
+void basePlan::getDimensionArrowDefaults(uint8_t& style, int16_t& size, byLayerColor& colour) const
+{
+    DimensionDefaults defaults;
+    getDimensionDefaults(defaults);
+    style = defaults.getArrowStyle(nullptr);
+    size = defaults.getArrowSize(nullptr);
+    colour = defaults.getArrowColor(nullptr);
+}
+
 void plan::setDimensionDefaults(const DimensionDefaults& defaults)
 {
     if (genPlanInfo* info = getGenInfo()) {

@@ -16,6 +16,8 @@
 #include "images/PrintSettings.h"
 
 class DefaultTextObject;
+class DimensionDefaults;
+class byLayerColor;
 class FindInfo;
 class BoundingBox;
 class picture;
@@ -205,6 +207,17 @@ public:
     virtual std::vector<lobject*>& getDimensionList() = 0;
     virtual const std::vector<lobject*>& getDimensionList() const = 0;
     void updateDimensionsFor(const lobject& object);
+    // A copy of the sheet's dimension defaults; new defaults for a sheet
+    // without any of its own.
+    virtual void getDimensionDefaults(DimensionDefaults& defaults) const;
+    // The arrow style, size and colour of those defaults.
+    void getDimensionArrowDefaults(uint8_t& style, int16_t& size, byLayerColor& colour) const;
+    // The default number height of dimensions in plan units: the sheet's
+    // number height count times the fine increment (0 for a sheet without).
+    virtual double getDefaultDimensionTextHeight() const { return 0.0; }
+    // Display option n (bit n of the sheet's 128 option bits); none for a
+    // sheet without options.
+    virtual bool hasDisplayOptionBit(int) const { return false; }
 
     // --- Searching the sheet --------------------------------------------------------
     // Offers the query every object of the sheet: what findOutsideNotes
@@ -339,6 +352,8 @@ public:
     printerSetupInfo* findPrinterSetup() const override { return &getPrinterSetup(); }
     // The text font of the sheet's own dimension defaults.
     const fontObj& getDimensionFont() const;
+    using subDocInfo::getDimensionDefaults;
+    void getDimensionDefaults(DimensionDefaults& defaults) const override;
 
 private:
     std::vector<lobject*> mObjects;

@@ -197,9 +197,9 @@ const fontObj& plan::getDimensionFont() const
 void plan::getDimensionAttributes(uint8_t& byteAttribute, int16_t& shortAttribute, byLayerColor& colour) const
 {
     const DimensionDefaults defaults = getDimensionDefaults();
-    byteAttribute = defaults.getByteAttribute();
-    shortAttribute = defaults.getShortAttribute();
-    colour = defaults.getColour();
+    byteAttribute = defaults.mArrowStyle;
+    shortAttribute = static_cast<int16_t>(defaults.mArrowSize);
+    colour = defaults.mArrowColor;
 }
 
 // --- Callout defaults --------------------------------------------------------------------
@@ -239,7 +239,7 @@ void plan::applyLayoutDefaults()
     dimensions.setLength(1, 0.125 * L);
     dimensions.setLength(2, 0.25 * L);
     dimensions.setLength(3, 0.25 * L);
-    dimensions.setShortAttribute(metric ? 3 : 2);
+    dimensions.mArrowSize = metric ? 3 : 2;
     setDimensionDefaults(dimensions);
     if (genPlanInfo* info = getGenInfo()) {
         info->setDefaultLengthB(L);

@@ -114,6 +114,7 @@ public:
 
     // Options 0..127; others throw std::out_of_range.
     bool hasDisplayOption(int bit) const { return mDisplayOptions.test(optionIndex(bit)); }
+    bool hasDisplayOptionBit(int bit) const override { return bit >= 0 && bit < 128 && hasDisplayOption(bit); }
     void setDisplayOption(int bit, bool on) { mDisplayOptions.set(optionIndex(bit), on); }
     // All 128 at once: option n is bit n mod 32 of word n / 32.
     void setDisplayOptions(const std::array<uint32_t, 4>& words);
@@ -132,6 +133,7 @@ public:
     void takeCameraSettings(const CameraSettings& settings) { mCamera = settings; }
 
     int16_t getDimensionLength() const { return mDimensionLength; }
+    double getDefaultDimensionTextHeight() const override { return mDimensionLength * getFineIncrement(); }
     void setDimensionLength(int16_t length) { mDimensionLength = length; }
     double getDefaultLengthB() const { return mDefaultLength; }
     void setDefaultLengthB(double length) { mDefaultLength = length; }

@@ -306,6 +306,11 @@ void genPlanInfo::readItems(baseIOStream& stream)
     }
     if (v >= kVersionBodyHeaderGone) {
         readDimensionSettings(stream, v);
+        if (v < kVersionDimensionDefaultsFormats) {
+            // Plans before stored number formats kept them as display options.
+            const std::array<uint32_t, 4> options = getDisplayOptions();
+            getDimensionDefaults().setFromLegacyFlags(options[0], options[1]);
+        }
     }
     readTail(stream, v);
     gpiDefaultObjects.resize(kDefaultObjectCount, nullptr);
@@ -617,8 +622,8 @@ void genPlanInfo::readDimensionSettings(baseIOStream& stream, int32_t v)
     const bool dimensionValues = v < kVersionDefaultsDimensionsGone;
     DimensionDefaults& dimensions = getDimensionDefaults();
     if (dimensionValues) {
-        dimensions.setByteAttribute(stream.readUInt8());
-        dimensions.setShortAttribute(stream.readInt16());
+        dimensions.mArrowStyle = stream.readUInt8();
+        dimensions.mArrowSize = stream.readUInt16();
     }
     if (v < kVersionDefaultsDimensionPads) {
         stream.skip(3);
@@ -631,7 +636,7 @@ void genPlanInfo::readDimensionSettings(baseIOStream& stream, int32_t v)
         byLayerColor colour;
         colour.read(stream);
         colour.setByLayer(false);
-        dimensions.setColour(colour);
+        dimensions.mArrowColor = colour;
     }
     if (v < kVersionDefaultsDimensionPads) {
         byLayerColor dropped;

@@ -328,6 +328,9 @@ public:
     // defaults (built-in ones without document defaults), and the setter,
     // which does nothing without them.
     DimensionDefaults getDimensionDefaults() const;
+    void getDimensionDefaults(DimensionDefaults& defaults) const override;
+    double getDefaultDimensionTextHeight() const override;
+    bool hasDisplayOptionBit(int bit) const override;
     void setDimensionDefaults(const DimensionDefaults& defaults);
     // These need the document defaults.
     sheetSetup& getSheetSetup() const;

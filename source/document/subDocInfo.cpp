@@ -188,8 +188,9 @@ void subDocInfo::read(baseIOStream& stream)
     if (version >= kVersionSubDocTextDefaults) {
         sdiTextDefaults->read(stream);
     }
-    if (version >= kVersionSubDocPageSetup &&
-        (trial ? headerHoldsPageSetup(stream, *trial) : chosenWithPageSetup)) {
+    const bool withPageSetup =
+        version >= kVersionSubDocPageSetup && (trial ? headerHoldsPageSetup(stream, *trial) : chosenWithPageSetup);
+    if (withPageSetup) {
         readPrinterAndSheet(stream);
     }
     if (oldDimensions) {
@@ -199,5 +200,9 @@ void subDocInfo::read(baseIOStream& stream)
         }
         dimensions.setFont(font);
     }
-    dimensions.read(stream);
+    // The earlier builds that left the set-up out wrote no dimension
+    // defaults either.
+    if (withPageSetup || version < kVersionSubDocPageSetup) {
+        dimensions.read(stream);
+    }
 }

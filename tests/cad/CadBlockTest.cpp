@@ -88,7 +88,10 @@ void fill(cadBlock& block)
     block.getBlockList().setAt(0, static_cast<CADObject*>(createObject(kLineType, nullptr)));
     block.getBlockList().setAt(3, static_cast<CADObject*>(createObject(kLineType, nullptr)));
     block.getObjectList().setAt(2, new plight(0));
-    block.getDimensionList().setAt(1, new dimenLine(nullptr, nullptr));
+    // A dimension line is written with two marks or more.
+    auto* dimension = new dimenLine(nullptr, nullptr);
+    dimension->getMarks().resize(2);
+    block.getDimensionList().setAt(1, dimension);
 }
 
 } // namespace

@@ -442,13 +442,13 @@ TEST(PolyLineDimensions, AMarkReadFromAFileIsAttachedToTheEdgeInItsSlot)
     for (const Case& c : {Case{-1, 1537, first, 5, 2}, Case{1, 1537, middle, 5, 2}, Case{1, 437, middle, 3, 0},
                           Case{3, 1537, last, 5, 2}, Case{99, 437, last, 5, 2}, Case{-4, 437, first, 5, 2}}) {
         dimenMark mark;
-        mark.subIndex = c.slot;
-        mark.distance1 = 5;
-        mark.distance2 = 2;
+        mark.mLegacySubIndex = c.slot;
+        mark.mPosition = 5;
+        mark.mLegacyOffset = 2;
         poly->resolveDimensionMark(mark, c.version);
         EXPECT_EQ(mark.object, c.attached) << c.slot << " " << c.version;
-        EXPECT_EQ(mark.distance1, c.distance1) << c.slot << " " << c.version;
-        EXPECT_EQ(mark.distance2, c.distance2) << c.slot << " " << c.version;
+        EXPECT_EQ(mark.mPosition, c.distance1) << c.slot << " " << c.version;
+        EXPECT_EQ(mark.mLegacyOffset, c.distance2) << c.slot << " " << c.version;
     }
     // No edges: attached to nothing.
     polyLine empty;

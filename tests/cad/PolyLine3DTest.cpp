@@ -752,18 +752,18 @@ TEST(PolyLine3DDimensions, TheProjectedEdgesOfferPointsAndMarksInTheObjectsName)
         EXPECT_EQ(mark.object, object);
         Location2 point;
         ASSERT_TRUE(object->getAttachPoint(point, across, mark));
-        const Location3 vertex = object->getVertex(size_t(mark.subIndex) + (mark.kind == 105 ? 1 : 0));
-        EXPECT_NEAR(point.x, vertex.x, 1e-12) << mark.subIndex << " " << mark.kind;
-        EXPECT_NEAR(point.y, vertex.y, 1e-12) << mark.subIndex << " " << mark.kind;
+        const Location3 vertex = object->getVertex(size_t(mark.mLegacySubIndex) + (mark.kind == 105 ? 1 : 0));
+        EXPECT_NEAR(point.x, vertex.x, 1e-12) << mark.mLegacySubIndex << " " << mark.kind;
+        EXPECT_NEAR(point.y, vertex.y, 1e-12) << mark.mLegacySubIndex << " " << mark.kind;
     }
-    EXPECT_EQ(marks[0].subIndex, 0);
-    EXPECT_EQ(marks[1].subIndex, 0);
-    EXPECT_EQ(marks[2].subIndex, 1);
+    EXPECT_EQ(marks[0].mLegacySubIndex, 0);
+    EXPECT_EQ(marks[1].mLegacySubIndex, 0);
+    EXPECT_EQ(marks[2].mLegacySubIndex, 1);
     EXPECT_EQ(marks[3].kind, dimenLine::kEndMark);
     // A mark that names no edge is placed by the edge whose point lies
     // nearest its own.
     dimenMark loose = marks[3];
-    loose.subIndex = -1;
+    loose.mLegacySubIndex = -1;
     loose.point = Location2(4.1, 2.9);
     Location2 point;
     ASSERT_TRUE(object->getAttachPoint(point, across, loose));

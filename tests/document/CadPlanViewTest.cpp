@@ -94,7 +94,7 @@ TEST(CadPlanView, ANewPlanTakesTheDocumentDefaultsAndTheViewsTransform)
     info.setPlanByteSetting(9);
     info.setDefaultLengthB(14.5);
     DimensionDefaults dimensions = info.getDimensionDefaults();
-    dimensions.setShortAttribute(321);
+    dimensions.mArrowSize = static_cast<uint16_t>(321);
     info.setDimensionDefaults(dimensions);
     auto* defaults = new callout(nullptr, nullptr);
     defaults->setSizeSetting(48);
@@ -105,7 +105,7 @@ TEST(CadPlanView, ANewPlanTakesTheDocumentDefaultsAndTheViewsTransform)
     EXPECT_EQ(made->getDimensionLength(), 37);
     EXPECT_EQ(made->getPlanByteSetting(), 9);
     EXPECT_DOUBLE_EQ(made->getDefaultLengthB(), 14.5);
-    EXPECT_EQ(made->getDimensionDefaults().getShortAttribute(), 321);
+    EXPECT_EQ(made->getDimensionDefaults().getArrowSize(nullptr), 321);
     EXPECT_EQ(made->getDefaultCalloutSize(), 48);
     EXPECT_TRUE(made->getDefaultCalloutFlag());
     // The default view stands at (1, 1, 1) and looks along (-1, -1, -1).

@@ -85,7 +85,10 @@ std::unique_ptr<cadDetail> filledDetail(Document& document)
     shown.applyOperation(transform::kScale, 2.0, 3.0);
     shown.applyOperation(transform::kTranslate, -5.0, 7.5);
     detail->setViewTransform(shown);
-    detail->getDimensionList().push_back(new dimenLine(&document, nullptr));
+    // A dimension line is stored with two marks or more.
+    auto* dimension = new dimenLine(&document, nullptr);
+    dimension->getMarks().resize(2);
+    detail->getDimensionList().push_back(dimension);
     detail->addAnnotation(new Line(pvector(Location2(1, 2), Location2(3, 4))));
     auto* member = new frameBox();
     member->place(pvector(Location2(10, 0), Location2(10, 90)), 1.5, detail->getPicture());

@@ -518,6 +518,8 @@ TEST(LegacyPlanFile, OldLayoutsTakeTheirDimensionLengthsFromTheLengthUnit)
     for (const Case c : {Case{true, 350, false, true}, Case{true, 399, true, true}, Case{true, 250, false, true},
                          Case{true, 400, false, false}, Case{false, 350, false, false}}) {
         UnitSystemGuard units(c.metric);
+        // New defaults of the document's unit system, made before reading.
+        const DimensionDefaults untouched;
         LegacyPlanFileLegacyFixture f;
         f.document.setLayout(c.layout);
         ByteBuilder file;
@@ -527,7 +529,6 @@ TEST(LegacyPlanFile, OldLayoutsTakeTheirDimensionLengthsFromTheLengthUnit)
         ASSERT_NE(f.document.getGenInfo(), nullptr);
         const DimensionDefaults& defaults = f.document.getGenInfo()->getDimensionDefaults();
         const double unit = c.metric ? 2.5 : 1.0;
-        const DimensionDefaults untouched;
         EXPECT_EQ(defaults.getLength(1), c.set ? 0.125 * unit : untouched.getLength(1)) << c.version << " " << c.layout;
         EXPECT_EQ(defaults.getLength(2), c.set ? 0.25 * unit : untouched.getLength(2)) << c.version << " " << c.layout;
         EXPECT_EQ(defaults.getLength(3), c.set ? 0.25 * unit : untouched.getLength(3)) << c.version << " " << c.layout;

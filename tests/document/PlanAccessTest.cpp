@@ -230,7 +230,7 @@ TEST(PlanAccess, ALayoutStartsWithLayoutSheetSettings)
         EXPECT_EQ(after.getLength(1), 0.125 * c.unit);
         EXPECT_EQ(after.getLength(2), 0.25 * c.unit);
         EXPECT_EQ(after.getLength(3), 0.25 * c.unit);
-        EXPECT_EQ(after.getShortAttribute(), c.attribute);
+        EXPECT_EQ(after.getArrowSize(nullptr), c.attribute);
         EXPECT_EQ(floor.getDefaultLengthB(), c.unit);
         EXPECT_EQ(floor.getDimensionLength(), c.attribute);
     }
@@ -246,9 +246,9 @@ TEST(PlanAccess, CalloutSettingsAndDimensionAttributesLiveInTheDefaults)
     EXPECT_EQ(d.info().getDefaultAs<callout>(28).getSizeSetting(), -7);
 
     DimensionDefaults dimensions = d.floor(0).getDimensionDefaults();
-    dimensions.setByteAttribute(4);
-    dimensions.setShortAttribute(-3);
-    dimensions.setColour(byLayerColor(rgbColor(1, 2, 3), true));
+    dimensions.mArrowStyle = 4;
+    dimensions.mArrowSize = static_cast<uint16_t>(-3);
+    dimensions.mArrowColor = byLayerColor(rgbColor(1, 2, 3), true);
     d.floor(0).setDimensionDefaults(dimensions);
     uint8_t byteAttribute = 0;
     int16_t shortAttribute = 0;

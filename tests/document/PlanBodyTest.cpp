@@ -15,6 +15,7 @@
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "common/ByteBuilder.h"
+#include "common/DimensionDefaultsBytes.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -217,7 +218,7 @@ std::vector<uint8_t> cadPlanData(Document& document, int32_t v, int32_t number, 
     if (v < 1456) {
         bytes.insert(bytes.begin() + 4, 34, 0);
     }
-    return bytes;
+    return testing_support::withDimensionDefaultsOf(bytes, v);
 }
 
 // An empty CAD detail's data as versions 1438 to 1537 store it: the current
@@ -244,7 +245,7 @@ std::vector<uint8_t> cadDetailData(Document& document, int32_t v)
     if (v < 1456) {
         bytes.insert(bytes.begin() + 4, 34, 0);
     }
-    return bytes;
+    return testing_support::withDimensionDefaultsOf(bytes, v);
 }
 
 } // namespace

@@ -963,9 +963,16 @@ TEST(PlanDefaultsItems, OldDimensionValuesGoIntoTheDimensionDefaults)
         std::unique_ptr<genPlanInfo> info = readOld(OldLayout{version}, document);
         ASSERT_NE(info, nullptr);
         const DimensionDefaults& dimensions = info->getDimensionDefaults();
-        EXPECT_EQ(dimensions.getByteAttribute(), 6);
-        EXPECT_EQ(dimensions.getShortAttribute(), -4);
-        EXPECT_TRUE(dimensions.getColour() == byLayerColor(rgbColor(7, 8, 9), false)) << "the by-layer bit is cleared";
+        EXPECT_EQ(dimensions.mArrowStyle, 6);
+        EXPECT_EQ(dimensions.getArrowSize(nullptr), -4);
+        EXPECT_TRUE(dimensions.mArrowColor == byLayerColor(rgbColor(7, 8, 9), false)) << "the by-layer bit is cleared";
+        // The number format follows the old display options: metric numbers
+        // (option 32) in the unit of the first metric name, whole numbers.
+        EXPECT_EQ(dimensions.mPrimaryFormat.mUnitName, getUnitConv().defaultUnitName(1));
+        EXPECT_EQ(dimensions.mPrimaryFormat.mPrecision, 0);
+        EXPECT_EQ(dimensions.mPrimaryFormat.mDenominator, 10);
+        EXPECT_EQ(dimensions.mPrimaryFormat.mGroupSeparator, " ");
+        EXPECT_FALSE(dimensions.mPrimaryFormat.mShowUnit);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "cad/Line.h"
 #include "common/ByteBuilder.h"
+#include "common/DimensionDefaultsBytes.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
@@ -55,6 +56,15 @@ std::vector<uint8_t> withPageSetup(std::vector<uint8_t> bytes, int32_t version)
     return bytes;
 }
 
+// The bytes followed by the dimension defaults' record of the version.
+std::vector<uint8_t> withOwnDimensionDefaults(std::vector<uint8_t> bytes, const DimensionDefaults& defaults,
+                                              int32_t version)
+{
+    const std::vector<uint8_t> record = testing_support::dimensionDefaultsBytes(defaults, version);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
 struct HeaderCase {
     int32_t version;
     int storedValues;
@@ -65,13 +75,22 @@ TEST(SubDocumentHeader, EachVersionReadsItsOldDimensionValues)
     const HeaderCase cases[] = {{552, 0}, {553, 2}, {558, 2}, {559, 6}, {900, 6},
                                 {1040, 6}, {1050, 6}, {1455, 6}, {1456, 0}, {1537, 0}};
     for (const HeaderCase c : cases) {
-        std::vector<uint8_t> bytes = withPageSetup(oldDimensionValues(c.storedValues).get(), c.version);
+        // From their own form on, the defaults' record carries the values:
+        // here values that leave the expected ones.
+        DimensionDefaults own;
+        for (int n = 0; n < DimensionDefaults::kLengthCount; ++n) {
+            own.setLength(n, -1.0);
+        }
+        own.setFlag(0, 0);
+        std::vector<uint8_t> bytes = withOwnDimensionDefaults(
+            withPageSetup(oldDimensionValues(c.storedValues).get(), c.version), own, c.version);
         Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
         subDocInfo header;
         DimensionDefaults& dimensions = header.getDimensionDefaults();
         for (int n = 0; n < DimensionDefaults::kLengthCount; ++n) {
             dimensions.setLength(n, -1.0);
         }
+        dimensions.setFlag(0, 0);
         header.read(in);
         EXPECT_EQ(in.remaining(), 0u) << c.version;
         const double expectedLengths[][4] = {{-1, -1, -1, -1}, {1.5, 2.5, -1, -1}, {1.5, 2.5, 3.5, 4.5}};
@@ -95,7 +114,9 @@ TEST(SubDocumentHeader, OldVersionsReplaceTheDimensionFontAndNewOnesKeepIt)
     for (const FontCase c : {FontCase{900, true}, FontCase{1040, true}, FontCase{1050, true}, FontCase{1456, false},
                              FontCase{1537, false}}) {
         const int stored = c.version < 1456 ? 6 : 0;
-        std::vector<uint8_t> bytes = withPageSetup(oldDimensionValues(stored).get(), c.version);
+        std::vector<uint8_t> bytes =
+            withOwnDimensionDefaults(withPageSetup(oldDimensionValues(stored).get(), c.version), DimensionDefaults(),
+                                     c.version);
         Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
         subDocInfo header;
         fontObj custom;
@@ -191,7 +212,10 @@ TEST(SubDocumentHeader, CutPageSetUpIsRefusedAndChangesNeither)
     memoryBufferIOStream out(1537, baseIOStream::kAccessReadWrite, 0);
     source.write(out);
     const std::vector<uint8_t> bytes = out.bytes();
-    for (size_t length = 0; length < bytes.size(); ++length) {
+    // The cuts up to the end of the set-up; the dimension defaults follow it.
+    memoryBufferIOStream dimensions(1537, baseIOStream::kAccessReadWrite, 0);
+    source.getDimensionDefaults().write(dimensions);
+    for (size_t length = 0; length + dimensions.bytes().size() < bytes.size(); ++length) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
         Dyn_BuffIOStream in(cut, 1537, baseIOStream::kAccessRead);
         subDocInfo back;
@@ -319,9 +343,9 @@ std::vector<uint8_t> recordWithObject(bool withSetUp)
     if (withSetUp) {
         header.write(out);
     } else {
-        // The earlier builds' layout: the text and dimension defaults alone.
+        // The earlier builds' layout: the text defaults alone (their
+        // dimension defaults stored nothing).
         header.getTextDefaults().write(out);
-        header.getDimensionDefaults().write(out);
     }
     Line line(pvector(Location2(3, 4), Location2(30, 40)));
     line.writeObject(out, true);

@@ -345,8 +345,9 @@ TEST(ObjectFactory, EveryRowBuildsItsClass)
             EXPECT_EQ(writtenType(*object), -1);
             kept->setSaved(true);
         }
-        if (dynamic_cast<room*>(object.get()) != nullptr) {
-            // A room without wall sides is stored as no object.
+        if (dynamic_cast<room*>(object.get()) != nullptr || dynamic_cast<dimenLine*>(object.get()) != nullptr) {
+            // A room without wall sides, or a dimension line without two
+            // marks, is stored as no object.
             EXPECT_EQ(writtenType(*object), -1);
             continue;
         }
@@ -575,7 +576,9 @@ TEST(ObjectFactory, EveryClassRoundTrips)
         memoryBufferIOStream data;
         data.setDocument(&document);
         object->write(data);
-        compactSize += 2 + (dynamic_cast<room*>(object.get()) != nullptr ? 0 : data.bytes().size());
+        const bool notStored =
+            dynamic_cast<room*>(object.get()) != nullptr || dynamic_cast<dimenLine*>(object.get()) != nullptr;
+        compactSize += 2 + (notStored ? 0 : data.bytes().size());
     }
     EXPECT_EQ(compact.bytes().size(), compactSize);
 

@@ -1,0 +1,243 @@
+// The marks of dimension lines: copying, their stored form in every layout,
+// the object they name, and the old record arrays of marks.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "dimensions/dimenLine.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "electrical/Electrical.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "openings/opening.h"
+
+namespace {
+
+// "Part of the file could not be read correctly. The data that could be
+// read has been kept; please check the plan."
+constexpr int kDamagedMarkData = 272030113;
+
+// The step old files stored mark offsets in: a thirty-second of an inch, or
+// half a millimetre.
+double legacyOffsetStep()
+{
+    return gUseMetric != 0 ? 0.05 : 0.03125;
+}
+
+} // namespace
+
+MarkExtension::MarkExtension()
+    : gap(3.0 * gRoundUnitsPerInch), overshoot(3.0 * gRoundUnitsPerInch), length(3.0 * gRoundUnitsPerInch)
+{
+}
+
+dimenMark::dimenMark(const dimenMark& other)
+{
+    *this = other;
+}
+
+dimenMark& dimenMark::operator=(const dimenMark& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    object = other.object;
+    kind = other.kind;
+    mPosition = other.mPosition;
+    mLegacyOffset = 0.0;
+    mDistance = other.mDistance;
+    point = other.point;
+    vertex = other.vertex;
+    mLegacySubIndex = other.mLegacySubIndex;
+    mLegacyOwnerKind = other.mLegacyOwnerKind;
+    mLegacyRecord = other.mLegacyRecord;
+    part = other.part;
+    flag1 = other.flag1;
+    flag2 = other.flag2;
+    relative = other.relative;
+    mScratchFlag = other.mScratchFlag;
+    mPointIndex = other.mPointIndex;
+    mPointId = other.mPointId;
+    mMarkedObject = other.mMarkedObject;
+    mExtension = other.mExtension;
+    mTextOffset = other.mTextOffset;
+    return *this;
+}
+
+// --- Stored form -------------------------------------------------------------------------
+
+void dimenMark::write(baseIOStream& stream)
+{
+    if (object != nullptr) {
+        setAttachedObject(object);
+    }
+    stream.writeDouble(mPosition);
+    stream.writeDouble(mDistance);
+    stream.writeInt32(kind);
+    stream.writeInt32(mPointIndex);
+    stream.writeUInt8(static_cast<uint8_t>((flag1 != 0 ? 1 : 0) | (flag2 != 0 ? 2 : 0)));
+    stream.writeInt32(mLegacySubIndex);
+    mMarkedObject.writeIdentity(stream);
+    mTextOffset.write(stream);
+    stream.writeDouble(mExtension.gap);
+    stream.writeDouble(mExtension.overshoot);
+    stream.writeUInt8(mExtension.useDefaults);
+    stream.writeDouble(mExtension.length);
+    stream.writeUInt8(mExtension.extendToObject);
+    stream.writeUInt8(mExtension.isReference);
+    stream.writeInt32(mPointId);
+}
+
+void dimenMark::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    mPosition = v >= kVersionMarkWideFields ? stream.readDouble() : double(stream.readFloat());
+    int16_t oldOffset = 0;
+    if (v < kVersionMarkOffsetDouble) {
+        oldOffset = stream.readInt16();
+        mLegacyOffset = oldOffset * legacyOffsetStep();
+        mPosition += mLegacyOffset;
+    } else if (v < kVersionMarkOffsetGone) {
+        mPosition += stream.readDouble();
+    }
+    mDistance = v >= kVersionMarkDistanceDouble ? stream.readDouble() : double(stream.readInt16());
+    const int32_t pointKind = v >= kVersionMarkWideFields ? stream.readInt32() : int32_t(stream.readUInt8());
+    kind = static_cast<int16_t>(pointKind);
+    if (v >= kVersionMarkIndexWide) {
+        setPointIndex(stream.readInt32());
+        const uint8_t flags = stream.readUInt8();
+        flag1 = (flags & 1) != 0 ? 1 : 0;
+        flag2 = (flags & 2) != 0 ? 1 : 0;
+    } else {
+        const uint8_t index = stream.readUInt8();
+        if (index == 254) {
+            flag2 = 1;
+            mPointIndex = 0;
+        } else if (index == 255) {
+            flag1 = 1;
+            mPointIndex = 0;
+        } else {
+            mPointIndex = index;
+        }
+    }
+    if (v >= kVersionMarkSmartReference) {
+        mLegacySubIndex = stream.readInt32();
+        mMarkedObject.readIdentity(stream);
+    } else if (v >= kVersionMarkDistanceSingle) {
+        mLegacyOwnerKind = stream.readInt32();
+        mLegacyRecord = stream.readInt32();
+        mLegacySubIndex = stream.readInt32();
+    } else {
+        // One code for the owner's kind and record, counted from 1.
+        const int32_t n = stream.readInt32() - 1;
+        mLegacyOwnerKind = (n % 100000) / 10000;
+        mLegacyRecord = (n % 10000) + (n / 100000) * 10000;
+        mLegacySubIndex = oldOffset;
+    }
+    if (v >= kVersionMarkTextOffsetVector) {
+        mTextOffset.read(stream);
+    } else {
+        const bool wide = v >= kVersionMarkWideFields;
+        const double x = wide ? stream.readInt16() : stream.readInt8();
+        const double y = wide ? stream.readInt16() : stream.readInt8();
+        mTextOffset = Vector2(x, y);
+    }
+    if (v >= kVersionMarkExtension) {
+        mExtension.gap = stream.readDouble();
+        mExtension.overshoot = stream.readDouble();
+        mExtension.useDefaults = stream.readUInt8();
+    }
+    if (v >= kVersionMarkExtensionLength) {
+        mExtension.length = stream.readDouble();
+        mExtension.extendToObject = stream.readUInt8();
+        mExtension.isReference = stream.readUInt8();
+    }
+    if (v >= kVersionMarkPointId) {
+        mPointId = stream.readInt32();
+    }
+}
+
+// --- The marked object -----------------------------------------------------------------------
+
+lobject* dimenMark::getAttachedObject() const
+{
+    const std::shared_ptr<ManagedObject> found = mMarkedObject.getObject();
+    return dynamic_cast<lobject*>(found.get());
+}
+
+void dimenMark::setAttachedObject(lobject* target)
+{
+    const auto* managed = dynamic_cast<const ManagedObject*>(target);
+    if (managed != nullptr) {
+        mMarkedObject.setObject(managed);
+    } else {
+        mMarkedObject.clear();
+    }
+}
+
+bool dimenMark::sameAs(const dimenMark& other) const
+{
+    if (kind != other.kind || mPointIndex != other.mPointIndex || flag1 != other.flag1 || flag2 != other.flag2 ||
+        mLegacySubIndex != other.mLegacySubIndex || mPointId != other.mPointId) {
+        return false;
+    }
+    const lobject* mine = object != nullptr ? object : getAttachedObject();
+    const lobject* theirs = other.object != nullptr ? other.object : other.getAttachedObject();
+    return mine == theirs;
+}
+
+bool dimenMark::isCentreMark() const
+{
+    if (kind == 400 || kind == 401) {
+        return true;
+    }
+    if (dynamic_cast<const opening*>(object) != nullptr) {
+        return kind == 1;
+    }
+    return dynamic_cast<const Electrical*>(object) != nullptr;
+}
+
+bool dimenMarkLess(const dimenMark& a, const dimenMark& b)
+{
+    return a.mPosition < b.mPosition;
+}
+
+std::vector<dimenMark> readLegacyMarkArray(baseIOStream& stream, int32_t count)
+{
+    int32_t stored = 0;
+    if (stream.getVersion() >= kVersionObjectUnpadded) {
+        stored = stream.readInt32();
+    } else {
+        stored = stream.readInt16();
+        stream.skip(2);
+    }
+    const int32_t numItems = count >= 0 ? count : stored;
+    std::vector<dimenMark> marks;
+    if (numItems <= 0) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "numItems > 0");
+        return marks;
+    }
+    // A mark takes at least 16 bytes in the oldest layout.
+    try {
+        stream.checkCount(numItems, 16);
+    } catch (const baseIOStream::exception&) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedMarkData);
+        return marks;
+    }
+    marks.reserve(static_cast<size_t>(numItems));
+    for (int32_t i = 0; i < numItems; ++i) {
+        dimenMark mark;
+        try {
+            mark.read(stream);
+        } catch (const baseIOStream::exception& error) {
+            if (error.getCode() == baseIOStream::kCancelled) {
+                throw;
+            }
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedMarkData);
+            break;
+        }
+        marks.push_back(std::move(mark));
+    }
+    return marks;
+}
