@@ -50,8 +50,9 @@ protected:
     {
         auto* stair = new stairSection;
         stair->setClosed(false);
+        stair->deleteAllEdges();
         stair->appendEdge(new Line(pvector(start, end)));
-        stair->setSides(18.0, 18.0);
+        stair->setWidth(36.0);
         stair->setRise(int32_t(std::lround(rise / 0.0625)));
         stair->setBottomHeight(int32_t(std::lround(bottom / 0.0625)));
         SparsePtrArray<lobject*>& objects = mFloor->getPicture().getObjectList();
