@@ -1101,3 +1101,7 @@ constexpr int32_t kVersionStairFillStored = 1200;           // stair sections ke
 constexpr int32_t kVersionStairFlags39To41 = 1205;          // stair flags 39, 40 and 41 are stored (older files have them set)
 constexpr int32_t kVersionStairHandrailHeight = 1208;       // stair sections store their handrail height
 constexpr int32_t kVersionStairStepReachPairs = 1283;       // stair sections store step reach and step end as two values, not three
+constexpr int32_t kVersionLandingDefaultBitsStored = 187;   // landings keep their stored height and slab option bits (older ones get both)
+constexpr int32_t kVersionLandingUnpadded = 192;            // landings lost 16 spare bytes
+constexpr int32_t kVersionLandingMaterialKept = 221;        // landings keep their stored material (older ones take the default)
+constexpr int32_t kVersionJunctionListComponent = 511;      // junctions store their materials-list component; landings lost a spare word

@@ -8,7 +8,12 @@
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "stairs/landEdge.h"
+#include "stairs/landing.h"
 #include "stairs/lineBox.h"
+#include "stairs/stairRunIterator.h"
+#include "stairs/stairSection.h"
+#include "cad/picture.h"
 
 namespace {
 
@@ -222,6 +227,132 @@ void path::moveParallel(double amount)
 }
 
 // --- Junctions --------------------------------------------------------------------------
+
+namespace {
+
+lobject* objectOfFloor(const picture* floor, int32_t index)
+{
+    if (floor == nullptr || index < 0 || index >= floor->getObjectList().size()) {
+        return nullptr;
+    }
+    return floor->getObjectList().getAt(index);
+}
+
+} // namespace
+
+void path::connectEnd(int end, intersection* junction, int32_t edgeIndex)
+{
+    if (end != 0 && end != 1) {
+        return;
+    }
+    const size_t e = size_t(end);
+    picture* floor = getPicture();
+    if (junction != nullptr) {
+        if (mJunctionIndex[e] == junction->getPictureIndex() &&
+            junction->findEdgeLinkedTo(getPictureIndex()) == edgeIndex) {
+            return;
+        }
+        // A link that would close a loop: another section of the junction
+        // already leads back here through the staircase.
+        for (int32_t i = 0; i < junction->numEdges(); ++i) {
+            const landEdge* record = junction->getEdgeRecord(i);
+            if (i == edgeIndex || record == nullptr || record->sectionIndex < 0) {
+                continue;
+            }
+            auto* other = dynamic_cast<stairSection*>(objectOfFloor(floor, record->sectionIndex));
+            if (other == nullptr || other == this) {
+                continue;
+            }
+            stairRunIterator walk(other, record->sectionEnd == 0 ? stairRunIterator::kForward
+                                                                  : stairRunIterator::kBackward);
+            while (polyLineS* member = walk.next()) {
+                if (member == this) {
+                    return;
+                }
+            }
+        }
+    }
+    if (mJunctionIndex[e] >= 0) {
+        VIX_ASSERT(getPicture() != NULL);
+        auto* linked = dynamic_cast<landing*>(objectOfFloor(floor, mJunctionIndex[e]));
+        const int32_t linkedEdge = linked != nullptr ? linked->findEdgeLinkedTo(getPictureIndex()) : -1;
+        if (linked != nullptr && linkedEdge >= 0) {
+            linked->unlinkEdge(linkedEdge);
+        }
+        if (mJunctionIndex[e] >= 0) {
+            mJunctionIndex[e] = -1;
+            if (auto* flight = dynamic_cast<stairSection*>(this)) {
+                renumberRunFromZero(flight);
+            }
+        }
+    }
+    if (junction == nullptr) {
+        return;
+    }
+    const bool edgeExists = edgeIndex >= 0 && edgeIndex < junction->numEdges() && !junction->isEdgeSlotEmpty(edgeIndex);
+    const Line* cline = edgeExists ? &junction->getLine(edgeIndex) : nullptr;
+    VIX_ASSERT(cline != NULL);
+    if (cline == nullptr) {
+        return;
+    }
+    junction->unlinkEdge(edgeIndex);
+    junction->linkEdge(this, int16_t(end), edgeIndex);
+}
+
+void path::relinkJunctions(picture& floor)
+{
+    intersection* found[2] = {nullptr, nullptr};
+    int32_t edges[2] = {-1, -1};
+    auto objects = floor.getObjectList().objects();
+    while (lobject* object = objects.next()) {
+        auto* junction = dynamic_cast<intersection*>(object);
+        if (junction == nullptr) {
+            continue;
+        }
+        int end = -1;
+        const int32_t edge = findJunctionEdge(*junction, end, true);
+        if (edge >= 0 && (end == 0 || end == 1)) {
+            found[end] = junction;
+            edges[end] = edge;
+        }
+    }
+    for (int end = 0; end < 2; ++end) {
+        connectEnd(end, found[end], edges[end]);
+    }
+}
+
+void path::relinkJunctionEdges(int32_t oldIndex)
+{
+    for (const int32_t index : mJunctionIndex) {
+        auto* junction = dynamic_cast<intersection*>(objectOfFloor(getPicture(), index));
+        if (junction == nullptr) {
+            continue;
+        }
+        if (landEdge* record = junction->getEdgeRecord(junction->findEdgeLinkedTo(oldIndex))) {
+            record->sectionIndex = getPictureIndex();
+        }
+    }
+}
+
+void path::releaseJunctions()
+{
+    for (int end = 0; end < 2; ++end) {
+        const int32_t index = mJunctionIndex[size_t(end)];
+        mJunctionIndex[size_t(end)] = -1;
+        auto* junction = dynamic_cast<intersection*>(objectOfFloor(getPicture(), index));
+        if (junction == nullptr) {
+            continue;
+        }
+        landEdge* record = junction->getEdgeRecord(junction->findEdgeLinkedTo(getPictureIndex()));
+        if (record == nullptr || record->sectionEnd != end) {
+            continue;
+        }
+        record->sectionIndex = -1;
+        if (auto* platform = dynamic_cast<landing*>(junction)) {
+            renumberRunFromZero(platform);
+        }
+    }
+}
 
 int32_t path::findJunctionEdge(const polyLine& junction, int& end, bool loose) const
 {

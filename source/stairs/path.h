@@ -11,6 +11,7 @@
 #include "materials/materialListAPI.h"
 
 class intersection;
+class picture;
 
 class path : public polyLineS {
 public:
@@ -84,6 +85,18 @@ public:
             mReserved[size_t(i)] = value;
         }
     }
+
+    // Links one end to one edge of a junction, or only unlinks that end
+    // without a junction. A link that would close a loop in the staircase is
+    // refused, nothing changed.
+    void connectEnd(int end, intersection* junction, int32_t edgeIndex);
+    // Links each end to the junction edge of the floor that lies on its end
+    // cap, and unlinks an end that has none.
+    void relinkJunctions(picture& floor);
+    // The junctions' edges that named the old index name the current one.
+    void relinkJunctionEdges(int32_t oldIndex);
+    // The path leaves its floor: the junctions at its ends forget it.
+    void releaseJunctions();
 
     // The edge of a junction polygon that lies on one of the end caps, and
     // the end it lies on; -1 when none. Loose takes edges parallel within

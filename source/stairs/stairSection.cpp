@@ -93,6 +93,7 @@ stairSection::stairSection(const stairSection& other, bool, bool)
 
 stairSection::~stairSection()
 {
+    releaseJunctions();
     // Joined sections let go of this one.
     picture* owner = getPicture();
     auto neighbour = [owner](int32_t index) -> stairSection* {
