@@ -34,27 +34,27 @@ struct Candidate {
     int end = 0;
 };
 
-double junctionDot(const Vector2& a, const Vector2& b)
+double stairJoinDot(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dx + a.dy * b.dy;
 }
 
-double junctionCross(const Vector2& a, const Vector2& b)
+double stairJoinCross(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dy - a.dy * b.dx;
 }
 
-Vector2 junctionUnit(double x, double y)
+Vector2 stairJoinUnit(double x, double y)
 {
     return Vector2(x, y).length > 0.0 ? Vector2(Vector2(x, y).dx, Vector2(x, y).dy, 1.0) : Vector2(1.0, 0.0, 1.0);
 }
 
-Vector2 junctionRightNormal(const Vector2& v)
+Vector2 stairJoinRightNormal(const Vector2& v)
 {
     return Vector2(v.dy, -v.dx, 1.0);
 }
 
-Location2 junctionAlong(const Location2& p, const Vector2& v, double amount)
+Location2 stairJoinAlong(const Location2& p, const Vector2& v, double amount)
 {
     return Location2(p.x + v.dx * amount, p.y + v.dy * amount);
 }
@@ -71,7 +71,7 @@ double distanceAcross(const Location2& p, const Vector2& v, const Location2& q)
     return std::fabs((q.x - p.x) * v.dy - (q.y - p.y) * v.dx);
 }
 
-double junctionDistance(const Location2& a, const Location2& b)
+double stairJoinDistance(const Location2& a, const Location2& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -132,8 +132,8 @@ void adjustSectionEnds(const Join& j, double d0, double d1, double m)
 {
     double extra = 0.0;
     if (m > 0.0) {
-        const Vector2 s = junctionUnit(j.v0.dx + j.v1.dx, j.v0.dy + j.v1.dy);
-        const double c = junctionDot(s, j.v0);
+        const Vector2 s = stairJoinUnit(j.v0.dx + j.v1.dx, j.v0.dy + j.v1.dy);
+        const double c = stairJoinDot(s, j.v0);
         if (c > 0.7) {
             extra = m / (2.0 * c);
         }
@@ -157,7 +157,7 @@ void adjustSectionEnds(const Join& j, double d0, double d1, double m)
         if (j.s0->numEdges() == 1 && j.s0->getJunctionIndex(0) < 0) {
             moveWhole(*j.s0, Vector2(-j.v0.dx * e0, -j.v0.dy * e0));
         } else {
-            end0->setEndPoint(ENDV, junctionAlong(end0->getEndPoint(ENDV), j.v0, -e0));
+            end0->setEndPoint(ENDV, stairJoinAlong(end0->getEndPoint(ENDV), j.v0, -e0));
         }
     }
     Line* start1 = joinedEdge(j.s1, false);
@@ -165,7 +165,7 @@ void adjustSectionEnds(const Join& j, double d0, double d1, double m)
         if (j.s1->numEdges() == 1 && j.s1->getJunctionIndex(1) < 0) {
             moveWhole(*j.s1, Vector2(j.v1.dx * e1, j.v1.dy * e1));
         } else {
-            start1->setEndPoint(STARTV, junctionAlong(start1->getEndPoint(STARTV), j.v1, e1));
+            start1->setEndPoint(STARTV, stairJoinAlong(start1->getEndPoint(STARTV), j.v1, e1));
         }
     }
     j.s0->clearCache();
@@ -178,9 +178,9 @@ void endCorners(const stairSection& section, int end, Location2& side0, Location
     const Location2 point = section.getEndPoint(int16_t(end));
     const Vector2 travel = section.getDirectionAt(0.0, end == 1);
     const Vector2 v = end == 1 ? Vector2(-travel.dx, -travel.dy, 1.0) : travel;
-    const Vector2 n = junctionRightNormal(v);
-    side0 = junctionAlong(point, n, section.getSideOffset(0, 0.0));
-    side1 = junctionAlong(point, n, section.getSideOffset(1, 0.0));
+    const Vector2 n = stairJoinRightNormal(v);
+    side0 = stairJoinAlong(point, n, section.getSideOffset(0, 0.0));
+    side1 = stairJoinAlong(point, n, section.getSideOffset(1, 0.0));
 }
 
 pvector segmentFrom(const Location2& start, const Vector2& direction, double length)
@@ -213,8 +213,8 @@ std::vector<pvector> buildOutline(const Join& j, int kind, bool leftTurn, int& k
     segments[size_t(n)] = last;
     const Vector2 d0 = first.getVector();
     const Vector2 dn = last.getVector();
-    const pvector out1 = segmentFrom(first.getEndPoint(ENDV), junctionRightNormal(d0), 1.0);
-    const pvector outN = segmentFrom(last.getStart(), junctionRightNormal(dn), 1.0);
+    const pvector out1 = segmentFrom(first.getEndPoint(ENDV), stairJoinRightNormal(d0), 1.0);
+    const pvector outN = segmentFrom(last.getStart(), stairJoinRightNormal(dn), 1.0);
     bool parallel = false;
     if (kind != kUTurn) {
         const Location2 x2 = out1.intersect(outN, parallel, 0.01);
@@ -223,7 +223,7 @@ std::vector<pvector> buildOutline(const Join& j, int kind, bool leftTurn, int& k
     } else {
         const Vector2 s(d0.dx + dn.dx, d0.dy + dn.dy);
         const double depth = s.length > 0.0 ? 2.0 * first.getLength() / s.length : first.getLength();
-        const Location2 q = junctionAlong(out1.getStart(), out1.getVector(), depth);
+        const Location2 q = stairJoinAlong(out1.getStart(), out1.getVector(), depth);
         const pvector back = segmentFrom(q, Vector2(-s.dx, -s.dy, 1.0), 1.0);
         const Location2 x2 = back.intersect(outN, parallel, 0.01);
         segments[1] = pvector(out1.getStart(), q);
@@ -263,8 +263,8 @@ landing* makeJunctionAt(int32_t mode, const Location2& point, picture& floor, Do
         if (mode != kDrawStairsMode || section == nullptr) {
             continue;
         }
-        const double d0 = junctionDistance(point, section->getEndPoint(STARTV));
-        const double d1 = junctionDistance(point, section->getEndPoint(ENDV));
+        const double d0 = stairJoinDistance(point, section->getEndPoint(STARTV));
+        const double d1 = stairJoinDistance(point, section->getEndPoint(ENDV));
         const Candidate made{section, std::min(d0, d1), d1 < d0 ? 1 : 0};
         for (size_t i = 0; i < candidates.size(); ++i) {
             if (i >= size_t(count) || candidates[i].distance > made.distance) {
@@ -321,7 +321,7 @@ landing* makeJunctionAt(int32_t mode, const Location2& point, picture& floor, Do
     if (a0 < 0.0 || a0 > w0 || a1 < -w0 || a1 > 0.0) {
         return nullptr;
     }
-    if (std::fabs(junctionCross(j.v0, j.v1)) < 0.0001 && junctionDot(j.v0, j.v1) < 0.0) {
+    if (std::fabs(stairJoinCross(j.v0, j.v1)) < 0.0001 && stairJoinDot(j.v0, j.v1) < 0.0) {
         const double between = distanceAcross(j.p0, j.v0, j.p1);
         if (distanceAcross(j.p0, j.v0, point) > between || distanceAcross(j.p1, j.v1, point) > between) {
             return nullptr;
@@ -346,15 +346,15 @@ landing* makeJunctionAt(int32_t mode, const Location2& point, picture& floor, Do
 
     // Step 3: classify and correct the ends.
     const double unitStep = gRoundUnitsPerInch;
-    const double d = junctionDot(j.v0, j.v1);
-    const double c = junctionCross(j.v0, j.v1);
+    const double d = stairJoinDot(j.v0, j.v1);
+    const double c = stairJoinCross(j.v0, j.v1);
     bool leftTurn = c > 0.0;
     if (std::fabs(c) < 0.01 && !(std::fabs(c) < 0.0001 && d > 0.0)) {
         leftTurn = (j.p0.y - j.p1.y) * j.v0.dx - (j.p0.x - j.p1.x) * j.v0.dy <= 0.0;
     }
     const int inner = leftTurn ? 0 : 1;
-    const Location2 corner0 = junctionAlong(j.p0, junctionRightNormal(j.v0), j.s0->getSideOffset(inner, 0.0));
-    const Location2 corner1 = junctionAlong(j.p1, junctionRightNormal(j.v1), j.s1->getSideOffset(inner, 0.0));
+    const Location2 corner0 = stairJoinAlong(j.p0, stairJoinRightNormal(j.v0), j.s0->getSideOffset(inner, 0.0));
+    const Location2 corner1 = stairJoinAlong(j.p1, stairJoinRightNormal(j.v1), j.s1->getSideOffset(inner, 0.0));
     const pvector c0 = segmentFrom(corner0, j.v0, 1.0);
     const pvector c1 = segmentFrom(corner1, j.v1, 1.0);
     bool parallel = false;
@@ -384,7 +384,7 @@ landing* makeJunctionAt(int32_t mode, const Location2& point, picture& floor, Do
         kind = kStraight;
         const bool fixed0 = j.s0->numEdges() > 1;
         const bool fixed1 = j.s1->numEdges() > 1;
-        const Vector2 n0 = junctionRightNormal(j.v0);
+        const Vector2 n0 = stairJoinRightNormal(j.v0);
         const double e = (j.p1.x - j.p0.x) * n0.dx + (j.p1.y - j.p0.y) * n0.dy;
         if (!fixed0 && !fixed1) {
             moveWhole(*j.s0, Vector2(n0.dx * e / 2.0, n0.dy * e / 2.0));
@@ -401,7 +401,7 @@ landing* makeJunctionAt(int32_t mode, const Location2& point, picture& floor, Do
         corrects = true;
         const double d0 = -xAlong0;
         const double d1 = xAlong1;
-        if (d0 >= 0.0 || d1 >= 0.0 || junctionDistance(corner0, corner1) < 3.0 * unitStep) {
+        if (d0 >= 0.0 || d1 >= 0.0 || stairJoinDistance(corner0, corner1) < 3.0 * unitStep) {
             e0 = d0;
             e1 = d1;
             m = d > 0.1 ? 6.0 * unitStep : 0.0;
