@@ -173,7 +173,7 @@ void intersection::setOutlineFromSegments(const pvector* segments, int32_t count
 landing::landing(const landing& other, bool withHoles, bool withEdges)
     : intersection(other, withHoles, withEdges), mRailingByte(other.mRailingByte),
       mTopElevation(other.mTopElevation), mBottomElevation(other.mBottomElevation), mOrder(other.mOrder),
-      mLastOrder(other.mLastOrder), mLandingId(other.mLandingId), mEdgeStairIds(other.mEdgeStairIds)
+      mLastOrder(other.mLastOrder)
 {
 }
 

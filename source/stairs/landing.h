@@ -101,13 +101,6 @@ public:
     int32_t getHeight() const { return mTopElevation; }
     void setHeight(int32_t height) { mTopElevation = height; }
 
-    // The landing's id, which older stair records name as their links.
-    int32_t getLandingId() const { return mLandingId; }
-    void setLandingId(int32_t id) { mLandingId = id; }
-    // Per edge, the stair section the edge's record names by id; -1 for none.
-    std::vector<int32_t>& getEdgeStairIds() { return mEdgeStairIds; }
-    const std::vector<int32_t>& getEdgeStairIds() const { return mEdgeStairIds; }
-
 private:
     uint8_t mRailingByte = 0x01;
     int32_t mTopElevation = 0;
@@ -117,6 +110,4 @@ private:
     int16_t mOrder = 0;
     int16_t mLastOrder = 0;
     int32_t mExitEdgeIndex = -1;
-    int32_t mLandingId = -1;
-    std::vector<int32_t> mEdgeStairIds;
 };

@@ -159,9 +159,6 @@ public:
     // The step objects; rebuilt from the tread layout, which places them.
     void buildSteps();
 
-    // The section's number among the stairs of its floor.
-    int32_t getSectionId() const { return mSectionId; }
-    void setSectionId(int32_t id) { mSectionId = id; }
     // Its count field; a section counting nothing is dropped by the repairs.
     int32_t getCount() const { return mCount; }
     void setCount(int32_t count) { mCount = count; }
@@ -267,7 +264,6 @@ private:
     double mStartDistance = 0.0;
     std::array<int32_t, 2> mEndWalls{-1, -1};
     int32_t mHeight = 0;
-    int32_t mSectionId = -1;
     int32_t mCount = 1;
     RailTransitionTable mRailTransitions;
 };

@@ -14,6 +14,7 @@
 #include "cad/picture.h"
 #include "openings/door.h"
 #include "rooms/room.h"
+#include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stairWalking.h"
@@ -280,7 +281,10 @@ TEST_F(CameraWalk, OnALandingTheWalkerTurnsRoundWhereItsStairEdgesMeet)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        platform->getEdgeStairIds() = k.stairIds;
+        for (int32_t i = 0; i < platform->numEdges(); ++i) {
+            intersection::resetEdgeRecord(platform->getLine(i));
+            platform->getEdgeRecord(i)->sectionIndex = size_t(i) < k.stairIds.size() ? k.stairIds[size_t(i)] : -1;
+        }
         camera c = walker(k.heading);
         c.setPosition(Location2(40.0, 30.0));
         c.setHeightAboveFloor(60.0);
