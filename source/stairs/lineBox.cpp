@@ -6,6 +6,7 @@
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "stairs/path.h"
 
 namespace {
 
@@ -133,4 +134,11 @@ void lineBox::mirror(const pvector& axis)
     if (mOutline) {
         mOutline->mirror(axis);
     }
+}
+
+std::unique_ptr<polyLineS> lineBox::makeOutline(double extra) const
+{
+    const Line* edge = getOwnerLine();
+    const auto* owner = edge != nullptr ? dynamic_cast<const path*>(edge->getOwnerPolyLine()) : nullptr;
+    return owner != nullptr ? owner->makeBandOutline(*edge, extra) : nullptr;
 }

@@ -62,6 +62,9 @@ public:
         }
     }
 
+    // A new closed outline of the band around the owning edge widened by
+    // extra, as the owning path builds it; null without an owning path.
+    std::unique_ptr<polyLineS> makeOutline(double extra) const;
     // The cached outline of the band around the edge (null when none).
     polyLineS* getOutline() const { return mOutline.get(); }
     void setOutline(std::unique_ptr<polyLineS> outline);

@@ -226,6 +226,57 @@ void path::moveParallel(double amount)
     clearCache();
 }
 
+// --- Drawing ----------------------------------------------------------------------------
+
+std::unique_ptr<polyLineS> path::makeBandOutline(const Line& edge, double extra) const
+{
+    auto outline = std::make_unique<polyLineS>(*this, false);
+    const double side0 = getSideOffset(0, extra);
+    const double side1 = getSideOffset(1, extra);
+    auto sideLine = [&edge](double offset) -> Line* {
+        Line* line = edge.copyLine();
+        line->dropUtility();
+        if (!edge.isArc()) {
+            const pvector& segment = edge.getPvector();
+            const Vector2 right = edge.getRightNormal(segment.getStart());
+            line->setPvector(pvector(pointMovedBy(segment.getStart(), right, offset), segment.getVector()));
+        } else {
+            // Towards the left normal is negative along the right normal.
+            line->offsetSideways(-offset);
+        }
+        return line;
+    };
+    Line* first = sideLine(side0);
+    Line* second = sideLine(side1);
+    second->reverse();
+    const Location2 firstEnd = first->getEndPoint(ENDV);
+    const Location2 secondStart = second->getEndPoint(STARTV);
+    const Location2 secondEnd = second->getEndPoint(ENDV);
+    const Location2 firstStart = first->getEndPoint(STARTV);
+    outline->appendEdge(first);
+    outline->appendEdge(new Line(pvector(firstEnd, secondStart)));
+    outline->appendEdge(second);
+    outline->appendEdge(new Line(pvector(secondEnd, firstStart)));
+    outline->setClosed(true);
+    return outline;
+}
+
+void path::drawObject(drawingContext& context)
+{
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = getLine(i);
+        const lineBox* box = edge.getUtilityType() == utility::kLineBox ? edge.getLineBox() : nullptr;
+        if (box != nullptr && box->getOutline() != nullptr) {
+            box->getOutline()->drawObject(context);
+            continue;
+        }
+        makeBandOutline(edge, 0.0)->drawObject(context);
+    }
+}
+
 // --- Junctions --------------------------------------------------------------------------
 
 namespace {

@@ -6,6 +6,7 @@
 // into a staircase.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "cad/polyLine.h"
 #include "materials/materialListAPI.h"
@@ -62,6 +63,14 @@ public:
     // Moves the whole path along the left normal of each edge (negative:
     // along the right normal).
     void moveParallel(double amount);
+
+    // The closed outline of the band around one edge, widened by extra:
+    // side 0 along the edge, the end cap, side 1 back, the start cap. It
+    // carries the path's drawing attributes; the caller owns it.
+    std::unique_ptr<polyLineS> makeBandOutline(const Line& edge, double extra) const;
+    // Draws the band around every edge (the edge's cached outline when it
+    // keeps one).
+    void drawObject(drawingContext& context) override;
 
     // --- Elevations and links ------------------------------------------------------
     // Fine units.

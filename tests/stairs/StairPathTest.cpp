@@ -1,6 +1,7 @@
 // The running line of a flight: a new path and its copies, its band, its
 // measures along the line, the junction edge found on an end cap, and the
 // line box every edge carries, read from every layout.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "cad/polyLine.h"
 #include "common/ByteBuilder.h"
 #include "common/EmptyPartBytes.h"
+#include "common/PlainDrawingContext.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
@@ -298,6 +300,56 @@ TEST(LineBox, ACopyOwnsItsOutlineAndCopyFromTakesEveryField)
     EXPECT_NE(other.getOutline(), box.getOutline());
     EXPECT_EQ(box.getRecordType(), 225);
     EXPECT_EQ(box.numEdges(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Records the lines a path draws.
+class BandRecorder : public testing_support::PlainDrawingContext {
+public:
+    void drawLine(const Location2& from, const Location2& to) override { lines.push_back(pvector(from, to)); }
+    bool hasDevice() const override { return true; }
+    std::vector<pvector> lines;
+};
+
+bool drewSegment(const std::vector<pvector>& lines, Location2 a, Location2 b)
+{
+    for (const pvector& line : lines) {
+        const Location2 s = line.getStart();
+        const Location2 e = line.getEndPoint(ENDV);
+        const auto near = [](Location2 p, Location2 q) { return std::fabs(p.x - q.x) < 1e-9 && std::fabs(p.y - q.y) < 1e-9; };
+        if ((near(s, a) && near(e, b)) || (near(s, b) && near(e, a))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(StairPathDrawing, APathDrawsTheBandAroundEveryEdge)
+{
+    auto section = straightSection({0, 0}, {100, 0}, 36.0);
+    Line* second = Line::withLineBox();
+    second->setPvector(pvector(Location2(100, 0), Location2(100, 50)));
+    section->appendEdge(second);
+    section->setCenterOffset(2.0);
+    BandRecorder recorder;
+    section->path::drawObject(recorder);
+    // Side 0 lies on the left (+y for the first edge), 16 from the line.
+    EXPECT_TRUE(drewSegment(recorder.lines, {0, 16}, {100, 16}));
+    EXPECT_TRUE(drewSegment(recorder.lines, {0, -20}, {100, -20}));
+    EXPECT_TRUE(drewSegment(recorder.lines, {100, 16}, {100, -20}));
+    EXPECT_TRUE(drewSegment(recorder.lines, {0, -20}, {0, 16}));
+    // The second edge runs +y: its side 0 lies at x = 84.
+    EXPECT_TRUE(drewSegment(recorder.lines, {84, 0}, {84, 50}));
+    EXPECT_TRUE(drewSegment(recorder.lines, {120, 0}, {120, 50}));
+    const std::unique_ptr<polyLineS> band = section->getLine(0).getLineBox()->makeOutline(4.0);
+    ASSERT_NE(band, nullptr);
+    ASSERT_EQ(band->numEdges(), 4);
+    EXPECT_TRUE(band->isClosed());
+    EXPECT_DOUBLE_EQ(band->getLine(0).getStart().y, 18.0);
+    EXPECT_DOUBLE_EQ(band->getLine(2).getStart().y, -22.0);
 }
 
 } // namespace
