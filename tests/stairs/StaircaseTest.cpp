@@ -88,6 +88,12 @@ std::vector<polyLineS*> walkFrom(polyLineS* start, int16_t mode)
 TEST(Staircase, LinkingFlightsToALandingNumbersThemFromTheBottomAndLinksBothSides)
 {
     RunFloor run(2);
+    // The first link: the flight below, then the landing one above it.
+    run.flights[0]->connectEnd(1, run.landings[0], 0);
+    EXPECT_EQ(run.flights[0]->fields().sorder, 0);
+    EXPECT_EQ(run.landings[0]->getOrder(), 1);
+    EXPECT_EQ(run.flights[0]->fields().lastOrder, 1);
+    EXPECT_EQ(run.landings[0]->getLastOrder(), 1);
     run.linkAll();
     stairSection* below = run.flights[0];
     stairSection* above = run.flights[1];
@@ -116,6 +122,9 @@ TEST(Staircase, AWalkForwardFromTheBottomClimbsAndBackwardStaysOnTheSection)
     EXPECT_EQ(walkFrom(run.flights[0], stairRunIterator::kForward), climbing);
     EXPECT_EQ(walkFrom(run.flights[0], stairRunIterator::kBackward), std::vector<polyLineS*>{run.flights[0]});
     EXPECT_EQ(walkFrom(run.flights[0], 0).size(), 5u);
+    // From the middle forwards: up to the top only.
+    const std::vector<polyLineS*> up = {run.flights[1], run.landings[1], run.flights[2]};
+    EXPECT_EQ(walkFrom(run.flights[1], stairRunIterator::kForward), up);
     // From the middle backwards: down to the bottom only.
     const std::vector<polyLineS*> down = {run.flights[1], run.landings[0], run.flights[0]};
     EXPECT_EQ(walkFrom(run.flights[1], stairRunIterator::kBackward), down);
@@ -194,6 +203,21 @@ TEST(Staircase, DeletingAFlightClearsTheLandingEdgeAndRenumbers)
     EXPECT_EQ(platform->getOrder(), 0);
     EXPECT_EQ(run.flights[1]->fields().sorder, 1);
     EXPECT_EQ(run.flights[1]->fields().lastOrder, 1);
+}
+
+TEST(Staircase, UnlinkingTheLowerFlightNumbersBothPartsFromZero)
+{
+    RunFloor run(2);
+    run.linkAll();
+    EXPECT_TRUE(run.landings[0]->unlinkEdge(0));
+    EXPECT_EQ(run.flights[0]->getJunctionIndex(1), -1);
+    EXPECT_EQ(run.landings[0]->getEdgeRecord(0)->sectionIndex, -1);
+    EXPECT_EQ(run.flights[0]->fields().sorder, 0);
+    EXPECT_EQ(run.flights[0]->fields().lastOrder, 0);
+    EXPECT_EQ(run.landings[0]->getOrder(), 0);
+    EXPECT_EQ(run.flights[1]->fields().sorder, 1);
+    EXPECT_EQ(run.landings[0]->getLastOrder(), 1);
+    EXPECT_FALSE(run.landings[0]->unlinkEdge(0));
 }
 
 TEST(Staircase, UnlinkingAnEdgeLeavesALinkToAnotherJunctionThatStillNamesTheFlight)
