@@ -95,6 +95,20 @@ TEST(StairJunction, AClickInsideALandingOrBehindTheEndMakesNothing)
     const testing_support::ReportWatch watch;
     EXPECT_EQ(f.join({118, 0}), nullptr);
     EXPECT_TRUE(watch.added().empty());
+
+    // Two free flights, the click inside a landing that joins nothing.
+    JunctionFloor g;
+    g.flight({{0, 0}, {100, 0}});
+    g.flight({{136, 0}, {236, 0}});
+    auto* lone = new landing();
+    const pvector sides[] = {pvector(Location2(110, -5), Location2(110, 5)), pvector(Location2(110, 5), Location2(126, 5)),
+                             pvector(Location2(126, 5), Location2(110, -5))};
+    lone->setOutlineFromSegments(sides, 3);
+    g.floor.addObject(lone, -1, 0);
+    const testing_support::ReportWatch quiet;
+    EXPECT_EQ(g.join({114, 0}), nullptr);
+    EXPECT_TRUE(quiet.added().empty());
+    EXPECT_EQ(g.floor.getObjectList().size(), 3);
 }
 
 TEST(StairJunction, CollinearFreeFlightsOffsetSidewaysMeetHalfWayAndAFixedOneStays)
