@@ -5,8 +5,11 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/FileVersions.h"
+#include "document/StepTrace.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "foundation/BoundingBox.h"
 #include "stairs/landEdge.h"
 #include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
@@ -58,6 +61,75 @@ baseIOStream& intersection::write(baseIOStream& stream)
     polyLineS2::write(stream);
     mListComponent.write(stream);
     return stream;
+}
+
+void intersection::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    polyLineS2::addToBounds(view, box);
+    box.minZ = 0.0;
+    box.maxZ = 0.0;
+}
+
+void intersection::ownerChanged()
+{
+    polyLineS2::ownerChanged();
+    picture* owner = getPicture();
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        const landEdge* record = getEdgeRecord(i);
+        if (record == nullptr || (record->sectionEnd != 0 && record->sectionEnd != 1)) {
+            continue;
+        }
+        if (auto* section = dynamic_cast<path*>(objectAt(owner, record->sectionIndex))) {
+            section->setJunctionIndex(record->sectionEnd, getPictureIndex());
+        }
+    }
+}
+
+int32_t intersection::update(int32_t flags)
+{
+    polyLineS2::update(flags);
+    picture* owner = getPicture();
+    if (owner == nullptr) {
+        return 0;
+    }
+    // The sections linked here; as many as the floor holds.
+    std::vector<stairSection*> linked;
+    const int32_t self = getPictureIndex();
+    auto objects = owner->getObjectList().objects();
+    while (lobject* object = objects.next()) {
+        auto* section = dynamic_cast<stairSection*>(object);
+        if (section == nullptr) {
+            continue;
+        }
+        int end = -1;
+        const int32_t edge = section->findJunctionEdge(*this, end, false);
+        if (edge < 0) {
+            for (int k = 0; k < 2; ++k) {
+                if (section->getJunctionIndex(k) != self) {
+                    continue;
+                }
+                const int32_t named = findEdgeLinkedTo(section->getPictureIndex());
+                if (named < 0) {
+                    section->setJunctionIndex(k, -1);
+                } else {
+                    unlinkEdge(named);
+                }
+            }
+            continue;
+        }
+        linked.push_back(section);
+        section->connectEnd(end, this, edge);
+    }
+    // Each linked section's staircase updates (the stair model's own step,
+    // which reports that it ran); a junction whose height follows the stair
+    // updates through its first section only.
+    for (size_t i = 0; i < linked.size(); ++i) {
+        if (i > 0 && (getDefaultBits() & kElevationDefault) != 0) {
+            break;
+        }
+        noteStep("stairSection::updateStaircase");
+    }
+    return 0;
 }
 
 landEdge* intersection::getEdgeRecord(int32_t edgeIndex) const
@@ -265,6 +337,13 @@ int32_t landing::linkEdge(path* section, int16_t end, int32_t edgeIndex)
         }
     }
     return intersection::linkEdge(section, end, edgeIndex);
+}
+
+void landing::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    polyLineS2::addToBounds(view, box);
+    box.minZ = mBottomElevation * gFineIncrement;
+    box.maxZ = (mTopElevation + 36.0 * gStepsPerInch) * gFineIncrement;
 }
 
 bool landing::unlinkEdge(int32_t edgeIndex)

@@ -10,6 +10,8 @@
 #include "cad/polyLine.h"
 #include "materials/materialListAPI.h"
 
+class BoundingBox;
+class TovelView;
 class landEdge;
 class path;
 class pvector;
@@ -26,6 +28,17 @@ public:
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+
+    // The outline's bounds with no height range: the landing gives it.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // After a move in the floor's object list, the sections the edges name
+    // name the junction's new index.
+    void ownerChanged() override;
+    // The polyline's update, then, in a floor, every stair section whose end
+    // cap lies on an edge is linked to it, and the links of sections whose
+    // caps left their edges are undone.
+    int32_t update(int32_t flags) override;
+    using polyLineS2::update;
 
     // Links edge edgeIndex to the section's end: both sides name each other.
     // 0 when the edge does not exist.
@@ -82,6 +95,9 @@ public:
     void clearEdgeLinks();
 
     bool isConnecting() const { return (getDefaultBits() & kConnecting) != 0; }
+    // The outline's bounds; heights from the underside to 36 nominal inches
+    // above the walking surface.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
 
     // Fine units.
     int32_t getTopElevation() const { return mTopElevation; }

@@ -15,6 +15,7 @@
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
 #include "stairs/landEdge.h"
@@ -344,6 +345,49 @@ TEST(LandEdgeRecord, Version899ReadsItsIndexesAs16Bits)
         EXPECT_EQ(record.linkTag, 9);
         EXPECT_EQ(record.reserved[1], 5);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LandingBounds, ALandingReachesThirtySixInchesAboveItsTop)
+{
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric);
+        const UnitSystemGuard units(metric);
+        RunFloor run(2);
+        landing* platform = run.landings[0];
+        platform->setTopElevation(480);
+        platform->setBottomElevation(400);
+        BoundingBox box;
+        platform->addToBounds(nullptr, box);
+        EXPECT_DOUBLE_EQ(box.minZ, 400 * gFineIncrement);
+        EXPECT_DOUBLE_EQ(box.maxZ, (480 + 36 * gStepsPerInch) * gFineIncrement);
+        EXPECT_DOUBLE_EQ(box.maxZ - 480 * gFineIncrement, 36.0 * gRoundUnitsPerInch);
+    }
+}
+
+TEST(JunctionUpdate, SectionsWhoseCapsLieOnEdgesAreLinkedAndOthersLetGo)
+{
+    RunFloor run(2);
+    landing* platform = run.landings[0];
+    // A link read from a file that no longer fits: the upper flight named
+    // as linked, its cap elsewhere.
+    run.flights[1]->moveBy(Vector2(0.0, 50.0, 1.0));
+    run.flights[1]->setJunctionIndex(0, platform->getPictureIndex());
+    platform->getEdgeRecord(2)->sectionIndex = run.flights[1]->getPictureIndex();
+    platform->update(0);
+    EXPECT_EQ(run.flights[0]->getJunctionIndex(1), platform->getPictureIndex());
+    EXPECT_EQ(platform->getEdgeRecord(0)->sectionIndex, run.flights[0]->getPictureIndex());
+    EXPECT_EQ(run.flights[1]->getJunctionIndex(0), -1);
+    EXPECT_EQ(platform->getEdgeRecord(2)->sectionIndex, -1);
+    // Back in place, it is linked again.
+    run.flights[1]->moveBy(Vector2(0.0, -50.0, 1.0));
+    platform->update(0);
+    EXPECT_EQ(run.flights[1]->getJunctionIndex(0), platform->getPictureIndex());
+    EXPECT_EQ(platform->getEdgeRecord(2)->sectionIndex, run.flights[1]->getPictureIndex());
+    EXPECT_EQ(run.flights[1]->fields().sorder, 2);
 }
 
 } // namespace
