@@ -70,7 +70,7 @@ stairSection::stairSection() : mHandrailMoldings(std::make_unique<SparsePtrArray
 stairSection::stairSection(const stairSection& other, bool, bool)
     : path(other, false, true), mRailingByte(other.mRailingByte),
       mHandrailMoldings(std::make_unique<SparsePtrArray<moldingObject*>>()), mStartDistance(other.mStartDistance),
-      mEndWalls(other.mEndWalls), mHeight(other.mHeight), mCount(other.mCount)
+      mEndWalls(other.mEndWalls)
 {
     mBalusterSymbol.setOwner(this);
     mNewelSymbol.setOwner(this);

@@ -159,9 +159,9 @@ public:
     // The step objects; rebuilt from the tread layout, which places them.
     void buildSteps();
 
-    // Its count field; a section counting nothing is dropped by the repairs.
-    int32_t getCount() const { return mCount; }
-    void setCount(int32_t count) { mCount = count; }
+    // How many edges its running line has; a section without any is dropped
+    // by the repairs.
+    int32_t getCount() const { return numEdges(); }
     // The junctions at its start and end; -1 for none.
     int32_t getStartLink() const { return getJunctionIndex(0); }
     int32_t getEndLink() const { return getJunctionIndex(1); }
@@ -174,9 +174,9 @@ public:
     lobject* findEndObject(int) { return nullptr; }
     void relinkInDocument(Document&) { noteStep("stairSection::relinkInDocument"); }
 
-    // The height of its walking surface, in integer length steps.
-    int32_t getHeight() const { return mHeight; }
-    void setHeight(int32_t height) { mHeight = height; }
+    // The height it is edited at: its bottom, in integer length steps.
+    int32_t getHeight() const { return getBottomHeight(); }
+    void setHeight(int32_t height) { setBottomHeight(height); }
 
     // The wall (by its slot in the floor's wall list) each end (0 bottom, 1
     // top) is fitted to; -1 for none.
@@ -263,8 +263,6 @@ private:
     std::unique_ptr<SparsePtrArray<moldingObject*>> mHandrailMoldings;
     double mStartDistance = 0.0;
     std::array<int32_t, 2> mEndWalls{-1, -1};
-    int32_t mHeight = 0;
-    int32_t mCount = 1;
     RailTransitionTable mRailTransitions;
 };
 

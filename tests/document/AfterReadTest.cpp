@@ -414,10 +414,10 @@ TEST(AfterRead, AnEmptyStairSectionGoesOnlyWithoutConnections)
     auto document = readDocument();
     plan& floor = *document->getFloorPlan(1);
     auto* linked = new stairSection();
-    linked->setCount(0);
+    linked->deleteAllEdges();
     linked->setEndLink(3);
     auto* loose = new stairSection();
-    loose->setCount(0);
+    loose->deleteAllEdges();
     floor.getPicture().addObject(linked);
     floor.getPicture().addObject(loose);
     document->cleanUpFloorObjects(1, &floor);
@@ -426,7 +426,7 @@ TEST(AfterRead, AnEmptyStairSectionGoesOnlyWithoutConnections)
     EXPECT_EQ(floor.getPicture().getObjectList().getAt(1), nullptr);
 
     auto* counted = new stairSection();
-    counted->setCount(-1);
+    counted->deleteAllEdges();
     floor.getPicture().addObject(counted);
     floor.removeEmptyStairSections();
     EXPECT_EQ(floor.getPicture().getObjectList().getAt(0), nullptr);
