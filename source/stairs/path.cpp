@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
@@ -556,4 +557,90 @@ bool path::hasArcEdge() const
         }
     }
     return false;
+}
+
+// --- The walk line ----------------------------------------------------------------------
+
+namespace {
+
+// The lateral position of the walk line on an edge, signed by the mode.
+double walkLinePosition(const Line& edge, double position, int mode)
+{
+    const auto* arc = edge.which() == 40 ? dynamic_cast<const cirArc*>(&edge) : nullptr;
+    if (arc == nullptr) {
+        return position;
+    }
+    if (mode == 0 || (mode == 5 && !arc->isClockwise())) {
+        return -position;
+    }
+    return position;
+}
+
+// An edge's length along the walk line.
+double walkLineLength(const Line& edge, double position, int mode)
+{
+    const auto* arc = edge.which() == 40 ? dynamic_cast<const cirArc*>(&edge) : nullptr;
+    if (arc == nullptr || !(arc->getRadius() > 0.0)) {
+        return edge.getLength();
+    }
+    return std::fabs(arc->getSweep()) * (arc->getRadius() + walkLinePosition(edge, position, mode));
+}
+
+} // namespace
+
+double path::getSideLength(double d, int mode) const
+{
+    const double position = mWidth / 2.0 - d;
+    double length = 0.0;
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (!isEdgeSlotEmpty(i)) {
+            length += walkLineLength(getLine(i), position, mode);
+        }
+    }
+    return length;
+}
+
+const Line* path::getEdgeAtSideDistance(double distance, bool fromEnd, double d, double& lengthBefore, int mode) const
+{
+    const double position = mWidth / 2.0 - d;
+    if (fromEnd) {
+        distance = getSideLength(d, 5) - distance;
+    }
+    lengthBefore = 0.0;
+    const Line* last = nullptr;
+    double before = 0.0;
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = getLine(i);
+        const double length = walkLineLength(edge, position, mode);
+        last = &edge;
+        lengthBefore = before;
+        if (before + length >= distance) {
+            return &edge;
+        }
+        before += length;
+    }
+    if (last == nullptr) {
+        reportInternalError(kPathSource, __LINE__, kNoEdgeAtDistance);
+    }
+    return last;
+}
+
+double path::sideDistanceToPathDistance(double distance, double d) const
+{
+    constexpr int kWalkMode = 5;
+    double before = 0.0;
+    const Line* edge = getEdgeAtSideDistance(distance, false, d, before, kWalkMode);
+    if (edge == nullptr) {
+        return 0.0;
+    }
+    const double position = mWidth / 2.0 - d;
+    const double sideLength = walkLineLength(*edge, position, kWalkMode);
+    // The same share of the edge on the running line.
+    const double share = sideLength > 0.0 ? (distance - before) / sideLength : 0.0;
+    const Location2 on = edge->pointAtDistance2(share * edge->getLength(), STARTV);
+    const Location2 walkPoint = pointMovedBy(on, edge->getRightNormal(on), position);
+    return distanceOfPoint(false, walkPoint);
 }

@@ -126,6 +126,16 @@ public:
     double distanceOfPoint(bool fromEnd, const Location2& point) const;
     bool hasArcEdge() const;
 
+    // --- The walk line: parallel to the running line at distance d from side
+    // 1, at lateral position width/2 - d. Mode 5 negates that position on
+    // arcs whose direction flag is 1, mode 0 on every arc; any other mode
+    // uses it as it is.
+    double getSideLength(double d, int mode) const;
+    const Line* getEdgeAtSideDistance(double distance, bool fromEnd, double d, double& lengthBefore, int mode) const;
+    // The distance along the running line of the walk-line point at the
+    // distance along the walk line.
+    double sideDistanceToPathDistance(double distance, double d) const;
+
     materialListComponentObj& getListComponent() { return mListComponent; }
 
 private:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "common/ByteBuilder.h"
 #include "common/EmptyPartBytes.h"
@@ -350,6 +351,35 @@ TEST(StairPathDrawing, APathDrawsTheBandAroundEveryEdge)
     EXPECT_TRUE(band->isClosed());
     EXPECT_DOUBLE_EQ(band->getLine(0).getStart().y, 18.0);
     EXPECT_DOUBLE_EQ(band->getLine(2).getStart().y, -22.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StairWalkLine, TheWalkLineMeasuresFollowItsOffsetOnArcsAndMapBackOntoThePath)
+{
+    const double pi = std::acos(-1.0);
+    auto section = straightSection({0, 0}, {100, 0}, 36.0);
+    // A quarter turn of radius 50 to the left, counter-clockwise about (100, 50).
+    auto* turn = new cirArc(Location2(100, 50), 50.0, -pi / 2, 0.0, false);
+    delete turn->setUtility(new lineBox());
+    section->appendEdge(turn);
+    const double quarter = pi / 2;
+    // On the running line (d = half the width) every mode measures the same.
+    EXPECT_NEAR(section->getSideLength(18.0, 5), 100.0 + quarter * 50.0, 1e-9);
+    // 18 towards side 1 (d = 0): the offset is negated on this arc in mode 5
+    // and mode 0, kept in any other mode.
+    EXPECT_NEAR(section->getSideLength(0.0, 5), 100.0 + quarter * 32.0, 1e-9);
+    EXPECT_NEAR(section->getSideLength(0.0, 0), 100.0 + quarter * 32.0, 1e-9);
+    EXPECT_NEAR(section->getSideLength(0.0, 3), 100.0 + quarter * 68.0, 1e-9);
+    double before = 0.0;
+    EXPECT_EQ(section->getEdgeAtSideDistance(101.0, false, 0.0, before, 5), &section->getLine(1));
+    EXPECT_DOUBLE_EQ(before, 100.0);
+    EXPECT_EQ(section->getEdgeAtSideDistance(2.0, true, 0.0, before, 5), &section->getLine(1));
+    // Along the straight edge the walk line maps onto the same distance.
+    EXPECT_NEAR(section->sideDistanceToPathDistance(40.0, 0.0), 40.0, 1e-9);
+    EXPECT_NEAR(section->sideDistanceToPathDistance(40.0, 18.0), 40.0, 1e-9);
 }
 
 } // namespace
