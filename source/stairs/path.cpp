@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -260,6 +261,55 @@ std::unique_ptr<polyLineS> path::makeBandOutline(const Line& edge, double extra)
     outline->appendEdge(new Line(pvector(secondEnd, firstStart)));
     outline->setClosed(true);
     return outline;
+}
+
+std::unique_ptr<Line> path::getBandLine(int kind, int32_t edgeIndex) const
+{
+    constexpr long long kBandLineKindBad = 314005825;
+    if (kind < 0 || kind > 3) {
+        reportInternalError(kPathSource, __LINE__, kBandLineKindBad);
+        return nullptr;
+    }
+    const Line* edge = nullptr;
+    if (edgeIndex >= 0 && edgeIndex < numEdges() && !isEdgeSlotEmpty(edgeIndex)) {
+        edge = &getLine(edgeIndex);
+    } else {
+        edge = kind == 1 ? getLastLine() : getFirstLine();
+    }
+    if (edge == nullptr) {
+        return nullptr;
+    }
+    // The band outline runs side 0, end cap, side 1 back, start cap: the
+    // kinds in their order.
+    const std::unique_ptr<polyLineS> band = makeBandOutline(*edge, 0.0);
+    return std::unique_ptr<Line>(band->getLine(kind).copyLine());
+}
+
+int path::bandLineKindFor(int index)
+{
+    switch (index) {
+    case 1: return 2;
+    case 2: return 3;
+    case 3: return 1;
+    default: return 0;
+    }
+}
+
+void path::moveRun(const Location3& offset)
+{
+    std::vector<polyLineS*> members;
+    auto* self = dynamic_cast<stairSection*>(this);
+    if (self == nullptr) {
+        move(offset);
+        return;
+    }
+    stairRunIterator walk(self, 0);
+    while (polyLineS* member = walk.next()) {
+        members.push_back(member);
+    }
+    for (polyLineS* member : members) {
+        member->move(offset);
+    }
 }
 
 void path::drawObject(drawingContext& context)

@@ -68,6 +68,15 @@ public:
     // side 0 along the edge, the end cap, side 1 back, the start cap. It
     // carries the path's drawing attributes; the caller owns it.
     std::unique_ptr<polyLineS> makeBandOutline(const Line& edge, double extra) const;
+    // One side of the band around edge edgeIndex (the first edge for an
+    // index that names none; the last for kind 1): kind 0 side 0 along the
+    // edge, 1 the end cap at its end, 2 side 1 running back, 3 the start cap;
+    // null for another kind.
+    std::unique_ptr<Line> getBandLine(int kind, int32_t edgeIndex) const;
+    // The band-line kind of a side (0, 1) or end (2 start, 3 end).
+    static int bandLineKindFor(int index);
+    // Moves every section and landing of the staircase.
+    void moveRun(const Location3& offset);
     // Draws the band around every edge (the edge's cached outline when it
     // keeps one).
     void drawObject(drawingContext& context) override;

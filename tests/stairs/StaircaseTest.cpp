@@ -391,3 +391,42 @@ TEST(JunctionUpdate, SectionsWhoseCapsLieOnEdgesAreLinkedAndOthersLetGo)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StairBand, BandLinesAreTheSidesAndCapsOfAnEdgeAndAMoveTakesTheWholeStaircase)
+{
+    RunFloor run(2);
+    run.linkAll();
+    stairSection* below = run.flights[0];
+    struct Case {
+        int kind;
+        Location2 start, end;
+    };
+    // The flight runs +x from 0 to 100; side 0 is its left, at y = 18.
+    const Case cases[] = {{0, {0, 18}, {100, 18}}, {1, {100, 18}, {100, -18}}, {2, {100, -18}, {0, -18}},
+                          {3, {0, -18}, {0, 18}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::unique_ptr<Line> line = below->getBandLine(c.kind, 0);
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->getEndPoint(STARTV).x, c.start.x, 1e-9);
+        EXPECT_NEAR(line->getEndPoint(STARTV).y, c.start.y, 1e-9);
+        EXPECT_NEAR(line->getEndPoint(ENDV).x, c.end.x, 1e-9);
+        EXPECT_NEAR(line->getEndPoint(ENDV).y, c.end.y, 1e-9);
+    }
+    EXPECT_EQ(below->getBandLine(4, 0), nullptr);
+    EXPECT_EQ(path::bandLineKindFor(0), 0);
+    EXPECT_EQ(path::bandLineKindFor(1), 2);
+    EXPECT_EQ(path::bandLineKindFor(2), 3);
+    EXPECT_EQ(path::bandLineKindFor(3), 1);
+    EXPECT_EQ(path::bandLineKindFor(9), 0);
+
+    below->moveRun(Location3(5.0, -3.0, 0.0));
+    EXPECT_NEAR(below->getEndPoint(STARTV).x, 5.0, 1e-9);
+    EXPECT_NEAR(run.flights[1]->getEndPoint(STARTV).x, 141.0, 1e-9);
+    EXPECT_NEAR(run.flights[1]->getEndPoint(STARTV).y, -3.0, 1e-9);
+    EXPECT_NEAR(run.landings[0]->getLine(0).getStart().x, 105.0, 1e-9);
+}
+
+} // namespace
