@@ -501,6 +501,13 @@ platEd* Line::getPlatformEdge() const
     return typedRecord<platEd>(getUtility(), utility::kPlatformEdge, kEdgeRecordTypeDiffers);
 }
 
+Line* Line::withLineBox()
+{
+    auto* edge = new Line();
+    edge->setUtility(new lineBox());
+    return edge;
+}
+
 lineBox* Line::getLineBox() const
 {
     return typedRecord<lineBox>(getUtility(), utility::kLineBox, kEdgeRecordTypeDiffers);

@@ -299,6 +299,9 @@ public:
     // and null.
     platEd* getPlatformEdge() const;
     lineBox* getLineBox() const;
+    // A new default line that carries a new stair path record: the edges a
+    // stair path makes.
+    static Line* withLineBox();
     landEdge* getLandingEdge() const;
     roofEd* getRoofEdge() const;
 

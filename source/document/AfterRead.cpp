@@ -4,6 +4,7 @@
 // Steps that belong to other parts of the model call those parts' own
 // operations; the order and the version gates are kept here.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -41,6 +42,7 @@
 #include "roof/dormerBox.h"
 #include "roof/roofParms.h"
 #include "rooms/room.h"
+#include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "terrain/RoadPolyLine.h"
@@ -214,52 +216,39 @@ bool plan::highestTopAt(const Location2& point, int32_t& top) const
 
 void pairStairsAndLandings(picture& floorPicture)
 {
-    struct Marked {
-        stairSection* section;
-        unsigned marks;
-    };
-    std::vector<Marked> sections;
-    std::vector<landing*> landings;
-    auto objects = floorPicture.getObjectList().objects();
-    while (lobject* object = objects.next()) {
-        if (auto* section = dynamic_cast<stairSection*>(object)) {
-            sections.push_back({section, 0});
-        } else if (auto* step = dynamic_cast<landing*>(object)) {
-            landings.push_back(step);
+    // A link read from a file stands only where both sides name each other:
+    // the landing's edge names the section and its end, and the section
+    // names the landing at that end. Anything else reads as no link.
+    SparsePtrArray<lobject*>& objects = floorPicture.getObjectList();
+    std::vector<std::array<bool, 2>> named(size_t(std::max(objects.size(), 0)), {false, false});
+    for (int32_t slot = 0; slot < objects.size(); ++slot) {
+        auto* step = dynamic_cast<landing*>(objects.getAt(slot));
+        if (step == nullptr) {
+            continue;
         }
-    }
-    for (landing* step : landings) {
-        for (int32_t& stairId : step->getEdgeStairIds()) {
-            if (stairId < 0) {
+        for (int32_t e = 0; e < step->numEdges(); ++e) {
+            landEdge* record = step->getEdgeRecord(e);
+            if (record == nullptr || record->sectionIndex < 0) {
                 continue;
             }
-            bool paired = false;
-            for (Marked& candidate : sections) {
-                if (candidate.section->getSectionId() != stairId) {
-                    continue;
-                }
-                if (candidate.section->getStartLink() == step->getLandingId()) {
-                    candidate.marks |= 1u;
-                    paired = true;
-                } else if (candidate.section->getEndLink() == step->getLandingId()) {
-                    candidate.marks |= 2u;
-                    paired = true;
-                }
-                if (paired) {
-                    break;
-                }
+            const int32_t index = record->sectionIndex;
+            auto* section = index < objects.size() ? dynamic_cast<stairSection*>(objects.getAt(index)) : nullptr;
+            const int16_t end = record->sectionEnd;
+            if (section == nullptr || (end != 0 && end != 1) || section->getJunctionIndex(end) != slot ||
+                named[size_t(index)][size_t(end)]) {
+                record->sectionIndex = -1;
+                continue;
             }
-            if (!paired) {
-                stairId = -1;
-            }
+            named[size_t(index)][size_t(end)] = true;
         }
     }
-    for (Marked& candidate : sections) {
-        if ((candidate.marks & 1u) == 0) {
-            candidate.section->setStartLink(-1);
-        }
-        if ((candidate.marks & 2u) == 0) {
-            candidate.section->setEndLink(-1);
+    for (int32_t slot = 0; slot < objects.size(); ++slot) {
+        if (auto* section = dynamic_cast<stairSection*>(objects.getAt(slot))) {
+            for (int end = 0; end < 2; ++end) {
+                if (!named[size_t(slot)][size_t(end)]) {
+                    section->setJunctionIndex(end, -1);
+                }
+            }
         }
     }
 }

@@ -30,19 +30,6 @@ int16_t readWindowSize(baseIOStream& stream, int32_t wideFrom)
     return stream.getVersion() < wideFrom ? windowSizeByte(stream.readUInt8()) : stream.readInt16();
 }
 
-// An old material byte in today's numbering; a byte of 255 with an old
-// colour other than 255 takes that colour's material instead.
-void oldWindowMaterial(uint8_t material, uint8_t colour, int32_t version, int16_t* field)
-{
-    if (material == 255 && colour != 255) {
-        getClr2Matl().convertColor(colour, field);
-        return;
-    }
-    auto value = static_cast<uint16_t>(material);
-    upgradeMaterialIndex(value, version);
-    *field = static_cast<int16_t>(value);
-}
-
 } // namespace
 
 nwindow::nwindow(Document*)
@@ -207,8 +194,8 @@ void nwindow::readWindowPart(baseIOStream& stream)
     if (v < kVersionOpeningEightSizes) {
         const uint8_t sashMaterial = stream.readUInt8();
         const uint8_t shutterMaterial = stream.readUInt8();
-        oldWindowMaterial(sashMaterial, sashColour, v, &mSashMaterial);
-        oldWindowMaterial(shutterMaterial, shutterColour, v, &mShutterMaterial);
+        upgradeLegacyMaterialByte(sashMaterial, sashColour, v, &mSashMaterial);
+        upgradeLegacyMaterialByte(shutterMaterial, shutterColour, v, &mShutterMaterial);
     } else {
         mShutterMaterial = stream.readInt16();
     }

@@ -18,11 +18,15 @@ lobject* getStairMaterialOwner(lobject* secOrLanding, const picture& stairs)
     if (stop == nullptr) {
         return nullptr;
     }
-    const int32_t id = stop->getLandingId();
+    // The first section that names the landing's slot at one of its ends.
     const auto& objects = stairs.getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
+    int32_t slot = -1;
+    for (int32_t i = 0; i < objects.size() && slot < 0; ++i) {
+        slot = objects.getAt(i) == stop ? i : -1;
+    }
+    for (int32_t i = 0; i < objects.size() && slot >= 0; ++i) {
         auto* section = dynamic_cast<stairSection*>(objects.getAt(i));
-        if (section != nullptr && id >= 0 && (section->getStartLink() == id || section->getEndLink() == id)) {
+        if (section != nullptr && (section->getStartLink() == slot || section->getEndLink() == slot)) {
             return section;
         }
     }

@@ -2,13 +2,16 @@
 // Stair flights.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
 #include "document/WallAttachmentLinks.h"
-#include "model/PendingObject.h"
+#include "document/SparsePtrArray.h"
 #include "stairs/path.h"
+#include "symbols/SymbolLink.h"
 
+class moldingObject;
 class plan;
 class RailTransition;
 
@@ -31,30 +34,139 @@ private:
     std::array<RailTransition*, kSlots> mHeld{};
 };
 
-class stairSection : public PendingObject<stairSection, "stairSection", 46, 46, path> {
-public:
-    // The section's number among the stairs of its floor.
-    int32_t getSectionId() const { return mSectionId; }
-    void setSectionId(int32_t id) { mSectionId = id; }
-    // Its count field; a section counting nothing is dropped by the repairs.
-    int32_t getCount() const { return mCount; }
-    void setCount(int32_t count) { mCount = count; }
-    // The landings at its start and end, by id; -1 for none.
-    int32_t getStartLink() const { return mLinks[0]; }
-    int32_t getEndLink() const { return mLinks[1]; }
-    void setStartLink(int32_t id) { mLinks[0] = id; }
-    void setEndLink(int32_t id) { mLinks[1] = id; }
+// The stored settings of a stair section, in their stream order where they
+// are stored. Lengths marked fine are fine units (sixteenths of an inch,
+// millimetres in a metric document); the others model units.
+struct StairSectionFields {
+    int16_t sorder = 0;
+    int16_t lastOrder = 0;
+    uint32_t flags = 0;
+    uint32_t flags2 = 0;
+    int16_t riserExtra = 0;     // fine
+    int16_t stringerDepth = 0;  // fine
+    int16_t runnerWidth = 0;    // fine
+    int16_t walklineOffset = 0; // fine
+    int16_t wallClearance = 0;  // fine
+    double heightToReach = 0.0;
+    double treadWidth = 0.0;
+    int16_t numTreads = 0;
+    int16_t direction = 0; // 0 up, 1 down
+    double riserHeight = 0.0;
+    double bestTread = 0.0;
+    double staircaseBottom = 0.0;
+    double staircaseRise = 0.0;
+    int16_t unnamedShort = 0;
+    int16_t staircaseRisers = 0;
+    int16_t nosing = 0;         // fine
+    int16_t treadThickness = 0; // fine
+    int16_t riserThickness = 0; // fine
+    int32_t prevLink = 0;
+    int32_t nextLink = 0;
+    std::array<uint8_t, 2> linkTail{};
+    std::array<int16_t, 9> materials{};
+    std::array<std::array<double, 2>, 2> flareFractions{};        // [end][point]
+    std::array<std::array<std::array<int16_t, 2>, 2>, 2> flares{}; // [side][end][corner, shoulder], fine
+    std::array<int16_t, 2> flareStart{};                         // fine
+    std::array<std::array<int16_t, 2>, 4> flareValues{};
+    float storedFloat = 0.0f;
+    std::array<int16_t, 2> stepReach{}; // fine
+    std::array<int16_t, 2> stepEnd{};   // fine
+    int16_t extendedSteps = 0;
+    std::array<int32_t, 2> outlineEdgeIndex{-1, -1};
+    std::array<int16_t, 2> endIndex{-1, -1};
+    int16_t balusterType = 0;
+    int16_t newelType = 0;
+    int16_t panelType = 0;
+    int16_t railingHeight = 0;  // fine
+    int16_t handrailHeight = 0; // fine
+    int16_t railWidthFine = 0;  // fine
+    int16_t railingHeight2 = 0; // fine
+    std::array<int16_t, 2> railingSide{};
+    int16_t balusterWidth = 0; // fine
+    int16_t newelWidth = 0;    // fine
+    uint32_t linkFlags = 0;
 
-    // Bit n of the two option words (n of 32 or more in the second word).
-    bool hasOptionBit(int n) const { return n >= 0 && n < 64 && (mOptions[size_t(n / 32)] >> (n % 32) & 1u) != 0; }
+    bool operator==(const StairSectionFields&) const = default;
+};
+
+class stairSection : public path {
+public:
+    static constexpr int16_t kWhich = 46;
+    static constexpr int kNumberOfStairMaterials = 9;
+    static constexpr int16_t kMaterialFromDefault = int16_t(0x8000);
+    // Link flags.
+    static constexpr uint32_t kPrevLinkValid = 0x10;
+    static constexpr uint32_t kNextLinkValid = 0x20;
+    static constexpr uint32_t kChainHead = 0x40;
+    // The railing byte's bits.
+    static constexpr uint8_t kRailingBit0 = 0x01;
+    static constexpr uint8_t kRailingBit1 = 0x02;
+
+    stairSection();
+    stairSection(const stairSection& other, bool copyLoops, bool copyIdentity);
+    stairSection(const stairSection& other) : stairSection(other, true, true) {}
+    stairSection& operator=(const stairSection&) = delete;
+    ~stairSection() override;
+
+    VISITABLE_AS(stairSection, path)
+    int16_t which() const override { return kWhich; }
+    int16_t getRecordType() const override { return kWhich; }
+    int32_t getTypeNameStringId() const override { return 6046; }
+    int32_t getTypeNameStringId2() const override { return 6046; }
+    lobject* clone() const override { return new stairSection(*this, true, true); }
+    polyLine* cloneEmpty() const override { return new stairSection(*this, false, false); }
+
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // Every default of a new section (the width aside).
+    void setDefaults();
+    // The width a new section starts with: 39 in, or 100 cm in a metric
+    // document.
+    static double defaultWidth();
+
+    StairSectionFields& fields() { return mFields; }
+    const StairSectionFields& fields() const { return mFields; }
+    uint8_t getRailingByte() const { return mRailingByte; }
+    void setRailingByte(uint8_t bits) { mRailingByte = bits; }
+
+    // Stair flag n of the one 64-bit set (0 to 31 in flags, 32 to 63 in
+    // flags2).
+    bool hasOptionBit(int n) const
+    {
+        if (n < 0 || n >= 64) {
+            return false;
+        }
+        const uint32_t word = n < 32 ? mFields.flags : mFields.flags2;
+        return (word >> (n % 32) & 1u) != 0;
+    }
     void setOptionBit(int n, bool on)
     {
         if (n < 0 || n >= 64) {
             return;
         }
+        uint32_t& word = n < 32 ? mFields.flags : mFields.flags2;
         const uint32_t bit = 1u << (n % 32);
-        mOptions[size_t(n / 32)] = on ? (mOptions[size_t(n / 32)] | bit) : (mOptions[size_t(n / 32)] & ~bit);
+        word = on ? (word | bit) : (word & ~bit);
     }
+
+    // The railing symbols (baluster, newel, panel) and the handrail profile.
+    SymbolLink& getSymbolLink(int kind);
+    const SymbolLink& getSymbolLink(int kind) const;
+    SparsePtrArray<moldingObject*>& getHandrailMoldings() { return *mHandrailMoldings; }
+    const SparsePtrArray<moldingObject*>& getHandrailMoldings() const { return *mHandrailMoldings; }
+
+    // The step objects; rebuilt from the tread layout, which places them.
+    void buildSteps();
+
+    // How many edges its running line has; a section without any is dropped
+    // by the repairs.
+    int32_t getCount() const { return numEdges(); }
+    // The junctions at its start and end; -1 for none.
+    int32_t getStartLink() const { return getJunctionIndex(0); }
+    int32_t getEndLink() const { return getJunctionIndex(1); }
+    void setStartLink(int32_t id) { setJunctionIndex(0, id); }
+    void setEndLink(int32_t id) { setJunctionIndex(1, id); }
 
     // The stair model's own steps; until its geometry is read they report
     // that they ran (document/StepTrace.h) and find nothing at either end.
@@ -62,9 +174,9 @@ public:
     lobject* findEndObject(int) { return nullptr; }
     void relinkInDocument(Document&) { noteStep("stairSection::relinkInDocument"); }
 
-    // The height of its walking surface, in integer length steps.
-    int32_t getHeight() const { return mHeight; }
-    void setHeight(int32_t height) { mHeight = height; }
+    // The height it is edited at: its bottom, in integer length steps.
+    int32_t getHeight() const { return getBottomHeight(); }
+    void setHeight(int32_t height) { setBottomHeight(height); }
 
     // The wall (by its slot in the floor's wall list) each end (0 bottom, 1
     // top) is fitted to; -1 for none.
@@ -96,11 +208,17 @@ public:
     const RailTransitionTable& getRailTransitions() const { return mRailTransitions; }
 
     // --- What walking on the stair asks ------------------------------------------
-    // The bottom of the section and its rise to the top, in fine increments.
-    int32_t getBottomHeight() const { return mBottomHeight; }
-    void setBottomHeight(int32_t height) { mBottomHeight = height; }
-    int32_t getRise() const { return mRise; }
-    void setRise(int32_t rise) { mRise = rise; }
+    // The bottom of the section and its rise to the top, in fine increments:
+    // the path's two elevations.
+    int32_t getBottomHeight() const { return getBottomElevation(); }
+    void setBottomHeight(int32_t height)
+    {
+        const int32_t rise = getRise();
+        setBottomElevation(height);
+        setTopElevation(height + rise);
+    }
+    int32_t getRise() const { return getTopElevation() - getBottomElevation(); }
+    void setRise(int32_t rise) { setTopElevation(getBottomElevation() + rise); }
     // Where the section starts along the whole stair's walking line.
     double getStartDistance() const { return mStartDistance; }
     void setStartDistance(double distance) { mStartDistance = distance; }
@@ -111,6 +229,7 @@ public:
     double getDistanceAlong(const Location2& point, bool fromEnd = false) const;
     Location2 getPointAt(double distance) const;
     Vector2 getDirectionAt(double distance) const;
+    using path::getDirectionAt;
     // The line across the bottom (or the top) end from its right side to its
     // left side as one walks in, and its middle.
     pvector getEntryLine(bool top) const;
@@ -119,7 +238,7 @@ public:
     // within its sides.
     bool containsPoint(const Location2& point) const;
     // The top of the section, in fine increments.
-    int32_t getTopHeight() const { return mBottomHeight + mRise; }
+    int32_t getTopHeight() const { return getTopElevation(); }
     // The height of the walking surface where the point lies along the run,
     // from the bottom at the run's start to the top at its end (fine
     // increments, unrounded).
@@ -131,15 +250,19 @@ public:
     bool getSideLine(int32_t edge, bool right, pvector& line) const;
 
 private:
-    int32_t mBottomHeight = 0;
-    int32_t mRise = 0;
+    void readMaterials(baseIOStream& stream);
+    void readSymbols(baseIOStream& stream);
+    void readHandrailMoldings(baseIOStream& stream);
+    void restoreDefaultFill();
+
+    StairSectionFields mFields;
+    uint8_t mRailingByte = kRailingBit0;
+    SymbolLink mBalusterSymbol{0};
+    SymbolLink mNewelSymbol{1};
+    SymbolLink mPanelSymbol{2};
+    std::unique_ptr<SparsePtrArray<moldingObject*>> mHandrailMoldings;
     double mStartDistance = 0.0;
     std::array<int32_t, 2> mEndWalls{-1, -1};
-    int32_t mHeight = 0;
-    int32_t mSectionId = -1;
-    int32_t mCount = 1;
-    std::array<int32_t, 2> mLinks{-1, -1};
-    std::array<uint32_t, 2> mOptions{};
     RailTransitionTable mRailTransitions;
 };
 

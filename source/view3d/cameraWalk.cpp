@@ -13,6 +13,7 @@
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "cad/picture.h"
+#include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stairWalking.h"
@@ -84,9 +85,9 @@ std::optional<double> crossingAhead(const Location2& from, const Vector2& u, con
 void turnRoundLanding(const landing& platform, const Location2& point, camera& line)
 {
     std::vector<pvector> edges;
-    const std::vector<int32_t>& stairIds = platform.getEdgeStairIds();
     for (int32_t i = 0; i < platform.numEdges() && edges.size() < 2; ++i) {
-        if (platform.isEdgeSlotEmpty(i) || size_t(i) >= stairIds.size() || stairIds[size_t(i)] < 0) {
+        const landEdge* record = platform.getEdgeRecord(i);
+        if (record == nullptr || record->sectionIndex < 0) {
             continue;
         }
         edges.push_back(platform.getLine(i).getBox());

@@ -79,7 +79,9 @@ TEST(LineOutlineEdges, APlainLineAnswersItselfOrItsReversalAndSidesMapTheKinds)
 TEST(LinePathSides, AWalkLineEdgeHasItsFourSideLinesAtThePathsDistances)
 {
     stairSection walk;
-    walk.setSides(2.0, 3.0);
+    walk.deleteAllEdges();
+    walk.setWidth(5.0);
+    walk.setCenterOffset(0.5);
     walk.appendEdge(new Line(pvector(Location2(0, 0), Location2(10, 0))));
     Line& edge = walk.getLine(0);
     delete edge.setUtility(new lineBox);

@@ -26,6 +26,7 @@
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "rooms/room.h"
+#include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "text/textObj.h"
@@ -298,40 +299,55 @@ TEST(AfterRead, LayerSetsAreBroughtUpToDate)
     }
 }
 
+// A landing of three edges, each with its edge record.
+landing* afterReadTriangleLanding()
+{
+    auto* step = new landing();
+    const pvector sides[] = {pvector(Location2(0, 0), Location2(0, 10)), pvector(Location2(0, 10), Location2(10, 0)),
+                             pvector(Location2(10, 0), Location2(0, 0))};
+    step->setOutlineFromSegments(sides, 3);
+    return step;
+}
+
 TEST(AfterRead, StairLinksSurviveOnlyWhenBothSidesNameEachOther)
 {
+    // The section names slot 2 at both ends; the landing at slot 1 names the
+    // section's start: neither side is named back.
     picture floorPicture;
     auto* section = new stairSection();
-    section->setSectionId(7);
-    section->setStartLink(5);
-    section->setEndLink(5);
-    auto* stranger = new landing();
-    stranger->setLandingId(3);
-    stranger->getEdgeStairIds() = {7, -1};
+    section->setStartLink(2);
+    section->setEndLink(2);
+    auto* stranger = afterReadTriangleLanding();
+    stranger->getEdgeRecord(0)->sectionIndex = 0;
+    stranger->getEdgeRecord(0)->sectionEnd = 0;
+    stranger->getEdgeRecord(1)->sectionIndex = 40; // beyond the floor's objects
     floorPicture.addObject(section);
     floorPicture.addObject(stranger);
     pairStairsAndLandings(floorPicture);
-    EXPECT_EQ(stranger->getEdgeStairIds(), (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(stranger->getEdgeRecord(0)->sectionIndex, -1);
+    EXPECT_EQ(stranger->getEdgeRecord(1)->sectionIndex, -1);
     EXPECT_EQ(section->getStartLink(), -1);
     EXPECT_EQ(section->getEndLink(), -1);
 
-    // Two sections of one id: the first that names the landing back pairs.
+    // The second section and the landing name each other; the first names a
+    // slot without a landing, and a second edge naming the same end goes.
     picture twins;
     auto* first = new stairSection();
-    first->setSectionId(2);
     first->setStartLink(9);
     auto* second = new stairSection();
-    second->setSectionId(2);
-    second->setEndLink(4);
-    auto* top = new landing();
-    top->setLandingId(4);
-    top->getEdgeStairIds() = {2};
+    second->setEndLink(2);
+    auto* top = afterReadTriangleLanding();
+    top->getEdgeRecord(0)->sectionIndex = 1;
+    top->getEdgeRecord(0)->sectionEnd = 1;
+    top->getEdgeRecord(2)->sectionIndex = 1;
+    top->getEdgeRecord(2)->sectionEnd = 1;
     twins.addObject(first);
     twins.addObject(second);
     twins.addObject(top);
     pairStairsAndLandings(twins);
-    EXPECT_EQ(top->getEdgeStairIds(), (std::vector<int32_t>{2}));
-    EXPECT_EQ(second->getEndLink(), 4);
+    EXPECT_EQ(top->getEdgeRecord(0)->sectionIndex, 1);
+    EXPECT_EQ(top->getEdgeRecord(2)->sectionIndex, -1);
+    EXPECT_EQ(second->getEndLink(), 2);
     EXPECT_EQ(first->getStartLink(), -1);
 }
 
@@ -398,10 +414,10 @@ TEST(AfterRead, AnEmptyStairSectionGoesOnlyWithoutConnections)
     auto document = readDocument();
     plan& floor = *document->getFloorPlan(1);
     auto* linked = new stairSection();
-    linked->setCount(0);
+    linked->deleteAllEdges();
     linked->setEndLink(3);
     auto* loose = new stairSection();
-    loose->setCount(0);
+    loose->deleteAllEdges();
     floor.getPicture().addObject(linked);
     floor.getPicture().addObject(loose);
     document->cleanUpFloorObjects(1, &floor);
@@ -410,7 +426,7 @@ TEST(AfterRead, AnEmptyStairSectionGoesOnlyWithoutConnections)
     EXPECT_EQ(floor.getPicture().getObjectList().getAt(1), nullptr);
 
     auto* counted = new stairSection();
-    counted->setCount(-1);
+    counted->deleteAllEdges();
     floor.getPicture().addObject(counted);
     floor.removeEmptyStairSections();
     EXPECT_EQ(floor.getPicture().getObjectList().getAt(0), nullptr);

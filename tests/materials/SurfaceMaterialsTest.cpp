@@ -592,11 +592,9 @@ TEST(FaceMaterials, StairsLandingsAndRoofsOfThePlansPicture)
     picture& shown = floor.getPicture();
     auto* flight = new stairSection();
     flight->setClosed(true);
-    flight->setEndLink(5);
+    flight->setEndLink(1); // the landing's slot
     auto* joined = new landing();
-    joined->setLandingId(5);
     auto* alone = new landing();
-    alone->setLandingId(9);
     auto* open = new stairSection();
     open->setClosed(false);
     auto* plane = new Roof();

@@ -14,6 +14,7 @@
 #include "cad/picture.h"
 #include "openings/door.h"
 #include "rooms/room.h"
+#include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stairWalking.h"
@@ -50,8 +51,9 @@ protected:
     {
         auto* stair = new stairSection;
         stair->setClosed(false);
+        stair->deleteAllEdges();
         stair->appendEdge(new Line(pvector(start, end)));
-        stair->setSides(18.0, 18.0);
+        stair->setWidth(36.0);
         stair->setRise(int32_t(std::lround(rise / 0.0625)));
         stair->setBottomHeight(int32_t(std::lround(bottom / 0.0625)));
         SparsePtrArray<lobject*>& objects = mFloor->getPicture().getObjectList();
@@ -279,7 +281,10 @@ TEST_F(CameraWalk, OnALandingTheWalkerTurnsRoundWhereItsStairEdgesMeet)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        platform->getEdgeStairIds() = k.stairIds;
+        for (int32_t i = 0; i < platform->numEdges(); ++i) {
+            intersection::resetEdgeRecord(platform->getLine(i));
+            platform->getEdgeRecord(i)->sectionIndex = size_t(i) < k.stairIds.size() ? k.stairIds[size_t(i)] : -1;
+        }
         camera c = walker(k.heading);
         c.setPosition(Location2(40.0, 30.0));
         c.setHeightAboveFloor(60.0);

@@ -59,8 +59,9 @@ struct StairScene {
     {
         auto* stair = new stairSection;
         stair->setClosed(false);
+        stair->deleteAllEdges();
         stair->appendEdge(new Line(pvector(from, to)));
-        stair->setSides(18.0, 18.0);
+        stair->setWidth(36.0);
         stair->setBottomHeight(int32_t(std::lround(bottom * 16)));
         stair->setRise(int32_t(std::lround(rise * 16)));
         place(stair);

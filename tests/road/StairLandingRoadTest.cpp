@@ -1,0 +1,210 @@
+// Stairs as a person meets them in a plan: a plan holding two stair
+// sections joined by a landing, written by the program's own writer, is
+// opened with File > Open Plan...; the window shows the landing's outline
+// between the two bands, and the plan saved again reads back with the same
+// links between sections and landing.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/fileIOStream.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "stairs/StairJunction.h"
+#include "stairs/landEdge.h"
+#include "stairs/landing.h"
+#include "stairs/lineBox.h"
+#include "stairs/stairSection.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The links of a floor's stairs: per section its two junction indexes, per
+// landing edge the section and end it names.
+struct StairLinks {
+    std::vector<int32_t> junctions;
+    std::vector<int32_t> edges;
+    int sections = 0;
+    int landings = 0;
+    bool operator==(const StairLinks&) const = default;
+};
+
+StairLinks linksOf(plan& floor)
+{
+    StairLinks links;
+    auto objects = floor.getPicture().getObjectList().objects();
+    while (lobject* object = objects.next()) {
+        if (auto* section = dynamic_cast<stairSection*>(object)) {
+            ++links.sections;
+            links.junctions.push_back(section->getPictureIndex());
+            links.junctions.push_back(section->getJunctionIndex(0));
+            links.junctions.push_back(section->getJunctionIndex(1));
+        } else if (auto* platform = dynamic_cast<landing*>(object)) {
+            ++links.landings;
+            links.edges.push_back(platform->getPictureIndex());
+            for (int32_t i = 0; i < platform->numEdges(); ++i) {
+                const landEdge* record = platform->getEdgeRecord(i);
+                links.edges.push_back(record != nullptr ? record->sectionIndex : -9);
+                links.edges.push_back(record != nullptr ? record->sectionEnd : -9);
+            }
+        }
+    }
+    return links;
+}
+
+stairSection* straightFlight(picture& floor, Location2 from, Location2 to)
+{
+    auto* section = new stairSection();
+    section->deleteAllEdges();
+    Line* edge = Line::withLineBox();
+    edge->setPvector(pvector(from, to));
+    section->appendEdge(edge);
+    section->setWidth(36.0 * gRoundUnitsPerInch);
+    floor.addObject(section, -1, 0);
+    return section;
+}
+
+// Reads the plan the program saved, adds two flights along x joined by a
+// landing, and writes the plan with the program's writer; the links
+// written, or none with why in failure.
+std::optional<StairLinks> writeStairPlan(const fs::path& from, const fs::path& to, std::string& failure)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(gUseMetric != 0);
+    // Reading a plan sets the program's pick distance: it is put back.
+    struct PickDistanceGuard {
+        double kept = gPickDistance;
+        ~PickDistanceGuard() { gPickDistance = kept; }
+    } pickDistance;
+    Document document;
+    fileIOStream stream(from.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    bool cancelled = false;
+    if (!document.readFromStream(stream, cancelled) || cancelled) {
+        failure = "the saved plan did not read";
+        return std::nullopt;
+    }
+    plan* floor = document.getFloorPlan(1);
+    if (floor == nullptr) {
+        failure = "no first floor";
+        return std::nullopt;
+    }
+    const double u = gRoundUnitsPerInch;
+    picture& shown = floor->getPicture();
+    straightFlight(shown, Location2(0, 0), Location2(100 * u, 0));
+    straightFlight(shown, Location2(136 * u, 0), Location2(236 * u, 0));
+    if (makeJunctionAt(kDrawStairsMode, Location2(118 * u, 0), shown, &document) == nullptr) {
+        failure = "no landing was made between the flights";
+        return std::nullopt;
+    }
+    StairLinks links = linksOf(*floor);
+    if (document.saveToFile(to.string(), true) != 0) {
+        failure = "the plan was not written";
+        return std::nullopt;
+    }
+    return links;
+}
+
+bool isStairPixelDrawn(const road::Screenshot& shot, int x, int y)
+{
+    return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+}
+
+// The middles of the runs of drawn pixels along a row of the box.
+std::vector<int> drawnRunsAlong(const road::Screenshot& shot, const road::Box& box, int row)
+{
+    std::vector<int> runs;
+    int start = -1;
+    for (int x = box.left; x <= box.right + 1; ++x) {
+        const bool drawn = x <= box.right && isStairPixelDrawn(shot, x, row);
+        if (drawn && start < 0) {
+            start = x;
+        } else if (!drawn && start >= 0) {
+            runs.push_back((start + x - 1) / 2);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// Whether every pixel between the two columns (ends left out) is drawn on
+// the row or next to it.
+bool drawnBetween(const road::Screenshot& shot, int row, int from, int to)
+{
+    for (int x = from + 2; x <= to - 2; ++x) {
+        if (!isStairPixelDrawn(shot, x, row - 1) && !isStairPixelDrawn(shot, x, row) && !isStairPixelDrawn(shot, x, row + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(StairLandingRoad, AnOpenedPlanDrawsTheLandingBetweenBothBandsAndKeepsItsLinksWhenSaved)
+{
+    road::RoadSession session("road-stair-landing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const fs::path folder = session.folder() / "plans";
+    const fs::path base = folder / "base.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, base)) << session.windowName(*frame);
+    const fs::path stairs = folder / "stairs.plan";
+    const auto written = writeStairPlan(base, stairs, failure);
+    ASSERT_TRUE(written.has_value()) << failure;
+    ASSERT_EQ(written->sections, 2);
+    ASSERT_EQ(written->landings, 1);
+
+    ASSERT_TRUE(road::openPlan(session, *frame, stairs)) << session.windowName(*frame);
+    session.settle();
+    const auto shot = road::fillWindowShot(session, "stair-landing.png");
+    ASSERT_TRUE(shot.has_value());
+    const road::Box drawn = road::drawnBox(*shot);
+    ASSERT_FALSE(drawn.empty()) << "nothing is drawn in the opened plan";
+    // Across the middle of the staircase: the caps and the landing's edges
+    // at x = 0, 100 and 136 (and 236, where the window shows it), and nothing
+    // inside the bands or the landing.
+    const int middle = (drawn.top + drawn.bottom) / 2;
+    const std::vector<int> across = drawnRunsAlong(*shot, drawn, middle);
+    ASSERT_GE(across.size(), 3u) << "the bands' ends and the landing's edges are not drawn";
+    const double band = across[1] - across[0];
+    const double platform = across[2] - across[1];
+    ASSERT_GT(platform, 0.0);
+    EXPECT_NEAR(band / platform, 100.0 / 36.0, 0.15) << band << " / " << platform;
+    if (across.size() >= 4) {
+        EXPECT_NEAR((across[3] - across[2]) / platform, 100.0 / 36.0, 0.15);
+    }
+    // The band is as high as the landing is deep: 36.
+    EXPECT_NEAR((drawn.bottom - drawn.top) / platform, 1.0, 0.1);
+    // Along both long sides: the lower band's side and the landing's edge.
+    for (const int row : {drawn.top, drawn.bottom}) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(drawnBetween(*shot, row, across[0], across[1])) << "the lower band's side is not drawn";
+        EXPECT_TRUE(drawnBetween(*shot, row, across[1], across[2])) << "the landing's outline is not drawn";
+    }
+
+    const fs::path again = folder / "stairs-again.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, again)) << session.windowName(*frame);
+    std::optional<StairLinks> read;
+    const std::string why = road::visitSavedFirstFloor(again, [&](plan& floor) { read = linksOf(floor); });
+    ASSERT_EQ(why, "");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(*read == *written) << "the links changed when the plan was opened and saved";
+    EXPECT_TRUE(session.programRunning());
+}
