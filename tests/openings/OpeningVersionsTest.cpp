@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1410,3 +1411,422 @@ TEST(OpeningTrim, MadeMatesAndSuppressionBitsDecideTheTrimOnEachFace)
 }
 
 } // namespace
+
+// --- Doors ----------------------------------------------------------------------------
+
+namespace {
+
+// The door's own part of its record as a file of some version holds it.
+struct OldDoorPart {
+    uint8_t thickness = 28;
+    uint32_t flags = 0x20;
+    uint8_t litePattern = 0;
+    uint8_t oldFlagByte = 0x20; // before version 313: flags and lite pattern in one byte
+    int16_t hinge = 0;
+    int16_t swing = 0;
+    int16_t type = 1;
+    double angle = 90.0;
+    int16_t angleCode = 0; // before version 1341
+    int32_t style = 1;
+    int16_t threshold = 4;
+    int16_t material = 12;
+    int16_t handleMaterial = 6;
+    uint8_t railWidth = 0;
+    int16_t bottomRail = 0;
+    uint32_t lites = 0;
+    uint8_t rayMullions = 0;
+    int16_t garageSections = 0;
+    std::array<int16_t, 5> styles{1, 2, 3, 2, 1};
+    std::array<int16_t, 4> positions{48, 576, 672, 112};
+    int32_t oldDoorSymbol = 0; // before version 900
+
+    Bytes at(int32_t v) const
+    {
+        Bytes b;
+        b.u8(thickness);
+        if (v < kVersionDoorFlagsWide) {
+            b.u8(oldFlagByte);
+        } else {
+            b.u32(flags).u8(litePattern);
+        }
+        b.i16(hinge).i16(swing).i16(type);
+        if (v < kVersionDoorSwingAngleDouble) {
+            b.i16(angleCode);
+        } else {
+            b.f64(angle);
+        }
+        if (v < kVersionDoorSymbolsInRecord) {
+            b.u8(style);
+        } else if (v < kVersionDoorStyleShort) {
+            b.i32(style);
+        } else {
+            b.i16(style);
+        }
+        if (v >= kVersionDoorThresholdSide) {
+            b.i16(threshold);
+        }
+        if (v < kVersionDoorMaterialNumbers) {
+            b.u8(255).u8(material);
+        } else {
+            b.i16(material);
+        }
+        if (v >= kVersionDoorHandleMaterial) {
+            b.i16(handleMaterial);
+        }
+        b.u8(railWidth);
+        if (v >= kVersionDoorBottomRailByte && v < kVersionDoorBottomRailWide) {
+            b.u8(bottomRail);
+        } else {
+            b.i16(bottomRail);
+        }
+        if (v < kVersionDoorFlagsWide) {
+            b.u8(static_cast<int>(lites));
+        } else {
+            b.u32(lites);
+        }
+        b.u8(rayMullions);
+        if (v >= kVersionDoorGarageSections) {
+            b.i16(garageSections);
+        }
+        if (v < kVersionDoorSymbolsInRecord) {
+            b.i32(oldDoorSymbol);
+            if (v >= kVersionDoorHardwareStyles) {
+                const size_t parts = v < kVersionDoorFiveHardwareParts ? 2 : 5;
+                for (size_t i = 0; i < parts; ++i) {
+                    b.i16(styles[i]);
+                }
+                for (size_t i = 0; i < parts; ++i) {
+                    b.i32(0);
+                }
+                if (v >= kVersionDoorFiveHardwareParts) {
+                    for (const int16_t position : positions) {
+                        b.i16(position);
+                    }
+                }
+            }
+            return b;
+        }
+        b.u8(0);
+        for (const int16_t s : styles) {
+            b.i16(s);
+        }
+        b.zeros(5);
+        for (const int16_t position : positions) {
+            b.i16(position);
+        }
+        return b;
+    }
+};
+
+// A door's whole record of the version, read into the door; the reader
+// must take every byte.
+void readDoorRecord(door& into, const OldOpening& opening, const OldDoorPart& part, int32_t version, basePlan* plan)
+{
+    Bytes bytes = opening.at(version);
+    bytes.append(part.at(version).get());
+    OldStream in(bytes.get(), version, plan);
+    into.read(in.stream);
+    EXPECT_EQ(in.stream.tell(), bytes.size()) << "version " << version;
+}
+
+} // namespace
+
+TEST(DoorVersions, OlderLayoutsGiveTodaysMembers)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    struct Case {
+        const char* what;
+        int32_t version;
+        uint8_t oldFlagByte;
+        int32_t style;
+        int16_t bottomRail;
+        double angle;
+        // Expected.
+        uint8_t litePattern;
+        uint32_t flags;
+        int16_t styleAfter;
+        int16_t bottomRailAfter;
+        double angleAfter;
+        int16_t threshold;
+        int16_t handleMaterial;
+    };
+    const Case cases[] = {
+        // One byte held the lite pattern and the flags.
+        {"flags and lite pattern in one byte", 312, 0x2B, 1, 7, 0.0, 3, 0x28, 1, 7, 45.0, 4, -32768},
+        {"a 32-bit style of the default door", 950, 0x20, 0x7FFFFFFF, 7, 0.0, 0, 0x20, 32766, 7, 45.0, 4, 6},
+        {"a 32-bit style of 255 is kept", 950, 0x20, 255, 7, 0.0, 0, 0x20, 255, 7, 45.0, 4, 6},
+        {"the bottom rail as one byte", 600, 0x20, 1, 200, 0.0, 0, 0x20, 1, 200, 45.0, 4, 6},
+        {"the bottom rail in two bytes, before", 545, 0x20, 1, 300, 0.0, 0, 0x20, 1, 300, 45.0, 4, 6},
+        {"the bottom rail in two bytes, after", 655, 0x20, 1, 300, 0.0, 0, 0x20, 1, 300, 45.0, 4, 6},
+        {"an angle code, no wall: 45 degrees", 1340, 0x20, 1, 7, 30.0, 0, 0x20, 1, 7, 45.0, 1, 6},
+        {"the swing angle as a double", 1341, 0x20, 1, 7, 30.0, 0, 0x20, 1, 7, 30.0, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldOpening old;
+        OldDoorPart part;
+        part.oldFlagByte = c.oldFlagByte;
+        part.style = c.style;
+        part.bottomRail = c.bottomRail;
+        part.angle = c.angle;
+        part.threshold = 1;
+        door read(document.get());
+        readDoorRecord(read, old, part, c.version, floor);
+        EXPECT_EQ(read.getLitePattern(), c.litePattern);
+        EXPECT_EQ(read.getDoorFlags(), c.flags);
+        EXPECT_EQ(read.getDoorStyle(), c.styleAfter);
+        EXPECT_EQ(read.getBottomRail(), c.bottomRailAfter);
+        EXPECT_EQ(read.getSwingAngle(), c.angleAfter);
+        EXPECT_EQ(read.getThresholdSide(), c.threshold);
+        EXPECT_EQ(read.getHandleMaterial(), c.handleMaterial);
+        EXPECT_EQ(read.getDoorMaterial(), 12);
+    }
+}
+
+TEST(DoorVersions, OldHardwareAndStylesAreBroughtToTodaysValues)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    OldDoorPart part;
+    part.styles = {6, 255, 3, 1, 0};
+    part.style = 0;
+    part.garageSections = 9;
+    {
+        SCOPED_TRACE("two parts, styles of 255 and their bounds, style 0 of the default");
+        part.type = door::kKindGarage;
+        const ReportWatch watch(true);
+        door read(document.get());
+        readDoorRecord(read, OldOpening(), part, 500, floor);
+        EXPECT_EQ(read.getHandleStyle(0), 32766);
+        EXPECT_EQ(read.getHandleStyle(1), 0);
+        EXPECT_EQ(read.getHandleStyle(2), 0);
+        EXPECT_EQ(watch.count("314002639"), 1);
+        EXPECT_EQ(read.getDoorStyle(), 32766);
+        // No positions stored: the door's own stay unset.
+        EXPECT_EQ(read.getHandlePos(1), 32766);
+        EXPECT_EQ(read.getGarageSections(), 9);
+    }
+    {
+        SCOPED_TRACE("five parts and their positions; garage sections not stored");
+        const ReportWatch watch(true);
+        door read(document.get());
+        readDoorRecord(read, OldOpening(), part, 540, floor);
+        EXPECT_EQ(read.getHandleStyle(2), 32766);
+        EXPECT_EQ(read.getHandleStyle(3), 1);
+        EXPECT_EQ(read.getHandlePos(3), 112);
+    }
+    {
+        SCOPED_TRACE("no garage sections stored");
+        door read(document.get());
+        readDoorRecord(read, OldOpening(), part, 349, floor);
+        EXPECT_EQ(read.getGarageSections(), 4);
+        // Before the hardware was stored a free door takes 3, 36, 42, 7 in.
+        EXPECT_EQ(read.getHandlePos(0), 48);
+        EXPECT_EQ(read.getHandlePos(2), 42 * 16);
+        EXPECT_EQ(read.getDoorStyle(), 1);
+    }
+    {
+        SCOPED_TRACE("a style of 0 before 399 is style 1; kept from 623");
+        door before(document.get());
+        readDoorRecord(before, OldOpening(), part, 398, floor);
+        EXPECT_EQ(before.getDoorStyle(), 1);
+        door kept(document.get());
+        readDoorRecord(kept, OldOpening(), part, 623, floor);
+        EXPECT_EQ(kept.getDoorStyle(), 0);
+        EXPECT_EQ(kept.getHandleStyle(0), 6);
+    }
+}
+
+TEST(DoorVersions, BadHingeAndSwingSidesAreReportedAndReadAsZero)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    OldDoorPart part;
+    part.hinge = 2;
+    part.swing = -1;
+    const ReportWatch watch(true);
+    door read(document.get());
+    readDoorRecord(read, OldOpening(), part, kVersionNewest, floor);
+    EXPECT_EQ(read.getStoredHingeSide(), 0);
+    EXPECT_EQ(read.getSwingSide(), 0);
+    EXPECT_EQ(watch.count("314007978"), 1);
+    EXPECT_EQ(watch.count("314007979"), 1);
+    // A free door of an old file opens away from the exterior side.
+    OldOpening exterior;
+    exterior.side = 1;
+    part.hinge = 1;
+    part.swing = 1;
+    door old(document.get());
+    readDoorRecord(old, exterior, part, 676, floor);
+    EXPECT_EQ(old.getSwingSide(), 0);
+    door kept(document.get());
+    readDoorRecord(kept, exterior, part, 677, floor);
+    EXPECT_EQ(kept.getSwingSide(), 1);
+}
+
+namespace {
+
+// A door with every stored member away from its default.
+std::unique_ptr<door> doorOfEverySetting(Document& document)
+{
+    auto made = std::make_unique<door>(&document);
+    made->setWidth(34.0);
+    made->setThickness(30);
+    made->setDoorFlags(0x20 | 0x100 | 0x200 | 0x400);
+    made->setLitePattern(5);
+    made->setHingeSide(1);
+    made->setSwingSide(1);
+    made->setDoorKind(door::kKindSliding);
+    made->setSwingAngle(72.25);
+    made->setDoorStyle(11);
+    made->setDoorMaterial(41);
+    made->setHandleMaterial(17);
+    made->setRailWidth(255);
+    made->setBottomRail(32766);
+    made->setLites(0xA4);
+    made->setRayMullions(3);
+    made->setGarageSections(6);
+    for (int part = 0; part < door::dHandleCount; ++part) {
+        made->setHandleStyle(part, static_cast<int16_t>(part + 2));
+    }
+    for (int n = 0; n < door::dHandPosCount; ++n) {
+        made->setHandlePos(n, static_cast<int16_t>(100 * n + 7));
+    }
+    return made;
+}
+
+void expectSameDoorMembers(const door& a, const door& b)
+{
+    EXPECT_EQ(a.getThickness(), b.getThickness());
+    EXPECT_EQ(a.getDoorFlags(), b.getDoorFlags());
+    EXPECT_EQ(a.getLitePattern(), b.getLitePattern());
+    EXPECT_EQ(a.getStoredHingeSide(), b.getStoredHingeSide());
+    EXPECT_EQ(a.getSwingSide(), b.getSwingSide());
+    EXPECT_EQ(a.getDoorKind(), b.getDoorKind());
+    EXPECT_EQ(a.getSwingAngle(), b.getSwingAngle());
+    EXPECT_EQ(a.getDoorStyle(), b.getDoorStyle());
+    EXPECT_EQ(a.getDoorMaterial(), b.getDoorMaterial());
+    EXPECT_EQ(a.getHandleMaterial(), b.getHandleMaterial());
+    EXPECT_EQ(a.getRailWidth(), b.getRailWidth());
+    EXPECT_EQ(a.getBottomRail(), b.getBottomRail());
+    EXPECT_EQ(a.getLites(), b.getLites());
+    EXPECT_EQ(a.getRayMullions(), b.getRayMullions());
+    EXPECT_EQ(a.getGarageSections(), b.getGarageSections());
+    for (int part = 0; part < door::dHandleCount; ++part) {
+        EXPECT_EQ(a.getHandleStyle(part), b.getHandleStyle(part)) << "style " << part;
+    }
+    for (int n = 0; n < door::dHandPosCount; ++n) {
+        EXPECT_EQ(a.getHandlePos(n), b.getHandlePos(n)) << "position " << n;
+    }
+}
+
+} // namespace
+
+TEST(DoorVersions, ADoorWithoutSymbolsWritesSixEmptySymbolSlotsAndComesBackWhole)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    // Read from a record with a threshold side, which a copy does not keep.
+    OldDoorPart part;
+    part.threshold = 0;
+    door fromFile(document.get());
+    readDoorRecord(fromFile, OldOpening(), part, kVersionNewest, floor);
+    ASSERT_EQ(fromFile.getThresholdSide(), 0);
+    const std::unique_ptr<door> copy(static_cast<door*>(fromFile.clone()));
+    EXPECT_EQ(copy->getThresholdSide(), 4);
+    expectSameDoorMembers(fromFile, *copy);
+
+    std::unique_ptr<door> written = doorOfEverySetting(*document);
+    memoryBufferIOStream out;
+    written->writeObject(out);
+    const std::vector<uint8_t>& bytes = out.bytes();
+    // The record ends: leaf symbol slot, five styles, five hardware slots,
+    // four positions.
+    ASSERT_GT(bytes.size(), 24u);
+    const size_t tail = bytes.size() - 24;
+    EXPECT_EQ(bytes[tail], 0);
+    EXPECT_EQ(bytes[tail + 1], 2); // the first style's low byte
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(bytes[tail + 11 + i], 0) << "hardware slot " << i;
+    }
+    memoryBufferIOStream in(bytes);
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<door*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.tell(), bytes.size());
+    expectSameDoorMembers(*written, *back);
+    EXPECT_EQ(back->getDoorSymbol(), nullptr);
+    EXPECT_TRUE(back->isSameAs(written.get()));
+    back->setGarageSections(5);
+    EXPECT_FALSE(back->isSameAs(written.get()));
+}
+
+TEST(DoorVersions, RecordsCutShortOrDamagedFailWithAStreamErrorAndTheNextObjectIsRead)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    Bytes whole = OldOpening().at(kVersionNewest);
+    const size_t openingPart = whole.size();
+    whole.append(OldDoorPart().at(kVersionNewest).get());
+    for (const size_t cut : {openingPart, openingPart + 3, openingPart + 20, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        std::vector<uint8_t> bytes(whole.get().begin(), whole.get().begin() + std::ptrdiff_t(cut));
+        OldStream in(bytes, kVersionNewest, floor);
+        door read(document.get());
+        EXPECT_THROW(read.read(in.stream), baseIOStream::exception);
+    }
+    // A swing angle that is no number is damage too.
+    Bytes damaged = OldOpening().at(kVersionNewest);
+    OldDoorPart part;
+    part.angle = std::numeric_limits<double>::quiet_NaN();
+    damaged.append(part.at(kVersionNewest).get());
+    OldStream in(damaged.get(), kVersionNewest, floor);
+    door read(document.get());
+    EXPECT_THROW(read.read(in.stream), baseIOStream::exception);
+
+    // On a file stream a damaged door is left out and the object after it
+    // is read.
+    std::unique_ptr<door> first = doorOfEverySetting(*document);
+    first->setSwingAngle(std::numeric_limits<double>::infinity());
+    std::unique_ptr<door> second = doorOfEverySetting(*document);
+    memoryBufferIOStream out;
+    out.setFileLike(true);
+    first->writeObject(out);
+    second->writeObject(out);
+    memoryBufferIOStream back(out.bytes());
+    back.setFileLike(true);
+    const ReportWatch watch;
+    std::unique_ptr<lobject> lost(readObject(back));
+    EXPECT_EQ(lost, nullptr);
+    std::unique_ptr<lobject> kept(readObject(back));
+    ASSERT_NE(dynamic_cast<door*>(kept.get()), nullptr);
+    expectSameDoorMembers(*second, static_cast<door&>(*kept));
+}
+
+TEST(DoorVersions, UnitConversionKeepsTheDefaultDoorSentinels)
+{
+    UnitSystemGuard units(false);
+    door made(nullptr);
+    made.setThickness(28);
+    made.setRailWidth(255);
+    made.setBottomRail(32766);
+    made.convertUnits(true);
+    EXPECT_EQ(made.getThickness(), 44);
+    EXPECT_EQ(made.getRailWidth(), 255);
+    EXPECT_EQ(made.getBottomRail(), 32766);
+    made.convertUnits(false);
+    EXPECT_EQ(made.getThickness(), 28);
+    EXPECT_EQ(made.getRailWidth(), 255);
+    EXPECT_EQ(made.getBottomRail(), 32766);
+    made.setRailWidth(32);
+    made.setBottomRail(64);
+    made.convertUnits(true);
+    EXPECT_EQ(made.getRailWidth(), 50);
+    EXPECT_EQ(made.getBottomRail(), 100);
+}
