@@ -1830,3 +1830,119 @@ TEST(DoorVersions, UnitConversionKeepsTheDefaultDoorSentinels)
     EXPECT_EQ(made.getRailWidth(), 50);
     EXPECT_EQ(made.getBottomRail(), 100);
 }
+
+// --- Door kinds, hinges and swings ---------------------------------------------------
+
+TEST(DoorKinds, TypeFlagsAndWidthGiveTheKindAndTheLeaves)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* what;
+        int16_t type;
+        uint32_t flags;
+        double width;
+        int16_t kind;
+        bool isDouble;
+        int16_t panels;
+        double panelWidth;
+    };
+    const Case cases[] = {
+        {"hinged, double required", 1, 0x80, 36.0, 2, true, 2, 18.0},
+        {"double hinged, single required", 2, 0x40, 36.0, 1, false, 1, 36.0},
+        {"double hinged, both bits", 2, 0xC0, 36.0, 2, true, 2, 18.0},
+        {"pocket of 47 in", 4, 0, 47.0, 4, false, 1, 47.0},
+        {"pocket of 47.01 in", 4, 0, 47.01, 4, true, 2, 23.505},
+        {"pocket of 47.01 in, single required", 4, 0x40, 47.01, 4, false, 1, 47.01},
+        {"bifold of 37 in", 5, 0, 37.0, 5, false, 2, 18.5},
+        {"bifold of 37.5 in: four panels", 5, 0, 37.5, 5, true, 4, 9.375},
+        {"sliding, quad: one leaf of the whole width", 3, 0x80, 72.0, 3, true, 1, 72.0},
+        {"garage", 6, 0, 96.0, 6, false, 1, 96.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        door made(nullptr);
+        made.setDoorKind(c.type);
+        made.setDoorFlags(c.flags);
+        made.setWidth(c.width);
+        EXPECT_EQ(made.getDoorKind(true), c.kind);
+        EXPECT_EQ(made.getDoorKind(), c.type);
+        EXPECT_EQ(made.isDouble(), c.isDouble);
+        const auto [panels, panelWidth] = made.getPanelCountAndWidth();
+        EXPECT_EQ(panels, c.panels);
+        EXPECT_DOUBLE_EQ(panelWidth, c.panelWidth);
+    }
+}
+
+TEST(DoorKinds, FlippingTheSwingKeepsTheSameLeafFixed)
+{
+    door pair(nullptr);
+    pair.setDoorKind(door::kKindDoubleHinged);
+    pair.setDoorFlags(door::kFlagFixedLeaf0);
+    pair.flipSwingSide();
+    EXPECT_EQ(pair.getSwingSide(), 1);
+    EXPECT_EQ(pair.getDoorFlags() & 0xC00u, door::kFlagFixedLeaf1);
+    EXPECT_EQ(pair.getLeafCode(), 2);
+    pair.flipSwingSide();
+    EXPECT_EQ(pair.getDoorFlags() & 0xC00u, door::kFlagFixedLeaf0);
+    // Sides other than 0 and 1 are not taken.
+    pair.setSwingSide(3);
+    EXPECT_EQ(pair.getSwingSide(), 0);
+}
+
+TEST(DoorKinds, TheHingeSideCommandMakesDoorwaysIntoDoorsAndKeepsPocketsClearOfTheirNeighbours)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    Wall* wall = sixInchWall(*document);
+    const auto doorway = [&](double width, double along) {
+        auto* made = new door(document.get());
+        made->setDoorKind(door::kKindDoorway);
+        made->setWidth(width);
+        made->setPositionAlong(along);
+        wall->addOpening(made, 0, false);
+        return made;
+    };
+    {
+        const ReportWatch watch(true);
+        door* narrow = doorway(36.0, 30.0);
+        door::flipSides(false, {narrow});
+        EXPECT_EQ(narrow->getDoorKind(), door::kKindHinged);
+        EXPECT_EQ(narrow->getStoredHingeSide(), 1);
+        EXPECT_EQ(watch.countCode(272028037), 0);
+        door* wide = doorway(60.0, 85.0);
+        door::flipSides(false, {wide});
+        EXPECT_EQ(wide->getDoorKind(), door::kKindDoubleHinged);
+        EXPECT_EQ(wide->getStoredHingeSide(), 0);
+        EXPECT_EQ(watch.countCode(272028037), 1);
+        // Flipping the swing of a door whose side is not 0 or 1 does nothing.
+        door::flipSides(true, {narrow});
+        EXPECT_EQ(narrow->getSwingSide(), 1);
+        wall->detachOpening(narrow);
+        wall->detachOpening(wide);
+        delete narrow;
+        delete wide;
+    }
+    // A pocket door 20 wide at 60, hinged at its end 1; a window toward the
+    // wall's start. Its pocket toward the start needs 30 from its centre, up
+    // to 2 short of the window's jamb.
+    struct Case {
+        double spanStart;
+        int16_t hinge;
+    };
+    for (const Case& c : {Case{30.0, 0}, Case{30.01, 1}}) {
+        SCOPED_TRACE(c.spanStart);
+        auto* pocket = doorway(20.0, 60.0);
+        pocket->setDoorKind(door::kKindPocket);
+        pocket->setHingeSide(1);
+        auto* neighbour = new nwindow(document.get());
+        neighbour->setWidth(10.0);
+        neighbour->setPositionAlong(c.spanStart - 2.0 - 5.0);
+        wall->addOpening(neighbour, 0, false);
+        pocket->changeHingeSide(1, 0);
+        EXPECT_EQ(pocket->getStoredHingeSide(), c.hinge);
+        wall->detachOpening(pocket);
+        wall->detachOpening(neighbour);
+        delete pocket;
+        delete neighbour;
+    }
+}
