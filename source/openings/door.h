@@ -289,6 +289,15 @@ public:
     int16_t getThresholdSide() const { return mThresholdSide.value; }
     void updateThresholdSide();
 
+    // --- In plan (DoorPlanDrawing.cpp) --------------------------------------------------
+    // The jamb lines across the wall (broken for a pocket), the leaf by the
+    // door's type (a hinged leaf with its swing arc, sliding panels, a pocket
+    // leaf, bifold panels, a garage door's travel), the threshold on the
+    // lower floor's side and the casing lines of layer -26.
+    void drawObject(drawingContext& context) override;
+    // The point where the jamb of the end (0 or 1) meets the face (0 or 1).
+    Location2 getJambPoint(int16_t end, int16_t face) const;
+
     // --- Its wall reversed or mirrored (DoorWallReversal.cpp) -----------------------
     // Its wall now runs the other way: the leaf keeps its jamb and the side
     // it opens to, so both are named from the other end.
