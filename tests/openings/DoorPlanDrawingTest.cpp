@@ -176,9 +176,13 @@ TEST(DoorPlanSymbol, ALeafShorterThanHalfTheWallsThicknessDrawsNoArc)
         DoorScene scene(c.width);
         scene.draw();
         const Location2 hinge = scene.leaf->getJambPoint(0, 0);
+        // Pixels about the arc's middle, clear of the leaf and the jambs.
+        const Location2 middle = DoorScene::onCircle(hinge, c.width, 45.0);
         int painted = 0;
-        for (const double angle : {35.0, 45.0, 55.0}) {
-            painted += scene.paintedNear(DoorScene::onCircle(hinge, c.width, angle), 0) ? 1 : 0;
+        for (int32_t x = 0; x < 2; ++x) {
+            for (int32_t y = -2; y < 2; ++y) {
+                painted += scene.paintedNear(Location2(std::floor(middle.x) + x, std::floor(middle.y) + y), 0) ? 1 : 0;
+            }
         }
         EXPECT_EQ(painted > 0, c.arc);
         // The leaf itself is drawn either way.
@@ -208,10 +212,17 @@ TEST(DoorPlanSymbol, ASlidingDoorOfFourPanelsDrawsThemOnTwoTracks)
         SCOPED_TRACE(p.start);
         EXPECT_TRUE(scene.paintedNear(Location2(p.start + l / 2.0, p.row), 0));
         EXPECT_TRUE(scene.paintedNear(Location2(p.start + l / 2.0, p.row - t), 0));
+        // Just inside both ends.
+        EXPECT_TRUE(scene.paintedNear(Location2(p.start + 1.0, p.row), 0));
+        EXPECT_TRUE(scene.paintedNear(Location2(p.start + l - 1.0, p.row), 0));
     }
-    // The second track is clear between its panels; the first between its.
-    EXPECT_FALSE(scene.paintedNear(Location2(140.0 + 1.75 * l, a + 2.0 * t), 0));
-    EXPECT_FALSE(scene.paintedNear(Location2(140.0 + 2.0 * l, a), 0));
+    // Each track is clear between its panels.
+    for (const double x : {140.0 + 1.75 * l, 140.0 + 2.4 * l}) {
+        EXPECT_FALSE(scene.paintedNear(Location2(x, a + 2.0 * t), 0)) << x;
+    }
+    for (const double x : {140.0 + 1.1 * l, 140.0 + 2.0 * l, 140.0 + 2.9 * l}) {
+        EXPECT_FALSE(scene.paintedNear(Location2(x, a), 0)) << x;
+    }
 }
 
 TEST(DoorPlanSymbol, AGarageDoorDrawsItsTravelAsFarIntoTheRoomAsItIsTall)
