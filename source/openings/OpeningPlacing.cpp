@@ -96,6 +96,10 @@ door::door(Document*, double position, double freeWidth, int16_t side, Wall* wal
     if (getDoorKind() == kKindGarage) {
         setGarageSections(4);
     }
+    // A door in an exterior wall opens away from the outside.
+    if (!isOnInteriorWall()) {
+        setSwingSide(oppositeSideOf(getSide()));
+    }
 }
 
 void door::updateThresholdSide()
