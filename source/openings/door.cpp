@@ -37,19 +37,6 @@ Vector2 turned(const Vector2& direction, double degrees)
 
 namespace {
 
-baseSymbol* symbolClone(const baseSymbol* from)
-{
-    if (from == nullptr) {
-        return nullptr;
-    }
-    lobject* copy = from->clone();
-    auto* typed = dynamic_cast<baseSymbol*>(copy);
-    if (typed == nullptr) {
-        delete copy;
-    }
-    return typed;
-}
-
 // Lets go of the holder's symbol (no longer owned by the door) and stores
 // the new one, which names the door its owner.
 void storeSymbol(baseSymbol*& holder, baseSymbol* symbol, lobject* owner)
@@ -71,6 +58,19 @@ void deleteSymbol(baseSymbol*& holder)
 }
 
 } // namespace
+
+baseSymbol* door::cloneOfSymbol(const baseSymbol* from)
+{
+    if (from == nullptr) {
+        return nullptr;
+    }
+    lobject* copy = from->clone();
+    auto* typed = dynamic_cast<baseSymbol*>(copy);
+    if (typed == nullptr) {
+        delete copy;
+    }
+    return typed;
+}
 
 uint8_t door::newThickness(int16_t wallClass)
 {
@@ -97,9 +97,9 @@ door::door(const door& other)
       mHandleStyle(other.mHandleStyle), mHandleMaterial(other.mHandleMaterial), mHandlePos(other.mHandlePos),
       mSecondDepth(other.mSecondDepth), mSecondSide(other.mSecondSide)
 {
-    setDoorSymbol(symbolClone(other.mDoorSymbol));
+    setDoorSymbol(cloneOfSymbol(other.mDoorSymbol));
     for (int part = 0; part < dHandleCount; ++part) {
-        setHandleSymbol(part, symbolClone(other.mHandleSymbol[size_t(part)]));
+        setHandleSymbol(part, cloneOfSymbol(other.mHandleSymbol[size_t(part)]));
     }
 }
 

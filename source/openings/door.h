@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,8 +64,9 @@ public:
     // The lite pattern 0 to 6; anything else stores 0.
     uint8_t getLitePattern() const { return mLitePattern; }
     void setLitePattern(int32_t pattern) { mLitePattern = pattern >= 0 && pattern <= 6 ? uint8_t(pattern) : 0; }
-    // The leaf's style: kFromDefault, 1, 2 (a library leaf), 10, 11, 12.
-    int16_t getDoorStyle() const { return mDoorStyle; }
+    // The leaf's style: kFromDefault, 1, 2 (a library leaf), 10, 11, 12;
+    // resolved, the default door's for kFromDefault.
+    int16_t getDoorStyle(bool resolve = false) const;
     void setDoorStyle(int16_t style) { mDoorStyle = style; }
     int16_t getDoorMaterial() const { return mDoorMaterial; }
     void setDoorMaterial(int16_t material) { mDoorMaterial = material; }
@@ -82,10 +85,74 @@ public:
     void setRayMullions(uint8_t count) { mRayMullions = count; }
     int16_t getGarageSections() const { return mGarageSections; }
     void setGarageSections(int16_t sections) { mGarageSections = sections; }
-    int16_t getHandleStyle(int part) const { return mHandleStyle.at(size_t(part)); }
-    void setHandleStyle(int part, int16_t style) { mHandleStyle.at(size_t(part)) = style; }
     int16_t getHandlePos(int n) const { return mHandlePos.at(size_t(n)); }
     void setHandlePos(int n, int16_t position) { mHandlePos.at(size_t(n)) = position; }
+
+    // --- Parts, styles, materials and properties (DoorParts.cpp) -----------------
+    // The style of hardware part 0 to 4 (handles 0 to 6, locks and hinges 0
+    // to 3; other values are reported and taken as the default door's);
+    // resolved, the default door's for kFromDefault, 0 when that is unset.
+    int32_t getHandleStyle(int part, bool resolve = false) const;
+    void setHandleStyle(int part, int16_t style);
+    // Hardware position 0 to 3 (fine units), the default door's for
+    // kFromDefault; set, position 0 stays within the leaf's width, the
+    // heights within the door's height.
+    uint16_t getHandlePosition(int n) const;
+    void setHandlePosition(int n, int16_t value);
+    // The leaf's style (1 for 0), thickness, rail width (6 nominal inches,
+    // a garage door's 4, when automatic) and bottom rail (12 and 4).
+    struct LeafParameters {
+        int16_t style = 1;
+        uint8_t thickness = 0;
+        int32_t railWidth = 0;
+        int32_t bottomRail = 0;
+    };
+    LeafParameters getLeafParameters() const;
+    // The symbol parts: 0 the opening's own library object, 1 the leaf, 2 to
+    // 6 the hardware parts 0 to 4. Their style choices (the first always
+    // the default door's), the choice of the current style, and the
+    // validating setter.
+    static constexpr int kSymbolPartCount = 7;
+    int32_t getPartStyle(int part) const;
+    static int32_t getPartChoiceValue(int part, int32_t choice);
+    int32_t getPartChoice(int part) const;
+    void setPartChoice(int part, int32_t choice);
+    void setPartStyle(int part, int32_t value);
+    // Whether the part is built by the program rather than taken from the
+    // library.
+    bool isPartBuiltIn(int part) const;
+    baseSymbol* getSymbol(int part) const;
+    // Stores the part's symbol; unless kept, a different one there is
+    // deleted first.
+    void setSymbol(int part, baseSymbol* symbol, bool keep);
+    // The leaf or a hardware part follows the default door again, taking its
+    // library symbol when the default door uses one.
+    void resetPartToDefault(int part);
+    void dropDefaultedSymbols();
+    void takeDefaultSymbols();
+    // Library symbols of parts left to the default, from another door on a
+    // wall of the same kind (exterior or interior).
+    void copyLibrarySymbolsFrom(const door& other);
+    // The five materials: 0 leaf, 1 glass, 2 hardware, 3 interior trim, 4
+    // exterior trim; resolved, an unset one takes the default's.
+    int16_t getMaterialNumber(const genPlanInfo* info, int32_t kind, bool resolve) const;
+    int16_t getDefaultMaterialNumber(const genPlanInfo* info, int32_t kind) const;
+    int16_t getMaterialNumber(int32_t part) const override { return getMaterialNumber(nullptr, part, false); }
+    void setMaterialNumber(int32_t part, int16_t material) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    int32_t numMaterialParts() const override { return 5; }
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
+    // The material kind a part code character names; -32768 for none.
+    static int32_t materialKindOfPartCode(char code);
+    // The names of the door types, leaf styles, hardware styles and
+    // hardware sides from the materials data file.
+    static const std::vector<std::string>& getTypeNames();
+    static const std::vector<std::string>& getStyleNames();
+    static const std::vector<std::string>& getHandleStyleNames(int table);
+    static const std::vector<std::string>& getSideNames();
+    // The generic properties: the opening's 37, then the door's 37 to 62.
+    void getGenericPropertyValue(int32_t index, GenProp& value) const override;
+    void setGenericPropertyValue(int32_t index, const GenProp& value) override;
 
     // --- Library symbols of the leaf and the hardware -----------------------------
     // Owned; a stored symbol names this door its owner. The setters let go of
@@ -331,6 +398,8 @@ private:
     Vector2 closedDirection(size_t hinge) const;
     Vector2 openingNormal() const;
     void readDoorPart(baseIOStream& stream);
+    // A clone of the symbol as a symbol; null for none.
+    static baseSymbol* cloneOfSymbol(const baseSymbol* from);
     void readOldSymbolPart(baseIOStream& stream);
 
     uint8_t mThickness = 28;

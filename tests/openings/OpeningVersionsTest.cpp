@@ -31,6 +31,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "shape/moldingObject.h"
+#include "symbols/baseSymbol.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -1945,4 +1946,165 @@ TEST(DoorKinds, TheHingeSideCommandMakesDoorwaysIntoDoorsAndKeepsPocketsClearOfT
         delete pocket;
         delete neighbour;
     }
+}
+
+// --- Door parts, styles, materials and properties ------------------------------------
+
+TEST(DoorParts, LeafStyleThroughPropertiesAndChoices)
+{
+    door made(nullptr);
+    made.setDoorStyle(0);
+    GenProp read;
+    made.getGenericPropertyValue(38, read);
+    EXPECT_EQ(read.getLong(), -2) << "a style of 0 counts as 1";
+    GenProp write;
+    write.setLong(-11);
+    made.setGenericPropertyValue(38, write);
+    EXPECT_EQ(made.getDoorStyle(), 10);
+    // Choice indexes: a library leaf is the last choice, and so is a style
+    // that is not in the list.
+    EXPECT_EQ(made.getPartChoice(1), 2);
+    made.setDoorStyle(2);
+    EXPECT_EQ(made.getPartChoice(1), 5);
+    made.setDoorStyle(7);
+    EXPECT_EQ(made.getPartChoice(1), 5);
+    EXPECT_EQ(door::getPartChoiceValue(1, 0), 32766);
+    EXPECT_EQ(door::getPartChoiceValue(2, 6), 5);
+    EXPECT_EQ(door::getPartChoiceValue(4, 4), 0);
+    EXPECT_EQ(door::getPartChoiceValue(4, -1), -1);
+    // The validating setter keeps only the part's styles.
+    made.setPartStyle(1, 9);
+    EXPECT_EQ(made.getDoorStyle(), 1);
+    made.setPartStyle(3, 5);
+    EXPECT_EQ(made.getHandleStyle(1), 5);
+    made.setPartStyle(5, 3);
+    EXPECT_EQ(made.getHandleStyle(3), 0);
+    EXPECT_FALSE(made.isPartBuiltIn(3));
+    EXPECT_TRUE(made.isPartBuiltIn(5));
+    // Bits and plain values.
+    GenProp on;
+    on.setLong(1);
+    made.setGenericPropertyValue(44, on);
+    EXPECT_EQ(made.getDoorFlags() & door::kFlagDouble, door::kFlagDouble);
+    made.getGenericPropertyValue(47, read);
+    EXPECT_EQ(read.getLong(), 1);
+}
+
+TEST(DoorParts, HardwareStylesAndPositionsKeepToTheirLimits)
+{
+    UnitSystemGuard units(false);
+    door pair(nullptr);
+    pair.setDoorKind(door::kKindDoubleHinged);
+    pair.setWidth(36.0);
+    pair.setBottomHeight(0);
+    pair.setTopHeight(80 * 16);
+    pair.setHandlePosition(0, 400);
+    EXPECT_EQ(pair.getHandlePos(0), 288);
+    pair.setHandlePosition(1, 2000);
+    EXPECT_EQ(pair.getHandlePos(1), 1280);
+    pair.setHandlePosition(2, 600);
+    EXPECT_EQ(pair.getHandlePos(2), 600);
+    pair.setHandlePosition(3, 32766);
+    EXPECT_EQ(pair.getHandlePos(3), 32766);
+    door single(nullptr);
+    single.setDoorKind(door::kKindHinged);
+    single.setWidth(36.0);
+    single.setHandlePosition(0, 700);
+    EXPECT_EQ(single.getHandlePos(0), 576);
+    // A stored style out of its range reads as the default door's.
+    const ReportWatch watch(true);
+    single.setHandleStyle(2, 7);
+    EXPECT_EQ(single.getHandleStyle(2), 32766);
+    EXPECT_EQ(single.getHandleStyle(2, true), 0);
+    EXPECT_EQ(watch.count("314002639"), 2);
+    single.setHandleStyle(0, 6);
+    EXPECT_EQ(single.getHandleStyle(0), 6);
+    const door::LeafParameters leaf = single.getLeafParameters();
+    EXPECT_EQ(leaf.railWidth, 96);
+    EXPECT_EQ(leaf.bottomRail, 192);
+}
+
+TEST(DoorParts, LibrarySymbolsComeOnlyFromADoorOnAWallOfTheSameKind)
+{
+    std::unique_ptr<Document> document = planDocument();
+    door exteriorDefault(document.get());
+    exteriorDefault.setSide(0);
+    exteriorDefault.setDoorStyle(2);
+    exteriorDefault.setDoorSymbol(new baseSymbol(document.get()));
+    exteriorDefault.setHandleStyle(0, 5);
+    exteriorDefault.setHandleSymbol(0, new baseSymbol(document.get()));
+    door inside(document.get());
+    inside.setSide(2);
+    inside.setDoorStyle(door::kFromDefault);
+    inside.setHandleStyle(0, door::kFromDefault);
+    inside.copyLibrarySymbolsFrom(exteriorDefault);
+    EXPECT_EQ(inside.getDoorSymbol(), nullptr);
+    EXPECT_EQ(inside.getHandleSymbol(0), nullptr);
+    door outside(document.get());
+    outside.setSide(1);
+    outside.setDoorStyle(door::kFromDefault);
+    outside.setHandleStyle(0, door::kFromDefault);
+    outside.setHandleStyle(4, 1);
+    outside.copyLibrarySymbolsFrom(exteriorDefault);
+    ASSERT_NE(outside.getDoorSymbol(), nullptr);
+    EXPECT_NE(outside.getDoorSymbol(), exteriorDefault.getDoorSymbol());
+    EXPECT_EQ(outside.getDoorSymbol()->getOwner(), &outside);
+    EXPECT_NE(outside.getHandleSymbol(0), nullptr);
+    EXPECT_EQ(outside.getHandleSymbol(4), nullptr);
+    // A copy owns clones of its symbols; parts left to the default let go
+    // of theirs.
+    const std::unique_ptr<door> copy(static_cast<door*>(outside.clone()));
+    ASSERT_NE(copy->getDoorSymbol(), nullptr);
+    EXPECT_NE(copy->getDoorSymbol(), outside.getDoorSymbol());
+    EXPECT_EQ(copy->getDoorSymbol()->getOwner(), copy.get());
+    copy->dropDefaultedSymbols();
+    EXPECT_EQ(copy->getDoorSymbol(), nullptr);
+    EXPECT_EQ(copy->getHandleSymbol(0), nullptr);
+}
+
+TEST(DoorParts, FiveMaterialsByKindAndPartCode)
+{
+    std::unique_ptr<Document> document = planDocument();
+    door made(document.get());
+    const ReportWatch watch(true);
+    for (int32_t kind = 0; kind < 5; ++kind) {
+        made.setMaterialNumber(kind, static_cast<int16_t>(40 + kind));
+    }
+    EXPECT_EQ(made.getDoorMaterial(), 40);
+    EXPECT_EQ(made.getGlassMaterial(), 41);
+    EXPECT_EQ(made.getHandleMaterial(), 42);
+    EXPECT_EQ(made.getCasingMaterial(0), 43);
+    EXPECT_EQ(made.getCasingMaterial(1), 44);
+    EXPECT_EQ(made.getMaterialNumber(nullptr, 6, false), 41) << "kind 6 names the glass too";
+    made.setMaterialNumber(5, 1);
+    EXPECT_EQ(watch.count("314007811"), 1);
+    EXPECT_EQ(made.getMaterialNumber(nullptr, 9, false), -32768);
+    EXPECT_EQ(watch.count("314007810"), 1);
+    EXPECT_EQ(made.numMaterialParts(), 5);
+    // Unset, the plan's default door material.
+    made.setMaterialNumber(0, door::kNoMaterial);
+    genPlanInfo* info = document->getGenInfo();
+    info->setDefaultMaterialNumber(5, 17);
+    EXPECT_EQ(made.getMaterialNumber(info, 0, true), 17);
+    EXPECT_EQ(made.getMaterialNumber(info, 0, false), -32768);
+    EXPECT_EQ(door::materialKindOfPartCode('*'), 0);
+    EXPECT_EQ(door::materialKindOfPartCode('o'), 1);
+    EXPECT_EQ(door::materialKindOfPartCode('2'), 2);
+    EXPECT_EQ(door::materialKindOfPartCode('U'), 4);
+    EXPECT_EQ(door::materialKindOfPartCode('k'), -32768);
+}
+
+TEST(DoorParts, TypeStyleAndHardwareNamesComeFromTheMaterialsDataFile)
+{
+    EXPECT_EQ(door::getTypeNames().size(), 6u);
+    EXPECT_EQ(door::getStyleNames().size(), 6u);
+    EXPECT_EQ(door::getHandleStyleNames(0).size(), 6u);
+    EXPECT_EQ(door::getHandleStyleNames(1).size(), 3u);
+    EXPECT_EQ(door::getHandleStyleNames(2).size(), 3u);
+    EXPECT_EQ(door::getSideNames().size(), 7u);
+    // The shipped data file names them all.
+    EXPECT_FALSE(door::getTypeNames()[1].empty());
+    EXPECT_FALSE(door::getStyleNames()[5].empty());
+    EXPECT_FALSE(door::getHandleStyleNames(2)[2].empty());
+    EXPECT_FALSE(door::getSideNames()[6].empty());
 }
