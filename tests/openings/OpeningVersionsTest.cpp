@@ -20,6 +20,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/Angles.h"
 #include "foundation/GenProp.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
@@ -2107,4 +2108,63 @@ TEST(DoorParts, TypeStyleAndHardwareNamesComeFromTheMaterialsDataFile)
     EXPECT_FALSE(door::getStyleNames()[5].empty());
     EXPECT_FALSE(door::getHandleStyleNames(2)[2].empty());
     EXPECT_FALSE(door::getSideNames()[6].empty());
+}
+
+TEST(DoorKinds, TheSwingFollowsADirectionToTheSideOfTheWallItPointsTo)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    Wall* wall = sixInchWall(*document);
+    door made(document.get());
+    made.setDoorKind(door::kKindHinged);
+    made.setWidth(36.0);
+    made.setPositionAlong(60.0);
+    made.setWall(wall);
+    // The wall runs along +x: a direction to its left is swing side 0.
+    made.setSwingFromDirection(90.0);
+    EXPECT_EQ(made.getSwingSide(), 0);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 90.0);
+    made.setSwingFromDirection(-60.0);
+    EXPECT_EQ(made.getSwingSide(), 1);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 60.0);
+    // Exactly along the wall: the side stays, the angle is 0 or 180.
+    made.setSwingFromDirection(180.0);
+    EXPECT_EQ(made.getSwingSide(), 1);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 180.0);
+    made.setSwingFromDirection(360.0);
+    EXPECT_EQ(made.getSwingSide(), 1);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 0.0);
+    // Hinged at the wall's end the angles count from the other way.
+    made.setHingeSide(1);
+    made.setSwingFromDirection(90.0);
+    EXPECT_EQ(made.getSwingSide(), 0);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 90.0);
+    EXPECT_NEAR(made.getSwingDirection().dy, 1.0, 1e-12);
+
+    // An old record's angle code opens a door in a wall the same way: a code
+    // pointing to each side of the wall, off its line.
+    std::vector<int16_t> codes;
+    for (const bool left : {true, false}) {
+        bool found = false;
+        for (int16_t c = -43; c < 44 && !found; ++c) {
+            const double d = angleCodeDegrees(c);
+            if (left ? (d > 10.0 && d < 170.0) : (d > 190.0 && d < 350.0)) {
+                codes.push_back(c);
+                found = true;
+            }
+        }
+    }
+    ASSERT_EQ(codes.size(), 2u);
+    for (const int16_t code : codes) {
+        SCOPED_TRACE(code);
+        OldDoorPart part;
+        part.angleCode = code;
+        door read(document.get());
+        read.setWall(wall);
+        readDoorRecord(read, OldOpening(), part, 1340, document->getFloorPlan(1));
+        double degrees = angleCodeDegrees(code);
+        degrees = degrees > 180.0 ? degrees - 360.0 : degrees;
+        EXPECT_NEAR(read.getSwingAngle(), std::fabs(degrees), 1e-9);
+        EXPECT_EQ(read.getSwingSide(), degrees > 0.0 ? 0 : 1);
+    }
 }
