@@ -255,3 +255,104 @@ void door::drawObject(drawingContext& context)
         }
     }
 }
+
+// --- The swing's geometry --------------------------------------------------------------
+
+std::vector<Location2> door::getPivotPoints() const
+{
+    std::vector<Location2> pivots;
+    const Wall* wall = getWall();
+    if (wall == nullptr) {
+        return pivots;
+    }
+    const int part = wall->getCurrentPart();
+    const double depth = std::fabs(wall->getSurfaceOffset(1, part) - wall->getSurfaceOffset(0, part));
+    for (int16_t end = 0; end < 2; ++end) {
+        if (end != mHingeSide && !isDouble()) {
+            continue;
+        }
+        Location2 pivot = getJambPoint(end, mSwingSide);
+        if (swingsBothWays()) {
+            const Location2 other = getJambPoint(end, static_cast<int16_t>(1 - mSwingSide));
+            pivot = doorShifted(pivot, doorUnit(other.x - pivot.x, other.y - pivot.y),
+                                (depth - mThickness * gFineIncrement) / 2.0);
+        }
+        pivots.push_back(pivot);
+    }
+    return pivots;
+}
+
+std::vector<pvector> door::getSwingEdges() const
+{
+    std::vector<pvector> edges;
+    const Wall* wall = getWall();
+    const int16_t leaves = getLeafCount();
+    if (wall == nullptr || leaves == 0) {
+        return edges;
+    }
+    const std::vector<Location2> pivots = getPivotPoints();
+    if (pivots.empty()) {
+        return edges;
+    }
+    const Location2 centre = wall->getPointAlong(getPositionAlong());
+    const Vector2 right = wall->getRightNormalAt(centre);
+    const Vector2 along = wall->getTangentAt(centre);
+    const double length = getWidth() / leaves;
+    const Vector2 leaf = getSwingDirection();
+    // A double door's first pivot is at end 0: its leaf opens by the swing
+    // direction, the other's mirrored about the wall's perpendicular.
+    edges.emplace_back(pivots.front(), Vector2(leaf.dx, leaf.dy, length));
+    const int16_t code = getLeafCode();
+    const bool secondSwings = code == 0 || (code == 1 ? 0 : 1) != mSwingSide;
+    if (pivots.size() == 2 && secondSwings) {
+        const Vector2 mirrored = doorMirrored(leaf, right);
+        edges.emplace_back(pivots.back(), Vector2(mirrored.dx, mirrored.dy, length));
+    }
+    if (swingsBothWays()) {
+        const size_t count = edges.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Location2 start = edges[i].getStart();
+            const double off = (start.x - centre.x) * right.dx + (start.y - centre.y) * right.dy;
+            const Location2 reflected = doorShifted(start, right, -2.0 * off);
+            const Vector2 direction = doorMirrored(edges[i].getVector(), along);
+            edges.emplace_back(reflected, Vector2(direction.dx, direction.dy, length));
+        }
+    }
+    return edges;
+}
+
+std::vector<pvector> door::getSwingArcs() const
+{
+    std::vector<pvector> arcs;
+    const double radius = getSwingRadius();
+    if (mDoorType == kKindBifold || mDoorType == kKindGarage || radius == 0.0 || getWall() == nullptr) {
+        return arcs;
+    }
+    const double reach = (getWall()->getThickness() + getDepthOffset() * gFineIncrement) / 2.0 + radius;
+    for (const pvector& edge : getSwingEdges()) {
+        const Vector2& direction = edge.getVector();
+        // A negative reach points the other way.
+        const double sign = reach < 0.0 ? -1.0 : 1.0;
+        arcs.emplace_back(edge.getStart(), Vector2(sign * direction.dx, sign * direction.dy, std::fabs(reach)));
+    }
+    return arcs;
+}
+
+Vector2 door::getSwingOutDirection() const
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr) {
+        return Vector2(0.0, 0.0, 0.0);
+    }
+    const Location2 from = wall->getPointAlong(getExtentCentre());
+    const std::vector<pvector> arcs = getSwingArcs();
+    if (!arcs.empty()) {
+        const Location2 far = arcs.front().getEndPoint(ENDV);
+        return doorUnit(far.x - from.x, far.y - from.y);
+    }
+    Vector2 right = wall->getRightNormalAt(from);
+    if ((mDoorType == kKindBifold || mDoorType == kKindGarage) && mSwingSide == 0) {
+        right = Vector2(-right.dx, -right.dy, 1.0);
+    }
+    return right;
+}

@@ -364,6 +364,15 @@ public:
     void drawObject(drawingContext& context) override;
     // The point where the jamb of the end (0 or 1) meets the face (0 or 1).
     Location2 getJambPoint(int16_t end, int16_t face) const;
+    // The swing's geometry: the points the leaves turn about (on the swing
+    // side's face, or mid-jamb for a door that swings both ways); one edge
+    // per open leaf from its pivot (mirrored across the wall for a door that
+    // swings both ways); the same edges reaching the swing radius beyond
+    // the wall's middle; and the direction the swing reaches out to.
+    std::vector<Location2> getPivotPoints() const;
+    std::vector<pvector> getSwingEdges() const;
+    std::vector<pvector> getSwingArcs() const;
+    Vector2 getSwingOutDirection() const;
 
     // --- Its wall reversed or mirrored (DoorWallReversal.cpp) -----------------------
     // Its wall now runs the other way: the leaf keeps its jamb and the side

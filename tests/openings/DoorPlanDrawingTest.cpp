@@ -281,3 +281,43 @@ TEST(DoorPlanSymbol, AClickWithinHalfThePickToleranceOfAnOpenLeafHitsTheSwing)
     scene.leaf->setDoorKind(door::kKindSliding);
     EXPECT_FALSE(scene.leaf->hitsSwing(Location2(171.0, 190.0), 5.0));
 }
+
+TEST(DoorPlanSymbol, SwingEdgesRunFromThePivotsAlongTheOpenLeaves)
+{
+    DoorScene scene;
+    door& leaf = *scene.leaf;
+    // A single door: one pivot on the swing side's face, one edge of the
+    // door's width square to the wall.
+    ASSERT_EQ(leaf.getPivotPoints().size(), 1u);
+    EXPECT_NEAR(leaf.getPivotPoints()[0].distanceTo(kJamb0), 0.0, 1e-9);
+    std::vector<pvector> edges = leaf.getSwingEdges();
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_NEAR(edges[0].getEndPoint(ENDV).distanceTo(Location2(170.0, 222.0)), 0.0, 1e-9);
+    // Its arc reaches the radius beyond the wall's middle.
+    const std::vector<pvector> arcs = leaf.getSwingArcs();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0].getLength(), 12.0 + 60.0, 1e-9);
+    // From the wall's middle at the door (200, 150) to the arc's far end.
+    EXPECT_NEAR(leaf.getSwingOutDirection().dy, 84.0 / std::hypot(30.0, 84.0), 1e-9);
+    // A double door: two pivots and two half leaves, mirrored; a fixed leaf
+    // has none.
+    leaf.setDoorKind(door::kKindDoubleHinged);
+    edges = leaf.getSwingEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_NEAR(edges[1].getEndPoint(ENDV).distanceTo(Location2(230.0, 192.0)), 0.0, 1e-9);
+    leaf.setDoorFlags(leaf.getDoorFlags() | door::kFlagFixedLeaf0);
+    EXPECT_EQ(leaf.getSwingEdges().size(), 1u);
+    // Both ways: pivots mid-jamb, the edges mirrored across the wall.
+    leaf.setDoorFlags(door::kFlagBothWays);
+    leaf.setThickness(0);
+    ASSERT_EQ(leaf.getPivotPoints().size(), 2u);
+    EXPECT_NEAR(leaf.getPivotPoints()[0].distanceTo(Location2(170.0, 150.0)), 0.0, 1e-9);
+    edges = leaf.getSwingEdges();
+    ASSERT_EQ(edges.size(), 4u);
+    EXPECT_NEAR(edges[2].getEndPoint(ENDV).distanceTo(Location2(170.0, 120.0)), 0.0, 1e-9);
+    // A garage door swings out by its side without arcs.
+    leaf.setDoorKind(door::kKindGarage);
+    leaf.setDoorFlags(0);
+    EXPECT_TRUE(leaf.getSwingArcs().empty());
+    EXPECT_NEAR(std::fabs(leaf.getSwingOutDirection().dy), 1.0, 1e-12);
+}
