@@ -302,19 +302,24 @@ TEST(DoorPlanSymbol, SwingEdgesRunFromThePivotsAlongTheOpenLeaves)
     // A double door: two pivots and two half leaves, mirrored; a fixed leaf
     // has none.
     leaf.setDoorKind(door::kKindDoubleHinged);
+    leaf.setSwingAngle(60.0);
     edges = leaf.getSwingEdges();
     ASSERT_EQ(edges.size(), 2u);
-    EXPECT_NEAR(edges[1].getEndPoint(ENDV).distanceTo(Location2(230.0, 192.0)), 0.0, 1e-9);
+    const double s60 = 30.0 * std::sqrt(3.0) / 2.0;
+    EXPECT_NEAR(edges[0].getEndPoint(ENDV).distanceTo(Location2(185.0, 162.0 + s60)), 0.0, 1e-9);
+    EXPECT_NEAR(edges[1].getEndPoint(ENDV).distanceTo(Location2(215.0, 162.0 + s60)), 0.0, 1e-9);
     leaf.setDoorFlags(leaf.getDoorFlags() | door::kFlagFixedLeaf0);
     EXPECT_EQ(leaf.getSwingEdges().size(), 1u);
     // Both ways: pivots mid-jamb, the edges mirrored across the wall.
+    // Both ways: the pivots half of the jamb less the leaf (1.75 thick) in
+    // from the face, the edges mirrored across the wall's line.
     leaf.setDoorFlags(door::kFlagBothWays);
-    leaf.setThickness(0);
     ASSERT_EQ(leaf.getPivotPoints().size(), 2u);
-    EXPECT_NEAR(leaf.getPivotPoints()[0].distanceTo(Location2(170.0, 150.0)), 0.0, 1e-9);
+    EXPECT_NEAR(leaf.getPivotPoints()[0].distanceTo(Location2(170.0, 150.875)), 0.0, 1e-9);
     edges = leaf.getSwingEdges();
     ASSERT_EQ(edges.size(), 4u);
-    EXPECT_NEAR(edges[2].getEndPoint(ENDV).distanceTo(Location2(170.0, 120.0)), 0.0, 1e-9);
+    EXPECT_NEAR(edges[2].getStart().distanceTo(Location2(170.0, 149.125)), 0.0, 1e-9);
+    EXPECT_NEAR(edges[2].getEndPoint(ENDV).distanceTo(Location2(185.0, 149.125 - s60)), 0.0, 1e-9);
     // A garage door swings out by its side without arcs.
     leaf.setDoorKind(door::kKindGarage);
     leaf.setDoorFlags(0);
