@@ -14,11 +14,13 @@
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/SparsePtrArray.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "foundation/Angles.h"
 #include "foundation/GenProp.h"
@@ -1441,6 +1443,7 @@ struct OldDoorPart {
     std::array<int16_t, 5> styles{1, 2, 3, 2, 1};
     std::array<int16_t, 4> positions{48, 576, 672, 112};
     int32_t oldDoorSymbol = 0; // before version 900
+    int32_t oldHardwareSymbol = 0; // of the first hardware part, before 900
 
     Bytes at(int32_t v) const
     {
@@ -1498,7 +1501,7 @@ struct OldDoorPart {
                     b.i16(styles[i]);
                 }
                 for (size_t i = 0; i < parts; ++i) {
-                    b.i32(0);
+                    b.i32(i == 0 ? oldHardwareSymbol : 0);
                 }
                 if (v >= kVersionDoorFiveHardwareParts) {
                     for (const int16_t position : positions) {
@@ -2167,4 +2170,53 @@ TEST(DoorKinds, TheSwingFollowsADirectionToTheSideOfTheWallItPointsTo)
         EXPECT_NEAR(read.getSwingAngle(), std::fabs(degrees), 1e-9);
         EXPECT_EQ(read.getSwingSide(), degrees > 0.0 ? 0 : 1);
     }
+}
+
+TEST(DoorVersions, OldSymbolRecordsAfterTheDoorBecomeItsSymbolsAndALeafOfAnotherKindIsDropped)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    constexpr int32_t v = 800;
+    OldDoorPart part;
+    part.style = 2;
+    part.oldDoorSymbol = 1;
+    part.oldHardwareSymbol = 1;
+    door read(document.get());
+    readDoorRecord(read, OldOpening(), part, v, document->getFloorPlan(1));
+    ASSERT_TRUE(read.announcedDoorSymbol());
+    ASSERT_TRUE(read.announcedHandleSymbol(0));
+    // The records after the door's: a symbol of no library kind for the
+    // leaf, one for the interior handle (an empty symbol record each).
+    const std::vector<uint8_t> symbol =
+        emptyPartAt(v, [&document](baseIOStream& s) { baseSymbol(document.get()).read(s); });
+    std::string bytes;
+    const auto record = [&bytes](int16_t type, const std::vector<uint8_t>& payload) {
+        const auto length = static_cast<uint16_t>(payload.size() + 4);
+        bytes += static_cast<char>(length & 0xFF);
+        bytes += static_cast<char>(length >> 8);
+        bytes += static_cast<char>(type & 0xFF);
+        bytes += static_cast<char>((type >> 8) & 0xFF);
+        bytes.append(payload.begin(), payload.end());
+    };
+    record(9, {0});
+    record(114, symbol);
+    record(114, symbol);
+    const auto path = testing_support::makeTempFolder("door-symbols") / "old.pl3";
+    testing_support::writeFile(path, bytes);
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 0), 0);
+    file.setVersion(v);
+    file.setDocument(document.get());
+    file.setManagedDocument(document.get());
+    int16_t length = 0;
+    ASSERT_NE(file.readRecord(length, false), nullptr);
+    const ReportWatch watch(true);
+    read.convertAfterRead(file);
+    EXPECT_EQ(read.getDoorSymbol(), nullptr);
+    EXPECT_EQ(read.getDoorStyle(), 32766);
+    EXPECT_EQ(watch.count("314007817"), 1);
+    ASSERT_NE(read.getHandleSymbol(0), nullptr);
+    EXPECT_EQ(read.getHandleSymbol(0)->getOwner(), &read);
+    EXPECT_FALSE(read.announcedDoorSymbol());
+    EXPECT_FALSE(file.hasFailed());
 }
