@@ -269,7 +269,7 @@ bool DoEditVisitor::visit(door& object)
     }
     Location2 base = rays[static_cast<size_t>(mHandle)].getStart();
     const Wall* wall = object.getWall();
-    if (object.hingeSideMayChange() && wall != nullptr) {
+    if (object.canChangeHingeSide() && wall != nullptr) {
         const double width = object.getWidth();
         const Location2 jambs[2] = {wall->getPointAlong(object.getPositionAlong() - width / 2.0),
                                     wall->getPointAlong(object.getPositionAlong() + width / 2.0)};
@@ -283,7 +283,7 @@ bool DoEditVisitor::visit(door& object)
         }
         const std::vector<Location2> hinges = copy->getHingePoints();
         int32_t index = mHandle;
-        if (copy->isTwoWay() && index >= static_cast<int32_t>(hinges.size())) {
+        if (copy->swingsBothWays() && index >= static_cast<int32_t>(hinges.size())) {
             index -= static_cast<int32_t>(hinges.size());
         }
         if (index >= 0 && static_cast<size_t>(index) < hinges.size()) {

@@ -5,10 +5,10 @@
 void door::followWallReversal()
 {
     mHingeSide = mHingeSide == 0 ? 1 : 0;
-    mOpeningDirection = mOpeningDirection == 0 ? 1 : 0;
+    mSwingSide = mSwingSide == 0 ? 1 : 0;
 }
 
 void door::followWallMirror()
 {
-    mOpeningDirection = mOpeningDirection == 0 ? 1 : 0;
+    mSwingSide = mSwingSide == 0 ? 1 : 0;
 }

@@ -85,6 +85,7 @@ door::door(Document*, double position, double freeWidth, int16_t side, Wall* wal
     : mPlacingCommand(command)
 {
     placeAlongWall(wall, position, freeWidth, side, ownWidthFor(command));
+    setThickness(newThickness(getSide()));
     setBottomHeight(0);
     setTopHeight(nominalSteps(command == 339 ? 84.0 : 80.0));
     // The kind follows the command; doors that do not swing stand closed.
@@ -92,11 +93,18 @@ door::door(Document*, double position, double freeWidth, int16_t side, Wall* wal
     if (getDoorKind() >= kKindSliding) {
         setSwingAngle(0.0);
     }
+    if (getDoorKind() == kKindGarage) {
+        setGarageSections(4);
+    }
+    // A door in an exterior wall opens away from the outside.
+    if (!isOnInteriorWall()) {
+        setSwingSide(oppositeSideOf(getSide()));
+    }
 }
 
 void door::updateThresholdSide()
 {
-    mThresholdSide = 4;
+    mThresholdSide.value = 4;
     const Wall* wall = getWall();
     if (wall == nullptr) {
         return;
@@ -116,9 +124,9 @@ void door::updateThresholdSide()
     const double f1 = rooms[1]->getFloorHeight();
     const double inch = openingNominalInches(1.0);
     if (f0 < f1 - inch) {
-        mThresholdSide = 0;
+        mThresholdSide.value = 0;
     } else if (f0 > f1 + inch) {
-        mThresholdSide = 1;
+        mThresholdSide.value = 1;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,53 +14,249 @@
 #include "model/PendingObject.h"
 #include "openings/opening.h"
 
+class baseSymbol;
+class pictIO;
+
 class door : public PendingObject<door, "door", 9, 9, opening> {
 public:
-    explicit door(Document*) { setTopHeight(defaultTopHeight()); }
+    explicit door(Document*);
+    door(const door& other);
+    door& operator=(const door&) = delete;
+    ~door() override;
 
     lobject* clone() const override { return new door(*this); }
     // Doors take 3 nominal inches for unset casings and lintels.
     bool hasUnitTrimDefaults() const override { return true; }
 
-    // --- The swing -------------------------------------------------------------
-    // What of the swing a user may change: everything, only how far the
-    // leaves open, or nothing (a door that slides or folds).
-    static constexpr int32_t kSwingFree = 0;
-    static constexpr int32_t kSwingAngleOnly = 1;
-    static constexpr int32_t kSwingFixed = 2;
-    int32_t getSwingType() const { return mSwingType; }
-    void setSwingType(int32_t type) { mSwingType = type; }
-    // The three things a swing edit may change.
-    bool canSetSwingAngle() const { return mSwingType != kSwingFixed; }
-    virtual bool canChangeHingeSide() const { return mSwingType == kSwingFree; }
-    virtual bool canChangeSwingSide() const { return mSwingType == kSwingFree; }
-    // How far the leaves stand open from the wall, in degrees (0 closed).
+    // --- The door's own settings -------------------------------------------------
+    // The value of a 16-bit setting, and of an 8-bit one, that takes the
+    // plan's default door's; and the material number that is unset.
+    static constexpr int16_t kFromDefault = 32766;
+    static constexpr uint8_t kByteFromDefault = 255;
+    static constexpr int16_t kNoMaterial = -32768;
+    // The hardware parts: 0 interior handle, 1 exterior handle (used with
+    // flag 0x100), 2 interior lock, 3 exterior lock, 4 the hinges; and the
+    // four hardware positions: 0 the handle in from the leaf's edge, 1 the
+    // handle's height, 2 the lock's height, 3 the hinges' centre height.
+    static constexpr int dHandleCount = 5;
+    static constexpr int dHandPosCount = 4;
+    static constexpr int dHinge = 4;
+    // Option bits: 0x20 the leaf is shown closed in elevations and 3D, 0x40
+    // a single leaf is required (three panels for a slider), 0x80 a double
+    // one (four panels), 0x100 the exterior handle has its own style, 0x200
+    // the leaf swings to both sides of its wall, 0x400 and 0x800 the fixed
+    // leaf of a double door.
+    static constexpr uint32_t kFlagDrawnClosed = 0x20;
+    static constexpr uint32_t kFlagSingle = 0x40;
+    static constexpr uint32_t kFlagDouble = 0x80;
+    static constexpr uint32_t kFlagOwnExteriorHandle = 0x100;
+    static constexpr uint32_t kFlagBothWays = 0x200;
+    static constexpr uint32_t kFlagFixedLeaf0 = 0x400;
+    static constexpr uint32_t kFlagFixedLeaf1 = 0x800;
+
+    // The leaf's thickness in fine units; a new door's is thicker on an
+    // exterior wall (wall class 0 or 1).
+    static uint8_t newThickness(int16_t wallClass);
+    uint8_t getThickness() const { return mThickness; }
+    void setThickness(uint8_t thickness) { mThickness = thickness; }
+    uint32_t getDoorFlags() const { return mFlags; }
+    void setDoorFlags(uint32_t flags) { mFlags = flags; }
+    // The lite pattern 0 to 6; anything else stores 0.
+    uint8_t getLitePattern() const { return mLitePattern; }
+    void setLitePattern(int32_t pattern) { mLitePattern = pattern >= 0 && pattern <= 6 ? uint8_t(pattern) : 0; }
+    // The leaf's style: kFromDefault, 1, 2 (a library leaf), 10, 11, 12;
+    // resolved, the default door's for kFromDefault.
+    int16_t getDoorStyle(bool resolve = false) const;
+    void setDoorStyle(int16_t style) { mDoorStyle = style; }
+    int16_t getDoorMaterial() const { return mDoorMaterial; }
+    void setDoorMaterial(int16_t material) { mDoorMaterial = material; }
+    int16_t getHandleMaterial() const { return mHandleMaterial; }
+    void setHandleMaterial(int16_t material) { mHandleMaterial = material; }
+    // Top rail and stile width (255 as the default door's) and bottom rail
+    // (kFromDefault as the default door's); 0 automatic; fine units.
+    uint8_t getRailWidth() const { return mRailWidth; }
+    void setRailWidth(uint8_t width) { mRailWidth = width; }
+    int16_t getBottomRail() const { return mBottomRail; }
+    void setBottomRail(int16_t rail) { mBottomRail = rail; }
+    // Lites: bits 5-7 across, bits 2-4 vertical.
+    uint32_t getLites() const { return mLites; }
+    void setLites(uint32_t lites) { mLites = lites; }
+    uint8_t getRayMullions() const { return mRayMullions; }
+    void setRayMullions(uint8_t count) { mRayMullions = count; }
+    int16_t getGarageSections() const { return mGarageSections; }
+    void setGarageSections(int16_t sections) { mGarageSections = sections; }
+    int16_t getHandlePos(int n) const { return mHandlePos.at(size_t(n)); }
+    void setHandlePos(int n, int16_t position) { mHandlePos.at(size_t(n)) = position; }
+
+    // --- Parts, styles, materials and properties (DoorParts.cpp) -----------------
+    // The style of hardware part 0 to 4 (handles 0 to 6, locks and hinges 0
+    // to 3; other values are reported and taken as the default door's);
+    // resolved, the default door's for kFromDefault, 0 when that is unset.
+    int32_t getHandleStyle(int part, bool resolve = false) const;
+    void setHandleStyle(int part, int16_t style);
+    // Hardware position 0 to 3 (fine units), the default door's for
+    // kFromDefault; set, position 0 stays within the leaf's width, the
+    // heights within the door's height.
+    uint16_t getHandlePosition(int n) const;
+    void setHandlePosition(int n, int16_t value);
+    // The leaf's style (1 for 0), thickness, rail width (6 nominal inches,
+    // a garage door's 4, when automatic) and bottom rail (12 and 4).
+    struct LeafParameters {
+        int16_t style = 1;
+        uint8_t thickness = 0;
+        int32_t railWidth = 0;
+        int32_t bottomRail = 0;
+    };
+    LeafParameters getLeafParameters() const;
+    // The symbol parts: 0 the opening's own library object, 1 the leaf, 2 to
+    // 6 the hardware parts 0 to 4. Their style choices (the first always
+    // the default door's), the choice of the current style, and the
+    // validating setter.
+    static constexpr int kSymbolPartCount = 7;
+    int32_t getPartStyle(int part) const;
+    static int32_t getPartChoiceValue(int part, int32_t choice);
+    int32_t getPartChoice(int part) const;
+    void setPartChoice(int part, int32_t choice);
+    void setPartStyle(int part, int32_t value);
+    // Whether the part is built by the program rather than taken from the
+    // library.
+    bool isPartBuiltIn(int part) const;
+    baseSymbol* getSymbol(int part) const;
+    // Stores the part's symbol; unless kept, a different one there is
+    // deleted first.
+    void setSymbol(int part, baseSymbol* symbol, bool keep);
+    // The leaf or a hardware part follows the default door again, taking its
+    // library symbol when the default door uses one.
+    void resetPartToDefault(int part);
+    void dropDefaultedSymbols();
+    void takeDefaultSymbols();
+    // Library symbols of parts left to the default, from another door on a
+    // wall of the same kind (exterior or interior).
+    void copyLibrarySymbolsFrom(const door& other);
+    // The five materials: 0 leaf, 1 glass, 2 hardware, 3 interior trim, 4
+    // exterior trim; resolved, an unset one takes the default's.
+    int16_t getMaterialNumber(const genPlanInfo* info, int32_t kind, bool resolve) const;
+    int16_t getDefaultMaterialNumber(const genPlanInfo* info, int32_t kind) const;
+    int16_t getMaterialNumber(int32_t part) const override { return getMaterialNumber(nullptr, part, false); }
+    void setMaterialNumber(int32_t part, int16_t material) override;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    int32_t numMaterialParts() const override { return 5; }
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
+    // The material kind a part code character names; -32768 for none.
+    static int32_t materialKindOfPartCode(char code);
+    // The names of the door types, leaf styles, hardware styles and
+    // hardware sides from the materials data file.
+    static const std::vector<std::string>& getTypeNames();
+    static const std::vector<std::string>& getStyleNames();
+    static const std::vector<std::string>& getHandleStyleNames(int table);
+    static const std::vector<std::string>& getSideNames();
+    // The generic properties: the opening's 37, then the door's 37 to 62.
+    void getGenericPropertyValue(int32_t index, GenProp& value) const override;
+    void setGenericPropertyValue(int32_t index, const GenProp& value) override;
+
+    // --- Library symbols of the leaf and the hardware -----------------------------
+    // Owned; a stored symbol names this door its owner. The setters let go of
+    // the old symbol without deleting it; the deleting forms delete it.
+    baseSymbol* getDoorSymbol() const { return mDoorSymbol; }
+    void setDoorSymbol(baseSymbol* symbol);
+    void deleteDoorSymbol();
+    baseSymbol* getHandleSymbol(int part) const { return mHandleSymbol.at(size_t(part)); }
+    void setHandleSymbol(int part, baseSymbol* symbol);
+    void deleteHandleSymbol(int part);
+
+    // --- Defaults ------------------------------------------------------------------
+    // A door on an exterior wall (wall class 0 or 1).
+    bool isOnInteriorWall() const { return getSide() > 1; }
+    // The plan's default exterior or interior door, as the door's wall class
+    // asks; the door itself without a plan or such a default.
+    const door& getDefaultDoor() const;
+    const opening* getDefaultOpening() const override;
+    // The settings of a plan's default door and of a door made from the
+    // defaults: materials from the plan's default materials (when given),
+    // casings and lintels of the casing default (-1: from the default),
+    // reveals of a quarter inch, the hardware at 3, 36, 42 and 7 nominal
+    // inches, the program's muntin width and rough openings of half an inch
+    // beside and below and an inch above.
+    void applyPlanDefaults(const genPlanInfo* info, int16_t casingDefault);
+    // Every setting left at its sentinel takes the default door's value; the
+    // door is then marked as made from the default.
+    void fillFromDefault();
+
+    // --- Kind, leaves, hinge and swing ------------------------------------------------
+    // The stored type; resolved, a hinged door is 2 when it is double by its
+    // type or flags, else 1.
+    int16_t getDoorKind(bool resolve = false) const;
+    int16_t getDoorKindInEffect() const override { return getDoorKind(true); }
+    bool isDouble() const;
+    bool isHinged() const { return mDoorType == kKindHinged || mDoorType == kKindDoubleHinged; }
+    bool swingsBothWays() const { return (mFlags & kFlagBothWays) != 0; }
+    // 2 for a double door, 0 for a doorway, 1 otherwise.
+    int16_t getLeafCount() const;
+    // 1 with the fixed-leaf bit 0x400, 2 with 0x800, else 0.
+    int16_t getLeafCode() const;
+    // 1 when a single leaf is required, 0 when a double one is, else 2.
+    int16_t getLeafCountOption() const;
+    // Panels (bifold doors) or leaves, and the width of each.
+    std::pair<int16_t, double> getPanelCountAndWidth() const;
+    // The radius a leaf sweeps in plan: the extent along the wall for a
+    // single hinged door, half of it for a double hinged or bifold door, the
+    // height of a garage door; 0 for others.
+    double getSwingRadius() const;
+    // The stretch of wall the door takes: a pocket door 1.5 times its width
+    // (the pocket beside it), others their width; and its centre.
+    double getExtentAlongWall() const;
+    double getExtentCentre() const;
+    // How far a pocket door's leaf travels before and after the opening.
+    void getTravelExtents(double& before, double& after) const;
+    // The jamb (end of the opening along the wall) of a single leaf's hinges:
+    // stored 0 or 1; a double hinged door answers 0.
+    int16_t getHingeSide() const;
+    int16_t getStoredHingeSide() const { return mHingeSide; }
+    void setHingeSide(int16_t side) { mHingeSide = side != 0 ? 1 : 0; }
+    // The side of the wall the leaf opens to (0 or 1). Setting it accepts
+    // only 0 and 1 and only a change, and swaps the fixed-leaf bits so that
+    // the same leaf stays fixed.
+    int16_t getSwingSide() const { return mSwingSide; }
+    void setSwingSide(int16_t side);
+    void flipSwingSide() { setSwingSide(oppositeSideOf(mSwingSide)); }
+    // How far the leaves stand open, in degrees (0 closed).
     double getSwingAngle() const { return mSwingAngle; }
     void setSwingAngle(double degrees) { mSwingAngle = degrees; }
-    // The jamb a single leaf hangs on: 0 the one toward its wall's start, 1
-    // the other.
-    int16_t getHingeSide() const { return mHingeSide; }
-    void setHingeSide(int16_t side) { mHingeSide = side != 0 ? 1 : 0; }
-    // The side of the wall the leaves open to: 0 its left, 1 its right.
-    int16_t getOpeningDirection() const { return mOpeningDirection; }
-    void setOpeningDirection(int16_t direction) { mOpeningDirection = direction != 0 ? 1 : 0; }
-    // One leaf hinged at one jamb, or two leaves hinged at both. A hinged
-    // door with two leaves is of the double hinged kind, and one of that
-    // kind given a single leaf is a plain hinged door again.
-    int32_t getLeafCount() const { return mLeafCount; }
-    void setLeafCount(int32_t count);
-    // A door that swings to both sides of its wall.
-    bool isTwoWay() const { return mTwoWay; }
-    void setTwoWay(bool twoWay) { mTwoWay = twoWay; }
-    // Door flags: 0x80 keeps the hinge side, unless 0x40 frees it again.
-    static constexpr uint8_t kFlagHingeFixed = 0x80;
-    static constexpr uint8_t kFlagHingeFree = 0x40;
-    uint8_t getDoorFlags() const { return mDoorFlags; }
-    void setDoorFlags(uint8_t flags) { mDoorFlags = flags; }
-    bool hingeSideMayChange() const
-    {
-        return (mDoorFlags & kFlagHingeFixed) == 0 || (mDoorFlags & kFlagHingeFree) != 0;
-    }
+    // A hinged door in a wall opens to 90 degrees again.
+    void resetSwingAngle();
+    // The angle of the open leaf (degrees) and its unit direction; the end
+    // the swing is measured from.
+    double getLeafAngle() const;
+    Vector2 getSwingDirection() const;
+    int16_t getSwingReferenceEnd() const;
+    // Opens the leaf toward the direction (degrees in plan): the swing side
+    // follows the side of the wall it points to, the angle its distance
+    // from the wall.
+    void setSwingFromDirection(double degrees);
+    // Which jambs and sides may change: hinged, sliding, pocket and bifold
+    // doors that are not double change their hinge jamb; every door but a
+    // doorway and a pocket door its swing side.
+    virtual bool canChangeHingeSide() const;
+    virtual bool canChangeSwingSide() const;
+    bool canSetSwingAngle() const { return isHinged(); }
+    // The hinge-side command: side 0 or 1 asks for the other jamb, 2 toggles;
+    // a doorway becomes a hinged door (double by its width), a hinged door
+    // hinged again at its jamb with the swing reversed becomes a doorway; a
+    // pocket door moves only when its pocket has room.
+    void changeHingeSide(int16_t side, int16_t swingSide);
+    // After the opening was resized: a hinged door is single or double again
+    // by its width.
+    void rederiveHingedType();
+    // The two flip commands on the doors of a selection: the swing side, or
+    // the hinge jamb (a door that cannot change its jamb reports 272028037).
+    static void flipSides(bool swing, const std::vector<door*>& doors);
+    // The stretch of its wall the opening may take: from half the wall's
+    // thickness to its length less that, narrowed by the neighbours (their
+    // edge and 2 more).
+    void getFreeSpan(double& start, double& end) const;
+    // The centre and width of the leaf's part of the opening.
+    bool getLeafSpan(double& centre, double& width) const;
+
     // A copy of the door whose swing geometry a drag reads and changes
     // without touching the door.
     std::unique_ptr<door> makeSwingEditCopy() const { return std::make_unique<door>(*this); }
@@ -66,24 +264,22 @@ public:
     // without a wall.
     std::vector<Location2> getHingePoints() const;
     // One ray per leaf and swing side, from its hinge to the tip of the open
-    // leaf (its length the leaf's width); a two-way door lists the rays on
-    // its second side after those on its first. None without a wall.
+    // leaf (its length the leaf's width); a door that swings both ways lists
+    // the rays on its second side after those on its first. None without a
+    // wall.
     std::vector<pvector> getSwingRays() const;
     // Opens the leaf of swing ray `handle` along the ray: the swing angle
     // becomes the angle from the closed leaf to the ray (at most 180); a ray
-    // on the other side of the wall turns the opening direction over when it
-    // may change, and closes the door otherwise.
+    // on the other side of the wall turns the swing side over when it may
+    // change, and closes the door otherwise.
     void setSwingFromRay(int32_t handle, const pvector& ray);
     // Whether the point lies on an open leaf of a hinged door in a wall:
     // within half the tolerance of the leaf's line, between its hinge and
     // its tip (each leaf of a door with two).
     bool hitsSwing(const Location2& point, double tolerance) const;
-    // The kind of door: 0 a doorway, 1 hinged, 2 hinged with two leaves, 3
-    // sliding, 4 pocket, 5 bifold, 6 garage; -1 when its placing command
-    // named none. Old files kept one default door of the kinds below 2 and
-    // one of the others. Only hinged doors swing freely; a double hinged
-    // door has two leaves. The kind is what the room outlines read as the
-    // opening's door kind.
+    // The door types: 0 a doorway, 1 hinged, 2 hinged and double by its
+    // width, 3 sliding, 4 pocket, 5 bifold, 6 garage; -1 when its placing
+    // command named none.
     static constexpr int32_t kKindDoorway = 0;
     static constexpr int32_t kKindHinged = 1;
     static constexpr int32_t kKindDoubleHinged = 2;
@@ -91,8 +287,10 @@ public:
     static constexpr int32_t kKindPocket = 4;
     static constexpr int32_t kKindBifold = 5;
     static constexpr int32_t kKindGarage = 6;
-    int32_t getDoorKind() const { return getDoorKindInEffect(); }
     void setDoorKind(int32_t kind);
+    // One leaf or two for a hinged door: its type becomes 1 or 2 and its
+    // leaf-count bits are cleared; other types keep theirs.
+    void setLeafCount(int32_t count);
     // The kind a door placed with the command takes (335-339, 525, 20051,
     // 526); -1, reported, for any other command.
     static int32_t kindForCommand(int32_t command, bool inRailing);
@@ -102,6 +300,10 @@ public:
     void setSecondDepth(double depth) { mSecondDepth = depth; }
     int16_t getSecondSide() const { return mSecondSide; }
     void setSecondSide(int16_t side) { mSecondSide = side; }
+    static int16_t oppositeSideOf(int16_t side)
+    {
+        return side == 0 ? 1 : side == 1 ? 0 : side == 2 ? 3 : side == 3 ? 2 : side;
+    }
     // The door's material part that colours 3D faces of a kind: its trim
     // faces (40 inside, 85 outside) take the interior and exterior trim, its
     // leaf faces (42) the door itself; -1 for other kinds.
@@ -130,7 +332,7 @@ public:
     // doorway.
     const lobject* getLibraryDoor() const { return mLibraryDoor.get(); }
     void setLibraryDoor(std::shared_ptr<const lobject> leaf) { mLibraryDoor = std::move(leaf); }
-    bool hasSecondLibraryKind() const { return mLibraryDoor != nullptr; }
+    bool hasSecondLibraryKind() const { return mLibraryDoor != nullptr || mDoorSymbol != nullptr; }
     // A doorway is kept as the door; a door (kind 7) as its library door.
     std::unique_ptr<lobject> makeLibrarySymbol(int32_t kind) const override;
 
@@ -151,8 +353,26 @@ public:
     // The side of the wall (0 or 1) whose room has the lower floor, by more
     // than a nominal inch; 4 when that is not so, or when either room is
     // missing or of type 0. updateThresholdSide finds it from the rooms.
-    int16_t getThresholdSide() const { return mThresholdSide; }
+    int16_t getThresholdSide() const { return mThresholdSide.value; }
     void updateThresholdSide();
+
+    // --- In plan (DoorPlanDrawing.cpp) --------------------------------------------------
+    // The jamb lines across the wall (broken for a pocket), the leaf by the
+    // door's type (a hinged leaf with its swing arc, sliding panels, a pocket
+    // leaf, bifold panels, a garage door's travel), the threshold on the
+    // lower floor's side and the casing lines of layer -26.
+    void drawObject(drawingContext& context) override;
+    // The point where the jamb of the end (0 or 1) meets the face (0 or 1).
+    Location2 getJambPoint(int16_t end, int16_t face) const;
+    // The swing's geometry: the points the leaves turn about (on the swing
+    // side's face, or mid-jamb for a door that swings both ways); one edge
+    // per open leaf from its pivot (mirrored across the wall for a door that
+    // swings both ways); the same edges reaching the swing radius beyond
+    // the wall's middle; and the direction the swing reaches out to.
+    std::vector<Location2> getPivotPoints() const;
+    std::vector<pvector> getSwingEdges() const;
+    std::vector<pvector> getSwingArcs() const;
+    Vector2 getSwingOutDirection() const;
 
     // --- Its wall reversed or mirrored (DoorWallReversal.cpp) -----------------------
     // Its wall now runs the other way: the leaf keeps its jamb and the side
@@ -162,58 +382,59 @@ public:
     void followWallMirror();
 
     // --- Stream record (DoorRecord.cpp) ----------------------------------------------
-    // The opening part, then the door's own: its kind (which brings back
-    // whether it swings and a hinged door's leaves), hinge and swing side,
-    // swing angle, two-way swing and threshold side; the leaf's and
-    // hardware's settings this program does not keep are written at a new
-    // door's values.
+    // The opening part, then the door's own, read from every layout down to
+    // the oldest files; written in today's. A record cut off or damaged
+    // throws the stream error.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
-
-    // The leaf's and hardware's settings of the record that this program
-    // stores but does not use yet: thickness, the flag bits it does not
-    // keep itself, lite pattern, leaf style, materials, rails, lites, ray
-    // mullions, garage sections, hardware styles and positions. A door read
-    // from a file keeps those it read and writes them back; a new door has
-    // none and writes a new door's values.
-    struct StoredLeafSettings {
-        uint8_t thickness = 0;
-        uint32_t otherFlags = 0;
-        uint8_t litePattern = 0;
-        int16_t leafStyle = 0;
-        int16_t leafMaterial = 0;
-        int16_t handleMaterial = 0;
-        uint8_t railWidth = 0;
-        int16_t bottomRail = 0;
-        uint32_t lites = 0;
-        uint8_t rayMullions = 0;
-        int16_t garageSections = 0;
-        std::array<int16_t, 5> hardwareStyles{};
-        std::array<int16_t, 4> hardwarePositions{};
-        bool operator==(const StoredLeafSettings&) const = default;
-    };
-    const std::optional<StoredLeafSettings>& getStoredLeafSettings() const { return mStoredLeafSettings; }
-    // The values this door writes when it has read none.
-    StoredLeafSettings newDoorLeafSettings() const;
+    // Files before the symbols were stored in the door's record keep them
+    // in the records after it: read here.
+    void convertAfterRead(pictIO& file) override;
+    // Which symbols an old record announced (leaf, then the hardware parts).
+    bool announcedDoorSymbol() const { return mOldSymbolFlags[0] != 0; }
+    bool announcedHandleSymbol(int part) const { return mOldSymbolFlags.at(size_t(part) + 1) != 0; }
+    // The leaf's thickness and rails, and the default door's settings
+    // compared.
+    void convertUnits(bool toMetric) override;
+    bool isSameAs(const lobject* other) const override;
 
 private:
-    std::optional<StoredLeafSettings> mStoredLeafSettings;
     std::shared_ptr<const lobject> mLibraryDoor;
     int32_t mPlacingCommand = 0;
-    int16_t mThresholdSide = 4;
 
     // The direction along the wall from hinge i toward the leaf's closed
     // tip, and the side the leaves open to as a unit vector.
     Vector2 closedDirection(size_t hinge) const;
     Vector2 openingNormal() const;
+    void readDoorPart(baseIOStream& stream);
+    // A clone of the symbol as a symbol; null for none.
+    static baseSymbol* cloneOfSymbol(const baseSymbol* from);
+    void readOldSymbolPart(baseIOStream& stream);
 
-    double mSwingAngle = 90.0;
-    int32_t mSwingType = kSwingFree;
+    uint8_t mThickness = 28;
+    uint32_t mFlags = kFlagDrawnClosed;
+    uint8_t mLitePattern = 0;
     int16_t mHingeSide = 0;
-    int16_t mOpeningDirection = 0;
-    int32_t mLeafCount = 1;
-    bool mTwoWay = false;
-    uint8_t mDoorFlags = 0;
+    int16_t mSwingSide = 0;
+    int16_t mDoorType = 0;
+    double mSwingAngle = 90.0;
+    int16_t mDoorStyle = 1;
+    // A copy finds its threshold again from its rooms.
+    ResetOnCopy<int16_t> mThresholdSide{4};
+    int16_t mDoorMaterial = kNoMaterial;
+    uint8_t mRailWidth = 0;
+    int16_t mBottomRail = 0;
+    uint32_t mLites = 0;
+    uint8_t mRayMullions = 0;
+    int16_t mGarageSections = 0;
+    baseSymbol* mDoorSymbol = nullptr;
+    std::array<int16_t, dHandleCount> mHandleStyle{};
+    std::array<baseSymbol*, dHandleCount> mHandleSymbol{};
+    int16_t mHandleMaterial = kNoMaterial;
+    std::array<int16_t, dHandPosCount> mHandlePos{kFromDefault, kFromDefault, kFromDefault, kFromDefault};
+    // The symbol flags of a record before version 900, for convertAfterRead.
+    std::array<int32_t, 1 + dHandleCount> mOldSymbolFlags{};
+
     double mSecondDepth = 0.0;
     int16_t mSecondSide = 0;
     int mRefreshes = 0;

@@ -72,10 +72,10 @@ struct OpeningRecordPlan {
         hinged->setTopHeight(80 * 16 + 5);
         hinged->setSide(0);
         hinged->setHingeSide(1);
-        hinged->setOpeningDirection(1);
+        hinged->setSwingSide(1);
         hinged->setSwingAngle(67.5);
         hinged->setDoorKind(1);
-        hinged->setTwoWay(true);
+        hinged->setDoorFlags(hinged->getDoorFlags() | door::kFlagBothWays);
         // A top sloping down from the left jamb to the right one (530).
         hinged->setHeadPoints({{0, 0}, {530, -32}});
         wall->addOpening(hinged, 0, true);
@@ -157,10 +157,10 @@ void expectOpeningsBack(Document& document)
     EXPECT_EQ(hinged->getTopHeight(), 80 * 16 + 5);
     EXPECT_EQ(hinged->getSide(), 0);
     EXPECT_EQ(hinged->getHingeSide(), 1);
-    EXPECT_EQ(hinged->getOpeningDirection(), 1);
+    EXPECT_EQ(hinged->getSwingSide(), 1);
     EXPECT_EQ(hinged->getSwingAngle(), 67.5);
     EXPECT_EQ(hinged->getDoorKind(), 1);
-    EXPECT_TRUE(hinged->isTwoWay());
+    EXPECT_TRUE(hinged->swingsBothWays());
     // The wall lists its openings by their place along it.
     EXPECT_EQ(wall.getOpeningList().front(), hinged);
 }
@@ -255,19 +255,30 @@ TEST(OpeningRecord, ADoorKeepsTheKindItsToolGaveItAndWithItHowItSwings)
     OpeningRecordPlan made;
     Wall railing;
     railing.setRailing(true);
+    // What a swing edit may change follows the kind: hinged doors all of it,
+    // sliding and bifold doors their jamb and side, pocket doors their jamb,
+    // garage doors their side, doorways nothing; the bifold door of 48 in is
+    // double and keeps its jambs.
     struct Case {
         int32_t command;
         bool inRailing;
         int32_t kind;
-        bool swings;
-        double angle;
+        bool swingSide;
+        bool hingeSide;
+        bool angle;
+        int16_t leaves;
+        double swingAngle;
     };
     const Case cases[] = {
-        {335, false, door::kKindHinged, true, 90.0},   {335, true, door::kKindDoorway, false, 90.0},
-        {336, false, door::kKindSliding, false, 0.0},  {337, false, door::kKindPocket, false, 0.0},
-        {338, false, door::kKindBifold, false, 0.0},   {339, false, door::kKindGarage, false, 0.0},
-        {525, false, door::kKindDoorway, false, 90.0}, {20051, false, door::kKindDoorway, false, 90.0},
-        {526, false, door::kKindHinged, true, 90.0},
+        {335, false, door::kKindHinged, true, true, true, 1, 90.0},
+        {335, true, door::kKindDoorway, false, false, false, 0, 90.0},
+        {336, false, door::kKindSliding, true, true, false, 1, 0.0},
+        {337, false, door::kKindPocket, false, true, false, 1, 0.0},
+        {338, false, door::kKindBifold, true, false, false, 2, 0.0},
+        {339, false, door::kKindGarage, true, false, false, 1, 0.0},
+        {525, false, door::kKindDoorway, false, false, false, 0, 90.0},
+        {20051, false, door::kKindDoorway, false, false, false, 0, 90.0},
+        {526, false, door::kKindHinged, true, true, true, 1, 90.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << (c.inRailing ? " in a railing" : ""));
@@ -279,11 +290,11 @@ TEST(OpeningRecord, ADoorKeepsTheKindItsToolGaveItAndWithItHowItSwings)
         ASSERT_NE(back, nullptr);
         for (const door* each : {static_cast<const door*>(&placed), static_cast<const door*>(back.get())}) {
             EXPECT_EQ(each->getDoorKind(), c.kind);
-            EXPECT_EQ(each->canChangeSwingSide(), c.swings);
-            EXPECT_EQ(each->canChangeHingeSide(), c.swings);
-            EXPECT_EQ(each->canSetSwingAngle(), c.swings);
-            EXPECT_EQ(each->getLeafCount(), 1);
-            EXPECT_EQ(each->getSwingAngle(), c.angle);
+            EXPECT_EQ(each->canChangeSwingSide(), c.swingSide);
+            EXPECT_EQ(each->canChangeHingeSide(), c.hingeSide);
+            EXPECT_EQ(each->canSetSwingAngle(), c.angle);
+            EXPECT_EQ(each->getLeafCount(), c.leaves);
+            EXPECT_EQ(each->getSwingAngle(), c.swingAngle);
         }
     }
     // Any other command names no kind.
@@ -341,8 +352,6 @@ TEST(OpeningRecord, SettingsAWindowAndADoorReadFromAFileHoldGoBackWhenThePlanIsS
     const std::string path = settings.file("house.plan");
     {
         OpeningRecordPlan made;
-        // New doors have nothing read to keep.
-        EXPECT_FALSE(made.hinged->getStoredLeafSettings().has_value());
         ASSERT_EQ(made.document->saveToFile(path, false), 0);
     }
     // Each record from its place on: place and width (16 bytes), then its
@@ -417,17 +426,15 @@ TEST(OpeningRecord, SettingsAWindowAndADoorReadFromAFileHoldGoBackWhenThePlanIsS
         EXPECT_EQ(window->getStyleFlags(), 0x40);
         EXPECT_EQ(window->getFrameSize(0), 8);
         EXPECT_EQ(window->getTreatmentPosition(0), 50);
-        ASSERT_TRUE(hinged->getStoredLeafSettings().has_value());
-        const door::StoredLeafSettings& leaf = *hinged->getStoredLeafSettings();
-        EXPECT_EQ(leaf.thickness, 30);
-        EXPECT_EQ(leaf.otherFlags, 0x120u);
-        EXPECT_TRUE(hinged->isTwoWay());
-        EXPECT_EQ(leaf.litePattern, 2);
-        EXPECT_EQ(leaf.leafStyle, 10);
-        EXPECT_EQ(leaf.railWidth, 40);
-        EXPECT_EQ(leaf.garageSections, 3);
-        EXPECT_EQ(leaf.hardwareStyles[4], 2);
-        EXPECT_EQ(leaf.hardwarePositions[1], 576);
+        EXPECT_EQ(hinged->getThickness(), 30);
+        EXPECT_EQ(hinged->getDoorFlags(), 0x320u);
+        EXPECT_TRUE(hinged->swingsBothWays());
+        EXPECT_EQ(hinged->getLitePattern(), 2);
+        EXPECT_EQ(hinged->getDoorStyle(), 10);
+        EXPECT_EQ(hinged->getRailWidth(), 40);
+        EXPECT_EQ(hinged->getGarageSections(), 3);
+        EXPECT_EQ(hinged->getHandleStyle(4), 2);
+        EXPECT_EQ(hinged->getHandlePos(1), 576);
         ASSERT_EQ(reopened.saveToFile(path, false), 0);
     }
     // Saved again: the records as they were read, the muntin width repaired.

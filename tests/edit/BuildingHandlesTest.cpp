@@ -185,6 +185,7 @@ TEST_F(BuildingHandlesTest, ADoorsSwingHandleStandsShortOfALongLeafsTipAndBeyond
     // A double door shows one per leaf, a door without a wall none.
     door pair(nullptr);
     placeDoor(pair, 40.0);
+    pair.setDoorKind(door::kKindHinged);
     pair.setLeafCount(2);
     EXPECT_EQ(handlesFor(pair, kDoorSwingBehaviorId).size(), 2u);
     door loose(nullptr);

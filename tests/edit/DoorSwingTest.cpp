@@ -38,6 +38,7 @@ protected:
         mView.setOpen(true);
         mView.setViewType(1);
         mWall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+        mDoor.setDoorKind(door::kKindHinged);
         mDoor.setWall(&mWall);
         mDoor.setWidth(30.0);
         mDoor.setPositionAlong(50.0);
@@ -87,13 +88,13 @@ TEST_F(DoorSwingTest, TheLeafRaysRunFromTheHingeOpenByTheSwingAngle)
     EXPECT_NEAR(rays[0].getEndPoint(ENDV).distanceTo(Location2(35.0, 30.0)), 0.0, 1e-9);
     // The other jamb, the other side, both leaves, both ways.
     mDoor.setHingeSide(1);
-    mDoor.setOpeningDirection(1);
+    mDoor.setSwingSide(1);
     mDoor.setSwingAngle(30.0);
     rays = mDoor.getSwingRays();
     ASSERT_EQ(rays.size(), 1u);
     EXPECT_NEAR(rays[0].getEndPoint(ENDV).distanceTo(Location2(65.0 - 30.0 * std::cos(kDoorSwingPi / 6.0), -15.0)), 0.0, 1e-9);
     mDoor.setLeafCount(2);
-    mDoor.setTwoWay(true);
+    mDoor.setDoorFlags(mDoor.getDoorFlags() | door::kFlagBothWays);
     rays = mDoor.getSwingRays();
     ASSERT_EQ(rays.size(), 4u);
     EXPECT_EQ(mDoor.getHingePoints(), (std::vector<Location2>{Location2(35.0, 0.0), Location2(65.0, 0.0)}));
@@ -108,8 +109,8 @@ TEST_F(DoorSwingTest, TheDragStepOpensTheLeafTowardThePointerOrHangsItOnTheOther
 {
     struct Case {
         const char* what;
-        uint8_t flags;
-        int32_t swingType;
+        uint32_t flags;
+        int32_t type;
         Location2 pointer;
         int16_t hinge;
         int16_t direction;
@@ -118,15 +119,16 @@ TEST_F(DoorSwingTest, TheDragStepOpensTheLeafTowardThePointerOrHangsItOnTheOther
     const double r60 = 30.0 * std::cos(kDoorSwingPi / 3.0);
     const double s60 = 30.0 * std::sin(kDoorSwingPi / 3.0);
     const Case cases[] = {
-        {"opened to 60 degrees", 0, door::kSwingFree, {35.0 + r60, s60}, 0, 0, 60.0},
-        {"between the jambs", 0, door::kSwingFree, {50.0, 30.0}, 0, 0, std::atan2(30.0, 15.0) * 180.0 / kDoorSwingPi},
+        {"opened to 60 degrees", 0, door::kKindHinged, {35.0 + r60, s60}, 0, 0, 60.0},
+        {"between the jambs", 0, door::kKindHinged, {50.0, 30.0}, 0, 0, std::atan2(30.0, 15.0) * 180.0 / kDoorSwingPi},
         // Far off the leaf's reach, on the other jamb's: hung there.
-        {"to the other jamb", 0, door::kSwingFree, {65.0, 30.0}, 1, 0, 90.0},
-        {"hinge kept by its flag", door::kFlagHingeFixed, door::kSwingFree, {65.0, 30.0}, 0, 0, 45.0},
-        {"hinge freed again", door::kFlagHingeFixed | door::kFlagHingeFree, door::kSwingFree, {65.0, 30.0}, 1, 0,
-         90.0},
-        {"through the wall", 0, door::kSwingFree, {35.0, -30.0}, 0, 1, 90.0},
-        {"through the wall, angle only", 0, door::kSwingAngleOnly, {35.0, -30.0}, 0, 0, 0.0},
+        {"to the other jamb", 0, door::kKindHinged, {65.0, 30.0}, 1, 0, 90.0},
+        // A double door keeps its jambs; one required single moves.
+        {"double: hinges kept", door::kFlagDouble, door::kKindHinged, {65.0, 30.0}, 0, 0, 45.0},
+        {"single required", door::kFlagSingle, door::kKindDoubleHinged, {65.0, 30.0}, 1, 0, 90.0},
+        {"through the wall", 0, door::kKindHinged, {35.0, -30.0}, 0, 1, 90.0},
+        // A pocket door keeps its side of the wall: pulled through, it closes.
+        {"through the wall, pocket door", 0, door::kKindPocket, {35.0, -30.0}, 0, 0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,15 +136,16 @@ TEST_F(DoorSwingTest, TheDragStepOpensTheLeafTowardThePointerOrHangsItOnTheOther
         entry.setWall(&mWall);
         entry.setWidth(30.0);
         entry.setPositionAlong(50.0);
+        entry.setDoorKind(c.type);
         entry.setDoorFlags(c.flags);
-        entry.setSwingType(c.swingType);
         stepTo(entry, 0, c.pointer);
-        EXPECT_EQ(entry.getHingeSide(), c.hinge);
-        EXPECT_EQ(entry.getOpeningDirection(), c.direction);
+        EXPECT_EQ(entry.getStoredHingeSide(), c.hinge);
+        EXPECT_EQ(entry.getSwingSide(), c.direction);
         EXPECT_NEAR(entry.getSwingAngle(), c.angle, 1e-9);
     }
     // A handle past the leaves changes nothing.
     door entry(nullptr);
+    entry.setDoorKind(door::kKindHinged);
     entry.setWall(&mWall);
     entry.setWidth(30.0);
     entry.setPositionAlong(50.0);
@@ -151,9 +154,9 @@ TEST_F(DoorSwingTest, TheDragStepOpensTheLeafTowardThePointerOrHangsItOnTheOther
     EXPECT_EQ(entry.getSwingAngle(), 90.0);
     // The second handle of a two-way door opens it on the wall's other side
     // and keeps the opening direction.
-    entry.setTwoWay(true);
+    entry.setDoorFlags(entry.getDoorFlags() | door::kFlagBothWays);
     stepTo(entry, 1, Location2(35.0 + r60, -s60));
-    EXPECT_EQ(entry.getOpeningDirection(), 0);
+    EXPECT_EQ(entry.getSwingSide(), 0);
     EXPECT_NEAR(entry.getSwingAngle(), 60.0, 1e-9);
 }
 
@@ -170,18 +173,20 @@ TEST_F(DoorSwingTest, APressAndReleaseWithoutMovingLeavesTheDoorAlone)
     ASSERT_TRUE(press(x, y));
     EXPECT_FALSE(release(x, y));
     EXPECT_EQ(mDoor.getSwingAngle(), 70.0);
-    EXPECT_EQ(mDoor.getOpeningDirection(), 0);
+    EXPECT_EQ(mDoor.getSwingSide(), 0);
     EXPECT_EQ(mDoor.getHingeSide(), 0);
 }
 
 TEST_F(DoorSwingTest, ADragCommitsOnlyWhatTheDoorLetsChange)
 {
     showInWindow();
-    for (const int32_t type : {door::kSwingFree, door::kSwingAngleOnly, door::kSwingFixed}) {
+    // A hinged door takes all of the drag; a pocket door only its jamb (kept
+    // here), a garage door only its side of the wall, a doorway nothing.
+    for (const int32_t type : {door::kKindHinged, door::kKindPocket, door::kKindGarage, door::kKindDoorway}) {
         SCOPED_TRACE(type);
-        mDoor.setSwingType(type);
+        mDoor.setDoorKind(type);
         mDoor.setHingeSide(0);
-        mDoor.setOpeningDirection(0);
+        mDoor.setSwingSide(0);
         mDoor.setSwingAngle(90.0);
         EditBehavior& swing = swingEdit();
         ASSERT_EQ(swing.getHandles().size(), 1u);
@@ -196,19 +201,19 @@ TEST_F(DoorSwingTest, ADragCommitsOnlyWhatTheDoorLetsChange)
         move(static_cast<int>(to.x), static_cast<int>(to.y));
         EXPECT_TRUE(release(static_cast<int>(to.x), static_cast<int>(to.y)));
         EXPECT_EQ(mDoor.getHingeSide(), 0);
-        if (type == door::kSwingFree) {
-            EXPECT_EQ(mDoor.getOpeningDirection(), 1);
+        if (type == door::kKindHinged) {
+            EXPECT_EQ(mDoor.getSwingSide(), 1);
             EXPECT_NEAR(mDoor.getSwingAngle(), 45.0, 1.0);
-        } else if (type == door::kSwingFixed) {
-            // Nothing of its swing changes.
-            EXPECT_EQ(mDoor.getOpeningDirection(), 0);
+        } else if (type == door::kKindGarage) {
+            // Its side turns over; how far it opens is not its own.
+            EXPECT_EQ(mDoor.getSwingSide(), 1);
             EXPECT_EQ(mDoor.getSwingAngle(), 90.0);
         } else {
-            // Its side stays; a leaf pulled through the wall closes.
-            EXPECT_EQ(mDoor.getOpeningDirection(), 0);
-            EXPECT_EQ(mDoor.getSwingAngle(), 0.0);
+            EXPECT_EQ(mDoor.getSwingSide(), 0);
+            EXPECT_EQ(mDoor.getSwingAngle(), 90.0);
         }
     }
+    mDoor.setDoorKind(door::kKindHinged);
 }
 
 TEST_F(DoorSwingTest, WithCadRestrictedTheLeafSnapsAlongAndSquareToTheWallOnBothSides)
@@ -236,7 +241,7 @@ TEST_F(DoorSwingTest, WithCadRestrictedTheLeafSnapsAlongAndSquareToTheWallOnBoth
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << (restricted ? "restricted " : "free ") << c.leaf.dx << ","
                                             << c.leaf.dy);
-            mDoor.setOpeningDirection(0);
+            mDoor.setSwingSide(0);
             mDoor.setSwingAngle(60.0);
             EditBehavior& swing = swingEdit();
             ASSERT_EQ(swing.getHandles().size(), 1u);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,15 @@
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/SparsePtrArray.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
+#include "foundation/Angles.h"
 #include "foundation/GenProp.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
@@ -30,6 +34,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "shape/moldingObject.h"
+#include "symbols/baseSymbol.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -1410,3 +1415,808 @@ TEST(OpeningTrim, MadeMatesAndSuppressionBitsDecideTheTrimOnEachFace)
 }
 
 } // namespace
+
+// --- Doors ----------------------------------------------------------------------------
+
+namespace {
+
+// The door's own part of its record as a file of some version holds it.
+struct OldDoorPart {
+    uint8_t thickness = 28;
+    uint32_t flags = 0x20;
+    uint8_t litePattern = 0;
+    uint8_t oldFlagByte = 0x20; // before version 313: flags and lite pattern in one byte
+    int16_t hinge = 0;
+    int16_t swing = 0;
+    int16_t type = 1;
+    double angle = 90.0;
+    int16_t angleCode = 0; // before version 1341
+    int32_t style = 1;
+    int16_t threshold = 4;
+    int16_t material = 12;
+    int16_t handleMaterial = 6;
+    uint8_t railWidth = 0;
+    int16_t bottomRail = 0;
+    uint32_t lites = 0;
+    uint8_t rayMullions = 0;
+    int16_t garageSections = 0;
+    std::array<int16_t, 5> styles{1, 2, 3, 2, 1};
+    std::array<int16_t, 4> positions{48, 576, 672, 112};
+    int32_t oldDoorSymbol = 0; // before version 900
+    int32_t oldHardwareSymbol = 0; // of the first hardware part, before 900
+
+    Bytes at(int32_t v) const
+    {
+        Bytes b;
+        b.u8(thickness);
+        if (v < kVersionDoorFlagsWide) {
+            b.u8(oldFlagByte);
+        } else {
+            b.u32(flags).u8(litePattern);
+        }
+        b.i16(hinge).i16(swing).i16(type);
+        if (v < kVersionDoorSwingAngleDouble) {
+            b.i16(angleCode);
+        } else {
+            b.f64(angle);
+        }
+        if (v < kVersionDoorSymbolsInRecord) {
+            b.u8(style);
+        } else if (v < kVersionDoorStyleShort) {
+            b.i32(style);
+        } else {
+            b.i16(style);
+        }
+        if (v >= kVersionDoorThresholdSide) {
+            b.i16(threshold);
+        }
+        if (v < kVersionDoorMaterialNumbers) {
+            b.u8(255).u8(material);
+        } else {
+            b.i16(material);
+        }
+        if (v >= kVersionDoorHandleMaterial) {
+            b.i16(handleMaterial);
+        }
+        b.u8(railWidth);
+        if (v >= kVersionDoorBottomRailByte && v < kVersionDoorBottomRailWide) {
+            b.u8(bottomRail);
+        } else {
+            b.i16(bottomRail);
+        }
+        if (v < kVersionDoorFlagsWide) {
+            b.u8(static_cast<int>(lites));
+        } else {
+            b.u32(lites);
+        }
+        b.u8(rayMullions);
+        if (v >= kVersionDoorGarageSections) {
+            b.i16(garageSections);
+        }
+        if (v < kVersionDoorSymbolsInRecord) {
+            b.i32(oldDoorSymbol);
+            if (v >= kVersionDoorHardwareStyles) {
+                const size_t parts = v < kVersionDoorFiveHardwareParts ? 2 : 5;
+                for (size_t i = 0; i < parts; ++i) {
+                    b.i16(styles[i]);
+                }
+                for (size_t i = 0; i < parts; ++i) {
+                    b.i32(i == 0 ? oldHardwareSymbol : 0);
+                }
+                if (v >= kVersionDoorFiveHardwareParts) {
+                    for (const int16_t position : positions) {
+                        b.i16(position);
+                    }
+                }
+            }
+            return b;
+        }
+        b.u8(0);
+        for (const int16_t s : styles) {
+            b.i16(s);
+        }
+        b.zeros(5);
+        for (const int16_t position : positions) {
+            b.i16(position);
+        }
+        return b;
+    }
+};
+
+// A door's whole record of the version, read into the door; the reader
+// must take every byte.
+void readDoorRecord(door& into, const OldOpening& opening, const OldDoorPart& part, int32_t version, basePlan* plan)
+{
+    Bytes bytes = opening.at(version);
+    bytes.append(part.at(version).get());
+    OldStream in(bytes.get(), version, plan);
+    into.read(in.stream);
+    EXPECT_EQ(in.stream.tell(), bytes.size()) << "version " << version;
+}
+
+} // namespace
+
+TEST(DoorVersions, OlderLayoutsGiveTodaysMembers)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    struct Case {
+        const char* what;
+        int32_t version;
+        uint8_t oldFlagByte;
+        int32_t style;
+        int16_t bottomRail;
+        double angle;
+        // Expected.
+        uint8_t litePattern;
+        uint32_t flags;
+        int16_t styleAfter;
+        int16_t bottomRailAfter;
+        double angleAfter;
+        int16_t threshold;
+        int16_t handleMaterial;
+    };
+    const Case cases[] = {
+        // One byte held the lite pattern and the flags.
+        {"flags and lite pattern in one byte", 312, 0x2B, 1, 7, 0.0, 3, 0x28, 1, 7, 45.0, 4, -32768},
+        {"a 32-bit style of the default door", 950, 0x20, 0x7FFFFFFF, 7, 0.0, 0, 0x20, 32766, 7, 45.0, 4, 6},
+        {"a 32-bit style of 255 is kept", 950, 0x20, 255, 7, 0.0, 0, 0x20, 255, 7, 45.0, 4, 6},
+        {"the bottom rail as one byte", 600, 0x20, 1, 200, 0.0, 0, 0x20, 1, 200, 45.0, 4, 6},
+        {"the bottom rail in two bytes, before", 545, 0x20, 1, 300, 0.0, 0, 0x20, 1, 300, 45.0, 4, 6},
+        {"the bottom rail in two bytes, after", 655, 0x20, 1, 300, 0.0, 0, 0x20, 1, 300, 45.0, 4, 6},
+        {"an angle code, no wall: 45 degrees", 1340, 0x20, 1, 7, 30.0, 0, 0x20, 1, 7, 45.0, 1, 6},
+        {"the swing angle as a double", 1341, 0x20, 1, 7, 30.0, 0, 0x20, 1, 7, 30.0, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldOpening old;
+        OldDoorPart part;
+        part.oldFlagByte = c.oldFlagByte;
+        part.style = c.style;
+        part.bottomRail = c.bottomRail;
+        part.angle = c.angle;
+        part.threshold = 1;
+        door read(document.get());
+        readDoorRecord(read, old, part, c.version, floor);
+        EXPECT_EQ(read.getLitePattern(), c.litePattern);
+        EXPECT_EQ(read.getDoorFlags(), c.flags);
+        EXPECT_EQ(read.getDoorStyle(), c.styleAfter);
+        EXPECT_EQ(read.getBottomRail(), c.bottomRailAfter);
+        EXPECT_EQ(read.getSwingAngle(), c.angleAfter);
+        EXPECT_EQ(read.getThresholdSide(), c.threshold);
+        EXPECT_EQ(read.getHandleMaterial(), c.handleMaterial);
+        EXPECT_EQ(read.getDoorMaterial(), 12);
+    }
+}
+
+TEST(DoorVersions, OldHardwareAndStylesAreBroughtToTodaysValues)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    OldDoorPart part;
+    part.styles = {6, 255, 3, 1, 0};
+    part.style = 0;
+    part.garageSections = 9;
+    {
+        SCOPED_TRACE("two parts, styles of 255 and their bounds, style 0 of the default");
+        part.type = door::kKindGarage;
+        const ReportWatch watch(true);
+        door read(document.get());
+        readDoorRecord(read, OldOpening(), part, 500, floor);
+        EXPECT_EQ(read.getHandleStyle(0), 32766);
+        EXPECT_EQ(read.getHandleStyle(1), 0);
+        EXPECT_EQ(read.getHandleStyle(2), 0);
+        EXPECT_EQ(watch.count("314002639"), 1);
+        EXPECT_EQ(read.getDoorStyle(), 32766);
+        // No positions stored: the door's own stay unset.
+        EXPECT_EQ(read.getHandlePos(1), 32766);
+        EXPECT_EQ(read.getGarageSections(), 9);
+    }
+    {
+        SCOPED_TRACE("five parts and their positions; garage sections not stored");
+        const ReportWatch watch(true);
+        door read(document.get());
+        readDoorRecord(read, OldOpening(), part, 540, floor);
+        EXPECT_EQ(read.getHandleStyle(2), 32766);
+        EXPECT_EQ(read.getHandleStyle(3), 1);
+        EXPECT_EQ(read.getHandlePos(3), 112);
+    }
+    {
+        SCOPED_TRACE("no garage sections stored");
+        door read(document.get());
+        readDoorRecord(read, OldOpening(), part, 349, floor);
+        EXPECT_EQ(read.getGarageSections(), 4);
+        // Before the hardware was stored a free door takes 3, 36, 42, 7 in.
+        EXPECT_EQ(read.getHandlePos(0), 48);
+        EXPECT_EQ(read.getHandlePos(2), 42 * 16);
+        EXPECT_EQ(read.getDoorStyle(), 1);
+    }
+    {
+        SCOPED_TRACE("a style of 0 before 399 is style 1; kept from 623");
+        door before(document.get());
+        readDoorRecord(before, OldOpening(), part, 398, floor);
+        EXPECT_EQ(before.getDoorStyle(), 1);
+        door kept(document.get());
+        readDoorRecord(kept, OldOpening(), part, 623, floor);
+        EXPECT_EQ(kept.getDoorStyle(), 0);
+        EXPECT_EQ(kept.getHandleStyle(0), 6);
+    }
+}
+
+TEST(DoorVersions, BadHingeAndSwingSidesAreReportedAndReadAsZero)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    OldDoorPart part;
+    part.hinge = 2;
+    part.swing = -1;
+    const ReportWatch watch(true);
+    door read(document.get());
+    readDoorRecord(read, OldOpening(), part, kVersionNewest, floor);
+    EXPECT_EQ(read.getStoredHingeSide(), 0);
+    EXPECT_EQ(read.getSwingSide(), 0);
+    EXPECT_EQ(watch.count("314007978"), 1);
+    EXPECT_EQ(watch.count("314007979"), 1);
+    // A free door of an old file opens away from the exterior side.
+    OldOpening exterior;
+    exterior.side = 1;
+    part.hinge = 1;
+    part.swing = 1;
+    door old(document.get());
+    readDoorRecord(old, exterior, part, 676, floor);
+    EXPECT_EQ(old.getSwingSide(), 0);
+    door kept(document.get());
+    readDoorRecord(kept, exterior, part, 677, floor);
+    EXPECT_EQ(kept.getSwingSide(), 1);
+}
+
+namespace {
+
+// A door with every stored member away from its default.
+std::unique_ptr<door> doorOfEverySetting(Document& document)
+{
+    auto made = std::make_unique<door>(&document);
+    made->setWidth(34.0);
+    made->setThickness(30);
+    made->setDoorFlags(0x20 | 0x100 | 0x200 | 0x400);
+    made->setLitePattern(5);
+    made->setHingeSide(1);
+    made->setSwingSide(1);
+    made->setDoorKind(door::kKindSliding);
+    made->setSwingAngle(72.25);
+    made->setDoorStyle(11);
+    made->setDoorMaterial(41);
+    made->setHandleMaterial(17);
+    made->setRailWidth(255);
+    made->setBottomRail(32766);
+    made->setLites(0xA4);
+    made->setRayMullions(3);
+    made->setGarageSections(6);
+    for (int part = 0; part < door::dHandleCount; ++part) {
+        made->setHandleStyle(part, static_cast<int16_t>(part + 2));
+    }
+    for (int n = 0; n < door::dHandPosCount; ++n) {
+        made->setHandlePos(n, static_cast<int16_t>(100 * n + 7));
+    }
+    return made;
+}
+
+void expectSameDoorMembers(const door& a, const door& b)
+{
+    EXPECT_EQ(a.getThickness(), b.getThickness());
+    EXPECT_EQ(a.getDoorFlags(), b.getDoorFlags());
+    EXPECT_EQ(a.getLitePattern(), b.getLitePattern());
+    EXPECT_EQ(a.getStoredHingeSide(), b.getStoredHingeSide());
+    EXPECT_EQ(a.getSwingSide(), b.getSwingSide());
+    EXPECT_EQ(a.getDoorKind(), b.getDoorKind());
+    EXPECT_EQ(a.getSwingAngle(), b.getSwingAngle());
+    EXPECT_EQ(a.getDoorStyle(), b.getDoorStyle());
+    EXPECT_EQ(a.getDoorMaterial(), b.getDoorMaterial());
+    EXPECT_EQ(a.getHandleMaterial(), b.getHandleMaterial());
+    EXPECT_EQ(a.getRailWidth(), b.getRailWidth());
+    EXPECT_EQ(a.getBottomRail(), b.getBottomRail());
+    EXPECT_EQ(a.getLites(), b.getLites());
+    EXPECT_EQ(a.getRayMullions(), b.getRayMullions());
+    EXPECT_EQ(a.getGarageSections(), b.getGarageSections());
+    for (int part = 0; part < door::dHandleCount; ++part) {
+        EXPECT_EQ(a.getHandleStyle(part), b.getHandleStyle(part)) << "style " << part;
+    }
+    for (int n = 0; n < door::dHandPosCount; ++n) {
+        EXPECT_EQ(a.getHandlePos(n), b.getHandlePos(n)) << "position " << n;
+    }
+}
+
+} // namespace
+
+TEST(DoorVersions, ADoorWithoutSymbolsWritesSixEmptySymbolSlotsAndComesBackWhole)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    // Read from a record with a threshold side, which a copy does not keep.
+    OldDoorPart part;
+    part.threshold = 0;
+    door fromFile(document.get());
+    readDoorRecord(fromFile, OldOpening(), part, kVersionNewest, floor);
+    ASSERT_EQ(fromFile.getThresholdSide(), 0);
+    const std::unique_ptr<door> copy(static_cast<door*>(fromFile.clone()));
+    EXPECT_EQ(copy->getThresholdSide(), 4);
+    expectSameDoorMembers(fromFile, *copy);
+
+    std::unique_ptr<door> written = doorOfEverySetting(*document);
+    memoryBufferIOStream out;
+    written->writeObject(out);
+    const std::vector<uint8_t>& bytes = out.bytes();
+    // The record ends: leaf symbol slot, five styles, five hardware slots,
+    // four positions.
+    ASSERT_GT(bytes.size(), 24u);
+    const size_t tail = bytes.size() - 24;
+    EXPECT_EQ(bytes[tail], 0);
+    EXPECT_EQ(bytes[tail + 1], 2); // the first style's low byte
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(bytes[tail + 11 + i], 0) << "hardware slot " << i;
+    }
+    memoryBufferIOStream in(bytes);
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<door*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.tell(), bytes.size());
+    expectSameDoorMembers(*written, *back);
+    EXPECT_EQ(back->getDoorSymbol(), nullptr);
+    EXPECT_TRUE(back->isSameAs(written.get()));
+    back->setGarageSections(5);
+    EXPECT_FALSE(back->isSameAs(written.get()));
+}
+
+TEST(DoorVersions, RecordsCutShortOrDamagedFailWithAStreamErrorAndTheNextObjectIsRead)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    Bytes whole = OldOpening().at(kVersionNewest);
+    const size_t openingPart = whole.size();
+    whole.append(OldDoorPart().at(kVersionNewest).get());
+    for (const size_t cut : {openingPart, openingPart + 3, openingPart + 20, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        std::vector<uint8_t> bytes(whole.get().begin(), whole.get().begin() + std::ptrdiff_t(cut));
+        OldStream in(bytes, kVersionNewest, floor);
+        door read(document.get());
+        EXPECT_THROW(read.read(in.stream), baseIOStream::exception);
+    }
+    // A swing angle that is no number is damage too.
+    Bytes damaged = OldOpening().at(kVersionNewest);
+    OldDoorPart part;
+    part.angle = std::numeric_limits<double>::quiet_NaN();
+    damaged.append(part.at(kVersionNewest).get());
+    OldStream in(damaged.get(), kVersionNewest, floor);
+    door read(document.get());
+    EXPECT_THROW(read.read(in.stream), baseIOStream::exception);
+
+    // On a file stream a damaged door is left out and the object after it
+    // is read.
+    std::unique_ptr<door> first = doorOfEverySetting(*document);
+    first->setSwingAngle(std::numeric_limits<double>::infinity());
+    std::unique_ptr<door> second = doorOfEverySetting(*document);
+    memoryBufferIOStream out;
+    out.setFileLike(true);
+    first->writeObject(out);
+    second->writeObject(out);
+    memoryBufferIOStream back(out.bytes());
+    back.setFileLike(true);
+    const ReportWatch watch;
+    std::unique_ptr<lobject> lost(readObject(back));
+    EXPECT_EQ(lost, nullptr);
+    std::unique_ptr<lobject> kept(readObject(back));
+    ASSERT_NE(dynamic_cast<door*>(kept.get()), nullptr);
+    expectSameDoorMembers(*second, static_cast<door&>(*kept));
+}
+
+TEST(DoorVersions, UnitConversionKeepsTheDefaultDoorSentinels)
+{
+    UnitSystemGuard units(false);
+    door made(nullptr);
+    made.setThickness(28);
+    made.setRailWidth(255);
+    made.setBottomRail(32766);
+    made.convertUnits(true);
+    EXPECT_EQ(made.getThickness(), 44);
+    EXPECT_EQ(made.getRailWidth(), 255);
+    EXPECT_EQ(made.getBottomRail(), 32766);
+    made.convertUnits(false);
+    EXPECT_EQ(made.getThickness(), 28);
+    EXPECT_EQ(made.getRailWidth(), 255);
+    EXPECT_EQ(made.getBottomRail(), 32766);
+    made.setRailWidth(32);
+    made.setBottomRail(64);
+    made.convertUnits(true);
+    EXPECT_EQ(made.getRailWidth(), 50);
+    EXPECT_EQ(made.getBottomRail(), 100);
+}
+
+// --- Door kinds, hinges and swings ---------------------------------------------------
+
+TEST(DoorKinds, TypeFlagsAndWidthGiveTheKindAndTheLeaves)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* what;
+        int16_t type;
+        uint32_t flags;
+        double width;
+        int16_t kind;
+        bool isDouble;
+        int16_t panels;
+        double panelWidth;
+    };
+    const Case cases[] = {
+        {"hinged, double required", 1, 0x80, 36.0, 2, true, 2, 18.0},
+        {"double hinged, single required", 2, 0x40, 36.0, 1, false, 1, 36.0},
+        {"double hinged, both bits", 2, 0xC0, 36.0, 2, true, 2, 18.0},
+        {"pocket of 47 in", 4, 0, 47.0, 4, false, 1, 47.0},
+        {"pocket of 47.01 in", 4, 0, 47.01, 4, true, 2, 23.505},
+        {"pocket of 47.01 in, single required", 4, 0x40, 47.01, 4, false, 1, 47.01},
+        {"bifold of 37 in", 5, 0, 37.0, 5, false, 2, 18.5},
+        {"bifold of 37.5 in: four panels", 5, 0, 37.5, 5, true, 4, 9.375},
+        {"sliding, quad: one leaf of the whole width", 3, 0x80, 72.0, 3, true, 1, 72.0},
+        {"garage", 6, 0, 96.0, 6, false, 1, 96.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        door made(nullptr);
+        made.setDoorKind(c.type);
+        made.setDoorFlags(c.flags);
+        made.setWidth(c.width);
+        EXPECT_EQ(made.getDoorKind(true), c.kind);
+        EXPECT_EQ(made.getDoorKind(), c.type);
+        EXPECT_EQ(made.isDouble(), c.isDouble);
+        const auto [panels, panelWidth] = made.getPanelCountAndWidth();
+        EXPECT_EQ(panels, c.panels);
+        EXPECT_DOUBLE_EQ(panelWidth, c.panelWidth);
+    }
+}
+
+TEST(DoorKinds, FlippingTheSwingKeepsTheSameLeafFixed)
+{
+    door pair(nullptr);
+    pair.setDoorKind(door::kKindDoubleHinged);
+    pair.setDoorFlags(door::kFlagFixedLeaf0);
+    pair.flipSwingSide();
+    EXPECT_EQ(pair.getSwingSide(), 1);
+    EXPECT_EQ(pair.getDoorFlags() & 0xC00u, door::kFlagFixedLeaf1);
+    EXPECT_EQ(pair.getLeafCode(), 2);
+    pair.flipSwingSide();
+    EXPECT_EQ(pair.getDoorFlags() & 0xC00u, door::kFlagFixedLeaf0);
+    // Sides other than 0 and 1 are not taken.
+    pair.setSwingSide(3);
+    EXPECT_EQ(pair.getSwingSide(), 0);
+}
+
+TEST(DoorKinds, TheHingeSideCommandMakesDoorwaysIntoDoorsAndKeepsPocketsClearOfTheirNeighbours)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    Wall* wall = sixInchWall(*document);
+    const auto doorway = [&](double width, double along) {
+        auto* made = new door(document.get());
+        made->setDoorKind(door::kKindDoorway);
+        made->setWidth(width);
+        made->setPositionAlong(along);
+        wall->addOpening(made, 0, false);
+        return made;
+    };
+    {
+        const ReportWatch watch(true);
+        door* narrow = doorway(36.0, 30.0);
+        door::flipSides(false, {narrow});
+        EXPECT_EQ(narrow->getDoorKind(), door::kKindHinged);
+        EXPECT_EQ(narrow->getStoredHingeSide(), 1);
+        EXPECT_EQ(watch.countCode(272028037), 0);
+        door* wide = doorway(60.0, 85.0);
+        door::flipSides(false, {wide});
+        EXPECT_EQ(wide->getDoorKind(), door::kKindDoubleHinged);
+        EXPECT_EQ(wide->getStoredHingeSide(), 0);
+        EXPECT_EQ(watch.countCode(272028037), 1);
+        // Flipping the swing of a door whose side is not 0 or 1 does nothing.
+        door::flipSides(true, {narrow});
+        EXPECT_EQ(narrow->getSwingSide(), 1);
+        wall->detachOpening(narrow);
+        wall->detachOpening(wide);
+        delete narrow;
+        delete wide;
+    }
+    // A pocket door 20 wide at 60, hinged at its end 1; a window toward the
+    // wall's start. Its pocket toward the start needs 30 from its centre, up
+    // to 2 short of the window's jamb.
+    struct Case {
+        double spanStart;
+        int16_t hinge;
+    };
+    for (const Case& c : {Case{30.0, 0}, Case{30.01, 1}}) {
+        SCOPED_TRACE(c.spanStart);
+        auto* pocket = doorway(20.0, 60.0);
+        pocket->setDoorKind(door::kKindPocket);
+        pocket->setHingeSide(1);
+        auto* neighbour = new nwindow(document.get());
+        neighbour->setWidth(10.0);
+        neighbour->setPositionAlong(c.spanStart - 2.0 - 5.0);
+        wall->addOpening(neighbour, 0, false);
+        pocket->changeHingeSide(1, 0);
+        EXPECT_EQ(pocket->getStoredHingeSide(), c.hinge);
+        wall->detachOpening(pocket);
+        wall->detachOpening(neighbour);
+        delete pocket;
+        delete neighbour;
+    }
+}
+
+// --- Door parts, styles, materials and properties ------------------------------------
+
+TEST(DoorParts, LeafStyleThroughPropertiesAndChoices)
+{
+    door made(nullptr);
+    made.setDoorStyle(0);
+    GenProp read;
+    made.getGenericPropertyValue(38, read);
+    EXPECT_EQ(read.getLong(), -2) << "a style of 0 counts as 1";
+    GenProp write;
+    write.setLong(-11);
+    made.setGenericPropertyValue(38, write);
+    EXPECT_EQ(made.getDoorStyle(), 10);
+    // Choice indexes: a library leaf is the last choice, and so is a style
+    // that is not in the list.
+    EXPECT_EQ(made.getPartChoice(1), 2);
+    made.setDoorStyle(2);
+    EXPECT_EQ(made.getPartChoice(1), 5);
+    made.setDoorStyle(7);
+    EXPECT_EQ(made.getPartChoice(1), 5);
+    EXPECT_EQ(door::getPartChoiceValue(1, 0), 32766);
+    EXPECT_EQ(door::getPartChoiceValue(2, 6), 5);
+    EXPECT_EQ(door::getPartChoiceValue(4, 4), 0);
+    EXPECT_EQ(door::getPartChoiceValue(4, -1), -1);
+    // The validating setter keeps only the part's styles.
+    made.setPartStyle(1, 9);
+    EXPECT_EQ(made.getDoorStyle(), 1);
+    made.setPartStyle(3, 5);
+    EXPECT_EQ(made.getHandleStyle(1), 5);
+    made.setPartStyle(5, 3);
+    EXPECT_EQ(made.getHandleStyle(3), 0);
+    EXPECT_FALSE(made.isPartBuiltIn(3));
+    EXPECT_TRUE(made.isPartBuiltIn(5));
+    // Bits and plain values.
+    GenProp on;
+    on.setLong(1);
+    made.setGenericPropertyValue(44, on);
+    EXPECT_EQ(made.getDoorFlags() & door::kFlagDouble, door::kFlagDouble);
+    made.getGenericPropertyValue(47, read);
+    EXPECT_EQ(read.getLong(), 1);
+}
+
+TEST(DoorParts, HardwareStylesAndPositionsKeepToTheirLimits)
+{
+    UnitSystemGuard units(false);
+    door pair(nullptr);
+    pair.setDoorKind(door::kKindDoubleHinged);
+    pair.setWidth(36.0);
+    pair.setBottomHeight(0);
+    pair.setTopHeight(80 * 16);
+    pair.setHandlePosition(0, 400);
+    EXPECT_EQ(pair.getHandlePos(0), 288);
+    pair.setHandlePosition(1, 2000);
+    EXPECT_EQ(pair.getHandlePos(1), 1280);
+    pair.setHandlePosition(2, 600);
+    EXPECT_EQ(pair.getHandlePos(2), 600);
+    pair.setHandlePosition(3, 32766);
+    EXPECT_EQ(pair.getHandlePos(3), 32766);
+    door single(nullptr);
+    single.setDoorKind(door::kKindHinged);
+    single.setWidth(36.0);
+    single.setHandlePosition(0, 700);
+    EXPECT_EQ(single.getHandlePos(0), 576);
+    // A stored style out of its range reads as the default door's.
+    const ReportWatch watch(true);
+    single.setHandleStyle(2, 7);
+    EXPECT_EQ(single.getHandleStyle(2), 32766);
+    EXPECT_EQ(single.getHandleStyle(2, true), 0);
+    EXPECT_EQ(watch.count("314002639"), 2);
+    single.setHandleStyle(0, 6);
+    EXPECT_EQ(single.getHandleStyle(0), 6);
+    const door::LeafParameters leaf = single.getLeafParameters();
+    EXPECT_EQ(leaf.railWidth, 96);
+    EXPECT_EQ(leaf.bottomRail, 192);
+}
+
+TEST(DoorParts, LibrarySymbolsComeOnlyFromADoorOnAWallOfTheSameKind)
+{
+    std::unique_ptr<Document> document = planDocument();
+    door exteriorDefault(document.get());
+    exteriorDefault.setSide(0);
+    exteriorDefault.setDoorStyle(2);
+    exteriorDefault.setDoorSymbol(new baseSymbol(document.get()));
+    exteriorDefault.setHandleStyle(0, 5);
+    exteriorDefault.setHandleSymbol(0, new baseSymbol(document.get()));
+    door inside(document.get());
+    inside.setSide(2);
+    inside.setDoorStyle(door::kFromDefault);
+    inside.setHandleStyle(0, door::kFromDefault);
+    inside.copyLibrarySymbolsFrom(exteriorDefault);
+    EXPECT_EQ(inside.getDoorSymbol(), nullptr);
+    EXPECT_EQ(inside.getHandleSymbol(0), nullptr);
+    door outside(document.get());
+    outside.setSide(1);
+    outside.setDoorStyle(door::kFromDefault);
+    outside.setHandleStyle(0, door::kFromDefault);
+    outside.setHandleStyle(4, 1);
+    outside.copyLibrarySymbolsFrom(exteriorDefault);
+    ASSERT_NE(outside.getDoorSymbol(), nullptr);
+    EXPECT_NE(outside.getDoorSymbol(), exteriorDefault.getDoorSymbol());
+    EXPECT_EQ(outside.getDoorSymbol()->getOwner(), &outside);
+    EXPECT_NE(outside.getHandleSymbol(0), nullptr);
+    EXPECT_EQ(outside.getHandleSymbol(4), nullptr);
+    // A copy owns clones of its symbols; parts left to the default let go
+    // of theirs.
+    const std::unique_ptr<door> copy(static_cast<door*>(outside.clone()));
+    ASSERT_NE(copy->getDoorSymbol(), nullptr);
+    EXPECT_NE(copy->getDoorSymbol(), outside.getDoorSymbol());
+    EXPECT_EQ(copy->getDoorSymbol()->getOwner(), copy.get());
+    copy->dropDefaultedSymbols();
+    EXPECT_EQ(copy->getDoorSymbol(), nullptr);
+    EXPECT_EQ(copy->getHandleSymbol(0), nullptr);
+}
+
+TEST(DoorParts, FiveMaterialsByKindAndPartCode)
+{
+    std::unique_ptr<Document> document = planDocument();
+    door made(document.get());
+    const ReportWatch watch(true);
+    for (int32_t kind = 0; kind < 5; ++kind) {
+        made.setMaterialNumber(kind, static_cast<int16_t>(40 + kind));
+    }
+    EXPECT_EQ(made.getDoorMaterial(), 40);
+    EXPECT_EQ(made.getGlassMaterial(), 41);
+    EXPECT_EQ(made.getHandleMaterial(), 42);
+    EXPECT_EQ(made.getCasingMaterial(0), 43);
+    EXPECT_EQ(made.getCasingMaterial(1), 44);
+    EXPECT_EQ(made.getMaterialNumber(nullptr, 6, false), 41) << "kind 6 names the glass too";
+    made.setMaterialNumber(5, 1);
+    EXPECT_EQ(watch.count("314007811"), 1);
+    EXPECT_EQ(made.getMaterialNumber(nullptr, 9, false), -32768);
+    EXPECT_EQ(watch.count("314007810"), 1);
+    EXPECT_EQ(made.numMaterialParts(), 5);
+    // Unset, the plan's default door material.
+    made.setMaterialNumber(0, door::kNoMaterial);
+    genPlanInfo* info = document->getGenInfo();
+    info->setDefaultMaterialNumber(5, 17);
+    EXPECT_EQ(made.getMaterialNumber(info, 0, true), 17);
+    EXPECT_EQ(made.getMaterialNumber(info, 0, false), -32768);
+    EXPECT_EQ(door::materialKindOfPartCode('*'), 0);
+    EXPECT_EQ(door::materialKindOfPartCode('o'), 1);
+    EXPECT_EQ(door::materialKindOfPartCode('2'), 2);
+    EXPECT_EQ(door::materialKindOfPartCode('U'), 4);
+    EXPECT_EQ(door::materialKindOfPartCode('k'), -32768);
+}
+
+TEST(DoorParts, TypeStyleAndHardwareNamesComeFromTheMaterialsDataFile)
+{
+    EXPECT_EQ(door::getTypeNames().size(), 6u);
+    EXPECT_EQ(door::getStyleNames().size(), 6u);
+    EXPECT_EQ(door::getHandleStyleNames(0).size(), 6u);
+    EXPECT_EQ(door::getHandleStyleNames(1).size(), 3u);
+    EXPECT_EQ(door::getHandleStyleNames(2).size(), 3u);
+    EXPECT_EQ(door::getSideNames().size(), 7u);
+    // The shipped data file names them all.
+    EXPECT_FALSE(door::getTypeNames()[1].empty());
+    EXPECT_FALSE(door::getStyleNames()[5].empty());
+    EXPECT_FALSE(door::getHandleStyleNames(2)[2].empty());
+    EXPECT_FALSE(door::getSideNames()[6].empty());
+}
+
+TEST(DoorKinds, TheSwingFollowsADirectionToTheSideOfTheWallItPointsTo)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    Wall* wall = sixInchWall(*document);
+    door made(document.get());
+    made.setDoorKind(door::kKindHinged);
+    made.setWidth(36.0);
+    made.setPositionAlong(60.0);
+    made.setWall(wall);
+    // The wall runs along +x: a direction to its left is swing side 0.
+    made.setSwingFromDirection(90.0);
+    EXPECT_EQ(made.getSwingSide(), 0);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 90.0);
+    made.setSwingFromDirection(-60.0);
+    EXPECT_EQ(made.getSwingSide(), 1);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 60.0);
+    // Exactly along the wall: the side stays, the angle is 0 or 180.
+    made.setSwingFromDirection(180.0);
+    EXPECT_EQ(made.getSwingSide(), 1);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 180.0);
+    made.setSwingFromDirection(360.0);
+    EXPECT_EQ(made.getSwingSide(), 1);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 0.0);
+    // Hinged at the wall's end the angles count from the other way.
+    made.setHingeSide(1);
+    made.setSwingFromDirection(90.0);
+    EXPECT_EQ(made.getSwingSide(), 0);
+    EXPECT_DOUBLE_EQ(made.getSwingAngle(), 90.0);
+    EXPECT_NEAR(made.getSwingDirection().dy, 1.0, 1e-12);
+
+    // An old record's angle code opens a door in a wall the same way: a code
+    // pointing to each side of the wall, off its line.
+    std::vector<int16_t> codes;
+    for (const bool left : {true, false}) {
+        bool found = false;
+        for (int16_t c = -43; c < 44 && !found; ++c) {
+            const double d = angleCodeDegrees(c);
+            if (left ? (d > 10.0 && d < 170.0) : (d > 190.0 && d < 350.0)) {
+                codes.push_back(c);
+                found = true;
+            }
+        }
+    }
+    ASSERT_EQ(codes.size(), 2u);
+    for (const int16_t code : codes) {
+        SCOPED_TRACE(code);
+        OldDoorPart part;
+        part.angleCode = code;
+        door read(document.get());
+        read.setWall(wall);
+        readDoorRecord(read, OldOpening(), part, 1340, document->getFloorPlan(1));
+        double degrees = angleCodeDegrees(code);
+        degrees = degrees > 180.0 ? degrees - 360.0 : degrees;
+        EXPECT_NEAR(read.getSwingAngle(), std::fabs(degrees), 1e-9);
+        EXPECT_EQ(read.getSwingSide(), degrees > 0.0 ? 0 : 1);
+    }
+}
+
+TEST(DoorVersions, OldSymbolRecordsAfterTheDoorBecomeItsSymbolsAndALeafOfAnotherKindIsDropped)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    constexpr int32_t v = 800;
+    OldDoorPart part;
+    part.style = 2;
+    part.oldDoorSymbol = 1;
+    part.oldHardwareSymbol = 1;
+    door read(document.get());
+    readDoorRecord(read, OldOpening(), part, v, document->getFloorPlan(1));
+    ASSERT_TRUE(read.announcedDoorSymbol());
+    ASSERT_TRUE(read.announcedHandleSymbol(0));
+    // The records after the door's: a symbol of no library kind for the
+    // leaf, one for the interior handle (an empty symbol record each).
+    const std::vector<uint8_t> symbol =
+        emptyPartAt(v, [&document](baseIOStream& s) { baseSymbol(document.get()).read(s); });
+    std::string bytes;
+    const auto record = [&bytes](int16_t type, const std::vector<uint8_t>& payload) {
+        const auto length = static_cast<uint16_t>(payload.size() + 4);
+        bytes += static_cast<char>(length & 0xFF);
+        bytes += static_cast<char>(length >> 8);
+        bytes += static_cast<char>(type & 0xFF);
+        bytes += static_cast<char>((type >> 8) & 0xFF);
+        bytes.append(payload.begin(), payload.end());
+    };
+    record(9, {0});
+    record(114, symbol);
+    record(114, symbol);
+    const auto path = testing_support::makeTempFolder("door-symbols") / "old.pl3";
+    testing_support::writeFile(path, bytes);
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 0), 0);
+    file.setVersion(v);
+    file.setDocument(document.get());
+    file.setManagedDocument(document.get());
+    int16_t length = 0;
+    ASSERT_NE(file.readRecord(length, false), nullptr);
+    const ReportWatch watch(true);
+    read.convertAfterRead(file);
+    EXPECT_EQ(read.getDoorSymbol(), nullptr);
+    EXPECT_EQ(read.getDoorStyle(), 32766);
+    EXPECT_EQ(watch.count("314007817"), 1);
+    ASSERT_NE(read.getHandleSymbol(0), nullptr);
+    EXPECT_EQ(read.getHandleSymbol(0)->getOwner(), &read);
+    EXPECT_FALSE(read.announcedDoorSymbol());
+    EXPECT_FALSE(file.hasFailed());
+}

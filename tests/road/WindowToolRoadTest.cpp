@@ -162,8 +162,9 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     const auto withDoor = session.screenshot();
     ASSERT_TRUE(withDoor.has_value());
     EXPECT_TRUE(withDoor->savePng(road::artifactFolder() / "window-tool-door.png"));
-    EXPECT_FALSE(road::isDrawn(*withDoor, cx - 115, rows->first)) << "no gap where the door was placed";
-    EXPECT_TRUE(road::isDrawn(*after, cx - 115, rows->first));
+    // Its leaf and swing now show beside the wall where it was placed.
+    EXPECT_GT(road::differingPixels(*after, *withDoor, cx - 190, cy - 130, cx - 60, cy + 130), 50)
+        << "no door where it was placed";
 
     const fs::path folder = session.folder() / "plans";
     const fs::path saved = folder / "window.plan";
@@ -221,7 +222,20 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     EXPECT_TRUE(reopened->savePng(road::artifactFolder() / "window-tool-reopened.png"));
     const road::Box box = road::drawnBox(*reopened);
     ASSERT_FALSE(box.empty()) << "the reopened plan shows nothing";
-    const auto back = road::drawnStretches(*reopened, box.top, box.left, box.right);
+    // The wall's first outline from the top: the first row drawn along half
+    // of the box (a door's swing may stand above it).
+    int outlineRow = box.top;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        int drawn = 0;
+        for (int x = box.left; x <= box.right; ++x) {
+            drawn += road::isDrawn(*reopened, x, y) ? 1 : 0;
+        }
+        if (drawn * 2 >= box.right - box.left + 1) {
+            outlineRow = y;
+            break;
+        }
+    }
+    const auto back = road::drawnStretches(*reopened, outlineRow, box.left, box.right);
     ASSERT_EQ(back.size(), placed.size()) << "the reopened wall breaks at other places";
     // Each end of each stretch as a share of the outline's length.
     auto share = [](const std::vector<std::pair<int, int>>& stretches, int x) {

@@ -258,7 +258,8 @@ TEST_F(FlipFloor, AFlippedOrMirroredDoorKeepsItsLeafOnTheSameJambOpeningToTheSam
     hung->setPositionAlong(30.0);
     hung->setWidth(36.0);
     hung->setHingeSide(0);
-    hung->setOpeningDirection(0);
+    hung->setDoorKind(door::kKindHinged);
+    hung->setSwingSide(0);
     wall.addOpening(hung, 0, false);
     const auto leaf = [&]() {
         const std::vector<pvector> rays = hung->getSwingRays();
@@ -276,7 +277,7 @@ TEST_F(FlipFloor, AFlippedOrMirroredDoorKeepsItsLeafOnTheSameJambOpeningToTheSam
     EXPECT_NEAR(flipped.second.distanceTo(before.second), 0.0, 1e-9) << "the leaf opens elsewhere";
     wall.flip();
     EXPECT_EQ(hung->getHingeSide(), 0);
-    EXPECT_EQ(hung->getOpeningDirection(), 0);
+    EXPECT_EQ(hung->getSwingSide(), 0);
 
     // Mirrored across x = 200 the leaf is the mirror image of itself.
     wall.mirror(pvector(Location2(200, -10), Location2(200, 10)));

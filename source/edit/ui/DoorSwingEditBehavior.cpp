@@ -96,7 +96,7 @@ bool DoorSwingEditBehavior::mouseUp(std::vector<lobject*>&, lobject* source, lob
         target->setHingeSide(edited->getHingeSide());
     }
     if (target->canChangeSwingSide()) {
-        target->setOpeningDirection(edited->getOpeningDirection());
+        target->setSwingSide(edited->getSwingSide());
     }
     return true;
 }
