@@ -16,6 +16,7 @@
 #include "openings/door.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/openSymbol.h"
+#include "wall/Wall.h"
 
 namespace {
 

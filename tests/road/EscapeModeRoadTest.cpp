@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kStraightWallPrompt = "Draw exterior walls by pressing the left mouse button and dragging.";
+constexpr const char* kEscapeStraightWallPrompt = "Draw exterior walls by pressing the left mouse button and dragging.";
 
 } // namespace
 
@@ -39,9 +39,9 @@ TEST(EscapeModeRoad, AfterEscapeTheWindowStaysInItsModeAndTheNextDragDrawsAWall)
     session.settle();
     session.moveMouse(cx, cy + 150);
     const auto escaped = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return road::findText(s, kStraightWallPrompt, statusBar).has_value(); });
+        [&](const road::Screenshot& s) { return road::findText(s, kEscapeStraightWallPrompt, statusBar).has_value(); });
     ASSERT_TRUE(escaped.has_value());
-    EXPECT_TRUE(road::findText(*escaped, kStraightWallPrompt, statusBar).has_value())
+    EXPECT_TRUE(road::findText(*escaped, kEscapeStraightWallPrompt, statusBar).has_value())
         << "the wall tool's prompt went with Escape";
 
     // Build > Wall: Straight Wall is still the window's mode.
