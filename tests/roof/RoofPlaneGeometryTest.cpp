@@ -276,6 +276,9 @@ TEST(RoofPlaneGeometry, SpikesGoOnlyWhereEnoughOfTheOutlineStays)
         {"a longer outline loses both equal spike edges",
          {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 15}, {5, 10}, {0, 10}},
          {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}},
+        {"neighbours that run parallel past the spike are joined end to start",
+         {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 15}, {5, 10.5}, {0, 10.5}},
+         {{0, 0}, {10, 0}, {10, 10}, {5, 10.5}, {0, 10.5}}},
         {"an outline without spikes stays", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
     };
     for (const Case& c : cases) {
