@@ -211,6 +211,13 @@ public:
     // first, one of this kind stays.
     static void setRoofSurface(Line& edge);
 
+    // --- Molding and trim objects ----------------------------------------------------
+    moldingObject* getMolding() const { return mMolding.get(); }
+    void setMolding(std::unique_ptr<moldingObject> molding);
+    SparsePtrArray<lobject*>& getTrimObjects() { return mTrimObjects; }
+    // Copies of the objects replace the trim objects.
+    void replaceTrimObjects(const std::vector<const lobject*>& objects);
+
     // --- Soffits ------------------------------------------------------------------------
     static constexpr int32_t kSoffitSlots = 4;
     Roof* getSoffit(int32_t slot) const { return slot >= 0 && slot < kSoffitSlots ? mSoffits[size_t(slot)] : nullptr; }

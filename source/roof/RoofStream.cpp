@@ -25,6 +25,9 @@ Roof::Roof()
     mBaseline.setOwner(this);
     mSkylightFrameHeight = static_cast<int16_t>(4 * gStepsPerInch);
     mSkylightFrameWidth = static_cast<int16_t>(2 * gStepsPerInch);
+    // The box of the outline as a plane read back has it, so that a new
+    // plane (the roof defaults' own among them) writes what it reads.
+    recalculate();
 }
 
 Roof::~Roof()
@@ -50,6 +53,23 @@ Roof::~Roof()
         }
     }
     mTrimObjects.deleteAll();
+}
+
+void Roof::setMolding(std::unique_ptr<moldingObject> molding)
+{
+    mMolding = std::move(molding);
+}
+
+void Roof::replaceTrimObjects(const std::vector<const lobject*>& objects)
+{
+    mTrimObjects.deleteAll();
+    for (const lobject* object : objects) {
+        if (object != nullptr) {
+            if (lobject* copy = object->clone()) {
+                mTrimObjects.setAt(mTrimObjects.getFirstFree(), copy);
+            }
+        }
+    }
 }
 
 bool Roof::setSoffitAt(int32_t slot, Roof* soffit)
