@@ -117,3 +117,20 @@ TEST(Gutter, TheNewestRecordRoundTrips)
     EXPECT_EQ(read.getPolyType(), 9);
     ASSERT_EQ(read.countMoldings(), 1) << "exactly the stored profiles";
 }
+
+TEST(Gutter, ANewGutterWritesWhatItReadsBack)
+{
+    // The roof defaults hold a new gutter: a document saved, opened and
+    // saved again must write it the same way.
+    UnitSystemGuard units(false);
+    Gutter fresh;
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    fresh.write(out);
+    Gutter read;
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    read.read(in);
+    memoryBufferIOStream again(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    read.write(again);
+    EXPECT_EQ(again.bytes(), out.bytes());
+}
