@@ -35,10 +35,31 @@ public:
     static constexpr int16_t kWhich = 50;
 
     Roof();
-    // A copy of the plane without its soffits, owner or caches; its layer
-    // slots belong to the copy.
-    Roof(const Roof& other);
+    // A copy of the plane without its soffits, owner, walls or caches; its
+    // layer slots belong to the copy. With copyLoops its loops are copied the
+    // same way and chained to the copy.
+    Roof(const Roof& other, bool copyLoops);
+    Roof(const Roof& other) : Roof(other, false) {}
     Roof& operator=(const Roof&) = delete;
+    // A copy with its loops.
+    lobject* clone() const override;
+    polyLine* cloneEmpty() const override;
+    // Takes the other plane's geometry, materials, framing sizes, molding
+    // and trim objects; the soffits and curved parts go.
+    void copyFrom(const Roof& other);
+    // copyFrom, then the kind, hole settings, option bytes and the style.
+    void assign(const Roof& other);
+    // The settings that roof generation hands from the default roof plane to
+    // the planes it builds: four flag bits, the build options, framing sizes,
+    // molding, trim objects, thickness and layer slots.
+    void copyStyle(const Roof& other);
+    static constexpr uint32_t kStyleFlags = 0x800 | 0x20000 | 0x200000 | 0x10000;
+    // Sizes of old files in integer steps: widths and depths of pairs 0, 1,
+    // 3, 2 and 4. A 0 keeps the default plane's size (or the built-in one);
+    // depths 2 and 4 are nominal sizes whose actual sizes go to pairs 3 and 4
+    // while pairs 5 and 6 keep the nominal ones.
+    void setLegacyFramingSizes(const std::array<int32_t, 5>& widths, const std::array<int32_t, 5>& depths,
+                               const Roof* defaults);
     ~Roof() override;
 
     VISITABLE_AS(Roof, polyLineS)
@@ -376,12 +397,21 @@ public:
     // and is followed in sixteen equal steps of the arc's length.
     void findNextHeightChange(const Line& line, int32_t layer, double start, double& end, bool& last) const;
 
+protected:
+    // A loop is copied as a plane of its own.
+    polyLineS* copyAsLoop() const override;
+
 private:
     void readGeometryBlock(baseIOStream& stream, int32_t v);
     void readSoffitLinks(baseIOStream& stream);
     void readCurveBlock(baseIOStream& stream, int32_t v);
     void readFramingSizes(baseIOStream& stream, int32_t v);
     void replaceOldHoleCuts();
+    void copyLayersFrom(const Roof& other);
+    void copyMoldingAndTrimsFrom(const Roof& other);
+    // The default roof plane of the document the stream reads into; null
+    // without one.
+    static const Roof* defaultPlaneOf(const baseIOStream& stream);
 
     uint8_t mIsSoffit = 0;
     uint8_t mIsSkylight = 0;

@@ -654,9 +654,18 @@ void roofParms::readBody(baseIOStream& stream)
         }
     }
     if (v < kVersionRoofPlaneDefault) {
-        // The framing sizes of the default roof plane; the plane keeps its
-        // own sizes until it stores them.
-        stream.skip(16 * sizeof(int16_t));
+        // The framing sizes of the default roof plane, before it was stored
+        // itself: eight widths, then eight depths.
+        std::array<int16_t, 8> a{};
+        std::array<int16_t, 8> b{};
+        for (int16_t& value : a) {
+            value = stream.readInt16();
+        }
+        for (int16_t& value : b) {
+            value = stream.readInt16();
+        }
+        mDefaultRoofPlane->setLegacyFramingSizes({a[0], a[1], a[2], a[3], a[2]}, {b[0], b[1], b[2], b[3], b[4]},
+                                                 mDefaultRoofPlane.get());
     }
     mFramingSpacing = stream.readInt16();
     mFramingKind = stream.readInt16();
@@ -878,8 +887,18 @@ void roofParms::readOldRecord(baseIOStream& stream)
     mFramingKind = kind;
     mFlags = static_cast<uint32_t>(flags);
     handOldPlaneBits(mFlags);
-    // The framing sizes (p, q) belong to the default roof plane, which
-    // keeps its own sizes until it stores them.
+    // The framing sizes (p, q) belong to the default roof plane: pairs 0
+    // to 3 in integer steps, pair 4 as pair 3.
+    {
+        Roof& plane = *mDefaultRoofPlane;
+        constexpr size_t source[4] = {0, 1, 3, 2};
+        for (int32_t pair = 0; pair < 4; ++pair) {
+            plane.setFramingSize(pair, false, p[source[pair]] * gFineIncrement);
+            plane.setFramingSize(pair, true, q[source[pair]] * gFineIncrement);
+        }
+        plane.setFramingSize(4, false, plane.getFramingSize(3, false));
+        plane.setFramingSize(4, true, plane.getFramingSize(3, true));
+    }
     mFloorParms.clear();
     for (size_t l = 0; l < 12; ++l) {
         const size_t c = std::min<size_t>(l, 4);

@@ -501,6 +501,22 @@ TEST(RoofParms, EachStoredLayoutReadsItsFields)
         EXPECT_EQ(b.getValue(10), v >= 819 ? 110 : v >= 473 ? 0 : fresh.getValue(10));
         EXPECT_EQ(b.getValue(11), v >= 819 ? 0x10002 : v >= 473 ? 0x10003 : fresh.getValue(11));
         EXPECT_EQ(b.getValue(28), v >= 1476 ? 128 : fresh.getValue(28));
+        if (v < 1432) {
+            // The default plane's sizes in sixteenths: widths 40-47 and
+            // depths 48-55; depth 2 (50) is nominal, the members get its
+            // actual size and the trim boards keep it.
+            const Roof& plane = p.getDefaultRoofPlane();
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(0, false), 2.5);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(0, true), 3.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(3, false), 42 / 16.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(2, false), 43 / 16.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(4, false), 42 / 16.0) << "width 4 repeats width 2";
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(3, true), 3.5) << "the actual size of 3 1/8";
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(5, true), 50 / 16.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(4, true), 3.5) << "the actual size of 3 1/4";
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(6, true), 52 / 16.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(7, true), 3.0) << "pair 7 as pair 0";
+        }
         if (v >= 300) {
             ASSERT_EQ(p.getFloorParmsCount(), 2);
             EXPECT_EQ(p.getFloorParms(1)->getValues(),
@@ -726,7 +742,9 @@ std::vector<uint8_t> oldRoofRecord(int32_t v)
     for (int i = 0; i < 5; ++i) {
         b.u8(70 + i);                     // E
     }
-    b.zeros(16);                          // P, Q
+    for (const int16_t value : {24, 40, 56, 88, 88, 116, 24, 40}) {
+        b.i16(value);                     // P0-P3, Q0-Q3 in sixteenths
+    }
     b.i16(320);                           // T
     for (int g = 1; g <= 7; ++g) {
         for (int c = 0; c < 5; ++c) {
@@ -772,6 +790,18 @@ TEST(RoofParms, TheOldRecordIsConvertedIntoTwelveFloorEntries)
         EXPECT_EQ(p.getFramingKind(), 0);
         EXPECT_EQ(p.getFlagWord(), v >= 179 ? 0x8000u : 0x4321u);
         EXPECT_EQ(p.getDefaultRoofPlane().getRoofFlags() & 0x800u, v >= 179 ? 0x800u : 0u);
+        // The default plane's framing sizes: pairs 0, 1, then 3 and 2
+        // exchanged, pair 4 as pair 3.
+        const Roof& plane = p.getDefaultRoofPlane();
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(0, false), 1.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(0, true), 5.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(1, true), 7.25);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(2, false), 5.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(2, true), 2.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(3, false), 3.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(3, true), 1.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(4, false), 3.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(4, true), 1.5);
         ASSERT_EQ(p.getFloorParmsCount(), 12);
         const roofParmsA& second = *p.getFloorParms(2);
         EXPECT_EQ(second.getValue(0), 62);
