@@ -408,6 +408,7 @@ private:
     void readFramingSizes(baseIOStream& stream, int32_t v);
     void replaceOldHoleCuts();
     void copyLayersFrom(const Roof& other);
+    void deleteSoffits();
     void copyMoldingAndTrimsFrom(const Roof& other);
     // The default roof plane of the document the stream reads into; null
     // without one.

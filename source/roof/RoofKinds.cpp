@@ -168,13 +168,7 @@ void Roof::copyFrom(const Roof& other)
     mFramingSizes = other.mFramingSizes;
     copyMoldingAndTrimsFrom(other);
     // The plane's own soffits go with their links.
-    for (Roof*& soffit : mSoffits) {
-        if (soffit != nullptr) {
-            soffit->mOwnerPlane = nullptr;
-            delete soffit;
-            soffit = nullptr;
-        }
-    }
+    deleteSoffits();
     for (auto& part : mCurvedParts) {
         part.reset();
     }

@@ -32,7 +32,7 @@ Roof::Roof()
     recalculate();
 }
 
-Roof::~Roof()
+void Roof::deleteSoffits()
 {
     for (Roof*& soffit : mSoffits) {
         if (soffit != nullptr) {
@@ -41,6 +41,11 @@ Roof::~Roof()
             soffit = nullptr;
         }
     }
+}
+
+Roof::~Roof()
+{
+    deleteSoffits();
     if (mOwnerPlane != nullptr) {
         // Later soffits move one place forward.
         auto& list = mOwnerPlane->mSoffits;

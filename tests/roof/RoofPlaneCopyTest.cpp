@@ -79,7 +79,7 @@ TEST(RoofPlaneCopy, ACloneTakesTheLoopsAndACopyDoesNot)
     std::unique_ptr<lobject> cloned(source->clone());
     auto* clone = dynamic_cast<Roof*>(cloned.get());
     ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(loopCount(*clone), 1);
+    ASSERT_EQ(loopCount(*clone), 1);
     EXPECT_NE(clone->getNextLoop(), source->getNextLoop());
     EXPECT_EQ(clone->getNextLoop()->numEdges(), 4);
     EXPECT_EQ(clone->getSoffit(0), nullptr) << "no soffits";
