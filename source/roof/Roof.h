@@ -196,6 +196,12 @@ public:
     static constexpr uint32_t kSoffitLeftMirrored = 0x10000000;
     static constexpr uint32_t kSoffitRightMirrored = 0x20000000;
     static constexpr int32_t kReversedOutlineMessage = 272003084;
+    // Deleting a roof plane while roofs rebuild themselves asks whether to
+    // stop rebuilding them; the rooms and fascia are due again; a hole's
+    // outer plane is updated after it.
+    void deleteFromPlan() override;
+    static constexpr int32_t kAskStopRebuildingRoofs = 272032270;
+    static constexpr uint32_t kKeepsRoomsValid = 0x8000000;
 
     // --- Edge record accessors ---------------------------------------------------------
     // The plan segment of an edge (an empty one beyond the edges).

@@ -10,14 +10,17 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "cad/polyLineEdgeMove.h"
+#include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "error/MessageKind.h"
 #include "error/VixException.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "roof/Roof.h"
 #include "roof/roofEd.h"
+#include "roof/roofParms.h"
 
 namespace {
 
@@ -602,4 +605,32 @@ int32_t Roof::update(int32_t flags)
         }
     }
     return result;
+}
+
+// --- Deleting -----------------------------------------------------------------------------
+
+void Roof::deleteFromPlan()
+{
+    picture* owner = getPicture();
+    basePlan* home = owner != nullptr ? owner->getOwner() : nullptr;
+    Document* document = home != nullptr ? home->getDocument() : nullptr;
+    const bool roofPlane = !isCeilingPlane() && !isTrussBasePlane() && !isSkylight();
+    if (document != nullptr && roofPlane && document->hasRoofParms()) {
+        roofParms& defaults = document->getRoofParms();
+        if ((defaults.getFlagWord() & roofParms::kAutoRebuildRoofs) != 0 &&
+            getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, kAskStopRebuildingRoofs, kButtonsYesNo) ==
+                kAnswerYes) {
+            defaults.setFlagWord(defaults.getFlagWord() & ~roofParms::kAutoRebuildRoofs);
+        }
+    }
+    if (document != nullptr && !isSoffit() && (mFlags & kKeepsRoomsValid) == 0) {
+        document->invalidateRooms();
+        document->invalidateFascia();
+    }
+    auto* outer = isContained() ? dynamic_cast<Roof*>(getContainer()) : nullptr;
+    polyLineS::deleteFromPlan();
+    // This plane is gone now.
+    if (outer != nullptr) {
+        outer->update(4);
+    }
 }

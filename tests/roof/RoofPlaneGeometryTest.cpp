@@ -14,6 +14,10 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "error/MessagingSystem.h"
+#include "host/SystemMessageBox.h"
+#include "roof/roofParms.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -461,4 +465,53 @@ TEST(RoofPlaneGeometry, RunRangeAndFloorNumbers)
     EXPECT_EQ(plane->getPlanFloor(), 2);
     objects.removeObject(plane.get(), 0);
     plane.reset();
+}
+
+TEST(RoofPlaneGeometry, DeletingAPlaneWhileRoofsRebuildThemselvesAsksToStop)
+{
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        int answer;
+        int asked;
+        bool rebuildingStays;
+    };
+    const Case cases[] = {
+        {"a roof plane, Yes", 0, host::kIdYes, 1, false},
+        {"a roof plane, No", 0, host::kIdNo, 1, true},
+        {"a ceiling plane is not asked about", Roof::kCeilingPlane, host::kIdYes, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        picture& objects = document.getFloorPlan(1)->getPicture();
+        roofParms& defaults = document.getRoofParms();
+        defaults.setFlagWord(defaults.getFlagWord() | roofParms::kAutoRebuildRoofs);
+        std::unique_ptr<Roof> outer = pitchedPlane(30.0, 96.0);
+        Roof* plane = planeThrough({{40, -10}, {40, -20}, {60, -20}, {60, -10}});
+        plane->setRoofFlags(c.flags);
+        ASSERT_TRUE(outer->addContained(plane, true));
+        objects.addObject(outer.get(), -1, 0);
+        objects.addObject(plane, -1, 0);
+        const int32_t rooms = document.getRoomInvalidations();
+        const int32_t fascia = document.getFasciaInvalidations();
+
+        MessageModeGuard mode(kModeMessageBox);
+        int asked = 0;
+        testing_support::HookGuard<host::MessageBoxAnswerer> answers(
+            host::setMessageBoxAnswerer, [&asked, &c](const host::MessageBoxRequest&) {
+                ++asked;
+                return c.answer;
+            });
+        plane->deleteFromPlan();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ((defaults.getFlagWord() & roofParms::kAutoRebuildRoofs) != 0, c.rebuildingStays);
+        EXPECT_EQ(document.getRoomInvalidations(), rooms + 1);
+        EXPECT_EQ(document.getFasciaInvalidations(), fascia + 1);
+        EXPECT_EQ(outer->getNextLoop(), nullptr) << "the hole left its plane";
+        objects.removeObject(outer.get(), 0);
+        outer.reset();
+    }
 }
