@@ -16,6 +16,7 @@
 #include "roof/roofBaseline.h"
 
 class Line;
+class Document;
 class Wall;
 class edit;
 class roofEd;
@@ -202,6 +203,8 @@ public:
     void deleteFromPlan() override;
     static constexpr int32_t kAskStopRebuildingRoofs = 272032270;
     static constexpr uint32_t kKeepsRoomsValid = 0x8000000;
+    // The update option of roof generation's own updates.
+    static constexpr int32_t kGeneratedUpdate = 4;
 
     // --- Edge record accessors ---------------------------------------------------------
     // The plan segment of an edge (an empty one beyond the edges).
@@ -415,6 +418,10 @@ private:
     void replaceOldHoleCuts();
     void copyLayersFrom(const Roof& other);
     void deleteSoffits();
+    Document* getPlaneDocument() const;
+    // While roofs rebuild by themselves, an edit of a roof plane asks whether
+    // to stop that.
+    void askToStopRebuildingRoofs();
     void copyMoldingAndTrimsFrom(const Roof& other);
     // The default roof plane of the document the stream reads into; null
     // without one.

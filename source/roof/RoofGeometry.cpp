@@ -595,6 +595,11 @@ bool Roof::removeSpikes()
 int32_t Roof::update(int32_t flags)
 {
     validate();
+    // An edit of a plane that roof generation made while it rebuilds roofs
+    // by itself; generation's own updates say so.
+    if ((flags & kGeneratedUpdate) == 0) {
+        askToStopRebuildingRoofs();
+    }
     removeSpikes();
     const int32_t result = polyLineS::update(flags);
     if (!isContained()) {
@@ -609,20 +614,32 @@ int32_t Roof::update(int32_t flags)
 
 // --- Deleting -----------------------------------------------------------------------------
 
-void Roof::deleteFromPlan()
+Document* Roof::getPlaneDocument() const
 {
     picture* owner = getPicture();
     basePlan* home = owner != nullptr ? owner->getOwner() : nullptr;
-    Document* document = home != nullptr ? home->getDocument() : nullptr;
+    return home != nullptr ? home->getDocument() : nullptr;
+}
+
+void Roof::askToStopRebuildingRoofs()
+{
+    Document* document = getPlaneDocument();
     const bool roofPlane = !isCeilingPlane() && !isTrussBasePlane() && !isSkylight();
-    if (document != nullptr && roofPlane && document->hasRoofParms()) {
-        roofParms& defaults = document->getRoofParms();
-        if ((defaults.getFlagWord() & roofParms::kAutoRebuildRoofs) != 0 &&
-            getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, kAskStopRebuildingRoofs, kButtonsYesNo) ==
-                kAnswerYes) {
-            defaults.setFlagWord(defaults.getFlagWord() & ~roofParms::kAutoRebuildRoofs);
-        }
+    if (document == nullptr || !roofPlane || !document->hasRoofParms()) {
+        return;
     }
+    roofParms& defaults = document->getRoofParms();
+    if ((defaults.getFlagWord() & roofParms::kAutoRebuildRoofs) != 0 &&
+        getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, kAskStopRebuildingRoofs, kButtonsYesNo) ==
+            kAnswerYes) {
+        defaults.setFlagWord(defaults.getFlagWord() & ~roofParms::kAutoRebuildRoofs);
+    }
+}
+
+void Roof::deleteFromPlan()
+{
+    askToStopRebuildingRoofs();
+    Document* document = getPlaneDocument();
     if (document != nullptr && !isSoffit() && (mFlags & kKeepsRoomsValid) == 0) {
         document->invalidateRooms();
         document->invalidateFascia();

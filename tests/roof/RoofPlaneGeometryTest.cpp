@@ -515,3 +515,30 @@ TEST(RoofPlaneGeometry, DeletingAPlaneWhileRoofsRebuildThemselvesAsksToStop)
         outer.reset();
     }
 }
+
+TEST(RoofPlaneGeometry, AnEditedRoofPlaneAsksToStopRebuildingRoofsButGenerationDoesNot)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    picture& objects = document.getFloorPlan(1)->getPicture();
+    roofParms& defaults = document.getRoofParms();
+    defaults.setFlagWord(defaults.getFlagWord() | roofParms::kAutoRebuildRoofs);
+    std::unique_ptr<Roof> plane = pitchedPlane(30.0, 96.0);
+    objects.addObject(plane.get(), -1, 0);
+
+    MessageModeGuard mode(kModeMessageBox);
+    int asked = 0;
+    testing_support::HookGuard<host::MessageBoxAnswerer> answers(host::setMessageBoxAnswerer,
+                                                                 [&asked](const host::MessageBoxRequest&) {
+                                                                     ++asked;
+                                                                     return host::kIdNo;
+                                                                 });
+    plane->update(Roof::kGeneratedUpdate);
+    EXPECT_EQ(asked, 0) << "roof generation's own update";
+    plane->update(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(defaults.getFlagWord() & roofParms::kAutoRebuildRoofs, 0u) << "answered No";
+    objects.removeObject(plane.get(), 0);
+    plane.reset();
+}
