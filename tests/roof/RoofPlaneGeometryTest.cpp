@@ -83,6 +83,19 @@ double planeHeight(const Roof& plane, double x, double y)
 
 Location2 mirroredAboutX200(const Location2& p) { return {400.0 - p.x, p.y}; }
 
+// A document with floor 1 whose roof defaults rebuild roofs by themselves.
+struct RebuildingFloor {
+    Document document;
+    RebuildingFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        defaults().setFlagWord(defaults().getFlagWord() | roofParms::kAutoRebuildRoofs);
+    }
+    picture& objects() { return document.getFloorPlan(1)->getPicture(); }
+    roofParms& defaults() { return document.getRoofParms(); }
+};
+
 } // namespace
 
 TEST(RoofPlaneGeometry, LayerOffsetsFollowTheLayersAndTheFramingDepths)
@@ -483,12 +496,10 @@ TEST(RoofPlaneGeometry, DeletingAPlaneWhileRoofsRebuildThemselvesAsksToStop)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Document document;
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        picture& objects = document.getFloorPlan(1)->getPicture();
-        roofParms& defaults = document.getRoofParms();
-        defaults.setFlagWord(defaults.getFlagWord() | roofParms::kAutoRebuildRoofs);
+        RebuildingFloor floor;
+        Document& document = floor.document;
+        picture& objects = floor.objects();
+        roofParms& defaults = floor.defaults();
         std::unique_ptr<Roof> outer = pitchedPlane(30.0, 96.0);
         Roof* plane = planeThrough({{40, -10}, {40, -20}, {60, -20}, {60, -10}});
         plane->setRoofFlags(c.flags);
@@ -518,12 +529,9 @@ TEST(RoofPlaneGeometry, DeletingAPlaneWhileRoofsRebuildThemselvesAsksToStop)
 
 TEST(RoofPlaneGeometry, AnEditedRoofPlaneAsksToStopRebuildingRoofsButGenerationDoesNot)
 {
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    picture& objects = document.getFloorPlan(1)->getPicture();
-    roofParms& defaults = document.getRoofParms();
-    defaults.setFlagWord(defaults.getFlagWord() | roofParms::kAutoRebuildRoofs);
+    RebuildingFloor floor;
+    picture& objects = floor.objects();
+    roofParms& defaults = floor.defaults();
     std::unique_ptr<Roof> plane = pitchedPlane(30.0, 96.0);
     objects.addObject(plane.get(), -1, 0);
 
