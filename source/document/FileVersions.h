@@ -512,6 +512,7 @@ constexpr int32_t kVersionStairsCurrent = 900;           // stairs are stored in
 constexpr int32_t kVersionRoofPlanesLinked = 939;        // roof planes are stored linked to their framing and surfaces
 constexpr int32_t kVersionPlanLayersKept = 975;          // plans keep their unused layers (older ones may be purged)
 constexpr int32_t kVersionLayoutLayersKept = 1031;       // layouts keep their unused layers (older ones are purged)
+constexpr int32_t kVersionGutterProfiles = 1064;         // gutters store their own profiles (older ones get the default profile)
 constexpr int32_t kVersionGutterSettingsStored = 1065;   // gutters keep their own settings (older ones take the roof defaults)
 constexpr int32_t kVersionWireRepairFirst = 1104;        // wires from here ...
 constexpr int32_t kVersionSheetLayerSetsKept = 1105;     // sheets that own a layer group keep their sets (older ones take them again)

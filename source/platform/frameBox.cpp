@@ -537,23 +537,49 @@ int16_t frameBox::getLumberSize(int16_t& width, int16_t& depth, int16_t& length)
     return length;
 }
 
-double lumberSizeStep(double value)
+namespace {
+
+constexpr std::array<double, 9> kStandardLumberSizes = {0.75, 1.5, 2.5, 3.5, 5.5, 7.25, 9.25, 11.25, 13.25};
+
+// The standard size nearest the value (in units of the unit scale); the
+// first of equals.
+size_t nearestStandardLumberSize(double value)
 {
-    static constexpr std::array<double, 9> kNominal = {0.75, 1.5, 2.5, 3.5, 5.5, 7.25, 9.25, 11.25, 13.25};
     const double s = gRoundUnitsPerInch;
-    if (value > 15.25 * s + 1.1920928955078125e-7) {
-        return value - 2.0 * s;
-    }
     size_t nearest = 0;
-    double best = std::fabs(value - kNominal[0] * s);
-    for (size_t i = 1; i < kNominal.size(); ++i) {
-        const double d = std::fabs(value - kNominal[i] * s);
+    double best = std::fabs(value - kStandardLumberSizes[0] * s);
+    for (size_t i = 1; i < kStandardLumberSizes.size(); ++i) {
+        const double d = std::fabs(value - kStandardLumberSizes[i] * s);
         if (d < best) {
             best = d;
             nearest = i;
         }
     }
-    return nearest == 0 ? value : kNominal[nearest - 1] * s;
+    return nearest;
+}
+
+bool beyondStandardLumberSizes(double value)
+{
+    return value > 15.25 * gRoundUnitsPerInch + 1.1920928955078125e-7;
+}
+
+} // namespace
+
+double lumberSizeStep(double value)
+{
+    if (beyondStandardLumberSizes(value)) {
+        return value - 2.0 * gRoundUnitsPerInch;
+    }
+    const size_t nearest = nearestStandardLumberSize(value);
+    return nearest == 0 ? value : kStandardLumberSizes[nearest - 1] * gRoundUnitsPerInch;
+}
+
+double actualLumberSize(double nominal)
+{
+    if (beyondStandardLumberSizes(nominal)) {
+        return nominal - 2.0 * gRoundUnitsPerInch;
+    }
+    return kStandardLumberSizes[nearestStandardLumberSize(nominal)] * gRoundUnitsPerInch;
 }
 
 // --- Persistence ---------------------------------------------------------------------

@@ -834,6 +834,9 @@ std::string getMemberTypeName(int16_t type);
 
 // The next smaller nominal lumber size of a section size.
 double lumberSizeStep(double value);
+// The actual size of a nominal lumber size: the nearest standard size, or 2
+// units less above the largest.
+double actualLumberSize(double nominal);
 
 // Among the framing members of the picture of the kind the flag selects
 // (posts with it, beams without), the one whose line is nearest the point:

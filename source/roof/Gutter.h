@@ -1,16 +1,70 @@
 #pragma once
-// Gutters.
-#include "cad/ExtrusionPolyLine.h"
-#include "model/PendingObject.h"
+// Gutters: an extruded profile run along the eaves of a roof. A gutter is a
+// molding polyline of its own kind; the roof defaults keep one as the
+// template whose profile every built gutter copies.
+#include <cstdint>
 
+#include "cad/ExtrusionPolyLine.h"
+
+class moldingObject;
 class roofParms;
 
-class Gutter : public PendingObject<Gutter, "Gutter", 269, 269, ExtrusionPolyLine> {
+class Gutter : public ExtrusionPolyLine {
 public:
+    static constexpr const char* kClassName = "Gutter";
+    static constexpr int16_t kType = 269;
+    static constexpr uint8_t kGutterKind = 9;
+    static constexpr int32_t kNameId = 6209;
+    static constexpr int32_t kSecondNameId = 6269;
+    static constexpr int32_t kTypeLayer = -54;
+    // The material the default profile takes.
+    static constexpr int16_t kDefaultProfileMaterial = -24;
+    // The roof defaults' material part whose number the template gutter of
+    // an old file takes.
+    static constexpr int32_t kRoofMaterialPart = 9;
+
+    // An empty gutter with the default profile.
+    Gutter();
+    // A copy with the source's profiles; with withHoles its loops come along
+    // as gutters.
+    Gutter(const Gutter& other, bool withHoles, bool withEdges = true);
+    Gutter(const Gutter& other) : Gutter(other, true) {}
+    // A gutter along the path, with the default profile.
+    Gutter(const polyLineS2& path, bool withHoles);
+    Gutter& operator=(const Gutter& other);
+
+    VISITABLE_AS(Gutter, ExtrusionPolyLine)
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kNameId; }
+    int32_t getTypeNameStringId2() const override { return kSecondNameId; }
+    void getTypeLayerId(LayerID& id) const override { id = LayerID(kTypeLayer); }
+    // A copy without loops.
+    lobject* clone() const override;
+    polyLine* cloneEmpty() const override;
+
+    // The molding polyline's record; files from before gutters stored their
+    // profiles get the default profile at the head of the list.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // The default cross-section: a gutter molding over the open profile
+    // (0, 0), (0, -3), (3, -3), (4, 0) in units, named "Default Gutter".
+    static moldingObject* makeDefaultProfile();
+    // Every profile takes the roof defaults' gutter material, when they set
+    // one.
+    void applyRoofMaterial(const roofParms& defaults);
+
     // Takes its settings from the document's roof defaults.
     void takeRoofDefaults(const roofParms&) { ++mDefaultsTaken; }
     int getDefaultsTaken() const { return mDefaultsTaken; }
 
+protected:
+    polyLineS* copyAsLoop() const override;
+
 private:
+    void addDefaultProfileFirst();
+    void copyLoopsAsGutters(const polyLineS& source);
+
     int mDefaultsTaken = 0;
 };

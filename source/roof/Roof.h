@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numbers>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "roof/roofBaseline.h"
 
 class Line;
+class Document;
 class Wall;
 class edit;
 class roofEd;
@@ -35,10 +37,31 @@ public:
     static constexpr int16_t kWhich = 50;
 
     Roof();
-    // A copy of the plane without its soffits, owner or caches; its layer
-    // slots belong to the copy.
-    Roof(const Roof& other);
+    // A copy of the plane without its soffits, owner, walls or caches; its
+    // layer slots belong to the copy. With copyLoops its loops are copied the
+    // same way and chained to the copy.
+    Roof(const Roof& other, bool copyLoops);
+    Roof(const Roof& other) : Roof(other, false) {}
     Roof& operator=(const Roof&) = delete;
+    // A copy with its loops.
+    lobject* clone() const override;
+    polyLine* cloneEmpty() const override;
+    // Takes the other plane's geometry, materials, framing sizes, molding
+    // and trim objects; the soffits and curved parts go.
+    void copyFrom(const Roof& other);
+    // copyFrom, then the kind, hole settings, option bytes and the style.
+    void assign(const Roof& other);
+    // The settings that roof generation hands from the default roof plane to
+    // the planes it builds: four flag bits, the build options, framing sizes,
+    // molding, trim objects, thickness and layer slots.
+    void copyStyle(const Roof& other);
+    static constexpr uint32_t kStyleFlags = 0x800 | 0x20000 | 0x200000 | 0x10000;
+    // Sizes of old files in integer steps: widths and depths of pairs 0, 1,
+    // 3, 2 and 4. A 0 keeps the default plane's size (or the built-in one);
+    // depths 2 and 4 are nominal sizes whose actual sizes go to pairs 3 and 4
+    // while pairs 5 and 6 keep the nominal ones.
+    void setLegacyFramingSizes(const std::array<int32_t, 5>& widths, const std::array<int32_t, 5>& depths,
+                               const Roof* defaults);
     ~Roof() override;
 
     VISITABLE_AS(Roof, polyLineS)
@@ -115,6 +138,125 @@ public:
     void setDisplayFlag(bool on) { mDisplayFlag = on ? 1 : 0; }
     bool getAuxOption() const { return mAuxOption != 0; }
     void setAuxOption(bool on) { mAuxOption = on ? 1 : 0; }
+
+    // --- Geometry (RoofGeometry.cpp) ---------------------------------------------------
+    // A line in space: start point, unit direction and length.
+    struct Line3D {
+        Normal start{};
+        Normal direction{1.0, 0.0, 0.0};
+        double length = 0.0;
+    };
+    // The baseline in space: the plan baseline at the base height when it is
+    // level; a sloped one rises along the plane from its reference point (the
+    // end point with the slope measured from the end, then running back).
+    Line3D get3DBaseline() const;
+    // The pitch in degrees: the stored pitch for a level baseline, else the
+    // angle of the normal from the vertical.
+    double getPlanePitch() const;
+    // The reference kinds of heights and offsets: the top of the covering,
+    // the plane's reference surface, the bottom of the rafters, the bottom
+    // of the ceiling framing.
+    static constexpr int32_t kTopOfCovering = 0;
+    static constexpr int32_t kReferenceSurface = 1;
+    static constexpr int32_t kBottomOfRafters = 2;
+    static constexpr int32_t kBottomOfCeiling = 3;
+    // The height of the surface of the reference kind over a plan point.
+    double getHeightAt(double x, double y, int32_t kind) const;
+    // The offset of the reference kind from the plane's reference surface
+    // along the normal; a hole answers for its outer plane.
+    double getLayerOffset(int32_t kind, bool withThickness) const;
+    // The outer offset of the first layer (0 without layers); a hole answers
+    // for its outer plane.
+    double getRoofingOffset() const;
+    double getKind3LayerThickness() const;
+    // The least, middle and greatest signed distance of the vertices from the
+    // baseline (uphill positive); (0, 100, 100) without edges.
+    std::array<double, 3> getRunRange() const;
+    // The floor of the plan the plane's picture belongs to; -1 (reported)
+    // without a picture; a picture outside a plan is a failed check that
+    // throws the program's exception.
+    int16_t getFloorNumber() const;
+    // The floor of the plane's plan; 1 outside a plan.
+    int16_t getPlanFloor() const;
+    // Rebuilds the normal and the plane constant from the baseline, base
+    // height, pitch and baseline slope.
+    void recompute();
+    // Takes the other plane's baseline, base height, pitch and baseline
+    // slope: the two lie in one plane.
+    void copyBaselineFrom(const Roof& other);
+    // Every contained loop takes the outer plane's baseline settings.
+    void propagateBaseline();
+    // Spikes (an edge running straight back on the one before) and short
+    // cross edges go; answers whether an edge went.
+    bool removeSpikes();
+
+    // The plan move, transform and mirror carry the baseline, the soffits and
+    // the curved parts along and re-derive the plane; a move with a height
+    // raises the plane and its loops.
+    void move(const Location3& offset) override;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    // The baseline is mirrored and runs the other way, so that the uphill
+    // side is mirrored with the outline.
+    void mirror(const pvector& axis) override;
+    // Validates, removes spikes, updates the outline, then hands the
+    // baseline to the loops.
+    int32_t update(int32_t flags) override;
+    using polyLineS::update;
+    static constexpr uint32_t kGeometryChanged = 0x2000000;
+    static constexpr uint32_t kSoffitLeftMirrored = 0x10000000;
+    static constexpr uint32_t kSoffitRightMirrored = 0x20000000;
+    static constexpr int32_t kReversedOutlineMessage = 272003084;
+    // Deleting a roof plane while roofs rebuild themselves asks whether to
+    // stop rebuilding them; the rooms and fascia are due again; a hole's
+    // outer plane is updated after it.
+    void deleteFromPlan() override;
+    static constexpr int32_t kAskStopRebuildingRoofs = 272032270;
+    static constexpr uint32_t kKeepsRoomsValid = 0x8000000;
+    // The update option of roof generation's own updates.
+    static constexpr int32_t kGeneratedUpdate = 4;
+
+    // --- Edge record accessors ---------------------------------------------------------
+    // The plan segment of an edge (an empty one beyond the edges).
+    pvector getEdgeSegment(int32_t edge) const;
+    // A plan segment lifted onto the top of the covering: its 3D start point
+    // and the vector to its end.
+    std::pair<Normal, Normal> getEdge3DSegment(const pvector& segment) const;
+    Line* getEdgeEndLink(int32_t edge, int end) const;
+    void clearEdgeEndLink(int32_t edge, int end);
+    uint8_t isEdgeFree(int32_t edge) const;
+    void setEdgeFree(int32_t edge, uint8_t value);
+    uint8_t isEdgeLevel(int32_t edge) const;
+    void setEdgeLevel(int32_t edge, uint8_t value);
+    uint8_t isEdgeJoined(int32_t edge) const;
+    void setEdgeJoined(int32_t edge, uint8_t value);
+    uint8_t isEdgeCounted(int32_t edge) const;
+    void setEdgeCounted(int32_t edge, uint8_t value);
+    uint8_t isEdgeWallJunction(int32_t edge) const;
+    void setEdgeWallJunction(int32_t edge, uint8_t value);
+    uint8_t hasEdgeStartCap(int32_t edge) const;
+    void setEdgeStartCap(int32_t edge, uint8_t value);
+    uint8_t hasEdgeEndCap(int32_t edge) const;
+    void setEdgeEndCap(int32_t edge, uint8_t value);
+    uint8_t isEdgePartialJoin(int32_t edge) const;
+    void setEdgePartialJoin(int32_t edge, uint8_t value);
+    void setEdgeFurtherFlag(int32_t edge, uint8_t value);
+    int32_t getEdgeJoinCode(int32_t edge) const;
+    void setEdgeJoinCode(int32_t edge, int32_t code);
+    double getEdgeLowerOffset(int32_t edge) const;
+    void setEdgeLowerOffset(int32_t edge, double offset);
+    double getEdgeCut(int32_t edge, int end) const;
+    void setEdgeCut(int32_t edge, int end, double value);
+    // Gives the edge line a fresh edge record; a record of another kind goes
+    // first, one of this kind stays.
+    static void setRoofSurface(Line& edge);
+
+    // --- Molding and trim objects ----------------------------------------------------
+    moldingObject* getMolding() const { return mMolding.get(); }
+    void setMolding(std::unique_ptr<moldingObject> molding);
+    SparsePtrArray<lobject*>& getTrimObjects() { return mTrimObjects; }
+    // Copies of the objects replace the trim objects.
+    void replaceTrimObjects(const std::vector<const lobject*>& objects);
 
     // --- Soffits ------------------------------------------------------------------------
     static constexpr int32_t kSoffitSlots = 4;
@@ -274,12 +416,26 @@ public:
     // and is followed in sixteen equal steps of the arc's length.
     void findNextHeightChange(const Line& line, int32_t layer, double start, double& end, bool& last) const;
 
+protected:
+    // A loop is copied as a plane of its own.
+    polyLineS* copyAsLoop() const override;
+
 private:
     void readGeometryBlock(baseIOStream& stream, int32_t v);
     void readSoffitLinks(baseIOStream& stream);
     void readCurveBlock(baseIOStream& stream, int32_t v);
     void readFramingSizes(baseIOStream& stream, int32_t v);
     void replaceOldHoleCuts();
+    void copyLayersFrom(const Roof& other);
+    void deleteSoffits();
+    Document* getPlaneDocument() const;
+    // While roofs rebuild by themselves, an edit of a roof plane asks whether
+    // to stop that.
+    void askToStopRebuildingRoofs();
+    void copyMoldingAndTrimsFrom(const Roof& other);
+    // The default roof plane of the document the stream reads into; null
+    // without one.
+    static const Roof* defaultPlaneOf(const baseIOStream& stream);
 
     uint8_t mIsSoffit = 0;
     uint8_t mIsSkylight = 0;

@@ -2,6 +2,7 @@
 // default layers), the defaults every kind starts from, and the records of
 // their edges.
 #include <cmath>
+#include <typeinfo>
 
 #include "cad/Line.h"
 #include "error/MessagingSystem.h"
@@ -10,6 +11,7 @@
 #include "roof/Roof.h"
 #include "shape/moldingObject.h"
 #include "roof/roofEd.h"
+#include "platform/frameBox.h"
 
 namespace {
 
@@ -64,33 +66,182 @@ void Roof::getTypeLayerId(LayerID& id) const
     id = LayerID(layer);
 }
 
-Roof::Roof(const Roof& other)
-    : polyLineS(other), mIsSoffit(other.mIsSoffit), mIsSkylight(other.mIsSkylight), mHoleMode(other.mHoleMode),
-      mJoinHost(other.mJoinHost), mOptionBytes(other.mOptionBytes), mBuildOptions(other.mBuildOptions),
-      mAuxOption(other.mAuxOption), mDisplayFlag(other.mDisplayFlag & 1), mExtraLength(other.mExtraLength),
-      mBaseline(other.mBaseline), mBaselineSlope(other.mBaselineSlope), mSlopeFromEnd(other.mSlopeFromEnd),
-      mPlaneD(other.mPlaneD), mNormal(other.mNormal), mFloor(other.mFloor),
-      mSkylightFrameHeight(other.mSkylightFrameHeight), mSkylightFrameWidth(other.mSkylightFrameWidth),
-      mFineLength(other.mFineLength), mBaseHeight(other.mBaseHeight), mPitchAngle(other.mPitchAngle),
-      mFlags(other.mFlags), mMaterials(other.mMaterials), mFramingSizes(other.mFramingSizes),
-      mThickness(other.mThickness), mLayers(other.mLayers), mListed(other.mListed),
-      mRebuildAtSelectionEnd(other.mRebuildAtSelectionEnd), mWalls(other.mWalls)
+Roof::Roof(const Roof& other, bool copyLoops)
+    : polyLineS(other, false, true), mIsSoffit(other.mIsSoffit), mIsSkylight(other.mIsSkylight),
+      mHoleMode(other.mHoleMode), mJoinHost(other.mJoinHost), mWritingAsLink(other.mWritingAsLink),
+      mOptionBytes(other.mOptionBytes), mBuildOptions(other.mBuildOptions), mAuxOption(other.mAuxOption),
+      mDisplayFlag(other.mDisplayFlag & 1), mExtraLength(other.mExtraLength), mBaseline(other.mBaseline),
+      mBaselineSlope(other.mBaselineSlope), mSlopeFromEnd(other.mSlopeFromEnd), mPlaneD(other.mPlaneD),
+      mNormal(other.mNormal), mFloor(other.mFloor), mSkylightFrameHeight(other.mSkylightFrameHeight),
+      mSkylightFrameWidth(other.mSkylightFrameWidth), mFineLength(other.mFineLength), mBaseHeight(other.mBaseHeight),
+      mPitchAngle(other.mPitchAngle), mFlags(other.mFlags), mMaterials(other.mMaterials),
+      mFramingSizes(other.mFramingSizes), mThickness(other.mThickness), mListed(other.mListed),
+      mRebuildAtSelectionEnd(other.mRebuildAtSelectionEnd)
 {
     mBaseline.setOwner(this);
     mEdgeLengths[0] = other.mEdgeLengths[0];
     mEdgeLengths[1] = other.mEdgeLengths[1];
+    copyLayersFrom(other);
+    copyMoldingAndTrimsFrom(other);
+    if (copyLoops && !other.isContained()) {
+        for (polyLineS* loop = other.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            if (const auto* hole = dynamic_cast<const Roof*>(loop)) {
+                auto* copy = new Roof(*hole, false);
+                if (!addContained(copy, true)) {
+                    delete copy;
+                }
+            }
+        }
+    }
+    if (!other.isSoffit()) {
+        if (other.mCurveData) {
+            mCurveData.reset(other.mCurveData->clone());
+        }
+        for (size_t i = 0; i < mCurvedParts.size(); ++i) {
+            if (other.mCurvedParts[i]) {
+                mCurvedParts[i] = std::make_unique<Roof>(*other.mCurvedParts[i], true);
+            }
+        }
+    }
+}
+
+lobject* Roof::clone() const
+{
+    return typeid(*this) == typeid(Roof) ? new Roof(*this, true) : nullptr;
+}
+
+polyLine* Roof::cloneEmpty() const
+{
+    if (typeid(*this) != typeid(Roof)) {
+        return nullptr;
+    }
+    auto* copy = new Roof(*this, false);
+    copy->deleteAllEdges();
+    return copy;
+}
+
+polyLineS* Roof::copyAsLoop() const
+{
+    return typeid(*this) == typeid(Roof) ? new Roof(*this, false) : nullptr;
+}
+
+void Roof::copyLayersFrom(const Roof& other)
+{
+    mLayers = other.mLayers;
     for (size_t i = 0; i < mLayers.size(); ++i) {
         mLayers[i].setOwner(this);
         mLayers[i].setIndex(static_cast<int32_t>(i));
     }
-    if (other.mMolding) {
-        mMolding.reset(dynamic_cast<moldingObject*>(other.mMolding->clone()));
+}
+
+void Roof::copyMoldingAndTrimsFrom(const Roof& other)
+{
+    if (&other == this) {
+        return;
     }
+    mMolding.reset(other.mMolding ? dynamic_cast<moldingObject*>(other.mMolding->clone()) : nullptr);
+    mTrimObjects.deleteAll();
     for (int32_t i = 0; i < other.mTrimObjects.size(); ++i) {
         if (lobject* trim = other.mTrimObjects.getAt(i)) {
             mTrimObjects.setAt(i, trim->clone());
         }
     }
+}
+
+void Roof::copyFrom(const Roof& other)
+{
+    if (&other == this) {
+        return;
+    }
+    static_cast<Line&>(mBaseline) = static_cast<const Line&>(other.mBaseline);
+    mBaseHeight = other.mBaseHeight;
+    mPlaneD = other.mPlaneD;
+    mNormal = other.mNormal;
+    mPitchAngle = other.mPitchAngle;
+    mBaselineSlope = other.mBaselineSlope;
+    mSlopeFromEnd = other.mSlopeFromEnd;
+    mFloor = other.mFloor;
+    mFlags = other.mFlags;
+    mMaterials = other.mMaterials;
+    mSkylightFrameHeight = other.mSkylightFrameHeight;
+    mSkylightFrameWidth = other.mSkylightFrameWidth;
+    mFramingSizes = other.mFramingSizes;
+    copyMoldingAndTrimsFrom(other);
+    // The plane's own soffits go with their links.
+    deleteSoffits();
+    for (auto& part : mCurvedParts) {
+        part.reset();
+    }
+    clearCache();
+}
+
+void Roof::assign(const Roof& other)
+{
+    if (&other == this) {
+        return;
+    }
+    copyFrom(other);
+    mIsSoffit = other.mIsSoffit;
+    mIsSkylight = other.mIsSkylight;
+    mHoleMode = other.mHoleMode;
+    mJoinHost = other.mJoinHost;
+    mWritingAsLink = other.mWritingAsLink;
+    mOptionBytes = other.mOptionBytes;
+    mExtraLength = other.mExtraLength;
+    copyStyle(other);
+    mDisplayFlag = static_cast<uint8_t>(other.mDisplayFlag & 1);
+    clearCache();
+}
+
+void Roof::copyStyle(const Roof& other)
+{
+    if (&other == this) {
+        return;
+    }
+    mFlags = (mFlags & ~kStyleFlags) | (other.mFlags & kStyleFlags);
+    mBuildOptions = other.mBuildOptions;
+    mAuxOption = other.mAuxOption;
+    mFineLength = other.mFineLength;
+    mFramingSizes = other.mFramingSizes;
+    copyMoldingAndTrimsFrom(other);
+    mThickness = other.mThickness;
+    copyLayersFrom(other);
+}
+
+void Roof::setLegacyFramingSizes(const std::array<int32_t, 5>& widths, const std::array<int32_t, 5>& depths,
+                                 const Roof* defaults)
+{
+    const FramingSizes builtIn = defaultFramingSizes();
+    // Taken first: the defaults may be this plane itself.
+    const FramingSizes given = defaults != nullptr ? defaults->mFramingSizes : builtIn;
+    const auto fallback = [&](int32_t pair, bool depth) {
+        const auto k = static_cast<size_t>(2 * pair + (depth ? 1 : 0));
+        return given[k] != 0.0 ? given[k] : builtIn[k];
+    };
+    const auto size = [&](int32_t value, int32_t pair, bool depth) {
+        return value != 0 ? double(value) * gFineIncrement : fallback(pair, depth);
+    };
+    constexpr int32_t pairs[5] = {0, 1, 3, 2, 4};
+    for (size_t i = 0; i < 5; ++i) {
+        setFramingSize(pairs[i], false, size(widths[i], pairs[i], false));
+        setFramingSize(pairs[i], true, size(depths[i], pairs[i], true));
+    }
+    // Depths 2 and 4 are nominal sizes (they went to pairs 3 and 4): the
+    // trim boards keep the nominal size, the members take the actual one.
+    setFramingSize(5, true, fallback(5, true));
+    setFramingSize(6, true, fallback(6, true));
+    if (depths[2] != 0) {
+        const double nominal = double(depths[2]) * gFineIncrement;
+        setFramingSize(5, true, nominal);
+        setFramingSize(3, true, actualLumberSize(nominal));
+    }
+    if (depths[4] != 0) {
+        const double nominal = double(depths[4]) * gFineIncrement;
+        setFramingSize(6, true, nominal);
+        setFramingSize(4, true, actualLumberSize(nominal));
+    }
+    setFramingSize(7, false, getFramingSize(0, false));
+    setFramingSize(7, true, getFramingSize(0, true));
 }
 
 double Roof::defaultThickness() { return 0.375 * gRoundUnitsPerInch; }

@@ -68,3 +68,28 @@ void RoofLayer::write(baseIOStream& stream) const
     stream.writeDouble(mThickness);
     stream.writeUInt8(mFramed);
 }
+
+double RoofLayer::getOffset(bool top) const
+{
+    double below = 0.0;
+    double above = 0.0;
+    bool structureSeen = false;
+    if (mOwner != nullptr) {
+        for (const RoofLayer& layer : mOwner->getLayers()) {
+            const double t = layer.getThickness();
+            if (layer.getIndex() < mIndex) {
+                below += t;
+            }
+            if (layer.isStructure()) {
+                structureSeen = true;
+            } else if (!structureSeen) {
+                above += t;
+            }
+        }
+    }
+    double offset = -below;
+    if (!top) {
+        offset -= getThickness();
+    }
+    return structureSeen ? above + offset : offset;
+}

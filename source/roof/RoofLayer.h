@@ -42,6 +42,10 @@ public:
     // covering, half of it for the sheathing and the ceiling, the rafter
     // depth for the structure, the unit scale for any other kind.
     void setDefaultThickness();
+    // The signed distance along the plane's normal of the layer's top (or
+    // bottom) from the plane's reference surface: the top of the structure
+    // layer, or of the first layer when there is none; positive upward.
+    double getOffset(bool top) const;
     bool isFramed() const { return mFramed != 0; }
     void setFramed(bool framed) { mFramed = framed ? 1 : 0; }
     // The outline is to be worked out again: the solid and the framing mark

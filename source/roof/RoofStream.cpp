@@ -3,6 +3,7 @@
 // the newest.
 #include <cmath>
 
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
@@ -10,6 +11,7 @@
 #include "model/TaggedObjectStream.h"
 #include "roof/Roof.h"
 #include "roof/roofEd.h"
+#include "roof/roofParms.h"
 #include "shape/moldingObject.h"
 
 namespace {
@@ -25,9 +27,12 @@ Roof::Roof()
     mBaseline.setOwner(this);
     mSkylightFrameHeight = static_cast<int16_t>(4 * gStepsPerInch);
     mSkylightFrameWidth = static_cast<int16_t>(2 * gStepsPerInch);
+    // The box of the outline as a plane read back has it, so that a new
+    // plane (the roof defaults' own among them) writes what it reads.
+    recalculate();
 }
 
-Roof::~Roof()
+void Roof::deleteSoffits()
 {
     for (Roof*& soffit : mSoffits) {
         if (soffit != nullptr) {
@@ -36,6 +41,11 @@ Roof::~Roof()
             soffit = nullptr;
         }
     }
+}
+
+Roof::~Roof()
+{
+    deleteSoffits();
     if (mOwnerPlane != nullptr) {
         // Later soffits move one place forward.
         auto& list = mOwnerPlane->mSoffits;
@@ -50,6 +60,23 @@ Roof::~Roof()
         }
     }
     mTrimObjects.deleteAll();
+}
+
+void Roof::setMolding(std::unique_ptr<moldingObject> molding)
+{
+    mMolding = std::move(molding);
+}
+
+void Roof::replaceTrimObjects(const std::vector<const lobject*>& objects)
+{
+    mTrimObjects.deleteAll();
+    for (const lobject* object : objects) {
+        if (object != nullptr) {
+            if (lobject* copy = object->clone()) {
+                mTrimObjects.setAt(mTrimObjects.getFirstFree(), copy);
+            }
+        }
+    }
 }
 
 bool Roof::setSoffitAt(int32_t slot, Roof* soffit)
@@ -275,13 +302,37 @@ void Roof::readFramingSizes(baseIOStream& stream, int32_t v)
         mThickness = stream.readDouble();
         mFramingSizes[14] = mFramingSizes[0];
         mFramingSizes[15] = mFramingSizes[1];
-    } else if (v >= kVersionRoofPlaneDefault) {
-        // Five widths and five depths in integer steps; the sizes themselves
-        // keep the plane's defaults until the legacy size rule is built.
-        stream.skip(10 * sizeof(int32_t));
-    } else if (v >= kVersionRoofPlaneLegacyDepths) {
-        stream.skip(2 * sizeof(int32_t));
+    } else {
+        // Older files: sizes in integer steps, five widths and five depths,
+        // or only the nominal depths 2 and 4, or none; what a file leaves
+        // out comes from the document's default roof plane. The rafter depth
+        // of the geometry block stays.
+        const double rafterDepth = getFramingSize(0, true);
+        std::array<int32_t, 5> widths{};
+        std::array<int32_t, 5> depths{};
+        if (v >= kVersionRoofPlaneDefault) {
+            for (int32_t& w : widths) {
+                w = stream.readInt32();
+            }
+            for (int32_t& d : depths) {
+                d = stream.readInt32();
+            }
+        } else if (v >= kVersionRoofPlaneLegacyDepths) {
+            depths[2] = stream.readInt32();
+            depths[4] = stream.readInt32();
+        }
+        setLegacyFramingSizes(widths, depths, defaultPlaneOf(stream));
+        if (depths[0] == 0 && v >= kVersionRoofPlaneGeometry && rafterDepth != 0.0) {
+            setFramingSize(0, true, rafterDepth);
+            setFramingSize(7, true, rafterDepth);
+        }
     }
+}
+
+const Roof* Roof::defaultPlaneOf(const baseIOStream& stream)
+{
+    Document* document = stream.getDocument();
+    return document != nullptr && document->hasRoofParms() ? &document->getRoofParms().getDefaultRoofPlane() : nullptr;
 }
 
 // Holes of one old version store 127 where a cut cuts nothing.

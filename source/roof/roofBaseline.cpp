@@ -25,3 +25,14 @@ Roof* roofBaseline::getRoof() const
     }
     return plane;
 }
+
+int32_t roofBaseline::update(int32_t mode)
+{
+    Line::update(mode);
+    Roof* plane = getRoof();
+    if (!isCurveBaseline()) {
+        plane->recompute();
+        plane->propagateBaseline();
+    }
+    return plane->update(mode);
+}

@@ -34,6 +34,10 @@ public:
     bool splitAt(const Location2&) override { return false; }
     int32_t openDialog(edit&) override { return 0; }
     void deleteFromPlan() override {}
+    // After an edit of the baseline: the line's own update, then the plane
+    // is derived anew from it, its loops following, and updated.
+    int32_t update(int32_t mode) override;
+    using Line::update;
 
 private:
     int32_t mIsCurveBaseline = 0;

@@ -17,17 +17,22 @@
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
 #include "materials/upgradeMaterialIndex.h"
+#include "cad/ExtrusionPolyLine3D.h"
 #include "model/PendingObject.h"
+#include "model/PendingRecordSkipped.h"
 #include "model/TaggedObjectStream.h"
 #include "roof/Gutter.h"
 #include "roof/Roof.h"
 #include "roof/roofMaster.h"
+#include "shape/moldingObject.h"
 
 namespace {
 
 constexpr const char* kRoofParmsHeader = "roofParms";
 constexpr const char* kRoofParmsSource = "roofparm";
 constexpr int16_t kRoofParmsUnsetMaterial = static_cast<int16_t>(0x8000);
+// Part of a record could not be read; what could be read is kept.
+constexpr int32_t kRoofParmsDamagedPart = 272030113;
 constexpr uint8_t kRoofParmsNoLegacyByte = 255;
 // Asked for a material number beyond the record's, set one there, asked for
 // the default of an index that has none, and a floor record of another type
@@ -548,9 +553,8 @@ baseIOStream& roofParms::write(baseIOStream& stream)
     if (mRoofMaster) {
         mRoofMaster->writeObject(stream);
     }
-    // The default gutter cannot write its data yet, and a reader could not
-    // find the default roof plane behind it; both keep their defaults.
     mDefaultGutter->write(stream);
+    mDefaultRoofPlane->write(stream);
     stream.writeUInt8(mFrameUnframedLayers);
     return stream;
 }
@@ -650,9 +654,18 @@ void roofParms::readBody(baseIOStream& stream)
         }
     }
     if (v < kVersionRoofPlaneDefault) {
-        // The framing sizes of the default roof plane; the plane keeps its
-        // own sizes until it stores them.
-        stream.skip(16 * sizeof(int16_t));
+        // The framing sizes of the default roof plane, before it was stored
+        // itself: eight widths, then eight depths.
+        std::array<int16_t, 8> a{};
+        std::array<int16_t, 8> b{};
+        for (int16_t& value : a) {
+            value = stream.readInt16();
+        }
+        for (int16_t& value : b) {
+            value = stream.readInt16();
+        }
+        mDefaultRoofPlane->setLegacyFramingSizes({a[0], a[1], a[2], a[3], a[2]}, {b[0], b[1], b[2], b[3], b[4]},
+                                                 mDefaultRoofPlane.get());
     }
     mFramingSpacing = stream.readInt16();
     mFramingKind = stream.readInt16();
@@ -688,25 +701,72 @@ void roofParms::readBody(baseIOStream& stream)
     readTail(stream, v);
 }
 
-// The default gutter, the trim polyline and molding of old files and the
-// default roof plane follow, then the last byte. This program cannot read
-// the data of the gutter and roof plane yet and writes none; a file written
-// with that data is stepped over to the last byte when the record's length
-// tells where it ends, and the user is told once that those settings keep
-// their defaults.
+// The default gutter, the trim polyline of old files, the default roof plane
+// and the molding of old files, then the last byte. Each is read into an
+// object of its own and taken only when whole. When one of them cannot be
+// read (data this program cannot read yet, or damage) and the record's
+// length tells where it ends, the rest is stepped over to the last byte: the
+// settings read before stay and the others keep their defaults.
 void roofParms::readTail(baseIOStream& stream, int32_t v)
 {
-    const bool carriesTail = v >= kVersionGutterSettingsStored || v >= kVersionRoofTrimPolyLine;
     const uint64_t lastBytes = v >= kVersionRoofRebuildAllFraming ? 1 : 0;
-    if (carriesTail && stream.hasRecordLength()) {
-        const uint64_t left = stream.bytesLeftInRecord();
-        if (left > lastBytes) {
-            pending::noteLeftOut(stream, Roof::kClassName, mDefaultRoofPlane->getRecordType());
-            stream.skip(static_cast<size_t>(left - lastBytes));
+    const bool bounded = stream.hasRecordLength();
+    const uint64_t recordEnd = bounded ? stream.tell() + stream.bytesLeftInRecord() : 0;
+    const auto stepToLastBytes = [&stream, recordEnd, lastBytes]() {
+        if (recordEnd >= lastBytes) {
+            stream.seek(recordEnd - lastBytes);
         }
+    };
+    try {
+        readDefaultObjects(stream, v);
+    } catch (const PendingRecordSkipped&) {
+        if (!bounded) {
+            throw;
+        }
+        stepToLastBytes();
+    } catch (const baseIOStream::exception& error) {
+        if (!bounded || error.getCode() == baseIOStream::kCancelled) {
+            throw;
+        }
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kRoofParmsDamagedPart);
+        stepToLastBytes();
     }
     if (v >= kVersionRoofRebuildAllFraming) {
         mFrameUnframedLayers = stream.readUInt8();
+    }
+}
+
+void roofParms::readDefaultObjects(baseIOStream& stream, int32_t v)
+{
+    if (v >= kVersionGutterSettingsStored) {
+        auto gutter = std::make_unique<Gutter>();
+        gutter->read(stream);
+        mDefaultGutter = std::move(gutter);
+    } else if (getMaterialNumber(Gutter::kRoofMaterialPart) != kRoofParmsUnsetMaterial) {
+        mDefaultGutter->applyRoofMaterial(*this);
+    }
+    std::unique_ptr<ExtrusionPolyLine3D> trims;
+    if (v >= kVersionRoofTrimPolyLine && v < kVersionRoofTrimObjectsInPlane) {
+        trims = std::make_unique<ExtrusionPolyLine3D>();
+        trims->read(stream);
+    }
+    if (v >= kVersionRoofPlaneDefault) {
+        auto plane = std::make_unique<Roof>();
+        plane->read(stream);
+        mDefaultRoofPlane = std::move(plane);
+    }
+    if (trims) {
+        std::vector<const lobject*> objects;
+        SparsePtrArray<moldingObject*>::iterator it(trims->getSubObjects());
+        while (const moldingObject* molding = it.next()) {
+            objects.push_back(molding);
+        }
+        mDefaultRoofPlane->replaceTrimObjects(objects);
+    }
+    if (v >= kVersionRoofMoldingDefault && v < kVersionRoofMoldingInPlane && stream.readUInt8() != 0) {
+        auto molding = std::make_unique<moldingObject>();
+        molding->read(stream);
+        mDefaultRoofPlane->setMolding(std::move(molding));
     }
 }
 
@@ -827,8 +887,18 @@ void roofParms::readOldRecord(baseIOStream& stream)
     mFramingKind = kind;
     mFlags = static_cast<uint32_t>(flags);
     handOldPlaneBits(mFlags);
-    // The framing sizes (p, q) belong to the default roof plane, which
-    // keeps its own sizes until it stores them.
+    // The framing sizes (p, q) belong to the default roof plane: pairs 0
+    // to 3 in integer steps, pair 4 as pair 3.
+    {
+        Roof& plane = *mDefaultRoofPlane;
+        constexpr size_t source[4] = {0, 1, 3, 2};
+        for (int32_t pair = 0; pair < 4; ++pair) {
+            plane.setFramingSize(pair, false, p[source[pair]] * gFineIncrement);
+            plane.setFramingSize(pair, true, q[source[pair]] * gFineIncrement);
+        }
+        plane.setFramingSize(4, false, plane.getFramingSize(3, false));
+        plane.setFramingSize(4, true, plane.getFramingSize(3, true));
+    }
     mFloorParms.clear();
     for (size_t l = 0; l < 12; ++l) {
         const size_t c = std::min<size_t>(l, 4);

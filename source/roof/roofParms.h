@@ -340,6 +340,7 @@ private:
     void readBody(baseIOStream& stream);
     void readOldRecord(baseIOStream& stream);
     void readTail(baseIOStream& stream, int32_t version);
+    void readDefaultObjects(baseIOStream& stream, int32_t version);
     // Files before version 1432 kept three roof-plane bits in the flag word.
     void handOldPlaneBits(uint32_t flags);
     void withdrawPendingMaterials();

@@ -281,6 +281,7 @@ const std::map<int, const char*>& table()
         {6245, "Hole in custom countertop polyline"},
         {6203, "Slab (polyline)"},
         {6204, "Slab with Footing (polyline)"},
+        {6209, "Gutter"},
         {6246, "Hole in slab polyline"},
         {6247, "Hole in slab with footing polyline"},
         {6219, "Molding polyline"},

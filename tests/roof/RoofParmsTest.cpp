@@ -17,6 +17,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "cad/ExtrusionPolyLine3D.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -29,6 +30,7 @@
 #include "roof/Roof.h"
 #include "roof/roofMaster.h"
 #include "roof/roofParms.h"
+#include "shape/moldingObject.h"
 
 using testing_support::ByteBuilder;
 using testing_support::ReportWatch;
@@ -81,6 +83,43 @@ void addFramingBlock(ByteBuilder& b, int32_t v, const std::array<int32_t, 29>& v
             b.i16(values[order[i]]);
         }
     }
+}
+
+// The default gutter, the trim polyline of old files, the default roof plane
+// and the molding of old files, as this program writes them: in the newest
+// layout, which the readers of older files do not take (those fixtures are
+// read as records that step over what they cannot read).
+std::vector<uint8_t> defaultObjectBytes(int32_t v)
+{
+    std::vector<uint8_t> tail;
+    // Each as it writes itself once read back, settled.
+    const auto append = [&tail]<class T>(T& object) {
+        memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+        object.write(out);
+        T settled;
+        memoryBufferIOStream in(out.bytes());
+        in.setVersion(kVersionNewest);
+        settled.read(in);
+        memoryBufferIOStream again(kVersionNewest, baseIOStream::kAccessWrite, 0);
+        settled.write(again);
+        tail.insert(tail.end(), again.bytes().begin(), again.bytes().end());
+    };
+    if (v >= 1065) {
+        Gutter gutter;
+        append(gutter);
+    }
+    if (v >= 1081 && v < 1518) {
+        ExtrusionPolyLine3D trims;
+        append(trims);
+    }
+    if (v >= 1432) {
+        Roof plane;
+        append(plane);
+    }
+    if (v >= 1457 && v < 1498) {
+        tail.push_back(0);
+    }
+    return tail;
 }
 
 // The roof defaults as a file of version v stores them (from 189 on); the
@@ -167,10 +206,13 @@ std::vector<uint8_t> roofParmsBytes(int32_t v, const StoredRoofParms& f)
     if (v >= 939) {
         b.u8(0);
     }
+    const std::vector<uint8_t> tail = defaultObjectBytes(v);
+    std::vector<uint8_t> bytes = b.get();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
     if (v >= 1462) {
-        b.u8(f.frameUnframed);
+        bytes.push_back(f.frameUnframed);
     }
-    return b.get();
+    return bytes;
 }
 
 // Reads the bytes into defaults of a new imperial document.
@@ -184,6 +226,8 @@ struct ReadRoofParms {
     {
         memoryBufferIOStream in(bytes);
         in.setVersion(v);
+        // A record whose length the reader knows, as in a file.
+        in.pushRecordEnd(bytes.size());
         read.read(in);
         left = in.remaining();
     }
@@ -457,6 +501,22 @@ TEST(RoofParms, EachStoredLayoutReadsItsFields)
         EXPECT_EQ(b.getValue(10), v >= 819 ? 110 : v >= 473 ? 0 : fresh.getValue(10));
         EXPECT_EQ(b.getValue(11), v >= 819 ? 0x10002 : v >= 473 ? 0x10003 : fresh.getValue(11));
         EXPECT_EQ(b.getValue(28), v >= 1476 ? 128 : fresh.getValue(28));
+        if (v < 1432) {
+            // The default plane's sizes in sixteenths: widths 40-47 and
+            // depths 48-55; depth 2 (50) is nominal, the members get its
+            // actual size and the trim boards keep it.
+            const Roof& plane = p.getDefaultRoofPlane();
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(0, false), 2.5);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(0, true), 3.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(3, false), 42 / 16.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(2, false), 43 / 16.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(4, false), 42 / 16.0) << "width 4 repeats width 2";
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(3, true), 3.5) << "the actual size of 3 1/8";
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(5, true), 50 / 16.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(4, true), 3.5) << "the actual size of 3 1/4";
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(6, true), 52 / 16.0);
+            EXPECT_DOUBLE_EQ(plane.getFramingSize(7, true), 3.0) << "pair 7 as pair 0";
+        }
         if (v >= 300) {
             ASSERT_EQ(p.getFloorParmsCount(), 2);
             EXPECT_EQ(p.getFloorParms(1)->getValues(),
@@ -506,8 +566,9 @@ TEST(RoofParms, DamagedFloorEntriesAndRoofMastersAreRefused)
     StoredRoofParms f;
     const std::vector<uint8_t> good = roofParmsBytes(kVersionNewest, f);
     // The entry count sits before the two entries, the presence byte of the
-    // roof master and the last byte.
-    const size_t countAt = good.size() - 2 - 2 * 24 - 2;
+    // roof master, the default gutter and roof plane and the last byte.
+    const size_t tailSize = defaultObjectBytes(kVersionNewest).size();
+    const size_t countAt = good.size() - 2 - tailSize - 2 * 24 - 2;
     struct Damage {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -525,7 +586,8 @@ TEST(RoofParms, DamagedFloorEntriesAndRoofMastersAreRefused)
         b[countAt + 1] = 0x40;
         cases.push_back({"count beyond the bytes", b});
     }
-    cases.push_back({"cut inside an entry", std::vector<uint8_t>(good.begin(), good.end() - 10)});
+    cases.push_back({"cut inside an entry",
+                     std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(countAt + 2 + 30))});
     for (const Damage& damage : cases) {
         SCOPED_TRACE(damage.name);
         Document document;
@@ -537,7 +599,7 @@ TEST(RoofParms, DamagedFloorEntriesAndRoofMastersAreRefused)
     }
 
     // A tagged object of another class where the roof master stands.
-    std::vector<uint8_t> wrongClass(good.begin(), good.end() - 2);
+    std::vector<uint8_t> wrongClass(good.begin(), good.end() - 2 - static_cast<std::ptrdiff_t>(tailSize));
     wrongClass.push_back(1);
     {
         memoryBufferIOStream tagged(kVersionNewest, baseIOStream::kAccessWrite, 0);
@@ -545,6 +607,8 @@ TEST(RoofParms, DamagedFloorEntriesAndRoofMastersAreRefused)
         stranger.writeObject(tagged);
         wrongClass.insert(wrongClass.end(), tagged.bytes().begin(), tagged.bytes().end());
     }
+    const std::vector<uint8_t> tail = defaultObjectBytes(kVersionNewest);
+    wrongClass.insert(wrongClass.end(), tail.begin(), tail.end());
     wrongClass.push_back(0);
     ReportWatch watch;
     Document document;
@@ -563,25 +627,58 @@ TEST(RoofParms, DamagedFloorEntriesAndRoofMastersAreRefused)
     EXPECT_THROW(tooMany.write(big), baseIOStream::exception);
 }
 
-TEST(RoofParms, ATaggedRecordWithDataThisProgramCannotReadKeepsTheRest)
+TEST(RoofParms, TheDefaultGutterAndRoofPlaneAreStoredInsideTheRecord)
 {
-    // A file's record holds more after the roof master than this program
-    // writes: the data of the default gutter and roof plane. It is stepped
-    // over to the last byte, and the user is told.
+    UnitSystemGuard units(false);
+    Document document;
+    roofParms written(&document);
+    written.getDefaultGutter().setElevation(42.0);
+    written.getDefaultRoofPlane().setPitchAngle(33.5);
+    written.getDefaultRoofPlane().setRoofFlags(0x20800);
+    written.getDefaultRoofPlane().setFramingSize(3, true, 9.25);
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    written.write(out);
+
+    roofParms read(&document);
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    read.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_DOUBLE_EQ(read.getDefaultGutter().getElevation(), 42.0);
+    EXPECT_EQ(read.getDefaultGutter().countMoldings(), 1) << "the stored profile, no second default";
+    EXPECT_DOUBLE_EQ(read.getDefaultRoofPlane().getPitchAngle(), 33.5);
+    EXPECT_EQ(read.getDefaultRoofPlane().getRoofFlags(), 0x20800u);
+    EXPECT_DOUBLE_EQ(read.getDefaultRoofPlane().getFramingSize(3, true), 9.25);
+}
+
+TEST(RoofParms, ADefaultPlaneThatCannotBeReadKeepsTheRestOfTheRecord)
+{
+    // A file's record holds a default roof plane this program cannot read:
+    // it is stepped over to the last byte and the user is told; the
+    // settings before it stay, the plane keeps its defaults.
+    UnitSystemGuard units(false);
     Document document;
     roofParms written(&document);
     written.setPitch(0.25);
     written.setFrameUnframedLayers(1);
+    written.getDefaultGutter().setElevation(42.0);
+    written.getDefaultRoofPlane().setPitchAngle(33.5);
     memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
     out.setFileLike(true);
     written.writeObject(out);
     std::vector<uint8_t> bytes = out.bytes();
-    // Six bytes of foreign data before the last byte; the record length
-    // (after marker and type) grows by them.
+    memoryBufferIOStream planeOut(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    written.getDefaultRoofPlane().write(planeOut);
+    const size_t planeSize = planeOut.bytes().size();
+    ASSERT_GT(bytes.size(), planeSize + 1);
+    // Six foreign bytes in the plane's place; the record length (after
+    // marker and type) follows.
+    const auto planeStart = bytes.end() - 1 - static_cast<std::ptrdiff_t>(planeSize);
+    bytes.erase(planeStart, bytes.end() - 1);
     bytes.insert(bytes.end() - 1, {9, 9, 9, 9, 9, 9});
     uint32_t length = 0;
     std::memcpy(&length, bytes.data() + 4, 4);
-    length += 6;
+    length = length - static_cast<uint32_t>(planeSize) + 6;
     std::memcpy(bytes.data() + 4, &length, 4);
 
     ReportWatch watch;
@@ -593,8 +690,30 @@ TEST(RoofParms, ATaggedRecordWithDataThisProgramCannotReadKeepsTheRest)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getPitch(), 0.25);
     EXPECT_EQ(read->getFrameUnframedLayers(), 1);
+    EXPECT_DOUBLE_EQ(read->getDefaultGutter().getElevation(), 42.0) << "the gutter before it is kept";
+    EXPECT_DOUBLE_EQ(read->getDefaultRoofPlane().getPitchAngle(), 0.0) << "the plane keeps its defaults";
     EXPECT_EQ(in.remaining(), 0u);
-    EXPECT_EQ(watch.countCode(272011607), 1) << "the user is told once";
+    EXPECT_EQ(watch.countCode(272030113), 1) << "the user is told once";
+}
+
+TEST(RoofParms, OldFilesGiveTheDefaultGutterTheRoofGutterMaterial)
+{
+    // Before gutters kept their settings, roof material kind 5 (index 9)
+    // held the gutter's material.
+    struct Case {
+        int32_t version;
+        int16_t material;
+        int16_t expected;
+    };
+    for (const Case c : {Case{1064, 57, 57}, Case{1064, kUnset, -24}, Case{1065, 57, -24}}) {
+        SCOPED_TRACE(c.version);
+        StoredRoofParms f;
+        f.roofMaterials[5] = c.material;
+        const ReadRoofParms r(c.version, roofParmsBytes(c.version, f));
+        const Gutter& gutter = r.read.getDefaultGutter();
+        ASSERT_EQ(gutter.countMoldings(), 1);
+        EXPECT_EQ(gutter.getMoldingAt(0)->getMaterialNumber(0), c.expected);
+    }
 }
 
 // --- The old record ---------------------------------------------------------------------------
@@ -623,7 +742,9 @@ std::vector<uint8_t> oldRoofRecord(int32_t v)
     for (int i = 0; i < 5; ++i) {
         b.u8(70 + i);                     // E
     }
-    b.zeros(16);                          // P, Q
+    for (const int16_t value : {24, 40, 56, 88, 88, 116, 24, 40}) {
+        b.i16(value);                     // P0-P3, Q0-Q3 in sixteenths
+    }
     b.i16(320);                           // T
     for (int g = 1; g <= 7; ++g) {
         for (int c = 0; c < 5; ++c) {
@@ -669,6 +790,18 @@ TEST(RoofParms, TheOldRecordIsConvertedIntoTwelveFloorEntries)
         EXPECT_EQ(p.getFramingKind(), 0);
         EXPECT_EQ(p.getFlagWord(), v >= 179 ? 0x8000u : 0x4321u);
         EXPECT_EQ(p.getDefaultRoofPlane().getRoofFlags() & 0x800u, v >= 179 ? 0x800u : 0u);
+        // The default plane's framing sizes: pairs 0, 1, then 3 and 2
+        // exchanged, pair 4 as pair 3.
+        const Roof& plane = p.getDefaultRoofPlane();
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(0, false), 1.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(0, true), 5.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(1, true), 7.25);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(2, false), 5.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(2, true), 2.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(3, false), 3.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(3, true), 1.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(4, false), 3.5);
+        EXPECT_DOUBLE_EQ(plane.getFramingSize(4, true), 1.5);
         ASSERT_EQ(p.getFloorParmsCount(), 12);
         const roofParmsA& second = *p.getFloorParms(2);
         EXPECT_EQ(second.getValue(0), 62);

@@ -275,3 +275,20 @@ TEST(RoofPlaneStream, ACopyKeepsTheStoredFieldsButNeitherSoffitsNorOwner)
     EXPECT_TRUE(copy.isJoinedToHost());
     EXPECT_EQ(source.getSoffit(0)->getOwnerPlane(), &source);
 }
+
+TEST(RoofPlaneStream, ANewPlaneWritesWhatItReadsBack)
+{
+    // The roof defaults hold a new plane without edges: a document saved,
+    // opened and saved again must write it the same way.
+    Roof fresh;
+    fresh.validate();
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    fresh.write(out);
+    Roof read;
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    read.read(in);
+    memoryBufferIOStream again(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    read.write(again);
+    EXPECT_EQ(again.bytes(), out.bytes());
+}

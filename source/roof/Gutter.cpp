@@ -1,0 +1,134 @@
+#include "roof/Gutter.h"
+
+#include <typeinfo>
+
+#include "cad/Line.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "foundation/Units.h"
+#include "roof/roofParms.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
+
+namespace {
+
+// A material number that stands for none.
+constexpr int16_t kNoGutterMaterial = static_cast<int16_t>(0x8000);
+
+} // namespace
+
+Gutter::Gutter()
+{
+    setPolyType(kGutterKind);
+    addDefaultProfileFirst();
+}
+
+Gutter::Gutter(const Gutter& other, bool withHoles, bool withEdges) : ExtrusionPolyLine(other, withHoles, withEdges)
+{
+    // The loops come as gutters through their own loop copies.
+    setPolyType(kGutterKind);
+}
+
+Gutter::Gutter(const polyLineS2& path, bool withHoles) : ExtrusionPolyLine(path, false)
+{
+    setPolyType(kGutterKind);
+    if (withHoles) {
+        copyLoopsAsGutters(path);
+    }
+    addDefaultProfileFirst();
+}
+
+Gutter& Gutter::operator=(const Gutter& other)
+{
+    if (this != &other) {
+        ExtrusionPolyLine::operator=(other);
+        setPolyType(kGutterKind);
+    }
+    return *this;
+}
+
+void Gutter::copyLoopsAsGutters(const polyLineS& source)
+{
+    if (source.isContained()) {
+        return;
+    }
+    for (const polyLineS* loop = source.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        Gutter* copy = nullptr;
+        if (const auto* gutter = dynamic_cast<const Gutter*>(loop)) {
+            copy = new Gutter(*gutter, false);
+        } else if (const auto* path = dynamic_cast<const polyLineS2*>(loop)) {
+            copy = new Gutter(*path, false);
+        }
+        if (copy != nullptr && !addContained(copy, true)) {
+            delete copy;
+        }
+    }
+}
+
+lobject* Gutter::clone() const
+{
+    return typeid(*this) == typeid(Gutter) ? new Gutter(*this, false) : nullptr;
+}
+
+polyLine* Gutter::cloneEmpty() const
+{
+    return typeid(*this) == typeid(Gutter) ? new Gutter(*this, false, false) : nullptr;
+}
+
+polyLineS* Gutter::copyAsLoop() const
+{
+    return typeid(*this) == typeid(Gutter) ? new Gutter(*this, false) : nullptr;
+}
+
+baseIOStream& Gutter::read(baseIOStream& stream)
+{
+    ExtrusionPolyLine::read(stream);
+    if (stream.getVersion() < kVersionGutterProfiles) {
+        addDefaultProfileFirst();
+    }
+    return stream;
+}
+
+baseIOStream& Gutter::write(baseIOStream& stream)
+{
+    return ExtrusionPolyLine::write(stream);
+}
+
+moldingObject* Gutter::makeDefaultProfile()
+{
+    const double u = gRoundUnitsPerInch;
+    polyLine outline;
+    const Location2 points[] = {{0.0, 0.0}, {0.0, -3.0 * u}, {3.0 * u, -3.0 * u}, {4.0 * u, 0.0}};
+    for (size_t i = 0; i + 1 < std::size(points); ++i) {
+        outline.appendEdge(new Line(pvector(points[i], points[i + 1])));
+    }
+    outline.setClosed(false);
+    auto* profile = new MoldingProfile(outline);
+    auto* molding = new moldingObject(profile);
+    molding->setIndex(moldingObject::kGutter);
+    molding->setProjection(4.0 * u);
+    molding->setHeight(3.0 * u);
+    molding->setElevation(0.0);
+    profile->setProfileName(molding->getDefaultName());
+    molding->setMaterialNumber(0, kDefaultProfileMaterial);
+    return molding;
+}
+
+void Gutter::addDefaultProfileFirst()
+{
+    getMoldings().insertAt(makeDefaultProfile(), 0);
+    // The molding outlines follow the profile, as they do after a read.
+    recalculate();
+}
+
+void Gutter::applyRoofMaterial(const roofParms& defaults)
+{
+    const int16_t material = defaults.getMaterialNumber(kRoofMaterialPart);
+    if (material == kNoGutterMaterial) {
+        return;
+    }
+    SparsePtrArray<moldingObject*>::iterator it(getMoldings());
+    while (moldingObject* molding = it.next()) {
+        molding->setMaterialNumber(0, material);
+    }
+}
