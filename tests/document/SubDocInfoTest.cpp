@@ -40,7 +40,7 @@ ByteBuilder oldDimensionValues(int count)
 
 // A printer set-up without blocks and a default sheet set-up, as headers from
 // version 999 on carry them after the text defaults.
-std::vector<uint8_t> withPageSetup(std::vector<uint8_t> bytes, int32_t version)
+std::vector<uint8_t> pageSetupOnly(std::vector<uint8_t> bytes, int32_t version)
 {
     if (version < 999) {
         return bytes;
@@ -52,6 +52,19 @@ std::vector<uint8_t> withPageSetup(std::vector<uint8_t> bytes, int32_t version)
         setUp.f64(100.0).str("mm");
     }
     bytes.insert(bytes.end(), setUp.get().begin(), setUp.get().end());
+    return bytes;
+}
+
+// The same, and headers from 1047 to 1455 end with the dimension font (a
+// face, bold and legacy size, no character set).
+std::vector<uint8_t> withPageSetup(std::vector<uint8_t> bytes, int32_t version, const std::string& face = "Arial")
+{
+    bytes = pageSetupOnly(std::move(bytes), version);
+    if (version >= 1047 && version < 1456) {
+        ByteBuilder font;
+        font.str(face).u8(0x11);
+        bytes.insert(bytes.end(), font.get().begin(), font.get().end());
+    }
     return bytes;
 }
 
@@ -92,10 +105,10 @@ struct FontCase {
 TEST(SubDocumentHeader, OldVersionsReplaceTheDimensionFontAndNewOnesKeepIt)
 {
     const fontObj defaultFont;
-    for (const FontCase c : {FontCase{900, true}, FontCase{1040, true}, FontCase{1050, true}, FontCase{1456, false},
-                             FontCase{1537, false}}) {
+    for (const FontCase c : {FontCase{900, true}, FontCase{1040, true}, FontCase{1050, false}, FontCase{1455, false},
+                             FontCase{1456, false}, FontCase{1537, false}}) {
         const int stored = c.version < 1456 ? 6 : 0;
-        std::vector<uint8_t> bytes = withPageSetup(oldDimensionValues(stored).get(), c.version);
+        std::vector<uint8_t> bytes = withPageSetup(oldDimensionValues(stored).get(), c.version, "Custom Face");
         Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
         subDocInfo header;
         fontObj custom;
