@@ -452,6 +452,9 @@ constexpr int32_t kVersionFontStyleByte = 1037;          // fonts store their st
 constexpr int32_t kVersionFontLegacySizeBit = 1044;      // the style byte's bit 2 is the legacy-size flag
 constexpr int32_t kVersionFontStyleFlags = 1045;         // the style byte holds all five flags
 constexpr int32_t kVersionFontCharSet = 1464;            // fonts store their character set
+// Schedule labels.
+constexpr int32_t kVersionLabelPrefixString = 605;       // schedule labels store their prefix as a string
+constexpr int32_t kVersionLabelSizeDouble = 900;         // schedule labels store their size as a double
 constexpr int32_t kVersionDefaultsObjectSlotsFixed = 1062; // the dropped default-object slot is gone
 constexpr int32_t kVersionDefaultsDimensionPads = 1063;  // plan defaults lost the pads around the dimension length
 constexpr int32_t kVersionDefaultsNoPad1072 = 1072;      // plan defaults lost 2 bytes after the first two lengths

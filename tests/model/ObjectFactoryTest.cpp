@@ -130,6 +130,7 @@
 #include "text/TextBox.h"
 #include "text/callout.h"
 #include "text/fontObj.h"
+#include "text/objectLabel.h"
 #include "text/schedule.h"
 #include "text/specCallout.h"
 #include "text/textObj.h"
@@ -266,6 +267,7 @@ const FactoryRow kFactoryRows[] = {
     {226, 0, 226, false, isExactly<landEdge>, "landEdge"},
     {227, 227, 227, false, isExactly<wallFrameSpec>, "wallFrameSpec"},
     {230, 0, 230, false, isExactly<trussInfo>, "trussInfo"},
+    {235, 235, 235, false, isExactly<objectLabel>, "objectLabel"},
     {236, 96, 236, false, isExactly<muntinData>, "muntinData"},
     {246, 0, 246, false, isExactly<roomBox>, "roomBox"},
     {249, 68, 249, false, isExactly<frameBlocking>, "frameBlocking"},
