@@ -12,9 +12,9 @@
 
 namespace {
 
-using Bytes = testing_support::ByteBuilder;
+using LabelBytes = testing_support::ByteBuilder;
 
-void readAll(lobject& object, std::vector<uint8_t> bytes, int32_t version)
+void readLabel(lobject& object, std::vector<uint8_t> bytes, int32_t version)
 {
     Dyn_BuffIOStream stream(bytes, version, 0);
     object.read(stream);
@@ -38,10 +38,10 @@ TEST(ScheduleLabel, WrittenInTheNewestLayoutAndReadBack)
     std::vector<uint8_t> bytes;
     Dyn_BuffIOStream out(bytes, 1537, 0);
     label.write(out);
-    EXPECT_EQ(bytes, Bytes().str("W").u8(31).i16(13).f64(6.25).i16(0x0A).i16(40).get());
+    EXPECT_EQ(bytes, LabelBytes().str("W").u8(31).i16(13).f64(6.25).i16(0x0A).i16(40).get());
 
     objectLabel back;
-    readAll(back, bytes, 1537);
+    readLabel(back, bytes, 1537);
     EXPECT_EQ(back.getPrefix(), "W");
     EXPECT_EQ(back.getTextKind(), 31);
     EXPECT_EQ(back.getStyle(), 13);
@@ -60,16 +60,16 @@ TEST(ScheduleLabel, OldLayoutsReadTheirPrefixAndSize)
     };
     const Case cases[] = {
         // A prefix byte of 0 is no prefix; the two bytes after it are skipped.
-        {600, Bytes().u8(0).u8(0xAA).u8(0xBB).u8(1).i16(12).f32(4.5f).i16(2).i16(-8).get(), "", 4.5},
-        {600, Bytes().u8('D').zeros(2).u8(1).i16(12).f32(3.0f).i16(2).i16(-8).get(), "D", 3.0},
-        {800, Bytes().str("WD").u8(1).i16(12).f32(4.5f).i16(2).i16(-8).get(), "WD", 4.5},
-        {900, Bytes().str("WD").u8(1).i16(12).f64(4.75).i16(2).i16(-8).get(), "WD", 4.75},
+        {600, LabelBytes().u8(0).u8(0xAA).u8(0xBB).u8(1).i16(12).f32(4.5f).i16(2).i16(-8).get(), "", 4.5},
+        {600, LabelBytes().u8('D').zeros(2).u8(1).i16(12).f32(3.0f).i16(2).i16(-8).get(), "D", 3.0},
+        {800, LabelBytes().str("WD").u8(1).i16(12).f32(4.5f).i16(2).i16(-8).get(), "WD", 4.5},
+        {900, LabelBytes().str("WD").u8(1).i16(12).f64(4.75).i16(2).i16(-8).get(), "WD", 4.75},
         // Before 300 the label reads no object part at all.
-        {250, Bytes().u8('P').zeros(2).u8(1).i16(12).f32(2.0f).i16(2).i16(-8).get(), "P", 2.0},
+        {250, LabelBytes().u8('P').zeros(2).u8(1).i16(12).f32(2.0f).i16(2).i16(-8).get(), "P", 2.0},
     };
     for (const Case& c : cases) {
         objectLabel label;
-        readAll(label, c.bytes, c.version);
+        readLabel(label, c.bytes, c.version);
         EXPECT_EQ(label.getPrefix(), c.prefix) << c.version;
         EXPECT_EQ(label.getSize(), c.size) << c.version;
         EXPECT_EQ(label.getTextKind(), 1) << c.version;
@@ -81,7 +81,7 @@ TEST(ScheduleLabel, OldLayoutsReadTheirPrefixAndSize)
 
 TEST(ScheduleLabel, CutRecordFailsAndKeepsTheLabel)
 {
-    const std::vector<uint8_t> whole = Bytes().str("WD").u8(1).i16(12).f64(4.75).i16(2).i16(-8).get();
+    const std::vector<uint8_t> whole = LabelBytes().str("WD").u8(1).i16(12).f64(4.75).i16(2).i16(-8).get();
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         std::vector<uint8_t> bytes(whole.begin(), whole.begin() + long(cut));
         Dyn_BuffIOStream stream(bytes, 1537, 0);
@@ -117,7 +117,7 @@ TEST(LabelSettings, TextKeepsAHundredCharactersAndShownStateRoundTrips)
     std::vector<uint8_t> bytes;
     Dyn_BuffIOStream out(bytes, 1537, 0);
     info.writeLabelInfo(out);
-    EXPECT_EQ(bytes, Bytes().i16(2).str(std::string(100, 'x')).u8(0).get());
+    EXPECT_EQ(bytes, LabelBytes().i16(2).str(std::string(100, 'x')).u8(0).get());
     genericLabelInfo back;
     Dyn_BuffIOStream in(bytes, 1537, 0);
     back.readLabelInfo(in);
