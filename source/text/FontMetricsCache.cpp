@@ -9,7 +9,8 @@ namespace {
 
 struct CachedFont {
     FontMetrics metrics;
-    host::FontMetricsRecord placement;
+    host::FontMetricsRecord perEm;
+    host::FontMetricsRecord perSize;
 };
 
 const CachedFont& findCachedFont(const fontObj& font)
@@ -24,15 +25,16 @@ const CachedFont& findCachedFont(const fontObj& font)
         desc.italic = font.isItalic() ? 1 : 0;
         desc.setFace(font.getFaceName());
         // Measured per em; one unit of text size is heightScale em.
-        const host::FontMetricsRecord perEm = host::measureFont(desc);
+        cached.perEm = host::measureFont(desc);
+        const host::FontMetricsRecord& perEm = cached.perEm;
         const double k = cached.metrics.heightScale();
         for (int c = 0; c < 256; ++c) {
-            cached.placement.advance[c] = perEm.advance[c] * k;
-            cached.placement.leftBearing[c] = perEm.leftBearing[c] * k;
-            cached.placement.rightBearing[c] = perEm.rightBearing[c] * k;
+            cached.perSize.advance[c] = perEm.advance[c] * k;
+            cached.perSize.leftBearing[c] = perEm.leftBearing[c] * k;
+            cached.perSize.rightBearing[c] = perEm.rightBearing[c] * k;
         }
-        cached.placement.ascent = perEm.ascent * k;
-        cached.placement.descent = perEm.descent * k;
+        cached.perSize.ascent = perEm.ascent * k;
+        cached.perSize.descent = perEm.descent * k;
         it = fonts.emplace(font, std::move(cached)).first;
     }
     return it->second;
@@ -47,5 +49,10 @@ const FontMetrics& findTextMetrics(const fontObj& font)
 
 const host::FontMetricsRecord& findFontMetrics(const fontObj& font)
 {
-    return findCachedFont(font).placement;
+    return findCachedFont(font).perEm;
+}
+
+const host::FontMetricsRecord& findSizedFontMetrics(const fontObj& font)
+{
+    return findCachedFont(font).perSize;
 }

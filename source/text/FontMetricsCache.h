@@ -8,6 +8,8 @@ class fontObj;
 
 // The per-character measures of a font per unit of text size.
 const FontMetrics& findTextMetrics(const fontObj& font);
-// The advances, bearings, ascent and descent of a font's characters per
-// unit of text size, as device text output places them.
+// The advances, bearings, ascent and descent of a font's characters per em
+// of the device font.
 const host::FontMetricsRecord& findFontMetrics(const fontObj& font);
+// The same per unit of text size (the em scaled by the face's size scale).
+const host::FontMetricsRecord& findSizedFontMetrics(const fontObj& font);

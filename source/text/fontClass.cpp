@@ -86,10 +86,17 @@ double divideByScaleAtLeast(double scale, double minimum, double n)
 
 fontClass::fontClass(drawingContext& context, const fontObj& font, const rgbColor& colour, int rasterOp,
                      const Location2* baseline, double size, double scale, int options)
+    : fontClass(context, font, colour, rasterOp, baseline, size, scale, options, false)
+{
+}
+
+fontClass::fontClass(drawingContext& context, const fontObj& font, const rgbColor& colour, int rasterOp,
+                     const Location2* baseline, double size, double scale, int options, bool sizeIsEm)
     : mContext(context),
+      mSizeIsEm(sizeIsEm),
       mFont(font),
       mSize(size),
-      mMetrics(&findFontMetrics(font)),
+      mMetrics(sizeIsEm ? &findFontMetrics(font) : &findSizedFontMetrics(font)),
       mTextMetrics(&findTextMetrics(font)),
       mNext(context.getTextStyle()),
       mSavedFont(context.getFont())
@@ -111,7 +118,8 @@ fontClass::fontClass(drawingContext& context, const fontObj& font, const rgbColo
         host::FontDesc desc = mFont.makeFontDesc(0);
         desc.escapement = textEscapement(*baseline, upsideDownAllowed, deviceScale);
         desc.orientation = desc.escapement;
-        double h = std::fabs(size) * mTextMetrics->heightScale() * std::fabs(deviceScale);
+        const double emPerSize = mSizeIsEm ? 1.0 : mTextMetrics->heightScale();
+        double h = std::fabs(size) * emPerSize * std::fabs(deviceScale);
         h = std::clamp(h, -kPixelHeightLimit, kPixelHeightLimit);
         int32_t pixels = toInt(h);
         if (pixels == 0) {
@@ -148,7 +156,7 @@ fontClass::fontClass(drawingContext& context, const fontObj& font, const rgbColo
 fontClass::fontClass(drawingContext& context, const fontObj& font, int /*placement*/, const rgbColor& colour,
                      int /*weight*/, double direction, double size, double scale)
     : fontClass(context, font, colour, -1, std::make_unique<Location2>(directionOfDegrees(direction)).get(),
-                std::fabs(size), scale, kKeepUpsideDown)
+                std::fabs(size), scale, kKeepUpsideDown, true)
 {
 }
 
@@ -170,5 +178,13 @@ fontClass::~fontClass()
 
 double fontClass::getTextWidth(const std::string& text) const
 {
+    if (mSizeIsEm) {
+        // Whole advances, as the text is placed character by character.
+        double width = 0.0;
+        for (unsigned char c : text) {
+            width += mMetrics->advance[c];
+        }
+        return width * std::fabs(mSize);
+    }
     return mTextMetrics->textWidth(text, mSize);
 }

@@ -33,7 +33,8 @@ public:
     fontClass(drawingContext& context, const fontObj& font, const rgbColor& colour, int rasterOp,
               const Location2* baseline, double size, double scale, int options);
     // A text running at direction degrees counter-clockwise, never turned
-    // upright; scale 0 takes the context's.
+    // upright; scale 0 takes the context's. Its size is the em height of
+    // the device font, as the plan labels drawn this way were laid out.
     fontClass(drawingContext& context, const fontObj& font, int placement, const rgbColor& colour, int weight,
               double direction, double size, double scale = 0.0);
     ~fontClass();
@@ -58,7 +59,12 @@ public:
     double getBaselineOffset() const { return mMetrics->ascent * mSize; }
 
 private:
+    fontClass(drawingContext& context, const fontObj& font, const rgbColor& colour, int rasterOp,
+              const Location2* baseline, double size, double scale, int options, bool sizeIsEm);
+
     drawingContext& mContext;
+    // The size is the device font's em rather than scaled by the face.
+    bool mSizeIsEm;
     fontObj mFont;
     double mSize;
     double mHalfHeight = 0.0;
