@@ -1,8 +1,11 @@
 #include "text/fontObj.h"
 
 #include <cstring>
+#include <memory>
 
 #include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/TextEncoding.h"
@@ -215,4 +218,22 @@ baseIOStream& fontTable::write(baseIOStream& stream)
     // The table exists only while old files are read; no stream carries it.
     VIX_ASSERT(false);
     return stream;
+}
+
+fontObj* readLegacyFontRecord(pictIO& file, genPlanInfo* info)
+{
+    // The code that tells a font record met before the plan information.
+    constexpr long long kNoPlanInformation = 314002999;
+    if (info == nullptr) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoPlanInformation);
+        return nullptr;
+    }
+    fontTable& table = info->ensureLegacyFontTable();
+    auto font = std::make_unique<fontObj>();
+    if (!file.readObject(*font)) {
+        return nullptr;
+    }
+    fontObj* added = font.release();
+    table.addFont(added);
+    return added;
 }

@@ -7,6 +7,9 @@
 #include "model/Visitor.h"
 #include "model/lobject.h"
 
+class genPlanInfo;
+class pictIO;
+
 namespace host {
 struct FontDesc;
 }
@@ -126,3 +129,10 @@ private:
     SparsePtrArray<lobject*> mFonts;
     int32_t mNextNumber = 0;
 };
+
+// A font record of an old record file: read into a new font that joins the
+// table of the plan information at its next number (the table is made on
+// first need). Null, reported as an internal error, without plan
+// information; null when the record is damaged (the record reader reports
+// it).
+fontObj* readLegacyFontRecord(pictIO& file, genPlanInfo* info);
