@@ -106,6 +106,16 @@ fontClass::fontClass(drawingContext& context, const fontObj& font, const rgbColo
         mSize = std::fabs(size);
     }
     rgbColor textColour = colour;
+    // Contexts that do not draw in colour draw text in grey or in black.
+    if (!context.isPrintInColor()) {
+        if (context.isColorOffGrayscale()) {
+            const auto grey = uint8_t(std::lround(0.299 * textColour.red + 0.587 * textColour.green +
+                                                  0.114 * textColour.blue));
+            textColour = rgbColor(grey, grey, grey);
+        } else if (!(textColour.red == 255 && textColour.green == 255 && textColour.blue == 255)) {
+            textColour = rgbColor(0, 0, 0);
+        }
+    }
     if (rasterOp == kRasterBlack) {
         textColour = rgbColor(0, 0, 0);
     } else if (rasterOp == kRasterWhite) {

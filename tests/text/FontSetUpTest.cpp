@@ -127,3 +127,37 @@ TEST(TextSetUp, NestedSetUpsRestoreTheContextInReverseOrder)
     EXPECT_GT(bottom - top, 40);
     EXPECT_LE(std::abs((left + right) / 2 - 100), 20);
 }
+
+TEST(TextSetUp, TextColourFollowsTheContextsColourModeAndRasterOperation)
+{
+    struct Case {
+        bool inColour;
+        bool grey;
+        rgbColor given;
+        int rasterOp;
+        rgbColor shown;
+    };
+    const Case cases[] = {
+        {true, false, rgbColor(200, 40, 10), -1, rgbColor(200, 40, 10)},
+        // 0.299 * 200 + 0.587 * 40 + 0.114 * 10 = 84.42.
+        {false, true, rgbColor(200, 40, 10), -1, rgbColor(84, 84, 84)},
+        {false, false, rgbColor(200, 40, 10), -1, rgbColor(0, 0, 0)},
+        {false, false, rgbColor(255, 255, 255), -1, rgbColor(255, 255, 255)},
+        {true, false, rgbColor(200, 40, 10), fontClass::kRasterBlack, rgbColor(0, 0, 0)},
+        {true, false, rgbColor(200, 40, 10), fontClass::kRasterWhite, rgbColor(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        Scene scene(50, 50);
+        scene.context.setPrintInColor(c.inColour);
+        scene.context.setColorOffIsGrayscale(c.grey);
+        host::Device& device = scene.target.device();
+        const host::DeviceColor before = device.getTextColor();
+        {
+            const Location2 right(1, 0);
+            const fontClass style(scene.context, fontObj(), c.given, c.rasterOp, &right, 10.0, 1.0, 0);
+            EXPECT_EQ(device.getTextColor(), host::makeDeviceColor(c.shown.red, c.shown.green, c.shown.blue))
+                << c.inColour << c.grey << " " << c.rasterOp;
+        }
+        EXPECT_EQ(device.getTextColor(), before);
+    }
+}
