@@ -13,6 +13,11 @@ host::Font* createFontWithFallback(host::FontDesc& desc);
 namespace {
 
 constexpr double kHalfHeightScale = 1.667;
+
+// The output precision fonts ask for, raised for good by the first rotated
+// text; the text output mode.
+uint8_t gOutputPrecision = 4;
+int gTextOutputMode = 0;
 constexpr double kPixelHeightLimit = 536870911.0;
 
 Location2 directionOfDegrees(double degrees)
@@ -101,6 +106,10 @@ fontClass::fontClass(drawingContext& context, const fontObj& font, const rgbColo
       mNext(context.getTextStyle()),
       mSavedFont(context.getFont())
 {
+    if ((options & kRotated) != 0) {
+        gOutputPrecision = 7;
+    }
+    mOutputPrecision = mFont.getFaceName() == "Modern" ? 3 : gOutputPrecision;
     const bool upsideDownAllowed = size <= 0.0 || (options & kKeepUpsideDown) != 0;
     if ((options & kKeepUpsideDown) != 0) {
         mSize = std::fabs(size);
@@ -184,6 +193,16 @@ fontClass::~fontClass()
     host::deleteObject(mCreatedFont);
     mContext.setFont(mSavedFont);
     mContext.setTextStyle(mNext);
+}
+
+void fontClass::setOutputMode(int mode)
+{
+    gTextOutputMode = mode;
+}
+
+int fontClass::getOutputMode()
+{
+    return gTextOutputMode;
 }
 
 double fontClass::getTextWidth(const std::string& text) const

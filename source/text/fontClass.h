@@ -52,6 +52,14 @@ public:
     // height when there was no baseline.
     const host::FontDesc& getLogFont() const { return mSelectedLogFont; }
     const fontObj& getFont() const { return mFont; }
+    // The output precision the font asks for: 3 (strokes) for "Modern",
+    // else the process-wide choice, 4 (TrueType preferred) until a rotated
+    // text asks for 7 (TrueType only); the clipping precision is 2.
+    uint8_t getOutputPrecision() const { return mOutputPrecision; }
+    static constexpr uint8_t kClipPrecision = 2;
+    // 2 while a plan area is drawn into a metafile, else 0.
+    static void setOutputMode(int mode);
+    static int getOutputMode();
     const host::FontMetricsRecord& getMetrics() const { return *mMetrics; }
     // The width of a text in plan units at the set-up's size.
     double getTextWidth(const std::string& text) const;
@@ -70,6 +78,7 @@ private:
     double mHalfHeight = 0.0;
     double mHalfHeightScaled = 0.0;
     int16_t mFlipped = 0;
+    uint8_t mOutputPrecision = 0;
     const host::FontMetricsRecord* mMetrics;
     const FontMetrics* mTextMetrics;
     fontClass* mNext;

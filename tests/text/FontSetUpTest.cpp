@@ -75,6 +75,17 @@ TEST(TextSetUp, FontIsMadeFromTheFaceBeforeACommaAtTheScaledHeight)
     EXPECT_EQ(style.getLogFont().height, -int32_t(std::lround(h)));
     EXPECT_NEAR(style.getTextWidth("Wall"), findTextMetrics(font).textWidth("Wall", 10.0), 1e-12);
 
+    // "Modern" asks for stroke precision; others the TrueType preference,
+    // and after a rotated text TrueType only.
+    const fontClass modern(scene.context, fontObj("Modern", false, false, false, false, 1), rgbColor(0, 0, 0), -1,
+                           &right, 10.0, 2.0, 0);
+    EXPECT_EQ(modern.getOutputPrecision(), 3);
+    EXPECT_EQ(style.getOutputPrecision(), 4);
+    {
+        const fontClass rotated(scene.context, font, rgbColor(0, 0, 0), -1, &right, 10.0, 2.0, fontClass::kRotated);
+        EXPECT_EQ(rotated.getOutputPrecision(), 7);
+    }
+
     // Without a baseline no font is made.
     const fontClass plain(scene.context, font, rgbColor(0, 0, 0), -1, nullptr, 10.0, 2.0, 0);
     EXPECT_EQ(plain.getLogFont().height, 0);
