@@ -475,6 +475,16 @@ constexpr int32_t kVersionDefaultsHeaderFirst = 973;     // the creator stamp an
 constexpr int32_t kVersionDefaultsPrinterFirst = 981;    // from here to 998 the printer and sheet setup follow the settings
 constexpr int32_t kVersionDefaultsPrinterGone = 999;
 constexpr int32_t kVersionDefaultsFontTableGone = 1044;  // plan defaults no longer store a font table
+// Fonts.
+constexpr int32_t kVersionFontLongName = 220;            // fonts store a 32-byte face and an int16 style
+constexpr int32_t kVersionFontNameString = 300;          // fonts store their face as a string
+constexpr int32_t kVersionFontStyleByte = 1037;          // fonts store their style in one byte
+constexpr int32_t kVersionFontLegacySizeBit = 1044;      // the style byte's bit 2 is the legacy-size flag
+constexpr int32_t kVersionFontStyleFlags = 1045;         // the style byte holds all five flags
+constexpr int32_t kVersionFontCharSet = 1464;            // fonts store their character set
+// Schedule labels.
+constexpr int32_t kVersionLabelPrefixString = 605;       // schedule labels store their prefix as a string
+constexpr int32_t kVersionLabelSizeDouble = 900;         // schedule labels store their size as a double
 constexpr int32_t kVersionDefaultsObjectSlotsFixed = 1062; // the dropped default-object slot is gone
 constexpr int32_t kVersionDefaultsDimensionPads = 1063;  // plan defaults lost the pads around the dimension length
 constexpr int32_t kVersionDefaultsNoPad1072 = 1072;      // plan defaults lost 2 bytes after the first two lengths

@@ -22,6 +22,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "text/fontObj.h"
 #include "wall/WallVertex.h"
 #include "wall/wallFrameSpec.h"
 
@@ -40,6 +41,7 @@ constexpr int16_t kWallTypesRecord = 215;
 constexpr int16_t kObjectLabelsRecord = 235;
 // The wall framing settings of the document defaults.
 constexpr int16_t kWallFrameSpecRecord = 227;
+constexpr int16_t kFontRecord = 218;
 
 // The bytes of the floor record before its header.
 constexpr size_t kHeaderOffset = 12;
@@ -212,6 +214,10 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         return true;
     }
+    case kFontRecord:
+        // The fonts that old text objects name by number.
+        readLegacyFontRecord(file, documentDefaults(file));
+        return true;
     case kObjectLabelsRecord: {
         // Before the defaults exist the labels have nowhere to go and are
         // stepped over.

@@ -293,6 +293,9 @@ public:
     // 20, numbers naming no pattern and numbers within one document stay.
     static void copyFilePatternReference(int16_t& patternNumber, genPlanInfo& target, genPlanInfo& source);
     fontTable* getLegacyFontTable() const { return gpiLegacyFontTable.get(); }
+    // The table of fonts by number, made on first need while old files are
+    // read.
+    fontTable& ensureLegacyFontTable();
 
     // --- Default objects --------------------------------------------------------
     // The default object of a kind (0 to 37); null for an empty slot.

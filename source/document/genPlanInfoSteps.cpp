@@ -22,6 +22,7 @@
 #include "document/WallType.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "text/fontObj.h"
 #include "document/userInfo.h"
 #include "shell/PrefMgr.h"
 #include "roof/trussFrameSpec.h"
@@ -38,6 +39,14 @@ WallType* genPlanInfo::getWallType(int32_t i) const
 void genPlanInfo::buildLegacyWallLayerMaterials(plan*)
 {
     noteStep("genPlanInfo::buildLegacyWallLayerMaterials");
+}
+
+fontTable& genPlanInfo::ensureLegacyFontTable()
+{
+    if (!gpiLegacyFontTable) {
+        gpiLegacyFontTable = std::make_unique<fontTable>();
+    }
+    return *gpiLegacyFontTable;
 }
 
 void genPlanInfo::ensureWallFrameSpec()

@@ -1,4 +1,5 @@
 #include "host/DrawDevice.h"
+#include "host/FontGlyphs.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -152,6 +153,41 @@ FontMetricsRecord measureFont(const FontDesc& font)
     pango_font_description_free(desc);
     cache.emplace(key, record);
     return record;
+}
+
+GlyphExtents measureGlyphExtents(const FontDesc& font)
+{
+    constexpr double kReference = 1000.0;
+    GlyphExtents extents;
+    PangoFontDescription* desc = makePangoDesc(font, kReference);
+    PangoLayout* layout = pango_layout_new(measuringContext());
+    pango_layout_set_font_description(layout, desc);
+    pango_layout_set_text(layout, "Hg", 2);
+    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    extents.ascent = baseline / kReference;
+    extents.descent = (double(logical.height) / PANGO_SCALE - baseline) / kReference;
+    // The leading inside the cell: what the cell holds beyond the em.
+    extents.internalLeading = std::max(0.0, extents.ascent + extents.descent - 1.0);
+    for (int c = 32; c < 256; ++c) {
+        const std::string text = byteToUtf8(static_cast<unsigned char>(c));
+        pango_layout_set_text(layout, text.c_str(), int(text.size()));
+        PangoRectangle ink;
+        pango_layout_get_extents(layout, &ink, &logical);
+        if (c == 'x') {
+            extents.averageCharWidth = double(logical.width) / PANGO_SCALE / kReference;
+        }
+        if (ink.height > 0) {
+            const double lineBaseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+            extents.top[size_t(c)] = (lineBaseline - double(ink.y) / PANGO_SCALE) / kReference;
+            extents.bottom[size_t(c)] = (lineBaseline - double(ink.y + ink.height) / PANGO_SCALE) / kReference;
+            extents.measured[size_t(c)] = true;
+        }
+    }
+    g_object_unref(layout);
+    pango_font_description_free(desc);
+    return extents;
 }
 
 // --- Objects --------------------------------------------------------------

@@ -119,6 +119,7 @@
 #include "text/TextBox.h"
 #include "text/callout.h"
 #include "text/fontObj.h"
+#include "text/objectLabel.h"
 #include "text/schedule.h"
 #include "text/specCallout.h"
 #include "text/textObj.h"
@@ -389,6 +390,8 @@ lobject* createObject(int16_t type, Document* document)
         return build<wallFrameSpec>();
     case 230:
         return build<trussInfo>();
+    case 235:
+        return build<objectLabel>();
     case 236:
         return build<muntinData>();
     case 246:

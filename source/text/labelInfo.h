@@ -18,8 +18,12 @@ public:
     const std::string& getText() const { return mText; }
     // Keeps at most the first 100 characters.
     void setText(const std::string& text);
-    bool isLabelHidden() const { return mHidden; }
-    void setLabelHidden(bool hidden) { mHidden = hidden; }
+    bool isLabelHidden() const { return !isShown(); }
+    void setLabelHidden(bool hidden) { setShown(!hidden); }
+    // Whether the label is shown; owners that keep the state elsewhere
+    // answer it their own way.
+    virtual bool isShown() const { return !mHidden; }
+    virtual void setShown(bool shown) { mHidden = !shown; }
 
 private:
     int32_t mMode = 0;

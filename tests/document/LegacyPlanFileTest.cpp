@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/fontObj.h"
+
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
@@ -114,6 +116,22 @@ struct LegacyPlanFileLegacyFixture {
         file.close();
         EXPECT_EQ(testing_support::readFile(path), content);
         return floor;
+    }
+
+    // A 938 floor followed by the records and one record of a kind not read
+    // yet (type 6), read with or without document defaults.
+    plan* readWithRecords(bool withDefaults, const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
+    {
+        if (withDefaults) {
+            document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        }
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(938));
+        for (const auto& [type, payload] : records) {
+            addRecord(file, type, payload);
+        }
+        addRecord(file, 6, {});
+        return read(file.get(), 1);
     }
 };
 
@@ -685,15 +703,8 @@ TEST(LegacyPlanFile, TheFilePatternRecordFillsTheDocumentDefaultsTable)
     for (const bool withDefaults : {true, false}) {
         SCOPED_TRACE(withDefaults);
         LegacyPlanFileLegacyFixture f;
-        if (withDefaults) {
-            f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
-        }
-        ByteBuilder file;
-        addRecord(file, 30, floorRecord(938));
-        addRecord(file, 224, table.get());
-        addRecord(file, 6, {});
         ReportWatch watch(true);
-        ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+        ASSERT_NE(f.readWithRecords(withDefaults, {{224, table.get()}}), nullptr);
         EXPECT_EQ(leftOutReports(watch, 224), 0);
         // The pass goes on after the table either way.
         EXPECT_EQ(leftOutReports(watch, 6), 1);
@@ -705,6 +716,37 @@ TEST(LegacyPlanFile, TheFilePatternRecordFillsTheDocumentDefaultsTable)
             EXPECT_EQ(defaults->getFilePattern(0)->getTag(), 7);
             EXPECT_DOUBLE_EQ(defaults->getFilePattern(0)->getScale(), 2.5);
         }
+    }
+}
+
+TEST(LegacyPlanFile, FontRecordsFillTheFontTableByNumber)
+{
+    ByteBuilder times;
+    times.str("Times New Roman").i16(1);
+    ByteBuilder courier;
+    courier.str("Courier New").i16(2);
+    for (const bool withDefaults : {true, false}) {
+        SCOPED_TRACE(withDefaults);
+        LegacyPlanFileLegacyFixture f;
+        ReportWatch watch(true);
+        ASSERT_NE(f.readWithRecords(withDefaults, {{218, times.get()}, {218, courier.get()}}), nullptr);
+        EXPECT_EQ(leftOutReports(watch, 218), 0);
+        EXPECT_EQ(leftOutReports(watch, 6), 1);
+        EXPECT_EQ(watch.count("314002999"), withDefaults ? 0 : 2);
+        genPlanInfo* defaults = f.document.getGenInfo();
+        ASSERT_NE(defaults, nullptr);
+        const fontTable* table = defaults->getLegacyFontTable();
+        if (!withDefaults) {
+            EXPECT_EQ(table, nullptr);
+            continue;
+        }
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->getNextNumber(), 2);
+        EXPECT_EQ(table->fontAt(0).getFaceName(), "Times New Roman");
+        EXPECT_EQ(table->fontAt(0).getStyle(), fontObj::kFontBold | fontObj::kFontLegacySize);
+        EXPECT_EQ(table->fontAt(1).getFaceName(), "Courier New");
+        EXPECT_TRUE(table->fontAt(1).isItalic());
+        EXPECT_EQ(&table->fontAt(2), &fontObj::getDefault());
     }
 }
 

@@ -199,6 +199,26 @@ int readBody(plan& floor, const std::vector<uint8_t>& bytes, int32_t v, bool wit
     return code;
 }
 
+// A sheet's data (its header at byte 4) as a version before 1456 stores it:
+// the header starts with the old dimension values and ends with the
+// dimension font ("Arial", legacy size, no character set before 1464).
+std::vector<uint8_t> withOldHeaderValues(std::vector<uint8_t> bytes, int32_t v)
+{
+    if (v < 1456) {
+        // The font stands before the header's dimension defaults, its last
+        // part.
+        memoryBufferIOStream header;
+        subDocInfo().write(header);
+        memoryBufferIOStream dimensions;
+        DimensionDefaults().write(dimensions);
+        const size_t fontAt = 4 + header.bytes().size() - dimensions.bytes().size();
+        const std::vector<uint8_t> font = {5, 0, 0, 0, 'A', 'r', 'i', 'a', 'l', 0, 0x10};
+        bytes.insert(bytes.begin() + static_cast<long>(fontAt), font.begin(), font.end());
+        bytes.insert(bytes.begin() + 4, 34, 0);
+    }
+    return testing_support::withDimensionDefaultsOf(bytes, v);
+}
+
 // A CAD plan's data as version v (1438 to 1479) stores it: the current form
 // without the camera mode and flags, and before 1456 with the old dimension
 // values of the sheet header.
@@ -215,10 +235,7 @@ std::vector<uint8_t> cadPlanData(Document& document, int32_t v, int32_t number, 
     subDocInfo().write(header);
     const size_t modeAt = 4 + header.bytes().size() + 4 + 2 + 8 + 2 + 1 + 8;
     bytes.erase(bytes.begin() + static_cast<long>(modeAt), bytes.begin() + static_cast<long>(modeAt + 6));
-    if (v < 1456) {
-        bytes.insert(bytes.begin() + 4, 34, 0);
-    }
-    return testing_support::withDimensionDefaultsOf(bytes, v);
+    return withOldHeaderValues(std::move(bytes), v);
 }
 
 // An empty CAD detail's data as versions 1438 to 1537 store it: the current
@@ -242,10 +259,7 @@ std::vector<uint8_t> cadDetailData(Document& document, int32_t v)
         const auto end = bytes.end() - 4;
         bytes.erase(end - static_cast<long>(format.bytes().size()), end);
     }
-    if (v < 1456) {
-        bytes.insert(bytes.begin() + 4, 34, 0);
-    }
-    return testing_support::withDimensionDefaultsOf(bytes, v);
+    return withOldHeaderValues(std::move(bytes), v);
 }
 
 } // namespace

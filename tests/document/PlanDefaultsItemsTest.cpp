@@ -761,6 +761,11 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
             out.writeString("mm");
         }
     }
+    // The dimension font of the sheet header: "Arial", legacy size.
+    if (v >= 1047 && v < 1456) {
+        out.writeString("Arial");
+        out.writeUInt8(0x10);
+    }
     if (v >= 973) {
         writeOldHeader(out, old);
     }

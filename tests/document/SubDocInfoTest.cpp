@@ -41,7 +41,7 @@ ByteBuilder oldDimensionValues(int count)
 
 // A printer set-up without blocks and a default sheet set-up, as headers from
 // version 999 on carry them after the text defaults.
-std::vector<uint8_t> withPageSetup(std::vector<uint8_t> bytes, int32_t version)
+std::vector<uint8_t> pageSetupOnly(std::vector<uint8_t> bytes, int32_t version)
 {
     if (version < 999) {
         return bytes;
@@ -62,6 +62,19 @@ std::vector<uint8_t> withOwnDimensionDefaults(std::vector<uint8_t> bytes, const 
 {
     const std::vector<uint8_t> record = testing_support::dimensionDefaultsBytes(defaults, version);
     bytes.insert(bytes.end(), record.begin(), record.end());
+    return bytes;
+}
+
+// The page set-up, and headers from 1047 to 1455 then hold the dimension
+// font (a face, bold and legacy size, no character set).
+std::vector<uint8_t> withPageSetup(std::vector<uint8_t> bytes, int32_t version, const std::string& face = "Arial")
+{
+    bytes = pageSetupOnly(std::move(bytes), version);
+    if (version >= 1047 && version < 1456) {
+        ByteBuilder font;
+        font.str(face).u8(0x11);
+        bytes.insert(bytes.end(), font.get().begin(), font.get().end());
+    }
     return bytes;
 }
 
@@ -111,12 +124,11 @@ struct FontCase {
 TEST(SubDocumentHeader, OldVersionsReplaceTheDimensionFontAndNewOnesKeepIt)
 {
     const fontObj defaultFont;
-    for (const FontCase c : {FontCase{900, true}, FontCase{1040, true}, FontCase{1050, true}, FontCase{1456, false},
-                             FontCase{1537, false}}) {
+    for (const FontCase c : {FontCase{900, true}, FontCase{1040, true}, FontCase{1050, false}, FontCase{1455, false},
+                             FontCase{1456, false}, FontCase{1537, false}}) {
         const int stored = c.version < 1456 ? 6 : 0;
-        std::vector<uint8_t> bytes =
-            withOwnDimensionDefaults(withPageSetup(oldDimensionValues(stored).get(), c.version), DimensionDefaults(),
-                                     c.version);
+        std::vector<uint8_t> bytes = withOwnDimensionDefaults(
+            withPageSetup(oldDimensionValues(stored).get(), c.version, "Custom Face"), DimensionDefaults(), c.version);
         Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
         subDocInfo header;
         fontObj custom;
