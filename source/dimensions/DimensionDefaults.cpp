@@ -162,8 +162,7 @@ baseIOStream& DimensionDefaults::read(baseIOStream& stream)
         mExtendToObject = stream.readUInt8();
         mLineOffset = stream.readDouble();
         mFirstMarkIsReference = stream.readUInt8();
-        // The font's own stored form comes with the text objects; until
-        // then it stores nothing here, on either side.
+        mFont.read(stream);
     }
     if (v >= kVersionDimensionDefaultsIndicators && v < kVersionDimensionFormatsInPart) {
         mShowRoundingSign = stream.readUInt8();

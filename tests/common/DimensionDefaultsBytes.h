@@ -10,6 +10,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "document/baseIOStream.h"
 #include "foundation/lengthFormat.h"
+#include "text/fontObj.h"
 
 namespace testing_support {
 
@@ -49,7 +50,20 @@ inline ByteBuilder lengthFormatBytes(const lengthFormat& format, int32_t v)
     return b;
 }
 
-// Dimension defaults as version v stores them (the font stores nothing).
+// A font as version v stores it (from 300 on): without its character set
+// before 1464.
+inline std::vector<uint8_t> fontBytesOf(const fontObj& font, int32_t v)
+{
+    memoryBufferIOStream written;
+    fontObj(font).write(written);
+    std::vector<uint8_t> bytes = written.bytes();
+    if (v < 1464 && !bytes.empty()) {
+        bytes.pop_back();
+    }
+    return bytes;
+}
+
+// Dimension defaults as version v stores them.
 inline std::vector<uint8_t> dimensionDefaultsBytes(const DimensionDefaults& d, int32_t v)
 {
     ByteBuilder b;
@@ -85,6 +99,7 @@ inline std::vector<uint8_t> dimensionDefaultsBytes(const DimensionDefaults& d, i
     if (v >= 1456) {
         b.f64(d.mExtensionGap).f64(d.mExtensionOvershoot).f64(d.mExtensionLength).u8(d.mExtendToObject);
         b.f64(d.mLineOffset).u8(d.mFirstMarkIsReference);
+        b.append(fontBytesOf(d.getFont(), v));
     }
     if (v >= 1468 && v < 1473) {
         b.u8(d.mShowRoundingSign).u8(d.mShowApproximateSign);

@@ -205,6 +205,9 @@ TEST(DimensionDefaultsStream, EveryFieldComesBackFromTheNewestLayout)
     written.mLineOffset = 20.0;
     written.mExtendToObject = 0;
     written.mFirstMarkIsReference = 1;
+    fontObj font;
+    font.setFaceName("Courier New");
+    written.setFont(font);
     memoryBufferIOStream out;
     out.setVersion(1537);
     written.write(out);
@@ -221,6 +224,7 @@ TEST(DimensionDefaultsStream, EveryFieldComesBackFromTheNewestLayout)
     EXPECT_EQ(read.mTextPlacement, 2);
     EXPECT_EQ(read.mLineOffset, 20.0);
     EXPECT_EQ(read.mFirstMarkIsReference, 1);
+    EXPECT_EQ(read.getFont().getFaceName(), "Courier New");
 }
 
 TEST(DimensionDefaultsStream, OlderLayoutsReadWhatTheyCarry)
@@ -238,7 +242,7 @@ TEST(DimensionDefaultsStream, OlderLayoutsReadWhatTheyCarry)
         EXPECT_EQ(read.mArrowSize, fresh.mArrowSize);
     }
     // 1457: style, size and colour, then the layer, the formats of that
-    // version, placement and the six values; no indicators.
+    // version, placement, the six values and the font; no indicators.
     {
         const int32_t v = 1457;
         ByteBuilder b;
@@ -247,6 +251,7 @@ TEST(DimensionDefaultsStream, OlderLayoutsReadWhatTheyCarry)
         b.append(lengthFormatBytes(formatWithPrecision(5), v)).append(lengthFormatBytes(formatWithPrecision(6), v)).u8(1);
         b.i32(1);
         b.f64(1.5).f64(2.5).f64(3.5).u8(0).f64(9.0).u8(1);
+        b.append(testing_support::fontBytesOf(fontObj(), v));
         VersionedBytes in(b.get(), v);
         DimensionDefaults read;
         read.read(in);
@@ -272,6 +277,7 @@ TEST(DimensionDefaultsStream, OlderLayoutsReadWhatTheyCarry)
         b.append(lengthFormatBytes(lengthFormat(), v)).append(lengthFormatBytes(lengthFormat(), v)).u8(0);
         b.i32(2);
         b.f64(1.5).f64(2.5).f64(3.5).u8(1).f64(9.0).u8(0);
+        b.append(testing_support::fontBytesOf(fontObj(), v));
         b.u8(1).u8(1);
         VersionedBytes in(b.get(), v);
         DimensionDefaults read;

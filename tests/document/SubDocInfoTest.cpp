@@ -127,8 +127,13 @@ TEST(SubDocumentHeader, OldVersionsReplaceTheDimensionFontAndNewOnesKeepIt)
     for (const FontCase c : {FontCase{900, true}, FontCase{1040, true}, FontCase{1050, false}, FontCase{1455, false},
                              FontCase{1456, false}, FontCase{1537, false}}) {
         const int stored = c.version < 1456 ? 6 : 0;
+        // From 1456 on the font is stored in the defaults' own record.
+        DimensionDefaults own;
+        fontObj storedFont;
+        storedFont.setFaceName("Custom Face");
+        own.setFont(storedFont);
         std::vector<uint8_t> bytes = withOwnDimensionDefaults(
-            withPageSetup(oldDimensionValues(stored).get(), c.version, "Custom Face"), DimensionDefaults(), c.version);
+            withPageSetup(oldDimensionValues(stored).get(), c.version, "Custom Face"), own, c.version);
         Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
         subDocInfo header;
         fontObj custom;
