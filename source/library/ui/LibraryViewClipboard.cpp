@@ -102,8 +102,13 @@ bool LibraryView::removeInvalidItems()
         LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(path);
         const std::vector<int64_t> known = database->getElementIds();
         const std::set<int64_t> ids(known.begin(), known.end());
-        removeItems([&ids](int64_t id) { return ids.count(id) == 0; });
-        return !getItemIds().empty();
+        visitItemIds([&ids](int64_t& id) {
+            if (ids.count(id) == 0) {
+                id = -1;
+            }
+        });
+        removeItem(-1);
+        return getItemCount() > 0;
     } catch (const std::exception&) {
         return false;
     }
