@@ -38,6 +38,7 @@
 #include "library/LibraryBrowserLayout.h"
 #include "library/LibraryDatabase.h"
 #include "library/ui/LibraryPanel.h"
+#include "library/ui/LibraryViewDataObject.h"
 #include "library/LibraryView.h"
 #include "library/SQL.h"
 #include "library/libElement.h"
@@ -1733,6 +1734,69 @@ TEST_F(LibraryTree, TheDockedBrowserShowsWhatIsStoredAndGoesWithoutLosingARow)
     std::vector<std::string> kept = namesInTopFolder(again, "-My Materials");
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"Coral", "Sea Green"})) << "still filed under their folder";
+}
+
+TEST_F(LibraryTree, TheLibraryPaneHidesComesBackOnItsLastPageAndMarksOnlyItsOwnFlag)
+{
+    testing_support::OpenFrame frame;
+    ASSERT_NE(frame.get(), nullptr);
+    getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+    getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
+    const int32_t otherBits = 0x10005;
+    getPrefMgr().setInt(library_browser::kAttributesPreference, otherBits);
+    LibraryDatabaseManager::terminate();
+    libraryManager::getInstance();
+    ASSERT_EQ(getFrontView(), nullptr);
+
+    treeViewTabCtrl* pane = treeViewTabCtrl::getInstance(true);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(treeViewTabCtrl::getInstance(true), pane);
+    EXPECT_EQ(pane->GetPageCount(), 1u);
+    EXPECT_NE(pane->getLibraryPanel(), nullptr);
+    // Without a plan window the pane waits hidden for one.
+    EXPECT_FALSE(pane->isShown());
+
+    pane->showPage(0);
+    EXPECT_TRUE(pane->isShown());
+    EXPECT_EQ(getPrefMgr().getInt(library_browser::kAttributesPreference), otherBits);
+    pane->hideWindow();
+    EXPECT_FALSE(pane->isShown());
+    EXPECT_EQ(getPrefMgr().getInt(library_browser::kAttributesPreference), otherBits | 0x8000);
+    pane->showPage(0);
+    EXPECT_EQ(getPrefMgr().getInt(library_browser::kAttributesPreference), otherBits);
+
+    // The page the user picks is the one a restore shows.
+    // Dragging over the tab strip scrolls the browser's tree up; the pane
+    // itself takes no drop.
+    auto* paneTarget = dynamic_cast<TreeViewTabControlDropTarget*>(pane->GetDropTarget());
+    ASSERT_NE(paneTarget, nullptr);
+    LibraryTreeControl* paneTree = pane->getLibraryPanel()->getTreeControl();
+    ASSERT_NE(paneTree, nullptr);
+    testing_support::pumpEventsUntil([paneTree] { return paneTree->GetClientSize().GetWidth() > 20; }, 2000);
+    ASSERT_GT(paneTree->GetClientSize().GetWidth(), 20);
+    const int pageTop = pane->getLibraryPanel()->GetPosition().y;
+    EXPECT_EQ(paneTarget->scrollStepAt(10, pageTop), -1);
+    EXPECT_EQ(paneTarget->scrollStepAt(10, 0), -1);
+    EXPECT_EQ(paneTarget->scrollStepAt(10, pageTop + 5), 0);
+    EXPECT_EQ(paneTarget->scrollStepAt(-1, 0), 0);
+    EXPECT_EQ(paneTarget->scrollStepAt(10, 5000), 1);
+    EXPECT_EQ(paneTarget->OnDragOver(10, 0, wxDragMove), wxDragNone);
+    EXPECT_FALSE(paneTarget->OnDrop(10, pageTop + 5));
+    EXPECT_EQ(paneTarget->OnData(10, pageTop + 5, wxDragCopy), wxDragNone);
+
+    pane->AddPage(new wxPanel(pane), "Second");
+    pane->SetSelection(1);
+    testing_support::pumpEventsUntil([pane] { return pane->getSelectedPage() == 1; }, 1000);
+    EXPECT_EQ(pane->getSelectedPage(), 1u);
+    EXPECT_EQ(paneTarget->scrollStepAt(10, 0), 0) << "another page shows";
+    pane->hideWindow();
+    pane->ChangeSelection(0); // no page-changed event: the remembered page stays
+    pane->restore();
+    EXPECT_TRUE(pane->isShown());
+    EXPECT_EQ(pane->GetSelection(), 1);
+    EXPECT_EQ(getPrefMgr().getInt(library_browser::kAttributesPreference), otherBits);
+    treeViewTabCtrl::destroyInstance();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 
 TEST_F(LibraryTree, AUserElementThatCannotBeStoredIsReportedAndLeavesNothing)

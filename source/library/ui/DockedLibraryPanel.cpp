@@ -15,10 +15,12 @@
 #include "app/frameWindow.h"
 #include "error/VixException.h"
 #include "library/LibraryBrowserLayout.h"
+#include "library/ui/LibraryViewDataObject.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "shell/flLayoutInfo.h"
 
 namespace {
@@ -241,6 +243,55 @@ treeViewTabCtrl::treeViewTabCtrl(wxWindow* parent)
     SetName(kLibraryBarName);
     mLibraryPanel = new DockedLibraryPanel(this);
     AddPage(mLibraryPanel, "Library");
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &treeViewTabCtrl::onPageChanged, this);
+    SetDropTarget(new TreeViewTabControlDropTarget(this));
+}
+
+TreeViewTabControlDropTarget::TreeViewTabControlDropTarget(treeViewTabCtrl* notebook)
+    : wxDropTarget(new LibraryViewDataObject), mNotebook(notebook)
+{
+}
+
+int TreeViewTabControlDropTarget::scrollStepAt(wxCoord x, wxCoord y) const
+{
+    if (mNotebook->GetSelection() != 0 || mNotebook->getLibraryPanel() == nullptr) {
+        return 0;
+    }
+    DockedLibraryPanel* panel = mNotebook->getLibraryPanel();
+    const LibraryTreeControl* tree = panel->getTreeControl();
+    if (tree == nullptr || x < 0 || x > tree->GetClientSize().GetWidth()) {
+        return 0;
+    }
+    if (y <= panel->GetPosition().y) {
+        return -1;
+    }
+    return y > tree->GetClientSize().GetHeight() ? 1 : 0;
+}
+
+wxDragResult TreeViewTabControlDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult)
+{
+    if (const int step = scrollStepAt(x, y); step != 0) {
+        mNotebook->getLibraryPanel()->getTreeControl()->ScrollLines(step);
+    }
+    return wxDragNone;
+}
+
+bool TreeViewTabControlDropTarget::OnDrop(wxCoord, wxCoord)
+{
+    return false;
+}
+
+wxDragResult TreeViewTabControlDropTarget::OnData(wxCoord, wxCoord, wxDragResult)
+{
+    return wxDragNone;
+}
+
+void treeViewTabCtrl::onPageChanged(wxBookCtrlEvent& event)
+{
+    if (event.GetSelection() != wxNOT_FOUND && event.GetEventObject() == this) {
+        mSelectedPage = static_cast<size_t>(event.GetSelection());
+    }
+    event.Skip();
 }
 
 treeViewTabCtrl::~treeViewTabCtrl()
@@ -255,6 +306,10 @@ treeViewTabCtrl* treeViewTabCtrl::getInstance(bool create)
     if (gTreeViewTabCtrl == nullptr && create && gFrameWindow != nullptr) {
         gTreeViewTabCtrl = new treeViewTabCtrl(gFrameWindow);
         gTreeViewTabCtrl->dock();
+        // A pane stored as shown waits for a plan view to show beside.
+        if (gTreeViewTabCtrl->isShown() && getFrontView() == nullptr) {
+            gTreeViewTabCtrl->hideWindow();
+        }
     }
     return gTreeViewTabCtrl;
 }
@@ -276,16 +331,20 @@ void treeViewTabCtrl::getDefaultLayout(flLayoutInfo& layout) const
 
 void treeViewTabCtrl::showPage(size_t page)
 {
-    libraryManager::setAttribute(libraryManager::kBrowserOpen, true);
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, false);
     show();
     if (page < GetPageCount()) {
         SetSelection(page);
+        mSelectedPage = page;
     }
 }
 
 void treeViewTabCtrl::hideWindow()
 {
-    libraryManager::setAttribute(libraryManager::kBrowserOpen, false);
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, true);
+    if (isShown()) {
+        saveLayout();
+    }
     hide();
 }
 

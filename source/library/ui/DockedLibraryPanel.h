@@ -57,16 +57,23 @@ public:
     ~treeViewTabCtrl() override;
 
     DockedLibraryPanel* getLibraryPanel() const { return mLibraryPanel; }
-    // Shows the window on the page (clears the browser-hidden state).
+    // Shows the window on the page; it no longer waits to come back.
     void showPage(size_t page);
     void showLastPage() { showPage(GetPageCount() == 0 ? 0 : GetPageCount() - 1); }
-    // Hides the window (and keeps it hidden in the preference).
+    // Shows the window on the page last selected.
+    void restore() { showPage(mSelectedPage); }
+    size_t getSelectedPage() const { return mSelectedPage; }
+    // Hides the window, keeping its layout; the library browser flags mark
+    // it to come back with the next plan view made active.
     void hideWindow();
     void getDefaultLayout(flLayoutInfo& layout) const override;
 
 private:
     explicit treeViewTabCtrl(wxWindow* parent);
+    void onPageChanged(wxBookCtrlEvent& event);
+
     DockedLibraryPanel* mLibraryPanel = nullptr;
+    size_t mSelectedPage = 0;
 };
 
 // The modeless library search: words, whether keywords and whole words

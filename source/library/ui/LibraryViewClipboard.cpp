@@ -130,11 +130,8 @@ void LibraryViewDropTarget::removeHighlight()
 wxDragResult LibraryViewDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested)
 {
     removeHighlight();
-    const int lineHeight = mTree->GetCharHeight() + 4;
-    if (y < lineHeight) {
-        mTree->ScrollLines(-1);
-    } else if (y > mTree->GetClientSize().GetHeight() - lineHeight) {
-        mTree->ScrollLines(1);
+    if (const int step = scrollStepAt(*mTree, x, y); step != 0) {
+        mTree->ScrollLines(step);
     }
     int flags = 0;
     const wxTreeItemId node = mTree->HitTest(wxPoint(x, y), flags);
@@ -144,6 +141,19 @@ wxDragResult LibraryViewDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResul
         return suggested;
     }
     return wxDragNone;
+}
+
+int LibraryViewDropTarget::scrollStepAt(const LibraryTreeControl& tree, wxCoord x, wxCoord y)
+{
+    int flags = 0;
+    tree.HitTest(wxPoint(x, y), flags);
+    if ((flags & (wxTREE_HITTEST_TOLEFT | wxTREE_HITTEST_TORIGHT)) != 0) {
+        return 0;
+    }
+    if ((flags & wxTREE_HITTEST_ABOVE) != 0) {
+        return -1;
+    }
+    return (flags & wxTREE_HITTEST_BELOW) != 0 ? 1 : 0;
 }
 
 void LibraryViewDropTarget::OnLeave()
