@@ -262,6 +262,25 @@ TEST_F(LibraryTreeTransfers, ADragScrollsAboveAndBelowTheTreeAndHighlightsOnlyWh
     EXPECT_EQ(target->OnDragOver(atRooms.x, atRooms.y, wxDragMove), wxDragMove);
     target->OnLeave();
     EXPECT_FALSE(target->getHighlighted().IsOk()) << "leaving the tree takes the highlight away";
+    EXPECT_TRUE(target->OnDrop(atRooms.x, atRooms.y));
+    EXPECT_FALSE(target->OnDrop(atOak.x, atOak.y)) << "not onto itself";
+}
+
+TEST_F(LibraryTreeTransfers, TheViewTravelsAsTextWithItsTerminatingZero)
+{
+    LibraryView view;
+    view.addItemAtPath(4, {"Floors"});
+    const std::string xml = view.toXml();
+    const LibraryViewDataObject data(view);
+    ASSERT_EQ(data.GetSize(), xml.size() + 1);
+    EXPECT_EQ(static_cast<const char*>(data.GetData())[xml.size()], '\0');
+    EXPECT_EQ(data.getText(), xml);
+    LibraryViewDataObject bare;
+    bare.SetData(xml.size(), xml.data()); // as another program may send it
+    EXPECT_EQ(bare.getText(), xml);
+    LibraryView back;
+    EXPECT_TRUE(bare.getView(back));
+    EXPECT_EQ(back.getItemIds(), std::vector<int64_t>{4});
 }
 
 TEST_F(LibraryTreeTransfers, CopyToExportTakesALockedItemAndKeepsTheTransfer)

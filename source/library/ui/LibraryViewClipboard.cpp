@@ -8,7 +8,7 @@
 #include <wx/clipbrd.h>
 #include <wx/log.h>
 
-#include "error/MessagingSystem.h"
+#include "foundation/ExpressionFailed.h"
 #include "library/LibraryDatabase.h"
 #include "library/ui/LibraryPanel.h"
 #include "library/LibraryView.h"
@@ -21,7 +21,8 @@ LibraryViewDataObject::LibraryViewDataObject() : wxCustomDataObject(wxDataFormat
 
 LibraryViewDataObject::LibraryViewDataObject(const std::string& xml) : LibraryViewDataObject()
 {
-    SetData(xml.size(), xml.data());
+    // The text travels as text data does: with its terminating zero byte.
+    SetData(xml.size() + 1, xml.c_str());
 }
 
 LibraryViewDataObject::LibraryViewDataObject(const LibraryView& view) : LibraryViewDataObject(view.toXml()) {}
@@ -32,7 +33,12 @@ std::string LibraryViewDataObject::getText() const
     if (size == 0 || GetData() == nullptr) {
         return {};
     }
-    return std::string(static_cast<const char*>(GetData()), size);
+    std::string text(static_cast<const char*>(GetData()), size);
+    // Data from elsewhere may come with or without its terminating zero.
+    while (!text.empty() && text.back() == '\0') {
+        text.pop_back();
+    }
+    return text;
 }
 
 bool LibraryViewDataObject::getView(LibraryView& view) const
@@ -57,8 +63,7 @@ bool LibraryView::toClipboard() const
 {
     const std::string xml = toXml();
     if (xml.empty()) {
-        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!xml.empty()");
-        return false;
+        throwExpressionFailed("!xml.empty()", "LibraryView", __LINE__);
     }
     wxLogNull quiet;
     if (wxTheClipboard == nullptr || !wxTheClipboard->Open()) {
@@ -159,6 +164,13 @@ int LibraryViewDropTarget::scrollStepAt(const LibraryTreeControl& tree, wxCoord 
 void LibraryViewDropTarget::OnLeave()
 {
     removeHighlight();
+}
+
+bool LibraryViewDropTarget::OnDrop(wxCoord x, wxCoord y)
+{
+    int flags = 0;
+    const wxTreeItemId node = mTree->HitTest(wxPoint(x, y), flags);
+    return node.IsOk() && mTree->canDropOn(node);
 }
 
 wxDragResult LibraryViewDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult suggested)

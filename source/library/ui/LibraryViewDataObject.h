@@ -33,6 +33,8 @@ public:
 
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult suggested) override;
+    // Whether the tree takes a drop at the point.
+    bool OnDrop(wxCoord x, wxCoord y) override;
     void OnLeave() override;
     // The drop of the data's view onto the node: refused (wxDragNone) where
     // the tree takes no drop, else inserted with the result.
