@@ -1858,6 +1858,64 @@ TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 
+TEST_F(LibraryTree, TheSearchWindowListsByNameCountsKeepsItsTextAndReopensWhereItClosed)
+{
+    {
+        LibraryDatabase& database =
+            *LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getUserLibraryPath());
+        auto view = database.loadLibraryView(1);
+        for (const char* name : {"Oak Wall", "Pine Door", "Oak Bench"}) {
+            view->addItem(database.storeLibraryObject(*libraryMaterial(name)), {"Wood"});
+        }
+        database.storeLibraryView(1, std::move(view));
+    }
+    LibraryPanel& panel = makePanel();
+    libraryManager::getInstance();
+    mFrame->Move(40, 30);
+    auto* search = new libSearchDlg(mFrame, 0xEFFFFF, &panel);
+    search->Show();
+    auto* text = dynamic_cast<wxTextCtrl*>(search->FindWindow(libSearchDlg::kTextId));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(search->getCountText(), "Number Of Items: 0");
+
+    text->ChangeValue("zzz");
+    search->runSearch();
+    EXPECT_EQ(search->getListedRows(), std::vector<std::string>{"Search complete with no matches"});
+    EXPECT_EQ(search->getCountText(), "Number Of Items: 0");
+    search->pickRow(0);
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(panel.getCurrentElement(), nullptr) << "the no-match line picks nothing";
+
+    // The text is searched as typed and kept in its plain form.
+    text->ChangeValue("  Pine \t DOOR ");
+    search->runSearch();
+    EXPECT_EQ(libraryManager::getInstance().getSearchSettings().words, std::vector<std::string>{"pine door"});
+    text->ChangeValue("OAK");
+    search->runSearch();
+    EXPECT_EQ(search->getListedRows(), (std::vector<std::string>{"Oak Bench", "Oak Wall"}));
+    EXPECT_EQ(search->getCountText(), "Number Of Items: 2");
+    EXPECT_EQ(libraryManager::getInstance().getSearchSettings().words, std::vector<std::string>{"oak"});
+    search->pickRow(0);
+    EXPECT_TRUE(testing_support::pumpEventsUntil(
+        [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == "Oak Bench"; },
+        2000))
+        << "the row picks its own result, not the one found first";
+
+    search->Move(mFrame->GetPosition() + wxPoint(57, 61));
+    testing_support::pumpEventsUntil([&] { return search->GetPosition() == mFrame->GetPosition() + wxPoint(57, 61); },
+                                     1000);
+    search->closeWindow();
+    EXPECT_FALSE(search->IsShown());
+    search->Destroy();
+    auto* again = new libSearchDlg(mFrame, 0xEFFFFF, &panel);
+    EXPECT_EQ(again->GetPosition() - mFrame->GetPosition(), wxPoint(57, 61));
+    auto* againText = dynamic_cast<wxTextCtrl*>(again->FindWindow(libSearchDlg::kTextId));
+    ASSERT_NE(againText, nullptr);
+    EXPECT_EQ(againText->GetValue().utf8_string(), "oak") << "the kept text comes back";
+    again->Destroy();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
 TEST_F(LibraryTree, TheDockedBrowsersToolsOpenTheSearchesBoundToItsPanelAndItsMenuTogglesThePanes)
 {
     mFrame = new wxFrame(nullptr, wxID_ANY, "docked browser", wxDefaultPosition, wxSize(500, 500));

@@ -18,6 +18,7 @@
 #include "library/ui/LibraryViewDataObject.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
+#include "foundation/StrUtils.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -350,6 +351,15 @@ void treeViewTabCtrl::hideWindow()
 
 // --- Search window -------------------------------------------------------------------
 
+namespace {
+
+// Where the last search window stood relative to its owner when it was
+// closed; -1 while none was.
+int32_t gSearchDialogOffsetX = -1;
+int32_t gSearchDialogOffsetY = -1;
+
+} // namespace
+
 libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel)
     : wxDialog(parent, kDialogId, "Library Search", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
@@ -360,7 +370,9 @@ libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* pa
     mKeyword = new wxCheckBox(this, kKeywordId, "Match Keyword");
     mKeyword->SetValue(true);
     mWholeWord = new wxCheckBox(this, kWholeWordId, "Match Entire Word");
-    mList = new wxListBox(this, kResultsId, wxDefaultPosition, wxSize(240, 160));
+    // The rows are listed by name; each row keeps the number of its result.
+    mList = new wxListBox(this, kResultsId, wxDefaultPosition, wxSize(240, 160), 0, nullptr, wxLB_SINGLE | wxLB_SORT);
+    mCount = new wxStaticText(this, kCountId, wxString());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, kSearchId, "Search"), 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
@@ -368,16 +380,53 @@ libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* pa
     sizer->Add(mKeyword, 0, wxALL, 5);
     sizer->Add(mWholeWord, 0, wxALL, 5);
     sizer->Add(mList, 1, wxEXPAND | wxALL, 5);
+    sizer->Add(mCount, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     sizer->Add(buttons, 0, wxALIGN_RIGHT);
+    setCount(0);
     SetSizerAndFit(sizer);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runSearch(); }, kSearchId);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { runSearch(); }, kTextId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CLOSE);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closeWindow(); }, wxID_CLOSE);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeWindow(); });
     mList->Bind(wxEVT_LISTBOX, &libSearchDlg::onPick, this);
+    if (libraryManager::exists()) {
+        // The last search's text, as it was kept.
+        const LibrarySearchCriteria& last = libraryManager::getInstance().getSearchSettings();
+        if (!last.words.empty()) {
+            mText->ChangeValue(wxString::FromUTF8(last.words.front()));
+        }
+    }
+    if (parent != nullptr && gSearchDialogOffsetX != -1 && gSearchDialogOffsetY != -1) {
+        Move(parent->GetPosition() + wxPoint(gSearchDialogOffsetX, gSearchDialogOffsetY));
+    }
     if (panel != nullptr) {
         panel->setSearchWindow(this);
     }
+}
+
+void libSearchDlg::setCount(size_t count)
+{
+    mCount->SetLabel("Number Of Items: " + std::to_string(count));
+}
+
+std::string libSearchDlg::getCountText() const
+{
+    return mCount->GetLabel().utf8_string();
+}
+
+void libSearchDlg::savePosition()
+{
+    if (wxWindow* owner = GetParent()) {
+        const wxPoint offset = GetPosition() - owner->GetPosition();
+        gSearchDialogOffsetX = offset.x;
+        gSearchDialogOffsetY = offset.y;
+    }
+}
+
+void libSearchDlg::closeWindow()
+{
+    savePosition();
+    Hide();
 }
 
 libSearchDlg::~libSearchDlg()
@@ -400,6 +449,7 @@ void libSearchDlg::runSearch()
 {
     mResults.clear();
     mList->Clear();
+    setCount(0);
     LibrarySearchCriteria criteria = LibrarySearchCriteria::fromTypeMask(mTypeMask, 1);
     const std::string words = mText->GetValue().utf8_string();
     if (words.empty()) {
@@ -408,10 +458,44 @@ void libSearchDlg::runSearch()
     criteria.words = {words};
     criteria.searchKeywords = mKeyword->GetValue();
     criteria.wholeWords = mWholeWord->GetValue();
-    LibraryDatabaseManager::getInstance().search(criteria, mResults);
-    for (const ElementQueryRow& row : mResults) {
-        mList->Append(wxString::FromUTF8(row.name));
+    if (libraryManager::exists()) {
+        // The next search window offers the text in its plain form.
+        LibrarySearchCriteria kept = criteria;
+        kept.words = {collapseWhitespace(words, true)};
+        libraryManager::getInstance().setSearchSettings(kept);
     }
+    LibraryDatabaseManager::getInstance().search(criteria, mResults);
+    mList->Freeze();
+    for (size_t i = 0; i < mResults.size(); ++i) {
+        // Row data: the result's number plus one; 0 marks the line that
+        // tells there was no match.
+        mList->Append(wxString::FromUTF8(mResults[i].name), reinterpret_cast<void*>(i + 1));
+    }
+    if (mResults.empty()) {
+        mList->Append("Search complete with no matches", static_cast<void*>(nullptr));
+    }
+    mList->Thaw();
+    setCount(mResults.size());
+}
+
+void libSearchDlg::pickRow(int row)
+{
+    if (row < 0 || static_cast<unsigned>(row) >= mList->GetCount()) {
+        return;
+    }
+    const auto data = reinterpret_cast<uintptr_t>(mList->GetClientData(static_cast<unsigned>(row)));
+    if (data != 0) {
+        pickResult(data - 1);
+    }
+}
+
+std::vector<std::string> libSearchDlg::getListedRows() const
+{
+    std::vector<std::string> rows;
+    for (unsigned i = 0; i < mList->GetCount(); ++i) {
+        rows.push_back(mList->GetString(i).utf8_string());
+    }
+    return rows;
 }
 
 void libSearchDlg::pickResult(size_t index)
@@ -433,7 +517,5 @@ void sendPickedLibraryItem(wxEvtHandler& searchWindow, wxObject* source, int64_t
 
 void libSearchDlg::onPick(wxCommandEvent& event)
 {
-    if (event.GetSelection() >= 0) {
-        pickResult(size_t(event.GetSelection()));
-    }
+    pickRow(event.GetSelection());
 }

@@ -20,6 +20,7 @@ class wxToolBar;
 class wxTextCtrl;
 class wxCheckBox;
 class wxListBox;
+class wxStaticText;
 
 class DockedLibraryPanel : public wxPanel, public coreWindow {
 public:
@@ -86,6 +87,7 @@ public:
     static constexpr int kKeywordId = 10108;
     static constexpr int kResultsId = 10105;
     static constexpr int kSearchId = 10106;
+    static constexpr int kCountId = 10114;
 
     libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel);
     ~libSearchDlg() override;
@@ -97,9 +99,19 @@ public:
     const std::vector<ElementQueryRow>& getResults() const { return mResults; }
     // Sends the result to the bound panel.
     void pickResult(size_t index);
+    // Sends the result the list's row shows; the no-match line sends none.
+    void pickRow(int row);
+    // The rows as listed (by name) and the count line below them.
+    std::vector<std::string> getListedRows() const;
+    std::string getCountText() const;
+    // Keeps where the window stands relative to its owner, for the next
+    // search window, and hides it.
+    void closeWindow();
 
 private:
     void onPick(wxCommandEvent& event);
+    void setCount(size_t count);
+    void savePosition();
 
     uint32_t mTypeMask;
     wxWeakRef<LibraryPanel> mPanel;
@@ -107,5 +119,6 @@ private:
     wxCheckBox* mKeyword = nullptr;
     wxCheckBox* mWholeWord = nullptr;
     wxListBox* mList = nullptr;
+    wxStaticText* mCount = nullptr;
     std::vector<ElementQueryRow> mResults;
 };
