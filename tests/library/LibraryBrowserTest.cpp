@@ -1891,6 +1891,9 @@ TEST_F(LibraryTree, TheSearchWindowListsByNameCountsKeepsItsTextAndReopensWhereI
     search->runSearch();
     EXPECT_EQ(libraryManager::getInstance().getSearchSettings().words, std::vector<std::string>{"pine door"});
     text->ChangeValue("OAK");
+    auto* wholeWord = dynamic_cast<wxCheckBox*>(search->FindWindow(libSearchDlg::kWholeWordId));
+    ASSERT_NE(wholeWord, nullptr);
+    wholeWord->SetValue(true);
     search->runSearch();
     EXPECT_EQ(search->getListedRows(), (std::vector<std::string>{"Oak Bench", "Oak Wall"}));
     EXPECT_EQ(search->getCountText(), "Number Of Items: 2");
@@ -1912,6 +1915,9 @@ TEST_F(LibraryTree, TheSearchWindowListsByNameCountsKeepsItsTextAndReopensWhereI
     auto* againText = dynamic_cast<wxTextCtrl*>(again->FindWindow(libSearchDlg::kTextId));
     ASSERT_NE(againText, nullptr);
     EXPECT_EQ(againText->GetValue().utf8_string(), "oak") << "the kept text comes back";
+    auto* againWhole = dynamic_cast<wxCheckBox*>(again->FindWindow(libSearchDlg::kWholeWordId));
+    ASSERT_NE(againWhole, nullptr);
+    EXPECT_TRUE(againWhole->GetValue()) << "and so does the choice of whole words";
     again->Destroy();
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }

@@ -390,10 +390,12 @@ libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* pa
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeWindow(); });
     mList->Bind(wxEVT_LISTBOX, &libSearchDlg::onPick, this);
     if (libraryManager::exists()) {
-        // The last search's text, as it was kept.
+        // The last search's text and choices, as they were kept.
         const LibrarySearchCriteria& last = libraryManager::getInstance().getSearchSettings();
         if (!last.words.empty()) {
             mText->ChangeValue(wxString::FromUTF8(last.words.front()));
+            mKeyword->SetValue(last.searchKeywords);
+            mWholeWord->SetValue(last.wholeWords);
         }
     }
     if (parent != nullptr && gSearchDialogOffsetX != -1 && gSearchDialogOffsetY != -1) {
