@@ -31,6 +31,8 @@
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans.h"
 #include "foundation/devTrans3.h"
+#include "library/libraryManager.h"
+#include "library/ui/DockedLibraryPanel.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
 
@@ -773,6 +775,14 @@ void mdiWindow::onActivate(bool active)
     if (active) {
         setFrontView(mView);
         focusWindow();
+        // A library pane the program hid comes back with a plan view.
+        if (dynamic_cast<basePlanWindow*>(this) != nullptr && libraryManager::exists() &&
+            libraryManager::testAttributes(libraryManager::kBrowserOpen)) {
+            libraryManager::setAttribute(libraryManager::kBrowserOpen, false);
+            if (treeViewTabCtrl* pane = treeViewTabCtrl::getInstance(false)) {
+                pane->restore();
+            }
+        }
     } else if (getFrontView() == mView && getActiveChildWindow() != this) {
         mdiWindow* other = getActiveChildWindow();
         setFrontView(other != nullptr ? other->getViewPtr() : nullptr);

@@ -2,45 +2,58 @@
 
 #include <cstdint>
 
+namespace {
+
+// The length of the valid UTF-8 sequence that starts at byte i (1 for a byte
+// below 0x80), or 0 when none starts there.
+size_t utf8SequenceLength(const std::string& bytes, size_t i)
+{
+    const size_t n = bytes.size();
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    size_t extra = 0;
+    uint32_t code = 0;
+    if (c < 0x80) {
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3;
+        code = c & 0x07;
+    } else {
+        return 0;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+        if (i + k >= n) {
+            return 0;
+        }
+        const auto t = static_cast<unsigned char>(bytes[i + k]);
+        if ((t & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (t & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
+    if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return extra + 1;
+}
+
+} // namespace
+
 bool isValidUtf8(const std::string& bytes)
 {
-    size_t i = 0;
-    const size_t n = bytes.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        size_t extra = 0;
-        uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0) {
             return false;
         }
-        for (size_t k = 1; k <= extra; ++k) {
-            if (i + k >= n) {
-                return false;
-            }
-            const auto t = static_cast<unsigned char>(bytes[i + k]);
-            if ((t & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (t & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-        if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-            (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
+        i += length;
     }
     return true;
 }
@@ -88,4 +101,21 @@ std::string windows1252ToUtf8(const std::string& bytes)
 std::string toUtf8FromStored(const std::string& bytes)
 {
     return isValidUtf8(bytes) ? bytes : windows1252ToUtf8(bytes);
+}
+
+std::string convertToUtf8(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = utf8SequenceLength(bytes, i);
+        if (length != 0) {
+            out.append(bytes, i, length);
+            i += length;
+        } else {
+            out += windows1252ToUtf8(bytes.substr(i, 1));
+            ++i;
+        }
+    }
+    return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/TextEncoding.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"
 #include "symbols/plantObject.h"
@@ -404,6 +405,7 @@ std::vector<std::string> splitKeywordPath(const std::string& path)
 
 namespace {
 
+// Lower-cased byte by byte as the "C" locale does: ASCII letters only.
 std::string foldAsciiCase(std::string text)
 {
     for (char& c : text) {
@@ -414,21 +416,12 @@ std::string foldAsciiCase(std::string text)
     return text;
 }
 
-// Whether a folder name holds the word as the name search finds it:
-// anywhere, or as a whole word (the name itself, or the word at its start,
-// its end or between spaces).
-bool folderNameMatches(const std::string& folderName, const std::string& word, bool wholeWords)
+bool folderNameMatches(const std::string& folderName, const std::vector<std::string>& words, bool wholeWords)
 {
     const std::string name = foldAsciiCase(folderName);
-    const std::string w = foldAsciiCase(word);
-    if (!wholeWords) {
-        return name.find(w) != std::string::npos;
-    }
-    if (name == w || name.rfind(w + " ", 0) == 0 || name.find(" " + w + " ") != std::string::npos) {
-        return true;
-    }
-    const std::string tail = " " + w;
-    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    return std::any_of(words.begin(), words.end(), [&name, wholeWords](const std::string& word) {
+        return wholeWords ? name == word : name.find(word) != std::string::npos;
+    });
 }
 
 void collectLevelItems(const LibraryViewLevel& level, std::vector<int64_t>& ids)
@@ -439,16 +432,22 @@ void collectLevelItems(const LibraryViewLevel& level, std::vector<int64_t>& ids)
     }
 }
 
-void collectMatchingFolders(const LibraryViewLevel& level, const LibrarySearchCriteria& criteria,
-                            std::vector<int64_t>& ids)
+// The items of the matching folders below the level: a matching folder's
+// items go after what the level collected so far, the items found deeper
+// inside a folder that does not match go in front of it.
+std::vector<int64_t> collectMatchingFolders(const LibraryViewLevel& level, const std::vector<std::string>& words,
+                                            bool wholeWords)
 {
+    std::vector<int64_t> ids;
     for (const LibraryViewLevel& folder : level.folders) {
-        if (folderNameMatches(folder.name, criteria.words.front(), criteria.wholeWords)) {
+        if (folderNameMatches(folder.name, words, wholeWords)) {
             collectLevelItems(folder, ids);
         } else {
-            collectMatchingFolders(folder, criteria, ids);
+            std::vector<int64_t> deeper = collectMatchingFolders(folder, words, wholeWords);
+            ids.insert(ids.begin(), deeper.begin(), deeper.end());
         }
     }
+    return ids;
 }
 
 } // namespace
@@ -456,11 +455,19 @@ void collectMatchingFolders(const LibraryViewLevel& level, const LibrarySearchCr
 void LibraryView::searchFolders(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows,
                                 LibraryDatabase& database) const
 {
-    if (!criteria.searchViews || criteria.words.empty() || criteria.words.front().empty()) {
+    if (!criteria.searchViews) {
         return;
     }
-    std::vector<int64_t> ids;
-    collectMatchingFolders(getViewLevels(*this), criteria, ids);
+    std::vector<std::string> words;
+    for (const std::string& word : criteria.words) {
+        if (!word.empty()) {
+            words.push_back(convertToUtf8(foldAsciiCase(word)));
+        }
+    }
+    if (words.empty()) {
+        return;
+    }
+    const std::vector<int64_t> ids = collectMatchingFolders(getViewLevels(*this), words, criteria.wholeWords);
     const std::string& path = database.getPath();
     std::set<int64_t> listed;
     for (const ElementQueryRow& row : rows) {

@@ -1,6 +1,7 @@
 #include "library/LibraryView.h"
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "LibraryDatabaseTreeView.hxx"
@@ -8,13 +9,19 @@
 #include "document/SHA1.h"
 #include "error/MessagingSystem.h"
 #include "foundation/ExpressionFailed.h"
+#include "foundation/TextEncoding.h"
 #include "host/ValidatedXml.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibrarySearch.h"
+#include "library/SQL.h"
+#include "library/libraryManager.h"
 #include "shell/AppPaths.h"
 #include "shell/AppServices.h"
 
 namespace {
 
 constexpr const char* kSchemaFileName = "LibraryDatabaseTreeView.xsd";
+constexpr const char* kViewSource = "LibraryView";
 
 int countEntries(const DirectoryType& directory)
 {
@@ -71,7 +78,7 @@ std::string LibraryView::getSchemaPath()
     const std::string path = getProgramFolder() + kSchemaFileName;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "bfs::exists(schemaPath)");
+        throwExpressionFailed("bfs::exists(schemaPath)", kViewSource, __LINE__);
     }
     return path;
 }
@@ -105,7 +112,7 @@ void LibraryView::fromXml(const std::string& xml)
 
 std::string LibraryView::makeDatabaseId(const std::string& path)
 {
-    return sha1Hex(std::filesystem::path(path).native());
+    return sha1Uuid(path);
 }
 
 void LibraryView::setDatabase(const std::string& path)
@@ -123,23 +130,146 @@ bool LibraryView::hasDatabase() const
 std::string LibraryView::getDatabasePath() const
 {
     if (mTreeView->Database().empty()) {
-        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!getDatabases().empty()");
-        return {};
+        throwExpressionFailed("!getDatabases().empty()", kViewSource, __LINE__);
     }
     return mTreeView->Database().front().Source();
 }
 
 void LibraryView::applyChange(const LibraryView& source, const std::string& folderPath)
 {
-    if (!folderPath.empty()) {
+    std::vector<std::string> path(1);
+    for (const char ch : folderPath) {
+        if (ch == '/') {
+            path.emplace_back();
+        } else {
+            path.back() += ch;
+        }
+    }
+    std::erase_if(path, [](const std::string& name) { return name.empty(); });
+    mergeAt(source, path);
+}
+
+namespace {
+
+DirectoryType* findViewFolder(DirectoryType::Directory_sequence& folders, const std::string& name)
+{
+    for (DirectoryType& folder : folders) {
+        if (folder.Name() == name) {
+            return &folder;
+        }
+    }
+    return nullptr;
+}
+
+DirectoryType& findOrAppendFolder(DirectoryType::Directory_sequence& folders, const std::string& name)
+{
+    if (DirectoryType* found = findViewFolder(folders, name)) {
+        return *found;
+    }
+    folders.push_back(DirectoryType(name));
+    return folders.back();
+}
+
+int countItems(const DirectoryType::Item_sequence& items, const DirectoryType::Directory_sequence& folders)
+{
+    int count = static_cast<int>(items.size());
+    for (const DirectoryType& folder : folders) {
+        count += countItems(folder.Item(), folder.Directory());
+    }
+    return count;
+}
+
+// Removes the items the predicate picks at this level and below, then the
+// folders left without folders and items.
+template <typename Drop>
+void pruneLevel(DirectoryType::Item_sequence& items, DirectoryType::Directory_sequence& folders, const Drop& drop)
+{
+    for (auto item = items.begin(); item != items.end();) {
+        item = drop(item->Id()) ? items.erase(item) : std::next(item);
+    }
+    for (DirectoryType& folder : folders) {
+        pruneLevel(folder.Item(), folder.Directory(), drop);
+    }
+    for (auto folder = folders.begin(); folder != folders.end();) {
+        folder = folder->Directory().empty() && folder->Item().empty() ? folders.erase(folder) : std::next(folder);
+    }
+}
+
+} // namespace
+
+int LibraryView::getItemCount() const
+{
+    checkNotNull(mTreeView.get(), "mTreeView.get() != NULL", kViewSource, __LINE__);
+    return countItems(mTreeView->Item(), mTreeView->Directory());
+}
+
+DirectoryType* LibraryView::ensurePath(const std::vector<std::string>& path)
+{
+    DirectoryType* folder = nullptr;
+    for (const std::string& name : path) {
+        folder = &findOrAppendFolder(folder == nullptr ? mTreeView->Directory() : folder->Directory(), name);
+    }
+    return folder;
+}
+
+void LibraryView::addItemAtPath(int64_t id, const std::vector<std::string>& path)
+{
+    std::vector<std::string> names;
+    names.reserve(path.size());
+    for (const std::string& name : path) {
+        names.push_back(convertToUtf8(name));
+    }
+    DirectoryType* folder = ensurePath(names);
+    DirectoryType::Item_sequence& items = folder == nullptr ? mTreeView->Item() : folder->Item();
+    for (const ItemType& item : items) {
+        if (item.Id() == id) {
+            return;
+        }
+    }
+    items.push_back(ItemType(id));
+}
+
+void LibraryView::mergeAt(const LibraryView& other, const std::vector<std::string>& path)
+{
+    // Copies first: the other view may be this one.
+    const TreeViewType::Directory_sequence folders = other.mTreeView->Directory();
+    const TreeViewType::Item_sequence items = other.mTreeView->Item();
+    std::vector<std::string> names;
+    for (const std::string& name : path) {
+        names.push_back(convertToUtf8(name));
+    }
+    DirectoryType* target = ensurePath(names);
+    DirectoryType::Directory_sequence& targetFolders = target == nullptr ? mTreeView->Directory() : target->Directory();
+    DirectoryType::Item_sequence& targetItems = target == nullptr ? mTreeView->Item() : target->Item();
+    targetFolders.insert(targetFolders.end(), folders.begin(), folders.end());
+    targetItems.insert(targetItems.end(), items.begin(), items.end());
+}
+
+void LibraryView::removeItem(int64_t id)
+{
+    checkNotNull(mTreeView.get(), "mTreeView.get()", kViewSource, __LINE__);
+    pruneLevel(mTreeView->Item(), mTreeView->Directory(), [id](int64_t itemId) { return itemId == id; });
+}
+
+void LibraryView::restrictTo(const LibrarySearchCriteria& criteria)
+{
+    const LibraryQuery query = LibraryQueryBuilder(criteria).buildSearchQuery();
+    if (query.empty()) {
         return;
     }
-    for (const DirectoryType& directory : source.mTreeView->Directory()) {
-        mTreeView->Directory().push_back(directory);
+    const std::string databasePath = getDatabasePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(databasePath, ec)) {
+        throwExpressionFailed("bfs::exists(databasePath)", kViewSource, __LINE__);
     }
-    for (const ItemType& item : source.mTreeView->Item()) {
-        mTreeView->Item().push_back(item);
+    LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(databasePath);
+    checkNotNull(database, "database", kViewSource, __LINE__);
+    std::set<int64_t> found;
+    SQL::Query rows(database->getConnection(), query.text, query.values);
+    for (; rows.has_row() && !rows.is_null(0); rows.next_row()) {
+        found.insert(rows.get_int64(0));
     }
+    pruneLevel(mTreeView->Item(), mTreeView->Directory(), [&found](int64_t id) { return found.count(id) == 0; });
 }
 
 int LibraryView::getEntryCount() const

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class DirectoryType;
 class LibraryDatabase;
 class TreeViewType;
 struct ElementQueryRow;
@@ -32,16 +33,38 @@ public:
 
     // Makes the database at the path the view's only database.
     void setDatabase(const std::string& path);
+    // The database's id in a view: a name-based UUID of the path's SHA-1
+    // digest, "{xxxxxxxx-xxxx-5xxx-yxxx-xxxxxxxxxxxx}".
     static std::string makeDatabaseId(const std::string& path);
     bool hasDatabase() const;
-    // Path of the first database; asserts there is one.
+    // Path of the first database; a failed-expression error when there is
+    // none.
     std::string getDatabasePath() const;
 
-    // Appends the top-level folders and items of the other view (an empty
-    // folder path: the top level).
+    // Merges the other view under the folder path ("/" between folder names;
+    // empty: the top level).
     void applyChange(const LibraryView& source, const std::string& folderPath);
-    // Entries at every level.
+    // Entries at every level (folders and items).
     int getEntryCount() const;
+    // Items at every level; folders are not counted.
+    int getItemCount() const;
+    // The folder at the end of the path (outermost first), made where
+    // missing; null for an empty path. Names are taken as given.
+    DirectoryType* ensurePath(const std::vector<std::string>& path);
+    // Places the element in the folder of the path (names converted to
+    // UTF-8, folders made as needed), unless that folder holds it already.
+    void addItemAtPath(int64_t id, const std::vector<std::string>& path);
+    // Appends copies of the other view's top-level folders and items to the
+    // folder of the path (the top level when empty). Nothing is merged by
+    // name: same-named folders stand side by side.
+    void mergeAt(const LibraryView& other, const std::vector<std::string>& path);
+    // Removes every item with the id, then every folder left without folders
+    // and items (folders that were empty before included).
+    void removeItem(int64_t id);
+    // Keeps only the items the criteria's query finds in the view's
+    // database, dropping folders left empty; unchanged when the criteria ask
+    // nothing.
+    void restrictTo(const LibrarySearchCriteria& criteria);
     // Files an item under the folders (outermost first), making folders that
     // are missing.
     void addItem(int64_t id, const std::vector<std::string>& folders);
@@ -64,10 +87,11 @@ public:
     // file does not exist.
     bool removeInvalidItems();
     // With the criteria's searchViews flag: appends, once each, the items
-    // filed under the folders whose names the criteria's first word matches
-    // (as the name search matches, ASCII letters in either case), deeper
-    // folders included, that the criteria's type, style and manufacturer
-    // filters keep; items naming no element of the database are left out.
+    // filed under the folders whose lower-cased names hold one of the
+    // criteria's words (or equal it, for whole words), deeper folders
+    // included, that the criteria's type, style and manufacturer filters
+    // keep. Items at the top level are never found; items naming no element
+    // of the database are left out.
     void searchFolders(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows,
                        LibraryDatabase& database) const;
     // The view's XML on the system clipboard in the library-view format.

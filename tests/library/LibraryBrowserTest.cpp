@@ -38,6 +38,7 @@
 #include "library/LibraryBrowserLayout.h"
 #include "library/LibraryDatabase.h"
 #include "library/ui/LibraryPanel.h"
+#include "library/ui/LibraryViewDataObject.h"
 #include "library/LibraryView.h"
 #include "library/SQL.h"
 #include "library/libElement.h"
@@ -1735,6 +1736,69 @@ TEST_F(LibraryTree, TheDockedBrowserShowsWhatIsStoredAndGoesWithoutLosingARow)
     EXPECT_EQ(kept, (std::vector<std::string>{"Coral", "Sea Green"})) << "still filed under their folder";
 }
 
+TEST_F(LibraryTree, TheLibraryPaneHidesComesBackOnItsLastPageAndMarksOnlyItsOwnFlag)
+{
+    testing_support::OpenFrame frame;
+    ASSERT_NE(frame.get(), nullptr);
+    getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+    getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
+    const int32_t otherBits = 0x10005;
+    getPrefMgr().setInt(library_browser::kAttributesPreference, otherBits);
+    LibraryDatabaseManager::terminate();
+    libraryManager::getInstance();
+    ASSERT_EQ(getFrontView(), nullptr);
+
+    treeViewTabCtrl* pane = treeViewTabCtrl::getInstance(true);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(treeViewTabCtrl::getInstance(true), pane);
+    EXPECT_EQ(pane->GetPageCount(), 1u);
+    EXPECT_NE(pane->getLibraryPanel(), nullptr);
+    // Without a plan window the pane waits hidden for one.
+    EXPECT_FALSE(pane->isShown());
+
+    pane->showPage(0);
+    EXPECT_TRUE(pane->isShown());
+    EXPECT_EQ(getPrefMgr().getInt(library_browser::kAttributesPreference), otherBits);
+    pane->hideWindow();
+    EXPECT_FALSE(pane->isShown());
+    EXPECT_EQ(getPrefMgr().getInt(library_browser::kAttributesPreference), otherBits | 0x8000);
+    pane->showPage(0);
+    EXPECT_EQ(getPrefMgr().getInt(library_browser::kAttributesPreference), otherBits);
+
+    // The page the user picks is the one a restore shows.
+    // Dragging over the tab strip scrolls the browser's tree up; the pane
+    // itself takes no drop.
+    auto* paneTarget = dynamic_cast<TreeViewTabControlDropTarget*>(pane->GetDropTarget());
+    ASSERT_NE(paneTarget, nullptr);
+    LibraryTreeControl* paneTree = pane->getLibraryPanel()->getTreeControl();
+    ASSERT_NE(paneTree, nullptr);
+    testing_support::pumpEventsUntil([paneTree] { return paneTree->GetClientSize().GetWidth() > 20; }, 2000);
+    ASSERT_GT(paneTree->GetClientSize().GetWidth(), 20);
+    const int pageTop = pane->getLibraryPanel()->GetPosition().y;
+    EXPECT_EQ(paneTarget->scrollStepAt(10, pageTop), -1);
+    EXPECT_EQ(paneTarget->scrollStepAt(10, 0), -1);
+    EXPECT_EQ(paneTarget->scrollStepAt(10, pageTop + 5), 0);
+    EXPECT_EQ(paneTarget->scrollStepAt(-1, 0), 0);
+    EXPECT_EQ(paneTarget->scrollStepAt(10, 5000), 1);
+    EXPECT_EQ(paneTarget->OnDragOver(10, 0, wxDragMove), wxDragNone);
+    EXPECT_FALSE(paneTarget->OnDrop(10, pageTop + 5));
+    EXPECT_EQ(paneTarget->OnData(10, pageTop + 5, wxDragCopy), wxDragNone);
+
+    pane->AddPage(new wxPanel(pane), "Second");
+    pane->SetSelection(1);
+    testing_support::pumpEventsUntil([pane] { return pane->getSelectedPage() == 1; }, 1000);
+    EXPECT_EQ(pane->getSelectedPage(), 1u);
+    EXPECT_EQ(paneTarget->scrollStepAt(10, 0), 0) << "another page shows";
+    pane->hideWindow();
+    pane->ChangeSelection(0); // no page-changed event: the remembered page stays
+    pane->restore();
+    EXPECT_TRUE(pane->isShown());
+    EXPECT_EQ(pane->GetSelection(), 1);
+    EXPECT_EQ(getPrefMgr().getInt(library_browser::kAttributesPreference), otherBits);
+    treeViewTabCtrl::destroyInstance();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
 TEST_F(LibraryTree, AUserElementThatCannotBeStoredIsReportedAndLeavesNothing)
 {
     // Each failure is made by the import library itself refusing a write.
@@ -1791,6 +1855,70 @@ TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)
     EXPECT_TRUE(panel.isSearchWindowShown());
     manager.closeSearchDialog();
     EXPECT_EQ(manager.getSearchDialog(), nullptr);
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST_F(LibraryTree, TheSearchWindowListsByNameCountsKeepsItsTextAndReopensWhereItClosed)
+{
+    {
+        LibraryDatabase& database =
+            *LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getUserLibraryPath());
+        auto view = database.loadLibraryView(1);
+        for (const char* name : {"Oak Wall", "Pine Door", "Oak Bench"}) {
+            view->addItem(database.storeLibraryObject(*libraryMaterial(name)), {"Wood"});
+        }
+        database.storeLibraryView(1, std::move(view));
+    }
+    LibraryPanel& panel = makePanel();
+    libraryManager::getInstance();
+    mFrame->Move(40, 30);
+    auto* search = new libSearchDlg(mFrame, 0xEFFFFF, &panel);
+    search->Show();
+    auto* text = dynamic_cast<wxTextCtrl*>(search->FindWindow(libSearchDlg::kTextId));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(search->getCountText(), "Number Of Items: 0");
+
+    text->ChangeValue("zzz");
+    search->runSearch();
+    EXPECT_EQ(search->getListedRows(), std::vector<std::string>{"Search complete with no matches"});
+    EXPECT_EQ(search->getCountText(), "Number Of Items: 0");
+    search->pickRow(0);
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(panel.getCurrentElement(), nullptr) << "the no-match line picks nothing";
+
+    // The text is searched as typed and kept in its plain form.
+    text->ChangeValue("  Pine \t DOOR ");
+    search->runSearch();
+    EXPECT_EQ(libraryManager::getInstance().getSearchSettings().words, std::vector<std::string>{"pine door"});
+    text->ChangeValue("OAK");
+    auto* wholeWord = dynamic_cast<wxCheckBox*>(search->FindWindow(libSearchDlg::kWholeWordId));
+    ASSERT_NE(wholeWord, nullptr);
+    wholeWord->SetValue(true);
+    search->runSearch();
+    EXPECT_EQ(search->getListedRows(), (std::vector<std::string>{"Oak Bench", "Oak Wall"}));
+    EXPECT_EQ(search->getCountText(), "Number Of Items: 2");
+    EXPECT_EQ(libraryManager::getInstance().getSearchSettings().words, std::vector<std::string>{"oak"});
+    search->pickRow(0);
+    EXPECT_TRUE(testing_support::pumpEventsUntil(
+        [&] { return panel.getCurrentElement() != nullptr && panel.getCurrentElement()->getName() == "Oak Bench"; },
+        2000))
+        << "the row picks its own result, not the one found first";
+
+    search->Move(mFrame->GetPosition() + wxPoint(57, 61));
+    testing_support::pumpEventsUntil([&] { return search->GetPosition() == mFrame->GetPosition() + wxPoint(57, 61); },
+                                     1000);
+    search->closeWindow();
+    EXPECT_FALSE(search->IsShown());
+    search->Destroy();
+    auto* again = new libSearchDlg(mFrame, 0xEFFFFF, &panel);
+    EXPECT_EQ(again->GetPosition() - mFrame->GetPosition(), wxPoint(57, 61));
+    auto* againText = dynamic_cast<wxTextCtrl*>(again->FindWindow(libSearchDlg::kTextId));
+    ASSERT_NE(againText, nullptr);
+    EXPECT_EQ(againText->GetValue().utf8_string(), "oak") << "the kept text comes back";
+    auto* againWhole = dynamic_cast<wxCheckBox*>(again->FindWindow(libSearchDlg::kWholeWordId));
+    ASSERT_NE(againWhole, nullptr);
+    EXPECT_TRUE(againWhole->GetValue()) << "and so does the choice of whole words";
+    again->Destroy();
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 

@@ -220,6 +220,69 @@ TEST_F(LibraryTreeTransfers, AMoveDroppedOnAFolderGoesThere)
     EXPECT_EQ(database(userPath()).getElementCount(), 2);
 }
 
+TEST_F(LibraryTreeTransfers, ADragScrollsAboveAndBelowTheTreeAndHighlightsOnlyWhereItCanDrop)
+{
+    fillLibraryFile(userPath(), UserCategory, TransferEntries{{"Oak", {"Floors"}}, {"Chair", {"Rooms"}}});
+    LibraryTreeControl& tree = makeTree();
+    tree.ExpandAll();
+    auto* target = dynamic_cast<LibraryViewDropTarget*>(tree.GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    const wxSize size = tree.GetSize();
+    struct Case {
+        int x;
+        int y;
+        int step;
+    } const cases[] = {
+        {size.x / 2, -3, -1},           {size.x / 2, size.y + 3, 1}, {-3, size.y / 2, 0},
+        {size.x + 3, size.y / 2, 0},    {-3, -3, 0},                 {size.x + 3, size.y + 3, 0},
+        {size.x / 2, size.y / 2, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LibraryViewDropTarget::scrollStepAt(tree, c.x, c.y), c.step) << c.x << "," << c.y;
+    }
+
+    const wxTreeItemId rooms = path(tree, UserCategory, {"Rooms"});
+    const wxTreeItemId floors = path(tree, UserCategory, {"Floors"});
+    const wxTreeItemId oak = path(tree, UserCategory, {"Floors", "Oak"});
+    const auto middleOf = [&tree](const wxTreeItemId& node) {
+        wxRect box;
+        EXPECT_TRUE(tree.GetBoundingRect(node, box, true));
+        return wxPoint(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    tree.setTransfer(oak, wxDragMove);
+    const wxPoint atRooms = middleOf(rooms);
+    EXPECT_EQ(target->OnDragOver(atRooms.x, atRooms.y, wxDragMove), wxDragMove);
+    EXPECT_EQ(target->getHighlighted(), rooms);
+    const wxPoint atFloors = middleOf(floors);
+    EXPECT_EQ(target->OnDragOver(atFloors.x, atFloors.y, wxDragCopy), wxDragCopy);
+    EXPECT_EQ(target->getHighlighted(), floors) << "the highlight follows the pointer";
+    const wxPoint atOak = middleOf(oak);
+    EXPECT_EQ(target->OnDragOver(atOak.x, atOak.y, wxDragMove), wxDragNone) << "the dragged node itself";
+    EXPECT_FALSE(target->getHighlighted().IsOk());
+    EXPECT_EQ(target->OnDragOver(atRooms.x, atRooms.y, wxDragMove), wxDragMove);
+    target->OnLeave();
+    EXPECT_FALSE(target->getHighlighted().IsOk()) << "leaving the tree takes the highlight away";
+    EXPECT_TRUE(target->OnDrop(atRooms.x, atRooms.y));
+    EXPECT_FALSE(target->OnDrop(atOak.x, atOak.y)) << "not onto itself";
+}
+
+TEST_F(LibraryTreeTransfers, TheViewTravelsAsTextWithItsTerminatingZero)
+{
+    LibraryView view;
+    view.addItemAtPath(4, {"Floors"});
+    const std::string xml = view.toXml();
+    const LibraryViewDataObject data(view);
+    ASSERT_EQ(data.GetSize(), xml.size() + 1);
+    EXPECT_EQ(static_cast<const char*>(data.GetData())[xml.size()], '\0');
+    EXPECT_EQ(data.getText(), xml);
+    LibraryViewDataObject bare;
+    bare.SetData(xml.size(), xml.data()); // as another program may send it
+    EXPECT_EQ(bare.getText(), xml);
+    LibraryView back;
+    EXPECT_TRUE(bare.getView(back));
+    EXPECT_EQ(back.getItemIds(), std::vector<int64_t>{4});
+}
+
 TEST_F(LibraryTreeTransfers, CopyToExportTakesALockedItemAndKeepsTheTransfer)
 {
     fillLibraryFile(makerPath(), ManufacturerCategory, TransferEntries{{"Door", {"Doors"}}}, true);

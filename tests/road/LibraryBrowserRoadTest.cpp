@@ -1,11 +1,13 @@
 // The library browser as a user meets it: a home whose user library holds a
 // material "Oak Floor" in a folder "Floors"; Library > Library Browser...
 // shows the docked browser with its five categories, Library > Library
-// Search... finds the material, picking it selects it in the tree and shows
-// its thumbnail; a fixture "Stool" of the library, found the same way, is
+// Search... finds the material (and not the "Pine Door" beside it) and
+// counts it, picking it selects it in the tree and shows its thumbnail, and
+// the search window, moved and closed, opens again where it was closed; a fixture "Stool" of the library, found the same way, is
 // placed by a click in the plan, drawn there and saved as a symbol object;
 // and the library keeps its rows after File > Exit.
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -155,12 +157,18 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     libSymbolElement fixture(stool);
     fixture.setName("Stool");
     fixture.setKind(0);
+    // A second material the search for "oak" must not list.
+    auto pine = std::make_shared<matDesc>();
+    pine->setName("Pine Door");
+    libObjectElement pineDoor(pine, true);
+    pineDoor.setName("Pine Door");
+    pineDoor.setKind(8);
     std::string failure;
-    const auto userLibrary =
-        road::fillUserLibrary(session, {{&element, {"Floors"}}, {&fixture, {"Fixtures"}}}, failure);
+    const auto userLibrary = road::fillUserLibrary(
+        session, {{&element, {"Floors"}}, {&fixture, {"Fixtures"}}, {&pineDoor, {"Doors"}}}, failure);
     ASSERT_TRUE(userLibrary.has_value()) << failure;
     const std::vector<std::string> rowsBefore = libraryRows(*userLibrary);
-    ASSERT_EQ(rowsBefore.size(), 2u);
+    ASSERT_EQ(rowsBefore.size(), 3u);
 
     std::optional<road::Screenshot> empty;
     const auto frame = road::startWithNewPlan(session, empty, failure);
@@ -240,11 +248,48 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     std::string searchFailure;
     const auto search = road::searchAndPickFirst(session, "oak", "Oak Floor", "library-browser-search.png", searchFailure);
     ASSERT_TRUE(search.has_value()) << searchFailure;
-    // The search window goes; the tree shows the selected material.
-    session.xdotool({"windowactivate", "--sync", *search});
-    session.keys({"Escape"});
+    // The user moves the window aside; under the list it counts the one find.
+    const auto placedBox = road::searchWindowBox(session, *search);
+    ASSERT_TRUE(placedBox.has_value());
+    session.xdotool({"windowmove", "--sync", *search, std::to_string(std::max(0, placedBox->left - 180)),
+                     std::to_string(std::max(0, placedBox->top - 120))});
     session.settle();
-    session.xdotool({"windowunmap", *search});
+    const auto searchBox = road::searchWindowBox(session, *search);
+    ASSERT_TRUE(searchBox.has_value());
+    std::optional<road::TextMatch> count;
+    std::optional<road::TextMatch> closeButton;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        const auto withDialogs = session.screenshotWithMenus();
+        if (!withDialogs) {
+            return false;
+        }
+        withDialogs->savePng(fs::path(OLVARO_ROAD_ARTIFACTS) / "library-search-count.png");
+        count = road::findText(*withDialogs, "Number Of Items: 1", *searchBox);
+        // The button's label, read below the count where the buttons stand.
+        if (count) {
+            const road::Rect buttons{searchBox->left, count->y + count->height, searchBox->right, searchBox->bottom};
+            closeButton = road::findText(*withDialogs, "Close", buttons, 0.1);
+        }
+        return count.has_value() && closeButton.has_value();
+    });
+    EXPECT_GT(std::abs(searchBox->left - placedBox->left) + std::abs(searchBox->top - placedBox->top), 50)
+        << "the window did not move";
+    ASSERT_TRUE(count.has_value()) << "the search window does not show \"Number Of Items: 1\"";
+    ASSERT_TRUE(closeButton.has_value());
+    // "Close" closes it; opened again, it stands where it closed.
+    session.click(closeButton->x + closeButton->width / 2, closeButton->y + closeButton->height / 2);
+    session.settle();
+    EXPECT_FALSE(session.waitForWindow("^Library Search$", 1500ms).has_value()) << "the search window stays";
+    road::menu(session, "l", "s");
+    const auto reopened = session.waitForWindow("^Library Search$", 10s);
+    ASSERT_TRUE(reopened.has_value()) << "Library > Library Search... opens no window";
+    session.settle(1000ms);
+    const auto reopenedBox = road::searchWindowBox(session, *reopened);
+    ASSERT_TRUE(reopenedBox.has_value());
+    EXPECT_NEAR(reopenedBox->left, searchBox->left, 2);
+    EXPECT_NEAR(reopenedBox->top, searchBox->top, 2);
+    // The search window goes; the tree shows the selected material.
+    session.xdotool({"windowunmap", *reopened});
     session.settle();
     // The tree opens "Floors" under "User Libraries" and selects the item
     // under it (drawn in the highlight's colours, so found by them); the

@@ -15,10 +15,13 @@
 #include "app/frameWindow.h"
 #include "error/VixException.h"
 #include "library/LibraryBrowserLayout.h"
+#include "library/ui/LibraryViewDataObject.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
+#include "foundation/StrUtils.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "shell/flLayoutInfo.h"
 
 namespace {
@@ -241,6 +244,55 @@ treeViewTabCtrl::treeViewTabCtrl(wxWindow* parent)
     SetName(kLibraryBarName);
     mLibraryPanel = new DockedLibraryPanel(this);
     AddPage(mLibraryPanel, "Library");
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &treeViewTabCtrl::onPageChanged, this);
+    SetDropTarget(new TreeViewTabControlDropTarget(this));
+}
+
+TreeViewTabControlDropTarget::TreeViewTabControlDropTarget(treeViewTabCtrl* notebook)
+    : wxDropTarget(new LibraryViewDataObject), mNotebook(notebook)
+{
+}
+
+int TreeViewTabControlDropTarget::scrollStepAt(wxCoord x, wxCoord y) const
+{
+    if (mNotebook->GetSelection() != 0 || mNotebook->getLibraryPanel() == nullptr) {
+        return 0;
+    }
+    DockedLibraryPanel* panel = mNotebook->getLibraryPanel();
+    const LibraryTreeControl* tree = panel->getTreeControl();
+    if (tree == nullptr || x < 0 || x > tree->GetClientSize().GetWidth()) {
+        return 0;
+    }
+    if (y <= panel->GetPosition().y) {
+        return -1;
+    }
+    return y > tree->GetClientSize().GetHeight() ? 1 : 0;
+}
+
+wxDragResult TreeViewTabControlDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult)
+{
+    if (const int step = scrollStepAt(x, y); step != 0) {
+        mNotebook->getLibraryPanel()->getTreeControl()->ScrollLines(step);
+    }
+    return wxDragNone;
+}
+
+bool TreeViewTabControlDropTarget::OnDrop(wxCoord, wxCoord)
+{
+    return false;
+}
+
+wxDragResult TreeViewTabControlDropTarget::OnData(wxCoord, wxCoord, wxDragResult)
+{
+    return wxDragNone;
+}
+
+void treeViewTabCtrl::onPageChanged(wxBookCtrlEvent& event)
+{
+    if (event.GetSelection() != wxNOT_FOUND && event.GetEventObject() == this) {
+        mSelectedPage = static_cast<size_t>(event.GetSelection());
+    }
+    event.Skip();
 }
 
 treeViewTabCtrl::~treeViewTabCtrl()
@@ -255,6 +307,10 @@ treeViewTabCtrl* treeViewTabCtrl::getInstance(bool create)
     if (gTreeViewTabCtrl == nullptr && create && gFrameWindow != nullptr) {
         gTreeViewTabCtrl = new treeViewTabCtrl(gFrameWindow);
         gTreeViewTabCtrl->dock();
+        // A pane stored as shown waits for a plan view to show beside.
+        if (gTreeViewTabCtrl->isShown() && getFrontView() == nullptr) {
+            gTreeViewTabCtrl->hideWindow();
+        }
     }
     return gTreeViewTabCtrl;
 }
@@ -276,20 +332,33 @@ void treeViewTabCtrl::getDefaultLayout(flLayoutInfo& layout) const
 
 void treeViewTabCtrl::showPage(size_t page)
 {
-    libraryManager::setAttribute(libraryManager::kBrowserOpen, true);
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, false);
     show();
     if (page < GetPageCount()) {
         SetSelection(page);
+        mSelectedPage = page;
     }
 }
 
 void treeViewTabCtrl::hideWindow()
 {
-    libraryManager::setAttribute(libraryManager::kBrowserOpen, false);
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, true);
+    if (isShown()) {
+        saveLayout();
+    }
     hide();
 }
 
 // --- Search window -------------------------------------------------------------------
+
+namespace {
+
+// Where the last search window stood relative to its owner when it was
+// closed; -1 while none was.
+int32_t gSearchDialogOffsetX = -1;
+int32_t gSearchDialogOffsetY = -1;
+
+} // namespace
 
 libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel)
     : wxDialog(parent, kDialogId, "Library Search", wxDefaultPosition, wxDefaultSize,
@@ -301,7 +370,9 @@ libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* pa
     mKeyword = new wxCheckBox(this, kKeywordId, "Match Keyword");
     mKeyword->SetValue(true);
     mWholeWord = new wxCheckBox(this, kWholeWordId, "Match Entire Word");
-    mList = new wxListBox(this, kResultsId, wxDefaultPosition, wxSize(240, 160));
+    // The rows are listed by name; each row keeps the number of its result.
+    mList = new wxListBox(this, kResultsId, wxDefaultPosition, wxSize(240, 160), 0, nullptr, wxLB_SINGLE | wxLB_SORT);
+    mCount = new wxStaticText(this, kCountId, wxString());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, kSearchId, "Search"), 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
@@ -309,16 +380,55 @@ libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* pa
     sizer->Add(mKeyword, 0, wxALL, 5);
     sizer->Add(mWholeWord, 0, wxALL, 5);
     sizer->Add(mList, 1, wxEXPAND | wxALL, 5);
+    sizer->Add(mCount, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     sizer->Add(buttons, 0, wxALIGN_RIGHT);
+    setCount(0);
     SetSizerAndFit(sizer);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runSearch(); }, kSearchId);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { runSearch(); }, kTextId);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CLOSE);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closeWindow(); }, wxID_CLOSE);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeWindow(); });
     mList->Bind(wxEVT_LISTBOX, &libSearchDlg::onPick, this);
+    if (libraryManager::exists()) {
+        // The last search's text and choices, as they were kept.
+        const LibrarySearchCriteria& last = libraryManager::getInstance().getSearchSettings();
+        if (!last.words.empty()) {
+            mText->ChangeValue(wxString::FromUTF8(last.words.front()));
+            mKeyword->SetValue(last.searchKeywords);
+            mWholeWord->SetValue(last.wholeWords);
+        }
+    }
+    if (parent != nullptr && gSearchDialogOffsetX != -1 && gSearchDialogOffsetY != -1) {
+        Move(parent->GetPosition() + wxPoint(gSearchDialogOffsetX, gSearchDialogOffsetY));
+    }
     if (panel != nullptr) {
         panel->setSearchWindow(this);
     }
+}
+
+void libSearchDlg::setCount(size_t count)
+{
+    mCount->SetLabel("Number Of Items: " + std::to_string(count));
+}
+
+std::string libSearchDlg::getCountText() const
+{
+    return mCount->GetLabel().utf8_string();
+}
+
+void libSearchDlg::savePosition()
+{
+    if (wxWindow* owner = GetParent()) {
+        const wxPoint offset = GetPosition() - owner->GetPosition();
+        gSearchDialogOffsetX = offset.x;
+        gSearchDialogOffsetY = offset.y;
+    }
+}
+
+void libSearchDlg::closeWindow()
+{
+    savePosition();
+    Hide();
 }
 
 libSearchDlg::~libSearchDlg()
@@ -341,6 +451,7 @@ void libSearchDlg::runSearch()
 {
     mResults.clear();
     mList->Clear();
+    setCount(0);
     LibrarySearchCriteria criteria = LibrarySearchCriteria::fromTypeMask(mTypeMask, 1);
     const std::string words = mText->GetValue().utf8_string();
     if (words.empty()) {
@@ -349,10 +460,44 @@ void libSearchDlg::runSearch()
     criteria.words = {words};
     criteria.searchKeywords = mKeyword->GetValue();
     criteria.wholeWords = mWholeWord->GetValue();
-    LibraryDatabaseManager::getInstance().search(criteria, mResults);
-    for (const ElementQueryRow& row : mResults) {
-        mList->Append(wxString::FromUTF8(row.name));
+    if (libraryManager::exists()) {
+        // The next search window offers the text in its plain form.
+        LibrarySearchCriteria kept = criteria;
+        kept.words = {collapseWhitespace(words, true)};
+        libraryManager::getInstance().setSearchSettings(kept);
     }
+    LibraryDatabaseManager::getInstance().search(criteria, mResults);
+    mList->Freeze();
+    for (size_t i = 0; i < mResults.size(); ++i) {
+        // Row data: the result's number plus one; 0 marks the line that
+        // tells there was no match.
+        mList->Append(wxString::FromUTF8(mResults[i].name), reinterpret_cast<void*>(i + 1));
+    }
+    if (mResults.empty()) {
+        mList->Append("Search complete with no matches", static_cast<void*>(nullptr));
+    }
+    mList->Thaw();
+    setCount(mResults.size());
+}
+
+void libSearchDlg::pickRow(int row)
+{
+    if (row < 0 || static_cast<unsigned>(row) >= mList->GetCount()) {
+        return;
+    }
+    const auto data = reinterpret_cast<uintptr_t>(mList->GetClientData(static_cast<unsigned>(row)));
+    if (data != 0) {
+        pickResult(data - 1);
+    }
+}
+
+std::vector<std::string> libSearchDlg::getListedRows() const
+{
+    std::vector<std::string> rows;
+    for (unsigned i = 0; i < mList->GetCount(); ++i) {
+        rows.push_back(mList->GetString(i).utf8_string());
+    }
+    return rows;
 }
 
 void libSearchDlg::pickResult(size_t index)
@@ -374,7 +519,5 @@ void sendPickedLibraryItem(wxEvtHandler& searchWindow, wxObject* source, int64_t
 
 void libSearchDlg::onPick(wxCommandEvent& event)
 {
-    if (event.GetSelection() >= 0) {
-        pickResult(size_t(event.GetSelection()));
-    }
+    pickRow(event.GetSelection());
 }

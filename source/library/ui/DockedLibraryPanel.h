@@ -20,6 +20,7 @@ class wxToolBar;
 class wxTextCtrl;
 class wxCheckBox;
 class wxListBox;
+class wxStaticText;
 
 class DockedLibraryPanel : public wxPanel, public coreWindow {
 public:
@@ -57,16 +58,23 @@ public:
     ~treeViewTabCtrl() override;
 
     DockedLibraryPanel* getLibraryPanel() const { return mLibraryPanel; }
-    // Shows the window on the page (clears the browser-hidden state).
+    // Shows the window on the page; it no longer waits to come back.
     void showPage(size_t page);
     void showLastPage() { showPage(GetPageCount() == 0 ? 0 : GetPageCount() - 1); }
-    // Hides the window (and keeps it hidden in the preference).
+    // Shows the window on the page last selected.
+    void restore() { showPage(mSelectedPage); }
+    size_t getSelectedPage() const { return mSelectedPage; }
+    // Hides the window, keeping its layout; the library browser flags mark
+    // it to come back with the next plan view made active.
     void hideWindow();
     void getDefaultLayout(flLayoutInfo& layout) const override;
 
 private:
     explicit treeViewTabCtrl(wxWindow* parent);
+    void onPageChanged(wxBookCtrlEvent& event);
+
     DockedLibraryPanel* mLibraryPanel = nullptr;
+    size_t mSelectedPage = 0;
 };
 
 // The modeless library search: words, whether keywords and whole words
@@ -79,6 +87,7 @@ public:
     static constexpr int kKeywordId = 10108;
     static constexpr int kResultsId = 10105;
     static constexpr int kSearchId = 10106;
+    static constexpr int kCountId = 10114;
 
     libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel);
     ~libSearchDlg() override;
@@ -90,9 +99,19 @@ public:
     const std::vector<ElementQueryRow>& getResults() const { return mResults; }
     // Sends the result to the bound panel.
     void pickResult(size_t index);
+    // Sends the result the list's row shows; the no-match line sends none.
+    void pickRow(int row);
+    // The rows as listed (by name) and the count line below them.
+    std::vector<std::string> getListedRows() const;
+    std::string getCountText() const;
+    // Keeps where the window stands relative to its owner, for the next
+    // search window, and hides it.
+    void closeWindow();
 
 private:
     void onPick(wxCommandEvent& event);
+    void setCount(size_t count);
+    void savePosition();
 
     uint32_t mTypeMask;
     wxWeakRef<LibraryPanel> mPanel;
@@ -100,5 +119,6 @@ private:
     wxCheckBox* mKeyword = nullptr;
     wxCheckBox* mWholeWord = nullptr;
     wxListBox* mList = nullptr;
+    wxStaticText* mCount = nullptr;
     std::vector<ElementQueryRow> mResults;
 };

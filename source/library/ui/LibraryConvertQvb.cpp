@@ -432,7 +432,7 @@ void LibraryConvert_qvb_to_db::readLegacyElements(pictIO& file, int32_t count, s
         element->addKeywords(keywords);
         fixConvertedKind(*element);
         const int64_t id = database.storeLibraryObject(*element);
-        view.addItem(id, folderNames);
+        view.addItemAtPath(id, folderNames);
     }
 }
 

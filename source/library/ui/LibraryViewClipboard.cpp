@@ -8,7 +8,7 @@
 #include <wx/clipbrd.h>
 #include <wx/log.h>
 
-#include "error/MessagingSystem.h"
+#include "foundation/ExpressionFailed.h"
 #include "library/LibraryDatabase.h"
 #include "library/ui/LibraryPanel.h"
 #include "library/LibraryView.h"
@@ -21,7 +21,8 @@ LibraryViewDataObject::LibraryViewDataObject() : wxCustomDataObject(wxDataFormat
 
 LibraryViewDataObject::LibraryViewDataObject(const std::string& xml) : LibraryViewDataObject()
 {
-    SetData(xml.size(), xml.data());
+    // The text travels as text data does: with its terminating zero byte.
+    SetData(xml.size() + 1, xml.c_str());
 }
 
 LibraryViewDataObject::LibraryViewDataObject(const LibraryView& view) : LibraryViewDataObject(view.toXml()) {}
@@ -32,7 +33,12 @@ std::string LibraryViewDataObject::getText() const
     if (size == 0 || GetData() == nullptr) {
         return {};
     }
-    return std::string(static_cast<const char*>(GetData()), size);
+    std::string text(static_cast<const char*>(GetData()), size);
+    // Data from elsewhere may come with or without its terminating zero.
+    while (!text.empty() && text.back() == '\0') {
+        text.pop_back();
+    }
+    return text;
 }
 
 bool LibraryViewDataObject::getView(LibraryView& view) const
@@ -57,8 +63,7 @@ bool LibraryView::toClipboard() const
 {
     const std::string xml = toXml();
     if (xml.empty()) {
-        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!xml.empty()");
-        return false;
+        throwExpressionFailed("!xml.empty()", "LibraryView", __LINE__);
     }
     wxLogNull quiet;
     if (wxTheClipboard == nullptr || !wxTheClipboard->Open()) {
@@ -102,8 +107,13 @@ bool LibraryView::removeInvalidItems()
         LibraryDatabase* database = LibraryDatabaseManager::getInstance().getDatabase(path);
         const std::vector<int64_t> known = database->getElementIds();
         const std::set<int64_t> ids(known.begin(), known.end());
-        removeItems([&ids](int64_t id) { return ids.count(id) == 0; });
-        return !getItemIds().empty();
+        visitItemIds([&ids](int64_t& id) {
+            if (ids.count(id) == 0) {
+                id = -1;
+            }
+        });
+        removeItem(-1);
+        return getItemCount() > 0;
     } catch (const std::exception&) {
         return false;
     }
@@ -125,11 +135,8 @@ void LibraryViewDropTarget::removeHighlight()
 wxDragResult LibraryViewDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested)
 {
     removeHighlight();
-    const int lineHeight = mTree->GetCharHeight() + 4;
-    if (y < lineHeight) {
-        mTree->ScrollLines(-1);
-    } else if (y > mTree->GetClientSize().GetHeight() - lineHeight) {
-        mTree->ScrollLines(1);
+    if (const int step = scrollStepAt(*mTree, x, y); step != 0) {
+        mTree->ScrollLines(step);
     }
     int flags = 0;
     const wxTreeItemId node = mTree->HitTest(wxPoint(x, y), flags);
@@ -141,9 +148,29 @@ wxDragResult LibraryViewDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResul
     return wxDragNone;
 }
 
+int LibraryViewDropTarget::scrollStepAt(const LibraryTreeControl& tree, wxCoord x, wxCoord y)
+{
+    int flags = 0;
+    tree.HitTest(wxPoint(x, y), flags);
+    if ((flags & (wxTREE_HITTEST_TOLEFT | wxTREE_HITTEST_TORIGHT)) != 0) {
+        return 0;
+    }
+    if ((flags & wxTREE_HITTEST_ABOVE) != 0) {
+        return -1;
+    }
+    return (flags & wxTREE_HITTEST_BELOW) != 0 ? 1 : 0;
+}
+
 void LibraryViewDropTarget::OnLeave()
 {
     removeHighlight();
+}
+
+bool LibraryViewDropTarget::OnDrop(wxCoord x, wxCoord y)
+{
+    int flags = 0;
+    const wxTreeItemId node = mTree->HitTest(wxPoint(x, y), flags);
+    return node.IsOk() && mTree->canDropOn(node);
 }
 
 wxDragResult LibraryViewDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult suggested)

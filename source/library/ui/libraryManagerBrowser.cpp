@@ -24,7 +24,6 @@ constexpr uint64_t kUnsearchedKinds = (uint64_t(1) << 20) | (uint64_t(1) << 24);
 
 void libraryManager::showLibraryBrowser()
 {
-    setAttribute(kBrowserOpen, true);
     if (treeViewTabCtrl* window = treeViewTabCtrl::getInstance(true)) {
         window->showLastPage();
     }
