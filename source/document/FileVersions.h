@@ -1086,3 +1086,4 @@ constexpr int32_t kVersionPolyline3DSegmentEnds = 1207;    // 3D polyline segmen
 constexpr int32_t kVersionMolding3DMaterials = 1059;       // 3D molding polylines store their materials part
 constexpr int32_t kVersionMolding3DGenerated = 1081;       // 3D molding polylines store whether the gutter builder made them
 constexpr int32_t kVersionMolding3DLinks = 1104;           // 3D molding polylines store the links to their neighbours
+constexpr int32_t kVersionShapeDeflection = 1368;       // shape objects store their automatic-deflection flag and deflection
