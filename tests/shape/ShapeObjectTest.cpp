@@ -190,6 +190,11 @@ TEST(ShapeObjectRecord, DamagedRecordsAreRefusedAndTheNextObjectIsRead)
              const int32_t huge = 0x7FFFFFF0;
              std::memcpy(&bytes[text - 4], &huge, 4);
          }},
+        {"length past the record, within the file",
+         [](std::vector<uint8_t>& bytes, size_t text, size_t length) {
+             const int32_t longer = int32_t(length) + 40;
+             std::memcpy(&bytes[text - 4], &longer, 4);
+         }},
         {"negative length",
          [](std::vector<uint8_t>& bytes, size_t text, size_t) {
              const int32_t negative = -5;
