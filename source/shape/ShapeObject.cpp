@@ -430,3 +430,39 @@ void Box3DObject::scale(const Location2& centre, double sx, double sy)
         axis->y *= sy;
     }
 }
+
+namespace {
+
+// A circle about the centre through 36 points at 10 degree steps, each
+// centre + r (cos a u + sin a v), drawn as the plan sees it.
+void drawCircle3D(drawingContext& context, const Location3& centre, double radius, const Location3& u,
+                  const Location3& v)
+{
+    constexpr int kSteps = 36;
+    Location2 points[kSteps];
+    for (int i = 0; i < kSteps; ++i) {
+        const double angle = 2.0 * M_PI * i / kSteps;
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        points[i] = Location2(centre.x + radius * (c * u.x + s * v.x), centre.y + radius * (c * u.y + s * v.y));
+    }
+    for (int i = 0; i < kSteps; ++i) {
+        context.drawLine(points[i], points[(i + 1) % kSteps]);
+    }
+}
+
+} // namespace
+
+void SphereObject::drawObject(drawingContext& context)
+{
+    if (mRadius == 0.0) {
+        return;
+    }
+    const double diagonal = std::sqrt(0.5);
+    const Location3 up(0.0, 0.0, 1.0);
+    drawCircle3D(context, mCenter, mRadius, Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
+    drawCircle3D(context, mCenter, mRadius, Location3(1.0, 0.0, 0.0), up);
+    drawCircle3D(context, mCenter, mRadius, Location3(diagonal, diagonal, 0.0), up);
+    drawCircle3D(context, mCenter, mRadius, Location3(0.0, 1.0, 0.0), up);
+    drawCircle3D(context, mCenter, mRadius, Location3(-diagonal, diagonal, 0.0), up);
+}

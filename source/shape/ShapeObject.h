@@ -207,6 +207,9 @@ public:
     Location2 getPosition() const override { return Location2(mCenter.x, mCenter.y); }
     // From the plan centre, upwards with length 1.
     const pvector& getBox() const override;
+    // Seen from above: the equator and four upright great circles over the
+    // diameters at 0, 45, 90 and 135 degrees; nothing for a radius of 0.
+    void drawObject(drawingContext& context) override;
 
 private:
     Location3 mCenter;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PlainDrawingContext.h"
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -529,4 +530,49 @@ TEST(SphereObject, BoundsAxesAndBox)
         EXPECT_EQ(line.getStart().x, c.centre.x);
         EXPECT_EQ(line.getStart().y, c.centre.y);
     }
+}
+
+namespace {
+
+// Keeps the lines drawn.
+class LineRecorder : public testing_support::PlainDrawingContext {
+public:
+    void drawLine(const Location2& from, const Location2& to) override { lines.emplace_back(from, to); }
+    std::vector<std::pair<Location2, Location2>> lines;
+};
+
+} // namespace
+
+TEST(SphereObject, PlanWireframeIsFiveGreatCircles)
+{
+    SphereObject sphere;
+    sphere.setCenter(Location3(10, 20, 30));
+    sphere.setRadius(5.0);
+    LineRecorder context;
+    sphere.drawObject(context);
+    ASSERT_EQ(context.lines.size(), 5u * 36u);
+    for (size_t circle = 0; circle < 5; ++circle) {
+        for (size_t i = 0; i < 36; ++i) {
+            const auto& line = context.lines[circle * 36 + i];
+            // Each circle is closed: a segment starts where the last ended.
+            const auto& next = context.lines[circle * 36 + (i + 1) % 36];
+            EXPECT_EQ(line.second.x, next.first.x);
+            EXPECT_EQ(line.second.y, next.first.y);
+            const double dx = line.first.x - 10.0;
+            const double dy = line.first.y - 20.0;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            if (circle == 0) {
+                EXPECT_NEAR(distance, 5.0, 1e-12);
+            } else {
+                // Upright circles lie over a diameter at 0, 45, 90, 135 degrees.
+                const double angle = M_PI / 4.0 * double(circle - 1);
+                EXPECT_NEAR(dx * std::sin(angle) - dy * std::cos(angle), 0.0, 1e-12);
+                EXPECT_LE(distance, 5.0 + 1e-12);
+            }
+        }
+    }
+    sphere.setRadius(0.0);
+    context.lines.clear();
+    sphere.drawObject(context);
+    EXPECT_TRUE(context.lines.empty());
 }
