@@ -29,6 +29,7 @@
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
 #include "foundation/BoundingBox.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
@@ -249,8 +250,14 @@ TEST(ShapeObject, MaterialNumberAnswersPlanDefaultOnlyWhenAsked)
     EXPECT_EQ(shape.getMaterialNumber(0), ShapeObject::kDefaultMaterial);
     EXPECT_EQ(shape.getMaterialNumber(nullptr, false), ShapeObject::kDefaultMaterial);
     EXPECT_EQ(shape.getMaterialNumber(nullptr, true), ShapeObject::kDefaultMaterial);
+    genPlanInfo info(nullptr);
+    info.setDefaultMaterialNumber(ShapeObject::kDefaultMaterialKind, 33);
+    info.setDefaultMaterialNumber(ShapeObject::kDefaultMaterialKind + 1, 44);
+    EXPECT_EQ(shape.getMaterialNumber(&info, true), 33);
+    EXPECT_EQ(shape.getMaterialNumber(&info, false), ShapeObject::kDefaultMaterial);
     shape.setMaterialNumber(0, 12);
     EXPECT_EQ(shape.getMaterialNumber(nullptr, true), 12);
+    EXPECT_EQ(shape.getMaterialNumber(&info, true), 12);
 }
 
 TEST(ShapeObject, CopyOwnsItsGeometry)
