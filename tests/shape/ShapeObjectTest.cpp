@@ -267,10 +267,14 @@ TEST(ShapeObject, CopyOwnsItsGeometry)
     source->setMaterialNumber(0, 5);
     source->setAutomaticDeflection(false);
     source->setMaxDeflection(0.25);
+    plan3D model(nullptr, nullptr);
+    source->add3DFaces(model);
+    ASSERT_EQ(source->getFaces().size(), 12u);
     std::unique_ptr<lobject> copy(source->clone());
     auto* shape = dynamic_cast<ShapeObject*>(copy.get());
     ASSERT_NE(shape, nullptr);
     EXPECT_FALSE(shape->getShape().IsSame(source->getShape()));
+    EXPECT_TRUE(shape->getFaces().empty());
     source->move(Location3(100, 0, 0));
     source.reset();
     BoundingBox box;
