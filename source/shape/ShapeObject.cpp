@@ -138,12 +138,12 @@ void ShapeObject::setMaterialNumber(int32_t, int16_t number) { mMaterialNumber =
 int16_t ShapeObject::getMaterialNumber(const genPlanInfo* info, bool useDefault) const
 {
     if (mMaterialNumber == kDefaultMaterial && useDefault) {
-        return getDefaultMaterialNumber(info);
+        return getPlanDefaultMaterial(info);
     }
     return mMaterialNumber;
 }
 
-int16_t ShapeObject::getDefaultMaterialNumber(const genPlanInfo* info)
+int16_t ShapeObject::getPlanDefaultMaterial(const genPlanInfo* info)
 {
     return info != nullptr ? info->getDefaultMaterialNumber(kDefaultMaterialKind) : kDefaultMaterial;
 }

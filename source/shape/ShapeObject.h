@@ -66,7 +66,7 @@ public:
     // the stored one stands for it.
     int16_t getMaterialNumber(const genPlanInfo* info, bool useDefault) const;
     // The plan default for shapes; 0x8000 without plan information.
-    static int16_t getDefaultMaterialNumber(const genPlanInfo* info);
+    static int16_t getPlanDefaultMaterial(const genPlanInfo* info);
 
     bool isAutomaticDeflection() const { return mAutoDeflection; }
     void setAutomaticDeflection(bool automatic) { mAutoDeflection = automatic; }
