@@ -1175,3 +1175,4 @@ constexpr int32_t kVersionLandingDefaultBitsStored = 187;   // landings keep the
 constexpr int32_t kVersionLandingUnpadded = 192;            // landings lost 16 spare bytes
 constexpr int32_t kVersionLandingMaterialKept = 221;        // landings keep their stored material (older ones take the default)
 constexpr int32_t kVersionJunctionListComponent = 511;      // junctions store their materials-list component; landings lost a spare word
+constexpr int32_t kVersionShapeDeflection = 1368;       // shape objects store their automatic-deflection flag and deflection

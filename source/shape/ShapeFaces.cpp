@@ -19,8 +19,12 @@
 
 #include "shape/CurvedFaceMesher.h"
 #include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -217,4 +221,103 @@ std::vector<std::unique_ptr<Face>> extractShapeFaces(const TopoDS_Shape& shape, 
         faces.clear();
     }
     return faces;
+}
+
+namespace {
+
+// A directed mesh edge from one node to another, as one key.
+uint64_t directedEdgeKey(Standard_Integer from, Standard_Integer to)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to);
+}
+
+// The triangles of one kernel face as scene faces, linked across their
+// shared edges. The triangle on each directed edge is found through a hash
+// map: its size follows the triangle count, where a square table over the
+// nodes would grow with their square and fail on a finely meshed face.
+void addFaceTriangles(const TopoDS_Face& face, plan3D& model, std::vector<Face*>& faces)
+{
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+    if (mesh.IsNull()) {
+        return;
+    }
+    const Standard_Integer nodeCount = mesh->NbNodes();
+    const gp_Trsf placement = location.Transformation();
+    std::vector<gp_Pnt> points(static_cast<size_t>(nodeCount) + 1);
+    for (Standard_Integer n = 1; n <= nodeCount; ++n) {
+        points[size_t(n)] = mesh->Node(n).Transformed(placement);
+    }
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    struct Made {
+        Face* face;
+        Standard_Integer nodes[3];
+    };
+    std::vector<Made> made;
+    made.reserve(static_cast<size_t>(mesh->NbTriangles()));
+    std::unordered_map<uint64_t, int32_t> triangleOnEdge;
+    triangleOnEdge.reserve(static_cast<size_t>(mesh->NbTriangles()) * 3);
+    for (Standard_Integer t = 1; t <= mesh->NbTriangles(); ++t) {
+        Standard_Integer a = 0;
+        Standard_Integer b = 0;
+        Standard_Integer c = 0;
+        mesh->Triangle(t).Get(a, b, c);
+        if (!triangleNodesValid(a, b, c, nodeCount)) {
+            continue;
+        }
+        // Scene faces run clockwise seen from their normal; the kernel's
+        // triangles run counter-clockwise seen from outside a forward face.
+        const Standard_Integer nodes[3] = {reversed ? a : c, b, reversed ? c : a};
+        const gp_Pnt& p = points[size_t(nodes[0])];
+        const gp_Pnt& q = points[size_t(nodes[1])];
+        const gp_Pnt& r = points[size_t(nodes[2])];
+        const auto same = [](const gp_Pnt& u, const gp_Pnt& v) {
+            return u.X() == v.X() && u.Y() == v.Y() && u.Z() == v.Z();
+        };
+        if (same(p, q) || same(q, r) || same(r, p)) {
+            continue;
+        }
+        auto triangle = std::make_unique<Face>(3);
+        for (int k = 0; k < 3; ++k) {
+            const gp_Pnt& point = points[size_t(nodes[k])];
+            triangle->getVertices()[size_t(k)] = Location3(point.X(), point.Y(), point.Z());
+            triangle->setEdgeDrawn(k, true);
+        }
+        triangle->updateBounds();
+        Face* filed = model.addFace(std::move(triangle));
+        faces.push_back(filed);
+        made.push_back({filed, {nodes[0], nodes[1], nodes[2]}});
+        for (int k = 0; k < 3; ++k) {
+            triangleOnEdge[directedEdgeKey(nodes[k], nodes[(k + 1) % 3])] = filed->mListIndex;
+        }
+    }
+    for (const Made& triangle : made) {
+        triangle.face->setFlag(Face::kNeighboursValid, 1);
+        for (int k = 0; k < 3; ++k) {
+            // The triangle across an edge runs along it the other way.
+            const auto across = triangleOnEdge.find(directedEdgeKey(triangle.nodes[(k + 1) % 3], triangle.nodes[k]));
+            triangle.face->setNeighbour(k, across == triangleOnEdge.end() ? -1 : across->second);
+        }
+    }
+}
+
+} // namespace
+
+bool addShapeFaces(const TopoDS_Shape& shape, plan3D& model, std::vector<Face*>& faces, double deflection,
+                   bool useCurvedMesher, double angle)
+{
+    if (shape.IsNull()) {
+        return true;
+    }
+    meshShape(shape, deflection, useCurvedMesher, angle);
+    try {
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            addFaceTriangles(TopoDS::Face(it.Current()), model, faces);
+        }
+    } catch (const Standard_Failure&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }

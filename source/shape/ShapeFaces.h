@@ -8,6 +8,7 @@
 
 class Face;
 class TopoDS_Shape;
+class plan3D;
 
 // Makes sure the shape carries a mesh: a shape of which any face already
 // has one is left as it is; otherwise the curved-face mesher (angle the
@@ -25,3 +26,12 @@ bool triangleNodesValid(int n1, int n2, int n3, int nodeCount);
 // on the shape when it has one.
 std::vector<std::unique_ptr<Face>> extractShapeFaces(const TopoDS_Shape& shape, double scale, int flag,
                                                      double precision);
+// Every triangle of the shape's mesh as a scene face filed in the model, in
+// the shape's face order, each with the faces across its edges inside the
+// same kernel face as neighbours (-1 across the face's boundary). The shape
+// is meshed first as meshShape does. Degenerate triangles are left out.
+// The faces made are appended to the list (the model owns them). Answers
+// false when a kernel face with a mesh could not be turned into faces (the
+// faces made before it stay); a shape without a mesh is no failure.
+bool addShapeFaces(const TopoDS_Shape& shape, plan3D& model, std::vector<Face*>& faces, double deflection,
+                   bool useCurvedMesher, double angle);

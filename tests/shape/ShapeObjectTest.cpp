@@ -1,0 +1,589 @@
+// The shape object and the sphere: their records, written and read back,
+// older layouts, damaged records refused with the objects around them kept;
+// their 3D faces with neighbour links; their geometry and quantities.
+#include <gtest/gtest.h>
+
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepTools.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/PlainDrawingContext.h"
+#include "common/ReportWatch.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "foundation/BoundingBox.h"
+#include "model/ObjectStreamTestSupport.h"
+#include "model/TaggedObjectStream.h"
+#include "shape/ShapeFaces.h"
+#include "shape/ShapeObject.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+using object_test::FileLikeStream;
+
+int countOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind)
+{
+    int n = 0;
+    for (TopExp_Explorer it(shape, kind); it.More(); it.Next()) {
+        ++n;
+    }
+    return n;
+}
+
+std::string textOf(const TopoDS_Shape& shape)
+{
+    std::ostringstream text;
+    BRepTools::Write(shape, text, Standard_False, Standard_False, TopTools_FormatVersion_VERSION_1);
+    return text.str();
+}
+
+std::vector<uint8_t> recordBytes(ShapeObject& object)
+{
+    memoryBufferIOStream stream;
+    object.write(stream);
+    return stream.bytes();
+}
+
+// The bytes of two tagged objects, one after the other, as a plan file
+// holds them.
+std::vector<uint8_t> taggedBytes(std::vector<lobject*> objects)
+{
+    FileLikeStream stream;
+    for (lobject* object : objects) {
+        object->writeObject(stream);
+    }
+    return stream.bytes();
+}
+
+// Finds the shape text in record bytes: the int32 length right before it.
+size_t findShapeText(const std::vector<uint8_t>& bytes, const std::string& text)
+{
+    const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    return at == bytes.end() ? std::string::npos : size_t(at - bytes.begin());
+}
+
+TopoDS_Shape unitBox() { return BRepPrimAPI_MakeBox(1.0, 1.0, 1.0).Shape(); }
+
+} // namespace
+
+TEST(ShapeObjectRecord, WritesAndReadsBackShapeMaterialAndDeflection)
+{
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        int16_t material;
+        bool automatic;
+        double deflection;
+    };
+    const Case cases[] = {
+        {"box", BRepPrimAPI_MakeBox(gp_Pnt(1.5, -2.25, 3.0), 10.0, 20.0, 30.0).Shape(), 42, false, 0.125},
+        {"plan default", BRepPrimAPI_MakeSphere(gp_Pnt(5, 6, 7), 12.5).Shape(), ShapeObject::kDefaultMaterial,
+         true, 1.0 / 3.0},
+        {"null shape", TopoDS_Shape(), 7, false, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeObject source;
+        source.setShape(c.shape);
+        source.setMaterialNumber(0, c.material);
+        source.setAutomaticDeflection(c.automatic);
+        source.setMaxDeflection(c.deflection);
+        const std::vector<uint8_t> bytes = taggedBytes({&source});
+        FileLikeStream in(bytes);
+        std::unique_ptr<lobject> read(readObject(in));
+        auto* shape = dynamic_cast<ShapeObject*>(read.get());
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(in.tell(), bytes.size());
+        EXPECT_EQ(shape->which(), 281);
+        EXPECT_EQ(shape->getShape().IsNull(), c.shape.IsNull());
+        EXPECT_EQ(textOf(shape->getShape()), textOf(c.shape));
+        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
+            EXPECT_EQ(countOf(shape->getShape(), kind), countOf(c.shape, kind));
+        }
+        EXPECT_EQ(shape->getMaterialNumber(0), c.material);
+        EXPECT_EQ(shape->isAutomaticDeflection(), c.automatic);
+        EXPECT_EQ(shape->getMaxDeflection(), c.deflection);
+    }
+}
+
+TEST(ShapeObjectRecord, ShapeTextIsOldestVersionWithoutTriangles)
+{
+    ShapeObject source;
+    const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(10.0).Shape();
+    meshShape(sphere, 0.5, false, 0.5);
+    source.setShape(sphere);
+    const std::vector<uint8_t> bytes = recordBytes(source);
+    const std::string text = textOf(sphere);
+    const size_t at = findShapeText(bytes, text);
+    ASSERT_NE(at, std::string::npos);
+    int32_t length = 0;
+    std::memcpy(&length, &bytes[at - 4], 4);
+    EXPECT_EQ(size_t(length), text.size());
+    EXPECT_NE(text.find("Triangulations 0"), std::string::npos);
+    EXPECT_NE(text.find("CASCADE Topology V1"), std::string::npos);
+    // After the text: the material number, the flag and the deflection.
+    EXPECT_EQ(bytes.size(), at + text.size() + 2 + 1 + 8);
+}
+
+TEST(ShapeObjectRecord, OlderRecordKeepsAutomaticDeflection)
+{
+    ShapeObject source;
+    source.setShape(unitBox());
+    source.setMaterialNumber(0, 9);
+    source.setAutomaticDeflection(false);
+    source.setMaxDeflection(0.5);
+    std::vector<uint8_t> bytes = recordBytes(source);
+    // Before the geometry moved behind the CAD part, a plan box led it;
+    // before the deflection the record ends after the material number.
+    bytes.insert(bytes.begin(), 5 * 8, uint8_t(0));
+    bytes.resize(bytes.size() - 9);
+    memoryBufferIOStream in(bytes);
+    in.setVersion(kVersionShapeDeflection - 1);
+    ShapeObject read;
+    read.setAutomaticDeflection(false);
+    read.read(in);
+    EXPECT_EQ(in.tell(), bytes.size());
+    EXPECT_EQ(read.getMaterialNumber(0), 9);
+    EXPECT_TRUE(read.isAutomaticDeflection());
+    EXPECT_EQ(read.getMaxDeflection(), 1.0);
+    EXPECT_EQ(countOf(read.getShape(), TopAbs_FACE), 6);
+}
+
+TEST(ShapeObjectRecord, DamagedRecordsAreRefusedAndTheNextObjectIsRead)
+{
+    struct Case {
+        const char* name;
+        // Changes the bytes of the first object, given where its shape
+        // text starts and how long it is.
+        void (*damage)(std::vector<uint8_t>& bytes, size_t text, size_t length);
+    };
+    const Case cases[] = {
+        {"text not the kernel's",
+         [](std::vector<uint8_t>& bytes, size_t text, size_t length) {
+             std::memset(&bytes[text], 'x', length);
+         }},
+        {"text garbled inside",
+         [](std::vector<uint8_t>& bytes, size_t text, size_t length) {
+             std::memset(&bytes[text + length / 3], '#', length / 3);
+         }},
+        {"length beyond the record",
+         [](std::vector<uint8_t>& bytes, size_t text, size_t) {
+             const int32_t huge = 0x7FFFFFF0;
+             std::memcpy(&bytes[text - 4], &huge, 4);
+         }},
+        {"length past the record, within the file",
+         [](std::vector<uint8_t>& bytes, size_t text, size_t length) {
+             const int32_t longer = int32_t(length) + 40;
+             std::memcpy(&bytes[text - 4], &longer, 4);
+         }},
+        {"negative length",
+         [](std::vector<uint8_t>& bytes, size_t text, size_t) {
+             const int32_t negative = -5;
+             std::memcpy(&bytes[text - 4], &negative, 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeObject first;
+        first.setShape(unitBox());
+        SphereObject second;
+        second.setRadius(4.0);
+        second.update(0);
+        std::vector<uint8_t> bytes = taggedBytes({&first, &second});
+        const std::string text = textOf(unitBox());
+        const size_t at = findShapeText(bytes, text);
+        ASSERT_NE(at, std::string::npos);
+        c.damage(bytes, at, text.size());
+        testing_support::ReportWatch watch;
+        FileLikeStream in(bytes);
+        std::unique_ptr<lobject> damaged(readObject(in));
+        EXPECT_EQ(damaged, nullptr);
+        EXPECT_FALSE(watch.added().empty());
+        std::unique_ptr<lobject> next(readObject(in));
+        auto* sphere = dynamic_cast<SphereObject*>(next.get());
+        ASSERT_NE(sphere, nullptr);
+        EXPECT_EQ(sphere->getRadius(), 4.0);
+        EXPECT_EQ(in.tell(), bytes.size());
+    }
+}
+
+TEST(ShapeObjectRecord, CutRecordIsRefused)
+{
+    ShapeObject source;
+    source.setShape(unitBox());
+    const std::vector<uint8_t> whole = recordBytes(source);
+    const size_t text = findShapeText(whole, textOf(unitBox()));
+    ASSERT_NE(text, std::string::npos);
+    for (size_t cut : {text - 2, text + 10, whole.size() - 5}) {
+        SCOPED_TRACE(cut);
+        std::vector<uint8_t> bytes(whole.begin(), whole.begin() + long(cut));
+        memoryBufferIOStream in(bytes);
+        ShapeObject read;
+        EXPECT_THROW(read.read(in), baseIOStream::exception);
+    }
+}
+
+TEST(ShapeObject, MaterialNumberAnswersPlanDefaultOnlyWhenAsked)
+{
+    ShapeObject shape;
+    EXPECT_EQ(shape.getMaterialNumber(0), ShapeObject::kDefaultMaterial);
+    EXPECT_EQ(shape.getMaterialNumber(nullptr, false), ShapeObject::kDefaultMaterial);
+    EXPECT_EQ(shape.getMaterialNumber(nullptr, true), ShapeObject::kDefaultMaterial);
+    genPlanInfo info(nullptr);
+    info.setDefaultMaterialNumber(ShapeObject::kDefaultMaterialKind, 33);
+    info.setDefaultMaterialNumber(ShapeObject::kDefaultMaterialKind + 1, 44);
+    EXPECT_EQ(shape.getMaterialNumber(&info, true), 33);
+    EXPECT_EQ(shape.getMaterialNumber(&info, false), ShapeObject::kDefaultMaterial);
+    shape.setMaterialNumber(0, 12);
+    EXPECT_EQ(shape.getMaterialNumber(nullptr, true), 12);
+    EXPECT_EQ(shape.getMaterialNumber(&info, true), 12);
+}
+
+TEST(ShapeObject, CopyOwnsItsGeometry)
+{
+    auto source = std::make_unique<ShapeObject>();
+    source->setShape(unitBox());
+    source->setMaterialNumber(0, 5);
+    source->setAutomaticDeflection(false);
+    source->setMaxDeflection(0.25);
+    plan3D model(nullptr, nullptr);
+    source->add3DFaces(model);
+    ASSERT_EQ(source->getFaces().size(), 12u);
+    std::unique_ptr<lobject> copy(source->clone());
+    auto* shape = dynamic_cast<ShapeObject*>(copy.get());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_FALSE(shape->getShape().IsSame(source->getShape()));
+    EXPECT_TRUE(shape->getFaces().empty());
+    source->move(Location3(100, 0, 0));
+    source.reset();
+    BoundingBox box;
+    shape->addToBounds(nullptr, box);
+    EXPECT_NEAR(box.minX, 0.0, 1e-6);
+    EXPECT_NEAR(box.maxX, 1.0, 1e-6);
+    EXPECT_EQ(shape->getMaterialNumber(0), 5);
+    EXPECT_FALSE(shape->isAutomaticDeflection());
+    EXPECT_EQ(shape->getMaxDeflection(), 0.25);
+}
+
+TEST(ShapeObject, QuantityIsVolumeForSolidKindsElseArea)
+{
+    ShapeObject shape;
+    shape.setShape(BRepPrimAPI_MakeBox(2.0, 3.0, 4.0).Shape());
+    for (int kind : {6, 7, 17}) {
+        EXPECT_NEAR(shape.getMaterialQuantity(kind), 24.0, 24.0 * 1e-9) << kind;
+    }
+    for (int kind : {0, 5, 8, 16, 18}) {
+        EXPECT_NEAR(shape.getMaterialQuantity(kind), 52.0, 52.0 * 1e-9) << kind;
+    }
+    ShapeObject empty;
+    EXPECT_EQ(empty.getMaterialQuantity(7), 0.0);
+}
+
+TEST(ShapeObject, GeometryOperationsGiveTheKernelsBounds)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 4.0, 5.0, 6.0).Shape();
+    const auto kernelBounds = [&box](const gp_Trsf& transformation) {
+        Bnd_Box bounds;
+        BRepBndLib::Add(BRepBuilderAPI_Transform(box, transformation, Standard_True).Shape(), bounds, false);
+        return bounds;
+    };
+    struct Case {
+        const char* name;
+        void (*apply)(ShapeObject& shape);
+        gp_Trsf expected;
+    };
+    gp_Trsf moved;
+    moved.SetTranslation(gp_Vec(10, -20, 5));
+    gp_Trsf scaled;
+    scaled.SetScale(gp_Pnt(1, 1, 1), 2.0);
+    gp_Trsf mirrored;
+    mirrored.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)));
+    const Case cases[] = {
+        {"move", [](ShapeObject& s) { s.move(Location3(10, -20, 5)); }, moved},
+        {"scale", [](ShapeObject& s) { s.scaleAbout(Location3(1, 1, 1), Location3(2, 3, 4)); }, scaled},
+        {"mirror", [](ShapeObject& s) { s.mirror(Location3(2, 0, 0), Location3(0, 7, 7)); }, mirrored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeObject shape;
+        shape.setShape(box);
+        c.apply(shape);
+        BoundingBox got;
+        shape.addToBounds(nullptr, got);
+        double x0, y0, z0, x1, y1, z1;
+        kernelBounds(c.expected).Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(got.minX, x0, 1e-9);
+        EXPECT_NEAR(got.minY, y0, 1e-9);
+        EXPECT_NEAR(got.minZ, z0, 1e-9);
+        EXPECT_NEAR(got.maxX, x1, 1e-9);
+        EXPECT_NEAR(got.maxY, y1, 1e-9);
+        EXPECT_NEAR(got.maxZ, z1, 1e-9);
+    }
+}
+
+TEST(ShapeObjectFaces, CubeTrianglesAreNeighboursAcrossTheirDiagonal)
+{
+    const TopoDS_Shape cube = unitBox();
+    plan3D model(nullptr, nullptr);
+    std::vector<Face*> faces;
+    ASSERT_TRUE(addShapeFaces(cube, model, faces, 0.1, false, 0.5));
+    ASSERT_EQ(faces.size(), 12u);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Face& face = *faces[i];
+        EXPECT_EQ(face.getVertexCount(), 3);
+        EXPECT_TRUE(face.hasFlag(Face::kNeighboursValid));
+        int linked = 0;
+        for (int32_t e = 0; e < 3; ++e) {
+            const int32_t other = face.getNeighbour(e);
+            if (other < 0) {
+                continue;
+            }
+            ++linked;
+            // Two triangles of one side: the other one of its pair, and it
+            // sees this one across the same edge.
+            EXPECT_EQ(size_t(other), (i ^ 1u) + size_t(faces[0]->mListIndex));
+            const Face& across = *faces[size_t(other - faces[0]->mListIndex)];
+            const Location3& a = face.getVertices()[size_t(e)];
+            const Location3& b = face.getVertices()[size_t((e + 1) % 3)];
+            bool backLink = false;
+            for (int32_t k = 0; k < 3; ++k) {
+                const Location3& c = across.getVertices()[size_t(k)];
+                const Location3& d = across.getVertices()[size_t((k + 1) % 3)];
+                if (c.x == b.x && c.y == b.y && c.z == b.z && d.x == a.x && d.y == a.y && d.z == a.z) {
+                    backLink = across.getNeighbour(k) == face.mListIndex;
+                }
+            }
+            EXPECT_TRUE(backLink);
+            // The shared edge is the side's diagonal.
+            const double length = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                                            (a.z - b.z) * (a.z - b.z));
+            EXPECT_NEAR(length, std::sqrt(2.0), 1e-12);
+        }
+        EXPECT_EQ(linked, 1);
+    }
+}
+
+TEST(ShapeObjectFaces, FinelyMeshedSphereBuildsItsFaces)
+{
+    // A radius-100 sphere at deflection 0.01 has some hundred thousand
+    // nodes on one face: a table over node pairs would not fit in memory.
+    const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(100.0).Shape();
+    plan3D model(nullptr, nullptr);
+    std::vector<Face*> faces;
+    ASSERT_TRUE(addShapeFaces(sphere, model, faces, 0.01, false, M_PI / 24.0));
+    EXPECT_GT(faces.size(), 50000u);
+    size_t unlinked = 0;
+    for (const Face* face : faces) {
+        for (int32_t e = 0; e < 3; ++e) {
+            unlinked += face->getNeighbour(e) < 0 ? 1 : 0;
+        }
+    }
+    // Only the seam and the poles have triangles without a partner.
+    EXPECT_LT(unlinked, faces.size() / 20);
+}
+
+TEST(ShapeObjectFaces, FaceShapeIsTwoSidedSolidIsNot)
+{
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        uint8_t twoSided;
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"rectangle", BRepBuilderAPI_MakeFace(gp_Pln(), 0.0, 2.0, 0.0, 3.0).Shape(), 1, 2},
+        {"cube", unitBox(), 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan3D model(nullptr, nullptr);
+        ShapeObject shape;
+        shape.setShape(c.shape);
+        shape.add3DFaces(model);
+        ASSERT_EQ(shape.getFaces().size(), c.faces);
+        for (Face* face : shape.getFaces()) {
+            EXPECT_EQ(face->getFlag(Face::kTwoSided), c.twoSided);
+            EXPECT_EQ(face->mKind, ShapeObject::kFaceKind);
+            EXPECT_EQ(face->getOwner(), static_cast<FaceObject*>(&shape));
+        }
+    }
+}
+
+TEST(SphereObject, ReadGivesBackCentreAndRadiusBehindTheShapeData)
+{
+    SphereObject source;
+    source.setCenter(Location3(1.25, -2.5, 3.75));
+    source.setRadius(100.0);
+    source.update(0);
+    const std::vector<uint8_t> bytes = taggedBytes({&source});
+    // The last 32 bytes are the four doubles in order.
+    const double expected[4] = {1.25, -2.5, 3.75, 100.0};
+    for (int i = 0; i < 4; ++i) {
+        double stored = 0.0;
+        std::memcpy(&stored, &bytes[bytes.size() - 32 + size_t(i) * 8], 8);
+        EXPECT_EQ(stored, expected[i]);
+    }
+    FileLikeStream in(bytes);
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* sphere = dynamic_cast<SphereObject*>(read.get());
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->which(), 286);
+    EXPECT_EQ(sphere->getCenter().x, 1.25);
+    EXPECT_EQ(sphere->getCenter().y, -2.5);
+    EXPECT_EQ(sphere->getCenter().z, 3.75);
+    EXPECT_EQ(sphere->getRadius(), 100.0);
+    EXPECT_EQ(countOf(sphere->getShape(), TopAbs_FACE), 1);
+}
+
+TEST(SphereObject, ParametersAndDeflection)
+{
+    SphereObject sphere;
+    sphere.setRadius(100.0);
+    EXPECT_EQ(sphere.getAutomaticDeflection(), 2.0);
+    EXPECT_EQ(sphere.getDeflection(), 2.0);
+    sphere.setAutomaticDeflection(false);
+    sphere.setMaxDeflection(0.5);
+    EXPECT_EQ(sphere.getDeflection(), 0.5);
+    EXPECT_TRUE(sphere.isPrimitive());
+    EXPECT_FALSE(ShapeObject().isPrimitive());
+    sphere.edgeOperation(7, 8, Location3(7, 8, 9));
+    EXPECT_EQ(sphere.getRadius(), 9.0);
+    Location3 answered;
+    sphere.edgeOperation2(0, 0, 0, answered);
+    EXPECT_EQ(answered.x, 9.0);
+    EXPECT_EQ(answered.y, 9.0);
+    EXPECT_EQ(answered.z, 9.0);
+}
+
+TEST(SphereObject, ScaleMirrorAndMoveKeepShapeAndParametersTogether)
+{
+    SphereObject sphere;
+    sphere.setCenter(Location3(1, 1, 1));
+    sphere.setRadius(1.0);
+    sphere.update(0);
+    sphere.scaleAbout(Location3(0, 0, 0), Location3(2, 3, 4));
+    EXPECT_EQ(sphere.getCenter().x, 2.0);
+    EXPECT_EQ(sphere.getCenter().y, 3.0);
+    EXPECT_EQ(sphere.getCenter().z, 4.0);
+    EXPECT_EQ(sphere.getRadius(), 2.0);
+
+    SphereObject other;
+    other.setCenter(Location3(3, 1, 2));
+    other.setRadius(1.5);
+    other.update(0);
+    other.mirror(Location3(5, 0, 0), Location3(0, 9, 9));
+    EXPECT_EQ(other.getCenter().x, -3.0);
+    EXPECT_EQ(other.getCenter().y, 1.0);
+    EXPECT_EQ(other.getCenter().z, 2.0);
+    EXPECT_EQ(other.getRadius(), 1.5);
+    other.move(Location3(1, 2, 3));
+    EXPECT_EQ(other.getCenter().x, -2.0);
+    // The shape moved with the centre.
+    GProp_GProps properties;
+    BRepGProp::VolumeProperties(other.getShape(), properties);
+    EXPECT_NEAR(properties.CentreOfMass().X(), -2.0, 1e-6);
+    EXPECT_NEAR(properties.CentreOfMass().Y(), 3.0, 1e-6);
+    EXPECT_NEAR(properties.CentreOfMass().Z(), 5.0, 1e-6);
+}
+
+TEST(SphereObject, BoundsAxesAndBox)
+{
+    struct Case {
+        Location3 centre;
+        double radius;
+        Location3 origin;
+        double edge;
+    };
+    const Case cases[] = {
+        {Location3(1, 1, 1), 0.5, Location3(0.5, 0.5, 0.5), 1.0},
+        {Location3(1, 1, 1), 0.0, Location3(0.5, 0.5, 0.5), 1.0},
+        {Location3(-4, 2, 10), 3.0, Location3(-7, -1, 7), 6.0},
+    };
+    for (const Case& c : cases) {
+        SphereObject sphere;
+        sphere.setCenter(c.centre);
+        sphere.setRadius(c.radius);
+        Location3 origin, x, y, z;
+        sphere.getAxes(origin, x, y, z);
+        EXPECT_EQ(origin.x, c.origin.x);
+        EXPECT_EQ(origin.y, c.origin.y);
+        EXPECT_EQ(origin.z, c.origin.z);
+        EXPECT_EQ(x.x, c.edge);
+        EXPECT_EQ(y.y, c.edge);
+        EXPECT_EQ(z.z, c.edge);
+        BoundingBox box;
+        sphere.addToBounds(nullptr, box);
+        EXPECT_EQ(box.minX, c.centre.x - c.radius);
+        EXPECT_EQ(box.maxZ, c.centre.z + c.radius);
+        const pvector& line = sphere.getBox();
+        EXPECT_EQ(line.getStart().x, c.centre.x);
+        EXPECT_EQ(line.getStart().y, c.centre.y);
+    }
+}
+
+namespace {
+
+// Keeps the lines drawn.
+class LineRecorder : public testing_support::PlainDrawingContext {
+public:
+    void drawLine(const Location2& from, const Location2& to) override { lines.emplace_back(from, to); }
+    std::vector<std::pair<Location2, Location2>> lines;
+};
+
+} // namespace
+
+TEST(SphereObject, PlanWireframeIsFiveGreatCircles)
+{
+    SphereObject sphere;
+    sphere.setCenter(Location3(10, 20, 30));
+    sphere.setRadius(5.0);
+    LineRecorder context;
+    sphere.drawObject(context);
+    ASSERT_EQ(context.lines.size(), 5u * 36u);
+    for (size_t circle = 0; circle < 5; ++circle) {
+        for (size_t i = 0; i < 36; ++i) {
+            const auto& line = context.lines[circle * 36 + i];
+            // Each circle is closed: a segment starts where the last ended.
+            const auto& next = context.lines[circle * 36 + (i + 1) % 36];
+            EXPECT_EQ(line.second.x, next.first.x);
+            EXPECT_EQ(line.second.y, next.first.y);
+            const double dx = line.first.x - 10.0;
+            const double dy = line.first.y - 20.0;
+            const double distance = std::sqrt(dx * dx + dy * dy);
+            if (circle == 0) {
+                EXPECT_NEAR(distance, 5.0, 1e-12);
+            } else {
+                // Upright circles lie over a diameter at 0, 45, 90, 135 degrees.
+                const double angle = M_PI / 4.0 * double(circle - 1);
+                EXPECT_NEAR(dx * std::sin(angle) - dy * std::cos(angle), 0.0, 1e-12);
+                EXPECT_LE(distance, 5.0 + 1e-12);
+            }
+        }
+    }
+    sphere.setRadius(0.0);
+    context.lines.clear();
+    sphere.drawObject(context);
+    EXPECT_TRUE(context.lines.empty());
+}
