@@ -21,6 +21,13 @@ void setFrameStatusField(int field, const std::string& text)
     if (bar == nullptr || field < 0 || field >= bar->GetFieldsCount()) {
         return;
     }
+    // Inside another window's drawing the bar's own immediate redraw would
+    // draw into that drawing (which the toolkit does not survive): the text
+    // goes in once the drawing is over.
+    if (statusTextDeferred()) {
+        bar->CallAfter([field, text] { setFrameStatusField(field, text); });
+        return;
+    }
     bar->SetStatusText(wxString::FromUTF8(text), field);
 }
 

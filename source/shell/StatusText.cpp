@@ -24,7 +24,28 @@ StatusBarHooks& statusBarHooks()
     return installed;
 }
 
+int& deferralDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
 } // namespace
+
+StatusTextDeferral::StatusTextDeferral()
+{
+    ++deferralDepth();
+}
+
+StatusTextDeferral::~StatusTextDeferral()
+{
+    --deferralDepth();
+}
+
+bool statusTextDeferred()
+{
+    return deferralDepth() > 0;
+}
 
 StatusBarHooks setStatusBarHooks(const StatusBarHooks& hooks)
 {

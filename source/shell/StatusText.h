@@ -39,6 +39,19 @@ void setStatusFieldText(int field, const std::string& text);
 using StatusFieldSink = std::function<void(int field, const std::string&)>;
 StatusFieldSink setStatusFieldSink(StatusFieldSink sink);
 
+// While a window draws (a paint handler building what it shows), the status
+// bar cannot draw itself in the middle of that drawing: texts written then
+// are shown once the drawing is over. Scopes nest.
+class StatusTextDeferral {
+public:
+    StatusTextDeferral();
+    ~StatusTextDeferral();
+    StatusTextDeferral(const StatusTextDeferral&) = delete;
+    StatusTextDeferral& operator=(const StatusTextDeferral&) = delete;
+};
+// Whether a window is drawing now.
+bool statusTextDeferred();
+
 // Keeps the main status bar's text while a long step writes its own, and
 // puts the kept text back when it goes out of scope, however the step ends.
 class StatusTextSaver {

@@ -870,7 +870,12 @@ TEST(OverviewEditRoad, AWindowClickedOnAWallFaceAndAWallSelectedAndDeletedInTheO
     // Edit > Select Objects ("&Select Objects" before "&Snap Settings"), a
     // click on the right wall's face, then Edit > Delete ("&Delete" before
     // "&Default Settings..."), and File > Save.
-    session.chooseMenu({"alt+e", "s", "Return"});
+    // On a loaded machine the menu can open after its keys were sent: the
+    // walk is made again until the status bar shows the selection prompt.
+    const road::Rect statusBar{0, shown->height - 60, shown->width, shown->height};
+    road::chooseToolUntilPrompted(session, {"alt+e", "s", "Return"},
+                                  "Click on any object to select it for moving, resizing, or deleting.",
+                                  right->first, right->second, statusBar);
     session.click(right->first, right->second);
     session.settle();
     session.chooseMenu({"alt+e", "d", "Return"});

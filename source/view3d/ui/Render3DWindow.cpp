@@ -403,6 +403,7 @@ bool Render3DWindow::paint()
         return false;
     }
     const FlagScope painting(state.painting);
+    const StatusTextDeferral statusAfterDrawing;
     const showDrawTime timer(7250);
     bool drawn = false;
     try {
