@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -749,6 +750,9 @@ TEST_F(Render3DWindows, APaintThatFailsIsReportedOnceAndTheWindowStaysUsable)
     EXPECT_EQ(window->getPaintErrors(), 1);
     EXPECT_FALSE(window->paint());
     EXPECT_EQ(watch.countCode(Render3DWindow::kPaintErrorMessage), 1) << "only the first failure is a message";
+    // The status bar takes the text once the drawing is over (the queued
+    // calls only, so that no further paint comes in between).
+    wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(getMainStatusText(), "OpenGL Error! Save your work!");
     EXPECT_EQ(window->getPaintErrors(), 2);
     window->setFrameRecorder([](Render3DWindow&) { throw std::bad_alloc(); });
