@@ -208,6 +208,10 @@ private:
 // values; of equally frequent ones the smallest. 0 for none.
 uint32_t mostFrequentPackedColour(std::vector<uint32_t> colours);
 
+// The packed colour met most often in the top row of a toolkit picture, as
+// mostFrequentPackedColour chooses it.
+uint32_t mostFrequentTopRowColour(const wxImage& image);
+
 // The average colour of a picture file (loaded as any picture is, so a file
 // that does not decode is reported); false when it does not load.
 bool getImageFileAverageColor(const std::string& path, rgbColor& out);

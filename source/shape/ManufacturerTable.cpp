@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/SplitText.h"
 #include "shell/StringTable.h"
 #include "shell/UserQuestions.h"
 
@@ -45,17 +46,7 @@ void ManufacturerTable::loadRecord(int32_t id)
 {
     // The fields of this entry only: a short entry does not borrow the next
     // manufacturer's.
-    const std::string text = loadResourceString(id);
-    std::vector<std::string> fields;
-    std::string::size_type start = 0;
-    while (fields.size() < kRecordFields) {
-        const std::string::size_type end = text.find(',', start);
-        fields.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
+    const std::vector<std::string> fields = splitText(loadResourceString(id), ',');
     if (fields.size() < kRecordFields) {
         throw std::out_of_range("manufacturer record " + std::to_string(id) + " has fewer than seven fields");
     }

@@ -182,7 +182,7 @@ void EditBehavior::updateKeyState()
 void EditBehavior::prepare()
 {
     mEditObject = EditObjectCopy();
-    if (lobject* source = getEditObject2()) {
+    if (getEditObject2() != nullptr) {
         // The copy is of the dragged shape: on a surface each step reshapes
         // a copy of the proxy alone, and the object takes the edit once, at
         // the end.

@@ -206,18 +206,6 @@ void drawPicturePixels(host::Device& device, const wxImage& source, const IntRec
     }
 }
 
-// The packed colour (red + 256 green + 65536 blue) that occurs most often in
-// the picture's top row; of equally frequent ones the smallest.
-uint32_t mostFrequentTopRowColour(const wxImage& image)
-{
-    std::vector<uint32_t> row(static_cast<size_t>(image.GetWidth()));
-    const unsigned char* p = image.GetData();
-    for (size_t x = 0; x < row.size(); ++x, p += 3) {
-        row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-    }
-    return mostFrequentPackedColour(std::move(row));
-}
-
 } // namespace
 
 void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle, double degrees)

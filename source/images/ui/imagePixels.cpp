@@ -553,17 +553,22 @@ uint32_t mostFrequentPackedColour(std::vector<uint32_t> colours)
     return best;
 }
 
+uint32_t mostFrequentTopRowColour(const wxImage& image)
+{
+    std::vector<uint32_t> row(static_cast<size_t>(std::max(0, image.GetWidth())));
+    const unsigned char* p = image.GetData();
+    for (size_t x = 0; x < row.size(); ++x, p += 3) {
+        row[x] = packedPixel(p);
+    }
+    return mostFrequentPackedColour(std::move(row));
+}
+
 void imageObj::maskFromFirstRow()
 {
     if (!isOk() || mImage->HasMask() || getWidth() <= 0) {
         return;
     }
-    std::vector<uint32_t> row(static_cast<size_t>(getWidth()));
-    const unsigned char* p = mImage->GetData();
-    for (size_t x = 0; x < row.size(); ++x, p += 3) {
-        row[x] = packedPixel(p);
-    }
-    const uint32_t colour = mostFrequentPackedColour(std::move(row));
+    const uint32_t colour = mostFrequentTopRowColour(*mImage);
     mImage->SetMaskColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
