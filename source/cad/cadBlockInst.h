@@ -121,7 +121,7 @@ public:
     // Marks the instance's block as used: entry blockId of the usage array
     // takes the mark, and at least 1. A number outside the array is an
     // internal error and marks nothing.
-    void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const;
+    void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const override;
     // Appends copies of the block's contents placed as the instance shows
     // them (mirrored, scaled, turned and moved) and prepared for the target
     // plan; the instance itself stays. A block scaled differently along and

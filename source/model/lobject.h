@@ -135,6 +135,10 @@ public:
     virtual bool hasLibrarySymbol() const;
     virtual void setLibrarySymbol(bool librarySymbol);
     virtual void applyToSymbols(const std::function<void(baseSymbol&)>& operation);
+    // ORs the mark into the usage words of the document blocks the object
+    // draws (a word per slot of the document's block list); objects that
+    // draw no block leave the words alone.
+    virtual void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const;
     // Draws the object scaled into a preview rectangle.
     virtual void drawPreview(drawingContext& context, const IntRect& rectangle);
 

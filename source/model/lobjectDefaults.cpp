@@ -939,6 +939,8 @@ void offerSymbolParts(baseSymbol& symbol, SymbolStore& store, bool librarySymbol
     releaseSymbolStoreIdentity(symbol);
 }
 
+void lobject::markUsedBlocks(std::vector<int16_t>&, int16_t) const {}
+
 void lobject::makeBlocksFromSymbols(SymbolStore& store, bool librarySymbol)
 {
     for (int32_t i = 0; i < numSymbols(); ++i) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/BlockUsage.h"
 #include "cad/Line.h"
 #include "cad/CadRect.h"
 #include "cad/arcc_v11.h"
@@ -32,6 +33,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "model/ObjectFactory.h"
 #include "roof/roofSurf.h"
 #include "shape/ManufacturerTable.h"
@@ -808,4 +810,42 @@ TEST(CadBlock, ThePurgeDeletesOnlyBlocksNothingDraws)
         EXPECT_NE(list.at(2), nullptr);
         EXPECT_EQ(list.at(3), nullptr);
     }
+}
+
+TEST(CadBlock, TheDocumentsUsageComesFromItsFloorsAndOnlyThePurgeDeletes)
+{
+    // Block 0 is drawn by the floor's CAD objects and draws block 1; block
+    // 3 is drawn by one of the floor's other objects; block 2 by nothing.
+    BlockList list(4);
+    list.nest(0, 1);
+    list.document.setFloorPlan(1, std::make_unique<plan>(&list.document));
+    plan* floor = list.document.getFloorPlan(1);
+    floor->getPicture().addObject(new cadBlockInst(&list.document, 0, Location2(0.0, 0.0)));
+    floor->getAnnotationList().push_back(new cadBlockInst(&list.document, 3, Location2(50.0, 0.0)));
+
+    std::vector<int16_t> marks;
+    EXPECT_EQ(collectBlockUsage(list.document, -1, &marks), 4);
+    EXPECT_EQ(marks, (std::vector<int16_t>{3, 2, 0, 9}));
+    EXPECT_NE(list.at(2), nullptr) << "handing the marks out deletes nothing";
+
+    EXPECT_EQ(collectBlockUsage(list.document, 0, nullptr), 0);
+    EXPECT_NE(list.at(2), nullptr) << "only a negative index purges";
+
+    cadBlock* last = list.at(3);
+    EXPECT_EQ(collectBlockUsage(list.document, -1, nullptr), 1);
+    EXPECT_EQ(list.at(2), nullptr);
+    EXPECT_NE(list.at(0), nullptr);
+    EXPECT_NE(list.at(1), nullptr) << "a block drawn through a used block stays";
+    EXPECT_EQ(list.at(3), last) << "the last block keeps its number";
+    EXPECT_EQ(collectBlockUsage(list.document, -1, nullptr), 0) << "nothing left to delete";
+}
+
+TEST(CadBlock, ADocumentWithoutBlocksHasNoUsage)
+{
+    Document bare;
+    std::vector<int16_t> marks{7};
+    EXPECT_EQ(collectBlockUsage(bare, -1, &marks), 0);
+    BlockList empty(0);
+    EXPECT_EQ(collectBlockUsage(empty.document, -1, &marks), 0);
+    EXPECT_EQ(marks, (std::vector<int16_t>{7})) << "no marks are handed out";
 }
