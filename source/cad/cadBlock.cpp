@@ -393,6 +393,7 @@ bool cadBlock::isSameBlock(const cadBlock& other) const
 namespace {
 
 constexpr int kNestingLoopBroken = 272032149;
+constexpr int kNestingLoopFound = 272032150;
 
 // How deep the walks that carry blocks into another document are: the
 // outermost one breaks the loops of the block it carries first.
@@ -416,7 +417,7 @@ private:
 // to its end holds no way back up and is not walked again. Answers how many
 // instances were detached.
 int breakLoopsBelow(cadBlock& block, std::set<const cadBlock*>& onPath, std::set<const cadBlock*>& walked,
-                    bool report)
+                    bool report, bool detach = true)
 {
     int detached = 0;
     SparsePtrArray<CADObject*>& list = block.getBlockList();
@@ -429,15 +430,17 @@ int breakLoopsBelow(cadBlock& block, std::set<const cadBlock*>& onPath, std::set
         if (onPath.count(nested) != 0) {
             if (report) {
                 const std::string named = nested->getName() + "\" from block \"" + block.getName();
-                getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNestingLoopBroken, nullptr, {},
-                                            {named});
+                getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning,
+                                            detach ? kNestingLoopBroken : kNestingLoopFound, nullptr, {}, {named});
             }
-            instance->detachBlock();
+            if (detach) {
+                instance->detachBlock();
+            }
             ++detached;
             continue;
         }
         onPath.insert(nested);
-        detached += breakLoopsBelow(*nested, onPath, walked, report);
+        detached += breakLoopsBelow(*nested, onPath, walked, report, detach);
         onPath.erase(nested);
         walked.insert(nested);
     }
@@ -587,6 +590,41 @@ void cadBlock::breakNestingCycles(bool report)
             document->countChange();
         }
     }
+}
+
+bool cadBlock::hasNestingCycle(bool report)
+{
+    std::set<const cadBlock*> onPath{this};
+    std::set<const cadBlock*> walked;
+    return breakLoopsBelow(*this, onPath, walked, report, false) > 0;
+}
+
+bool cadBlock::containsInstances() const
+{
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        if (const CADObject* object = mBlockList.getAt(i); object != nullptr && object->which() == cadBlockInst::kType) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t addBlockToTable(SparsePtrArray<cadBlock*>& table, cadBlock* block, bool& added)
+{
+    added = false;
+    for (int32_t i = 0; i < table.size(); ++i) {
+        if (const cadBlock* existing = table.getAt(i); existing != nullptr && existing->isSameBlock(*block)) {
+            return i;
+        }
+    }
+    int32_t slot = 0;
+    while (slot < table.size() && table.getAt(slot) != nullptr) {
+        ++slot;
+    }
+    table.setAt(slot, block);
+    block->setPictureIndex(slot);
+    added = true;
+    return slot;
 }
 
 int32_t cadBlock::carryInto(genPlanInfo& target)

@@ -88,6 +88,11 @@ public:
     // from this block has entered (this block included), so that the block
     // no longer contains itself; with report each one is told to the user.
     void breakNestingCycles(bool report);
+    // The same walk changing nothing: true when some nested instance leads
+    // back into a block on the way; with report each one is told.
+    bool hasNestingCycle(bool report);
+    // True when the block's CAD objects hold a block instance.
+    bool containsInstances() const;
     // The number in the target's block list of a block that draws as this
     // one does: this block when it is there, else an equal block there, else
     // a copy added at the first free slot. The blocks this block's instances
@@ -158,3 +163,8 @@ private:
     std::unique_ptr<ManufacturerRef> mManufacturer;
     managedDocument mContentsManager;
 };
+
+// The number of a block that draws as the given one in a table of blocks:
+// the first equal block's, with added false; else the block is stored at the
+// first free slot, takes it as its number, and added is true.
+int32_t addBlockToTable(SparsePtrArray<cadBlock*>& table, cadBlock* block, bool& added);

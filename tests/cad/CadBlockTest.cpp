@@ -840,6 +840,63 @@ TEST(CadBlock, TheDocumentsUsageComesFromItsFloorsAndOnlyThePurgeDeletes)
     EXPECT_EQ(collectBlockUsage(list.document, -1, nullptr), 0) << "nothing left to delete";
 }
 
+TEST(CadBlock, TestingForALoopTellsItAndChangesNothing)
+{
+    // Block 0 draws block 1, which draws block 0 back.
+    BlockList list(3);
+    list.nest(0, 1);
+    list.nest(1, 0);
+    list.nest(0, 2);
+    auto* back = dynamic_cast<cadBlockInst*>(list.at(1)->getBlockList().getAt(1));
+    ASSERT_NE(back, nullptr);
+    testing_support::ReportWatch watch;
+    EXPECT_TRUE(list.at(0)->hasNestingCycle(true));
+    EXPECT_EQ(watch.countCode(272032150), 1);
+    EXPECT_EQ(watch.countCode(272032149), 0);
+    EXPECT_EQ(back->getBlock(), list.at(0)) << "testing leaves the loop as it was";
+    EXPECT_FALSE(list.at(2)->hasNestingCycle(true)) << "a block that nests nothing holds no loop";
+
+    list.at(0)->breakNestingCycles(true);
+    EXPECT_EQ(watch.countCode(272032149), 1);
+    EXPECT_EQ(back->getBlock(), nullptr) << "the instance leading back is detached";
+    EXPECT_FALSE(list.at(0)->hasNestingCycle(true));
+    EXPECT_EQ(watch.countCode(272032150), 1) << "no loop, nothing more told";
+}
+
+TEST(CadBlock, ABlockKnowsWhetherItNestsInstances)
+{
+    BlockList list(2);
+    EXPECT_FALSE(list.at(0)->containsInstances()) << "a line is no instance";
+    list.nest(0, 1);
+    EXPECT_TRUE(list.at(0)->containsInstances());
+}
+
+TEST(CadBlock, ATableTakesABlockOnceAndFillsItsFirstGap)
+{
+    BlockList list(3);
+    SparsePtrArray<cadBlock*>& table = list.info().getCadBlocks();
+    cadBlock* second = list.at(1);
+    table.setAt(1, nullptr);
+
+    // An equal block: the first one in table order answers, nothing stored.
+    cadBlock equal(*list.at(2));
+    bool added = true;
+    EXPECT_EQ(addBlockToTable(table, &equal, added), 2);
+    EXPECT_FALSE(added);
+
+    // A new block takes the gap, not the end.
+    EXPECT_EQ(addBlockToTable(table, second, added), 1);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(table.getAt(1), second);
+    EXPECT_EQ(second->getPictureIndex(), 1);
+
+    auto* fresh = new cadBlock(&list.document);
+    fresh->addContentObject(new Line(pvector(Location2(0.0, 0.0), Location2(0.0, 99.0))));
+    EXPECT_EQ(addBlockToTable(table, fresh, added), 3) << "a full table grows by one";
+    EXPECT_TRUE(added);
+    EXPECT_EQ(table.getAt(3), fresh);
+}
+
 TEST(CadBlock, ADocumentWithoutBlocksHasNoUsage)
 {
     Document bare;
