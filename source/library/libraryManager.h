@@ -268,7 +268,7 @@ public:
     void reloadDatabaseInBrowser(const std::string& path);
     // Opens the modeless search bound to the panel; false when a shown
     // library search took the new mask and panel instead.
-    bool openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, bool runNow);
+    bool openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, bool runNow, int mode = 0);
     void openSearchFromBrowser(bool plants);
     void closeSearchDialog();
     libSearchDlg* getSearchDialog() const { return mSearchDialog; }

@@ -15,6 +15,7 @@
 #include <wx/panel.h>
 #include <wx/splitter.h>
 #include <wx/checkbox.h>
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/timer.h>
@@ -64,6 +65,7 @@
 #include "foundation/Units.h"
 #include "images/PlotLineArray.h"
 #include "shell/TovelView.h"
+#include "shell/UserQuestions.h"
 #include "symbols/baseSymbol.h"
 #include "library/libraryManager.h"
 #include "materials/ui/defaultMaterialsDlg.h"
@@ -1919,6 +1921,135 @@ TEST_F(LibraryTree, TheSearchWindowListsByNameCountsKeepsItsTextAndReopensWhereI
     ASSERT_NE(againWhole, nullptr);
     EXPECT_TRUE(againWhole->GetValue()) << "and so does the choice of whole words";
     again->Destroy();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+namespace {
+
+std::vector<std::string> listItems(const wxCheckListBox& list, bool checkedOnly)
+{
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < list.GetCount(); ++i) {
+        if (!checkedOnly || list.IsChecked(i)) {
+            items.push_back(list.GetString(i).utf8_string());
+        }
+    }
+    return items;
+}
+
+template <class Control>
+Control& controlOf(wxWindow& window, int id)
+{
+    auto* control = dynamic_cast<Control*>(window.FindWindow(id));
+    if (control == nullptr) {
+        throw std::runtime_error("no control " + std::to_string(id));
+    }
+    return *control;
+}
+
+} // namespace
+
+TEST_F(LibraryTree, TheSearchOptionsOfferTheSearchableKindsAndForceTheFilterOfAChooser)
+{
+    LibraryPanel& panel = makePanel();
+    libraryManager& manager = libraryManager::getInstance();
+    manager.openLibrarySearch(0x1FFFFFF, &panel, false);
+    libSearchDlg* search = manager.getSearchDialog();
+    ASSERT_NE(search, nullptr);
+    auto& types = controlOf<wxCheckListBox>(*search, libSearchDlg::kTypeListId);
+    const std::vector<std::string> offered = {
+        "Architectural Blocks", "Backdrops", "Doors", "Doorways", "Electrical", "Fixtures (Exterior)",
+        "Fixtures (Interior)", "Furnishings (Exterior)", "Furnishings (Interior)", "Geometric Shapes", "Images",
+        "Materials", "Millwork", "Plants", "Sprinklers", "Windows"};
+    EXPECT_EQ(listItems(types, false), offered);
+    EXPECT_EQ(listItems(types, true), offered) << "every kind starts checked";
+    auto& byType = controlOf<wxCheckBox>(*search, libSearchDlg::kFilterTypeId);
+    EXPECT_FALSE(byType.GetValue());
+    EXPECT_TRUE(byType.IsEnabled());
+    EXPECT_FALSE(types.IsEnabled()) << "the kinds wait for their filter";
+    byType.SetValue(true);
+    wxCommandEvent toggled(wxEVT_CHECKBOX, libSearchDlg::kFilterTypeId);
+    toggled.SetEventObject(&byType);
+    byType.GetEventHandler()->ProcessEvent(toggled);
+    EXPECT_TRUE(types.IsEnabled());
+    EXPECT_EQ(controlOf<wxCheckListBox>(*search, libSearchDlg::kStyleListId).GetCount(), 11u);
+
+    auto& makers = controlOf<wxCheckListBox>(*search, libSearchDlg::kManufacturerListId);
+    EXPECT_EQ(listItems(makers, false), std::vector<std::string>{"No Manufacturers Found"});
+    EXPECT_FALSE(controlOf<wxCheckBox>(*search, libSearchDlg::kFilterManufacturerId).IsEnabled());
+
+    // A chooser of windows alone: its filter is on for good, and one kind
+    // leaves nothing to choose.
+    manager.openLibrarySearch(1u << 3, &panel, false, 1);
+    ASSERT_EQ(manager.getSearchDialog(), search) << "the shown search is reused";
+    EXPECT_EQ(listItems(types, false), std::vector<std::string>{"Windows"});
+    EXPECT_TRUE(byType.GetValue());
+    EXPECT_FALSE(byType.IsEnabled());
+    EXPECT_FALSE(types.IsEnabled());
+    manager.closeSearchDialog();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST_F(LibraryTree, TheSearchFindsOnlyTheCheckedKindsAndRefusesAnEmptyFilter)
+{
+    {
+        LibraryDatabase& database =
+            *LibraryDatabaseManager::getInstance().getDatabase(LibraryDatabaseManager::getUserLibraryPath());
+        auto view = database.loadLibraryView(1);
+        view->addItem(database.storeLibraryObject(*libraryMaterial("Oak Wall")), {"Wood"});
+        database.storeLibraryView(1, std::move(view));
+    }
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    UserQuestionHooks hooks;
+    hooks.showWarning = [](const std::string& text, const char*) { warnings.push_back(text); };
+    const UserQuestionHooks previous = setUserQuestionHooks(hooks);
+
+    LibraryPanel& panel = makePanel();
+    libraryManager::getInstance();
+    auto* search = new libSearchDlg(mFrame, 0xEFFFFF, &panel);
+    controlOf<wxTextCtrl>(*search, libSearchDlg::kTextId).ChangeValue("oak");
+    auto& byType = controlOf<wxCheckBox>(*search, libSearchDlg::kFilterTypeId);
+    auto& types = controlOf<wxCheckListBox>(*search, libSearchDlg::kTypeListId);
+    const int materials = types.FindString("Materials");
+    const int doors = types.FindString("Doors");
+    ASSERT_NE(materials, wxNOT_FOUND);
+    ASSERT_NE(doors, wxNOT_FOUND);
+
+    search->runSearch();
+    EXPECT_EQ(search->getListedRows(), std::vector<std::string>{"Oak Wall"}) << "no filter: every kind";
+
+    byType.SetValue(true);
+    for (unsigned i = 0; i < types.GetCount(); ++i) {
+        types.Check(i, static_cast<int>(i) == doors);
+    }
+    search->runSearch();
+    EXPECT_EQ(search->getListedRows(), std::vector<std::string>{"Search complete with no matches"});
+    EXPECT_EQ(search->getCriteria().types, std::vector<int32_t>{7});
+    types.Check(static_cast<unsigned>(materials), true);
+    search->runSearch();
+    EXPECT_EQ(search->getListedRows(), std::vector<std::string>{"Oak Wall"});
+    EXPECT_EQ(search->getCriteria().types, (std::vector<int32_t>{7, 8})) << "kinds go by number";
+    EXPECT_TRUE(warnings.empty());
+
+    // Clear All leaves the filter with nothing: the search says so and
+    // keeps what it listed.
+    wxCommandEvent clear(wxEVT_BUTTON, libSearchDlg::kNoTypesId);
+    search->GetEventHandler()->ProcessEvent(clear);
+    EXPECT_TRUE(listItems(types, true).empty());
+    search->runSearch();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "You must select one or more object types when filtering by type.");
+    EXPECT_EQ(search->getListedRows(), std::vector<std::string>{"Oak Wall"});
+
+    byType.SetValue(false);
+    controlOf<wxCheckBox>(*search, libSearchDlg::kFilterStyleId).SetValue(true);
+    search->runSearch();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[1], "You must select one or more object styles when filtering by style.");
+
+    setUserQuestionHooks(previous);
+    search->Destroy();
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Library > Library Search... as a user takes it: the text searched for and
 // the first row it lists picked, which chooses that element in the browser.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -47,10 +48,11 @@ inline std::optional<Rect> searchWindowBox(RoadSession& session, const std::stri
 }
 
 // Library > Library Search..., the text searched for, and a click on the
-// first row the search lists. The list begins under the two check boxes:
-// its first row is read by its ink there, in the window manager's place of
-// the window (the screen kept under the picture's name). The search
-// window's id, or none with why in failure.
+// first row the search lists. The results stand right of the options: the
+// row is found by its name in the window's right half (in the window
+// manager's place of the window, the screen kept under the picture's name),
+// and no other row may stand above it there. The search window's id, or
+// none with why in failure.
 inline std::optional<std::string> searchAndPickFirst(RoadSession& session, const std::string& text,
                                               const std::string& listed, const std::string& picture,
                                               std::string& failure)
@@ -73,39 +75,46 @@ inline std::optional<std::string> searchAndPickFirst(RoadSession& session, const
         failure = "no place of the search window";
         return std::nullopt;
     }
-    int rowInk = 0;
-    int rowTop = -1;
-    int rowBottom = -1;
+    // The place xdotool gives may stand up to a title bar's height below the
+    // client area's top: the column is read from that much higher.
+    const Rect results{(box->left + box->right) / 2, std::max(0, box->top - 40), box->right, box->bottom};
     std::optional<TextMatch> name;
+    int inkedLinesAbove = 0;
     session.screenshotWhen([&](const Screenshot&) {
         const auto withDialogs = session.screenshotWithMenus();
         if (!withDialogs) {
             return false;
         }
         withDialogs->savePng(artifactFolder() / picture);
-        rowInk = 0;
-        rowTop = -1;
-        for (int y = box->top + 100; y < box->top + 140; ++y) {
-            for (int x = box->left + 8; x < box->left + 120; ++x) {
+        name = findLabel(*withDialogs, listed, results);
+        if (!name) {
+            return false;
+        }
+        // Lines of the results column above the name that hold ink where a
+        // row's text would stand; the list's border is one such line.
+        inkedLinesAbove = 0;
+        for (int y = box->top - 20; y < name->y - 1; ++y) {
+            int ink = 0;
+            for (int x = name->x + 2; x < name->x + name->width; ++x) {
                 if (withDialogs->contains(x, y) && nearColour(withDialogs->at(x, y), 0, 200)) {
-                    ++rowInk;
-                    rowTop = rowTop < 0 ? y : rowTop;
-                    rowBottom = y;
+                    ++ink;
                 }
             }
+            inkedLinesAbove += ink > 3 ? 1 : 0;
         }
-        name = findLabel(*withDialogs, listed, Rect{box->left, box->top + 90, box->right, box->top + 150});
-        return rowInk > 20 && name.has_value();
+        return true;
     });
-    if (rowInk <= 20) {
-        failure = "the search lists nothing for \"" + text + "\"";
+    if (!name) {
+        failure = "the search does not list \"" + listed + "\" for \"" + text + "\" right of x " +
+                  std::to_string(results.left) + " in the window at " + std::to_string(box->left) + "," +
+                  std::to_string(box->top) + " to " + std::to_string(box->right) + "," + std::to_string(box->bottom);
         return std::nullopt;
     }
-    if (!name || name->y > rowBottom || name->y + name->height < rowTop) {
+    if (inkedLinesAbove > 3) {
         failure = "the first row the search lists for \"" + text + "\" is not \"" + listed + "\"";
         return std::nullopt;
     }
-    session.click(box->left + 40, (rowTop + rowBottom) / 2);
+    session.click(name->x + name->width / 2, name->y + name->height / 2);
     session.settle();
     return search;
 }

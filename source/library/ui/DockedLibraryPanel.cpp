@@ -2,12 +2,19 @@
 // holds it, and the modeless library search window.
 #include "library/ui/DockedLibraryPanel.h"
 
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <utility>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/checklst.h>
 #include <wx/dcmemory.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -21,6 +28,7 @@
 #include "foundation/StrUtils.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
+#include "shell/UserQuestions.h"
 #include "shell/TovelView.h"
 #include "shell/flLayoutInfo.h"
 
@@ -360,50 +368,290 @@ int32_t gSearchDialogOffsetY = -1;
 
 } // namespace
 
-libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel)
+namespace {
+
+// Whether the kept criteria were ever set up in this run of the program.
+bool gSearchCriteriaInitialised = false;
+
+constexpr int kFirstStyle = 10000;
+constexpr int kLastStyle = 10010;
+constexpr int kNoManufacturersText = 2147;
+constexpr int kNoTypesChosenText = 3199;
+constexpr int kNoStylesChosenText = 3193;
+constexpr int kOptionsTitleText = 8796;
+constexpr int kResultsWidth = 220;
+
+// The kinds the mask allows, in the order the type list shows them.
+std::vector<int32_t> allowedKindsInOrder(uint32_t allowed)
+{
+    std::vector<int32_t> kinds;
+    for (const int32_t kind : libraryCategoryOrder) {
+        if ((allowed & (1u << kind)) != 0) {
+            kinds.push_back(kind);
+        }
+    }
+    return kinds;
+}
+
+wxCheckListBox* makeFilterList(wxWindow* parent, int id, long style, wxSizer* column, int allId, int noneId)
+{
+    auto* list = new wxCheckListBox(parent, id, wxDefaultPosition, parent->FromDIP(wxSize(230, 84)), 0, nullptr,
+                                    style);
+    column->Add(list, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(parent, allId, "Select All"), 0, wxALL, 3);
+    buttons->Add(new wxButton(parent, noneId, "Clear All"), 0, wxALL, 3);
+    column->Add(buttons, 0, wxALIGN_RIGHT);
+    return list;
+}
+
+void checkAll(wxCheckListBox* list, bool checked)
+{
+    if (list == nullptr) {
+        return;
+    }
+    for (unsigned i = 0; i < list->GetCount(); ++i) {
+        list->Check(i, checked);
+    }
+}
+
+void enableFilter(wxWindow& dialog, wxCheckListBox* list, int allId, int noneId, bool enabled)
+{
+    list->Enable(enabled);
+    for (const int id : {allId, noneId}) {
+        if (wxWindow* button = dialog.FindWindow(id)) {
+            button->Enable(enabled);
+        }
+    }
+}
+
+// Fills a list with the names, each item remembering its id (the ids kept
+// in the same order as the items stand).
+void fillList(wxCheckListBox* list, const std::vector<std::pair<std::string, int32_t>>& items,
+              const std::function<bool(int32_t)>& checked, std::vector<int32_t>& ids)
+{
+    list->Clear();
+    ids.clear();
+    for (const auto& [name, id] : items) {
+        list->Append(wxString::FromUTF8(name));
+    }
+    // A sorted list places its items by their names: the ids follow them.
+    ids.resize(list->GetCount(), -1);
+    for (const auto& [name, id] : items) {
+        const int at = list->FindString(wxString::FromUTF8(name), true);
+        if (at != wxNOT_FOUND && ids[static_cast<size_t>(at)] == -1) {
+            ids[static_cast<size_t>(at)] = id;
+            list->Check(static_cast<unsigned>(at), checked(id));
+        }
+    }
+}
+
+} // namespace
+
+libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel, int mode)
     : wxDialog(parent, kDialogId, "Library Search", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       mTypeMask(typeMask), mPanel(panel)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    mText = new wxTextCtrl(this, kTextId, wxString(), wxDefaultPosition, wxSize(240, -1), wxTE_PROCESS_ENTER);
-    mKeyword = new wxCheckBox(this, kKeywordId, "Match Keyword");
-    mKeyword->SetValue(true);
-    mWholeWord = new wxCheckBox(this, kWholeWordId, "Match Entire Word");
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* options = new wxBoxSizer(wxVERTICAL);
+    buildOptions(this, options);
+    row->Add(options, 0, wxALL, 5);
+    // The results stand to the right of the options.
+    auto* results = new wxBoxSizer(wxVERTICAL);
     // The rows are listed by name; each row keeps the number of its result.
-    mList = new wxListBox(this, kResultsId, wxDefaultPosition, wxSize(240, 160), 0, nullptr, wxLB_SINGLE | wxLB_SORT);
+    mList = new wxListBox(this, kResultsId, wxDefaultPosition, FromDIP(wxSize(kResultsWidth, 300)), 0, nullptr,
+                          wxLB_SINGLE | wxLB_SORT);
     mCount = new wxStaticText(this, kCountId, wxString());
+    results->Add(mList, 1, wxEXPAND | wxALL, 5);
+    results->Add(mCount, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, kSearchId, "Search"), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, wxID_OK, "Search"), 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
-    sizer->Add(mText, 0, wxEXPAND | wxALL, 5);
-    sizer->Add(mKeyword, 0, wxALL, 5);
-    sizer->Add(mWholeWord, 0, wxALL, 5);
-    sizer->Add(mList, 1, wxEXPAND | wxALL, 5);
-    sizer->Add(mCount, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT);
+    results->Add(buttons, 0, wxALIGN_RIGHT);
+    row->Add(results, 1, wxEXPAND | wxLEFT, 10);
     setCount(0);
-    SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runSearch(); }, kSearchId);
+    SetSizerAndFit(row);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runSearch(); }, wxID_OK);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { runSearch(); }, kTextId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closeWindow(); }, wxID_CLOSE);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeWindow(); });
-    mList->Bind(wxEVT_LISTBOX, &libSearchDlg::onPick, this);
-    if (libraryManager::exists()) {
-        // The last search's text and choices, as they were kept.
-        const LibrarySearchCriteria& last = libraryManager::getInstance().getSearchSettings();
-        if (!last.words.empty()) {
-            mText->ChangeValue(wxString::FromUTF8(last.words.front()));
-            mKeyword->SetValue(last.searchKeywords);
-            mWholeWord->SetValue(last.wholeWords);
-        }
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { updateEnabling(); }, kFilterStyleId);
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { updateEnabling(); }, kFilterTypeId);
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { updateEnabling(); }, kFilterManufacturerId);
+    const std::pair<int, std::pair<wxCheckListBox**, bool>> selections[] = {
+        {kAllTypesId, {&mTypes, true}},          {kNoTypesId, {&mTypes, false}},
+        {kAllStylesId, {&mStyles, true}},        {kNoStylesId, {&mStyles, false}},
+        {kAllManufacturersId, {&mManufacturers, true}}, {kNoManufacturersId, {&mManufacturers, false}}};
+    for (const auto& [id, target] : selections) {
+        wxCheckListBox** list = target.first;
+        const bool checked = target.second;
+        Bind(wxEVT_BUTTON, [list, checked](wxCommandEvent&) { checkAll(*list, checked); }, id);
     }
+    mList->Bind(wxEVT_LISTBOX, &libSearchDlg::onPick, this);
+    initCriteria(typeMask, mode);
     if (parent != nullptr && gSearchDialogOffsetX != -1 && gSearchDialogOffsetY != -1) {
         Move(parent->GetPosition() + wxPoint(gSearchDialogOffsetX, gSearchDialogOffsetY));
     }
     if (panel != nullptr) {
         panel->setSearchWindow(this);
     }
+}
+
+void libSearchDlg::buildOptions(wxWindow* parent, wxSizer* column)
+{
+    auto* title = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(loadResourceString(kOptionsTitleText)));
+    column->Add(title, 0, wxALL, 5);
+    auto* textBox = new wxStaticBoxSizer(wxVERTICAL, parent, "Search Text");
+    mText = new wxTextCtrl(textBox->GetStaticBox(), kTextId, wxString(), wxDefaultPosition,
+                           parent->FromDIP(wxSize(230, -1)), wxTE_PROCESS_ENTER);
+    mKeyword = new wxCheckBox(textBox->GetStaticBox(), kKeywordId, "Match Keyword");
+    mWholeWord = new wxCheckBox(textBox->GetStaticBox(), kWholeWordId, "Match Entire Word");
+    mMatchFolders = new wxCheckBox(textBox->GetStaticBox(), kMatchFoldersId, "Match Folders");
+    textBox->Add(mText, 0, wxEXPAND | wxALL, 3);
+    textBox->Add(mKeyword, 0, wxALL, 3);
+    textBox->Add(mWholeWord, 0, wxALL, 3);
+    textBox->Add(mMatchFolders, 0, wxALL, 3);
+    column->Add(textBox, 0, wxEXPAND | wxALL, 3);
+    mFilterStyle = new wxCheckBox(parent, kFilterStyleId, "Filter by Style");
+    column->Add(mFilterStyle, 0, wxLEFT | wxTOP, 5);
+    mStyles = makeFilterList(parent, kStyleListId, wxLB_SORT, column, kAllStylesId, kNoStylesId);
+    mFilterType = new wxCheckBox(parent, kFilterTypeId, "Filter by Type");
+    column->Add(mFilterType, 0, wxLEFT | wxTOP, 5);
+    mTypes = makeFilterList(parent, kTypeListId, 0, column, kAllTypesId, kNoTypesId);
+    mFilterManufacturer = new wxCheckBox(parent, kFilterManufacturerId, "Filter by Manufacturer");
+    column->Add(mFilterManufacturer, 0, wxLEFT | wxTOP, 5);
+    mManufacturers = makeFilterList(parent, kManufacturerListId, wxLB_SORT, column, kAllManufacturersId,
+                                    kNoManufacturersId);
+}
+
+void libSearchDlg::initCriteria(uint32_t mask, int mode)
+{
+    mTypeFilterForced = mode == 1;
+    mAllowedTypes = mask & kOfferedKinds;
+    const bool kept = gSearchCriteriaInitialised && libraryManager::exists();
+    if (kept) {
+        mCriteria = libraryManager::getInstance().getSearchSettings();
+    } else {
+        mCriteria = LibrarySearchCriteria{};
+        mCriteria.searchKeywords = true;
+        mCriteria.wholeWords = false;
+        mCriteria.searchViews = false;
+        mCriteria.filterStyles = false;
+        mCriteria.filterTypes = mTypeFilterForced;
+    }
+    // The choice of kinds is never kept: every allowed kind, each time.
+    mCriteria.types = allowedKindsInOrder(mAllowedTypes);
+    if (!kept) {
+        mCriteria.styles.clear();
+        if (libraryManager::exists()) {
+            libraryManager::getInstance().setSearchSettings(mCriteria);
+            gSearchCriteriaInitialised = true;
+        }
+    }
+    criteriaToControls();
+}
+
+void libSearchDlg::criteriaToControls()
+{
+    std::vector<std::string> kindNames;
+    if (libraryManager::exists()) {
+        libraryManager::getInstance().loadKindNames();
+        kindNames = libraryManager::getInstance().getKindNames();
+    }
+    std::vector<std::pair<std::string, int32_t>> kinds;
+    for (const int32_t kind : allowedKindsInOrder(mAllowedTypes)) {
+        kinds.emplace_back(static_cast<size_t>(kind) < kindNames.size() ? kindNames[static_cast<size_t>(kind)]
+                                                                         : std::to_string(kind),
+                           kind);
+    }
+    const std::vector<int32_t>& chosenTypes = mCriteria.types;
+    fillList(mTypes, kinds,
+             [&](int32_t kind) { return std::find(chosenTypes.begin(), chosenTypes.end(), kind) != chosenTypes.end(); },
+             mTypeIds);
+    mTypesShown = static_cast<int>(kinds.size());
+
+    mText->ChangeValue(wxString::FromUTF8(mCriteria.words.empty() ? std::string() : mCriteria.words.front()));
+    mKeyword->SetValue(mCriteria.searchKeywords);
+    mWholeWord->SetValue(mCriteria.wholeWords);
+    mMatchFolders->SetValue(mCriteria.searchViews);
+    mFilterStyle->SetValue(false);
+    mFilterType->SetValue(mTypeFilterForced);
+    mFilterType->Enable(!mTypeFilterForced);
+    mFilterManufacturer->SetValue(false);
+
+    std::vector<std::pair<std::string, int32_t>> styles;
+    for (int32_t id = kFirstStyle; id <= kLastStyle; ++id) {
+        styles.emplace_back(loadResourceString(id), id);
+    }
+    fillList(mStyles, styles, [&](int32_t id) { return mCriteria.styles.count(id) != 0; }, mStyleIds);
+
+    std::vector<std::pair<std::string, int32_t>> makers;
+    if (LibraryDatabaseManager::exists()) {
+        for (const auto& [id, name] : LibraryDatabaseManager::getInstance().getManufacturers()) {
+            makers.emplace_back(name, id);
+        }
+    }
+    if (makers.empty()) {
+        mManufacturers->Clear();
+        mManufacturerIds.clear();
+        mManufacturers->Append(wxString::FromUTF8(loadResourceString(kNoManufacturersText)));
+        mManufacturerIds.push_back(-1);
+        mFilterManufacturer->SetValue(false);
+        mFilterManufacturer->Disable();
+    } else {
+        fillList(mManufacturers, makers, [&](int32_t id) { return mCriteria.manufacturers.count(id) != 0; },
+                 mManufacturerIds);
+        mFilterManufacturer->Enable();
+    }
+    updateEnabling();
+}
+
+void libSearchDlg::updateEnabling()
+{
+    bool types = mFilterType->GetValue();
+    if (mTypeFilterForced && mTypesShown < 2) {
+        types = false;
+    }
+    enableFilter(*this, mTypes, kAllTypesId, kNoTypesId, types);
+    enableFilter(*this, mManufacturers, kAllManufacturersId, kNoManufacturersId, mFilterManufacturer->GetValue());
+    enableFilter(*this, mStyles, kAllStylesId, kNoStylesId, mFilterStyle->GetValue());
+}
+
+void libSearchDlg::controlsToCriteria()
+{
+    LibrarySearchCriteria criteria = mCriteria;
+    const std::string words = mText->GetValue().utf8_string();
+    criteria.words = words.empty() ? std::vector<std::string>{} : std::vector<std::string>{words};
+    criteria.searchKeywords = mKeyword->GetValue();
+    criteria.wholeWords = mWholeWord->GetValue();
+    criteria.searchViews = mMatchFolders->GetValue();
+    criteria.filterStyles = mFilterStyle->GetValue();
+    criteria.filterTypes = mFilterType->GetValue();
+    criteria.filterManufacturers = mFilterManufacturer->GetValue();
+    // The kinds in increasing number, whatever order the list shows them.
+    criteria.types.clear();
+    for (int32_t kind = 0; kind <= 24; ++kind) {
+        if ((mAllowedTypes & (1u << kind)) == 0) {
+            continue;
+        }
+        const auto at = std::find(mTypeIds.begin(), mTypeIds.end(), kind);
+        if (at != mTypeIds.end() && mTypes->IsChecked(static_cast<unsigned>(at - mTypeIds.begin()))) {
+            criteria.types.push_back(kind);
+        }
+    }
+    const auto checkedIds = [](wxCheckListBox* list, const std::vector<int32_t>& ids) {
+        std::set<int32_t> chosen;
+        for (unsigned i = 0; i < list->GetCount() && i < ids.size(); ++i) {
+            if (ids[i] >= 0 && list->IsChecked(i)) {
+                chosen.insert(ids[i]);
+            }
+        }
+        return chosen;
+    };
+    criteria.styles = checkedIds(mStyles, mStyleIds);
+    criteria.manufacturers = checkedIds(mManufacturers, mManufacturerIds);
+    mCriteria = criteria;
 }
 
 void libSearchDlg::setCount(size_t count)
@@ -438,35 +686,42 @@ libSearchDlg::~libSearchDlg()
     }
 }
 
-void libSearchDlg::setFilter(uint32_t typeMask, LibraryPanel* panel)
+void libSearchDlg::setFilter(uint32_t typeMask, LibraryPanel* panel, int mode)
 {
     mTypeMask = typeMask;
     mPanel = panel;
     if (panel != nullptr) {
         panel->setSearchWindow(this);
     }
+    initCriteria(typeMask, mode);
 }
 
 void libSearchDlg::runSearch()
 {
+    controlsToCriteria();
+    if (mCriteria.filterTypes && mCriteria.types.empty()) {
+        showUserWarning(loadResourceString(kNoTypesChosenText), "Library Search");
+        return;
+    }
+    if (mCriteria.filterStyles && mCriteria.styles.empty()) {
+        showUserWarning(loadResourceString(kNoStylesChosenText), "Library Search");
+        return;
+    }
     mResults.clear();
     mList->Clear();
     setCount(0);
-    LibrarySearchCriteria criteria = LibrarySearchCriteria::fromTypeMask(mTypeMask, 1);
-    const std::string words = mText->GetValue().utf8_string();
-    if (words.empty()) {
+    if (mCriteria.words.empty()) {
         return;
     }
-    criteria.words = {words};
-    criteria.searchKeywords = mKeyword->GetValue();
-    criteria.wholeWords = mWholeWord->GetValue();
+    const std::string words = mCriteria.words.front();
     if (libraryManager::exists()) {
         // The next search window offers the text in its plain form.
-        LibrarySearchCriteria kept = criteria;
+        LibrarySearchCriteria kept = mCriteria;
         kept.words = {collapseWhitespace(words, true)};
         libraryManager::getInstance().setSearchSettings(kept);
+        gSearchCriteriaInitialised = true;
     }
-    LibraryDatabaseManager::getInstance().search(criteria, mResults);
+    LibraryDatabaseManager::getInstance().search(mCriteria, mResults);
     mList->Freeze();
     for (size_t i = 0; i < mResults.size(); ++i) {
         // Row data: the result's number plus one; 0 marks the line that

@@ -21,6 +21,8 @@ class wxTextCtrl;
 class wxCheckBox;
 class wxListBox;
 class wxStaticText;
+class wxCheckListBox;
+class wxSizer;
 
 class DockedLibraryPanel : public wxPanel, public coreWindow {
 public:
@@ -77,24 +79,49 @@ private:
     size_t mSelectedPage = 0;
 };
 
-// The modeless library search: words, whether keywords and whole words
-// match, the results; picking a result selects it in the bound panel.
+// The modeless library search. On the left its options: the words, whether
+// keywords, whole words and folder names match, and three filters (styles,
+// kinds of element, manufacturers), each a checked list with Select All and
+// Clear All; on the right the results. "Search" keeps the window open and
+// lists what matches; picking a row selects it in the bound panel.
 class libSearchDlg : public wxDialog {
 public:
     static constexpr int kDialogId = 8805;
     static constexpr int kTextId = 10102;
     static constexpr int kWholeWordId = 10104;
     static constexpr int kKeywordId = 10108;
+    static constexpr int kMatchFoldersId = 242;
+    static constexpr int kFilterStyleId = 225;
+    static constexpr int kFilterTypeId = 226;
+    static constexpr int kFilterManufacturerId = 227;
+    static constexpr int kStyleListId = 10118;
+    static constexpr int kTypeListId = 10101;
+    static constexpr int kManufacturerListId = 10103;
+    static constexpr int kAllStylesId = 10111;
+    static constexpr int kNoStylesId = 10112;
+    static constexpr int kAllTypesId = 10107;
+    static constexpr int kNoTypesId = 10106;
+    static constexpr int kAllManufacturersId = 10109;
+    static constexpr int kNoManufacturersId = 10110;
     static constexpr int kResultsId = 10105;
-    static constexpr int kSearchId = 10106;
     static constexpr int kCountId = 10114;
+    // The kinds the search never offers: cabinet doors and modules,
+    // mouldings, CAD blocks, terrain, hardware and line styles.
+    static constexpr uint32_t kOfferedKinds = 0xff7f879f;
 
-    libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel);
+    // Mode 1 is a chooser's search, restricted to the kinds of its mask: the
+    // kind filter is on and cannot be switched off.
+    libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* panel, int mode = 0);
     ~libSearchDlg() override;
-    void setFilter(uint32_t typeMask, LibraryPanel* panel);
+    // Takes the mask and mode as a new window would, and the panel.
+    void setFilter(uint32_t typeMask, LibraryPanel* panel, int mode = 0);
     bool isPlantSearch() const { return false; }
     uint32_t getTypeMask() const { return mTypeMask; }
-    // Runs the search of the words; the results are listed in found order.
+    uint32_t getAllowedTypes() const { return mAllowedTypes; }
+    // The choices as the options show them.
+    const LibrarySearchCriteria& getCriteria() const { return mCriteria; }
+    // Reads the options and, unless a filter is on with nothing chosen in
+    // it (which is told), lists what matches by name.
     void runSearch();
     const std::vector<ElementQueryRow>& getResults() const { return mResults; }
     // Sends the result to the bound panel.
@@ -109,15 +136,34 @@ public:
     void closeWindow();
 
 private:
+    void buildOptions(wxWindow* parent, wxSizer* column);
+    void initCriteria(uint32_t mask, int mode);
+    void criteriaToControls();
+    void controlsToCriteria();
+    void updateEnabling();
     void onPick(wxCommandEvent& event);
     void setCount(size_t count);
     void savePosition();
 
     uint32_t mTypeMask;
+    uint32_t mAllowedTypes = 0;
+    bool mTypeFilterForced = false;
+    int mTypesShown = 0;
+    LibrarySearchCriteria mCriteria;
     wxWeakRef<LibraryPanel> mPanel;
     wxTextCtrl* mText = nullptr;
     wxCheckBox* mKeyword = nullptr;
     wxCheckBox* mWholeWord = nullptr;
+    wxCheckBox* mMatchFolders = nullptr;
+    wxCheckBox* mFilterStyle = nullptr;
+    wxCheckBox* mFilterType = nullptr;
+    wxCheckBox* mFilterManufacturer = nullptr;
+    wxCheckListBox* mStyles = nullptr;
+    wxCheckListBox* mTypes = nullptr;
+    wxCheckListBox* mManufacturers = nullptr;
+    std::vector<int32_t> mStyleIds;
+    std::vector<int32_t> mTypeIds;
+    std::vector<int32_t> mManufacturerIds;
     wxListBox* mList = nullptr;
     wxStaticText* mCount = nullptr;
     std::vector<ElementQueryRow> mResults;

@@ -205,7 +205,8 @@ int FloatingLibraryWindow::onCommand(int32_t itemId, uint32_t value, wxWindow*, 
     }
     switch (itemId) {
     case kChooserSearchTool:
-        libraryManager::getInstance().openLibrarySearch(mTypeMask, mLibraryPanel, false);
+        // A chooser searches only the kinds it offers.
+        libraryManager::getInstance().openLibrarySearch(mTypeMask, mLibraryPanel, false, 1);
         break;
     case kCreateMaterialTool: createMaterial(); break;
     case kDefaultMaterialTool: chooseDefaultMaterial(); break;

@@ -80,12 +80,12 @@ void libraryManager::reloadDatabaseInBrowser(const std::string& path)
     }
 }
 
-bool libraryManager::openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, bool runNow)
+bool libraryManager::openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, bool runNow, int mode)
 {
     const auto mask = static_cast<uint32_t>(typeMask & ~kUnsearchedKinds);
     if (mSearchDialog != nullptr) {
         if (mSearchDialog->IsShown() && !mSearchDialog->isPlantSearch()) {
-            mSearchDialog->setFilter(mask, panel);
+            mSearchDialog->setFilter(mask, panel, mode);
             mSearchDialog->Raise();
             mSearchDialog->SetFocus();
             return false;
@@ -97,7 +97,7 @@ bool libraryManager::openLibrarySearch(uint64_t typeMask, LibraryPanel* panel, b
     closeSearchDialog();
     loadKindNames();
     wxWindow* parent = gFrameWindow;
-    mSearchDialog = new libSearchDlg(parent, mask, panel);
+    mSearchDialog = new libSearchDlg(parent, mask, panel, mode);
     mSearchDialog->Show();
     if (runNow) {
         mSearchDialog->runSearch();
