@@ -18,6 +18,8 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
@@ -78,6 +80,7 @@
 #include "symbols/ui/PlantPanels.h"
 #include "symbols/plantImage.h"
 #include "symbols/ui/plantSearchDlg.h"
+#include "library/ui/libSearchWindow.h"
 
 namespace fs = std::filesystem;
 using namespace library_browser;
@@ -2094,13 +2097,13 @@ TEST_F(LibraryTree, TheDockedBrowsersToolsOpenTheSearchesBoundToItsPanelAndItsMe
     plantSearchDlg* chooser = manager.getPlantSearchDialog();
     ASSERT_NE(chooser, nullptr);
     EXPECT_TRUE(chooser->IsShown());
-    EXPECT_EQ(panel->getSearchWindow(), chooser) << "picks go to the docked browser";
+    EXPECT_EQ(panel->getSearchWindow(), chooser->getSearchWindow()) << "picks go to the docked browser";
     press(DockedLibraryPanel::kToolPlantSearch);
     EXPECT_EQ(manager.getPlantSearchDialog(), chooser) << "a shown chooser is kept";
     press(DockedLibraryPanel::kToolSearch);
     EXPECT_EQ(manager.getPlantSearchDialog(), nullptr) << "the library search replaces it";
     ASSERT_NE(manager.getSearchDialog(), nullptr);
-    EXPECT_EQ(panel->getSearchWindow(), manager.getSearchDialog());
+    EXPECT_EQ(panel->getSearchWindow(), &manager.getSearchDialog()->getSearchWindow());
     manager.closeSearchDialog();
 
     // The menu: both toggles, checked while their panes show; choosing
@@ -2339,14 +2342,36 @@ TEST_F(LibraryTree, ThePlantChooserOpensOnceSearchesByZoneAndGivesBackTheSearchS
     ASSERT_TRUE(testing_support::chooseEntry(*chooser, PlantAttributesPanel::kZoneFrom, 4));
     ASSERT_TRUE(testing_support::chooseEntry(*chooser, PlantAttributesPanel::kZoneTo, 6));
     testing_support::clickControl(*chooser, plantSearchDlg::kSearchId);
-    std::vector<std::string> listed;
-    if (auto* list = dynamic_cast<wxListBox*>(chooser->FindWindow(plantSearchDlg::kResultsId))) {
-        for (unsigned i = 0; i < list->GetCount(); ++i) {
-            listed.push_back(list->GetString(i).utf8_string());
-        }
-    }
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"Low (Acer Low)", "Wide (Acer Wide)"}));
+    ASSERT_NE(chooser->getSearchWindow(), nullptr);
+    const bool common = libSearchWindow::showsCommonNames();
+    EXPECT_EQ(chooser->getSearchWindow()->getListedRows(),
+              common ? (std::vector<std::string>{"Low", "Wide"}) : (std::vector<std::string>{"Acer Low", "Acer Wide"}));
+
+    // The names shown switch with the same plant kept selected; the choice
+    // lasts for the next chooser.
+    libSearchWindow& results = *chooser->getSearchWindow();
+    auto* commonName = dynamic_cast<wxRadioButton*>(results.FindWindow(libSearchWindow::kCommonNameId));
+    auto* scientificName = dynamic_cast<wxRadioButton*>(results.FindWindow(libSearchWindow::kScientificNameId));
+    ASSERT_NE(commonName, nullptr);
+    ASSERT_NE(scientificName, nullptr);
+    EXPECT_EQ(commonName->GetValue(), common);
+    const auto choose = [&](wxRadioButton* button) {
+        button->SetValue(true);
+        wxCommandEvent chosen(wxEVT_RADIOBUTTON, button->GetId());
+        chosen.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(chosen);
+    };
+    choose(scientificName);
+    ASSERT_EQ(results.getListedRows(), (std::vector<std::string>{"Acer Low", "Acer Wide"}));
+    results.pickRow(1);
+    choose(commonName);
+    EXPECT_EQ(results.getListedRows(), (std::vector<std::string>{"Low", "Wide"}));
+    wxListCtrl& list = *results.getList();
+    const long selected = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(list.GetItemText(selected).utf8_string(), "Wide") << "the same plant stays selected";
+    EXPECT_FALSE(results.getViewItemButton()->IsEnabled());
+    EXPECT_TRUE(libSearchWindow::showsCommonNames());
     EXPECT_EQ(chooser->getCriteria().getZoneMin(), 5);
     EXPECT_EQ(chooser->getCriteria().getZoneMax(), 7);
 
@@ -2360,6 +2385,11 @@ TEST_F(LibraryTree, ThePlantChooserOpensOnceSearchesByZoneAndGivesBackTheSearchS
     manager.openPlantChooser(nullptr);
     ASSERT_NE(manager.getPlantSearchDialog(), nullptr);
     EXPECT_TRUE(manager.getPlantSearchDialog()->IsShown());
+    ASSERT_NE(manager.getPlantSearchDialog()->getSearchWindow(), nullptr);
+    auto* againCommon = dynamic_cast<wxRadioButton*>(
+        manager.getPlantSearchDialog()->getSearchWindow()->FindWindow(libSearchWindow::kCommonNameId));
+    ASSERT_NE(againCommon, nullptr);
+    EXPECT_TRUE(againCommon->GetValue()) << "the new chooser shows the names last chosen";
     manager.closeSearchDialog();
     EXPECT_EQ(manager.getPlantSearchDialog(), nullptr);
     EXPECT_EQ(manager.getSearchSettings().words, before.words);

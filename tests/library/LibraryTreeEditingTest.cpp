@@ -43,6 +43,7 @@
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
 #include "symbols/ui/plantSearchDlg.h"
+#include "library/ui/libSearchWindow.h"
 #include "symbols/plantSymbol.h"
 #include "shell/AppPaths.h"
 #include "app/coreWindow.h"
@@ -553,14 +554,14 @@ TEST_F(LibraryTreeEditing, APlantPickedInThePlantChooserIsShownAndViewItemOpensI
 
     auto* chooser = new plantSearchDlg(nullptr, mPanel);
     chooser->doModal();
-    wxWindow* viewItem = chooser->getViewItemButton();
+    ASSERT_NE(chooser->getSearchWindow(), nullptr);
+    libSearchWindow& results = *chooser->getSearchWindow();
+    wxWindow* viewItem = results.getViewItemButton();
     ASSERT_NE(viewItem, nullptr);
     EXPECT_EQ(viewItem->GetLabel().utf8_string(), "View Item");
     EXPECT_FALSE(viewItem->IsEnabled()) << "nothing picked yet";
     testing_support::clickControl(*chooser, plantSearchDlg::kSearchId);
     ASSERT_EQ(chooser->getResults().size(), 1u);
-    auto* list = dynamic_cast<wxListBox*>(chooser->FindWindow(plantSearchDlg::kResultsId));
-    ASSERT_NE(list, nullptr);
     int viewers = 0;
     {
         // Nothing picked: View Item opens nothing.
@@ -568,16 +569,12 @@ TEST_F(LibraryTreeEditing, APlantPickedInThePlantChooserIsShownAndViewItemOpensI
             ++viewers;
             testing_support::clickControl(viewer, wxID_OK);
         });
-        chooser->viewItem();
+        testing_support::clickControl(*chooser, libSearchWindow::kViewItemId);
         testing_support::pumpEventsUntil([] { return false; }, 100);
     }
     EXPECT_EQ(viewers, 0);
 
-    list->SetSelection(0);
-    wxCommandEvent picked(wxEVT_LISTBOX, plantSearchDlg::kResultsId);
-    picked.SetEventObject(list);
-    picked.SetInt(0);
-    list->GetEventHandler()->ProcessEvent(picked);
+    results.pickRow(0);
     testing_support::pumpEventsUntil([&] { return tree.GetSelection() == maple; }, 2000);
     EXPECT_EQ(tree.GetSelection(), maple) << "the browser selects the picked plant";
     testing_support::pumpEventsUntil([&] { return tree.getSelectedPlant() != nullptr; }, 2000);
@@ -594,7 +591,7 @@ TEST_F(LibraryTreeEditing, APlantPickedInThePlantChooserIsShownAndViewItemOpensI
             }
             testing_support::clickControl(viewer, wxID_OK);
         });
-        testing_support::clickControl(*chooser, plantSearchDlg::kViewItemId);
+        testing_support::clickControl(*chooser, libSearchWindow::kViewItemId);
         testing_support::pumpEventsUntil([&] { return viewers > 0; }, 2000);
     }
     EXPECT_EQ(viewers, 1) << "View Item shows the plant's data";

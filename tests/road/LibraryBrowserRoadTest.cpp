@@ -264,8 +264,11 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
             return false;
         }
         withDialogs->savePng(fs::path(OLVARO_ROAD_ARTIFACTS) / "library-search-count.png");
-        count = road::findText(*withDialogs, "Number Of Items: 1", *searchBox);
-        // The button's label, read below the count where the buttons stand.
+        // The count stands at the top of the results, which may lie above
+        // the place the window manager gives by up to a title bar's height.
+        const road::Rect window{searchBox->left, std::max(0, searchBox->top - 40), searchBox->right, searchBox->bottom};
+        count = road::findText(*withDialogs, "Number Of Items: 1", window);
+        // The button's label, read below the count, where the buttons stand.
         if (count) {
             const road::Rect buttons{searchBox->left, count->y + count->height, searchBox->right, searchBox->bottom};
             closeButton = road::findText(*withDialogs, "Close", buttons, 0.1);

@@ -48,10 +48,10 @@ inline std::optional<Rect> searchWindowBox(RoadSession& session, const std::stri
 }
 
 // Library > Library Search..., the text searched for, and a click on the
-// first row the search lists. The results stand right of the options: the
-// row is found by its name in the window's right half (in the window
-// manager's place of the window, the screen kept under the picture's name),
-// and no other row may stand above it there. The search window's id, or
+// first row the search lists. The results stand right of the options, under
+// their count: the row is found by its name in the window's right half (in
+// the window manager's place of the window, the screen kept under the
+// picture's name), and no other row may stand between it and the count. The search window's id, or
 // none with why in failure.
 inline std::optional<std::string> searchAndPickFirst(RoadSession& session, const std::string& text,
                                               const std::string& listed, const std::string& picture,
@@ -86,14 +86,16 @@ inline std::optional<std::string> searchAndPickFirst(RoadSession& session, const
             return false;
         }
         withDialogs->savePng(artifactFolder() / picture);
+        // The rows begin under the count line at the top of the column.
+        const auto count = findText(*withDialogs, "Number Of Items:", results);
         name = findLabel(*withDialogs, listed, results);
-        if (!name) {
+        if (!name || !count) {
             return false;
         }
-        // Lines of the results column above the name that hold ink where a
-        // row's text would stand; the list's border is one such line.
+        // Lines between the count and the name that hold ink where a row's
+        // text would stand; the list's border may be one such line.
         inkedLinesAbove = 0;
-        for (int y = box->top - 20; y < name->y - 1; ++y) {
+        for (int y = count->y + count->height + 1; y < name->y - 1; ++y) {
             int ink = 0;
             for (int x = name->x + 2; x < name->x + name->width; ++x) {
                 if (withDialogs->contains(x, y) && nearColour(withDialogs->at(x, y), 0, 200)) {

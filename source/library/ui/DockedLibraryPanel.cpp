@@ -23,6 +23,7 @@
 #include "error/VixException.h"
 #include "library/LibraryBrowserLayout.h"
 #include "library/ui/LibraryViewDataObject.h"
+#include "library/ui/libSearchWindow.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "foundation/StrUtils.h"
@@ -376,8 +377,6 @@ bool gSearchCriteriaInitialised = false;
 constexpr int kFirstStyle = 10000;
 constexpr int kLastStyle = 10010;
 constexpr int kNoManufacturersText = 2147;
-constexpr int kNoTypesChosenText = 3199;
-constexpr int kNoStylesChosenText = 3193;
 constexpr int kOptionsTitleText = 8796;
 constexpr int kResultsWidth = 220;
 
@@ -457,21 +456,20 @@ libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* pa
     auto* options = new wxBoxSizer(wxVERTICAL);
     buildOptions(this, options);
     row->Add(options, 0, wxALL, 5);
-    // The results stand to the right of the options.
-    auto* results = new wxBoxSizer(wxVERTICAL);
-    // The rows are listed by name; each row keeps the number of its result.
-    mList = new wxListBox(this, kResultsId, wxDefaultPosition, FromDIP(wxSize(kResultsWidth, 300)), 0, nullptr,
-                          wxLB_SINGLE | wxLB_SORT);
-    mCount = new wxStaticText(this, kCountId, wxString());
-    results->Add(mList, 1, wxEXPAND | wxALL, 5);
-    results->Add(mCount, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    // The results stand 10 pixels right of the options, 220 wide and as tall
+    // as they are; the buttons below both.
+    const int optionsHeight = options->CalcMin().GetHeight();
+    mSearchWindow = new libSearchWindow(this, false, wxDefaultPosition, FromDIP(wxSize(kResultsWidth, optionsHeight)));
+    mSearchWindow->SetMinSize(mSearchWindow->GetSize());
+    mSearchWindow->layout();
+    row->Add(mSearchWindow, 0, wxLEFT | wxTOP, 7);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "Search"), 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
-    results->Add(buttons, 0, wxALIGN_RIGHT);
-    row->Add(results, 1, wxEXPAND | wxLEFT, 10);
-    setCount(0);
-    SetSizerAndFit(row);
+    column->Add(buttons, 0, wxALIGN_RIGHT);
+    SetSizerAndFit(column);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runSearch(); }, wxID_OK);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { runSearch(); }, kTextId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closeWindow(); }, wxID_CLOSE);
@@ -488,13 +486,12 @@ libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* pa
         const bool checked = target.second;
         Bind(wxEVT_BUTTON, [list, checked](wxCommandEvent&) { checkAll(*list, checked); }, id);
     }
-    mList->Bind(wxEVT_LISTBOX, &libSearchDlg::onPick, this);
     initCriteria(typeMask, mode);
     if (parent != nullptr && gSearchDialogOffsetX != -1 && gSearchDialogOffsetY != -1) {
         Move(parent->GetPosition() + wxPoint(gSearchDialogOffsetX, gSearchDialogOffsetY));
     }
     if (panel != nullptr) {
-        panel->setSearchWindow(this);
+        panel->setSearchWindow(mSearchWindow);
     }
 }
 
@@ -654,14 +651,24 @@ void libSearchDlg::controlsToCriteria()
     mCriteria = criteria;
 }
 
-void libSearchDlg::setCount(size_t count)
-{
-    mCount->SetLabel("Number Of Items: " + std::to_string(count));
-}
-
 std::string libSearchDlg::getCountText() const
 {
-    return mCount->GetLabel().utf8_string();
+    return mSearchWindow->getCountText();
+}
+
+std::vector<std::string> libSearchDlg::getListedRows() const
+{
+    return mSearchWindow->getListedRows();
+}
+
+const std::vector<ElementQueryRow>& libSearchDlg::getResults() const
+{
+    return mSearchWindow->getResults();
+}
+
+void libSearchDlg::pickRow(int row)
+{
+    mSearchWindow->pickRow(row);
 }
 
 void libSearchDlg::savePosition()
@@ -691,7 +698,7 @@ void libSearchDlg::setFilter(uint32_t typeMask, LibraryPanel* panel, int mode)
     mTypeMask = typeMask;
     mPanel = panel;
     if (panel != nullptr) {
-        panel->setSearchWindow(this);
+        panel->setSearchWindow(mSearchWindow);
     }
     initCriteria(typeMask, mode);
 }
@@ -699,80 +706,12 @@ void libSearchDlg::setFilter(uint32_t typeMask, LibraryPanel* panel, int mode)
 void libSearchDlg::runSearch()
 {
     controlsToCriteria();
-    if (mCriteria.filterTypes && mCriteria.types.empty()) {
-        showUserWarning(loadResourceString(kNoTypesChosenText), "Library Search");
-        return;
+    if (mTypeFilterForced) {
+        mCriteria.filterTypes = true;
     }
-    if (mCriteria.filterStyles && mCriteria.styles.empty()) {
-        showUserWarning(loadResourceString(kNoStylesChosenText), "Library Search");
-        return;
-    }
-    mResults.clear();
-    mList->Clear();
-    setCount(0);
-    if (mCriteria.words.empty()) {
-        return;
-    }
-    const std::string words = mCriteria.words.front();
-    if (libraryManager::exists()) {
-        // The next search window offers the text in its plain form.
-        LibrarySearchCriteria kept = mCriteria;
-        kept.words = {collapseWhitespace(words, true)};
-        libraryManager::getInstance().setSearchSettings(kept);
-        gSearchCriteriaInitialised = true;
-    }
-    LibraryDatabaseManager::getInstance().search(mCriteria, mResults);
-    mList->Freeze();
-    for (size_t i = 0; i < mResults.size(); ++i) {
-        // Row data: the result's number plus one; 0 marks the line that
-        // tells there was no match.
-        mList->Append(wxString::FromUTF8(mResults[i].name), reinterpret_cast<void*>(i + 1));
-    }
-    if (mResults.empty()) {
-        mList->Append("Search complete with no matches", static_cast<void*>(nullptr));
-    }
-    mList->Thaw();
-    setCount(mResults.size());
-}
-
-void libSearchDlg::pickRow(int row)
-{
-    if (row < 0 || static_cast<unsigned>(row) >= mList->GetCount()) {
-        return;
-    }
-    const auto data = reinterpret_cast<uintptr_t>(mList->GetClientData(static_cast<unsigned>(row)));
-    if (data != 0) {
-        pickResult(data - 1);
+    if (mSearchWindow->doSearch(mCriteria)) {
+        gSearchCriteriaInitialised = gSearchCriteriaInitialised || libraryManager::exists();
     }
 }
 
-std::vector<std::string> libSearchDlg::getListedRows() const
-{
-    std::vector<std::string> rows;
-    for (unsigned i = 0; i < mList->GetCount(); ++i) {
-        rows.push_back(mList->GetString(i).utf8_string());
-    }
-    return rows;
-}
 
-void libSearchDlg::pickResult(size_t index)
-{
-    if (index >= mResults.size()) {
-        return;
-    }
-    sendPickedLibraryItem(*GetEventHandler(), this, mResults[index].id, mResults[index].databasePath);
-}
-
-void sendPickedLibraryItem(wxEvtHandler& searchWindow, wxObject* source, int64_t id, const std::string& databasePath)
-{
-    LibraryPanelEvent event(LibraryPanelEvent::SelectItem);
-    event.id = id;
-    event.databasePath = databasePath;
-    event.SetEventObject(source);
-    searchWindow.ProcessEvent(event);
-}
-
-void libSearchDlg::onPick(wxCommandEvent& event)
-{
-    pickRow(event.GetSelection());
-}

@@ -22,6 +22,7 @@ class wxCheckBox;
 class wxListBox;
 class wxStaticText;
 class wxCheckListBox;
+class libSearchWindow;
 class wxSizer;
 
 class DockedLibraryPanel : public wxPanel, public coreWindow {
@@ -103,8 +104,6 @@ public:
     static constexpr int kNoTypesId = 10106;
     static constexpr int kAllManufacturersId = 10109;
     static constexpr int kNoManufacturersId = 10110;
-    static constexpr int kResultsId = 10105;
-    static constexpr int kCountId = 10114;
     // The kinds the search never offers: cabinet doors and modules,
     // mouldings, CAD blocks, terrain, hardware and line styles.
     static constexpr uint32_t kOfferedKinds = 0xff7f879f;
@@ -121,14 +120,14 @@ public:
     // The choices as the options show them.
     const LibrarySearchCriteria& getCriteria() const { return mCriteria; }
     // Reads the options and, unless a filter is on with nothing chosen in
-    // it (which is told), lists what matches by name.
+    // it (which is told), lists what matches by name in the results pane.
     void runSearch();
-    const std::vector<ElementQueryRow>& getResults() const { return mResults; }
-    // Sends the result to the bound panel.
-    void pickResult(size_t index);
-    // Sends the result the list's row shows; the no-match line sends none.
+    libSearchWindow& getSearchWindow() const { return *mSearchWindow; }
+    const std::vector<ElementQueryRow>& getResults() const;
+    // Selects the row the pane lists, as a click does; the no-match line
+    // sends nothing.
     void pickRow(int row);
-    // The rows as listed (by name) and the count line below them.
+    // The rows as listed (by name) and the count line above them.
     std::vector<std::string> getListedRows() const;
     std::string getCountText() const;
     // Keeps where the window stands relative to its owner, for the next
@@ -141,8 +140,6 @@ private:
     void criteriaToControls();
     void controlsToCriteria();
     void updateEnabling();
-    void onPick(wxCommandEvent& event);
-    void setCount(size_t count);
     void savePosition();
 
     uint32_t mTypeMask;
@@ -164,7 +161,5 @@ private:
     std::vector<int32_t> mStyleIds;
     std::vector<int32_t> mTypeIds;
     std::vector<int32_t> mManufacturerIds;
-    wxListBox* mList = nullptr;
-    wxStaticText* mCount = nullptr;
-    std::vector<ElementQueryRow> mResults;
+    libSearchWindow* mSearchWindow = nullptr;
 };

@@ -772,7 +772,7 @@ void LibraryPanel::setSearchWindow(wxWindow* searchWindow)
 
 bool LibraryPanel::isSearchWindowShown() const
 {
-    return mSearchWindow && mSearchWindow->IsShown();
+    return mSearchWindow && mSearchWindow->IsShownOnScreen();
 }
 
 void LibraryPanel::onForwardedEvent(LibraryPanelEvent& event)

@@ -52,9 +52,6 @@ public:
     LibrarySearchCriteria criteria;
 };
 wxDECLARE_EVENT(wxEVT_LIBRARY_PANEL, LibraryPanelEvent);
-// A search window tells the library panel bound to it which item the user
-// picked: the panel selects it.
-void sendPickedLibraryItem(wxEvtHandler& searchWindow, wxObject* source, int64_t id, const std::string& databasePath);
 
 // --- Node data of the tree ---------------------------------------------------------
 class LibraryTreeData : public wxTreeItemData {
@@ -237,6 +234,10 @@ private:
 };
 
 // --- Tree --------------------------------------------------------------------------
+// The 16 by 16 picture of a node kind: the program's icon of the name, or,
+// without one, a box of the colour (with a lock for locked kinds).
+wxBitmap libraryNodePicture(const char* name, const wxColour& fill, bool locked);
+
 class LibraryTreeControl : public wxTreeCtrl {
 public:
     enum Image : int {

@@ -47,8 +47,10 @@ wxString labelText(const std::string& eightBit)
     return wxString(eightBit.c_str(), wxConvISO8859_1, eightBit.size());
 }
 
+} // namespace
+
 // The seven node pictures, drawn when the program has no icon of the name.
-wxBitmap nodePicture(const char* name, const wxColour& fill, bool locked)
+wxBitmap libraryNodePicture(const char* name, const wxColour& fill, bool locked)
 {
     wxIcon icon = applicationManager::loadIcon(name);
     if (icon.IsOk()) {
@@ -75,8 +77,6 @@ wxBitmap nodePicture(const char* name, const wxColour& fill, bool locked)
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
-
-} // namespace
 
 bool LibraryCategoryData::isValid() const
 {
@@ -153,13 +153,13 @@ LibraryTreeControl::~LibraryTreeControl()
 void LibraryTreeControl::makeImages()
 {
     auto* images = new wxImageList(16, 16, true, 7);
-    images->Add(nodePicture("IDI_LIBBROW1", wxColour(90, 140, 220), false));
-    images->Add(nodePicture("IDI_LIBRARY_CATEGORY_LOCKED", wxColour(90, 140, 220), true));
-    images->Add(nodePicture("IDI_LIBBROW2", wxColour(240, 200, 80), false));
-    images->Add(nodePicture("IDI_LIBBROW3", wxColour(200, 200, 200), false));
-    images->Add(nodePicture("IDI_LIBBROW5", wxColour(240, 200, 80), true));
-    images->Add(nodePicture("IDI_LIBBROW4", wxColour(120, 200, 120), false));
-    images->Add(nodePicture("IDI_LIBRARY_ITEM_LOCKED", wxColour(120, 200, 120), true));
+    images->Add(libraryNodePicture("IDI_LIBBROW1", wxColour(90, 140, 220), false));
+    images->Add(libraryNodePicture("IDI_LIBRARY_CATEGORY_LOCKED", wxColour(90, 140, 220), true));
+    images->Add(libraryNodePicture("IDI_LIBBROW2", wxColour(240, 200, 80), false));
+    images->Add(libraryNodePicture("IDI_LIBBROW3", wxColour(200, 200, 200), false));
+    images->Add(libraryNodePicture("IDI_LIBBROW5", wxColour(240, 200, 80), true));
+    images->Add(libraryNodePicture("IDI_LIBBROW4", wxColour(120, 200, 120), false));
+    images->Add(libraryNodePicture("IDI_LIBRARY_ITEM_LOCKED", wxColour(120, 200, 120), true));
     AssignImageList(images);
 }
 

@@ -1,12 +1,14 @@
 #include "symbols/ui/plantSearchDlg.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
-#include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
 #include "library/LibraryDatabase.h"
 #include "library/ui/LibraryPanel.h"
+#include "library/ui/libSearchWindow.h"
 #include "library/libraryManager.h"
 #include "shell/StringTable.h"
 #include "symbols/ui/PlantPanels.h"
@@ -61,23 +63,26 @@ void plantSearchDlg::buildPage(int page, wxWindow* window)
         return;
     }
     auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* options = new wxPanel(window, wxID_ANY);
     mPage->buildPage(options);
-    column->Add(options, 0, wxALL, 4);
-    mList = new wxListBox(window, kResultsId, wxDefaultPosition, window->FromDIP(wxSize(320, 140)));
-    column->Add(mList, 1, wxEXPAND | wxALL, 4);
+    row->Add(options, 0, wxALL, 4);
+    // The results stand 10 pixels right of the options, 220 wide and as
+    // tall as they are.
+    const int height = std::max(options->GetBestSize().GetHeight(), window->FromDIP(200));
+    mSearchWindow = new libSearchWindow(window, true, wxDefaultPosition, wxSize(window->FromDIP(220), height));
+    mSearchWindow->SetMinSize(mSearchWindow->GetSize());
+    mSearchWindow->layout();
+    row->Add(mSearchWindow, 0, wxLEFT | wxTOP, 6);
+    column->Add(row, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    // Nothing to open until a result is picked.
-    mViewItem = new wxButton(window, kViewItemId, wxString::FromUTF8(loadResourceString(kViewItemText)));
-    mViewItem->Disable();
-    buttons->Add(mViewItem, 0, wxALL, 4);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(window, kSearchId, "Search"), 0, wxALL, 4);
     buttons->Add(new wxButton(window, IDCANCEL, "Close"), 0, wxALL, 4);
     column->Add(buttons, 0, wxEXPAND);
     window->SetSizer(column);
     if (mPanel != nullptr) {
-        mPanel->setSearchWindow(this);
+        mPanel->setSearchWindow(mSearchWindow);
     }
 }
 
@@ -108,10 +113,6 @@ int plantSearchDlg::onCommand(int32_t, uint32_t, wxWindow*, int)
 void plantSearchDlg::onValueChanged(int32_t itemId, wxWindow* control)
 {
     modalDialog::onValueChanged(itemId, control);
-    if (itemId == kResultsId && mList != nullptr && mList->GetSelection() != wxNOT_FOUND) {
-        pickResult(static_cast<size_t>(mList->GetSelection()));
-        return;
-    }
     mPage->itemChanged(itemId, control);
 }
 
@@ -122,59 +123,27 @@ void plantSearchDlg::onClicked(int32_t itemId, wxWindow* control)
         runSearch();
         return;
     }
-    if (itemId == kViewItemId) {
-        viewItem();
-        return;
-    }
     mPage->itemClicked(itemId, control);
 }
 
 void plantSearchDlg::runSearch()
 {
     mPage->controlsToData();
-    mResults.clear();
-    LibraryDatabaseManager::getInstance().plantSearch(*mCriteria, mResults);
-    if (mViewItem != nullptr) {
-        mViewItem->Disable();
-    }
-    if (mList == nullptr) {
-        return;
-    }
-    mList->Clear();
-    for (const PlantQueryRow& row : mResults) {
-        std::string shown = row.commonName;
-        if (!row.scientificName.empty()) {
-            shown += " (" + row.scientificName + ")";
-        }
-        mList->Append(wxString::FromUTF8(shown));
+    if (mSearchWindow != nullptr) {
+        mSearchWindow->doPlantSearch(*mCriteria);
     }
 }
 
-void plantSearchDlg::pickResult(size_t index)
+const std::vector<PlantQueryRow>& plantSearchDlg::getResults() const
 {
-    if (index >= mResults.size()) {
-        return;
-    }
-    sendPickedLibraryItem(*GetEventHandler(), this, mResults[index].id, mResults[index].databasePath);
-    if (mViewItem != nullptr) {
-        mViewItem->Enable();
-    }
+    static const std::vector<PlantQueryRow> kNone;
+    return mSearchWindow != nullptr ? mSearchWindow->getPlantResults() : kNone;
 }
 
 void plantSearchDlg::setLibraryPanel(LibraryPanel* panel)
 {
     mPanel = panel;
-    if (mPanel != nullptr && mList != nullptr) {
-        mPanel->setSearchWindow(this);
+    if (mPanel != nullptr && mSearchWindow != nullptr) {
+        mPanel->setSearchWindow(mSearchWindow);
     }
-}
-
-void plantSearchDlg::viewItem()
-{
-    if (mViewItem == nullptr || !mViewItem->IsEnabled()) {
-        return;
-    }
-    LibraryPanelEvent event(LibraryPanelEvent::ViewItem);
-    event.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(event);
 }

@@ -15,16 +15,13 @@
 class LibraryPanel;
 class PlantAttributesPanel;
 class plantObject;
-class wxListBox;
+class libSearchWindow;
 
 class plantSearchDlg : public modalDialog {
 public:
     static constexpr int kTitle = 8806;
     static constexpr int kFrameTemplate = 1314;
-    static constexpr int32_t kResultsId = 10105;
     static constexpr int32_t kSearchId = 10106;
-    static constexpr int32_t kViewItemId = 10117;
-    static constexpr int kViewItemText = 2413;
     static constexpr uint32_t kAllCategories = 0x1FFFFFF;
 
     plantSearchDlg(coreWindow* parent, LibraryPanel* panel);
@@ -47,19 +44,16 @@ public:
     void onClicked(int32_t itemId, wxWindow* control) override;
 
     // The page's choices become the criteria and the matching plants are
-    // listed, in the order the libraries give them.
+    // listed in the results pane, by their common or scientific names.
     void runSearch();
     // The library gets back the search settings it had before; once.
     void restoreSearchSettings();
-    const std::vector<PlantQueryRow>& getResults() const { return mResults; }
-    // Sends the result to the bound library panel (which selects it and
-    // shows its preview); "View Item" then opens it there.
-    void pickResult(size_t index);
+    const std::vector<PlantQueryRow>& getResults() const;
+    // The results pane: picking a row there selects the plant in the bound
+    // library panel (and shows its preview); "View Item" then opens it.
+    libSearchWindow* getSearchWindow() const { return mSearchWindow; }
     // Picks go to the panel from then on (none: nowhere).
     void setLibraryPanel(LibraryPanel* panel);
-    // "View Item": the bound panel opens the picked plant (its data).
-    void viewItem();
-    wxWindow* getViewItemButton() const { return mViewItem; }
 
 protected:
     void buildPage(int page, wxWindow* pageWindow) override;
@@ -70,7 +64,5 @@ private:
     LibrarySearchCriteria mSavedSettings;
     bool mSettingsRestored = false;
     LibraryPanel* mPanel;
-    wxListBox* mList = nullptr;
-    wxWindow* mViewItem = nullptr;
-    std::vector<PlantQueryRow> mResults;
+    libSearchWindow* mSearchWindow = nullptr;
 };
