@@ -16,6 +16,7 @@
 #include <wx/splitter.h>
 
 #include "app/applicationManager.h"
+#include "app/AcceleratorTables.h"
 #include "app/frameWindow.h"
 #include "draw/windContext.h"
 #include "error/VixException.h"
@@ -647,6 +648,14 @@ LibraryPanel::LibraryPanel(wxWindow* parent, int browserMode, const LibrarySearc
     Layout();
 
     Bind(wxEVT_LIBRARY_PANEL, &LibraryPanel::onPanelEvent, this);
+    // With the focus in the browser, the plan window's keys stay off, so
+    // that typing reaches the browser.
+    Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& event) {
+        if (gFrameWindow != nullptr) {
+            gFrameWindow->setAcceleratorTable(AcceleratorTable());
+        }
+        event.Skip();
+    });
     Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &LibraryPanel::onSashChanged, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &LibraryPanel::onTreeSelection, this);
     mLibrarySelectionControl->Bind(wxEVT_THUMBNAIL_ITEM_SELECTED, &LibraryPanel::onThumbnailSelected, this);

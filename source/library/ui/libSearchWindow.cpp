@@ -88,6 +88,8 @@ void libSearchWindow::layout()
     mList->AssignImageList(images, wxIMAGE_LIST_SMALL);
     mList->Bind(wxEVT_LIST_ITEM_SELECTED, &libSearchWindow::onItemSelected, this);
     mList->Bind(wxEVT_LIST_ITEM_DESELECTED, &libSearchWindow::onItemDeselected, this);
+    // A double click or Return on a row does no more than the pick.
+    mList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [](wxListEvent&) {});
     // The results offer no context menu.
     mList->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
     mList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [](wxListEvent&) {});
