@@ -1,6 +1,7 @@
 #include "cad/cadBlockInst.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <typeinfo>
@@ -23,6 +24,7 @@
 #include "host/DebugOutput.h"
 #include "library/libSymbolElement.h"
 #include "model/DrawOrder.h"
+#include "model/FindInfo.h"
 #include "shell/PrefMgr.h"
 #include "text/textObj.h"
 
@@ -743,4 +745,183 @@ baseIOStream& cadBlockInst::write(baseIOStream& stream)
     stream.writeInt32(mBlockId);
     stream.writeInt16(int16_t(mFlags));
     return stream;
+}
+
+// --- Hit tests -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kBlockMissing = 272011801;
+
+// The tolerance a search takes when it names none; lowered while the
+// contents of an enlarged instance are measured, so that the tolerance
+// stays the same in plan units.
+double gDefaultHitTolerance = 1.0;
+
+// Puts the default tolerance back whichever way a measurement ends.
+class DefaultToleranceKeeper {
+public:
+    DefaultToleranceKeeper() : mSaved(gDefaultHitTolerance) {}
+    ~DefaultToleranceKeeper() { gDefaultHitTolerance = mSaved; }
+    DefaultToleranceKeeper(const DefaultToleranceKeeper&) = delete;
+    DefaultToleranceKeeper& operator=(const DefaultToleranceKeeper&) = delete;
+
+private:
+    double mSaved;
+};
+
+double nearer(double a, double b)
+{
+    return std::fabs(b) < std::fabs(a) ? b : a;
+}
+
+// How much the instance scales its block across and along; a block side of
+// almost no size counts as scale 1.
+void instanceScales(const cadBlockInst& instance, const cadBlock& block, double& widthScale, double& average)
+{
+    const double blockWidth = block.getWidth();
+    const double blockLength = block.getLength();
+    widthScale = std::fabs(blockWidth) <= 0.00001 ? 1.0 : instance.getWidth() / blockWidth;
+    const double lengthScale = std::fabs(blockLength) <= 0.00001 ? 1.0 : instance.getLength() / blockLength;
+    average = (lengthScale + widthScale) / 2.0;
+}
+
+double objectDistance(lobject& object, FindInfo& local)
+{
+    FindInfoResult hit(&object);
+    object.findHit(local, hit);
+    return hit.mObject != nullptr ? hit.mDistance : DBL_MAX;
+}
+
+// Nested annotation measurements start a loop check only at the top.
+int gAnnotationDepth = 0;
+
+} // namespace
+
+void cadBlockInst::findHit(FindInfo& info, FindInfoResult& result)
+{
+    if (info.mMode == kFindSnapObjectsMode) {
+        BoxInterface::findHit(info, result);
+        return;
+    }
+    if (info.mView != nullptr && !belongsToView(*info.mView)) {
+        result.mDistance = DBL_MAX;
+        return;
+    }
+    double distance = nearer(safeContentsDistance(info), annotationDistance(info.getBasePlanPtr(), info.mPoint));
+    const Location2 middle = getPosition();
+    const double toMiddle = std::hypot(info.mPoint.x - middle.x, info.mPoint.y - middle.y);
+    distance = nearer(distance, toMiddle);
+    result.mDistance = distance;
+    result.mIndex = 0;
+    result.mData = FindInfoData::sharedDefault();
+}
+
+double cadBlockInst::safeContentsDistance(const FindInfo& info) const
+{
+    cadBlock* block = getBlock();
+    if (block != nullptr && block->hasNestingCycle(true)) {
+        return DBL_MAX;
+    }
+    try {
+        return contentsDistance(info);
+    } catch (const NullCadBlockException&) {
+        return DBL_MAX;
+    }
+}
+
+double cadBlockInst::contentsDistance(const FindInfo& info) const
+{
+    std::set<const cadBlockInst*> measured;
+    return measureContents(info, measured);
+}
+
+double cadBlockInst::measureContents(const FindInfo& info, std::set<const cadBlockInst*>& measured) const
+{
+    cadBlock* block = getBlock();
+    if (block == nullptr) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kBlockMissing, nullptr, {}, {});
+        throw NullCadBlockException();
+    }
+    int16_t nonUniform = 0;
+    const Location2 local = planToBlock(info.mPoint, nonUniform);
+    double widthScale = 1.0;
+    double average = 1.0;
+    instanceScales(*this, *block, widthScale, average);
+    const DefaultToleranceKeeper keep;
+    double tolerance = info.mTolerance;
+    if (average > 2.0) {
+        gDefaultHitTolerance /= average;
+        tolerance /= average;
+    }
+    FindInfo inside(tolerance);
+    inside.mPoint = local;
+    inside.mView = info.mView;
+    inside.mPlan = info.mPlan;
+    inside.mMode = info.mMode;
+    double best = DBL_MAX;
+    SparsePtrArray<CADObject*>& objects = block->getBlockList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        CADObject* object = objects.getAt(i);
+        if (object == nullptr) {
+            continue;
+        }
+        if (auto* nested = dynamic_cast<cadBlockInst*>(object)) {
+            if (measured.insert(nested).second) {
+                best = nearer(best, nested->measureContents(inside, measured));
+            }
+            continue;
+        }
+        best = nearer(best, objectDistance(*object, inside));
+    }
+    return best < DBL_MAX ? best * widthScale : DBL_MAX;
+}
+
+double cadBlockInst::annotationDistance(basePlan* plan, const Location2& point) const
+{
+    cadBlock* block = getBlock();
+    if (block == nullptr) {
+        return DBL_MAX;
+    }
+    const int saved = gAnnotationDepth;
+    struct Restore {
+        int saved;
+        ~Restore() { gAnnotationDepth = saved; }
+    } restore{saved};
+    if (gAnnotationDepth == 0 && block->hasNestingCycle(true)) {
+        return DBL_MAX;
+    }
+    ++gAnnotationDepth;
+    int16_t nonUniform = 0;
+    const Location2 local = planToBlock(point, nonUniform);
+    FindInfo inside(gDefaultHitTolerance);
+    inside.mPlan = plan;
+    inside.mPoint = local;
+    double widthScale = 1.0;
+    double lengthScale = 1.0;
+    int16_t mirrored = 0;
+    const bool scaled = getScaleFactors(widthScale, lengthScale, mirrored);
+    double texts = DBL_MAX;
+    SparsePtrArray<lobject*>& annotations = block->getObjectList();
+    for (int32_t i = 0; i < annotations.size(); ++i) {
+        if (lobject* object = annotations.getAt(i)) {
+            const double d = objectDistance(*object, inside);
+            texts = nearer(texts, scaled && d < DBL_MAX ? d * widthScale : d);
+        }
+    }
+    double dimensions = DBL_MAX;
+    SparsePtrArray<dimenLine*>& lines = block->getDimensionList();
+    for (int32_t i = 0; i < lines.size(); ++i) {
+        if (dimenLine* line = lines.getAt(i)) {
+            dimensions = nearer(dimensions, objectDistance(*line, inside));
+        }
+    }
+    double best = nearer(texts, dimensions);
+    SparsePtrArray<CADObject*>& objects = block->getBlockList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* nested = dynamic_cast<cadBlockInst*>(objects.getAt(i))) {
+            best = nearer(best, nested->annotationDistance(plan, local));
+        }
+    }
+    return best;
 }

@@ -4,6 +4,8 @@
 // block list (or a block given directly). The block's contents are kept once
 // and mapped through the instance's transform whenever it draws.
 #include <cstdint>
+#include <exception>
+#include <set>
 #include <vector>
 
 #include "cad/BoxInterface.h"
@@ -15,6 +17,12 @@ class cadBlock;
 class devTrans;
 class genPlanInfo;
 class libSymbolElement;
+
+// Thrown when the contents of an instance without a block are measured.
+class NullCadBlockException : public std::exception {
+public:
+    const char* what() const noexcept override { return "the block instance has no block"; }
+};
 
 class cadBlockInst : public BoxInterface {
 public:
@@ -117,6 +125,22 @@ public:
     Location2 blockToPlan(const Location2& point) const;
     Location2 planToBlock(const Location2& point, int16_t& nonUniform) const;
 
+    // --- Hit tests ------------------------------------------------------------------
+    // The instance is hit where its block's contents are, where the texts
+    // and dimensions it carries are, or at its middle; in the snap pass by
+    // its box. A view that does not show it never hits it.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The distance from the search point to the nearest of the block's CAD
+    // objects, through nested instances, in plan units; the largest double
+    // without a block or when the block holds itself.
+    double safeContentsDistance(const FindInfo& info) const;
+    // The same; without a block it tells the user and throws
+    // NullCadBlockException.
+    double contentsDistance(const FindInfo& info) const;
+    // The distance to the nearest text or dimension of the block and of the
+    // blocks it nests.
+    double annotationDistance(basePlan* plan, const Location2& point) const;
+
     // --- Usage and explode ------------------------------------------------------
     // Marks the instance's block as used: entry blockId of the usage array
     // takes the mark, and at least 1. A number outside the array is an
@@ -170,5 +194,6 @@ private:
     uint16_t mFlags = 0;
     cadBlock* mCachedBlock = nullptr;
     libSymbolElement* mLibrarySymbol = nullptr;
+    double measureContents(const FindInfo& info, std::set<const cadBlockInst*>& measured) const;
     cadBlock* mOwnerBlock = nullptr;
 };

@@ -1,6 +1,7 @@
 // Placed block instances: their stored form of every version, the block
 // they find, the mapping of block points into the plan, and drawing the
 // block through the instance.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
+#include "model/FindInfo.h"
 
 namespace {
 
@@ -230,6 +232,55 @@ TEST(CadBlockInst, BlockPointsMapIntoThePlanAndBack)
     EXPECT_EQ(lone.blockToPlan(Location2(1.0, 2.0)), Location2(0.0, 0.0));
     EXPECT_EQ(lone.planToBlock(Location2(1.0, 2.0), nonUniform), Location2(0.0, 0.0));
     EXPECT_FALSE(lone.getScaleFactors(widthScale, lengthScale, mirrored));
+}
+
+TEST(CadBlockInst, AnInstanceIsHitWhereItsContentsAreNotAcrossItsBox)
+{
+    BlockDocument doc;
+    // Three times the block's size, its length along +y from (100, 50).
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    instance.setAxis(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, 60.0)));
+    instance.setWidth(30.0);
+    const auto distanceAt = [&](const Location2& blockPoint, double tolerance) {
+        FindInfo info(tolerance);
+        info.mPoint = instance.blockToPlan(blockPoint);
+        FindInfoResult result(&instance);
+        instance.findHit(info, result);
+        return result.mDistance;
+    };
+    // One block unit beside the line is three plan units away.
+    EXPECT_NEAR(std::fabs(distanceAt(Location2(1.0, 2.0), 5.0)), 3.0, 1e-9);
+    // Inside the box but four units from the line: twelve away, no hit
+    // inside the box as a plain box would give.
+    EXPECT_NEAR(std::fabs(distanceAt(Location2(4.0, 2.0), 5.0)), 12.0, 1e-9);
+
+    // Nested: an outer block holding an instance of the first one 50 units
+    // to the right, placed as it is.
+    auto* outer = new cadBlock(&doc.document);
+    outer->setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 40.0)));
+    outer->setWidth(120.0);
+    auto* inner = new cadBlockInst(&doc.document, 2, Location2(0.0, 0.0));
+    inner->setAxis(pvector(Location2(50.0, 0.0), Vector2(0.0, 1.0, 20.0)));
+    inner->setWidth(10.0);
+    inner->setOwnerBlock(outer);
+    outer->addContentObject(inner);
+    doc.document.getGenInfo()->getCadBlocks().setAt(3, outer);
+    outer->setPictureIndex(3);
+    cadBlockInst placed(&doc.document, 3, Location2(0.0, 0.0));
+    placed.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 40.0)));
+    placed.setWidth(120.0);
+    FindInfo near(5.0);
+    near.mPoint = placed.blockToPlan(inner->blockToPlan(Location2(2.0, 5.0)));
+    EXPECT_NEAR(std::fabs(placed.contentsDistance(near)), 2.0, 1e-9) << "measured through both instances";
+
+    // An instance whose block is gone tells it when measured and is never
+    // hit.
+    cadBlockInst orphan(&doc.document, 7, Location2(0.0, 0.0));
+    testing_support::ReportWatch watch;
+    FindInfo anywhere(5.0);
+    EXPECT_THROW(orphan.contentsDistance(anywhere), NullCadBlockException);
+    EXPECT_EQ(watch.countCode(272011801), 1);
+    EXPECT_EQ(orphan.safeContentsDistance(anywhere), DBL_MAX);
 }
 
 TEST(CadBlockInst, MirroringTogglesTheBitAndTheMirrorBitTellsInstancesApart)
