@@ -804,10 +804,6 @@ void cadBlockInst::findHit(FindInfo& info, FindInfoResult& result)
         BoxInterface::findHit(info, result);
         return;
     }
-    if (info.mView != nullptr && !belongsToView(*info.mView)) {
-        result.mDistance = DBL_MAX;
-        return;
-    }
     double distance = nearer(safeContentsDistance(info), annotationDistance(info.getBasePlanPtr(), info.mPoint));
     const Location2 middle = getPosition();
     const double toMiddle = std::hypot(info.mPoint.x - middle.x, info.mPoint.y - middle.y);

@@ -128,7 +128,7 @@ public:
     // --- Hit tests ------------------------------------------------------------------
     // The instance is hit where its block's contents are, where the texts
     // and dimensions it carries are, or at its middle; in the snap pass by
-    // its box. A view that does not show it never hits it.
+    // its box. (The plan's search leaves out what its view hides.)
     void findHit(FindInfo& info, FindInfoResult& result) override;
     // The distance from the search point to the nearest of the block's CAD
     // objects, through nested instances, in plan units; the largest double

@@ -465,11 +465,11 @@ TEST(PasteRoad, ABlockInstancePastedIntoAnotherPlanIsDrawnFromItsOwnBlock)
     // The instance's cross, its lines meeting at (60, 80).
     const road::Point crossing = room->screenOf(60, 80);
     ASSERT_GT(road::pixelsNear(*opened, crossing, 3.0, 0x000000), 0) << "the instance is not drawn";
-    // A click on its box's near side selects it (its handles show); Edit,
-    // seen with Copy on offer, then Copy; a click outside the room ends the
-    // selection.
-    const road::Point side = room->screenOf(70, 68);
-    session.click(int(side.x), int(side.y));
+    // A click on one of its lines, away from its middle, selects it (its
+    // handles show); Edit, seen with Copy on offer, then Copy; a click
+    // outside the room ends the selection.
+    const road::Point onLine = room->screenOf(51, 74);
+    session.click(int(onLine.x), int(onLine.y));
     session.settle();
     session.chooseMenu({"alt+e"});
     const auto offered = session.screenshotWithMenus();
