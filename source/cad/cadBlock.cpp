@@ -2,6 +2,7 @@
 #include "cad/cadBlockInst.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,9 +24,11 @@
 #include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
 #include "model/LayerID.h"
+#include "model/SpacePartitionManager.h"
 #include "model/TaggedObjectStream.h"
 #include "model/idManager.h"
 #include "shape/ManufacturerTable.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "text/textObj.h"
 
@@ -188,6 +191,7 @@ cadBlock::~cadBlock()
 
 void cadBlock::deleteContents()
 {
+    mSpatialIndex.reset();
     mDimensionList.deleteAll();
     while (mBlockList.size() > 0) {
         const int32_t last = mBlockList.size() - 1;
@@ -210,7 +214,89 @@ int32_t cadBlock::addContentObject(CADObject* object)
 {
     const int32_t index = mBlockList.setAt(mBlockList.getFirstFree(), object);
     object->setPictureIndex(index);
+    // An index built before no longer knows every object: it is built anew
+    // when next asked for.
+    mSpatialIndex.reset();
     return index;
+}
+
+void cadBlock::addObject(CADObject* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    if (object->getPictureIndex() == kInNoPicture) {
+        const int32_t index = mBlockList.setAt(mBlockList.getFirstFree(), object);
+        object->setPictureIndex(index);
+    }
+    object->setDocument(mContentsManager);
+    if (mSpatialIndex != nullptr && getPrefMgr().getFlag(kPrefUseSpacePartitioning)) {
+        mSpatialIndex->add(*object);
+    }
+}
+
+void cadBlock::replaceObjectAt(CADObject* object, int32_t index)
+{
+    CADObject* old = index >= 0 && index < mBlockList.size() ? mBlockList.getAt(index) : nullptr;
+    if (old != nullptr) {
+        mBlockList.setAt(index, nullptr);
+        old->setPictureIndex(kInNoPicture);
+    }
+    if (index >= 0) {
+        mBlockList.setAt(index, object);
+    }
+    if (object != nullptr) {
+        object->setPictureIndex(index);
+        object->setDocument(mContentsManager);
+    }
+    if (mSpatialIndex != nullptr && getPrefMgr().getFlag(kPrefUseSpacePartitioning)) {
+        if (old != nullptr) {
+            mSpatialIndex->remove(*old);
+        }
+        if (object != nullptr) {
+            mSpatialIndex->add(*object);
+        }
+    }
+}
+
+void cadBlock::buildSpatialIndex()
+{
+    if (!getPrefMgr().getFlag(kPrefUseSpacePartitioning)) {
+        return;
+    }
+    // The index keeps objects by their identities: a block holding an object
+    // outside its identity space is measured object by object instead.
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        if (const CADObject* object = mBlockList.getAt(i);
+            object != nullptr && (!object->hasManager() || &object->getManager() != &mContentsManager)) {
+            mSpatialIndex.reset();
+            return;
+        }
+    }
+    const auto slots = static_cast<double>(std::max<int32_t>(mBlockList.size(), 0));
+    const auto cells = static_cast<int32_t>(std::sqrt(slots / 10.0));
+    mSpatialIndex.reset();
+    mSpatialIndex = std::make_unique<SpacePartitionManager>(mContentsManager, nullptr,
+                                                            SpacePartitionManager::kCompleteUpdates, cells);
+    BoundingBox bounds;
+    BoxInterface::addToBounds(nullptr, bounds);
+    const SpacePartitionManager::RegenerateFunction fill(bounds, *mSpatialIndex);
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        if (CADObject* object = mBlockList.getAt(i)) {
+            fill(*object);
+        }
+    }
+}
+
+SpacePartitionManager* cadBlock::getSpatialIndex()
+{
+    if (!getPrefMgr().getFlag(kPrefUseSpacePartitioning)) {
+        return nullptr;
+    }
+    if (mSpatialIndex == nullptr) {
+        buildSpatialIndex();
+    }
+    return mSpatialIndex.get();
 }
 
 void cadBlock::registerContents()

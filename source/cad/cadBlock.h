@@ -18,6 +18,8 @@
 #include "model/managedDocument.h"
 #include "model/privilegedObject.h"
 
+class SpacePartitionManager;
+
 class Document;
 class ManufacturerRef;
 class TovelView;
@@ -147,6 +149,20 @@ public:
 
     // Takes the CAD object into the first free slot and tells it its index.
     int32_t addContentObject(CADObject* object);
+    // Adds the object to the contents (null: nothing): into the first free
+    // slot unless it already has one, into the block's identity space, and
+    // into the spatial index when the block keeps one.
+    void addObject(CADObject* object);
+    // Puts the object (or null) at the index, growing the list as needed:
+    // the object there before leaves the slot and is the caller's again.
+    void replaceObjectAt(CADObject* object, int32_t index);
+    // While "Use Space Partitioning" is on, indexes the contents in a grid of
+    // sqrt(slots / 10) cells a side over the block's box, so that hit tests
+    // of large blocks measure only the objects near the point.
+    void buildSpatialIndex();
+    // The index, built on demand; null while space partitioning is off.
+    SpacePartitionManager* getSpatialIndex();
+    bool hasSpatialIndex() const { return mSpatialIndex != nullptr; }
     // Every CAD object of the block joins the block's identity space.
     void registerContents();
 
@@ -162,6 +178,8 @@ private:
     bool mImperialUnits;
     std::unique_ptr<ManufacturerRef> mManufacturer;
     managedDocument mContentsManager;
+    // After the contents' identity space, which it refers to: it goes first.
+    std::unique_ptr<SpacePartitionManager> mSpatialIndex;
 };
 
 // The number of a block that draws as the given one in a table of blocks:

@@ -25,6 +25,7 @@
 #include "library/libSymbolElement.h"
 #include "model/DrawOrder.h"
 #include "model/FindInfo.h"
+#include "model/SpacePartitionManager.h"
 #include "shell/PrefMgr.h"
 #include "text/textObj.h"
 
@@ -856,19 +857,27 @@ double cadBlockInst::measureContents(const FindInfo& info, std::set<const cadBlo
     inside.mPlan = info.mPlan;
     inside.mMode = info.mMode;
     double best = DBL_MAX;
-    SparsePtrArray<CADObject*>& objects = block->getBlockList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        CADObject* object = objects.getAt(i);
-        if (object == nullptr) {
-            continue;
-        }
-        if (auto* nested = dynamic_cast<cadBlockInst*>(object)) {
+    const auto measure = [&](lobject& object) {
+        if (auto* nested = dynamic_cast<cadBlockInst*>(&object)) {
             if (measured.insert(nested).second) {
                 best = nearer(best, nested->measureContents(inside, measured));
             }
-            continue;
+            return;
         }
-        best = nearer(best, objectDistance(*object, inside));
+        best = nearer(best, objectDistance(object, inside));
+    };
+    // A large block measures only what its spatial index holds near the
+    // point; without an index, every object.
+    if (SpacePartitionManager* index = block->getSpatialIndex()) {
+        index->update();
+        index->visitNear(local, tolerance, measure);
+    } else {
+        SparsePtrArray<CADObject*>& objects = block->getBlockList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (CADObject* object = objects.getAt(i)) {
+                measure(*object);
+            }
+        }
     }
     return best < DBL_MAX ? best * widthScale : DBL_MAX;
 }

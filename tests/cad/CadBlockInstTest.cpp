@@ -26,6 +26,8 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "model/FindInfo.h"
+#include "model/SpacePartitionManager.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 
@@ -281,6 +283,54 @@ TEST(CadBlockInst, AnInstanceIsHitWhereItsContentsAreNotAcrossItsBox)
     EXPECT_THROW(orphan.contentsDistance(anywhere), NullCadBlockException);
     EXPECT_EQ(watch.countCode(272011801), 1);
     EXPECT_EQ(orphan.safeContentsDistance(anywhere), DBL_MAX);
+}
+
+TEST(CadBlock, TheSpatialIndexExistsOnlyWithSpacePartitioningAndFindsWhatTheWalkFinds)
+{
+    testing_support::PreferencesGuard preferences;
+    BlockDocument doc;
+    // Forty short lines along the block, 0.5 apart.
+    for (int i = 1; i < 40; ++i) {
+        doc.block->addObject(new Line(pvector(Location2(-4.0, 0.5 * i), Location2(-3.0, 0.5 * i))));
+    }
+    ASSERT_EQ(doc.block->getBlockList().size(), 40);
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, true);
+    EXPECT_EQ(doc.block->getSpatialIndex(), nullptr) << "its first line is in no identity space yet";
+    doc.block->registerContents();
+    cadBlockInst instance(&doc.document, 2, Location2(0.0, 0.0));
+    instance.setAxis(pvector(Location2(100.0, 50.0), Vector2(0.0, 1.0, 20.0)));
+    instance.setWidth(10.0);
+    FindInfo info(2.0);
+    info.mPoint = instance.blockToPlan(Location2(-3.5, 7.1));
+
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, false);
+    doc.block->buildSpatialIndex();
+    EXPECT_FALSE(doc.block->hasSpatialIndex());
+    EXPECT_EQ(doc.block->getSpatialIndex(), nullptr);
+    const double walked = instance.contentsDistance(info);
+    EXPECT_NEAR(std::fabs(walked), 0.1, 1e-9);
+
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, true);
+    ASSERT_NE(doc.block->getSpatialIndex(), nullptr);
+    EXPECT_EQ(doc.block->getSpatialIndex()->getGridSize(), 2) << "40 slots: two cells a side";
+    EXPECT_EQ(instance.contentsDistance(info), walked) << "the index hands out the nearest line too";
+
+    // Replacing the nearest line by one far off: the index follows.
+    CADObject* nearest = doc.block->getBlockList().getAt(14);
+    ASSERT_NE(nearest, nullptr);
+    doc.block->replaceObjectAt(new Line(pvector(Location2(4.0, 0.0), Location2(4.0, 1.0))), 14);
+    EXPECT_EQ(nearest->getPictureIndex(), CADObject::kInNoPicture) << "the old line leaves its slot";
+    delete nearest;
+    EXPECT_NEAR(std::fabs(instance.contentsDistance(info)), 0.4, 1e-9) << "the next line is the nearest now";
+
+    // Past the end the list grows; an object with a slot keeps it.
+    auto* far = new Line(pvector(Location2(0.0, 0.0), Location2(1.0, 0.0)));
+    doc.block->replaceObjectAt(far, 45);
+    EXPECT_EQ(doc.block->getBlockList().size(), 46);
+    EXPECT_EQ(doc.block->getBlockList().getAt(45), far);
+    doc.block->addObject(far);
+    EXPECT_EQ(far->getPictureIndex(), 45) << "added again, it stays where it is";
+    EXPECT_EQ(doc.block->getBlockList().countObjects(), 41);
 }
 
 TEST(CadBlockInst, MirroringTogglesTheBitAndTheMirrorBitTellsInstancesApart)
