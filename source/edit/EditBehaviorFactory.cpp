@@ -43,6 +43,7 @@
 #include "edit/PathWidthEditBehavior.h"
 #include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
+#include "stairs/CreateStairSectionBehavior.h"
 #include "terrain/TerrainCommands.h"
 #include "view3d/DeleteFaceBehavior.h"
 #include "view3d/RenderingTechniqueCommand.h"
@@ -140,6 +141,7 @@ constexpr std::array kRows{
     FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{74, &make<CreateBoxBehavior>},
+    FactoryRow{CreateStairSectionBehavior::kBehaviorCode, &make<CreateStairSectionBehavior>},
     FactoryRow{78, &make<CreateLibraryObjectBehavior>},
     FactoryRow{81, &make<CreateWallBreakBehavior>},
     FactoryRow{93, &make<CreateCalloutBehavior>},

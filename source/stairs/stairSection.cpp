@@ -12,6 +12,7 @@
 #include "model/TaggedObjectStream.h"
 #include "openings/MoldingArrayReader.h"
 #include "shape/moldingObject.h"
+#include "stairs/stepObj.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -89,6 +90,12 @@ stairSection::stairSection(const stairSection& other, bool, bool)
     mPanelSymbol.cloneFrom(other.mPanelSymbol);
     deleteMoldings(*mHandrailMoldings);
     mHandrailMoldings = copyMoldings(*other.mHandrailMoldings);
+    // The copy's steps are its own.
+    for (const auto& step : other.mSteps) {
+        auto copy = std::make_unique<stepObj>(*step);
+        copy->setSection(this);
+        mSteps.push_back(std::move(copy));
+    }
 }
 
 stairSection::~stairSection()
@@ -187,11 +194,6 @@ const SymbolLink& stairSection::getSymbolLink(int kind) const
     return kind == 0 ? mBalusterSymbol : kind == 1 ? mNewelSymbol : mPanelSymbol;
 }
 
-void stairSection::buildSteps()
-{
-    // The steps stand on the tread layout, which lays them out.
-    noteStep("stairSection::buildSteps");
-}
 
 // --- Stream -----------------------------------------------------------------------------
 

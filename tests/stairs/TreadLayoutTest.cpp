@@ -1,0 +1,218 @@
+// The tread and riser layout of stair sections: counts and positions along
+// the walk line, the tread width chosen for a rise, the rise fitted between
+// floors, and the steps that stand on the layout.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "rooms/roomParam.h"
+#include "stairs/StairFlights.h"
+#include "stairs/StairJunction.h"
+#include "stairs/landing.h"
+#include "stairs/lineBox.h"
+#include "stairs/stairSection.h"
+#include "stairs/stepObj.h"
+
+namespace {
+
+constexpr int32_t kFinePerInch = 16;
+
+// A flight whose walk line is its running line (the walk-line offset off).
+std::unique_ptr<stairSection> walkedFlight(const std::vector<Location2>& points)
+{
+    auto section = flightThrough(points);
+    section->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+    return section;
+}
+
+int32_t fineInches(double inches)
+{
+    return int32_t(std::lround(inches * kFinePerInch));
+}
+
+// A document with floors 1 and 2 (floor 2's floor at the elevation) and the
+// section on floor 1.
+struct TwoFloors {
+    Document document;
+    plan* first = nullptr;
+    plan* second = nullptr;
+
+    explicit TwoFloors(double secondFloorAt, bool withSecond = true)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        first = document.getFloorPlan(1);
+        first->setFloorNumber(1);
+        first->getRoomPar().setFloorElevation(0);
+        if (withSecond) {
+            document.setFloorPlan(2, std::make_unique<plan>(&document));
+            second = document.getFloorPlan(2);
+            second->setFloorNumber(2);
+            second->getRoomPar().setFloorElevation(int32_t(std::lround(secondFloorAt * 16)));
+        }
+    }
+    stairSection& add(std::unique_ptr<stairSection> section)
+    {
+        stairSection* held = section.release();
+        first->getPicture().addObject(held, -1, 0);
+        return *held;
+    }
+};
+
+} // namespace
+
+TEST(TreadLayout, AStraightFlightGetsOneTreadPerTreadWidthAndOneRiserMoreThanTreads)
+{
+    const UnitSystemGuard imperial(false);
+    auto section = walkedFlight({{0, 0}, {105, 0}});
+    std::vector<double> positions;
+    EXPECT_EQ(section->layoutTreads(&positions, fineInches(10.5), false, 0), 10);
+    ASSERT_EQ(positions.size(), 11u);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        EXPECT_NEAR(positions[i], 10.5 * double(i), 1e-9) << i;
+    }
+    EXPECT_EQ(section->countRunRisers(fineInches(10.5), false), 11);
+    // Without storing nothing of the section changes.
+    EXPECT_EQ(section->fields().numTreads, 0);
+    section->layoutTreads(nullptr, fineInches(10.5), true, 0);
+    EXPECT_EQ(section->fields().numTreads, 10);
+    EXPECT_DOUBLE_EQ(section->fields().treadWidth, 10.5);
+    EXPECT_EQ(section->getFirstLine()->getLineBox()->getNumTreads(), 10);
+}
+
+TEST(TreadLayout, CountsAreCappedOrForcedAsTheFlagsSay)
+{
+    const UnitSystemGuard imperial(false);
+    // The automatic count stops at 99.
+    auto longFlight = walkedFlight({{0, 0}, {2000, 0}});
+    EXPECT_EQ(longFlight->layoutTreads(nullptr, fineInches(10.5), false, 0), 99);
+    // A locked tread width is not capped there, but the positions stop at
+    // 400.
+    longFlight->setOptionBit(stairSection::kFlagLockedTread, true);
+    longFlight->fields().treadWidth = 2.0;
+    std::vector<double> positions;
+    EXPECT_EQ(longFlight->layoutTreads(nullptr, fineInches(10.5), false, 0), 1000);
+    longFlight->layoutTreads(&positions, fineInches(10.5), false, 0);
+    EXPECT_EQ(positions.size(), size_t(stairSection::kMaxStairTreads));
+
+    // Two edges that cannot share 7 treads evenly: after the balancing the
+    // answer is still the count asked for.
+    auto bent = walkedFlight({{0, 0}, {31, 0}, {31, 47}});
+    EXPECT_EQ(bent->layoutTreads(&positions, fineInches(10.5), true, 7), 7);
+    const int32_t shares = bent->getLine(0).getLineBox()->getNumTreads() + bent->getLine(1).getLineBox()->getNumTreads();
+    EXPECT_GE(shares, 6);
+    EXPECT_LE(shares, 8);
+    // No walk line gives no treads and stores nothing.
+    auto empty = walkedFlight({{0, 0}, {0, 0}});
+    empty->fields().numTreads = 3;
+    EXPECT_EQ(empty->layoutTreads(nullptr, fineInches(10.5), true, 0), 0);
+    EXPECT_EQ(empty->fields().numTreads, 3);
+}
+
+TEST(TreadLayout, TheTreadWidthFollowsTheRiserHeightOfTheRise)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        double rise;
+        double walk;
+        int16_t risers;
+        double tread;
+    };
+    // 14 treads of 10.5 in: 15 risers of 7.2 in keep the width. Risers still
+    // above 8 in after every recount end at 9-in treads; risers below 6 in
+    // at 12-in treads are tried at 13 in.
+    const Case cases[] = {
+        {108.0, 147.0, 15, 10.5},
+        {300.0, 147.0, 17, 9.0},
+        {60.0, 147.0, 12, 13.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rise);
+        auto section = walkedFlight({{0, 0}, {c.walk, 0}});
+        int32_t tread = 0;
+        EXPECT_EQ(section->chooseTreadWidth(c.rise, tread), c.risers);
+        EXPECT_EQ(tread, fineInches(c.tread));
+    }
+}
+
+TEST(TreadLayout, AStaircaseIsFittedFromItsFloorToTheFloorAbove)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    stairSection& section = floors.add(walkedFlight({{0, 0}, {147, 0}}));
+    section.updateStaircase(&floors.document);
+    const StairSectionFields& f = section.fields();
+    ASSERT_GT(f.staircaseRisers, 0);
+    EXPECT_DOUBLE_EQ(f.staircaseBottom, 0.0);
+    EXPECT_DOUBLE_EQ(f.staircaseBottom + f.staircaseRise, 109.125);
+    EXPECT_DOUBLE_EQ(f.riserHeight, f.staircaseRise / f.staircaseRisers);
+    EXPECT_EQ(f.staircaseRisers, f.numTreads + 1);
+    EXPECT_EQ(section.getBottomElevation(), 0);
+    EXPECT_EQ(section.getTopElevation(), int32_t(std::lround(f.numTreads * f.riserHeight * 16)));
+    EXPECT_TRUE(section.hasOptionBit(stairSection::kFlagFittedToFloorAbove));
+
+    // Steps: one per tread and the top line, each a riser above the one
+    // before, across the band.
+    ASSERT_EQ(section.getStepCount(), f.numTreads + 1);
+    for (int32_t i = 0; i < section.getStepCount(); ++i) {
+        SCOPED_TRACE(i);
+        const stepObj& step = *section.getStep(i);
+        EXPECT_NEAR(step.getElevation(), 0.001 + (i + 1) * f.riserHeight, 1e-9);
+        EXPECT_NEAR(step.getLength(), 36.0, 1e-9);
+        EXPECT_EQ(step.getSection(), &section);
+    }
+    EXPECT_EQ(section.getStep(section.getStepCount()), nullptr);
+}
+
+TEST(TreadLayout, AStaircaseDownWithoutAFloorBelowStopsAtSevenInchRisers)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(0.0, false);
+    stairSection& section = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    section.fields().direction = 1;
+    section.updateStaircase(&floors.document);
+    const StairSectionFields& f = section.fields();
+    ASSERT_GT(f.staircaseRisers, 0);
+    EXPECT_DOUBLE_EQ(f.riserHeight, 7.0);
+    EXPECT_DOUBLE_EQ(f.staircaseBottom, 0.0 - f.staircaseRisers * 7.0);
+}
+
+TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBoth)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    stairSection& lower = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    stairSection& upper = floors.add(walkedFlight({{141, 0}, {246, 0}}));
+    landing* platform = makeJunctionAt(kDrawStairsMode, Location2(123, 0), floors.first->getPicture(), &floors.document);
+    ASSERT_NE(platform, nullptr);
+    const int16_t lowerTreads = lower.layoutTreads(nullptr, fineInches(10.5), false, 0);
+    const int16_t upperTreads = upper.layoutTreads(nullptr, fineInches(10.5), false, 0);
+    EXPECT_EQ(upper.countRunRisers(fineInches(10.5), false), lowerTreads + 1 + upperTreads + 1);
+    EXPECT_EQ(lower.findRunEnd(0, 0), &lower);
+    EXPECT_EQ(lower.findRunEnd(1, 0), &upper);
+
+    lower.updateStaircase(&floors.document);
+    const StairSectionFields& a = lower.fields();
+    const StairSectionFields& b = upper.fields();
+    EXPECT_EQ(a.staircaseRisers, a.numTreads + 1 + b.numTreads + 1);
+    EXPECT_EQ(b.staircaseRisers, a.staircaseRisers);
+    EXPECT_DOUBLE_EQ(a.riserHeight, 109.125 / a.staircaseRisers);
+    // The landing stands one riser above the lower flight's top, the upper
+    // flight starts on it.
+    EXPECT_EQ(platform->getBottomElevation(), lower.getTopElevation());
+    EXPECT_EQ(upper.getBottomElevation(), platform->getTopElevation());
+    EXPECT_EQ(a.sorder, 0);
+    EXPECT_EQ(b.sorder, 2);
+    EXPECT_TRUE(lower.drawsDirectionLabel());
+    EXPECT_FALSE(upper.drawsDirectionLabel());
+}
