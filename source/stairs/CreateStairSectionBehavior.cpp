@@ -185,6 +185,10 @@ bool CreateStairSectionBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobje
         if (made == nullptr) {
             return false;
         }
+        // The joined flights climb as one staircase now.
+        if (auto* joined = dynamic_cast<stairSection*>(made->findSectionWithEnd(1, -1))) {
+            joined->updateStaircase(floor->getDocument());
+        }
         controller.setObject(made);
         setOwnsObject(false);
         return true;

@@ -171,13 +171,50 @@ TEST(StairToolRoad, ADraggedStairShowsItsTreadsAndUpReachesTheFloorAboveAndComes
     const int arrowRows = drawnRowsBetween(middle - 3, middle + 3);
     EXPECT_GE(labelRows, arrowRows + 4) << "no label near the start: " << labelRows << " rows against " << arrowRows;
 
-    // Saved and read back, the stair is the same.
-    const fs::path again = folder / "one-flight-again.plan";
-    ASSERT_TRUE(road::saveAs(session, *frame, again)) << session.windowName(*frame);
-    const SavedStairs reread = readSavedStairs(again);
+    // A second flight dragged up the screen at right angles, starting past
+    // the first one's top and to its left, then a click between the two:
+    // a landing joins them.
+    const int bandMiddle = (drawn.top + drawn.bottom) / 2;
+    auto screenX = [&](double x) { return int(std::lround(drawn.left + (x - flight.start.x) * ppu)); };
+    auto screenY = [&](double y) { return int(std::lround(bandMiddle - (y - flight.start.y) * ppu)); };
+    const double w = flight.width;
+    const double secondX = flight.end.x + w / 2.0;
+    const double secondY = flight.start.y + w / 2.0;
+    session.press(screenX(secondX), screenY(secondY));
+    session.moveHeld(screenX(secondX), screenY(secondY), screenX(secondX), screenY(secondY + 0.8 * length), 12);
+    session.release();
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(screenX(flight.end.x + 0.1 * w), screenY(flight.start.y + 0.2 * w));
+    session.settle();
+    const auto joined = session.screenshot();
+    ASSERT_TRUE(joined.has_value());
+    joined->savePng(road::artifactFolder() / "stair-tool-landing.png");
+    // The landing's far side: drawn across the first flight's band row where
+    // the band alone drew nothing.
+    const int farSide = screenX(flight.end.x + w) ;
+    bool farSideDrawn = false;
+    for (int x = farSide - 3; x <= farSide + 3 && !farSideDrawn; ++x) {
+        farSideDrawn = road::isStairPixelDrawn(*joined, x, sideRow);
+    }
+    EXPECT_TRUE(farSideDrawn) << "no landing drawn beyond the first flight's top";
+
+    // Saved and read back: two sections and the landing between them, one
+    // staircase from the first floor to the second floor's floor.
+    const fs::path two = folder / "two-flights.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, two)) << session.windowName(*frame);
+    const SavedStairs reread = readSavedStairs(two);
     ASSERT_EQ(reread.why, "");
-    ASSERT_EQ(reread.sections.size(), 1u);
-    EXPECT_EQ(reread.sections[0].numTreads, flight.numTreads);
-    EXPECT_DOUBLE_EQ(reread.sections[0].riserHeight, flight.riserHeight);
+    ASSERT_EQ(reread.sections.size(), 2u);
+    EXPECT_EQ(reread.landings, 1);
+    for (const SavedSection& section : reread.sections) {
+        EXPECT_EQ(section.steps, section.numTreads + 1);
+        EXPECT_NEAR(section.staircaseBottom + section.staircaseRise, reread.secondFloorElevation, 1e-6);
+        EXPECT_NEAR(section.riserHeight, section.staircaseRise / section.staircaseRisers, 1e-9);
+    }
+    EXPECT_EQ(reread.sections[0].staircaseRisers,
+              reread.sections[0].numTreads + 1 + reread.sections[1].numTreads + 1);
+    EXPECT_GE(reread.sections[0].junctions[1], 0) << "the first flight's top is not joined";
+    EXPECT_GE(reread.sections[1].junctions[0], 0) << "the second flight's start is not joined";
     EXPECT_TRUE(session.programRunning());
 }
