@@ -12,6 +12,8 @@
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -215,4 +217,78 @@ TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBot
     EXPECT_EQ(b.sorder, 2);
     EXPECT_TRUE(lower.drawsDirectionLabel());
     EXPECT_FALSE(upper.drawsDirectionLabel());
+}
+
+// A staircase whose links come back round (two flights, each landing
+// leading to the other flight): the riser count stops where the walk meets a
+// landing a second time, tells the user, and takes nothing out of the plan.
+TEST(TreadLayout, ARiserCountThatMeetsALandingTwiceStopsThereAndKeepsTheLanding)
+{
+    const UnitSystemGuard imperial(false);
+    picture floor;
+    stairSection* a = walkedFlight({{0, 0}, {105, 0}}).release();
+    stairSection* b = walkedFlight({{0, 100}, {105, 100}}).release();
+    floor.addObject(a, -1, 0);
+    floor.addObject(b, -1, 0);
+    landing* platforms[2] = {new landing(), new landing()};
+    for (landing* platform : platforms) {
+        const pvector sides[] = {
+            pvector(Location2(0, 0), Location2(0, 36)), pvector(Location2(0, 36), Location2(36, 36)),
+            pvector(Location2(36, 36), Location2(36, 0)), pvector(Location2(36, 0), Location2(0, 0))};
+        platform->setOutlineFromSegments(sides, 4);
+        floor.addObject(platform, -1, 0);
+    }
+    platforms[0]->intersection::linkEdge(a, 1, 0);
+    platforms[0]->intersection::linkEdge(b, 0, 2);
+    platforms[1]->intersection::linkEdge(b, 1, 0);
+    platforms[1]->intersection::linkEdge(a, 0, 2);
+    const int32_t objects = floor.getObjectList().size();
+    const testing_support::ReportWatch watch;
+    const int16_t risers = a->countRunRisers(fineInches(10.5), false);
+    EXPECT_EQ(watch.countCode(272003888), 1);
+    // Up from the first flight, its landing, the second flight, its landing
+    // and the first flight again, until its landing comes round a second
+    // time: 10 + 1 + 10 + 1 + 10.
+    EXPECT_EQ(risers, 32);
+    EXPECT_EQ(floor.getObjectList().size(), objects);
+    EXPECT_EQ(floor.getObjectList().getAt(platforms[0]->getPictureIndex()), platforms[0]);
+    EXPECT_EQ(floor.getObjectList().getAt(platforms[1]->getPictureIndex()), platforms[1]);
+}
+
+TEST(TreadLayout, StepsAreNeverWrittenAndReadingRebuildsTheSameSteps)
+{
+    const UnitSystemGuard imperial(false);
+    auto laidOut = [] {
+        auto section = walkedFlight({{0, 0}, {105, 0}});
+        section->fields().riserHeight = 7.25;
+        section->setBottomElevation(32);
+        section->layoutTreads(nullptr, fineInches(10.5), true, 0);
+        return section;
+    };
+    auto withSteps = laidOut();
+    withSteps->buildSteps();
+    ASSERT_EQ(withSteps->getStepCount(), 11);
+    auto withoutSteps = laidOut();
+    ASSERT_EQ(withoutSteps->getStepCount(), 0);
+    memoryBufferIOStream out(kVersionNewest, 0, 4096);
+    withSteps->write(out);
+    memoryBufferIOStream bare(kVersionNewest, 0, 4096);
+    withoutSteps->write(bare);
+    EXPECT_EQ(out.bytes(), bare.bytes()) << "steps went into the record";
+
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    stairSection read;
+    read.read(in);
+    ASSERT_EQ(read.getStepCount(), withSteps->getStepCount());
+    for (int32_t i = 0; i < read.getStepCount(); ++i) {
+        SCOPED_TRACE(i);
+        const pvector& before = withSteps->getStep(i)->getLine();
+        const pvector& after = read.getStep(i)->getLine();
+        EXPECT_NEAR(after.getStart().x, before.getStart().x, 1e-9);
+        EXPECT_NEAR(after.getStart().y, before.getStart().y, 1e-9);
+        EXPECT_NEAR(after.getEndPoint(ENDV).y, before.getEndPoint(ENDV).y, 1e-9);
+        EXPECT_DOUBLE_EQ(read.getStep(i)->getElevation(), 2.0 + 0.001 + (i + 1) * 7.25);
+        EXPECT_EQ(read.getStep(i)->getSection(), &read);
+    }
 }
