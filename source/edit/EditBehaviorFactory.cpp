@@ -44,6 +44,7 @@
 #include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
 #include "stairs/CreateStairSectionBehavior.h"
+#include "stairs/StairMoveEditBehavior.h"
 #include "terrain/TerrainCommands.h"
 #include "view3d/DeleteFaceBehavior.h"
 #include "view3d/RenderingTechniqueCommand.h"
@@ -104,6 +105,8 @@ constexpr std::array kRows{
     FactoryRow{3, &makeLineMove},
     FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{StairMoveEditBehavior::kStairMoveBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<StairMoveEditBehavior>(&c); }},
     FactoryRow{8, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateEditBehavior>(&c); }},
     FactoryRow{9, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<Rotate3EditBehavior>(&c); }},
     FactoryRow{10, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateElevationCadGroupBehavior>(&c); }},
