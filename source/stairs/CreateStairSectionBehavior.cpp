@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
@@ -33,6 +34,8 @@ constexpr const char* kCreateStairSource = "CreateStairSectionBehavior";
 constexpr int kDownStairUpstairs = 272017010;
 // A press this close to a wall (in band widths) lays the band against it.
 constexpr double kWallReach = 0.6;
+// Dragged this close to a curved wall (in band widths), the flight follows it.
+constexpr double kCurvedWallReach = 0.8;
 // A press this close (nominal inches) to a landing edge's middle starts there.
 constexpr double kLandingEdgeReach = 4.0;
 // A drag within this of the wall's direction counts as along it.
@@ -44,12 +47,34 @@ bool isStairWall(Wall* wall)
 }
 
 // The signed distance of the point from the wall's line, positive on the
-// side of its right normal.
+// side of its right normal: across a straight wall, along the radius of a
+// curved one.
 double signedWallDistance(const Wall& wall, const Location2& point)
 {
+    if (wall.isCurved()) {
+        const Location2 centre = wall.getArcCenter();
+        const Vector2 right = wall.getRightNormalAt(point);
+        const double out = (point.x - centre.x) * right.dx + (point.y - centre.y) * right.dy >= 0.0 ? 1.0 : -1.0;
+        return (point.distanceTo(centre) - wall.getArcRadius()) * out;
+    }
     const Vector2 right = wall.getRightNormal();
     const Location2 start = wall.getEndPoint(0);
     return (point.x - start.x) * right.dx + (point.y - start.y) * right.dy;
+}
+
+// Zero counts as positive.
+bool sameSide(double a, double b)
+{
+    return (a >= 0.0) == (b >= 0.0);
+}
+
+// The section's first edge becomes the edge given (its line box goes with
+// it); the one it held is deleted.
+void replaceFirstEdge(stairSection& section, Line* edge)
+{
+    Line* old = section.getFirstLine();
+    section.replaceEdge(edge, old);
+    delete old;
 }
 
 // The landing edge whose middle lies nearest the point, within reach; the
@@ -134,12 +159,35 @@ bool CreateStairSectionBehavior::mouseDown(lobject* copy)
     return true;
 }
 
+void CreateStairSectionBehavior::snapPoint(const Location2& in, Location2& out) const
+{
+    CreationBehavior::snapPoint(in, out);
+    const auto* section = dynamic_cast<const stairSection*>(getEdit().getObject());
+    if (section == nullptr || !followsCurvedWall(out, section->getWidth())) {
+        return;
+    }
+    // Along a curved wall the pointer keeps the walk line's distance from
+    // it, so that the arc keeps one radius.
+    const double b = signedWallDistance(*mWall, out);
+    const Vector2 right = mWall->getRightNormalAt(out);
+    out = Location2(out.x + right.dx * (mTargetOffset - b), out.y + right.dy * (mTargetOffset - b));
+}
+
 bool CreateStairSectionBehavior::mouseDrag(lobject* copy)
 {
     if (auto* feedback = dynamic_cast<stairSection*>(copy)) {
         fitSection(*feedback);
     }
     return true;
+}
+
+bool CreateStairSectionBehavior::followsCurvedWall(const Location2& point, double width) const
+{
+    if (mWall == nullptr || !mWall->isCurved()) {
+        return false;
+    }
+    const double b = signedWallDistance(*mWall, point);
+    return std::fabs(b) < kCurvedWallReach * width && sameSide(b, mPressOffset);
 }
 
 void CreateStairSectionBehavior::fitSection(stairSection& section) const
@@ -150,8 +198,29 @@ void CreateStairSectionBehavior::fitSection(stairSection& section) const
     }
     const Location2 from = getStartPoint();
     const Location2 to = getCurrentPoint();
+    if (followsCurvedWall(to, section.getWidth())) {
+        // An arc about the wall's centre, from the press moved out to the
+        // walk line's distance from the wall, round to the pointer.
+        const Vector2 right = mWall->getRightNormalAt(from);
+        const double d = mTargetOffset - mPressOffset;
+        const Location2 q(from.x + right.dx * d, from.y + right.dy * d);
+        const Location2 centre = mWall->getArcCenter();
+        const Vector2 u(from.x - centre.x, from.y - centre.y);
+        const int16_t direction = u.dx * (to.y - centre.y) - u.dy * (to.x - centre.x) >= 0.0 ? 1 : 0;
+        auto* arc = dynamic_cast<cirArc*>(first);
+        if (arc == nullptr) {
+            arc = new cirArc();
+            replaceFirstEdge(section, arc);
+        }
+        arc->setFromChord(pvector(q, to), centre, direction);
+        return;
+    }
+    if (first->isArc()) {
+        first = new Line();
+        replaceFirstEdge(section, first);
+    }
     first->setPvector(pvector(from, to));
-    if (mWall == nullptr || !(first->getLength() > 0.0)) {
+    if (mWall == nullptr || mWall->isCurved() || !(first->getLength() > 0.0)) {
         return;
     }
     const Vector2 along = first->getPvector().getDirection(STARTV);

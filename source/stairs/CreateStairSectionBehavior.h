@@ -6,6 +6,8 @@
 
 #include "edit/CreationBehavior.h"
 
+class Location2;
+
 class Wall;
 class stairSection;
 
@@ -20,6 +22,9 @@ public:
     bool mouseDrag(lobject* copy) override;
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     bool actsOnClick() const override { return true; }
+    // The window's snap; dragged along a curved wall, the point then keeps
+    // the walk line's distance from it.
+    void snapPoint(const Location2& in, Location2& out) const override;
     bool isOneShot() const { return true; }
 
     // The section runs down from this floor (its path then runs from the
@@ -28,10 +33,16 @@ public:
     bool isAlternateAction() const { return mAlternate; }
 
     // Sets the section from the press to the current point; against the
-    // pressed wall a drag parallel to it puts the band's side on the wall.
+    // pressed wall a drag parallel to it puts the band's side on the wall,
+    // and near a curved wall pressed near its first edge is an arc about the
+    // wall's centre.
     void fitSection(stairSection& section) const;
 
 private:
+    // Whether, with the pointer at the point, the flight follows the curved
+    // wall pressed near.
+    bool followsCurvedWall(const Location2& point, double width) const;
+
     Wall* mWall = nullptr;
     double mPressOffset = 0.0;
     double mTargetOffset = 0.0;

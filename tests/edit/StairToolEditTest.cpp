@@ -11,6 +11,7 @@
 
 #include "EditTestSupport.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
 #include "document/plan.h"
@@ -191,6 +192,38 @@ TEST_F(StairToolEditTest, AClickBetweenTwoSectionsMakesALandingAndSelectsItAndEl
     EXPECT_EQ(drag(Location2(500, 500), Location2(500, 500)), nullptr);
     EXPECT_FALSE(mLastAnswer);
     EXPECT_EQ(mPlan.getPicture().getObjectList().size(), before + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StairToolEditTest, NearACurvedWallTheFirstEdgeIsAnArcAboutItsCentreUntilThePointerLeavesIt)
+{
+    const UnitSystemGuard imperial(false);
+    Wall* wall = addWall(Location2(0, 0), Location2(100, 0));
+    // A quarter circle of radius 200 about the origin.
+    wall->setReferenceLine(cirArc(Location2(0, 0), 200.0, 0.0, 1.5707963267948966, false));
+    ASSERT_TRUE(wall->isCurved());
+    // A press 10 inside the wall's line, a release further round at the same
+    // radius: an arc about the centre.
+    const Location2 press(190.0 * std::cos(0.2), 190.0 * std::sin(0.2));
+    const Location2 release(190.0 * std::cos(0.6), 190.0 * std::sin(0.6));
+    stairSection* section = drag(press, release);
+    ASSERT_NE(section, nullptr);
+    const auto* arc = dynamic_cast<const cirArc*>(section->getFirstLine());
+    ASSERT_NE(arc, nullptr) << "the first edge is no arc";
+    EXPECT_NEAR(arc->getCenter().x, 0.0, 1e-9);
+    EXPECT_NEAR(arc->getCenter().y, 0.0, 1e-9);
+    EXPECT_FALSE(arc->isClockwise()) << "the pointer went round counter-clockwise";
+    // Pressed inside the wall (its side 0): the band's outer side lies on the
+    // wall's inner surface.
+    EXPECT_NEAR(arc->getRadius() + 39.0 / 2.0, 200.0 + wall->getSurfaceOffset(0, 0), 1e-9);
+    // The pointer carried beyond 0.8 widths from the wall: a straight edge.
+    stairSection* straight = drag(press, Location2(press.x - 100, press.y));
+    ASSERT_NE(straight, nullptr);
+    EXPECT_FALSE(straight->getFirstLine()->isArc());
+    EXPECT_EQ(straight->getEndPoint(0), press);
 }
 
 } // namespace
