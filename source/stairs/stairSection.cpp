@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "cad/picture.h"
 #include "document/FileVersions.h"
@@ -194,6 +195,25 @@ const SymbolLink& stairSection::getSymbolLink(int kind) const
     return kind == 0 ? mBalusterSymbol : kind == 1 ? mNewelSymbol : mPanelSymbol;
 }
 
+
+void stairSection::mirror(const pvector& axis)
+{
+    path::mirror(axis);
+    StairSectionFields& f = mFields;
+    for (int end = 0; end < 2; ++end) {
+        for (int kind = 0; kind < 2; ++kind) {
+            const int16_t side0 = f.flares[0][size_t(end)][size_t(kind)];
+            const int16_t side1 = f.flares[1][size_t(end)][size_t(kind)];
+            f.flares[0][size_t(end)][size_t(kind)] = int16_t(-side1);
+            f.flares[1][size_t(end)][size_t(kind)] = int16_t(-side0);
+        }
+    }
+    std::swap(f.flareStart[0], f.flareStart[1]);
+    std::swap(f.outlineEdgeIndex[0], f.outlineEdgeIndex[1]);
+    if (!mSteps.empty()) {
+        buildSteps();
+    }
+}
 
 // --- Stream -----------------------------------------------------------------------------
 

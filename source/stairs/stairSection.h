@@ -123,6 +123,11 @@ public:
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // Mirrored, the two sides change places: their corner and shoulder
+    // flares (with their signs turned, the flares being measured towards
+    // side 1), flare starts and outline edges swap, and the steps are laid
+    // again.
+    void mirror(const pvector& axis) override;
 
     // Every default of a new section (the width aside).
     void setDefaults();

@@ -292,3 +292,34 @@ TEST(TreadLayout, StepsAreNeverWrittenAndReadingRebuildsTheSameSteps)
         EXPECT_EQ(read.getStep(i)->getSection(), &read);
     }
 }
+
+TEST(StairFlares, MirroringSwapsTheSidesFlaresWithTheirSignsAndTwiceRestoresThem)
+{
+    const UnitSystemGuard imperial(false);
+    auto section = walkedFlight({{0, 0}, {105, 0}});
+    StairSectionFields& f = section->fields();
+    // [side][end][corner, shoulder]
+    f.flares[0][0] = {-16, -8};
+    f.flares[0][1] = {-32, -4};
+    f.flares[1][0] = {24, 12};
+    f.flares[1][1] = {40, 2};
+    f.flareStart = {48, 0};
+    f.outlineEdgeIndex = {3, 7};
+    section->layoutTreads(nullptr, fineInches(10.5), true, 0);
+    section->buildSteps();
+    const StairSectionFields before = f;
+    const pvector axis(Location2(0, 50), Location2(100, 50));
+    section->mirror(axis);
+    EXPECT_EQ(f.flares[0][0][0], -24);
+    EXPECT_EQ(f.flares[0][1][1], -2);
+    EXPECT_EQ(f.flares[1][0][0], 16);
+    EXPECT_EQ(f.flares[1][1][0], 32);
+    EXPECT_EQ(f.flareStart[0], 0);
+    EXPECT_EQ(f.flareStart[1], 48);
+    EXPECT_EQ(f.outlineEdgeIndex[0], 7);
+    // The steps follow the mirrored flight.
+    ASSERT_EQ(section->getStepCount(), 11);
+    EXPECT_NEAR(section->getStep(3)->getLine().getMidPoint().y, 100.0, 1e-9);
+    section->mirror(axis);
+    EXPECT_TRUE(f == before);
+}
