@@ -170,6 +170,9 @@ public:
     // line, step i standing riserHeight above step i - 1.
     void buildSteps();
     int32_t getStepCount() const { return int32_t(mSteps.size()); }
+    // Every tread's side links name the wall its side stands against in
+    // the floor's wall list (-1 for an open side).
+    void findStepSideWalls();
     // Null for a step that does not exist.
     stepObj* getStep(int32_t index) const;
 

@@ -18,6 +18,7 @@
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -612,5 +613,81 @@ void stairSection::buildSteps()
         const Location2 side1(onLine.x + right.dx * to, onLine.y + right.dy * to);
         const double elevation = bottom + 0.001 + double(i + 1) * mFields.riserHeight;
         mSteps.push_back(std::make_unique<stepObj>(pvector(side0, side1), elevation, this));
+    }
+    findStepSideWalls();
+}
+
+namespace {
+
+// A side-wall search looks this far (nominal inches) from a step's side.
+constexpr double kSideWallReach = 1.0;
+// A wall runs along a side when their directions cross by less than this.
+constexpr double kSideWallAlong = 0.2;
+
+// The walls a step may stand against: every visible wall, railings only
+// when solid.
+bool isStepSideWall(const Wall& wall)
+{
+    return !wall.isInvisible() && (!wall.isRailing() || wall.isSolidRailing());
+}
+
+// Whether both points lie within reach of one of the straight wall's
+// surfaces and the segment between them runs along the wall.
+bool standsAgainst(const Wall& wall, const Location2& a, const Location2& b)
+{
+    if (wall.isCurved()) {
+        return false;
+    }
+    const Vector2 right = wall.getRightNormal();
+    const Location2 start = wall.getEndPoint(0);
+    const Vector2 side(a, b);
+    if (!(side.length > 0.0) || std::fabs(side.dx * right.dx + side.dy * right.dy) > kSideWallAlong) {
+        return false;
+    }
+    const double reach = kSideWallReach * gRoundUnitsPerInch;
+    for (const int16_t face : {int16_t(0), int16_t(1)}) {
+        const double surface = wall.getSurfaceOffset(face, 0);
+        auto near = [&](const Location2& p) {
+            return std::fabs((p.x - start.x) * right.dx + (p.y - start.y) * right.dy - surface) <= reach;
+        };
+        if (near(a) && near(b)) {
+            // And within the wall's length.
+            const Vector2 along(-right.dy, right.dx, 1.0);
+            const double length = wall.getEndPoint(0).distanceTo(wall.getEndPoint(1));
+            auto within = [&](const Location2& p) {
+                const double t = (p.x - start.x) * along.dx + (p.y - start.y) * along.dy;
+                return t >= -reach && t <= length + reach;
+            };
+            return within(a) && within(b);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void stairSection::findStepSideWalls()
+{
+    auto* floor = dynamic_cast<plan*>(getPicture() != nullptr ? getPicture()->getOwner() : nullptr);
+    for (size_t i = 0; i < mSteps.size(); ++i) {
+        stepObj& step = *mSteps[i];
+        const stepObj* next = i + 1 < mSteps.size() ? mSteps[i + 1].get() : nullptr;
+        for (const int side : {0, 1}) {
+            step.setSideLink(side, -1);
+            if (floor == nullptr || next == nullptr) {
+                continue;
+            }
+            const int16_t end = side == 0 ? STARTV : ENDV;
+            const Location2 a = step.getLine().getEndPoint(end);
+            const Location2 b = next->getLine().getEndPoint(end);
+            SparsePtrArray<Wall*>& walls = floor->getWalls();
+            for (int32_t w = 0; w < walls.size(); ++w) {
+                const Wall* wall = walls.getAt(w);
+                if (wall != nullptr && isStepSideWall(*wall) && standsAgainst(*wall, a, b)) {
+                    step.setSideLink(side, w);
+                    break;
+                }
+            }
+        }
     }
 }

@@ -24,6 +24,7 @@
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -322,4 +323,29 @@ TEST(StairFlares, MirroringSwapsTheSidesFlaresWithTheirSignsAndTwiceRestoresThem
     EXPECT_NEAR(section->getStep(3)->getLine().getMidPoint().y, 100.0, 1e-9);
     section->mirror(axis);
     EXPECT_TRUE(f == before);
+}
+
+TEST(TreadLayout, StepsStandingAlongAWallNameItOnThatSideAndTheOtherSideStaysOpen)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    auto* wall = new Wall;
+    wall->setReferenceLine(pvector(Location2(-10, 40), Location2(120, 40)));
+    // The wall runs +x: its surface 1 lies along its right normal (-y); the
+    // wall is set so that surface lies on the flight's side 0 (y = 18).
+    const double surface = wall->getSurfaceOffset(1, 0);
+    wall->setReferenceLine(pvector(Location2(-10, 18 + surface), Location2(120, 18 + surface)));
+    floors.first->getWalls().setAt(0, wall);
+    stairSection& section = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    section.updateStaircase(&floors.document);
+    ASSERT_EQ(section.getStepCount(), section.fields().numTreads + 1);
+    for (int32_t i = 0; i + 1 < section.getStepCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(section.getStep(i)->getSideLink(0), 0);
+        EXPECT_EQ(section.getStep(i)->getSideLink(1), -1);
+    }
+    // Moved an inch and a half off, the wall no longer carries the steps.
+    wall->setReferenceLine(pvector(Location2(-10, 19.5 + surface), Location2(120, 19.5 + surface)));
+    section.buildSteps();
+    EXPECT_EQ(section.getStep(0)->getSideLink(0), -1);
 }
