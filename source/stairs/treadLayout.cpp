@@ -620,9 +620,9 @@ void stairSection::buildSteps()
 namespace {
 
 // A side-wall search looks this far (nominal inches) from a step's side.
-constexpr double kSideWallReach = 1.0;
+constexpr double kStepSideWallReach = 1.0;
 // A wall runs along a side when their directions cross by less than this.
-constexpr double kSideWallAlong = 0.2;
+constexpr double kStepSideWallAlong = 0.2;
 
 // The walls a step may stand against: every visible wall, railings only
 // when solid.
@@ -641,10 +641,10 @@ bool standsAgainst(const Wall& wall, const Location2& a, const Location2& b)
     const Vector2 right = wall.getRightNormal();
     const Location2 start = wall.getEndPoint(0);
     const Vector2 side(a, b);
-    if (!(side.length > 0.0) || std::fabs(side.dx * right.dx + side.dy * right.dy) > kSideWallAlong) {
+    if (!(side.length > 0.0) || std::fabs(side.dx * right.dx + side.dy * right.dy) > kStepSideWallAlong) {
         return false;
     }
-    const double reach = kSideWallReach * gRoundUnitsPerInch;
+    const double reach = kStepSideWallReach * gRoundUnitsPerInch;
     for (const int16_t face : {int16_t(0), int16_t(1)}) {
         const double surface = wall.getSurfaceOffset(face, 0);
         auto near = [&](const Location2& p) {
