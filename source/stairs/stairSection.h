@@ -210,6 +210,10 @@ public:
     // Lays the riser height and the elevations over the staircase; the
     // risers counted.
     int16_t distributeRise(int32_t treadWidthFine, double bottom, double top, int16_t risers);
+    // An end set; with a locked tread width the walk line is then made a
+    // whole number of treads long by moving that end along it.
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    void snapLengthToTreads(int16_t end);
     // Fits the staircase between the floors around it; 1 when its top is
     // the floor above's, else 0.
     int16_t fitToFloors(Document* document);

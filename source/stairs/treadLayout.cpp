@@ -236,6 +236,33 @@ int16_t stairSection::layoutTreads(std::vector<double>* positions, int32_t tread
     return int16_t(std::min<int32_t>(result, INT16_MAX));
 }
 
+void stairSection::setEndPoint(int16_t end, const Location2& point, int16_t flags)
+{
+    path::setEndPoint(end, point, flags);
+    if (hasOptionBit(kFlagLockedTread)) {
+        snapLengthToTreads(end);
+    }
+}
+
+void stairSection::snapLengthToTreads(int16_t end)
+{
+    const double tread = mFields.treadWidth;
+    if (!(tread > 0.0)) {
+        return;
+    }
+    const double walkLength = getSideLength(getWalkLineDistance(), 5);
+    const double n = std::max<double>(double(std::lround(walkLength / tread)), 1.0);
+    const double change = n * tread - walkLength;
+    if (change == 0.0) {
+        return;
+    }
+    // Outward at that end: the end's direction into the path, turned round.
+    const Vector2 inward = getEndDirection(end != 0);
+    const Location2 from = getEndPoint(end);
+    const Location2 to(from.x - inward.dx * change, from.y - inward.dy * change);
+    path::setEndPoint(end, to, 0);
+}
+
 int16_t stairSection::getTreadPositions(std::vector<double>& positions) const
 {
     positions.clear();

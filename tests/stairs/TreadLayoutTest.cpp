@@ -349,3 +349,20 @@ TEST(TreadLayout, StepsStandingAlongAWallNameItOnThatSideAndTheOtherSideStaysOpe
     section.buildSteps();
     EXPECT_EQ(section.getStep(0)->getSideLink(0), -1);
 }
+
+TEST(TreadLayout, ALockedTreadWidthKeepsTheWalkLineAWholeNumberOfTreadsLongWhenAnEndIsSet)
+{
+    const UnitSystemGuard imperial(false);
+    auto section = walkedFlight({{0, 0}, {100, 0}});
+    section->fields().treadWidth = 10.5;
+    section->setOptionBit(stairSection::kFlagLockedTread, true);
+    section->setEndPoint(1, Location2(103, 0), 0);
+    EXPECT_NEAR(section->getEndPoint(1).x, 105.0, 1e-9);
+    section->setEndPoint(0, Location2(-3, 0), 0);
+    EXPECT_NEAR(section->getEndPoint(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(section->getEndPoint(1).x, 105.0, 1e-9);
+    // Without the lock the end goes where it is put.
+    section->setOptionBit(stairSection::kFlagLockedTread, false);
+    section->setEndPoint(1, Location2(103, 0), 0);
+    EXPECT_NEAR(section->getEndPoint(1).x, 103.0, 1e-9);
+}
