@@ -1,6 +1,7 @@
 #include "stairs/stepObj.h"
 
 #include "error/MessagingSystem.h"
+#include "foundation/transform.h"
 #include "stairs/stairSection.h"
 
 stepObj::stepObj(const pvector& line, double elevation, stairSection* section)
@@ -39,6 +40,28 @@ void stepObj::scale(const Location2& centre, double sx, double sy)
     const Vector2& v = mLine.getVector();
     const double length = v.length * sx;
     mLine = length < 0.0 ? pvector(start, Vector2(-v.dx, -v.dy, -length)) : pvector(start, Vector2(v.dx, v.dy, length));
+}
+
+void stepObj::drawObject(drawingContext&)
+{
+    getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "false");
+}
+
+void stepObj::transform(const ::transform& matrix)
+{
+    mLine = matrix.mapSegment(mLine);
+}
+
+void stepObj::mirror(const pvector& axis)
+{
+    const Location2& a = axis.getStart();
+    const Vector2 u = axis.getDirection(STARTV);
+    auto reflect = [&](const Location2& p) {
+        const double t = (p.x - a.x) * u.dx + (p.y - a.y) * u.dy;
+        const Location2 foot(a.x + u.dx * t, a.y + u.dy * t);
+        return Location2(2.0 * foot.x - p.x, 2.0 * foot.y - p.y);
+    };
+    mLine = pvector(reflect(mLine.getStart()), reflect(mLine.getEndPoint(ENDV)));
 }
 
 bool stepObj::reverseLine()

@@ -27,6 +27,12 @@ public:
     lobject* clone() const override { return new stepObj(*this); }
 
     const pvector& getBox() const override { return mLine; }
+    // Steps are drawn by their section: drawing one alone is a failed check.
+    void drawObject(drawingContext& context) override;
+    void transform(const ::transform& matrix) override;
+    // Reflected across the axis line: the start, and the direction about the
+    // axis direction.
+    void mirror(const pvector& axis);
     void move(const Location3& offset) override;
     void scale(const Location2& centre, double sx, double sy) override;
     // The start goes to the old end and the direction turns round.

@@ -17,6 +17,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "foundation/transform.h"
 #include "rooms/roomParam.h"
 #include "stairs/StairFlights.h"
 #include "stairs/StairJunction.h"
@@ -365,4 +366,44 @@ TEST(TreadLayout, ALockedTreadWidthKeepsTheWalkLineAWholeNumberOfTreadsLongWhenA
     section->setOptionBit(stairSection::kFlagLockedTread, false);
     section->setEndPoint(1, Location2(103, 0), 0);
     EXPECT_NEAR(section->getEndPoint(1).x, 103.0, 1e-9);
+}
+
+TEST(StepObject, AStepMovesScalesMirrorsAndReversesItsLineAndIsNeverDrawnAlone)
+{
+    const UnitSystemGuard imperial(false);
+    stairSection owner;
+    stepObj step(pvector(Location2(0, 0), Location2(0, 36)), 7.0, &owner);
+    EXPECT_EQ(step.which(), 45);
+    EXPECT_EQ(step.getSideLink(0), -1);
+    EXPECT_EQ(step.getSideLink(1), -1);
+    step.move(Location3(10, 5, 99));
+    EXPECT_EQ(step.getLine().getStart(), Location2(10, 5));
+    EXPECT_NEAR(step.getLength(), 36.0, 1e-12);
+    // A zero y factor scales the length only; a negative one turns it round.
+    step.scale(Location2(10, 5), -0.5, 0.0);
+    EXPECT_NEAR(step.getLength(), 18.0, 1e-12);
+    EXPECT_NEAR(step.getLine().getEndPoint(ENDV).y, 5.0 - 18.0, 1e-12);
+    step.mirror(pvector(Location2(0, 0), Location2(1, 1)));
+    // Across the diagonal x and y change places.
+    EXPECT_NEAR(step.getLine().getStart().x, 5.0, 1e-12);
+    EXPECT_NEAR(step.getLine().getStart().y, 10.0, 1e-12);
+    step.mirror(pvector(Location2(0, 0), Location2(1, 1)));
+    step.mirror(pvector(Location2(0, 0), Location2(1, 0)));
+    EXPECT_NEAR(step.getLine().getStart().y, -5.0, 1e-12);
+    EXPECT_NEAR(step.getLine().getEndPoint(ENDV).y, 13.0, 1e-12);
+    EXPECT_TRUE(step.reverseLine());
+    EXPECT_NEAR(step.getLine().getStart().y, 13.0, 1e-12);
+    // Running -y now: its right lies towards -x.
+    EXPECT_GT(step.sideOf(Location2(0, 0)), 0.0);
+    EXPECT_LT(step.sideOf(Location2(20, 0)), 0.0);
+    // A quarter turn about the origin.
+    transform quarter;
+    quarter.setRotationAbout(Location2(0, 0), 0.0, 1.0);
+    step.transform(quarter);
+    EXPECT_NEAR(step.getLine().getStart().x, -13.0, 1e-12);
+    EXPECT_NEAR(step.getLine().getStart().y, 10.0, 1e-12);
+    EXPECT_NEAR(step.getLength(), 18.0, 1e-12);
+    const testing_support::ReportWatch watch;
+    stepObj wrong(pvector(Location2(0, 0), Location2(1, 0)), 0.0, nullptr);
+    EXPECT_EQ(watch.added().size(), 1u) << "a step without its section";
 }
