@@ -51,15 +51,7 @@ bool isStairWall(Wall* wall)
 // curved one.
 double signedWallDistance(const Wall& wall, const Location2& point)
 {
-    if (wall.isCurved()) {
-        const Location2 centre = wall.getArcCenter();
-        const Vector2 right = wall.getRightNormalAt(point);
-        const double out = (point.x - centre.x) * right.dx + (point.y - centre.y) * right.dy >= 0.0 ? 1.0 : -1.0;
-        return (point.distanceTo(centre) - wall.getArcRadius()) * out;
-    }
-    const Vector2 right = wall.getRightNormal();
-    const Location2 start = wall.getEndPoint(0);
-    return (point.x - start.x) * right.dx + (point.y - start.y) * right.dy;
+    return wall.getSignedDistance(point);
 }
 
 // Zero counts as positive.
@@ -129,8 +121,9 @@ bool CreateStairSectionBehavior::mouseDown(lobject* copy)
     stairSection& section = checkedSection(controller.getObject(), "stairSection_");
     stairSection* feedback = dynamic_cast<stairSection*>(copy);
     const Location2 anchor = getStartPoint();
-    double distance = 0.0;
-    mWall = floor->findClosestWall(anchor, distance, &isStairWall);
+    // Beside a wall the signed distance across it, beyond its ends the
+    // distance to the nearer end.
+    mWall = floor->findClosestWall(anchor, mPressOffset, &isStairWall);
     if (Line* edge = findNearestLandingEdge(floor->getPicture(), anchor); edge != nullptr && !edge->isArc()) {
         setStartPoint(edge->getPosition());
         section.setWidth(edge->getLength());
@@ -138,7 +131,6 @@ bool CreateStairSectionBehavior::mouseDown(lobject* copy)
             feedback->setWidth(edge->getLength());
         }
     }
-    mPressOffset = mWall != nullptr ? signedWallDistance(*mWall, getStartPoint()) : 0.0;
     if (mWall != nullptr && std::fabs(mPressOffset) <= kWallReach * section.getWidth()) {
         const int16_t side = mPressOffset >= 0.0 ? 1 : 0;
         const double half = section.getWidth() / 2.0;

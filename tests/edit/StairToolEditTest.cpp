@@ -227,3 +227,17 @@ TEST_F(StairToolEditTest, NearACurvedWallTheFirstEdgeIsAnArcAboutItsCentreUntilT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StairToolEditTest, AWallWhoseLineRunsPastThePressFarBeyondItsEndIsLeftAlone)
+{
+    const UnitSystemGuard imperial(false);
+    addWall(Location2(0, 0), Location2(10, 0));
+    // 5 off the wall's line, but 490 beyond its end.
+    stairSection* section = drag(Location2(500, -5), Location2(650, -5));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->getEndPoint(0), Location2(500, -5));
+}
+
+} // namespace
