@@ -43,6 +43,8 @@
 #include "edit/PathWidthEditBehavior.h"
 #include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
+#include "stairs/CreateStairSectionBehavior.h"
+#include "stairs/StairMoveEditBehavior.h"
 #include "terrain/TerrainCommands.h"
 #include "view3d/DeleteFaceBehavior.h"
 #include "view3d/RenderingTechniqueCommand.h"
@@ -103,6 +105,8 @@ constexpr std::array kRows{
     FactoryRow{3, &makeLineMove},
     FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{StairMoveEditBehavior::kStairMoveBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<StairMoveEditBehavior>(&c); }},
     FactoryRow{8, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateEditBehavior>(&c); }},
     FactoryRow{9, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<Rotate3EditBehavior>(&c); }},
     FactoryRow{10, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateElevationCadGroupBehavior>(&c); }},
@@ -140,6 +144,7 @@ constexpr std::array kRows{
     FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{74, &make<CreateBoxBehavior>},
+    FactoryRow{CreateStairSectionBehavior::kBehaviorCode, &make<CreateStairSectionBehavior>},
     FactoryRow{78, &make<CreateLibraryObjectBehavior>},
     FactoryRow{81, &make<CreateWallBreakBehavior>},
     FactoryRow{93, &make<CreateCalloutBehavior>},

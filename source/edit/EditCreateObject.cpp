@@ -44,6 +44,7 @@
 #include "view3d/PlacementPoint3D.h"
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
+#include "stairs/stairSection.h"
 #include "symbols/SymbolPlacing.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sprinklerObject.h"
@@ -253,10 +254,11 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
         Document* document = controller.getView().getDocument();
         return document != nullptr ? new ManagedMatDesc(*document, getPainterMaterial()) : nullptr;
     }
-    // Dimension lines, stairs, library objects, pasted copies and rich text
-    // belong to subsystems that make them themselves.
-    case 459:
     case 546:
+        return new stairSection();
+    // Dimension lines, library objects, pasted copies and rich text belong
+    // to subsystems that make them themselves.
+    case 459:
     case kCommandPasteMode:
     case kCommandCopyMode:
     case 20237:

@@ -4,10 +4,18 @@
 #include "error/MessagingSystem.h"
 #include "host/KeyState.h"
 #include "model/lobject.h"
+#include "stairs/StairMoveEditBehavior.h"
+#include "stairs/stairSection.h"
 
 bool MoveEditBehaviorVisitor::visit(lobject&)
 {
     mResult = MoveEditBehavior::kBehaviorId;
+    return true;
+}
+
+bool MoveEditBehaviorVisitor::visit(stairSection&)
+{
+    mResult = StairMoveEditBehavior::kStairMoveBehaviorId;
     return true;
 }
 

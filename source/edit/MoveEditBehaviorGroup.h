@@ -9,12 +9,14 @@
 #include "model/Visitor.h"
 
 class lobject;
+class stairSection;
 
-// The move behaviour id that fits an object: 1, the ordinary move, for
-// every plan object built so far.
-class MoveEditBehaviorVisitor : public BaseVisitor, public Visitor<lobject> {
+// The move behaviour id that fits an object: 7, the stair move, for a stair
+// section; 1, the ordinary move, for every other plan object.
+class MoveEditBehaviorVisitor : public BaseVisitor, public Visitor<lobject>, public Visitor<stairSection> {
 public:
     bool visit(lobject& object) override;
+    bool visit(stairSection& section) override;
     int32_t getResult() const { return mResult; }
 
 private:

@@ -650,6 +650,11 @@ double path::getSideLength(double d, int mode) const
     return length;
 }
 
+double path::getEdgeSideLength(const Line& edge, double d, int mode) const
+{
+    return walkLineLength(edge, mWidth / 2.0 - d, mode);
+}
+
 const Line* path::getEdgeAtSideDistance(double distance, bool fromEnd, double d, double& lengthBefore, int mode) const
 {
     const double position = mWidth / 2.0 - d;

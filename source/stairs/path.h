@@ -140,6 +140,8 @@ public:
     // arcs whose direction flag is 1, mode 0 on every arc; any other mode
     // uses it as it is.
     double getSideLength(double d, int mode) const;
+    // One edge's share of that length.
+    double getEdgeSideLength(const Line& edge, double d, int mode) const;
     const Line* getEdgeAtSideDistance(double distance, bool fromEnd, double d, double& lengthBefore, int mode) const;
     // The distance along the running line of the walk-line point at the
     // distance along the walk line.

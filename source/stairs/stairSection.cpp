@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "cad/picture.h"
 #include "document/FileVersions.h"
@@ -12,6 +13,7 @@
 #include "model/TaggedObjectStream.h"
 #include "openings/MoldingArrayReader.h"
 #include "shape/moldingObject.h"
+#include "stairs/stepObj.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -89,6 +91,12 @@ stairSection::stairSection(const stairSection& other, bool, bool)
     mPanelSymbol.cloneFrom(other.mPanelSymbol);
     deleteMoldings(*mHandrailMoldings);
     mHandrailMoldings = copyMoldings(*other.mHandrailMoldings);
+    // The copy's steps are its own.
+    for (const auto& step : other.mSteps) {
+        auto copy = std::make_unique<stepObj>(*step);
+        copy->setSection(this);
+        mSteps.push_back(std::move(copy));
+    }
 }
 
 stairSection::~stairSection()
@@ -187,10 +195,24 @@ const SymbolLink& stairSection::getSymbolLink(int kind) const
     return kind == 0 ? mBalusterSymbol : kind == 1 ? mNewelSymbol : mPanelSymbol;
 }
 
-void stairSection::buildSteps()
+
+void stairSection::mirror(const pvector& axis)
 {
-    // The steps stand on the tread layout, which lays them out.
-    noteStep("stairSection::buildSteps");
+    path::mirror(axis);
+    StairSectionFields& f = mFields;
+    for (int end = 0; end < 2; ++end) {
+        for (int kind = 0; kind < 2; ++kind) {
+            const int16_t side0 = f.flares[0][size_t(end)][size_t(kind)];
+            const int16_t side1 = f.flares[1][size_t(end)][size_t(kind)];
+            f.flares[0][size_t(end)][size_t(kind)] = int16_t(-side1);
+            f.flares[1][size_t(end)][size_t(kind)] = int16_t(-side0);
+        }
+    }
+    std::swap(f.flareStart[0], f.flareStart[1]);
+    std::swap(f.outlineEdgeIndex[0], f.outlineEdgeIndex[1]);
+    if (!mSteps.empty()) {
+        buildSteps();
+    }
 }
 
 // --- Stream -----------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
@@ -11,9 +13,12 @@
 #include "stairs/path.h"
 #include "symbols/SymbolLink.h"
 
+class Document;
+class landing;
 class moldingObject;
 class plan;
 class RailTransition;
+class stepObj;
 
 // The railing transitions a stair section owns, one for each end and side
 // (side + 2 x end). A copy of a section starts without any.
@@ -118,6 +123,11 @@ public:
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // Mirrored, the two sides change places: their corner and shoulder
+    // flares (with their signs turned, the flares being measured towards
+    // side 1), flare starts and outline edges swap, and the steps are laid
+    // again.
+    void mirror(const pvector& axis) override;
 
     // Every default of a new section (the width aside).
     void setDefaults();
@@ -156,8 +166,75 @@ public:
     SparsePtrArray<moldingObject*>& getHandrailMoldings() { return *mHandrailMoldings; }
     const SparsePtrArray<moldingObject*>& getHandrailMoldings() const { return *mHandrailMoldings; }
 
-    // The step objects; rebuilt from the tread layout, which places them.
+    // The step objects: one per tread line of the stored layout and the top
+    // line, step i standing riserHeight above step i - 1.
     void buildSteps();
+    int32_t getStepCount() const { return int32_t(mSteps.size()); }
+    // Every tread's side links name the wall its side stands against in
+    // the floor's wall list (-1 for an open side).
+    void findStepSideWalls();
+    // Null for a step that does not exist.
+    stepObj* getStep(int32_t index) const;
+
+    // --- Tread and riser layout -------------------------------------------------
+    // The most tread positions one layout holds.
+    static constexpr int kMaxStairTreads = 400;
+    // The most treads an automatic count gives.
+    static constexpr int16_t kMostAutomaticTreads = 99;
+    // The most members a staircase's table holds while a rise is spread.
+    static constexpr int kStairLandLimit = 24;
+    // Stair flag numbers the layout reads.
+    static constexpr int kFlagStoredCount = 1;
+    static constexpr int kFlagEdgeCounts = 2;
+    static constexpr int kFlagUpdatePending = 4;
+    static constexpr int kFlagLockedTread = 10;
+    static constexpr int kFlagFittedToFloorAbove = 11;
+    static constexpr int kFlagEvenTreads = 12;
+    static constexpr int kFlagWalklineAtOffset = 25;
+    static constexpr int kFlagShowLabel = 28;
+    static constexpr int kFlagShowWalkLine = 29;
+
+    // The walk line's distance from side 1.
+    double getWalkLineDistance() const;
+    // The number of tread spacings for a tread width (fine units), with the
+    // positions along the running line when asked (at most 400); store keeps
+    // the result in the section and its edges' line boxes.
+    int16_t layoutTreads(std::vector<double>* positions, int32_t treadWidthFine, bool store, int16_t forcedCount);
+    // The positions of the stored layout; answers numTreads.
+    int16_t getTreadPositions(std::vector<double>& positions) const;
+    // The risers of the whole staircase for a trial tread width (fine units).
+    int16_t countRunRisers(int32_t treadWidthFine, bool store);
+    // The riser count for a rise once the tread width (fine units, written
+    // back) is chosen.
+    int16_t chooseTreadWidth(double rise, int32_t& treadWidthFine);
+    // Lays the riser height and the elevations over the staircase; the
+    // risers counted.
+    int16_t distributeRise(int32_t treadWidthFine, double bottom, double top, int16_t risers);
+    // An end set; with a locked tread width the walk line is then made a
+    // whole number of treads long by moving that end along it.
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    void snapLengthToTreads(int16_t end);
+    // Fits the staircase between the floors around it; 1 when its top is
+    // the floor above's, else 0.
+    int16_t fitToFloors(Document* document);
+    // The first (which 0) or last (which 1) member of the staircase by its
+    // walk; kinds bit 0 sections only, bit 1 landings only.
+    polyLineS* findRunEnd(int which, int kinds);
+    // The staircase is fitted to its floors again and every section of it
+    // rebuilds its steps.
+    void updateStaircase(Document* document);
+    // The landing joined at the start (0) or the end (1), or null.
+    landing* getLandingAt(int end) const;
+
+    // --- Drawing in plan ----------------------------------------------------------
+    void drawObject(drawingContext& context) override;
+    void drawTreadLines(drawingContext& context);
+    void drawWalkLine(drawingContext& context) const;
+    void drawDirectionLabel(drawingContext& context) const;
+    // The text of the direction label: "UP" or "DN".
+    std::string getDirectionLabel() const;
+    // Whether the section draws the staircase's direction label.
+    bool drawsDirectionLabel() const;
 
     // How many edges its running line has; a section without any is dropped
     // by the repairs.
@@ -264,6 +341,7 @@ private:
     double mStartDistance = 0.0;
     std::array<int32_t, 2> mEndWalls{-1, -1};
     RailTransitionTable mRailTransitions;
+    std::vector<std::unique_ptr<stepObj>> mSteps;
 };
 
 // Files below 900: the old stair records of the floor become stair sections

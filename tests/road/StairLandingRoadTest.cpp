@@ -21,6 +21,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/StairPixels.h"
 #include "road/ScreenChecks.h"
 #include "stairs/StairJunction.h"
 #include "stairs/landEdge.h"
@@ -118,26 +119,10 @@ std::optional<StairLinks> writeStairPlan(const fs::path& from, const fs::path& t
     return links;
 }
 
-bool isStairPixelDrawn(const road::Screenshot& shot, int x, int y)
-{
-    return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
-}
-
 // The middles of the runs of drawn pixels along a row of the box.
 std::vector<int> drawnRunsAlong(const road::Screenshot& shot, const road::Box& box, int row)
 {
-    std::vector<int> runs;
-    int start = -1;
-    for (int x = box.left; x <= box.right + 1; ++x) {
-        const bool drawn = x <= box.right && isStairPixelDrawn(shot, x, row);
-        if (drawn && start < 0) {
-            start = x;
-        } else if (!drawn && start >= 0) {
-            runs.push_back((start + x - 1) / 2);
-            start = -1;
-        }
-    }
-    return runs;
+    return road::drawnRunsAlongRow(shot, row, box.left, box.right);
 }
 
 // Whether every pixel between the two columns (ends left out) is drawn on
@@ -145,7 +130,7 @@ std::vector<int> drawnRunsAlong(const road::Screenshot& shot, const road::Box& b
 bool drawnBetween(const road::Screenshot& shot, int row, int from, int to)
 {
     for (int x = from + 2; x <= to - 2; ++x) {
-        if (!isStairPixelDrawn(shot, x, row - 1) && !isStairPixelDrawn(shot, x, row) && !isStairPixelDrawn(shot, x, row + 1)) {
+        if (!road::isStairPixelDrawn(shot, x, row - 1) && !road::isStairPixelDrawn(shot, x, row) && !road::isStairPixelDrawn(shot, x, row + 1)) {
             return false;
         }
     }
@@ -177,26 +162,36 @@ TEST(StairLandingRoad, AnOpenedPlanDrawsTheLandingBetweenBothBandsAndKeepsItsLin
     ASSERT_TRUE(shot.has_value());
     const road::Box drawn = road::drawnBox(*shot);
     ASSERT_FALSE(drawn.empty()) << "nothing is drawn in the opened plan";
-    // Across the middle of the staircase: the caps and the landing's edges
-    // at x = 0, 100 and 136 (and 236, where the window shows it), and nothing
-    // inside the bands or the landing.
+    // Across the middle of the staircase: the lower band's start, its tread
+    // lines, its top at x = 100, the landing's far edge at 136, and the upper
+    // band's treads on to 236 where the window shows it. The landing is the
+    // widest stretch with nothing drawn inside.
     const int middle = (drawn.top + drawn.bottom) / 2;
     const std::vector<int> across = drawnRunsAlong(*shot, drawn, middle);
     ASSERT_GE(across.size(), 3u) << "the bands' ends and the landing's edges are not drawn";
-    const double band = across[1] - across[0];
-    const double platform = across[2] - across[1];
+    size_t gap = 0;
+    for (size_t i = 1; i + 1 < across.size(); ++i) {
+        if (across[i + 1] - across[i] > across[gap + 1] - across[gap]) {
+            gap = i;
+        }
+    }
+    ASSERT_GT(gap, 0u) << "no tread lines in the lower band";
+    const std::vector<int> edges{across.front(), across[gap], across[gap + 1], across.back()};
+    const double band = edges[1] - edges[0];
+    const double platform = edges[2] - edges[1];
     ASSERT_GT(platform, 0.0);
     EXPECT_NEAR(band / platform, 100.0 / 36.0, 0.15) << band << " / " << platform;
-    if (across.size() >= 4) {
-        EXPECT_NEAR((across[3] - across[2]) / platform, 100.0 / 36.0, 0.15);
+    // The upper band's end, unless the window cuts it off.
+    if (gap + 2 < across.size() && drawn.right < road::planCanvas(*shot).right - 40) {
+        EXPECT_NEAR((edges[3] - edges[2]) / platform, 100.0 / 36.0, 0.15);
     }
     // The band is as high as the landing is deep: 36.
     EXPECT_NEAR((drawn.bottom - drawn.top) / platform, 1.0, 0.1);
     // Along both long sides: the lower band's side and the landing's edge.
     for (const int row : {drawn.top, drawn.bottom}) {
         SCOPED_TRACE(row);
-        EXPECT_TRUE(drawnBetween(*shot, row, across[0], across[1])) << "the lower band's side is not drawn";
-        EXPECT_TRUE(drawnBetween(*shot, row, across[1], across[2])) << "the landing's outline is not drawn";
+        EXPECT_TRUE(drawnBetween(*shot, row, edges[0], edges[1])) << "the lower band's side is not drawn";
+        EXPECT_TRUE(drawnBetween(*shot, row, edges[1], edges[2])) << "the landing's outline is not drawn";
     }
 
     const fs::path again = folder / "stairs-again.plan";

@@ -14,6 +14,7 @@
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "foundation/Units.h"
+#include "stairs/StairFlights.h"
 #include "stairs/StairJunction.h"
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
@@ -29,14 +30,7 @@ struct JunctionFloor {
     // A flight through the points, 36 wide, one edge per stretch.
     stairSection* flight(std::vector<Location2> points)
     {
-        auto* section = new stairSection();
-        section->deleteAllEdges();
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            Line* edge = Line::withLineBox();
-            edge->setPvector(pvector(points[i], points[i + 1]));
-            section->appendEdge(edge);
-        }
-        section->setWidth(36.0);
+        stairSection* section = flightThrough(points).release();
         floor.addObject(section, -1, 0);
         return section;
     }

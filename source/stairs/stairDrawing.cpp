@@ -1,0 +1,213 @@
+// A stair section in plan: the fill under its treads, the tread lines and
+// open sides, the top line, and the walk line and direction label.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "cad/FillPainter.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/basePlan.h"
+#include "draw/ArrowLine.h"
+#include "draw/drawingContext.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "shell/StringTable.h"
+#include "stairs/stairSection.h"
+#include "stairs/stepObj.h"
+#include "text/fontClass.h"
+#include "text/fontObj.h"
+
+namespace {
+
+constexpr const char* kDrawSource = "stairDrawing";
+constexpr long long kStepCountWrong = 314003403;
+// The string of the up label; the down label follows it.
+constexpr int kDirectionLabelString = 8042;
+// The label stands this many nominal inches along the walk line.
+constexpr double kLabelDistance = 10.0;
+// The label's height and the arrow head's length, in nominal inches.
+constexpr double kLabelHeight = 6.0;
+constexpr double kArrowHead = 4.0;
+
+Location2 movedTowardsMiddle(const pvector& line, int16_t end, double amount)
+{
+    const double length = line.getLength();
+    if (!(length > 0.0)) {
+        return line.getEndPoint(end);
+    }
+    const double half = length / 2.0;
+    const double along = end == ENDV ? length : 0.0;
+    const double shift = amount * (half - along) / half;
+    return line.getPointAlong(along + shift, STARTV);
+}
+
+} // namespace
+
+std::string stairSection::getDirectionLabel() const
+{
+    return loadResourceString(kDirectionLabelString + (mFields.direction != 0 ? 1 : 0));
+}
+
+bool stairSection::drawsDirectionLabel() const
+{
+    const int16_t order = mFields.sorder;
+    // The label goes on the staircase's first flight going up (its last
+    // going down); a flight too short for it passes it to the next one.
+    auto* self = const_cast<stairSection*>(this);
+    const bool up = mFields.direction == 0;
+    const int16_t endOrder = up ? 0 : mFields.lastOrder;
+    if (order == endOrder) {
+        return true;
+    }
+    if (order != (up ? 2 : mFields.lastOrder - 2)) {
+        return false;
+    }
+    const auto* end = dynamic_cast<const stairSection*>(self->findRunEnd(up ? 0 : 1, 1));
+    return end != nullptr && end != this && end->mFields.sorder == endOrder && end->mFields.numTreads < 2;
+}
+
+void stairSection::drawObject(drawingContext& context)
+{
+    basePlan* shownPlan = context.getPlanPtr();
+    if (hasOptionBit(kFlagUpdatePending)) {
+        updateStaircase(nullptr);
+    }
+    if ((mFields.riserHeight <= 0.0 || mFields.heightToReach <= 0.0) && shownPlan != nullptr) {
+        updateStaircase(shownPlan->getDocument());
+    }
+    if (context.isSingleColorMode()) {
+        drawTreadLines(context);
+        return;
+    }
+    const int32_t treads = mFields.numTreads;
+    if (treads < 1 || getStep(0) == nullptr || getStep(treads) == nullptr) {
+        return;
+    }
+    if (getStepCount() != treads + 1) {
+        reportInternalError(kDrawSource, __LINE__, kStepCountWrong);
+    }
+    if (getWidth() > 0.01 && !context.suppressFills()) {
+        const double scale = context.toDeviceLength(1.0);
+        const double px = scale > 0.0 ? 1.5 / scale : 0.0;
+        for (int32_t i = 0; i < treads; ++i) {
+            const pvector& front = getStep(i)->getLine();
+            const pvector& back = getStep(i + 1)->getLine();
+            const std::vector<Location2> points{
+                movedTowardsMiddle(back, STARTV, px), movedTowardsMiddle(back, ENDV, px),
+                movedTowardsMiddle(front, ENDV, px), movedTowardsMiddle(front, STARTV, px)};
+            fillPolygonVectorWithStyle(context, points, getFill());
+        }
+    }
+    const bool joinedBefore = (mFields.linkFlags & kPrevLinkValid) != 0;
+    const bool joinedAfter = (mFields.linkFlags & kNextLinkValid) != 0;
+    const bool down = mFields.direction == 1;
+    for (int32_t i = 0; i < treads; ++i) {
+        const stepObj& front = *getStep(i);
+        const stepObj& back = *getStep(i + 1);
+        const pvector& f = front.getLine();
+        const pvector& j = back.getLine();
+        if ((front.getSideLink(0) < 0 || down) && !joinedBefore) {
+            context.drawStyledLine(f.getEndPoint(STARTV), j.getEndPoint(STARTV));
+        }
+        context.drawStyledLine(f.getEndPoint(STARTV), f.getEndPoint(ENDV));
+        if ((front.getSideLink(1) < 0 || down) && !joinedAfter) {
+            context.drawStyledLine(f.getEndPoint(ENDV), j.getEndPoint(ENDV));
+        }
+    }
+    const pvector& topLine = getStep(treads)->getLine();
+    context.drawStyledLine(topLine.getEndPoint(STARTV), topLine.getEndPoint(ENDV));
+    if (treads > 1) {
+        if (hasOptionBit(kFlagShowWalkLine)) {
+            drawWalkLine(context);
+        }
+        if (hasOptionBit(kFlagShowLabel) && drawsDirectionLabel()) {
+            drawDirectionLabel(context);
+        }
+    }
+}
+
+void stairSection::drawTreadLines(drawingContext& context)
+{
+    std::vector<double> positions;
+    const int32_t treadFine = int32_t(std::lround(mFields.treadWidth * gLengthSubdivisions)) - 1;
+    const int16_t count = layoutTreads(&positions, treadFine, false, 0);
+    VIX_ASSERT(count < kMaxStairTreads);
+    const double from = getSideOffset(0, 0.0);
+    const double to = getSideOffset(1, 0.0);
+    for (size_t i = 1; i < positions.size() && i < size_t(count); ++i) {
+        const Location2 on = pointAtDistance(positions[i], false);
+        const Vector2 direction = getDirectionAt(positions[i], false);
+        const Vector2 right(direction.dy, -direction.dx, 1.0);
+        context.drawStyledLine(Location2(on.x + right.dx * from, on.y + right.dy * from),
+                               Location2(on.x + right.dx * to, on.y + right.dy * to));
+    }
+    // The band's outline around the treads.
+    path::drawObject(context);
+}
+
+void stairSection::drawWalkLine(drawingContext& context) const
+{
+    const double s = getWidth() / 2.0 - getWalkLineDistance();
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = getLine(i);
+        const Location2 a = edge.getEndPoint(STARTV);
+        const Location2 b = edge.getEndPoint(ENDV);
+        const Vector2 ra = edge.getRightNormal(a);
+        const Vector2 rb = edge.getRightNormal(b);
+        if (!edge.isArc()) {
+            context.drawStyledLine(Location2(a.x + ra.dx * s, a.y + ra.dy * s), Location2(b.x + rb.dx * s, b.y + rb.dy * s));
+            continue;
+        }
+        // An arc at the walk line's offset: short chords along it.
+        constexpr int kPieces = 24;
+        Location2 previous(a.x + ra.dx * s, a.y + ra.dy * s);
+        for (int k = 1; k <= kPieces; ++k) {
+            const Location2 p = edge.pointAtDistance2(edge.getLength() * k / kPieces, STARTV);
+            const Vector2 r = edge.getRightNormal(p);
+            const Location2 q(p.x + r.dx * s, p.y + r.dy * s);
+            context.drawStyledLine(previous, q);
+            previous = q;
+        }
+    }
+}
+
+void stairSection::drawDirectionLabel(drawingContext& context) const
+{
+    const double unit = gRoundUnitsPerInch;
+    const double d = getWalkLineDistance();
+    const double walkLength = getSideLength(d, 5);
+    if (!(walkLength > 0.0)) {
+        return;
+    }
+    const bool down = mFields.direction != 0;
+    const double s = getWidth() / 2.0 - d;
+    auto walkPoint = [&](double alongWalk) {
+        const double along = sideDistanceToPathDistance(std::clamp(alongWalk, 0.0, walkLength), d);
+        const Location2 on = pointAtDistance(along, false);
+        const Vector2 direction = getDirectionAt(along, false);
+        return Location2(on.x + direction.dy * s, on.y - direction.dx * s);
+    };
+    const double labelAt = std::min(kLabelDistance * unit, walkLength / 2.0);
+    const double start = down ? walkLength - labelAt : labelAt;
+    const Location2 anchor = walkPoint(start);
+    const fontObj font;
+    const fontClass style(context, font, 0, context.getColor(), 0, 0.0, kLabelHeight * unit);
+    textRecord record;
+    record.position = anchor;
+    record.text = getDirectionLabel();
+    record.size = kLabelHeight * unit;
+    record.alignment = 1;
+    context.drawText(record);
+    // The arrow runs along the walk line from beyond the label towards the
+    // far end, stopping short of it.
+    const double arrowFrom = down ? start - kLabelHeight * unit : start + kLabelHeight * unit;
+    const double arrowTo = down ? labelAt / 2.0 : walkLength - labelAt / 2.0;
+    if ((down && arrowFrom > arrowTo) || (!down && arrowTo > arrowFrom)) {
+        drawArrowLine(context, walkPoint(arrowFrom), walkPoint(arrowTo), kArrowHead * unit, context.getColor());
+    }
+}

@@ -1,0 +1,164 @@
+// A stair section drawn in plan, read off an off-screen bitmap (one plan
+// inch a pixel): the fill under the treads, the tread lines, the open
+// sides, and the label and walk line as the section's flags ask.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "draw/DrawFixture.h"
+#include "foundation/Units.h"
+#include "model/fillStyle.h"
+#include "stairs/StairFlights.h"
+#include "stairs/stairSection.h"
+#include "stairs/stepObj.h"
+
+namespace {
+
+constexpr uint32_t kRed = draw_test::rgb(255, 0, 0);
+
+// A flight from x = 20 along the row y = 60, laid out with 10.5-in treads
+// and its steps built, filled in solid red.
+std::unique_ptr<stairSection> drawnFlight(double length, double width = 36.0)
+{
+    auto section = flightThrough({{20, 60}, {20 + length, 60}});
+    section->setWidth(width);
+    StairSectionFields& f = section->fields();
+    f.riserHeight = 7.0;
+    f.heightToReach = 100.0;
+    section->layoutTreads(nullptr, 168, true, 0);
+    section->buildSteps();
+    fillStyle fill;
+    fill.setPattern(1);
+    fill.setColor(byLayerColor(rgbColor(255, 0, 0)));
+    fill.setFlags(0);
+    section->setFill(fill);
+    return section;
+}
+
+// The pixels of lines and text: neither the background nor the fill.
+std::set<std::pair<int32_t, int32_t>> paintedBy(stairSection& section, bool singleColour = false)
+{
+    draw_test::Scene scene(200, 120);
+    scene.context.setSingleColorMode(singleColour);
+    section.drawObject(scene.context);
+    std::set<std::pair<int32_t, int32_t>> ink;
+    for (const auto& point : scene.target.painted()) {
+        if (scene.target.at(point.first, point.second) != kRed) {
+            ink.insert(point);
+        }
+    }
+    return ink;
+}
+
+int countIn(const std::set<std::pair<int32_t, int32_t>>& painted, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (const auto& [x, y] : painted) {
+        n += x >= x0 && x <= x1 && y >= y0 && y <= y1 ? 1 : 0;
+    }
+    return n;
+}
+
+int countRed(stairSection& section, bool singleColour = false)
+{
+    draw_test::Scene scene(200, 120);
+    scene.context.setSingleColorMode(singleColour);
+    section.drawObject(scene.context);
+    int n = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            n += scene.target.at(x, y) == kRed ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(StairDrawing, TheTreadsAreFilledOnlyOnABandWiderThanAHundredthAndNeverInSingleColour)
+{
+    const UnitSystemGuard imperial(false);
+    auto wide = drawnFlight(105.0);
+    ASSERT_EQ(wide->fields().numTreads, 10);
+    EXPECT_GT(countRed(*wide), 10 * 20 * 8) << "the treads are not filled";
+    auto thin = drawnFlight(105.0, 0.01);
+    EXPECT_EQ(countRed(*thin), 0);
+    // The lines of the thin band are still drawn.
+    EXPECT_GT(countIn(paintedBy(*thin), 20, 58, 125, 62), 50);
+    EXPECT_EQ(countRed(*wide, true), 0);
+}
+
+TEST(StairDrawing, TheTreadLinesCrossTheBandEvenlyWithTheTopLineLast)
+{
+    const UnitSystemGuard imperial(false);
+    auto flight = drawnFlight(105.0);
+    const auto painted = paintedBy(*flight);
+    // Along a row just inside side 1 (y = 42), a line at every tread, 10.5
+    // apart, and the top line at x = 125.
+    for (int i = 0; i <= 10; ++i) {
+        const int x = 20 + int(std::lround(10.5 * i));
+        SCOPED_TRACE(i);
+        EXPECT_GT(countIn(painted, x - 1, 44, x + 1, 50), 4);
+    }
+    EXPECT_EQ(countIn(painted, 126, 0, 199, 119), 0) << "something drawn beyond the top line";
+}
+
+TEST(StairDrawing, TheLabelShowsFromTwoTreadsAndTheWalkLineOnlyWhenAsked)
+{
+    const UnitSystemGuard imperial(false);
+    // The walk line lies 12 in from side 1 (y = 42): y = 54. The label
+    // stands 10 in along it, at x = 30.
+    auto flight = drawnFlight(105.0);
+    ASSERT_TRUE(flight->hasOptionBit(stairSection::kFlagShowLabel));
+    ASSERT_FALSE(flight->hasOptionBit(stairSection::kFlagShowWalkLine));
+    const auto labelled = paintedBy(*flight);
+    flight->setOptionBit(stairSection::kFlagShowLabel, false);
+    const auto plain = paintedBy(*flight);
+    EXPECT_GT(countIn(labelled, 24, 44, 36, 53), countIn(plain, 24, 44, 36, 53) + 10) << "no label";
+    // The walk line's own piece before the label: only with flag 29.
+    EXPECT_EQ(countIn(plain, 21, 54, 23, 54), 0);
+    flight->setOptionBit(stairSection::kFlagShowWalkLine, true);
+    EXPECT_EQ(countIn(paintedBy(*flight), 21, 54, 23, 54), 3);
+
+    // One tread shows neither.
+    auto step = drawnFlight(10.5);
+    ASSERT_EQ(step->fields().numTreads, 1);
+    step->setOptionBit(stairSection::kFlagShowWalkLine, true);
+    const auto withFlags = paintedBy(*step);
+    step->setOptionBit(stairSection::kFlagShowLabel, false);
+    step->setOptionBit(stairSection::kFlagShowWalkLine, false);
+    EXPECT_EQ(withFlags, paintedBy(*step));
+}
+
+TEST(StairDrawing, ADownFlightDrawsBothOpenSidesWhereItsStepsStandAgainstWalls)
+{
+    const UnitSystemGuard imperial(false);
+    auto flight = drawnFlight(105.0);
+    for (int32_t i = 0; i < flight->getStepCount(); ++i) {
+        flight->getStep(i)->setSideLink(0, 3);
+        flight->getStep(i)->setSideLink(1, 4);
+    }
+    // Between two tread lines, on side 1 (y = 42) and side 0 (y = 78).
+    const auto up = paintedBy(*flight);
+    EXPECT_EQ(countIn(up, 33, 42, 38, 42), 0);
+    EXPECT_EQ(countIn(up, 33, 78, 38, 78), 0);
+    flight->fields().direction = 1;
+    const auto down = paintedBy(*flight);
+    EXPECT_EQ(countIn(down, 33, 42, 38, 42), 6);
+    EXPECT_EQ(countIn(down, 33, 78, 38, 78), 6);
+}
+
+TEST(StairDrawing, SingleColourDrawsOnlyTheTreadLines)
+{
+    const UnitSystemGuard imperial(false);
+    auto flight = drawnFlight(105.0);
+    flight->setOptionBit(stairSection::kFlagShowWalkLine, true);
+    const auto feedback = paintedBy(*flight, true);
+    // No label and no walk line: nothing between the tread lines.
+    EXPECT_EQ(countIn(feedback, 22, 50, 29, 75), 0);
+    EXPECT_EQ(countIn(feedback, 33, 50, 38, 75), 0);
+    EXPECT_GT(countIn(feedback, 40, 44, 42, 76), 20) << "the tread lines are not drawn";
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+// The tread and riser layout of stair sections: counts and positions along
+// the walk line, the tread width chosen for a rise, the rise fitted between
+// floors, and the steps that stand on the layout.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "foundation/transform.h"
+#include "rooms/roomParam.h"
+#include "stairs/StairFlights.h"
+#include "stairs/StairJunction.h"
+#include "stairs/landing.h"
+#include "stairs/lineBox.h"
+#include "stairs/stairSection.h"
+#include "stairs/stepObj.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr int32_t kFinePerInch = 16;
+
+// A flight whose walk line is its running line (the walk-line offset off).
+std::unique_ptr<stairSection> walkedFlight(const std::vector<Location2>& points)
+{
+    auto section = flightThrough(points);
+    section->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+    return section;
+}
+
+int32_t fineInches(double inches)
+{
+    return int32_t(std::lround(inches * kFinePerInch));
+}
+
+// A document with floors 1 and 2 (floor 2's floor at the elevation) and the
+// section on floor 1.
+struct TwoFloors {
+    Document document;
+    plan* first = nullptr;
+    plan* second = nullptr;
+
+    explicit TwoFloors(double secondFloorAt, bool withSecond = true)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        first = document.getFloorPlan(1);
+        first->setFloorNumber(1);
+        first->getRoomPar().setFloorElevation(0);
+        if (withSecond) {
+            document.setFloorPlan(2, std::make_unique<plan>(&document));
+            second = document.getFloorPlan(2);
+            second->setFloorNumber(2);
+            second->getRoomPar().setFloorElevation(int32_t(std::lround(secondFloorAt * 16)));
+        }
+    }
+    stairSection& add(std::unique_ptr<stairSection> section)
+    {
+        stairSection* held = section.release();
+        first->getPicture().addObject(held, -1, 0);
+        return *held;
+    }
+};
+
+} // namespace
+
+TEST(TreadLayout, AStraightFlightGetsOneTreadPerTreadWidthAndOneRiserMoreThanTreads)
+{
+    const UnitSystemGuard imperial(false);
+    auto section = walkedFlight({{0, 0}, {105, 0}});
+    std::vector<double> positions;
+    EXPECT_EQ(section->layoutTreads(&positions, fineInches(10.5), false, 0), 10);
+    ASSERT_EQ(positions.size(), 11u);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        EXPECT_NEAR(positions[i], 10.5 * double(i), 1e-9) << i;
+    }
+    EXPECT_EQ(section->countRunRisers(fineInches(10.5), false), 11);
+    // Without storing nothing of the section changes.
+    EXPECT_EQ(section->fields().numTreads, 0);
+    section->layoutTreads(nullptr, fineInches(10.5), true, 0);
+    EXPECT_EQ(section->fields().numTreads, 10);
+    EXPECT_DOUBLE_EQ(section->fields().treadWidth, 10.5);
+    EXPECT_EQ(section->getFirstLine()->getLineBox()->getNumTreads(), 10);
+}
+
+TEST(TreadLayout, CountsAreCappedOrForcedAsTheFlagsSay)
+{
+    const UnitSystemGuard imperial(false);
+    // The automatic count stops at 99.
+    auto longFlight = walkedFlight({{0, 0}, {2000, 0}});
+    EXPECT_EQ(longFlight->layoutTreads(nullptr, fineInches(10.5), false, 0), 99);
+    // A locked tread width is not capped there, but the positions stop at
+    // 400.
+    longFlight->setOptionBit(stairSection::kFlagLockedTread, true);
+    longFlight->fields().treadWidth = 2.0;
+    std::vector<double> positions;
+    EXPECT_EQ(longFlight->layoutTreads(nullptr, fineInches(10.5), false, 0), 1000);
+    longFlight->layoutTreads(&positions, fineInches(10.5), false, 0);
+    EXPECT_EQ(positions.size(), size_t(stairSection::kMaxStairTreads));
+
+    // Two edges that cannot share 7 treads evenly: after the balancing the
+    // answer is still the count asked for.
+    auto bent = walkedFlight({{0, 0}, {31, 0}, {31, 47}});
+    EXPECT_EQ(bent->layoutTreads(&positions, fineInches(10.5), true, 7), 7);
+    const int32_t shares = bent->getLine(0).getLineBox()->getNumTreads() + bent->getLine(1).getLineBox()->getNumTreads();
+    EXPECT_GE(shares, 6);
+    EXPECT_LE(shares, 8);
+    // No walk line gives no treads and stores nothing.
+    auto empty = walkedFlight({{0, 0}, {0, 0}});
+    empty->fields().numTreads = 3;
+    EXPECT_EQ(empty->layoutTreads(nullptr, fineInches(10.5), true, 0), 0);
+    EXPECT_EQ(empty->fields().numTreads, 3);
+}
+
+TEST(TreadLayout, TheTreadWidthFollowsTheRiserHeightOfTheRise)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        double rise;
+        double walk;
+        int16_t risers;
+        double tread;
+    };
+    // 14 treads of 10.5 in: 15 risers of 7.2 in keep the width. Risers still
+    // above 8 in after every recount end at 9-in treads; risers below 6 in
+    // at 12-in treads are tried at 13 in.
+    const Case cases[] = {
+        {108.0, 147.0, 15, 10.5},
+        {300.0, 147.0, 17, 9.0},
+        {60.0, 147.0, 12, 13.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rise);
+        auto section = walkedFlight({{0, 0}, {c.walk, 0}});
+        int32_t tread = 0;
+        EXPECT_EQ(section->chooseTreadWidth(c.rise, tread), c.risers);
+        EXPECT_EQ(tread, fineInches(c.tread));
+    }
+}
+
+TEST(TreadLayout, AStaircaseIsFittedFromItsFloorToTheFloorAbove)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    stairSection& section = floors.add(walkedFlight({{0, 0}, {147, 0}}));
+    section.updateStaircase(&floors.document);
+    const StairSectionFields& f = section.fields();
+    ASSERT_GT(f.staircaseRisers, 0);
+    EXPECT_DOUBLE_EQ(f.staircaseBottom, 0.0);
+    EXPECT_DOUBLE_EQ(f.staircaseBottom + f.staircaseRise, 109.125);
+    EXPECT_DOUBLE_EQ(f.riserHeight, f.staircaseRise / f.staircaseRisers);
+    EXPECT_EQ(f.staircaseRisers, f.numTreads + 1);
+    EXPECT_EQ(section.getBottomElevation(), 0);
+    EXPECT_EQ(section.getTopElevation(), int32_t(std::lround(f.numTreads * f.riserHeight * 16)));
+    EXPECT_TRUE(section.hasOptionBit(stairSection::kFlagFittedToFloorAbove));
+
+    // Steps: one per tread and the top line, each a riser above the one
+    // before, across the band.
+    ASSERT_EQ(section.getStepCount(), f.numTreads + 1);
+    for (int32_t i = 0; i < section.getStepCount(); ++i) {
+        SCOPED_TRACE(i);
+        const stepObj& step = *section.getStep(i);
+        EXPECT_NEAR(step.getElevation(), 0.001 + (i + 1) * f.riserHeight, 1e-9);
+        EXPECT_NEAR(step.getLength(), 36.0, 1e-9);
+        EXPECT_EQ(step.getSection(), &section);
+    }
+    EXPECT_EQ(section.getStep(section.getStepCount()), nullptr);
+}
+
+TEST(TreadLayout, AStaircaseDownWithoutAFloorBelowStopsAtSevenInchRisers)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(0.0, false);
+    stairSection& section = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    section.fields().direction = 1;
+    section.updateStaircase(&floors.document);
+    const StairSectionFields& f = section.fields();
+    ASSERT_GT(f.staircaseRisers, 0);
+    EXPECT_DOUBLE_EQ(f.riserHeight, 7.0);
+    EXPECT_DOUBLE_EQ(f.staircaseBottom, 0.0 - f.staircaseRisers * 7.0);
+}
+
+TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBoth)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    stairSection& lower = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    stairSection& upper = floors.add(walkedFlight({{141, 0}, {246, 0}}));
+    landing* platform = makeJunctionAt(kDrawStairsMode, Location2(123, 0), floors.first->getPicture(), &floors.document);
+    ASSERT_NE(platform, nullptr);
+    const int16_t lowerTreads = lower.layoutTreads(nullptr, fineInches(10.5), false, 0);
+    const int16_t upperTreads = upper.layoutTreads(nullptr, fineInches(10.5), false, 0);
+    EXPECT_EQ(upper.countRunRisers(fineInches(10.5), false), lowerTreads + 1 + upperTreads + 1);
+    EXPECT_EQ(lower.findRunEnd(0, 0), &lower);
+    EXPECT_EQ(lower.findRunEnd(1, 0), &upper);
+
+    lower.updateStaircase(&floors.document);
+    const StairSectionFields& a = lower.fields();
+    const StairSectionFields& b = upper.fields();
+    EXPECT_EQ(a.staircaseRisers, a.numTreads + 1 + b.numTreads + 1);
+    EXPECT_EQ(b.staircaseRisers, a.staircaseRisers);
+    EXPECT_DOUBLE_EQ(a.riserHeight, 109.125 / a.staircaseRisers);
+    // The landing stands one riser above the lower flight's top, the upper
+    // flight starts on it.
+    EXPECT_EQ(platform->getBottomElevation(), lower.getTopElevation());
+    EXPECT_EQ(upper.getBottomElevation(), platform->getTopElevation());
+    EXPECT_EQ(a.sorder, 0);
+    EXPECT_EQ(b.sorder, 2);
+    EXPECT_TRUE(lower.drawsDirectionLabel());
+    EXPECT_FALSE(upper.drawsDirectionLabel());
+}
+
+// A staircase whose links come back round (two flights, each landing
+// leading to the other flight): the riser count stops where the walk meets a
+// landing a second time, tells the user, and takes nothing out of the plan.
+TEST(TreadLayout, ARiserCountThatMeetsALandingTwiceStopsThereAndKeepsTheLanding)
+{
+    const UnitSystemGuard imperial(false);
+    picture floor;
+    stairSection* a = walkedFlight({{0, 0}, {105, 0}}).release();
+    stairSection* b = walkedFlight({{0, 100}, {105, 100}}).release();
+    floor.addObject(a, -1, 0);
+    floor.addObject(b, -1, 0);
+    landing* platforms[2] = {new landing(), new landing()};
+    for (landing* platform : platforms) {
+        const pvector sides[] = {
+            pvector(Location2(0, 0), Location2(0, 36)), pvector(Location2(0, 36), Location2(36, 36)),
+            pvector(Location2(36, 36), Location2(36, 0)), pvector(Location2(36, 0), Location2(0, 0))};
+        platform->setOutlineFromSegments(sides, 4);
+        floor.addObject(platform, -1, 0);
+    }
+    platforms[0]->intersection::linkEdge(a, 1, 0);
+    platforms[0]->intersection::linkEdge(b, 0, 2);
+    platforms[1]->intersection::linkEdge(b, 1, 0);
+    platforms[1]->intersection::linkEdge(a, 0, 2);
+    const int32_t objects = floor.getObjectList().size();
+    const testing_support::ReportWatch watch;
+    const int16_t risers = a->countRunRisers(fineInches(10.5), false);
+    EXPECT_EQ(watch.countCode(272003888), 1);
+    // Up from the first flight, its landing, the second flight, its landing
+    // and the first flight again, until its landing comes round a second
+    // time: 10 + 1 + 10 + 1 + 10.
+    EXPECT_EQ(risers, 32);
+    EXPECT_EQ(floor.getObjectList().size(), objects);
+    EXPECT_EQ(floor.getObjectList().getAt(platforms[0]->getPictureIndex()), platforms[0]);
+    EXPECT_EQ(floor.getObjectList().getAt(platforms[1]->getPictureIndex()), platforms[1]);
+}
+
+TEST(TreadLayout, StepsAreNeverWrittenAndReadingRebuildsTheSameSteps)
+{
+    const UnitSystemGuard imperial(false);
+    auto laidOut = [] {
+        auto section = walkedFlight({{0, 0}, {105, 0}});
+        section->fields().riserHeight = 7.25;
+        section->setBottomElevation(32);
+        section->layoutTreads(nullptr, fineInches(10.5), true, 0);
+        return section;
+    };
+    auto withSteps = laidOut();
+    withSteps->buildSteps();
+    ASSERT_EQ(withSteps->getStepCount(), 11);
+    auto withoutSteps = laidOut();
+    ASSERT_EQ(withoutSteps->getStepCount(), 0);
+    memoryBufferIOStream out(kVersionNewest, 0, 4096);
+    withSteps->write(out);
+    memoryBufferIOStream bare(kVersionNewest, 0, 4096);
+    withoutSteps->write(bare);
+    EXPECT_EQ(out.bytes(), bare.bytes()) << "steps went into the record";
+
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    stairSection read;
+    read.read(in);
+    ASSERT_EQ(read.getStepCount(), withSteps->getStepCount());
+    for (int32_t i = 0; i < read.getStepCount(); ++i) {
+        SCOPED_TRACE(i);
+        const pvector& before = withSteps->getStep(i)->getLine();
+        const pvector& after = read.getStep(i)->getLine();
+        EXPECT_NEAR(after.getStart().x, before.getStart().x, 1e-9);
+        EXPECT_NEAR(after.getStart().y, before.getStart().y, 1e-9);
+        EXPECT_NEAR(after.getEndPoint(ENDV).y, before.getEndPoint(ENDV).y, 1e-9);
+        EXPECT_DOUBLE_EQ(read.getStep(i)->getElevation(), 2.0 + 0.001 + (i + 1) * 7.25);
+        EXPECT_EQ(read.getStep(i)->getSection(), &read);
+    }
+}
+
+TEST(StairFlares, MirroringSwapsTheSidesFlaresWithTheirSignsAndTwiceRestoresThem)
+{
+    const UnitSystemGuard imperial(false);
+    auto section = walkedFlight({{0, 0}, {105, 0}});
+    StairSectionFields& f = section->fields();
+    // [side][end][corner, shoulder]
+    f.flares[0][0] = {-16, -8};
+    f.flares[0][1] = {-32, -4};
+    f.flares[1][0] = {24, 12};
+    f.flares[1][1] = {40, 2};
+    f.flareStart = {48, 0};
+    f.outlineEdgeIndex = {3, 7};
+    section->layoutTreads(nullptr, fineInches(10.5), true, 0);
+    section->buildSteps();
+    const StairSectionFields before = f;
+    const pvector axis(Location2(0, 50), Location2(100, 50));
+    section->mirror(axis);
+    EXPECT_EQ(f.flares[0][0][0], -24);
+    EXPECT_EQ(f.flares[0][1][1], -2);
+    EXPECT_EQ(f.flares[1][0][0], 16);
+    EXPECT_EQ(f.flares[1][1][0], 32);
+    EXPECT_EQ(f.flareStart[0], 0);
+    EXPECT_EQ(f.flareStart[1], 48);
+    EXPECT_EQ(f.outlineEdgeIndex[0], 7);
+    // The steps follow the mirrored flight.
+    ASSERT_EQ(section->getStepCount(), 11);
+    EXPECT_NEAR(section->getStep(3)->getLine().getMidPoint().y, 100.0, 1e-9);
+    section->mirror(axis);
+    EXPECT_TRUE(f == before);
+}
+
+TEST(TreadLayout, StepsStandingAlongAWallNameItOnThatSideAndTheOtherSideStaysOpen)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    auto* wall = new Wall;
+    wall->setReferenceLine(pvector(Location2(-10, 40), Location2(120, 40)));
+    // The wall runs +x: its surface 1 lies along its right normal (-y); the
+    // wall is set so that surface lies on the flight's side 0 (y = 18).
+    const double surface = wall->getSurfaceOffset(1, 0);
+    wall->setReferenceLine(pvector(Location2(-10, 18 + surface), Location2(120, 18 + surface)));
+    floors.first->getWalls().setAt(0, wall);
+    stairSection& section = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    section.updateStaircase(&floors.document);
+    ASSERT_EQ(section.getStepCount(), section.fields().numTreads + 1);
+    for (int32_t i = 0; i + 1 < section.getStepCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(section.getStep(i)->getSideLink(0), 0);
+        EXPECT_EQ(section.getStep(i)->getSideLink(1), -1);
+    }
+    // Moved an inch and a half off, the wall no longer carries the steps.
+    wall->setReferenceLine(pvector(Location2(-10, 19.5 + surface), Location2(120, 19.5 + surface)));
+    section.buildSteps();
+    EXPECT_EQ(section.getStep(0)->getSideLink(0), -1);
+}
+
+TEST(TreadLayout, ALockedTreadWidthKeepsTheWalkLineAWholeNumberOfTreadsLongWhenAnEndIsSet)
+{
+    const UnitSystemGuard imperial(false);
+    auto section = walkedFlight({{0, 0}, {100, 0}});
+    section->fields().treadWidth = 10.5;
+    section->setOptionBit(stairSection::kFlagLockedTread, true);
+    section->setEndPoint(1, Location2(103, 0), 0);
+    EXPECT_NEAR(section->getEndPoint(1).x, 105.0, 1e-9);
+    section->setEndPoint(0, Location2(-3, 0), 0);
+    EXPECT_NEAR(section->getEndPoint(0).x, 0.0, 1e-9);
+    EXPECT_NEAR(section->getEndPoint(1).x, 105.0, 1e-9);
+    // Without the lock the end goes where it is put.
+    section->setOptionBit(stairSection::kFlagLockedTread, false);
+    section->setEndPoint(1, Location2(103, 0), 0);
+    EXPECT_NEAR(section->getEndPoint(1).x, 103.0, 1e-9);
+}
+
+TEST(StepObject, AStepMovesScalesMirrorsAndReversesItsLineAndIsNeverDrawnAlone)
+{
+    const UnitSystemGuard imperial(false);
+    stairSection owner;
+    stepObj step(pvector(Location2(0, 0), Location2(0, 36)), 7.0, &owner);
+    EXPECT_EQ(step.which(), 45);
+    EXPECT_EQ(step.getSideLink(0), -1);
+    EXPECT_EQ(step.getSideLink(1), -1);
+    step.move(Location3(10, 5, 99));
+    EXPECT_EQ(step.getLine().getStart(), Location2(10, 5));
+    EXPECT_NEAR(step.getLength(), 36.0, 1e-12);
+    // A zero y factor scales the length only; a negative one turns it round.
+    step.scale(Location2(10, 5), -0.5, 0.0);
+    EXPECT_NEAR(step.getLength(), 18.0, 1e-12);
+    EXPECT_NEAR(step.getLine().getEndPoint(ENDV).y, 5.0 - 18.0, 1e-12);
+    step.mirror(pvector(Location2(0, 0), Location2(1, 1)));
+    // Across the diagonal x and y change places.
+    EXPECT_NEAR(step.getLine().getStart().x, 5.0, 1e-12);
+    EXPECT_NEAR(step.getLine().getStart().y, 10.0, 1e-12);
+    step.mirror(pvector(Location2(0, 0), Location2(1, 1)));
+    step.mirror(pvector(Location2(0, 0), Location2(1, 0)));
+    EXPECT_NEAR(step.getLine().getStart().y, -5.0, 1e-12);
+    EXPECT_NEAR(step.getLine().getEndPoint(ENDV).y, 13.0, 1e-12);
+    EXPECT_TRUE(step.reverseLine());
+    EXPECT_NEAR(step.getLine().getStart().y, 13.0, 1e-12);
+    // Running -y now: its right lies towards -x.
+    EXPECT_GT(step.sideOf(Location2(0, 0)), 0.0);
+    EXPECT_LT(step.sideOf(Location2(20, 0)), 0.0);
+    // A quarter turn about the origin.
+    transform quarter;
+    quarter.setRotationAbout(Location2(0, 0), 0.0, 1.0);
+    step.transform(quarter);
+    EXPECT_NEAR(step.getLine().getStart().x, -13.0, 1e-12);
+    EXPECT_NEAR(step.getLine().getStart().y, 10.0, 1e-12);
+    EXPECT_NEAR(step.getLength(), 18.0, 1e-12);
+    const testing_support::ReportWatch watch;
+    stepObj wrong(pvector(Location2(0, 0), Location2(1, 0)), 0.0, nullptr);
+    EXPECT_EQ(watch.added().size(), 1u) << "a step without its section";
+}
