@@ -676,7 +676,8 @@ public:
     int16_t getFloorStructureType() const;
     // The lowered-ceiling framing (kind 0), ceiling platform (1), floor
     // platform (2: structure and subfloor) or subfloor (3) thickness; the
-    // floor's defaults stand for values the room leaves unset.
+    // framing entry of the floor in the roof settings stands for values the
+    // room leaves unset.
     int32_t getStructureValue(const plan* floor, int32_t kind) const;
     // Whether the room shows heights, its height text (ceiling less floor)
     // and that of its lowered ceiling; "N/A" where there is none.
@@ -811,6 +812,10 @@ private:
 // Without a plan the answer is 0, reported as an internal error.
 int32_t getRoomFloorHeight(const room* r, const plan* floor, bool withBase);
 int32_t getRoomCeilingHeight(const room* r, const plan* floor, int32_t mode);
+// A structure thickness (kinds as room::getStructureValue) on a floor; a room
+// without its parameter record (or no room) takes every value from the floor.
+// Without a floor the answer is 0, reported as an internal error.
+int32_t getRoomStructureValue(const room* r, const plan* floor, int32_t kind);
 // The same in model units.
 double getRoomFloorLevel(const room* r, const plan* floor, bool withBase);
 double getRoomCeilingLevel(const room* r, const plan* floor, int32_t mode);
