@@ -718,6 +718,9 @@ public:
     // pieces of its outline cut by the platforms under or over it.
     // The faces belong to owner, or to the room when none is given.
     void addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner = nullptr) const;
+    // A room's faces in 3D are those of its floor and ceiling surfaces and
+    // of its moldings, each built as the object it is.
+    void build3DFaces(plan3D& model) override;
     // One edge of the rectangle a wall side spans in elevation, along its
     // wall from the side's start to its end and from the room's floor F to
     // its ceiling C: which 0 the start edge (start, F)-(start, C), 1 the top,

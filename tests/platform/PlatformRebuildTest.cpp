@@ -29,6 +29,7 @@
 #include "platform/PlatformFromRoom.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "rooms/RoomSurfaceFaces.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -680,6 +681,48 @@ TEST(PlatformRebuild, FloorAndCeilingSlabsTakeTheFloorsFramingSettings)
         // 3 in of structure on the entry's 3/4 in subfloor.
         EXPECT_EQ(floors.platforms(1, platForm::kFloor)[0]->getThicknessSteps(), 3 * 16 + 12);
     }
+}
+
+// In 3D a room shows its floor from above at its floor height and its
+// ceiling from below at its ceiling height, between the slabs over and
+// under it.
+TEST(PlatformRebuild, ARoomShowsItsFloorFromAboveAndItsCeilingFromBelow)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    floors.loop(1, kRoomCorners);
+    floors.document.makeAllPlats();
+    room* inside = floors.insideRoom(1);
+    ASSERT_NE(inside, nullptr);
+    plan3D model(&floors.floor(1), nullptr);
+    inside->build3DFaces(model);
+    const double ceiling = getRoomCeilingLevel(inside, &floors.floor(1), 1);
+    const auto planArea = [](const Face& face) {
+        const std::vector<Location3>& v = face.getVertices();
+        double twice = 0.0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            twice += v[i].x * v[(i + 1) % v.size()].y - v[(i + 1) % v.size()].x * v[i].y;
+        }
+        return std::fabs(twice) / 2.0;
+    };
+    double floorArea = 0.0;
+    double ceilingArea = 0.0;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        const Vector3 n = face->computeNormal();
+        const double z = face->getVertices().front().z;
+        if (face->mKind == kFloorSurfaceFaceKind) {
+            EXPECT_DOUBLE_EQ(z, 0.0);
+            EXPECT_GT(n.dz, 0.5) << "the floor is seen from above";
+            floorArea += planArea(*face);
+        } else if (face->mKind == kCeilingSurfaceFaceKind) {
+            EXPECT_DOUBLE_EQ(z, ceiling);
+            EXPECT_LT(n.dz, -0.5) << "the ceiling is seen from the room";
+            ceilingArea += planArea(*face);
+        }
+    }
+    // Both span the room inside its walls.
+    EXPECT_NEAR(floorArea, 186.0 * 138.0, 1e-6);
+    EXPECT_NEAR(ceilingArea, 186.0 * 138.0, 1e-6);
 }
 
 TEST(PlatformRebuild, TwoStoreysCarryTheLowerCeilingsOnTheUpperFloor)
