@@ -71,8 +71,6 @@ bool isListedOnItsFloor(const room& r)
 constexpr size_t kEntryCeilingJoistDepth = 3;
 constexpr size_t kEntryFloorJoistDepth = 6;
 constexpr size_t kEntrySubfloor = 8;
-// Room type of decks.
-constexpr int32_t kDeckRoomType = 4;
 
 // A foot of structure, where nothing else gives one.
 int32_t nominalStructureFoot()
@@ -110,7 +108,7 @@ bool standsOnGrade(const room& r, const plan& floor)
 int32_t floorStructureDefault(const room* r, const plan& floor, int32_t which)
 {
     const bool structure = which == 2;
-    const bool ownFraming = r != nullptr && r->getRoomType() == kDeckRoomType &&
+    const bool ownFraming = r != nullptr && r->getRoomType() == RoomType::kDeck &&
                             (floor.getFloorNumber() == 1 || r->getDeckLevelFlag() != 0);
     if (r != nullptr && (standsOnGrade(*r, floor) || ownFraming)) {
         return structure ? nominalStructureFoot() : 0;
