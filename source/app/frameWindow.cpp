@@ -341,6 +341,7 @@ wxBEGIN_EVENT_TABLE(frameWindow, wxMDIParentFrame)
     EVT_IDLE(frameWindow::onIdle)
     EVT_COMMAND(wxID_ANY, EVT_UNDO_REDO_MESSAGE, frameWindow::onUndoRedoMessage)
     EVT_MENU_HIGHLIGHT_ALL(frameWindow::onMenuHighlight)
+    EVT_MENU_OPEN(frameWindow::onMenuOpen)
     EVT_DROP_FILES(frameWindow::onDropFiles)
     EVT_MENU(kCommandCloseAll, frameWindow::onCloseAll)
     EVT_MENU(kCommandCustomizePaper, frameWindow::onCustomizePaper)
@@ -1139,6 +1140,15 @@ void frameWindow::onRecentFile(wxCommandEvent& event)
 {
     openRecentFile(event.GetId());
     getMessagingSystem().flushDeferredMessages();
+}
+
+void frameWindow::onMenuOpen(wxMenuEvent& event)
+{
+    // Another program may have put something on the clipboard since the
+    // last copy: Cut, Copy and Paste are brought up to date as a menu opens.
+    wxCommandEvent update(wxEVT_MENU, kCommandUpdateEditCommands);
+    onUpdateEditCommands(update);
+    event.Skip();
 }
 
 void frameWindow::onUpdateEditCommands(wxCommandEvent&)

@@ -149,6 +149,7 @@ private:
     void onClose(wxCloseEvent& event);
     void onIdle(wxIdleEvent& event);
     void onMenuHighlight(wxMenuEvent& event);
+    void onMenuOpen(wxMenuEvent& event);
     void onCloseAll(wxCommandEvent& event);
     void onCustomizePaper(wxCommandEvent& event);
     void onRecentFile(wxCommandEvent& event);

@@ -153,7 +153,7 @@ void CopyManager::clear()
 
 bool CopyManager::canPaste() const
 {
-    return !mClosedDown && ClipboardAccess::getInstance().getBestKind() != kClipUnknown;
+    return !mClosedDown && getPasteKind() != kClipUnknown;
 }
 
 bool CopyManager::canCopy(const edit* controller)
@@ -341,9 +341,17 @@ bool CopyManager::pastesWithoutPlacement(int32_t kind)
     return kind != kClipModelObjects && kind != kClipEditAreaModelObjects;
 }
 
+bool CopyManager::pastesIntoPlans(int32_t kind)
+{
+    // Pictures, rich text and HTML are not pasted into plans.
+    return kind == kClipModelObjects || kind == kClipEditAreaModelObjects || kind == kClipText ||
+           kind == kClipFileNames;
+}
+
 int32_t CopyManager::getPasteKind() const
 {
-    return ClipboardAccess::getInstance().getBestKind();
+    ClipboardAccess& clipboard = ClipboardAccess::getInstance();
+    return chooseBestKind([&clipboard](int32_t kind) { return pastesIntoPlans(kind) && clipboard.isKindAvailable(kind); });
 }
 
 bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)

@@ -62,10 +62,13 @@ public:
     // Whether the edit holds a selection that Copy can take: not an edit
     // made for a drawing or placing mode, nor a plain selection gesture.
     static bool canCopy(const edit* controller);
-    // Whether the clipboard offers anything a paste knows.
+    // Whether the clipboard offers anything a paste puts into a plan.
     bool canPaste() const;
-    // The kind a paste takes: the best the clipboard offers.
+    // The kind a paste takes: the best the clipboard offers of those a paste
+    // puts into a plan; unknown for none.
     int32_t getPasteKind() const;
+    // Plan objects, text and file names; not pictures, rich text or HTML.
+    static bool pastesIntoPlans(int32_t kind);
     // Whether a paste of the kind acts at once, without a click to place it
     // (everything but plan objects).
     static bool pastesWithoutPlacement(int32_t kind);

@@ -193,7 +193,15 @@ bool Document::updateFloorElevations()
     }
     if (plan* foundation = getFloorPlan(0)) {
         const roomParam* firstDefaults = first != nullptr ? first->getRoomParam() : nullptr;
-        const int32_t d = firstDefaults != nullptr && (firstDefaults->getFlags() & 0x20) != 0 ? 0 : 192;
+        // Floor 1's structure from its framing entry, or 12 in without one;
+        // none where floor 1's rooms take their floor from the room below.
+        int32_t d = 192;
+        if (const roofParmsA::Values* words = getRoofParms().getFloorValues(0)) {
+            d = (*words)[6] + (*words)[8];
+        }
+        if (firstDefaults != nullptr && (firstDefaults->getFlags() & 0x20) != 0) {
+            d = 0;
+        }
         setDefaultFloorHeight(*foundation, -defaultCeilingHeight(*foundation) - d);
     }
     return gap;

@@ -143,7 +143,7 @@ void markFace(Face& face, const RimBand& band)
 Face* addBandFace(plan3D& model, const std::vector<Location3>& points, const RimBand& band, int32_t edge,
                   uint8_t link)
 {
-    Face* face = model.addPolygonFace(points.data(), nullptr, int32_t(points.size()), false, band.ownerIndex,
+    Face* face = model.addPolygonFace(points.data(), nullptr, int32_t(points.size()), band.outward, band.ownerIndex,
                                       band.category, 0, band.owner, false);
     if (face == nullptr) {
         return nullptr;
@@ -499,6 +499,12 @@ int32_t platForm::buildFaces(plan3D& model)
     auto flat = [&](const polyLineS& outline, double z, int32_t letter, int32_t roomOfFace, bool bottom) {
         std::vector<Face*> made;
         addFlatFace(model, outline, this, z, int16_t(letter), 0, letter, bottom, 0, &made);
+        // The outline's own faces look up; an underside is seen from below.
+        if (bottom) {
+            for (Face* face : made) {
+                face->reverse();
+            }
+        }
         markFaces(made, ownerIndex, roomOfFace, ground);
     };
     if (!hasRim && !floorKind) {
@@ -550,6 +556,7 @@ int32_t platForm::buildFaces(plan3D& model)
     band.owner = this;
     band.ground = ground;
     band.selfPaired = true;
+    band.outward = true;
     if (hasRim) {
         band.tolerance = rim;
         std::unique_ptr<platForm> moved;

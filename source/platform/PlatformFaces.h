@@ -72,6 +72,10 @@ struct RimBand {
     FaceObject* owner = nullptr;
     // The ground byte of the faces made.
     bool ground = true;
+    // The faces look out of the loops (away from the side of their edges
+    // the outline lies on), as a slab's rim is seen from outside; else
+    // into them.
+    bool outward = false;
 };
 
 // The band between two outlines (loop by loop: outline with outline, then

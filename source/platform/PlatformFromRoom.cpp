@@ -37,8 +37,6 @@ constexpr uint32_t kRoomFlag100 = 0x100;
 constexpr uint32_t kRoomMonolithicSlab = 0x200;
 // Material category of floor structures.
 constexpr int32_t kFloorStructureCategory = 7;
-// A thickness the room and its floor leave unset: 12 inches.
-constexpr int16_t kDefaultStructureSteps = 192;
 // The line flag of an edge drawn without a border (a connecting edge).
 constexpr uint8_t kNoBorderFlag = 0x20;
 constexpr int32_t kBayWindowBreaks = 20;
@@ -54,15 +52,6 @@ constexpr double kJogWallReachInches = 10.0;
 uint32_t roomFlags(const room& r)
 {
     return r.getRoomFlags();
-}
-
-// The room's value, else the floor defaults', else the built-in default.
-int16_t resolved(int16_t own, int16_t floorDefault)
-{
-    if (own != roomParam::kUnset16) {
-        return own;
-    }
-    return floorDefault != roomParam::kUnset16 ? floorDefault : roomParam::kUnset16;
 }
 
 // The signed distance of p from the infinite line of the segment (positive
@@ -127,28 +116,10 @@ bool holdsNoPlatformEdge(const Wall* wall)
 
 int16_t roomPlatformThickness(const room& r, const plan& floor, int32_t kind)
 {
-    const roomParam* own = r.getRoomPar();
-    const roomParam* defaults = floor.getRoomParam();
-    const auto value = [&](int16_t (roomParam::*get)() const) {
-        return resolved(own != nullptr ? (own->*get)() : roomParam::kUnset16,
-                        defaults != nullptr ? (defaults->*get)() : roomParam::kUnset16);
-    };
-    if (kind == 1) {
-        if ((roomFlags(r) & (kRoomNoCeilingPlatform | kRoomCeilingShared)) != 0) {
-            return 0;
-        }
-        const int16_t b = value(&roomParam::getCeilingPlatformThickness);
-        return b == roomParam::kUnset16 ? kDefaultStructureSteps : b;
+    if (kind == 1 && (roomFlags(r) & (kRoomNoCeilingPlatform | kRoomCeilingShared)) != 0) {
+        return 0;
     }
-    int16_t b = value(&roomParam::getFloorStructureThickness);
-    int16_t c = value(&roomParam::getSubfloorThickness);
-    if (b == roomParam::kUnset16) {
-        b = kDefaultStructureSteps;
-    }
-    if (c == roomParam::kUnset16) {
-        c = 0;
-    }
-    return kind > 2 ? c : int16_t(b + c);
+    return int16_t(getRoomStructureValue(&r, &floor, kind == 1 ? 1 : (kind > 2 ? 3 : 2)));
 }
 
 int32_t joinPlatformEdges(platForm& platform, Line* previous, Line* next)

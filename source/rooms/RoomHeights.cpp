@@ -20,6 +20,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "roof/roofParms.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -63,6 +64,68 @@ bool isListedOnItsFloor(const room& r)
 {
     const plan* floor = r.getFloorPlanPtr();
     return floor != nullptr && r.getSequence() >= 0 && const_cast<plan*>(floor)->getRooms().getAt(r.getSequence()) == &r;
+}
+
+// Where a floor's framing entry in the roof settings keeps the structure
+// thicknesses its rooms take when they leave them unset (height units).
+constexpr size_t kEntryCeilingJoistDepth = 3;
+constexpr size_t kEntryFloorJoistDepth = 6;
+constexpr size_t kEntrySubfloor = 8;
+
+// A foot of structure, where nothing else gives one.
+int32_t nominalStructureFoot()
+{
+    return 12 * gStepsPerInch;
+}
+
+// The framing entry of a floor in the document's roof settings; null for a
+// floor outside the document or one the settings keep no entry for.
+const roofParmsA::Values* floorFramingEntry(const plan& floor)
+{
+    Document* document = floor.getDocument();
+    const int16_t number = floor.getFloorNumber();
+    if (document == nullptr || number < 1 || number > document->getFloorCount() || !document->hasRoofParms()) {
+        return nullptr;
+    }
+    return document->getRoofParms().getFloorValues(number - 1);
+}
+
+// Whether a room stands on the ground: rooms of the foundation, garages and
+// slabs, courts and porches.
+bool standsOnGrade(const room& r, const plan& floor)
+{
+    const int16_t type = r.getRoomType();
+    const bool grouped = type >= 0 && type < 30;
+    return floor.getFloorNumber() == 0 || type == 2 || type == 3 || type == 27 ||
+           (grouped && r.getRoomTypeGroup(false) == 1);
+}
+
+// The floor structure (which 2) or subfloor (any other which) a room takes
+// when it leaves its own unset: rooms on grade, and decks of the first floor
+// or on their own framing, a foot of structure and no subfloor (a deck's
+// framing sizes its structure when the deck is framed); every other room its
+// floor's framing entry.
+int32_t floorStructureDefault(const room* r, const plan& floor, int32_t which)
+{
+    const bool structure = which == 2;
+    const bool ownFraming = r != nullptr && r->getRoomType() == RoomType::kDeck &&
+                            (floor.getFloorNumber() == 1 || r->getDeckLevelFlag() != 0);
+    if (r != nullptr && (standsOnGrade(*r, floor) || ownFraming)) {
+        return structure ? nominalStructureFoot() : 0;
+    }
+    const roofParmsA::Values* entry = floorFramingEntry(floor);
+    if (entry == nullptr) {
+        return structure ? nominalStructureFoot() : 0;
+    }
+    return structure ? (*entry)[kEntryFloorJoistDepth] : (*entry)[kEntrySubfloor];
+}
+
+// The ceiling platform a room takes when it leaves its own unset: the
+// ceiling joists of its floor's framing entry.
+int32_t ceilingStructureDefault(const plan& floor)
+{
+    const roofParmsA::Values* entry = floorFramingEntry(floor);
+    return entry != nullptr ? (*entry)[kEntryCeilingJoistDepth] : nominalStructureFoot();
 }
 
 } // namespace
@@ -272,17 +335,21 @@ int16_t room::getFloorStructureType() const
 
 int32_t room::getStructureValue(const plan* floor, int32_t kind) const
 {
-    const roomParam* par = mRoomPar.get();
-    if (par == nullptr) {
+    if (mRoomPar == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "rPtr->roomPar != NULL");
         return 0;
     }
-    if (floor == nullptr) {
-        floor = mPlan;
-    }
+    return getRoomStructureValue(this, floor != nullptr ? floor : mPlan, kind);
+}
+
+int32_t getRoomStructureValue(const room* r, const plan* floor, int32_t kind)
+{
+    const roomParam* par = r != nullptr ? r->getRoomPar() : nullptr;
     int32_t b = kHeightsUnset16;
     int32_t c = kHeightsUnset16;
-    if (kind == 0) {
+    if (par == nullptr) {
+        // Without a room's own values every one comes from the floor.
+    } else if (kind == 0) {
         if ((par->getFlags() & roomParam::kLoweredCeilingFraming) == 0) {
             return 0;
         }
@@ -303,33 +370,15 @@ int32_t room::getStructureValue(const plan* floor, int32_t kind) const
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoFloorForStructure);
             return 0;
         }
-        // The floor's defaults stand for the per-floor records of the roof
-        // settings, which this document model does not keep.
-        const roomParam* defaults = floor->getRoomParam();
-        auto fromDefaults = [&](int16_t (roomParam::*get)() const) {
-            return defaults != nullptr ? int32_t((defaults->*get)()) : int32_t(kHeightsUnset16);
-        };
-        // A foot of structure where neither the room nor its floor say, as
-        // the platforms take it.
-        const int32_t nominalFoot = 12 * gStepsPerInch;
         if (kind >= 2) {
             if (b == kHeightsUnset16) {
-                b = fromDefaults(&roomParam::getFloorStructureThickness);
-                if (b == kHeightsUnset16) {
-                    b = nominalFoot;
-                }
+                b = floorStructureDefault(r, *floor, 2);
             }
             if (c == kHeightsUnset16) {
-                c = fromDefaults(&roomParam::getSubfloorThickness);
-                if (c == kHeightsUnset16) {
-                    c = 0;
-                }
+                c = floorStructureDefault(r, *floor, 3);
             }
         } else {
-            b = fromDefaults(&roomParam::getCeilingPlatformThickness);
-            if (b == kHeightsUnset16) {
-                b = nominalFoot;
-            }
+            b = ceilingStructureDefault(*floor);
             c = 0;
         }
     }

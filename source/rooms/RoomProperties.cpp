@@ -89,10 +89,19 @@ std::string materialNameOf(const plan& floor, int16_t number)
 
 // The plan-level room record's int16 value of a structure thickness: the
 // thickness the floor's defaults give when a room leaves it unset.
-int16_t floorDefaultThickness(const plan* floor, int16_t (roomParam::*get)() const)
+// The thickness a room of the floor takes where it leaves its own unset: of
+// the floor structure alone, the subfloor or the ceiling platform; none on
+// the foundation, whose rooms keep what they are given.
+int32_t floorDefaultThickness(const plan* floor, int16_t (roomParam::*get)() const)
 {
-    const roomParam* defaults = floor != nullptr ? floor->getRoomParam() : nullptr;
-    return defaults != nullptr ? (defaults->*get)() : roomParam::kUnset16;
+    if (floor == nullptr || floor->getFloorNumber() < 1) {
+        return roomParam::kUnset16;
+    }
+    if (get == &roomParam::getCeilingPlatformThickness) {
+        return getRoomStructureValue(nullptr, floor, 1);
+    }
+    const int32_t subfloor = getRoomStructureValue(nullptr, floor, 3);
+    return get == &roomParam::getSubfloorThickness ? subfloor : getRoomStructureValue(nullptr, floor, 2) - subfloor;
 }
 
 int32_t planFloorHeight(const plan* floor)
@@ -388,7 +397,7 @@ void room::setGenericPropertyValue(int32_t index, const GenProp& value)
     };
     // A thickness equal to the floor's default is kept as "default".
     const auto thickness = [this](int32_t given, int16_t (roomParam::*get)() const) {
-        const int16_t def = floorDefaultThickness(mPlan, get);
+        const int32_t def = floorDefaultThickness(mPlan, get);
         return given == def ? roomParam::kUnset16 : static_cast<int16_t>(given);
     };
     switch (index) {

@@ -25,6 +25,7 @@
 #include "rooms/roomParam.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
+#include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -759,9 +760,13 @@ double room::buildSurfacePieces(const FaceObject& owning, plan3D* model, int16_t
             fitSurfaceEdgesToWalls(*piece.outline, *mPlan, kind);
             if (model != nullptr) {
                 const std::vector<Location2> corners = surfaceCorners(*piece.outline);
-                model->addSlopedPolygon(corners.data(), static_cast<int32_t>(corners.size()),
-                                        piece.elevation - stepDown, nullptr, 0.0, faceKind,
-                                        const_cast<FaceObject*>(&owning), 0);
+                Face* face = model->addSlopedPolygon(corners.data(), static_cast<int32_t>(corners.size()),
+                                                     piece.elevation - stepDown, nullptr, 0.0, faceKind,
+                                                     const_cast<FaceObject*>(&owning), 0);
+                // A floor is seen from above, a ceiling from the room under it.
+                if (face != nullptr && ceiling) {
+                    face->reverse();
+                }
                 if (stepUnits > 1) {
                     const double rise = stepUnits / double(gLengthSubdivisions);
                     for (const polyLineS* inner = piece.outline->getNextLoop(); inner != nullptr;
@@ -794,6 +799,13 @@ double room::getSurfaceOutlineArea(int16_t kind, const polyLine* area) const
         inside += intersectionArea(*loop, area);
     }
     return inside;
+}
+
+void room::build3DFaces(plan3D& model)
+{
+    mFloorSurface.build3DFaces(model);
+    mCeilingSurface.build3DFaces(model);
+    mMoldings.build3DFaces(model);
 }
 
 void room::addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner) const

@@ -676,7 +676,8 @@ public:
     int16_t getFloorStructureType() const;
     // The lowered-ceiling framing (kind 0), ceiling platform (1), floor
     // platform (2: structure and subfloor) or subfloor (3) thickness; the
-    // floor's defaults stand for values the room leaves unset.
+    // framing entry of the floor in the roof settings stands for values the
+    // room leaves unset.
     int32_t getStructureValue(const plan* floor, int32_t kind) const;
     // Whether the room shows heights, its height text (ceiling less floor)
     // and that of its lowered ceiling; "N/A" where there is none.
@@ -717,6 +718,9 @@ public:
     // pieces of its outline cut by the platforms under or over it.
     // The faces belong to owner, or to the room when none is given.
     void addSurfaceFaces(plan3D& model, bool ceiling, FaceObject* owner = nullptr) const;
+    // A room's faces in 3D are those of its floor and ceiling surfaces and
+    // of its moldings, each built as the object it is.
+    void build3DFaces(plan3D& model) override;
     // One edge of the rectangle a wall side spans in elevation, along its
     // wall from the side's start to its end and from the room's floor F to
     // its ceiling C: which 0 the start edge (start, F)-(start, C), 1 the top,
@@ -811,6 +815,10 @@ private:
 // Without a plan the answer is 0, reported as an internal error.
 int32_t getRoomFloorHeight(const room* r, const plan* floor, bool withBase);
 int32_t getRoomCeilingHeight(const room* r, const plan* floor, int32_t mode);
+// A structure thickness (kinds as room::getStructureValue) on a floor; a room
+// without its parameter record (or no room) takes every value from the floor.
+// Without a floor the answer is 0, reported as an internal error.
+int32_t getRoomStructureValue(const room* r, const plan* floor, int32_t kind);
 // The same in model units.
 double getRoomFloorLevel(const room* r, const plan* floor, bool withBase);
 double getRoomCeilingLevel(const room* r, const plan* floor, int32_t mode);

@@ -212,6 +212,27 @@ void Terrain::buildFaces(plan3D& model)
         mSurface->buildSkirtFaces(model, e, depth, mProperties.skirtFollowsEdge != 0, kTerrainSkirtFaceKind, owner,
                                   this);
     }
+    // A building with no foundation floor stands on its first floor, whose
+    // floor lies above the ground: the ground's cut rises to it round the
+    // building, so that nothing is seen under its walls. Foundation walls
+    // reach down into the ground themselves.
+    auto* floor = dynamic_cast<plan*>(getBasePlanPtr());
+    const Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (!mProperties.cutBuildingFootprints || mBuildingFootprints.empty() || floor == nullptr ||
+        (document != nullptr && document->getFloorPlan(0) != nullptr)) {
+        return;
+    }
+    std::vector<TerrainPolygon> holes;
+    const double step = mProperties.surfaceTriangleSize / 3.0;
+    for (const std::shared_ptr<polyLineS2>& footprint : mBuildingFootprints) {
+        TerrainPolygon outline;
+        outline.buildFrom(*footprint, 7.5, 0.0, step);
+        outline.setClosed(true);
+        if (outline.size() >= 3) {
+            holes.push_back(std::move(outline));
+        }
+    }
+    mSurface->buildHoleSideFaces(model, e, floor->getFloorElevation(), holes, kTerrainSkirtFaceKind, owner, this);
 }
 
 } // namespace TerrainSpace

@@ -4,6 +4,7 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "error/MessagingSystem.h"
@@ -563,6 +564,50 @@ void TerrainSurface::buildSkirtFaces(plan3D& model, double e, double depth, bool
             const Location3 points[4] = {Location3(q.x, q.y, q.z - e), Location3(s.x, s.y, s.z - e),
                                          Location3(s.x, s.y, sBottom), Location3(q.x, q.y, qBottom)};
             model.addPolygonFace(points, nullptr, 4, false, owner, faceTag, 1, object, true);
+        }
+    }
+}
+
+void TerrainSurface::buildHoleSideFaces(plan3D& model, double e, double top, const std::vector<TerrainPolygon>& holes,
+                                        int32_t faceTag, int32_t owner, FaceObject* object) const
+{
+    if (holes.empty()) {
+        return;
+    }
+    TreeCursor<TerrainTriangle> cursor{mTriangles.getRootSlot()};
+    for (const TerrainTriangle* t = cursor.first(); t != nullptr; t = cursor.next()) {
+        if ((t->flags & (TerrainTriangle::kHidden | TerrainTriangle::kCopiedLowered)) != 0) {
+            continue;
+        }
+        for (int side = 0; side < 3; ++side) {
+            const TerrainTriangle* across = t->neighbours[side];
+            if (across == nullptr || (across->flags & TerrainTriangle::kHidden) == 0) {
+                continue;
+            }
+            const Location3 inside = across->interiorPoint();
+            const Location2 probe(inside.x, inside.y);
+            if (std::none_of(holes.begin(), holes.end(),
+                             [&](const TerrainPolygon& hole) { return hole.contains(probe); })) {
+                continue;
+            }
+            const Location3& a = *t->vertices[side];
+            const Location3& b = *t->vertices[(side + 1) % 3];
+            const double lowA = a.z - e;
+            const double lowB = b.z - e;
+            if (!(lowA < top) && !(lowB < top)) {
+                continue;
+            }
+            const Location3 points[4] = {Location3(a.x, a.y, std::min(lowA, top)), Location3(b.x, b.y, std::min(lowB, top)),
+                                         Location3(b.x, b.y, top), Location3(a.x, a.y, top)};
+            Face* face = model.addPolygonFace(points, nullptr, 4, false, owner, faceTag, 1, object, true);
+            if (face == nullptr) {
+                continue;
+            }
+            // Seen from the ground's side, not from inside the hole.
+            const Vector3 n = face->computeNormal();
+            if (n.dx * (inside.x - a.x) + n.dy * (inside.y - a.y) > 0.0) {
+                face->reverse();
+            }
         }
     }
 }

@@ -284,6 +284,13 @@ public:
     // follow the edge, else below the lowest point; a negative depth rises.
     void buildSkirtFaces(plan3D& model, double baseElevation, double depth, bool followsEdge, int32_t faceTag,
                          int32_t owner, FaceObject* object) const;
+    // Upright faces along the edges of the holes cut inside the given
+    // outlines, from the ground up to top (model height, after the base
+    // elevation is taken off), facing out of the hole: the ground meets what
+    // stands in the hole where it lies lower. Edges whose ground lies at or
+    // above top get none.
+    void buildHoleSideFaces(plan3D& model, double baseElevation, double top, const std::vector<TerrainPolygon>& holes,
+                            int32_t faceTag, int32_t owner, FaceObject* object) const;
 
     // The outline the surface covers and the box of its trees.
     const TerrainPolygon& getPerimeter() const { return mPerimeter; }

@@ -390,7 +390,8 @@ TEST_F(FoundationRebuild, FoundationWallsKeepTheirBottomsAtEveryRebuildAndFloorZ
     }
     for (const double bottom : once) {
         EXPECT_DOUBLE_EQ(bottom, stem);
-        EXPECT_DOUBLE_EQ(bottom, -36.0);
+        // 24 in of stem wall under the first floor's 10 1/4 in structure.
+        EXPECT_DOUBLE_EQ(bottom, -34.25);
     }
     // The walls Build Foundation made stand on their footings, 8 in high.
     EXPECT_DOUBLE_EQ(made->getWalls().getAt(0)->getFootingHeight(), 8.0);
@@ -434,7 +435,7 @@ TEST_F(FoundationRebuild, TheFootingsFollowTheBottomsWhenTheStemWallsChange)
     ASSERT_EQ(after.size(), 4u);
     for (size_t i = 0; i < after.size(); ++i) {
         EXPECT_DOUBLE_EQ(after[i], before[i] - 12.0) << "wall " << i;
-        EXPECT_DOUBLE_EQ(after[i], -48.0) << "wall " << i;
+        EXPECT_DOUBLE_EQ(after[i], -46.25) << "wall " << i;
     }
     expectFootingsUnderTheBottoms(*drawn);
 }
@@ -620,7 +621,7 @@ TEST(FoundationMarks, TheRoomsMarksReachTheirPlatformsAndTheFile)
         uint32_t foundationRoom;  // flags of the room under it, when built
         uint32_t platformFlags;   // of the first floor's floor platform
         int16_t platformType;     // its floor structure type
-        int16_t platformThickness;
+        int16_t platformThickness; // the first floor's framing: 9 1/2 in joists, 3/4 in subfloor
         uint32_t foundationPlatformFlags; // of floor 0's, when built
     };
     const Case cases[] = {
@@ -629,10 +630,10 @@ TEST(FoundationMarks, TheRoomsMarksReachTheirPlatformsAndTheFile)
         {"slab floor on stem walls", 0, foundation::kStemWallSlab, false, 0x121, 0x02,
          platForm::kNoFaces | platForm::kNoFacesBoth, 32766, 0, 0},
         // A foundation room less than 72 in under the room over it.
-        {"stem walls", 0, 0, false, 0, 0x40, 0, 32766, 192, 0},
+        {"stem walls", 0, 0, false, 0, 0x40, 0, 32766, 164, 0},
         // A slab foundation (floor 0 made blank): the room's floor is the
         // slab.
-        {"slab", foundation::kSlab, 0, false, 0x300, 0, platForm::kMonolithicSlab, platForm::kSlabFloorType, 192, 0},
+        {"slab", foundation::kSlab, 0, false, 0x300, 0, platForm::kMonolithicSlab, platForm::kSlabFloorType, 164, 0},
         // A monolithic slab level under the floor: the foundation room is
         // the slab and carries the floor over it; neither has a floor
         // platform of its own.

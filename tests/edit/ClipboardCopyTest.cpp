@@ -117,6 +117,37 @@ TEST(ClipboardKinds, APasteTakesTheBestKindTheClipboardOffers)
     EXPECT_FALSE(ClipboardAccess::getInstance().isKindAvailable(-1));
 }
 
+// Paste takes the best kind it can put into a plan and is offered only
+// while there is one: a picture or rich text alone leaves it greyed, and
+// text beside rich text is pasted as text.
+TEST(ClipboardKinds, PasteIsOfferedOnlyForWhatItPutsIntoAPlan)
+{
+    struct Case {
+        std::initializer_list<int32_t> offered;
+        int32_t pasted;
+    };
+    const Case cases[] = {
+        {{kClipBitmap}, kClipUnknown},
+        {{kClipEnhMetafile}, kClipUnknown},
+        {{kClipRichText}, kClipUnknown},
+        {{kClipHtml}, kClipUnknown},
+        {{kClipBitmap, kClipEnhMetafile, kClipHtml, kClipRichText}, kClipUnknown},
+        {{kClipText, kClipRichText}, kClipText},
+        {{kClipBitmap, kClipText}, kClipText},
+        {{kClipHtml, kClipFileNames}, kClipFileNames},
+        {{kClipModelObjects, kClipBitmap}, kClipModelObjects},
+        {{kClipEditAreaModelObjects, kClipRichText}, kClipEditAreaModelObjects},
+    };
+    MemoryClipboardScope scope;
+    CopyManager& manager = CopyManager::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        scope.clipboard().content() = contentOf(c.offered);
+        EXPECT_EQ(manager.getPasteKind(), c.pasted);
+        EXPECT_EQ(manager.canPaste(), c.pasted != kClipUnknown);
+    }
+}
+
 TEST(ClipboardKinds, PasteSpecialNamesEveryKind)
 {
     std::map<int32_t, std::string> names;

@@ -1,8 +1,10 @@
 // A platform's faces in its floor's 3D model: which faces each kind and flag
 // gives, the underside left open by the floors below, and the pairing of the
 // band builder's edges.
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,37 @@ TEST(PlatformFaces, EachKindGivesItsLettersAndRimCategory)
         // Without a document no underside is known.
         EXPECT_TRUE(facesOfKind(model, 'O').empty());
         EXPECT_TRUE(facesOfKind(model, 'L').empty());
+    }
+}
+
+// Seen from outside, a slab shows its rim all round and, from below, its
+// underside: every face looks out of the block between the outline (the
+// right-hand side of its edges inside, as the rebuild makes it), the top and
+// the underside.
+TEST(PlatformFaces, EveryFaceLooksOutOfTheSlab)
+{
+    UnitSystemGuard units(false);
+    for (const int32_t kind : {int32_t(platForm::kFloor), int32_t(platForm::kTopCeiling)}) {
+        SCOPED_TRACE(kind);
+        FacedFloors floors({1});
+        platForm* platform = floors.add(1, facedPlatform(box(0, 0, 120, 96), kind, 108.0));
+        plan3D model(&floors.floor(1), nullptr);
+        platform->buildFaces(model);
+        const Location3 middle(60.0, 48.0, 102.0);
+        size_t rims = 0;
+        size_t undersides = 0;
+        for (const std::unique_ptr<Face>& face : model.getFaces()) {
+            const Vector3 n = face->computeNormal();
+            const Location3& p = face->getVertices().front();
+            const double outward = n.dx * (p.x - middle.x) + n.dy * (p.y - middle.y) + n.dz * (p.z - middle.z);
+            EXPECT_GT(outward, 0.0) << "face of kind " << face->mKind << " looks into the slab";
+            rims += std::fabs(n.dz) < 1e-9 ? 1 : 0;
+            undersides += n.dz < -0.5 ? 1 : 0;
+        }
+        EXPECT_GE(rims, 4u);
+        // Floor 1's floor has nothing under it; the top ceiling's underside
+        // is the rooms' ceiling.
+        EXPECT_EQ(undersides > 0, kind == platForm::kFloor);
     }
 }
 

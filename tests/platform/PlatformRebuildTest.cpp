@@ -29,10 +29,13 @@
 #include "platform/PlatformFromRoom.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "rooms/RoomSurfaceFaces.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "roof/roofParms.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallPart.h"
@@ -56,12 +59,13 @@ struct WalledFloors {
         for (int n : numbers) {
             document.setFloorPlan(n, std::make_unique<plan>(&document));
         }
-        // The rooms' platforms keep their built-in 12 in of structure; the
-        // floor entries give the floor heights the same 12 in (joists and
-        // subfloor), so that floors and platforms meet.
+        // The floor entries give the floor heights and the rooms' floor and
+        // ceiling platforms the same 12 in (floor joists and subfloor, and
+        // ceiling joists), so that a floor meets the ceiling under it.
         roofParms& defaults = document.getRoofParms();
         for (int32_t i = 0; i < defaults.getFloorParmsCount(); ++i) {
             roofParmsA::Values values = defaults.getFloorParms(i)->getValues();
+            values[3] = 192;
             values[6] = 180;
             values[8] = 12;
             defaults.setFloorParms(i, values);
@@ -564,6 +568,161 @@ TEST(PlatformRebuild, AFloorMissingBetweenFloorsMakesNothing)
     EXPECT_EQ(watch.countCode(272009020), 1);
     EXPECT_EQ(floors.floor(1).getPlatforms().countObjects(), 0);
     EXPECT_EQ(floors.floor(3).getPlatforms().countObjects(), 0);
+}
+
+// The lowest and highest point of the faces a floor's platforms of one kind
+// add to a 3D model.
+std::pair<double, double> platformFaceHeights(WalledFloors& floors, int n, int32_t kind)
+{
+    plan3D model(nullptr, nullptr);
+    for (platForm* platform : floors.platforms(n, kind)) {
+        platform->buildFaces(model);
+    }
+    double low = 1e9;
+    double high = -1e9;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        for (const Location3& p : face->getVertices()) {
+            low = std::min(low, p.z);
+            high = std::max(high, p.z);
+        }
+    }
+    return {low, high};
+}
+
+TEST(PlatformRebuild, FloorAndCeilingSlabsTakeTheFloorsFramingSettings)
+{
+    // The floors' framing entries as a new document has them: floor joists
+    // 9 1/2 in on a 3/4 in subfloor, ceiling joists 5 1/2 in; a one-storey
+    // and a two-storey house.
+    UnitSystemGuard units(false);
+    constexpr int32_t floorStructure = 164;
+    constexpr int32_t ceilingStructure = 88;
+    {
+        WalledFloors floors({0, 1});
+        roofParms& defaults = floors.document.getRoofParms();
+        for (int32_t i = 0; i < defaults.getFloorParmsCount(); ++i) {
+            defaults.setFloorParms(i, roofParmsA().getValues());
+        }
+        floors.loop(1, kRoomCorners);
+        floors.document.makeAllPlats();
+        const int32_t ceiling1 = floors.floor(1).getRoomParam()->getCeilingHeight();
+        ASSERT_EQ(floors.platforms(1, platForm::kFloor).size(), 1u);
+        ASSERT_EQ(floors.platforms(1, platForm::kTopCeiling).size(), 1u);
+        EXPECT_EQ(floors.platforms(1, platForm::kFloor)[0]->getThicknessSteps(), floorStructure);
+        EXPECT_EQ(floors.platforms(1, platForm::kTopCeiling)[0]->getThicknessSteps(), ceilingStructure);
+        const auto [floorLow, floorHigh] = platformFaceHeights(floors, 1, platForm::kFloor);
+        EXPECT_DOUBLE_EQ(floorLow, -floorStructure / 16.0);
+        EXPECT_DOUBLE_EQ(floorHigh, 0.0);
+        const auto [ceilingLow, ceilingHigh] = platformFaceHeights(floors, 1, platForm::kTopCeiling);
+        EXPECT_DOUBLE_EQ(ceilingLow, ceiling1 / 16.0);
+        EXPECT_DOUBLE_EQ(ceilingHigh, (ceiling1 + ceilingStructure) / 16.0);
+    }
+    {
+        const struct {
+            int32_t floorStructure;
+            int32_t ceilingStructure;
+        } c{floorStructure, ceilingStructure};
+        WalledFloors floors({0, 1, 2});
+        roofParms& defaults = floors.document.getRoofParms();
+        for (int32_t i = 0; i < defaults.getFloorParmsCount(); ++i) {
+            defaults.setFloorParms(i, roofParmsA().getValues());
+        }
+        floors.loop(1, kRoomCorners);
+        floors.loop(2, kRoomCorners);
+        floors.document.makeAllPlats();
+        const double step = 1.0 / gLengthSubdivisions;
+        const int32_t ceiling1 = floors.floor(1).getRoomParam()->getCeilingHeight();
+        // Floor 2 stands on floor 1's ceiling height and the floor structure.
+        const int32_t base2 = floors.floor(2).getRoomParam()->getFloorHeight();
+        EXPECT_EQ(base2, ceiling1 + c.floorStructure);
+
+        const std::vector<platForm*> floor1 = floors.platforms(1, platForm::kFloor);
+        const std::vector<platForm*> floor2 = floors.platforms(2, platForm::kFloor);
+        const std::vector<platForm*> ceiling = floors.platforms(2, platForm::kCeilingBelow);
+        ASSERT_EQ(floor1.size(), 1u);
+        ASSERT_EQ(floor2.size(), 1u);
+        ASSERT_EQ(ceiling.size(), 1u);
+        EXPECT_EQ(floor1[0]->getThicknessSteps(), c.floorStructure);
+        EXPECT_EQ(floor2[0]->getThicknessSteps(), c.floorStructure);
+        EXPECT_EQ(ceiling[0]->getThicknessSteps(), c.ceilingStructure);
+        // Floor 2's slab fills the structure between the floors: from floor
+        // 1's ceiling to floor 2's floor; floor 1's ceiling platform hangs
+        // from floor 2's slab inside it and stands nowhere above it.
+        EXPECT_DOUBLE_EQ(floor2[0]->getElevation(), base2 * step);
+        EXPECT_DOUBLE_EQ(floor2[0]->getUnderside(), ceiling1 * step);
+        EXPECT_DOUBLE_EQ(ceiling[0]->getUnderside(), ceiling1 * step);
+        EXPECT_LE(ceiling[0]->getElevation(), floor2[0]->getElevation());
+
+        // What the 3D model shows of them.
+        const auto [floorLow, floorHigh] = platformFaceHeights(floors, 1, platForm::kFloor);
+        EXPECT_DOUBLE_EQ(floorLow, -c.floorStructure * step);
+        EXPECT_DOUBLE_EQ(floorHigh, 0.0);
+        const auto [ceilingLow, ceilingHigh] = platformFaceHeights(floors, 2, platForm::kCeilingBelow);
+        EXPECT_DOUBLE_EQ(ceilingLow, ceiling1 * step);
+        EXPECT_DOUBLE_EQ(ceilingHigh, (ceiling1 + c.ceilingStructure) * step);
+        EXPECT_LE(ceilingHigh, base2 * step);
+        const auto [upperLow, upperHigh] = platformFaceHeights(floors, 2, platForm::kFloor);
+        EXPECT_DOUBLE_EQ(upperLow, ceiling1 * step);
+        EXPECT_DOUBLE_EQ(upperHigh, base2 * step);
+
+        // A deeper floor joist on floor 2's entry deepens its slab and lifts
+        // the floor; the rooms' own thickness wins over the entry.
+        roofParmsA::Values deeper = defaults.getFloorParms(1)->getValues();
+        deeper[6] = int16_t(deeper[6] + 2 * gStepsPerInch);
+        defaults.setFloorParms(1, deeper);
+        floors.document.makeAllPlats();
+        ASSERT_EQ(floors.platforms(2, platForm::kFloor).size(), 1u);
+        EXPECT_EQ(floors.platforms(2, platForm::kFloor)[0]->getThicknessSteps(),
+                  c.floorStructure + 2 * gStepsPerInch);
+        EXPECT_EQ(floors.floor(2).getRoomParam()->getFloorHeight(), ceiling1 + c.floorStructure + 2 * gStepsPerInch);
+        floors.insideRoom(1)->getRoomPar()->setFloorStructureThickness(int16_t(3 * gStepsPerInch));
+        floors.document.makeAllPlats();
+        ASSERT_EQ(floors.platforms(1, platForm::kFloor).size(), 1u);
+        // 3 in of structure on the entry's 3/4 in subfloor.
+        EXPECT_EQ(floors.platforms(1, platForm::kFloor)[0]->getThicknessSteps(), 3 * 16 + 12);
+    }
+}
+
+// In 3D a room shows its floor from above at its floor height and its
+// ceiling from below at its ceiling height, between the slabs over and
+// under it.
+TEST(PlatformRebuild, ARoomShowsItsFloorFromAboveAndItsCeilingFromBelow)
+{
+    UnitSystemGuard units(false);
+    WalledFloors floors({0, 1});
+    floors.loop(1, kRoomCorners);
+    floors.document.makeAllPlats();
+    room* inside = floors.insideRoom(1);
+    ASSERT_NE(inside, nullptr);
+    plan3D model(&floors.floor(1), nullptr);
+    inside->build3DFaces(model);
+    const double ceiling = getRoomCeilingLevel(inside, &floors.floor(1), 1);
+    const auto planArea = [](const Face& face) {
+        const std::vector<Location3>& v = face.getVertices();
+        double twice = 0.0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            twice += v[i].x * v[(i + 1) % v.size()].y - v[(i + 1) % v.size()].x * v[i].y;
+        }
+        return std::fabs(twice) / 2.0;
+    };
+    double floorArea = 0.0;
+    double ceilingArea = 0.0;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        const Vector3 n = face->computeNormal();
+        const double z = face->getVertices().front().z;
+        if (face->mKind == kFloorSurfaceFaceKind) {
+            EXPECT_DOUBLE_EQ(z, 0.0);
+            EXPECT_GT(n.dz, 0.5) << "the floor is seen from above";
+            floorArea += planArea(*face);
+        } else if (face->mKind == kCeilingSurfaceFaceKind) {
+            EXPECT_DOUBLE_EQ(z, ceiling);
+            EXPECT_LT(n.dz, -0.5) << "the ceiling is seen from the room";
+            ceilingArea += planArea(*face);
+        }
+    }
+    // Both span the room inside its walls.
+    EXPECT_NEAR(floorArea, 186.0 * 138.0, 1e-6);
+    EXPECT_NEAR(ceilingArea, 186.0 * 138.0, 1e-6);
 }
 
 TEST(PlatformRebuild, TwoStoreysCarryTheLowerCeilingsOnTheUpperFloor)

@@ -5,6 +5,8 @@
 // document that turned it off.
 #include "HeightFloor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <new>
@@ -21,6 +23,8 @@
 #include "rooms/room.h"
 #include "terrain/FlatRegion.h"
 #include "terrain/TerrainModifier.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -431,6 +435,67 @@ TEST_F(BuildingOnSite, TheBuildingsFootprintIsCutOutOfTheGroundAndLevelledUnderA
     const TerrainTriangle* under = terrain.getTerrainSurface().findTriangleAt(60, 48);
     ASSERT_NE(under, nullptr);
     EXPECT_EQ(under->flags & TerrainTriangle::kHidden, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The terrain's faces in a 3D model of its floor.
+std::vector<const Face*> terrainFacesOfKind(plan3D& model, uint32_t kind)
+{
+    std::vector<const Face*> found;
+    for (const std::unique_ptr<Face>& face : model.getFaces()) {
+        if (face != nullptr && face->mKind == kind) {
+            found.push_back(face.get());
+        }
+    }
+    return found;
+}
+
+// A house with no foundation stands on its first floor's floor, a foot over
+// the ground: round the cut the ground rises to it, seen from outside, so
+// that nothing shows under its walls; under a foundation floor it does not.
+TEST_F(BuildingOnSite, TheGroundRisesToTheFloorOfAHouseWithoutAFoundation)
+{
+    constexpr uint32_t kSkirtKind = 101;
+    terrain.getProperties().skirtDepth = 0.0;
+    build();
+    ASSERT_EQ(terrain.getTerrainSurface().getHoles().size(), 1u);
+    plan3D model(floor, nullptr);
+    terrain.buildFaces(model);
+    const std::vector<const Face*> sides = terrainFacesOfKind(model, kSkirtKind);
+    ASSERT_FALSE(sides.empty()) << "no face closes the cut round the house";
+    const double floorLevel = floor->getFloorElevation();
+    const Location2 middle(60.0, 48.0);
+    double along = 0.0;
+    for (const Face* side : sides) {
+        double low = 1e9;
+        double high = -1e9;
+        for (const Location3& p : side->getVertices()) {
+            low = std::min(low, p.z);
+            high = std::max(high, p.z);
+            // On the footprint: the walls' outer faces, 6 thick on their lines.
+            EXPECT_TRUE(std::fabs(p.x + 3.0) < 1e-6 || std::fabs(p.x - 123.0) < 1e-6 || std::fabs(p.y + 3.0) < 1e-6 ||
+                        std::fabs(p.y - 99.0) < 1e-6)
+                << p.x << ", " << p.y;
+        }
+        EXPECT_DOUBLE_EQ(high, floorLevel);
+        EXPECT_NEAR(low, floorLevel - 12.0, 1e-6) << "the ground lies a foot under the floor";
+        const Vector3 n = const_cast<Face*>(side)->computeNormal();
+        const Location3& p = side->getVertices().front();
+        EXPECT_LT(n.dx * (middle.x - p.x) + n.dy * (middle.y - p.y), 0.0) << "the face looks into the house";
+        const Location3& q = side->getVertices()[1];
+        along += std::hypot(q.x - p.x, q.y - p.y);
+    }
+    // All round the footprint.
+    EXPECT_NEAR(along, 2 * (126.0 + 102.0), 1e-6);
+
+    // A foundation floor under the first: its walls reach into the ground.
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    plan3D withFoundation(floor, nullptr);
+    terrain.buildFaces(withFoundation);
+    EXPECT_TRUE(terrainFacesOfKind(withFoundation, kSkirtKind).empty());
 }
 
 } // namespace
