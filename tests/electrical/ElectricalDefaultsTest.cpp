@@ -95,9 +95,17 @@ TEST(ElectricalDefaults, TheDefaultsOwnACopyOfTheItemGiven)
     EXPECT_EQ(watch.countCode(272004608), 1);
 }
 
+// Records of old versions: entries without the item byte before 1405, and no
+// heights up to 372.
+DefaultsBytes oldDefaults(int32_t v);
+
 TEST(ElectricalDefaults, ARoundTripKeepsNamesItemsAndHeights)
 {
+    // Defaults of a file that keeps its own heights and does not use them.
     ElectricalDefaultInfo defaults;
+    const DefaultsBytes stored = oldDefaults(kVersionNewest);
+    memoryBufferIOStream in(stored.get());
+    defaults.read(in);
     Electrical item(nullptr);
     item.setHeight(-40);
     defaults.setDefaultItem(9, &item);
@@ -111,12 +119,14 @@ TEST(ElectricalDefaults, ARoundTripKeepsNamesItemsAndHeights)
     ASSERT_NE(back.getDefaultItem(9, false), nullptr);
     EXPECT_EQ(back.getDefaultItem(9, false)->getHeight(), -40);
     EXPECT_EQ(back.getDefaults().at(9).mLibraryName, "");
-    EXPECT_EQ(back.getDefaults().size(), 14u);
+    EXPECT_EQ(back.getDefaults().at(1).mLibraryName, "Plain Outlet");
+    EXPECT_EQ(back.getDefaults().size(), 15u);
+    EXPECT_EQ(back.getDefaultHeight(0), 100);
+    EXPECT_EQ(back.getDefaultHeight(2), 300);
+    EXPECT_FALSE(back.usesDefaultHeights());
     EXPECT_EQ(defaultsWritten(back), bytes);
 }
 
-// Records of old versions: entries without the item byte before 1405, and no
-// heights up to 372.
 DefaultsBytes oldDefaults(int32_t v)
 {
     DefaultsBytes b;

@@ -174,11 +174,14 @@ TEST(LightList, TheDocumentHoldsAtMost254Lights)
     auto* last = new plight(0);
     EXPECT_TRUE(last->attachToDocument(f.document));
     EXPECT_EQ(last->getDocument(), &f.document);
-    auto refused = std::make_unique<plight>(0);
+    // A refused light stays its caller's; one taken belongs to the document.
+    auto* refused = new plight(0);
     ReportWatch watch(true);
-    EXPECT_FALSE(refused->attachToDocument(f.document));
+    const bool taken = refused->attachToDocument(f.document);
+    EXPECT_FALSE(taken);
     EXPECT_EQ(watch.count("314007837"), 1);
     EXPECT_EQ(refused->getDocument(), nullptr);
+    ASSERT_FALSE(taken);
     EXPECT_EQ(f.document.getGenInfo()->getSharedObjects().size(), size_t(plight::kMaxDocumentLights));
 
     // Taken out, the light is its caller's again, and another fits.
@@ -186,7 +189,7 @@ TEST(LightList, TheDocumentHoldsAtMost254Lights)
     EXPECT_EQ(last->getDocument(), nullptr);
     EXPECT_FALSE(last->removeFromLightList(f.floor));
     delete last;
-    EXPECT_TRUE(refused.release()->attachToDocument(f.document));
+    EXPECT_TRUE(refused->attachToDocument(f.document));
 }
 
 TEST(LightList, ASunLightGoesOntoTheFirstFloor)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
 #include "common/ElectricalFloor.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using ElecBytes = testing_support::ByteBuilder;
+using testing_support::ReportWatch;
 
 std::vector<uint8_t> elecWritten(Electrical& item)
 {
@@ -294,7 +296,12 @@ TEST(ElectricalStoredForm, WholeUnitHeightsScaleButTheMarkerStays)
 {
     EXPECT_EQ(Electrical::heightFromWholeUnits(3), 48);
     EXPECT_EQ(Electrical::heightFromWholeUnits(-2), -32);
-    EXPECT_EQ(Electrical::heightFromWholeUnits(INT_MAX), INT_MAX);
+    {
+        // The marker is no length: scaling it would overflow and be reported.
+        ReportWatch watch(true);
+        EXPECT_EQ(Electrical::heightFromWholeUnits(INT_MAX), INT_MAX);
+        EXPECT_TRUE(watch.added().empty());
+    }
     setMetricUnits(true);
     EXPECT_EQ(Electrical::heightFromWholeUnits(3), 30);
     setMetricUnits(false);
