@@ -16,8 +16,12 @@
 #include "foundation/transform.h"
 #include "foundation/pvector.h"
 #include "symbols/baseSymbol.h"
+#include "document/genPlanInfo.h"
+#include "electrical/ElectricalDefaultInfo.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -295,6 +299,10 @@ baseIOStream& Electrical::read(baseIOStream& stream)
     if (v >= kVersionElectricalFlags) {
         mFlags = std::bitset<32>(stream.readUInt32());
     }
+    if (mLegacyType != kNoLegacyType) {
+        const bool onWall = getAttachedWall() != nullptr || !mWall.getTargetID().isNone();
+        mLegacyType = convertLegacyTypeCode(mLegacyType, onWall);
+    }
     if (v < kVersionElectricalHeightKept && (getSymbolFlags() & kFloorRelativeWallItem) == 0) {
         mHeight = 0;
     }
@@ -398,6 +406,143 @@ int32_t Electrical::heightFromWholeUnits(int32_t height)
         return height;
     }
     return toInt(static_cast<double>(height) * gLengthSubdivisions);
+}
+
+// --- Kinds and switch types --------------------------------------------------------
+
+namespace {
+
+// The default object of the plan defaults that holds the electrical defaults.
+constexpr int kElectricalDefaultsObject = 24;
+
+ElectricalDefaultInfo* electricalDefaultsOf(const basePlan* plan)
+{
+    Document* document = plan != nullptr ? plan->getDocument() : nullptr;
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    VIX_ASSERT(info != nullptr);
+    return info != nullptr ? dynamic_cast<ElectricalDefaultInfo*>(info->getDefault(kElectricalDefaultsObject))
+                           : nullptr;
+}
+
+} // namespace
+
+void Electrical::setKind(int32_t kind, bool)
+{
+    if (dynamic_cast<plan*>(mPlan) == nullptr) {
+        return;
+    }
+    VIX_ASSERT(kind != skNONE);
+    mSymbol.setTarget(nullptr);
+    const ElectricalDefaultInfo* defaults = electricalDefaultsOf(mPlan);
+    const Electrical* item = defaults != nullptr ? defaults->getDefaultItem(kind, true) : nullptr;
+    if (item != nullptr && item->getSymbol() != nullptr) {
+        auto* symbol = static_cast<baseSymbol*>(SymbolLink::cloneTarget(*item->getSymbol()));
+        symbol->setLibraryElement(nullptr);
+        mSymbol.setTarget(symbol);
+        mKind = skNONE;
+        clearLights();
+        if ((symbol->getSymbolFlags() & kFixtureSymbol) != 0) {
+            setLights(item->getLights());
+        }
+    } else {
+        mKind = kind;
+    }
+    if (const baseSymbol* symbol = getSymbol(); symbol != nullptr) {
+        mHeight = getDefaultHeight(symbol, mPlan);
+    }
+}
+
+int32_t Electrical::convertLegacyTypeCode(int32_t code, bool onWall)
+{
+    struct Mapping {
+        int32_t from;
+        int32_t to;
+    };
+    static constexpr Mapping kWallCodes[] = {{3, 69}, {21, 45}, {23, 71}, {27, 72},
+                                             {28, 73}, {29, 74}, {40, 75}, {50, 70}};
+    static constexpr Mapping kGeneralCodes[] = {{1, 10}, {4, 55}, {58, 57}};
+    if (onWall) {
+        for (const Mapping& mapping : kWallCodes) {
+            if (mapping.from == code) {
+                return mapping.to;
+            }
+        }
+    }
+    for (const Mapping& mapping : kGeneralCodes) {
+        if (mapping.from == code) {
+            return mapping.to;
+        }
+    }
+    return code;
+}
+
+int32_t Electrical::getDefaultHeight(const baseSymbol* symbol, const basePlan* plan)
+{
+    if (symbol == nullptr) {
+        return 2 * gUnitsPerFoot;
+    }
+    const int32_t own = symbol->getElevationSteps();
+    const ElectricalDefaultInfo* defaults = plan != nullptr ? electricalDefaultsOf(plan) : nullptr;
+    if (defaults == nullptr || !defaults->usesDefaultHeights()) {
+        return own;
+    }
+    const uint32_t flags = symbol->getSymbolFlags();
+    if ((flags & 0x1800020u) != 0) {
+        return defaults->getDefaultHeight(1);
+    }
+    if ((flags & 0x300040u) != 0) {
+        return defaults->getDefaultHeight(0);
+    }
+    return static_cast<int16_t>(own);
+}
+
+std::vector<Electrical*> Electrical::collectCircuit(const WiredItems& wiredItems)
+{
+    std::vector<Electrical*> circuit;
+    std::unordered_set<const Electrical*> visited;
+    std::vector<Electrical*> pending{this};
+    std::vector<Electrical*> wired;
+    while (!pending.empty()) {
+        Electrical* item = pending.back();
+        pending.pop_back();
+        if (!visited.insert(item).second) {
+            continue;
+        }
+        circuit.push_back(item);
+        wired.clear();
+        wiredItems(*item, wired);
+        pending.insert(pending.end(), wired.begin(), wired.end());
+    }
+    return circuit;
+}
+
+void Electrical::updateSwitchTypes(const std::vector<Electrical*>& circuit)
+{
+    size_t switches = 0;
+    for (const Electrical* item : circuit) {
+        switches += (item->getSymbolFlags() & kSwitchSymbol) != 0 ? 1 : 0;
+    }
+    for (Electrical* item : circuit) {
+        const uint32_t flags = item->getSymbolFlags();
+        if ((flags & kSwitchSymbol) == 0 || !item->mAutoSwitchType) {
+            continue;
+        }
+        int32_t kind = skNONE;
+        if (switches < 2) {
+            if ((flags & (kThreeWaySymbol | kFourWaySymbol)) != 0) {
+                kind = kSinglePoleKind;
+            }
+        } else if (switches == 2) {
+            if ((flags & kThreeWaySymbol) == 0) {
+                kind = kThreeWayKind;
+            }
+        } else if ((flags & kFourWaySymbol) == 0) {
+            kind = kFourWayKind;
+        }
+        if (kind != skNONE) {
+            item->setKind(kind, true);
+        }
+    }
 }
 
 // --- Placement -----------------------------------------------------------------------

@@ -6,6 +6,8 @@
 // data of the wiring between items.
 #include <bitset>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "document/StepTrace.h"
 #include "electrical/LightSourceOwner.h"
@@ -133,6 +135,39 @@ public:
     // A height of the files that stored whole length units, in fine units;
     // the marker of "no height" is no length and stays as it is.
     static int32_t heightFromWholeUnits(int32_t height);
+
+    // --- Kinds and switch types ------------------------------------------------
+    // Symbol flags of the kinds: a switch, a light fixture, a three-way and a
+    // four-way switch.
+    static constexpr uint32_t kSwitchSymbol = 0x20;
+    static constexpr uint32_t kFixtureSymbol = 0x80;
+    static constexpr uint32_t kThreeWaySymbol = 0x400;
+    static constexpr uint32_t kFourWaySymbol = 0x800;
+    // The kinds switches take by themselves.
+    static constexpr int32_t kSinglePoleKind = 5;
+    static constexpr int32_t kThreeWayKind = 6;
+    static constexpr int32_t kFourWayKind = 7;
+
+    // The item becomes one of its plan's default kind: it takes a copy of the
+    // default item's symbol (and of its lights, for a fixture), or keeps the
+    // kind alone while the defaults have no item for it. Only in a floor plan.
+    void setKind(int32_t kind, bool notify);
+    // The legacy type code of old files in today's numbering; codes of items
+    // on walls have their own table first.
+    static int32_t convertLegacyTypeCode(int32_t code, bool onWall);
+    // The default height, in fine units, of an item of the symbol: switches
+    // and outlets take the plan's default heights (when the plan uses them),
+    // other symbols their own height; no symbol two feet.
+    static int32_t getDefaultHeight(const baseSymbol* symbol, const basePlan* plan);
+    // The items wired to an item.
+    using WiredItems = std::function<void(Electrical&, std::vector<Electrical*>&)>;
+    // The item and every item reachable from it through wires, each once, in
+    // the order a depth-first walk meets them.
+    std::vector<Electrical*> collectCircuit(const WiredItems& wiredItems);
+    // The switches of the circuit that follow their wiring take the type its
+    // switch count asks for: one alone is single-pole, two are three-way,
+    // more are four-way.
+    static void updateSwitchTypes(const std::vector<Electrical*>& circuit);
 
     // --- Placement -------------------------------------------------------------------
     // The wall the item is mounted on; null for none. Not owned.
