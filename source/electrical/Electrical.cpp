@@ -21,7 +21,6 @@
 #include "view3d/plight.h"
 #include "wall/Wall.h"
 
-#include <unordered_set>
 
 namespace {
 
@@ -149,7 +148,8 @@ void Electrical::setOptionBit(uint32_t bit, bool on)
 
 baseSymbol* Electrical::getSymbol() const
 {
-    return dynamic_cast<baseSymbol*>(mSymbol.getTarget());
+    // The link only ever holds the item's own symbol.
+    return static_cast<baseSymbol*>(mSymbol.getTarget());
 }
 
 void Electrical::setSymbol(baseSymbol* symbol)
@@ -498,41 +498,55 @@ int32_t Electrical::getDefaultHeight(const baseSymbol* symbol, const basePlan* p
 
 std::vector<Electrical*> Electrical::collectCircuit(const WiredItems& wiredItems)
 {
+    // Each walk marks the items it meets with a number of its own, so that a
+    // visit is one comparison instead of a set lookup.
+    static thread_local uint32_t walks = 0;
+    if (++walks == 0) {
+        ++walks;
+    }
+    const uint32_t walk = walks;
     std::vector<Electrical*> circuit;
-    std::unordered_set<const Electrical*> visited;
     std::vector<Electrical*> pending{this};
     std::vector<Electrical*> wired;
     while (!pending.empty()) {
         Electrical* item = pending.back();
         pending.pop_back();
-        if (!visited.insert(item).second) {
+        if (item->mCircuitWalk == walk) {
             continue;
         }
+        item->mCircuitWalk = walk;
         circuit.push_back(item);
         wired.clear();
         wiredItems(*item, wired);
-        pending.insert(pending.end(), wired.begin(), wired.end());
+        for (Electrical* other : wired) {
+            if (other->mCircuitWalk != walk) {
+                pending.push_back(other);
+            }
+        }
     }
     return circuit;
 }
 
 void Electrical::updateSwitchTypes(const std::vector<Electrical*>& circuit)
 {
-    size_t switches = 0;
-    for (const Electrical* item : circuit) {
-        switches += (item->getSymbolFlags() & kSwitchSymbol) != 0 ? 1 : 0;
-    }
+    std::vector<Electrical*> switches;
     for (Electrical* item : circuit) {
-        const uint32_t flags = item->getSymbolFlags();
-        if ((flags & kSwitchSymbol) == 0 || !item->mAutoSwitchType) {
+        if ((item->getSymbolFlags() & kSwitchSymbol) != 0) {
+            switches.push_back(item);
+        }
+    }
+    const size_t count = switches.size();
+    for (Electrical* item : switches) {
+        if (!item->mAutoSwitchType) {
             continue;
         }
+        const uint32_t flags = item->getSymbolFlags();
         int32_t kind = skNONE;
-        if (switches < 2) {
+        if (count < 2) {
             if ((flags & (kThreeWaySymbol | kFourWaySymbol)) != 0) {
                 kind = kSinglePoleKind;
             }
-        } else if (switches == 2) {
+        } else if (count == 2) {
             if ((flags & kThreeWaySymbol) == 0) {
                 kind = kThreeWayKind;
             }

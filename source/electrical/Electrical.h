@@ -243,6 +243,9 @@ private:
     double mAngle = 0.0;
     int32_t mNumber = -1;
     SymbolLink mSymbol;
+    // The last circuit walk that met the item; not stored or copied. Beside
+    // the symbol, which the walk reads too.
+    uint32_t mCircuitWalk = 0;
     int32_t mHeight = 0;
     double mElevation = 0.0;
     basePlan* mPlan = nullptr;
