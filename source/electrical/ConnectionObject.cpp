@@ -1,6 +1,7 @@
 #include "electrical/ConnectionObject.h"
 
 #include "cad/Line.h"
+#include "model/ArrowRecord.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -46,6 +47,7 @@ void ConnectionObject::makeDefaultShape(const Location2& start, const Location2&
     const std::array<Location2, 3> points = defaultShapePoints(start, end);
     appendEdge(new Line(pvector(points[0], points[1])));
     appendEdge(new Line(pvector(points[1], points[2])));
+    markEndEdges();
     if (isSpline()) {
         return;
     }
@@ -55,5 +57,23 @@ void ConnectionObject::makeDefaultShape(const Location2& start, const Location2&
     }
     if (leftover != this) {
         delete leftover;
+    }
+}
+
+void ConnectionObject::markEndEdges()
+{
+    if (numEdges() == 0) {
+        return;
+    }
+    Line& last = getLine(numEdges() - 1);
+    Line& first = getLine(0);
+    for (Line* edge : {&last, &first}) {
+        edge->makeEndRecord();
+        if (ArrowRecord* record = edge->getEndRecord()) {
+            record->setStyleValue(kNoArrowheadStyle);
+        }
+    }
+    if (&first == &last) {
+        first.getEndRecord()->setFlag(true);
     }
 }

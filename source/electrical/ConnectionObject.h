@@ -32,6 +32,14 @@ public:
     // as a spline; one that has edges keeps them.
     void makeDefaultShape(const Location2& start, const Location2& end);
 
+    // The style of the end edges' arrow records: no arrowhead is drawn for
+    // it, whatever the plan's arrow defaults say.
+    static constexpr int16_t kNoArrowheadStyle = 26;
+    // Gives the first and the last edge arrow records of their own (which
+    // hold the ends' attachments), without arrowheads; a single edge also
+    // gets the record's flag.
+    void markEndEdges();
+
     // The polyline's stored form. A record that holds more than that (the
     // end links of a connection another program attached) is stepped over
     // to its end: the links are made again when the plan is connected.

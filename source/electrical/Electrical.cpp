@@ -17,6 +17,8 @@
 #include "foundation/pvector.h"
 #include "symbols/baseSymbol.h"
 #include "document/genPlanInfo.h"
+#include "cad/picture.h"
+#include "electrical/ElectricalConnection.h"
 #include "electrical/ElectricalDefaultInfo.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
@@ -559,6 +561,39 @@ void Electrical::updateSwitchTypes(const std::vector<Electrical*>& circuit)
     }
 }
 
+std::vector<ElectricalConnection*> Electrical::collectWires() const
+{
+    std::vector<ElectricalConnection*> wires;
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    if (floor == nullptr || !hasManager()) {
+        return wires;
+    }
+    auto objects = floor->getPicture().getObjectList().objects();
+    while (ElectricalConnection* wire = objects.template nextOf<ElectricalConnection>()) {
+        if (wire->getStartItem() == this || wire->getEndItem() == this) {
+            wires.push_back(wire);
+        }
+    }
+    return wires;
+}
+
+void Electrical::collectWiredItems(std::vector<Electrical*>& items) const
+{
+    for (const ElectricalConnection* wire : collectWires()) {
+        Electrical* other = wire->getStartItem() == this ? wire->getEndItem() : wire->getStartItem();
+        if (other != nullptr) {
+            items.push_back(other);
+        }
+    }
+}
+
+void Electrical::updateSwitchTypes()
+{
+    updateSwitchTypes(collectCircuit([](Electrical& item, std::vector<Electrical*>& wired) {
+        item.collectWiredItems(wired);
+    }));
+}
+
 // --- Placement -----------------------------------------------------------------------
 
 void Electrical::setAttachedWall(Wall* wall)
@@ -586,6 +621,16 @@ Location2 Electrical::getLocation() const
         point.offsetBy(normal.dx * mPosition.y, normal.dy * mPosition.y);
     }
     return point;
+}
+
+Location2 Electrical::getPosition() const
+{
+    Location2 location = getLocation();
+    if (const Wall* wall = getAttachedWall(); wall != nullptr) {
+        const Vector2 facing = getFacing();
+        location.offsetBy(facing.dx * wall->getThickness() / 2.0, facing.dy * wall->getThickness() / 2.0);
+    }
+    return location;
 }
 
 Vector2 Electrical::getFacing() const

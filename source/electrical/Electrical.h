@@ -21,6 +21,7 @@
 #include "symbols/SymbolLink.h"
 #include "text/labelInfo.h"
 
+class ElectricalConnection;
 class Wall;
 class baseSymbol;
 
@@ -168,6 +169,13 @@ public:
     // switch count asks for: one alone is single-pole, two are three-way,
     // more are four-way.
     static void updateSwitchTypes(const std::vector<Electrical*>& circuit);
+    // The wires of the item's floor with an end at the item, in the order of
+    // the floor's picture.
+    std::vector<ElectricalConnection*> collectWires() const;
+    // The items at the other ends of the item's wires.
+    void collectWiredItems(std::vector<Electrical*>& items) const;
+    // The switch types of the item's circuit, through the wires of its floor.
+    void updateSwitchTypes();
 
     // --- Placement -------------------------------------------------------------------
     // The wall the item is mounted on; null for none. Not owned.
@@ -180,6 +188,8 @@ public:
     // stored distance, moved by the stored offset along the wall's normal on
     // the item's side; otherwise the stored point.
     Location2 getLocation() const;
+    // A free item's place; a wall item's anchor, on the face of its wall.
+    Location2 getPosition() const override;
     // The direction the item faces: a wall item the wall's normal on its
     // side, a free item its angle.
     Vector2 getFacing() const;

@@ -7,6 +7,8 @@
 #include "cad/Line.h"
 #include "electrical/ConnectionObject.h"
 #include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "model/ArrowRecord.h"
 
 namespace {
 
@@ -51,6 +53,21 @@ TEST(ConnectionShape, AConnectionCannotBeClosed)
     wire.makeDefaultShape({0, 0}, {120, 0});
     wire.setClosed(true);
     EXPECT_FALSE(wire.isClosed());
+}
+
+TEST(ConnectionShape, TheEndEdgesHoldTheirOwnRecordsWithoutArrowheads)
+{
+    ConnectionObject wire;
+    wire.makeDefaultShape({0, 0}, {120, 0});
+    for (const int32_t edge : {int32_t(0), wire.numEdges() - 1}) {
+        ASSERT_NE(wire.getLine(edge).getEndRecord(), nullptr) << edge;
+        EXPECT_EQ(wire.getLine(edge).getEndRecord()->getStyleValue(), ConnectionObject::kNoArrowheadStyle);
+    }
+    ConnectionObject single;
+    single.appendEdge(new Line(pvector(Location2(0, 0), Location2(10, 0))));
+    single.markEndEdges();
+    ASSERT_NE(single.getLine(0).getEndRecord(), nullptr);
+    EXPECT_TRUE(single.getLine(0).getEndRecord()->getFlag());
 }
 
 } // namespace
