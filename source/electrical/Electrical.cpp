@@ -664,6 +664,30 @@ int16_t Electrical::sideOfWall(const Wall& wall, const Location2& point, int16_t
     return defaultSide;
 }
 
+Wall* findClosestWall(plan& floor, const Location2& point, double maxDistance, int16_t& side, double& distanceAlong)
+{
+    side = 0;
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        Wall* wall = walls.getAt(i);
+        if (wall == nullptr) {
+            continue;
+        }
+        const double along = wall->getDistanceAlong(point);
+        if (along < 0.0 || along > wall->getLength()) {
+            continue;
+        }
+        const double across = wall->getSignedDistance(point);
+        if (std::fabs(across) > maxDistance) {
+            continue;
+        }
+        distanceAlong = along;
+        side = across > 0.0 ? 1 : 0;
+        return wall;
+    }
+    return nullptr;
+}
+
 void Electrical::setContainer(Wall* wall, basePlan* plan)
 {
     if (wall != nullptr) {

@@ -25,6 +25,13 @@ class ElectricalConnection;
 class Wall;
 class baseSymbol;
 
+class plan;
+
+// The first wall of the floor whose line the point projects onto between its
+// ends within the distance; side 1 when the point lies right of it, and the
+// point's distance along it. Null (side 0) when no wall is that close.
+Wall* findClosestWall(plan& floor, const Location2& point, double maxDistance, int16_t& side, double& distanceAlong);
+
 class Electrical : public lobject, public genericLabelInfo, public ManagedObject, public LightSourceOwner {
 public:
     static constexpr const char* kClassName = "Electrical";

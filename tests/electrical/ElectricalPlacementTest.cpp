@@ -142,6 +142,33 @@ TEST(ElectricalPlacement, AFreeItemReattachesToTheWallAtAPoint)
     EXPECT_EQ(loose.getStoredPosition(), Location2(5.0, 5.0));
 }
 
+TEST(ElectricalPlacement, TheClosestWallIsOneThePointLiesBeside)
+{
+    ElectricalFloor f;
+    Wall* upper = f.addWall({0, 50}, {100, 50});
+    struct Case {
+        Location2 point;
+        double reach;
+        Wall* found;
+        int16_t side;
+        double along;
+    };
+    // Beside the first wall on its right; beside its extension beyond an
+    // end (never found); too far from both; within reach of the upper one on
+    // its left.
+    for (const Case c : {Case{{50, -3}, 5, f.wall, 1, 50}, Case{{20, 4}, 5, f.wall, 0, 20},
+                         Case{{150, 0}, 5, nullptr, 0, 0}, Case{{-0.5, 1}, 5, nullptr, 0, 0},
+                         Case{{50, 30}, 5, nullptr, 0, 0}, Case{{70, 60}, 25, upper, 0, 70}}) {
+        int16_t side = 9;
+        double along = -1.0;
+        EXPECT_EQ(findClosestWall(*f.floor, c.point, c.reach, side, along), c.found) << c.point.x << " " << c.point.y;
+        EXPECT_EQ(side, c.side) << c.point.x << " " << c.point.y;
+        if (c.found != nullptr) {
+            EXPECT_DOUBLE_EQ(along, c.along);
+        }
+    }
+}
+
 TEST(ElectricalPlacement, AMirroredItemMirrorsItsLinkArc)
 {
     ElectricalFloor f;
