@@ -125,6 +125,14 @@ bool plight::attachToDocument(Document& document)
     return true;
 }
 
+basePlan* plight::getBasePlanPtr() const
+{
+    if (mDocument == nullptr) {
+        return nullptr;
+    }
+    return mDocument->getFloorPlan(mFloor == -1 ? 1 : mFloor);
+}
+
 bool plight::removeFromLightList(plan* floorPlan)
 {
     Document* document = floorPlan != nullptr ? floorPlan->getDocument() : mDocument;

@@ -82,6 +82,9 @@ public:
     // own document without a plan); false when it is not there.
     bool removeFromLightList(plan* floorPlan);
     Document* getDocument() const { return mDocument; }
+    // The floor of its document the light belongs to (the first for a light
+    // of every floor); null without a document.
+    basePlan* getBasePlanPtr() const override;
 
     uint8_t getLightKind() const { return mKind; }
     void setLightKind(uint8_t kind) { mKind = kind; }

@@ -219,6 +219,21 @@ TEST(LightList, TheDocumentHoldsAtMost254Lights)
     EXPECT_TRUE(refused->attachToDocument(f.document));
 }
 
+TEST(LightList, ALightBelongsToItsFloorOrTheFirst)
+{
+    ElectricalFloor f;
+    f.document.setFloorPlan(2, std::make_unique<plan>(&f.document));
+    auto* everywhere = new plight(0);
+    auto* second = new plight(0);
+    second->setFloor(2);
+    plight loose(0);
+    ASSERT_TRUE(everywhere->attachToDocument(f.document));
+    ASSERT_TRUE(second->attachToDocument(f.document));
+    EXPECT_EQ(everywhere->getBasePlanPtr(), f.floor);
+    EXPECT_EQ(second->getBasePlanPtr(), f.document.getFloorPlan(2));
+    EXPECT_EQ(loose.getBasePlanPtr(), nullptr);
+}
+
 TEST(LightList, ASunLightGoesOntoTheFirstFloor)
 {
     ElectricalFloor f;
