@@ -18,6 +18,7 @@
 #include "symbols/baseSymbol.h"
 #include "document/genPlanInfo.h"
 #include "cad/picture.h"
+#include "model/RelativeReference.h"
 #include "electrical/ElectricalConnection.h"
 #include "electrical/ElectricalDefaultInfo.h"
 #include "view3d/plight.h"
@@ -592,6 +593,43 @@ void Electrical::updateSwitchTypes()
     updateSwitchTypes(collectCircuit([](Electrical& item, std::vector<Electrical*>& wired) {
         item.collectWiredItems(wired);
     }));
+}
+
+void Electrical::removeWires(bool excludeSelf)
+{
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    if (floor == nullptr || !hasManager()) {
+        return;
+    }
+    const std::vector<Electrical*> circuit = collectCircuit([](Electrical& item, std::vector<Electrical*>& wired) {
+        item.collectWiredItems(wired);
+    });
+    const std::vector<ElectricalConnection*> wires = collectWires();
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (ElectricalConnection* wire : wires) {
+        wire->setEndAttachment(RelativeReference());
+        wire->setStartAttachment(RelativeReference());
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (objects.getAt(i) == wire) {
+                floor->getPicture().deleteObjectAt(i);
+                break;
+            }
+        }
+    }
+    for (Electrical* item : circuit) {
+        if (!(excludeSelf && item == this)) {
+            item->updateSwitchTypes();
+        }
+    }
+}
+
+void Electrical::deleteFromPlan()
+{
+    removeWires(false);
+    // The list that holds the item (its wall's or its floor's) lets go of it
+    // before it is deleted.
+    removeFromContainer();
+    lobject::deleteFromPlan();
 }
 
 // --- Placement -----------------------------------------------------------------------

@@ -183,6 +183,12 @@ public:
     void collectWiredItems(std::vector<Electrical*>& items) const;
     // The switch types of the item's circuit, through the wires of its floor.
     void updateSwitchTypes();
+    // Deletes the item's wires and brings the switch types of the circuit it
+    // was in up to date (but its own, with excludeSelf).
+    void removeWires(bool excludeSelf);
+    // The item's wires go first, then the item leaves its list and is
+    // deleted.
+    void deleteFromPlan() override;
 
     // --- Placement -------------------------------------------------------------------
     // The wall the item is mounted on; null for none. Not owned.

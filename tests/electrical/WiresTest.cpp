@@ -2,6 +2,7 @@
 // stored the wrong way round, and switch types that follow the wires.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "cad/Line.h"
@@ -127,6 +128,29 @@ TEST(Wires, SwitchesFollowTheWiresThatAreJoinedAndFreed)
     EXPECT_EQ(second->getSymbolFlags(), single);
     EXPECT_EQ(last->getStartItem(), nullptr);
     EXPECT_EQ(lamp->getSymbolFlags(), Electrical::kFixtureSymbol);
+}
+
+TEST(Wires, DeletingAnItemDeletesItsWiresAndResetsTheSwitchesLeft)
+{
+    WiredFloor f;
+    const uint32_t single = Electrical::kSwitchSymbol;
+    const uint32_t threeWay = Electrical::kSwitchSymbol | Electrical::kThreeWaySymbol;
+    Electrical* lamp = f.add(10, {60, 60});
+    Electrical* first = f.add(Electrical::kSinglePoleKind, {0, 0});
+    Electrical* second = f.add(Electrical::kSinglePoleKind, {120, 0});
+    f.wire(lamp, first);
+    f.wire(second, lamp);
+    ASSERT_EQ(first->getSymbolFlags(), threeWay);
+    ASSERT_EQ(lamp->collectWires().size(), 2u);
+    second->deleteFromPlan();
+    EXPECT_EQ(lamp->collectWires().size(), 1u);
+    EXPECT_EQ(f.floor->getPicture().getObjectList().countObjects(), 1);
+    EXPECT_EQ(first->getSymbolFlags(), single);
+    EXPECT_EQ(std::count(f.floor->getElectricals().begin(), f.floor->getElectricals().end(), second), 0);
+    // An item on a wall leaves the wall's list.
+    Electrical* mounted = f.mount(30.0, 1);
+    mounted->deleteFromPlan();
+    EXPECT_TRUE(f.wall->getMountedObjects().empty());
 }
 
 } // namespace
