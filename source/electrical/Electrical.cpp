@@ -411,6 +411,32 @@ int32_t Electrical::heightFromWholeUnits(int32_t height)
     return toInt(static_cast<double>(height) * gLengthSubdivisions);
 }
 
+// --- Size --------------------------------------------------------------------------
+
+double Electrical::getSize(int axis) const
+{
+    const baseSymbol* symbol = getSymbol();
+    return symbol != nullptr ? symbol->getDimension(axis) * symbol->getScale(axis) : 6.0 * gRoundUnitsPerInch;
+}
+
+void Electrical::setSize(int axis, double size)
+{
+    baseSymbol* symbol = getSymbol();
+    if (size <= 0.0 || symbol == nullptr || symbol->getDimension(axis) <= 0.0) {
+        return;
+    }
+    symbol->setScale(axis, size / symbol->getDimension(axis));
+}
+
+void Electrical::resetSize()
+{
+    if (baseSymbol* symbol = getSymbol()) {
+        for (int axis = 0; axis < 3; ++axis) {
+            symbol->setScale(axis, 1.0);
+        }
+    }
+}
+
 // --- Kinds and switch types --------------------------------------------------------
 
 namespace {

@@ -190,6 +190,21 @@ public:
     // deleted.
     void deleteFromPlan() override;
 
+    // --- Size ------------------------------------------------------------------
+    // The item's width, depth and height from its symbol (its dimension
+    // times its scale along the axis); six inches without a symbol.
+    double getWidth() const { return getSize(0); }
+    double getDepth() const { return getSize(1); }
+    double getHeightSize() const { return getSize(2); }
+    // A size changes the symbol's scale along the axis, never its
+    // dimension; a size of 0 or less, or a symbol without that dimension,
+    // changes nothing.
+    void setWidth(double width) { setSize(0, width); }
+    void setDepth(double depth) { setSize(1, depth); }
+    void setHeightSize(double height) { setSize(2, height); }
+    // The symbol's scales go back to 1.
+    void resetSize();
+
     // --- Placement -------------------------------------------------------------------
     // The wall the item is mounted on; null for none. Not owned.
     Wall* getAttachedWall() const { return mWallPointer; }
@@ -249,6 +264,8 @@ public:
     void convertBefore1368() { noteStep("Electrical::convertBefore1368"); }
 
 private:
+    double getSize(int axis) const;
+    void setSize(int axis, double size);
     void setDefaults();
     void copyFrom(const Electrical& other);
     void readWall(baseIOStream& stream, int32_t v);

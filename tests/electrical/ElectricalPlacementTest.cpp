@@ -14,6 +14,7 @@
 #include "electrical/Electrical.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
 
@@ -188,6 +189,29 @@ TEST(ElectricalPlacement, AMirroredItemMirrorsItsLinkArc)
     EXPECT_EQ(mounted->getAttachedWall(), f.wall);
     EXPECT_DOUBLE_EQ(mounted->getStoredPosition().x, 70.0);
     EXPECT_FLOAT_EQ(mounted->getArcBulge(), -24.0f * float(gRoundUnitsPerInch));
+}
+
+TEST(ElectricalPlacement, ASizeScalesTheSymbolAndKeepsItsDimension)
+{
+    Electrical item(nullptr);
+    EXPECT_DOUBLE_EQ(item.getWidth(), 6.0 * gRoundUnitsPerInch);
+    item.setWidth(10.0);
+    EXPECT_DOUBLE_EQ(item.getWidth(), 6.0 * gRoundUnitsPerInch) << "no symbol to scale";
+    auto* symbol = new baseSymbol(nullptr);
+    symbol->setDimension(0, 4.0);
+    symbol->setDimension(1, 2.0);
+    symbol->setDimension(2, 0.0);
+    item.setSymbol(symbol);
+    item.setWidth(10.0);
+    item.setDepth(-3.0);
+    item.setHeightSize(5.0);
+    EXPECT_DOUBLE_EQ(item.getWidth(), 10.0);
+    EXPECT_DOUBLE_EQ(symbol->getDimension(0), 4.0);
+    EXPECT_DOUBLE_EQ(symbol->getScale(0), 2.5);
+    EXPECT_DOUBLE_EQ(item.getDepth(), 2.0);
+    EXPECT_DOUBLE_EQ(symbol->getScale(2), 1.0) << "a symbol without height keeps its scale";
+    item.resetSize();
+    EXPECT_DOUBLE_EQ(item.getWidth(), 4.0);
 }
 
 // --- Lights ----------------------------------------------------------------------
