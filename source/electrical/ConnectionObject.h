@@ -3,6 +3,8 @@
 // sprinkler pipes between sprinkler heads. The geometry, its stored form and
 // its editing are those of the closed-capable polyline; a connection may be
 // open.
+#include <array>
+
 #include "cad/polyLine.h"
 #include "model/Visitor.h"
 
@@ -19,6 +21,24 @@ public:
 
     VISITABLE_AS(ConnectionObject, polyLineS2)
     lobject* clone() const override { return new ConnectionObject(*this); }
+
+    // A connection is never closed: asking for a closed one leaves it open.
+    bool setClosed(bool closed) override;
+
+    // The default curve between two points: the chord's ends and the point
+    // two feet (60 units in metric plans) left of the chord's middle.
+    static std::array<Location2, 3> defaultShapePoints(const Location2& start, const Location2& end);
+    // A connection without edges takes the default curve from start to end
+    // as a spline; one that has edges keeps them.
+    void makeDefaultShape(const Location2& start, const Location2& end);
+
+    // The style of the end edges' arrow records: no arrowhead is drawn for
+    // it, whatever the plan's arrow defaults say.
+    static constexpr int16_t kNoArrowheadStyle = 26;
+    // Gives the first and the last edge arrow records of their own (which
+    // hold the ends' attachments), without arrowheads; a single edge also
+    // gets the record's flag.
+    void markEndEdges();
 
     // The polyline's stored form. A record that holds more than that (the
     // end links of a connection another program attached) is stepped over

@@ -1,23 +1,896 @@
 #include "electrical/Electrical.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Angles.h"
+#include "foundation/Location3.h"
+#include "foundation/Units.h"
+#include "foundation/VixUtil.h"
+#include "foundation/transform.h"
+#include "foundation/pvector.h"
+#include "symbols/baseSymbol.h"
+#include "document/genPlanInfo.h"
+#include "cad/picture.h"
+#include "model/RelativeReference.h"
+#include "electrical/ElectricalConnection.h"
+#include "electrical/ElectricalDefaultInfo.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
 
+
+namespace {
+
+// The distance from a wall's centre line within which a point lies on
+// neither side.
+constexpr double kSideTolerance = 1.1920928955078125e-6;
+// The fewest bytes one stored light takes (its position and aim).
+constexpr size_t kLeastLightBytes = 40;
+// Symbol flags that make heights count down from the reference.
+constexpr uint32_t kHeightsDownward = 0x2000008;
+// The symbol flag of items measured up from the floor of the room they face;
+// such items attach to walls.
+constexpr uint32_t kFloorRelativeWallItem = 0x10;
+
+constexpr const char* kElectricalSource = "Electrical.cpp";
+
+} // namespace
+
+Electrical::Electrical(Document*)
+{
+    mSymbol.setOwner(this);
+    setDefaults();
+}
+
+Electrical::Electrical(const Electrical& other)
+    : lobject(other), genericLabelInfo(other), ManagedObject(other), LightSourceOwner(), mListComponent(other.mListComponent)
+{
+    mSymbol.setOwner(this);
+    setDefaults();
+    copyFrom(other);
+}
+
+Electrical::~Electrical()
+{
+    mSymbol.setTarget(nullptr);
+    clearLights();
+}
+
+void Electrical::setDefaults()
+{
+    mLegacyType = kNoLegacyType;
+    mKind = skNONE;
+    mWallSide = 4;
+    mPosition = Location2(0.0, 0.0);
+    mLinkValue = 1;
+    mAngle = angleCodeToRadians(-2);
+    mNumber = -1;
+    mHeight = 0;
+    mElevation = 0.0;
+    mAutoSwitchType = false;
+    mLayer = LayerID(kTypeDefaultLayer);
+    mScheduleId = -1;
+    mScheduleResolved = false;
+    mLabelOffset = Location2(0.0, 0.0);
+    mLinkConverted = true;
+    mArcPosition = 0.5f;
+    mArcBulge = static_cast<float>(24.0 * gRoundUnitsPerInch);
+    mArcShift = 0.0f;
+    mChainStart = true;
+}
+
+void Electrical::copyFrom(const Electrical& other)
+{
+    mLegacyType = other.mLegacyType;
+    mKind = other.mKind;
+    mWallSide = other.mWallSide;
+    mPosition = other.mPosition;
+    mWall = other.mWall;
+    mWallPointer = other.mWallPointer;
+    mLinkValue = other.mLinkValue;
+    mArcPosition = other.mArcPosition;
+    mArcBulge = other.mArcBulge;
+    mArcShift = other.mArcShift;
+    mLinkConverted = true;
+    mAngle = other.mAngle;
+    mNumber = -1;
+    mSymbol.setTarget(nullptr);
+    if (other.mSymbol.getTarget() != nullptr) {
+        mSymbol.setTarget(SymbolLink::cloneTarget(*other.mSymbol.getTarget()));
+    }
+    setLights(other.getLights());
+    mHeight = other.mHeight;
+    attachToPlan(other.mPlan);
+    mAutoSwitchType = other.mAutoSwitchType;
+    mLayer = other.mLayer;
+    mScheduleId = other.mScheduleId;
+    mScheduleResolved = other.mScheduleResolved;
+    mLabelOffset = other.mLabelOffset;
+    // The wall keeps the original in its list; a copy that is put on the
+    // wall registers itself there (and so is marked as placed on a wall).
+}
+
+// --- Stored values -------------------------------------------------------------------
+
+double Electrical::getHeightToCenter() const
+{
+    return mHeight * gFineIncrement;
+}
+
+void Electrical::setHeightToCenter(double height)
+{
+    mHeight = toInt(gLengthSubdivisions * height);
+}
+
+void Electrical::setLinkNext(const Electrical* next)
+{
+    if (next == nullptr) {
+        mLinkNext.clear();
+        return;
+    }
+    if (next->hasManager()) {
+        mLinkNext.setDocument(next->getManager());
+    }
+    mLinkNext.setObject(next);
+}
+
+void Electrical::setOptionBit(uint32_t bit, bool on)
+{
+    for (size_t i = 0; i < 32; ++i) {
+        if ((bit >> i) & 1u) {
+            mFlags.set(i, on);
+        }
+    }
+}
+
+baseSymbol* Electrical::getSymbol() const
+{
+    // The link only ever holds the item's own symbol.
+    return static_cast<baseSymbol*>(mSymbol.getTarget());
+}
+
+void Electrical::setSymbol(baseSymbol* symbol)
+{
+    mSymbol.setTarget(symbol);
+}
+
+std::string Electrical::getTypeName() const
+{
+    const baseSymbol* symbol = getSymbol();
+    return symbol != nullptr ? symbol->getTypeName() : std::string();
+}
+
+uint32_t Electrical::getSymbolFlags() const
+{
+    const baseSymbol* symbol = getSymbol();
+    return symbol != nullptr ? symbol->getSymbolFlags() : 0;
+}
+
+// --- Stored form ---------------------------------------------------------------------
+
+baseIOStream& Electrical::write(baseIOStream& stream)
+{
+    lobject::write(stream);
+    mListComponent.write(stream);
+    writeIdentity(stream);
+    writeLabelInfo(stream);
+    stream.writeInt16(mWallSide);
+    stream.writeDouble(mPosition.x);
+    stream.writeDouble(mPosition.y);
+    stream.writeInt32(mHeight);
+    mWall.writeIdentity(stream);
+    stream.writeBool(mChainStart);
+    stream.writeBool(mLinkConverted);
+    stream.writeDouble(mAngle);
+    stream.writeInt32(mNumber);
+    const std::vector<plight*> lights = getLights();
+    stream.writeInt32(static_cast<int32_t>(lights.size()));
+    for (plight* light : lights) {
+        light->write(stream);
+    }
+    baseSymbol* symbol = getSymbol();
+    stream.writeBool(symbol != nullptr);
+    if (symbol != nullptr) {
+        symbol->writeUntagged(stream);
+    } else {
+        const bool isKind = mLegacyType == kNoLegacyType;
+        stream.writeBool(isKind);
+        stream.writeInt16(static_cast<int16_t>(isKind ? mKind : mLegacyType));
+    }
+    stream.writeBool(mAutoSwitchType);
+    mLayer.write(stream);
+    stream.writeFloat(mArcPosition);
+    stream.writeFloat(mArcBulge);
+    stream.writeFloat(mArcShift);
+    stream.writeInt16(mLinkValue);
+    stream.writeInt32(mScheduleId);
+    mLabelOffset.write(stream);
+    mLinkNext.writeIdentity(stream);
+    stream.writeBitSet32(mFlags);
+    return stream;
+}
+
+baseIOStream& Electrical::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    if (basePlan* current = stream.getCurrentPlan(); current != nullptr && mPlan == nullptr) {
+        mPlan = current;
+    }
+    // Earlier builds of this program stored these as empty records: such a
+    // record keeps the values the object has.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
+    lobject::read(stream);
+    if (v >= kVersionElectricalListComponent) {
+        mListComponent.read(stream);
+    }
+    if (v >= kVersionElectricalIdentity) {
+        readIdentity(stream);
+    } else if (Document* document = stream.getDocument(); document != nullptr) {
+        setDocument(*document);
+    }
+    if (v < kVersionElectricalTypeMoved) {
+        mLegacyType = stream.readInt16();
+        stream.skip(2);
+    }
+    if (v >= kVersionElectricalLabelSettings) {
+        readLabelInfo(stream);
+    }
+    mWallSide = stream.readInt16();
+    if (v >= kVersionElectricalWide) {
+        mPosition.x = stream.readDouble();
+        mPosition.y = stream.readDouble();
+    } else {
+        mPosition.x = stream.readFloat();
+        mPosition.y = stream.readFloat();
+    }
+    if (v >= kVersionElectricalHeightWide) {
+        mHeight = stream.readInt32();
+    } else {
+        const int16_t height = stream.readInt16();
+        mHeight = height == kLegacyNoHeight ? kNoHeight : height;
+    }
+    readWall(stream, v);
+    if (v >= kVersionElectricalChainByte) {
+        mChainStart = stream.readBool();
+    } else {
+        if (stream.readInt32() == 0) {
+            mLinkNext.clear();
+        } else {
+            setLinkNext(this);
+        }
+        mChainStart = !mLinkNext.getTargetID().isNone();
+    }
+    if (v < kVersionElectricalLightList) {
+        stream.skip(1);
+    }
+    mLinkConverted = stream.readBool();
+    mAngle = v >= kVersionElectricalAngleDouble ? stream.readDouble() : angleCodeToRadians(stream.readInt16());
+    mNumber = v >= kVersionElectricalWide ? stream.readInt32() : stream.readInt16();
+    readLights(stream, v);
+    readSymbolOrType(stream, v);
+    if (v >= kVersionElectricalAutoSwitch) {
+        mAutoSwitchType = stream.readBool();
+    }
+    if (v >= kVersionElectricalLayer) {
+        if (v >= kVersionElectricalWide) {
+            mLayer.read(stream);
+        } else {
+            mLayer = LayerID::convertLegacy(stream.readInt32(), stream);
+        }
+    }
+    if (v >= kVersionElectricalArc) {
+        mArcPosition = stream.readFloat();
+        mArcBulge = stream.readFloat();
+        mArcShift = stream.readFloat();
+        mLinkValue = stream.readInt16();
+    }
+    readSchedule(stream, v);
+    if (v >= kVersionElectricalLabelOffset) {
+        mLabelOffset.read(stream);
+    }
+    if (v >= kVersionElectricalWallID) {
+        mLinkNext.readIdentity(stream);
+    }
+    if (v >= kVersionElectricalFlags) {
+        mFlags = std::bitset<32>(stream.readUInt32());
+    }
+    if (mLegacyType != kNoLegacyType) {
+        const bool onWall = getAttachedWall() != nullptr || !mWall.getTargetID().isNone();
+        mLegacyType = convertLegacyTypeCode(mLegacyType, onWall);
+    }
+    if (v < kVersionElectricalHeightKept && (getSymbolFlags() & kFloorRelativeWallItem) == 0) {
+        mHeight = 0;
+    }
+    if (v < kVersionElectricalOwnAngle) {
+        if (const Wall* wall = getAttachedWall(); wall != nullptr) {
+            orientToWall(*wall);
+        }
+    }
+    return stream;
+}
+
+void Electrical::readWall(baseIOStream& stream, int32_t v)
+{
+    if (v >= kVersionElectricalWallID) {
+        mWall.readIdentity(stream);
+        return;
+    }
+    const int32_t number = stream.readInt32();
+    if (number <= 0) {
+        mWall.clear();
+        mWallPointer = nullptr;
+        return;
+    }
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    VIX_ASSERT(floor != nullptr);
+    // A wall number the floor does not hold is damage: the item is refused
+    // rather than hung on a wall that is not there.
+    Wall* wall = floor != nullptr ? floor->getWalls().getAt(number - 1) : nullptr;
+    if (floor != nullptr && wall == nullptr) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "An electrical item names a wall the floor does not have.");
+    }
+    setAttachedWall(wall);
+}
+
+void Electrical::readLights(baseIOStream& stream, int32_t v)
+{
+    clearLights();
+    if (v < kVersionElectricalLights) {
+        // The heights of these files are whole length units; the marker of
+        // "no height" is no length and stays as it is.
+        mHeight = heightFromWholeUnits(mHeight);
+        return;
+    }
+    if (v < kVersionElectricalLightList) {
+        // The number of a light of the floor's own list: that list is not
+        // kept by these files' readers, so the number is passed over.
+        stream.readInt32();
+        return;
+    }
+    const int32_t count = stream.readInt32();
+    stream.checkCount(count, kLeastLightBytes);
+    for (int32_t i = 0; i < count; ++i) {
+        plight light(0);
+        light.read(stream);
+        appendLight(light);
+    }
+}
+
+void Electrical::readSymbolOrType(baseIOStream& stream, int32_t v)
+{
+    // The old symbol is let go; it belongs to whoever handed it over.
+    mSymbol.releaseTarget();
+    if (v < kVersionElectricalSymbol) {
+        return;
+    }
+    if (stream.readBool()) {
+        mSymbol.setTarget(baseSymbol::readUntagged(stream));
+        return;
+    }
+    if (v >= kVersionElectricalKindFlag) {
+        const bool isKind = stream.readBool();
+        const int16_t type = stream.readInt16();
+        if (isKind) {
+            mKind = type;
+            mLegacyType = kNoLegacyType;
+        } else {
+            mLegacyType = type;
+        }
+    } else if (v >= kVersionElectricalStoredType) {
+        mLegacyType = stream.readInt16();
+    }
+}
+
+void Electrical::readSchedule(baseIOStream& stream, int32_t v)
+{
+    if (v >= kVersionElectricalScheduleNamed && v < kVersionElectricalScheduleRef) {
+        mScheduleId = stream.readInt16();
+        stream.readString();
+    } else if (v >= kVersionElectricalScheduleRef) {
+        mScheduleId = stream.readInt32();
+        if (v < kVersionElectricalScheduleBare) {
+            stream.readString();
+        }
+    }
+    mScheduleResolved = mScheduleId != -1;
+}
+
+int32_t Electrical::heightFromWholeUnits(int32_t height)
+{
+    if (height == kNoHeight) {
+        return height;
+    }
+    return toInt(static_cast<double>(height) * gLengthSubdivisions);
+}
+
+// --- Size --------------------------------------------------------------------------
+
+double Electrical::getSize(int axis) const
+{
+    const baseSymbol* symbol = getSymbol();
+    return symbol != nullptr ? symbol->getDimension(axis) * symbol->getScale(axis) : 6.0 * gRoundUnitsPerInch;
+}
+
+void Electrical::setSize(int axis, double size)
+{
+    baseSymbol* symbol = getSymbol();
+    if (size <= 0.0 || symbol == nullptr || symbol->getDimension(axis) <= 0.0) {
+        return;
+    }
+    symbol->setScale(axis, size / symbol->getDimension(axis));
+}
+
+void Electrical::resetSize()
+{
+    if (baseSymbol* symbol = getSymbol()) {
+        for (int axis = 0; axis < 3; ++axis) {
+            symbol->setScale(axis, 1.0);
+        }
+    }
+}
+
+// --- Kinds and switch types --------------------------------------------------------
+
+namespace {
+
+// The default object of the plan defaults that holds the electrical defaults.
+constexpr int kElectricalDefaultsObject = 24;
+
+ElectricalDefaultInfo* electricalDefaultsOf(const basePlan* plan)
+{
+    Document* document = plan != nullptr ? plan->getDocument() : nullptr;
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    VIX_ASSERT(info != nullptr);
+    return info != nullptr ? dynamic_cast<ElectricalDefaultInfo*>(info->getDefault(kElectricalDefaultsObject))
+                           : nullptr;
+}
+
+} // namespace
+
+void Electrical::setKind(int32_t kind, bool)
+{
+    if (dynamic_cast<plan*>(mPlan) == nullptr) {
+        return;
+    }
+    VIX_ASSERT(kind != skNONE);
+    mSymbol.setTarget(nullptr);
+    const ElectricalDefaultInfo* defaults = electricalDefaultsOf(mPlan);
+    const Electrical* item = defaults != nullptr ? defaults->getDefaultItem(kind, true) : nullptr;
+    if (item != nullptr && item->getSymbol() != nullptr) {
+        auto* symbol = static_cast<baseSymbol*>(SymbolLink::cloneTarget(*item->getSymbol()));
+        symbol->setLibraryElement(nullptr);
+        mSymbol.setTarget(symbol);
+        mKind = skNONE;
+        clearLights();
+        if ((symbol->getSymbolFlags() & kFixtureSymbol) != 0) {
+            setLights(item->getLights());
+        }
+    } else {
+        mKind = kind;
+    }
+    if (const baseSymbol* symbol = getSymbol(); symbol != nullptr) {
+        mHeight = getDefaultHeight(symbol, mPlan);
+    }
+}
+
+int32_t Electrical::convertLegacyTypeCode(int32_t code, bool onWall)
+{
+    struct Mapping {
+        int32_t from;
+        int32_t to;
+    };
+    static constexpr Mapping kWallCodes[] = {{3, 69}, {21, 45}, {23, 71}, {27, 72},
+                                             {28, 73}, {29, 74}, {40, 75}, {50, 70}};
+    static constexpr Mapping kGeneralCodes[] = {{1, 10}, {4, 55}, {58, 57}};
+    if (onWall) {
+        for (const Mapping& mapping : kWallCodes) {
+            if (mapping.from == code) {
+                return mapping.to;
+            }
+        }
+    }
+    for (const Mapping& mapping : kGeneralCodes) {
+        if (mapping.from == code) {
+            return mapping.to;
+        }
+    }
+    return code;
+}
+
+int32_t Electrical::getDefaultHeight(const baseSymbol* symbol, const basePlan* plan)
+{
+    if (symbol == nullptr) {
+        return 2 * gUnitsPerFoot;
+    }
+    const int32_t own = symbol->getElevationSteps();
+    const ElectricalDefaultInfo* defaults = plan != nullptr ? electricalDefaultsOf(plan) : nullptr;
+    if (defaults == nullptr || !defaults->usesDefaultHeights()) {
+        return own;
+    }
+    const uint32_t flags = symbol->getSymbolFlags();
+    if ((flags & 0x1800020u) != 0) {
+        return defaults->getDefaultHeight(1);
+    }
+    if ((flags & 0x300040u) != 0) {
+        return defaults->getDefaultHeight(0);
+    }
+    return static_cast<int16_t>(own);
+}
+
+std::vector<Electrical*> Electrical::collectCircuit(const WiredItems& wiredItems)
+{
+    // Each walk marks the items it meets with a number of its own, so that a
+    // visit is one comparison instead of a set lookup.
+    static thread_local uint32_t walks = 0;
+    if (++walks == 0) {
+        ++walks;
+    }
+    const uint32_t walk = walks;
+    std::vector<Electrical*> circuit;
+    std::vector<Electrical*> pending{this};
+    std::vector<Electrical*> wired;
+    while (!pending.empty()) {
+        Electrical* item = pending.back();
+        pending.pop_back();
+        if (item->mCircuitWalk == walk) {
+            continue;
+        }
+        item->mCircuitWalk = walk;
+        circuit.push_back(item);
+        wired.clear();
+        wiredItems(*item, wired);
+        for (Electrical* other : wired) {
+            if (other->mCircuitWalk != walk) {
+                pending.push_back(other);
+            }
+        }
+    }
+    return circuit;
+}
+
+void Electrical::updateSwitchTypes(const std::vector<Electrical*>& circuit)
+{
+    std::vector<Electrical*> switches;
+    for (Electrical* item : circuit) {
+        if ((item->getSymbolFlags() & kSwitchSymbol) != 0) {
+            switches.push_back(item);
+        }
+    }
+    const size_t count = switches.size();
+    for (Electrical* item : switches) {
+        if (!item->mAutoSwitchType) {
+            continue;
+        }
+        const uint32_t flags = item->getSymbolFlags();
+        int32_t kind = skNONE;
+        if (count < 2) {
+            if ((flags & (kThreeWaySymbol | kFourWaySymbol)) != 0) {
+                kind = kSinglePoleKind;
+            }
+        } else if (count == 2) {
+            if ((flags & kThreeWaySymbol) == 0) {
+                kind = kThreeWayKind;
+            }
+        } else if ((flags & kFourWaySymbol) == 0) {
+            kind = kFourWayKind;
+        }
+        if (kind != skNONE) {
+            item->setKind(kind, true);
+        }
+    }
+}
+
+std::vector<ElectricalConnection*> Electrical::collectWires() const
+{
+    std::vector<ElectricalConnection*> wires;
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    if (floor == nullptr || !hasManager()) {
+        return wires;
+    }
+    auto objects = floor->getPicture().getObjectList().objects();
+    while (ElectricalConnection* wire = objects.template nextOf<ElectricalConnection>()) {
+        if (wire->getStartItem() == this || wire->getEndItem() == this) {
+            wires.push_back(wire);
+        }
+    }
+    return wires;
+}
+
+void Electrical::collectWiredItems(std::vector<Electrical*>& items) const
+{
+    for (const ElectricalConnection* wire : collectWires()) {
+        Electrical* other = wire->getStartItem() == this ? wire->getEndItem() : wire->getStartItem();
+        if (other != nullptr) {
+            items.push_back(other);
+        }
+    }
+}
+
+void Electrical::updateSwitchTypes()
+{
+    updateSwitchTypes(collectCircuit([](Electrical& item, std::vector<Electrical*>& wired) {
+        item.collectWiredItems(wired);
+    }));
+}
+
+void Electrical::removeWires(bool excludeSelf)
+{
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    if (floor == nullptr || !hasManager()) {
+        return;
+    }
+    const std::vector<Electrical*> circuit = collectCircuit([](Electrical& item, std::vector<Electrical*>& wired) {
+        item.collectWiredItems(wired);
+    });
+    const std::vector<ElectricalConnection*> wires = collectWires();
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (ElectricalConnection* wire : wires) {
+        wire->setEndAttachment(RelativeReference());
+        wire->setStartAttachment(RelativeReference());
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (objects.getAt(i) == wire) {
+                floor->getPicture().deleteObjectAt(i);
+                break;
+            }
+        }
+    }
+    for (Electrical* item : circuit) {
+        if (!(excludeSelf && item == this)) {
+            item->updateSwitchTypes();
+        }
+    }
+}
+
+void Electrical::deleteFromPlan()
+{
+    removeWires(false);
+    // The list that holds the item (its wall's or its floor's) lets go of it
+    // before it is deleted.
+    removeFromContainer();
+    lobject::deleteFromPlan();
+}
+
+// --- Placement -----------------------------------------------------------------------
+
+void Electrical::setAttachedWall(Wall* wall)
+{
+    mWallPointer = wall;
+    if (wall == nullptr) {
+        mWall.clear();
+        return;
+    }
+    if (wall->hasManager()) {
+        mWall.setDocument(wall->getManager());
+        mWall.setObject(wall);
+    }
+}
+
 Location2 Electrical::getLocation() const
 {
-    if (mAttachedWall == nullptr) {
+    const Wall* wall = getAttachedWall();
+    if (wall == nullptr) {
         return mPosition;
     }
-    Location2 point = mAttachedWall->getPointAlong(mPosition.x);
+    Location2 point = wall->getPointAlong(mPosition.x);
     if (mPosition.y != 0.0) {
-        const Vector2 along = mAttachedWall->getReferenceLine().getDirection(STARTV);
-        // The left normal is (-dy, dx), the right one (dy, -dx).
-        const double sign = mWallSide != 0 ? -1.0 : 1.0;
-        point.offsetBy(-along.dy * sign * mPosition.y, along.dx * sign * mPosition.y);
+        const Vector2 normal = mWallSide != 0 ? wall->getRightNormalAt(point) : wall->getLeftNormalAt(point);
+        point.offsetBy(normal.dx * mPosition.y, normal.dy * mPosition.y);
     }
     return point;
 }
+
+Location2 Electrical::getPosition() const
+{
+    Location2 location = getLocation();
+    if (const Wall* wall = getAttachedWall(); wall != nullptr) {
+        const Vector2 facing = getFacing();
+        location.offsetBy(facing.dx * wall->getThickness() / 2.0, facing.dy * wall->getThickness() / 2.0);
+    }
+    return location;
+}
+
+Vector2 Electrical::getFacing() const
+{
+    const Wall* wall = getAttachedWall();
+    if (wall == nullptr) {
+        return Vector2(std::cos(mAngle), std::sin(mAngle), 1.0);
+    }
+    const Location2 point = getLocation();
+    Vector2 normal = mWallSide != 0 ? wall->getRightNormalAt(point) : wall->getLeftNormalAt(point);
+    normal.length = 1.0;
+    return normal;
+}
+
+void Electrical::orientToWall(const Wall& wall)
+{
+    const Vector2 normal = mWallSide == 0 ? wall.getLeftNormal() : wall.getRightNormal();
+    mAngle = std::atan2(normal.dy, normal.dx);
+}
+
+int16_t Electrical::sideOfWall(const Wall& wall, const Location2& point, int16_t defaultSide)
+{
+    // The centre line lies midway between the main part's two faces.
+    const double distance = wall.getSignedDistance(point) - wall.getOffsetForSideCode(0);
+    if (distance > kSideTolerance) {
+        return 1;
+    }
+    if (distance < -kSideTolerance) {
+        return 0;
+    }
+    return defaultSide;
+}
+
+Wall* findClosestWall(plan& floor, const Location2& point, double maxDistance, int16_t& side, double& distanceAlong)
+{
+    side = 0;
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        Wall* wall = walls.getAt(i);
+        if (wall == nullptr) {
+            continue;
+        }
+        const double along = wall->getDistanceAlong(point);
+        if (along < 0.0 || along > wall->getLength()) {
+            continue;
+        }
+        const double across = wall->getSignedDistance(point);
+        if (std::fabs(across) > maxDistance) {
+            continue;
+        }
+        distanceAlong = along;
+        side = across > 0.0 ? 1 : 0;
+        return wall;
+    }
+    return nullptr;
+}
+
+void Electrical::setContainer(Wall* wall, basePlan* plan)
+{
+    if (wall != nullptr) {
+        wall->addElectricalObject(this);
+        attachToPlan(wall->getBasePlanPtr());
+        setAttachedWall(wall);
+        return;
+    }
+    if (plan == nullptr) {
+        VIX_ASSERT(wall != nullptr || plan != nullptr);
+        reportInternalError(kElectricalSource, __LINE__, 314007766);
+        setAttachedWall(nullptr);
+        return;
+    }
+    setAttachedWall(nullptr);
+    attachToPlan(plan);
+    if (auto* floor = dynamic_cast<::plan*>(plan)) {
+        std::vector<Electrical*>& items = floor->getElectricals();
+        if (std::find(items.begin(), items.end(), this) == items.end()) {
+            items.push_back(this);
+        }
+    }
+}
+
+void Electrical::removeFromContainer()
+{
+    if (Wall* wall = getAttachedWall(); wall != nullptr) {
+        std::vector<lobject*>& mounted = wall->getMountedObjects();
+        mounted.erase(std::remove(mounted.begin(), mounted.end(), this), mounted.end());
+        return;
+    }
+    if (auto* floor = dynamic_cast<plan*>(mPlan)) {
+        std::vector<Electrical*>& items = floor->getElectricals();
+        items.erase(std::remove(items.begin(), items.end(), this), items.end());
+    }
+}
+
+bool Electrical::reattachAt(basePlan* plan, const Location2& point)
+{
+    if (getAttachedWall() != nullptr && getLocation().distanceTo(point) <= kSideTolerance) {
+        return true;
+    }
+    auto* floor = dynamic_cast<::plan*>(plan);
+    if (floor != nullptr) {
+        if (Wall* wall = Wall::findUnderPoint(*floor, point, gPickDistance, 0.0)) {
+            const int16_t previous = mWallSide;
+            if (wall != getAttachedWall()) {
+                removeFromContainer();
+                mPosition.x = wall->getDistanceAlong(point);
+                setContainer(wall, nullptr);
+            } else {
+                mPosition.x = wall->getDistanceAlong(point);
+            }
+            mPosition.y = 0.0;
+            mWallSide = sideOfWall(*wall, point, previous);
+        }
+    }
+    move(Location3(0.0, 0.0, 0.0));
+    return getAttachedWall() != nullptr;
+}
+
+void Electrical::move(const Location3& offset)
+{
+    Location2 location = getLocation();
+    location.offsetBy(offset.x, offset.y);
+    const double height = mHeight * gFineIncrement;
+    if ((getSymbolFlags() & kHeightsDownward) != 0) {
+        mHeight = toInt(gLengthSubdivisions * (height - offset.z));
+    } else {
+        mHeight = toInt(gLengthSubdivisions * (offset.z + height));
+    }
+    Wall* wall = getAttachedWall();
+    if (wall == nullptr) {
+        mPosition = location;
+        for (plight* light : getLights()) {
+            light->move(offset);
+        }
+        return;
+    }
+    // A wall item slides along its wall, or moves onto the wall found at its
+    // new place; with no wall there it stays on its own.
+    bool changed = false;
+    if (auto* floor = dynamic_cast<plan*>(mPlan)) {
+        Wall* picked = Wall::findUnderPoint(*floor, location, gPickDistance, 0.0);
+        if (picked != nullptr && picked != wall) {
+            removeFromContainer();
+            setContainer(picked, nullptr);
+            orientToWall(*picked);
+            wall = picked;
+            changed = true;
+        }
+    }
+    mPosition.x = std::clamp(wall->getDistanceAlong(location), 0.0, std::max(0.0, wall->getLength()));
+    const double g = wall->getSignedDistance(location);
+    const double thickness = wall->getThickness();
+    if ((g >= 0.0) != (mWallSide != 0) || changed) {
+        if (std::fabs(g) > thickness / 2.0 || changed) {
+            mWallSide = g >= 0.0 ? 1 : 0;
+            mPosition.y = std::max(0.0, std::fabs(g) - thickness);
+        } else {
+            mPosition.y = 0.0;
+        }
+    } else {
+        mPosition.y = std::fabs(g);
+    }
+}
+
+void Electrical::transform(const ::transform& matrix)
+{
+    Location2 location = getLocation();
+    location.transformBy(matrix);
+    mAngle += matrix.getRotation();
+    mPosition = location;
+    for (plight* light : getLights()) {
+        light->transform(matrix);
+    }
+}
+
+void Electrical::reflectAcross(const Location2& point, const Vector2& direction)
+{
+    const Location2 before = getLocation();
+    Location2 mirrored = before;
+    mirrored.mirrorAcross(pvector(point, Vector2(direction.dx, direction.dy, 1.0)));
+    for (plight* light : getLights()) {
+        light->reflectAcross(point, direction);
+    }
+    if (mPlan != nullptr && (isWallMounted() || (getSymbolFlags() & kFloorRelativeWallItem) != 0)) {
+        reattachAt(mPlan, mirrored);
+    } else if (getAttachedWall() == nullptr) {
+        // The lights are mirrored already: only the item itself moves.
+        mPosition = mirrored;
+    } else {
+        move(Location3(mirrored.x - before.x, mirrored.y - before.y, 0.0));
+    }
+    mArcBulge = -mArcBulge;
+    mArcShift = -mArcShift;
+}
+
+// --- Lights --------------------------------------------------------------------------
 
 plight* Electrical::getLightAt(int32_t index) const
 {

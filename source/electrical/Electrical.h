@@ -1,47 +1,258 @@
 #pragma once
-// Electrical objects.
+// Electrical items: outlets, switches, light fixtures and any other library
+// symbol placed as an electrical service item. An item either hangs on a
+// wall (a distance along it, a side and an offset from it) or stands free in
+// a plan; it shows a library symbol, may own light sources and carries the
+// data of the wiring between items.
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "document/StepTrace.h"
 #include "electrical/LightSourceOwner.h"
 #include "foundation/Location2.h"
-#include "model/PendingObject.h"
+#include "foundation/Vector2.h"
+#include "materials/materialListAPI.h"
+#include "model/LayerID.h"
+#include "model/SmartID.h"
+#include "model/Visitor.h"
+#include "model/lobject.h"
+#include "symbols/SymbolLink.h"
+#include "text/labelInfo.h"
 
+class ElectricalConnection;
 class Wall;
+class baseSymbol;
 
-class Electrical : public PendingObject<Electrical, "Electrical", 21>, public LightSourceOwner {
-    // The object's number on its floor; -1 until the floor numbers it.
-    int32_t mNumber = -1;
-    Wall* mAttachedWall = nullptr;
-    // On a wall: x is the distance along it from its start, y the offset
-    // from its line towards the object's side. Elsewhere: the point itself.
-    Location2 mPosition;
-    // The side of its wall the object is on: 0 the left, any other the right.
-    int16_t mWallSide = 0;
-    // Option bits; bit 0: mounted on a wall.
-    uint32_t mOptionBits = 0;
+class plan;
 
+// The first wall of the floor whose line the point projects onto between its
+// ends within the distance; side 1 when the point lies right of it, and the
+// point's distance along it. Null (side 0) when no wall is that close.
+Wall* findClosestWall(plan& floor, const Location2& point, double maxDistance, int16_t& side, double& distanceAlong);
+
+class Electrical : public lobject, public genericLabelInfo, public ManagedObject, public LightSourceOwner {
 public:
-    int32_t getNumber() const { return mNumber; }
-    // The wall the object is mounted on; null for none. Not owned.
-    Wall* getAttachedWall() const { return mAttachedWall; }
-    void setAttachedWall(Wall* wall) { mAttachedWall = wall; }
-    void setNumber(int32_t number) { mNumber = number; }
-    const Location2& getStoredPosition() const { return mPosition; }
-    void setStoredPosition(const Location2& position) { mPosition = position; }
-    int16_t getWallSide() const { return mWallSide; }
-    bool isWallMounted() const { return (mOptionBits & 0x1) != 0; }
-    uint32_t getOptionBits() const { return mOptionBits; }
-    void setOptionBit(uint32_t bit, bool on) { mOptionBits = on ? (mOptionBits | bit) : (mOptionBits & ~bit); }
-    void setWallSide(int16_t side) { mWallSide = side; }
-    // Where the object stands in the plan: on a wall, the wall's point at the
-    // stored distance, moved by the stored offset along the wall's normal on
-    // the object's side; otherwise the stored point.
-    Location2 getLocation() const;
+    static constexpr const char* kClassName = "Electrical";
+    static constexpr int16_t kType = 21;
+    // The legacy type code of items whose type is their kind.
+    static constexpr int32_t kNoLegacyType = 100;
+    // No kind: the item's symbol was taken from the defaults or a library.
+    static constexpr int32_t skNONE = 0;
+    // The 16-bit height of old files that stood for "no height".
+    static constexpr int16_t kLegacyNoHeight = 32766;
+    static constexpr int32_t kNoHeight = 2147483647;
+    // mFlags bit 0: the item was placed on a wall.
+    static constexpr size_t kPlacedOnWallBit = 0;
 
-    explicit Electrical(Document*) {}
+    // The factory's item: the defaults, in no document until it is read.
+    explicit Electrical(Document* document);
+    // A copy owns copies of the symbol and the lights, has no number, no
+    // legacy link, no plan and all flag bits clear.
+    Electrical(const Electrical& other);
+    Electrical& operator=(const Electrical&) = delete;
+    ~Electrical() override;
+
+    VISITABLE_AS(Electrical, lobject)
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
     lobject* clone() const override { return new Electrical(*this); }
 
-    // The electrical model's steps after a file was read; until its data is
-    // read they report that they ran (document/StepTrace.h).
+    // The newest stored form; reading follows the stream's version. A light
+    // count or a wall number the rest of the input cannot hold is refused.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // The symbol's name; empty without a symbol.
+    std::string getTypeName() const override;
+    int32_t getTypeNameStringId() const override { return 6021; }
+    int32_t getTypeNameStringId2() const override { return 6021; }
+    materialListComponentObj* heldListComponent() override { return &mListComponent; }
+    basePlan* getBasePlanPtr() const override { return mPlan; }
+    bool needsJoinPlan() const override { return true; }
+    void joinPlan(basePlan* plan) override { mPlan = plan; }
+
+    // --- Stored values ---------------------------------------------------------------
+    int32_t getNumber() const { return mNumber; }
+    void setNumber(int32_t number) { mNumber = number; }
+    int32_t getLegacyType() const { return mLegacyType; }
+    void setLegacyType(int32_t type) { mLegacyType = type; }
+    int32_t getKind() const { return mKind; }
+    void setKindValue(int32_t kind) { mKind = kind; }
+    int16_t getWallSide() const { return mWallSide; }
+    void setWallSide(int16_t side) { mWallSide = side; }
+    // On a wall: x is the distance along it from its start, y the offset
+    // from it towards the item's side. Elsewhere: the point itself.
+    const Location2& getStoredPosition() const { return mPosition; }
+    void setStoredPosition(const Location2& position) { mPosition = position; }
+    double getAngle() const { return mAngle; }
+    void setAngle(double radians) { mAngle = radians; }
+    // The raw height in fine length units, and the same in length units.
+    int32_t getHeight() const { return mHeight; }
+    void setHeight(int32_t height) { mHeight = height; }
+    double getHeightToCenter() const;
+    void setHeightToCenter(double height);
+    bool getAutoSwitchType() const { return mAutoSwitchType; }
+    void setAutoSwitchType(bool on) { mAutoSwitchType = on; }
+    LayerID getLayer() const { return mLayer; }
+    void setLayer(LayerID layer) { mLayer = layer; }
+    int32_t getScheduleId() const { return mScheduleId; }
+    bool isScheduleResolved() const { return mScheduleResolved; }
+    void setScheduleId(int32_t id)
+    {
+        mScheduleId = id;
+        mScheduleResolved = id != -1;
+    }
+    const Location2& getLabelOffset() const { return mLabelOffset; }
+    void setLabelOffset(const Location2& offset) { mLabelOffset = offset; }
+    int16_t getLinkValue() const { return mLinkValue; }
+    void setLinkValue(int16_t value) { mLinkValue = value; }
+    const SmartID& getLinkNext() const { return mLinkNext; }
+    // The next item of a legacy chain; null clears the link.
+    void setLinkNext(const Electrical* next);
+    bool isLinkConverted() const { return mLinkConverted; }
+    void setLinkConverted(bool converted) { mLinkConverted = converted; }
+    bool isChainStart() const { return mChainStart; }
+    void setChainStart(bool start) { mChainStart = start; }
+    // The arc of a legacy link: where along the chord the bulge is measured,
+    // the bulge and the added sagitta of its first arc.
+    float getArcPosition() const { return mArcPosition; }
+    float getArcBulge() const { return mArcBulge; }
+    float getArcShift() const { return mArcShift; }
+    void setArc(float position, float bulge, float shift)
+    {
+        mArcPosition = position;
+        mArcBulge = bulge;
+        mArcShift = shift;
+    }
+    const std::bitset<32>& getFlags() const { return mFlags; }
+    void setFlags(const std::bitset<32>& flags) { mFlags = flags; }
+    bool isWallMounted() const { return mFlags.test(kPlacedOnWallBit); }
+    uint32_t getOptionBits() const { return static_cast<uint32_t>(mFlags.to_ulong()); }
+    void setOptionBit(uint32_t bit, bool on);
+
+    // The library symbol shown; null without one. The item owns it.
+    baseSymbol* getSymbol() const;
+    bool hasSymbol() const { return getSymbol() != nullptr; }
+    // Takes the symbol (null removes it); the old one is deleted.
+    void setSymbol(baseSymbol* symbol);
+    // The symbol's flag word; 0 without a symbol.
+    uint32_t getSymbolFlags() const;
+
+    // A height of the files that stored whole length units, in fine units;
+    // the marker of "no height" is no length and stays as it is.
+    static int32_t heightFromWholeUnits(int32_t height);
+
+    // --- Kinds and switch types ------------------------------------------------
+    // Symbol flags of the kinds: a switch, a light fixture, a three-way and a
+    // four-way switch.
+    static constexpr uint32_t kSwitchSymbol = 0x20;
+    static constexpr uint32_t kFixtureSymbol = 0x80;
+    static constexpr uint32_t kThreeWaySymbol = 0x400;
+    static constexpr uint32_t kFourWaySymbol = 0x800;
+    // The kinds switches take by themselves.
+    static constexpr int32_t kSinglePoleKind = 5;
+    static constexpr int32_t kThreeWayKind = 6;
+    static constexpr int32_t kFourWayKind = 7;
+
+    // The item becomes one of its plan's default kind: it takes a copy of the
+    // default item's symbol (and of its lights, for a fixture), or keeps the
+    // kind alone while the defaults have no item for it. Only in a floor plan.
+    void setKind(int32_t kind, bool notify);
+    // The legacy type code of old files in today's numbering; codes of items
+    // on walls have their own table first.
+    static int32_t convertLegacyTypeCode(int32_t code, bool onWall);
+    // The default height, in fine units, of an item of the symbol: switches
+    // and outlets take the plan's default heights (when the plan uses them),
+    // other symbols their own height; no symbol two feet.
+    static int32_t getDefaultHeight(const baseSymbol* symbol, const basePlan* plan);
+    // The items wired to an item.
+    using WiredItems = std::function<void(Electrical&, std::vector<Electrical*>&)>;
+    // The item and every item reachable from it through wires, each once, in
+    // the order a depth-first walk meets them.
+    std::vector<Electrical*> collectCircuit(const WiredItems& wiredItems);
+    // The switches of the circuit that follow their wiring take the type its
+    // switch count asks for: one alone is single-pole, two are three-way,
+    // more are four-way.
+    static void updateSwitchTypes(const std::vector<Electrical*>& circuit);
+    // The wires of the item's floor with an end at the item, in the order of
+    // the floor's picture.
+    std::vector<ElectricalConnection*> collectWires() const;
+    // The items at the other ends of the item's wires.
+    void collectWiredItems(std::vector<Electrical*>& items) const;
+    // The switch types of the item's circuit, through the wires of its floor.
+    void updateSwitchTypes();
+    // Deletes the item's wires and brings the switch types of the circuit it
+    // was in up to date (but its own, with excludeSelf).
+    void removeWires(bool excludeSelf);
+    // The item's wires go first, then the item leaves its list and is
+    // deleted.
+    void deleteFromPlan() override;
+
+    // --- Size ------------------------------------------------------------------
+    // The item's width, depth and height from its symbol (its dimension
+    // times its scale along the axis); six inches without a symbol.
+    double getWidth() const { return getSize(0); }
+    double getDepth() const { return getSize(1); }
+    double getHeightSize() const { return getSize(2); }
+    // A size changes the symbol's scale along the axis, never its
+    // dimension; a size of 0 or less, or a symbol without that dimension,
+    // changes nothing.
+    void setWidth(double width) { setSize(0, width); }
+    void setDepth(double depth) { setSize(1, depth); }
+    void setHeightSize(double height) { setSize(2, height); }
+    // The symbol's scales go back to 1.
+    void resetSize();
+
+    // --- Placement -------------------------------------------------------------------
+    // The wall the item is mounted on; null for none. Not owned.
+    Wall* getAttachedWall() const { return mWallPointer; }
+    // Points the item at the wall (null for none) without moving it into the
+    // wall's list.
+    void setAttachedWall(Wall* wall);
+    const SmartID& getWallReference() const { return mWall; }
+    // Where the item stands in the plan: on a wall, the wall's point at the
+    // stored distance, moved by the stored offset along the wall's normal on
+    // the item's side; otherwise the stored point.
+    Location2 getLocation() const;
+    // A free item's place; a wall item's anchor, on the face of its wall.
+    Location2 getPosition() const override;
+    // The direction the item faces: a wall item the wall's normal on its
+    // side, a free item its angle.
+    Vector2 getFacing() const;
+    // The angle of the wall's normal on the item's side.
+    void orientToWall(const Wall& wall);
+    // 1 when the point lies right of the wall's centre line, 0 when left;
+    // within a tolerance of the line the default side.
+    static int16_t sideOfWall(const Wall& wall, const Location2& point, int16_t defaultSide);
+    // Puts the item into the wall's list (with a wall) or the plan's list
+    // (without one). With neither nothing moves and the wall link is cleared.
+    void setContainer(Wall* wall, basePlan* plan);
+    // Takes the item out of the list that holds it (the caller owns it).
+    void removeFromContainer();
+    // Attaches the item to the wall picked at the point, on the point's
+    // side; a wall item already there stays. Whether the item has a wall.
+    bool reattachAt(basePlan* plan, const Location2& point);
+    // Moves the item: a wall item slides along its wall (or onto the wall
+    // picked at the new place), a free item and its lights move.
+    void move(const Location3& offset) override;
+    void transform(const ::transform& matrix) override;
+    // Mirrors the item across the line through the point along the unit
+    // direction; the legacy link arc mirrors with it.
+    void reflectAcross(const Location2& point, const Vector2& direction);
+
+    // --- Lights ----------------------------------------------------------------------
+    // Whether the item gives light (its fixture's lights).
+    bool isLight() const { return hasLights(); }
+    // The light at the index; null outside the list (reported).
+    plight* getLightAt(int32_t index) const;
+    // Appends a light the item takes over.
+    void addLight(const plight& light);
+
+    // --- After a file was read -------------------------------------------------------
+    // The electrical model's steps after a file was read; until their data
+    // is read they report that they ran (document/StepTrace.h).
     // The default electrical settings of the per-plan defaults.
     static void applyDefaultSettings(Document&) { noteStep("Electrical::applyDefaultSettings"); }
     // Files below 1320: the first and the second conversion over every object.
@@ -52,11 +263,43 @@ public:
     // Files below 1368: each electrical object.
     void convertBefore1368() { noteStep("Electrical::convertBefore1368"); }
 
-    // Light sources: a light fixture owns the lights it gives.
-    // Whether the object gives light (its fixture's lights).
-    bool isLight() const { return hasLights(); }
-    // The light at the index; null outside the list (reported).
-    plight* getLightAt(int32_t index) const;
-    // Appends a light the object takes over.
-    void addLight(const plight& light);
+private:
+    double getSize(int axis) const;
+    void setSize(int axis, double size);
+    void setDefaults();
+    void copyFrom(const Electrical& other);
+    void readWall(baseIOStream& stream, int32_t v);
+    void readLights(baseIOStream& stream, int32_t v);
+    void readSymbolOrType(baseIOStream& stream, int32_t v);
+    void readSchedule(baseIOStream& stream, int32_t v);
+
+    int32_t mLegacyType = kNoLegacyType;
+    int32_t mKind = skNONE;
+    int16_t mWallSide = 4;
+    Location2 mPosition;
+    SmartID mWall;
+    Wall* mWallPointer = nullptr;
+    int16_t mLinkValue = 1;
+    double mAngle = 0.0;
+    int32_t mNumber = -1;
+    SymbolLink mSymbol;
+    // The last circuit walk that met the item; not stored or copied. Beside
+    // the symbol, which the walk reads too.
+    uint32_t mCircuitWalk = 0;
+    int32_t mHeight = 0;
+    double mElevation = 0.0;
+    basePlan* mPlan = nullptr;
+    bool mAutoSwitchType = false;
+    LayerID mLayer{kTypeDefaultLayer};
+    int32_t mScheduleId = -1;
+    bool mScheduleResolved = false;
+    Location2 mLabelOffset;
+    SmartID mLinkNext;
+    bool mLinkConverted = true;
+    float mArcPosition = 0.5f;
+    float mArcBulge = 0.0f;
+    float mArcShift = 0.0f;
+    bool mChainStart = true;
+    std::bitset<32> mFlags;
+    materialListComponentObj mListComponent;
 };

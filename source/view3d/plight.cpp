@@ -2,9 +2,15 @@
 
 #include <cmath>
 
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "foundation/transform.h"
 
 namespace {
 
@@ -20,6 +26,122 @@ bool plight::FixtureSettings::operator==(const FixtureSettings& other) const
     return auxLevel == other.auxLevel && auxFactor == other.auxFactor && sideOffset == other.sideOffset &&
            fixtureOffset1 == other.fixtureOffset1 && fixtureOffset2 == other.fixtureOffset2 &&
            sameVector(relativeDirection, other.relativeDirection);
+}
+
+plight::plight(const plight& other) : PendingObject(other), LightSourceOwner()
+{
+    *this = other;
+}
+
+plight& plight::operator=(const plight& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    mLegacyFixtureLight = other.mLegacyFixtureLight;
+    mKind = other.mKind;
+    mFlags = other.mFlags;
+    mFloor = other.mFloor;
+    mHeight = other.mHeight;
+    mCutOffHalfAngle = other.mCutOffHalfAngle;
+    mSettings = other.mSettings;
+    mColor = other.mColor;
+    mFixture = other.mFixture;
+    mLayer = other.mLayer;
+    mLocation = other.mLocation;
+    mDocument = nullptr;
+    return *this;
+}
+
+void plight::move(const Location3& offset)
+{
+    Location2 at = mLocation.getStart();
+    at.offsetBy(offset.x, offset.y);
+    mLocation = pvector(at, mLocation.getVector());
+    mHeight += offset.z;
+}
+
+void plight::transform(const ::transform& matrix)
+{
+    mLocation.transformBy(matrix);
+}
+
+void plight::reflectAcross(const Location2& point, const Vector2& direction)
+{
+    Location2 at = mLocation.getStart();
+    at.mirrorAcross(pvector(point, Vector2(direction.dx, direction.dy, 1.0)));
+    Vector2 aim = mLocation.getVector();
+    aim.mirrorAbout(direction);
+    mLocation = pvector(at, aim);
+}
+
+std::string plight::getLabel() const
+{
+    if ((mFlags & kLightOn) == 0) {
+        return {};
+    }
+    std::string label;
+    if ((mFlags & kLightCameraViewOnly) != 0) {
+        label = "R";
+    } else if ((mFlags & kLightRaytraceOnly) != 0) {
+        label = "T";
+    } else {
+        label = "RT";
+    }
+    if ((mFlags & kLightCastsShadows) != 0) {
+        label += "S";
+    }
+    return label;
+}
+
+bool plight::attachToDocument(Document& document)
+{
+    mDocument = &document;
+    if ((mFlags & kLightIsSun) != 0) {
+        if (plan* first = document.getFloorPlan(1)) {
+            first->addObject(this);
+            return true;
+        }
+        mDocument = nullptr;
+        return false;
+    }
+    genPlanInfo* info = document.getGenInfo();
+    if (info == nullptr) {
+        mDocument = nullptr;
+        return false;
+    }
+    int32_t held = 0;
+    for (const genPlanInfo::SharedObject& shared : info->getSharedObjects()) {
+        if (dynamic_cast<const plight*>(shared.object) != nullptr) {
+            ++held;
+        }
+    }
+    if (held >= kMaxDocumentLights) {
+        reportInternalError(__FILE_NAME__, __LINE__, 314007837);
+        mDocument = nullptr;
+        return false;
+    }
+    info->addSharedObject(this, mFloor);
+    return true;
+}
+
+basePlan* plight::getBasePlanPtr() const
+{
+    if (mDocument == nullptr) {
+        return nullptr;
+    }
+    return mDocument->getFloorPlan(mFloor == -1 ? 1 : mFloor);
+}
+
+bool plight::removeFromLightList(plan* floorPlan)
+{
+    Document* document = floorPlan != nullptr ? floorPlan->getDocument() : mDocument;
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (info == nullptr || !info->takeSharedObject(this)) {
+        return false;
+    }
+    mDocument = nullptr;
+    return true;
 }
 
 plight::plight(int32_t sunDefaults) : mHeight(80.0 * gRoundUnitsPerInch)

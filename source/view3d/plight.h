@@ -3,8 +3,10 @@
 // symbols, and sun lights. A light carries the floor it belongs to (-1 for
 // every floor), its kind, its flags and the settings the renderer reads.
 #include <cstdint>
+#include <string>
 
 #include "document/StepTrace.h"
+#include "electrical/LightSourceOwner.h"
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
@@ -12,10 +14,17 @@
 #include "model/LayerID.h"
 #include "model/PendingObject.h"
 
+class Document;
+class Location3;
 class plan;
 
-class plight : public PendingObject<plight, "plight", 70> {
+// Every light is also an owner of lights whose list holds the light itself,
+// so code that gathers lights from their owners takes plain lights alike.
+class plight : public PendingObject<plight, "plight", 70>, public LightSourceOwner {
 public:
+    // The most lights a document's light list holds.
+    static constexpr int32_t kMaxDocumentLights = 254;
+
     // Light kinds.
     static constexpr uint8_t kPointLight = 1;
     static constexpr uint8_t kSpotLight = 2;
@@ -43,6 +52,39 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     lobject* clone() const override { return new plight(*this); }
+    int32_t getTypeNameStringId() const override { return 6070; }
+    int32_t getTypeNameStringId2() const override { return 6070; }
+    // A copy is in no document's list.
+    plight(const plight& other);
+    plight& operator=(const plight& other);
+
+    // The owner's list of a light is the light alone; it changes nothing.
+    std::vector<plight*> getLights() const override { return {const_cast<plight*>(this)}; }
+    void setLights(const std::vector<plight>&) override {}
+    void setLights(const std::vector<plight*>&) override {}
+    void clearLights() override {}
+
+    // Moves the position by the plan offset and the height by the rise.
+    void move(const Location3& offset) override;
+    void transform(const ::transform& matrix) override;
+    // Mirrors the position across the line through the point along the
+    // unit direction, and the aim with it.
+    void reflectAcross(const Location2& point, const Vector2& direction);
+    // Empty for a light that is off; else "R" (camera views only), "T"
+    // (ray tracing only) or "RT" (all views), with "S" when it casts shadows.
+    std::string getLabel() const override;
+
+    // Puts the light into its document: a sun light onto floor 1 as a plan
+    // object, any other into the document's light list, which refuses a
+    // light beyond kMaxDocumentLights. Whether the light was taken.
+    bool attachToDocument(Document& document);
+    // Takes the light out of the light list of the plan's document (of its
+    // own document without a plan); false when it is not there.
+    bool removeFromLightList(plan* floorPlan);
+    Document* getDocument() const { return mDocument; }
+    // The floor of its document the light belongs to (the first for a light
+    // of every floor); null without a document.
+    basePlan* getBasePlanPtr() const override;
 
     uint8_t getLightKind() const { return mKind; }
     void setLightKind(uint8_t kind) { mKind = kind; }
@@ -110,6 +152,9 @@ public:
 
 private:
     void readLegacy(baseIOStream& stream);
+
+    // The document whose light list holds the light; not stored or copied.
+    Document* mDocument = nullptr;
 
     uint8_t mLegacyFixtureLight = 0;
     uint8_t mKind = kPointLight;

@@ -106,7 +106,8 @@ TEST_F(Conversion, EachCodeThatDropsHolesReplacesThePolylineByItsKindOnTheOutlin
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->countHoles(), 0);
         EXPECT_EQ(line->getNextLoop(), nullptr);
-        EXPECT_TRUE(line->isClosed());
+        // A sprinkler line is a connection, which is never closed.
+        EXPECT_EQ(line->isClosed(), c.code != PolyLineConversion::kSprinklerLine);
         EXPECT_EQ(line->numEdges(), 4);
         EXPECT_DOUBLE_EQ(line->getSignedArea(), 50.0 * 50.0);
         floor->removeObject(made);

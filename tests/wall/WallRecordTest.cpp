@@ -74,6 +74,35 @@ std::vector<uint8_t> componentBytes(int32_t v)
     return bytes;
 }
 
+// A tagged default outlet as a stream of the version reads it: the newest
+// record without the parts that came later (the label settings with 1477,
+// the flag set with 1350) and with the component of the version.
+std::vector<uint8_t> outletBytes(int32_t v)
+{
+    Electrical outlet(nullptr);
+    const std::vector<uint8_t> tagged = taggedBytes(outlet);
+    memoryBufferIOStream data;
+    outlet.write(data);
+    memoryBufferIOStream label;
+    outlet.writeLabelInfo(label);
+    const std::vector<uint8_t>& newest = data.bytes();
+    const size_t head = componentBytes(kVersionNewest).size() + 4;
+    std::vector<uint8_t> bytes(tagged.begin(), tagged.end() - static_cast<std::ptrdiff_t>(newest.size()));
+    const std::vector<uint8_t> component = componentBytes(v);
+    bytes.insert(bytes.end(), component.begin(), component.end());
+    bytes.insert(bytes.end(), newest.begin() + static_cast<std::ptrdiff_t>(head - 4),
+                 newest.begin() + static_cast<std::ptrdiff_t>(head));
+    if (v >= kVersionElectricalLabelSettings) {
+        bytes.insert(bytes.end(), label.bytes().begin(), label.bytes().end());
+    }
+    const size_t middle = head + label.bytes().size();
+    bytes.insert(bytes.end(), newest.begin() + static_cast<std::ptrdiff_t>(middle), newest.end() - 4);
+    if (v >= kVersionElectricalFlags) {
+        bytes.insert(bytes.end(), newest.end() - 4, newest.end());
+    }
+    return bytes;
+}
+
 // A wall record of an old version, built field by field in the order the
 // reader takes them.
 struct OldRecord {
@@ -300,8 +329,7 @@ struct OldRecord {
             b.i32(static_cast<int32_t>(electricals.size()));
             for (bool present : electricals) {
                 if (present) {
-                    Electrical outlet(nullptr);
-                    b.u8(1).raw(taggedBytes(outlet));
+                    b.u8(1).raw(outletBytes(v));
                 } else {
                     b.u8(0);
                 }

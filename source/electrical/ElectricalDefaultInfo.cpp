@@ -1,0 +1,219 @@
+#include "electrical/ElectricalDefaultInfo.h"
+
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "electrical/Electrical.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "foundation/VixUtil.h"
+#include "model/TaggedObjectStream.h"
+#include "shell/StringTable.h"
+
+namespace {
+
+constexpr const char* kDefaultsSource = "source/electricaldefaultinfo";
+// The message that names a default electrical item the libraries lack.
+constexpr int kMissingDefaultItem = 272004608;
+// The fewest bytes one stored entry takes: its kind and an empty name.
+constexpr size_t kLeastEntryBytes = 2 + 4 + 1;
+
+struct KindRow {
+    int stringId;
+    const char* libraryName;
+};
+
+// The kinds in order from 1: their display names' string ids and the
+// library items new documents name for them.
+constexpr KindRow kKindRows[ElectricalDefaultInfo::kKindCount] = {
+    {6626, "~7.0 & Prior Compatibility:Outlets/Wall Mounted/110V/Duplex (low res)"},
+    {6627, "~7.0 & Prior Compatibility:Outlets/Wall Mounted/110V/Duplex (weatherproof)"},
+    {6628, "~7.0 & Prior Compatibility:Outlets/Wall Mounted/110V/GFCI"},
+    {6629, "~7.0 & Prior Compatibility:Outlets/Wall Mounted/220V/220V (low res)"},
+    {6622, "~7.0 & Prior Compatibility:Switches/Wall Mounted/Single Pole"},
+    {6623, "~7.0 & Prior Compatibility:Switches/Wall Mounted/Three Way"},
+    {6624, "~7.0 & Prior Compatibility:Switches/Wall Mounted/Four Way"},
+    {6625, "~7.0 & Prior Compatibility:Switches/Wall Mounted/Weatherproof"},
+    {6621, "~7.0 & Prior Compatibility:Lighting/Wall Mounted/Half Cone"},
+    {6620, "~7.0 & Prior Compatibility:Lighting/Ceiling Mounted/Half Dome"},
+    {6630, "~7.0 & Prior Compatibility:Outlets/Floor Mounted/110V/Duplex"},
+    {6631, "~7.0 & Prior Compatibility:Outlets/Floor Mounted/220V/220V"},
+    {6632, "~7.0 & Prior Compatibility:Lighting/Outdoor Lighting/Porch Lantern"},
+    {6633, "Mushroom"},
+};
+
+bool isBuiltInKind(int kind)
+{
+    return kind >= 1 && kind <= ElectricalDefaultInfo::kKindCount;
+}
+
+int16_t fineHeight(double inches)
+{
+    return toShort(inches * gRoundUnitsPerInch * gLengthSubdivisions);
+}
+
+} // namespace
+
+std::string getElectricalKindName(int kind)
+{
+    return isBuiltInKind(kind) ? loadResourceString(kKindRows[kind - 1].stringId) : std::string();
+}
+
+// --- One kind's default ----------------------------------------------------------------
+
+ElectricalMapInfo::ElectricalMapInfo(const ElectricalMapInfo& other) : mLibraryName(other.mLibraryName)
+{
+    if (other.mItem != nullptr) {
+        mItem = static_cast<Electrical*>(other.mItem->clone());
+    }
+}
+
+ElectricalMapInfo& ElectricalMapInfo::operator=(const ElectricalMapInfo& other)
+{
+    if (this != &other) {
+        Electrical* copy = other.mItem != nullptr ? static_cast<Electrical*>(other.mItem->clone()) : nullptr;
+        delete mItem;
+        mItem = copy;
+        mLibraryName = other.mLibraryName;
+    }
+    return *this;
+}
+
+ElectricalMapInfo::~ElectricalMapInfo()
+{
+    delete mItem;
+}
+
+// --- The defaults ----------------------------------------------------------------------
+
+ElectricalDefaultInfo::ElectricalDefaultInfo()
+    : mDefaultHeights{fineHeight(11.5), fineHeight(48.0), fineHeight(6.0)}
+{
+    for (int kind = 1; kind <= kKindCount; ++kind) {
+        mDefaults.emplace(kind, ElectricalMapInfo(builtInLibraryName(kind)));
+    }
+}
+
+ElectricalDefaultInfo::ElectricalDefaultInfo(const ElectricalDefaultInfo& other)
+    : lobject(other), mDefaults(other.mDefaults), mDefaultHeights(other.mDefaultHeights),
+      mUseDefaultHeights(other.mUseDefaultHeights)
+{
+}
+
+ElectricalDefaultInfo::~ElectricalDefaultInfo() = default;
+
+void ElectricalDefaultInfo::assign(const ElectricalDefaultInfo& other)
+{
+    if (this == &other) {
+        return;
+    }
+    mDefaults.clear();
+    mDefaults = other.mDefaults;
+    mDefaultHeights = other.mDefaultHeights;
+    mUseDefaultHeights = other.mUseDefaultHeights;
+}
+
+std::string ElectricalDefaultInfo::builtInLibraryName(int kind)
+{
+    return isBuiltInKind(kind) ? std::string(kKindRows[kind - 1].libraryName) : std::string();
+}
+
+int16_t ElectricalDefaultInfo::getDefaultHeight(int whichHeight) const
+{
+    if (whichHeight < 0 || whichHeight >= kNumElectricalDefHeights) {
+        getMessagingSystem().assertionFailed(kDefaultsSource, __LINE__, -1,
+                                             "whichHeight >= 0 && whichHeight < kNumElectricalDefHeights");
+        return 0;
+    }
+    return mDefaultHeights[static_cast<size_t>(whichHeight)];
+}
+
+Electrical* ElectricalDefaultInfo::getDefaultItem(int kind, bool report) const
+{
+    std::string text = getElectricalKindName(kind);
+    if (const auto found = mDefaults.find(kind); found != mDefaults.end()) {
+        text = found->second.mLibraryName;
+        if (found->second.mItem != nullptr) {
+            return found->second.mItem;
+        }
+    }
+    if (report) {
+        getMessagingSystem().report(kDefaultsSource, __LINE__, kWarning, kMissingDefaultItem, nullptr, text);
+    }
+    return nullptr;
+}
+
+void ElectricalDefaultInfo::setDefaultItem(int kind, const Electrical* item)
+{
+    ElectricalMapInfo& entry = mDefaults[kind];
+    delete entry.mItem;
+    entry.mItem = nullptr;
+    if (item != nullptr) {
+        entry.mItem = static_cast<Electrical*>(item->clone());
+        entry.mLibraryName = item->getTypeName();
+    }
+}
+
+void ElectricalDefaultInfo::resetKind(int kind)
+{
+    ElectricalMapInfo& entry = mDefaults[kind];
+    entry.mLibraryName = builtInLibraryName(kind);
+    delete entry.mItem;
+    entry.mItem = nullptr;
+}
+
+baseIOStream& ElectricalDefaultInfo::write(baseIOStream& stream)
+{
+    lobject::write(stream);
+    stream.writeInt32(static_cast<int32_t>(mDefaults.size()));
+    for (const auto& [kind, entry] : mDefaults) {
+        stream.writeInt16(static_cast<int16_t>(kind));
+        stream.writeString(entry.mLibraryName);
+        stream.writeBool(entry.mItem != nullptr);
+        if (entry.mItem != nullptr) {
+            entry.mItem->writeObject(stream);
+        }
+    }
+    stream.writeInt16(kNumElectricalDefHeights);
+    for (const int16_t height : mDefaultHeights) {
+        stream.writeInt16(height);
+    }
+    stream.writeBool(mUseDefaultHeights);
+    return stream;
+}
+
+baseIOStream& ElectricalDefaultInfo::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    // Earlier builds of this program stored these as empty records: such a
+    // record keeps the values the object has.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
+    lobject::read(stream);
+    const int32_t count = stream.readInt32();
+    if (count > 0) {
+        stream.checkCount(count, kLeastEntryBytes);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const int kind = stream.readInt16();
+        std::string name = stream.readString();
+        Electrical* item = nullptr;
+        if (v >= kVersionElectricalDefaultItems && stream.readBool()) {
+            item = readTypedObject<Electrical>(stream);
+        }
+        ElectricalMapInfo& entry = mDefaults[kind];
+        entry.mLibraryName = std::move(name);
+        delete entry.mItem;
+        entry.mItem = item;
+    }
+    if (v < kVersionElectricalDefaultHeights) {
+        return stream;
+    }
+    stream.readInt16();
+    for (int16_t& height : mDefaultHeights) {
+        height = stream.readInt16();
+    }
+    mUseDefaultHeights = stream.readBool();
+    return stream;
+}

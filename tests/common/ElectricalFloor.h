@@ -1,0 +1,49 @@
+#pragma once
+// A floor for tests of electrical items.
+#include <memory>
+
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "wall/Wall.h"
+
+namespace testing_support {
+
+// A floor with a wall from (0, 0) to (100, 0), 6 thick: its right side
+// (side 1) lies towards negative y.
+struct ElectricalFloor {
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+    ElectricalFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        wall = addWall({0, 0}, {100, 0});
+    }
+    Wall* addWall(Location2 a, Location2 b)
+    {
+        auto* made = new Wall;
+        made->setReferenceLine(pvector(a, b));
+        made->setThickness(6.0);
+        made->setFloor(floor);
+        made->getVertices() = {floor->makeWallVertex(a), floor->makeWallVertex(b)};
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), made);
+        return made;
+    }
+    // An item the wall owns, at the distance along it, on the side.
+    Electrical* mount(double along, int16_t side, double offset = 0.0)
+    {
+        auto* item = new Electrical(&document);
+        item->setStoredPosition({along, offset});
+        item->setWallSide(side);
+        item->setContainer(wall, nullptr);
+        return item;
+    }
+};
+
+} // namespace testing_support
+
+using testing_support::ElectricalFloor;

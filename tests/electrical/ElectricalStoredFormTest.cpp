@@ -1,0 +1,400 @@
+// The stored form of electrical items: the newest layout field by field, a
+// round trip of every stored value, the layouts of older versions, and
+// damaged or cut-short records.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
+#include "common/ElectricalFloor.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "foundation/Angles.h"
+#include "foundation/Units.h"
+#include "materials/materialListAPI.h"
+#include "model/SmartID.h"
+#include "view3d/plight.h"
+#include "wall/Wall.h"
+
+namespace {
+
+using ElecBytes = testing_support::ByteBuilder;
+using testing_support::ReportWatch;
+
+std::vector<uint8_t> elecWritten(Electrical& item)
+{
+    memoryBufferIOStream stream;
+    item.write(stream);
+    return stream.bytes();
+}
+
+// Reads the bytes at the version and checks that the whole record was read.
+void elecReadAt(Electrical& item, const std::vector<uint8_t>& bytes, int32_t version, basePlan* floor = nullptr)
+{
+    memoryBufferIOStream stream(bytes);
+    stream.setVersion(version);
+    stream.setCurrentPlan(floor);
+    item.read(stream);
+    EXPECT_EQ(stream.tell(), bytes.size()) << "read whole at version " << version;
+}
+
+// The bytes of the parts an item stores through their own writers: its
+// materials-list component, an unmanaged identity and the label settings.
+std::vector<uint8_t> elecHead()
+{
+    memoryBufferIOStream stream;
+    materialListComponentObj().write(stream);
+    Electrical(nullptr).writeIdentity(stream);
+    Electrical(nullptr).writeLabelInfo(stream);
+    return stream.bytes();
+}
+
+std::vector<uint8_t> emptyReference()
+{
+    memoryBufferIOStream stream;
+    SmartID().writeIdentity(stream);
+    return stream.bytes();
+}
+
+TEST(ElectricalStoredForm, AnItemWithoutSymbolWritesEachFieldInItsPlace)
+{
+    Electrical item(nullptr);
+    item.setWallSide(1);
+    item.setStoredPosition({12.5, -3.25});
+    item.setHeight(768);
+    item.setNumber(7);
+    item.setKindValue(3);
+    item.setAutoSwitchType(true);
+    item.setLayer(LayerID(-10));
+    item.setArc(0.25f, 12.0f, -1.5f);
+    item.setLinkValue(5);
+    item.setScheduleId(42);
+    item.setLabelOffset({1.0, 2.0});
+    item.setOptionBit(0x1 | 0x200, true);
+
+    ElecBytes b;
+    b.append(elecHead());
+    b.i16(1).f64(12.5).f64(-3.25).i32(768).append(emptyReference());
+    b.u8(1).u8(1).f64(angleCodeToRadians(-2)).i32(7);
+    b.i32(0);                    // no lights
+    b.u8(0).u8(1).i16(3);        // no symbol; the type is the kind
+    b.u8(1).i32(-10);            // automatic switch type, layer
+    b.f32(0.25f).f32(12.0f).f32(-1.5f).i16(5);
+    b.i32(42).f64(1.0).f64(2.0).append(emptyReference());
+    b.u8(0x01).u8(0x02).u8(0x00).u8(0x00); // bits 0 and 9, lowest bit first
+    EXPECT_EQ(elecWritten(item), b.get());
+
+    // An item of a legacy type writes the legacy code instead of the kind.
+    item.setLegacyType(12);
+    const std::vector<uint8_t> legacy = elecWritten(item);
+    const size_t typeAt = elecHead().size() + 2 + 16 + 4 + emptyReference().size() + 2 + 8 + 4 + 4;
+    ASSERT_GT(legacy.size(), typeAt + 4);
+    EXPECT_EQ(std::vector<uint8_t>(legacy.begin() + long(typeAt), legacy.begin() + long(typeAt) + 4),
+              (std::vector<uint8_t>{0x00, 0x00, 12, 0}));
+}
+
+TEST(ElectricalStoredForm, ARoundTripKeepsEveryStoredValueAndTheLights)
+{
+    Electrical item(nullptr);
+    item.setWallSide(0);
+    item.setStoredPosition({-40.0, 7.75});
+    item.setHeight(-96);
+    item.setNumber(3);
+    item.setLegacyType(17);
+    item.setKindValue(9);
+    item.setAngle(1.25);
+    item.setChainStart(false);
+    item.setLinkConverted(false);
+    item.setLayer(LayerID(-48));
+    item.setArc(0.75f, -8.0f, 2.0f);
+    item.setLinkValue(-2);
+    item.setScheduleId(11);
+    item.setLabelOffset({-5.5, 6.5});
+    item.setFlags(std::bitset<32>(0x80000005u));
+    plight lamp(0);
+    lamp.setPosition({3.0, 4.0});
+    lamp.setFlags(plight::kLightOn | plight::kLightOwnedByObject | plight::kLightCameraViewOnly);
+    lamp.setHeight(-6.0);
+    item.addLight(lamp);
+    lamp.setLightKind(plight::kSpotLight);
+    item.addLight(lamp);
+
+    const std::vector<uint8_t> bytes = elecWritten(item);
+    Electrical back(nullptr);
+    elecReadAt(back, bytes, kVersionNewest);
+    EXPECT_EQ(back.getWallSide(), 0);
+    EXPECT_EQ(back.getStoredPosition(), Location2(-40.0, 7.75));
+    EXPECT_EQ(back.getHeight(), -96);
+    EXPECT_EQ(back.getNumber(), 3);
+    EXPECT_EQ(back.getLegacyType(), 17);
+    EXPECT_DOUBLE_EQ(back.getAngle(), 1.25);
+    EXPECT_FALSE(back.isChainStart());
+    EXPECT_FALSE(back.isLinkConverted());
+    EXPECT_EQ(back.getLayer().value(), -48);
+    EXPECT_FLOAT_EQ(back.getArcPosition(), 0.75f);
+    EXPECT_FLOAT_EQ(back.getArcBulge(), -8.0f);
+    EXPECT_FLOAT_EQ(back.getArcShift(), 2.0f);
+    EXPECT_EQ(back.getLinkValue(), -2);
+    EXPECT_EQ(back.getScheduleId(), 11);
+    EXPECT_TRUE(back.isScheduleResolved());
+    EXPECT_EQ(back.getLabelOffset(), Location2(-5.5, 6.5));
+    EXPECT_EQ(back.getFlags().to_ulong(), 0x80000005u);
+    ASSERT_EQ(back.lightCount(), 2);
+    EXPECT_EQ(back.getLightAt(1)->getLightKind(), plight::kSpotLight);
+    EXPECT_EQ(back.getLightAt(0)->getFlags(), lamp.getFlags());
+    EXPECT_DOUBLE_EQ(back.getLightAt(0)->getHeight(), -6.0);
+    EXPECT_EQ(elecWritten(back), bytes);
+}
+
+// --- Older versions ------------------------------------------------------------------
+
+// An empty materials-list component as version v stores it: without its row
+// vector before that came, nothing before components were stored.
+std::vector<uint8_t> componentAt(int32_t v)
+{
+    if (v < kVersionElectricalListComponent) {
+        return {};
+    }
+    memoryBufferIOStream stream;
+    materialListComponentObj().write(stream);
+    std::vector<uint8_t> bytes = stream.bytes();
+    if (v < kVersionMatComponentRows) {
+        bytes.resize(bytes.size() - 4);
+    }
+    return bytes;
+}
+
+// A whole record of version v (up to 1318, where walls are still numbers):
+// side 1 at (30, 2), the height, the wall number, no link, angle code -2 or
+// the angle 0.5, number 4, no lights, no symbol and the legacy type 100 with
+// kind 2, the default layer, arc and schedule.
+ElecBytes oldItem(int32_t v, int16_t height, int32_t wallNumber)
+{
+    ElecBytes b;
+    if (v < kVersionObjectUnpadded) {
+        b.zeros(4);
+    }
+    b.append(componentAt(v));
+    if (v >= kVersionElectricalIdentity) {
+        b.i32(-1);
+    }
+    if (v < kVersionElectricalTypeMoved) {
+        b.i16(100).i16(0);
+    }
+    b.i16(1);
+    if (v >= kVersionElectricalWide) {
+        b.f64(30.0).f64(2.0);
+    } else {
+        b.f32(30.0f).f32(2.0f);
+    }
+    if (v >= kVersionElectricalHeightWide) {
+        b.i32(height);
+    } else {
+        b.i16(height);
+    }
+    b.i32(wallNumber);
+    if (v >= kVersionElectricalChainByte) {
+        b.u8(1);
+    } else {
+        b.i32(0);
+    }
+    if (v < kVersionElectricalLightList) {
+        b.u8(0);
+    }
+    b.u8(1);
+    if (v >= kVersionElectricalAngleDouble) {
+        b.f64(0.5);
+    } else {
+        b.i16(-2);
+    }
+    if (v >= kVersionElectricalWide) {
+        b.i32(4);
+    } else {
+        b.i16(4);
+    }
+    if (v >= kVersionElectricalLights) {
+        b.i32(0); // no lights, or light number 0 (none)
+    }
+    if (v >= kVersionElectricalSymbol) {
+        b.u8(0);
+        if (v >= kVersionElectricalKindFlag) {
+            b.u8(1).i16(2);
+        } else if (v >= kVersionElectricalStoredType) {
+            b.i16(100);
+        }
+    }
+    if (v >= kVersionElectricalAutoSwitch) {
+        b.u8(0);
+    }
+    if (v >= kVersionElectricalLayer) {
+        if (v >= kVersionLayerIdFourBytes) {
+            b.i32(-55);
+        } else if (v >= kVersionLayerIdTwoBytes) {
+            b.i16(-55);
+        } else {
+            b.i32(255);
+        }
+    }
+    if (v >= kVersionElectricalArc) {
+        b.f32(0.5f).f32(24.0f).f32(0.0f).i16(1);
+    }
+    if (v >= kVersionElectricalScheduleRef) {
+        b.i32(-1);
+        if (v < kVersionElectricalScheduleBare) {
+            b.str("");
+        }
+    } else if (v >= kVersionElectricalScheduleNamed) {
+        b.i16(-1).str("");
+    }
+    if (v >= kVersionElectricalLabelOffset) {
+        b.f64(0.0).f64(0.0);
+    }
+    return b;
+}
+
+struct OldHeightCase {
+    int32_t v;
+    int16_t stored;
+    int32_t expected;
+};
+
+class ElectricalOldHeights : public testing::TestWithParam<OldHeightCase> {};
+
+TEST_P(ElectricalOldHeights, HeightsTakeTodaysFineUnits)
+{
+    const OldHeightCase c = GetParam();
+    Electrical item(nullptr);
+    elecReadAt(item, oldItem(c.v, c.stored, 0).get(), c.v);
+    EXPECT_EQ(item.getHeight(), c.expected) << c.v;
+    EXPECT_EQ(item.getNumber(), 4);
+    EXPECT_EQ(item.getWallSide(), 1);
+    EXPECT_EQ(item.getStoredPosition(), Location2(30.0, 2.0));
+    EXPECT_EQ(item.getAttachedWall(), nullptr);
+    EXPECT_EQ(item.lightCount(), 0);
+}
+
+// 901 stores 2-byte heights, 902 4-byte ones; 32766 marks "no height".
+// Before 400 only items of floor-relative symbols kept a height, and these
+// files carry no symbol.
+INSTANTIATE_TEST_SUITE_P(Versions, ElectricalOldHeights,
+                         testing::Values(OldHeightCase{901, 48, 48}, OldHeightCase{901, 32766, INT_MAX},
+                                         OldHeightCase{902, 32766, 32766}, OldHeightCase{902, -12, -12},
+                                         OldHeightCase{1318, 96, 96}, OldHeightCase{400, 48, 48},
+                                         OldHeightCase{399, 48, 0}, OldHeightCase{186, 3, 0}));
+
+// Files up to 186 stored whole units: 16 fine units each in imperial plans,
+// 10 in metric ones; the marker of "no height" stays the marker.
+TEST(ElectricalStoredForm, WholeUnitHeightsScaleButTheMarkerStays)
+{
+    EXPECT_EQ(Electrical::heightFromWholeUnits(3), 48);
+    EXPECT_EQ(Electrical::heightFromWholeUnits(-2), -32);
+    {
+        // The marker is no length: scaling it would overflow and be reported.
+        ReportWatch watch(true);
+        EXPECT_EQ(Electrical::heightFromWholeUnits(INT_MAX), INT_MAX);
+        EXPECT_TRUE(watch.added().empty());
+    }
+    setMetricUnits(true);
+    EXPECT_EQ(Electrical::heightFromWholeUnits(3), 30);
+    setMetricUnits(false);
+}
+
+TEST(ElectricalStoredForm, OldVersionsReadTheirTypesAndAngles)
+{
+    struct Case {
+        int32_t v;
+        int32_t kind;
+        int32_t legacyType;
+        double angle;
+    };
+    const double down = angleCodeToRadians(-2);
+    for (const Case c : {Case{1318, 2, 100, 0.5}, Case{1294, 2, 100, down}, Case{358, 0, 100, down},
+                         Case{359, 2, 100, down}, Case{342, 0, 100, down}}) {
+        Electrical item(nullptr);
+        elecReadAt(item, oldItem(c.v, 0, 0).get(), c.v);
+        EXPECT_EQ(item.getKind(), c.kind) << c.v;
+        EXPECT_EQ(item.getLegacyType(), c.legacyType) << c.v;
+        EXPECT_DOUBLE_EQ(item.getAngle(), c.angle) << c.v;
+    }
+}
+
+TEST(ElectricalStoredForm, Version1318NamesItsWallByNumber)
+{
+    ElectricalFloor f;
+    for (const int32_t number : {1, 0, -3}) {
+        Electrical item(nullptr);
+        elecReadAt(item, oldItem(1318, 0, number).get(), 1318, f.floor);
+        EXPECT_EQ(item.getAttachedWall(), number == 1 ? f.wall : nullptr) << number;
+    }
+    // Up to 1021 an item on a wall faces out of the wall on its side.
+    Electrical item(nullptr);
+    elecReadAt(item, oldItem(1000, 0, 1).get(), 1000, f.floor);
+    EXPECT_EQ(item.getAttachedWall(), f.wall);
+    EXPECT_DOUBLE_EQ(item.getAngle(), std::atan2(-1.0, 0.0));
+}
+
+TEST(ElectricalStoredForm, AWallNumberTheFloorDoesNotHoldRefusesTheItem)
+{
+    ElectricalFloor f;
+    for (const int32_t number : {2, 1000, INT_MAX}) {
+        memoryBufferIOStream stream(oldItem(1000, 0, number).get());
+        stream.setVersion(1000);
+        stream.setCurrentPlan(f.floor);
+        Electrical item(nullptr);
+        EXPECT_THROW(item.read(stream), baseIOStream::exception) << number;
+    }
+}
+
+TEST(ElectricalStoredForm, ALightCountTheRecordCannotHoldIsRefused)
+{
+    Electrical item(nullptr);
+    std::vector<uint8_t> bytes = elecWritten(item);
+    const size_t countAt = elecHead().size() + 2 + 16 + 4 + emptyReference().size() + 2 + 8 + 4;
+    for (const int32_t count : {-1, 1, 1000000, INT_MAX}) {
+        std::vector<uint8_t> damaged = bytes;
+        for (int i = 0; i < 4; ++i) {
+            damaged[countAt + size_t(i)] = uint8_t(uint32_t(count) >> (8 * i));
+        }
+        memoryBufferIOStream stream(damaged);
+        Electrical back(nullptr);
+        EXPECT_THROW(back.read(stream), baseIOStream::exception) << count;
+        EXPECT_EQ(back.lightCount(), 0);
+    }
+}
+
+TEST(ElectricalStoredForm, ARecordCutShortAnywhereIsRefused)
+{
+    Electrical item(nullptr);
+    item.addLight(plight(0));
+    const std::vector<uint8_t> bytes = elecWritten(item);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        memoryBufferIOStream stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+        Electrical back(nullptr);
+        EXPECT_THROW(back.read(stream), baseIOStream::exception) << cut;
+    }
+}
+
+TEST(ElectricalStoredForm, ACopyOwnsItsLightsAndHasNoNumber)
+{
+    Electrical item(nullptr);
+    item.setNumber(12);
+    item.setHeight(200);
+    item.setOptionBit(0x4, true);
+    item.addLight(plight(0));
+    Electrical copy(item);
+    EXPECT_EQ(copy.getNumber(), -1);
+    EXPECT_EQ(copy.getHeight(), 200);
+    EXPECT_EQ(copy.getOptionBits(), 0u);
+    ASSERT_EQ(copy.lightCount(), 1);
+    EXPECT_NE(copy.getLightAt(0), item.getLightAt(0));
+}
+
+} // namespace
