@@ -643,6 +643,17 @@ public:
     int BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded);
     // The flags the document's state asks for.
     uint16_t getRebuildFlags();
+    // The automatic roof of the whole document built anew from the super
+    // rooms of every floor (the rebuild's roof step). Flags: kRoofQuiet, no
+    // follow-up wall and platform steps; kRoofSectionsOnly, the run stops
+    // once the sections are collected; kRoofSectionsToPlans and
+    // kRoofFromKeptSections, the sections kept in the plans as editable
+    // objects and the roofs built from those. Defined with the roofs.
+    static constexpr uint32_t kRoofQuiet = 0x01;
+    static constexpr uint32_t kRoofSectionsOnly = 0x02;
+    static constexpr uint32_t kRoofSectionsToPlans = 0x20;
+    static constexpr uint32_t kRoofFromKeptSections = 0x40;
+    void makeAllRoofs(uint32_t flags);
     // After an edit in a view.
     void rebuildIfNeeded(TovelView* view);
     // Carries changed defaults into the document (after the Default Settings

@@ -1,0 +1,379 @@
+// Sections raised level by level and the automatic roof they give: hip
+// roofs over rectangles, L and T outlines, and the document's roof step
+// over walls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "roof/Roof.h"
+#include "roof/RoofRoomPasses.h"
+#include "roof/roofMaster.h"
+#include "roof/roofParms.h"
+#include "roof/roofSec.h"
+#include "roof/roofSurf.h"
+#include "rooms/WallPlanFixture.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+const double kHalfPitch = std::atan(0.5) * 180.0 / std::numbers::pi;
+
+// A clockwise section through the corners at the height, every surface at
+// the pitch.
+roofSec* levelSectionOf(const std::vector<Location2>& corners, double height, double pitch)
+{
+    auto* section = new roofSec();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        auto* surface = new roofSurf(Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        surface->setPitchAngle(pitch);
+        surface->setBaseHeight(height);
+        section->appendEdge(surface);
+    }
+    section->setClosed(true);
+    section->setHeight(height);
+    return section;
+}
+
+// The faces of a built master, each as its outline's 3D corners.
+struct BuiltFace {
+    std::vector<Location3> corners;
+    double top = 0.0;
+};
+
+// Raises the sections of the master as the generation does and answers the
+// faces that start at the first level, their outlines merged.
+std::vector<Location3> faceCorners(const roofSurf& s)
+{
+    std::vector<Location3> corners;
+    for (int32_t e = 0; e < s.getNumEdges(); ++e) {
+        corners.push_back(s.edgeSegment(e).getStart());
+    }
+    return corners;
+}
+
+// Whether a segment between the two plan points at the height is among the
+// edges of the plane's source faces.
+bool hasPoint(const std::vector<Location3>& corners, const Location3& p, double tolerance = 1e-6)
+{
+    return std::any_of(corners.begin(), corners.end(), [&](const Location3& c) {
+        return std::fabs(c.x - p.x) < tolerance && std::fabs(c.y - p.y) < tolerance && std::fabs(c.z - p.z) < tolerance;
+    });
+}
+
+struct GeneratedRoof : ::testing::Test, rooms_test::WallPlan {
+    std::vector<Roof*> planes()
+    {
+        std::vector<Roof*> found;
+        SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i))) {
+                found.push_back(plane);
+            }
+        }
+        return found;
+    }
+    // The roof planes made from the super rooms of these walls.
+    std::vector<Roof*> build(uint32_t flags = Document::kRoofQuiet)
+    {
+        document.makeAllRoofs(flags);
+        return planes();
+    }
+    // Every corner of every plane, lifted onto its plane.
+    std::vector<Location3> corners(const std::vector<Roof*>& found)
+    {
+        std::vector<Location3> all;
+        for (Roof* plane : found) {
+            const roofSurf* source = plane->getSourceSurface();
+            EXPECT_NE(source, nullptr);
+            if (source != nullptr) {
+                const std::vector<Location3> c = faceCorners(*source);
+                all.insert(all.end(), c.begin(), c.end());
+            }
+        }
+        return all;
+    }
+};
+
+// Straight-skeleton cases, hand-computed: each corner a plan point and
+// its offset from the outline (height = base + offset × tan pitch).
+struct SkeletonCase {
+    const char* name;
+    std::vector<Location2> outline;
+    size_t faces;
+    std::vector<Location3> skeleton;
+};
+
+} // namespace
+
+TEST(RoofSectionLevels, RaisingWithinHalfAHundredthChangesNothing)
+{
+    std::unique_ptr<roofSec> section(levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 50.0, 30.0));
+    section->prepareSection();
+    EXPECT_EQ(section->raiseTo(50.004), 1);
+    EXPECT_EQ(section->getSecFlags() & roofSec::kRaised, 0);
+    EXPECT_EQ(section->surface(0)->getNumEdges(), 0);
+    EXPECT_EQ(section->raiseTo(50.006), 0);
+    EXPECT_NE(section->getSecFlags() & roofSec::kRaised, 0);
+    // Every surface reaches the new height with a top edge.
+    for (int32_t i = 0; i < 4; ++i) {
+        const roofSurf& s = *section->surface(i);
+        ASSERT_EQ(s.getNumEdges(), 4) << i;
+        EXPECT_EQ(s.edgeKind(0), -1);
+        EXPECT_EQ(s.edgeKind(2), -3);
+        EXPECT_NEAR(s.edgeSegment(2).getStart().z, 50.006, 1e-9);
+        EXPECT_EQ(s.edgeKind(1), (i + 1) % 4);
+        EXPECT_EQ(s.edgeKind(3), (i + 3) % 4);
+    }
+    // A section of vertical surfaces answers so.
+    std::unique_ptr<roofSec> walls(levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 50.0, 90.0));
+    walls->surface(0)->setSurfFlags(roofSurf::kVertical);
+    for (int32_t i = 0; i < 4; ++i) {
+        walls->surface(i)->setSurfFlags(roofSurf::kVertical);
+    }
+    walls->prepareSection();
+    EXPECT_EQ(walls->raiseTo(60.0) & 1, 1);
+}
+
+TEST(RoofSectionLevels, TheNextEventIsWhereSideLinesMeetOrACornerReachesAPlane)
+{
+    std::unique_ptr<roofSec> rectangle(levelSectionOf({{0, 0}, {0, 240}, {360, 240}, {360, 0}}, 96.0, kHalfPitch));
+    rectangle->prepareSection();
+    EXPECT_EQ(rectangle->nextEventHeight(), -1.0);
+    double r = rectangle->nextEventHeight();
+    rectangle->eventFromSideLines(r);
+    // The short ends close at half the width in.
+    EXPECT_NEAR(r, 96.0 + 120.0 * 0.5, 1e-9);
+
+    // A T: the stem (40 wide) closes first, at 20 in; but the corners where
+    // it meets the bar (80 deep) turn back into the section and nothing
+    // meets before the stem closes.
+    std::unique_ptr<roofSec> tee(levelSectionOf(
+        {{0, 0}, {0, 80}, {200, 80}, {200, 0}, {120, 0}, {120, -100}, {80, -100}, {80, 0}}, 0.0, 45.0));
+    tee->prepareSection();
+    double t = -1.0;
+    tee->eventFromSideLines(t);
+    EXPECT_NEAR(t, 20.0, 1e-9);
+
+    // A stop height lower than any event is where the section stops.
+    rectangle->surface(1)->setStopHeightFine(int32_t(std::lround(100.0 / gFineIncrement)));
+    double s = -1.0;
+    rectangle->eventFromSideLines(s);
+    EXPECT_NEAR(s, 100.0, gFineIncrement);
+}
+
+TEST(RoofSectionLevels, TheNextLevelStartsFromTheTopEdgesAndKeepsThePitches)
+{
+    // An arm 20 wide under a bar 40 deep: at 10 in the arm has closed and
+    // the rest of the bar goes on as a smaller section one level up.
+    std::unique_ptr<roofSec> ell(levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 60}, {20, 60}, {20, 0}}, 0.0, 45.0));
+    ell->prepareSection();
+    double r = -1.0;
+    ell->eventFromSideLines(r);
+    ASSERT_NEAR(r, 10.0, 1e-9);
+    ell->raiseTo(r);
+    std::vector<roofSec*> next = ell->makeNextLevel(r);
+    ASSERT_EQ(next.size(), 1u);
+    std::unique_ptr<roofSec> upper(next.front());
+    EXPECT_DOUBLE_EQ(upper->getHeight(), 10.0);
+    // The arm's end closed and its sides met: the bar's top, its end, its
+    // lower side and its other end stay.
+    ASSERT_EQ(upper->numEdges(), 4);
+    for (int32_t i = 0; i < upper->numEdges(); ++i) {
+        const roofSurf& s = *upper->surface(i);
+        EXPECT_EQ(s.getPitchAngle(), 45.0);
+        EXPECT_NEAR(s.getBaseHeight(), 10.0, 1e-9);
+        ASSERT_NE(s.getChainHead(), nullptr);
+        // Each runs along the top of the surface below it, the same way.
+        const Vector2 d = s.getDirection(STARTV);
+        const Vector2 e = s.getChainHead()->getDirection(STARTV);
+        EXPECT_NEAR(d.dx * e.dx + d.dy * e.dy, 1.0, 1e-9);
+    }
+    EXPECT_GT(upper->getArea(), 0.0);
+
+    // A rectangle leaves only its ridge: no section above it.
+    std::unique_ptr<roofSec> rectangle(levelSectionOf({{0, 0}, {0, 240}, {360, 240}, {360, 0}}, 96.0, kHalfPitch));
+    rectangle->prepareSection();
+    rectangle->raiseTo(96.0 + 60.0);
+    EXPECT_TRUE(rectangle->makeNextLevel(96.0 + 60.0).empty());
+}
+
+TEST(RoofSectionLevels, ACornerThatReachesAnEdgeSplitsTheNextLevel)
+{
+    // A bar 100 deep with a notch 30 wide cut 80 into it: the notch's inner
+    // corners reach the far side's plane at 10 in (where the 20 left is
+    // half the remaining depth), and the level splits in two there.
+    std::unique_ptr<roofSec> notched(levelSectionOf(
+        {{0, 0}, {0, 100}, {300, 100}, {300, 0}, {165, 0}, {165, 80}, {135, 80}, {135, 0}}, 0.0, 45.0));
+    notched->prepareSection();
+    double r = -1.0;
+    notched->eventFromSideLines(r);
+    ASSERT_NEAR(r, 10.0, 1e-9);
+    notched->raiseTo(r);
+    std::vector<roofSec*> next = notched->makeNextLevel(r);
+    std::vector<std::unique_ptr<roofSec>> owned(next.begin(), next.end());
+    ASSERT_EQ(owned.size(), 2u);
+    for (const auto& piece : owned) {
+        EXPECT_GT(piece->getArea(), 0.0);
+        EXPECT_GE(piece->numEdges(), 4);
+    }
+}
+
+TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
+{
+    const double t = std::tan(kHalfPitch * std::numbers::pi / 180.0);
+    const std::vector<SkeletonCase> cases = {
+        {"rectangle 360 x 240",
+         {{0, 0}, {0, 240}, {360, 240}, {360, 0}},
+         4,
+         {{120, 120, 120 * t}, {240, 120, 120 * t}}},
+        {"square", {{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 4, {{50, 50, 50 * t}}},
+        {"L of equal arms 40 wide",
+         {{0, 0}, {0, 120}, {40, 120}, {40, 40}, {120, 40}, {120, 0}},
+         6,
+         {{20, 20, 20 * t}, {20, 100, 20 * t}, {100, 20, 20 * t}, {40, 40, 0.0}}},
+        {"T with a stem 40 wide and a bar 80 deep",
+         {{0, 0}, {0, 80}, {200, 80}, {200, 0}, {120, 0}, {120, -100}, {80, -100}, {80, 0}},
+         8,
+         {{100, -80, 20 * t}, {40, 40, 40 * t}, {160, 40, 40 * t}, {100, 20, 20 * t}}},
+        {"U with arms 30 wide under a bar 40 deep",
+         {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {70, 0}, {70, 60}, {30, 60}, {30, 0}},
+         8,
+         {{15, 15, 15 * t}, {85, 15, 15 * t}, {15, 75, 15 * t}, {85, 75, 15 * t}, {20, 80, 20 * t}, {80, 80, 20 * t}}},
+    };
+    for (const SkeletonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        roofMaster master;
+        // Turned to run clockwise when given the other way.
+        std::vector<Location2> outline = c.outline;
+        double twice = 0.0;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const Location2& a = outline[i];
+            const Location2& b = outline[(i + 1) % outline.size()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        if (twice > 0.0) {
+            std::reverse(outline.begin(), outline.end());
+        }
+        master.insertSorted(levelSectionOf(outline, 0.0, kHalfPitch));
+        std::vector<const roofSurf*> heads;
+        for (int guard = 0; guard < 50; ++guard) {
+            roofSec* pending = nullptr;
+            for (int32_t i = 0; i < master.getSections().size(); ++i) {
+                roofSec* s = master.getSections().getAt(i);
+                if (s != nullptr && (s->getSecFlags() & roofSec::kRaised) == 0) {
+                    pending = s;
+                    break;
+                }
+            }
+            if (pending == nullptr) {
+                break;
+            }
+            processSectionLevel(master, *pending);
+            if ((pending->getSecFlags() & roofSec::kRaised) == 0) {
+                pending->setSecFlags(roofSec::kRaised);
+            }
+        }
+        std::vector<Location3> all;
+        size_t faces = 0;
+        for (int32_t i = 0; i < master.getSections().size(); ++i) {
+            const roofSec* s = master.getSections().getAt(i);
+            for (int32_t k = 0; s != nullptr && k < s->numEdges(); ++k) {
+                const roofSurf& surface = *s->surface(k);
+                faces += surface.getChainHead() == nullptr ? 1 : 0;
+                const std::vector<Location3> p = faceCorners(surface);
+                all.insert(all.end(), p.begin(), p.end());
+            }
+        }
+        EXPECT_EQ(faces, c.faces);
+        for (const Location3& p : c.skeleton) {
+            EXPECT_TRUE(hasPoint(all, p)) << p.x << ", " << p.y << ", " << p.z;
+        }
+        // No face reaches above the highest skeleton point.
+        double top = 0.0;
+        for (const Location3& p : c.skeleton) {
+            top = std::max(top, p.z);
+        }
+        for (const Location3& p : all) {
+            EXPECT_LE(p.z, top + 1e-6);
+        }
+    }
+}
+
+TEST_F(GeneratedRoof, FourWallsGiveAHipRoofOfFourPlanesAtTheDefaultPitch)
+{
+    // 30 x 20 ft to the wall centres; the walls are 6 thick, so the room
+    // inside is 354 x 234.
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 4u);
+    double ridge = -1.0;
+    int triangles = 0;
+    for (Roof* plane : found) {
+        EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+        EXPECT_NEAR(kHalfPitch, 26.565, 0.001);
+        triangles += plane->numEdges() == 3 ? 1 : 0;
+        const roofSurf* source = plane->getSourceSurface();
+        ASSERT_NE(source, nullptr);
+        for (int32_t e = 0; e < source->getNumEdges(); ++e) {
+            ridge = std::max(ridge, source->edgeSegment(e).getStart().z);
+        }
+    }
+    // Two hip ends and two sides meeting in one ridge, half the room's
+    // width in at half a unit up per unit in.
+    EXPECT_EQ(triangles, 2);
+    const double base = found.front()->getBaseHeight();
+    EXPECT_NEAR(ridge - base, 117.0 * 0.5, 1e-6);
+    const std::vector<Location3> all = corners(found);
+    EXPECT_TRUE(hasPoint(all, {3 + 117, 3 + 117, ridge}));
+    EXPECT_TRUE(hasPoint(all, {357 - 117, 3 + 117, ridge}));
+
+    // A second build replaces the planes of the first.
+    EXPECT_EQ(build().size(), 4u);
+}
+
+TEST_F(GeneratedRoof, WithTheSectionsKeptThePlansHoldThemAndTheNextRunBuildsFromThem)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    EXPECT_TRUE(build(Document::kRoofQuiet | Document::kRoofSectionsToPlans).empty());
+    int kept = 0;
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* section = dynamic_cast<roofSec*>(objects.getAt(i))) {
+            EXPECT_TRUE(section->isGenerated());
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(build(Document::kRoofQuiet | Document::kRoofFromKeptSections).size(), 4u);
+    // The kept section stays in the plan.
+    int still = 0;
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        still += dynamic_cast<roofSec*>(objects.getAt(i)) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(still, 1);
+}
+
+TEST(RoofGenerationSpine, WithoutFloorOneNothingIsBuiltAndEachRunSaysSo)
+{
+    Document document;
+    for (int run = 0; run < 3; ++run) {
+        ReportWatch watch;
+        document.makeAllRoofs(0);
+        EXPECT_EQ(watch.countCode(272009002), 1) << "run " << run;
+    }
+    // A floor missing between others is reported the same way.
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.setFloorPlan(3, std::make_unique<plan>(&document));
+    ReportWatch watch;
+    document.makeAllRoofs(Document::kRoofQuiet);
+    EXPECT_EQ(watch.countCode(272009002), 1);
+}
