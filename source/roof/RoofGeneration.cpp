@@ -336,10 +336,10 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
             continue;
         }
         head->allocateEdges(int32_t(face.size()));
+        head->setNumEdges(int32_t(face.size()));
         for (size_t k = 0; k < face.size(); ++k) {
             head->setEdge(int32_t(k), face[k]);
         }
-        head->setNumEdges(int32_t(face.size()));
         std::unique_ptr<Roof> plane(makeRoofPlaneFromSurface(*head));
         if (plane == nullptr) {
             continue;

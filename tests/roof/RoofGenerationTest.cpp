@@ -294,6 +294,24 @@ TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
             }
         }
         EXPECT_EQ(faces, c.faces);
+        // The faces cover the outline once, and no level keeps an arm that
+        // closed (two edges running back along each other).
+        double covered = 0.0;
+        for (int32_t i = 0; i < master.getSections().size(); ++i) {
+            const roofSec* s = master.getSections().getAt(i);
+            for (int32_t k = 0; s != nullptr && k < s->numEdges(); ++k) {
+                const std::vector<Location3> p = faceCorners(*s->surface(k));
+                for (size_t m = 0; m < p.size(); ++m) {
+                    const Location3& a = p[m];
+                    const Location3& b = p[(m + 1) % p.size()];
+                    covered -= 0.5 * (a.x * b.y - b.x * a.y);
+                }
+                const Vector2 d = s->surface(k)->getDirection(STARTV);
+                const Vector2 e = s->surface((k + 1) % s->numEdges())->getDirection(STARTV);
+                EXPECT_GT(d.dx * e.dx + d.dy * e.dy, -0.999) << "section " << i << " edge " << k;
+            }
+        }
+        EXPECT_NEAR(covered, std::fabs(0.5 * twice), 1e-6);
         for (const Location3& p : c.skeleton) {
             EXPECT_TRUE(hasPoint(all, p)) << p.x << ", " << p.y << ", " << p.z;
         }
@@ -338,6 +356,27 @@ TEST_F(GeneratedRoof, FourWallsGiveAHipRoofOfFourPlanesAtTheDefaultPitch)
 
     // A second build replaces the planes of the first.
     EXPECT_EQ(build().size(), 4u);
+}
+
+TEST_F(GeneratedRoof, AnLOfUnequalArmsGivesFacesThatCoverTheRoomOnce)
+{
+    // An arm 120 wide (to the wall centres) on a bar 240 deep: the arm's
+    // roof closes first and the bar's faces go on above it.
+    loop({{0, 0}, {480, 0}, {480, 240}, {120, 240}, {120, 480}, {0, 480}});
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 6u);
+    double area = 0.0;
+    double top = 0.0;
+    for (Roof* plane : found) {
+        area += std::fabs(plane->getArea());
+        const roofSurf* source = plane->getSourceSurface();
+        ASSERT_NE(source, nullptr);
+        for (int32_t e = 0; e < source->getNumEdges(); ++e) {
+            top = std::max(top, source->edgeSegment(e).getStart().z - plane->getBaseHeight());
+        }
+    }
+    EXPECT_NEAR(area, 474.0 * 234.0 + 114.0 * 240.0, 1e-6);
+    EXPECT_NEAR(top, 117.0 * 0.5, 1e-6);
 }
 
 TEST_F(GeneratedRoof, WithTheSectionsKeptThePlansHoldThemAndTheNextRunBuildsFromThem)
