@@ -53,6 +53,9 @@ class dormerBox;
 class ProgressShow;
 struct StackedWallLink;
 class roofParms;
+class Roof;
+class Vector2;
+class Location2;
 class AtticWallMemory;
 class schedule;
 class room;
@@ -654,6 +657,27 @@ public:
     static constexpr uint32_t kRoofSectionsToPlans = 0x20;
     static constexpr uint32_t kRoofFromKeptSections = 0x40;
     void makeAllRoofs(uint32_t flags);
+    // Roof plane lookup at a plan point over the planes of every floor. The
+    // kind bits: kRoofPlanes ordinary planes, kCeilingPlanes ceiling planes,
+    // kTrussBasePlanes truss base planes (those whose level line runs within
+    // about 45 degrees of a given direction are passed over), kSearchDown the
+    // highest plane below instead of the lowest above, kSurfaceLayer1 the
+    // height of surface layer 1 instead of 2, kNoDormerPlanes, kReturnPlanes
+    // only roof return planes (else they are passed over). A truss base plane
+    // wins over any other kind at the point. The height is -1 without a plane.
+    static constexpr int32_t kRoofPlanes = 0x01;
+    static constexpr int32_t kCeilingPlanes = 0x02;
+    static constexpr int32_t kTrussBasePlanes = 0x04;
+    static constexpr int32_t kSearchDown = 0x08;
+    static constexpr int32_t kSurfaceLayer1 = 0x10;
+    static constexpr int32_t kNoDormerPlanes = 0x20;
+    static constexpr int32_t kReturnPlanes = 0x40;
+    Roof* findRoofPlane(const Location2& point, const Vector2* direction, int32_t kinds, double& height,
+                        const Roof* exclude, double minimum);
+    // findRoofPlane, tried again at up to ten points circling the point ever
+    // further out while none is found; null for no document.
+    static Roof* findRoofPlaneNear(Document* document, const Location2& point, const Vector2* direction,
+                                   int32_t kinds, double& height, const Roof* exclude, double minimum);
     // After an edit in a view.
     void rebuildIfNeeded(TovelView* view);
     // Carries changed defaults into the document (after the Default Settings
