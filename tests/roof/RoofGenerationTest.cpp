@@ -416,3 +416,27 @@ TEST(RoofGenerationSpine, WithoutFloorOneNothingIsBuiltAndEachRunSaysSo)
     document.makeAllRoofs(Document::kRoofQuiet);
     EXPECT_EQ(watch.countCode(272009002), 1);
 }
+
+TEST_F(GeneratedRoof, TwentySectionsInARowThatBuildNoSlopeEndTheBuild)
+{
+    for (const int idleSections : {19, 20}) {
+        SCOPED_TRACE(idleSections);
+        SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+        for (int32_t i = objects.size() - 1; i >= 0; --i) {
+            floor->getPicture().deleteObjectAt(i);
+        }
+        // Walls only, lower than the one sloped section.
+        for (int k = 0; k < idleSections; ++k) {
+            roofSec* walls = levelSectionOf({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 10.0 + k, 90.0);
+            for (int32_t e = 0; e < walls->numEdges(); ++e) {
+                walls->surface(e)->setSurfFlags(roofSurf::kVertical);
+            }
+            walls->setSecBits(roofSec::kGeneratedSection);
+            floor->getPicture().addObject(walls);
+        }
+        roofSec* sloped = levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 100.0, 30.0);
+        sloped->setSecBits(roofSec::kGeneratedSection);
+        floor->getPicture().addObject(sloped);
+        EXPECT_EQ(build(Document::kRoofQuiet | Document::kRoofFromKeptSections).size(), idleSections < 20 ? 4u : 0u);
+    }
+}
