@@ -657,6 +657,10 @@ public:
     static constexpr uint32_t kRoofSectionsToPlans = 0x20;
     static constexpr uint32_t kRoofFromKeptSections = 0x40;
     void makeAllRoofs(uint32_t flags);
+    // A generated roof plane that duplicates one the user edited (the same
+    // offset within 0.1 and reference point within 0.0001, overlapping more
+    // than half of either) is deleted; the edited one stays.
+    void removeDuplicateRoofPlanes();
     // Roof plane lookup at a plan point over the planes of every floor. The
     // kind bits: kRoofPlanes ordinary planes, kCeilingPlanes ceiling planes,
     // kTrussBasePlanes truss base planes (those whose level line runs within

@@ -56,6 +56,9 @@ void Document::makeAllRoofs(uint32_t flags)
         return;
     }
     generateRoofs(*this, (flags & kRoofSectionsToPlans) != 0, (flags & kRoofFromKeptSections) != 0);
+    if ((flags & kRoofSectionsToPlans) == 0) {
+        removeDuplicateRoofPlanes();
+    }
     if ((flags & kRoofQuiet) != 0) {
         return;
     }

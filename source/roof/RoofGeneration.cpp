@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "cad/PolygonBoolean.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "roof/Roof.h"
@@ -361,4 +362,51 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         ++made;
     }
     return made;
+}
+
+namespace {
+
+// The marks a user's move or edit puts on a plane.
+constexpr uint32_t kUserEditedPlane = 0x1000000 | 0x2000000;
+// Planes closer than these are one plane.
+constexpr double kTwinOffset = 0.1;
+constexpr double kTwinReference = 0.0001;
+
+double twinOffsetOf(const Roof& plane)
+{
+    return plane.getLayerOffset(1, false) + plane.getBaseHeight();
+}
+
+Location3 twinReferenceOf(const Roof& plane)
+{
+    return Location3(plane.getBaseline().getStart(), plane.getBaseHeight());
+}
+
+} // namespace
+
+void Document::removeDuplicateRoofPlanes()
+{
+    std::vector<Roof*> edited;
+    generationEachPlanObject(*this, [&](plan&, int32_t, lobject* object) {
+        auto* plane = dynamic_cast<Roof*>(object);
+        if (plane != nullptr && (plane->getRoofFlags() & kUserEditedPlane) != 0 &&
+            (plane->getRoofFlags() & (Roof::kCeilingPlane | Roof::kTrussBasePlane)) == 0) {
+            edited.push_back(plane);
+        }
+    });
+    for (const Roof* kept : edited) {
+        const double keptArea = std::fabs(kept->getArea());
+        generationEachPlanObject(*this, [&](plan& floorPlan, int32_t slot, lobject* object) {
+            auto* twin = dynamic_cast<Roof*>(object);
+            if (twin == nullptr || (twin->getRoofFlags() & kUserEditedPlane) != 0 ||
+                std::fabs(twinOffsetOf(*twin) - twinOffsetOf(*kept)) > kTwinOffset ||
+                twinReferenceOf(*twin).distanceTo(twinReferenceOf(*kept)) > kTwinReference) {
+                return;
+            }
+            const double overlap = intersectionArea(*kept, twin);
+            if (overlap > 0.5 * keptArea || overlap > 0.5 * std::fabs(twin->getArea())) {
+                floorPlan.getPicture().deleteObjectAt(slot);
+            }
+        });
+    }
 }
