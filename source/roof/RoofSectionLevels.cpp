@@ -3,6 +3,7 @@
 // sections of the next level made from the tops of the raised surfaces.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "foundation/Units.h"
@@ -21,6 +22,11 @@ constexpr double kReflexTurn = 0.00001;
 constexpr double kTouchingCorner = 0.01;
 // Rings of top edges holding less than this area (square units) are gone.
 constexpr double kSmallestLevelArea = 0.01;
+// A stop height less than this (units) above a level switches its surface to
+// the upper pitch.
+constexpr double kUpperPitchReach = 0.1;
+// The run of an imperial upper pitch.
+constexpr double kUpperPitchRun = 3072.0;
 // Top edges shorter than this (units) are dropped from the next level.
 constexpr double kShortestTopEdge = 0.01;
 
@@ -105,6 +111,21 @@ roofSurf* levelSurfaceAbove(const roofSurf& below, const Location2& a, const Loc
     // The surface below names the head; the new one is not a continuation
     // record of a stored chain, so it owns nothing through the link.
     s->setChainHead(const_cast<roofSurf*>(&below));
+    // A surface whose stop height this level reaches goes on at its upper
+    // pitch (a metric document keeps it in minutes of arc, an imperial one
+    // as rise over a run of 3072).
+    const int32_t stop = below.getStopHeightFine();
+    if (stop >= 0 && stop * gFineIncrement - m < kUpperPitchReach * gRoundUnitsPerInch) {
+        uint32_t flags = s->getSurfFlags();
+        const bool wall = below.isVertical() && (below.getSurfFlags() & roofSurf::kEndVariant) == 0;
+        flags |= wall ? roofSurf::kUpperPitchVertical : roofSurf::kUpperPitchSloped;
+        flags &= ~(roofSurf::kVertical | roofSurf::kCornerBreaks);
+        s->setSurfFlags(flags);
+        const double upper = below.getUpperPitch();
+        s->setPitchAngle(gUseMetric != 0 ? upper / 60.0 : std::atan(upper / kUpperPitchRun) * 180.0 / std::numbers::pi);
+        s->setUpperPitch(-1);
+        s->setStopHeightFine(-1);
+    }
     return s;
 }
 

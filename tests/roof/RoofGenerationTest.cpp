@@ -208,6 +208,47 @@ TEST(RoofSectionLevels, TheNextLevelStartsFromTheTopEdgesAndKeepsThePitches)
     EXPECT_TRUE(rectangle->makeNextLevel(96.0 + 60.0).empty());
 }
 
+TEST(RoofSectionLevels, ASurfaceWhoseStopHeightTheLevelReachesTakesItsUpperPitch)
+{
+    // The same arm under a bar as above: the next level starts at 10.
+    for (const double above : {0.05, 0.2}) {
+        SCOPED_TRACE(above);
+        std::unique_ptr<roofSec> ell(
+            levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 60}, {20, 60}, {20, 0}}, 0.0, 45.0));
+        roofSurf& top = *ell->surface(1);
+        top.setStopHeightFine(int32_t(std::lround((10.0 + above) / gFineIncrement)));
+        top.setUpperPitch(1536);
+        top.setSurfFlags(roofSurf::kCornerBreaks);
+        ell->prepareSection();
+        // The stop height lies above the event: the event stays at 10.
+        double r = -1.0;
+        ell->eventFromSideLines(r);
+        ASSERT_NEAR(r, 10.0, 1e-9);
+        ell->raiseTo(r);
+        std::vector<roofSec*> next = ell->makeNextLevel(r);
+        ASSERT_EQ(next.size(), 1u);
+        std::unique_ptr<roofSec> upper(next.front());
+        const roofSurf* over = nullptr;
+        for (int32_t i = 0; i < upper->numEdges(); ++i) {
+            if (upper->surface(i)->getChainHead() == &top) {
+                over = upper->surface(i);
+            }
+        }
+        ASSERT_NE(over, nullptr);
+        if (above < 0.1) {
+            EXPECT_NEAR(over->getPitchAngle(), std::atan(0.5) * 180.0 / std::numbers::pi, 1e-9);
+            EXPECT_NE(over->getSurfFlags() & roofSurf::kUpperPitchSloped, 0u);
+            EXPECT_EQ(over->getSurfFlags() & roofSurf::kCornerBreaks, 0u);
+            EXPECT_EQ(over->getUpperPitch(), -1);
+            EXPECT_EQ(over->getStopHeightFine(), -1);
+        } else {
+            EXPECT_EQ(over->getPitchAngle(), 45.0);
+            EXPECT_EQ(over->getSurfFlags() & roofSurf::kUpperPitchSloped, 0u);
+            EXPECT_EQ(over->getUpperPitch(), 1536);
+        }
+    }
+}
+
 TEST(RoofSectionLevels, ACornerThatReachesAnEdgeSplitsTheNextLevel)
 {
     // A bar 100 deep with a notch 30 wide cut 80 into it: the notch's inner
