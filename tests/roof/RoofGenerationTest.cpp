@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -45,14 +46,36 @@ roofSec* levelSectionOf(const std::vector<Location2>& corners, double height, do
     return section;
 }
 
-// The faces of a built master, each as its outline's 3D corners.
-struct BuiltFace {
-    std::vector<Location3> corners;
-    double top = 0.0;
+// A raised section and the one section of its next level (whose surfaces
+// name the lower ones as their chain heads).
+struct TwoLevels {
+    std::unique_ptr<roofSec> lower;
+    std::unique_ptr<roofSec> upper;
 };
 
-// Raises the sections of the master as the generation does and answers the
-// faces that start at the first level, their outlines merged.
+// An arm 20 wide under a bar 40 deep at pitch 45, the bar's top surface
+// set up by the caller, raised to its first event (where the arm has
+// closed, at 10).
+TwoLevels ellNextLevel(const std::function<void(roofSurf&)>& setUpTop = {})
+{
+    std::unique_ptr<roofSec> ell(levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 60}, {20, 60}, {20, 0}}, 0.0, 45.0));
+    if (setUpTop) {
+        setUpTop(*ell->surface(1));
+    }
+    ell->prepareSection();
+    double r = -1.0;
+    ell->eventFromSideLines(r);
+    EXPECT_NEAR(r, 10.0, 1e-9);
+    ell->raiseTo(r);
+    std::vector<roofSec*> next = ell->makeNextLevel(r);
+    EXPECT_EQ(next.size(), 1u);
+    for (size_t i = 1; i < next.size(); ++i) {
+        delete next[i];
+    }
+    return {std::move(ell), std::unique_ptr<roofSec>(next.empty() ? nullptr : next.front())};
+}
+
+// The 3D corners of a surface's outline, edge by edge.
 std::vector<Location3> faceCorners(const roofSurf& s)
 {
     std::vector<Location3> corners;
@@ -62,8 +85,7 @@ std::vector<Location3> faceCorners(const roofSurf& s)
     return corners;
 }
 
-// Whether a segment between the two plan points at the height is among the
-// edges of the plane's source faces.
+// Whether one of the corners is the point.
 bool hasPoint(const std::vector<Location3>& corners, const Location3& p, double tolerance = 1e-6)
 {
     return std::any_of(corners.begin(), corners.end(), [&](const Location3& c) {
@@ -174,17 +196,11 @@ TEST(RoofSectionLevels, TheNextEventIsWhereSideLinesMeetOrACornerReachesAPlane)
 
 TEST(RoofSectionLevels, TheNextLevelStartsFromTheTopEdgesAndKeepsThePitches)
 {
-    // An arm 20 wide under a bar 40 deep: at 10 in the arm has closed and
-    // the rest of the bar goes on as a smaller section one level up.
-    std::unique_ptr<roofSec> ell(levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 60}, {20, 60}, {20, 0}}, 0.0, 45.0));
-    ell->prepareSection();
-    double r = -1.0;
-    ell->eventFromSideLines(r);
-    ASSERT_NEAR(r, 10.0, 1e-9);
-    ell->raiseTo(r);
-    std::vector<roofSec*> next = ell->makeNextLevel(r);
-    ASSERT_EQ(next.size(), 1u);
-    std::unique_ptr<roofSec> upper(next.front());
+    // At 10 in the arm has closed and the rest of the bar goes on as a
+    // smaller section one level up.
+    TwoLevels levels = ellNextLevel();
+    ASSERT_NE(levels.upper, nullptr);
+    const std::unique_ptr<roofSec>& upper = levels.upper;
     EXPECT_DOUBLE_EQ(upper->getHeight(), 10.0);
     // The arm's end closed and its sides met: the bar's top, its end, its
     // lower side and its other end stay.
@@ -213,24 +229,18 @@ TEST(RoofSectionLevels, ASurfaceWhoseStopHeightTheLevelReachesTakesItsUpperPitch
     // The same arm under a bar as above: the next level starts at 10.
     for (const double above : {0.05, 0.2}) {
         SCOPED_TRACE(above);
-        std::unique_ptr<roofSec> ell(
-            levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 60}, {20, 60}, {20, 0}}, 0.0, 45.0));
-        roofSurf& top = *ell->surface(1);
-        top.setStopHeightFine(int32_t(std::lround((10.0 + above) / gFineIncrement)));
-        top.setUpperPitch(1536);
-        top.setSurfFlags(roofSurf::kCornerBreaks);
-        ell->prepareSection();
-        // The stop height lies above the event: the event stays at 10.
-        double r = -1.0;
-        ell->eventFromSideLines(r);
-        ASSERT_NEAR(r, 10.0, 1e-9);
-        ell->raiseTo(r);
-        std::vector<roofSec*> next = ell->makeNextLevel(r);
-        ASSERT_EQ(next.size(), 1u);
-        std::unique_ptr<roofSec> upper(next.front());
+        roofSurf* top = nullptr;
+        TwoLevels levels = ellNextLevel([&](roofSurf& surface) {
+            top = &surface;
+            surface.setStopHeightFine(int32_t(std::lround((10.0 + above) / gFineIncrement)));
+            surface.setUpperPitch(1536);
+            surface.setSurfFlags(roofSurf::kCornerBreaks);
+        });
+        ASSERT_NE(levels.upper, nullptr);
+        const std::unique_ptr<roofSec>& upper = levels.upper;
         const roofSurf* over = nullptr;
         for (int32_t i = 0; i < upper->numEdges(); ++i) {
-            if (upper->surface(i)->getChainHead() == &top) {
+            if (upper->surface(i)->getChainHead() == top) {
                 over = upper->surface(i);
             }
         }
@@ -376,11 +386,11 @@ TEST_F(GeneratedRoof, FourWallsGiveAHipRoofOfFourPlanesAtTheDefaultPitch)
     loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
     const std::vector<Roof*> found = build();
     ASSERT_EQ(found.size(), 4u);
+    ASSERT_NEAR(kHalfPitch, 26.565, 0.001);
     double ridge = -1.0;
     int triangles = 0;
     for (Roof* plane : found) {
         EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
-        EXPECT_NEAR(kHalfPitch, 26.565, 0.001);
         triangles += plane->numEdges() == 3 ? 1 : 0;
         const roofSurf* source = plane->getSourceSurface();
         ASSERT_NE(source, nullptr);
