@@ -53,6 +53,9 @@ class dormerBox;
 class ProgressShow;
 struct StackedWallLink;
 class roofParms;
+class Roof;
+class Vector2;
+class Location2;
 class AtticWallMemory;
 class schedule;
 class room;
@@ -643,6 +646,42 @@ public:
     int BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded);
     // The flags the document's state asks for.
     uint16_t getRebuildFlags();
+    // The automatic roof of the whole document built anew from the super
+    // rooms of every floor (the rebuild's roof step). Flags: kRoofQuiet, no
+    // follow-up wall and platform steps; kRoofSectionsOnly, the run stops
+    // once the sections are collected; kRoofSectionsToPlans and
+    // kRoofFromKeptSections, the sections kept in the plans as editable
+    // objects and the roofs built from those. Defined with the roofs.
+    static constexpr uint32_t kRoofQuiet = 0x01;
+    static constexpr uint32_t kRoofSectionsOnly = 0x02;
+    static constexpr uint32_t kRoofSectionsToPlans = 0x20;
+    static constexpr uint32_t kRoofFromKeptSections = 0x40;
+    void makeAllRoofs(uint32_t flags);
+    // A generated roof plane that duplicates one the user edited (the same
+    // offset within 0.1 and reference point within 0.0001, overlapping more
+    // than half of either) is deleted; the edited one stays.
+    void removeDuplicateRoofPlanes();
+    // Roof plane lookup at a plan point over the planes of every floor. The
+    // kind bits: kRoofPlanes ordinary planes, kCeilingPlanes ceiling planes,
+    // kTrussBasePlanes truss base planes (those whose level line runs within
+    // about 45 degrees of a given direction are passed over), kSearchDown the
+    // highest plane below instead of the lowest above, kSurfaceLayer1 the
+    // height of surface layer 1 instead of 2, kNoDormerPlanes, kReturnPlanes
+    // only roof return planes (else they are passed over). A truss base plane
+    // wins over any other kind at the point. The height is -1 without a plane.
+    static constexpr int32_t kRoofPlanes = 0x01;
+    static constexpr int32_t kCeilingPlanes = 0x02;
+    static constexpr int32_t kTrussBasePlanes = 0x04;
+    static constexpr int32_t kSearchDown = 0x08;
+    static constexpr int32_t kSurfaceLayer1 = 0x10;
+    static constexpr int32_t kNoDormerPlanes = 0x20;
+    static constexpr int32_t kReturnPlanes = 0x40;
+    Roof* findRoofPlane(const Location2& point, const Vector2* direction, int32_t kinds, double& height,
+                        const Roof* exclude, double minimum);
+    // findRoofPlane, tried again at up to ten points circling the point ever
+    // further out while none is found; null for no document.
+    static Roof* findRoofPlaneNear(Document* document, const Location2& point, const Vector2* direction,
+                                   int32_t kinds, double& height, const Roof* exclude, double minimum);
     // After an edit in a view.
     void rebuildIfNeeded(TovelView* view);
     // Carries changed defaults into the document (after the Default Settings

@@ -91,6 +91,24 @@ public:
     void setSourceSurface(const roofSurf* surface) { mSourceSurface = surface; }
 
     // --- Baseline and plane ----------------------------------------------------------
+    // --- Queries (RoofQueries.cpp) ------------------------------------------------------
+    // The edge running the baseline's way (within 0.05) whose middle lies
+    // farthest up the plane from the baseline (far: the ridge side) or
+    // nearest (the eave side); the first edge when none runs that way; null
+    // without edges.
+    Line* findEaveOrRidgeEdge(bool far) const;
+    // The height at the point of the surface the thickness below the top of
+    // the covering, measured square to the plane (the thickness taken along
+    // the normal first for planes flagged 0x800).
+    double getLowerSurfaceHeightAt(double thickness, const Location2& point) const;
+    // The first edge of the plane parallel to the line (0.0001) whose middle
+    // lies nearer the line than the distance and which overlaps more than
+    // 0.95 of the line's length; null for none.
+    static Line* findEdgeAlongLine(const Line& line, const Roof& plane, double distance);
+    // Of the polyline's corners, the ones nearest to and farthest from the
+    // baseline's line: the lower of the plane's heights there, its corner
+    // written to point.
+    double getLowestHeightOver(const polyLine& outline, Location2& point) const;
     roofBaseline& getBaseline() { return mBaseline; }
     const roofBaseline& getBaseline() const { return mBaseline; }
     // The unit normal (x, y, z): normal · X = plane constant on the plane.

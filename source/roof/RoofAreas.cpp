@@ -66,7 +66,7 @@ double slopeFactorAt(Document* document, const Location2& point, double fallback
         return fallback;
     }
     double height = -1.0;
-    const Roof* plane = findRoofPlaneAbove(*document, point, height, -10000.0, false);
+    const Roof* plane = document->findRoofPlane(point, nullptr, Document::kRoofPlanes, height, nullptr, -10000.0);
     if (plane == nullptr) {
         return fallback;
     }

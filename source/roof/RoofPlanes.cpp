@@ -9,6 +9,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "roof/Roof.h"
+#include "document/Document.h"
 #include "roof/RoofAreas.h"
 #include "view3d/Face.h"
 #include "view3d/SurfaceFaces.h"
@@ -178,48 +179,149 @@ RoofPlaneIndexScope::~RoofPlaneIndexScope()
     delete mGrid;
 }
 
+namespace {
+
+// Every plane with edges whose box holds the point, in the iterator's order
+// (ascending plane numbers of the live index scope's grid, or a full scan):
+// the visit sees each once.
+template <class Visit>
+void eachRoofPlaneAt(Document& document, const Location2& point, Visit visit)
+{
+    if (gRoofPlaneScopeGrid != nullptr && gRoofPlaneScopeDocument == &document) {
+        const RoofPlaneIndexScope::Grid& grid = *gRoofPlaneScopeGrid;
+        if (const std::vector<int32_t>* near = grid.candidates(point)) {
+            for (const int32_t i : *near) {
+                const BoundingBox& box = grid.boxes[size_t(i)];
+                if (point.x >= box.minX && point.x <= box.maxX && point.y >= box.minY && point.y <= box.maxY) {
+                    visit(*grid.planes[size_t(i)]);
+                }
+            }
+        }
+        return;
+    }
+    RoofPlaneIterator planes(document, -1);
+    while (Roof* plane = planes.next()) {
+        if (plane->numEdges() > 0) {
+            visit(*plane);
+        }
+    }
+}
+
+// Roof return planes (made by the roof-return pass).
+constexpr uint32_t kRoofReturnPlane = 0x8000000;
+// Planes left out of every lookup.
+constexpr uint32_t kLookupExcluded = 0x1;
+// A truss base plane whose level line runs closer than this (cosine) to
+// the asked direction is passed over.
+constexpr double kTrussAcrossDirection = 0.7;
+// The retries of the lookup near a point: the first offset, growing by as
+// much each try.
+constexpr double kNearStep = 0.0015;
+constexpr int kNearTries = 10;
+
+} // namespace
+
 Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& height, double lowerLimit,
                          bool ownOutline)
 {
     height = 32766.0;
     Roof* best = nullptr;
-    if (gRoofPlaneScopeGrid != nullptr && gRoofPlaneScopeDocument == &document) {
-        const RoofPlaneIndexScope::Grid& grid = *gRoofPlaneScopeGrid;
-        if (const std::vector<int32_t>* near = grid.candidates(point)) {
-            // Ascending plane numbers: a later plane of equal height does
-            // not replace an earlier one, as in the full scan.
-            for (const int32_t i : *near) {
-                const BoundingBox& box = grid.boxes[size_t(i)];
-                Roof* plane = grid.planes[size_t(i)];
-                if (point.x < box.minX || point.x > box.maxX || point.y < box.minY || point.y > box.maxY ||
-                    (plane->getRoofFlags() & Roof::kNotAbove) != 0 || !planeHoldsPoint(*plane, point, ownOutline)) {
-                    continue;
-                }
-                const double here = plane->getSurfaceHeightAt(point, 2, -1);
-                if (here > lowerLimit && here < height) {
-                    height = here;
-                    best = plane;
-                }
-            }
+    // A later plane of equal height does not replace an earlier one.
+    eachRoofPlaneAt(document, point, [&](Roof& plane) {
+        if ((plane.getRoofFlags() & Roof::kNotAbove) != 0 || !planeHoldsPoint(plane, point, ownOutline)) {
+            return;
         }
-    } else {
-        RoofPlaneIterator planes(document, -1);
-        while (Roof* plane = planes.next()) {
-            if (plane->numEdges() == 0 || (plane->getRoofFlags() & Roof::kNotAbove) != 0 ||
-                !planeHoldsPoint(*plane, point, ownOutline)) {
-                continue;
-            }
-            const double here = plane->getSurfaceHeightAt(point, 2, -1);
-            if (here > lowerLimit && here < height) {
-                height = here;
-                best = plane;
-            }
+        const double here = plane.getSurfaceHeightAt(point, 2, -1);
+        if (here > lowerLimit && here < height) {
+            height = here;
+            best = &plane;
         }
-    }
+    });
     if (best == nullptr) {
         height = -1.0;
     }
     return best;
+}
+
+Roof* Document::findRoofPlane(const Location2& point, const Vector2* direction, int32_t kinds, double& height,
+                              const Roof* exclude, double minimum)
+{
+    const bool down = (kinds & kSearchDown) != 0;
+    height = down ? -32766.0 : 32766.0;
+    if (exclude != nullptr) {
+        const bool ceilingLike = (exclude->getRoofFlags() & (Roof::kCeilingPlane | Roof::kTrussBasePlane)) != 0;
+        kinds = (kinds & ~(kRoofPlanes | kCeilingPlanes | kTrussBasePlanes)) | (ceilingLike ? kCeilingPlanes : kRoofPlanes);
+    }
+    Roof* best = nullptr;
+    const auto isTrussBase = [](const Roof* plane) {
+        return plane != nullptr && (plane->getRoofFlags() & Roof::kTrussBasePlane) != 0;
+    };
+    eachRoofPlaneAt(*this, point, [&](Roof& plane) {
+        const uint32_t flags = plane.getRoofFlags();
+        if (&plane == exclude || (flags & kLookupExcluded) != 0) {
+            return;
+        }
+        const bool ceiling = (flags & Roof::kCeilingPlane) != 0;
+        const bool truss = (flags & Roof::kTrussBasePlane) != 0;
+        if (ceiling) {
+            if ((kinds & kCeilingPlanes) == 0) {
+                return;
+            }
+        } else if (truss) {
+            if ((kinds & kTrussBasePlanes) == 0) {
+                return;
+            }
+            if (direction != nullptr) {
+                const Vector2 level = plane.getLevelDirection();
+                if (std::fabs(direction->dx * level.dx + direction->dy * level.dy) > kTrussAcrossDirection) {
+                    return;
+                }
+            }
+        } else if ((kinds & kRoofPlanes) == 0) {
+            return;
+        }
+        if (((flags & kRoofReturnPlane) != 0) != ((kinds & kReturnPlanes) != 0)) {
+            return;
+        }
+        if (!plane.isInsideRegion(point)) {
+            return;
+        }
+        const double here = plane.getSurfaceHeightAt(point, (kinds & kSurfaceLayer1) != 0 ? 1 : 2, -1);
+        const bool better = down ? here > height : here < height;
+        const bool byHeight = here > minimum && better && !(isTrussBase(best) && ceiling);
+        if (byHeight || (truss && !isTrussBase(best))) {
+            best = &plane;
+            height = here;
+        }
+    });
+    if (best == nullptr) {
+        height = -1.0;
+    }
+    return best;
+}
+
+Roof* Document::findRoofPlaneNear(Document* document, const Location2& point, const Vector2* direction, int32_t kinds,
+                                  double& height, const Roof* exclude, double minimum)
+{
+    height = -1.0;
+    if (document == nullptr) {
+        return nullptr;
+    }
+    Roof* found = document->findRoofPlane(point, direction, kinds, height, exclude, minimum);
+    // The tries circle the point: (+,+), (+,-), (-,-), (-,+), ...
+    double sx = 1.0;
+    double sy = 1.0;
+    for (int i = 0; found == nullptr && i < kNearTries; ++i) {
+        const double step = kNearStep * (i + 1);
+        found = document->findRoofPlane(Location2(point.x + sx * step, point.y + sy * step), direction, kinds, height,
+                                        exclude, minimum);
+        if (i % 2 == 0) {
+            sy = -sy;
+        } else {
+            sx = -sx;
+        }
+    }
+    return found;
 }
 
 void collectRoofPlanesNear(Document& document, const BoundingBox& box, std::vector<Roof*>& found)
@@ -259,12 +361,3 @@ void collectRoofPlanesNear(Document& document, const BoundingBox& box, std::vect
     }
 }
 
-Roof* findRoofPlaneFor(Document& document, const Location2& point, double& height, double minimum)
-{
-    Roof* found = findRoofPlaneAbove(document, point, height, minimum, false);
-    for (int attempt = 1; found == nullptr && attempt <= 10; ++attempt) {
-        const Location2 nudged(point.x + 0.0015 * attempt, point.y + 0.0015 * attempt);
-        found = findRoofPlaneAbove(document, nudged, height, minimum, false);
-    }
-    return found;
-}

@@ -20,9 +20,6 @@ Roof* findRoofPlaneAbove(Document& document, const Location2& point, double& hei
 // live index scope's grid when there is one for the document, else by a
 // full scan.
 void collectRoofPlanesNear(Document& document, const BoundingBox& box, std::vector<Roof*>& found);
-// The plane over the point above a minimum elevation; tried again at up to
-// ten points 0.0015 apart when none holds the point itself.
-Roof* findRoofPlaneFor(Document& document, const Location2& point, double& height, double minimum);
 
 // While it lives, findRoofPlaneAbove on its document answers from a grid of
 // the planes' boxes made when it was made, with the same answers as the full

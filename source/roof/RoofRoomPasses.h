@@ -10,3 +10,25 @@ class Document;
 void rebuildAllRoofs(Document& document, const std::function<int()>& statusCheck = {});
 // The two passes by room class: mode 300 (roofsDirty -11) and 301 (-12).
 void rebuildRoofRoomClasses(Document& document, bool second);
+
+class room;
+class roofMaster;
+class roofSec;
+
+// A new roof section (owned by the caller) along a room's outline at its
+// ceiling: every edge a surface at the roof defaults' pitch, running with
+// the room on its right; null for a room of fewer than three corners.
+roofSec* makeSectionFromRoom(room& r, Document& document);
+// Raises one section of the master to its next event and puts the sections
+// of the next level it leaves into the master; answers whether every
+// surface of the section is vertical (so it built no roof).
+bool processSectionLevel(roofMaster& master, roofSec& section);
+// The roofs built from the super rooms of the document: a section per
+// super room into a new master (kept by the roof defaults), the sections
+// raised level by level in height order, and a roof plane for every sloped
+// surface that starts a roof face, styled like the default plane and put in
+// the plan of its floor. The planes a previous build made go first. With
+// sectionsToPlans the sections are put in the plans as kept sections and no
+// plane is made; with fromKept the sections are copies of the kept ones.
+// Answers the number of planes made.
+int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept);

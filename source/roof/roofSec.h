@@ -100,6 +100,28 @@ public:
     std::vector<ChainRecord> stretchNeighbourChains();
     static void restoreNeighbourChains(std::vector<ChainRecord>& snapshot);
 
+    // --- Levels (RoofSectionLevels.cpp) -------------------------------------------------
+    // Raises the section to height h: at h within 0.005 of the height
+    // (h > 0) nothing changes and 1 is answered; otherwise the section is
+    // marked raised and every surface not continuing another rebuilds its
+    // outline up to h. The low bit of the answer says that every surface is
+    // vertical.
+    int32_t raiseTo(double h);
+    // The next height above the section at which a further loop starts, or
+    // -1 for none.
+    double nextEventHeight() const;
+    // Lowers r (negative: none yet) to the lowest height at which the
+    // section's shape changes: a surface's side lines meet, or a corner
+    // turning back into the section reaches the plane of a surface across
+    // from it; then to a surface's stop height where it lies lower.
+    void eventFromSideLines(double& r) const;
+    // The sections of the next level, made from the top edges of the raised
+    // surfaces at height m: each ring of top edges that still encloses an
+    // area, split where it touches itself, gives a section whose surfaces
+    // keep the pitches of the surfaces below (which they name as their
+    // chain head). The caller owns what is answered.
+    std::vector<roofSec*> makeNextLevel(double m) const;
+
     // --- Preparation (RoofSectionPreparation.cpp) -------------------------------------
     // When any surface has an edge offset: a copy with its loops, every such
     // edge moved by minus its offset, kept in slot (replacing what was

@@ -178,6 +178,19 @@ public:
     // each other and parallel to it, close a wedge.
     bool surfaceCloses() const;
 
+    // --- Outline (RoofSectionLevels.cpp) -----------------------------------------------
+    // The surface's roof edges rebuilt as its outline from the baseline up to
+    // height x, bounded by its two side lines: a trapezoid with a horizontal
+    // top edge (kind -3) where the side lines are still apart at x, the
+    // triangle up to their meeting point where they meet below x. With x at
+    // or below 0 the outline runs up to the meeting point (and has no
+    // top edge). A flat or vertical surface, or one whose side lines cannot
+    // bound it, is left without edges. The mode bits are kept for callers.
+    void buildOutline(double x, int32_t mode);
+    // The height of the surface's plane over a plan point; the base height
+    // for a vertical plane.
+    double planeHeightAt(const Location2& point) const;
+
     // --- Links ---------------------------------------------------------------------
     roofSurf* getChainHead() const { return mChainHead; }
     void setChainHead(roofSurf* head) { mChainHead = head; }

@@ -192,7 +192,7 @@ double getCeilingSurfaceHeightAt(const Location2& point, plan* floor, double nor
                                   : (baseUnits(floor) + defaultCeilingUnits(floor)) / double(gLengthSubdivisions);
     // The planes over the point: one search stands for both plane kinds.
     double planeHeight = -1.0;
-    Roof* plane = findRoofPlaneAbove(*document, point, planeHeight, kPlaneSearchLimit, false);
+    Roof* plane = document->findRoofPlane(point, nullptr, Document::kRoofPlanes, planeHeight, nullptr, kPlaneSearchLimit);
     const uint32_t flags = r != nullptr ? r->getRoomFlags() : 0;
     Roof* chosen = nullptr;
     double result = h;

@@ -993,7 +993,7 @@ void snapSegmentForLayer(const Wall& wall, WallHeightSegment& segment, int32_t l
     if (segment.getKind() == WallHeightSegment::kTop) {
         roof = findRoofPlaneAbove(*document, at, height, -10000.0, true);
     } else if (segment.getKind() == WallHeightSegment::kBase && wall.hasRoofBottom()) {
-        roof = findRoofPlaneFor(*document, at, height, -10000.0);
+        roof = Document::findRoofPlaneNear(document, at, nullptr, Document::kRoofPlanes, height, nullptr, -10000.0);
     }
     const Line* baseline = roof != nullptr ? roof->getFirstLine() : nullptr;
     if (baseline == nullptr) {

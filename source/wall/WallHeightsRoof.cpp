@@ -105,8 +105,10 @@ void raiseWallTopsToRoof(Document& document, Wall& wall, plan& above)
         const double to = std::clamp(s.getPosition(1), margin, length - margin);
         double heightFrom = 0.0;
         double heightTo = 0.0;
-        Roof* roof = findRoofPlaneAbove(document, onLine(from, face - inch), heightFrom, -10000.0, false);
-        if (roof == nullptr || roof != findRoofPlaneAbove(document, onLine(to, face - inch), heightTo, -10000.0, false)) {
+        Roof* roof =
+            document.findRoofPlane(onLine(from, face - inch), nullptr, Document::kRoofPlanes, heightFrom, nullptr, -10000.0);
+        if (roof == nullptr || roof != document.findRoofPlane(onLine(to, face - inch), nullptr, Document::kRoofPlanes,
+                                                              heightTo, nullptr, -10000.0)) {
             continue;
         }
         const Line* baseline = roof->getFirstLine();

@@ -154,9 +154,18 @@ TEST(RoofPlaneStream, TheNewestLayoutRoundTripsWithItsSoffitsInsideTheOwner)
     EXPECT_EQ(read->getSoffit(1)->getExtraLength(), 7.5);
     EXPECT_EQ(read->getSoffit(1)->getOwnerPlane(), read.get());
     // Written again, the record differs only by the edge record given to
-    // the last edge (a presence byte and an empty tagged record).
+    // the last edge (a presence byte and a new record, tagged).
     const std::vector<uint8_t> again = writeTagged(*read);
-    ASSERT_EQ(again.size(), bytes.size() + 9);
+    Line bare(pvector(Location2(0, 0), Location2(1, 0)));
+    Line carrying(pvector(Location2(0, 0), Location2(1, 0)));
+    carrying.setUtility(new roofEd());
+    memoryBufferIOStream bareOut(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    memoryBufferIOStream carryingOut(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    bareOut.setFileLike(true);
+    carryingOut.setFileLike(true);
+    bare.writeObject(bareOut);
+    carrying.writeObject(carryingOut);
+    ASSERT_EQ(again.size(), bytes.size() + carryingOut.bytes().size() - bareOut.bytes().size());
     EXPECT_EQ(writeTagged(*readTagged(again)), again);
 
     // A deleted soffit leaves its owner's list, the later ones moving up.

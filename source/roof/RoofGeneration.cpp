@@ -1,0 +1,412 @@
+// The automatic roofs: sections from the super rooms, raised level by
+// level, and the roof planes made from the faces they leave.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <unordered_set>
+#include <vector>
+
+#include "document/Document.h"
+#include "cad/PolygonBoolean.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "roof/Roof.h"
+#include "roof/RoofFromSurface.h"
+#include "roof/RoofRoomPasses.h"
+#include "roof/roofMaster.h"
+#include "roof/roofParms.h"
+#include "roof/roofSec.h"
+#include "roof/roofSurf.h"
+#include "rooms/room.h"
+
+namespace {
+
+// The room type of the super rooms the roofs are built over.
+constexpr int32_t kCeilingSuperRoom = 200;
+// Direction tolerance of the gable breaks of a new section.
+constexpr double kSectionBreakTolerance = 0.0001;
+// The most sections one build raises (every level of every section).
+constexpr int32_t kMostLevels = 10000;
+// Consecutive sections building no sloped surface that end the build.
+constexpr int32_t kMostIdleSections = 20;
+// Plan points of a face closer than this (units) are one.
+constexpr double kSameFacePoint = 0.01;
+
+double generationSignedArea(const std::vector<Location2>& corners)
+{
+    double twice = 0.0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Location2& a = corners[i];
+        const Location2& b = corners[(i + 1) % corners.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5 * twice;
+}
+
+std::vector<roofSec*> generationSections(roofMaster& master)
+{
+    std::vector<roofSec*> sections;
+    SparsePtrArray<roofSec*>& all = master.getSections();
+    for (int32_t i = 0; i < all.size(); ++i) {
+        if (roofSec* s = all.getAt(i)) {
+            sections.push_back(s);
+        }
+    }
+    return sections;
+}
+
+bool generationSamePoint(const Location3& a, const Location3& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y) < kSameFacePoint * gRoundUnitsPerInch;
+}
+
+using SurfacesAbove = std::multimap<const roofSurf*, const roofSurf*>;
+
+// The face of a surface with the faces of the surfaces above it (raised
+// from its top edges) in place of those top edges, as roof edge records
+// running round the whole face from the baseline.
+std::vector<roofEdge> generationFace(const roofSurf& surface, const SurfacesAbove& above, int depth)
+{
+    std::vector<roofEdge> face;
+    const auto range = above.equal_range(&surface);
+    for (int32_t e = 0; e < surface.getNumEdges(); ++e) {
+        const roofEdge& record = *surface.edge(e);
+        if (record.mKind != -3 || range.first == range.second || depth > 64) {
+            face.push_back(record);
+            continue;
+        }
+        // The top edge runs against the baseline, from its far end; the
+        // surfaces above it run the other way along it.
+        const Location3 from = record.mSegment.getStart();
+        const Location3 to = record.mSegment.getEndPoint(ENDV);
+        std::vector<const roofSurf*> pieces;
+        for (auto it = range.first; it != range.second; ++it) {
+            const roofSurf& piece = *it->second;
+            const Location2 a = piece.getStart();
+            const Location2 b = piece.getEndPoint(ENDV);
+            const double dx = to.x - from.x;
+            const double dy = to.y - from.y;
+            const double length = std::hypot(dx, dy);
+            if (length <= 0.0) {
+                continue;
+            }
+            const auto along = [&](const Location2& p) { return ((p.x - from.x) * dx + (p.y - from.y) * dy) / length; };
+            const auto off = [&](const Location2& p) {
+                return std::fabs((p.x - from.x) * dy - (p.y - from.y) * dx) / length;
+            };
+            const double tolerance = kSameFacePoint * gRoundUnitsPerInch;
+            if (off(a) < tolerance && off(b) < tolerance && along(b) > -tolerance && along(a) < length + tolerance &&
+                std::fabs(piece.getBaseHeight() - from.z) < tolerance) {
+                pieces.push_back(&piece);
+            }
+        }
+        if (pieces.empty()) {
+            face.push_back(record);
+            continue;
+        }
+        // Nearest the top edge's start first: that is where each piece's
+        // baseline ends.
+        std::sort(pieces.begin(), pieces.end(), [&](const roofSurf* p, const roofSurf* q) {
+            const Location2 pe = p->getEndPoint(ENDV);
+            const Location2 qe = q->getEndPoint(ENDV);
+            return std::hypot(pe.x - from.x, pe.y - from.y) < std::hypot(qe.x - from.x, qe.y - from.y);
+        });
+        Location3 at = from;
+        for (const roofSurf* piece : pieces) {
+            const Location3 pieceEnd(piece->getEndPoint(ENDV), from.z);
+            if (!generationSamePoint(at, pieceEnd)) {
+                roofEdge gap = record;
+                gap.mSegment = segment3(at, pieceEnd.difference(at));
+                face.push_back(gap);
+            }
+            const std::vector<roofEdge> upper = generationFace(*piece, above, depth + 1);
+            face.insert(face.end(), upper.begin() + (upper.empty() ? 0 : 1), upper.end());
+            at = Location3(piece->getStart(), from.z);
+        }
+        if (!generationSamePoint(at, to)) {
+            roofEdge gap = record;
+            gap.mSegment = segment3(at, to.difference(at));
+            face.push_back(gap);
+        }
+    }
+    return face;
+}
+
+// Every object of every floor plan, from the last slot down, with its plan
+// and slot (so the visit may delete it).
+template <class Visit>
+void generationEachPlanObject(Document& document, Visit visit)
+{
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        plan* floorPlan = document.getFloorPlan(f);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        SparsePtrArray<lobject*>& objects = floorPlan->getPicture().getObjectList();
+        for (int32_t i = objects.size() - 1; i >= 0; --i) {
+            if (lobject* object = objects.getAt(i)) {
+                visit(*floorPlan, i, object);
+            }
+        }
+    }
+}
+
+// Planes made by an earlier build (they name the surfaces of its master)
+// leave their plans before that master goes.
+void generationRemoveBuiltPlanes(Document& document)
+{
+    generationEachPlanObject(document, [](plan& floorPlan, int32_t slot, lobject* object) {
+        auto* plane = dynamic_cast<Roof*>(object);
+        if (plane != nullptr && plane->getSourceSurface() != nullptr) {
+            floorPlan.getPicture().deleteObjectAt(slot);
+        }
+    });
+}
+
+// The kept sections of the plans: taken out and deleted, or (with a master)
+// copied into it.
+void generationKeptSections(Document& document, roofMaster* master)
+{
+    generationEachPlanObject(document, [master](plan& floorPlan, int32_t slot, lobject* object) {
+        auto* kept = dynamic_cast<roofSec*>(object);
+        if (kept == nullptr || !kept->isGenerated()) {
+            return;
+        }
+        if (master == nullptr) {
+            floorPlan.getPicture().deleteObjectAt(slot);
+            return;
+        }
+        roofSec* copy = kept->makeCopy();
+        for (polyLineS* loop = copy; loop != nullptr; loop = loop->getNextLoop()) {
+            if (auto* section = dynamic_cast<roofSec*>(loop)) {
+                section->setOwnerMaster(nullptr);
+            }
+        }
+        master->insertSorted(copy);
+    });
+}
+
+} // namespace
+
+roofSec* makeSectionFromRoom(room& r, Document& document)
+{
+    std::vector<Location2> corners = r.getOutline();
+    if (corners.size() < 3) {
+        corners = r.getPlainOutline();
+    }
+    if (corners.size() < 3) {
+        return nullptr;
+    }
+    // The roof rises to the right of every baseline: the outline runs
+    // clockwise.
+    if (generationSignedArea(corners) > 0.0) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    const double height = r.getCeilingElevation();
+    const double pitch = std::atan(document.getRoofParms().getPitch()) * 180.0 / std::numbers::pi;
+    const plan* floorPlan = r.getFloorPlanPtr();
+    const int16_t floor = floorPlan != nullptr ? floorPlan->getFloorNumber() : int16_t(1);
+    auto section = std::make_unique<roofSec>();
+    section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
+    section->setFloor(floor);
+    section->setRefPoint(corners.front());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Location2& a = corners[i];
+        const Location2& b = corners[(i + 1) % corners.size()];
+        if (a.distanceTo(b) <= 0.0) {
+            continue;
+        }
+        auto* surface = new roofSurf(Line(pvector(a, b)));
+        surface->setBaseHeight(height);
+        surface->setPitchAngle(pitch);
+        surface->setFloor(floor);
+        section->appendEdge(surface);
+    }
+    if (section->numEdges() < 3) {
+        return nullptr;
+    }
+    section->setClosed(true);
+    section->setHeight(height);
+    section->insertGableBreaks(height, kSectionBreakTolerance);
+    return section.release();
+}
+
+bool processSectionLevel(roofMaster& master, roofSec& section)
+{
+    section.prepareSection();
+    double event = section.nextEventHeight();
+    section.eventFromSideLines(event);
+    const bool reachesEvent = event > section.getHeight();
+    const int32_t raised = section.raiseTo(reachesEvent ? event : 0.0);
+    if (reachesEvent) {
+        for (roofSec* next : section.makeNextLevel(event)) {
+            master.insertSorted(next);
+        }
+    }
+    return (raised & 1) != 0 && !reachesEvent;
+}
+
+int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
+{
+    if (!document.hasRoofParms()) {
+        return 0;
+    }
+    roofParms& defaults = document.getRoofParms();
+    generationRemoveBuiltPlanes(document);
+    defaults.setRoofMaster(std::make_unique<roofMaster>());
+    roofMaster& master = *defaults.getRoofMaster();
+
+    if (fromKept) {
+        generationKeptSections(document, &master);
+    } else {
+        if (sectionsToPlans) {
+            generationKeptSections(document, nullptr);
+        }
+        SparsePtrArray<room*>& supers = document.getSuperRoomList();
+        for (int32_t i = 0; i < supers.size(); ++i) {
+            room* super = supers.getAt(i);
+            if (super == nullptr || super->getRoomType() != kCeilingSuperRoom) {
+                continue;
+            }
+            if (roofSec* section = makeSectionFromRoom(*super, document)) {
+                master.insertSorted(section);
+            }
+        }
+    }
+    if (sectionsToPlans) {
+        for (roofSec* section : generationSections(master)) {
+            master.removeSection(section);
+            section->setOwnerMaster(nullptr);
+            section->setSecBits(uint8_t(section->getSecBits() | roofSec::kGeneratedSection));
+            plan* floorPlan = document.getFloorPlan(section->getFloor());
+            if (floorPlan == nullptr) {
+                floorPlan = document.getFloorPlan(1);
+            }
+            if (floorPlan == nullptr) {
+                delete section;
+                continue;
+            }
+            floorPlan->getPicture().addObject(section);
+            section->setDocument(document);
+        }
+        return 0;
+    }
+
+    // Level by level, lowest section first; the next levels join the master
+    // in height order behind the sections they come from.
+    std::unordered_set<const roofSec*> done;
+    int32_t idle = 0;
+    for (int32_t guard = 0; guard < kMostLevels && idle < kMostIdleSections; ++guard) {
+        roofSec* next = nullptr;
+        for (roofSec* section : generationSections(master)) {
+            if (!done.contains(section)) {
+                next = section;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            break;
+        }
+        done.insert(next);
+        idle = processSectionLevel(master, *next) ? idle + 1 : 0;
+    }
+
+    // A face starts at every surface that no surface below continues; the
+    // surfaces above it give the rest of its outline.
+    SurfacesAbove above;
+    std::vector<roofSurf*> heads;
+    for (roofSec* section : generationSections(master)) {
+        for (int32_t i = 0; i < section->numEdges(); ++i) {
+            auto* surface = section->isEdgeSlotEmpty(i) ? nullptr : dynamic_cast<roofSurf*>(&section->getLine(i));
+            if (surface == nullptr) {
+                continue;
+            }
+            if (surface->getChainHead() != nullptr && !surface->isContinuation()) {
+                above.emplace(surface->getChainHead(), surface);
+            } else {
+                heads.push_back(surface);
+            }
+        }
+    }
+    int32_t made = 0;
+    for (roofSurf* head : heads) {
+        std::vector<roofEdge> face = generationFace(*head, above, 0);
+        if (face.size() < 3) {
+            continue;
+        }
+        head->allocateEdges(int32_t(face.size()));
+        head->setNumEdges(int32_t(face.size()));
+        for (size_t k = 0; k < face.size(); ++k) {
+            head->setEdge(int32_t(k), face[k]);
+        }
+        std::unique_ptr<Roof> plane(makeRoofPlaneFromSurface(*head));
+        if (plane == nullptr) {
+            continue;
+        }
+        plane->copyStyle(defaults.getDefaultRoofPlane());
+        plane->setClosed(true);
+        plane->recalculate();
+        const roofSec* section = head->neighbourSection();
+        plan* floorPlan = document.getFloorPlan(section != nullptr ? section->getFloor() : head->getFloor());
+        if (floorPlan == nullptr) {
+            floorPlan = document.getFloorPlan(1);
+        }
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        Roof* placed = plane.release();
+        floorPlan->getPicture().addObject(placed);
+        placed->setDocument(document);
+        ++made;
+    }
+    return made;
+}
+
+namespace {
+
+// The marks a user's move or edit puts on a plane.
+constexpr uint32_t kUserEditedPlane = 0x1000000 | 0x2000000;
+// Planes closer than these are one plane.
+constexpr double kTwinOffset = 0.1;
+constexpr double kTwinReference = 0.0001;
+
+double twinOffsetOf(const Roof& plane)
+{
+    return plane.getLayerOffset(1, false) + plane.getBaseHeight();
+}
+
+Location3 twinReferenceOf(const Roof& plane)
+{
+    return Location3(plane.getBaseline().getStart(), plane.getBaseHeight());
+}
+
+} // namespace
+
+void Document::removeDuplicateRoofPlanes()
+{
+    std::vector<Roof*> edited;
+    generationEachPlanObject(*this, [&](plan&, int32_t, lobject* object) {
+        auto* plane = dynamic_cast<Roof*>(object);
+        if (plane != nullptr && (plane->getRoofFlags() & kUserEditedPlane) != 0 &&
+            (plane->getRoofFlags() & (Roof::kCeilingPlane | Roof::kTrussBasePlane)) == 0) {
+            edited.push_back(plane);
+        }
+    });
+    for (const Roof* kept : edited) {
+        const double keptArea = std::fabs(kept->getArea());
+        generationEachPlanObject(*this, [&](plan& floorPlan, int32_t slot, lobject* object) {
+            auto* twin = dynamic_cast<Roof*>(object);
+            if (twin == nullptr || (twin->getRoofFlags() & kUserEditedPlane) != 0 ||
+                std::fabs(twinOffsetOf(*twin) - twinOffsetOf(*kept)) > kTwinOffset ||
+                twinReferenceOf(*twin).distanceTo(twinReferenceOf(*kept)) > kTwinReference) {
+                return;
+            }
+            const double overlap = intersectionArea(*kept, twin);
+            if (overlap > 0.5 * keptArea || overlap > 0.5 * std::fabs(twin->getArea())) {
+                floorPlan.getPicture().deleteObjectAt(slot);
+            }
+        });
+    }
+}

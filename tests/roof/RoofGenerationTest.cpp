@@ -1,0 +1,531 @@
+// Sections raised level by level and the automatic roof they give: hip
+// roofs over rectangles, L and T outlines, and the document's roof step
+// over walls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "cad/Line.h"
+#include "roof/Roof.h"
+#include "roof/roofBaseline.h"
+#include "roof/RoofRoomPasses.h"
+#include "roof/roofMaster.h"
+#include "roof/roofParms.h"
+#include "roof/roofSec.h"
+#include "roof/roofSurf.h"
+#include "rooms/WallPlanFixture.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+const double kHalfPitch = std::atan(0.5) * 180.0 / std::numbers::pi;
+
+// A clockwise section through the corners at the height, every surface at
+// the pitch.
+roofSec* levelSectionOf(const std::vector<Location2>& corners, double height, double pitch)
+{
+    auto* section = new roofSec();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        auto* surface = new roofSurf(Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        surface->setPitchAngle(pitch);
+        surface->setBaseHeight(height);
+        section->appendEdge(surface);
+    }
+    section->setClosed(true);
+    section->setHeight(height);
+    return section;
+}
+
+// A raised section and the one section of its next level (whose surfaces
+// name the lower ones as their chain heads).
+struct TwoLevels {
+    std::unique_ptr<roofSec> lower;
+    std::unique_ptr<roofSec> upper;
+};
+
+// An arm 20 wide under a bar 40 deep at pitch 45, the bar's top surface
+// set up by the caller, raised to its first event (where the arm has
+// closed, at 10).
+TwoLevels ellNextLevel(const std::function<void(roofSurf&)>& setUpTop = {})
+{
+    std::unique_ptr<roofSec> ell(levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 60}, {20, 60}, {20, 0}}, 0.0, 45.0));
+    if (setUpTop) {
+        setUpTop(*ell->surface(1));
+    }
+    ell->prepareSection();
+    double r = -1.0;
+    ell->eventFromSideLines(r);
+    EXPECT_NEAR(r, 10.0, 1e-9);
+    ell->raiseTo(r);
+    std::vector<roofSec*> next = ell->makeNextLevel(r);
+    EXPECT_EQ(next.size(), 1u);
+    for (size_t i = 1; i < next.size(); ++i) {
+        delete next[i];
+    }
+    return {std::move(ell), std::unique_ptr<roofSec>(next.empty() ? nullptr : next.front())};
+}
+
+// The 3D corners of a surface's outline, edge by edge.
+std::vector<Location3> faceCorners(const roofSurf& s)
+{
+    std::vector<Location3> corners;
+    for (int32_t e = 0; e < s.getNumEdges(); ++e) {
+        corners.push_back(s.edgeSegment(e).getStart());
+    }
+    return corners;
+}
+
+// Whether one of the corners is the point.
+bool hasPoint(const std::vector<Location3>& corners, const Location3& p, double tolerance = 1e-6)
+{
+    return std::any_of(corners.begin(), corners.end(), [&](const Location3& c) {
+        return std::fabs(c.x - p.x) < tolerance && std::fabs(c.y - p.y) < tolerance && std::fabs(c.z - p.z) < tolerance;
+    });
+}
+
+struct GeneratedRoof : ::testing::Test, rooms_test::WallPlan {
+    std::vector<Roof*> planes()
+    {
+        std::vector<Roof*> found;
+        SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i))) {
+                found.push_back(plane);
+            }
+        }
+        return found;
+    }
+    // The roof planes made from the super rooms of these walls.
+    std::vector<Roof*> build(uint32_t flags = Document::kRoofQuiet)
+    {
+        document.makeAllRoofs(flags);
+        return planes();
+    }
+    // Every corner of every plane, lifted onto its plane.
+    std::vector<Location3> corners(const std::vector<Roof*>& found)
+    {
+        std::vector<Location3> all;
+        for (Roof* plane : found) {
+            const roofSurf* source = plane->getSourceSurface();
+            EXPECT_NE(source, nullptr);
+            if (source != nullptr) {
+                const std::vector<Location3> c = faceCorners(*source);
+                all.insert(all.end(), c.begin(), c.end());
+            }
+        }
+        return all;
+    }
+};
+
+// Straight-skeleton cases, hand-computed: each corner a plan point and
+// its offset from the outline (height = base + offset × tan pitch).
+struct SkeletonCase {
+    const char* name;
+    std::vector<Location2> outline;
+    size_t faces;
+    std::vector<Location3> skeleton;
+};
+
+} // namespace
+
+TEST(RoofSectionLevels, RaisingWithinHalfAHundredthChangesNothing)
+{
+    std::unique_ptr<roofSec> section(levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 50.0, 30.0));
+    section->prepareSection();
+    EXPECT_EQ(section->raiseTo(50.004), 1);
+    EXPECT_EQ(section->getSecFlags() & roofSec::kRaised, 0);
+    EXPECT_EQ(section->surface(0)->getNumEdges(), 0);
+    EXPECT_EQ(section->raiseTo(50.006), 0);
+    EXPECT_NE(section->getSecFlags() & roofSec::kRaised, 0);
+    // Every surface reaches the new height with a top edge.
+    for (int32_t i = 0; i < 4; ++i) {
+        const roofSurf& s = *section->surface(i);
+        ASSERT_EQ(s.getNumEdges(), 4) << i;
+        EXPECT_EQ(s.edgeKind(0), -1);
+        EXPECT_EQ(s.edgeKind(2), -3);
+        EXPECT_NEAR(s.edgeSegment(2).getStart().z, 50.006, 1e-9);
+        EXPECT_EQ(s.edgeKind(1), (i + 1) % 4);
+        EXPECT_EQ(s.edgeKind(3), (i + 3) % 4);
+    }
+    // A section of vertical surfaces answers so.
+    std::unique_ptr<roofSec> walls(levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 50.0, 90.0));
+    walls->surface(0)->setSurfFlags(roofSurf::kVertical);
+    for (int32_t i = 0; i < 4; ++i) {
+        walls->surface(i)->setSurfFlags(roofSurf::kVertical);
+    }
+    walls->prepareSection();
+    EXPECT_EQ(walls->raiseTo(60.0) & 1, 1);
+}
+
+TEST(RoofSectionLevels, TheNextEventIsWhereSideLinesMeetOrACornerReachesAPlane)
+{
+    std::unique_ptr<roofSec> rectangle(levelSectionOf({{0, 0}, {0, 240}, {360, 240}, {360, 0}}, 96.0, kHalfPitch));
+    rectangle->prepareSection();
+    EXPECT_EQ(rectangle->nextEventHeight(), -1.0);
+    double r = rectangle->nextEventHeight();
+    rectangle->eventFromSideLines(r);
+    // The short ends close at half the width in.
+    EXPECT_NEAR(r, 96.0 + 120.0 * 0.5, 1e-9);
+
+    // A T: the stem (40 wide) closes first, at 20 in; but the corners where
+    // it meets the bar (80 deep) turn back into the section and nothing
+    // meets before the stem closes.
+    std::unique_ptr<roofSec> tee(levelSectionOf(
+        {{0, 0}, {0, 80}, {200, 80}, {200, 0}, {120, 0}, {120, -100}, {80, -100}, {80, 0}}, 0.0, 45.0));
+    tee->prepareSection();
+    double t = -1.0;
+    tee->eventFromSideLines(t);
+    EXPECT_NEAR(t, 20.0, 1e-9);
+
+    // A stop height lower than any event is where the section stops.
+    rectangle->surface(1)->setStopHeightFine(int32_t(std::lround(100.0 / gFineIncrement)));
+    double s = -1.0;
+    rectangle->eventFromSideLines(s);
+    EXPECT_NEAR(s, 100.0, gFineIncrement);
+}
+
+TEST(RoofSectionLevels, TheNextLevelStartsFromTheTopEdgesAndKeepsThePitches)
+{
+    // At 10 in the arm has closed and the rest of the bar goes on as a
+    // smaller section one level up.
+    TwoLevels levels = ellNextLevel();
+    ASSERT_NE(levels.upper, nullptr);
+    const std::unique_ptr<roofSec>& upper = levels.upper;
+    EXPECT_DOUBLE_EQ(upper->getHeight(), 10.0);
+    // The arm's end closed and its sides met: the bar's top, its end, its
+    // lower side and its other end stay.
+    ASSERT_EQ(upper->numEdges(), 4);
+    for (int32_t i = 0; i < upper->numEdges(); ++i) {
+        const roofSurf& s = *upper->surface(i);
+        EXPECT_EQ(s.getPitchAngle(), 45.0);
+        EXPECT_NEAR(s.getBaseHeight(), 10.0, 1e-9);
+        ASSERT_NE(s.getChainHead(), nullptr);
+        // Each runs along the top of the surface below it, the same way.
+        const Vector2 d = s.getDirection(STARTV);
+        const Vector2 e = s.getChainHead()->getDirection(STARTV);
+        EXPECT_NEAR(d.dx * e.dx + d.dy * e.dy, 1.0, 1e-9);
+    }
+    EXPECT_GT(upper->getArea(), 0.0);
+
+    // A rectangle leaves only its ridge: no section above it.
+    std::unique_ptr<roofSec> rectangle(levelSectionOf({{0, 0}, {0, 240}, {360, 240}, {360, 0}}, 96.0, kHalfPitch));
+    rectangle->prepareSection();
+    rectangle->raiseTo(96.0 + 60.0);
+    EXPECT_TRUE(rectangle->makeNextLevel(96.0 + 60.0).empty());
+}
+
+TEST(RoofSectionLevels, ASurfaceWhoseStopHeightTheLevelReachesTakesItsUpperPitch)
+{
+    // The same arm under a bar as above: the next level starts at 10.
+    for (const double above : {0.05, 0.2}) {
+        SCOPED_TRACE(above);
+        roofSurf* top = nullptr;
+        TwoLevels levels = ellNextLevel([&](roofSurf& surface) {
+            top = &surface;
+            surface.setStopHeightFine(int32_t(std::lround((10.0 + above) / gFineIncrement)));
+            surface.setUpperPitch(1536);
+            surface.setSurfFlags(roofSurf::kCornerBreaks);
+        });
+        ASSERT_NE(levels.upper, nullptr);
+        const std::unique_ptr<roofSec>& upper = levels.upper;
+        const roofSurf* over = nullptr;
+        for (int32_t i = 0; i < upper->numEdges(); ++i) {
+            if (upper->surface(i)->getChainHead() == top) {
+                over = upper->surface(i);
+            }
+        }
+        ASSERT_NE(over, nullptr);
+        if (above < 0.1) {
+            EXPECT_NEAR(over->getPitchAngle(), std::atan(0.5) * 180.0 / std::numbers::pi, 1e-9);
+            EXPECT_NE(over->getSurfFlags() & roofSurf::kUpperPitchSloped, 0u);
+            EXPECT_EQ(over->getSurfFlags() & roofSurf::kCornerBreaks, 0u);
+            EXPECT_EQ(over->getUpperPitch(), -1);
+            EXPECT_EQ(over->getStopHeightFine(), -1);
+        } else {
+            EXPECT_EQ(over->getPitchAngle(), 45.0);
+            EXPECT_EQ(over->getSurfFlags() & roofSurf::kUpperPitchSloped, 0u);
+            EXPECT_EQ(over->getUpperPitch(), 1536);
+        }
+    }
+}
+
+TEST(RoofSectionLevels, ACornerThatReachesAnEdgeSplitsTheNextLevel)
+{
+    // A bar 100 deep with a notch 30 wide cut 80 into it: the notch's inner
+    // corners reach the far side's plane at 10 in (where the 20 left is
+    // half the remaining depth), and the level splits in two there.
+    std::unique_ptr<roofSec> notched(levelSectionOf(
+        {{0, 0}, {0, 100}, {300, 100}, {300, 0}, {165, 0}, {165, 80}, {135, 80}, {135, 0}}, 0.0, 45.0));
+    notched->prepareSection();
+    double r = -1.0;
+    notched->eventFromSideLines(r);
+    ASSERT_NEAR(r, 10.0, 1e-9);
+    notched->raiseTo(r);
+    std::vector<roofSec*> next = notched->makeNextLevel(r);
+    std::vector<std::unique_ptr<roofSec>> owned(next.begin(), next.end());
+    ASSERT_EQ(owned.size(), 2u);
+    for (const auto& piece : owned) {
+        EXPECT_GT(piece->getArea(), 0.0);
+        EXPECT_GE(piece->numEdges(), 4);
+    }
+}
+
+TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
+{
+    const double t = std::tan(kHalfPitch * std::numbers::pi / 180.0);
+    const std::vector<SkeletonCase> cases = {
+        {"rectangle 360 x 240",
+         {{0, 0}, {0, 240}, {360, 240}, {360, 0}},
+         4,
+         {{120, 120, 120 * t}, {240, 120, 120 * t}}},
+        {"square", {{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 4, {{50, 50, 50 * t}}},
+        {"L of equal arms 40 wide",
+         {{0, 0}, {0, 120}, {40, 120}, {40, 40}, {120, 40}, {120, 0}},
+         6,
+         {{20, 20, 20 * t}, {20, 100, 20 * t}, {100, 20, 20 * t}, {40, 40, 0.0}}},
+        {"T with a stem 40 wide and a bar 80 deep",
+         {{0, 0}, {0, 80}, {200, 80}, {200, 0}, {120, 0}, {120, -100}, {80, -100}, {80, 0}},
+         8,
+         {{100, -80, 20 * t}, {40, 40, 40 * t}, {160, 40, 40 * t}, {100, 20, 20 * t}}},
+        {"U with arms 30 wide under a bar 40 deep",
+         {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {70, 0}, {70, 60}, {30, 60}, {30, 0}},
+         8,
+         {{15, 15, 15 * t}, {85, 15, 15 * t}, {15, 75, 15 * t}, {85, 75, 15 * t}, {20, 80, 20 * t}, {80, 80, 20 * t}}},
+    };
+    for (const SkeletonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        roofMaster master;
+        // Turned to run clockwise when given the other way.
+        std::vector<Location2> outline = c.outline;
+        double twice = 0.0;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const Location2& a = outline[i];
+            const Location2& b = outline[(i + 1) % outline.size()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        if (twice > 0.0) {
+            std::reverse(outline.begin(), outline.end());
+        }
+        master.insertSorted(levelSectionOf(outline, 0.0, kHalfPitch));
+        std::vector<const roofSurf*> heads;
+        for (int guard = 0; guard < 50; ++guard) {
+            roofSec* pending = nullptr;
+            for (int32_t i = 0; i < master.getSections().size(); ++i) {
+                roofSec* s = master.getSections().getAt(i);
+                if (s != nullptr && (s->getSecFlags() & roofSec::kRaised) == 0) {
+                    pending = s;
+                    break;
+                }
+            }
+            if (pending == nullptr) {
+                break;
+            }
+            processSectionLevel(master, *pending);
+            if ((pending->getSecFlags() & roofSec::kRaised) == 0) {
+                pending->setSecFlags(roofSec::kRaised);
+            }
+        }
+        std::vector<Location3> all;
+        size_t faces = 0;
+        for (int32_t i = 0; i < master.getSections().size(); ++i) {
+            const roofSec* s = master.getSections().getAt(i);
+            for (int32_t k = 0; s != nullptr && k < s->numEdges(); ++k) {
+                const roofSurf& surface = *s->surface(k);
+                faces += surface.getChainHead() == nullptr ? 1 : 0;
+                const std::vector<Location3> p = faceCorners(surface);
+                all.insert(all.end(), p.begin(), p.end());
+            }
+        }
+        EXPECT_EQ(faces, c.faces);
+        // The faces cover the outline once, and no level keeps an arm that
+        // closed (two edges running back along each other).
+        double covered = 0.0;
+        for (int32_t i = 0; i < master.getSections().size(); ++i) {
+            const roofSec* s = master.getSections().getAt(i);
+            for (int32_t k = 0; s != nullptr && k < s->numEdges(); ++k) {
+                const std::vector<Location3> p = faceCorners(*s->surface(k));
+                for (size_t m = 0; m < p.size(); ++m) {
+                    const Location3& a = p[m];
+                    const Location3& b = p[(m + 1) % p.size()];
+                    covered -= 0.5 * (a.x * b.y - b.x * a.y);
+                }
+                const Vector2 d = s->surface(k)->getDirection(STARTV);
+                const Vector2 e = s->surface((k + 1) % s->numEdges())->getDirection(STARTV);
+                EXPECT_GT(d.dx * e.dx + d.dy * e.dy, -0.999) << "section " << i << " edge " << k;
+            }
+        }
+        EXPECT_NEAR(covered, std::fabs(0.5 * twice), 1e-6);
+        for (const Location3& p : c.skeleton) {
+            EXPECT_TRUE(hasPoint(all, p)) << p.x << ", " << p.y << ", " << p.z;
+        }
+        // No face reaches above the highest skeleton point.
+        double top = 0.0;
+        for (const Location3& p : c.skeleton) {
+            top = std::max(top, p.z);
+        }
+        for (const Location3& p : all) {
+            EXPECT_LE(p.z, top + 1e-6);
+        }
+    }
+}
+
+TEST_F(GeneratedRoof, FourWallsGiveAHipRoofOfFourPlanesAtTheDefaultPitch)
+{
+    // 30 x 20 ft to the wall centres; the walls are 6 thick, so the room
+    // inside is 354 x 234.
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 4u);
+    ASSERT_NEAR(kHalfPitch, 26.565, 0.001);
+    double ridge = -1.0;
+    int triangles = 0;
+    for (Roof* plane : found) {
+        EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+        triangles += plane->numEdges() == 3 ? 1 : 0;
+        const roofSurf* source = plane->getSourceSurface();
+        ASSERT_NE(source, nullptr);
+        for (int32_t e = 0; e < source->getNumEdges(); ++e) {
+            ridge = std::max(ridge, source->edgeSegment(e).getStart().z);
+        }
+    }
+    // Two hip ends and two sides meeting in one ridge, half the room's
+    // width in at half a unit up per unit in.
+    EXPECT_EQ(triangles, 2);
+    const double base = found.front()->getBaseHeight();
+    EXPECT_NEAR(ridge - base, 117.0 * 0.5, 1e-6);
+    const std::vector<Location3> all = corners(found);
+    EXPECT_TRUE(hasPoint(all, {3 + 117, 3 + 117, ridge}));
+    EXPECT_TRUE(hasPoint(all, {357 - 117, 3 + 117, ridge}));
+
+    // A second build replaces the planes of the first.
+    EXPECT_EQ(build().size(), 4u);
+}
+
+TEST_F(GeneratedRoof, AnLOfUnequalArmsGivesFacesThatCoverTheRoomOnce)
+{
+    // An arm 120 wide (to the wall centres) on a bar 240 deep: the arm's
+    // roof closes first and the bar's faces go on above it.
+    loop({{0, 0}, {480, 0}, {480, 240}, {120, 240}, {120, 480}, {0, 480}});
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 6u);
+    double area = 0.0;
+    double top = 0.0;
+    for (Roof* plane : found) {
+        area += std::fabs(plane->getArea());
+        const roofSurf* source = plane->getSourceSurface();
+        ASSERT_NE(source, nullptr);
+        for (int32_t e = 0; e < source->getNumEdges(); ++e) {
+            top = std::max(top, source->edgeSegment(e).getStart().z - plane->getBaseHeight());
+        }
+    }
+    EXPECT_NEAR(area, 474.0 * 234.0 + 114.0 * 240.0, 1e-6);
+    EXPECT_NEAR(top, 117.0 * 0.5, 1e-6);
+}
+
+TEST_F(GeneratedRoof, WithTheSectionsKeptThePlansHoldThemAndTheNextRunBuildsFromThem)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    EXPECT_TRUE(build(Document::kRoofQuiet | Document::kRoofSectionsToPlans).empty());
+    int kept = 0;
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* section = dynamic_cast<roofSec*>(objects.getAt(i))) {
+            EXPECT_TRUE(section->isGenerated());
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(build(Document::kRoofQuiet | Document::kRoofFromKeptSections).size(), 4u);
+    // The kept section stays in the plan.
+    int still = 0;
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        still += dynamic_cast<roofSec*>(objects.getAt(i)) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(still, 1);
+}
+
+TEST(RoofGenerationSpine, WithoutFloorOneNothingIsBuiltAndEachRunSaysSo)
+{
+    Document document;
+    for (int run = 0; run < 3; ++run) {
+        ReportWatch watch;
+        document.makeAllRoofs(0);
+        EXPECT_EQ(watch.countCode(272009002), 1) << "run " << run;
+    }
+    // A floor missing between others is reported the same way.
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.setFloorPlan(3, std::make_unique<plan>(&document));
+    ReportWatch watch;
+    document.makeAllRoofs(Document::kRoofQuiet);
+    EXPECT_EQ(watch.countCode(272009002), 1);
+}
+
+TEST_F(GeneratedRoof, TwentySectionsInARowThatBuildNoSlopeEndTheBuild)
+{
+    for (const int idleSections : {19, 20}) {
+        SCOPED_TRACE(idleSections);
+        SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+        for (int32_t i = objects.size() - 1; i >= 0; --i) {
+            floor->getPicture().deleteObjectAt(i);
+        }
+        // Walls only, lower than the one sloped section.
+        for (int k = 0; k < idleSections; ++k) {
+            roofSec* walls = levelSectionOf({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 10.0 + k, 90.0);
+            for (int32_t e = 0; e < walls->numEdges(); ++e) {
+                walls->surface(e)->setSurfFlags(roofSurf::kVertical);
+            }
+            walls->setSecBits(roofSec::kGeneratedSection);
+            floor->getPicture().addObject(walls);
+        }
+        roofSec* sloped = levelSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 100.0, 30.0);
+        sloped->setSecBits(roofSec::kGeneratedSection);
+        floor->getPicture().addObject(sloped);
+        EXPECT_EQ(build(Document::kRoofQuiet | Document::kRoofFromKeptSections).size(), idleSections < 20 ? 4u : 0u);
+    }
+}
+
+TEST_F(GeneratedRoof, AGeneratedTwinOfAPlaneTheUserEditedGoes)
+{
+    const auto plane = [&](const std::vector<Location2>& corners, double base, uint32_t flags) {
+        auto* made = new Roof();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            made->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        }
+        made->setClosed(true);
+        made->recalculate();
+        made->getBaseline().setPvector(pvector(corners[0], corners[1]));
+        made->setElevation(base);
+        made->setPitchAngle(30.0);
+        made->setRoofFlags(flags);
+        floor->getPicture().addObject(made);
+        made->setDocument(document);
+        return made;
+    };
+    const std::vector<Location2> square = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+    const std::vector<Location2> half = {{0, 0}, {0, 40}, {100, 40}, {100, 0}};
+    const std::vector<Location2> beside = {{0, 0}, {-100, 0}, {-100, 100}, {0, 100}};
+    plane(square, 100.0, 0x2000000);
+    plane(square, 100.05, 0x1000000);
+    Roof* twin = plane(square, 100.05, 0);
+    Roof* smaller = plane(half, 100.0, 0);
+    Roof* higher = plane(square, 100.2, 0);
+    Roof* apart = plane(beside, 100.0, 0);
+    document.removeDuplicateRoofPlanes();
+    const std::vector<Roof*> left = planes();
+    const auto has = [&](const Roof* p) { return std::find(left.begin(), left.end(), p) != left.end(); };
+    EXPECT_EQ(left.size(), 4u);
+    EXPECT_FALSE(has(twin));
+    EXPECT_FALSE(has(smaller));
+    EXPECT_TRUE(has(higher));
+    EXPECT_TRUE(has(apart));
+}
