@@ -3,6 +3,9 @@
 // Specification" with its General page first; a width typed there and taken
 // with OK draws the window wider in the plan, and the saved plan holds it at
 // that width, still in the middle of its wall. Cancel changes nothing.
+// Window Defaults, opened from Edit > Default Settings, edits the plan's
+// default window in a sheet of its own and leaves the plan's walls as they
+// were after Cancel and after OK.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -116,5 +119,67 @@ TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCance
     ASSERT_EQ(window.windows, 1);
     EXPECT_NEAR(window.width, 60.0, 1e-6);
     EXPECT_NEAR(window.along, road::kWindowAt, 1e-6);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(WindowDialogRoad, WindowDefaultsOpensFromTheDefaultSettingsAndLeavesThePlansWallsAsTheyWere)
+{
+    road::RoadSession session("road-window-defaults");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    road::OpenedWindowPlan opened;
+    const fs::path folder = session.folder() / "plans";
+    ASSERT_EQ(road::openWindowPlan(session, folder / "window.plan", opened), "");
+
+    // Edit > Default Settings... is the menu's last item.
+    for (const char* key : {"alt+e", "End", "Return"}) {
+        session.keys({key});
+        session.settle(1000ms);
+    }
+    const auto settings = session.waitForWindow("^Default Settings$", 10s);
+    ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        // "Window" is the tree's last entry: a click in the tree's empty
+        // part below the entries, End, and Edit... open it.
+        auto tree = road::dialogShowing(session, {"Done", "Edit..."});
+        ASSERT_TRUE(tree.has_value());
+        EXPECT_TRUE(tree->savePng(road::artifactFolder() / "window-defaults-tree.png"));
+        const auto done = road::findText(*tree, "Done", {0, 0, tree->width, tree->height}, 0.1);
+        ASSERT_TRUE(done.has_value());
+        session.click(done->x, done->y - 40);
+        session.settle(500ms);
+        session.keys({"End"});
+        session.settle(500ms);
+        tree = road::dialogShowing(session, {"Edit..."});
+        ASSERT_TRUE(tree.has_value());
+        ASSERT_TRUE(road::clickShownText(session, *tree, "Edit..."));
+        const auto sheet = session.waitForWindow("^Window Defaults$", 10s);
+        ASSERT_TRUE(sheet.has_value()) << "no Window Defaults: " << road::otherWindows(session);
+        session.xdotool({"windowactivate", "--sync", *sheet});
+        session.settle(1000ms);
+        const auto shown = road::dialogShowing(session, {"General", "Width", "OK", "Cancel"});
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-defaults.png"));
+        ASSERT_TRUE(road::clickShownText(session, *shown, ok ? "OK" : "Cancel"));
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (session.waitForWindow("^Window Defaults$", 200ms) && std::chrono::steady_clock::now() < end) {
+        }
+        ASSERT_FALSE(session.waitForWindow("^Window Defaults$", 200ms).has_value()) << "the sheet stayed open";
+        session.xdotool({"windowactivate", "--sync", *settings});
+        session.settle(1000ms);
+    }
+    const auto tree = road::dialogShowing(session, {"Done"});
+    ASSERT_TRUE(tree.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *tree, "Done"));
+    session.settle(1000ms);
+
+    // The plan holds its one wall with its window, as before.
+    const fs::path saved = folder / "after-defaults.plan";
+    ASSERT_TRUE(road::saveAs(session, opened.frame, saved));
+    const road::SavedWindowInWall plan = road::readWindowInWall(saved);
+    EXPECT_EQ(plan.why, "");
+    EXPECT_EQ(plan.walls, 1) << "the defaults dialog's wall stayed in the plan";
+    EXPECT_EQ(plan.windows, 1);
+    EXPECT_NEAR(plan.width, road::kWindowWidth, 1e-6);
     EXPECT_TRUE(session.programRunning());
 }
