@@ -367,6 +367,17 @@ void windowDlg::applyPage(int page)
     }
 }
 
+void windowDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
+{
+    const bool length = itemId == WindowGeneralPanel::kWidthItem || itemId == WindowGeneralPanel::kHeightItem ||
+                        itemId == WindowGeneralPanel::kTopItem || itemId == WindowGeneralPanel::kMovableItem;
+    if (length && mGeneral != nullptr && mGeneral->isInitialised() && getCurrentPage() == mGeneral->getPage() &&
+        mGeneral->refuseDefaultMarker(itemId)) {
+        return;
+    }
+    attributesDlg::onEditKillFocus(itemId, control);
+}
+
 int windowDlg::doModal()
 {
     if (mWindows.empty() || !mTheWindow) {

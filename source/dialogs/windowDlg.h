@@ -103,6 +103,10 @@ public:
     // The window option bit of each box 266 to 271, and its partner box.
     static uint32_t optionBit(int32_t item);
     static int32_t partnerOf(int32_t item);
+    // Refuses the default marker in the width, height, floor-to-top or
+    // movable-size field: tells the user outside defaults mode and shows the
+    // working copy's value again; true when refused.
+    bool refuseDefaultMarker(int32_t item);
     // The width limits in fine units; the maximum is lowered to the free
     // span of the wall at the working copy (outside defaults mode).
     int32_t getWidthMaximum() const { return mWidthMaximum; }
@@ -124,10 +128,6 @@ private:
     void applyMovableRule();
     void applyLockRule();
     void applyAwningRule();
-    // Refuses the default marker in a length field: tells the user outside
-    // defaults mode and shows the working copy's value again; true when
-    // refused.
-    bool refuseDefaultMarker(int32_t item);
     void showWorkingValue(int32_t item);
     void setItemString(int32_t itemId, const std::string& text);
     int32_t mFirstWidth = 0;
@@ -196,6 +196,9 @@ public:
     int doModal() override;
     std::string getPageTitle(int title) const override;
     void applyPage(int page) override;
+    // A default marker in a General page length is refused before the
+    // field reads its entry.
+    void onEditKillFocus(int32_t itemId, wxWindow* control) override;
 
     const std::vector<opening*>& getWindows() const { return mWindows; }
     opening* getWorkingWindow() const { return mTheWindow.get(); }

@@ -1,6 +1,7 @@
 // The window specification dialog: the caption and type list of a window's
 // dialog and of Window Defaults, the fields where the edited windows differ
-// showing "No Change" and left alone on OK, the arch fitted to the window's
+// showing "No Change" and left alone on OK, the default marker refused in
+// the lengths that take no default, the arch fitted to the window's
 // type, and a page that changed the working copy applied at OK however the
 // sheet was closed, once.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/DialogDriving.h"
@@ -173,4 +175,49 @@ TEST_F(WindowDialog, TheArchFollowsTheWindowsTypeAndReachesTheWindowsAtOkFromAny
     dialog.applyPage(windowDlg::kGeneral);
     EXPECT_EQ(window->getArchType(), 3);
     controller.setObject(nullptr);
+}
+
+// "D" typed into the width, height, floor-to-top or movable size: no default
+// stands behind them, so the field shows the window's value again; the user
+// is told so outside the defaults dialog, and not in it.
+TEST_F(WindowDialog, ADefaultMarkerInALengthWithoutDefaultIsRefusedAndTheFieldRestored)
+{
+    nwindow* window = addWindow(120.0, 36.0, 7);
+    window->setMovableSashSize(20 * 16);
+    struct Case {
+        int32_t item;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {WindowGeneralPanel::kWidthItem, "36\""},
+        {WindowGeneralPanel::kHeightItem, "36\""},
+        {WindowGeneralPanel::kTopItem, "72\""},
+        {WindowGeneralPanel::kMovableItem, "20\""},
+    };
+    for (const bool defaults : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.item << (defaults ? " in defaults" : ""));
+            edit controller(view);
+            controller.setObject(window);
+            windowDlg dialog(controller, nullptr, defaults);
+            testing_support::ReportWatch reports;
+            std::string after;
+            testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
+                settle(60);
+                typeInto(user, dynamic_cast<wxTextCtrl*>(shown.getItemHandle(c.item, 0)), "D");
+                const int32_t other = c.item == WindowGeneralPanel::kWidthItem ? WindowGeneralPanel::kHeightItem
+                                                                               : WindowGeneralPanel::kWidthItem;
+                clickOn(user, shown.getItemHandle(other, 0));
+                settle(60);
+                after = shown.getItemText(c.item, 0);
+                clickOn(user, shown.FindWindow(wxID_CANCEL));
+            });
+            EXPECT_EQ(dialog.doModal(), 0);
+            EXPECT_EQ(after, c.shown);
+            EXPECT_EQ(reports.countCode(272015411), defaults ? 0 : 1);
+            controller.setObject(nullptr);
+        }
+    }
+    EXPECT_DOUBLE_EQ(window->getWidth(), 36.0);
+    EXPECT_EQ(window->getMovableSashSize(), 20 * 16);
 }
