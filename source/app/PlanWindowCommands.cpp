@@ -22,6 +22,7 @@
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/arrowDefaultsDlg.h"
 #include "dialogs/wallDefaultsDlg.h"
+#include "dialogs/windowDlg.h"
 #include "dialogs/defaultsDlg.h"
 #include "dialogs/deleteItemsDlg.h"
 #include "dialogs/prefs3dDlg.h"
@@ -528,6 +529,8 @@ namespace {
 constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
 // "Exterior/Interior Wall Defaults": the default thickness of untyped walls.
 constexpr int32_t kWallDefaultsCommand = 513;
+// "Window Defaults": the plan's default window in the window dialog.
+constexpr int32_t kWindowDefaultsCommand = 515;
 // "3D Backdrop...": the picture or colour behind 3D views.
 constexpr int32_t kPlanBackdropCommand = 426;
 
@@ -577,6 +580,8 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
     }
     if (command == kWallDefaultsCommand) {
         result = runWallDefaultsDialog(view, parent) ? 1 : 0;
+    } else if (command == kWindowDefaultsCommand) {
+        result = openWindowDefaultsDialog(view, parent) ? 1 : 0;
     } else if (std::find(std::begin(kTreeDefaultsCommands), std::end(kTreeDefaultsCommands), command) !=
         std::end(kTreeDefaultsCommands)) {
         result = runDefaultsDialog(view, gFrameWindow, command);

@@ -72,6 +72,11 @@ std::string makeEmptyString()
     return std::string();
 }
 
+bool hasDefaultMarker(const std::string& text)
+{
+    return text.find_first_of("Dd") != std::string::npos;
+}
+
 void addButtonRow(wxWindow* window, wxSizer* column, std::initializer_list<DialogButton> buttons)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);

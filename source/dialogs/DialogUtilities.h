@@ -46,6 +46,8 @@ bool noteDocumentOnce(const Document* document, ReportedDocuments& reported);
 double getLowestDouble();
 // The default text of property controls.
 std::string makeEmptyString();
+// Whether an entry carries the default marker ("D" or "d", as in " (D)").
+bool hasDefaultMarker(const std::string& text);
 
 // --- Preview scenes of object dialogs ----------------------------------------
 // The preview scene of a door or window dialog: a level look at the opening

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "dialogs/DialogUtilities.h"
 #include "dialogs/LinePanels.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
@@ -28,12 +29,6 @@ constexpr int32_t kCornerPanels = kHasMaterialPanel | kHasLayerPanel;
 bool isQuoinKind(int16_t style)
 {
     return style >= wallCorner::kStaggeredQuoins && style <= wallCorner::kMirroredQuoins;
-}
-
-// An entry carrying the default marker ("D" or "d", as in " (D)").
-bool hasDefaultMarker(const std::string& text)
-{
-    return text.find_first_of("Dd") != std::string::npos;
 }
 
 } // namespace

@@ -221,5 +221,11 @@ int32_t opening::offsetEdge(int32_t edge, double distance, edit*)
     setPositionAlong((start + end) / 2.0);
     changeWidth(width);
     adaptShapeToWidth(oldWidth, getWidth());
+    // The wall opens its hole to the new jambs; a copy being dragged is in
+    // no wall's list and leaves the wall as it is.
+    const auto& listed = wall->getOpeningList();
+    if (std::find(listed.begin(), listed.end(), this) != listed.end()) {
+        wall->update(Wall::kUpdateInPlan);
+    }
     return 1;
 }

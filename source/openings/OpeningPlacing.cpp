@@ -56,6 +56,12 @@ void opening::setOpeningWall(Wall* wall)
     setWall(wall);
 }
 
+void opening::detach()
+{
+    setOpeningWall(nullptr);
+    lobject::detach();
+}
+
 void opening::deleteFromPlan()
 {
     setOpeningWall(nullptr);

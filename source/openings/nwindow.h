@@ -38,6 +38,9 @@ public:
     void drawObject(drawingContext& context) override;
     // Where the sashes part, as shares of the width, by the window's type.
     std::vector<double> getSashSplits() const;
+    // The window specification dialog of the edit's windows (beside the
+    // dialogs); 1 after OK.
+    int32_t openDialog(edit& context) override;
 
     // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
     // A window at the position along the wall, on the side, as wide as the

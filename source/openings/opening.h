@@ -279,6 +279,21 @@ public:
     void drawSelected(drawingContext& context, edit& controller) override;
     using lobject::drawSelected;
     void drawSelectedRectangle(drawingContext& context);
+    // A pick in plan finds the opening where it lies on its wall between the
+    // jambs (a small length beyond them counts) at distance 0, ahead of the
+    // wall it stands in; the part hit is 0 or 1 for the half toward jamb 0
+    // or 1, 2 for the middle half, 3 outside the jambs. A pick off the wall
+    // finds nothing.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // Whether the pick point lies on the opening's wall within the pick's
+    // tolerance.
+    bool isPickOnWall(const FindInfo& info) const;
+    // In plan an opening offers its two jambs as edges: edge 0 at the jamb
+    // toward the wall's start, edge 1 toward its end. Each runs across the
+    // wall with its left side outward, the way offsetEdge widens it.
+    int32_t numEdges() const override;
+    pvector getEdgeBox(int32_t edge) const override;
+    using lobject::getEdgeBox;
     // The corner the opening reaches: 0 its wall's start, 1 its wall's end,
     // 4 none.
     virtual int16_t getChainValue() const { return 4; }
@@ -318,6 +333,9 @@ public:
     // A deleted opening leaves its wall's list first, and the wall is
     // brought up to date without it.
     void deleteFromPlan() override;
+    // An opening taken out of the plan (deleted by the user, kept for undo)
+    // leaves its wall, which closes its hole.
+    void detach() override;
 
     // --- Stream record (OpeningRecord.cpp) -------------------------------------------
     // The opening part of every door's and window's record: the base parts,

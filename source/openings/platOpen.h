@@ -21,6 +21,9 @@ public:
         return copy;
     }
     int32_t getTypeNameStringId() const override { return 6054; }
+    // A platform's gap in a wall is drawn by nothing and never picked: a
+    // click there finds the wall or what else stands in it.
+    void findHit(FindInfo&, FindInfoResult&) override {}
 
     // Five flag bytes, each 0 or 1: the first two set by the platform
     // builders, no hole on the wall side coded 1, none on side 0, and a fifth

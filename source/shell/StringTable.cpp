@@ -970,6 +970,16 @@ const std::map<int, const char*>& table()
         {6445, "Layer"},
         {2601, "Materials"},
         {2833, "Default"},
+        {2020, "Window Specification,General,Options,Casing,Sash,Lites,Shape,Arch,Window Defaults,Treatment,"
+               "Lintel & Sill,View From Outside,View From Inside,Mulled Unit,Bay Window,Top,Bottom,Left,Right,"
+               "Interior,Exterior,Sill,Mulled Window Specification,Preview"},
+        {2061, "Arch"},
+        {2064, "General"},
+        {2065, "Fixed Glass,Single Hung,Double Hung,Single Casement,Double Casement,Triple Casement,Left Sliding,"
+               "Right Sliding,Triple Sliding,Single Awning,Double Awning,Triple Awning,Single Hopper,Double Hopper,"
+               "Triple Hopper,Louvered,Vent"},
+        {2521, "No Arch,Round Top,Broken Arch,Gothic Arch,Elliptical Arch,Flat Top Arch,Tudor Arch,Double Arch,"
+               "Trifoil Arch,Octagonal Arch,Dogear Arch"},
         {2834, "Not Set!"},
         {2698, "Base Molding,Chair Rail,Crown Molding,Handrail,Gutter"},
         {6680, "Molding"},

@@ -4,6 +4,7 @@
 // across straight and curved walls.
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "model/FindInfo.h"
+#include "model/layerSet.h"
 #include "openings/nwindow.h"
+#include "openings/platOpen.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -328,6 +332,84 @@ TEST(OpeningJambs, ADraggedJambWidensTheWindowAndStopsAtItsNeighboursJamb)
     window.setWall(nullptr);
     EXPECT_EQ(window.offsetEdge(opening::kEndJambHandle, 10.0), 0);
     EXPECT_NEAR(window.getWidth(), 60.0, 1e-9);
+}
+
+// A pick in plan, through the floor's own search: between a window's jambs
+// the window is found ahead of the wall it stands in, with the part hit;
+// beside it on the wall the wall is (a platform's gap there is never
+// picked); off the wall nothing is.
+TEST(OpeningPick, AClickBetweenTheJambsFindsTheWindowAheadOfItsWall)
+{
+    WindowScene scene;
+    nwindow* window = scene.window.release();
+    window->setWall(nullptr);
+    ASSERT_NE(scene.wall->addOpening(window, Wall::kAddQuiet, false), 0);
+    // A platform's gap along the whole wall is never what a click finds.
+    auto* gap = new platOpen(&scene.document, 0.0, 160.0, 0, scene.wall);
+    ASSERT_NE(scene.wall->addOpening(gap, Wall::kAddQuiet, false), 0);
+    layerSet layers;
+    struct Case {
+        Location2 point;
+        lobject* found;
+        int16_t part;
+    };
+    // The window's middle is at x 100; its jambs at 70 and 130; the wall's
+    // faces at rows 48 and 72.
+    const std::vector<Case> cases = {
+        {Location2(100, 60), window, 2},      // the middle half
+        {Location2(110, 50), window, 2},      // near a face, still in the middle half
+        {Location2(75, 60), window, 0},       // toward jamb 0
+        {Location2(126, 66), window, 1},      // toward jamb 1
+        {Location2(130.5, 60), window, 1},    // just past the jamb still picks it
+        {Location2(150, 60), scene.wall, -1}, // on the wall beside it
+        {Location2(100, 110), nullptr, -1},   // off the wall
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
+        FindInfo info(2.0);
+        info.mLayerSet = &layers;
+        info.mPoint = c.point;
+        scene.floor->findObjects(info);
+        FindInfoResult best(nullptr);
+        info.takeBest(best);
+        EXPECT_EQ(best.mObject, c.found);
+        if (c.found == window) {
+            EXPECT_EQ(best.mPart, c.part);
+            EXPECT_EQ(best.mDistance, 0.0);
+        }
+    }
+    // Without a wall the window answers no pick.
+    nwindow loose(&scene.document);
+    FindInfo info(2.0);
+    info.mLayerSet = &layers;
+    info.mPoint = Location2(100, 60);
+    FindInfoResult result(&loose);
+    loose.findHit(info, result);
+    EXPECT_EQ(result.mDistance, std::numeric_limits<double>::max());
+}
+
+// The window's two jambs are its edges in plan: each runs across the wall
+// from face to face, its left side pointing away from the window, so that a
+// drag out there widens it.
+TEST(OpeningPick, TheJambsAreTheEdgesAndTheirLeftSidesPointOutward)
+{
+    WindowScene scene;
+    nwindow& window = *scene.window;
+    ASSERT_EQ(window.numEdges(), 2);
+    for (const int32_t edge : {opening::kStartJambHandle, opening::kEndJambHandle}) {
+        SCOPED_TRACE(edge);
+        const pvector box = window.getEdgeBox(edge);
+        const double x = edge == opening::kStartJambHandle ? 70.0 : 130.0;
+        EXPECT_NEAR(box.getStart().x, x, 1e-9);
+        EXPECT_NEAR(box.getEndPoint(ENDV).x, x, 1e-9);
+        EXPECT_NEAR(std::fabs(box.getEndPoint(ENDV).y - box.getStart().y), 24.0, 1e-9);
+        // The left of the direction (dx, dy) is (-dy, dx).
+        const double leftX = -box.getVector().dy;
+        EXPECT_EQ(leftX < 0.0, edge == opening::kStartJambHandle);
+    }
+    EXPECT_EQ(window.getEdgeBox(4).getVector().length, 0.0);
+    window.setWall(nullptr);
+    EXPECT_EQ(window.numEdges(), 0);
 }
 
 // A door in an interior wall between a room on face 0 and one on face 1

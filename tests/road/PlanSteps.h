@@ -426,6 +426,39 @@ inline std::optional<Screenshot> fillWindowShot(RoadSession& session, const std:
     return shot;
 }
 
+// The screen once every text shows on it, dialogs included (the server's
+// picture leaves dialogs black: each is taken on its own); the last screen
+// taken when the wait ran out.
+inline std::optional<Screenshot> dialogShowing(RoadSession& session, const std::vector<std::string>& texts)
+{
+    std::optional<Screenshot> found;
+    session.screenshotWhen([&](const Screenshot&) {
+        found = session.screenshotWithMenus();
+        if (!found) {
+            return false;
+        }
+        const Rect all{0, 0, found->width, found->height};
+        for (const std::string& text : texts) {
+            if (!findText(*found, text, all, 0.1)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
+}
+
+// A click in the middle of the text where it shows; false when it does not.
+inline bool clickShownText(RoadSession& session, const Screenshot& shot, const std::string& text)
+{
+    const auto at = findText(shot, text, {0, 0, shot.width, shot.height}, 0.1);
+    if (!at) {
+        return false;
+    }
+    session.click(at->x + at->width / 2, at->y + at->height / 2);
+    return true;
+}
+
 // Double-clicks at the point and waits for a window of the name.
 inline std::optional<std::string> doubleClickFor(RoadSession& session, int x, int y, const std::string& name)
 {

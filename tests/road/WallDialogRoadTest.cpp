@@ -65,26 +65,6 @@ std::vector<int> runStarts(const road::Screenshot& shot, int fromX, int toX, int
     return starts;
 }
 
-// The dialog as it shows (the server's picture leaves dialogs black).
-std::optional<road::Screenshot> dialogShot(road::RoadSession& session, const std::vector<std::string>& texts)
-{
-    std::optional<road::Screenshot> found;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        found = session.screenshotWithMenus();
-        if (!found) {
-            return false;
-        }
-        const road::Rect all{0, 0, found->width, found->height};
-        for (const std::string& text : texts) {
-            if (!road::findText(*found, text, all, 0.1)) {
-                return false;
-            }
-        }
-        return true;
-    });
-    return found;
-}
-
 // The share of the box's pixels that the test counts.
 double pixelShare(const road::Screenshot& shot, const road::Rect& box, bool (*counts)(uint32_t))
 {
@@ -138,9 +118,7 @@ std::pair<std::optional<road::Screenshot>, double> previewShareWhen(road::RoadSe
 
 void clickText(road::RoadSession& session, const road::Screenshot& shot, const std::string& text)
 {
-    const auto at = road::findText(shot, text, {0, 0, shot.width, shot.height}, 0.1);
-    ASSERT_TRUE(at.has_value()) << "no " << text << " on the screen";
-    session.click(at->x + at->width / 2, at->y + at->height / 2);
+    ASSERT_TRUE(road::clickShownText(session, shot, text)) << "no " << text << " on the screen";
 }
 
 // Types the thickness into the General page: a click into the field right
@@ -260,7 +238,7 @@ std::optional<OpenedDialog> openWallSpecification(road::RoadSession& session, co
     }
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
-    auto shown = dialogShot(session, texts);
+    auto shown = road::dialogShowing(session, texts);
     if (!shown.has_value()) {
         return std::nullopt;
     }
@@ -317,10 +295,10 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
 
     // Cancel: a typed thickness is dropped.
     auto dialog = road::doubleClickFor(session, wallX, midY, "^Wall Specification$");
-    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification" << road::otherWindows(session);
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
-    auto shown = dialogShot(session, {"General", "Roof", "Layer", "Materials", "Thickness:"});
+    auto shown = road::dialogShowing(session, {"General", "Roof", "Layer", "Materials", "Thickness:"});
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "wall-dialog-general.png"));
     const road::Rect all{0, 0, shown->width, shown->height};
@@ -348,7 +326,7 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
     ASSERT_TRUE(dialog.has_value()) << "the second double click opened no Wall Specification";
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
-    shown = dialogShot(session, {"Thickness:", "OK"});
+    shown = road::dialogShowing(session, {"Thickness:", "OK"});
     ASSERT_TRUE(shown.has_value());
     typeThickness(session, *shown, "8");
     clickText(session, *shown, "OK");
@@ -444,7 +422,7 @@ TEST(WallDialogRoad, AWallOfFourDrawnTakesATypedThicknessOnOkAndItsNeighboursSta
         ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
         session.xdotool({"windowactivate", "--sync", *dialog});
         session.settle(1000ms);
-        const auto shown = dialogShot(session, {"General", "Roof", "Layer", "Materials", "Thickness:", step.button});
+        const auto shown = road::dialogShowing(session, {"General", "Roof", "Layer", "Materials", "Thickness:", step.button});
         ASSERT_TRUE(shown.has_value());
         typeThickness(session, *shown, step.typed);
         clickText(session, *shown, step.button);
@@ -482,7 +460,7 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     const auto dialog = drawRailingAndOpenItsDialog(session, frame, "railing-drawn.png");
     ASSERT_TRUE(dialog.has_value()) << "the double click opened no Railing Specification";
     EXPECT_EQ(session.windowName(*dialog), "Railing Specification");
-    const auto shown = dialogShot(session, {"General", "Railing", "Layer"});
+    const auto shown = road::dialogShowing(session, {"General", "Railing", "Layer"});
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "railing-dialog.png"));
     const road::Rect all{0, 0, shown->width, shown->height};
@@ -495,7 +473,7 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     const auto strokesOnTab = [&](const road::Screenshot& from, const std::string& tab, const std::string& onPage,
                                   const std::string& png, std::optional<road::Screenshot>& page) {
         clickText(session, from, tab);
-        page = dialogShot(session, {onPage, sectionNote});
+        page = road::dialogShowing(session, {onPage, sectionNote});
         if (!page.has_value()) {
             ADD_FAILURE() << "no " << tab << " page";
             return -1;
@@ -532,7 +510,7 @@ TEST(WallDialogRoad, ADrawnStraightRailingOpensRailingSpecification)
     // Back on the Railing tab, "Solid": the preview shows the railing's
     // faces, filling the frame above the note.
     clickText(session, *materials, "Railing");
-    const auto back = dialogShot(session, {"Railing Height", sectionNote});
+    const auto back = road::dialogShowing(session, {"Railing Height", sectionNote});
     ASSERT_TRUE(back.has_value());
     const auto solidLabel = road::findMarkedLabel(*back, "Solid", all, 0.1);
     ASSERT_TRUE(solidLabel.has_value()) << "no Solid on the Railing tab";
@@ -576,11 +554,11 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
     std::optional<std::string> frame;
     const auto dialog = drawRailingAndOpenItsDialog(session, frame, "railing-panel-drawn.png");
     ASSERT_TRUE(dialog.has_value()) << "the double click opened no Railing Specification";
-    const auto shown = dialogShot(session, {"General", "Railing", "Layer"});
+    const auto shown = road::dialogShowing(session, {"General", "Railing", "Layer"});
     ASSERT_TRUE(shown.has_value());
     const road::Rect all{0, 0, shown->width, shown->height};
     clickText(session, *shown, "Railing");
-    const auto page = dialogShot(session, {"Railing Height", "Panel Library..."});
+    const auto page = road::dialogShowing(session, {"Railing Height", "Panel Library..."});
     ASSERT_TRUE(page.has_value());
     const auto panels = road::findMarkedLabel(*page, "Panels", all, 0.1);
     ASSERT_TRUE(panels.has_value()) << "no Panels on the Railing tab";
@@ -620,7 +598,7 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
         EXPECT_TRUE(taken->savePng(road::artifactFolder() / "railing-panel-taken.png"));
     }
     session.xdotool({"windowactivate", "--sync", *dialog});
-    const auto before = dialogShot(session, {"Railing Height", "OK"});
+    const auto before = road::dialogShowing(session, {"Railing Height", "OK"});
     ASSERT_TRUE(before.has_value());
     // The preview above the section note shows the picked panel in its red.
     const std::string sectionNote = "Representative 1.5m section shown.";
@@ -670,7 +648,7 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
     ASSERT_TRUE(again.has_value()) << "the railing's dialog did not open again";
     session.xdotool({"windowactivate", "--sync", *again});
     session.settle(1000ms);
-    const auto second = dialogShot(session, {"General", "OK"});
+    const auto second = road::dialogShowing(session, {"General", "OK"});
     ASSERT_TRUE(second.has_value());
     clickText(session, *second, "OK");
     waitClosed(session, "^Railing Specification$");
@@ -727,7 +705,7 @@ TEST(WallDialogRoad, ATypedThicknessOutsideItsRangeIsToldWithTheRange)
     session.keys({"Return"});
     EXPECT_TRUE(session.waitForName(notice, "", 5s)) << "Enter left the notice open";
     session.settle();
-    const auto after = dialogShot(session, {"Thickness:", "Cancel"});
+    const auto after = road::dialogShowing(session, {"Thickness:", "Cancel"});
     ASSERT_TRUE(after.has_value());
     clickText(session, *after, "Cancel");
     waitClosed(session, "^Wall Specification$");
@@ -765,7 +743,7 @@ TEST(WallDialogRoad, ATypedLengthBeyondTheLongestWallIsToldWithTheRange)
     session.keys({"Return"});
     EXPECT_TRUE(session.waitForName(notice, "", 5s)) << "Enter left the notice open";
     session.settle();
-    const auto after = dialogShot(session, {"Wall Length:", "Cancel"});
+    const auto after = road::dialogShowing(session, {"Wall Length:", "Cancel"});
     ASSERT_TRUE(after.has_value());
     clickText(session, *after, "Cancel");
     waitClosed(session, "^Wall Specification$");

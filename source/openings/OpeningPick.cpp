@@ -1,0 +1,87 @@
+// How an opening answers the pointer in plan: a click between its jambs
+// finds the opening rather than the wall it stands in, and its two jambs
+// are the edges its edge handles drag.
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "foundation/Units.h"
+#include "model/FindInfo.h"
+#include "openings/opening.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// The parts of an opening a pick answers.
+constexpr int16_t kPickedHalfTowardJamb0 = 0;
+constexpr int16_t kPickedHalfTowardJamb1 = 1;
+constexpr int16_t kPickedMiddle = 2;
+constexpr int16_t kPickedOutside = 3;
+
+} // namespace
+
+bool opening::isPickOnWall(const FindInfo& info) const
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr) {
+        return false;
+    }
+    FindInfoResult onWall(nullptr);
+    if (!wall->getPickDistance(info.mPoint, onWall)) {
+        return false;
+    }
+    return std::fabs(onWall.mDistance) <= info.mTolerance;
+}
+
+void opening::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr) {
+        return;
+    }
+    // A small length beyond each jamb still picks the opening.
+    const double along = wall->getDistanceFromStart(info.mPoint) - getPositionAlong();
+    const double slack = gRoundUnitsPerInch;
+    double distance = std::fabs(along) - getWidth() / 2.0 - slack;
+    if (!isPickOnWall(info)) {
+        return;
+    }
+    // Between the jambs the opening is an exact hit, which the wall's
+    // inside (the smallest positive distance) never beats.
+    distance = std::max(distance, 0.0);
+    if (std::fabs(distance) < std::fabs(result.mDistance)) {
+        result.mDistance = distance;
+    }
+    if (distance > 0.0) {
+        result.mPart = kPickedOutside;
+    } else if (std::fabs(along) <= getWidth() / 4.0) {
+        result.mPart = kPickedMiddle;
+    } else {
+        result.mPart = along >= 0.0 ? kPickedHalfTowardJamb1 : kPickedHalfTowardJamb0;
+    }
+}
+
+int32_t opening::numEdges() const
+{
+    return getWall() != nullptr ? 2 : 0;
+}
+
+pvector opening::getEdgeBox(int32_t edge) const
+{
+    std::array<Location2, 4> corners;
+    if ((edge != kStartJambHandle && edge != kEndJambHandle) || !getPlanCorners(corners)) {
+        return pvector();
+    }
+    // Across the wall at the jamb, from face 0 to face 1; turned round when
+    // its left side would point into the opening.
+    const Location2 from = edge == kStartJambHandle ? corners[0] : corners[1];
+    const Location2 to = edge == kStartJambHandle ? corners[3] : corners[2];
+    const Location2 other = edge == kStartJambHandle ? corners[1] : corners[0];
+    const double acrossX = to.x - from.x;
+    const double acrossY = to.y - from.y;
+    const double inwardX = other.x - from.x;
+    const double inwardY = other.y - from.y;
+    // Left of the direction (dx, dy) is (-dy, dx).
+    const double leftDotInward = -acrossY * inwardX + acrossX * inwardY;
+    return leftDotInward > 0.0 ? pvector(to, from) : pvector(from, to);
+}
