@@ -1,5 +1,7 @@
 #include "dimensions/DimensionBookkeeping.h"
 
+#include <algorithm>
+
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
@@ -54,6 +56,26 @@ void cleanUpDimensionsOfParts(lobject& object, basePlan* plan)
         }
         if (cleared) {
             dimension->update(0);
+        }
+    }
+}
+
+void updateDimensionsOfChanged(basePlan* plan, const std::vector<lobject*>& changed)
+{
+    if (plan == nullptr || changed.empty()) {
+        return;
+    }
+    for (lobject* entry : std::vector<lobject*>(plan->getDimensionList())) {
+        auto* dimension = dynamic_cast<dimenLine*>(entry);
+        if (dimension == nullptr || dimension->followsEnds()) {
+            continue;
+        }
+        const bool measures = std::any_of(changed.begin(), changed.end(), [&](const lobject* object) {
+            return object == dimension || dimension->refersTo(object);
+        });
+        if (measures) {
+            dimension->update(0);
+            plan->invalidateObject(dimension, -1, true);
         }
     }
 }

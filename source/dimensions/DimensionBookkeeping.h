@@ -3,6 +3,7 @@
 // identity in the document so that marks can name them, and when one leaves
 // its plan the plan's dimensions let go of it.
 #include <cstdint>
+#include <vector>
 
 class Document;
 class basePlan;
@@ -22,3 +23,8 @@ void cleanUpDimensionsOf(int16_t mode, const lobject& object, basePlan* plan);
 // marks of the plan's dimensions on the object or on any of its parts are
 // cleared and those dimensions rebuilt. Nothing without a plan.
 void cleanUpDimensionsOfParts(lobject& object, basePlan* plan);
+
+// After an edit changed the objects: every dimension line of the plan that
+// measures one of them (or is one of them) reads its marks again, so that
+// it follows the objects and keeps its distance from them.
+void updateDimensionsOfChanged(basePlan* plan, const std::vector<lobject*>& changed);

@@ -213,13 +213,23 @@ void dimenLine::recomputeAttachment(size_t mark)
     mMarks.swap(all);
 }
 
-int32_t dimenLine::update(int32_t)
+bool dimenLine::followsEnds() const
 {
-    rebuild();
-    return getLength() > 0.0 ? 0 : 1;
+    // Automatic lines (kind 0) are still made from their end objects alone.
+    return mKind == kDimenUnset || mKind == kDimenTemporary || kindIsTransient(mKind);
 }
 
-void dimenLine::drawObject(drawingContext& context)
+int32_t dimenLine::update(int32_t)
+{
+    if (followsEnds()) {
+        rebuild();
+        return getLength() > 0.0 ? 0 : 1;
+    }
+    // A line the user made reads its marks from what they measure.
+    return normalizeMarks();
+}
+
+void dimenLine::drawEndsFeedback(drawingContext& context)
 {
     const double length = getLength();
     const double pixel = context.toDeviceLength(1.0);

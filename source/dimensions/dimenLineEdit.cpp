@@ -1,0 +1,304 @@
+// Keeping a dimension line's marks on what they measure: each mark reads
+// its place from its object again, the line keeps its distance from the
+// object it was placed against, and the line is mirrored or split; and the
+// marks a new line makes on the objects it crosses.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "dimensions/DimensionDefaults.h"
+#include "dimensions/dimenLine.h"
+#include "document/basePlan.h"
+#include "foundation/GeometryMath.h"
+#include "foundation/Units.h"
+#include "model/DimensionableInterface.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+
+namespace {
+
+Location2 editAlong(const Location2& from, const Vector2& d, double distance)
+{
+    return Location2(from.x + d.dx * distance, from.y + d.dy * distance);
+}
+
+// Where the mark's object puts the mark for the line as it stands.
+bool currentMarkPoint(const dimenLine& line, dimenMark& mark, Location2& point)
+{
+    if (mark.object == nullptr) {
+        return false;
+    }
+    auto* dimensionable = dynamic_cast<DimensionableInterface*>(mark.object);
+    if (dimensionable == nullptr) {
+        point = mark.object->getPosition();
+        return true;
+    }
+    int16_t kind = mark.kind;
+    dimensionable->adjustDimensionKind(line, kind);
+    mark.kind = kind;
+    if (!dimensionable->getAttachPoint(point, line, mark)) {
+        point = dimensionable->getDimensionPoint(mark.kind);
+    }
+    return true;
+}
+
+} // namespace
+
+void dimenLine::refreshMark(dimenMark& mark) const
+{
+    Location2 point;
+    if (!currentMarkPoint(*this, mark, point)) {
+        return;
+    }
+    mark.point = point;
+    mark.mPosition = distanceAlong(point);
+    mark.mDistance = pointSide(point);
+}
+
+int32_t dimenLine::normalizeMarks()
+{
+    std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
+    // A mark whose object is gone measures nothing any more.
+    std::erase_if(mMarks, [](const dimenMark& mark) { return mark.object == nullptr; });
+    for (dimenMark& mark : mMarks) {
+        refreshMark(mark);
+    }
+    std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
+    for (size_t i = 1; i < mMarks.size() && mMarks.size() > 1;) {
+        if (nearlyEqual(mMarks[i].mPosition, mMarks[i - 1].mPosition, 10000.0)) {
+            mMarks.erase(mMarks.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (mMarks.size() < 2) {
+        return 1;
+    }
+    normalizeStart();
+    keepOffset();
+    return 0;
+}
+
+void dimenLine::normalizeStart()
+{
+    if (mMarks.empty()) {
+        return;
+    }
+    const Vector2 d = getDirection();
+    const double first = mMarks.front().mPosition;
+    Location2 start = mBaseSegment.getStart();
+    if (std::fabs(first) > 0.1 * gRoundUnitsPerInch) {
+        start = editAlong(start, d, first);
+        for (dimenMark& mark : mMarks) {
+            mark.mPosition -= first;
+        }
+    }
+    const double length = mMarks.back().mPosition;
+    if (length < 0.0) {
+        mBaseSegment = pvector(start, Vector2(-d.dx, -d.dy, -length));
+        for (dimenMark& mark : mMarks) {
+            mark.mPosition = -mark.mPosition;
+            mark.mDistance = -mark.mDistance;
+        }
+    } else {
+        mBaseSegment = pvector(start, Vector2(d.dx, d.dy, length));
+    }
+}
+
+void dimenLine::chooseReferenceMark()
+{
+    dimenMark* nearest = nullptr;
+    for (dimenMark& mark : mMarks) {
+        mark.mExtension.isReference = 0;
+        if (nearest == nullptr || std::fabs(mark.mDistance) < std::fabs(nearest->mDistance)) {
+            nearest = &mark;
+        }
+    }
+    if (nearest != nullptr && nearest->mDistance > 0.0) {
+        nearest->mExtension.isReference = 1;
+        mExtension = nearest->mDistance;
+    }
+}
+
+void dimenLine::keepOffset()
+{
+    for (dimenMark& reference : mMarks) {
+        if (reference.mExtension.isReference == 0) {
+            continue;
+        }
+        const double e = reference.mDistance;
+        if (nearlyEqual(e, 0.0, 10000.0)) {
+            return;
+        }
+        const double delta = e - std::copysign(mExtension, e);
+        if (delta == 0.0) {
+            return;
+        }
+        // Sideways along the right normal by delta (the left one when it
+        // is negative), so that the reference mark is as far as before.
+        const Vector2 n = getRightPerpendicular();
+        mBaseSegment = pvector(editAlong(mBaseSegment.getStart(), n, delta), mBaseSegment.getVector());
+        for (dimenMark& mark : mMarks) {
+            mark.mDistance -= delta;
+        }
+        return;
+    }
+}
+
+void dimenLine::takeMarksOf(const dimenLine& other)
+{
+    mBaseSegment = other.mBaseSegment;
+    mMarks = other.mMarks;
+    mKind = other.mKind;
+    mFlags = other.mFlags;
+    mExtension = other.mExtension;
+}
+
+bool dimenLine::isParallelTo(const Vector2& direction, double tolerance) const
+{
+    return mBaseSegment.getVector().isParallelTo(direction, tolerance);
+}
+
+bool dimenLine::isSameDirection(const Vector2& direction, double tolerance) const
+{
+    const Vector2& d = mBaseSegment.getVector();
+    return isParallelTo(direction, tolerance) && d.dx * direction.dx + d.dy * direction.dy > 0.0;
+}
+
+void dimenLine::mirror(const Location2& point, const Vector2& axis)
+{
+    const Vector2 a(axis.dx, axis.dy, 1.0);
+    const auto reflect = [&](const Location2& p) {
+        const double t = (p.x - point.x) * a.dx + (p.y - point.y) * a.dy;
+        const Location2 foot(point.x + a.dx * t, point.y + a.dy * t);
+        return Location2(2.0 * foot.x - p.x, 2.0 * foot.y - p.y);
+    };
+    const auto reflectVector = [&](double x, double y) {
+        const double t = x * a.dx + y * a.dy;
+        return std::pair<double, double>(2.0 * a.dx * t - x, 2.0 * a.dy * t - y);
+    };
+    const Vector2& d = mBaseSegment.getVector();
+    const Location2 start = reflect(mBaseSegment.getStart());
+    const auto [mx, my] = reflectVector(d.dx, d.dy);
+    mBaseSegment = pvector(start, Vector2(mx, my, d.length));
+    const double length = getLength();
+    if (kindIsHorizontal(mKind)) {
+        // Still horizontal: run from the other end with the marks reversed.
+        mBaseSegment = pvector(getEndPoint(), Vector2(-mx, -my, length));
+        std::reverse(mMarks.begin(), mMarks.end());
+    } else if (kindIsVertical(mKind)) {
+        return;
+    }
+    for (dimenMark& mark : mMarks) {
+        if (kindIsHorizontal(mKind)) {
+            mark.mPosition = length - mark.mPosition;
+        } else {
+            mark.mDistance = -mark.mDistance;
+        }
+        mark.point = reflect(mark.point);
+        const Vector2& o = mark.mTextOffset;
+        const auto [ox, oy] = reflectVector(o.dx * o.length, o.dy * o.length);
+        mark.mTextOffset = Vector2(ox, oy);
+    }
+}
+
+std::unique_ptr<dimenLine> dimenLine::split(size_t a)
+{
+    if (a == 0) {
+        if (!mMarks.empty()) {
+            mMarks.erase(mMarks.begin());
+        }
+        return nullptr;
+    }
+    if (a + 2 > mMarks.size()) {
+        return nullptr;
+    }
+    auto rest = std::make_unique<dimenLine>(*this);
+    const double from = mMarks[a + 1].mPosition;
+    rest->mMarks.assign(mMarks.begin() + static_cast<std::ptrdiff_t>(a + 1), mMarks.end());
+    for (dimenMark& mark : rest->mMarks) {
+        mark.mPosition -= from;
+    }
+    const Vector2 d = getDirection();
+    rest->mBaseSegment = pvector(editAlong(mBaseSegment.getStart(), d, from),
+                                 Vector2(d.dx, d.dy, mMarks.back().mPosition - from));
+    mMarks.resize(a + 1);
+    normalizeStart();
+    return rest;
+}
+
+void dimenLine::collectPoints(TovelView& view)
+{
+    mMarks.clear();
+    mPoints.clear();
+    basePlan* plan = view.getBasePlanPtr();
+    if (plan == nullptr) {
+        return;
+    }
+    std::vector<lobject*> objects;
+    plan->visitObjects(objects);
+    for (lobject* object : objects) {
+        DimensionableInterface* face = nullptr;
+        if (object != nullptr && object != this && isObjectToDimension(*object, plan, face) && face != nullptr) {
+            face->addDimensionPoints(*this, view);
+        }
+    }
+}
+
+bool dimenLine::marksFromPoints(TovelView& view, double pixelsPerUnit)
+{
+    std::vector<DimensionPoint> points = mPoints;
+    mPoints.clear();
+    mMarks.clear();
+    if (points.size() < 2) {
+        return false;
+    }
+    std::stable_sort(points.begin(), points.end(), [&](const DimensionPoint& a, const DimensionPoint& b) {
+        return distanceAlong(a.point) < distanceAlong(b.point);
+    });
+    // Closer marks than this are one: half an inch on thickness lines,
+    // else the smaller of about three inches and four pixels.
+    double spacing = 0.5 * gRoundUnitsPerInch;
+    if (mKind != kDimenFromMode2) {
+        spacing = 2.99 * gRoundUnitsPerInch;
+        if (pixelsPerUnit > 0.0) {
+            spacing = std::min(spacing, 4.0 / pixelsPerUnit);
+        }
+    }
+    const double reach = std::max(mMargin, getAttachmentMargin());
+    for (const DimensionPoint& point : points) {
+        dimenMark mark = makeMark(point);
+        mark.setAttachedObject(point.object);
+        mark.mPosition = distanceAlong(point.point);
+        mark.mDistance = pointSide(point.point);
+        if (reach > 0.0 && std::fabs(mark.mDistance) > reach) {
+            continue;
+        }
+        if (!mMarks.empty() && mark.mPosition - mMarks.back().mPosition < spacing) {
+            // Too close to the previous mark: the one on a wall stays, else
+            // the one nearer the line.
+            dimenMark& previous = mMarks.back();
+            const bool previousOnWall = dynamic_cast<const Wall*>(previous.object) != nullptr;
+            const bool onWall = dynamic_cast<const Wall*>(mark.object) != nullptr;
+            if ((onWall && !previousOnWall) ||
+                (onWall == previousOnWall && std::fabs(mark.mDistance) < std::fabs(previous.mDistance) - 5.0)) {
+                previous = mark;
+            }
+            continue;
+        }
+        mMarks.push_back(mark);
+    }
+    if (mMarks.size() < 2 || !(mMarks.back().mPosition - mMarks.front().mPosition > 0.0)) {
+        mMarks.clear();
+        return false;
+    }
+    normalizeStart();
+    if (const basePlan* plan = view.getBasePlanPtr()) {
+        DimensionDefaults defaults;
+        plan->getDimensionDefaults(defaults);
+        if (defaults.mFirstMarkIsReference != 0) {
+            mMarks.front().mExtension.isReference = 1;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,425 @@
+// The numbers of dimension lines (values, signs, where they stand, the line
+// pieces around them), what a point near a line hits, how lines keep their
+// marks on the walls they measure, mirror and split, the marks a drag across
+// walls makes, and the drag lengths the Manual Dimension tool accepts.
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/PlainDrawingContext.h"
+#include "dimensions/CreateDimenLineBehavior.h"
+#include "dimensions/DimensionTextLayout.h"
+#include "dimensions/arrowheadPainter.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "draw/DrawFixture.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "foundation/lengthFormat.h"
+#include "shell/AppPaths.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+
+namespace {
+
+struct LayoutPlan {
+    LayoutPlan() : units(false)
+    {
+        readUnitsFile(getProgramFolder() + "units.dat");
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    UnitSystemGuard units;
+    Document document;
+    plan* floor = nullptr;
+};
+
+// Every character is one unit wide per unit of height: widths are easy to
+// reason about.
+double unitWidths(const std::string& text, double height)
+{
+    return static_cast<double>(text.size()) * height;
+}
+
+// A format that rounds to sixteenths of an inch and writes decimals.
+lengthFormat sixteenths()
+{
+    lengthFormat format;
+    format.mFractional = true;
+    format.mFractionsOnly = true;
+    format.mDenominator = 16;
+    format.mFeetInches = false;
+    format.mUnitName = "in";
+    return format;
+}
+
+// A line along +x from the origin with marks at the positions, on the plan.
+dimenLine lineWithMarks(plan* floor, const std::vector<double>& positions, int16_t kind = 1)
+{
+    dimenLine line(nullptr, nullptr);
+    line.setPlan(floor);
+    line.setDimensionKind(kind);
+    line.setBaseSegment(pvector(Location2(0, 0), Location2(positions.back(), 0)));
+    for (double p : positions) {
+        dimenMark mark;
+        mark.mPosition = p;
+        line.getMarks().push_back(mark);
+    }
+    line.mPrimaryFormat = sixteenths();
+    line.mPrimaryFromDefaults = 0;
+    line.mIndicatorsFromDefaults = 0;
+    line.mSecondaryFromDefaults = 0;
+    return line;
+}
+
+// A terminator style drawn the same from both sides.
+uint8_t symmetricStyle()
+{
+    for (int style = 1; style <= kLastTerminatorStyle; ++style) {
+        ArrowMetrics metrics;
+        if (getArrowMetrics(style, metrics) && metrics.symmetric) {
+            return static_cast<uint8_t>(style);
+        }
+    }
+    return 0;
+}
+
+DimensionTextLayout layoutOf(const dimenLine& line, size_t segment, double height)
+{
+    DimensionTextLayout layout;
+    layout.segment = static_cast<int32_t>(segment);
+    layout.measure = unitWidths;
+    layout.textHeight = height;
+    layout.textOffset = height / 2.0;
+    layout.textGap = height * 0.5 * 1.667;
+    line.layoutSegmentText(line.getBasePlanPtr(), layout);
+    return layout;
+}
+
+} // namespace
+
+TEST(DimensionLineLayout, RoundedSegmentValuesAddUpToTheRoundedTotal)
+{
+    LayoutPlan p;
+    const dimenLine line = lineWithMarks(p.floor, {0.0, 10.03125, 20.0625});
+    const double first = line.segmentValue(p.floor, 0, 1, false);
+    const double second = line.segmentValue(p.floor, 1, 2, false);
+    const double total = line.segmentValue(p.floor, 0, 2, false);
+    EXPECT_DOUBLE_EQ(total, 20.0625);
+    EXPECT_DOUBLE_EQ(first + second, total);
+    EXPECT_EQ(std::fmod(first * 16.0, 1.0), 0.0) << first;
+    EXPECT_EQ(std::fmod(second * 16.0, 1.0), 0.0) << second;
+    // Raw values are the plain differences.
+    EXPECT_DOUBLE_EQ(line.segmentValue(p.floor, 0, 1, true), 10.03125);
+}
+
+TEST(DimensionLineLayout, ARoundedNumberCarriesItsSignsWhenTheyAreOn)
+{
+    LayoutPlan p;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 10.03125});
+    struct Case {
+        uint8_t rounding;
+        uint8_t approximate;
+        double exact;
+        double shown;
+        std::string prefix;
+        std::string suffix;
+    };
+    const std::vector<Case> cases{
+        {1, 0, 10.03125, 10.0, "", " +"},
+        {1, 0, 9.98, 10.0, "", " -"},
+        {0, 1, 10.03125, 10.0, "~", ""},
+        {1, 1, 10.03125, 10.0, "~", " +"},
+        {1, 1, 10.0, 10.0, "", ""},
+        {0, 0, 10.03125, 10.0, "", ""},
+    };
+    for (const Case& c : cases) {
+        line.mShowRoundingSign = c.rounding;
+        line.mShowApproximateSign = c.approximate;
+        DimensionTextLayout layout;
+        line.segmentTexts(p.floor, c.shown, c.exact, layout);
+        const std::string plain = sixteenths().format(c.shown);
+        EXPECT_EQ(layout.text, c.prefix + plain + c.suffix) << c.exact << " " << int(c.rounding) << int(c.approximate);
+    }
+}
+
+TEST(DimensionLineLayout, ALongSingleCentredNumberBreaksTheLineAroundIt)
+{
+    LayoutPlan p;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 100.0});
+    const DimensionTextLayout layout = layoutOf(line, 1, 4.0);
+    ASSERT_TRUE(layout.broken);
+    const double half = unitWidths(layout.text, 4.0) / 2.0 + layout.textGap / 2.0;
+    EXPECT_NEAR(layout.piece1.getStart().x, 50.0 - half, 1e-9);
+    EXPECT_NEAR(layout.piece2.getStart().x, 50.0 + half, 1e-9);
+    EXPECT_NEAR(layout.piece1.getEndPoint(ENDV).x, 0.0, 1e-9);
+    EXPECT_NEAR(layout.piece2.getEndPoint(ENDV).x, 100.0, 1e-9);
+    // Centred on the middle, on the line's left.
+    EXPECT_NEAR(layout.anchor.x, 50.0 - unitWidths(layout.text, 4.0) / 2.0, 1e-9);
+    EXPECT_NEAR(layout.anchor.y, 2.0 * 1.55, 1e-9);
+
+    // Two texts, or a number above the line, never break it.
+    line.mShowSecondary = 1;
+    EXPECT_FALSE(layoutOf(line, 1, 4.0).broken);
+    line.mShowSecondary = 0;
+    line.mTextPlacement = 1;
+    const DimensionTextLayout above = layoutOf(line, 1, 4.0);
+    EXPECT_FALSE(above.broken);
+    EXPECT_NEAR(above.piece1.getLength(), 100.0, 1e-9);
+    EXPECT_NEAR(above.anchor.y, 2.0 * 1.55 + 1.7 * 2.0, 1e-9);
+}
+
+TEST(DimensionLineLayout, ATooShortSegmentMovesItsNumberWhereThereIsRoom)
+{
+    LayoutPlan p;
+    // Segment 1 is 4 long, far too short for a number 4 high; the others
+    // decide where its number goes.
+    struct Case {
+        std::vector<double> marks;
+        double shift;
+    };
+    const std::vector<Case> cases{
+        {{0.0, 4.0, 200.0}, +1.0},  // room past the end mark
+        {{0.0, 4.0, 5.0}, 0.0},     // no room anywhere: only lifted
+    };
+    for (const Case& c : cases) {
+        dimenLine line = lineWithMarks(p.floor, c.marks);
+        const DimensionTextLayout layout = layoutOf(line, 1, 4.0);
+        const double w = unitWidths(layout.text, 4.0) / 2.0;
+        const double centred = 2.0 - w;
+        EXPECT_NEAR(layout.anchor.x, centred + c.shift * (2.0 + 1.5 * w), 1e-9) << c.marks.back();
+        EXPECT_NEAR(layout.anchor.y, 2.0 * 1.55 + 1.7 * 2.0, 1e-9) << c.marks.back();
+    }
+    // Terminators so big that a long segment is still too short: the number
+    // goes before the start when the segment itself holds 8 half-widths.
+    dimenLine big = lineWithMarks(p.floor, {0.0, 200.0});
+    big.mArrowStyle = symmetricStyle();
+    big.mArrowSize = 2000;
+    const DimensionTextLayout moved = layoutOf(big, 1, 4.0);
+    const double w = unitWidths(moved.text, 4.0) / 2.0;
+    ASSERT_LT(8.0 * w, 200.0);
+    EXPECT_NEAR(moved.anchor.x, 100.0 - w - (100.0 + 1.5 * w), 1e-9);
+    EXPECT_NEAR(moved.anchor.y, 2.0 * 1.55 + 1.7 * 2.0, 1e-9);
+}
+
+TEST(DimensionLineLayout, AnEditsOwnLineShrinksItsNumberAtMostThreeTimes)
+{
+    LayoutPlan p;
+    // Without terminators one shrink makes the number fit.
+    dimenLine line = lineWithMarks(p.floor, {0.0, 2.0}, dimenLine::kDimenTransientA);
+    const DimensionTextLayout once = layoutOf(line, 1, 4.0);
+    EXPECT_EQ(once.shrinks, 1);
+    EXPECT_LT(once.textHeight, 4.0);
+    // Terminators longer than the segment: no size fits, three shrinks.
+    dimenLine crowded = lineWithMarks(p.floor, {0.0, 130.0}, dimenLine::kDimenTransientA);
+    crowded.mArrowStyle = symmetricStyle();
+    crowded.mArrowSize = 2000;
+    const DimensionTextLayout thrice = layoutOf(crowded, 1, 400.0);
+    EXPECT_EQ(thrice.shrinks, 3);
+    EXPECT_GT(thrice.textHeight, 0.0);
+    // A roomy one keeps its size; a drawn-by-hand one never shrinks.
+    dimenLine roomy = lineWithMarks(p.floor, {0.0, 200.0}, dimenLine::kDimenTransientA);
+    EXPECT_EQ(layoutOf(roomy, 1, 4.0).shrinks, 0);
+    dimenLine manual = lineWithMarks(p.floor, {0.0, 2.0});
+    EXPECT_EQ(layoutOf(manual, 1, 4.0).shrinks, 0);
+}
+
+TEST(DimensionLineLayout, AMovedNumberBreaksTheLineOnlyWhileItLiesOnIt)
+{
+    LayoutPlan p;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 100.0});
+    line.getMarks()[1].mTextOffset = Vector2(20.0, 0.0);
+    const DimensionTextLayout along = layoutOf(line, 1, 4.0);
+    ASSERT_TRUE(along.broken);
+    const double half = unitWidths(along.text, 4.0) / 2.0 + along.textGap / 2.0;
+    EXPECT_NEAR(along.piece1.getStart().x, 70.0 - half, 1e-9);
+    line.getMarks()[1].mTextOffset = Vector2(0.0, 30.0);
+    const DimensionTextLayout off = layoutOf(line, 1, 4.0);
+    EXPECT_FALSE(off.broken);
+    EXPECT_NEAR(off.anchor.y, 2.0 * 1.55 + 30.0, 1e-9);
+}
+
+TEST(DimensionLineHits, AMissOfEveryNumberIsNoSegment)
+{
+    LayoutPlan p;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 100.0, 200.0});
+    std::array<Location2, 4> box;
+    std::array<Location2, 4> box2;
+    ASSERT_TRUE(line.getTextBoxes(p.floor, 1.0, 1, box, box2));
+    const Location2 inFirst((box[0].x + box[2].x) / 2.0, (box[0].y + box[2].y) / 2.0);
+    ASSERT_TRUE(line.getTextBoxes(p.floor, 1.0, 2, box, box2));
+    const Location2 inSecond((box[0].x + box[2].x) / 2.0, (box[0].y + box[2].y) / 2.0);
+    EXPECT_EQ(line.hitSegmentText(p.floor, 1.0, inFirst, 0.5), 0);
+    EXPECT_EQ(line.hitSegmentText(p.floor, 1.0, inSecond, 0.5), 1);
+    EXPECT_EQ(line.hitSegmentText(p.floor, 1.0, Location2(50.0, -300.0), 0.5), -1);
+    double distance = -1.0;
+    EXPECT_EQ(line.hitDistance(p.floor, 1.0, inSecond, 0.5, distance), 3);
+    EXPECT_EQ(line.hitDistance(p.floor, 1.0, Location2(102.0, -0.2), 0.5, distance), 1);
+    EXPECT_NEAR(distance, 0.2, 1e-9);
+    EXPECT_EQ(line.hitDistance(p.floor, 1.0, Location2(150.0, -300.0), 0.5, distance), 0);
+}
+
+TEST(DimensionLineEditing, MirroringAHorizontalLineReversesItsMarks)
+{
+    LayoutPlan p;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 30.0, 100.0}, dimenLine::kDimenHorizontal);
+    line.getMarks()[0].mDistance = 5.0;
+    line.mirror(Location2(0.0, 0.0), Vector2(0.0, 1.0));
+    const Vector2& d = line.getBaseSegment().getVector();
+    EXPECT_NEAR(d.dx, 1.0, 1e-12);
+    EXPECT_NEAR(std::fabs(d.dy), 0.0, 1e-12);
+    EXPECT_NEAR(line.getBaseSegment().getStart().x, -100.0, 1e-9);
+    ASSERT_EQ(line.getMarks().size(), 3u);
+    EXPECT_NEAR(line.getMarks()[0].mPosition, 0.0, 1e-9);
+    EXPECT_NEAR(line.getMarks()[1].mPosition, 70.0, 1e-9);
+    EXPECT_NEAR(line.getMarks()[2].mPosition, 100.0, 1e-9);
+    EXPECT_NEAR(line.getMarks()[2].mDistance, 5.0, 1e-9) << "the old first mark is last";
+}
+
+TEST(DimensionLineEditing, SplittingAfterTheSecondGapLeavesTwoLinesOfTwoMarks)
+{
+    LayoutPlan p;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 10.0, 40.0, 100.0});
+    std::unique_ptr<dimenLine> rest = line.split(1);
+    ASSERT_NE(rest, nullptr);
+    ASSERT_EQ(line.getMarks().size(), 2u);
+    ASSERT_EQ(rest->getMarks().size(), 2u);
+    EXPECT_NEAR(line.getLength(), 10.0, 1e-9);
+    EXPECT_NEAR(rest->getBaseSegment().getStart().x, 40.0, 1e-9);
+    EXPECT_NEAR(rest->getMarks()[0].mPosition, 0.0, 1e-9);
+    EXPECT_NEAR(rest->getMarks()[1].mPosition, 60.0, 1e-9);
+    EXPECT_NEAR(rest->getLength(), 60.0, 1e-9);
+    // At the first gap the first mark only goes.
+    dimenLine again = lineWithMarks(p.floor, {0.0, 10.0, 40.0});
+    EXPECT_EQ(again.split(0), nullptr);
+    EXPECT_EQ(again.getMarks().size(), 2u);
+}
+
+namespace {
+
+struct WallScene : draw_test::Scene {
+    WallScene() : Scene(400, 300)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        view.setDocument(&document);
+        view.setBasePlanPtr(floor);
+        view.setPickTolerance(0.5);
+    }
+    Wall& addWall(Location2 a, Location2 b)
+    {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(a, b), {}, {}, 6.0, floor, 8);
+        wall->setDocument(document);
+        return *wall;
+    }
+    Document document;
+    plan* floor = nullptr;
+};
+
+} // namespace
+
+TEST(DimensionLineEditing, ALinePlacedBesideAWallKeepsItsDistanceWhenTheWallMoves)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({0, 0}, {120, 0});
+    // Running leftwards 36 below the wall: the wall lies on its right.
+    dimenLine line(nullptr, nullptr);
+    line.setPlan(scene.floor);
+    line.setDimensionKind(dimenLine::kDimenManual);
+    line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
+    for (int16_t vertex : {int16_t(1), int16_t(0)}) {
+        dimenMark mark = dimenLine::makeMark(&wall, 1);
+        mark.vertex = vertex;
+        mark.part = int16_t(wall.getCurrentPart());
+        line.getMarks().push_back(mark);
+    }
+    ASSERT_EQ(line.normalizeMarks(), 0);
+    line.chooseReferenceMark();
+    EXPECT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
+    EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
+
+    wall.offsetWall(10.0);
+    ASSERT_NEAR(wall.getEndPoint(0).y, -10.0, 1e-9) << "the wall did not move down";
+    EXPECT_EQ(line.update(0), 0);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, -46.0, 1e-9);
+    EXPECT_NEAR(line.getMarks()[0].mDistance, 36.0, 1e-9);
+    EXPECT_NEAR(line.getMarks()[1].mDistance, 36.0, 1e-9);
+}
+
+TEST(DimensionLineMarks, ADragAcrossTwoWallsMarksBothAndMeasuresBetweenThem)
+{
+    WallScene scene;
+    Wall& left = scene.addWall({0, -60}, {0, 60});
+    Wall& right = scene.addWall({120, -60}, {120, 60});
+    scene.view.setTransform(devTrans());
+    dimenLine line(&scene.document, nullptr);
+    line.setPlan(scene.floor);
+    line.setDimensionKind(dimenLine::kDimenManual);
+    line.setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
+    line.collectPoints(scene.view);
+    ASSERT_TRUE(line.marksFromPoints(scene.view, 4.0));
+    ASSERT_EQ(line.getMarks().size(), 2u);
+    EXPECT_EQ(line.getMarks()[0].object, &left);
+    EXPECT_EQ(line.getMarks()[1].object, &right);
+    EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, 10.0, 1e-9);
+
+    // The right wall moves 24 further: the line measures 144 and stays.
+    right.offsetWall(24.0);
+    ASSERT_NEAR(right.getEndPoint(0).x, 144.0, 1e-9) << "the wall did not move right";
+    EXPECT_EQ(line.update(0), 0);
+    EXPECT_NEAR(line.getLength(), 144.0, 1e-9);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, 10.0, 1e-9);
+    EXPECT_NEAR(line.getBaseSegment().getStart().x, line.getMarks()[0].point.x, 1e-9);
+}
+
+TEST(DimensionLineMarks, PointsCloserThanTheSpacingMakeOneMark)
+{
+    WallScene scene;
+    dimenLine line(nullptr, nullptr);
+    line.setBaseSegment(pvector(Location2(0, 0), Location2(100, 0)));
+    Wall& wall = scene.addWall({0, -60}, {0, 60});
+    struct Case {
+        double gap;
+        double pixelsPerUnit;
+        size_t marks;
+    };
+    const std::vector<Case> cases{
+        {1.0 / 32.0, 100.0, 2}, {1.0 / 32.0, 0.1, 2}, {3.0, 0.1, 3}, {3.0, 1000.0, 3}, {0.5, 1000.0, 3},
+    };
+    for (const Case& c : cases) {
+        line.clearPoints();
+        for (double x : {10.0, 10.0 + c.gap, 60.0}) {
+            line.addDimensionPointAt(0.0, wall, 5, Location2(x, 0.0));
+        }
+        ASSERT_TRUE(line.marksFromPoints(scene.view, c.pixelsPerUnit));
+        EXPECT_EQ(line.getMarks().size(), c.marks) << c.gap << " at " << c.pixelsPerUnit;
+        line.setBaseSegment(pvector(Location2(0, 0), Location2(100, 0)));
+    }
+}
+
+TEST(ManualDimensionTool, ADragIsLongEnoughByItsLengthOrItsPixels)
+{
+    LayoutPlan p;
+    struct Case {
+        double length;
+        double pixels;
+        bool tooShort;
+    };
+    const std::vector<Case> cases{
+        {1.5, 20.0, false}, {1.5, 8.0, true}, {3.0, 1.0, false}, {3.0, 0.01, false}, {1.99, 9.99, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CreateDimenLineBehavior::isTooShort(c.length, c.pixels / c.length), c.tooShort)
+            << c.length << " units, " << c.pixels << " pixels";
+    }
+}
