@@ -149,6 +149,11 @@ std::string dimenLine::getLengthText() const
 
 void dimenLine::rebuild()
 {
+    if (!followsEnds()) {
+        // A line drawn by hand keeps its own place and reads every mark.
+        normalizeMarks();
+        return;
+    }
     // The measured points: where the line stands now, less its extension.
     const Vector2 normal = getPerpendicular();
     const Location2 s = mBaseSegment.getStart();
@@ -203,6 +208,10 @@ double dimenLine::markPosition(const dimenMark& mark) const
 void dimenLine::recomputeAttachment(size_t mark)
 {
     if (mark >= mMarks.size() || mMarks[mark].object == nullptr) {
+        return;
+    }
+    if (!followsEnds()) {
+        refreshMark(mMarks[mark]);
         return;
     }
     // The other ends stay where they stand: only this mark is looked at.

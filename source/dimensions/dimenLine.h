@@ -360,6 +360,7 @@ public:
     // at their points, each mark's kind first corrected by its object for
     // where the line stands (a curved wall's crossing); the line keeps its extension length off the measured
     // points.
+    // A line that does not follow its ends normalizes its marks instead.
     void rebuild();
     // Puts the end of one mark back onto its object; an index outside the
     // marks does nothing.

@@ -423,3 +423,4 @@ TEST(ManualDimensionTool, ADragIsLongEnoughByItsLengthOrItsPixels)
             << c.length << " units, " << c.pixels << " pixels";
     }
 }
+
