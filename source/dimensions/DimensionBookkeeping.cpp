@@ -79,3 +79,36 @@ void updateDimensionsOfChanged(basePlan* plan, const std::vector<lobject*>& chan
         }
     }
 }
+
+void removeMarksOfObject(basePlan& plan, const lobject& object)
+{
+    const auto marksObject = [&object](const dimenMark& mark) {
+        return mark.object != nullptr && (mark.object == &object || mark.object->getRootOwner() == &object);
+    };
+    for (lobject* entry : plan.getDimensionList()) {
+        auto* dimension = dynamic_cast<dimenLine*>(entry);
+        if (dimension == nullptr || (dimension->getFlags() & dimenLine::kFlagLegacyMarks) != 0 ||
+            !std::any_of(dimension->getMarks().begin(), dimension->getMarks().end(), marksObject)) {
+            continue;
+        }
+        std::vector<dimenMark>& marks = dimension->getMarks();
+        const size_t least = dimension->getDimensionKind() == dimenLine::kDimenUnset ? 3 : 2;
+        bool dropped = false;
+        for (size_t i = 0; i < marks.size();) {
+            if (!marksObject(marks[i])) {
+                ++i;
+            } else if (marks.size() > least) {
+                marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                dropped = true;
+                break;
+            }
+        }
+        if (dropped) {
+            // The edit may still show the line: it stays in the list, empty.
+            marks.clear();
+            dimension->setDimensionKind(dimenLine::kDimenInvalid);
+        }
+        plan.invalidateObject(dimension, -1, true);
+    }
+}

@@ -28,3 +28,11 @@ void cleanUpDimensionsOfParts(lobject& object, basePlan* plan);
 // measures one of them (or is one of them) reads its marks again, so that
 // it follows the objects and keeps its distance from them.
 void updateDimensionsOfChanged(basePlan* plan, const std::vector<lobject*>& changed);
+
+// The object goes for good: the marks on it (or on a part it owns) leave
+// every dimension line of the plan, as long as a line keeps three marks
+// (automatic lines) or two (the others); a line that would keep fewer
+// measures nothing any more: it loses all its marks, becomes an invalid
+// line, is no longer drawn or written, and goes with its plan. Lines read
+// with marks by old references are left alone.
+void removeMarksOfObject(basePlan& plan, const lobject& object);

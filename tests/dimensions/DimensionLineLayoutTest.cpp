@@ -424,3 +424,36 @@ TEST(ManualDimensionTool, ADragIsLongEnoughByItsLengthOrItsPixels)
     }
 }
 
+
+TEST(DimensionLineEditing, ADeletedWallLeavesTheLinesThatStillMeasureSomething)
+{
+    struct Case {
+        int16_t kind;
+        size_t marksLeft;
+        int16_t kindAfter;
+    };
+    for (const Case& c : {Case{dimenLine::kDimenManual, 2, dimenLine::kDimenManual},
+                          Case{dimenLine::kDimenUnset, 0, dimenLine::kDimenInvalid}}) {
+        WallScene scene;
+        Wall& a = scene.addWall({0, -60}, {0, 60});
+        Wall& b = scene.addWall({100, -60}, {100, 60});
+        Wall& gone = scene.addWall({200, -60}, {200, 60});
+        auto* line = new dimenLine(&scene.document, nullptr);
+        line->setPlan(scene.floor);
+        line->setDimensionKind(c.kind);
+        line->setBaseSegment(pvector(Location2(-10, 0), Location2(210, 0)));
+        for (Wall* wall : {&a, &b, &gone}) {
+            dimenMark mark = dimenLine::makeMark(wall, 5);
+            mark.part = int16_t(wall->getCurrentPart());
+            line->getMarks().push_back(mark);
+        }
+        scene.floor->getDimensionList().push_back(line);
+        gone.deleteFromPlan();
+        ASSERT_EQ(line->getMarks().size(), c.marksLeft) << c.kind;
+        EXPECT_EQ(line->getDimensionKind(), c.kindAfter);
+        for (const dimenMark& mark : line->getMarks()) {
+            EXPECT_NE(mark.object, static_cast<lobject*>(nullptr));
+        }
+        EXPECT_EQ(line->isWrittenAsRecord(), c.marksLeft >= 2);
+    }
+}
