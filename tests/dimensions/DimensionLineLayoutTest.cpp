@@ -457,3 +457,106 @@ TEST(DimensionLineEditing, ADeletedWallLeavesTheLinesThatStillMeasureSomething)
         EXPECT_EQ(line->isWrittenAsRecord(), c.marksLeft >= 2);
     }
 }
+
+namespace {
+
+// A context that keeps the lines and the texts (with their sizes) it is
+// asked to draw, at a scale of pixels per plan unit.
+class KeepingContext : public testing_support::PlainDrawingContext {
+public:
+    explicit KeepingContext(double pixelsPerUnit)
+    {
+        devTrans scaled;
+        scaled.scaleBy(pixelsPerUnit, pixelsPerUnit);
+        setTransform(scaled);
+    }
+    void drawLine(const Location2& a, const Location2& b) override { lines.emplace_back(a, b); }
+    void drawText(textRecord& record) override { texts.push_back(record); }
+    // The strokes across the line (not along it) with both ends near the
+    // point.
+    size_t strokesNear(const Location2& p, double reach) const
+    {
+        size_t count = 0;
+        for (const auto& [a, b] : lines) {
+            if (a.distanceTo(p) <= reach && b.distanceTo(p) <= reach && std::fabs(a.y - b.y) > 1e-9) {
+                ++count;
+            }
+        }
+        return count;
+    }
+    std::vector<std::pair<Location2, Location2>> lines;
+    std::vector<textRecord> texts;
+};
+
+// The first unfilled (stroked) style of the symmetry asked.
+uint8_t strokedStyle(bool symmetric)
+{
+    for (int style = 1; style <= kLastTerminatorStyle; ++style) {
+        ArrowMetrics metrics;
+        if (getArrowMetrics(style, metrics) && metrics.symmetric == symmetric && !metrics.filled) {
+            return static_cast<uint8_t>(style);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(DimensionLineDrawing, ASymmetricTerminatorIsDrawnOnceAtAnInnerMarkAnArrowTwice)
+{
+    LayoutPlan p;
+    for (const bool symmetric : {true, false}) {
+        dimenLine line = lineWithMarks(p.floor, {0.0, 50.0, 100.0});
+        line.mArrowStyle = strokedStyle(symmetric);
+        ASSERT_NE(line.mArrowStyle, 0);
+        KeepingContext context(4.0);
+        line.drawObject(context);
+        const double reach = 6.0;
+        const size_t atStart = context.strokesNear(Location2(0.0, 0.0), reach);
+        const size_t inner = context.strokesNear(Location2(50.0, 0.0), reach);
+        ASSERT_GT(atStart, 0u) << "no terminator at the first mark";
+        EXPECT_EQ(inner, symmetric ? atStart : 2 * atStart) << "style " << int(line.mArrowStyle);
+        EXPECT_EQ(context.texts.size(), 2u) << "one number per segment";
+    }
+}
+
+TEST(DimensionLineDrawing, NumbersStayAtMostFiftyPixelsHighOnTheScreen)
+{
+    LayoutPlan p;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 100.0});
+    const double height = line.getTextHeight();
+    ASSERT_GT(height, 0.0);
+    struct Case {
+        double pixelsPerUnit;
+        bool printing;
+        double shown;
+    };
+    for (const Case& c : {Case{1.0, false, height}, Case{1000.0, false, 50.0 / 1000.0},
+                          Case{1000.0, true, height}}) {
+        KeepingContext context(c.pixelsPerUnit);
+        context.setPrinting(c.printing);
+        line.drawObject(context);
+        ASSERT_EQ(context.texts.size(), 1u);
+        EXPECT_NEAR(context.texts[0].size, c.shown, 1e-12) << c.pixelsPerUnit << " printing " << c.printing;
+    }
+}
+
+TEST(DimensionLineDrawing, AnEditsOwnLineNeverPrintsAndALineOfOneMarkDrawsNothing)
+{
+    LayoutPlan p;
+    dimenLine transient = lineWithMarks(p.floor, {0.0, 100.0}, dimenLine::kDimenTransientA);
+    KeepingContext printer(1.0);
+    printer.setPrinting(true);
+    transient.drawObject(printer);
+    EXPECT_TRUE(printer.lines.empty());
+    EXPECT_TRUE(printer.texts.empty());
+    KeepingContext screen(1.0);
+    transient.drawObject(screen);
+    EXPECT_FALSE(screen.lines.empty()) << "the edit's feedback is drawn on the screen";
+
+    dimenLine lone = lineWithMarks(p.floor, {0.0, 100.0});
+    lone.getMarks().pop_back();
+    KeepingContext context(1.0);
+    lone.drawObject(context);
+    EXPECT_TRUE(context.lines.empty());
+}
