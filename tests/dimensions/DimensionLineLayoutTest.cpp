@@ -18,11 +18,13 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/edit.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "foundation/lengthFormat.h"
 #include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 
@@ -559,4 +561,135 @@ TEST(DimensionLineDrawing, AnEditsOwnLineNeverPrintsAndALineOfOneMarkDrawsNothin
     KeepingContext context(1.0);
     lone.drawObject(context);
     EXPECT_TRUE(context.lines.empty());
+}
+
+namespace {
+
+// The Manual Dimension tool of an edit on a plan view, with lines of the
+// plan to break.
+struct ToolScene : WallScene {
+    ToolScene()
+    {
+        controller = new edit(view);
+        controller->setMode(459);
+    }
+    ~ToolScene()
+    {
+        tool.reset();
+        edit::destroy(controller);
+    }
+    CreateDimenLineBehavior& makeTool()
+    {
+        tool = std::make_unique<CreateDimenLineBehavior>(*controller);
+        return *tool;
+    }
+    // A line along +x at the height with marks at the positions.
+    dimenLine* addLine(const std::vector<double>& positions, double y = 0.0, int16_t kind = dimenLine::kDimenManual)
+    {
+        auto* line = new dimenLine(&document, nullptr);
+        line->setPlan(floor);
+        line->setDimensionKind(kind);
+        line->setBaseSegment(pvector(Location2(positions.front(), y), Location2(positions.back(), y)));
+        for (double p : positions) {
+            dimenMark mark;
+            mark.mPosition = p - positions.front();
+            line->getMarks().push_back(mark);
+        }
+        floor->getDimensionList().push_back(line);
+        return line;
+    }
+    edit* controller = nullptr;
+    std::unique_ptr<CreateDimenLineBehavior> tool;
+};
+
+} // namespace
+
+TEST(ManualDimensionTool, ItTurnsTheLineIndicatorsOffWhileItLives)
+{
+    PrefMgr& prefs = getPrefMgr();
+    const bool before = prefs.getFlag(kPrefStartEndLineIndicators2);
+    for (const bool on : {true, false}) {
+        prefs.setFlag(kPrefStartEndLineIndicators2, on);
+        {
+            ToolScene scene;
+            CreateDimenLineBehavior& tool = scene.makeTool();
+            EXPECT_FALSE(prefs.getFlag(kPrefStartEndLineIndicators2));
+            EXPECT_EQ(tool.savedStartEndIndicators(), on);
+        }
+        EXPECT_EQ(prefs.getFlag(kPrefStartEndLineIndicators2), on);
+    }
+    prefs.setFlag(kPrefStartEndLineIndicators2, before);
+}
+
+TEST(ManualDimensionTool, ADragAlongALineIsTakenToBreakItOnlyWhenItRunsWithIt)
+{
+    struct Case {
+        double from;
+        double to;
+        bool taken;
+    };
+    // A 30-long line from x = 100: its marks at 100, 110, 120, 130.
+    const std::vector<Case> cases{
+        {105.0, 125.0, true},   // within the line
+        {90.0, 125.0, false},   // a third of its length before the first mark
+        {100.0, 150.0, true},   // 20 past the last: under two unit modules
+        {100.0, 160.0, false},  // 30 past the last
+        {125.0, 105.0, true},   // against the line's direction
+    };
+    for (const Case& c : cases) {
+        ToolScene scene;
+        scene.view.setTransform(devTrans());
+        dimenLine* line = scene.addLine({100.0, 110.0, 120.0, 130.0});
+        CreateDimenLineBehavior& tool = scene.makeTool();
+        tool.setPoints(Location2(c.from, 0.0), Location2(c.to, 0.0));
+        double s = 0.0;
+        double e = 0.0;
+        EXPECT_EQ(tool.findLineToBreak(*scene.floor, scene.view, s, e) == line, c.taken) << c.from << " to " << c.to;
+    }
+    // Of two lines as near, the later one in the plan.
+    ToolScene scene;
+    scene.addLine({100.0, 110.0, 120.0, 130.0}, 0.2);
+    dimenLine* later = scene.addLine({100.0, 110.0, 120.0, 130.0}, -0.2);
+    CreateDimenLineBehavior& tool = scene.makeTool();
+    tool.setPoints(Location2(105.0, 0.0), Location2(125.0, 0.0));
+    double s = 0.0;
+    double e = 0.0;
+    EXPECT_EQ(tool.findLineToBreak(*scene.floor, scene.view, s, e), later);
+}
+
+TEST(ManualDimensionTool, BreakingRemovesTheGapsTheDragCoversMostly)
+{
+    {
+        // Covering most of the middle gap: two lines of two marks.
+        ToolScene scene;
+        dimenLine* line = scene.addLine({0.0, 10.0, 40.0, 50.0});
+        CreateDimenLineBehavior& tool = scene.makeTool();
+        tool.breakLine(scene.view, *scene.floor, *line, 12.0, 38.0);
+        ASSERT_EQ(scene.floor->getDimensionList().size(), 2u);
+        auto* second = dynamic_cast<dimenLine*>(scene.floor->getDimensionList()[1]);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(line->getMarks().size(), 2u);
+        EXPECT_EQ(second->getMarks().size(), 2u);
+        EXPECT_NEAR(second->getBaseSegment().getStart().x, 40.0, 1e-9);
+        EXPECT_EQ(scene.controller->getSelection().size(), 2u);
+    }
+    {
+        // Less than three quarters of every gap: the line stays whole.
+        ToolScene scene;
+        dimenLine* line = scene.addLine({0.0, 10.0, 40.0, 50.0});
+        CreateDimenLineBehavior& tool = scene.makeTool();
+        tool.breakLine(scene.view, *scene.floor, *line, 15.0, 35.0);
+        ASSERT_EQ(scene.floor->getDimensionList().size(), 1u);
+        EXPECT_EQ(line->getMarks().size(), 4u);
+        EXPECT_EQ(scene.controller->getSelection(), std::vector<lobject*>{line});
+    }
+    {
+        // The only gap of an automatic line: the line goes.
+        ToolScene scene;
+        dimenLine* line = scene.addLine({0.0, 30.0}, 0.0, dimenLine::kDimenUnset);
+        CreateDimenLineBehavior& tool = scene.makeTool();
+        tool.breakLine(scene.view, *scene.floor, *line, -1.0, 31.0);
+        EXPECT_TRUE(scene.floor->getDimensionList().empty());
+        EXPECT_TRUE(scene.controller->getSelection().empty());
+    }
 }
