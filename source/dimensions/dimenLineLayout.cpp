@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "dimensions/DimensionTextLayout.h"
 #include "dimensions/arrowheadPainter.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
+#include "dwg/DWGDirectContext.h"
+#include "dwg/DWGDirectToolkit.h"
+#include "dwg/DWGDirectToolkitHelpers.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/drawTextAlongLine.h"
 #include "foundation/lengthFormat.h"
@@ -309,6 +313,33 @@ double distanceToBox(const Location2& p, const std::array<Location2, 4>& box)
     return best;
 }
 
+// Each segment of the line becomes one aligned dimension entity of the
+// drawing: between the marks' object points, its line through the end
+// mark's point, its text at the segment's number.
+void exportDimensionSegments(const dimenLine& line, const basePlan* plan, DWGDirectToolkit::DWGDirectContext& dwg)
+{
+    using namespace DWGDirectToolkit;
+    Toolkit* toolkit = dwg.getToolkit();
+    if (toolkit == nullptr) {
+        return;
+    }
+    const double scale = dwg.unitScale;
+    const auto point = [scale](const Location2& p) { return Point3d(p.x * scale, p.y * scale, 0.0); };
+    DimensionOverrides overrides;
+    overrides.arrowSize = line.getArrowSize(plan) * (plan != nullptr ? plan->getFineIncrement() : 0.0625) * scale;
+    overrides.textHeight = line.getTextHeight() * scale;
+    const std::vector<dimenMark>& marks = line.getMarks();
+    for (size_t m = 0; m + 1 < marks.size(); ++m) {
+        const Location2 a = line.markLinePoint(m);
+        const Location2 b = line.markLinePoint(m + 1);
+        const Vector2& moved = marks[m + 1].mTextOffset;
+        const Location2 text((a.x + b.x) / 2.0 + moved.dx * moved.length, (a.y + b.y) / 2.0 + moved.dy * moved.length);
+        std::optional<AlignedDimension> entity;
+        const Segment3d extension(point(line.markObjectPoint(m)), point(line.markObjectPoint(m + 1)));
+        toolkit->addAlignedDimension(entity, extension, point(b), point(text), overrides);
+    }
+}
+
 } // namespace
 
 bool dimenLine::getTextBoxes(const basePlan* plan, double pixelsPerUnit, size_t segment,
@@ -451,6 +482,14 @@ void dimenLine::drawObject(drawingContext& context)
         return;
     }
     keepOffset();
+    auto* dwg = dynamic_cast<DWGDirectToolkit::DWGDirectContext*>(&context);
+    if (dwg != nullptr && dwg->nativeDimensions) {
+        std::vector<dimenMark> before = mMarks;
+        std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
+        exportDimensionSegments(*this, plan, *dwg);
+        mMarks = std::move(before);
+        return;
+    }
     // Drawn in order of position; the marks' order is put back after.
     const std::vector<dimenMark> before = mMarks;
     std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);

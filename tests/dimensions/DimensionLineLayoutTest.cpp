@@ -20,6 +20,9 @@
 #include "document/plan.h"
 #include "edit/edit.h"
 #include "draw/DrawFixture.h"
+#include "dwg/DWGDirectContext.h"
+#include "dwg/DWGDirectToolkit.h"
+#include "host/DrawingDatabase.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "foundation/lengthFormat.h"
@@ -692,4 +695,39 @@ TEST(ManualDimensionTool, BreakingRemovesTheGapsTheDragCoversMostly)
         EXPECT_TRUE(scene.floor->getDimensionList().empty());
         EXPECT_TRUE(scene.controller->getSelection().empty());
     }
+}
+
+TEST(DimensionLineDrawing, ExportedToADrawingEachSegmentIsOneDimensionEntity)
+{
+    LayoutPlan p;
+    host::drawdb::Database database(true);
+    DWGDirectToolkit::Toolkit toolkit;
+    toolkit.database = &database;
+    toolkit.useModelSpace();
+    toolkit.currentDimStyleName = "Standard";
+    TovelView view;
+    view.setBasePlanPtr(p.floor);
+    DWGDirectToolkit::DWGDirectContext context(&view, &toolkit);
+    context.nativeDimensions = true;
+    context.unitScale = 2.0;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 10.0, 40.0, 100.0});
+    line.getMarks()[1].mDistance = 5.0;
+    line.drawObject(context);
+    const auto model = host::drawdb::cast<host::drawdb::BlockTableRecord>(database.getModelSpaceId());
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->entities().size(), 3u);
+    const auto first = host::drawdb::cast<host::drawdb::DbDimension>(model->entities()[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->dimensionVariable("DIMTXT"), line.getTextHeight() * 2.0);
+    // Without native dimensions the line is drawn as lines and texts.
+    host::drawdb::Database plain(true);
+    toolkit.database = &plain;
+    toolkit.useModelSpace();
+    context.nativeDimensions = false;
+    line.drawObject(context);
+    const auto drawn = host::drawdb::cast<host::drawdb::BlockTableRecord>(plain.getModelSpaceId());
+    for (const auto& entity : drawn->entities()) {
+        EXPECT_STRNE(entity->className(), first->className());
+    }
+    EXPECT_GT(drawn->entities().size(), 3u);
 }
