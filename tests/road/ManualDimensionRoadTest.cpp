@@ -4,10 +4,13 @@
 // walls. One wall dragged further away in Select Objects: the number
 // changes and the line stays where it was drawn. The saved plan, read back,
 // holds the line with its marks on both walls, measuring the new distance;
-// opened again it looks the same.
+// opened again it looks the same. A plan with such a line, opened and saved
+// twice, keeps its bytes.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -299,5 +302,90 @@ TEST(ManualDimensionRoad, ADimensionDraggedAcrossTwoWallsFollowsTheWallWhenItMov
         << "the reopened plan lost some of its drawing";
     EXPECT_LT(unmatchedDark(*reopened, *fitted, 0, 120, canvasRight, canvasBottom), 20)
         << "the reopened plan shows more than the saved one";
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// A plan of two parallel walls 120 apart and a dimension line across them
+// with a mark on each wall's facing surface; whether it was written.
+bool writeTwoWallsWithDimensionPlan(const std::string& path)
+{
+    auto document = road::documentWithFirstFloor();
+    plan* floor = document->getFloorPlan(1);
+    std::vector<Wall*> walls;
+    for (const double x : {0.0, 120.0}) {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(x, -60), Location2(x, 60)), {}, {}, 6.0, floor, 8);
+        wall->setDocument(*document);
+        wall->update(Wall::kUpdateInPlan);
+        walls.push_back(wall);
+    }
+    auto* line = new dimenLine(document.get(), nullptr);
+    line->setPlan(floor);
+    line->setDimensionKind(dimenLine::kDimenManual);
+    line->setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
+    for (Wall* wall : walls) {
+        dimenMark mark = dimenLine::makeMark(wall, 5);
+        mark.part = int16_t(wall->getCurrentPart());
+        mark.setAttachedObject(wall);
+        line->getMarks().push_back(mark);
+    }
+    if (line->normalizeMarks() != 0) {
+        delete line;
+        return false;
+    }
+    floor->getDimensionList().push_back(line);
+    return document->saveToFile(path, true) == 0;
+}
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(ManualDimensionRoad, APlanWithADimensionBetweenTwoWallsIsSavedBackAsItWasRead)
+{
+    road::RoadSession session("road-dimension-file");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "measured.plan";
+    ASSERT_TRUE(writeTwoWallsWithDimensionPlan(written.string()));
+    const SavedDimension fixture = readSavedDimension(written);
+    ASSERT_EQ(fixture.why, "");
+    ASSERT_EQ(fixture.lines, 1u);
+    ASSERT_TRUE(fixture.marksOnTwoWalls);
+
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "dimension-file-opened.png"));
+    // Saved once by the program, and that plan opened and saved again: the
+    // second save holds the same bytes as the first.
+    const fs::path first = folder / "first.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, first)) << session.windowName(frame);
+    road::menu(session, "f", "c");
+    session.settle();
+    ASSERT_TRUE(road::openPlan(session, frame, first)) << session.windowName(frame);
+    session.settle();
+    const fs::path second = folder / "second.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, second)) << session.windowName(frame);
+    const SavedDimension saved = readSavedDimension(second);
+    ASSERT_EQ(saved.why, "");
+    ASSERT_EQ(saved.lines, 1u);
+    EXPECT_TRUE(saved.marksOnTwoWalls);
+    EXPECT_NEAR(saved.length, fixture.length, 1e-9);
+    EXPECT_NEAR(saved.start.x, fixture.start.x, 1e-9);
+    EXPECT_NEAR(saved.start.y, fixture.start.y, 1e-9);
+    const std::string a = fileBytes(first);
+    const std::string b = fileBytes(second);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b) << "the plan saved again differs from the one it was read from";
     EXPECT_TRUE(session.programRunning());
 }
