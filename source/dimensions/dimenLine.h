@@ -412,6 +412,12 @@ public:
     // The segment (from 0) whose number is hit nearest; -1 when none is.
     int32_t hitSegmentText(const basePlan* plan, double pixelsPerUnit, const Location2& point,
                            double tolerance) const;
+    // The line's box: the marks' extent widened by the terminator size
+    // (past the end marks too for symmetric terminators), with a view also
+    // each mark's extension line and each segment's number boxes; the bare
+    // line without marks. Automatic and edit lines (kinds 0, 2, 5, 6) add
+    // nothing.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // Segment i spans marks i and i + 1 of one wall measured across its
     // thickness while thickness segments are left unlabelled.
     bool isWallThicknessSegment(size_t i) const;

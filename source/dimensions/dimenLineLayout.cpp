@@ -14,6 +14,7 @@
 #include "dwg/DWGDirectContext.h"
 #include "dwg/DWGDirectToolkit.h"
 #include "dwg/DWGDirectToolkitHelpers.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/drawTextAlongLine.h"
 #include "foundation/lengthFormat.h"
@@ -357,6 +358,57 @@ bool dimenLine::getTextBoxes(const basePlan* plan, double pixelsPerUnit, size_t 
                                      layout.measure(layout.text2, std::fabs(layout.textHeight)), layout.textHeight)
                            : box;
     return true;
+}
+
+void dimenLine::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    // The automatic and the edit's own lines have no box of their own yet.
+    if (followsEnds()) {
+        return;
+    }
+    const basePlan* plan = mPlan != nullptr ? mPlan : (view != nullptr ? view->getBasePlanPtr() : nullptr);
+    if (mMarks.empty()) {
+        box.extendSegment(mBaseSegment);
+        return;
+    }
+    const double fine = plan != nullptr ? plan->getFineIncrement() : 0.0625;
+    const double margin = getArrowSize(plan) * fine * 1.05;
+    const bool symmetric = plan == nullptr || getArrowLength(plan, getArrowStyle(plan), getArrowSize(plan), 2) != 0.0;
+    double first = mMarks.front().mPosition;
+    double last = first;
+    for (const dimenMark& mark : mMarks) {
+        first = std::min(first, mark.mPosition);
+        last = std::max(last, mark.mPosition);
+    }
+    if (symmetric) {
+        first -= margin;
+        last += margin;
+    }
+    const Vector2 d = getDirection();
+    for (const double at : {first, last}) {
+        const Location2 p = layoutAlong(mBaseSegment.getStart(), d, at);
+        box.extendXY(layoutAcross(p, d, margin));
+        box.extendXY(layoutAcross(p, d, -margin));
+    }
+    if (view == nullptr) {
+        return;
+    }
+    for (const dimenMark& mark : mMarks) {
+        box.extendSegment(mark.getExtensionLine(plan, *this));
+    }
+    const double pixelsPerUnit = std::fabs(view->getTransform().getScaleX());
+    for (size_t i = 1; i < mMarks.size(); ++i) {
+        std::array<Location2, 4> first4;
+        std::array<Location2, 4> second4;
+        if (getTextBoxes(plan, pixelsPerUnit, i, first4, second4)) {
+            for (const Location2& corner : first4) {
+                box.extendXY(corner);
+            }
+            for (const Location2& corner : second4) {
+                box.extendXY(corner);
+            }
+        }
+    }
 }
 
 bool dimenLine::isWallThicknessSegment(size_t i) const

@@ -23,6 +23,7 @@
 #include "dwg/DWGDirectContext.h"
 #include "dwg/DWGDirectToolkit.h"
 #include "host/DrawingDatabase.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "foundation/lengthFormat.h"
@@ -730,4 +731,39 @@ TEST(DimensionLineDrawing, ExportedToADrawingEachSegmentIsOneDimensionEntity)
         EXPECT_STRNE(entity->className(), first->className());
     }
     EXPECT_GT(drawn->entities().size(), 3u);
+}
+
+TEST(DimensionLineDrawing, ItsBoxHoldsTheTerminatorsAndWithAViewItsNumbers)
+{
+    LayoutPlan p;
+    dimenLine line = lineWithMarks(p.floor, {0.0, 100.0});
+    line.mArrowStyle = strokedStyle(true);
+    const double margin = line.getArrowSize(p.floor) * p.floor->getFineIncrement() * 1.05;
+    BoundingBox bare(1);
+    line.addToBounds(nullptr, bare);
+    ASSERT_TRUE(bare.isValid());
+    EXPECT_NEAR(bare.minX, -margin, 1e-9);
+    EXPECT_NEAR(bare.maxX, 100.0 + margin, 1e-9);
+    EXPECT_NEAR(bare.maxY, margin, 1e-9);
+    // A number above the line reaches beyond the terminators' margin.
+    line.mTextPlacement = 1;
+    TovelView view;
+    view.setBasePlanPtr(p.floor);
+    BoundingBox withNumbers(1);
+    line.addToBounds(&view, withNumbers);
+    std::array<Location2, 4> box;
+    std::array<Location2, 4> box2;
+    ASSERT_TRUE(line.getTextBoxes(p.floor, 1.0, 1, box, box2));
+    double top = box[0].y;
+    for (const Location2& corner : box) {
+        top = std::max(top, corner.y);
+    }
+    ASSERT_GT(top, margin);
+    EXPECT_NEAR(withNumbers.maxY, top, 1e-9);
+    // An arrow terminator does not reach past the end marks.
+    line.mArrowStyle = strokedStyle(false);
+    BoundingBox arrows(1);
+    line.addToBounds(nullptr, arrows);
+    EXPECT_NEAR(arrows.minX, 0.0, 1e-9);
+    EXPECT_NEAR(arrows.maxX, 100.0, 1e-9);
 }
