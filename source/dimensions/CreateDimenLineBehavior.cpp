@@ -15,6 +15,7 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "model/SnapAlgorithm.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
@@ -54,6 +55,23 @@ double CreateDimenLineBehavior::pixelsPerUnitOf(const TovelView& view)
 bool CreateDimenLineBehavior::isTooShort(double planDistance, double pixelsPerUnit)
 {
     return planDistance < 2.0 * gRoundUnitsPerInch && planDistance * pixelsPerUnit < 10.0;
+}
+
+void CreateDimenLineBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
+{
+    if (!mDragging || !getPrefMgr().getFlag(kPrefCadSnapToObject)) {
+        return;
+    }
+    for (const int32_t kind : {7, 18, 17}) {
+        const auto found = std::find_if(algorithms.begin(), algorithms.end(), [kind](const auto& algorithm) {
+            return algorithm != nullptr && algorithm->getKind() == kind;
+        });
+        if (found != algorithms.end()) {
+            algorithms.insert(found,
+                              std::make_shared<ClosestPointSnapAlgorithm>(Location3(mAnchor.x, mAnchor.y, 0.0)));
+            return;
+        }
+    }
 }
 
 bool CreateDimenLineBehavior::mouseDown(lobject* copy)

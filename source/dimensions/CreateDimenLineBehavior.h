@@ -30,6 +30,11 @@ public:
     // the plan, not on the object under construction.
     void updateFeedback(const Location2&) override {}
 
+    // While a drag runs and "Cad Shap to Object" is on, a closest-point
+    // snap to the press point goes in front of the first object snap
+    // (kinds 7, else 18, else 17); without one of those nothing is added.
+    void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
+
     // Shorter than two inches and than 10 pixels.
     static bool isTooShort(double planDistance, double pixelsPerUnit);
     // The line from the press to the pointer with a mark on each object it

@@ -23,6 +23,7 @@
 #include "dwg/DWGDirectContext.h"
 #include "dwg/DWGDirectToolkit.h"
 #include "host/DrawingDatabase.h"
+#include "model/SnapAlgorithm.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
@@ -766,4 +767,51 @@ TEST(DimensionLineDrawing, ItsBoxHoldsTheTerminatorsAndWithAViewItsNumbers)
     line.addToBounds(nullptr, arrows);
     EXPECT_NEAR(arrows.minX, 0.0, 1e-9);
     EXPECT_NEAR(arrows.maxX, 100.0, 1e-9);
+}
+
+TEST(ManualDimensionTool, WhileDraggingItSnapsToThePointNearestThePressWhenAskedTo)
+{
+    PrefMgr& prefs = getPrefMgr();
+    const bool before = prefs.getFlag(kPrefCadSnapToObject);
+    const auto kinds = [](const SnapAlgorithmList& list) {
+        std::vector<int32_t> out;
+        for (const auto& algorithm : list) {
+            out.push_back(algorithm->getKind());
+        }
+        return out;
+    };
+    const auto listOf = [](const std::vector<int32_t>& wanted) {
+        SnapAlgorithmList list;
+        for (const int32_t kind : wanted) {
+            list.push_back(std::make_shared<GenericSnapAlgorithm>(kind));
+        }
+        return list;
+    };
+    struct Case {
+        bool preference;
+        bool dragging;
+        std::vector<int32_t> given;
+        std::vector<int32_t> wanted;
+    };
+    const int32_t c = kSnapClosestPoint;
+    const std::vector<Case> cases{
+        {true, true, {3, 17, 18, 7}, {3, 17, 18, c, 7}},
+        {true, true, {3, 17, 18}, {3, 17, c, 18}},
+        {true, true, {3, 17}, {3, c, 17}},
+        {true, true, {3, 4}, {3, 4}},
+        {false, true, {3, 7}, {3, 7}},
+        {true, false, {3, 7}, {3, 7}},
+    };
+    for (const Case& k : cases) {
+        prefs.setFlag(kPrefCadSnapToObject, k.preference);
+        ToolScene scene;
+        CreateDimenLineBehavior& tool = scene.makeTool();
+        if (k.dragging) {
+            tool.mouseDown(nullptr);
+        }
+        SnapAlgorithmList list = listOf(k.given);
+        tool.adjustSnapAlgorithms(list);
+        EXPECT_EQ(kinds(list), k.wanted) << k.preference << k.dragging << k.given.size();
+    }
+    prefs.setFlag(kPrefCadSnapToObject, before);
 }
