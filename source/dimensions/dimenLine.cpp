@@ -333,6 +333,9 @@ bool dimenLine::addDimensionPointAt(double tolerance, lobject& object, int16_t p
     if (along < -reach || along > getLength() + reach) {
         return false;
     }
+    if (mPoints.size() > kMostPoints) {
+        thinPoints();
+    }
     DimensionPoint entry;
     entry.object = &object;
     entry.pointId = pointId;

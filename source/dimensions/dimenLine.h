@@ -348,6 +348,14 @@ public:
     DimensionPoint& getPoint(int32_t index) { return mPoints.at(static_cast<size_t>(index)); }
     const DimensionPoint& getPoint(int32_t index) const { return mPoints.at(static_cast<size_t>(index)); }
     void clearPoints() { mPoints.clear(); }
+    // Beyond this many candidate points the list is thinned before another
+    // is added; the search for points stops once it has more than
+    // kEnoughPoints and a tenth of a second has passed (on the edit clock).
+    static constexpr size_t kMostPoints = 10000;
+    static constexpr size_t kEnoughPoints = 5000;
+    // Keeps the nearer half of the points (by distance from the line); more
+    // than two are needed ("dimenMarks.size() > 2" is reported otherwise).
+    void thinPoints();
 
     // Where along the line the mark's object puts the mark now (its point
     // when the object is not dimensionable).

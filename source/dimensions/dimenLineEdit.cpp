@@ -9,6 +9,8 @@
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
+#include "edit/EditClock.h"
+#include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
 #include "model/DimensionableInterface.h"
@@ -237,12 +239,28 @@ void dimenLine::collectPoints(TovelView& view)
     }
     std::vector<lobject*> objects;
     plan->visitObjects(objects);
+    const EditBudgetTimer timer;
     for (lobject* object : objects) {
+        if (mPoints.size() > kEnoughPoints && timer.elapsed() > 0.1) {
+            break;
+        }
         DimensionableInterface* face = nullptr;
         if (object != nullptr && object != this && isObjectToDimension(*object, plan, face) && face != nullptr) {
             face->addDimensionPoints(*this, view);
         }
     }
+}
+
+void dimenLine::thinPoints()
+{
+    if (mPoints.size() <= 2) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "dimenMarks.size() > 2");
+        return;
+    }
+    std::stable_sort(mPoints.begin(), mPoints.end(), [this](const DimensionPoint& a, const DimensionPoint& b) {
+        return std::fabs(pointSide(a.point)) < std::fabs(pointSide(b.point));
+    });
+    mPoints.resize(mPoints.size() / 2);
 }
 
 bool dimenLine::marksFromPoints(TovelView& view, double pixelsPerUnit)

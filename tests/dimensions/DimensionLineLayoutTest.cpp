@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/PlainDrawingContext.h"
+#include "common/ReportWatch.h"
 #include "dimensions/CreateDimenLineBehavior.h"
 #include "dimensions/DimensionTextLayout.h"
 #include "dimensions/arrowheadPainter.h"
@@ -18,6 +19,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/EditClock.h"
 #include "edit/edit.h"
 #include "draw/DrawFixture.h"
 #include "dwg/DWGDirectContext.h"
@@ -814,4 +816,57 @@ TEST(ManualDimensionTool, WhileDraggingItSnapsToThePointNearestThePressWhenAsked
         EXPECT_EQ(kinds(list), k.wanted) << k.preference << k.dragging << k.given.size();
     }
     prefs.setFlag(kPrefCadSnapToObject, before);
+}
+
+TEST(DimensionLineMarks, TheSearchForPointsStopsPastFiveThousandOnceATenthOfASecondHasGone)
+{
+    struct Case {
+        double step;
+        size_t points;
+    };
+    // The clock stands still, or every reading is a second later.
+    for (const Case& c : {Case{0.0, 5200u}, Case{1.0, 5001u}}) {
+        WallScene scene;
+        // Straight into the floor's list: nothing to join with.
+        for (int32_t i = 0; i < 5200; ++i) {
+            auto* wall = new Wall();
+            wall->setReferenceLine(pvector(Location2(10.0 * i, -60), Location2(10.0 * i, 60)));
+            wall->setThickness(6.0);
+            scene.floor->getWalls().setAt(i, wall);
+            wall->attachToPlan(scene.floor);
+            wall->setDocument(scene.document);
+        }
+        double now = 0.0;
+        const EditClockSource previous = setEditClockSource([&now, &c] { return now += c.step; });
+        dimenLine line(&scene.document, nullptr);
+        line.setPlan(scene.floor);
+        line.setDimensionKind(dimenLine::kDimenManual);
+        line.setBaseSegment(pvector(Location2(-5, 10), Location2(52005, 10)));
+        line.collectPoints(scene.view);
+        setEditClockSource(previous);
+        EXPECT_EQ(static_cast<size_t>(line.getPointCount()), c.points) << c.step;
+    }
+}
+
+TEST(DimensionLineMarks, ThinningKeepsTheNearerHalf)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({0, -60}, {0, 60});
+    dimenLine line(nullptr, nullptr);
+    line.setBaseSegment(pvector(Location2(0, 0), Location2(100, 0)));
+    for (int i = 0; i < 6; ++i) {
+        line.addDimensionPointAt(0.0, wall, 5, Location2(10.0 * i, (i % 2 == 0 ? 1.0 : -1.0) * (6 - i)));
+    }
+    line.thinPoints();
+    ASSERT_EQ(line.getPointCount(), 3);
+    for (int32_t i = 0; i < line.getPointCount(); ++i) {
+        EXPECT_LE(std::fabs(line.getPoint(i).point.y), 3.0);
+    }
+    dimenLine few(nullptr, nullptr);
+    few.setBaseSegment(pvector(Location2(0, 0), Location2(100, 0)));
+    few.addDimensionPointAt(0.0, wall, 5, Location2(10.0, 0.0));
+    testing_support::ReportWatch watch;
+    few.thinPoints();
+    EXPECT_EQ(few.getPointCount(), 1);
+    ASSERT_EQ(watch.added().size(), 1u);
 }
