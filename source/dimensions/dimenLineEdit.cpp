@@ -5,10 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "images/BillBoard.h"
+#include "cabinets/cabinet.h"
+#include "wall/FloorWallIndex.h"
 #include "edit/EditClock.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
@@ -233,20 +240,76 @@ void dimenLine::collectPoints(TovelView& view)
 {
     mMarks.clear();
     mPoints.clear();
-    basePlan* plan = view.getBasePlanPtr();
-    if (plan == nullptr) {
+    basePlan* sheet = view.getBasePlanPtr();
+    if (sheet == nullptr) {
         return;
     }
-    std::vector<lobject*> objects;
-    plan->visitObjects(objects);
     const EditBudgetTimer timer;
-    for (lobject* object : objects) {
+    std::unordered_set<const lobject*> offered;
+    // Each object once; false once enough points came in time.
+    const auto offer = [&](lobject* object) {
         if (mPoints.size() > kEnoughPoints && timer.elapsed() > 0.1) {
-            break;
+            return false;
         }
         DimensionableInterface* face = nullptr;
-        if (object != nullptr && object != this && isObjectToDimension(*object, plan, face) && face != nullptr) {
+        if (object != nullptr && object != this && offered.insert(object).second &&
+            isObjectToDimension(*object, sheet, face) && face != nullptr) {
             face->addDimensionPoints(*this, view);
+        }
+        return true;
+    };
+    auto* floor = dynamic_cast<plan*>(sheet);
+    if (floor == nullptr || view.is3DView()) {
+        std::vector<lobject*> objects;
+        sheet->visitObjects(objects);
+        for (lobject* object : objects) {
+            if (!offer(object)) {
+                return;
+            }
+        }
+        return;
+    }
+    // On a floor only the walls near the line can be crossed or met: the
+    // floor's wall index finds them, with what they hold.
+    const double margin = std::max(2.0 * mMargin, getAttachmentMargin()) + gRoundUnitsPerInch;
+    for (Wall* wall : FloorWallIndex::of(*floor).wallsNear(mBaseSegment.getStart(), getEndPoint(), margin)) {
+        if (!offer(wall)) {
+            return;
+        }
+        for (lobject* held : std::vector<lobject*>(wall->getOpeningList())) {
+            offer(held);
+        }
+        for (lobject* held : std::vector<lobject*>(wall->getMountedObjects())) {
+            offer(held);
+        }
+    }
+    // The floor's other measurable objects: cabinets, electricals,
+    // billboards, free objects and its annotations (CAD lines, texts).
+    for (int32_t i = 0; i < floor->getCabinets().size(); ++i) {
+        if (!offer(floor->getCabinets().getAt(i))) {
+            return;
+        }
+    }
+    for (const std::vector<lobject*>* list : {&floor->getAnnotationList()}) {
+        for (lobject* object : std::vector<lobject*>(*list)) {
+            if (!offer(object)) {
+                return;
+            }
+        }
+    }
+    for (Electrical* object : std::vector<Electrical*>(floor->getElectricals())) {
+        if (!offer(object)) {
+            return;
+        }
+    }
+    for (BillBoard* object : std::vector<BillBoard*>(floor->getBillboards())) {
+        if (!offer(object)) {
+            return;
+        }
+    }
+    for (FreePlanObject* object : std::vector<FreePlanObject*>(floor->getFreeObjects())) {
+        if (!offer(object)) {
+            return;
         }
     }
 }
