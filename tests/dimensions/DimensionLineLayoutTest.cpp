@@ -2,6 +2,7 @@
 // pieces around them), what a point near a line hits, how lines keep their
 // marks on the walls they measure, mirror and split, the marks a drag across
 // walls makes, and the drag lengths the Manual Dimension tool accepts.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "common/PlainDrawingContext.h"
 #include "common/ReportWatch.h"
+#include "cad/Line.h"
 #include "dimensions/CreateDimenLineBehavior.h"
 #include "dimensions/DimensionTextLayout.h"
 #include "dimensions/arrowheadPainter.h"
@@ -869,4 +871,30 @@ TEST(DimensionLineMarks, ThinningKeepsTheNearerHalf)
     few.thinPoints();
     EXPECT_EQ(few.getPointCount(), 1);
     ASSERT_EQ(watch.added().size(), 1u);
+}
+
+TEST(DimensionLineMarks, OnAFloorTheLineFindsNearWallsAndTheFloorsOtherObjects)
+{
+    WallScene scene;
+    scene.document.getGenInfo()->setDisplayOption(13, true);
+    scene.document.getGenInfo()->setDisplayOption(14, true);
+    Wall& near = scene.addWall({0, -60}, {0, 60});
+    scene.addWall({0, 500}, {0, 620});
+    // A CAD line of the floor's annotations, ending on the dimension line.
+    auto* cad = new Line(pvector(Location2(50, 10), Location2(50, 80)));
+    scene.floor->addObject(cad);
+    dimenLine line(&scene.document, nullptr);
+    line.setPlan(scene.floor);
+    line.setDimensionKind(dimenLine::kDimenManual);
+    line.setBaseSegment(pvector(Location2(-30, 10), Location2(100, 10)));
+    line.collectPoints(scene.view);
+    std::vector<const lobject*> objects;
+    for (int32_t i = 0; i < line.getPointCount(); ++i) {
+        objects.push_back(line.getPoint(i).object);
+    }
+    EXPECT_NE(std::find(objects.begin(), objects.end(), &near), objects.end()) << "the wall crossed";
+    EXPECT_NE(std::find(objects.begin(), objects.end(), cad), objects.end()) << "the floor's CAD line";
+    for (const lobject* object : objects) {
+        EXPECT_TRUE(object == &near || object == cad) << "an object off the line offered a point";
+    }
 }
