@@ -463,6 +463,19 @@ public:
     // Turns the candidate points into marks (too-close ones merged, walls
     // preferred); false when fewer than two marks come out.
     bool marksFromPoints(TovelView& view, double pixelsPerUnit);
+    // --- Extension lines moved or added by the user ------------------------------------
+    // Attaches the mark to the object point at p in the view: a wall whose
+    // body is within the pick tolerance of p (one running along the line
+    // only near its ends) gives its dimension point nearest p along the
+    // line; a cabinet of the floor its point nearest along the line when
+    // that point lies within the tolerance of p. False when nothing is
+    // attached.
+    bool attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const;
+    // Moves mark h to the object point at p, or with create adds a mark
+    // there; a moved mark that finds nothing goes while more than two are
+    // left. Then the marks are normalized. An index out of range does
+    // nothing.
+    void moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view);
     // Takes the other line's place, marks, kind, flags and offset.
     void takeMarksOf(const dimenLine& other);
     // Parallel to the direction, and running the same way, within the

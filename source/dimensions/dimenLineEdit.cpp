@@ -4,6 +4,7 @@
 // marks a new line makes on the objects it crosses.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 
@@ -312,6 +313,106 @@ void dimenLine::collectPoints(TovelView& view)
             return;
         }
     }
+}
+
+namespace {
+
+// The candidate among the object's marks for the line whose place along the
+// line is nearest p's; false for none within the reach (no limit below 0).
+bool nearestAlong(const dimenLine& line, std::vector<dimenMark>& candidates, const Location2& p, double reach,
+                  dimenMark& found)
+{
+    const double at = line.distanceAlong(p);
+    double best = reach < 0.0 ? std::numeric_limits<double>::max() : reach;
+    bool any = false;
+    for (dimenMark& candidate : candidates) {
+        const double d = std::fabs(line.markPosition(candidate) - at);
+        if (d <= best) {
+            best = d;
+            found = candidate;
+            any = true;
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+bool dimenLine::attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const
+{
+    auto* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
+    if (floor == nullptr) {
+        return false;
+    }
+    const double t = std::max(view.getPickTolerance(), 0.0101);
+    const auto attach = [&](const dimenMark& found) {
+        mark = found;
+        mark.setAttachedObject(found.object);
+        return true;
+    };
+    const Vector2& d = mBaseSegment.getVector();
+    for (Wall* wall : FloorWallIndex::of(*floor).wallsNear(p, t)) {
+        const double reach = std::fabs(0.5 * wall->getThickness() + t);
+        int16_t end = 0;
+        if (wall->isCurved() || wall->getNearestEndDistance(p, end) > t) {
+            continue;
+        }
+        const pvector& reference = wall->getPVector();
+        const double side = std::fabs((reference.getStart().y - p.y) * reference.getVector().dx -
+                                      (reference.getStart().x - p.x) * reference.getVector().dy);
+        if (side > reach) {
+            continue;
+        }
+        std::vector<dimenMark> candidates;
+        if (d.isParallelTo(wall->getDirection(), 0.0001)) {
+            // Along the line a wall is taken only at an end.
+            if (wall->getEndPoint(end).distanceTo(p) > reach) {
+                continue;
+            }
+            wall->getDimensionMarks(*this, candidates);
+            for (dimenMark& candidate : candidates) {
+                candidate.vertex = int16_t(wall->getVertexIndex(wall->getEndVertex(end)));
+            }
+        } else {
+            wall->getDimensionMarks(*this, candidates);
+        }
+        dimenMark found;
+        if (nearestAlong(*this, candidates, p, -1.0, found)) {
+            return attach(found);
+        }
+    }
+    for (int32_t i = 0; i < floor->getCabinets().size(); ++i) {
+        lobject* object = floor->getCabinets().getAt(i);
+        auto* face = dynamic_cast<DimensionableInterface*>(object);
+        if (face == nullptr) {
+            continue;
+        }
+        std::vector<dimenMark> candidates;
+        face->getDimensionMarks(*this, candidates);
+        dimenMark found;
+        if (nearestAlong(*this, candidates, p, t, found) && found.point.distanceTo(p) <= t) {
+            return attach(found);
+        }
+    }
+    return false;
+}
+
+void dimenLine::moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view)
+{
+    if (!create && h >= mMarks.size()) {
+        return;
+    }
+    if (create) {
+        mMarks.emplace_back();
+        h = mMarks.size() - 1;
+    }
+    dimenMark attached = mMarks[h];
+    if (attachMarkAt(attached, p, view)) {
+        mMarks[h] = attached;
+    } else if (!create && mMarks.size() > 2) {
+        mMarks.erase(mMarks.begin() + static_cast<std::ptrdiff_t>(h));
+    }
+    normalizeMarks();
 }
 
 void dimenLine::thinPoints()

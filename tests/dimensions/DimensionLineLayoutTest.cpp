@@ -898,3 +898,57 @@ TEST(DimensionLineMarks, OnAFloorTheLineFindsNearWallsAndTheFloorsOtherObjects)
         EXPECT_TRUE(object == &near || object == cad) << "an object off the line offered a point";
     }
 }
+
+TEST(DimensionLineExtensions, AMarkMovedOntoAWallTakesItAndOntoEmptySpaceIsKeptOrDropped)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    Wall& left = scene.addWall({0, -60}, {0, 60});
+    Wall& middle = scene.addWall({60, -60}, {60, 60});
+    Wall& right = scene.addWall({120, -60}, {120, 60});
+    dimenLine line(&scene.document, nullptr);
+    line.setPlan(scene.floor);
+    line.setDimensionKind(dimenLine::kDimenManual);
+    line.setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
+    line.collectPoints(scene.view);
+    ASSERT_TRUE(line.marksFromPoints(scene.view, 4.0));
+    ASSERT_EQ(line.getMarks().size(), 3u);
+
+    // The last mark dragged onto empty plan: it goes, two are left.
+    line.moveExtensionTo(2, false, Location2(200, 10), scene.view);
+    ASSERT_EQ(line.getMarks().size(), 2u);
+    EXPECT_EQ(line.getMarks()[1].object, &middle);
+    // With two left a mark dragged onto empty plan stays.
+    line.moveExtensionTo(1, false, Location2(200, 10), scene.view);
+    ASSERT_EQ(line.getMarks().size(), 2u);
+    EXPECT_EQ(line.getMarks()[1].object, &middle);
+    // Onto a wall's body: the mark moves there and the line measures to it.
+    line.moveExtensionTo(1, false, Location2(121, 10), scene.view);
+    ASSERT_EQ(line.getMarks().size(), 2u);
+    EXPECT_EQ(line.getMarks()[1].object, &right);
+    EXPECT_EQ(line.getMarks()[0].object, &left);
+    EXPECT_NEAR(line.getLength(), 120.0, 3.0 + 1e-9);
+    // A new extension line onto the middle wall.
+    line.moveExtensionTo(0, true, Location2(59, 10), scene.view);
+    ASSERT_EQ(line.getMarks().size(), 3u);
+    EXPECT_EQ(line.getMarks()[1].object, &middle);
+}
+
+TEST(DimensionLineExtensions, AWallAlongTheLineIsTakenOnlyNearItsEnds)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    Wall& across = scene.addWall({0, -60}, {0, 60});
+    Wall& along = scene.addWall({20, 20}, {100, 20});
+    dimenLine line(&scene.document, nullptr);
+    line.setPlan(scene.floor);
+    line.setDimensionKind(dimenLine::kDimenManual);
+    line.setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
+    dimenMark mark;
+    EXPECT_FALSE(line.attachMarkAt(mark, Location2(60, 20), scene.view)) << "the middle of the wall";
+    ASSERT_TRUE(line.attachMarkAt(mark, Location2(99, 21), scene.view)) << "its end";
+    EXPECT_EQ(mark.object, &along);
+    EXPECT_NEAR(line.markPosition(mark), 130.0, 1e-6);
+    ASSERT_TRUE(line.attachMarkAt(mark, Location2(0.5, 10), scene.view));
+    EXPECT_EQ(mark.object, &across);
+}
