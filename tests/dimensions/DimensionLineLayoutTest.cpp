@@ -332,6 +332,15 @@ struct WallScene : draw_test::Scene {
         wall->setDocument(document);
         return *wall;
     }
+    // A line drawn by hand on the floor from a to b, without marks.
+    dimenLine manualLine(Location2 a, Location2 b)
+    {
+        dimenLine line(&document, nullptr);
+        line.setPlan(floor);
+        line.setDimensionKind(dimenLine::kDimenManual);
+        line.setBaseSegment(pvector(a, b));
+        return line;
+    }
     Document document;
     plan* floor = nullptr;
 };
@@ -372,10 +381,7 @@ TEST(DimensionLineMarks, ADragAcrossTwoWallsMarksBothAndMeasuresBetweenThem)
     Wall& left = scene.addWall({0, -60}, {0, 60});
     Wall& right = scene.addWall({120, -60}, {120, 60});
     scene.view.setTransform(devTrans());
-    dimenLine line(&scene.document, nullptr);
-    line.setPlan(scene.floor);
-    line.setDimensionKind(dimenLine::kDimenManual);
-    line.setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
+    dimenLine line = scene.manualLine({-30, 10}, {150, 10});
     line.collectPoints(scene.view);
     ASSERT_TRUE(line.marksFromPoints(scene.view, 4.0));
     ASSERT_EQ(line.getMarks().size(), 2u);
@@ -883,10 +889,7 @@ TEST(DimensionLineMarks, OnAFloorTheLineFindsNearWallsAndTheFloorsOtherObjects)
     // A CAD line of the floor's annotations, ending on the dimension line.
     auto* cad = new Line(pvector(Location2(50, 10), Location2(50, 80)));
     scene.floor->addObject(cad);
-    dimenLine line(&scene.document, nullptr);
-    line.setPlan(scene.floor);
-    line.setDimensionKind(dimenLine::kDimenManual);
-    line.setBaseSegment(pvector(Location2(-30, 10), Location2(100, 10)));
+    dimenLine line = scene.manualLine({-30, 10}, {100, 10});
     line.collectPoints(scene.view);
     std::vector<const lobject*> objects;
     for (int32_t i = 0; i < line.getPointCount(); ++i) {
@@ -906,10 +909,7 @@ TEST(DimensionLineExtensions, AMarkMovedOntoAWallTakesItAndOntoEmptySpaceIsKeptO
     Wall& left = scene.addWall({0, -60}, {0, 60});
     Wall& middle = scene.addWall({60, -60}, {60, 60});
     Wall& right = scene.addWall({120, -60}, {120, 60});
-    dimenLine line(&scene.document, nullptr);
-    line.setPlan(scene.floor);
-    line.setDimensionKind(dimenLine::kDimenManual);
-    line.setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
+    dimenLine line = scene.manualLine({-30, 10}, {150, 10});
     line.collectPoints(scene.view);
     ASSERT_TRUE(line.marksFromPoints(scene.view, 4.0));
     ASSERT_EQ(line.getMarks().size(), 3u);
@@ -940,10 +940,7 @@ TEST(DimensionLineExtensions, AWallAlongTheLineIsTakenOnlyNearItsEnds)
     scene.view.setPickTolerance(1.0);
     Wall& across = scene.addWall({0, -60}, {0, 60});
     Wall& along = scene.addWall({20, 20}, {100, 20});
-    dimenLine line(&scene.document, nullptr);
-    line.setPlan(scene.floor);
-    line.setDimensionKind(dimenLine::kDimenManual);
-    line.setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
+    dimenLine line = scene.manualLine({-30, 10}, {150, 10});
     dimenMark mark;
     EXPECT_FALSE(line.attachMarkAt(mark, Location2(60, 20), scene.view)) << "the middle of the wall";
     ASSERT_TRUE(line.attachMarkAt(mark, Location2(99, 21), scene.view)) << "its end";
