@@ -4,7 +4,8 @@
 // walls. One wall dragged further away in Select Objects: the number
 // changes and the line stays where it was drawn. The saved plan, read back,
 // holds the line with its marks on both walls, measuring the new distance;
-// opened again it looks the same. A plan with such a line, opened and saved
+// opened again it looks the same; dragged along with the tool again, the
+// line is broken over its only gap and goes. A plan with such a line, opened and saved
 // twice, keeps its bytes.
 #include <chrono>
 #include <cmath>
@@ -302,6 +303,30 @@ TEST(ManualDimensionRoad, ADimensionDraggedAcrossTwoWallsFollowsTheWallWhenItMov
         << "the reopened plan lost some of its drawing";
     EXPECT_LT(unmatchedDark(*reopened, *fitted, 0, 120, canvasRight, canvasBottom), 20)
         << "the reopened plan shows more than the saved one";
+
+    // The tool again, dragged along the line over its only gap: the line
+    // is broken there, and with one mark left it goes.
+    int row = -1;
+    int most = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        const int dark = darkAlongRow(*reopened, y, 0, canvasRight);
+        if (dark > most) {
+            most = dark;
+            row = y;
+        }
+    }
+    ASSERT_GT(most, 100) << "no dimension line across the reopened plan";
+    const auto [lineFrom, lineTo] = darkSpan(*reopened, row, 0, canvasRight);
+    const auto again = road::chooseToolUntilPrompted(session, {"alt+c", "i", "d"}, kManualDimensionPrompt, cx,
+                                                     cy + 100, statusBar);
+    ASSERT_TRUE(again.has_value());
+    session.drag(lineFrom + 6, row, lineTo - 6, row, 12);
+    session.settle();
+    const fs::path broken = folder / "broken.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, broken)) << session.windowName(*frame);
+    const SavedDimension gone = readSavedDimension(broken);
+    ASSERT_EQ(gone.why, "");
+    EXPECT_EQ(gone.lines, 0u) << "breaking the only gap left the line";
     EXPECT_TRUE(session.programRunning());
 }
 
