@@ -1,5 +1,7 @@
 #include "dimensions/DimensionBookkeeping.h"
 
+#include <algorithm>
+
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
@@ -55,5 +57,58 @@ void cleanUpDimensionsOfParts(lobject& object, basePlan* plan)
         if (cleared) {
             dimension->update(0);
         }
+    }
+}
+
+void updateDimensionsOfChanged(basePlan* plan, const std::vector<lobject*>& changed)
+{
+    if (plan == nullptr || changed.empty()) {
+        return;
+    }
+    for (lobject* entry : std::vector<lobject*>(plan->getDimensionList())) {
+        auto* dimension = dynamic_cast<dimenLine*>(entry);
+        if (dimension == nullptr || dimension->followsEnds()) {
+            continue;
+        }
+        const bool measures = std::any_of(changed.begin(), changed.end(), [&](const lobject* object) {
+            return object == dimension || dimension->refersTo(object);
+        });
+        if (measures) {
+            dimension->update(0);
+            plan->invalidateObject(dimension, -1, true);
+        }
+    }
+}
+
+void removeMarksOfObject(basePlan& plan, const lobject& object)
+{
+    const auto marksObject = [&object](const dimenMark& mark) {
+        return mark.object != nullptr && (mark.object == &object || mark.object->getRootOwner() == &object);
+    };
+    for (lobject* entry : plan.getDimensionList()) {
+        auto* dimension = dynamic_cast<dimenLine*>(entry);
+        if (dimension == nullptr || (dimension->getFlags() & dimenLine::kFlagLegacyMarks) != 0 ||
+            !std::any_of(dimension->getMarks().begin(), dimension->getMarks().end(), marksObject)) {
+            continue;
+        }
+        std::vector<dimenMark>& marks = dimension->getMarks();
+        const size_t least = dimension->getDimensionKind() == dimenLine::kDimenUnset ? 3 : 2;
+        bool dropped = false;
+        for (size_t i = 0; i < marks.size();) {
+            if (!marksObject(marks[i])) {
+                ++i;
+            } else if (marks.size() > least) {
+                marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                dropped = true;
+                break;
+            }
+        }
+        if (dropped) {
+            // The edit may still show the line: it stays in the list, empty.
+            marks.clear();
+            dimension->setDimensionKind(dimenLine::kDimenInvalid);
+        }
+        plan.invalidateObject(dimension, -1, true);
     }
 }

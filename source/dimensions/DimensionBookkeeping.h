@@ -3,6 +3,7 @@
 // identity in the document so that marks can name them, and when one leaves
 // its plan the plan's dimensions let go of it.
 #include <cstdint>
+#include <vector>
 
 class Document;
 class basePlan;
@@ -22,3 +23,16 @@ void cleanUpDimensionsOf(int16_t mode, const lobject& object, basePlan* plan);
 // marks of the plan's dimensions on the object or on any of its parts are
 // cleared and those dimensions rebuilt. Nothing without a plan.
 void cleanUpDimensionsOfParts(lobject& object, basePlan* plan);
+
+// After an edit changed the objects: every dimension line of the plan that
+// measures one of them (or is one of them) reads its marks again, so that
+// it follows the objects and keeps its distance from them.
+void updateDimensionsOfChanged(basePlan* plan, const std::vector<lobject*>& changed);
+
+// The object goes for good: the marks on it (or on a part it owns) leave
+// every dimension line of the plan, as long as a line keeps three marks
+// (automatic lines) or two (the others); a line that would keep fewer
+// measures nothing any more: it loses all its marks, becomes an invalid
+// line, is no longer drawn or written, and goes with its plan. Lines read
+// with marks by old references are left alone.
+void removeMarksOfObject(basePlan& plan, const lobject& object);

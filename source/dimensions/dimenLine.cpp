@@ -149,6 +149,11 @@ std::string dimenLine::getLengthText() const
 
 void dimenLine::rebuild()
 {
+    if (!followsEnds()) {
+        // A line drawn by hand keeps its own place and reads every mark.
+        normalizeMarks();
+        return;
+    }
     // The measured points: where the line stands now, less its extension.
     const Vector2 normal = getPerpendicular();
     const Location2 s = mBaseSegment.getStart();
@@ -205,6 +210,10 @@ void dimenLine::recomputeAttachment(size_t mark)
     if (mark >= mMarks.size() || mMarks[mark].object == nullptr) {
         return;
     }
+    if (!followsEnds()) {
+        refreshMark(mMarks[mark]);
+        return;
+    }
     // The other ends stay where they stand: only this mark is looked at.
     std::vector<dimenMark> all;
     all.swap(mMarks);
@@ -213,13 +222,23 @@ void dimenLine::recomputeAttachment(size_t mark)
     mMarks.swap(all);
 }
 
-int32_t dimenLine::update(int32_t)
+bool dimenLine::followsEnds() const
 {
-    rebuild();
-    return getLength() > 0.0 ? 0 : 1;
+    // Automatic lines (kind 0) are still made from their end objects alone.
+    return mKind == kDimenUnset || mKind == kDimenTemporary || kindIsTransient(mKind);
 }
 
-void dimenLine::drawObject(drawingContext& context)
+int32_t dimenLine::update(int32_t)
+{
+    if (followsEnds()) {
+        rebuild();
+        return getLength() > 0.0 ? 0 : 1;
+    }
+    // A line the user made reads its marks from what they measure.
+    return normalizeMarks();
+}
+
+void dimenLine::drawEndsFeedback(drawingContext& context)
 {
     const double length = getLength();
     const double pixel = context.toDeviceLength(1.0);
@@ -313,6 +332,9 @@ bool dimenLine::addDimensionPointAt(double tolerance, lobject& object, int16_t p
     const double along = distanceAlong(point);
     if (along < -reach || along > getLength() + reach) {
         return false;
+    }
+    if (mPoints.size() > kMostPoints) {
+        thinPoints();
     }
     DimensionPoint entry;
     entry.object = &object;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,7 @@ struct DimensionPoint {
 
 class DimensionableInterface;
 class TovelView;
+struct DimensionTextLayout;
 class basePlan;
 class drawingContext;
 
@@ -346,6 +348,14 @@ public:
     DimensionPoint& getPoint(int32_t index) { return mPoints.at(static_cast<size_t>(index)); }
     const DimensionPoint& getPoint(int32_t index) const { return mPoints.at(static_cast<size_t>(index)); }
     void clearPoints() { mPoints.clear(); }
+    // Beyond this many candidate points the list is thinned before another
+    // is added; the search for points stops once it has more than
+    // kEnoughPoints and a tenth of a second has passed (on the edit clock).
+    static constexpr size_t kMostPoints = 10000;
+    static constexpr size_t kEnoughPoints = 5000;
+    // Keeps the nearer half of the points (by distance from the line); more
+    // than two are needed ("dimenMarks.size() > 2" is reported otherwise).
+    void thinPoints();
 
     // Where along the line the mark's object puts the mark now (its point
     // when the object is not dimensionable).
@@ -358,20 +368,120 @@ public:
     // at their points, each mark's kind first corrected by its object for
     // where the line stands (a curved wall's crossing); the line keeps its extension length off the measured
     // points.
+    // A line that does not follow its ends normalizes its marks instead.
     void rebuild();
     // Puts the end of one mark back onto its object; an index outside the
     // marks does nothing.
     void recomputeAttachment(size_t mark);
-    // Rebuilds from the marks; answers 1 when nothing is left to measure
-    // (the ends met), else 0.
+    // Answers 1 when nothing is left to measure, else 0. The edit's own lines (kinds 2, 5, 6) follow their two ends; every
+    // other line normalizes its marks (normalizeMarks).
     using lobject::update;
     int32_t update(int32_t flags) override;
+    bool followsEnds() const;
+    // Those lines: the line with slashes at its ends, extension
+    // lines back to the measured points and the length written above it.
+    void drawEndsFeedback(drawingContext& context);
     // 1 when the dimension is not drawn as feedback (it measures nothing).
     int32_t markCheck() const { return getLength() > 0.0 ? 0 : 1; }
 
-    // The dimension line with slashes at its ends, extension lines back to
-    // the measured points and the length written above it.
+    // Draws every mark's extension line, the terminators that fit, and each
+    // segment's number with the line pieces around it. Nothing for a line
+    // of fewer than two marks, without a plan, or for an edit's own line
+    // outside its single-colour feedback (so never on paper).
     void drawObject(drawingContext& context) override;
+
+    // --- Segment numbers ------------------------------------------------------------
+    // The value shown for the segment from mark a to mark b: unrounded with
+    // raw, else the difference of both marks' rounded coordinates measured
+    // from the plan's origin, so that neighbouring values add up to the
+    // rounded total.
+    double segmentValue(const basePlan* plan, size_t a, size_t b, bool raw) const;
+    // The texts of a value whose exact length is given: the primary text,
+    // the secondary one when shown; " +" or " -" after and "~" before a
+    // rounded primary text when those signs are on.
+    void segmentTexts(const basePlan* plan, double value, double exact, DimensionTextLayout& layout) const;
+    // Whether the terminator of the size (32766: the plan's) at mark i fits
+    // towards the next or the previous mark; never without a plan.
+    bool terminatorFits(const basePlan* plan, size_t i, int size, bool towardsNext) const;
+    // Lays out the number of the record's segment.
+    void layoutSegmentText(const basePlan* plan, DimensionTextLayout& layout) const;
+    // The number height for drawing at the pixels per plan unit: at most 50
+    // pixels on the screen.
+    double getTextHeightFor(double pixelsPerUnit, bool screen) const;
+    // The two text boxes of segment i (primary, secondary; the primary's
+    // again when there is one text), each as four corners. False without a
+    // plan or for a segment out of range.
+    bool getTextBoxes(const basePlan* plan, double pixelsPerUnit, size_t segment, std::array<Location2, 4>& box,
+                      std::array<Location2, 4>& box2) const;
+    // What a point hits within the tolerance: 2 an extension line, 3 a
+    // segment's number, 1 the line; 0 nothing. The distance found is stored.
+    int32_t hitDistance(const basePlan* plan, double pixelsPerUnit, const Location2& point, double tolerance,
+                        double& distance) const;
+    // The segment (from 0) whose number is hit nearest; -1 when none is.
+    int32_t hitSegmentText(const basePlan* plan, double pixelsPerUnit, const Location2& point,
+                           double tolerance) const;
+    // The line's box: the marks' extent widened by the terminator size
+    // (past the end marks too for symmetric terminators), with a view also
+    // each mark's extension line and each segment's number boxes; the bare
+    // line without marks. Automatic and edit lines (kinds 0, 2, 5, 6) add
+    // nothing.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Segment i spans marks i and i + 1 of one wall measured across its
+    // thickness while thickness segments are left unlabelled.
+    bool isWallThicknessSegment(size_t i) const;
+    // The sorted marks' points on the line and at their objects.
+    Location2 markLinePoint(size_t i) const;
+    Location2 markObjectPoint(size_t i) const;
+
+    // --- Mark upkeep ----------------------------------------------------------------
+    // Sorts the marks, drops dead ones, reads each one's position and
+    // distance from its object again, merges marks at one place, moves the
+    // start onto the first mark and keeps the reference mark's distance.
+    // Answers 1 when fewer than two marks are left.
+    int32_t normalizeMarks();
+    // Reads the mark's position, distance and point from its object.
+    void refreshMark(dimenMark& mark) const;
+    // The start moved onto the first mark; the length to the last one.
+    void normalizeStart();
+    // The mark nearest the line (by distance) becomes the reference when it
+    // lies on the line's right; its distance is the offset kept.
+    void chooseReferenceMark();
+    // Moves the line sideways so that the reference mark keeps its offset.
+    void keepOffset();
+    double getReferenceOffset() const { return mExtension; }
+    // Mirrors the line about the axis through the point along the direction.
+    void mirror(const Location2& point, const Vector2& axis);
+    // Splits after gap a: this line keeps marks 0..a, the returned one (not
+    // yet in any plan) takes the rest; a = 0 drops the first mark and
+    // returns nothing.
+    std::unique_ptr<dimenLine> split(size_t a);
+
+    // --- Marks from what the line crosses --------------------------------------------
+    // Gathers the candidate points of every object of the view's plan that
+    // the plan's options let a dimension measure.
+    void collectPoints(TovelView& view);
+    // Turns the candidate points into marks (too-close ones merged, walls
+    // preferred); false when fewer than two marks come out.
+    bool marksFromPoints(TovelView& view, double pixelsPerUnit);
+    // --- Extension lines moved or added by the user ------------------------------------
+    // Attaches the mark to the object point at p in the view: a wall whose
+    // body is within the pick tolerance of p (one running along the line
+    // only near its ends) gives its dimension point nearest p along the
+    // line; a cabinet of the floor its point nearest along the line when
+    // that point lies within the tolerance of p. False when nothing is
+    // attached.
+    bool attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const;
+    // Moves mark h to the object point at p, or with create adds a mark
+    // there; a moved mark that finds nothing goes while more than two are
+    // left. Then the marks are normalized. An index out of range does
+    // nothing.
+    void moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view);
+    // Takes the other line's place, marks, kind, flags and offset.
+    void takeMarksOf(const dimenLine& other);
+    // Parallel to the direction, and running the same way, within the
+    // tolerance.
+    bool isParallelTo(const Vector2& direction, double tolerance) const;
+    bool isSameDirection(const Vector2& direction, double tolerance) const;
 
 protected:
     const basePlan* getDimensionPlan() const override;

@@ -11,6 +11,7 @@
 #include "edit/AlternateEditSurfaceVisitor.h"
 #include "cabinets/ArchitecturalBlockExplode.h"
 #include "cad/CadCommands.h"
+#include "dimensions/CreateDimenLineBehavior.h"
 #include "dimensions/RotateWithDimensionArcBehavior.h"
 #include "edit/ArcEditBehavior.h"
 #include "edit/ConcentricEditBehavior.h"
@@ -147,6 +148,7 @@ constexpr std::array kRows{
     FactoryRow{CreateStairSectionBehavior::kBehaviorCode, &make<CreateStairSectionBehavior>},
     FactoryRow{78, &make<CreateLibraryObjectBehavior>},
     FactoryRow{81, &make<CreateWallBreakBehavior>},
+    FactoryRow{89, &make<CreateDimenLineBehavior>},
     FactoryRow{93, &make<CreateCalloutBehavior>},
     FactoryRow{95, &make<CopyImageAreaCreationBehavior>},
     FactoryRow{105, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCameraBehavior>(c, 225); }},

@@ -16,6 +16,7 @@
 #include "edit/CreationBehavior.h"
 #include "edit/ManagedMatDesc.h"
 #include "edit/PainterSettings.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "edit/EditInfo.h"
@@ -254,11 +255,17 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
         Document* document = controller.getView().getDocument();
         return document != nullptr ? new ManagedMatDesc(*document, getPainterMaterial()) : nullptr;
     }
+    case 459: {
+        // The manual dimension tool's line, drawn on the view's plan.
+        auto* line = new dimenLine(controller.getView().getDocument(), nullptr);
+        line->setDimensionKind(dimenLine::kDimenManual);
+        line->setPlan(controller.getView().getBasePlanPtr());
+        return line;
+    }
     case 546:
         return new stairSection();
-    // Dimension lines, library objects, pasted copies and rich text belong
-    // to subsystems that make them themselves.
-    case 459:
+    // Library objects, pasted copies and rich text belong to subsystems
+    // that make them themselves.
     case kCommandPasteMode:
     case kCommandCopyMode:
     case 20237:

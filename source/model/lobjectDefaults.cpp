@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "shell/TovelView.h"
+#include "dimensions/DimensionBookkeeping.h"
 #include "cad/cadBlock.h"
 #include "cad/cadDetail.h"
 #include "shell/UserQuestions.h"
@@ -207,6 +208,7 @@ void lobject::deleteFromPlan()
 {
     update();
     if (basePlan* own = getBasePlanPtr()) {
+        removeMarksOfObject(*own, *this);
         own->updateDimensionsFor(*this);
         leavePlan(*this, *own);
     } else {

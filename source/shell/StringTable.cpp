@@ -49,6 +49,7 @@ const std::map<int, const char*>& table()
         {20092, "Drag from a text object to form an arrow attached to the text."},
         {20236, "Reset all suppressed message boxes back to the default settings."},
         {360, "Draw exterior walls by pressing the left mouse button and dragging."},
+        {459, "Draw a dimension line between (and perpendicular to) two or more objects."},
         {356, "Click on outside of wall at corner to place a corner board."},
         {357, "Click on outside of wall at corner to place quoins at corner."},
         {365, "Draw railings by pressing the left mouse button and dragging."},

@@ -1,4 +1,6 @@
 #include "edit/EditBehavior.h"
+
+#include "dimensions/DimensionBookkeeping.h"
 #include "edit/MoveBumpHelper.h"
 
 #include <algorithm>
@@ -351,6 +353,7 @@ bool EditBehavior::runEnd()
             mProxySet->commit(getEdit().getBasePlanPtr());
         }
         if (committed) {
+            updateDimensionsOfChanged(getEdit().getBasePlanPtr(), changed);
             getEdit().updateTempDimensions();
             getEdit().updateArrowAttachmentsOfSelection();
             releaseAfterCommit();

@@ -1,0 +1,416 @@
+// A user measures between two walls in the real program: two parallel walls
+// drawn with the wall tool, CAD > Dimension Lines > Manual Dimension and a
+// drag across both; the dimension line is drawn with its number between the
+// walls. One wall dragged further away in Select Objects: the number
+// changes and the line stays where it was drawn. The saved plan, read back,
+// holds the line with its marks on both walls, measuring the new distance;
+// opened again it looks the same; dragged along with the tool again, the
+// line is broken over its only gap and goes. A plan with such a line, opened and saved
+// twice, keeps its bytes.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dimensions/dimenLine.h"
+#include "document/plan.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "road/WallPlans.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kManualDimensionPrompt =
+    "Draw a dimension line between (and perpendicular to) two or more objects.";
+
+// What a saved plan holds of its dimension lines: how many, and of the
+// first its marks' objects, its length and where it starts.
+struct SavedDimension {
+    std::string why;
+    size_t lines = 0;
+    size_t marks = 0;
+    bool marksOnTwoWalls = false;
+    double length = 0.0;
+    Location2 start;
+    // The x of every wall's reference line, in plan order.
+    std::vector<double> wallX;
+};
+
+SavedDimension readSavedDimension(const fs::path& path)
+{
+    SavedDimension saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                saved.wallX.push_back(wall->getEndPoint(0).x);
+            }
+        }
+        for (lobject* object : floor.getDimensionList()) {
+            auto* line = dynamic_cast<dimenLine*>(object);
+            if (line == nullptr) {
+                continue;
+            }
+            if (++saved.lines > 1) {
+                continue;
+            }
+            saved.marks = line->getMarks().size();
+            saved.length = line->getLength();
+            saved.start = line->getBaseSegment().getStart();
+            if (saved.marks == 2) {
+                const dimenMark& m0 = line->getMarks()[0];
+                const dimenMark& m1 = line->getMarks()[1];
+                const lobject* a = m0.object != nullptr ? m0.object : m0.getAttachedObject();
+                const lobject* b = m1.object != nullptr ? m1.object : m1.getAttachedObject();
+                saved.marksOnTwoWalls = a != nullptr && b != nullptr && a != b &&
+                                        dynamic_cast<const Wall*>(a) != nullptr &&
+                                        dynamic_cast<const Wall*>(b) != nullptr;
+            }
+        }
+    });
+    return saved;
+}
+
+// The dark pixels of the row between the columns.
+int darkAlongRow(const road::Screenshot& shot, int row, int from, int to)
+{
+    int count = 0;
+    for (int x = from; x <= to; ++x) {
+        const uint32_t p = shot.at(x, row);
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The first and last dark columns of the row within the bounds; -1 each
+// when none.
+std::pair<int, int> darkSpan(const road::Screenshot& shot, int row, int from, int to)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = from; x <= to; ++x) {
+        const uint32_t p = shot.at(x, row);
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+// The dark pixels of a within the box that have no dark pixel of b within
+// a pixel of them: what one picture shows and the other does not, allowing
+// for the pixel a fit to the window may shift a drawing by.
+int unmatchedDark(const road::Screenshot& a, const road::Screenshot& b, int left, int top, int right, int bottom)
+{
+    const auto dark = [](const road::Screenshot& shot, int x, int y) {
+        const uint32_t p = shot.at(x, y);
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+    };
+    int count = 0;
+    for (int y = top + 1; y < bottom; ++y) {
+        for (int x = left + 1; x < right; ++x) {
+            if (!dark(a, x, y)) {
+                continue;
+            }
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy) {
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    matched = dark(b, x + dx, y + dy);
+                }
+            }
+            count += matched ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(ManualDimensionRoad, ADimensionDraggedAcrossTwoWallsFollowsTheWallWhenItMoves)
+{
+    road::RoadSession session("road-manual-dimension");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+
+    // The first wall, upright on the screen; its saved length gives the
+    // plan's scale, so that the second one is drawn 120 further right.
+    const int leftX = cx - 200;
+    road::drawStraightWalls(session, {{leftX, cy - 200, leftX, cy + 200}});
+    const fs::path first = folder / "first.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, first)) << session.windowName(*frame);
+    const road::SavedWalls one = road::readSavedWalls(first);
+    ASSERT_EQ(one.why, "");
+    ASSERT_EQ(one.walls, 1u);
+    const double wallLength = one.lines[0].first.distanceTo(one.lines[0].second);
+    ASSERT_GT(wallLength, 1.0);
+    const double pixelsPerUnit = 400.0 / wallLength;
+    const int rightX = leftX + static_cast<int>(std::lround(120.0 * pixelsPerUnit));
+    road::drawStraightWalls(session, {{rightX, cy - 200, rightX, cy + 200}});
+    session.moveOffWindow();
+    session.settle();
+    const auto walls = session.screenshot();
+    ASSERT_TRUE(walls.has_value());
+
+    // CAD > Dimension Lines > Manual Dimension: the status bar tells what
+    // the tool does; a drag across both walls, below their middles.
+    const road::Rect statusBar{0, empty->height - 60, empty->width, empty->height};
+    const auto prompted = road::chooseToolUntilPrompted(session, {"alt+c", "i", "d"}, kManualDimensionPrompt, cx,
+                                                        cy + 100, statusBar);
+    ASSERT_TRUE(prompted.has_value());
+    EXPECT_TRUE(road::findText(*prompted, kManualDimensionPrompt, statusBar).has_value())
+        << "the status bar does not show the tool's prompt";
+    const int lineY = cy + 100;
+    session.drag(leftX - 80, lineY, rightX + 80, lineY, 12);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto drawn = session.screenshot();
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_TRUE(drawn->savePng(road::artifactFolder() / "manual-dimension-drawn.png"));
+    // Between the walls: the line, and the number standing on it.
+    const int inside = (rightX - leftX) / 2;
+    EXPECT_GT(road::differingPixels(*walls, *drawn, leftX + 10, lineY - 2, rightX - 10, lineY + 2), inside)
+        << "no dimension line between the walls";
+    const int number = road::differingPixels(*walls, *drawn, leftX + inside / 2, lineY - 40,
+                                             rightX - inside / 2, lineY - 3);
+    EXPECT_GT(number, 15) << "no number above the line";
+    // Beside each wall: its terminator and extension line.
+    for (const int x : {leftX, rightX}) {
+        EXPECT_GT(road::differingPixels(*walls, *drawn, x - 30, lineY - 14, x + 14, lineY + 14), 6)
+            << "nothing drawn where the line meets the wall at x " << x;
+    }
+    // Not beyond the walls: the line starts and ends at them.
+    EXPECT_EQ(road::differingPixels(*walls, *drawn, leftX - 80, lineY - 3, leftX - 30, lineY + 3), 0)
+        << "the line runs on before the first wall";
+
+    const fs::path measured = folder / "measured.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, measured)) << session.windowName(*frame);
+    const SavedDimension before = readSavedDimension(measured);
+    ASSERT_EQ(before.why, "");
+    ASSERT_EQ(before.lines, 1u) << "the drag left no dimension line in the plan";
+    EXPECT_EQ(before.marks, 2u);
+    EXPECT_TRUE(before.marksOnTwoWalls) << "the marks do not name the two walls";
+    ASSERT_EQ(before.wallX.size(), 2u);
+    EXPECT_NEAR(before.length, std::fabs(before.wallX[1] - before.wallX[0]), 0.51)
+        << "the line does not measure between the walls";
+
+    // Select Objects: the right wall clicked above the line, then dragged
+    // 24 further right by the middle handle its selection shows.
+    road::chooseSelectObjects(session);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto unselected = session.screenshot();
+    ASSERT_TRUE(unselected.has_value());
+    session.click(rightX, cy - 120);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "manual-dimension-wall-selected.png"));
+    const auto [faceLeft, faceRight] = darkSpan(*unselected, cy, rightX - 20, rightX + 20);
+    ASSERT_GE(faceLeft, 0) << "the right wall is not drawn";
+    const int leftHandle = road::differingPixels(*unselected, *selected, faceLeft - 8, cy - 6, faceLeft - 1, cy + 6);
+    const int rightHandle =
+        road::differingPixels(*unselected, *selected, faceRight + 1, cy - 6, faceRight + 8, cy + 6);
+    ASSERT_GT(leftHandle + rightHandle, 3) << "the selected wall shows no middle handle";
+    const int handleX = rightHandle >= leftHandle ? faceRight : faceLeft;
+    const int shift = static_cast<int>(std::lround(24.0 * pixelsPerUnit));
+    session.waitPastDoubleClick();
+    session.press(handleX, cy);
+    session.moveHeld(handleX, cy, handleX + shift, cy + 4);
+    session.release();
+    session.settle();
+    // A click on empty plan lets the wall go.
+    session.waitPastDoubleClick();
+    session.click(cx, cy - 300);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto moved = session.screenshot();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_TRUE(moved->savePng(road::artifactFolder() / "manual-dimension-moved.png"));
+    // The number changed; the line still runs along its row and now reaches
+    // the moved wall.
+    EXPECT_GT(road::differingPixels(*drawn, *moved, leftX + inside / 2, lineY - 40, rightX + shift - inside / 2,
+                                    lineY - 3),
+              5)
+        << "the number did not change";
+    EXPECT_GT(darkAlongRow(*moved, lineY, faceLeft + 2, faceLeft + shift - 4), (shift - 6) / 2)
+        << "the line does not reach the moved wall";
+    EXPECT_GT(darkAlongRow(*moved, lineY, leftX + 10, rightX - 10), (rightX - leftX) / 2)
+        << "the line left its row";
+
+    const fs::path followed = folder / "followed.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, followed)) << session.windowName(*frame);
+    const SavedDimension after = readSavedDimension(followed);
+    ASSERT_EQ(after.why, "");
+    ASSERT_EQ(after.lines, 1u);
+    EXPECT_EQ(after.marks, 2u);
+    EXPECT_TRUE(after.marksOnTwoWalls);
+    ASSERT_EQ(after.wallX.size(), 2u);
+    const double wallMoved = std::fabs(after.wallX[1] - after.wallX[0]) - std::fabs(before.wallX[1] - before.wallX[0]);
+    EXPECT_NEAR(wallMoved, 24.0, 1.5) << "the wall was not dragged 24 further";
+    EXPECT_NEAR(after.length - before.length, wallMoved, 1e-6) << "the line did not follow the wall";
+    EXPECT_NEAR(after.start.y, before.start.y, 1e-6) << "the line moved off the row it was drawn on";
+    EXPECT_NEAR(after.start.x, before.start.x, 1e-6) << "the line left the first wall";
+
+    // Closed and opened again, fitted to the window like the plan before.
+    road::menu(session, "w", "f");
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto fitted = session.screenshot();
+    ASSERT_TRUE(fitted.has_value());
+    EXPECT_TRUE(fitted->savePng(road::artifactFolder() / "manual-dimension-fitted.png"));
+    road::menu(session, "f", "c");
+    session.settle();
+    ASSERT_TRUE(road::openPlan(session, *frame, followed)) << session.windowName(*frame);
+    session.settle();
+    road::menu(session, "w", "f");
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto reopened = session.screenshot();
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_TRUE(reopened->savePng(road::artifactFolder() / "manual-dimension-reopened.png"));
+    const int canvasBottom = empty->height - 80;
+    const int canvasRight = empty->width - 30;
+    EXPECT_LT(unmatchedDark(*fitted, *reopened, 0, 120, canvasRight, canvasBottom), 20)
+        << "the reopened plan lost some of its drawing";
+    EXPECT_LT(unmatchedDark(*reopened, *fitted, 0, 120, canvasRight, canvasBottom), 20)
+        << "the reopened plan shows more than the saved one";
+
+    // The tool again, dragged along the line over its only gap: the line
+    // is broken there, and with one mark left it goes.
+    int row = -1;
+    int most = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        const int dark = darkAlongRow(*reopened, y, 0, canvasRight);
+        if (dark > most) {
+            most = dark;
+            row = y;
+        }
+    }
+    ASSERT_GT(most, 100) << "no dimension line across the reopened plan";
+    const auto [lineFrom, lineTo] = darkSpan(*reopened, row, 0, canvasRight);
+    const auto again = road::chooseToolUntilPrompted(session, {"alt+c", "i", "d"}, kManualDimensionPrompt, cx,
+                                                     cy + 100, statusBar);
+    ASSERT_TRUE(again.has_value());
+    session.drag(lineFrom + 6, row, lineTo - 6, row, 12);
+    session.settle();
+    const fs::path broken = folder / "broken.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, broken)) << session.windowName(*frame);
+    const SavedDimension gone = readSavedDimension(broken);
+    ASSERT_EQ(gone.why, "");
+    EXPECT_EQ(gone.lines, 0u) << "breaking the only gap left the line";
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// A plan of two parallel walls 120 apart and a dimension line across them
+// with a mark on each wall's facing surface; whether it was written.
+bool writeTwoWallsWithDimensionPlan(const std::string& path)
+{
+    auto document = road::documentWithFirstFloor();
+    plan* floor = document->getFloorPlan(1);
+    std::vector<Wall*> walls;
+    for (const double x : {0.0, 120.0}) {
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(x, -60), Location2(x, 60)), {}, {}, 6.0, floor, 8);
+        wall->setDocument(*document);
+        wall->update(Wall::kUpdateInPlan);
+        walls.push_back(wall);
+    }
+    auto* line = new dimenLine(document.get(), nullptr);
+    line->setPlan(floor);
+    line->setDimensionKind(dimenLine::kDimenManual);
+    line->setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
+    for (Wall* wall : walls) {
+        dimenMark mark = dimenLine::makeMark(wall, 5);
+        mark.part = int16_t(wall->getCurrentPart());
+        mark.setAttachedObject(wall);
+        line->getMarks().push_back(mark);
+    }
+    if (line->normalizeMarks() != 0) {
+        delete line;
+        return false;
+    }
+    floor->getDimensionList().push_back(line);
+    return document->saveToFile(path, true) == 0;
+}
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(ManualDimensionRoad, APlanWithADimensionBetweenTwoWallsIsSavedBackAsItWasRead)
+{
+    road::RoadSession session("road-dimension-file");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "measured.plan";
+    ASSERT_TRUE(writeTwoWallsWithDimensionPlan(written.string()));
+    const SavedDimension fixture = readSavedDimension(written);
+    ASSERT_EQ(fixture.why, "");
+    ASSERT_EQ(fixture.lines, 1u);
+    ASSERT_TRUE(fixture.marksOnTwoWalls);
+
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "dimension-file-opened.png"));
+    // Saved once by the program, and that plan opened and saved again: the
+    // second save holds the same bytes as the first.
+    const fs::path first = folder / "first.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, first)) << session.windowName(frame);
+    road::menu(session, "f", "c");
+    session.settle();
+    ASSERT_TRUE(road::openPlan(session, frame, first)) << session.windowName(frame);
+    session.settle();
+    const fs::path second = folder / "second.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, second)) << session.windowName(frame);
+    const SavedDimension saved = readSavedDimension(second);
+    ASSERT_EQ(saved.why, "");
+    ASSERT_EQ(saved.lines, 1u);
+    EXPECT_TRUE(saved.marksOnTwoWalls);
+    EXPECT_NEAR(saved.length, fixture.length, 1e-9);
+    EXPECT_NEAR(saved.start.x, fixture.start.x, 1e-9);
+    EXPECT_NEAR(saved.start.y, fixture.start.y, 1e-9);
+    const std::string a = fileBytes(first);
+    const std::string b = fileBytes(second);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b) << "the plan saved again differs from the one it was read from";
+    EXPECT_TRUE(session.programRunning());
+}
