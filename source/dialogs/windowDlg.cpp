@@ -76,7 +76,7 @@ int32_t windowNominalInches(double inches)
     return static_cast<int32_t>(std::lround(inches * gStepsPerInch));
 }
 
-int32_t toFine(double length)
+int32_t toFineUnits(double length)
 {
     return static_cast<int32_t>(std::lround(length * gLengthSubdivisions));
 }
@@ -425,7 +425,7 @@ WindowGeneralPanel::WindowGeneralPanel(windowDlg& dialog, edit& controller)
     for (const opening* window : mWindows) {
         const auto* plain = dynamic_cast<const nwindow*>(window);
         mType.mergeValue(plain != nullptr ? plain->getOwnWindowType() : 0);
-        mWidth.mergeValue(toFine(window->getWidth()));
+        mWidth.mergeValue(toFineUnits(window->getWidth()));
         mHeight.mergeValue(window->getTopHeight() - window->getBottomHeight());
         mTop.mergeValue(window->getTopHeight());
         mMovable.mergeValue(plain != nullptr ? plain->getMovableSashSize() : short{0});
@@ -435,7 +435,7 @@ WindowGeneralPanel::WindowGeneralPanel(windowDlg& dialog, edit& controller)
         }
     }
     if (!mWindows.empty()) {
-        mFirstWidth = toFine(mWindows.front()->getWidth());
+        mFirstWidth = toFineUnits(mWindows.front()->getWidth());
     }
 }
 
@@ -570,7 +570,7 @@ int WindowGeneralPanel::initPage(int page)
                 start = working->getPositionAlong() - working->getWidth() / 2.0;
                 end = working->getPositionAlong() + working->getWidth() / 2.0;
             }
-            const int32_t span = toFine(end - start);
+            const int32_t span = toFineUnits(end - start);
             if (span < mWidthMaximum) {
                 mWidthMaximum = std::max(span, kLeastWindowSize);
                 mWidth.setMaximum(mWidthMaximum);
@@ -709,7 +709,7 @@ void WindowGeneralPanel::showWorkingValue(int32_t item)
         return;
     }
     if (item == kWidthItem) {
-        mWidth.setValue(toFine(working->getWidth()));
+        mWidth.setValue(toFineUnits(working->getWidth()));
     } else if (item == kHeightItem) {
         mHeight.setValue(working->getTopHeight() - working->getBottomHeight());
     } else if (item == kTopItem) {
@@ -758,12 +758,12 @@ void WindowGeneralPanel::onWidthChanged()
         return;
     }
     const int32_t value = mWidth.isNoChange() ? mFirstWidth : mWidth.getValue();
-    if (value == toFine(working->getWidth())) {
+    if (value == toFineUnits(working->getWidth())) {
         return;
     }
     working->changeWidth(fromFine(value));
     if (!mWidth.isNoChange()) {
-        mWidth.setValue(toFine(working->getWidth()));
+        mWidth.setValue(toFineUnits(working->getWidth()));
     }
     mDialog.shapeNeedsApply = true;
     mDialog.getArchPanel().recompute();
@@ -838,7 +838,7 @@ void WindowGeneralPanel::apply()
         return;
     }
     const auto* workingPlain = dynamic_cast<const nwindow*>(working);
-    const bool widthChanged = !mWidth.isNoChange() && toFine(working->getWidth()) != mFirstWidth;
+    const bool widthChanged = !mWidth.isNoChange() && toFineUnits(working->getWidth()) != mFirstWidth;
     for (opening* window : mWindows) {
         auto* plain = dynamic_cast<nwindow*>(window);
         if (!mType.isNoChange() && plain != nullptr && mType.getValue() >= 0) {

@@ -10,6 +10,7 @@
 
 #include "document/Document.h"
 #include "cad/PolygonBoolean.h"
+#include "cad/picture.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "roof/Roof.h"
