@@ -16,8 +16,6 @@ constexpr int kDefaultTextKind = 27;
 constexpr int kDefaultRoomLabelKind = 32;
 constexpr int16_t kFirstStop = 10;
 constexpr int kRoomLabelStopCount = 10;
-// Fill style 1 with the background colour: the box hides what lies below.
-constexpr int16_t kBackgroundFill = 1;
 
 } // namespace
 
@@ -276,7 +274,7 @@ textObj* createDefaultText(Document* document)
 textObj* createDefaultRoomLabel(Document* document)
 {
     textObj* label = createDefaultText(document);
-    label->setFillStyleNumber(kBackgroundFill);
+    label->setFillStyleNumber(textObj::kBackgroundFillStyle);
     fillStyle fill = label->getFill();
     fill.setFlags(uint8_t(fill.getFlags() | fillStyle::kBackgroundColor));
     label->setFill(fill);

@@ -47,6 +47,9 @@ public:
     static constexpr int32_t kJustifyRight = 2;
     static constexpr int32_t kJustifyBoth = 3;
     static constexpr int kDefaultStopCount = 20;
+    // Fill style 1 with the background colour: the box hides what lies
+    // below the text.
+    static constexpr int16_t kBackgroundFillStyle = 1;
     // A soft hyphen: where a word may break.
     static constexpr char kSoftHyphen = char(0xAD);
 
@@ -94,7 +97,8 @@ public:
     // The text cut at its line ends: each line keeps the CR or LF that ends
     // it, and an LF that follows another line end makes no line.
     std::vector<std::string> splitLines() const;
-    // A line cut at its tabs into cells.
+    // A line cut at its tabs into cells; a tab at the end makes an empty
+    // last cell, as the columns count it.
     static std::vector<std::string> splitCells(const std::string& line);
     // The text wrapped to the box's width inside its margins.
     std::vector<std::string> wrapText() const;
@@ -153,6 +157,8 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     lobject* clone() const override;
     bool isEqualTo(const lobject& other) const override;
+    // (ui/textEntryDlg.cpp) The text entry dialog over the edit's texts.
+    int32_t openDialog(edit& context) override;
     // The object identity alone, as some files hold it inside the text part.
     baseIOStream& readTextIdentity(baseIOStream& stream) override;
 
