@@ -193,3 +193,30 @@ baseIOStream& textObj::readTextIdentity(baseIOStream& stream)
 {
     return RelativeReferenceOwner::readIdentity(stream);
 }
+
+void textObj::fitLegacyBox(int32_t version)
+{
+    constexpr double kAxisTolerance = 2.220446e-14;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    getTextExtent(x1, y1, x2, y2);
+    const double w = x2 - x1;
+    const double h = y1 - y2;
+    const Vector2 d = getAxisDirection(STARTV);
+    Location2 s = getAxis().getStart();
+    if (version < kVersionTextSingleLineBit) {
+        const double half = (w - getWidth()) / 2.0;
+        if (std::fabs(d.dy) < kAxisTolerance) {
+            s.x += half;
+        } else if (std::fabs(d.dx) < kAxisTolerance) {
+            s.y += half;
+        }
+    }
+    setWidth(w);
+    setAxis(pvector(s, h < 0.0 ? Vector2(-d.dx, -d.dy, -h) : Vector2(d.dx, d.dy, h)));
+    if (version < kVersionLegacyTextFlagsKept) {
+        mTextFlags = uint8_t(mTextFlags & ~(kGrid | kColumnTitles | kHeading));
+    }
+}

@@ -123,6 +123,11 @@ public:
     // cells and the box grown (or, under the fit flags, sized) to the text.
     void fitToText();
 
+    // Texts of old record files that fitted their box afterwards: the box
+    // takes the laid-out text's size (moved to keep its middle in files of
+    // the oldest versions).
+    void fitLegacyBox(int32_t version);
+
     // --- The room label's reading of the text -------------------------------------------
     // The number by which rooms name their label; -1 for none. Not stored:
     // rooms find their label again by its identity.
