@@ -148,7 +148,6 @@ void textEntryDlg::buildPage(int, wxWindow* pageWindow)
     auto* text = new wxTextCtrl(pageWindow, kTextItem, wxEmptyString, wxDefaultPosition,
                                 pageWindow->ConvertDialogToPixels(wxSize(340, 90)),
                                 wxTE_MULTILINE | wxTE_PROCESS_TAB | wxTE_NOHIDESEL | wxVSCROLL);
-    text->SetMaxLength(kTextLimit);
     // Tab types a tab (texts hold tab stops); Shift+Tab goes back to the
     // character height.
     text->Bind(wxEVT_KEY_DOWN, [pageWindow](wxKeyEvent& event) {
@@ -160,7 +159,8 @@ void textEntryDlg::buildPage(int, wxWindow* pageWindow)
         }
         event.Skip();
     });
-    // The limit holds for pasted text too.
+    // The limit of the field: GTK keeps no length limit on a multi-line
+    // field, so longer text, typed or pasted, is cut back.
     text->Bind(wxEVT_TEXT, [text](wxCommandEvent& event) {
         const wxString value = text->GetValue();
         if (value.length() > kTextLimit) {
