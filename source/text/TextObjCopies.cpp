@@ -1,5 +1,6 @@
 // Plain texts: construction, copies, equality, the creation functions and
 // their answers to the shared plan object operations.
+#include <cctype>
 #include <cmath>
 #include <typeinfo>
 
@@ -124,6 +125,25 @@ void textObj::setTrailingNumber(double value)
         mText.erase(at);
     }
     mText += lengthFormat().format(value);
+}
+
+bool textObj::isOpenableLink(const std::string& link)
+{
+    std::string lower;
+    for (const char c : link) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            return false;
+        }
+        lower += char(std::tolower(byte));
+    }
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix(scheme);
+        if (lower.size() > prefix.size() && lower.compare(0, prefix.size(), prefix) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Vector2 textObj::baseline() const

@@ -90,6 +90,13 @@ public:
     const std::string& getHyperlink() const { return mHyperlink; }
     void setHyperlink(const std::string& link) { mHyperlink = link; }
     bool hasHyperlink() const { return mHyperlink.size() > 1; }
+    // Whether a link may be opened: only a web address (http or https)
+    // without blanks or control characters; a link read from a file is
+    // never run as a program or a command.
+    static bool isOpenableLink(const std::string& link);
+    // (ui/textEntryDlg.cpp) Opens the link in the web browser when it may
+    // be opened; anything else is refused with a message. Whether it opened.
+    bool openHyperlink() const;
     // The rotation of the view at the last drawing (not stored).
     double getViewAngle() const { return mViewAngle; }
 

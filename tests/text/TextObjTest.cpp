@@ -454,3 +454,16 @@ TEST(TextDrawing, TwoLinesAreALinePitchApart)
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(std::abs(starts[1] - starts[0]), 15.5, 1.0);
 }
+
+TEST(TextObject, OnlyWebAddressesAreLinksThatMayBeOpened)
+{
+    const std::map<std::string, bool> cases = {
+        {"https://example.org/plan", true}, {"HTTP://example.org", true},   {"http://", false},
+        {"file:///bin/sh", false},          {"/usr/bin/xterm", false},      {"javascript:alert(1)", false},
+        {"https://a b", false},             {"https://a\nb", false},        {"", false},
+        {"ftp://example.org", false},       {"C:\\Windows\\calc.exe", false},
+    };
+    for (const auto& [link, openable] : cases) {
+        EXPECT_EQ(textObj::isOpenableLink(link), openable) << link;
+    }
+}

@@ -10,7 +10,9 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
+#include "app/inetutil.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/LinePanels.h"
@@ -359,4 +361,13 @@ int32_t textObj::openDialog(edit& controller)
 {
     textEntryDlg dialog(controller);
     return dialog.doModal();
+}
+
+bool textObj::openHyperlink() const
+{
+    if (!isOpenableLink(mHyperlink)) {
+        reportBlockedHyperlink(mHyperlink);
+        return false;
+    }
+    return wxLaunchDefaultBrowser(wxString::FromUTF8(mHyperlink));
 }
