@@ -913,6 +913,36 @@ constexpr int32_t kVersionCabinetDefaultsSizeIncrement = 1415; // files after th
 
 // Text records.
 constexpr int32_t kVersionTextCounted = 300; // text records store their text as a counted string
+// Text objects and their text part.
+constexpr int32_t kVersionTextDirectionOld = 131;       // the old text header stores the length, direction and size value
+constexpr int32_t kVersionTextColorKept = 152;          // old text headers keep palette indexes 17-253 (older ones draw by layer)
+constexpr int32_t kVersionTextFlagsTrusted = 186;       // old text headers keep all of their flag word's bits
+constexpr int32_t kVersionTextLegacyArrowSize = 184;    // old arrow records of texts store their own size and kind
+constexpr int32_t kVersionTextLegacyArrowPair = 200;    // old arrow records of texts store both arrows
+constexpr int32_t kVersionTextStopRecords = 204;        // texts keep their tab stops in a record of their own (until 300)
+constexpr int32_t kVersionTextSingleLineBit = 210;      // texts store the single-line flag in its own bit
+constexpr int32_t kVersionTextFlagsHighBitsTrusted = 234; // old text headers keep a flag word of 0x2000 and above
+constexpr int32_t kVersionTextStopsCounted = 300;       // texts store a counted list of int16 tab stops
+constexpr int32_t kVersionTextLengthWide = 314;         // the old text header stores the text length as an int32
+constexpr int32_t kVersionTextColorRecord = 332;        // the old text header stores a colour record, not a palette index
+constexpr int32_t kVersionTextJustification = 587;      // texts store their justification
+constexpr int32_t kVersionTextArrowRecord = 590;        // texts of older layouts are followed by an arrow record
+constexpr int32_t kVersionTextWide = 900;               // the old text header and box sizes are doubles, justification an int32
+constexpr int32_t kVersionTextDefaultLayerKept = 965;   // the old text header keeps layer ids of 200 and above
+constexpr int32_t kVersionTextLayerNumber = 1031;       // the old text header stores the layout layer number
+constexpr int32_t kVersionTextHyperlink = 1033;         // texts store a hyperlink
+constexpr int32_t kVersionTextBoxVector = 1037;         // texts store their box as a vector, their text and a flag byte
+constexpr int32_t kVersionTextFontInHeader = 1044;      // the old text header stores the font itself, not a font number
+constexpr int32_t kVersionTextBoxPart = 1054;           // texts store the whole box part and four margins
+constexpr int32_t kVersionTextIdentityInHeader = 1062;  // the old text header starts with the object's identity
+constexpr int32_t kVersionTextArrowGone = 1062;         // texts are no longer followed by an arrow record
+constexpr int32_t kVersionTextHiddenFlag = 1068;        // the text flag byte's bit 7 is the hidden flag
+constexpr int32_t kVersionTextFitFlags = 1100;          // texts store their fit-to-text flags
+constexpr int32_t kVersionTextHiddenTrusted = 1105;     // the hidden flag of versions 1068 to 1104 is dropped
+constexpr int32_t kVersionTextPart = 1200;              // the text part has its own layout
+constexpr int32_t kVersionTextPartIdentityGone = 1229;  // the text part no longer starts with the object's identity
+constexpr int32_t kVersionLegacyTextFitted = 233;       // legacy text records of older files fit their box afterwards
+constexpr int32_t kVersionLegacyTextFlagsKept = 188;    // legacy text records keep their grid, title and heading flags
 
 // Preference files.
 constexpr int32_t kVersionPreferencesTime64 = 1344; // preference times take 64 bits, not 32

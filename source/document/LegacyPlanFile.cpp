@@ -22,7 +22,9 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "text/TextObjLegacy.h"
 #include "text/fontObj.h"
+#include "text/textObj.h"
 #include "wall/WallVertex.h"
 #include "wall/wallFrameSpec.h"
 
@@ -80,22 +82,6 @@ const std::set<int16_t>& knownObjectRecords()
     return types;
 }
 
-// The next record of the file into its buffer, and its type: 0 for none, a
-// damaged one, or one too short to have a type.
-int16_t nextRecordType(pictIO& file)
-{
-    int16_t length = 0;
-    const uint8_t* record = nullptr;
-    try {
-        record = file.readRecord(length, false);
-    } catch (pictIO::exception) {
-        return 0;
-    }
-    if (record == nullptr || length < pictIO::kHeaderSize) {
-        return 0;
-    }
-    return static_cast<int16_t>(record[2] | (record[3] << 8));
-}
 
 // The state of one pass over the object records.
 struct LegacyPass {
@@ -214,6 +200,17 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         return true;
     }
+    case textObj::kType:
+    case kLegacyTextWithArrowRecord:
+        // Old texts go into the floor's picture; those followed by an old
+        // leader record are left out.
+        if (!isReadableLegacyTextRecord(file.getVersion(), type)) {
+            break;
+        }
+        if (lobject* text = createLegacyTextRecord(file, type, floor.getDocument())) {
+            floor.getPicture().addObject(text);
+        }
+        return true;
     case kFontRecord:
         // The fonts that old text objects name by number.
         readLegacyFontRecord(file, documentDefaults(file));
@@ -256,6 +253,23 @@ void emptyVertexTable(std::vector<WallVertex*>& table)
 }
 
 } // namespace
+
+// The next record of the file into its buffer, and its type: 0 for none, a
+// damaged one, or one too short to have a type.
+int16_t nextRecordType(pictIO& file)
+{
+    int16_t length = 0;
+    const uint8_t* record = nullptr;
+    try {
+        record = file.readRecord(length, false);
+    } catch (pictIO::exception) {
+        return 0;
+    }
+    if (record == nullptr || length < pictIO::kHeaderSize) {
+        return 0;
+    }
+    return static_cast<int16_t>(record[2] | (record[3] << 8));
+}
 
 bool readLegacyVertexRecords(pictIO& file, int32_t count, std::vector<WallVertex*>& table)
 {

@@ -39,6 +39,10 @@ void applyLegacyHeader(const legacyPlanHeader& header, devTrans& device, double 
 // the first before the first exists.
 plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber);
 
+// The next record of the file into its buffer, and its type: 0 for none, a
+// damaged one, or one too short to have a type.
+int16_t nextRecordType(pictIO& file);
+
 // The object records after the floor record of files older than 939, and
 // the conversions after them; 0 at once for newer files. Answers how many
 // objects the pass took in.

@@ -27,6 +27,9 @@
 
 namespace {
 
+// The character height of a new room label in plan units.
+constexpr double kRoomLabelHeight = 12.0;
+
 // The distance from a point to a link's chord along its ray, when the ray
 // crosses it ahead.
 bool rayHitsChord(const Location2& from, double dx, double dy, const Location2& a, const Location2& b, double& distance)
@@ -318,7 +321,9 @@ std::unique_ptr<textObj> room::makeRoomText(const std::string& text) const
     if (mPlan->getGenInfo() == nullptr) {
         VIX_THROW(kVixNullPointer, "getFloorPlanPtr()->getDoc().getGenInfo()");
     }
-    auto label = std::make_unique<textObj>(nullptr);
+    // A label follows its text in width and height, centred on its place.
+    auto label = std::unique_ptr<textObj>(createDefaultRoomLabel(nullptr));
+    label->setTextHeight(kRoomLabelHeight);
     label->setText(text);
     label->setPosition(getTextPoint());
     label->setDirection(-M_PI / 2.0);

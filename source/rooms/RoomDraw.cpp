@@ -411,6 +411,8 @@ void room::drawObject(drawingContext& context)
     line.setFontFace(label->getFontFace());
     line.setDirection(label->getDirection());
     line.setTextHeight(0.8 * label->getTextHeight());
+    line.setFitFlags(textObj::kFitWidth | textObj::kFitHeight);
+    line.setJustification(textObj::kJustifyCentre);
     const double angle = label->getReadingAngleDegrees() * M_PI / 180.0;
     const double down = label->getTextHeight() * 1.2;
     const Location2 at(label->getPosition().x + std::sin(angle) * down, label->getPosition().y - std::cos(angle) * down);

@@ -104,15 +104,50 @@ std::string room::getDimensionsText() const
 
 // --- The label ---------------------------------------------------------------------
 
+namespace {
+
+// A number no room label of the list carries yet.
+int32_t freeLabelNumber(SparsePtrArray<lobject*>& list)
+{
+    int32_t id = 0;
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (const auto* other = dynamic_cast<const textObj*>(list.getAt(i))) {
+            id = std::max(id, other->getObjectId() + 1);
+        }
+    }
+    return id;
+}
+
+} // namespace
+
 textObj* room::getRoomText() const
 {
-    if (mPlan == nullptr || mLabelId < 0) {
+    if (mPlan == nullptr) {
         return nullptr;
     }
     SparsePtrArray<lobject*>& objects = mPlan->getPicture().getObjectList();
+    if (mLabelId >= 0) {
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* text = dynamic_cast<textObj*>(objects.getAt(i));
+            if (text != nullptr && text->isRoomLabel() && text->getObjectId() == mLabelId) {
+                return text;
+            }
+        }
+        return nullptr;
+    }
+    // A room read from a file names its label by the label's identity: the
+    // label found is numbered for the room again.
+    const simpleID stored = mRoomTextPtr.getTargetID();
+    if (stored.isNone()) {
+        return nullptr;
+    }
     for (int32_t i = 0; i < objects.size(); ++i) {
         auto* text = dynamic_cast<textObj*>(objects.getAt(i));
-        if (text != nullptr && (text->getTextFlags() & textObj::kRoomLabel) != 0 && text->getObjectId() == mLabelId) {
+        if (text != nullptr && text->isRoomLabel() && text->getObjectId() < 0 && text->hasManager() &&
+            text->getID() == stored) {
+            const int32_t id = freeLabelNumber(objects);
+            text->setObjectId(id);
+            const_cast<room*>(this)->mLabelId = id;
             return text;
         }
     }
@@ -138,22 +173,23 @@ void room::setRoomText(textObj* text, bool addToPlan)
         }
     }
     mLabelId = -1;
+    mRoomTextPtr.clear();
     if (text == nullptr || mPlan == nullptr) {
         return;
     }
-    // A number no other room label of the floor carries.
-    int32_t id = 0;
-    SparsePtrArray<lobject*>& list = mPlan->getPicture().getObjectList();
-    for (int32_t i = 0; i < list.size(); ++i) {
-        if (const auto* other = dynamic_cast<const textObj*>(list.getAt(i))) {
-            id = std::max(id, other->getObjectId() + 1);
-        }
-    }
+    const int32_t id = freeLabelNumber(mPlan->getPicture().getObjectList());
     text->setObjectId(id);
     text->setTextFlags(uint8_t(text->getTextFlags() | textObj::kRoomLabel));
     if (addToPlan) {
         mPlan->getPicture().addObject(text);
         mPlan->invalidateObject(text, 0, false);
+    }
+    // The room's record names its label by the label's identity.
+    if (!text->hasManager() && mPlan->getDocument() != nullptr) {
+        text->setDocument(*mPlan->getDocument());
+    }
+    if (text->hasManager()) {
+        mRoomTextPtr.setObject(text);
     }
     mLabelId = id;
 }

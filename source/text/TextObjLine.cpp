@@ -1,61 +1,125 @@
-// A text object drawn as one line in the default font.
+// Drawing plain texts: their lines (plain, wrapped or as table cells at the
+// tab stops), the table's outline and rules, and their bounds.
 #include <cmath>
 
-#include "text/FontMetricsCache.h"
 #include "draw/drawingContext.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/devTrans.h"
 #include "text/fontClass.h"
 #include "text/fontObj.h"
 #include "text/textObj.h"
 
-double textObj::getReadingAngleDegrees() const
+namespace {
+
+// The offset of the two lines of a doubled row rule, in line pitches.
+constexpr double kDoubleRuleOffset = 0.03;
+
+Location2 textStep(const Location2& p, const Vector2& d, double distance)
 {
-    // Labels run along their direction turned a quarter back, so that the
-    // (0, -1) direction of room labels reads left to right.
-    double degrees = mDirection * 180.0 / M_PI + 90.0;
-    while (degrees < 0.0) {
-        degrees += 360.0;
-    }
-    while (degrees >= 360.0) {
-        degrees -= 360.0;
-    }
-    return degrees;
+    return Location2(p.x + d.dx * distance, p.y + d.dy * distance);
 }
 
-double textObj::getTextWidth() const
+// The direction turned by -90 degrees.
+Vector2 down(const Vector2& d)
 {
-    fontObj font;
-    font.setFaceName(getFontFace());
-    const host::FontMetricsRecord& metrics = findFontMetrics(font);
-    double width = 0.0;
-    for (unsigned char c : getText()) {
-        width += metrics.advance[c];
-    }
-    return width * mTextHeight;
+    return Vector2(d.dy, -d.dx, 0.0);
 }
 
-void textObj::addExtentTo(double range[2]) const
-{
-    const double half = getTextWidth() / 2.0;
-    const double angle = getReadingAngleDegrees() * M_PI / 180.0;
-    const double reach = std::fabs(std::cos(angle)) * half + std::fabs(std::sin(angle)) * mTextHeight / 2.0;
-    range[0] = std::min(range[0], mPosition.x - reach);
-    range[1] = std::max(range[1], mPosition.x + reach);
-}
+} // namespace
 
 void textObj::drawObject(drawingContext& context)
 {
-    if (getText().empty()) {
+    if ((mFitFlags & (kFitWidth | kFitHeight)) != 0) {
+        fitToText();
+    }
+    const bool singleColour = context.isSingleColorMode();
+    const bool mirrored = context.getTransform().getScaleX() < 0.0;
+    const bool ruled = singleColour || (mTextFlags & kGrid) != 0;
+    const double s = getTextSize();
+    const double c = getAverageCharWidth();
+    const double pitch = kLinePitchRatio * s;
+    const double w = getWidth();
+    const double avail = availableWidth();
+    Vector2 a = baseline();
+    if (mirrored) {
+        a = Vector2(-a.dx, -a.dy, 0.0);
+    }
+    Vector2 h = down(a);
+    if (mirrored) {
+        h = Vector2(-h.dx, -h.dy, 0.0);
+    }
+    const Location2 o = getAxis().getStart();
+    const Location2 corner = textStep(o, a, -w / 2.0);
+    if (!mText.empty()) {
+        const fontClass style(context, getTextFont(), 0, context.getColor(), 0, getReadingAngleDegrees(), s);
+        Location2 u = textStep(textStep(o, a, -(w / 2.0 - mLeftMargin)), h, mTopMargin);
+        const std::vector<std::string> lines = mTabColumns != 0 ? splitLines() : wrapText();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!singleColour) {
+                const std::string& line = lines[i];
+                if (mTabColumns == 0 || (i == 0 && (mTextFlags & kHeading) != 0)) {
+                    textRecord record;
+                    record.text = line;
+                    record.size = s;
+                    record.position = u;
+                    record.width = avail;
+                    record.alignment = mTabColumns == 0 ? mJustification : kJustifyCentre;
+                    context.drawText(record);
+                } else {
+                    const std::vector<std::string> cells = splitCells(line);
+                    for (size_t j = 0; j < cells.size(); ++j) {
+                        const double x0 = j == 0 ? 0.0 : getTabStop(int32_t(j) - 1) * c;
+                        const double x1 = j + 1 == cells.size() ? avail : getTabStop(int32_t(j)) * c;
+                        textRecord record;
+                        record.text = cells[j];
+                        record.size = s;
+                        record.position = textStep(u, a, x0);
+                        record.width = x1 - mRightMargin - (x0 + mLeftMargin);
+                        record.alignment = mJustification;
+                        context.drawText(record);
+                    }
+                }
+            }
+            u = textStep(u, h, pitch);
+            if (ruled && mTabColumns != 0 && i > 0) {
+                const Location2 r = textStep(corner, h, pitch * double(i));
+                const bool doubled = (i == 1 && (mTextFlags & (kColumnTitles | kHeading)) != 0) ||
+                                     (i == 2 && (mTextFlags & kColumnTitles) != 0 && (mTextFlags & kHeading) != 0);
+                if (doubled) {
+                    for (const double offset : {-kDoubleRuleOffset, kDoubleRuleOffset}) {
+                        const Location2 from = textStep(r, h, pitch * offset);
+                        context.drawStyledLine(from, textStep(from, a, w));
+                    }
+                } else {
+                    context.drawStyledLine(r, textStep(r, a, w));
+                }
+            }
+        }
+    }
+    mViewAngle = context.getTransform().getTransform().getRotation();
+    if (!ruled) {
         return;
     }
-    fontObj font;
-    font.setFaceName(getFontFace());
-    const fontClass style(context, font, 0, context.getColor(), 0, getReadingAngleDegrees(), mTextHeight);
-    textRecord record;
-    record.text = getText();
-    record.size = mTextHeight;
-    const double angle = getReadingAngleDegrees() * M_PI / 180.0;
-    const double width = style.getTextWidth(record.text);
-    record.position = Location2(mPosition.x - std::cos(angle) * width / 2.0, mPosition.y - std::sin(angle) * width / 2.0);
-    record.width = 0.0;
-    context.drawText(record);
+    drawOutline(context, false);
+    Location2 top = corner;
+    const Location2 bottom = textStep(corner, h, getLength());
+    if ((mTextFlags & kHeading) != 0) {
+        top = textStep(top, h, pitch);
+    }
+    for (int k = 0; k < mTabColumns; ++k) {
+        const double x = getTabStop(k) * c;
+        context.drawStyledLine(textStep(top, a, x), textStep(bottom, a, x));
+    }
+}
+
+void textObj::addToBounds(TovelView*, BoundingBox& box) const
+{
+    const double height = getLength() + (isRoomLabel() ? 1.2 * getTextSize() : 0.0);
+    const Vector2 b = baseline();
+    const Location2 o = getAxis().getStart();
+    const Location2 bottom = textStep(o, down(b), height);
+    for (const Location2& p : {o, bottom}) {
+        box.extendXY(textStep(p, b, getWidth() / 2.0));
+        box.extendXY(textStep(p, b, -getWidth() / 2.0));
+    }
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "text/fontObj.h"
+#include "text/textObj.h"
+#include "common/EmptyPartBytes.h"
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
@@ -1248,5 +1250,108 @@ TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
         EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
         EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 0);
         EXPECT_EQ(watch.count("314011619"), 0);
+    }
+}
+
+namespace {
+
+// A text record of a version below the one that stored the text part on
+// its own: the start point, the old header (no text, size 10, bold), the
+// box's width and height, then the stops as the version keeps them.
+std::vector<uint8_t> oldTextRecord(int32_t version, const std::vector<int16_t>& stops)
+{
+    ByteBuilder b;
+    b.append(testing_support::emptyPartAt(version, [](baseIOStream& s) { Location2 p; p.read(s); }));
+    if (version < 300) {
+        b.zeros(4).i16(0);
+    } else {
+        b.i32(0);
+    }
+    b.f32(10.0f).f32(0.0f).i16(0).i16(0).u8(0);
+    if (version < 300) {
+        b.zeros(1);
+    }
+    if (version < 332) {
+        b.u8(255);
+    }
+    b.append(testing_support::emptyPartAt(version, [](baseIOStream& s) { LayerID id; id.read(s); }));
+    if (version < 300) {
+        b.zeros(4);
+    }
+    b.i16(-1).i32(0x0004);
+    if (version < 300) {
+        b.zeros(6);
+    }
+    if (version >= 332) {
+        b.append(testing_support::emptyPartAt(version, [](baseIOStream& s) { byLayerColor c; c.read(s); }));
+    }
+    b.f32(5.0f).f32(15.5f);
+    if (version < 300) {
+        b.zeros(10);
+    } else {
+        b.u32(uint32_t(stops.size()));
+        for (const int16_t stop : stops) {
+            b.i16(stop);
+        }
+    }
+    return b.get();
+}
+
+std::vector<const textObj*> textsOf(plan& floor)
+{
+    std::vector<const textObj*> texts;
+    SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const auto* text = dynamic_cast<const textObj*>(objects.getAt(i))) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(LegacyPlanFile, OldTextRecordsBecomeTextsAndTakeTheStopRecordAfterThem)
+{
+    struct Case {
+        int16_t version;
+        // The record after the text: a stop record (240) or another kind.
+        int16_t after;
+        std::vector<int16_t> stops;
+    };
+    const std::vector<int16_t> three = {12, 24, 36};
+    for (const Case& c : {Case{350, 6, three}, Case{250, 240, three}, Case{250, 6, {}}}) {
+        SCOPED_TRACE(c.version);
+        SCOPED_TRACE(c.after);
+        LegacyPlanFileLegacyFixture f;
+        ReportWatch watch(true);
+        ByteBuilder file;
+        addRecord(file, 30, narrowFloorRecord(c.version));
+        if (c.version < 300) {
+            // The oldest files carry the cabinet settings first, and the
+            // library symbol their flag announces.
+            ByteBuilder settings;
+            settings.u8(10).u8(0).u8(2).zeros(27).i32(7);
+            addRecord(file, 268, settings.get());
+            addRecord(file, 114, {1, 2});
+        }
+        addRecord(file, 25, oldTextRecord(c.version, c.version < 300 ? std::vector<int16_t>{} : c.stops));
+        if (c.after == 240) {
+            ByteBuilder stops;
+            for (const int16_t stop : c.stops) {
+                stops.i16(stop);
+            }
+            addRecord(file, 240, stops.get());
+        }
+        addRecord(file, 6, {});
+        int16_t next = 0;
+        plan* floor = f.read(file.get(), 1, &next);
+        ASSERT_NE(floor, nullptr);
+        const std::vector<const textObj*> texts = textsOf(*floor);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->getTabStops(), c.stops);
+        EXPECT_EQ(texts[0]->getTextSize(), 10.0);
+        EXPECT_TRUE(texts[0]->getTextFont().isBold());
+        EXPECT_EQ(leftOutReports(watch, 25), 0);
     }
 }

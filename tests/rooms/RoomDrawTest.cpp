@@ -547,6 +547,8 @@ TEST_F(RoomScene, TheAreaTextUnderTheLabelFollowsTheLayersShown)
             line.setFontFace(label->getFontFace());
             line.setDirection(label->getDirection());
             line.setTextHeight(0.8 * label->getTextHeight());
+            line.setFitFlags(textObj::kFitWidth | textObj::kFitHeight);
+            line.setJustification(textObj::kJustifyCentre);
             line.setPosition({label->getPosition().x, label->getPosition().y - 1.2 * label->getTextHeight()});
             clear();
             line.drawObject(scene.context);

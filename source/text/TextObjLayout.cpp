@@ -1,0 +1,343 @@
+// The layout of plain texts: lines, wrapping, tab columns and stops, the
+// laid-out text's extent and fitting the box to it. Nothing of the layout is
+// kept but the tab columns, the stops, the margins and the box.
+#include <cmath>
+
+#include "error/MessagingSystem.h"
+#include "text/FontMetrics.h"
+#include "text/FontMetricsCache.h"
+#include "text/textObj.h"
+
+namespace {
+
+constexpr double kFitTolerance = 2.220446049e-13;
+constexpr double kWidthSlack = 2.220446e-14;
+// The characters after which a word ends (the soft hyphen too).
+constexpr const char* kWordEnds = " ,<>/-=+&\t\r\n\xAD";
+
+bool isLineSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
+std::vector<std::string> textObj::splitCells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    size_t from = 0;
+    while (true) {
+        const size_t tab = line.find('\t', from);
+        cells.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos) {
+            return cells;
+        }
+        from = tab + 1;
+    }
+}
+
+std::vector<std::string> textObj::splitLines() const
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < mText.size()) {
+        const size_t end = mText.find_first_of("\r\n", from);
+        if (end == std::string::npos) {
+            lines.push_back(mText.substr(from));
+            break;
+        }
+        std::string piece = mText.substr(from, end + 1 - from);
+        if (piece != "\n") {
+            lines.push_back(std::move(piece));
+        }
+        from = end + 1;
+    }
+    return lines;
+}
+
+double textObj::measureLine(const std::string& line) const
+{
+    std::string text = line;
+    if (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+    }
+    return findTextMetrics(getTextFont()).textWidth(text, getTextSize());
+}
+
+std::vector<std::string> textObj::wrapText() const
+{
+    std::vector<std::string> words;
+    size_t from = 0;
+    while (from < mText.size()) {
+        const size_t end = mText.find_first_of(kWordEnds, from);
+        if (end == std::string::npos) {
+            words.push_back(mText.substr(from));
+            break;
+        }
+        words.push_back(mText.substr(from, end + 1 - from));
+        from = end + 1;
+    }
+    const double avail = availableWidth();
+    auto fits = [this, avail](const std::string& s) { return measureLine(s) - avail < kFitTolerance; };
+    std::vector<std::string> lines;
+    std::string line;
+    std::string separator;
+    bool broken = false;
+    for (size_t i = 0; i < words.size();) {
+        const std::string& word = words[i];
+        if (word == "\n" || (broken && word == " ")) {
+            ++i;
+            continue;
+        }
+        const char last = word.back();
+        const bool spaced = isLineSpace(last);
+        const std::string body = spaced ? word.substr(0, word.size() - 1) : word;
+        std::string candidate = !line.empty() && line.back() == kSoftHyphen
+                                    ? line.substr(0, line.size() - 1) + body
+                                    : line + separator + body;
+        if (fits(candidate)) {
+            line = candidate;
+            separator = spaced ? std::string(1, last) : std::string();
+            broken = false;
+        } else if (!line.empty()) {
+            lines.push_back(line);
+            line.clear();
+            separator.clear();
+            broken = true;
+            continue; // the same word again, on a line of its own
+        } else {
+            // One word wider than the box: cut into the longest pieces that
+            // fit, at least one character each, found by halving.
+            broken = last == '\r';
+            while (!candidate.empty()) {
+                size_t low = 1;
+                size_t high = candidate.size();
+                while (low < high) {
+                    const size_t mid = (low + high + 1) / 2;
+                    if (measureLine(candidate.substr(0, mid)) <= avail) {
+                        low = mid;
+                    } else {
+                        high = mid - 1;
+                    }
+                }
+                line = candidate.substr(0, low);
+                candidate.erase(0, low);
+                if (!candidate.empty()) {
+                    lines.push_back(line);
+                    line.clear();
+                } else {
+                    separator = spaced ? std::string(1, last) : std::string();
+                }
+            }
+        }
+        if (last == '\r') {
+            line += '\r';
+            separator.clear();
+            lines.push_back(line);
+            line.clear();
+            broken = false;
+        }
+        ++i;
+    }
+    if (!line.empty()) {
+        lines.push_back(line + '\r');
+    }
+    return lines;
+}
+
+double textObj::getWidestLine() const
+{
+    double widest = 0.0;
+    for (const std::string& line : splitLines()) {
+        widest = std::max(widest, measureLine(line));
+    }
+    return widest + kWidthSlack + mLeftMargin + mRightMargin;
+}
+
+void textObj::getTextExtent(double& x1, double& y1, double& x2, double& y2) const
+{
+    if (mText.empty()) {
+        return;
+    }
+    const double avail = availableWidth();
+    std::vector<std::string> lines;
+    double content = avail;
+    if (mTabColumns == 0 && ((mTextFlags & kSingleLine) != 0 || getTextSize() >= avail || getFitWidth())) {
+        lines = splitLines();
+        double widest = 0.0;
+        for (const std::string& line : lines) {
+            widest = std::max(widest, measureLine(line));
+        }
+        content = widest + kWidthSlack;
+    } else {
+        lines = mTabColumns != 0 ? splitLines() : wrapText();
+    }
+    const double n = double(std::max<size_t>(lines.size(), 1));
+    const double w = content + mLeftMargin + mRightMargin;
+    const Location2 s = getAxis().getStart();
+    x1 = s.x - w / 2.0;
+    y1 = s.y;
+    x2 = x1 + w;
+    y2 = y1 - n * kLinePitchRatio * getTextSize() - mBottomMargin - mTopMargin;
+    if (x2 - x1 < w) {
+        x2 += 10.0 * (w - (x2 - x1));
+    }
+}
+
+double textObj::getBoxHeight() const
+{
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    getTextExtent(x1, y1, x2, y2);
+    return std::fabs(y1 - y2);
+}
+
+void textObj::countTabColumns()
+{
+    int count = 0;
+    int most = 0;
+    for (char c : mText) {
+        if (c == '\t') {
+            most = std::max(most, ++count);
+        } else if (c == '\n') {
+            count = 0;
+        }
+    }
+    mTabColumns = uint8_t(std::min(most, 255));
+    mTextFlags = uint8_t(mTabColumns != 0 ? (mTextFlags | kHasTabs) : (mTextFlags & ~kHasTabs));
+}
+
+int16_t textObj::getTabStop(int32_t index)
+{
+    const int32_t n = int32_t(mTabStops.size());
+    if (index < n) {
+        return mTabStops[size_t(index)];
+    }
+    int32_t value = 10;
+    if (n == 1) {
+        value = mTabStops[0] + (index - n + 1);
+    } else if (n >= 2) {
+        value = mTabStops[size_t(n - 1)] + (index - n + 1) * (mTabStops[size_t(n - 1)] - mTabStops[size_t(n - 2)]);
+    }
+    setTabStop(index, int16_t(value));
+    return mTabStops[size_t(index)];
+}
+
+void textObj::setTabStop(int32_t index, int16_t value)
+{
+    if (index < 0) {
+        return;
+    }
+    const int32_t n = int32_t(mTabStops.size());
+    if (index < n) {
+        mTabStops[size_t(index)] = value;
+        return;
+    }
+    const int32_t last = n > 0 ? mTabStops.back() : 0;
+    const int32_t inc = (value - last) / (index - n + 1);
+    for (int32_t k = n; k < index; ++k) {
+        const int32_t stop = last + (k - n + 1) * inc;
+        if (stop <= 0) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "startStop + i*inc > 0");
+        }
+        mTabStops.push_back(int16_t(stop));
+    }
+    mTabStops.push_back(value);
+}
+
+void textObj::widenTabColumn(int32_t index, double width)
+{
+    if (width <= 0.0) {
+        return;
+    }
+    const int32_t previous = index > 0 ? getTabStop(index - 1) : 0;
+    const int32_t current = getTabStop(index);
+    const double e = std::ceil(width / getAverageCharWidth()) + previous - current;
+    const auto step = int16_t(std::lround(e));
+    if (step == 0) {
+        return;
+    }
+    for (size_t k = size_t(index); k < mTabStops.size(); ++k) {
+        mTabStops[k] = int16_t(mTabStops[k] + step);
+    }
+}
+
+void textObj::fitTabColumns()
+{
+    if (mTabColumns == 0 || (!getFitWidth() && getWidth() != 0.0 && int32_t(mTabStops.size()) >= mTabColumns)) {
+        return;
+    }
+    const double c = getAverageCharWidth();
+    // A stop beyond the stored ones, counted on from the last without
+    // storing it.
+    auto stopAt = [this](int32_t k) -> double {
+        const int32_t n = int32_t(mTabStops.size());
+        if (k < n) {
+            return mTabStops[size_t(k)];
+        }
+        const int32_t last = n > 0 ? mTabStops.back() : 0;
+        return last + (k - n) * 10.0;
+    };
+    double widestLast = 0.0;
+    for (const std::string& line : splitLines()) {
+        const std::vector<std::string> cells = splitCells(line);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const auto column = int32_t(i);
+            const double cw = measureLine(cells[i]) + mLeftMargin + mRightMargin;
+            const double start = column > 0 ? stopAt(column - 1) : 0.0;
+            const double end = stopAt(column);
+            if (i + 1 < cells.size() || cells.size() == 1) {
+                if (cw > c * (end - start)) {
+                    widenTabColumn(column, cw);
+                }
+                continue;
+            }
+            widestLast = std::max(widestLast, cw);
+            const double reach = c * getTabStop(column - 1) + widestLast;
+            if (reach > getWidth()) {
+                setWidth(reach);
+            }
+        }
+    }
+}
+
+void textObj::fitToText()
+{
+    mLeftMargin = mRightMargin = getAverageCharWidth() / 2.0;
+    mTopMargin = mBottomMargin = 0.0;
+    const double w0 = getWidth();
+    countTabColumns();
+    fitTabColumns();
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    getTextExtent(x1, y1, x2, y2);
+    const double w = x2 - x1;
+    const double h = std::fabs(y1 - y2);
+    if (getWidth() == w && getLength() == h) {
+        return;
+    }
+    if (getWidth() < w || getFitWidth()) {
+        setWidth(w);
+        const double e = (w - w0) / 2.0;
+        const Vector2 b = baseline();
+        double along = 0.0;
+        if (mJustification == kJustifyLeft || mJustification == kJustifyBoth) {
+            along = e;
+        } else if (mJustification == kJustifyRight) {
+            along = -e;
+        }
+        if (along != 0.0) {
+            const pvector& axis = getAxis();
+            const Location2 s = axis.getStart();
+            setAxis(pvector(Location2(s.x + b.dx * along, s.y + b.dy * along), axis.getVector()));
+        }
+    }
+    if (mTabColumns != 0 || h > getLength() || (mFitFlags & kFitHeight) != 0) {
+        const Vector2 d = getAxisDirection(STARTV);
+        setAxis(pvector(getAxis().getStart(), Vector2(d.dx, d.dy, h)));
+    }
+}

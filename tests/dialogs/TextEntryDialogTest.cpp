@@ -1,0 +1,130 @@
+// The text entry dialog on screen (under Xvfb): texts of different faces and
+// words show "No Change" and keep theirs on OK; every text leaves it with
+// underline, strikeout and upright off, a background fill and both fit
+// flags on; Tab in the text field types a tab and Shift+Tab goes to the
+// character height; the text field takes 32766 characters and no more.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "common/WhenShown.h"
+#include "dialogs/DialogDriving.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "edit/edit.h"
+#include "model/fillStyle.h"
+#include "shell/TovelView.h"
+#include "text/fontObj.h"
+#include "text/textObj.h"
+#include "text/ui/textEntryDlg.h"
+
+namespace text_entry_dialog_tests {
+namespace {
+
+class TextEntryDialog : public testing::Test {
+protected:
+    void SetUp() override { dialog_driving::showFirstFloor(document, view); }
+
+    textObj* placed(const std::string& words, const std::string& face)
+    {
+        auto* text = new textObj(&document);
+        text->setText(words);
+        text->setFontFace(face);
+        text->textFont().setStyleFlag(fontObj::kFontUnderline, true);
+        text->textFont().setStyleFlag(fontObj::kFontStrikeout, true);
+        text->setUpright(true);
+        text->fitToText();
+        document.getFloorPlan(0)->addObject(text);
+        return text;
+    }
+
+    // Opens the dialog over the texts and acts on it once it is shown; the
+    // dialog's answer.
+    int open(textObj& first, const std::vector<lobject*>& selection, const std::function<void(textEntryDlg&)>& act)
+    {
+        edit controller(view);
+        controller.selectObjects(selection);
+        testing_support::WhenShown<textEntryDlg> drive([&](textEntryDlg& shown) {
+            dialog_driving::settle(60);
+            caption = shown.GetTitle().utf8_string();
+            act(shown);
+        });
+        return first.openDialog(controller);
+    }
+
+    Document document;
+    TovelView view;
+    wxUIActionSimulator user;
+    std::string caption;
+};
+
+} // namespace
+
+TEST_F(TextEntryDialog, DifferingFacesAndWordsShowNoChangeAndEveryTextLeavesFittedAndPlain)
+{
+    textObj* a = placed("Hall", "Arial");
+    textObj* b = placed("Porch", "Verdana");
+    std::string face, words;
+    EXPECT_EQ(open(*a, {a, b},
+                   [&](textEntryDlg& dialog) {
+                       face = dialog.getItemText(textEntryDlg::kFaceItem);
+                       words = dialog.getItemText(textEntryDlg::kTextItem);
+                       dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+                   }),
+              1);
+    EXPECT_EQ(caption, "Text Specification");
+    EXPECT_EQ(face, "No Change");
+    EXPECT_EQ(words, "No Change");
+    for (const textObj* text : {a, b}) {
+        SCOPED_TRACE(text->getText());
+        EXPECT_FALSE(text->getTextFont().hasStyle(fontObj::kFontUnderline));
+        EXPECT_FALSE(text->getTextFont().hasStyle(fontObj::kFontStrikeout));
+        EXPECT_TRUE(text->getTextFont().hasStyle(fontObj::kFontLegacySize));
+        EXPECT_FALSE(text->isUpright());
+        EXPECT_EQ(text->getFillStyleNumber(), 1);
+        EXPECT_NE(text->getFill().getFlags() & fillStyle::kBackgroundColor, 0);
+        EXPECT_EQ(text->getFitFlags() & (textObj::kFitWidth | textObj::kFitHeight),
+                  textObj::kFitWidth | textObj::kFitHeight);
+    }
+    EXPECT_EQ(a->getText(), "Hall");
+    EXPECT_EQ(b->getText(), "Porch");
+    EXPECT_EQ(a->getFontFace(), "Arial");
+    EXPECT_EQ(b->getFontFace(), "Verdana");
+}
+
+TEST_F(TextEntryDialog, TabTypesATabShiftTabGoesToTheHeightAndTheFieldKeepsItsLimit)
+{
+    textObj* a = placed("Hall", "Arial");
+    bool tabTyped = false;
+    bool heightFocused = false;
+    size_t kept = 0;
+    EXPECT_EQ(open(*a, {a},
+                   [&](textEntryDlg& dialog) {
+                       auto* field = dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(textEntryDlg::kTextItem));
+                       ASSERT_NE(field, nullptr);
+                       field->SetFocus();
+                       field->SetInsertionPointEnd();
+                       dialog_driving::settle(20);
+                       user.Char(WXK_TAB);
+                       dialog_driving::settle(20);
+                       tabTyped = field->GetValue().utf8_string().find('\t') != std::string::npos;
+                       user.Char(WXK_TAB, wxMOD_SHIFT);
+                       dialog_driving::settle(20);
+                       heightFocused = wxWindow::FindFocus() == dialog.getItemHandle(textEntryDlg::kCharacterHeightItem);
+                       field->SetValue(wxString(40000, 'a'));
+                       dialog_driving::settle(20);
+                       kept = field->GetValue().length();
+                       dialog_driving::clickOn(user, dialog.FindWindow(IDCANCEL));
+                   }),
+              0);
+    EXPECT_TRUE(tabTyped);
+    EXPECT_TRUE(heightFocused);
+    EXPECT_EQ(kept, textEntryDlg::kTextLimit);
+    EXPECT_EQ(a->getText(), "Hall") << "Cancel keeps the words";
+}
+
+} // namespace text_entry_dialog_tests

@@ -1,0 +1,469 @@
+// Plain texts: the text part, construction and copies, the layout, the
+// drawing and the stored form in the newest and older layouts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/ByteBuilder.h"
+#include "common/EmptyPartBytes.h"
+#include "document/baseIOStream.h"
+#include "draw/DrawFixture.h"
+#include "foundation/Location2.h"
+#include "foundation/lengthFormat.h"
+#include "foundation/transform.h"
+#include "model/LayerID.h"
+#include "text/FontMetrics.h"
+#include "text/FontMetricsCache.h"
+#include "text/fontObj.h"
+#include "text/textObj.h"
+
+using testing_support::ByteBuilder;
+using testing_support::emptyPartAt;
+
+namespace {
+
+// A text of one font size in a box of a given width, the margins zero, so
+// that the available width is the box's width.
+textObj boxedText(const std::string& text, double width)
+{
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setMargins(0.0, 0.0, 0.0, 0.0);
+    t.setWidth(width);
+    t.setText(text);
+    return t;
+}
+
+double widthOf(const std::string& text, double size)
+{
+    return findTextMetrics(fontObj()).textWidth(text, size);
+}
+
+std::vector<uint8_t> writtenText(textObj& text)
+{
+    std::vector<uint8_t> bytes;
+    Dyn_BuffIOStream out(bytes, 1537, 0);
+    text.write(out);
+    return bytes;
+}
+
+// The bytes of the text part of a version: the identity where the version
+// holds it, the size, the font and the flag byte.
+ByteBuilder textPart(int32_t version, bool identity, double size, uint8_t flags)
+{
+    ByteBuilder b;
+    if (identity) {
+        b.u32(0xFFFFFFFF);
+    }
+    b.f64(size).str("Arial").u8(0x10);
+    if (version >= 1464) {
+        b.u8(1);
+    }
+    b.u8(flags);
+    return b;
+}
+
+// The bytes of a text of a version between the box part's layout and the
+// newest one, the flag bytes given.
+std::vector<uint8_t> textOfVersion(int32_t version, uint8_t f, uint8_t g)
+{
+    textObj prototype(nullptr);
+    ByteBuilder b;
+    b.append(emptyPartAt(version, [&prototype](baseIOStream& s) { prototype.BoxInterface::read(s); }));
+    b.append(textPart(version, version >= 1062 && version < 1229, 10.0, 0));
+    b.str("A\tB").u32(2).i16(10).i16(20).i32(1).str("");
+    b.u8(f);
+    if (version >= 1100) {
+        b.u8(g);
+    }
+    b.f64(1.0).f64(2.0).f64(3.0).f64(4.0);
+    return b.get();
+}
+
+} // namespace
+
+TEST(TextBase, SizeIsStoredPositiveAndItsCharacterWidthIsAFraction)
+{
+    textObj t(nullptr);
+    t.setTextSize(-3.0);
+    EXPECT_EQ(t.getTextSize(), 3.0);
+    t.setTextSize(0.0);
+    EXPECT_EQ(t.getTextSize(), std::numeric_limits<double>::min());
+    t.setTextSize(10.0);
+    EXPECT_DOUBLE_EQ(t.getAverageCharWidth(), 6.8);
+    t.scaleTextSize(-0.5);
+    EXPECT_EQ(t.getTextSize(), 5.0);
+}
+
+TEST(TextBase, IdentityLeadsTheTextPartOnlyInTheVersionsThatHoldIt)
+{
+    // 1100 reads the old header, 1220 the text part's own layout: both
+    // start with the identity; 1300 does not.
+    for (const int32_t version : {1100, 1220, 1300}) {
+        const bool identity = version < 1229;
+        std::vector<uint8_t> bytes = textPart(version, identity, 7.5, 0x01).get();
+        Dyn_BuffIOStream in(bytes, version, 0);
+        textObj t(nullptr);
+        t.readTextPart(in);
+        EXPECT_EQ(in.remaining(), 0u) << version;
+        EXPECT_EQ(t.getTextSize(), 7.5) << version;
+        EXPECT_TRUE(t.isUpright()) << version;
+        EXPECT_EQ(t.getTextFont().getFaceName(), "Arial") << version;
+    }
+}
+
+TEST(TextObject, NewTextHasTwentyStopsAndHalfCharacterSideMargins)
+{
+    textObj t(nullptr);
+    ASSERT_EQ(t.getTabStopCount(), 20);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(t.getTabStop(i), 10 * (i + 1));
+    }
+    EXPECT_DOUBLE_EQ(t.getLeftMargin(), 0.34 * 4.0);
+    EXPECT_DOUBLE_EQ(t.getRightMargin(), 0.34 * 4.0);
+    EXPECT_EQ(t.getTopMargin(), 0.0);
+    EXPECT_EQ(t.getTextSize(), 4.0);
+    EXPECT_EQ(t.getAxisDirection(STARTV).dy, -1.0);
+    EXPECT_EQ(t.which(), 25);
+}
+
+TEST(TextObject, CopiesDropTheOwnArrowAndClonesTheRoomLabelFlag)
+{
+    textObj source(nullptr);
+    source.makeEndRecord();
+    source.setTextFlags(textObj::kRoomLabel | textObj::kGrid);
+    source.setText("Kitchen");
+    const textObj copy(source);
+    EXPECT_EQ(copy.getEndRecord(), nullptr);
+    EXPECT_NE(source.getEndRecord(), nullptr);
+    EXPECT_EQ(copy.getText(), "Kitchen");
+    EXPECT_EQ(copy.getTextFlags(), textObj::kRoomLabel | textObj::kGrid);
+    std::unique_ptr<lobject> clone(source.clone());
+    auto* cloned = dynamic_cast<textObj*>(clone.get());
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->getTextFlags(), textObj::kGrid);
+}
+
+TEST(TextObject, RoomLabelAnswersItsOwnNameAndLayer)
+{
+    textObj t(nullptr);
+    t.setTextFlags(textObj::kRoomLabel);
+    LayerID layer;
+    t.getTypeLayerId(layer);
+    EXPECT_EQ(t.getTypeNameStringId(), 6032);
+    EXPECT_EQ(int32_t(layer), -3);
+    t.setTextFlags(0);
+    t.getTypeLayerId(layer);
+    EXPECT_EQ(t.getTypeNameStringId(), 6025);
+    EXPECT_EQ(int32_t(layer), -4);
+}
+
+TEST(TextObject, TrailingNumberReplacesTheNumberAtTheEnd)
+{
+    const std::string number = lengthFormat().format(12.5);
+    const std::map<std::string, std::string> cases = {
+        {"word -3", "word " + number}, {"word", "word" + number}, {"", ""}, {"A12", "A" + number}};
+    for (const auto& [before, after] : cases) {
+        textObj t(nullptr);
+        t.setText(before);
+        t.setTrailingNumber(12.5);
+        EXPECT_EQ(t.getText(), after) << before;
+    }
+}
+
+TEST(TextObject, UprightTextKeepsItsDirectionUnderARotation)
+{
+    transform turn;
+    turn.setRotationAbout(Location2(0.0, 0.0), 0.0, 1.0);
+    for (const bool upright : {true, false}) {
+        textObj t(nullptr);
+        t.setUpright(upright);
+        t.setAxis(pvector(Location2(10.0, 0.0), Vector2(0.0, -1.0, 6.0)));
+        t.setWidth(20.0);
+        t.transform(turn);
+        const Vector2 d = t.getAxisDirection(STARTV);
+        if (upright) {
+            EXPECT_NEAR(d.dy, -1.0, 1e-12);
+        } else {
+            EXPECT_NEAR(std::fabs(d.dx), 1.0, 1e-12);
+        }
+    }
+}
+
+TEST(TextLayout, LineEndsCutTheTextAndASecondFeedMakesNoLine)
+{
+    const std::map<std::string, std::vector<std::string>> cases = {
+        {"A\r\nB", {"A\r", "B"}},
+        {"A\n\nB", {"A\n", "B"}},
+        {"A\r\n\r\nB", {"A\r", "\r", "B"}},
+        {"", {}},
+    };
+    for (const auto& [text, lines] : cases) {
+        textObj t(nullptr);
+        t.setText(text);
+        EXPECT_EQ(t.splitLines(), lines) << text;
+    }
+}
+
+TEST(TextLayout, WordsWrapAtTheBoxAndASeparatorAtABreakIsDropped)
+{
+    const double first = widthOf("Kitchen", 10.0);
+    textObj t = boxedText("Kitchen and", first + 1.0);
+    EXPECT_EQ(t.wrapText(), (std::vector<std::string>{"Kitchen", "and\r"}));
+    textObj wide = boxedText("Kitchen and", 10.0 * first);
+    EXPECT_EQ(wide.wrapText(), (std::vector<std::string>{"Kitchen and\r"}));
+    textObj ended = boxedText("A\r\nB", 10.0 * first);
+    EXPECT_EQ(ended.wrapText(), (std::vector<std::string>{"A\r", "B\r"}));
+}
+
+TEST(TextLayout, WordWiderThanTheBoxIsCutIntoPiecesThatFit)
+{
+    const std::string word = "ABCDEFGHIJ";
+    textObj t = boxedText(word, widthOf("ABCD", 10.0) + 0.01);
+    const std::vector<std::string> lines = t.wrapText();
+    ASSERT_EQ(lines, (std::vector<std::string>{"ABCD", "EFGH", "IJ\r"}));
+    // Narrower than one character: one character a line.
+    textObj narrow = boxedText("ABC", 0.5);
+    EXPECT_EQ(narrow.wrapText(), (std::vector<std::string>{"A", "B", "C\r"}));
+}
+
+TEST(TextLayout, SoftHyphenVanishesWhenTheWordFitsAndEndsTheLineWhenNot)
+{
+    const std::string text = std::string("Bath") + textObj::kSoftHyphen + "room";
+    textObj wide = boxedText(text, 3.0 * widthOf("Bathroom", 10.0));
+    EXPECT_EQ(wide.wrapText(), (std::vector<std::string>{"Bathroom\r"}));
+    textObj narrow = boxedText(text, widthOf("Bath-", 10.0) + 0.5);
+    EXPECT_EQ(narrow.wrapText(), (std::vector<std::string>{std::string("Bath") + textObj::kSoftHyphen, "room\r"}));
+}
+
+TEST(TextLayout, StopsBeyondTheStoredOnesContinueTheLastStep)
+{
+    struct Case {
+        std::vector<int16_t> stops;
+        int asked;
+        int16_t value; // -1: read the stop; else set it to this value
+        std::vector<int16_t> after;
+    };
+    const std::vector<Case> cases = {
+        {{10, 20, 30}, 5, -1, {10, 20, 30, 40, 50, 60}},
+        {{10}, 2, -1, {10, 11, 12}},
+        {{}, 0, -1, {10}},
+        {{10, 20}, 4, 60, {10, 20, 33, 46, 60}},
+    };
+    for (const Case& c : cases) {
+        textObj t(nullptr);
+        t.clearTabStops();
+        for (size_t i = 0; i < c.stops.size(); ++i) {
+            t.setTabStop(int32_t(i), c.stops[i]);
+        }
+        if (c.value < 0) {
+            EXPECT_EQ(t.getTabStop(c.asked), c.after.back());
+        } else {
+            t.setTabStop(c.asked, c.value);
+        }
+        EXPECT_EQ(t.getTabStops(), c.after) << c.asked;
+    }
+}
+
+TEST(TextLayout, FitWidthMovesTheStartByJustification)
+{
+    // The text's width grows by 2 from its box: the start moves by half of
+    // that along the baseline for left, back for right, not for centred.
+    const std::map<int32_t, double> moves = {{0, 1.0}, {2, -1.0}, {1, 0.0}, {3, 1.0}};
+    for (const auto& [justification, move] : moves) {
+        textObj t(nullptr);
+        t.setTextSize(10.0);
+        t.setText("Hall");
+        t.setJustification(justification);
+        t.setFitWidth(true);
+        const double w = widthOf("Hall", 10.0) + 6.8 + 2.220446e-14;
+        t.setWidth(w - 2.0);
+        t.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 0.0)));
+        t.fitToText();
+        EXPECT_NEAR(t.getWidth(), w, 1e-9) << justification;
+        // The baseline of a text running down the page points along +x.
+        EXPECT_NEAR(t.getAxis().getStart().x, move, 1e-9) << justification;
+        EXPECT_NEAR(t.getLength(), 15.5, 1e-9) << justification;
+    }
+}
+
+TEST(TextLayout, TabColumnsAreCountedPerLineAndSetTheTabFlag)
+{
+    textObj t(nullptr);
+    t.setText("a\tb\tc\r\nd\te");
+    t.countTabColumns();
+    EXPECT_EQ(t.getTabColumns(), 2);
+    EXPECT_NE(t.getTextFlags() & textObj::kHasTabs, 0);
+    t.setText("plain");
+    t.countTabColumns();
+    EXPECT_EQ(t.getTabColumns(), 0);
+    EXPECT_EQ(t.getTextFlags() & textObj::kHasTabs, 0);
+}
+
+TEST(TextStream, NewestLayoutRoundTripsAndDropsTheUnstoredFlag)
+{
+    textObj t(nullptr);
+    t.setAxis(pvector(Location2(3.0, 4.0), Vector2(0.0, -1.0, 31.0)));
+    t.setWidth(80.0);
+    t.setTextSize(10.0);
+    t.textFont().setStyleFlag(fontObj::kFontBold, true);
+    t.setUpright(true);
+    t.setText("Line one\r\nTwo\tcells");
+    t.setTabStop(20, 250);
+    t.setJustification(2);
+    t.setHyperlink("https://example.org/plan");
+    t.setTextFlags(uint8_t(textObj::kGrid | textObj::kHeading | textObj::kLegacyArrow));
+    t.setFitFlags(textObj::kHidden | textObj::kFitHeight);
+    t.setMargins(1.0, 2.0, 3.0, 4.0);
+    t.countTabColumns();
+    std::vector<uint8_t> bytes = writtenText(t);
+    Dyn_BuffIOStream in(bytes, 1537, 0);
+    textObj back(nullptr);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getText(), t.getText());
+    EXPECT_EQ(back.getTabStops(), t.getTabStops());
+    EXPECT_EQ(back.getJustification(), 2);
+    EXPECT_EQ(back.getHyperlink(), "https://example.org/plan");
+    EXPECT_EQ(back.getTextFlags(), textObj::kGrid | textObj::kHeading | textObj::kHasTabs);
+    EXPECT_EQ(back.getFitFlags(), textObj::kHidden | textObj::kFitHeight);
+    EXPECT_EQ(back.getTopMargin(), 2.0);
+    EXPECT_EQ(back.getBottomMargin(), 4.0);
+    EXPECT_EQ(back.getTextSize(), 10.0);
+    EXPECT_TRUE(back.isUpright());
+    EXPECT_TRUE(back.getTextFont().isBold());
+    EXPECT_EQ(back.getWidth(), 80.0);
+    EXPECT_EQ(back.getLength(), 31.0);
+    EXPECT_EQ(back.getViewAngle(), 0.0);
+    // Written again it gives the same bytes, less the flag bit not stored.
+    EXPECT_EQ(writtenText(back), bytes);
+}
+
+TEST(TextStream, HiddenBitOfTheFlagByteCountsFromTheVersionThatKeepsIt)
+{
+    struct Case {
+        int32_t version;
+        bool hidden;
+    };
+    for (const Case c : {Case{1090, false}, Case{1105, true}, Case{1537, true}}) {
+        std::vector<uint8_t> bytes = textOfVersion(c.version, 0x85, 0x03);
+        Dyn_BuffIOStream in(bytes, c.version, 0);
+        textObj t(nullptr);
+        t.read(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.version;
+        EXPECT_EQ(t.getText(), "A\tB") << c.version;
+        EXPECT_NE(t.getTextFlags() & textObj::kRoomLabel, 0) << c.version;
+        EXPECT_NE(t.getTextFlags() & textObj::kGrid, 0) << c.version;
+        EXPECT_EQ((t.getFitFlags() & textObj::kHidden) != 0, c.hidden) << c.version;
+        // The fit flags have their byte from 1100 on.
+        EXPECT_EQ(t.getFitFlags() & (textObj::kFitWidth | textObj::kFitHeight),
+                  c.version >= 1100 ? textObj::kFitWidth | textObj::kFitHeight : 0)
+            << c.version;
+        EXPECT_EQ(t.getJustification(), 1) << c.version;
+        EXPECT_EQ(t.getLeftMargin(), 1.0) << c.version;
+    }
+}
+
+TEST(TextStream, CountsBeyondTheBytesLeftAreRefused)
+{
+    std::vector<uint8_t> good = textOfVersion(1537, 0, 0);
+    // The text's length, then the stop count, raised beyond the record.
+    textObj prototype(nullptr);
+    const size_t box = emptyPartAt(1537, [&prototype](baseIOStream& s) { prototype.BoxInterface::read(s); }).size();
+    const size_t textAt = box + textPart(1537, false, 10.0, 0).size();
+    const size_t stopsAt = textAt + 4 + 3 + 1;
+    for (const size_t at : {textAt, stopsAt}) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at + 3] = 0x7F;
+        Dyn_BuffIOStream in(bytes, 1537, 0);
+        textObj t(nullptr);
+        t.setText("kept");
+        EXPECT_THROW(t.read(in), baseIOStream::exception) << at;
+        EXPECT_EQ(t.getText(), at == textAt ? "kept" : "A\tB") << at;
+        EXPECT_EQ(t.getTabStopCount(), 20) << at;
+    }
+}
+
+TEST(TextStream, OldestTextsReadTheirTenStopBytes)
+{
+    // Version 150: the point, the old header, the box size as floats and
+    // ten stop bytes. Palette index 254 marks a room label; the indexes
+    // 17 to 253 of files this old draw by layer.
+    const int32_t v = 150;
+    for (const uint8_t colour : {uint8_t(254), uint8_t(20)}) {
+        ByteBuilder b;
+        b.append(emptyPartAt(v, [](baseIOStream& s) { Location2 p; p.read(s); }));
+        b.zeros(4).i16(0).f32(10.0f);              // spare, text length, size
+        b.f32(0.0f).i16(0).i16(0).u8(0).zeros(1); // length, direction code, value, shape, spare
+        b.u8(colour);
+        b.append(emptyPartAt(v, [](baseIOStream& s) { LayerID id; id.read(s); }));
+        b.zeros(4).i16(-1).i32(0x0004).zeros(6); // spare, font number, flags (bold), spare
+        b.f32(5.0f).f32(15.5f);
+        for (int i = 1; i <= 10; ++i) {
+            b.u8(8 * i);
+        }
+        std::vector<uint8_t> bytes = b.get();
+        Dyn_BuffIOStream in(bytes, v, 0);
+        textObj t(nullptr);
+        t.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        std::vector<int16_t> stops;
+        for (int i = 1; i <= 10; ++i) {
+            stops.push_back(int16_t(8 * i));
+        }
+        EXPECT_EQ(t.getTabStops(), stops);
+        EXPECT_EQ(t.getTextSize(), 10.0);
+        EXPECT_TRUE(t.getTextFont().isBold());
+        EXPECT_EQ(t.isRoomLabel(), colour == 254) << int(colour);
+        EXPECT_EQ(t.getByLayerColor().isByLayer(), colour == 20) << int(colour);
+        EXPECT_NEAR(t.getLeftMargin(), 0.476 * 10.0, 1e-12);
+        EXPECT_NEAR(t.getWidth(), 6.8 * 1.4 + 5.0, 1e-6);
+    }
+}
+
+TEST(TextDrawing, TwoLinesAreALinePitchApart)
+{
+    draw_test::Scene scene(200, 200);
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setText("HHH\r\nHHH");
+    t.setAxis(pvector(Location2(100.0, 150.0), Vector2(0.0, -1.0, 31.0)));
+    t.setWidth(120.0);
+    {
+        drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+        t.drawObject(scene.context);
+    }
+    // The rows that hold ink form two bands; their first rows lie one line
+    // pitch (15.5 at this scale) apart.
+    std::vector<int> rows(200, 0);
+    for (const auto& [x, y] : scene.target.painted()) {
+        if (y >= 0 && y < 200) {
+            ++rows[size_t(y)];
+        }
+    }
+    std::vector<int> starts;
+    for (int y = 0; y < 200; ++y) {
+        if (rows[size_t(y)] > 0 && (y == 0 || rows[size_t(y - 1)] == 0)) {
+            starts.push_back(y);
+        }
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NEAR(std::abs(starts[1] - starts[0]), 15.5, 1.0);
+}
+
+TEST(TextObject, OnlyWebAddressesAreLinksThatMayBeOpened)
+{
+    const std::map<std::string, bool> cases = {
+        {"https://example.org/plan", true}, {"HTTP://example.org", true},   {"http://", false},
+        {"file:///bin/sh", false},          {"/usr/bin/xterm", false},      {"javascript:alert(1)", false},
+        {"https://a b", false},             {"https://a\nb", false},        {"", false},
+        {"ftp://example.org", false},       {"C:\\Windows\\calc.exe", false},
+    };
+    for (const auto& [link, openable] : cases) {
+        EXPECT_EQ(textObj::isOpenableLink(link), openable) << link;
+    }
+}
