@@ -35,7 +35,7 @@ constexpr int kMaxBuckets = 500;
 constexpr uint32_t kFirstPanel = 0x40;
 constexpr uint32_t kLastPanel = 0x80;
 
-int32_t roundHalfAway(double v)
+int32_t roundPixelHalfAway(double v)
 {
     return static_cast<int32_t>(std::lround(v));
 }
@@ -189,10 +189,10 @@ void viewScene::planPanelColumns(const std::vector<Face*>& faces, const DeviceRe
     const double xOffset = bounds[0] - rect[0];
     const double yOffset = bounds[1] - rect[1];
     const double w = bounds[2] - bounds[0];
-    const int32_t u = std::max(roundHalfAway(std::ceil(w)) + 1, 1);
+    const int32_t u = std::max(roundPixelHalfAway(std::ceil(w)) + 1, 1);
     const int32_t b = std::min(u, kMaxBuckets);
     const double s = double(b) / double(u);
-    const int32_t origin = roundHalfAway(std::floor(s * bounds[0]));
+    const int32_t origin = roundPixelHalfAway(std::floor(s * bounds[0]));
     std::vector<std::vector<Face*>> starts(static_cast<size_t>(b));
     CancelPoll poll;
     for (Face* face : faces) {
@@ -200,8 +200,8 @@ void viewScene::planPanelColumns(const std::vector<Face*>& faces, const DeviceRe
             mCancelled = true;
             return;
         }
-        const int32_t first = roundHalfAway(s * face->getProjectedMinX()) - origin;
-        const int32_t last = roundHalfAway(s * face->getProjectedMaxX()) - origin;
+        const int32_t first = roundPixelHalfAway(s * face->getProjectedMinX()) - origin;
+        const int32_t last = roundPixelHalfAway(s * face->getProjectedMaxX()) - origin;
         if (first >= 0 && first < b) {
             starts[size_t(first)].push_back(face);
         } else if (first < 0 && last >= 1) {
@@ -236,10 +236,10 @@ void viewScene::planPanelColumns(const std::vector<Face*>& faces, const DeviceRe
 void viewScene::planPanelRows(const std::vector<Face*>& faces, const DeviceRect& column, double yOffset,
                               std::vector<double>& heights)
 {
-    const int32_t u = std::max(roundHalfAway(std::ceil(column[3] - column[1])) + 1, 1);
+    const int32_t u = std::max(roundPixelHalfAway(std::ceil(column[3] - column[1])) + 1, 1);
     const int32_t b = std::min(u, kMaxBuckets);
     const double s = double(b) / double(u);
-    const int32_t origin = roundHalfAway(std::floor(column[1]) * s);
+    const int32_t origin = roundPixelHalfAway(std::floor(column[1]) * s);
     std::vector<int32_t> counts(static_cast<size_t>(b), 0);
     CancelPoll poll;
     for (Face* face : faces) {
@@ -247,8 +247,8 @@ void viewScene::planPanelRows(const std::vector<Face*>& faces, const DeviceRect&
             mCancelled = true;
             return;
         }
-        const int32_t first = roundHalfAway(s * face->getProjectedMinY()) - origin;
-        const int32_t last = roundHalfAway(s * face->getProjectedMaxY()) - origin;
+        const int32_t first = roundPixelHalfAway(s * face->getProjectedMinY()) - origin;
+        const int32_t last = roundPixelHalfAway(s * face->getProjectedMaxY()) - origin;
         if (first >= 0 && first < b) {
             ++counts[size_t(first)];
         } else if (first < 0 && last >= 1) {

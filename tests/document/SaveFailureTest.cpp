@@ -169,7 +169,7 @@ TEST_P(SaveUnderSizeLimit, EverySaveFailsWithItsMessageAndLeavesThePlanAndItsBac
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanSizes, SaveUnderSizeLimit,
-                         testing::Values(SizeLimitCase{"smaller-than-the-stream-buffer", 150, 0, fileIOStream::kBufferSize},
+                         testing::Values(SizeLimitCase{"smaller-than-the-stream-buffer", 60, 0, fileIOStream::kBufferSize},
                                          SizeLimitCase{"smaller-than-the-cache", 2000, fileIOStream::kBufferSize,
                                                        kWriteCacheSize},
                                          SizeLimitCase{"larger-than-the-cache", 14000, kWriteCacheSize, UINT64_MAX}),
