@@ -432,7 +432,11 @@ GlassHouseCounts glassHouseCounts(const road::Screenshot& shot, const road::Box&
             }
             if (b >= 200 && r <= 100 && g <= 100) {
                 ++counts.outlines;
-            } else if (b >= 240 && r >= 110 && r < 192 && g >= r + 8) {
+            } else if (b >= 240 && r >= 100 && r < 192 && g >= r - 4 && b - g >= 40) {
+                // The sky seen through one translucent face or through
+                // several stacked (slabs over the room's ceiling): blue
+                // ahead of red and green, which stay close. Shaded faces
+                // are warm: their blue is the smallest part.
                 ++counts.throughGlass;
             } else {
                 ++counts.other;
