@@ -38,6 +38,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/ServerSettings.h"
 #include "shell/StatusText.h"
+#include "shell/statusBar.h"
 #include "shell/StringTable.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
@@ -534,7 +535,14 @@ wxStatusBar* frameWindow::OnCreateStatusBar(int number, long style, wxWindowID i
 {
     (void)number;
     wxStatusBar* bar = makeFrameStatusBar(this, id, style, name);
-    bar->SetFieldsCount(1);
+    // Switched off, the bar keeps a single field and stays hidden.
+    const std::vector<int> widths = statusBar::fieldWidths();
+    if (widths.empty()) {
+        bar->SetFieldsCount(1);
+        bar->Hide();
+    } else {
+        bar->SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+    }
     return bar;
 }
 
