@@ -37,6 +37,7 @@
 #include "edit/EditInfo.h"
 #include "shell/PrefMgr.h"
 #include "shell/ServerSettings.h"
+#include "dialogs/StartupOptDlg.h"
 #include "shell/StatusText.h"
 #include "shell/statusBar.h"
 #include "shell/StringTable.h"
@@ -114,14 +115,6 @@ void runAboutDialog()
     runAboutBox(gFrameWindow);
 }
 
-// The start-up options dialog is counted, not shown.
-
-// Answers whether the dialog asks for a new plan.
-bool runStartupOptionsDialog(bool /*fromMenu*/)
-{
-    ++gStartupOptionsRuns;
-    return false;
-}
 
 void runCustomizePaperDialog(TovelView& view)
 {
@@ -1171,10 +1164,8 @@ void frameWindow::onUpdateEditCommands(wxCommandEvent&)
 
 void frameWindow::onStartupOptions(wxCommandEvent& event)
 {
-    if (runStartupOptionsDialog(event.GetId() == kCommandStartupOptions)) {
-        wxCommandEvent newPlanEvent(wxEVT_MENU, kCommandNewPlan);
-        ProcessEvent(newPlanEvent);
-    }
+    ++gStartupOptionsRuns;
+    showStartupOptions(event.GetId() == kCommandStartupOptions);
 }
 
 void frameWindow::onHelpVideo(wxCommandEvent&)

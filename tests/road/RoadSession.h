@@ -72,6 +72,10 @@ public:
     // The program's toolbars: the sessions start with a set that shows none;
     // this gives the program the shipped set instead (before startProgram).
     void useShippedToolbars();
+    // A start without a file meets the start-up options screen, which the
+    // session closes (Escape, as a user who wants the empty frame) before
+    // startProgram returns; this leaves it open for the test instead.
+    void keepStartupOptions() { mCloseStartupOptions = false; }
     std::filesystem::path userToolbarsFolder() const;
 
     // Starts the program with its home in the session folder. Its file types
@@ -192,6 +196,8 @@ private:
     // Registers the program's file types once per session ("--reg").
     bool registerProgram();
     void stopProcess(pid_t& pid);
+    // Waits for the start-up options screen and closes it with Escape.
+    void closeStartupOptions();
 
     // Whether the screen differs from the bytes kept of it, which then take
     // the screen's; Failed when the server gave no picture.
@@ -231,6 +237,7 @@ private:
     std::chrono::steady_clock::time_point mLastButtonUp{};
     bool mReady = false;
     bool mRegistered = false;
+    bool mCloseStartupOptions = true;
     std::string mFailure;
 };
 
