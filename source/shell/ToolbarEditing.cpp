@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kToolbarVarSource = "ToolbarVar";
-constexpr const char* kEditingSource = "ToolbarMgr";
+constexpr const char* kToolbarEditingSource = "ToolbarMgr";
 constexpr int kToolbarFull = 272001037;
 constexpr int32_t kEmptySpace = 100;
 // How far the pointer moves from an armed press before a drag starts.
@@ -119,11 +119,11 @@ bool ToolbarMgr::endButtonDrag(int targetSlot, size_t position)
 bool ToolbarMgr::moveButton(int sourceSlot, int32_t commandId, int targetSlot, size_t position)
 {
     if (!isValidToolBarId(sourceSlot)) {
-        getMessagingSystem().assertionFailed(kEditingSource, __LINE__, 0, "isValidDragToolBar == true");
+        getMessagingSystem().assertionFailed(kToolbarEditingSource, __LINE__, 0, "isValidDragToolBar == true");
         return false;
     }
     if (!isValidToolBarId(targetSlot)) {
-        getMessagingSystem().assertionFailed(kEditingSource, __LINE__, 0, "isValidDropToolBar == true");
+        getMessagingSystem().assertionFailed(kToolbarEditingSource, __LINE__, 0, "isValidDropToolBar == true");
         return false;
     }
     ToolbarVar& source = mToolbars[size_t(sourceSlot)];
@@ -160,7 +160,7 @@ bool ToolbarMgr::removeEmptyToolbar(int slot)
 void ToolbarMgr::deleteToolbar(int slot, bool deleteLibraryItems)
 {
     if (slot < 0 || slot >= kMaxToolbars || !isValidToolBarId(slot)) {
-        getMessagingSystem().assertionFailed(kEditingSource, __LINE__, 0, "id >= 0 && id < MAXTOOLBAR");
+        getMessagingSystem().assertionFailed(kToolbarEditingSource, __LINE__, 0, "id >= 0 && id < MAXTOOLBAR");
         return;
     }
     removeLibraryItemsOf(slot, deleteLibraryItems);
