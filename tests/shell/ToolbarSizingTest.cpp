@@ -208,4 +208,8 @@ TEST(ToolbarSizing, ADroppedButtonGoesToTheNearerButtonAVerticalStepWeighingTwen
     for (const auto& c : cases) {
         EXPECT_EQ(metrics.insertionIndexAt(c.x, c.y), c.index) << c.x << "," << c.y;
     }
+    // A button far along the row below beats one just above: 18 pixels up
+    // weigh more than 190 across.
+    const ToolbarMetrics staggered({24, 24}, {{0, 0, 24, 24}, {200, 24, 24, 24}});
+    EXPECT_EQ(staggered.insertionIndexAt(10, 30), 1u);
 }
