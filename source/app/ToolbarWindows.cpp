@@ -37,6 +37,9 @@ constexpr long long kMissingButtonPicture = 314002583;
 constexpr long long kNoButtonPicture = 314001668;
 constexpr int kBarStateFloating = 2;
 constexpr int kBarStateHidden = 3;
+// What the floating window's border takes around a bar.
+constexpr int kFloatingBorderWidth = 12;
+constexpr int kFloatingBorderHeight = 28;
 
 // The size of a docked bar with its buttons; an empty bar (the Edit toolbar
 // before a selection) keeps the height of one button row, so that the plan
@@ -289,7 +292,8 @@ void ToolbarWindows::createBar(int slot)
     if (toolbar == nullptr || mBars.count(slot) != 0) {
         return;
     }
-    const bool vertical = toolbar->settings[1] == kBarStateVertical;
+    const int state = ToolbarMgr::shownBarState(toolbar->settings[1], toolbar->settings[6]);
+    const bool vertical = state == kBarStateVertical;
     auto* bar = new wxAuiToolBar(mFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE | (vertical ? wxAUI_TB_VERTICAL : wxAUI_TB_HORIZONTAL));
     bar->SetToolBitmapSize(wxSize(20, 20));
@@ -323,7 +327,7 @@ void ToolbarWindows::createBar(int slot)
         pane.Top();
         break;
     }
-    if (toolbar->settings[1] == kBarStateFloating) {
+    if (state == kBarStateFloating) {
         pane.Float().FloatingPosition(toolbar->settings[2], toolbar->settings[3]);
     } else {
         pane.Row(row).Position(offset);
@@ -331,6 +335,8 @@ void ToolbarWindows::createBar(int slot)
     pane.Show(false);
     const wxSize size = barSize(*bar, mFrame, isEditBar(slot));
     pane.MinSize(size).BestSize(size);
+    // A floating bar's window is its buttons and the window's border, no more.
+    pane.FloatingSize(wxSize(size.x + kFloatingBorderWidth, size.y + kFloatingBorderHeight));
     if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
         frame->getFrameLayout()->AddPane(bar, pane);
     }

@@ -180,3 +180,24 @@ void ToolbarMgr::deleteToolbar(int slot, bool deleteLibraryItems)
         layoutToolbars(mToolbarsShown);
     }
 }
+
+int ToolbarMgr::shownBarState(int barState, int dockingSide)
+{
+    constexpr int kHorizontal = 0;
+    constexpr int kVertical = 1;
+    constexpr int kFloating = 2;
+    constexpr int kHidden = 3;
+    if (barState == kFloating) {
+        return kFloating;
+    }
+    if (barState != kHidden && barState != kHorizontal && barState != kVertical) {
+        return kHorizontal;
+    }
+    switch (dockingSide) {
+    case 0:
+    case 1: return kHorizontal;
+    case 2:
+    case 3: return kVertical;
+    default: return barState == kHidden ? kFloating : barState;
+    }
+}

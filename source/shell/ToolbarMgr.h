@@ -253,6 +253,10 @@ public:
     const std::vector<int>& getShownSlots() const { return mShownSlots; }
     // Whether a toolbar of the state shows in the pad state.
     static bool showsInPadState(int toolbarState, int padState);
+    // The state a bar shows in: a bar stored hidden comes back by its
+    // docking side (top or bottom in a row, left or right in a column, none
+    // floating); a bar docked at the left or right stands in a column.
+    static int shownBarState(int barState, int dockingSide);
     // The window changed its mode: -1 returns to the saved mode, a negative
     // id saves the current one first.
     void setCurrentMode(int32_t commandId);

@@ -4,12 +4,14 @@
 // window.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "road/LibrarySearchSteps.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
@@ -172,4 +174,74 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
               20)
         << "the toolbars kept their drop-down arrows";
     EXPECT_GT(colouredPixels(*parentChild, kWallToolsButton), 50) << "the Wall Tools button is blank";
+}
+
+namespace {
+
+// The strongly coloured pixels of each column of the box, left to right.
+std::vector<int> colouredColumns(const road::Screenshot& shot, const road::Box& box)
+{
+    std::vector<int> columns;
+    for (int x = box.left; x <= box.right; ++x) {
+        columns.push_back(colouredPixels(shot, {x, box.top, x, box.bottom}));
+    }
+    return columns;
+}
+
+} // namespace
+
+TEST(ToolbarRoad, ABarDockedAtTheLeftStandsInAColumnThereAndAFloatingBarFloatsWhereItWasLeft)
+{
+    road::RoadSession session("road-toolbar-places");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    {
+        // The Plan toolbar in the top row, a second docked at the left side
+        // and a third floating at (300, 200).
+        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
+        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
+             << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
+             << "Floating\t\n0 2 300 200 1 1 -1\n801 109 406\n"
+             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+    }
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.keys({"ctrl+n"});
+    ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
+    session.settle();
+
+    // The floating bar is a window of its own, near where it was left.
+    const auto floating = session.waitForWindow("^Floating$", 10s);
+    ASSERT_TRUE(floating.has_value()) << "the third bar does not float";
+    const auto place = road::searchWindowBox(session, *floating);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(place->left, 300, 40);
+    EXPECT_NEAR(place->top, 200, 60);
+    // Its window is about as large as its three buttons.
+    EXPECT_GT(place->bottom - place->top, 15);
+    EXPECT_LT(place->right - place->left, 200);
+    EXPECT_LT(place->bottom - place->top, 120);
+
+    // The second bar: a column of pictures along the left edge, below the
+    // top row, taller than it is wide.
+    const auto shot = session.screenshot();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_TRUE(shot->savePng(session.folder() / "places.png"));
+    const road::Box leftEdge{0, 110, 40, 330};
+    EXPECT_GT(colouredPixels(*shot, leftEdge), 150) << "no bar at the left edge";
+    const road::Box rightOfIt{60, 110, 100, 330};
+    EXPECT_LT(colouredPixels(*shot, rightOfIt), colouredPixels(*shot, leftEdge) / 4);
+    int firstRow = -1, lastRow = -1;
+    for (int y = 100; y < 600; ++y) {
+        if (colouredPixels(*shot, {0, y, 40, y}) > 0) {
+            firstRow = firstRow < 0 ? y : firstRow;
+            lastRow = y;
+        }
+    }
+    const std::vector<int> columns = colouredColumns(*shot, leftEdge);
+    int usedColumns = 0;
+    for (const int count : columns) {
+        usedColumns += count > 0 ? 1 : 0;
+    }
+    EXPECT_GT(lastRow - firstRow, 4 * usedColumns) << "the left bar is no column";
 }

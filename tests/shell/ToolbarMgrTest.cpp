@@ -613,3 +613,20 @@ TEST_F(ToolbarManager, APressArmsADragThatStartsBeyondThreePixels)
     EXPECT_FALSE(manager().movesStartDrag(20, 20));
     manager().setCustomizing(false);
 }
+
+TEST(ToolbarBars, ABarStoredHiddenComesBackByItsDockingSide)
+{
+    const struct {
+        int state;
+        int side;
+        int shown;
+    } cases[] = {
+        {3, 0, 0}, {3, 1, 0}, {3, 2, 1}, {3, 3, 1}, {3, -1, 2}, // hidden: by its side
+        {0, 0, 0}, {1, 3, 1}, {0, 2, 1},                       // docked at the side: in a column there
+        {2, 0, 2}, {2, 2, 2},                                   // floating stays floating
+        {1, -1, 1}, {0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToolbarMgr::shownBarState(c.state, c.side), c.shown) << c.state << " " << c.side;
+    }
+}
