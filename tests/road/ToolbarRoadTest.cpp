@@ -245,3 +245,42 @@ TEST(ToolbarRoad, ABarDockedAtTheLeftStandsInAColumnThereAndAFloatingBarFloatsWh
     }
     EXPECT_GT(lastRow - firstRow, 4 * usedColumns) << "the left bar is no column";
 }
+
+TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
+{
+    road::RoadSession session("road-toolbar-drag");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    {
+        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
+        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
+             << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
+             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+    }
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.keys({"ctrl+n"});
+    ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
+    session.settle();
+    const auto docked = session.screenshot();
+    ASSERT_TRUE(docked.has_value());
+    const road::Box leftEdge{0, 110, 40, 330};
+    ASSERT_GT(colouredPixels(*docked, leftEdge), 150);
+    EXPECT_TRUE(session.waitForWindow("^Side$", 1s) == std::nullopt);
+
+    // The bar's gripper, at the top of the column, dragged into the plan:
+    // the bar floats in a window of its own and leaves the edge.
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    const auto floating = session.waitForWindow("^Side$", 10s);
+    ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
+    const auto off = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return colouredPixels(s, {0, 200, 40, 330}) == 0; });
+    ASSERT_TRUE(off.has_value());
+    EXPECT_TRUE(off->savePng(session.folder() / "floating.png"));
+    EXPECT_EQ(colouredPixels(*off, {0, 200, 40, 330}), 0) << "the bar stayed at the left edge";
+    const auto place = road::searchWindowBox(session, *floating);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_GT(place->right, 600 - 200);
+    EXPECT_GT(place->bottom, 500 - 200);
+}
