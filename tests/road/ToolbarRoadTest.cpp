@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "road/LibrarySearchSteps.h"
+#include "shell/AppServices.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
@@ -283,4 +284,32 @@ TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
     ASSERT_TRUE(place.has_value());
     EXPECT_GT(place->right, 600 - 200);
     EXPECT_GT(place->bottom, 500 - 200);
+}
+
+TEST(ToolbarRoad, ThePointerOverAButtonShowsItsPromptInTheStatusBar)
+{
+    road::RoadSession session("road-toolbar-prompt");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    session.useShippedToolbars();
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.keys({"ctrl+n"});
+    ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
+    session.settle();
+    const auto opened = session.screenshot();
+    ASSERT_TRUE(opened.has_value());
+    const road::Rect statusBar{0, opened->height - 40, opened->width, opened->height};
+
+    // The first button of the Plan toolbar, then Wall Tools (the prompt of
+    // the wall it draws): each one's prompt.
+    for (const auto& [x, command] : {std::pair<int, int32_t>{25, 359}, std::pair<int, int32_t>{kWallToolsX, 360}}) {
+        std::string prompt;
+        ASSERT_TRUE(loadCommandPrompt(command, prompt)) << command;
+        session.moveMouse(x, kPlanRowY + 2);
+        session.moveMouse(x + 1, kPlanRowY);
+        const auto hovered = session.screenshotWhen(
+            [&](const road::Screenshot& s) { return road::findText(s, prompt, statusBar).has_value(); });
+        ASSERT_TRUE(hovered.has_value());
+        EXPECT_TRUE(road::findText(*hovered, prompt, statusBar).has_value()) << "no prompt \"" << prompt << "\"";
+    }
 }
