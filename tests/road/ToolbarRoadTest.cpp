@@ -67,6 +67,37 @@ int colouredPixels(const road::Screenshot& shot, const road::Box& box)
     return count;
 }
 
+// Starts the program and opens a new plan under the toolbars: the frame's
+// window and the screen then, or why not.
+struct PlanUnderToolbars {
+    std::string frame;
+    road::Screenshot opened;
+    std::string failure;
+};
+PlanUnderToolbars openPlanUnderToolbars(road::RoadSession& session)
+{
+    PlanUnderToolbars started;
+    const auto frame = session.startAndActivate();
+    if (!frame) {
+        started.failure = "the main frame did not show";
+        return started;
+    }
+    started.frame = *frame;
+    session.keys({"ctrl+n"});
+    if (session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan") == std::string::npos) {
+        started.failure = "no plan window";
+        return started;
+    }
+    session.settle();
+    const auto opened = session.screenshot();
+    if (!opened) {
+        started.failure = "no screenshot";
+        return started;
+    }
+    started.opened = *opened;
+    return started;
+}
+
 } // namespace
 
 TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow)
@@ -205,11 +236,8 @@ TEST(ToolbarRoad, ABarDockedAtTheLeftStandsInAColumnThereAndAFloatingBarFloatsWh
              << "Floating\t\n0 2 300 200 1 1 -1\n801 109 406\n"
              << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
     }
-    const auto frame = session.startAndActivate();
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.keys({"ctrl+n"});
-    ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
-    session.settle();
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
 
     // The floating bar is a window of its own, near where it was left.
     const auto floating = session.waitForWindow("^Floating$", 10s);
@@ -258,15 +286,10 @@ TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
              << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
              << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
     }
-    const auto frame = session.startAndActivate();
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.keys({"ctrl+n"});
-    ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
-    session.settle();
-    const auto docked = session.screenshot();
-    ASSERT_TRUE(docked.has_value());
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
     const road::Box leftEdge{0, 110, 40, 330};
-    ASSERT_GT(colouredPixels(*docked, leftEdge), 150);
+    ASSERT_GT(colouredPixels(started.opened, leftEdge), 150);
     EXPECT_TRUE(session.waitForWindow("^Side$", 1s) == std::nullopt);
 
     // The bar's gripper, at the top of the column, dragged into the plan:
@@ -291,14 +314,10 @@ TEST(ToolbarRoad, ThePointerOverAButtonShowsItsPromptInTheStatusBar)
     road::RoadSession session("road-toolbar-prompt");
     ASSERT_TRUE(session.ready()) << session.failure();
     session.useShippedToolbars();
-    const auto frame = session.startAndActivate();
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.keys({"ctrl+n"});
-    ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
-    session.settle();
-    const auto opened = session.screenshot();
-    ASSERT_TRUE(opened.has_value());
-    const road::Rect statusBar{0, opened->height - 40, opened->width, opened->height};
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const road::Screenshot& opened = started.opened;
+    const road::Rect statusBar{0, opened.height - 40, opened.width, opened.height};
 
     // The first button of the Plan toolbar, then Wall Tools (the prompt of
     // the wall it draws): each one's prompt.
