@@ -224,6 +224,21 @@ TEST(StartupOptionsRoad, TheScreenOffersTheRecentPlansOpensOneAndComesBackFromTh
     clickStartupEntry(session, *place3, 136, 108, 152, 12);
     session.settle();
     EXPECT_TRUE(startupScreenShown(session)) << "the entry of a file that is no plan acted";
+
+    // Help Contents and Index opens the help (here: tells that the help
+    // book is missing) and the screen stays.
+    clickStartupEntry(session, *place3, 313, 92, 95, 12);
+    const auto help = session.waitForWindow("^(Information|Warning|Error)$", 10s);
+    EXPECT_TRUE(help.has_value()) << "Help Contents and Index opened no help";
+    if (help) {
+        session.xdotool({"windowactivate", "--sync", *help});
+        session.keys({"Return"});
+        session.settle();
+    }
+    EXPECT_TRUE(startupScreenShown(session)) << "the help entry closed the screen";
+    const auto screenAgain = session.waitForWindow("^Startup Options$", 5s);
+    ASSERT_TRUE(screenAgain.has_value());
+    session.xdotool({"windowactivate", "--sync", *screenAgain});
     session.keys({"Escape"});
     EXPECT_TRUE(waitUntilStartupScreenGone(session, 10s)) << "Escape left the screen open";
 }
