@@ -564,11 +564,18 @@ bool RoadSession::startProgram(const std::vector<std::string>& arguments, bool r
     return true;
 }
 
-void RoadSession::closeStartupOptions()
+bool RoadSession::closeStartupOptions(std::chrono::milliseconds wait)
 {
-    const std::optional<std::string> screen = waitForWindow("^Startup Options$", std::chrono::seconds(20));
+    std::optional<std::string> screen;
+    const auto until = Clock::now() + wait;
+    while (!screen && Clock::now() < until) {
+        screen = waitForWindow("^Startup Options$", std::chrono::milliseconds(500));
+        if (!screen && waitForWindow("^(Warning|Error|Information|Auto Save Recovery)$", std::chrono::milliseconds(1))) {
+            return false;
+        }
+    }
     if (!screen) {
-        return;
+        return false;
     }
     xdotool({"windowactivate", "--sync", *screen});
     xdotool({"key", "Escape"});
@@ -576,10 +583,11 @@ void RoadSession::closeStartupOptions()
     while (Clock::now() < end) {
         const std::vector<std::string> names = visibleWindowNames();
         if (std::find(names.begin(), names.end(), "Startup Options") == names.end()) {
-            return;
+            return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    return false;
 }
 
 pid_t RoadSession::startSecondProgram(const std::vector<std::string>& arguments)

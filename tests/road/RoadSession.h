@@ -76,6 +76,11 @@ public:
     // session closes (Escape, as a user who wants the empty frame) before
     // startProgram returns; this leaves it open for the test instead.
     void keepStartupOptions() { mCloseStartupOptions = false; }
+    // Waits for the start-up options screen and closes it with Escape; it
+    // stops waiting when a message shows first (the screen then comes once
+    // the message is answered: the test closes it after that). True when
+    // the screen was closed.
+    bool closeStartupOptions(std::chrono::milliseconds wait = std::chrono::seconds(20));
     std::filesystem::path userToolbarsFolder() const;
 
     // Starts the program with its home in the session folder. Its file types
@@ -196,8 +201,6 @@ private:
     // Registers the program's file types once per session ("--reg").
     bool registerProgram();
     void stopProcess(pid_t& pid);
-    // Waits for the start-up options screen and closes it with Escape.
-    void closeStartupOptions();
 
     // Whether the screen differs from the bytes kept of it, which then take
     // the screen's; Failed when the server gave no picture.
