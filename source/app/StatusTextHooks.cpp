@@ -39,10 +39,51 @@ std::string frameMainStatusText()
     return gFrameWindow->GetStatusBar()->GetStatusText().utf8_string();
 }
 
+std::string frameStatusFieldText(int field)
+{
+    if (gFrameWindow == nullptr || gFrameWindow->GetStatusBar() == nullptr) {
+        return {};
+    }
+    wxStatusBar* bar = gFrameWindow->GetStatusBar();
+    if (field < 0 || field >= bar->GetFieldsCount()) {
+        return {};
+    }
+    return bar->GetStatusText(field).utf8_string();
+}
+
+int frameStatusFieldCount()
+{
+    if (gFrameWindow == nullptr || gFrameWindow->GetStatusBar() == nullptr) {
+        return 0;
+    }
+    return gFrameWindow->GetStatusBar()->GetFieldsCount();
+}
+
+void showFrameStatusBar(bool shown)
+{
+    if (gFrameWindow == nullptr || gFrameWindow->GetStatusBar() == nullptr) {
+        return;
+    }
+    wxStatusBar* bar = gFrameWindow->GetStatusBar();
+    if (bar->IsShown() != shown) {
+        bar->Show(shown);
+        gFrameWindow->SendSizeEvent();
+    }
+}
+
+bool frameMinimised()
+{
+    return gFrameWindow != nullptr && gFrameWindow->IsIconized();
+}
+
 const bool gStatusBarHooksInstalled = [] {
     StatusBarHooks hooks;
     hooks.setFieldText = &setFrameStatusField;
     hooks.mainText = &frameMainStatusText;
+    hooks.fieldText = &frameStatusFieldText;
+    hooks.fieldCount = &frameStatusFieldCount;
+    hooks.showBar = &showFrameStatusBar;
+    hooks.frameMinimised = &frameMinimised;
     setStatusBarHooks(hooks);
     return true;
 }();

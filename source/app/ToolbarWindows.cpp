@@ -21,7 +21,9 @@
 #include "host/FontFaces.h"
 #include "shell/AppPaths.h"
 #include "shell/StringTable.h"
+#include "shell/AppServices.h"
 #include "shell/ToolbarControl.h"
+#include "shell/statusBar.h"
 
 namespace {
 
@@ -37,6 +39,11 @@ constexpr long long kMissingButtonPicture = 314002583;
 constexpr long long kNoButtonPicture = 314001668;
 constexpr int kBarStateFloating = 2;
 constexpr int kBarStateHidden = 3;
+// What the floating window's border takes around a bar.
+constexpr int kFloatingBorderWidth = 12;
+constexpr int kFloatingBorderHeight = 28;
+// The longest status-bar prompt a tool keeps as its long help.
+constexpr size_t kLongHelpLimit = 100;
 
 // The size of a docked bar with its buttons; an empty bar (the Edit toolbar
 // before a selection) keeps the height of one button row, so that the plan
@@ -262,12 +269,15 @@ void ToolbarWindows::fillBar(int slot, wxAuiToolBar& bar)
         const wxItemKind kind =
             control.getKind() == kToolbarCommandKind || group ? wxITEM_NORMAL : wxITEM_CHECK;
         const std::string tip = tipOf(shown);
-        const std::string prompt = hasResourceString(shown) ? loadResourceString(shown) : tip;
+        // The long help is the command's status-bar prompt, at most 100
+        // characters; the tool tip is filled when the pointer first rests
+        // on the tool.
+        std::string prompt;
+        loadCommandPrompt(shown, prompt);
         const std::string& label = manager.getControl(shown).asButton().getLabel();
         const wxBitmap picture = label.empty() ? pictureOf(shown) : labelledPicture(label);
-        bar.AddTool(id, wxString::FromUTF8(tip), picture, wxNullBitmap, kind,
-                    manager.getShowToolTips() ? wxString::FromUTF8(tip) : wxString(), wxString::FromUTF8(prompt),
-                    nullptr);
+        bar.AddTool(id, wxString::FromUTF8(tip), picture, wxNullBitmap, kind, wxString(),
+                    wxString::FromUTF8(prompt).Left(kLongHelpLimit), nullptr);
         if (group) {
             bar.SetToolDropDown(id, true);
         }
@@ -289,7 +299,8 @@ void ToolbarWindows::createBar(int slot)
     if (toolbar == nullptr || mBars.count(slot) != 0) {
         return;
     }
-    const bool vertical = toolbar->settings[1] == kBarStateVertical;
+    const int state = ToolbarMgr::shownBarState(toolbar->settings[1], toolbar->settings[6]);
+    const bool vertical = state == kBarStateVertical;
     auto* bar = new wxAuiToolBar(mFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE | (vertical ? wxAUI_TB_VERTICAL : wxAUI_TB_HORIZONTAL));
     bar->SetToolBitmapSize(wxSize(20, 20));
@@ -297,6 +308,15 @@ void ToolbarWindows::createBar(int slot)
     mBars[slot] = bar;
     fillBar(slot, *bar);
     bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) { onToolClicked(slot, event.GetId()); });
+    bar->Bind(wxEVT_MOTION, [this, slot, bar](wxMouseEvent& event) {
+        onToolHover(slot, *bar, event.GetPosition());
+        event.Skip();
+    });
+    // Back over the same tool later, its prompt shows again.
+    bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        mHoveredTool = -1;
+        event.Skip();
+    });
     bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this, slot](wxAuiToolBarEvent& event) {
         if (event.IsDropDownClicked()) {
             onDropDown(slot, event.GetId());
@@ -323,7 +343,7 @@ void ToolbarWindows::createBar(int slot)
         pane.Top();
         break;
     }
-    if (toolbar->settings[1] == kBarStateFloating) {
+    if (state == kBarStateFloating) {
         pane.Float().FloatingPosition(toolbar->settings[2], toolbar->settings[3]);
     } else {
         pane.Row(row).Position(offset);
@@ -331,9 +351,35 @@ void ToolbarWindows::createBar(int slot)
     pane.Show(false);
     const wxSize size = barSize(*bar, mFrame, isEditBar(slot));
     pane.MinSize(size).BestSize(size);
+    // A floating bar's window is its buttons and the window's border, no more.
+    pane.FloatingSize(wxSize(size.x + kFloatingBorderWidth, size.y + kFloatingBorderHeight));
     if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
         frame->getFrameLayout()->AddPane(bar, pane);
     }
+}
+
+void ToolbarWindows::onToolHover(int slot, wxAuiToolBar& bar, const wxPoint& point)
+{
+    wxAuiToolBarItem* item = bar.FindToolByPosition(point.x, point.y);
+    const int id = item != nullptr ? item->GetId() : -1;
+    if (id == mHoveredTool) {
+        return;
+    }
+    mHoveredTool = id;
+    if (id < 0) {
+        return;
+    }
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    const bool group = manager.getControl(id).hasChildren() && manager.isDropDownStyle();
+    const int32_t shown = group && toolbar != nullptr ? toolbar->shownCommand(id) : id;
+    // Tips are filled on the first hover, and only while tips are shown.
+    if (!manager.getShowToolTips()) {
+        item->SetShortHelp(wxString());
+    } else if (item->GetShortHelp().empty()) {
+        item->SetShortHelp(wxString::FromUTF8(tipOf(shown)));
+    }
+    statusBar::showCommandPrompt(shown);
 }
 
 void ToolbarWindows::rebuildBar(int slot)

@@ -14,6 +14,7 @@
 #include "shell/ToolbarMgr.h"
 
 class wxAuiToolBar;
+class wxPoint;
 class wxAuiToolBarEvent;
 class wxBitmap;
 class wxCommandEvent;
@@ -60,6 +61,9 @@ public:
     // A group's arrow: the flyout lists the children; the one chosen goes on
     // the button and runs. Answers the child chosen, 0 for none.
     int32_t onDropDown(int slot, int32_t groupId);
+    // The pointer over a tool: its tip is filled the first time, and the
+    // status bar shows its prompt.
+    void onToolHover(int slot, wxAuiToolBar& bar, const wxPoint& point);
 
 private:
     void fillBar(int slot, wxAuiToolBar& bar);
@@ -67,4 +71,6 @@ private:
     wxFrame* mFrame;
     std::map<int, wxAuiToolBar*> mBars;
     std::map<int32_t, std::unique_ptr<wxBitmap>> mPictures;
+    // The tool the pointer was last over; -1 for none.
+    int mHoveredTool = -1;
 };

@@ -123,6 +123,15 @@ void UserHotkeysIO::load(AcceleratorTables& tables)
         commands = readUserHotkeys(path);
     } catch (const std::exception&) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kHotkeyFileFailed, nullptr, {}, {path});
+        // Without the file the keys that no file can change must still
+        // work: Delete, Backspace, Tab, the arrows and F1 would otherwise
+        // do nothing at all. Tables that hold them already keep one copy.
+        for (const FixedBinding& binding : kFixedBindings) {
+            if (tables.findCommandsForKey(binding.command, binding.keyCode, binding.flags).count(binding.command) == 0) {
+                tables.addEntryToCommandTables(binding.command, binding.keyCode, binding.flags);
+            }
+        }
+        tables.addEditBehaviorKeys();
         return;
     }
 

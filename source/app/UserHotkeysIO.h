@@ -21,7 +21,8 @@ public:
     // bindings; the commands that then have hot keys become the process's
     // hot-key command table (the menus label their items by it). A file that
     // cannot be used as a whole is reported (272032244) and leaves the
-    // tables as they were. Throws nothing.
+    // tables as they were but for the fixed bindings, which are added all
+    // the same. Throws nothing.
     void load(AcceleratorTables& tables);
     // The path load reads.
     std::string getFilePath() const;

@@ -408,8 +408,9 @@ int applicationManager::MainLoop()
         return mExitCode;
     }
     checkForUpgradesOnStart();
-    // No plan window is in front at start: offer the start-up options.
-    if (gFrameWindow != nullptr) {
+    // No plan window opened at start (no file was given): offer the
+    // start-up options.
+    if (gFrameWindow != nullptr && gFrameWindow->getChildFrames().empty()) {
         wxCommandEvent options(wxEVT_MENU, kCommandStartup);
         gFrameWindow->GetEventHandler()->AddPendingEvent(options);
     }

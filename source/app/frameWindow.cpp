@@ -37,7 +37,9 @@
 #include "edit/EditInfo.h"
 #include "shell/PrefMgr.h"
 #include "shell/ServerSettings.h"
+#include "dialogs/StartupOptDlg.h"
 #include "shell/StatusText.h"
+#include "shell/statusBar.h"
 #include "shell/StringTable.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
@@ -113,14 +115,6 @@ void runAboutDialog()
     runAboutBox(gFrameWindow);
 }
 
-// The start-up options dialog is counted, not shown.
-
-// Answers whether the dialog asks for a new plan.
-bool runStartupOptionsDialog(bool /*fromMenu*/)
-{
-    ++gStartupOptionsRuns;
-    return false;
-}
 
 void runCustomizePaperDialog(TovelView& view)
 {
@@ -535,7 +529,14 @@ wxStatusBar* frameWindow::OnCreateStatusBar(int number, long style, wxWindowID i
 {
     (void)number;
     wxStatusBar* bar = makeFrameStatusBar(this, id, style, name);
-    bar->SetFieldsCount(1);
+    // Switched off, the bar keeps a single field and stays hidden.
+    const std::vector<int> widths = statusBar::fieldWidths();
+    if (widths.empty()) {
+        bar->SetFieldsCount(1);
+        bar->Hide();
+    } else {
+        bar->SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+    }
     return bar;
 }
 
@@ -1173,10 +1174,8 @@ void frameWindow::onUpdateEditCommands(wxCommandEvent&)
 
 void frameWindow::onStartupOptions(wxCommandEvent& event)
 {
-    if (runStartupOptionsDialog(event.GetId() == kCommandStartupOptions)) {
-        wxCommandEvent newPlanEvent(wxEVT_MENU, kCommandNewPlan);
-        ProcessEvent(newPlanEvent);
-    }
+    ++gStartupOptionsRuns;
+    showStartupOptions(event.GetId() == kCommandStartupOptions);
 }
 
 void frameWindow::onHelpVideo(wxCommandEvent&)

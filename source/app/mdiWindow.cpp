@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 
 #include "app/MdiNativeFrame.h"
+#include "shell/statusBar.h"
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/StatusText.h"
@@ -774,6 +775,7 @@ void mdiWindow::onActivate(bool active)
 {
     if (active) {
         setFrontView(mView);
+        statusBar::showViewFloor(mView);
         focusWindow();
         // A library pane the program hid comes back with a plan view.
         if (dynamic_cast<basePlanWindow*>(this) != nullptr && libraryManager::exists() &&
@@ -786,6 +788,7 @@ void mdiWindow::onActivate(bool active)
     } else if (getFrontView() == mView && getActiveChildWindow() != this) {
         mdiWindow* other = getActiveChildWindow();
         setFrontView(other != nullptr ? other->getViewPtr() : nullptr);
+        statusBar::showViewFloor(getFrontView());
     }
 }
 

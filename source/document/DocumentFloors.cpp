@@ -270,7 +270,7 @@ void Document::showFloorInView(int32_t floor, int32_t rememberFloor, TovelView* 
     if (redraw) {
         view->invalidateWindow(true);
     }
-    statusBar::showViewInfo(view);
+    statusBar::showViewFloor(view);
     ToolbarMgr::getInstance().updateFloorDisplay();
     view->updateWindowTitle();
 }

@@ -43,6 +43,31 @@ std::string getBuildText()
     return loadResourceString(8995) + getFullVersion();
 }
 
+namespace {
+
+int& busyCounter()
+{
+    static int counter = 0;
+    return counter;
+}
+
+} // namespace
+
+bool isBusy()
+{
+    return busyCounter() != 0;
+}
+
+BusyScope::BusyScope()
+{
+    ++busyCounter();
+}
+
+BusyScope::~BusyScope()
+{
+    --busyCounter();
+}
+
 bool loadCommandPrompt(int32_t commandId, std::string& prompt)
 {
     prompt.clear();

@@ -21,6 +21,17 @@ std::string getBuildText();
 // string; other ids are their own string id. False and "" when there is none.
 bool loadCommandPrompt(int32_t commandId, std::string& prompt);
 
+// Whether the program is in a long step (loading, undoing) that the pointer's
+// read-outs keep out of; raised by BusyScope, which nests.
+bool isBusy();
+class BusyScope {
+public:
+    BusyScope();
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
 // One of the 16 standard colours; an index outside 0..15 is clamped, and
 // reported (272032114) when reportBadIndex is set.
 rgbDefaultColor getStandardColor(int index, bool reportBadIndex);

@@ -1,9 +1,12 @@
 #include "shell/CursorPositionDisplay.h"
 
+#include "shell/statusBar.h"
+
 void CursorPositionDisplay::update(const Location3& point)
 {
     mPoint = point;
     ++mUpdateCount;
+    statusBar::showCoordinates(point);
 }
 
 CursorPositionDisplay& getCursorPositionDisplay()

@@ -7,7 +7,7 @@
 
 class CursorPositionDisplay {
 public:
-    // Shows the point.
+    // Shows the point in the status bar (when coordinates are shown).
     void update(const Location3& point);
 
     const Location3& getPoint() const { return mPoint; }

@@ -98,3 +98,28 @@ std::string getMainStatusText()
 {
     return statusBarHooks().mainText != nullptr ? statusBarHooks().mainText() : std::string();
 }
+
+std::string getStatusFieldText(int field)
+{
+    if (field == 0) {
+        return getMainStatusText();
+    }
+    return statusBarHooks().fieldText != nullptr ? statusBarHooks().fieldText(field) : std::string();
+}
+
+int statusFieldCount()
+{
+    return statusBarHooks().fieldCount != nullptr ? statusBarHooks().fieldCount() : 0;
+}
+
+void showStatusBar(bool shown)
+{
+    if (statusBarHooks().showBar != nullptr) {
+        statusBarHooks().showBar(shown);
+    }
+}
+
+bool statusFrameMinimised()
+{
+    return statusBarHooks().frameMinimised != nullptr && statusBarHooks().frameMinimised();
+}

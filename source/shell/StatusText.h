@@ -12,6 +12,14 @@ struct StatusBarHooks {
     void (*setFieldText)(int field, const std::string& text) = nullptr;
     // The text of the main field; empty without the frame or its status bar.
     std::string (*mainText)() = nullptr;
+    // The text of a field; empty without the frame, its status bar or that field.
+    std::string (*fieldText)(int field) = nullptr;
+    // The number of fields the bar has; 0 without the frame or its status bar.
+    int (*fieldCount)() = nullptr;
+    // Shows or hides the bar.
+    void (*showBar)(bool shown) = nullptr;
+    // Whether the frame is minimised.
+    bool (*frameMinimised)() = nullptr;
 };
 
 // Installs the hooks; answers the ones they replaced.
@@ -35,6 +43,14 @@ StatusTextSink setStatusTextSink(StatusTextSink sink);
 // Writes the text into one field of the main frame's status bar (0 is the
 // main field); nothing without the frame, its status bar or that field.
 void setStatusFieldText(int field, const std::string& text);
+// The text of a field; empty without the frame, its status bar or that field.
+std::string getStatusFieldText(int field);
+// The number of fields of the status bar; 0 without one.
+int statusFieldCount();
+// Shows or hides the status bar; nothing without one.
+void showStatusBar(bool shown);
+// Whether the main frame is minimised (false without one).
+bool statusFrameMinimised();
 // Receives every text written to a field other than the main one.
 using StatusFieldSink = std::function<void(int field, const std::string&)>;
 StatusFieldSink setStatusFieldSink(StatusFieldSink sink);

@@ -49,6 +49,16 @@ struct ToolbarVar {
     std::map<int32_t, int32_t> shownChild;
     // Whether the toolbar's file wants it visible.
     bool wantedVisible() const { return settings[5] == 1; }
+    // The most buttons a toolbar holds.
+    static constexpr size_t kMaxButtons = 64;
+    // Inserts a button before the position (clamped to the end): a 65th is
+    // reported (272001037) and refused, a command already here (but the
+    // empty space) is refused without a word.
+    bool insertControl(size_t position, int32_t commandId);
+    // Takes the first button of the command off; false when there is none.
+    bool removeCommand(int32_t commandId);
+    // Takes every button off.
+    void clear();
     // The command a group's button of this toolbar stands for: the child last
     // chosen here, else the group's default child.
     int32_t shownCommand(int32_t groupId) const;
@@ -150,6 +160,30 @@ public:
     // While set, the toolbars are being customised: their buttons run nothing.
     bool isCustomizing() const { return mCustomizing; }
     void setCustomizing(bool on) { mCustomizing = on; }
+
+    // --- Customising: buttons dragged onto, between and off toolbars --------------
+    // A press on a button while customising arms a drag (state 1); the
+    // pointer more than 3 pixels away from the press starts it.
+    enum DragState { kDragIdle = 0, kDragArmed = 1, kDragging = 2 };
+    void armButtonDrag(int x, int y);
+    bool movesStartDrag(int x, int y) const;
+    // Starts dragging a button of a slot (-1: from the customising list);
+    // refused for the Edit toolbar's buttons.
+    bool beginButtonDrag(int sourceSlot, int32_t commandId);
+    int getDragState() const { return mDragState; }
+    // Ends the drag on a toolbar slot at a button position, or on none (-1,
+    // off every toolbar): the button moves, is added, or leaves its
+    // toolbar. A toolbar left empty goes; true when one went.
+    bool endButtonDrag(int targetSlot, size_t position);
+    // The button leaves the source for the position of the target, the
+    // position taken as it was before the button left.
+    bool moveButton(int sourceSlot, int32_t commandId, int targetSlot, size_t position);
+    // Deletes a slot's toolbar when it has no buttons (never the Edit
+    // toolbar); true when it went.
+    bool removeEmptyToolbar(int slot);
+    // Deletes a slot's toolbar (with its library-item records, their
+    // pictures too when asked); the later toolbars move down one slot.
+    void deleteToolbar(int slot, bool deleteLibraryItems);
     // The context the handlers' first test is given.
     int32_t getContextValue() const { return mContextValue; }
     void setContextValue(int32_t value) { mContextValue = value; }
@@ -219,6 +253,10 @@ public:
     const std::vector<int>& getShownSlots() const { return mShownSlots; }
     // Whether a toolbar of the state shows in the pad state.
     static bool showsInPadState(int toolbarState, int padState);
+    // The state a bar shows in: a bar stored hidden comes back by its
+    // docking side (top or bottom in a row, left or right in a column, none
+    // floating); a bar docked at the left or right stands in a column.
+    static int shownBarState(int barState, int dockingSide);
     // The window changed its mode: -1 returns to the saved mode, a negative
     // id saves the current one first.
     void setCurrentMode(int32_t commandId);
@@ -311,6 +349,11 @@ private:
     ToolbarLayoutTable mLayout;
     std::vector<ToolbarVar> mToolbars;
     int mEditToolbarSlot = -1;
+    int mDragState = kDragIdle;
+    int mDragPressX = 0;
+    int mDragPressY = 0;
+    int mDragSource = -1;
+    int32_t mDragCommand = -1;
     int16_t mNameCounters[ToolbarLayoutTable::kStates] = {};
     bool mShowToolTips = false;
     int mPadState = -1;

@@ -80,7 +80,15 @@ TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLa
         << (frame->GetActiveChild() == second ? "second" : frame->GetActiveChild() == nullptr ? "none" : "other");
 
     const int startupRuns = getStartupOptionsRuns();
-    EXPECT_TRUE(send(frame.get(), 1719));
+    {
+        std::vector<int32_t> screens;
+        HookGuard runner(setDialogRunner, [&](const DialogRequest& request) {
+            screens.push_back(request.resourceId);
+            return 0;
+        });
+        EXPECT_TRUE(send(frame.get(), 1719));
+        EXPECT_EQ(screens, std::vector<int32_t>{1717});
+    }
     EXPECT_EQ(getStartupOptionsRuns(), startupRuns + 1);
     const int aboutRuns = getAboutDialogRuns();
     std::vector<std::string> aboutBoxes;

@@ -377,7 +377,7 @@ TEST(HotkeyLoading, AFileWithoutCommandsStillReplacesEveryTable)
     }
 }
 
-TEST(HotkeyLoading, AFileThatCannotBeUsedLeavesTheTablesAsTheyWere)
+TEST(HotkeyLoading, AFileThatCannotBeUsedLeavesTheTablesAsTheyWereButTheFixedKeysStillHold)
 {
     CommandData::initialize();
     HotKeyCommandsGuard hotKeyCommands;
@@ -400,9 +400,20 @@ TEST(HotkeyLoading, AFileThatCannotBeUsedLeavesTheTablesAsTheyWere)
         ASSERT_EQ(watch.countCode(272032244), 1);
         EXPECT_NE(watch.added().back().text.find(folder.file().string()), std::string::npos)
             << watch.added().back().text;
-        EXPECT_EQ(tables.getTable("Plan").getEntries(), (std::vector<AcceleratorEntry>{{kAccelCtrl, 'Q', 116}}));
-        EXPECT_FALSE(tables.hasTable("Startup"));
-        EXPECT_EQ(tables.getHotKeyText(654), "");
+        // The earlier binding stays, first; the file's bindings never came.
+        const std::vector<AcceleratorEntry> plan = tables.getTable("Plan").getEntries();
+        ASSERT_FALSE(plan.empty());
+        EXPECT_EQ(plan.front(), (AcceleratorEntry{kAccelCtrl, 'Q', 116}));
+        EXPECT_EQ(entriesOf(tables, "Plan", 116).size(), 1u);
+        // Delete, Backspace, Tab and F1 work all the same; the arrows in the 3D views.
+        EXPECT_EQ(entriesOf(tables, "Plan", 654), (std::vector<AcceleratorEntry>{{0, 8, 654}, {0, 127, 654}}));
+        EXPECT_EQ(entriesOf(tables, "Plan", 650), (std::vector<AcceleratorEntry>{{0, 9, 650}}));
+        EXPECT_EQ(entriesOf(tables, "Plan", 803), (std::vector<AcceleratorEntry>{{0, 342, 803}}));
+        EXPECT_EQ(entriesOf(tables, "3D Views", 20145).size(), 2u);
+        EXPECT_EQ(tables.getHotKeyText(654), "Delete");
+        // Only one set of fixed keys, however often loading fails.
+        UserHotkeysIO().load(tables);
+        EXPECT_EQ(entriesOf(tables, "Plan", 654).size(), 2u);
     }
 }
 

@@ -84,6 +84,9 @@ TEST(SnapDrawRun, LinesSnapToTheEndsOfOtherLinesWhenDrawnAndWhenTheirEndsAreDrag
         // The status bar measured the line from the snapped start.
         ASSERT_FALSE(statusTexts.empty()) << "the drag showed no distance";
         {
+            // The field shows the drag's last text already, which is not
+            // written again: it is emptied first.
+            statusBar::setMessage("");
             DistanceTexts expected;
             statusBar::showSegment(b->getEndPoint(STARTV), b->getEndPoint(ENDV), 0.0);
             ASSERT_EQ(expected.mTexts.size(), 1u);

@@ -211,7 +211,8 @@ void checkFrameAndMenus()
 {
     EXPECT_EQ(gFrameWindow->GetId(), 6000);
     ASSERT_NE(gFrameWindow->GetStatusBar(), nullptr);
-    EXPECT_EQ(gFrameWindow->GetStatusBar()->GetFieldsCount(), 1);
+    // Prompt, message, floor, a spare field, coordinates and draw time.
+    EXPECT_EQ(gFrameWindow->GetStatusBar()->GetFieldsCount(), 6);
     // The frame starts where the stored placement puts it.
     EXPECT_EQ(gFrameWindow->GetPosition(), wxPoint(100, 120));
     EXPECT_EQ(gFrameWindow->GetSize(), wxSize(800, 600));

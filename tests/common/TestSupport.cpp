@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -186,6 +187,16 @@ ProgramRun runProgramInProcess(const std::function<void()>& script, const std::v
         event.Skip();
         if (entered) {
             return;
+        }
+        // A run without a plan starts into the start-up options screen: it
+        // is closed, as a user who wants the empty frame closes it, and the
+        // script runs once it has gone.
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog != nullptr && dialog->IsModal() && dialog->GetTitle() == "Startup Options") {
+                dialog->Close();
+                return;
+            }
         }
         entered = true;
         parkPointer();

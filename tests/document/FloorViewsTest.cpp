@@ -364,7 +364,20 @@ TEST(FloorView3D, TheSceneFollowsAndItsWindowIsTold)
     EXPECT_EQ(scene.getFloorNumber(), 2);
     EXPECT_EQ(scene.getFloorPlan(), document.getFloorPlan(2));
     EXPECT_EQ(window.postedCommands, std::vector<int32_t>{400});
-    // Only floor plan views show their floor in the status bar.
+    // A 3D view of one floor shows that floor in the status bar; a view of
+    // the whole building shows all of them.
+    EXPECT_EQ(field.texts, std::vector<std::string>{"Floor: 2"});
+    for (const int16_t wholeBuilding : {3, 6, 9}) {
+        field.texts.clear();
+        scene.setViewType(wholeBuilding);
+        view.setViewScene(&scene);
+        document.showFloorInView(1, 2, &view, false);
+        view.setViewScene(nullptr);
+        EXPECT_EQ(field.texts, std::vector<std::string>{"All Floors"}) << wholeBuilding;
+    }
+    // Without its scene a 3D view shows no floor.
+    field.texts.clear();
+    document.showFloorInView(0, 1, &view, false);
     EXPECT_EQ(field.texts, std::vector<std::string>{""});
 }
 

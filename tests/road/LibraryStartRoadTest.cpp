@@ -50,6 +50,8 @@ std::optional<std::string> startPastDamagedLibrary(road::RoadSession& session, c
     }
     session.settle();
     EXPECT_EQ(road::answerMessages(session, 10s), std::vector<std::string>{"Error"}) << "one report, of the damaged library";
+    // The start-up options come once the report is answered.
+    session.closeStartupOptions(10s);
     const std::string logged = loggedText(session.folder() / "home");
     EXPECT_NE(logged.find(damaged.filename().string()), std::string::npos) << "the report names the file:\n" << logged;
     return frame;

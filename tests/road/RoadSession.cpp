@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <algorithm>
 
 #include "common/TestSupport.h"
 
@@ -552,7 +553,41 @@ bool RoadSession::startProgram(const std::vector<std::string>& arguments, bool r
         registerProgram();
     }
     mProgram = spawnProgram(arguments);
-    return mProgram > 0;
+    if (mProgram <= 0) {
+        return false;
+    }
+    const bool withFile = std::any_of(arguments.begin(), arguments.end(),
+                                      [](const std::string& argument) { return argument.rfind("-", 0) != 0; });
+    if (mCloseStartupOptions && !withFile) {
+        closeStartupOptions();
+    }
+    return true;
+}
+
+bool RoadSession::closeStartupOptions(std::chrono::milliseconds wait)
+{
+    std::optional<std::string> screen;
+    const auto until = Clock::now() + wait;
+    while (!screen && Clock::now() < until) {
+        screen = waitForWindow("^Startup Options$", std::chrono::milliseconds(500));
+        if (!screen && waitForWindow("^(Warning|Error|Information|Auto Save Recovery)$", std::chrono::milliseconds(1))) {
+            return false;
+        }
+    }
+    if (!screen) {
+        return false;
+    }
+    xdotool({"windowactivate", "--sync", *screen});
+    xdotool({"key", "Escape"});
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end) {
+        const std::vector<std::string> names = visibleWindowNames();
+        if (std::find(names.begin(), names.end(), "Startup Options") == names.end()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 pid_t RoadSession::startSecondProgram(const std::vector<std::string>& arguments)

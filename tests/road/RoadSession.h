@@ -72,6 +72,15 @@ public:
     // The program's toolbars: the sessions start with a set that shows none;
     // this gives the program the shipped set instead (before startProgram).
     void useShippedToolbars();
+    // A start without a file meets the start-up options screen, which the
+    // session closes (Escape, as a user who wants the empty frame) before
+    // startProgram returns; this leaves it open for the test instead.
+    void keepStartupOptions() { mCloseStartupOptions = false; }
+    // Waits for the start-up options screen and closes it with Escape; it
+    // stops waiting when a message shows first (the screen then comes once
+    // the message is answered: the test closes it after that). True when
+    // the screen was closed.
+    bool closeStartupOptions(std::chrono::milliseconds wait = std::chrono::seconds(20));
     std::filesystem::path userToolbarsFolder() const;
 
     // Starts the program with its home in the session folder. Its file types
@@ -231,6 +240,7 @@ private:
     std::chrono::steady_clock::time_point mLastButtonUp{};
     bool mReady = false;
     bool mRegistered = false;
+    bool mCloseStartupOptions = true;
     std::string mFailure;
 };
 

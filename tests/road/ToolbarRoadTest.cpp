@@ -4,12 +4,15 @@
 // window.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "road/LibrarySearchSteps.h"
+#include "shell/AppServices.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
@@ -62,6 +65,37 @@ int colouredPixels(const road::Screenshot& shot, const road::Box& box)
         }
     }
     return count;
+}
+
+// Starts the program and opens a new plan under the toolbars: the frame's
+// window and the screen then, or why not.
+struct PlanUnderToolbars {
+    std::string frame;
+    road::Screenshot opened;
+    std::string failure;
+};
+PlanUnderToolbars openPlanUnderToolbars(road::RoadSession& session)
+{
+    PlanUnderToolbars started;
+    const auto frame = session.startAndActivate();
+    if (!frame) {
+        started.failure = "the main frame did not show";
+        return started;
+    }
+    started.frame = *frame;
+    session.keys({"ctrl+n"});
+    if (session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan") == std::string::npos) {
+        started.failure = "no plan window";
+        return started;
+    }
+    session.settle();
+    const auto opened = session.screenshot();
+    if (!opened) {
+        started.failure = "no screenshot";
+        return started;
+    }
+    started.opened = *opened;
+    return started;
 }
 
 } // namespace
@@ -172,4 +206,129 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
               20)
         << "the toolbars kept their drop-down arrows";
     EXPECT_GT(colouredPixels(*parentChild, kWallToolsButton), 50) << "the Wall Tools button is blank";
+}
+
+namespace {
+
+// The strongly coloured pixels of each column of the box, left to right.
+std::vector<int> colouredColumns(const road::Screenshot& shot, const road::Box& box)
+{
+    std::vector<int> columns;
+    for (int x = box.left; x <= box.right; ++x) {
+        columns.push_back(colouredPixels(shot, {x, box.top, x, box.bottom}));
+    }
+    return columns;
+}
+
+} // namespace
+
+TEST(ToolbarRoad, ABarDockedAtTheLeftStandsInAColumnThereAndAFloatingBarFloatsWhereItWasLeft)
+{
+    road::RoadSession session("road-toolbar-places");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    {
+        // The Plan toolbar in the top row, a second docked at the left side
+        // and a third floating at (300, 200).
+        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
+        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
+             << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
+             << "Floating\t\n0 2 300 200 1 1 -1\n801 109 406\n"
+             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+    }
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+
+    // The floating bar is a window of its own, near where it was left.
+    const auto floating = session.waitForWindow("^Floating$", 10s);
+    ASSERT_TRUE(floating.has_value()) << "the third bar does not float";
+    const auto place = road::searchWindowBox(session, *floating);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(place->left, 300, 40);
+    EXPECT_NEAR(place->top, 200, 60);
+    // Its window is about as large as its three buttons.
+    EXPECT_GT(place->bottom - place->top, 15);
+    EXPECT_LT(place->right - place->left, 200);
+    EXPECT_LT(place->bottom - place->top, 120);
+
+    // The second bar: a column of pictures along the left edge, below the
+    // top row, taller than it is wide.
+    const auto shot = session.screenshot();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_TRUE(shot->savePng(session.folder() / "places.png"));
+    const road::Box leftEdge{0, 110, 40, 330};
+    EXPECT_GT(colouredPixels(*shot, leftEdge), 150) << "no bar at the left edge";
+    const road::Box rightOfIt{60, 110, 100, 330};
+    EXPECT_LT(colouredPixels(*shot, rightOfIt), colouredPixels(*shot, leftEdge) / 4);
+    int firstRow = -1, lastRow = -1;
+    for (int y = 100; y < 600; ++y) {
+        if (colouredPixels(*shot, {0, y, 40, y}) > 0) {
+            firstRow = firstRow < 0 ? y : firstRow;
+            lastRow = y;
+        }
+    }
+    const std::vector<int> columns = colouredColumns(*shot, leftEdge);
+    int usedColumns = 0;
+    for (const int count : columns) {
+        usedColumns += count > 0 ? 1 : 0;
+    }
+    EXPECT_GT(lastRow - firstRow, 4 * usedColumns) << "the left bar is no column";
+}
+
+TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
+{
+    road::RoadSession session("road-toolbar-drag");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    {
+        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
+        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
+             << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
+             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+    }
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const road::Box leftEdge{0, 110, 40, 330};
+    ASSERT_GT(colouredPixels(started.opened, leftEdge), 150);
+    EXPECT_TRUE(session.waitForWindow("^Side$", 1s) == std::nullopt);
+
+    // The bar's gripper, at the top of the column, dragged into the plan:
+    // the bar floats in a window of its own and leaves the edge.
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    const auto floating = session.waitForWindow("^Side$", 10s);
+    ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
+    const auto off = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return colouredPixels(s, {0, 200, 40, 330}) == 0; });
+    ASSERT_TRUE(off.has_value());
+    EXPECT_TRUE(off->savePng(session.folder() / "floating.png"));
+    EXPECT_EQ(colouredPixels(*off, {0, 200, 40, 330}), 0) << "the bar stayed at the left edge";
+    const auto place = road::searchWindowBox(session, *floating);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_GT(place->right, 600 - 200);
+    EXPECT_GT(place->bottom, 500 - 200);
+}
+
+TEST(ToolbarRoad, ThePointerOverAButtonShowsItsPromptInTheStatusBar)
+{
+    road::RoadSession session("road-toolbar-prompt");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    session.useShippedToolbars();
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const road::Screenshot& opened = started.opened;
+    const road::Rect statusBar{0, opened.height - 40, opened.width, opened.height};
+
+    // The first button of the Plan toolbar, then Wall Tools (the prompt of
+    // the wall it draws): each one's prompt.
+    for (const auto& [x, command] : {std::pair<int, int32_t>{25, 359}, std::pair<int, int32_t>{kWallToolsX, 360}}) {
+        std::string prompt;
+        ASSERT_TRUE(loadCommandPrompt(command, prompt)) << command;
+        session.moveMouse(x, kPlanRowY + 2);
+        session.moveMouse(x + 1, kPlanRowY);
+        const auto hovered = session.screenshotWhen(
+            [&](const road::Screenshot& s) { return road::findText(s, prompt, statusBar).has_value(); });
+        ASSERT_TRUE(hovered.has_value());
+        EXPECT_TRUE(road::findText(*hovered, prompt, statusBar).has_value()) << "no prompt \"" << prompt << "\"";
+    }
 }

@@ -498,3 +498,135 @@ TEST(LibraryItemButton, AnUnboundButtonAsksForItsObjectAndABoundOnePlacesOnlyWha
 }
 
 } // namespace
+
+// --- Customising: buttons added, moved and dragged off ---------------------------------
+
+TEST_F(ToolbarManager, AToolbarTakesSixtyFourButtonsEachCommandOnceButTheEmptySpaceAnyNumberOfTimes)
+{
+    ToolbarVar toolbar;
+    ReportWatch watch;
+    for (int32_t id = 0; id < 64; ++id) {
+        ASSERT_TRUE(toolbar.insertControl(toolbar.buttons.size(), 1000 + id)) << id;
+    }
+    const std::vector<int32_t> full = toolbar.buttons;
+    EXPECT_FALSE(toolbar.insertControl(0, 2000));
+    EXPECT_EQ(toolbar.buttons, full);
+    EXPECT_EQ(codesOf(watch), std::vector<int32_t>{272001037});
+
+    ToolbarVar small;
+    ReportWatch quiet;
+    EXPECT_TRUE(small.insertControl(0, 101));
+    EXPECT_FALSE(small.insertControl(0, 101));
+    EXPECT_TRUE(small.insertControl(9, 100));
+    EXPECT_TRUE(small.insertControl(0, 100));
+    EXPECT_TRUE(small.insertControl(1, 102));
+    EXPECT_EQ(small.buttons, (std::vector<int32_t>{100, 102, 101, 100}));
+    EXPECT_TRUE(quiet.added().empty());
+    EXPECT_TRUE(small.removeCommand(100));
+    EXPECT_EQ(small.buttons, (std::vector<int32_t>{102, 101, 100}));
+    EXPECT_FALSE(small.removeCommand(555));
+    small.clear();
+    EXPECT_TRUE(small.buttons.empty());
+}
+
+TEST_F(ToolbarManager, AButtonMovedLaterOnItsToolbarLandsWhereThePositionWasBeforeItLeft)
+{
+    const int first = manager().createToolbar(999, 0);
+    const int second = manager().createToolbar(999, 0);
+    ASSERT_GE(second, 0);
+    manager().getToolbar(first)->buttons = {101, 102, 105, 109};
+    manager().getToolbar(second)->buttons = {124};
+
+    // Dropped before 109 (position 3, counted with 101 still there).
+    EXPECT_TRUE(manager().moveButton(first, 101, first, 3));
+    EXPECT_EQ(manager().getToolbar(first)->buttons, (std::vector<int32_t>{102, 105, 109, 101}));
+    EXPECT_TRUE(manager().moveButton(first, 109, first, 0));
+    EXPECT_EQ(manager().getToolbar(first)->buttons, (std::vector<int32_t>{109, 102, 105, 101}));
+    // Onto another toolbar; a command that toolbar holds already stays home.
+    EXPECT_TRUE(manager().moveButton(first, 102, second, 1));
+    EXPECT_EQ(manager().getToolbar(second)->buttons, (std::vector<int32_t>{124, 102}));
+    manager().getToolbar(first)->buttons.push_back(124);
+    EXPECT_TRUE(manager().moveButton(first, 124, second, 0));
+    EXPECT_EQ(manager().getToolbar(second)->buttons, (std::vector<int32_t>{124, 102}));
+    EXPECT_EQ(manager().getToolbar(first)->buttons, (std::vector<int32_t>{109, 105, 101, 124}));
+    EXPECT_FALSE(manager().moveButton(first, 555, second, 0));
+}
+
+TEST_F(ToolbarManager, DraggingTheLastButtonOffDeletesTheToolbarButNeverTheEditToolbar)
+{
+    const int lone = manager().createToolbar(999, 0);
+    const int later = manager().createToolbar(999, 0);
+    const int edit = manager().createToolbar(999, 12);
+    ASSERT_GE(edit, 0);
+    manager().getToolbar(lone)->buttons = {101};
+    manager().getToolbar(later)->buttons = {102, 105};
+    manager().getToolbar(edit)->buttons = {651};
+    const std::string laterName = manager().getToolbar(later)->name;
+    manager().setCustomizing(true);
+
+    // The Edit toolbar's buttons are not dragged, and it takes no drop.
+    EXPECT_FALSE(manager().beginButtonDrag(edit, 651));
+    ASSERT_TRUE(manager().beginButtonDrag(later, 105));
+    EXPECT_EQ(manager().getDragState(), ToolbarMgr::kDragging);
+    EXPECT_FALSE(manager().endButtonDrag(edit, 0));
+    EXPECT_EQ(manager().getDragState(), ToolbarMgr::kDragIdle);
+    EXPECT_EQ(manager().getToolbar(edit)->buttons, std::vector<int32_t>{651});
+    EXPECT_EQ(manager().getToolbar(later)->buttons, std::vector<int32_t>{102});
+
+    // The lone button off every toolbar: its toolbar goes, the later ones
+    // move down a slot and their windows are built again.
+    host.created.clear();
+    ASSERT_TRUE(manager().beginButtonDrag(lone, 101));
+    EXPECT_TRUE(manager().endButtonDrag(-1, 0));
+    ASSERT_EQ(manager().getToolbarCount(), 2);
+    EXPECT_EQ(manager().getToolbar(0)->name, laterName);
+    EXPECT_EQ(manager().getToolbar(0)->buttons, std::vector<int32_t>{102});
+    EXPECT_EQ(manager().getToolbar(1)->padState, 12);
+    EXPECT_EQ(host.created, (std::vector<int>{0, 1}));
+
+    // An empty Edit toolbar stays.
+    manager().getToolbar(1)->clear();
+    EXPECT_FALSE(manager().removeEmptyToolbar(1));
+    EXPECT_EQ(manager().getToolbarCount(), 2);
+    // A button from the customising list onto a toolbar.
+    ASSERT_TRUE(manager().beginButtonDrag(-1, 109));
+    EXPECT_FALSE(manager().endButtonDrag(0, 0));
+    EXPECT_EQ(manager().getToolbar(0)->buttons, (std::vector<int32_t>{109, 102}));
+    manager().setCustomizing(false);
+}
+
+TEST_F(ToolbarManager, APressArmsADragThatStartsBeyondThreePixels)
+{
+    manager().armButtonDrag(10, 10);
+    EXPECT_EQ(manager().getDragState(), ToolbarMgr::kDragIdle) << "armed without customising";
+    manager().setCustomizing(true);
+    manager().armButtonDrag(10, 10);
+    EXPECT_EQ(manager().getDragState(), ToolbarMgr::kDragArmed);
+    const struct {
+        int x, y;
+        bool starts;
+    } moves[] = {{13, 10, false}, {7, 13, false}, {14, 10, true}, {10, 6, true}, {6, 10, true}, {10, 14, true}};
+    for (const auto& move : moves) {
+        EXPECT_EQ(manager().movesStartDrag(move.x, move.y), move.starts) << move.x << "," << move.y;
+    }
+    manager().endButtonDrag(-1, 0);
+    EXPECT_FALSE(manager().movesStartDrag(20, 20));
+    manager().setCustomizing(false);
+}
+
+TEST(ToolbarBars, ABarStoredHiddenComesBackByItsDockingSide)
+{
+    const struct {
+        int state;
+        int side;
+        int shown;
+    } cases[] = {
+        {3, 0, 0}, {3, 1, 0}, {3, 2, 1}, {3, 3, 1}, {3, -1, 2}, // hidden: by its side
+        {0, 0, 0}, {1, 3, 1}, {0, 2, 1},                       // docked at the side: in a column there
+        {2, 0, 2}, {2, 2, 2},                                   // floating stays floating
+        {1, -1, 1}, {0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToolbarMgr::shownBarState(c.state, c.side), c.shown) << c.state << " " << c.side;
+    }
+}
