@@ -388,18 +388,19 @@ bool CopyManager::pasteText(pasteInfo& info, std::vector<lobject*>& pasted)
         return false;
     }
     basePlan& target = *info.destPlan;
-    auto text = std::make_unique<textObj>(target.getDocument());
-    text->setText(*content.text);
-    text->initForPlan(&target, nullptr);
-    // It lands in the middle of the view's window.
+    // It lands in the middle of the view's window, in a box of the plan's
+    // default text, so that it reads across as a text placed by hand does.
+    Location2 centre(0.0, 0.0);
     if (info.view != nullptr) {
         host::DevRect client;
         if (host::getWindowClientRect(info.view->getWindow(), client)) {
-            const Location2 centre = info.view->getTransform().deviceToPlan(
+            centre = info.view->getTransform().deviceToPlan(
                 Location2((client.left + client.right) / 2, (client.top + client.bottom) / 2));
-            text->setPosition(centre);
         }
     }
+    std::unique_ptr<textObj> text(createTextObject(*content.text, centre, 0.0, target.getDocument()));
+    text->initForPlan(&target, nullptr);
+    text->fitToText();
     lobject* made = text.release();
     addUnlisted(target, {made});
     pasted.push_back(made);

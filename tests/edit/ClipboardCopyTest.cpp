@@ -452,8 +452,10 @@ TEST(ClipboardPaste, ATextIsPastedAsATextObjectOfThePlan)
     auto* text = dynamic_cast<textObj*>(pasted.front());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getText(), "Pasted words");
-    // Without a view it keeps the place it was made with.
-    EXPECT_EQ(text->getPosition(), Location2());
+    // Without a view its box starts at the plan's origin; it is the plan's
+    // default text box, wider than high, so that it reads across.
+    EXPECT_EQ(text->getAxis().getStart(), Location2());
+    EXPECT_GT(text->getWidth(), 2.0 * text->getLength());
     EXPECT_TRUE(target.floor->holdsObject(text));
 }
 

@@ -2,6 +2,7 @@
 // picture on the clipboard (as another program leaves one) the Paste
 // commands are greyed; with text on it they can be chosen, and Paste puts
 // the text into the plan.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -113,6 +114,19 @@ TEST(PasteKindsRoad, PasteIsGreyedForAPictureAndPastesText)
     EXPECT_TRUE(after->savePng(road::artifactFolder() / "paste-kinds-pasted.png"));
     const road::Box canvas = road::planCanvas(*before);
     EXPECT_GT(road::differingPixels(*before, *after, canvas), 30) << "the pasted text is not drawn in the plan";
+    // It reads across the plan, as a text placed by hand does: what is newly
+    // drawn (its letters and its box's handles) is wider than tall.
+    road::Box drawn{canvas.right + 1, canvas.bottom + 1, canvas.left - 1, canvas.top - 1};
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            if (road::isDrawn(*after, x, y) && !road::isDrawn(*before, x, y)) {
+                drawn = {std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x),
+                         std::max(drawn.bottom, y)};
+            }
+        }
+    }
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_GT(drawn.right - drawn.left, 2 * (drawn.bottom - drawn.top)) << "the pasted text does not read across";
     session.stopClient(holder);
     EXPECT_TRUE(session.programRunning());
 }
