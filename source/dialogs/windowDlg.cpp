@@ -1,4 +1,4 @@
-// The window specification dialog, its General and Arch pages, the Window
+// The window dialog, its General and Arch pages, the Window
 // Defaults dialog and the opening of the dialog from a window.
 #include "dialogs/windowDlg.h"
 

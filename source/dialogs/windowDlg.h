@@ -1,5 +1,5 @@
 #pragma once
-// The window specification dialog: one window, every window of a selection,
+// The window dialog: one window, every window of a selection,
 // or the plan's default window ("Window Defaults"). The pages edit a working
 // copy of the first window; OK copies what the user set (every field that
 // does not show "No Change") onto every edited window, and Cancel leaves the

@@ -38,7 +38,7 @@ public:
     void drawObject(drawingContext& context) override;
     // Where the sashes part, as shares of the width, by the window's type.
     std::vector<double> getSashSplits() const;
-    // The window specification dialog of the edit's windows (beside the
+    // The window dialog of the edit's windows (beside the
     // dialogs); 1 after OK.
     int32_t openDialog(edit& context) override;
 

@@ -1,4 +1,4 @@
-// The window specification dialog: the caption and type list of a window's
+// The window dialog: the caption and type list of a window's
 // dialog and of Window Defaults, the fields where the edited windows differ
 // showing "No Change" and left alone on OK, the default marker refused in
 // the lengths that take no default, the arch fitted to the window's

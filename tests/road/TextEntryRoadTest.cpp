@@ -1,5 +1,5 @@
 // A plain text edited in the real program: a plan holding one text is
-// opened, the text is double-clicked and "Text Specification" opens; the
+// opened, the text is double-clicked and the text's dialog opens; the
 // words are typed into the text field and a new character height into its
 // field; OK draws the text taller on the plan. Saved, the plan holds the
 // text of that size and those words, and opened again the program draws

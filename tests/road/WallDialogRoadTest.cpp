@@ -217,14 +217,14 @@ std::string openFourWalls(road::RoadSession& session, OpenedWalls& opened)
 }
 
 
-// One of four walls read from a plan, its Wall Specification opened with a
+// One of four walls read from a plan, its wall dialog opened with a
 // double click and brought to the front: the dialog's window and its
 // screen once the texts show; none when a step did not come.
 struct OpenedDialog {
     std::string window;
     road::Screenshot shown;
 };
-std::optional<OpenedDialog> openWallSpecification(road::RoadSession& session, const std::vector<std::string>& texts)
+std::optional<OpenedDialog> openWallDialog(road::RoadSession& session, const std::vector<std::string>& texts)
 {
     OpenedWalls opened;
     if (openFourWalls(session, opened) != "") {
@@ -295,7 +295,7 @@ TEST(WallDialogRoad, ADoubleClickedWallTakesATypedThicknessOnOkAndNothingOnCance
 
     // Cancel: a typed thickness is dropped.
     auto dialog = road::doubleClickFor(session, wallX, midY, "^Wall Specification$");
-    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification" << road::otherWindows(session);
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no wall dialog" << road::otherWindows(session);
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
     auto shown = road::dialogShowing(session, {"General", "Roof", "Layer", "Materials", "Thickness:"});
@@ -419,7 +419,7 @@ TEST(WallDialogRoad, AWallOfFourDrawnTakesATypedThicknessOnOkAndItsNeighboursSta
     for (const Step& step : {Step{"120", "Cancel", "cancelled.plan"}, Step{"80", "OK", "eight.plan"}}) {
         SCOPED_TRACE(step.button);
         const auto dialog = road::doubleClickFor(session, cx, cy - 120 + 4, "^Wall Specification$");
-        ASSERT_TRUE(dialog.has_value()) << "the double click opened no Wall Specification";
+        ASSERT_TRUE(dialog.has_value()) << "the double click opened no wall dialog";
         session.xdotool({"windowactivate", "--sync", *dialog});
         session.settle(1000ms);
         const auto shown = road::dialogShowing(session, {"General", "Roof", "Layer", "Materials", "Thickness:", step.button});
@@ -692,8 +692,8 @@ TEST(WallDialogRoad, ATypedThicknessOutsideItsRangeIsToldWithTheRange)
 {
     road::RoadSession session("road-wall-range");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const auto opened = openWallSpecification(session, {"Thickness:", "OK"});
-    ASSERT_TRUE(opened.has_value()) << "no Wall Specification of a wall of four";
+    const auto opened = openWallDialog(session, {"Thickness:", "OK"});
+    ASSERT_TRUE(opened.has_value()) << "no wall dialog for a wall of four";
     // -50, the sign typed as a key of its own (a text starting with a minus
     // would be taken for an option of the typing tool).
     typeThickness(session, opened->shown, "50");
@@ -719,8 +719,8 @@ TEST(WallDialogRoad, ATypedLengthBeyondTheLongestWallIsToldWithTheRange)
 {
     road::RoadSession session("road-wall-length-range");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const auto opened = openWallSpecification(session, {"Wall Length:", "OK"});
-    ASSERT_TRUE(opened.has_value()) << "no Wall Specification of a wall of four";
+    const auto opened = openWallDialog(session, {"Wall Length:", "OK"});
+    ASSERT_TRUE(opened.has_value()) << "no wall dialog for a wall of four";
     const road::Screenshot& shown = opened->shown;
     const auto label = road::findText(shown, "Wall Length:", road::Rect{0, 0, shown.width, shown.height}, 0.1);
     ASSERT_TRUE(label.has_value()) << "the General page shows no length field";

@@ -1,6 +1,6 @@
-// The window specification dialog in the real program: in Edit > Select
-// Objects a double click on a window in its wall opens "Window
-// Specification" with its General page first; a width typed there and taken
+// The window dialog in the real program: in Edit > Select Objects a
+// double click on a window in its wall opens the window's dialog with its
+// General page first; a width typed there and taken
 // with OK draws the window wider in the plan, and the saved plan holds it at
 // that width, still in the middle of its wall. Cancel changes nothing.
 // Window Defaults, opened from Edit > Default Settings, edits the plan's
@@ -69,7 +69,7 @@ TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCance
 
     // Cancel: a typed width is dropped.
     auto dialog = road::doubleClickFor(session, windowX, opened.middleY(), kWindowDialogName);
-    ASSERT_TRUE(dialog.has_value()) << "the double click opened no Window Specification: "
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no window dialog: "
                                     << road::otherWindows(session);
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
@@ -89,7 +89,7 @@ TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCance
 
     // OK: 60 typed, the window is drawn wider.
     dialog = road::doubleClickFor(session, windowX, opened.middleY(), kWindowDialogName);
-    ASSERT_TRUE(dialog.has_value()) << "the second double click opened no Window Specification";
+    ASSERT_TRUE(dialog.has_value()) << "the second double click opened no window dialog";
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
     shown = road::dialogShowing(session, {"Width", "Movable Size", "OK"});

@@ -1,4 +1,4 @@
-// The specification dialog of plain texts, and the opening of it from a text.
+// The dialog of plain texts, and the opening of it from a text.
 #include "text/ui/textEntryDlg.h"
 
 #include <limits>

@@ -1,5 +1,5 @@
 #pragma once
-// The specification dialog of plain texts: the text, its font face, bold and
+// The dialog of plain texts: the text, its font face, bold and
 // italic, character height, colour and justification of every selected
 // text at once. Where the texts differ a field shows "No Change" and is left
 // alone on OK.
@@ -36,8 +36,8 @@ public:
 
     const std::vector<textObj*>& getTexts() const { return mTexts; }
 
-    // 0 the caption ("Room Label Specification" or "Text Specification"),
-    // 1 "Text".
+    // 0 the caption (the room label's or the plain text's, from the
+    // dialog's title list), 1 "Text".
     std::string getPageTitle(int title) const override;
     int getPageTemplateId(int page) const override;
     // A new, empty text opens on the text page, the others on the page
