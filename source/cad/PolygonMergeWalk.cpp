@@ -164,6 +164,34 @@ void mergeByCrossingWalk(polyLine* first, polyLine* second, std::vector<polyLine
     if (first == nullptr || second == nullptr) {
         return;
     }
+    // The walk takes a difference as what lies inside the first and outside
+    // the second, so the second must run against the first. Callers hand
+    // the second as it is, running with the first: it is walked turned round
+    // and without its holes, and what of the first lies in those holes is
+    // added afterwards.
+    if (kind == 2 && first->getArea() >= 0.0 && second->getArea() >= 0.0) {
+        std::unique_ptr<polyLineS> turned(copyPolyLineOf(second));
+        if (turned == nullptr) {
+            return;
+        }
+        turned->deleteContainedChain();
+        turned->reverse();
+        const auto firstResult = long(results.size());
+        mergeByCrossingWalk(first, turned.get(), results, 2);
+        for (const polyLine* hole : mergeHolesOf(*second)) {
+            std::unique_ptr<polyLineS> inside(copyPolyLineOf(hole));
+            if (inside == nullptr) {
+                continue;
+            }
+            inside->reverse();
+            std::vector<polyLine*> pieces;
+            mergeByCrossingWalk(inside.get(), first, pieces, 1);
+            results.insert(results.end(), pieces.begin(), pieces.end());
+        }
+        std::stable_sort(results.begin() + firstResult, results.end(),
+                         [](const polyLine* a, const polyLine* b) { return a->getArea() > b->getArea(); });
+        return;
+    }
     std::vector<mergePoint> crossings;
     findLoopCrossings(*first, *second, crossings);
     if (!first->isClosed() || !second->isClosed()) {

@@ -360,3 +360,56 @@ TEST_F(PolygonMergeWalk, SubtractAndTidyCutsTheCorridorLeftByTheDifference)
         release(results);
     }
 }
+
+TEST_F(PolygonMergeWalk, DifferenceTakesTheSecondAsCallersHandItUnderEitherAlgorithm)
+{
+    // First minus second, the second as an outline running the same way as
+    // the first (the way every caller of the difference holds it): sharing
+    // edges, crossing through, cutting across the middle into two pieces,
+    // and over a corner.
+    struct Case {
+        const char* name;
+        double second[4];
+        double area;
+        size_t pieces;
+    };
+    const Case cases[] = {
+        {"shared edges", {200, 0, 300, 100}, 20000.0, 1},
+        {"crossing through the end", {200, -50, 400, 150}, 20000.0, 1},
+        {"across the middle", {100, -50, 200, 150}, 20000.0, 2},
+        {"over a corner", {250, 50, 400, 150}, 27500.0, 1},
+    };
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto first = box(0, 0, 300, 100);
+            auto second = box(c.second[0], c.second[1], c.second[2], c.second[3]);
+            ASSERT_GT(second->getArea(), 0.0);
+            std::vector<polyLine*> results;
+            mergePolyLines(first.get(), second.get(), results, 2);
+            EXPECT_EQ(results.size(), c.pieces);
+            EXPECT_NEAR(areaOf(results), c.area, 1e-6);
+            release(results);
+            EXPECT_NEAR(second->getArea(), (c.second[2] - c.second[0]) * (c.second[3] - c.second[1]), 1e-9);
+        }
+    }
+}
+
+TEST_F(PolygonMergeWalk, DifferenceKeepsWhatLiesInTheSecondsHole)
+{
+    // A band across the first with a window in it: what of the first shows
+    // through the window stays.
+    testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, true);
+    auto first = box(0, 0, 300, 100);
+    auto second = box(100, -50, 200, 150);
+    auto window = box(120, 20, 180, 80);
+    window->reverse();
+    ASSERT_TRUE(second->addContained(window.release(), true));
+    std::vector<polyLine*> results;
+    mergePolyLines(first.get(), second.get(), results, 2);
+    EXPECT_EQ(results.size(), 3u);
+    EXPECT_NEAR(areaOf(results), 20000.0 + 3600.0, 1e-6);
+    release(results);
+}
