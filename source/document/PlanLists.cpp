@@ -211,10 +211,9 @@ void plan::deleteDiscardedObjects()
     }
 }
 
-FreePlanObject* plan::getFreeObject(lobject* object, int32_t context)
+FreePlanObject* plan::addFreeObject(lobject* object, const segment3& frame)
 {
-    // Only openings and electrical objects are held outside the lists.
-    if (dynamic_cast<opening*>(object) == nullptr && dynamic_cast<Electrical*>(object) == nullptr) {
+    if (object == nullptr || !object->canBeFree()) {
         return nullptr;
     }
     for (FreePlanObject* entry : mFreeObjects) {
@@ -222,7 +221,7 @@ FreePlanObject* plan::getFreeObject(lobject* object, int32_t context)
             return entry;
         }
     }
-    mFreeObjects.push_back(new FreePlanObject(this, object, context));
+    mFreeObjects.push_back(new FreePlanObject(this, object, frame));
     return mFreeObjects.back();
 }
 
@@ -234,8 +233,14 @@ void plan::removeFreeObject(const lobject* object)
     if (held == mFreeObjects.end()) {
         return;
     }
+    (*held)->releaseHeldObject();
     mReleasedFreeObjects.emplace_back(*held);
     mFreeObjects.erase(held);
+}
+
+void plan::clearPendingList()
+{
+    mReleasedFreeObjects.clear();
 }
 
 void plan::moveFreeObjectTo(plan& target, FreePlanObject* entry)

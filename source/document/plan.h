@@ -28,6 +28,7 @@ class printerSetupInfo;
 class sheetSetup;
 class Electrical;
 class FreePlanObject;
+class segment3;
 class Slab;
 class frameBox;
 class printContext;
@@ -271,12 +272,18 @@ public:
     int32_t removeWallCorner(wallCorner* object);
     // Makes this floor the billboard's plan and appends it; null is ignored.
     void addBillboard(BillBoard* object);
-    // The free object of the floor that holds an opening or electrical
-    // object, made and appended when there is none; null for other objects.
-    FreePlanObject* getFreeObject(lobject* object, int32_t context);
-    // The free object holding the object leaves the list, and is kept alive
-    // until the floor is cleared; nothing when none holds it.
+    // Wraps an object that can be free (a door or window without its wall)
+    // in a free object of the floor, at the frame's place and direction, and
+    // lists it; the wrapper owns the object. The wrapper already listed for
+    // the object when there is one; null for objects that cannot be free.
+    FreePlanObject* addFreeObject(lobject* object, const segment3& frame);
+    // The free object holding the object leaves the list and lets go of the
+    // object (the caller takes charge of it); the wrapper is kept alive
+    // until the floor empties its list of removed wrappers. Nothing when
+    // none holds it.
     void removeFreeObject(const lobject* object);
+    // The removed wrappers are deleted.
+    void clearPendingList();
     // The free object leaves this floor for the target, and the object it
     // holds moves to the target's document.
     void moveFreeObjectTo(plan& target, FreePlanObject* entry);

@@ -1,5 +1,6 @@
 #include "edit/CopyManager.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "document/ObjectTraversal.h"
 #include "document/plan.h"
 #include "edit/ClipboardAccess.h"
+#include "edit/FreePlanObject.h"
 #include "edit/PlanCopyData.h"
 #include "edit/WaitCursorManager.h"
 #include "error/MessagingSystem.h"
@@ -27,10 +29,13 @@
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
+#include "openings/opening.h"
 #include "host/DrawDevice.h"
 #include "shell/CommandIds.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
 
 namespace {
 int gCurrentMaterial = -1;
@@ -230,6 +235,90 @@ bool isPasteableInto(const lobject& object, basePlan& target)
     return document == nullptr || !document->isLayout() || dynamic_cast<const CADObject*>(&object) != nullptr;
 }
 
+// Where an object that can be free stands and the way it faces: its
+// position, and for a door or window the direction of its wall.
+segment3 freeFrameOf(const lobject& object)
+{
+    const Location2 at = object.getPosition();
+    Location3 direction(1.0, 0.0, 0.0);
+    if (const auto* placed = dynamic_cast<const opening*>(&object); placed != nullptr && placed->getWall() != nullptr) {
+        const Vector2 along = placed->getWall()->getDirection();
+        direction = Location3(along.dx, along.dy, 0.0);
+    }
+    return segment3(Location3(at.x, at.y, 0.0), direction);
+}
+
+// "The %1% could not be attached to anything at this position and has been
+// left out."
+constexpr int kFreeObjectLeftOut = 272032176;
+
+// Free objects pasted together keep their arrangement turned to the wall
+// nearest the paste point: their positions turn about the reference point by
+// the angle between that wall and the way they faced. Only when every pasted
+// object is one and all faced the same way; each object then takes its own
+// direction from the wall it is put into.
+void alignFreeObjectsToWall(const std::vector<lobject*>& objects, basePlan& target, const pasteInfo& info,
+                            const Location3& reference)
+{
+    plan* floor = target.getPlanPtr();
+    if (objects.empty() || floor == nullptr || !info.clickPoint) {
+        return;
+    }
+    std::vector<FreePlanObject*> wrapped;
+    for (lobject* object : objects) {
+        auto* free = dynamic_cast<FreePlanObject*>(object);
+        if (free == nullptr) {
+            return;
+        }
+        wrapped.push_back(free);
+    }
+    const Vector2 facing = wrapped.front()->getBox().getVector();
+    for (const FreePlanObject* free : wrapped) {
+        const Vector2 other = free->getBox().getVector();
+        if (std::fabs(other.dx - facing.dx) > 0.0001 || std::fabs(other.dy - facing.dy) > 0.0001) {
+            return;
+        }
+    }
+    Wall* wall = floor->findNearestWall(*info.clickPoint, plan::WallFilter(), false);
+    if (wall == nullptr) {
+        return;
+    }
+    const double turn = (wall->getAngleDegrees() - facing.getAngleDegrees()) * 3.141592653589793 / 180.0;
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    for (FreePlanObject* free : wrapped) {
+        const Location2 at = free->getPosition();
+        const double dx = at.x - reference.x;
+        const double dy = at.y - reference.y;
+        const Location2 turned(reference.x + dx * c - dy * s, reference.y + dx * s + dy * c);
+        free->move(Location3(turned.x - at.x, turned.y - at.y, 0.0));
+    }
+}
+
+// Pasted free objects go into the walls at their new places: each wrapper
+// gives way to its object once the object found a wall there; one that
+// finds none is left out, and the user is told of it by its kind.
+void unwrapFreeObjects(std::vector<lobject*>& objects)
+{
+    size_t kept = 0;
+    for (lobject* object : objects) {
+        auto* free = dynamic_cast<FreePlanObject*>(object);
+        if (free == nullptr) {
+            objects[kept++] = object;
+            continue;
+        }
+        std::unique_ptr<FreePlanObject> wrapper(free);
+        if (wrapper->canAttach()) {
+            objects[kept++] = wrapper->releaseHeldObject();
+            continue;
+        }
+        const std::string name = wrapper->getHeldObject() != nullptr ? wrapper->getHeldObject()->getTypeName()
+                                                                      : loadResourceString(6000);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kFreeObjectLeftOut, nullptr, {}, {name});
+    }
+    objects.resize(kept);
+}
+
 // The content of a single object that other programs can paste: a text's
 // text.
 void addSingleObjectFormats(const lobject& object, ClipboardContent& content)
@@ -297,17 +386,29 @@ bool CopyManager::copy(edit& controller)
         box->dropRecordedMaterials();
     }
     joinCarrier(symbolHolders(copies), held);
+    // A door or window copied without its wall travels as a free object of
+    // the payload's floor, at the place and facing the way it stood.
+    const bool framesKnown = copies.size() == written.size();
     size_t kept = 0;
-    for (lobject* object : copies) {
-        if (object->canPlaceIn(&floor)) {
-            object->initForPlan(&floor, &floor);
-            copies[kept++] = object;
-        } else {
+    size_t freed = 0;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        lobject* object = copies[i];
+        if (!object->canPlaceIn(&floor)) {
             delete object;
+            continue;
         }
+        if (object->canBeFree() && !object->isInOwner()) {
+            const segment3 frame = framesKnown ? freeFrameOf(*written[i]) : freeFrameOf(*object);
+            if (floor.addFreeObject(object, frame) != nullptr) {
+                ++freed;
+                continue;
+            }
+        }
+        object->initForPlan(&floor, &floor);
+        copies[kept++] = object;
     }
     copies.resize(kept);
-    if (copies.empty()) {
+    if (copies.empty() && freed == 0) {
         return false;
     }
     addUnlisted(floor, copies);
@@ -525,8 +626,19 @@ bool CopyManager::pastePlanObjects(pasteInfo& info, std::vector<lobject*>& paste
     const Location3 offset = info.clickPoint ? Location3(info.clickPoint->x - reference.x,
                                                          info.clickPoint->y - reference.y, 0.0)
                                              : Location3();
+    alignFreeObjectsToWall(read, target, info, reference);
     for (lobject* object : read) {
         object->move(offset);
+    }
+    unwrapFreeObjects(read);
+    if (plan* floor = target.getPlanPtr(); floor != nullptr) {
+        floor->clearPendingList();
+        floor->deleteFreeObjects();
+    }
+    if (read.empty()) {
+        leaveCarrier(symbolHolders(read), carrier);
+        info.messageShown = true;
+        return false;
     }
     addUnlisted(target, read);
     pasted.insert(pasted.end(), read.begin(), read.end());

@@ -8,12 +8,29 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/FreePlanObject.h"
 #include "error/MessagingSystem.h"
 #include "model/lobject.h"
+#include "openings/opening.h"
 
 void removeMemberObjects(std::vector<lobject*>& objects)
 {
     const std::unordered_set<const lobject*> listed(objects.begin(), objects.end());
+    // Members an object names itself (a wall's doors and windows) travel
+    // with it too.
+    std::unordered_set<const lobject*> memberOfListed;
+    for (lobject* object : objects) {
+        if (object == nullptr) {
+            continue;
+        }
+        std::vector<lobject*> members;
+        object->collectMembers(members);
+        for (const lobject* member : members) {
+            if (member != object) {
+                memberOfListed.insert(member);
+            }
+        }
+    }
     std::unordered_set<const lobject*> kept;
     std::vector<lobject*> result;
     result.reserve(objects.size());
@@ -21,7 +38,12 @@ void removeMemberObjects(std::vector<lobject*>& objects)
         if (object == nullptr || kept.count(object) != 0) {
             continue;
         }
-        bool member = false;
+        bool member = memberOfListed.count(object) != 0;
+        // A door or window belongs to its wall.
+        if (const auto* placed = dynamic_cast<const opening*>(object);
+            placed != nullptr && placed->getWall() != nullptr && listed.count(placed->getWall()) != 0) {
+            member = true;
+        }
         // The owner chain is bounded by the listed objects: a loop cannot
         // hold the walk.
         const lobject* owner = object->getOwner();
@@ -89,6 +111,14 @@ std::vector<lobject*> PlanCopyData::collectObjects() const
             VisitReach::member);
     });
     removeMemberObjects(objects);
+    // Then the objects travelling without their owners.
+    mDocument->forEachFloor([&objects](plan& floorPlan) {
+        for (FreePlanObject* wrapper : floorPlan.getFreeObjects()) {
+            if (wrapper != nullptr) {
+                objects.push_back(wrapper);
+            }
+        }
+    });
     return objects;
 }
 

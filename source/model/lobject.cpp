@@ -1011,6 +1011,11 @@ bool lobject::fitsInHost(basePlan*, const Location2&) const
     return false;
 }
 
+bool lobject::attachAt(basePlan&, const Location2&)
+{
+    return false;
+}
+
 bool lobject::canJoinWith(const lobject&) const
 {
     return true;

@@ -549,6 +549,14 @@ public:
     virtual void releaseFromDocument();
     virtual void offsetFrom(const Location2& point, drawingContext* context);
     virtual bool fitsInHost(basePlan* plan, const Location2& point) const;
+    // Objects that live inside an owner (a door or window in its wall) and may
+    // be kept without one as a free object of their floor.
+    virtual bool canBeFree() const { return false; }
+    // Whether such an object sits in an owner now.
+    virtual bool isInOwner() const { return false; }
+    // Lets an object that can be free find a new owner at the point of the
+    // floor (a plan); true when it did.
+    virtual bool attachAt(basePlan& floor, const Location2& point);
     virtual bool canJoinWith(const lobject& other) const;
     virtual bool canConnectTo(const lobject& other) const;
 

@@ -25,6 +25,7 @@ public:
     ~door() override;
 
     lobject* clone() const override { return new door(*this); }
+    int32_t getTypeNameStringId() const override { return 6009; }
     // Doors take 3 nominal inches for unset casings and lintels.
     bool hasUnitTrimDefaults() const override { return true; }
 

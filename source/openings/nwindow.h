@@ -17,6 +17,8 @@ public:
     // A copy keeps the opening part and the window's own settings; the
     // library keeps such a copy of a window and places copies of it.
     lobject* clone() const override { return new nwindow(*this); }
+    int32_t getTypeNameStringId() const override { return 6010; }
+    int32_t getTypeNameStringId2() const override { return 6010; }
 
     // The window's style flags; either of the two lowest bits marks a unit
     // that spans twice its own width in previews.

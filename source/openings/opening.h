@@ -336,6 +336,14 @@ public:
     // An opening taken out of the plan (deleted by the user, kept for undo)
     // leaves its wall, which closes its hole.
     void detach() override;
+    // A door or window copied without its wall is kept as a free object of
+    // its floor until a paste puts it into the wall nearest its new place
+    // (OpeningFreeAttach.cpp).
+    bool canBeFree() const override { return true; }
+    bool isInOwner() const override { return getWall() != nullptr; }
+    bool attachAt(basePlan& floor, const Location2& point) override;
+    // An opening moves with its wall; one without a wall moves by itself.
+    void move(const Location3& offset) override;
 
     // --- Stream record (OpeningRecord.cpp) -------------------------------------------
     // The opening part of every door's and window's record: the base parts,

@@ -213,6 +213,8 @@ const std::map<int, const char*>& table()
         {3282, "Sprinklers, Labels"},
         {3283, "Plants, Labels"},
         {6000, "Unknown object"},
+        {6009, "Doorway"},
+        {6010, "Window"},
         {6021, "Electrical Fixture or Switch"},
         {6070, "Added Light"},
         {6620, "Light - Ceiling"},

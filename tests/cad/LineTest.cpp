@@ -296,8 +296,14 @@ TEST(Line, EdgeRecordsOfVersion1000)
     }
     EXPECT_EQ(watch.count("272011607"), 0);
 
-    // Another object where the record should be.
-    memoryBufferIOStream stream(Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(288)).get());
+    // Another object where the record should be: a free object holding
+    // nothing.
+    memoryBufferIOStream stream(Bytes()
+                                    .append(cadPart(1000, part))
+                                    .append(middleTail(1, 0))
+                                    .append(recordBytes(288))
+                                    .append(std::vector<uint8_t>(1 + 6 * 8, 0))
+                                    .get());
     stream.setVersion(1000);
     stream.setDocument(&document);
     Line line;

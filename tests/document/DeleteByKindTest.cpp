@@ -159,7 +159,7 @@ TEST(DeleteByKind, EachKindTakesOnlyItsObjects)
     hosted->setWall(wall);
     wall->getOpeningList().push_back(hosted);
     // A free object of the floor holds the door as well.
-    ASSERT_NE(f.floor->getFreeObject(hosted, 0), nullptr);
+    ASSERT_NE(f.floor->addFreeObject(hosted, segment3()), nullptr);
     wall->getMountedObjects().push_back(new Electrical(&f.document));
     f.floor->getElectricals().push_back(new Electrical(&f.document));
     f.floor->addBillboard(new BillBoard(&f.document));

@@ -260,33 +260,39 @@ TEST(FloorLists, OldFirstFloorsTakeTheCabinetSideMaterialFromTheOldCabinetMateri
     }
 }
 
-TEST(FloorLists, FreeObjectsHoldOpeningsAndElectricalObjectsOnce)
+TEST(FloorLists, FreeObjectsHoldDoorsAndWindowsOnceAndOwnThem)
 {
     Document document;
-    plan floor(&document);
-    door opening(&document);
-    Electrical outlet(&document);
+    auto floor = std::make_unique<plan>(&document);
+    auto* opening = new door(&document);
+    opening->setPosition(Location2(120, 40));
+    auto outlet = std::make_unique<Electrical>(&document);
     cabinet box;
-    FreePlanObject* held = floor.getFreeObject(&opening, 3);
+    const segment3 frame(Location3(120, 40, 0), Location3(0, 1, 0));
+    FreePlanObject* held = floor->addFreeObject(opening, frame);
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(held->getHeldObject(), &opening);
-    EXPECT_EQ(held->getPlan(), &floor);
-    EXPECT_EQ(held->getContext(), 3);
-    EXPECT_EQ(floor.getFreeObject(&opening, 7), held) << "the same object is held once";
-    FreePlanObject* outletHeld = floor.getFreeObject(&outlet, 0);
-    ASSERT_NE(outletHeld, nullptr);
-    EXPECT_NE(outletHeld, held);
-    EXPECT_EQ(floor.getFreeObject(&box, 0), nullptr) << "a cabinet is never a free object";
-    EXPECT_EQ(floor.getFreeObjects(), (std::vector<FreePlanObject*>{held, outletHeld}));
+    EXPECT_EQ(held->getHeldObject(), opening);
+    EXPECT_EQ(held->getPlan(), floor.get());
+    // The wrapper knows the place; the door itself waits at the origin.
+    EXPECT_EQ(held->getPosition(), Location2(120, 40));
+    EXPECT_EQ(opening->getPosition(), Location2(0, 0));
+    EXPECT_EQ(floor->addFreeObject(opening, segment3()), held) << "the same object is held once";
+    EXPECT_EQ(floor->addFreeObject(outlet.get(), frame), nullptr) << "an outlet finds no wall of its own yet";
+    EXPECT_EQ(floor->addFreeObject(&box, frame), nullptr) << "a cabinet is never a free object";
+    EXPECT_EQ(floor->getFreeObjects(), (std::vector<FreePlanObject*>{held}));
 
-    // Released entries leave the list; asking again makes a new one.
-    floor.removeFreeObject(&opening);
-    EXPECT_EQ(floor.getFreeObjects(), (std::vector<FreePlanObject*>{outletHeld}));
-    floor.removeFreeObject(&box);
-    EXPECT_EQ(floor.getFreeObjects().size(), 1u);
-    FreePlanObject* again = floor.getFreeObject(&opening, 0);
-    EXPECT_EQ(floor.getFreeObjects().size(), 2u);
-    EXPECT_EQ(again->getHeldObject(), &opening);
+    // A released entry leaves the list and lets go of its door, which the
+    // caller deletes; asking again makes a new one.
+    floor->removeFreeObject(opening);
+    EXPECT_TRUE(floor->getFreeObjects().empty());
+    floor->clearPendingList();
+    floor->removeFreeObject(&box);
+    FreePlanObject* again = floor->addFreeObject(opening, frame);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getHeldObject(), opening);
+    // The floor deletes its wrappers and the doors they still hold (a
+    // leak or a double delete shows under the sanitizers).
+    floor.reset();
 }
 
 TEST(FloorLists, AFreeObjectMovesToAnotherFloor)
@@ -295,8 +301,8 @@ TEST(FloorLists, AFreeObjectMovesToAnotherFloor)
     Document second;
     plan source(&first);
     plan target(&second);
-    door opening(&first);
-    FreePlanObject* held = source.getFreeObject(&opening, 0);
+    FreePlanObject* held = source.addFreeObject(new door(&first), segment3());
+    ASSERT_NE(held, nullptr);
     source.moveFreeObjectTo(target, held);
     EXPECT_TRUE(source.getFreeObjects().empty());
     EXPECT_EQ(target.getFreeObjects(), (std::vector<FreePlanObject*>{held}));

@@ -13,6 +13,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/ClipboardAccess.h"
+#include "edit/FreePlanObject.h"
 #include "edit/CopyPasteInPlaceCommand.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/CopyManager.h"
@@ -24,6 +25,8 @@
 #include "text/textObj.h"
 #include "model/SnapTestSupport.h"
 #include "shell/TovelView.h"
+#include "openings/LibraryOpeningPlacing.h"
+#include "openings/opening.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -624,4 +627,129 @@ TEST(PlanCopy, CopyAndPasteInPlaceLeavesTwoEqualObjectsTheNewOneSelected)
     EXPECT_EQ(made->getThickness(), doc.first->getThickness());
     EXPECT_EQ(controller->getSelection(), (std::vector<lobject*>{made}));
     edit::destroy(controller);
+}
+
+namespace {
+
+// The windows a wall holds.
+std::vector<opening*> openingsOf(Wall& wall)
+{
+    std::vector<opening*> found;
+    for (lobject* object : wall.getOpeningList()) {
+        if (auto* placed = dynamic_cast<opening*>(object)) {
+            found.push_back(placed);
+        }
+    }
+    return found;
+}
+
+// Two walls, a window in the first (at 100 along it) copied alone.
+struct WindowCopied : TwoWalls {
+    opening* window = nullptr;
+
+    WindowCopied()
+    {
+        window = placeOpeningInNearestWall(*floor, Location2(100, 0), Wall::kNoClickElevation, 341, nullptr, false);
+    }
+    bool copyWindow()
+    {
+        edit controller(view);
+        controller.selectObjects({window});
+        return CopyManager::getInstance().copy(controller);
+    }
+};
+
+} // namespace
+
+TEST(PlanCopy, AWindowCopiedWithoutItsWallTravelsAsAFreeObjectWhereItStood)
+{
+    MemoryClipboardScope scope;
+    WindowCopied doc;
+    ASSERT_NE(doc.window, nullptr);
+    ASSERT_EQ(doc.window->getWall(), doc.first);
+    ASSERT_TRUE(doc.copyWindow());
+    PlanCopyData payload;
+    ASSERT_TRUE(payload.fromBytes(*scope.clipboard().content().planBytes));
+    const std::vector<lobject*> objects = payload.collectObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    auto* free = dynamic_cast<FreePlanObject*>(objects.front());
+    ASSERT_NE(free, nullptr);
+    ASSERT_NE(dynamic_cast<opening*>(free->getHeldObject()), nullptr);
+    EXPECT_NEAR(free->getFrame().getStart().x, 100.0, 1e-9);
+    EXPECT_NEAR(free->getFrame().getStart().y, 0.0, 1e-9);
+    EXPECT_NEAR(free->getFrame().getOffset().x, 1.0, 1e-9);
+    EXPECT_NEAR(free->getFrame().getOffset().y, 0.0, 1e-9);
+    EXPECT_EQ(payload.getFloor()->getFreeObjects().size(), 1u);
+    // The window stays in its wall, alone there.
+    EXPECT_EQ(openingsOf(*doc.first).size(), 1u);
+}
+
+TEST(PlanCopy, APastedWindowGoesIntoTheWallAtTheClickOrIsLeftOutAndSaidSo)
+{
+    MemoryClipboardScope scope;
+    WindowCopied doc;
+    ASSERT_NE(doc.window, nullptr);
+    ASSERT_TRUE(doc.copyWindow());
+    {
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        info.view = &doc.view;
+        info.clickPoint = Location2(60, 100);
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* window = dynamic_cast<opening*>(pasted.front());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getWall(), doc.second);
+        EXPECT_NEAR(window->getPositionAlong(), 60.0, 1e-6);
+        EXPECT_NEAR(window->getPosition().y, 100.0, 1e-6);
+        EXPECT_EQ(openingsOf(*doc.second), std::vector<opening*>{window});
+        EXPECT_EQ(openingsOf(*doc.first).size(), 1u);
+    }
+    {
+        // Far from every wall: nothing is placed, and the user is told.
+        testing_support::ReportWatch watch;
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        info.view = &doc.view;
+        info.clickPoint = Location2(100, 600);
+        std::vector<lobject*> pasted;
+        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+        EXPECT_TRUE(pasted.empty());
+        EXPECT_EQ(watch.countCode(272032176), 1);
+        EXPECT_EQ(watch.count("The Window could not be attached"), 1);
+        EXPECT_EQ(openingsOf(*doc.first).size() + openingsOf(*doc.second).size(), 2u);
+    }
+}
+
+TEST(PlanCopy, AWallAndItsWindowSelectedTogetherTravelAsTheWallAlone)
+{
+    MemoryClipboardScope scope;
+    WindowCopied doc;
+    ASSERT_NE(doc.window, nullptr);
+    edit controller(doc.view);
+    controller.selectObjects({doc.window, doc.first});
+    ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    PlanCopyData payload;
+    ASSERT_TRUE(payload.fromBytes(*scope.clipboard().content().planBytes));
+    const std::vector<lobject*> objects = payload.collectObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    auto* wall = dynamic_cast<Wall*>(objects.front());
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(openingsOf(*wall).size(), 1u);
+    EXPECT_TRUE(payload.getFloor()->getFreeObjects().empty());
+
+    // Pasted, it is one more wall with its window, and nothing else.
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.view = &doc.view;
+    info.clickPoint = Location2(100, 300);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    auto* pastedWall = dynamic_cast<Wall*>(pasted.front());
+    ASSERT_NE(pastedWall, nullptr);
+    EXPECT_EQ(openingsOf(*pastedWall).size(), 1u);
+    EXPECT_EQ(wallsOf(*doc.floor).size(), 3u);
+    EXPECT_TRUE(doc.floor->getAnnotationList().empty());
 }
