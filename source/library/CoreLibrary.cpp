@@ -18,6 +18,7 @@
 #include "library/LibraryView.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "materials/matDesc.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
@@ -38,6 +39,7 @@ constexpr int kCoreDoorKind = 7;
 constexpr int kCoreExteriorFixtureKind = 16;
 constexpr int kCoreExteriorFurnishingKind = 17;
 constexpr int kCorePlantKind = 21;
+constexpr int kCoreMaterialKind = 8;
 
 // The placing commands of the door and window tools.
 constexpr int32_t kHingedDoorTool = 335;
@@ -157,6 +159,34 @@ const PlantSpec kPlants[] = {
     {"Agave", "Plants/Cacti and Succulents", "Agave americana", kCactus, kPlantSymbol, 48.0},
 };
 
+// Plain coloured materials, by the kind of surface they are for; a 3D view
+// paints a surface with the one chosen.
+struct MaterialSpec {
+    const char* name;
+    const char* folder;
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+
+const MaterialSpec kMaterials[] = {
+    {"Red Brick", "Materials/Masonry", 150, 60, 45},
+    {"Grey Stone", "Materials/Masonry", 130, 128, 122},
+    {"Concrete", "Materials/Masonry", 175, 172, 165},
+    {"White Siding", "Materials/Siding", 235, 235, 228},
+    {"Cedar Siding", "Materials/Siding", 160, 100, 60},
+    {"Asphalt Shingles", "Materials/Roofing", 70, 70, 72},
+    {"Clay Roof Tiles", "Materials/Roofing", 180, 85, 50},
+    {"Walnut", "Materials/Wood", 95, 65, 45},
+    {"Pine", "Materials/Wood", 215, 180, 120},
+    {"Cherry", "Materials/Wood", 150, 75, 50},
+    {"Ceramic Floor Tile", "Materials/Flooring", 210, 205, 195},
+    {"Carpet", "Materials/Flooring", 120, 110, 100},
+    {"White Paint", "Materials/Paint", 245, 245, 240},
+    {"Sage Paint", "Materials/Paint", 160, 175, 145},
+    {"Clear Glass", "Materials/Glass", 200, 225, 235},
+};
+
 // A free stretch of wall for each opening.
 constexpr double kWallStep = 120.0;
 
@@ -191,6 +221,7 @@ private:
     void addOpenings();
     void addSymbols();
     void addPlants();
+    void addMaterials();
 
     LibraryDatabase* mDatabase = nullptr;
     std::unique_ptr<LibraryView> mView;
@@ -272,6 +303,18 @@ void CoreLibraryGenerator::addPlants()
     }
 }
 
+void CoreLibraryGenerator::addMaterials()
+{
+    for (const MaterialSpec& spec : kMaterials) {
+        auto material = std::make_shared<matDesc>();
+        material->setName(spec.name);
+        material->setColour(rgbColor(spec.red, spec.green, spec.blue));
+        libObjectElement element(material, true);
+        element.setKind(kCoreMaterialKind);
+        add(element, spec.name, spec.folder);
+    }
+}
+
 void CoreLibraryGenerator::generate()
 {
     mDatabase = openTarget();
@@ -286,6 +329,7 @@ void CoreLibraryGenerator::generate()
     addOpenings();
     addSymbols();
     addPlants();
+    addMaterials();
     mDatabase->storeLibraryView(1, std::move(mView));
     mDatabase->setCategoryId(CoreCategory);
     // What ships with the program is not edited in place.
@@ -305,6 +349,9 @@ std::vector<CoreLibraryEntry> coreLibraryContents()
     }
     for (const PlantSpec& spec : kPlants) {
         entries.push_back({spec.name, spec.folder, kCorePlantKind});
+    }
+    for (const MaterialSpec& spec : kMaterials) {
+        entries.push_back({spec.name, spec.folder, kCoreMaterialKind});
     }
     return entries;
 }

@@ -24,9 +24,11 @@
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"
 #include "library/libraryManager.h"
+#include "materials/matDesc.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
@@ -78,9 +80,9 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
     for (const CoreLibraryEntry& entry : contents) {
         kinds.insert(entry.kind);
     }
-    // Fixtures, furnishings, windows, doorways, doors, outdoor fixtures and
-    // furnishings, plants.
-    EXPECT_EQ(kinds, (std::set<int>{0, 1, 3, 4, 7, 16, 17, 21}));
+    // Fixtures, furnishings, windows, doorways, doors, materials, outdoor
+    // fixtures and furnishings, plants.
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 3, 4, 7, 8, 16, 17, 21}));
 
     LibraryDatabase database(mFile.string());
     EXPECT_EQ(database.getCategoryId(), CoreCategory);
@@ -105,6 +107,7 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
     };
     std::set<int> windowTypes;
     int windows = 0;
+    int materials = 0;
     const std::map<int64_t, std::string> names = database.getElementNames();
     for (const auto& [id, name] : names) {
         SCOPED_TRACE(name);
@@ -148,6 +151,13 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
             EXPECT_NE(data.plantType, 0);
             break;
         }
+        case 8: {
+            const auto* material = dynamic_cast<const matDesc*>(object);
+            ASSERT_NE(material, nullptr);
+            EXPECT_EQ(material->getName(), name);
+            ++materials;
+            break;
+        }
         default: {
             const auto* symbol = dynamic_cast<const baseSymbol*>(object);
             ASSERT_NE(symbol, nullptr);
@@ -159,6 +169,7 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
         }
     }
     EXPECT_EQ(windows, 15);
+    EXPECT_GT(materials, 10);
     EXPECT_EQ(windowTypes.size(), 15u) << "each window type once";
 }
 
@@ -230,6 +241,28 @@ TEST_F(CoreLibrary, AWriteThatCannotFinishSaysWhyAndLeavesNothingHalfWritten)
     EXPECT_NE(noMove.find("could not be moved"), std::string::npos) << noMove;
     EXPECT_TRUE(fs::is_directory(mFile / "kept"));
     EXPECT_FALSE(fs::exists(mFolder / (std::string(kCoreLibraryFileName) + ".new")));
+}
+
+TEST_F(CoreLibrary, ReadByTheBrowserTheUsersCopyStaysAsItWasInstalled)
+{
+    // The user's copy follows a newer installation only while its bytes are
+    // those installed: opening and reading it must not change them.
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    const fs::path copy = fs::path(getCoreLibrariesFolder()) / kCoreLibraryFileName;
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(mFile, copy, fs::copy_options::overwrite_existing);
+    const std::string installed = testing_support::readFile(mFile);
+    {
+        LibraryDatabaseManager& manager = LibraryDatabaseManager::getInstance();
+        LibraryDatabase* database = manager.getDatabase(copy.string());
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(database->getCategoryId(), CoreCategory);
+        EXPECT_FALSE(database->getElementNames().empty());
+        ASSERT_NE(database->loadLibraryView(1), nullptr);
+        LibraryDatabaseManager::terminate();
+    }
+    EXPECT_EQ(testing_support::readFile(copy), installed);
+    EXPECT_FALSE(fs::exists(copy.string() + "-journal"));
 }
 
 } // namespace

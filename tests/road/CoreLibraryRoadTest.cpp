@@ -1,7 +1,7 @@
 // The core library as a new user meets it: in a fresh home, Library >
 // Library Browser... shows the core library under the core libraries'
-// category, its folders of doors, windows, fixtures, furniture, outdoor
-// objects and plants on the screen, and the fixtures inside their folder; the
+// category, its folders of doors, windows, fixtures, furniture, materials,
+// outdoor objects and plants on the screen, and the fixtures inside their folder; the
 // bathtub picked in the tree and clicked into the plan is drawn there and
 // saved as a placed symbol.
 #include <chrono>
@@ -112,13 +112,14 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesItsBatht
     }
     ASSERT_TRUE(clickImportCategory(session)) << "no \"Import\" after the library opened";
     // The tree shows a library's folders by name: "Doors", "Doorways",
-    // "Fixtures", "Furniture", "Outdoor", "Plants", "Windows". The screen
+    // "Fixtures", "Furniture", "Materials", "Outdoor", "Plants", "Windows". The screen
     // reader tells a label from its row only where its first letter starts
     // with an upright stroke and no letter reaches below the line at its
     // end: the others ("Outdoor", "Windows", the library's own name) are
     // known by their rows' ink, in their places among those it reads, all of
     // them inside the category above "Manufacturer Libraries".
-    const std::vector<std::string> folderNames = {"Doors", "Doorways", "Fixtures", "Furniture", "Plants"};
+    const std::vector<std::string> folderNames = {"Doors", "Doorways", "Fixtures", "Furniture", "Materials",
+                                                  "Plants"};
     std::optional<road::TextMatch> manufacturers;
     std::vector<road::TextMatch> folders;
     std::string missing;
@@ -140,13 +141,14 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesItsBatht
     const int rowHeight = folders[1].y - folders[0].y;
     ASSERT_GT(rowHeight, 10);
     // Rows below the first folder: Doors 0, Doorways 1, Fixtures 2,
-    // Furniture 3, Outdoor 4, Plants 5, Windows 6; the library's name -1.
-    const int rows[] = {0, 1, 2, 3, 5};
+    // Furniture 3, Materials 4, Outdoor 5, Plants 6, Windows 7; the
+    // library's name -1.
+    const int rows[] = {0, 1, 2, 3, 4, 6};
     for (size_t i = 0; i < folders.size(); ++i) {
         EXPECT_NEAR(folders[i].y, folders[0].y + rows[i] * rowHeight, 2) << folderNames[i];
         EXPECT_NEAR(folders[i].x, folders[0].x, 2) << folderNames[i] << " is a folder of the library";
     }
-    EXPECT_NEAR(manufacturers->y, folders[0].y + 7 * rowHeight, 2) << "the library's rows end the category";
+    EXPECT_NEAR(manufacturers->y, folders[0].y + 8 * rowHeight, 2) << "the library's rows end the category";
     // Two levels inside the category.
     EXPECT_GT(folders[0].x, manufacturers->x + rowHeight);
     const auto rowInk = [&](int row, int left) {
@@ -159,8 +161,8 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesItsBatht
         }
         return ink;
     };
-    EXPECT_GT(rowInk(4, folders[0].x), 100) << "\"Outdoor\"";
-    EXPECT_GT(rowInk(6, folders[0].x), 100) << "\"Windows\"";
+    EXPECT_GT(rowInk(5, folders[0].x), 100) << "\"Outdoor\"";
+    EXPECT_GT(rowInk(7, folders[0].x), 100) << "\"Windows\"";
     EXPECT_GT(rowInk(-1, folders[0].x - rowHeight), 150) << "the library's name in the row above its folders";
 
     // "Fixtures" opened shows its items in the rows under it, a level
