@@ -23,6 +23,7 @@
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"
+#include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "openings/LibraryOpeningPlacing.h"
@@ -173,7 +174,7 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
     EXPECT_EQ(windowTypes.size(), 15u) << "each window type once";
 }
 
-TEST_F(CoreLibrary, ADoorAndAWindowOfTheLibraryGoIntoAWallAsTheyWereStored)
+TEST_F(CoreLibrary, ADoorAndAWindowOfTheLibraryGoIntoAWallAsTheyWereStoredAtTheirRealSize)
 {
     ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
     LibraryDatabase database(mFile.string());
@@ -183,30 +184,44 @@ TEST_F(CoreLibrary, ADoorAndAWindowOfTheLibraryGoIntoAWallAsTheyWereStored)
     }
     ASSERT_TRUE(elements["Double Hinged Door"] && elements["Double Casement Window"]);
 
-    const UnitSystemGuard imperial(false);
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan* floor = document.getFloorPlan(1);
-    auto* wall = new Wall();
-    wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 6.0, floor, 8);
-    wall->initForPlan(floor, floor);
-    // The placing commands of library doors and windows.
-    opening* placedDoor = placeOpeningInNearestWall(*floor, Location2(60, 0), Wall::kNoClickElevation, 526,
-                                                    elements["Double Hinged Door"]->getObject().get(), false);
-    ASSERT_NE(placedDoor, nullptr);
-    const auto* doubleDoor = dynamic_cast<const door*>(placedDoor);
-    ASSERT_NE(doubleDoor, nullptr);
-    EXPECT_EQ(doubleDoor->getDoorKind(), door::kKindDoubleHinged);
-    EXPECT_DOUBLE_EQ(doubleDoor->getWidth(), 60.0);
-    EXPECT_EQ(doubleDoor->getWall(), wall);
-    opening* placedWindow = placeOpeningInNearestWall(*floor, Location2(180, 0), Wall::kNoClickElevation, 522,
-                                                      elements["Double Casement Window"]->getObject().get(), false);
-    ASSERT_NE(placedWindow, nullptr);
-    const auto* casement = dynamic_cast<const nwindow*>(placedWindow);
-    ASSERT_NE(casement, nullptr);
-    EXPECT_EQ(casement->getOwnWindowType(), 11);
-    EXPECT_DOUBLE_EQ(casement->getWidth(), 48.0);
+    // The library measures in inches; a plan in centimetres takes its doors
+    // and windows at their real size.
+    const struct {
+        bool metric;
+        double factor;
+    } cases[] = {{false, 1.0}, {true, 2.5}};
+    const testing_support::PickDistanceGuard pickDistance;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metric ? "metric plan" : "imperial plan");
+        const UnitSystemGuard units(c.metric);
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        plan* floor = document.getFloorPlan(1);
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(240 * c.factor, 0)), {}, {}, 6.0 * c.factor, floor,
+                           8);
+        wall->initForPlan(floor, floor);
+        const auto* doorElement = dynamic_cast<const libSymbolElement*>(elements["Double Hinged Door"].get());
+        const auto* windowElement = dynamic_cast<const libSymbolElement*>(elements["Double Casement Window"].get());
+        ASSERT_TRUE(doorElement != nullptr && windowElement != nullptr);
+        // The placing commands of library doors and windows.
+        opening* placedDoor = placeLibraryOpeningOnFloor(*floor, Location2(60 * c.factor, 0), 526, *doorElement,
+                                                         Wall::kNoClickElevation, false);
+        ASSERT_NE(placedDoor, nullptr);
+        const auto* doubleDoor = dynamic_cast<const door*>(placedDoor);
+        ASSERT_NE(doubleDoor, nullptr);
+        EXPECT_EQ(doubleDoor->getDoorKind(), door::kKindDoubleHinged);
+        EXPECT_DOUBLE_EQ(doubleDoor->getWidth(), 60.0 * c.factor);
+        EXPECT_EQ(doubleDoor->getWall(), wall);
+        opening* placedWindow = placeLibraryOpeningOnFloor(*floor, Location2(180 * c.factor, 0), 522, *windowElement,
+                                                           Wall::kNoClickElevation, false);
+        ASSERT_NE(placedWindow, nullptr);
+        const auto* casement = dynamic_cast<const nwindow*>(placedWindow);
+        ASSERT_NE(casement, nullptr);
+        EXPECT_EQ(casement->getOwnWindowType(), 11);
+        EXPECT_DOUBLE_EQ(casement->getWidth(), 48.0 * c.factor);
+    }
 }
 
 TEST_F(CoreLibrary, WrittenAgainItReplacesTheOldFileWhole)
