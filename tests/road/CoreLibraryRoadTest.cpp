@@ -1,9 +1,9 @@
 // The core library as a new user meets it: in a fresh home, Library >
 // Library Browser... shows the core library under the core libraries'
 // category, its folders of doors, windows, fixtures, furniture, materials,
-// outdoor objects and plants on the screen, and the fixtures inside their folder; the
-// bathtub picked in the tree and clicked into the plan is drawn there and
-// saved as a placed symbol.
+// outdoor objects and plants on the screen, the fixtures and doors inside
+// their folders; the bathtub picked in the tree and clicked into the plan is drawn there, the
+// hinged door clicked onto a wall goes into it, and the saved plan holds both.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,13 +16,16 @@
 
 #include "cabinets/cabinet.h"
 #include "document/plan.h"
+#include "openings/door.h"
 #include "road/LibrarySearchSteps.h"
 #include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -44,8 +47,8 @@ road::Rect coreBrowserArea(const road::Screenshot& shot)
 
 // Each label found below `top` (and right of `left`) in the browser, in the
 // order asked; what is missing is named in `missing`.
-std::vector<road::TextMatch> coreLabelsBelow(const road::Screenshot& shot, const std::vector<std::string>& labels, int top,
-                                         int left, std::string& missing)
+std::vector<road::TextMatch> coreLabelsBelow(const road::Screenshot& shot, const std::vector<std::string>& labels,
+                                             int top, int left, std::string& missing)
 {
     std::vector<road::TextMatch> found;
     missing.clear();
@@ -77,9 +80,49 @@ bool clickImportCategory(road::RoadSession& session)
     return true;
 }
 
+// A folder of the tree opened (clicked, then Right): the labels read in the
+// rows under it, each in its row (row 1 the first under the folder) and
+// inside it; the screen taken; what failed in `failure`. The selection stays
+// on the folder, so its items read dark on light.
+struct OpenedFolder {
+    std::optional<road::Screenshot> shot;
+    std::vector<road::TextMatch> items;
+};
+OpenedFolder openCoreFolder(road::RoadSession& session, const road::TextMatch& folder,
+                            const std::vector<std::pair<std::string, int>>& rows, int rowHeight,
+                            std::string& failure)
+{
+    using namespace std::chrono_literals;
+    session.click(folder.x + folder.width / 2, folder.y + folder.height / 2);
+    session.settle();
+    session.keys({"Right"});
+    session.settle(1000ms);
+    std::vector<std::string> names;
+    for (const auto& [name, row] : rows) {
+        names.push_back(name);
+    }
+    OpenedFolder opened;
+    bool shown = false;
+    std::string missing;
+    opened.shot = session.screenshotWhen([&](const road::Screenshot& shot) {
+        // Above the thumbnails, which show the same names.
+        opened.items = coreLabelsBelow(shot, names, folder.y + folder.height / 2, folder.x + 4, missing);
+        shown = missing.empty();
+        for (size_t i = 0; shown && i < opened.items.size(); ++i) {
+            shown = std::abs(opened.items[i].y - (folder.y + rows[i].second * rowHeight)) <= 2 &&
+                    std::abs(opened.items[i].x - (folder.x + rowHeight - 7)) <= 9;
+        }
+        return shown;
+    });
+    failure = !opened.shot ? "no screenshot"
+              : shown      ? ""
+                           : "its items are not a level inside it in their rows (unread:" + missing + ")";
+    return opened;
+}
+
 } // namespace
 
-TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesItsBathtub)
+TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtubAndADoor)
 {
     road::RoadSession session("road-core-library");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -169,38 +212,20 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesItsBatht
     // inside it (the selection stays on "Fixtures": its items read dark on
     // light).
     const road::TextMatch fixtures = folders[2];
-    session.click(fixtures.x + fixtures.width / 2, fixtures.y + fixtures.height / 2);
-    session.settle();
-    session.keys({"Right"});
-    session.settle(1000ms);
-    const std::vector<std::pair<std::string, int>> itemRows = {
-        {"Bathroom Sink", 1}, {"Bathtub", 2}, {"Dishwasher", 3}, {"Kitchen Sink", 5}, {"Refrigerator", 7}};
-    std::vector<std::string> itemNames;
-    for (const auto& [name, row] : itemRows) {
-        itemNames.push_back(name);
-    }
-    std::vector<road::TextMatch> items;
-    const auto listed = session.screenshotWhen([&](const road::Screenshot& shot) {
-        // Above the thumbnails, which show the same names.
-        items = coreLabelsBelow(shot, itemNames, fixtures.y + fixtures.height / 2, fixtures.x + 4, missing);
-        shown = missing.empty();
-        for (size_t i = 0; shown && i < items.size(); ++i) {
-            shown = std::abs(items[i].y - (fixtures.y + itemRows[i].second * rowHeight)) <= 2;
-        }
-        return shown;
-    });
-    ASSERT_TRUE(listed.has_value());
-    keepCoreLibraryPicture(*listed, "core-library-fixtures.png");
-    ASSERT_TRUE(shown) << "\"Fixtures\" does not show" << missing << " in the rows under it";
-    for (size_t i = 0; i < items.size(); ++i) {
-        EXPECT_NEAR(items[i].x, fixtures.x + rowHeight - 7, 9) << itemNames[i] << " a level inside \"Fixtures\"";
-    }
+    const OpenedFolder fixtureItems = openCoreFolder(
+        session, fixtures,
+        {{"Bathroom Sink", 1}, {"Bathtub", 2}, {"Dishwasher", 3}, {"Kitchen Sink", 5}, {"Refrigerator", 7}}, rowHeight,
+        failure);
+    ASSERT_TRUE(fixtureItems.shot.has_value());
+    keepCoreLibraryPicture(*fixtureItems.shot, "core-library-fixtures.png");
+    ASSERT_TRUE(failure.empty()) << "\"Fixtures\": " << failure;
+    const std::vector<road::TextMatch>& items = fixtureItems.items;
 
     // The bathtub picked in the tree; a click in the plan places it.
     const road::TextMatch bathtub = items[1];
     session.click(bathtub.x + bathtub.width / 2, bathtub.y + bathtub.height / 2);
     session.settle();
-    const road::Box canvas = road::planCanvas(*listed);
+    const road::Box canvas = road::planCanvas(*fixtureItems.shot);
     const int placeX = canvas.left + (canvas.right - canvas.left) / 4;
     const int placeY = (canvas.top + canvas.bottom) / 2;
     // The pointer comes into the plan, as a user's does on the way.
@@ -216,10 +241,56 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesItsBatht
     EXPECT_GT(road::differingPixels(unplaced, placed, canvas), 100);
     EXPECT_TRUE(drawn.left <= placeX + 60 && drawn.right >= placeX - 60) << "not where it was clicked";
 
+    // A wall drawn across the plan, then the hinged door of "Doors" (its
+    // items a level inside it, by name: Bifold, Double Hinged, Garage,
+    // Hinged, Pocket, Sliding) clicked onto the wall goes into it.
+    const int wallY = canvas.top + (canvas.bottom - canvas.top) / 4;
+    const int wallLeft = canvas.left + 60;
+    const int wallRight = canvas.left + (canvas.right - canvas.left) * 3 / 4;
+    road::drawStraightWalls(session, {{wallLeft, wallY, wallRight, wallY}});
+    road::chooseSelectObjects(session);
+    const road::TextMatch doors = folders[0];
+    const OpenedFolder doorList = openCoreFolder(
+        session, doors, {{"Bifold Door", 1}, {"Double Hinged Door", 2}, {"Hinged Door", 4}, {"Pocket Door", 5}},
+        rowHeight, failure);
+    ASSERT_TRUE(doorList.shot.has_value());
+    keepCoreLibraryPicture(*doorList.shot, "core-library-doors.png");
+    ASSERT_TRUE(failure.empty()) << "\"Doors\": " << failure;
+    const std::vector<road::TextMatch>& doorItems = doorList.items;
+    const road::TextMatch hinged = doorItems[2];
+    session.click(hinged.x + hinged.width / 2, hinged.y + hinged.height / 2);
+    session.settle();
+    // The wall as drawn (the drag's ends snap to the grid): the middle of
+    // its outlines across the door's column.
+    const int doorX = (wallLeft + wallRight) / 2;
+    session.moveOffWindow();
+    session.settle();
+    const auto withWall = session.screenshot();
+    ASSERT_TRUE(withWall.has_value());
+    int wallTop = -1;
+    int wallBottom = -1;
+    for (int y = wallY - 30; y <= wallY + 30; ++y) {
+        if (road::isDrawn(*withWall, doorX, y)) {
+            wallTop = wallTop < 0 ? y : wallTop;
+            wallBottom = y;
+        }
+    }
+    ASSERT_GE(wallTop, 0) << "no wall drawn across the door's column";
+    const int doorY = (wallTop + wallBottom) / 2;
+    session.moveMouse(doorX, doorY + 40);
+    session.settle();
+    const auto doorPlacing = road::clickToPlace(session, doorX, doorY);
+    ASSERT_TRUE(doorPlacing.has_value());
+    keepCoreLibraryPicture(doorPlacing->after, "core-library-door-placed.png");
+    EXPECT_GT(road::differingPixels(doorPlacing->before, doorPlacing->after, canvas), 100)
+        << "nothing drawn where the door was placed";
+
     const fs::path saved = session.folder() / "plans" / "bathtub.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::vector<std::string> symbols;
     int others = 0;
+    std::vector<int> doorKinds;
+    std::vector<double> doorWidths;
     EXPECT_EQ(road::visitSavedFirstFloor(saved,
                                          [&](plan& floor) {
                                              const auto& cabinets = floor.getCabinets();
@@ -232,9 +303,25 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesItsBatht
                                                      others += each != nullptr ? 1 : 0;
                                                  }
                                              }
+                                             auto& walls = floor.getWalls();
+                                             for (int32_t i = 0; i < walls.size(); ++i) {
+                                                 const Wall* wall = walls.getAt(i);
+                                                 for (const lobject* held :
+                                                      wall != nullptr ? wall->getOpeningList()
+                                                                      : std::vector<lobject*>()) {
+                                                     if (const auto* placed = dynamic_cast<const door*>(held)) {
+                                                         doorKinds.push_back(placed->getDoorKind());
+                                                         doorWidths.push_back(placed->getWidth());
+                                                     }
+                                                 }
+                                             }
                                          }),
               "");
     EXPECT_EQ(symbols, std::vector<std::string>{"Bathtub"}) << "the saved plan holds the placed bathtub";
     EXPECT_EQ(others, 0);
+    EXPECT_EQ(doorKinds, std::vector<int>{door::kKindHinged}) << "and the hinged door in its wall";
+    // The library's 36 inch door in the new plan's centimetres.
+    ASSERT_EQ(doorWidths.size(), 1u);
+    EXPECT_NEAR(doorWidths.front(), 90.0, 0.01);
     EXPECT_TRUE(road::answerMessages(session, 500ms).empty()) << "no message on the way";
 }
