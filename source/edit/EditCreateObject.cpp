@@ -312,6 +312,11 @@ lobject* placeOpeningInWall(edit& controller, int mode, const Location2& point, 
     if (mode == 522 || mode == 525 || mode == 526) {
         std::shared_ptr<libObjectElement> element;
         libraryManager::getInstance().getCurrentElement(element);
+        // A library's own door or window comes in at the plan's units.
+        if (const auto* symbolElement = dynamic_cast<const libSymbolElement*>(element.get());
+            symbolElement != nullptr && symbolElement->getObject() != nullptr) {
+            return placeLibraryOpeningOnFloor(*floor, point, mode, *symbolElement, elevation, preview);
+        }
         if (element) {
             libraryObject = element->getObject().get();
         }

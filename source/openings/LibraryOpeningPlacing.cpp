@@ -1,7 +1,10 @@
 #include "openings/LibraryOpeningPlacing.h"
 
+#include <memory>
+
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "library/libSymbolElement.h"
 #include "openings/opening.h"
 #include "roof/RoofEdgeOpenings.h"
@@ -38,9 +41,30 @@ opening* placeLibraryOpening(TovelView& view, const Location2& point, int32_t co
                              const libSymbolElement& element, int32_t elevation, bool preview)
 {
     plan* floor = view.getPlanPtr();
-    lobject* libraryObject = element.getObject().get();
-    if (floor == nullptr || libraryObject == nullptr) {
+    if (floor == nullptr) {
         return nullptr;
     }
-    return placeOpeningInNearestWall(*floor, point, elevation, command, libraryObject, preview);
+    return placeLibraryOpeningOnFloor(*floor, point, command, element, elevation, preview);
+}
+
+opening* placeLibraryOpeningOnFloor(plan& floor, const Location2& point, int32_t command,
+                                    const libSymbolElement& element, int32_t elevation, bool preview)
+{
+    lobject* libraryObject = element.getObject().get();
+    if (libraryObject == nullptr) {
+        return nullptr;
+    }
+    // A door measured in inches placed in a plan in centimetres (or the
+    // other way) keeps its real size.
+    std::unique_ptr<lobject> converted;
+    const bool planIsMetric = gUseMetric != 0;
+    if (const auto* libraryOpening = dynamic_cast<const opening*>(libraryObject);
+        libraryOpening != nullptr && element.isMetric() != planIsMetric) {
+        converted.reset(libraryOpening->clone());
+        if (auto* copy = dynamic_cast<opening*>(converted.get())) {
+            copy->convertUnits(planIsMetric);
+            libraryObject = copy;
+        }
+    }
+    return placeOpeningInNearestWall(floor, point, elevation, command, libraryObject, preview);
 }

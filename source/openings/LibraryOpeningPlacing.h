@@ -23,3 +23,7 @@ opening* placeOpeningInNearestWall(plan& floor, const Location2& point, int32_t 
 // a floor, an object or a wall there, or when the wall has no room for it.
 opening* placeLibraryOpening(TovelView& view, const Location2& point, int32_t command,
                              const libSymbolElement& element, int32_t elevation, bool preview);
+// The same on a floor; an opening of a library in the other unit system
+// comes in with its lengths converted to the plan's.
+opening* placeLibraryOpeningOnFloor(plan& floor, const Location2& point, int32_t command,
+                                    const libSymbolElement& element, int32_t elevation, bool preview);

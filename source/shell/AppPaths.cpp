@@ -293,17 +293,41 @@ std::string getCoreLibrariesFolder() { return commonFolder("Core Libraries"); }
 std::string getManufacturerLibrariesFolder() { return commonFolder("Manufacturer Libraries"); }
 std::string getReferencedFilesFolder() { return commonFolder("Referenced Files"); }
 
-std::string getTemplatesFolder()
+namespace {
+
+// The files the build writes (templates, the core library) lie beside its
+// other outputs, never in the source tree: a program run from a build takes
+// them from there, an installed one from below its data folder.
+std::string builtOrInstalled(const char* built, const std::string& installed)
 {
-#if defined(OLVARO_BUILD_TEMPLATES_DIR) && defined(OLVARO_SOURCE_DATA_DIR)
-    // Run from a build: the templates are made by the build beside its other
-    // outputs, never kept in the source tree.
+#ifdef OLVARO_SOURCE_DATA_DIR
     std::error_code ec;
-    if (fs::equivalent(fs::path(getProgramDataFolder()), fs::path(OLVARO_SOURCE_DATA_DIR), ec)) {
-        return withSlashInAppPaths(OLVARO_BUILD_TEMPLATES_DIR);
+    if (built != nullptr && fs::equivalent(fs::path(getProgramDataFolder()), fs::path(OLVARO_SOURCE_DATA_DIR), ec)) {
+        return withSlashInAppPaths(built);
     }
+#else
+    (void)built;
 #endif
-    return installedFolder(10217);
+    return installed;
+}
+
+#ifdef OLVARO_BUILD_TEMPLATES_DIR
+constexpr const char* kBuiltTemplates = OLVARO_BUILD_TEMPLATES_DIR;
+#else
+constexpr const char* kBuiltTemplates = nullptr;
+#endif
+#ifdef OLVARO_BUILD_CORE_LIBRARIES_DIR
+constexpr const char* kBuiltCoreLibraries = OLVARO_BUILD_CORE_LIBRARIES_DIR;
+#else
+constexpr const char* kBuiltCoreLibraries = nullptr;
+#endif
+
+} // namespace
+
+std::string getTemplatesFolder() { return builtOrInstalled(kBuiltTemplates, installedFolder(10217)); }
+std::string getInstalledCoreLibrariesFolder()
+{
+    return builtOrInstalled(kBuiltCoreLibraries, getProgramDataFolder() + "Core Libraries/");
 }
 std::string getToolbarsFolder() { return installedFolder(10216); }
 std::string getHotkeysFolder() { return installedFolder(10220); }
@@ -452,4 +476,8 @@ void checkPaths()
     ensureCopiedFolder(getUserTemplatesFolder(), getTemplatesFolder(), "Templates");
     refreshCopiedFiles(getUserTemplatesFolder(), getTemplatesFolder());
     ensureCopiedFolder(getUserToolbarsFolder(), getToolbarsFolder(), "Toolbars");
+    // The core libraries installed with the program reach the folder the
+    // library browser reads them from, and follow a newer installation.
+    createDirectories(getCoreLibrariesFolder());
+    refreshCopiedFiles(getCoreLibrariesFolder(), getInstalledCoreLibrariesFolder());
 }

@@ -76,6 +76,9 @@ std::string getReferencedFilesFolder();
 // The installed templates, toolbars and hot keys below the program data folder.
 std::string getTemplatesFolder();
 std::string getToolbarsFolder();
+// The core libraries the program was installed with (or, run from a build,
+// those the build wrote).
+std::string getInstalledCoreLibrariesFolder();
 std::string getHotkeysFolder();
 
 // Warns (272003804) when the path starts with the temporary folder, in any

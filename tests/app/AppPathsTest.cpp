@@ -183,6 +183,29 @@ TEST_F(ProgramFolders, AnEarlierEmptyCopyOfTheTemplatesGainsTheShippedTemplates)
     }
 }
 
+// A fresh start gives the user the core library the program was installed
+// with (run from a build: the one the build wrote), where the library browser
+// reads the core libraries.
+TEST_F(ProgramFolders, AFreshStartHasTheInstalledCoreLibrary)
+{
+    const fs::path installed = fs::path(getInstalledCoreLibrariesFolder()) / "Olvaro Core Library.brolt";
+    ASSERT_TRUE(fs::exists(installed)) << installed;
+    EXPECT_NE(installed.string().rfind(getProgramFolder(), 0), 0u) << "never written into the source tree";
+    const fs::path copy = fs::path(getCoreLibrariesFolder()) / "Olvaro Core Library.brolt";
+    fs::remove(copy);
+    MessageBoxRecorder boxes;
+    checkPaths();
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_TRUE(fs::exists(copy)) << copy;
+    EXPECT_EQ(testing_support::readFile(copy), testing_support::readFile(installed));
+    // An installed program has it below its data folder.
+    const std::string programFolder = getProgramFolder();
+    const fs::path elsewhere = testing_support::makeTempFolder("installed-data");
+    setProgramFolder(elsewhere.string());
+    EXPECT_EQ(getInstalledCoreLibrariesFolder(), elsewhere.string() + "/Core Libraries/");
+    setProgramFolder(programFolder);
+}
+
 TEST_F(ProgramFolders, InvalidTempAndUndoFoldersBecomeTheTempFolderWithOneWarning)
 {
     PrefMgr& prefs = getPrefMgr();

@@ -175,31 +175,14 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     ASSERT_TRUE(frame.has_value()) << failure;
     road::menu(session, "l", "l");
     session.settle();
-    // The docked pane is narrow at first: its edge is dragged to the left,
-    // as a user widens it to read the long category names.
+    // The pane is widened to read the long category names.
     std::optional<road::TextMatch> root;
     const auto docked = session.screenshotWhen([&](const road::Screenshot& shot) {
         root = road::findText(shot, "Import", road::Rect{shot.width / 2, 0, shot.width, shot.height / 3});
         return root.has_value();
     });
     ASSERT_TRUE(docked.has_value() && root.has_value()) << "no docked library browser";
-    // The docking sash lies right of the plan window's vertical scroll bar:
-    // the first pixels of the row that are not the plan's white.
-    int planRight = docked->width / 2;
-    while (planRight < root->x && docked->at(planRight, root->y) == 0xFFFFFF) {
-        ++planRight;
-    }
-    for (int edge = planRight + 6; edge < planRight + 30; edge += 2) {
-        const auto before = session.screenshot();
-        session.drag(edge, root->y + 150, edge - 300, root->y + 150);
-        session.settle();
-        const auto after = session.screenshot();
-        if (before && after &&
-            road::differingPixels(*before, *after, road::Box{docked->width / 2, 0, planRight, after->height - 1}) >
-                1000) {
-            break;
-        }
-    }
+    road::widenDockedBrowser(session, *docked, *root);
     // A click on "Export" moves the selection off the root (whose highlight
     // lies against the first category); "Export" is then read where it was.
     std::optional<road::TextMatch> exportLabel;
@@ -366,22 +349,16 @@ TEST(LibraryBrowserRoad, TheBrowserShowsTheLibrariesAndTheSearchSelectsWhatItFin
     ASSERT_TRUE(again.has_value()) << searchFailure;
     session.xdotool({"windowunmap", *again});
     session.settle();
-    session.moveOffWindow();
-    session.settle();
-    const auto unplaced = session.screenshot();
-    ASSERT_TRUE(unplaced.has_value());
-    const road::Box canvas = road::planCanvas(*unplaced);
+    const auto beforeStool = session.screenshot();
+    ASSERT_TRUE(beforeStool.has_value());
+    const road::Box canvas = road::planCanvas(*beforeStool);
     // Left in the canvas, clear of the docked browser.
-    const int placeX = canvas.left + (canvas.right - canvas.left) / 4;
-    const int placeY = (canvas.top + canvas.bottom) / 2;
-    session.click(placeX, placeY);
-    session.settle();
-    session.moveOffWindow();
-    session.settle();
-    const auto placed = session.screenshot();
-    ASSERT_TRUE(placed.has_value());
-    keepPicture(*placed, "library-browser-placed.png");
-    EXPECT_GT(road::differingPixels(*unplaced, *placed, canvas), 100) << "nothing drawn where the stool was placed";
+    const auto placing =
+        road::clickToPlace(session, canvas.left + (canvas.right - canvas.left) / 4, (canvas.top + canvas.bottom) / 2);
+    ASSERT_TRUE(placing.has_value());
+    keepPicture(placing->after, "library-browser-placed.png");
+    EXPECT_GT(road::differingPixels(placing->before, placing->after, canvas), 100)
+        << "nothing drawn where the stool was placed";
     const fs::path saved = session.folder() / "plans" / "stool.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::vector<std::pair<int16_t, std::string>> objects;

@@ -121,4 +121,49 @@ inline std::optional<std::string> searchAndPickFirst(RoadSession& session, const
     return search;
 }
 
+// The docked browser's pane is narrow at first: its edge is dragged to the
+// left, as a user widens it to read long names. `root` is a label read in
+// the pane; the docking sash lies right of the plan window's vertical scroll
+// bar, at the first pixels of the label's row that are not the plan's white.
+inline void widenDockedBrowser(RoadSession& session, const Screenshot& docked, const TextMatch& root)
+{
+    int planRight = docked.width / 2;
+    while (planRight < root.x && docked.at(planRight, root.y) == 0xFFFFFF) {
+        ++planRight;
+    }
+    for (int edge = planRight + 6; edge < planRight + 30; edge += 2) {
+        const auto before = session.screenshot();
+        session.drag(edge, root.y + 150, edge - 300, root.y + 150);
+        session.settle();
+        const auto after = session.screenshot();
+        if (before && after &&
+            differingPixels(*before, *after, Box{docked.width / 2, 0, planRight, after->height - 1}) > 1000) {
+            break;
+        }
+    }
+}
+
+// A click into the plan that places what the browser chose: the screen
+// before it and after it, each with the pointer off the window; none when a
+// screenshot did not come.
+struct PlacingClick {
+    Screenshot before;
+    Screenshot after;
+};
+inline std::optional<PlacingClick> clickToPlace(RoadSession& session, int x, int y)
+{
+    session.moveOffWindow();
+    session.settle();
+    const auto before = session.screenshot();
+    session.click(x, y);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    if (!before || !after) {
+        return std::nullopt;
+    }
+    return PlacingClick{*before, *after};
+}
+
 } // namespace road

@@ -1,0 +1,283 @@
+// The core library the build writes: every object of it stored under its
+// folder with its kind, loaded back as the object the program places (doors
+// and windows of their kinds, symbols of their sizes, plants with their
+// data); written again it replaces the old file whole, and a write that
+// cannot finish says so and leaves nothing half written.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "library/CoreLibrary.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryView.h"
+#include "library/libSymbolElement.h"
+#include "library/libraryManager.h"
+#include "materials/matDesc.h"
+#include "openings/LibraryOpeningPlacing.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/plantImage.h"
+#include "wall/Wall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CoreLibrary : public testing::Test {
+protected:
+    CoreLibrary()
+        : mRoot(testing_support::makeTempFolder("core_library")), mData("XDG_DATA_HOME", (mRoot / "data").string())
+    {
+        LibraryDatabaseManager::terminate();
+        getPrefMgr().setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+        getPrefMgr().setText(kPrefLibraryPath, (mRoot / "referenced").string() + "/");
+        mFolder = mRoot / "Core Libraries";
+        mFile = mFolder / kCoreLibraryFileName;
+    }
+    ~CoreLibrary() override { LibraryDatabaseManager::terminate(); }
+
+    fs::path mRoot;
+    testing_support::PreferencesGuard mPrefs;
+    testing_support::EnvironmentGuard mData;
+    fs::path mFolder;
+    fs::path mFile;
+};
+
+// Each item's folder path below the top level ("Olvaro Core Library/Doors").
+void collectFolders(const LibraryViewLevel& level, const std::string& path, std::map<int64_t, std::string>& into)
+{
+    for (const int64_t id : level.items) {
+        into[id] = path;
+    }
+    for (const LibraryViewLevel& folder : level.folders) {
+        collectFolders(folder, path.empty() ? folder.name : path + "/" + folder.name, into);
+    }
+}
+
+TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    ASSERT_TRUE(fs::exists(mFile));
+    EXPECT_FALSE(fs::exists(mFolder / (std::string(kCoreLibraryFileName) + ".new")));
+
+    const std::vector<CoreLibraryEntry> contents = coreLibraryContents();
+    std::set<int> kinds;
+    for (const CoreLibraryEntry& entry : contents) {
+        kinds.insert(entry.kind);
+    }
+    // Fixtures, furnishings, windows, doorways, doors, materials, outdoor
+    // fixtures and furnishings, plants.
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 3, 4, 7, 8, 16, 17, 21}));
+
+    LibraryDatabase database(mFile.string());
+    EXPECT_EQ(database.getCategoryId(), CoreCategory);
+    EXPECT_TRUE(database.isLocked());
+    ASSERT_EQ(database.getElementCount(), static_cast<int>(contents.size()));
+    std::unique_ptr<LibraryView> view = database.loadLibraryView(1);
+    ASSERT_NE(view, nullptr);
+    const LibraryViewLevel top = getViewLevels(*view);
+    ASSERT_EQ(top.folders.size(), 1u) << "one top folder: the library";
+    EXPECT_EQ(top.folders.front().name, kCoreLibraryTitle);
+    EXPECT_TRUE(top.items.empty());
+    std::map<int64_t, std::string> folders;
+    collectFolders(top, "", folders);
+    EXPECT_EQ(folders.size(), contents.size()) << "every item is filed once";
+
+    // The doors are of their own kinds; every window type once.
+    const std::map<std::string, int> doorKinds = {
+        {"Hinged Door", door::kKindHinged},   {"Double Hinged Door", door::kKindDoubleHinged},
+        {"Sliding Door", door::kKindSliding}, {"Pocket Door", door::kKindPocket},
+        {"Bifold Door", door::kKindBifold},   {"Garage Door", door::kKindGarage},
+        {"Doorway", door::kKindDoorway},
+    };
+    std::set<int> windowTypes;
+    int windows = 0;
+    int materials = 0;
+    const std::map<int64_t, std::string> names = database.getElementNames();
+    for (const auto& [id, name] : names) {
+        SCOPED_TRACE(name);
+        const auto entry = std::find_if(contents.begin(), contents.end(),
+                                        [&name = name](const CoreLibraryEntry& e) { return e.name == name; });
+        ASSERT_NE(entry, contents.end());
+        EXPECT_EQ(folders[id], std::string(kCoreLibraryTitle) + "/" + entry->folder);
+        std::shared_ptr<libObjectElement> element = database.loadLibraryElement(id);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->getKind(), entry->kind);
+        EXPECT_FALSE(element->isMetric());
+        lobject* object = element->getObject().get();
+        ASSERT_NE(object, nullptr);
+        switch (entry->kind) {
+        case 4:
+        case 7: {
+            const auto* made = dynamic_cast<const door*>(object);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->getDoorKind(), doorKinds.at(name));
+            EXPECT_EQ(made->getWall(), nullptr) << "taken out of the wall it was made in";
+            EXPECT_GE(made->getWidth(), 30.0);
+            break;
+        }
+        case 3: {
+            const auto* made = dynamic_cast<const nwindow*>(object);
+            ASSERT_NE(made, nullptr);
+            EXPECT_NE(made->getOwnWindowType(), 0);
+            windowTypes.insert(made->getOwnWindowType());
+            ++windows;
+            break;
+        }
+        case 21: {
+            const auto* plant = dynamic_cast<const plantImage*>(object);
+            ASSERT_NE(plant, nullptr);
+            EXPECT_EQ(plant->getCommonName(), name);
+            EXPECT_FALSE(plant->getScientificName().empty());
+            EXPECT_GT(plant->getMatureHeight(), 0.0);
+            EXPECT_GT(plant->getHeight(), 0);
+            const PlantDataRecord data = database.loadPlantDataRecord(id);
+            EXPECT_TRUE(data.present) << "found by the plant search";
+            EXPECT_NE(data.plantType, 0);
+            break;
+        }
+        case 8: {
+            const auto* material = dynamic_cast<const matDesc*>(object);
+            ASSERT_NE(material, nullptr);
+            EXPECT_EQ(material->getName(), name);
+            ++materials;
+            break;
+        }
+        default: {
+            const auto* symbol = dynamic_cast<const baseSymbol*>(object);
+            ASSERT_NE(symbol, nullptr);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GT(symbol->getDimension(axis), 10.0) << axis;
+            }
+            EXPECT_EQ(symbol->getSymbolKind(), entry->kind);
+        }
+        }
+    }
+    EXPECT_EQ(windows, 15);
+    EXPECT_GT(materials, 10);
+    EXPECT_EQ(windowTypes.size(), 15u) << "each window type once";
+}
+
+TEST_F(CoreLibrary, ADoorAndAWindowOfTheLibraryGoIntoAWallAsTheyWereStoredAtTheirRealSize)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    LibraryDatabase database(mFile.string());
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements;
+    for (const auto& [id, name] : database.getElementNames()) {
+        elements[name] = database.loadLibraryElement(id);
+    }
+    ASSERT_TRUE(elements["Double Hinged Door"] && elements["Double Casement Window"]);
+
+    // The library measures in inches; a plan in centimetres takes its doors
+    // and windows at their real size.
+    const struct {
+        bool metric;
+        double factor;
+    } cases[] = {{false, 1.0}, {true, 2.5}};
+    const testing_support::PickDistanceGuard pickDistance;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metric ? "metric plan" : "imperial plan");
+        const UnitSystemGuard units(c.metric);
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        plan* floor = document.getFloorPlan(1);
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(240 * c.factor, 0)), {}, {}, 6.0 * c.factor, floor,
+                           8);
+        wall->initForPlan(floor, floor);
+        const auto* doorElement = dynamic_cast<const libSymbolElement*>(elements["Double Hinged Door"].get());
+        const auto* windowElement = dynamic_cast<const libSymbolElement*>(elements["Double Casement Window"].get());
+        ASSERT_TRUE(doorElement != nullptr && windowElement != nullptr);
+        // The placing commands of library doors and windows.
+        opening* placedDoor = placeLibraryOpeningOnFloor(*floor, Location2(60 * c.factor, 0), 526, *doorElement,
+                                                         Wall::kNoClickElevation, false);
+        ASSERT_NE(placedDoor, nullptr);
+        const auto* doubleDoor = dynamic_cast<const door*>(placedDoor);
+        ASSERT_NE(doubleDoor, nullptr);
+        EXPECT_EQ(doubleDoor->getDoorKind(), door::kKindDoubleHinged);
+        EXPECT_DOUBLE_EQ(doubleDoor->getWidth(), 60.0 * c.factor);
+        EXPECT_EQ(doubleDoor->getWall(), wall);
+        opening* placedWindow = placeLibraryOpeningOnFloor(*floor, Location2(180 * c.factor, 0), 522, *windowElement,
+                                                           Wall::kNoClickElevation, false);
+        ASSERT_NE(placedWindow, nullptr);
+        const auto* casement = dynamic_cast<const nwindow*>(placedWindow);
+        ASSERT_NE(casement, nullptr);
+        EXPECT_EQ(casement->getOwnWindowType(), 11);
+        EXPECT_DOUBLE_EQ(casement->getWidth(), 48.0 * c.factor);
+    }
+}
+
+TEST_F(CoreLibrary, WrittenAgainItReplacesTheOldFileWhole)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    // A file left by a write that was stopped is no part of the new one.
+    testing_support::writeFile(mFolder / (std::string(kCoreLibraryFileName) + ".new"), "stopped half way");
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    LibraryDatabase database(mFile.string());
+    EXPECT_EQ(database.getElementCount(), static_cast<int>(coreLibraryContents().size()));
+    EXPECT_FALSE(fs::exists(mFolder / (std::string(kCoreLibraryFileName) + ".new")));
+}
+
+TEST_F(CoreLibrary, AWriteThatCannotFinishSaysWhyAndLeavesNothingHalfWritten)
+{
+    // No folder can be made where a file lies.
+    testing_support::writeFile(mRoot / "a file", "x");
+    const std::string noFolder = writeCoreLibrary((mRoot / "a file" / "Core Libraries").string());
+    EXPECT_NE(noFolder.find("could not be made"), std::string::npos) << noFolder;
+
+    // An unfinished file that cannot be cleared away stops the write.
+    const fs::path partial = mFolder / (std::string(kCoreLibraryFileName) + ".new");
+    fs::create_directories(partial / "kept");
+    const std::string noClearing = writeCoreLibrary(mFolder.string());
+    EXPECT_NE(noClearing.find("could not be removed"), std::string::npos) << noClearing;
+    EXPECT_FALSE(fs::exists(mFile));
+    fs::remove_all(partial);
+
+    // The finished file cannot take the place of a folder of that name.
+    fs::create_directories(mFile / "kept");
+    const std::string noMove = writeCoreLibrary(mFolder.string());
+    EXPECT_NE(noMove.find("could not be moved"), std::string::npos) << noMove;
+    EXPECT_TRUE(fs::is_directory(mFile / "kept"));
+    EXPECT_FALSE(fs::exists(mFolder / (std::string(kCoreLibraryFileName) + ".new")));
+}
+
+TEST_F(CoreLibrary, ReadByTheBrowserTheUsersCopyStaysAsItWasInstalled)
+{
+    // The user's copy follows a newer installation only while its bytes are
+    // those installed: opening and reading it must not change them.
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    const fs::path copy = fs::path(getCoreLibrariesFolder()) / kCoreLibraryFileName;
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(mFile, copy, fs::copy_options::overwrite_existing);
+    const std::string installed = testing_support::readFile(mFile);
+    {
+        LibraryDatabaseManager& manager = LibraryDatabaseManager::getInstance();
+        LibraryDatabase* database = manager.getDatabase(copy.string());
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(database->getCategoryId(), CoreCategory);
+        EXPECT_FALSE(database->getElementNames().empty());
+        ASSERT_NE(database->loadLibraryView(1), nullptr);
+        LibraryDatabaseManager::terminate();
+    }
+    EXPECT_EQ(testing_support::readFile(copy), installed);
+    EXPECT_FALSE(fs::exists(copy.string() + "-journal"));
+}
+
+} // namespace

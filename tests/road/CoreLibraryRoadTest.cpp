@@ -1,0 +1,327 @@
+// The core library as a new user meets it: in a fresh home, Library >
+// Library Browser... shows the core library under the core libraries'
+// category, its folders of doors, windows, fixtures, furniture, materials,
+// outdoor objects and plants on the screen, the fixtures and doors inside
+// their folders; the bathtub picked in the tree and clicked into the plan is drawn there, the
+// hinged door clicked onto a wall goes into it, and the saved plan holds both.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/cabinet.h"
+#include "document/plan.h"
+#include "openings/door.h"
+#include "road/LibrarySearchSteps.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+void keepCoreLibraryPicture(const road::Screenshot& shot, const std::string& name)
+{
+    std::error_code error;
+    fs::create_directories(OLVARO_ROAD_ARTIFACTS, error);
+    shot.savePng(fs::path(OLVARO_ROAD_ARTIFACTS) / name);
+}
+
+// The browser's half of the screen.
+road::Rect coreBrowserArea(const road::Screenshot& shot)
+{
+    return road::Rect{shot.width / 2, 0, shot.width, shot.height};
+}
+
+// Each label found below `top` (and right of `left`) in the browser, in the
+// order asked; what is missing is named in `missing`.
+std::vector<road::TextMatch> coreLabelsBelow(const road::Screenshot& shot, const std::vector<std::string>& labels,
+                                             int top, int left, std::string& missing)
+{
+    std::vector<road::TextMatch> found;
+    missing.clear();
+    const road::Rect area{left, top, shot.width, shot.height};
+    for (const std::string& label : labels) {
+        if (auto match = road::findText(shot, label, area)) {
+            found.push_back(*match);
+        } else {
+            missing += " \"" + label + "\"";
+        }
+    }
+    return found;
+}
+
+// "Import" clicked: the selection leaves the library's rows, whose labels
+// then all read dark on light.
+bool clickImportCategory(road::RoadSession& session)
+{
+    const auto shot = session.screenshot();
+    if (!shot) {
+        return false;
+    }
+    const auto import = road::findText(*shot, "Import", coreBrowserArea(*shot));
+    if (!import) {
+        return false;
+    }
+    session.click(import->x + import->width / 2, import->y + import->height / 2);
+    session.settle();
+    return true;
+}
+
+// A folder of the tree opened (clicked, then Right): the labels read in the
+// rows under it, each in its row (row 1 the first under the folder) and
+// inside it; the screen taken; what failed in `failure`. The selection stays
+// on the folder, so its items read dark on light.
+struct OpenedFolder {
+    std::optional<road::Screenshot> shot;
+    std::vector<road::TextMatch> items;
+};
+OpenedFolder openCoreFolder(road::RoadSession& session, const road::TextMatch& folder,
+                            const std::vector<std::pair<std::string, int>>& rows, int rowHeight,
+                            std::string& failure)
+{
+    using namespace std::chrono_literals;
+    session.click(folder.x + folder.width / 2, folder.y + folder.height / 2);
+    session.settle();
+    session.keys({"Right"});
+    session.settle(1000ms);
+    std::vector<std::string> names;
+    for (const auto& [name, row] : rows) {
+        names.push_back(name);
+    }
+    OpenedFolder opened;
+    bool shown = false;
+    std::string missing;
+    opened.shot = session.screenshotWhen([&](const road::Screenshot& shot) {
+        // Above the thumbnails, which show the same names.
+        opened.items = coreLabelsBelow(shot, names, folder.y + folder.height / 2, folder.x + 4, missing);
+        shown = missing.empty();
+        for (size_t i = 0; shown && i < opened.items.size(); ++i) {
+            shown = std::abs(opened.items[i].y - (folder.y + rows[i].second * rowHeight)) <= 2 &&
+                    std::abs(opened.items[i].x - (folder.x + rowHeight - 7)) <= 9;
+        }
+        return shown;
+    });
+    failure = !opened.shot ? "no screenshot"
+              : shown      ? ""
+                           : "its items are not a level inside it in their rows (unread:" + missing + ")";
+    return opened;
+}
+
+} // namespace
+
+TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtubAndADoor)
+{
+    road::RoadSession session("road-core-library");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    road::menu(session, "l", "l");
+    session.settle();
+    std::optional<road::TextMatch> import;
+    const auto docked = session.screenshotWhen([&](const road::Screenshot& shot) {
+        import = road::findText(shot, "Import", road::Rect{shot.width / 2, 0, shot.width, shot.height / 3});
+        return import.has_value();
+    });
+    ASSERT_TRUE(docked.has_value() && import.has_value()) << "no docked library browser";
+    road::widenDockedBrowser(session, *docked, *import);
+
+    // The core libraries' category stands two rows above "User Libraries":
+    // it is reached from there with the keys and opened, and so is the
+    // library inside it.
+    const auto categories = session.screenshot();
+    ASSERT_TRUE(categories.has_value());
+    const auto user = road::findText(*categories, "User Libraries", coreBrowserArea(*categories));
+    ASSERT_TRUE(user.has_value()) << "no \"User Libraries\"";
+    session.click(user->x + user->width / 2, user->y + user->height / 2);
+    session.settle();
+    for (const char* key : {"Up", "Up", "Right", "Down", "Right"}) {
+        session.keys({key});
+        session.settle(1000ms);
+    }
+    ASSERT_TRUE(clickImportCategory(session)) << "no \"Import\" after the library opened";
+    // The tree shows a library's folders by name: "Doors", "Doorways",
+    // "Fixtures", "Furniture", "Materials", "Outdoor", "Plants", "Windows". The screen
+    // reader tells a label from its row only where its first letter starts
+    // with an upright stroke and no letter reaches below the line at its
+    // end: the others ("Outdoor", "Windows", the library's own name) are
+    // known by their rows' ink, in their places among those it reads, all of
+    // them inside the category above "Manufacturer Libraries".
+    const std::vector<std::string> folderNames = {"Doors", "Doorways", "Fixtures", "Furniture", "Materials",
+                                                  "Plants"};
+    std::optional<road::TextMatch> manufacturers;
+    std::vector<road::TextMatch> folders;
+    std::string missing;
+    bool shown = false;
+    const auto opened = session.screenshotWhen([&](const road::Screenshot& shot) {
+        manufacturers = road::findText(shot, "Manufacturer Libraries", coreBrowserArea(shot));
+        if (!manufacturers) {
+            missing = " \"Manufacturer Libraries\"";
+            return false;
+        }
+        folders = coreLabelsBelow(shot, folderNames, 0, manufacturers->x + 4, missing);
+        shown = missing.empty();
+        return shown;
+    });
+    ASSERT_TRUE(opened.has_value());
+    keepCoreLibraryPicture(*opened, "core-library-folders.png");
+    ASSERT_TRUE(shown) << "the browser does not show" << missing;
+    ASSERT_EQ(folders.size(), folderNames.size());
+    const int rowHeight = folders[1].y - folders[0].y;
+    ASSERT_GT(rowHeight, 10);
+    // Rows below the first folder: Doors 0, Doorways 1, Fixtures 2,
+    // Furniture 3, Materials 4, Outdoor 5, Plants 6, Windows 7; the
+    // library's name -1.
+    const int rows[] = {0, 1, 2, 3, 4, 6};
+    for (size_t i = 0; i < folders.size(); ++i) {
+        EXPECT_NEAR(folders[i].y, folders[0].y + rows[i] * rowHeight, 2) << folderNames[i];
+        EXPECT_NEAR(folders[i].x, folders[0].x, 2) << folderNames[i] << " is a folder of the library";
+    }
+    EXPECT_NEAR(manufacturers->y, folders[0].y + 8 * rowHeight, 2) << "the library's rows end the category";
+    // Two levels inside the category.
+    EXPECT_GT(folders[0].x, manufacturers->x + rowHeight);
+    const auto rowInk = [&](int row, int left) {
+        int ink = 0;
+        const int top = folders[0].y + row * rowHeight;
+        for (int y = top; y < top + folders[0].height; ++y) {
+            for (int x = left; x < left + 100 && x < opened->width; ++x) {
+                ink += road::nearColour(opened->at(x, y), 0x000000, 200) ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    EXPECT_GT(rowInk(5, folders[0].x), 100) << "\"Outdoor\"";
+    EXPECT_GT(rowInk(7, folders[0].x), 100) << "\"Windows\"";
+    EXPECT_GT(rowInk(-1, folders[0].x - rowHeight), 150) << "the library's name in the row above its folders";
+
+    // "Fixtures" opened shows its items in the rows under it, a level
+    // inside it (the selection stays on "Fixtures": its items read dark on
+    // light).
+    const road::TextMatch fixtures = folders[2];
+    const OpenedFolder fixtureItems = openCoreFolder(
+        session, fixtures,
+        {{"Bathroom Sink", 1}, {"Bathtub", 2}, {"Dishwasher", 3}, {"Kitchen Sink", 5}, {"Refrigerator", 7}}, rowHeight,
+        failure);
+    ASSERT_TRUE(fixtureItems.shot.has_value());
+    keepCoreLibraryPicture(*fixtureItems.shot, "core-library-fixtures.png");
+    ASSERT_TRUE(failure.empty()) << "\"Fixtures\": " << failure;
+    const std::vector<road::TextMatch>& items = fixtureItems.items;
+
+    // The bathtub picked in the tree; a click in the plan places it.
+    const road::TextMatch bathtub = items[1];
+    session.click(bathtub.x + bathtub.width / 2, bathtub.y + bathtub.height / 2);
+    session.settle();
+    const road::Box canvas = road::planCanvas(*fixtureItems.shot);
+    const int placeX = canvas.left + (canvas.right - canvas.left) / 4;
+    const int placeY = (canvas.top + canvas.bottom) / 2;
+    // The pointer comes into the plan, as a user's does on the way.
+    session.moveMouse(placeX, placeY);
+    session.settle();
+    const auto placing = road::clickToPlace(session, placeX, placeY);
+    ASSERT_TRUE(placing.has_value());
+    const road::Screenshot& unplaced = placing->before;
+    const road::Screenshot& placed = placing->after;
+    keepCoreLibraryPicture(placed, "core-library-placed.png");
+    const road::Box drawn = road::changedBox(unplaced, placed, canvas);
+    ASSERT_FALSE(drawn.empty()) << "nothing drawn where the bathtub was placed";
+    EXPECT_GT(road::differingPixels(unplaced, placed, canvas), 100);
+    EXPECT_TRUE(drawn.left <= placeX + 60 && drawn.right >= placeX - 60) << "not where it was clicked";
+
+    // A wall drawn across the plan, then the hinged door of "Doors" (its
+    // items a level inside it, by name: Bifold, Double Hinged, Garage,
+    // Hinged, Pocket, Sliding) clicked onto the wall goes into it.
+    const int wallY = canvas.top + (canvas.bottom - canvas.top) / 4;
+    const int wallLeft = canvas.left + 60;
+    const int wallRight = canvas.left + (canvas.right - canvas.left) * 3 / 4;
+    road::drawStraightWalls(session, {{wallLeft, wallY, wallRight, wallY}});
+    road::chooseSelectObjects(session);
+    const road::TextMatch doors = folders[0];
+    const OpenedFolder doorList = openCoreFolder(
+        session, doors, {{"Bifold Door", 1}, {"Double Hinged Door", 2}, {"Hinged Door", 4}, {"Pocket Door", 5}},
+        rowHeight, failure);
+    ASSERT_TRUE(doorList.shot.has_value());
+    keepCoreLibraryPicture(*doorList.shot, "core-library-doors.png");
+    ASSERT_TRUE(failure.empty()) << "\"Doors\": " << failure;
+    const std::vector<road::TextMatch>& doorItems = doorList.items;
+    const road::TextMatch hinged = doorItems[2];
+    session.click(hinged.x + hinged.width / 2, hinged.y + hinged.height / 2);
+    session.settle();
+    // The wall as drawn (the drag's ends snap to the grid): the middle of
+    // its outlines across the door's column.
+    const int doorX = (wallLeft + wallRight) / 2;
+    session.moveOffWindow();
+    session.settle();
+    const auto withWall = session.screenshot();
+    ASSERT_TRUE(withWall.has_value());
+    int wallTop = -1;
+    int wallBottom = -1;
+    for (int y = wallY - 30; y <= wallY + 30; ++y) {
+        if (road::isDrawn(*withWall, doorX, y)) {
+            wallTop = wallTop < 0 ? y : wallTop;
+            wallBottom = y;
+        }
+    }
+    ASSERT_GE(wallTop, 0) << "no wall drawn across the door's column";
+    const int doorY = (wallTop + wallBottom) / 2;
+    session.moveMouse(doorX, doorY + 40);
+    session.settle();
+    const auto doorPlacing = road::clickToPlace(session, doorX, doorY);
+    ASSERT_TRUE(doorPlacing.has_value());
+    keepCoreLibraryPicture(doorPlacing->after, "core-library-door-placed.png");
+    EXPECT_GT(road::differingPixels(doorPlacing->before, doorPlacing->after, canvas), 100)
+        << "nothing drawn where the door was placed";
+
+    const fs::path saved = session.folder() / "plans" / "bathtub.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    std::vector<std::string> symbols;
+    int others = 0;
+    std::vector<int> doorKinds;
+    std::vector<double> doorWidths;
+    EXPECT_EQ(road::visitSavedFirstFloor(saved,
+                                         [&](plan& floor) {
+                                             const auto& cabinets = floor.getCabinets();
+                                             for (int32_t i = 0; i < cabinets.size(); ++i) {
+                                                 const cabinet* each = cabinets.getAt(i);
+                                                 const auto* symbol = dynamic_cast<const SymbolObject*>(each);
+                                                 if (symbol != nullptr && symbol->getLinkedSymbol() != nullptr) {
+                                                     symbols.push_back(symbol->getLinkedSymbol()->getName());
+                                                 } else {
+                                                     others += each != nullptr ? 1 : 0;
+                                                 }
+                                             }
+                                             auto& walls = floor.getWalls();
+                                             for (int32_t i = 0; i < walls.size(); ++i) {
+                                                 const Wall* wall = walls.getAt(i);
+                                                 for (const lobject* held :
+                                                      wall != nullptr ? wall->getOpeningList()
+                                                                      : std::vector<lobject*>()) {
+                                                     if (const auto* placed = dynamic_cast<const door*>(held)) {
+                                                         doorKinds.push_back(placed->getDoorKind());
+                                                         doorWidths.push_back(placed->getWidth());
+                                                     }
+                                                 }
+                                             }
+                                         }),
+              "");
+    EXPECT_EQ(symbols, std::vector<std::string>{"Bathtub"}) << "the saved plan holds the placed bathtub";
+    EXPECT_EQ(others, 0);
+    EXPECT_EQ(doorKinds, std::vector<int>{door::kKindHinged}) << "and the hinged door in its wall";
+    // The library's 36 inch door in the new plan's centimetres.
+    ASSERT_EQ(doorWidths.size(), 1u);
+    EXPECT_NEAR(doorWidths.front(), 90.0, 0.01);
+    EXPECT_TRUE(road::answerMessages(session, 500ms).empty()) << "no message on the way";
+}
