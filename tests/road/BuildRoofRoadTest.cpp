@@ -1,0 +1,141 @@
+// A user draws four walls and chooses Build > Roof > Build Roof...: the
+// "Build Roof" dialog comes with its settings, Return takes them as they are
+// and the plan gets roof planes over the house at the default pitch, each
+// edge with its edge record, saved and read back. Build Roof again and
+// Cancel leave the settings and the planes as they were.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a saved plan holds of its roofs.
+struct SavedRoofs {
+    std::string why;
+    double pitch = 0.0;
+    int16_t overhang = 0;
+    uint32_t flags = 0;
+    // The pitches of floor 1's roof planes (soffits aside), in list order.
+    std::vector<double> planePitches;
+    // Edges of those planes without an edge record.
+    int edgesWithoutRecord = 0;
+};
+
+SavedRoofs readSavedRoofs(const fs::path& path)
+{
+    SavedRoofs saved;
+    saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan&) {
+        if (document.hasRoofParms()) {
+            const roofParms& parms = document.getRoofParms();
+            saved.pitch = parms.getPitch();
+            saved.overhang = parms.getLength(1);
+            saved.flags = parms.getFlagWord();
+        }
+        plan* first = document.getFloorPlan(1);
+        if (first == nullptr) {
+            return;
+        }
+        SparsePtrArray<lobject*>& objects = first->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i));
+            if (plane == nullptr || plane->isSoffit()) {
+                continue;
+            }
+            saved.planePitches.push_back(plane->getPitchAngle());
+            for (int32_t e = 0; e < plane->numEdges(); ++e) {
+                saved.edgesWithoutRecord += plane->getEdgeRecord(e) == nullptr ? 1 : 0;
+            }
+        }
+    });
+    return saved;
+}
+
+// Build > Roof > Build Roof...; the dialog's window, or none.
+std::optional<std::string> openBuildRoof(road::RoadSession& session, const std::string& frame)
+{
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    session.chooseMenu({"alt+b", "r", "b"});
+    return session.waitForWindow("^Build Roof$", 15s);
+}
+
+} // namespace
+
+TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheDefaultPitchAndCancelChangesNothing)
+{
+    road::RoadSession session("road-build-roof");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    road::drawStraightWalls(
+        session, road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
+
+    const auto dialog = openBuildRoof(session, *frame);
+    ASSERT_TRUE(dialog.has_value()) << "no Build Roof dialog; shown:" << road::otherWindows(session);
+    session.settle(1500ms);
+    // The focus is on OK: Return builds with the settings as they are.
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*dialog, "", 20s)) << "Return left the Build Roof dialog open";
+    session.settle();
+    // Whatever the rebuild reports is answered, so that saving goes on.
+    road::answerMessages(session, 1500ms);
+
+    const fs::path path = session.folder() / "plans" / "roofed.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, path)) << session.windowName(*frame);
+    session.settle();
+    const SavedRoofs built = readSavedRoofs(path);
+    ASSERT_EQ(built.why, "");
+    EXPECT_DOUBLE_EQ(built.pitch, 0.5);
+    ASSERT_EQ(built.planePitches.size(), 4u) << "a hip roof of four planes over the four walls";
+    const double halfPitch = std::atan(0.5) * 180.0 / std::numbers::pi;
+    for (const double pitch : built.planePitches) {
+        EXPECT_NEAR(pitch, halfPitch, 1e-6);
+    }
+    EXPECT_EQ(built.edgesWithoutRecord, 0);
+
+    // Build Roof again, and Cancel: nothing is rebuilt or changed.
+    const auto again = openBuildRoof(session, *frame);
+    ASSERT_TRUE(again.has_value()) << "no Build Roof dialog the second time";
+    session.settle(1500ms);
+    session.keys({"Escape"});
+    ASSERT_TRUE(session.waitForName(*again, "", 10s)) << "Escape left the Build Roof dialog open";
+    session.settle();
+    const auto writtenAt = fs::last_write_time(path);
+    session.xdotool({"windowactivate", "--sync", *frame});
+    session.settle(1000ms);
+    road::menu(session, "f", "s");
+    for (int i = 0; i < 20 && fs::last_write_time(path) == writtenAt; ++i) {
+        session.settle(300ms);
+    }
+    const SavedRoofs kept = readSavedRoofs(path);
+    ASSERT_EQ(kept.why, "");
+    EXPECT_EQ(kept.pitch, built.pitch);
+    EXPECT_EQ(kept.overhang, built.overhang);
+    EXPECT_EQ(kept.flags, built.flags);
+    EXPECT_EQ(kept.planePitches, built.planePitches);
+    EXPECT_EQ(kept.edgesWithoutRecord, 0);
+    EXPECT_TRUE(session.programRunning());
+}
