@@ -1,8 +1,9 @@
 // A user draws four walls and chooses Build > Roof > Build Roof...: the
 // "Build Roof" dialog comes with its settings, Return takes them as they are
 // and the plan gets roof planes over the house at the default pitch, each
-// edge with its edge record, saved and read back. Build Roof again and
-// Cancel leave the settings and the planes as they were.
+// edge with its edge record, saved and read back. Build Roof again with a
+// steeper pitch typed and Cancel leaves the settings and the planes as they
+// were; typed and OK, the planes are built again at the new pitch.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
@@ -31,6 +33,7 @@ namespace {
 // What a saved plan holds of its roofs.
 struct SavedRoofs {
     std::string why;
+    bool metric = false;
     double pitch = 0.0;
     int16_t overhang = 0;
     uint32_t flags = 0;
@@ -44,6 +47,7 @@ SavedRoofs readSavedRoofs(const fs::path& path)
 {
     SavedRoofs saved;
     saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan&) {
+        saved.metric = gUseMetric != 0;
         if (document.hasRoofParms()) {
             const roofParms& parms = document.getRoofParms();
             saved.pitch = parms.getPitch();
@@ -78,9 +82,38 @@ std::optional<std::string> openBuildRoof(road::RoadSession& session, const std::
     return session.waitForWindow("^Build Roof$", 15s);
 }
 
+// Tab from OK past Cancel, Help, the tabs and the two check boxes to the
+// pitch box, whose text the focus selects, and the rise typed over it.
+void typeIntoPitchBox(road::RoadSession& session, const std::string& rise)
+{
+    for (int i = 0; i < 6; ++i) {
+        session.keys({"Tab"});
+        session.settle(300ms);
+    }
+    session.keys({"ctrl+a"});
+    session.typeText(rise);
+    session.settle(500ms);
+}
+
+// File > Save, waited for until the file was written again.
+bool saveAgain(road::RoadSession& session, const std::string& frame, const fs::path& path)
+{
+    const auto writtenAt = fs::last_write_time(path);
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    road::menu(session, "f", "s");
+    for (int i = 0; i < 30; ++i) {
+        session.settle(300ms);
+        if (fs::last_write_time(path) != writtenAt) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheDefaultPitchAndCancelChangesNothing)
+TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing)
 {
     road::RoadSession session("road-build-roof");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -116,20 +149,18 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheDefaultPitchAndCancelChangesNothi
     }
     EXPECT_EQ(built.edgesWithoutRecord, 0);
 
-    // Build Roof again, and Cancel: nothing is rebuilt or changed.
+    // Build Roof again with a pitch of 1 typed into the pitch box (the
+    // third control of the Build page after OK, Cancel, Help and the tabs),
+    // and Cancel: nothing is rebuilt or changed.
+    const std::string steepRise = built.metric ? "1000" : "12";
     const auto again = openBuildRoof(session, *frame);
     ASSERT_TRUE(again.has_value()) << "no Build Roof dialog the second time";
     session.settle(1500ms);
+    typeIntoPitchBox(session, steepRise);
     session.keys({"Escape"});
     ASSERT_TRUE(session.waitForName(*again, "", 10s)) << "Escape left the Build Roof dialog open";
     session.settle();
-    const auto writtenAt = fs::last_write_time(path);
-    session.xdotool({"windowactivate", "--sync", *frame});
-    session.settle(1000ms);
-    road::menu(session, "f", "s");
-    for (int i = 0; i < 20 && fs::last_write_time(path) == writtenAt; ++i) {
-        session.settle(300ms);
-    }
+    ASSERT_TRUE(saveAgain(session, *frame, path));
     const SavedRoofs kept = readSavedRoofs(path);
     ASSERT_EQ(kept.why, "");
     EXPECT_EQ(kept.pitch, built.pitch);
@@ -137,5 +168,24 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheDefaultPitchAndCancelChangesNothi
     EXPECT_EQ(kept.flags, built.flags);
     EXPECT_EQ(kept.planePitches, built.planePitches);
     EXPECT_EQ(kept.edgesWithoutRecord, 0);
+
+    // The same typed, and OK: the roof is built again at 45 degrees.
+    const auto third = openBuildRoof(session, *frame);
+    ASSERT_TRUE(third.has_value()) << "no Build Roof dialog the third time";
+    session.settle(1500ms);
+    typeIntoPitchBox(session, steepRise);
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*third, "", 20s)) << "Return left the Build Roof dialog open";
+    session.settle();
+    road::answerMessages(session, 1500ms);
+    ASSERT_TRUE(saveAgain(session, *frame, path));
+    const SavedRoofs steep = readSavedRoofs(path);
+    ASSERT_EQ(steep.why, "");
+    EXPECT_DOUBLE_EQ(steep.pitch, 1.0);
+    EXPECT_EQ(steep.overhang, built.overhang);
+    ASSERT_EQ(steep.planePitches.size(), 4u);
+    for (const double pitch : steep.planePitches) {
+        EXPECT_NEAR(pitch, 45.0, 1e-6);
+    }
     EXPECT_TRUE(session.programRunning());
 }
