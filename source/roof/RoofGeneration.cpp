@@ -154,13 +154,29 @@ void generationEachPlanObject(Document& document, Visit visit)
     }
 }
 
-// Planes made by an earlier build (they name the surfaces of its master)
-// leave their plans before that master goes.
+// The marks a user's move or edit puts on a plane.
+constexpr uint32_t kUserEditedPlane = 0x1000000 | 0x2000000;
+
+// Whether a plane of the plans is one the automatic roofs replace: made by
+// an earlier build (it names a surface of that build's master), or read
+// from a file as a roof plane the user never moved or edited. Holes,
+// skylights, soffits and ceiling and truss-base planes stay; so do edited
+// planes, whose generated twins the duplicate check removes.
+bool generationReplaces(const Roof& plane)
+{
+    if (plane.getSourceSurface() != nullptr) {
+        return true;
+    }
+    return !plane.isContained() && !plane.isSoffit() && !plane.isSkylight() &&
+           (plane.getRoofFlags() & (kUserEditedPlane | Roof::kCeilingPlane | Roof::kTrussBasePlane)) == 0;
+}
+
+// The planes an earlier build made leave their plans before its master goes.
 void generationRemoveBuiltPlanes(Document& document)
 {
     generationEachPlanObject(document, [](plan& floorPlan, int32_t slot, lobject* object) {
         auto* plane = dynamic_cast<Roof*>(object);
-        if (plane != nullptr && plane->getSourceSurface() != nullptr) {
+        if (plane != nullptr && generationReplaces(*plane)) {
             floorPlan.getPicture().deleteObjectAt(slot);
         }
     });
@@ -367,8 +383,6 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
 
 namespace {
 
-// The marks a user's move or edit puts on a plane.
-constexpr uint32_t kUserEditedPlane = 0x1000000 | 0x2000000;
 // Planes closer than these are one plane.
 constexpr double kTwinOffset = 0.1;
 constexpr double kTwinReference = 0.0001;

@@ -84,11 +84,17 @@ std::optional<std::string> openBuildRoof(road::RoadSession& session, const std::
 
 // Tab from OK past Cancel, Help, the tabs and the two check boxes to the
 // pitch box, whose text the focus selects, and the rise typed over it.
-void typeIntoPitchBox(road::RoadSession& session, const std::string& rise)
+// With checkAutoRebuild, "Auto Rebuild Roofs" is checked on the way with
+// Space, which changes the dialog's copy of the settings at once.
+void typeIntoPitchBox(road::RoadSession& session, const std::string& rise, bool checkAutoRebuild = false)
 {
     for (int i = 0; i < 6; ++i) {
         session.keys({"Tab"});
         session.settle(300ms);
+        if (i == 3 && checkAutoRebuild) {
+            session.keys({"space"});
+            session.settle(300ms);
+        }
     }
     session.keys({"ctrl+a"});
     session.typeText(rise);
@@ -149,14 +155,15 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     }
     EXPECT_EQ(built.edgesWithoutRecord, 0);
 
-    // Build Roof again with a pitch of 1 typed into the pitch box (the
-    // third control of the Build page after OK, Cancel, Help and the tabs),
-    // and Cancel: nothing is rebuilt or changed.
+    // Build Roof again with "Auto Rebuild Roofs" checked and a pitch of 1
+    // typed into the pitch box (the third control of the Build page after
+    // OK, Cancel, Help and the tabs), and Cancel: nothing is rebuilt or
+    // changed.
     const std::string steepRise = built.metric ? "1000" : "12";
     const auto again = openBuildRoof(session, *frame);
     ASSERT_TRUE(again.has_value()) << "no Build Roof dialog the second time";
     session.settle(1500ms);
-    typeIntoPitchBox(session, steepRise);
+    typeIntoPitchBox(session, steepRise, true);
     session.keys({"Escape"});
     ASSERT_TRUE(session.waitForName(*again, "", 10s)) << "Escape left the Build Roof dialog open";
     session.settle();
@@ -187,5 +194,21 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     for (const double pitch : steep.planePitches) {
         EXPECT_NEAR(pitch, 45.0, 1e-6);
     }
+
+    // Auto Rebuild Roofs checked and OK: the settings keep it, and the
+    // roof is built once more in place of the one before.
+    const auto fourth = openBuildRoof(session, *frame);
+    ASSERT_TRUE(fourth.has_value()) << "no Build Roof dialog the fourth time";
+    session.settle(1500ms);
+    typeIntoPitchBox(session, steepRise, true);
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*fourth, "", 20s)) << "Return left the Build Roof dialog open";
+    session.settle();
+    road::answerMessages(session, 1500ms);
+    ASSERT_TRUE(saveAgain(session, *frame, path));
+    const SavedRoofs automatic = readSavedRoofs(path);
+    ASSERT_EQ(automatic.why, "");
+    EXPECT_EQ(automatic.flags, built.flags | roofParms::kAutoRebuildRoofs);
+    EXPECT_EQ(automatic.planePitches, steep.planePitches);
     EXPECT_TRUE(session.programRunning());
 }

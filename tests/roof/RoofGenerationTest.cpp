@@ -529,3 +529,55 @@ TEST_F(GeneratedRoof, AGeneratedTwinOfAPlaneTheUserEditedGoes)
     EXPECT_TRUE(has(higher));
     EXPECT_TRUE(has(apart));
 }
+
+TEST_F(GeneratedRoof, EveryDocumentRebuildReplacesThePlanesOfTheOneBefore)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    const uint16_t flags = Document::kRebuildPlatforms | Document::kRebuildRoofs;
+    document.BuildRoofFloorsCeilings(flags, false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.BuildRoofFloorsCeilings(flags, false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.getRoofParms().setFlagWord(document.getRoofParms().getFlagWord() | roofParms::kAutoRebuildRoofs);
+    document.BuildRoofFloorsCeilings(document.getRebuildFlags(), false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.BuildRoofFloorsCeilings(flags, false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.rebuildIfNeeded(nullptr);
+    EXPECT_EQ(planes().size(), 4u);
+}
+
+TEST_F(GeneratedRoof, WithAutomaticRebuildsTheFirstBuildMakesOneRoof)
+{
+    document.getRoofParms().setFlagWord(document.getRoofParms().getFlagWord() | roofParms::kAutoRebuildRoofs);
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    document.BuildRoofFloorsCeilings(Document::kRebuildPlatforms | Document::kRebuildRoofs, false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.rebuildIfNeeded(nullptr);
+    EXPECT_EQ(planes().size(), 4u);
+}
+
+TEST_F(GeneratedRoof, PlanesReadBackFromAFileAreReplacedUnlessTheUserEditedThem)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 4u);
+    // As read from a file: no plane knows the build that made it. One was
+    // moved by the user, and a hole and a skylight were cut by hand.
+    for (Roof* plane : found) {
+        plane->setSourceSurface(nullptr);
+    }
+    found[0]->setRoofFlags(found[0]->getRoofFlags() | 0x1000000);
+    auto* skylight = new Roof;
+    skylight->setSkylight(true);
+    floor->getPicture().addObject(skylight);
+    const std::vector<Roof*> rebuilt = build();
+    // The edited plane stays, its new twin goes as a duplicate; the three
+    // others are replaced, and the skylight is kept.
+    ASSERT_EQ(rebuilt.size(), 5u);
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), found[0]), rebuilt.end());
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), skylight), rebuilt.end());
+    const auto fresh = std::count_if(rebuilt.begin(), rebuilt.end(),
+                                     [](const Roof* plane) { return plane->getSourceSurface() != nullptr; });
+    EXPECT_EQ(fresh, 3) << "the three unedited planes read back are built anew";
+}
