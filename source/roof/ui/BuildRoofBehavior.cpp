@@ -64,6 +64,9 @@ bool BuildRoofBehavior::commit()
     document->BuildRoofFloorsCeilings(static_cast<uint16_t>(buildFlags | Document::kRebuildPlatforms |
                                                             Document::kRebuildRoofs),
                                       false);
+    // Layered walls that face no outside are reported, the current floor's
+    // first.
+    document->checkRoofWalls(view.getFloorNumber());
     if (basePlanWindow* window = view.getWindow()) {
         window->refreshCommandState();
     }
