@@ -305,7 +305,8 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
                 delete section;
                 continue;
             }
-            floorPlan->getPicture().addObject(section);
+            // Attached, the kept section knows its plan and its document.
+            floorPlan->getPicture().addObject(section, -1, 1);
             section->setDocument(document);
         }
         return 0;

@@ -12,6 +12,7 @@
 
 #include "common/ReportWatch.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "cad/Line.h"
@@ -580,4 +581,31 @@ TEST_F(GeneratedRoof, PlanesReadBackFromAFileAreReplacedUnlessTheUserEditedThem)
     const auto fresh = std::count_if(rebuilt.begin(), rebuilt.end(),
                                      [](const Roof* plane) { return plane->getSourceSurface() != nullptr; });
     EXPECT_EQ(fresh, 3) << "the three unedited planes read back are built anew";
+}
+
+TEST_F(GeneratedRoof, AKeptSectionChangedWhileRoofsRebuildThemselvesBringsTheRebuildBack)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    EXPECT_TRUE(build(Document::kRoofQuiet | Document::kRoofSectionsToPlans).empty());
+    roofSec* kept = nullptr;
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size() && kept == nullptr; ++i) {
+        kept = dynamic_cast<roofSec*>(objects.getAt(i));
+    }
+    ASSERT_NE(kept, nullptr);
+    roofParms& settings = document.getRoofParms();
+    for (const bool automatic : {false, true}) {
+        settings.setFlagWord(automatic ? settings.getFlagWord() | roofParms::kAutoRebuildRoofs
+                                       : settings.getFlagWord() & ~roofParms::kAutoRebuildRoofs);
+        document.setRoomsValid();
+        document.getGenInfo()->setBuildFlags(document.getGenInfo()->getBuildFlags() | genPlanInfo::kFasciaValid);
+        kept->update(0);
+        EXPECT_EQ(document.roomsInvalid(), automatic) << automatic;
+        EXPECT_EQ(document.fasciaInvalid(), automatic) << automatic;
+    }
+    // A section of the roof builder, in no plan, changes nothing.
+    roofSec loose;
+    document.setRoomsValid();
+    loose.update(0);
+    EXPECT_FALSE(document.roomsInvalid());
 }
