@@ -176,6 +176,26 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     EXPECT_EQ(kept.planePitches, built.planePitches);
     EXPECT_EQ(kept.edgesWithoutRecord, 0);
 
+    // A rise past the steepest pitch is held at it with a warning as the
+    // box is left; Cancel then still changes nothing.
+    const auto tooSteep = openBuildRoof(session, *frame);
+    ASSERT_TRUE(tooSteep.has_value()) << "no Build Roof dialog for the steep pitch";
+    session.settle(1500ms);
+    typeIntoPitchBox(session, built.metric ? "9000" : "100");
+    session.keys({"Tab"});
+    const auto warning = session.waitForWindow("^Warning$", 10s);
+    EXPECT_TRUE(warning.has_value()) << "no warning for a pitch past the steepest; shown:" << road::otherWindows(session);
+    if (warning.has_value()) {
+        session.xdotool({"windowactivate", "--sync", *warning});
+        session.keys({"Return"});
+        session.settle(1500ms);
+    }
+    session.xdotool({"windowactivate", "--sync", *tooSteep});
+    session.settle(500ms);
+    session.keys({"Escape"});
+    ASSERT_TRUE(session.waitForName(*tooSteep, "", 10s)) << "Escape left the Build Roof dialog open";
+    session.settle();
+
     // The same typed, and OK: the roof is built again at 45 degrees.
     const auto third = openBuildRoof(session, *frame);
     ASSERT_TRUE(third.has_value()) << "no Build Roof dialog the third time";
