@@ -157,30 +157,20 @@ void generationEachPlanObject(Document& document, Visit visit)
 // The marks a user's move or edit puts on a plane.
 constexpr uint32_t kUserEditedPlane = 0x1000000 | 0x2000000;
 
-// Whether a plane of the plans is one the automatic roofs replace: made by
-// an earlier build (it names a surface of that build's master), or read
-// from a file as a roof plane the user never moved or edited. Holes,
-// skylights, soffits and ceiling and truss-base planes stay; so do edited
-// planes, whose generated twins the duplicate check removes.
-bool generationReplaces(const Roof& plane)
-{
-    if (plane.getSourceSurface() != nullptr) {
-        return true;
-    }
-    return !plane.isContained() && !plane.isSoffit() && !plane.isSkylight() &&
-           (plane.getRoofFlags() & (kUserEditedPlane | Roof::kCeilingPlane | Roof::kTrussBasePlane)) == 0;
-}
-
-// The planes an earlier build made leave their plans before its master goes.
+// Planes made by an earlier build (they name the surfaces of its master)
+// leave their plans before that master goes.
 void generationRemoveBuiltPlanes(Document& document)
 {
     generationEachPlanObject(document, [](plan& floorPlan, int32_t slot, lobject* object) {
         auto* plane = dynamic_cast<Roof*>(object);
-        if (plane != nullptr && generationReplaces(*plane)) {
+        if (plane != nullptr && plane->getSourceSurface() != nullptr) {
             floorPlan.getPicture().deleteObjectAt(slot);
         }
     });
 }
+
+// Planes read back from a file no longer know the build that made them.
+void generationRemoveReadBackTwins(Document& document);
 
 // The kept sections of the plans: taken out and deleted, or (with a master)
 // copied into it.
@@ -379,6 +369,7 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         placed->setDocument(document);
         ++made;
     }
+    generationRemoveReadBackTwins(document);
     return made;
 }
 
@@ -398,6 +389,50 @@ Location3 twinReferenceOf(const Roof& plane)
     return Location3(plane.getBaseline().getStart(), plane.getBaseHeight());
 }
 
+// Two planes that are one plane: the same offset and reference point, and
+// overlapping more than half of either.
+bool generationTwins(const Roof& one, const Roof& other)
+{
+    if (std::fabs(twinOffsetOf(one) - twinOffsetOf(other)) > kTwinOffset ||
+        twinReferenceOf(one).distanceTo(twinReferenceOf(other)) > kTwinReference) {
+        return false;
+    }
+    const double overlap = intersectionArea(one, &other);
+    return overlap > 0.5 * std::fabs(one.getArea()) || overlap > 0.5 * std::fabs(other.getArea());
+}
+
+// A roof plane read back from a file (it names no surface of a build) that
+// the user never edited, and that is neither a hole, a skylight, a soffit
+// nor a ceiling or truss-base plane, is the earlier build's plane where a
+// new plane lies on it: the new plane takes its place. Planes that no new
+// plane covers stay, as the user may have drawn them.
+void generationRemoveReadBackTwins(Document& document)
+{
+    std::vector<const Roof*> built;
+    generationEachPlanObject(document, [&built](plan&, int32_t, lobject* object) {
+        if (const auto* plane = dynamic_cast<const Roof*>(object); plane != nullptr && plane->getSourceSurface() != nullptr) {
+            built.push_back(plane);
+        }
+    });
+    if (built.empty()) {
+        return;
+    }
+    generationEachPlanObject(document, [&built](plan& floorPlan, int32_t slot, lobject* object) {
+        const auto* old = dynamic_cast<const Roof*>(object);
+        if (old == nullptr || old->getSourceSurface() != nullptr || old->isContained() || old->isSoffit() ||
+            old->isSkylight() ||
+            (old->getRoofFlags() & (kUserEditedPlane | Roof::kCeilingPlane | Roof::kTrussBasePlane)) != 0) {
+            return;
+        }
+        for (const Roof* fresh : built) {
+            if (generationTwins(*fresh, *old)) {
+                floorPlan.getPicture().deleteObjectAt(slot);
+                return;
+            }
+        }
+    });
+}
+
 } // namespace
 
 void Document::removeDuplicateRoofPlanes()
@@ -411,16 +446,9 @@ void Document::removeDuplicateRoofPlanes()
         }
     });
     for (const Roof* kept : edited) {
-        const double keptArea = std::fabs(kept->getArea());
         generationEachPlanObject(*this, [&](plan& floorPlan, int32_t slot, lobject* object) {
             auto* twin = dynamic_cast<Roof*>(object);
-            if (twin == nullptr || (twin->getRoofFlags() & kUserEditedPlane) != 0 ||
-                std::fabs(twinOffsetOf(*twin) - twinOffsetOf(*kept)) > kTwinOffset ||
-                twinReferenceOf(*twin).distanceTo(twinReferenceOf(*kept)) > kTwinReference) {
-                return;
-            }
-            const double overlap = intersectionArea(*kept, twin);
-            if (overlap > 0.5 * keptArea || overlap > 0.5 * std::fabs(twin->getArea())) {
+            if (twin != nullptr && (twin->getRoofFlags() & kUserEditedPlane) == 0 && generationTwins(*kept, *twin)) {
                 floorPlan.getPicture().deleteObjectAt(slot);
             }
         });

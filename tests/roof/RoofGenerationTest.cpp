@@ -558,26 +558,32 @@ TEST_F(GeneratedRoof, WithAutomaticRebuildsTheFirstBuildMakesOneRoof)
     EXPECT_EQ(planes().size(), 4u);
 }
 
-TEST_F(GeneratedRoof, PlanesReadBackFromAFileAreReplacedUnlessTheUserEditedThem)
+TEST_F(GeneratedRoof, PlanesReadBackFromAFileGiveWayToTheirRebuiltTwinsUnlessTheUserEditedThem)
 {
     loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
     std::vector<Roof*> found = build();
     ASSERT_EQ(found.size(), 4u);
     // As read from a file: no plane knows the build that made it. One was
-    // moved by the user, and a hole and a skylight were cut by hand.
+    // moved by the user; a skylight and a plane away from the house were
+    // drawn by hand.
     for (Roof* plane : found) {
         plane->setSourceSurface(nullptr);
     }
     found[0]->setRoofFlags(found[0]->getRoofFlags() | 0x1000000);
-    auto* skylight = new Roof;
+    // The skylight lies right on a plane, and still stays.
+    auto* skylight = new Roof(*found[2]);
     skylight->setSkylight(true);
     floor->getPicture().addObject(skylight);
+    auto* elsewhere = new Roof(*found[1]);
+    elsewhere->moveBy(Vector2(1000, 0));
+    floor->getPicture().addObject(elsewhere);
     const std::vector<Roof*> rebuilt = build();
-    // The edited plane stays, its new twin goes as a duplicate; the three
-    // others are replaced, and the skylight is kept.
-    ASSERT_EQ(rebuilt.size(), 5u);
+    // The edited plane stays and its new twin goes as a duplicate; the three
+    // others give way to their new twins; the hand-made ones stay.
+    ASSERT_EQ(rebuilt.size(), 6u);
     EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), found[0]), rebuilt.end());
     EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), skylight), rebuilt.end());
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), elsewhere), rebuilt.end());
     const auto fresh = std::count_if(rebuilt.begin(), rebuilt.end(),
                                      [](const Roof* plane) { return plane->getSourceSurface() != nullptr; });
     EXPECT_EQ(fresh, 3) << "the three unedited planes read back are built anew";
