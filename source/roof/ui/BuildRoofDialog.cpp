@@ -221,8 +221,12 @@ void BuildRoofBuildPanel::itemLostFocus(int32_t itemId, wxWindow*)
     if (itemId != kPitchBox && itemId != kNormalOverhangBox && itemId != kAlcoveBox && itemId != kGableOverhangBox) {
         return;
     }
+    // An entry that is no length is reported, unless the user is on the way
+    // to Cancel.
+    const wxWindow* focus = wxWindow::FindFocus();
+    const bool cancelling = focus != nullptr && focus->GetId() == wxID_CANCEL;
     int16_t status = 1;
-    const int32_t typed = owner->getItemLength(itemId, false, &status, getPage());
+    const int32_t typed = owner->getItemLength(itemId, cancelling, &status, getPage());
     if (status != 1) {
         return;
     }
