@@ -661,6 +661,11 @@ public:
     // offset within 0.1 and reference point within 0.0001, overlapping more
     // than half of either) is deleted; the edited one stays.
     void removeDuplicateRoofPlanes();
+    // After a roof build: warns about layered walls that face no outside,
+    // on the floor asked about first (-1: none), then on the others while
+    // fewer than three were found. Answers how many were found. Defined
+    // with the roofs.
+    int16_t checkRoofWalls(int32_t floor);
     // Roof plane lookup at a plan point over the planes of every floor. The
     // kind bits: kRoofPlanes ordinary planes, kCeilingPlanes ceiling planes,
     // kTrussBasePlanes truss base planes (those whose level line runs within

@@ -58,6 +58,7 @@
 #include "edit/editEntry.h"
 #include "library/AddToLibraryBehavior.h"
 #include "library/LibraryObjectReplace.h"
+#include "roof/BuildRoofBehavior.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "model/lobject.h"
@@ -194,6 +195,7 @@ constexpr std::array kRows{
     FactoryRow{229, &makeBillboard<20077>},
     FactoryRow{252, &make<EditActiveCameraCommand>},
     FactoryRow{253, &make<ExplodeArchitecturalBlockBehavior>},
+    FactoryRow{BuildRoofBehavior::kBehaviorCode, &make<BuildRoofBehavior>},
     FactoryRow{274, &make<EditDefaultBehavior>},
     FactoryRow{RenderingTechniqueCommand::kBehaviorCode, &make<RenderingTechniqueCommand>},
 };

@@ -154,6 +154,9 @@ void generationEachPlanObject(Document& document, Visit visit)
     }
 }
 
+// The marks a user's move or edit puts on a plane.
+constexpr uint32_t kUserEditedPlane = 0x1000000 | 0x2000000;
+
 // Planes made by an earlier build (they name the surfaces of its master)
 // leave their plans before that master goes.
 void generationRemoveBuiltPlanes(Document& document)
@@ -165,6 +168,9 @@ void generationRemoveBuiltPlanes(Document& document)
         }
     });
 }
+
+// Planes read back from a file no longer know the build that made them.
+void generationRemoveReadBackTwins(Document& document);
 
 // The kept sections of the plans: taken out and deleted, or (with a master)
 // copied into it.
@@ -289,7 +295,8 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
                 delete section;
                 continue;
             }
-            floorPlan->getPicture().addObject(section);
+            // Attached, the kept section knows its plan and its document.
+            floorPlan->getPicture().addObject(section, -1, 1);
             section->setDocument(document);
         }
         return 0;
@@ -362,13 +369,12 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         placed->setDocument(document);
         ++made;
     }
+    generationRemoveReadBackTwins(document);
     return made;
 }
 
 namespace {
 
-// The marks a user's move or edit puts on a plane.
-constexpr uint32_t kUserEditedPlane = 0x1000000 | 0x2000000;
 // Planes closer than these are one plane.
 constexpr double kTwinOffset = 0.1;
 constexpr double kTwinReference = 0.0001;
@@ -381,6 +387,50 @@ double twinOffsetOf(const Roof& plane)
 Location3 twinReferenceOf(const Roof& plane)
 {
     return Location3(plane.getBaseline().getStart(), plane.getBaseHeight());
+}
+
+// Two planes that are one plane: the same offset and reference point, and
+// overlapping more than half of either.
+bool generationTwins(const Roof& one, const Roof& other)
+{
+    if (std::fabs(twinOffsetOf(one) - twinOffsetOf(other)) > kTwinOffset ||
+        twinReferenceOf(one).distanceTo(twinReferenceOf(other)) > kTwinReference) {
+        return false;
+    }
+    const double overlap = intersectionArea(one, &other);
+    return overlap > 0.5 * std::fabs(one.getArea()) || overlap > 0.5 * std::fabs(other.getArea());
+}
+
+// A roof plane read back from a file (it names no surface of a build) that
+// the user never edited, and that is neither a hole, a skylight, a soffit
+// nor a ceiling or truss-base plane, is the earlier build's plane where a
+// new plane lies on it: the new plane takes its place. Planes that no new
+// plane covers stay, as the user may have drawn them.
+void generationRemoveReadBackTwins(Document& document)
+{
+    std::vector<const Roof*> built;
+    generationEachPlanObject(document, [&built](plan&, int32_t, lobject* object) {
+        if (const auto* plane = dynamic_cast<const Roof*>(object); plane != nullptr && plane->getSourceSurface() != nullptr) {
+            built.push_back(plane);
+        }
+    });
+    if (built.empty()) {
+        return;
+    }
+    generationEachPlanObject(document, [&built](plan& floorPlan, int32_t slot, lobject* object) {
+        const auto* old = dynamic_cast<const Roof*>(object);
+        if (old == nullptr || old->getSourceSurface() != nullptr || old->isContained() || old->isSoffit() ||
+            old->isSkylight() ||
+            (old->getRoofFlags() & (kUserEditedPlane | Roof::kCeilingPlane | Roof::kTrussBasePlane)) != 0) {
+            return;
+        }
+        for (const Roof* fresh : built) {
+            if (generationTwins(*fresh, *old)) {
+                floorPlan.getPicture().deleteObjectAt(slot);
+                return;
+            }
+        }
+    });
 }
 
 } // namespace
@@ -396,16 +446,9 @@ void Document::removeDuplicateRoofPlanes()
         }
     });
     for (const Roof* kept : edited) {
-        const double keptArea = std::fabs(kept->getArea());
         generationEachPlanObject(*this, [&](plan& floorPlan, int32_t slot, lobject* object) {
             auto* twin = dynamic_cast<Roof*>(object);
-            if (twin == nullptr || (twin->getRoofFlags() & kUserEditedPlane) != 0 ||
-                std::fabs(twinOffsetOf(*twin) - twinOffsetOf(*kept)) > kTwinOffset ||
-                twinReferenceOf(*twin).distanceTo(twinReferenceOf(*kept)) > kTwinReference) {
-                return;
-            }
-            const double overlap = intersectionArea(*kept, twin);
-            if (overlap > 0.5 * keptArea || overlap > 0.5 * std::fabs(twin->getArea())) {
+            if (twin != nullptr && (twin->getRoofFlags() & kUserEditedPlane) == 0 && generationTwins(*kept, *twin)) {
                 floorPlan.getPicture().deleteObjectAt(slot);
             }
         });

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "cad/picture.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -12,6 +15,7 @@
 #include "model/LayerID.h"
 #include "model/TaggedObjectStream.h"
 #include "roof/roofMaster.h"
+#include "roof/roofParms.h"
 #include "roof/roofSurf.h"
 
 namespace {
@@ -320,4 +324,19 @@ int16_t roofSec::edgeRecordTag(const Line& edge) const
 {
     // Surfaces travel under the line's tag inside their section.
     return dynamic_cast<const roofSurf*>(&edge) != nullptr ? edge.which() : edge.getRecordType();
+}
+
+int32_t roofSec::update(int32_t flags)
+{
+    const int32_t result = polyLineS::update(flags);
+    if (!isGenerated() || getPicture() == nullptr || getPicture()->getOwner() == nullptr) {
+        return result;
+    }
+    Document* document = getPicture()->getOwner()->getDocument();
+    if (document != nullptr && document->hasRoofParms() &&
+        (document->getRoofParms().getFlagWord() & roofParms::kAutoRebuildRoofs) != 0) {
+        document->invalidateRooms();
+        document->invalidateFascia();
+    }
+    return result;
 }

@@ -168,6 +168,11 @@ public:
     uint8_t getSecBits() const { return mSecBits; }
     void setSecBits(uint8_t bits) { mSecBits = uint8_t(bits & 0x3); }
     bool isGenerated() const { return (mSecBits & kGeneratedSection) != 0; }
+    // The outline's update; a kept section changed while roofs are rebuilt
+    // automatically makes the document's rooms and fascia due again, which
+    // brings the roof rebuild back.
+    int32_t update(int32_t flags) override;
+    using polyLineS::update;
 
 protected:
     polyLineS* copyAsLoop() const override { return new roofSec(*this, false); }

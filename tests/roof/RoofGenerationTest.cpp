@@ -12,6 +12,7 @@
 
 #include "common/ReportWatch.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "cad/Line.h"
@@ -528,4 +529,89 @@ TEST_F(GeneratedRoof, AGeneratedTwinOfAPlaneTheUserEditedGoes)
     EXPECT_FALSE(has(smaller));
     EXPECT_TRUE(has(higher));
     EXPECT_TRUE(has(apart));
+}
+
+TEST_F(GeneratedRoof, EveryDocumentRebuildReplacesThePlanesOfTheOneBefore)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    const uint16_t flags = Document::kRebuildPlatforms | Document::kRebuildRoofs;
+    document.BuildRoofFloorsCeilings(flags, false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.BuildRoofFloorsCeilings(flags, false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.getRoofParms().setFlagWord(document.getRoofParms().getFlagWord() | roofParms::kAutoRebuildRoofs);
+    document.BuildRoofFloorsCeilings(document.getRebuildFlags(), false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.BuildRoofFloorsCeilings(flags, false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.rebuildIfNeeded(nullptr);
+    EXPECT_EQ(planes().size(), 4u);
+}
+
+TEST_F(GeneratedRoof, WithAutomaticRebuildsTheFirstBuildMakesOneRoof)
+{
+    document.getRoofParms().setFlagWord(document.getRoofParms().getFlagWord() | roofParms::kAutoRebuildRoofs);
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    document.BuildRoofFloorsCeilings(Document::kRebuildPlatforms | Document::kRebuildRoofs, false);
+    EXPECT_EQ(planes().size(), 4u);
+    document.rebuildIfNeeded(nullptr);
+    EXPECT_EQ(planes().size(), 4u);
+}
+
+TEST_F(GeneratedRoof, PlanesReadBackFromAFileGiveWayToTheirRebuiltTwinsUnlessTheUserEditedThem)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 4u);
+    // As read from a file: no plane knows the build that made it. One was
+    // moved by the user; a skylight and a plane away from the house were
+    // drawn by hand.
+    for (Roof* plane : found) {
+        plane->setSourceSurface(nullptr);
+    }
+    found[0]->setRoofFlags(found[0]->getRoofFlags() | 0x1000000);
+    // The skylight lies right on a plane, and still stays.
+    auto* skylight = new Roof(*found[2]);
+    skylight->setSkylight(true);
+    floor->getPicture().addObject(skylight);
+    auto* elsewhere = new Roof(*found[1]);
+    elsewhere->moveBy(Vector2(1000, 0));
+    floor->getPicture().addObject(elsewhere);
+    const std::vector<Roof*> rebuilt = build();
+    // The edited plane stays and its new twin goes as a duplicate; the three
+    // others give way to their new twins; the hand-made ones stay.
+    ASSERT_EQ(rebuilt.size(), 6u);
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), found[0]), rebuilt.end());
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), skylight), rebuilt.end());
+    EXPECT_NE(std::find(rebuilt.begin(), rebuilt.end(), elsewhere), rebuilt.end());
+    const auto fresh = std::count_if(rebuilt.begin(), rebuilt.end(),
+                                     [](const Roof* plane) { return plane->getSourceSurface() != nullptr; });
+    EXPECT_EQ(fresh, 3) << "the three unedited planes read back are built anew";
+}
+
+TEST_F(GeneratedRoof, AKeptSectionChangedWhileRoofsRebuildThemselvesBringsTheRebuildBack)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    EXPECT_TRUE(build(Document::kRoofQuiet | Document::kRoofSectionsToPlans).empty());
+    roofSec* kept = nullptr;
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size() && kept == nullptr; ++i) {
+        kept = dynamic_cast<roofSec*>(objects.getAt(i));
+    }
+    ASSERT_NE(kept, nullptr);
+    roofParms& settings = document.getRoofParms();
+    for (const bool automatic : {false, true}) {
+        settings.setFlagWord(automatic ? settings.getFlagWord() | roofParms::kAutoRebuildRoofs
+                                       : settings.getFlagWord() & ~roofParms::kAutoRebuildRoofs);
+        document.setRoomsValid();
+        document.getGenInfo()->setBuildFlags(document.getGenInfo()->getBuildFlags() | genPlanInfo::kFasciaValid);
+        kept->update(0);
+        EXPECT_EQ(document.roomsInvalid(), automatic) << automatic;
+        EXPECT_EQ(document.fasciaInvalid(), automatic) << automatic;
+    }
+    // A section of the roof builder, in no plan, changes nothing.
+    roofSec loose;
+    document.setRoomsValid();
+    loose.update(0);
+    EXPECT_FALSE(document.roomsInvalid());
 }

@@ -1,0 +1,234 @@
+// A user draws four walls and chooses Build > Roof > Build Roof...: the
+// "Build Roof" dialog comes with its settings, Return takes them as they are
+// and the plan gets roof planes over the house at the default pitch, each
+// edge with its edge record, saved and read back. Build Roof again with a
+// steeper pitch typed and Cancel leaves the settings and the planes as they
+// were; typed and OK, the planes are built again at the new pitch.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a saved plan holds of its roofs.
+struct SavedRoofs {
+    std::string why;
+    bool metric = false;
+    double pitch = 0.0;
+    int16_t overhang = 0;
+    uint32_t flags = 0;
+    // The pitches of floor 1's roof planes (soffits aside), in list order.
+    std::vector<double> planePitches;
+    // Edges of those planes without an edge record.
+    int edgesWithoutRecord = 0;
+};
+
+SavedRoofs readSavedRoofs(const fs::path& path)
+{
+    SavedRoofs saved;
+    saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan&) {
+        saved.metric = gUseMetric != 0;
+        if (document.hasRoofParms()) {
+            const roofParms& parms = document.getRoofParms();
+            saved.pitch = parms.getPitch();
+            saved.overhang = parms.getLength(1);
+            saved.flags = parms.getFlagWord();
+        }
+        plan* first = document.getFloorPlan(1);
+        if (first == nullptr) {
+            return;
+        }
+        SparsePtrArray<lobject*>& objects = first->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i));
+            if (plane == nullptr || plane->isSoffit()) {
+                continue;
+            }
+            saved.planePitches.push_back(plane->getPitchAngle());
+            for (int32_t e = 0; e < plane->numEdges(); ++e) {
+                saved.edgesWithoutRecord += plane->getEdgeRecord(e) == nullptr ? 1 : 0;
+            }
+        }
+    });
+    return saved;
+}
+
+// Build > Roof > Build Roof...; the dialog's window, or none.
+std::optional<std::string> openBuildRoof(road::RoadSession& session, const std::string& frame)
+{
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    session.chooseMenu({"alt+b", "r", "b"});
+    return session.waitForWindow("^Build Roof$", 15s);
+}
+
+// Tab from OK past Cancel, Help, the tabs and the two check boxes to the
+// pitch box, whose text the focus selects, and the rise typed over it.
+// With checkAutoRebuild, "Auto Rebuild Roofs" is checked on the way with
+// Space, which changes the dialog's copy of the settings at once.
+void typeIntoPitchBox(road::RoadSession& session, const std::string& rise, bool checkAutoRebuild = false)
+{
+    for (int i = 0; i < 6; ++i) {
+        session.keys({"Tab"});
+        session.settle(300ms);
+        if (i == 3 && checkAutoRebuild) {
+            session.keys({"space"});
+            session.settle(300ms);
+        }
+    }
+    session.keys({"ctrl+a"});
+    session.typeText(rise);
+    session.settle(500ms);
+}
+
+// File > Save, waited for until the file was written again.
+bool saveAgain(road::RoadSession& session, const std::string& frame, const fs::path& path)
+{
+    const auto writtenAt = fs::last_write_time(path);
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    road::menu(session, "f", "s");
+    for (int i = 0; i < 30; ++i) {
+        session.settle(300ms);
+        if (fs::last_write_time(path) != writtenAt) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing)
+{
+    road::RoadSession session("road-build-roof");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    road::drawStraightWalls(
+        session, road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
+
+    const auto dialog = openBuildRoof(session, *frame);
+    ASSERT_TRUE(dialog.has_value()) << "no Build Roof dialog; shown:" << road::otherWindows(session);
+    session.settle(1500ms);
+    // The focus is on OK: Return builds with the settings as they are.
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*dialog, "", 20s)) << "Return left the Build Roof dialog open";
+    session.settle();
+    // Whatever the rebuild reports is answered, so that saving goes on.
+    road::answerMessages(session, 1500ms);
+
+    const fs::path path = session.folder() / "plans" / "roofed.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, path)) << session.windowName(*frame);
+    session.settle();
+    const SavedRoofs built = readSavedRoofs(path);
+    ASSERT_EQ(built.why, "");
+    EXPECT_DOUBLE_EQ(built.pitch, 0.5);
+    ASSERT_EQ(built.planePitches.size(), 4u) << "a hip roof of four planes over the four walls";
+    const double halfPitch = std::atan(0.5) * 180.0 / std::numbers::pi;
+    for (const double pitch : built.planePitches) {
+        EXPECT_NEAR(pitch, halfPitch, 1e-6);
+    }
+    EXPECT_EQ(built.edgesWithoutRecord, 0);
+
+    // Build Roof again with "Auto Rebuild Roofs" checked and a pitch of 1
+    // typed into the pitch box (the third control of the Build page after
+    // OK, Cancel, Help and the tabs), and Cancel: nothing is rebuilt or
+    // changed.
+    const std::string steepRise = built.metric ? "1000" : "12";
+    const auto again = openBuildRoof(session, *frame);
+    ASSERT_TRUE(again.has_value()) << "no Build Roof dialog the second time";
+    session.settle(1500ms);
+    typeIntoPitchBox(session, steepRise, true);
+    session.keys({"Escape"});
+    ASSERT_TRUE(session.waitForName(*again, "", 10s)) << "Escape left the Build Roof dialog open";
+    session.settle();
+    ASSERT_TRUE(saveAgain(session, *frame, path));
+    const SavedRoofs kept = readSavedRoofs(path);
+    ASSERT_EQ(kept.why, "");
+    EXPECT_EQ(kept.pitch, built.pitch);
+    EXPECT_EQ(kept.overhang, built.overhang);
+    EXPECT_EQ(kept.flags, built.flags);
+    EXPECT_EQ(kept.planePitches, built.planePitches);
+    EXPECT_EQ(kept.edgesWithoutRecord, 0);
+
+    // A rise past the steepest pitch is held at it with a warning as the
+    // box is left; Cancel then still changes nothing.
+    const auto tooSteep = openBuildRoof(session, *frame);
+    ASSERT_TRUE(tooSteep.has_value()) << "no Build Roof dialog for the steep pitch";
+    session.settle(1500ms);
+    typeIntoPitchBox(session, built.metric ? "9000" : "100");
+    session.keys({"Tab"});
+    const auto warning = session.waitForWindow("^Warning$", 10s);
+    EXPECT_TRUE(warning.has_value()) << "no warning for a pitch past the steepest; shown:" << road::otherWindows(session);
+    if (warning.has_value()) {
+        session.xdotool({"windowactivate", "--sync", *warning});
+        session.keys({"Return"});
+        session.settle(1500ms);
+    }
+    session.xdotool({"windowactivate", "--sync", *tooSteep});
+    session.settle(500ms);
+    session.keys({"Escape"});
+    ASSERT_TRUE(session.waitForName(*tooSteep, "", 10s)) << "Escape left the Build Roof dialog open";
+    session.settle();
+
+    // The same typed, and OK: the roof is built again at 45 degrees.
+    const auto third = openBuildRoof(session, *frame);
+    ASSERT_TRUE(third.has_value()) << "no Build Roof dialog the third time";
+    session.settle(1500ms);
+    typeIntoPitchBox(session, steepRise);
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*third, "", 20s)) << "Return left the Build Roof dialog open";
+    session.settle();
+    road::answerMessages(session, 1500ms);
+    ASSERT_TRUE(saveAgain(session, *frame, path));
+    const SavedRoofs steep = readSavedRoofs(path);
+    ASSERT_EQ(steep.why, "");
+    EXPECT_DOUBLE_EQ(steep.pitch, 1.0);
+    EXPECT_EQ(steep.overhang, built.overhang);
+    ASSERT_EQ(steep.planePitches.size(), 4u);
+    for (const double pitch : steep.planePitches) {
+        EXPECT_NEAR(pitch, 45.0, 1e-6);
+    }
+
+    // Auto Rebuild Roofs checked and OK: the settings keep it, and the
+    // roof is built once more in place of the one before.
+    const auto fourth = openBuildRoof(session, *frame);
+    ASSERT_TRUE(fourth.has_value()) << "no Build Roof dialog the fourth time";
+    session.settle(1500ms);
+    typeIntoPitchBox(session, steepRise, true);
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*fourth, "", 20s)) << "Return left the Build Roof dialog open";
+    session.settle();
+    road::answerMessages(session, 1500ms);
+    ASSERT_TRUE(saveAgain(session, *frame, path));
+    const SavedRoofs automatic = readSavedRoofs(path);
+    ASSERT_EQ(automatic.why, "");
+    EXPECT_EQ(automatic.flags, built.flags | roofParms::kAutoRebuildRoofs);
+    EXPECT_EQ(automatic.planePitches, steep.planePitches);
+    EXPECT_TRUE(session.programRunning());
+}
