@@ -17,6 +17,8 @@ class Document;
 class landing;
 class moldingObject;
 class plan;
+class plan3D;
+struct StairBuild3D;
 class RailTransition;
 class stepObj;
 
@@ -226,6 +228,35 @@ public:
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
 
+    // --- 3D --------------------------------------------------------------------------
+    // Flag numbers the 3D pieces read.
+    static constexpr int kFlagSideStringers = 18;
+    static constexpr int kFlagSkirtBoards = 19;
+    static constexpr int kFlagCentralSupport = 20;
+    static constexpr int kFlagOpenUnderneath = 21;
+    static constexpr int kFlagOpenRisers = 22;
+    static constexpr int kFlagLargeStringerBase = 23;
+    static constexpr int kFlagExteriorMaterials = 24;
+    static constexpr int kFlagShortRunner = 32;
+    static constexpr int kFlagTopTread = 40;
+    static constexpr int kFlagTopRiser = 41;
+    // Builds the faces for the elevations the section has now (kept, so
+    // that a later change of them is noticed).
+    void build3DFaces(plan3D& model) override;
+    // Answers the number of steps built; 0 without a plan.
+    int32_t build3D(plan3D* model);
+    // Faces built for other elevations than the section has now are
+    // thrown away and the section is drawn again; answers whether it was.
+    bool checkFacesCurrent();
+    double getBuiltTop() const { return mBuiltTop; }
+    double getBuiltBottom() const { return mBuiltBottom; }
+    // The half width of the carpet runner over the treads (model units):
+    // half the runner width, less half a nominal inch for its rounded edges
+    // once it is wider than that.
+    double getRunnerHalfWidth() const;
+    // The carpet runner over the tread outlines the steps answered.
+    void buildRunner(StairBuild3D& build, const std::vector<std::vector<Location2>>& treads);
+
     // --- Drawing in plan ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
     void drawTreadLines(drawingContext& context);
@@ -342,6 +373,8 @@ private:
     std::array<int32_t, 2> mEndWalls{-1, -1};
     RailTransitionTable mRailTransitions;
     std::vector<std::unique_ptr<stepObj>> mSteps;
+    double mBuiltTop = 0.0;
+    double mBuiltBottom = 0.0;
 };
 
 // Files below 900: the old stair records of the floor become stair sections

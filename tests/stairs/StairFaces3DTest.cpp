@@ -1,0 +1,349 @@
+// Stair sections in 3D: the treads, risers, supports, side pieces and the
+// carpet runner each step builds into its floor's model, and the rebuild a
+// change of the section's elevations asks for.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "rooms/roomParam.h"
+#include "stairs/StairFaces3D.h"
+#include "stairs/StairFlights.h"
+#include "stairs/stairSection.h"
+#include "stairs/stepObj.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+constexpr int32_t kTread = 54;
+constexpr int32_t kRunner = 55;
+constexpr int32_t kRiser = 56;
+constexpr int32_t kSide = 104;
+constexpr int32_t kUnderside = 106;
+
+// Floors 1 and 2, floor 2's floor 109.125 in up, and a straight flight 147
+// in long (its walk line the running line) on floor 1, fitted between them.
+struct StairFloor {
+    Document document;
+    plan* first = nullptr;
+    stairSection* section = nullptr;
+
+    explicit StairFloor(void (*adjust)(stairSection&) = nullptr)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        first = document.getFloorPlan(1);
+        first->setFloorNumber(1);
+        first->getRoomPar().setFloorElevation(0);
+        document.setFloorPlan(2, std::make_unique<plan>(&document));
+        plan* second = document.getFloorPlan(2);
+        second->setFloorNumber(2);
+        second->getRoomPar().setFloorElevation(int32_t(std::lround(109.125 * 16)));
+        auto flight = flightThrough({{0, 0}, {147, 0}});
+        flight->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+        section = flight.release();
+        first->getPicture().addObject(section, -1, 0);
+        if (adjust != nullptr) {
+            adjust(*section);
+        }
+        section->updateStaircase(&document);
+    }
+};
+
+std::vector<const Face*> facesOfKind(plan3D& model, int32_t kind)
+{
+    std::vector<const Face*> found;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr && face->mKind == kind) {
+            found.push_back(face.get());
+        }
+    }
+    return found;
+}
+
+bool isLevel(const Face& face)
+{
+    const auto& v = face.getVertices();
+    return std::all_of(v.begin(), v.end(), [&](const Location3& p) { return std::fabs(p.z - v[0].z) < 1e-9; });
+}
+
+// The heights of the level faces of a kind that look up, lowest first.
+std::vector<double> upwardLevels(plan3D& model, int32_t kind)
+{
+    std::vector<double> levels;
+    for (const Face* face : facesOfKind(model, kind)) {
+        if (isLevel(*face) && face->getUnitNormal().dz > 0.5) {
+            levels.push_back(face->getVertices()[0].z);
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+struct ZSpan {
+    double low = 1e9;
+    double high = -1e9;
+};
+
+ZSpan spanOf(const Face& face)
+{
+    ZSpan span;
+    for (const Location3& p : face.getVertices()) {
+        span.low = std::min(span.low, p.z);
+        span.high = std::max(span.high, p.z);
+    }
+    return span;
+}
+
+} // namespace
+
+TEST(StairFaces3D, AStraightFlightBuildsATreadPerTreadLineAtItsStepHeightAndARiserUnderEach)
+{
+    const UnitSystemGuard imperial(false);
+    StairFloor floor;
+    stairSection& section = *floor.section;
+    const StairSectionFields& f = section.fields();
+    ASSERT_GT(f.numTreads, 5);
+    const double riser = f.riserHeight;
+    ASSERT_NEAR(riser * (f.numTreads + 1), 109.125, 1e-9);
+
+    // The floor's model builds the section with its other objects.
+    plan3D model(floor.first, floor.document.getGenInfo());
+    model.build(nullptr);
+    EXPECT_TRUE(section.areFacesValid());
+
+    // One tread for each tread line below the top line, each with its top at
+    // its step's height: the first one riser over the floor, the last one
+    // riser under the floor above. Top, bottom and four sides each.
+    const std::vector<double> treads = upwardLevels(model, kTread);
+    ASSERT_EQ(int(treads.size()), f.numTreads);
+    for (int i = 0; i < f.numTreads; ++i) {
+        EXPECT_NEAR(treads[size_t(i)], 0.001 + (i + 1) * riser, 1e-9) << i;
+    }
+    EXPECT_NEAR(treads.back(), 109.125 - riser, 1e-2);
+    EXPECT_EQ(int(facesOfKind(model, kTread).size()), 6 * f.numTreads);
+    // Every tread reaches the nosing (1 in) over the riser and over both
+    // open sides: 36 + 2 wide and tread width + 1 deep.
+    for (const Face* face : facesOfKind(model, kTread)) {
+        if (isLevel(*face) && face->getUnitNormal().dz > 0.5) {
+            double lowY = 1e9, highY = -1e9, lowX = 1e9, highX = -1e9;
+            for (const Location3& p : face->getVertices()) {
+                lowY = std::min(lowY, p.y);
+                highY = std::max(highY, p.y);
+                lowX = std::min(lowX, p.x);
+                highX = std::max(highX, p.x);
+            }
+            EXPECT_NEAR(highY - lowY, 38.0, 1e-9);
+            EXPECT_NEAR(highX - lowX, f.treadWidth + 1.0, 1e-6);
+        }
+    }
+
+    // A riser under every tread, from the tread below (the floor for the
+    // first) up to the tread's underside; none at the top line.
+    const std::vector<const Face*> risers = facesOfKind(model, kRiser);
+    ASSERT_EQ(int(risers.size()), f.numTreads);
+    std::vector<ZSpan> spans;
+    for (const Face* face : risers) {
+        spans.push_back(spanOf(*face));
+    }
+    std::sort(spans.begin(), spans.end(), [](const ZSpan& a, const ZSpan& b) { return a.low < b.low; });
+    for (int i = 0; i < f.numTreads; ++i) {
+        const double below = i == 0 ? 0.001 : 0.001 + i * riser;
+        EXPECT_NEAR(spans[size_t(i)].low, below, 1e-9) << i;
+        EXPECT_NEAR(spans[size_t(i)].high, 0.001 + (i + 1) * riser - 1.0, 1e-9) << i;
+    }
+
+    // Open on both sides: a side face on each side under every tread, and
+    // the underside from the first step off the floor (a large stringer base
+    // stands the first two on it).
+    EXPECT_EQ(int(facesOfKind(model, kSide).size()), 2 * f.numTreads);
+    EXPECT_EQ(int(facesOfKind(model, kUnderside).size()), f.numTreads - 2);
+    // Every face of the stair is the section's and carries its index.
+    const int32_t index = floor.first->getPicture().getObjectList().indexOf(&section);
+    for (const int32_t kind : {kTread, kRiser, kSide, kUnderside}) {
+        for (const Face* face : facesOfKind(model, kind)) {
+            EXPECT_EQ(face->mObjectNumber, index);
+            EXPECT_EQ(face->getOwnerObject(), &section);
+        }
+    }
+}
+
+TEST(StairFaces3D, RiserFlagsChooseRisersSupportsOrNoneAndTheTopLineTreadComesOnlyWhenAsked)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        void (*adjust)(stairSection&);
+        int risersPerStep;
+        int treads;    // beyond numTreads
+        int treadFaces; // per tread
+    };
+    const Case cases[] = {
+        {"closed risers", nullptr, 1, 0, 6},
+        {"open risers, one central support",
+         [](stairSection& s) {
+             s.setOptionBit(stairSection::kFlagOpenRisers, true);
+             s.setOptionBit(stairSection::kFlagCentralSupport, true);
+         },
+         1, 0, 6},
+        {"open risers, three supports", [](stairSection& s) { s.setOptionBit(stairSection::kFlagOpenRisers, true); },
+         3, 0, 6},
+        {"open risers on side stringers",
+         [](stairSection& s) {
+             s.setOptionBit(stairSection::kFlagOpenRisers, true);
+             s.setOptionBit(stairSection::kFlagSideStringers, true);
+         },
+         0, 0, 6},
+        {"no tread thickness", [](stairSection& s) { s.fields().treadThickness = 0; }, 1, 0, 1},
+        {"a top tread", [](stairSection& s) { s.setOptionBit(stairSection::kFlagTopTread, true); }, 1, 1, 6},
+        {"a top tread too shallow to build",
+         [](stairSection& s) {
+             s.setOptionBit(stairSection::kFlagTopTread, true);
+             s.fields().nosing = 1; // a sixteenth: 36 x 1/16 is under 6 square inches
+         },
+         1, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StairFloor floor(c.adjust);
+        const StairSectionFields& f = floor.section->fields();
+        plan3D model(floor.first, floor.document.getGenInfo());
+        model.build(nullptr);
+        const int treads = f.numTreads + c.treads;
+        EXPECT_EQ(int(upwardLevels(model, kTread).size()), treads);
+        EXPECT_EQ(int(facesOfKind(model, kTread).size()), c.treadFaces * treads);
+        EXPECT_EQ(int(facesOfKind(model, kRiser).size()), c.risersPerStep * f.numTreads);
+        // The sides stand whatever the risers are.
+        EXPECT_GE(int(facesOfKind(model, kSide).size()), 2 * f.numTreads);
+    }
+}
+
+TEST(StairFaces3D, SupportsUnderOpenRisersStandWhereTheyBelong)
+{
+    const UnitSystemGuard imperial(false);
+    // One central support 5 in wide, or three 1.5 in wide at 2, the middle
+    // and the side 1 end, along the 36 in step line (side 0 at y = 18).
+    struct Case {
+        bool central;
+        std::vector<std::pair<double, double>> spans; // along the step line
+    };
+    const double s = (36.0 - 2.0) / 2.0;
+    const Case cases[] = {{true, {{15.5, 20.5}}},
+                          {false, {{1.25, 2.75}, {2.0 + s - 0.75, 2.0 + s + 0.75}, {35.25, 36.75}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.central);
+        StairFloor floor(c.central ? [](stairSection& x) {
+            x.setOptionBit(stairSection::kFlagOpenRisers, true);
+            x.setOptionBit(stairSection::kFlagCentralSupport, true);
+        }
+                                   : [](stairSection& x) { x.setOptionBit(stairSection::kFlagOpenRisers, true); });
+        plan3D model(floor.first, floor.document.getGenInfo());
+        model.build(nullptr);
+        const stepObj& first = *floor.section->getStep(0);
+        std::set<std::pair<long, long>> found;
+        for (const Face* face : facesOfKind(model, kRiser)) {
+            double low = 1e9, high = -1e9;
+            for (const Location3& p : face->getVertices()) {
+                const double along = first.getLine().distanceAlong(STARTV, Location2(p.x, p.y));
+                low = std::min(low, along);
+                high = std::max(high, along);
+            }
+            found.insert({std::lround(low * 100), std::lround(high * 100)});
+        }
+        ASSERT_EQ(found.size(), c.spans.size());
+        for (const auto& [from, to] : c.spans) {
+            EXPECT_EQ(found.count({std::lround(from * 100), std::lround(to * 100)}), 1u) << from << ".." << to;
+        }
+    }
+}
+
+TEST(StairFaces3D, TheRunnerIsHalfItsWidthLessHalfAnInchAndLiesOnlyOverClosedRisers)
+{
+    const UnitSystemGuard imperial(false);
+    stairSection bare;
+    for (const auto& [fineWidth, half] : {std::pair{576, 17.5}, std::pair{24, 0.75}, std::pair{32, 1.0}}) {
+        bare.fields().runnerWidth = int16_t(fineWidth);
+        EXPECT_DOUBLE_EQ(bare.getRunnerHalfWidth(), half) << fineWidth;
+    }
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        StairFloor floor(open ? [](stairSection& s) {
+            s.fields().runnerWidth = 576;
+            s.setOptionBit(stairSection::kFlagOpenRisers, true);
+        }
+                              : [](stairSection& s) { s.fields().runnerWidth = 576; });
+        plan3D model(floor.first, floor.document.getGenInfo());
+        model.build(nullptr);
+        const std::vector<double> runner = upwardLevels(model, kRunner);
+        if (open) {
+            EXPECT_TRUE(facesOfKind(model, kRunner).empty());
+            continue;
+        }
+        // A level face 0.65 in over every tread, 35 in wide, and where it
+        // wraps over the top edge a strip lying on the floor above.
+        const StairSectionFields& f = floor.section->fields();
+        ASSERT_EQ(int(runner.size()), f.numTreads + 1);
+        for (int i = 0; i < f.numTreads; ++i) {
+            EXPECT_NEAR(runner[size_t(i)], 0.001 + (i + 1) * f.riserHeight + 0.65, 1e-9);
+        }
+        EXPECT_NEAR(runner.back(), floor.section->getStep(f.numTreads)->getElevation(), 1e-9);
+        for (const Face* face : facesOfKind(model, kRunner)) {
+            double lowY = 1e9, highY = -1e9;
+            for (const Location3& p : face->getVertices()) {
+                lowY = std::min(lowY, p.y);
+                highY = std::max(highY, p.y);
+            }
+            EXPECT_NEAR(highY - lowY, 35.0, 1e-9);
+        }
+    }
+}
+
+TEST(StairFaces3D, AChangeOfTheSectionsElevationsAfterABuildAsksForOneRebuild)
+{
+    const UnitSystemGuard imperial(false);
+    StairFloor floor;
+    stairSection& section = *floor.section;
+    plan3D model(floor.first, floor.document.getGenInfo());
+    model.build(nullptr);
+    ASSERT_TRUE(section.areFacesValid());
+    ASSERT_FALSE(section.getFaces().empty());
+    EXPECT_DOUBLE_EQ(section.getBuiltTop(), section.getTopElevation());
+    EXPECT_DOUBLE_EQ(section.getBuiltBottom(), section.getBottomElevation());
+    // Unchanged: nothing is asked.
+    EXPECT_FALSE(section.checkFacesCurrent());
+    EXPECT_TRUE(section.areFacesValid());
+
+    section.setTopElevation(section.getTopElevation() + 16);
+    prepareStairs(*floor.first);
+    EXPECT_FALSE(section.areFacesValid()) << "the faces built for the old top stay";
+    EXPECT_TRUE(section.getFaces().empty());
+    // Asked once: the stale faces are gone and nothing more is asked.
+    EXPECT_FALSE(section.checkFacesCurrent());
+    // A bottom moved likewise.
+    section.build3DFaces(model);
+    section.setFacesValid(true);
+    EXPECT_FALSE(section.checkFacesCurrent());
+    section.setBottomElevation(section.getBottomElevation() - 16);
+    EXPECT_TRUE(section.checkFacesCurrent());
+}
+
+TEST(StairFaces3D, ABuildWithoutAPlanOrModelBuildsNothing)
+{
+    const UnitSystemGuard imperial(false);
+    auto loose = flightThrough({{0, 0}, {147, 0}});
+    EXPECT_EQ(loose->build3D(nullptr), 0);
+    StairFloor floor;
+    EXPECT_EQ(floor.section->build3D(nullptr), 0);
+    plan3D model(floor.first, floor.document.getGenInfo());
+    EXPECT_EQ(floor.section->build3D(&model), floor.section->fields().numTreads + 1);
+}
