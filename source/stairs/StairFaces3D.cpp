@@ -464,6 +464,7 @@ int32_t stairSection::build3D(plan3D* model)
     if (mFields.runnerWidth > 0 && !hasOptionBit(kFlagOpenRisers)) {
         buildRunner(build, treads);
     }
+    buildHandrails(build);
     return built;
 }
 

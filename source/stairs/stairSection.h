@@ -256,6 +256,30 @@ public:
     double getRunnerHalfWidth() const;
     // The carpet runner over the tread outlines the steps answered.
     void buildRunner(StairBuild3D& build, const std::vector<std::vector<Location2>>& treads);
+    // Railing flags: a railing on side 0 or side 1; a handrail on side 0
+    // or side 1.
+    static constexpr int kFlagRailing0 = 16;
+    static constexpr int kFlagHandrail0 = 33;
+    // The rail's centreline over one tread at one side (its bottom, so that
+    // the molding's top meets the handrail height), with the tread's slope,
+    // the molding's vertical thickness and how the rail ends there (0 free,
+    // 1 the tread's side stands against a wall).
+    struct TreadRailLine {
+        Location3 start;
+        Location3 end;
+        double slope = 0.0;
+        double railDrop = 0.0;
+        int16_t endKind = 0;
+        bool valid = false;
+    };
+    TreadRailLine getTreadRailLine(int32_t treadIndex, int side) const;
+    // The handrail molding's width and height (model units): the first
+    // handrail molding's, else 2 nominal inches each.
+    double getHandrailWidth() const;
+    double getHandrailThickness() const;
+    // Both handrails with the balusters under them: the last pieces of the
+    // section's 3D build.
+    void buildHandrails(StairBuild3D& build);
 
     // --- Drawing in plan ----------------------------------------------------------
     void drawObject(drawingContext& context) override;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
 
@@ -63,6 +64,10 @@ public:
     // the tread outline used (its first edge the nosing, its third the
     // tread's back), empty when the step has no tread.
     std::vector<Location2> buildStep3D(StairBuild3D& build, int32_t index);
+    // The balusters of this step's side (into the build's model when one is
+    // given) and the handrail points over the tread there: none, or its
+    // start and end.
+    std::vector<Location3> getRailPoints(StairBuild3D* build, int32_t index, int side);
     void setSection(stairSection* section) { mSection = section; }
 
 private:

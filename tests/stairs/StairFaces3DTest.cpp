@@ -18,6 +18,7 @@
 #include "rooms/roomParam.h"
 #include "stairs/StairFaces3D.h"
 #include "stairs/StairFlights.h"
+#include "stairs/StairRails.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 #include "view3d/Face.h"
@@ -346,4 +347,127 @@ TEST(StairFaces3D, ABuildWithoutAPlanOrModelBuildsNothing)
     EXPECT_EQ(floor.section->build3D(nullptr), 0);
     plan3D model(floor.first, floor.document.getGenInfo());
     EXPECT_EQ(floor.section->build3D(&model), floor.section->fields().numTreads + 1);
+}
+
+TEST(StairHandrails, AMoldingsDropGrowsWithTheSlopeUpToTwoAndAHalfTimesItsThickness)
+{
+    const UnitSystemGuard imperial(false);
+    for (const auto& [slope, drop] : {std::pair{0.0, 2.0}, std::pair{1.0, 2.0 / std::cos(std::atan(1.0))},
+                                      std::pair{3.0, 5.0}, std::pair{100.0, 5.0}}) {
+        EXPECT_NEAR(stairRailDrop(2.0, slope), drop, 1e-12) << slope;
+    }
+    EXPECT_NEAR(stairRailDrop(2.0, 1.0), 2.83, 0.005);
+}
+
+TEST(StairHandrails, BalustersAlongATreadAreOneMoreThanFitAndEvenlySpaced)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        double length;
+        double width;
+        int count;
+        double spacing;
+    };
+    for (const Case& c : {Case{10.5, 1.2, 2, 5.25}, Case{5.0, 1.2, 1, 5.0}, Case{11.4, 1.2, 3, 3.8},
+                          Case{0.000001, 1.2, 0, 0.0}}) {
+        double spacing = -1.0;
+        EXPECT_EQ(stairBalusterCount(c.length, c.width, spacing), c.count) << c.length;
+        EXPECT_NEAR(spacing, c.spacing, 1e-12) << c.length;
+    }
+}
+
+TEST(StairHandrails, TreadChunksCloseTogetherMergeMidwayAndFarApartStaySeparatePoints)
+{
+    const UnitSystemGuard imperial(false);
+    const std::vector<Location3> rail{{0, 0, 30}, {10, 0, 37}};
+    struct Case {
+        const char* what;
+        std::vector<Location3> chunk;
+        std::vector<Location3> expected;
+    };
+    const Case cases[] = {
+        {"an inch apart", {{11, 0, 37}, {21, 0, 44}}, {{0, 0, 30}, {10.5, 0, 37}, {21, 0, 44}}},
+        {"ten inches apart", {{20, 0, 37}, {30, 0, 44}}, {{0, 0, 30}, {10, 0, 37}, {20, 0, 37}, {30, 0, 44}}},
+        {"five inches on, turning", {{10, 5, 37}, {10, 15, 44}}, {{0, 0, 30}, {10, 2.5, 37}, {10, 15, 44}}},
+        {"five inches on, straight on", {{15, 0, 40.5}, {25, 0, 47.5}},
+         {{0, 0, 30}, {10, 0, 37}, {15, 0, 40.5}, {25, 0, 47.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Location3> joined = rail;
+        joinStairRailChunk(joined, c.chunk);
+        ASSERT_EQ(joined.size(), c.expected.size());
+        for (size_t i = 0; i < joined.size(); ++i) {
+            EXPECT_NEAR(joined[i].x, c.expected[i].x, 1e-12) << i;
+            EXPECT_NEAR(joined[i].y, c.expected[i].y, 1e-12) << i;
+            EXPECT_NEAR(joined[i].z, c.expected[i].z, 1e-12) << i;
+        }
+    }
+    // The first chunk is the rail.
+    std::vector<Location3> empty;
+    joinStairRailChunk(empty, rail);
+    EXPECT_EQ(empty.size(), 2u);
+}
+
+TEST(StairHandrails, PointsOnAStraightRunAreDroppedAndBendsStay)
+{
+    const UnitSystemGuard imperial(false);
+    std::vector<Location3> points{{0, 0, 0}, {10, 0, 7}, {20, 0, 14}, {20.0005, 0, 21}, {30, 0, 21}, {40, 0, 21}};
+    removeCollinearPoints(points);
+    // (10, 0, 7) lies on the run; (20, 0, 14) starts the steep piece;
+    // (20.0005, 0, 21) ends it; (30, 0, 21) lies on the level run.
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_DOUBLE_EQ(points[1].x, 20.0);
+    EXPECT_DOUBLE_EQ(points[2].x, 20.0005);
+    EXPECT_DOUBLE_EQ(points[3].x, 40.0);
+}
+
+TEST(StairHandrails, EachRailedSideGetsARailAtTheHandrailHeightAndTwoBalustersPerTread)
+{
+    const UnitSystemGuard imperial(false);
+    for (const bool railed : {true, false}) {
+        SCOPED_TRACE(railed);
+        StairFloor floor(railed ? static_cast<void (*)(stairSection&)>(nullptr) : [](stairSection& s) {
+            s.setOptionBit(stairSection::kFlagRailing0, false);
+            s.setOptionBit(stairSection::kFlagRailing0 + 1, false);
+        });
+        const stairSection& section = *floor.section;
+        const StairSectionFields& f = section.fields();
+        plan3D model(floor.first, floor.document.getGenInfo());
+        model.build(nullptr);
+        const std::vector<const Face*> rails = facesOfKind(model, 58);
+        const std::vector<const Face*> balusters = facesOfKind(model, 60);
+        if (!railed) {
+            EXPECT_TRUE(rails.empty());
+            EXPECT_TRUE(balusters.empty());
+            continue;
+        }
+        ASSERT_FALSE(rails.empty());
+        // Treads 9.8 in apart: two balusters per tread and side, four sides
+        // and a top each.
+        const double run = section.getStep(1)->getLine().getStart().x - section.getStep(0)->getLine().getStart().x;
+        double spacing = 0.0;
+        ASSERT_EQ(stairBalusterCount(run, f.balusterWidth / 16.0, spacing), 2);
+        EXPECT_EQ(int(balusters.size()), 2 * 2 * 5 * f.numTreads);
+        // The molding, its drop deep on the slope, stands on the rail line:
+        // its top meets the handrail height over the top line. The rails run
+        // along both sides, half a baluster in.
+        double top = -1e9, low = 1e9, north = -1e9, south = 1e9;
+        for (const Face* face : rails) {
+            for (const Location3& p : face->getVertices()) {
+                top = std::max(top, p.z);
+                low = std::min(low, p.z);
+                north = std::max(north, p.y);
+                south = std::min(south, p.y);
+            }
+        }
+        const double slope = f.riserHeight / run;
+        const double drop = stairRailDrop(2.0, slope);
+        const double topLine = section.getStep(f.numTreads)->getElevation();
+        EXPECT_NEAR(top, topLine + f.handrailHeight / 16.0, 0.1);
+        EXPECT_NEAR(low, section.getStep(0)->getElevation() + f.handrailHeight / 16.0 - drop - slope, 1e-6);
+        const double halfBaluster = f.balusterWidth / 32.0;
+        EXPECT_NEAR(north, 18.0 - halfBaluster + 1.0, 1e-6);
+        EXPECT_NEAR(south, -18.0 + halfBaluster - 1.0, 1e-6);
+    }
 }
