@@ -272,7 +272,7 @@ TEST(StairFaces3D, TheRunnerIsHalfItsWidthLessHalfAnInchAndLiesOnlyOverClosedRis
 {
     const UnitSystemGuard imperial(false);
     stairSection bare;
-    for (const auto& [fineWidth, half] : {std::pair{576, 17.5}, std::pair{24, 0.75}, std::pair{32, 1.0}}) {
+    for (const auto& [fineWidth, half] : {std::pair{576, 17.5}, std::pair{24, 0.75}, std::pair{32, 1.0}, std::pair{40, 0.75}}) {
         bare.fields().runnerWidth = int16_t(fineWidth);
         EXPECT_DOUBLE_EQ(bare.getRunnerHalfWidth(), half) << fineWidth;
     }
@@ -389,6 +389,8 @@ TEST(StairHandrails, TreadChunksCloseTogetherMergeMidwayAndFarApartStaySeparateP
         {"an inch apart", {{11, 0, 37}, {21, 0, 44}}, {{0, 0, 30}, {10.5, 0, 37}, {21, 0, 44}}},
         {"ten inches apart", {{20, 0, 37}, {30, 0, 44}}, {{0, 0, 30}, {10, 0, 37}, {20, 0, 37}, {30, 0, 44}}},
         {"five inches on, turning", {{10, 5, 37}, {10, 15, 44}}, {{0, 0, 30}, {10, 2.5, 37}, {10, 15, 44}}},
+        {"an inch and a half on, straight on", {{11.5, 0, 38.05}, {21.5, 0, 45.05}},
+         {{0, 0, 30}, {10, 0, 37}, {11.5, 0, 38.05}, {21.5, 0, 45.05}}},
         {"five inches on, straight on", {{15, 0, 40.5}, {25, 0, 47.5}},
          {{0, 0, 30}, {10, 0, 37}, {15, 0, 40.5}, {25, 0, 47.5}}},
     };
