@@ -24,7 +24,7 @@ struct Projection {
     bool parallel = false;
 };
 
-Projection projectOnto(const Line& edge, const Location2& a, const Location2& b)
+Projection landingProjectOnto(const Line& edge, const Location2& a, const Location2& b)
 {
     const Location2 s = edge.getStart();
     const Vector2 u(s, edge.getEndPoint(ENDV));
@@ -36,21 +36,21 @@ Projection projectOnto(const Line& edge, const Location2& a, const Location2& b)
     return p;
 }
 
-Location2 pointAlong(const Line& edge, double distance)
+Location2 landingPointAlong(const Line& edge, double distance)
 {
     const Location2 s = edge.getStart();
     const Vector2 u(s, edge.getEndPoint(ENDV));
     return Location2(s.x + u.dx * distance, s.y + u.dy * distance);
 }
 
-double crossOfDirections(const Line& a, const Line& b)
+double landingEdgeTurn(const Line& a, const Line& b)
 {
     const Vector2 u(a.getStart(), a.getEndPoint(ENDV));
     const Vector2 v(b.getStart(), b.getEndPoint(ENDV));
     return u.dx * v.dy - u.dy * v.dx;
 }
 
-plan* planOf(const polyLine& outline)
+plan* landingPlanOf(const polyLine& outline)
 {
     const picture* owner = outline.getPicture();
     return owner != nullptr ? dynamic_cast<plan*>(owner->getOwner()) : nullptr;
@@ -71,7 +71,7 @@ Line* splitLandingEdgeAtSection(Line& edge)
         return &edge;
     }
     const pvector cap = section->getEndCap(record->sectionEnd);
-    const Projection p = projectOnto(edge, cap.getStart(), cap.getEndPoint(ENDV));
+    const Projection p = landingProjectOnto(edge, cap.getStart(), cap.getEndPoint(ENDV));
     const double length = edge.getLength();
     const double from = std::max(0.0, std::min(p.from, p.to));
     const double to = std::min(length, std::max(p.from, p.to));
@@ -84,11 +84,11 @@ Line* splitLandingEdgeAtSection(Line& edge)
     const double inch = gRoundUnitsPerInch;
     Line* covered = &edge;
     if (from > inch) {
-        covered = edge.splitLineAt(pointAlong(edge, from));
+        covered = edge.splitLineAt(landingPointAlong(edge, from));
     }
     Line* after = nullptr;
     if (to < length - inch) {
-        after = covered->splitLineAt(pointAlong(edge, to));
+        after = covered->splitLineAt(landingPointAlong(edge, to));
     }
     covered->setFlags2(uint8_t(covered->getFlags2() | kLandingJointMark));
     if (landEdge* link = covered->getLandingEdge()) {
@@ -105,7 +105,7 @@ Line* splitLandingEdgeAlongWalls(Line& edge)
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "secOrLanding != NULL");
         return &edge;
     }
-    plan* floor = planOf(*outline);
+    plan* floor = landingPlanOf(*outline);
     if (floor == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
         return &edge;
@@ -128,7 +128,7 @@ Line* splitLandingEdgeAlongWalls(Line& edge)
             break;
         }
         // The part of the piece the wall's reference line runs along.
-        const Projection p = projectOnto(*piece, wall->getEndPoint(0), wall->getEndPoint(1));
+        const Projection p = landingProjectOnto(*piece, wall->getEndPoint(0), wall->getEndPoint(1));
         const double length = piece->getLength();
         const double from = std::max(0.0, p.from);
         const double to = std::min(length, p.to);
@@ -142,20 +142,20 @@ Line* splitLandingEdgeAlongWalls(Line& edge)
                 hStart = std::max(h, joined->getThickness() / 2.0);
             }
             const Line* before = piece->next(STARTV);
-            if (1.5 * hStart < from || (before != nullptr && crossOfDirections(*piece, *before) >= 0.0)) {
-                piece = piece->splitLineAt(pointAlong(*piece, from));
+            if (1.5 * hStart < from || (before != nullptr && landingEdgeTurn(*piece, *before) >= 0.0)) {
+                piece = piece->splitLineAt(landingPointAlong(*piece, from));
             }
         }
         piece->setFlags(uint8_t(piece->getFlags() | kLandingWallMark));
-        const Projection q = projectOnto(*piece, wall->getEndPoint(0), wall->getEndPoint(1));
+        const Projection q = landingProjectOnto(*piece, wall->getEndPoint(0), wall->getEndPoint(1));
         const double pieceLength = piece->getLength();
         const double end = std::min(pieceLength, q.to);
         const double rest = pieceLength - end;
         double remaining = 0.0;
         if (rest > 3.0 * inch) {
             const Line* after = piece->next(ENDV);
-            if (1.5 * h < rest || (after != nullptr && crossOfDirections(*piece, *after) <= 0.0)) {
-                piece = piece->splitLineAt(pointAlong(*piece, end));
+            if (1.5 * h < rest || (after != nullptr && landingEdgeTurn(*piece, *after) <= 0.0)) {
+                piece = piece->splitLineAt(landingPointAlong(*piece, end));
                 piece->setFlags(uint8_t(piece->getFlags() & ~kLandingWallMark));
                 remaining = rest;
             }
@@ -163,7 +163,7 @@ Line* splitLandingEdgeAlongWalls(Line& edge)
         if (remaining > 6.0 * inch && !probed) {
             // Another wall may run along the rest of the edge.
             probed = true;
-            const Location2 probe = pointAlong(*piece, piece->getLength() - 6.0 * inch);
+            const Location2 probe = landingPointAlong(*piece, piece->getLength() - 6.0 * inch);
             Wall* next = floor->findNearestWall(probe, {}, false);
             landEdge* rest = piece->getLandingEdge();
             if (next != nullptr && rest != nullptr) {
