@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,25 @@ public:
     void updateStaircase(Document* document);
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
+
+    // --- Materials ---------------------------------------------------------------------
+    // The nine material slots: tread, carpet runner, riser and trim, support
+    // wall, railing, newels, balusters, underside and the ninth part (the
+    // underside strips). A slot holding kMaterialFromDefault takes the plan
+    // default of its kind.
+    static constexpr int kRailingMaterialSlot = 4;
+    // What a handrail molding holds to follow its section's railing.
+    static constexpr int16_t kMoldingFollowsOwner = -19;
+    int32_t numMaterialParts() const override { return kNumberOfStairMaterials; }
+    int16_t getMaterialNumber(int32_t part) const override;
+    // The slot's number, else with useDefaults the plan default for it.
+    int16_t getMaterialNumber(int32_t part, bool useDefaults) const;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    // Stored; the railing slot also sets every handrail molding's material.
+    void setMaterialNumber(int32_t part, int16_t material) override;
+    // The resolved numbers of the slots the section shows (newels and
+    // balusters only while no library symbol stands in for them).
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
 
     // --- 3D --------------------------------------------------------------------------
     // Flag numbers the 3D pieces read.

@@ -21,6 +21,8 @@
 #include "stairs/StairRails.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
+#include "shape/moldingObject.h"
+#include "cad/Line.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -472,4 +474,92 @@ TEST(StairHandrails, EachRailedSideGetsARailAtTheHandrailHeightAndTwoBalustersPe
         EXPECT_NEAR(north, 18.0 - halfBaluster + 1.0, 1e-6);
         EXPECT_NEAR(south, -18.0 + halfBaluster - 1.0, 1e-6);
     }
+}
+
+namespace {
+
+// Every default material kind of the plan gets a number of its own: 200
+// and the kind.
+void numberDefaultMaterials(genPlanInfo& defaults)
+{
+    for (int kind = 0; kind < genPlanInfo::kDefaultMaterialCount; ++kind) {
+        defaults.setDefaultMaterialNumber(kind, int16_t(200 + kind));
+    }
+}
+
+} // namespace
+
+TEST(StairMaterials, SlotsFallBackOnThePlanDefaultOfTheirKindAndTheRailingSetsTheHandrails)
+{
+    const UnitSystemGuard imperial(false);
+    StairFloor floor;
+    stairSection& section = *floor.section;
+    genPlanInfo& defaults = *floor.document.getGenInfo();
+    numberDefaultMaterials(defaults);
+    ASSERT_EQ(defaults.getDefaultMaterialNumber(21), 221);
+    const int kinds[] = {21, 1, 20, 0, 19, 19, 20, -1, 2};
+    for (int slot = 0; slot < 9; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(section.getMaterialNumber(slot), stairSection::kMaterialFromDefault);
+        const int16_t expected = kinds[slot] < 0 ? stairSection::kMaterialFromDefault
+                                                 : defaults.getDefaultMaterialNumber(kinds[slot]);
+        EXPECT_EQ(section.getDefaultMaterialNumber(slot), expected);
+        EXPECT_EQ(section.getMaterialNumber(slot, true), expected);
+    }
+    EXPECT_EQ(section.getMaterialNumber(0, true), 221);
+    EXPECT_EQ(section.getMaterialNumber(7, true), stairSection::kMaterialFromDefault);
+    // The railing: a chosen number reaches every handrail molding, the
+    // default makes them follow the section.
+    const moldingObject& rail = *section.getHandrailMoldings().getAt(0);
+    section.setMaterialNumber(stairSection::kRailingMaterialSlot, 7);
+    EXPECT_EQ(section.getMaterialNumber(4), 7);
+    EXPECT_EQ(rail.getMaterialNumber(0), 7);
+    section.setMaterialNumber(stairSection::kRailingMaterialSlot, stairSection::kMaterialFromDefault);
+    EXPECT_EQ(rail.getMaterialNumber(0), stairSection::kMoldingFollowsOwner);
+    EXPECT_EQ(rail.getMaterialNumber(0), -19);
+}
+
+TEST(StairMaterials, TheIdsListedLeaveOutTheUndersideAndWhatALibrarySymbolStandsIn)
+{
+    const UnitSystemGuard imperial(false);
+    StairFloor floor;
+    stairSection& section = *floor.section;
+    for (int slot = 0; slot < 9; ++slot) {
+        section.setMaterialNumber(slot, int16_t(100 + slot));
+    }
+    auto listed = [&section] {
+        std::set<int16_t> ids;
+        section.collectMaterialIds(ids);
+        return ids;
+    };
+    EXPECT_EQ(listed(), (std::set<int16_t>{100, 101, 102, 103, 104, 105, 106, 108}));
+    section.getSymbolLink(0).setTarget(new Line());
+    EXPECT_EQ(listed(), (std::set<int16_t>{100, 101, 102, 103, 104, 105, 108}));
+    section.getSymbolLink(1).setTarget(new Line());
+    EXPECT_EQ(listed(), (std::set<int16_t>{100, 101, 102, 103, 104, 108}));
+}
+
+TEST(StairMaterials, TheFacesOfEachPartTakeTheirSlotsMaterial)
+{
+    const UnitSystemGuard imperial(false);
+    StairFloor floor;
+    stairSection& section = *floor.section;
+    genPlanInfo& defaults = *floor.document.getGenInfo();
+    numberDefaultMaterials(defaults);
+    // Two materials of the plan, the tread's and the railing's
+    // defaults, given the other way round.
+    const int16_t treadDefault = defaults.getDefaultMaterialNumber(21);
+    const int16_t railDefault = defaults.getDefaultMaterialNumber(19);
+    ASSERT_NE(treadDefault, railDefault);
+    section.setMaterialNumber(0, railDefault);
+    section.setMaterialNumber(2, treadDefault);
+    plan3D model(floor.first, floor.document.getGenInfo());
+    model.build(nullptr);
+    for (const Face* face : facesOfKind(model, kTread)) {
+        EXPECT_EQ(face->mMaterialIndex, railDefault);
+    }
+    for (const Face* face : facesOfKind(model, kRiser)) {
+        EXPECT_EQ(face->mMaterialIndex, treadDefault);
+    }
+    ASSERT_FALSE(facesOfKind(model, kTread).empty());
 }
