@@ -134,9 +134,13 @@ public:
 
     // Every default of a new section (the width aside).
     void setDefaults();
-    // The width a new section starts with: 39 in, or 100 cm in a metric
-    // document.
+    // The width a new section starts with: the width of the section edited
+    // last in a document of the same unit system, else 39 in, or 100 cm in a
+    // metric document.
     static double defaultWidth();
+    // After an edit, the section's width becomes the one new sections start
+    // with.
+    void registerWithDocument(basePlan* plan, bool skip) override;
 
     StairSectionFields& fields() { return mFields; }
     const StairSectionFields& fields() const { return mFields; }

@@ -563,3 +563,26 @@ TEST(StairMaterials, TheFacesOfEachPartTakeTheirSlotsMaterial)
     }
     ASSERT_FALSE(facesOfKind(model, kTread).empty());
 }
+
+TEST(StairSectionEdits, AnEditedSectionsWidthIsTheWidthTheNextNewSectionStartsWith)
+{
+    const UnitSystemGuard imperial(false);
+    StairFloor floor;
+    stairSection& section = *floor.section;
+    ASSERT_DOUBLE_EQ(stairSection().getWidth(), stairSection::defaultWidth());
+    section.setWidth(44.0);
+    // A quiet registration (a read, a rebuild) remembers nothing.
+    section.registerWithDocument(floor.first, true);
+    EXPECT_NE(stairSection().getWidth(), 44.0);
+    section.registerWithDocument(floor.first, false);
+    EXPECT_DOUBLE_EQ(stairSection().getWidth(), 44.0);
+    {
+        // Not in a document of the other unit system.
+        const UnitSystemGuard metric(true);
+        EXPECT_DOUBLE_EQ(stairSection().getWidth(), 100.0);
+    }
+    // Put back the width other tests start from.
+    section.setWidth(39.0);
+    section.registerWithDocument(floor.first, false);
+    EXPECT_DOUBLE_EQ(stairSection().getWidth(), 39.0);
+}
