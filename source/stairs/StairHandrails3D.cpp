@@ -13,12 +13,18 @@
 #include "stairs/StairRails.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
+#include "view3d/FaceBuilders.h"
 #include "view3d/plan3D.h"
 
 namespace {
 
 constexpr int32_t kHandrailPart = 58;
 constexpr int32_t kBalusterPart = 60;
+constexpr int32_t kNewelPart = 59;
+// Stair flags of the newel posts: posts at the bottom, and the rail pulled
+// back from the post by the nosing.
+constexpr int kFlagBottomNewels = 26;
+constexpr int kFlagNewelOffsetByNosing = 30;
 // The most points one rail's sweep holds.
 constexpr size_t kMostRailPoints = 424;
 
@@ -180,6 +186,37 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
     const double W = f.balusterWidth * gFineIncrement;
     double spacing = 0.0;
     const int32_t count = stairBalusterCount(length, W, spacing);
+    const double inch = gRoundUnitsPerInch;
+    const double railWidth = f.railWidthFine * gFineIncrement;
+    // A newel post at the foot of a flight standing on the floor takes the
+    // place of the balusters it stands among.
+    int32_t taken = 0;
+    bool postPlaced = false;
+    const bool landingAtStart = section->getLandingAt(0) != nullptr;
+    if (section->hasOptionBit(kFlagBottomNewels) && !landingAtStart &&
+        (index == 0 || (index == 1 && f.extendedSteps >= 2))) {
+        const double d = railWidth / 2.0 - f.nosing * gFineIncrement - 0.2 * inch;
+        if (build != nullptr) {
+            const Location2 base(start.x + along.dx * d, start.y + along.dy * d);
+            const double floor = mElevation - f.riserHeight;
+            const int sides = f.newelType == 0 ? 4 : 14;
+            const double half = railWidth / 2.0;
+            const double top = floor + f.railingHeight2 * gFineIncrement;
+            const std::vector<Location2> ring =
+                roundPostCorners(PostBaseLine{base, Location2(along.dx, along.dy)}, half / gFineIncrement, sides);
+            std::vector<Location3> cap;
+            for (size_t k = 0; k < ring.size(); ++k) {
+                build->addUpright(ring[k], ring[(k + 1) % ring.size()], floor, top, kNewelPart);
+                cap.emplace_back(ring[k], top);
+            }
+            build->addFace(cap, kNewelPart);
+        }
+        const double r = spacing - d - railWidth / 2.0;
+        taken = r < 2.0 * inch && r < (spacing - W) / 2.0 ? 2 : 1;
+        postPlaced = true;
+    } else if (W >= spacing) {
+        taken = 1;
+    }
     if (build != nullptr && W > 0.0) {
         // Square balusters (eight-sided for kind 1) standing on the tread,
         // cut at the top by the rail's slope.
@@ -190,17 +227,11 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
             const double x = (p.x - start.x) * along.dx + (p.y - start.y) * along.dy;
             return rail.start.z + x * rail.slope;
         };
-        for (int32_t j = 0; j < count; ++j) {
-            const double at = half + j * spacing;
+        for (int32_t j = 0; j + taken < count; ++j) {
+            const double at = half + (taken + j) * spacing;
             const Location2 centre(start.x + along.dx * at, start.y + along.dy * at);
-            std::vector<Location2> ring;
-            for (int k = 0; k < sides; ++k) {
-                const double angle = (k + 0.5) * 2.0 * 3.141592653589793 / sides;
-                const double r = half / std::cos(3.141592653589793 / sides);
-                const double ca = std::cos(angle), sa = std::sin(angle);
-                ring.emplace_back(centre.x + r * (ca * along.dx - sa * along.dy),
-                                  centre.y + r * (ca * along.dy + sa * along.dx));
-            }
+            const std::vector<Location2> ring =
+                roundPostCorners(PostBaseLine{centre, Location2(along.dx, along.dy)}, half / gFineIncrement, sides);
             if (!(railBottom(centre) > base)) {
                 continue;
             }
@@ -214,10 +245,16 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
             build->addFace(top, kBalusterPart);
         }
     }
-    // The rail starts an inch before the first tread of a flight standing
-    // on the floor.
-    const bool first = index == 0 && section->getLandingAt(0) == nullptr;
-    const double back = first ? 1.0 * gRoundUnitsPerInch : 0.0;
+    // The rail starts at the post, or an inch before the first tread of a
+    // flight standing on the floor.
+    double back = 0.0;
+    if (postPlaced) {
+        back = section->hasOptionBit(kFlagNewelOffsetByNosing)
+                   ? f.nosing * gFineIncrement + 0.2 * inch
+                   : f.nosing * gFineIncrement - railWidth + 0.2 * inch + (f.newelType != 0 ? 0.3 * railWidth : 0.0);
+    } else if (index == 0 && !landingAtStart) {
+        back = 1.0 * inch;
+    }
     Location3 from = rail.start;
     from.x -= along.dx * back;
     from.y -= along.dy * back;

@@ -586,3 +586,34 @@ TEST(StairSectionEdits, AnEditedSectionsWidthIsTheWidthTheNextNewSectionStartsWi
     section.registerWithDocument(floor.first, false);
     EXPECT_DOUBLE_EQ(stairSection().getWidth(), 39.0);
 }
+
+TEST(StairHandrails, ABottomNewelStandsAtTheFootOfEachRailedSideInPlaceOfABaluster)
+{
+    const UnitSystemGuard imperial(false);
+    StairFloor floor([](stairSection& s) { s.setOptionBit(26, true); });
+    const stairSection& section = *floor.section;
+    const StairSectionFields& f = section.fields();
+    plan3D model(floor.first, floor.document.getGenInfo());
+    model.build(nullptr);
+    // A square post on each side: four sides and a top, from the floor up
+    // the railing height, its centre 0.2 in before the first tread line.
+    const std::vector<const Face*> newels = facesOfKind(model, 59);
+    ASSERT_EQ(newels.size(), 10u);
+    double low = 1e9, high = -1e9, front = 1e9, back = -1e9;
+    for (const Face* face : newels) {
+        for (const Location3& p : face->getVertices()) {
+            low = std::min(low, p.z);
+            high = std::max(high, p.z);
+            front = std::min(front, p.x);
+            back = std::max(back, p.x);
+        }
+    }
+    const double floorLevel = section.getStep(0)->getElevation() - f.riserHeight;
+    EXPECT_NEAR(low, floorLevel, 1e-9);
+    EXPECT_NEAR(high, floorLevel + f.railingHeight2 / 16.0, 1e-9);
+    const double half = f.railWidthFine / 32.0;
+    EXPECT_NEAR((front + back) / 2.0, -0.2, 1e-9);
+    EXPECT_NEAR(back - front, 2.0 * half, 1e-9);
+    // The post takes the first baluster's place on the first tread.
+    EXPECT_EQ(int(facesOfKind(model, 60).size()), 2 * 5 * (2 * f.numTreads - 1));
+}
