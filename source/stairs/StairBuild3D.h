@@ -10,6 +10,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
+class Face;
 class plan3D;
 class stairSection;
 
@@ -21,8 +22,9 @@ struct StairBuild3D {
     int32_t objectNumber = -1;
     int32_t faceCount = 0;
 
-    // A face over the points (at least three) with the part code.
-    void addFace(const std::vector<Location3>& points, int32_t part);
+    // A face over the points (at least three) with the part code; null for
+    // fewer points.
+    Face* addFace(const std::vector<Location3>& points, int32_t part);
     // A slab over the outline (counter-clockwise from above) from the top
     // down by the thickness; only its top face when the thickness is 0.
     void addSlab(const std::vector<Location2>& outline, double top, double thickness, int32_t part);

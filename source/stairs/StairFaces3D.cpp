@@ -13,6 +13,7 @@
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
+#include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 constexpr int32_t kTreadPart = 54;
 constexpr int32_t kRunnerPart = 55;
 constexpr int32_t kRiserPart = 56;
+constexpr int32_t kSupportWallPart = 57;
 constexpr int32_t kExteriorPart = 58;
 constexpr int32_t kSidePart = 104;
 constexpr int32_t kUndersidePart = 106;
@@ -78,16 +80,16 @@ Vector2 walkingDirection(const pvector& line)
 
 } // namespace
 
-void StairBuild3D::addFace(const std::vector<Location3>& points, int32_t part)
+Face* StairBuild3D::addFace(const std::vector<Location3>& points, int32_t part)
 {
     if (points.size() < 3) {
-        return;
+        return nullptr;
     }
     // The points are given counter-clockwise seen from the side the face
     // looks to; the model's faces run the other way round.
-    model.addPolygonFace(points.data(), nullptr, int32_t(points.size()), true, objectNumber, part, 0, &section,
-                         true);
     ++faceCount;
+    return model.addPolygonFace(points.data(), nullptr, int32_t(points.size()), true, objectNumber, part, 0,
+                                &section, true);
 }
 
 void StairBuild3D::addSlab(const std::vector<Location2>& outline, double top, double thickness, int32_t part)
@@ -258,6 +260,25 @@ void addSides(StepContext& c, const std::array<Location2, 2>& here, const std::a
             underside[size_t(u)] = {profile[3], profile[4]};
         } else {
             underside[size_t(u)] = {profile[profile.size() - 2], profile.back()};
+        }
+        if (!wall && !floorStanding && !c.flag(stairSection::kFlagOpenUnderneath)) {
+            // The wall that closes the space under an open side: from the
+            // stringer's bottom, moved in by the riser thickness, down to the
+            // staircase's bottom.
+            const Vector2 inward(here[size_t(1 - u)].x - here[size_t(u)].x, here[size_t(1 - u)].y - here[size_t(u)].y);
+            const double in = fine(f.riserThickness);
+            const Location3& p = underside[size_t(u)][0];
+            const Location3& q = underside[size_t(u)][1];
+            const Location2 a(p.x + inward.dx * in, p.y + inward.dy * in);
+            const Location2 b(q.x + inward.dx * in, q.y + inward.dy * in);
+            const double bottom = f.staircaseBottom + 0.125;
+            std::vector<Location3> face{{a, bottom}, {b, bottom}, {b, q.z}, {a, p.z}};
+            if (u == 1) {
+                std::reverse(face.begin(), face.end());
+            }
+            if (Face* made = c.build.addFace(face, kSupportWallPart)) {
+                made->setFlag(Face::kTwoSided, 1);
+            }
         }
     }
     if ((c.index > 0 || c.landingAtStart) && !floorStanding) {

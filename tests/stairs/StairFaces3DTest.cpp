@@ -617,3 +617,32 @@ TEST(StairHandrails, ABottomNewelStandsAtTheFootOfEachRailedSideInPlaceOfABalust
     // The post takes the first baluster's place on the first tread.
     EXPECT_EQ(int(facesOfKind(model, 60).size()), 2 * 5 * (2 * f.numTreads - 1));
 }
+
+TEST(StairFaces3D, WithoutOpenUnderneathEachOpenSideIsClosedDownToTheStaircasesBottom)
+{
+    const UnitSystemGuard imperial(false);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        StairFloor floor(open ? static_cast<void (*)(stairSection&)>(nullptr)
+                              : [](stairSection& s) { s.setOptionBit(stairSection::kFlagOpenUnderneath, false); });
+        const StairSectionFields& f = floor.section->fields();
+        plan3D model(floor.first, floor.document.getGenInfo());
+        model.build(nullptr);
+        const std::vector<const Face*> walls = facesOfKind(model, 57);
+        if (open) {
+            EXPECT_TRUE(walls.empty());
+            continue;
+        }
+        // Under every step off the floor, on both sides, seen from both.
+        ASSERT_EQ(int(walls.size()), 2 * (f.numTreads - 2));
+        for (const Face* face : walls) {
+            EXPECT_TRUE(face->hasFlag(Face::kTwoSided));
+            const ZSpan span = spanOf(*face);
+            EXPECT_NEAR(span.low, f.staircaseBottom + 0.125, 1e-9);
+            for (const Location3& p : face->getVertices()) {
+                // An inch in from the sides.
+                EXPECT_NEAR(std::fabs(p.y), 17.0, 1e-9);
+            }
+        }
+    }
+}
