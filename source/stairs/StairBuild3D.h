@@ -11,14 +11,19 @@
 #include "foundation/Location3.h"
 
 class Face;
+class FaceObject;
 class plan3D;
 class stairSection;
 
 struct StairBuild3D {
-    StairBuild3D(plan3D& m, stairSection& s, int32_t number) : model(m), section(s), objectNumber(number) {}
+    StairBuild3D(plan3D& m, stairSection& s, int32_t number);
+    // A build of faces that another stair object (a landing) owns.
+    StairBuild3D(plan3D& m, FaceObject& owner, int32_t number);
 
     plan3D& model;
-    stairSection& section;
+    // The section whose steps are built; null for a landing's build.
+    stairSection* section = nullptr;
+    FaceObject* faceOwner = nullptr;
     int32_t objectNumber = -1;
     int32_t faceCount = 0;
 

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 
+#include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/SparsePtrArray.h"
 #include "document/plan.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "stairs/StairBuild3D.h"
+#include "stairs/StairMaterialOwner.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
@@ -26,6 +28,7 @@ constexpr int32_t kSupportWallPart = 57;
 constexpr int32_t kExteriorPart = 58;
 constexpr int32_t kSidePart = 104;
 constexpr int32_t kUndersidePart = 106;
+constexpr int32_t kLandingTopPart = 61;
 
 // Side-piece thicknesses in fine units, the same counts in a metric
 // document: the stringer at an open side, the skirt board along a wall and
@@ -80,6 +83,16 @@ Vector2 walkingDirection(const pvector& line)
 
 } // namespace
 
+StairBuild3D::StairBuild3D(plan3D& m, stairSection& s, int32_t number)
+    : model(m), section(&s), faceOwner(&s), objectNumber(number)
+{
+}
+
+StairBuild3D::StairBuild3D(plan3D& m, FaceObject& owner, int32_t number)
+    : model(m), faceOwner(&owner), objectNumber(number)
+{
+}
+
 Face* StairBuild3D::addFace(const std::vector<Location3>& points, int32_t part)
 {
     if (points.size() < 3) {
@@ -89,7 +102,7 @@ Face* StairBuild3D::addFace(const std::vector<Location3>& points, int32_t part)
     // looks to; the model's faces run the other way round.
     ++faceCount;
     return model.addPolygonFace(points.data(), nullptr, int32_t(points.size()), true, objectNumber, part, 0,
-                                &section, true);
+                                faceOwner, true);
 }
 
 void StairBuild3D::addSlab(const std::vector<Location2>& outline, double top, double thickness, int32_t part)
@@ -337,7 +350,7 @@ void addRiser(StepContext& c, int32_t part, const std::array<Location2, 2>& here
 
 std::vector<Location2> stepObj::buildStep3D(StairBuild3D& build, int32_t index)
 {
-    stairSection& section = build.section;
+    stairSection& section = *build.section;
     const StairSectionFields& f = section.fields();
     const int32_t count = f.numTreads;
     const bool topLine = index >= count;
@@ -611,5 +624,47 @@ void plan3D::addStairFaces()
         if (auto* section = dynamic_cast<stairSection*>(list.getAt(i))) {
             addObjectFaces(*section);
         }
+    }
+}
+
+// --- Landings -------------------------------------------------------------------
+
+void landing::build3DFaces(plan3D& model)
+{
+    const ScopedPlan3DFaceBuild scope(model);
+    const picture* owner = getPicture();
+    // The stair the landing joins gives its tread thickness and rise.
+    const auto* governing =
+        owner != nullptr ? dynamic_cast<const stairSection*>(getStairMaterialOwner(this, *owner)) : nullptr;
+    const double treadThickness =
+        governing != nullptr ? fine(governing->fields().treadThickness) : gRoundUnitsPerInch;
+    const bool exterior = governing != nullptr && governing->hasOptionBit(stairSection::kFlagExteriorMaterials);
+    const double top = fine(getTopElevation());
+    const double band = governing != nullptr ? governing->fields().riserHeight : fine(12) - treadThickness;
+    // The outline runs clockwise seen from above.
+    std::vector<Location2> outline;
+    for (const Line* edge : getEdges()) {
+        if (edge != nullptr) {
+            outline.push_back(edge->getStart());
+        }
+    }
+    std::reverse(outline.begin(), outline.end());
+    if (outline.size() < 3) {
+        return;
+    }
+    StairBuild3D build(model, *this, owner != nullptr ? owner->getObjectList().indexOf(this) : -1);
+    build.addSlab(outline, top, treadThickness, kLandingTopPart);
+    if (band > 0.0) {
+        // The band under the slab, then its underside.
+        const double bandTop = top - treadThickness;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            build.addUpright(outline[i], outline[(i + 1) % outline.size()], bandTop - band, bandTop,
+                             exterior ? kExteriorPart : kRiserPart);
+        }
+        std::vector<Location3> underside;
+        for (auto p = outline.rbegin(); p != outline.rend(); ++p) {
+            underside.emplace_back(*p, bandTop - band);
+        }
+        build.addFace(underside, exterior ? kExteriorPart : kUndersidePart);
     }
 }

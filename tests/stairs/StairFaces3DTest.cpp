@@ -19,6 +19,8 @@
 #include "stairs/StairFaces3D.h"
 #include "stairs/StairFlights.h"
 #include "stairs/StairRails.h"
+#include "stairs/StairJunction.h"
+#include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 #include "shape/moldingObject.h"
@@ -644,5 +646,59 @@ TEST(StairFaces3D, WithoutOpenUnderneathEachOpenSideIsClosedDownToTheStaircasesB
                 EXPECT_NEAR(std::fabs(p.y), 17.0, 1e-9);
             }
         }
+    }
+}
+
+TEST(StairFaces3D, ALandingBetweenTwoFlightsShowsItsSlabAtItsTopWithTheRiserBandUnderIt)
+{
+    const UnitSystemGuard imperial(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* first = document.getFloorPlan(1);
+    first->setFloorNumber(1);
+    first->getRoomPar().setFloorElevation(0);
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    document.getFloorPlan(2)->setFloorNumber(2);
+    document.getFloorPlan(2)->getRoomPar().setFloorElevation(int32_t(std::lround(109.125 * 16)));
+    for (const auto& [from, to] : {std::pair{0.0, 105.0}, std::pair{141.0, 246.0}}) {
+        auto flight = flightThrough({{from, 0}, {to, 0}});
+        flight->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+        first->getPicture().addObject(flight.release(), -1, 0);
+    }
+    landing* platform = makeJunctionAt(kDrawStairsMode, Location2(123, 0), first->getPicture(), &document);
+    ASSERT_NE(platform, nullptr);
+    auto* lower = dynamic_cast<stairSection*>(first->getPicture().getObjectList().getAt(0));
+    ASSERT_NE(lower, nullptr);
+    lower->updateStaircase(&document);
+    plan3D model(first, document.getGenInfo());
+    model.build(nullptr);
+    EXPECT_TRUE(platform->areFacesValid());
+    const double top = platform->getTopElevation() / 16.0;
+    ASSERT_GT(top, 0.0);
+    const std::vector<double> tops = upwardLevels(model, 61);
+    ASSERT_EQ(tops.size(), 1u);
+    EXPECT_NEAR(tops[0], top, 1e-9);
+    // Under the one-inch slab, a band one riser deep, closed below.
+    ASSERT_FALSE(facesOfKind(model, kRiser).empty());
+    double bottom = 1e9;
+    for (const Face* face : facesOfKind(model, kUnderside)) {
+        if (isLevel(*face)) {
+            bottom = std::min(bottom, face->getVertices()[0].z);
+            EXPECT_LT(face->getUnitNormal().dz, -0.5) << "the landing's underside looks down";
+        }
+    }
+    EXPECT_NEAR(bottom, top - 1.0 - lower->fields().riserHeight, 1e-9);
+    int bandSides = 0;
+    for (const Face* face : facesOfKind(model, kRiser)) {
+        if (face->getOwnerObject() == platform) {
+            ++bandSides;
+            EXPECT_NEAR(spanOf(*face).low, bottom, 1e-9);
+            EXPECT_NEAR(spanOf(*face).high, top - 1.0, 1e-9);
+        }
+    }
+    EXPECT_EQ(bandSides, platform->numEdges());
+    for (const Face* face : facesOfKind(model, 61)) {
+        EXPECT_EQ(face->getOwnerObject(), platform);
     }
 }
