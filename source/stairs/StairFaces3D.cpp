@@ -101,8 +101,18 @@ Face* StairBuild3D::addFace(const std::vector<Location3>& points, int32_t part)
     // The points are given counter-clockwise seen from the side the face
     // looks to; the model's faces run the other way round.
     ++faceCount;
-    return model.addPolygonFace(points.data(), nullptr, int32_t(points.size()), true, objectNumber, part, 0,
-                                faceOwner, true);
+    Face* face = model.addPolygonFace(points.data(), nullptr, int32_t(points.size()), true, objectNumber, part, 0,
+                                      faceOwner, true);
+    // A slot of the section given a material of its own colours the faces of
+    // its part; the others take the plan's default for their kind, which is
+    // the slot's default too.
+    if (face != nullptr && section != nullptr) {
+        const int16_t own = section->getMaterialNumber(defaultFacePart(part, section, 0, false));
+        if (own != stairSection::kMaterialFromDefault) {
+            face->mMaterialIndex = own;
+        }
+    }
+    return face;
 }
 
 void StairBuild3D::addSlab(const std::vector<Location2>& outline, double top, double thickness, int32_t part)

@@ -488,11 +488,11 @@ lobject* plan3D::findFaceOwner(Face& face)
         return mWallRoom.get();
     }
     if (between(kind, 54, 60) || among(kind, {104, 106})) {
-        // Stair sections (open walk lines) and landings are outlines of the
-        // picture; a landing takes the materials of a section it joins.
+        // Stair sections and landings are closed outlines of the picture.
         lobject* object = pictureObjectAt(index);
-        return dynamic_cast<const polyLine*>(object) != nullptr ? getStairMaterialOwner(object, mPlan->getPicture())
-                                                                : nullptr;
+        const auto* outline = dynamic_cast<const polyLine*>(object);
+        return outline != nullptr && outline->isClosed() ? getStairMaterialOwner(object, mPlan->getPicture())
+                                                         : nullptr;
     }
     if (kind == 61) {
         return pictureObjectAt(index);
