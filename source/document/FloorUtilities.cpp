@@ -158,6 +158,9 @@ plan* addTopFloor(Document& document, TovelView* view)
     if (created == nullptr) {
         return nullptr;
     }
+    // The new floor stands on the floors below from the start: what is
+    // drawn up to it at once (a stair) finds its floor where it will be.
+    document.updateFloorElevations();
     document.updateFloorFlags();
     document.countChange();
     if (view != nullptr) {

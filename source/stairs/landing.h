@@ -13,6 +13,7 @@
 class BoundingBox;
 class TovelView;
 class landEdge;
+class plan3D;
 class path;
 class pvector;
 
@@ -98,6 +99,9 @@ public:
     // The outline's bounds; heights from the underside to 36 nominal inches
     // above the walking surface.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The slab: the walking surface as thick as the stair's treads, and
+    // below it a band one riser deep closed underneath.
+    void build3DFaces(plan3D& model) override;
 
     // Fine units.
     int32_t getTopElevation() const { return mTopElevation; }

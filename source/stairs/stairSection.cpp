@@ -55,9 +55,33 @@ std::unique_ptr<SparsePtrArray<moldingObject*>> copyMoldings(const SparsePtrArra
 
 } // namespace
 
+namespace {
+
+// The width of the section edited last, in the unit system it was edited in.
+struct RememberedStairWidth {
+    double width = 0.0;
+    bool metric = false;
+    bool set = false;
+};
+RememberedStairWidth gRememberedStairWidth;
+
+} // namespace
+
 double stairSection::defaultWidth()
 {
-    return gUseMetric != 0 ? 100.0 : 39.0;
+    const bool metric = gUseMetric != 0;
+    if (gRememberedStairWidth.set && gRememberedStairWidth.metric == metric) {
+        return gRememberedStairWidth.width;
+    }
+    return metric ? 100.0 : 39.0;
+}
+
+void stairSection::registerWithDocument(basePlan* plan, bool skip)
+{
+    if (!skip && numEdges() > 0 && getWidth() > 0.0) {
+        gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};
+    }
+    path::registerWithDocument(plan, skip);
 }
 
 stairSection::stairSection() : mHandrailMoldings(std::make_unique<SparsePtrArray<moldingObject*>>())

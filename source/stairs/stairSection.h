@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class Document;
 class landing;
 class moldingObject;
 class plan;
+class plan3D;
+struct StairBuild3D;
 class RailTransition;
 class stepObj;
 
@@ -131,9 +134,13 @@ public:
 
     // Every default of a new section (the width aside).
     void setDefaults();
-    // The width a new section starts with: 39 in, or 100 cm in a metric
-    // document.
+    // The width a new section starts with: the width of the section edited
+    // last in a document of the same unit system, else 39 in, or 100 cm in a
+    // metric document.
     static double defaultWidth();
+    // After an edit, the section's width becomes the one new sections start
+    // with.
+    void registerWithDocument(basePlan* plan, bool skip) override;
 
     StairSectionFields& fields() { return mFields; }
     const StairSectionFields& fields() const { return mFields; }
@@ -225,6 +232,78 @@ public:
     void updateStaircase(Document* document);
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
+
+    // --- Materials ---------------------------------------------------------------------
+    // The nine material slots: tread, carpet runner, riser and trim, support
+    // wall, railing, newels, balusters, underside and the ninth part (the
+    // underside strips). A slot holding kMaterialFromDefault takes the plan
+    // default of its kind.
+    static constexpr int kRailingMaterialSlot = 4;
+    // What a handrail molding holds to follow its section's railing.
+    static constexpr int16_t kMoldingFollowsOwner = -19;
+    int32_t numMaterialParts() const override { return kNumberOfStairMaterials; }
+    int16_t getMaterialNumber(int32_t part) const override;
+    // The slot's number, else with useDefaults the plan default for it.
+    int16_t getMaterialNumber(int32_t part, bool useDefaults) const;
+    int16_t getDefaultMaterialNumber(int32_t part) const override;
+    // Stored; the railing slot also sets every handrail molding's material.
+    void setMaterialNumber(int32_t part, int16_t material) override;
+    // The resolved numbers of the slots the section shows (newels and
+    // balusters only while no library symbol stands in for them).
+    void collectMaterialIds(std::set<int16_t>& ids) const override;
+
+    // --- 3D --------------------------------------------------------------------------
+    // Flag numbers the 3D pieces read.
+    static constexpr int kFlagSideStringers = 18;
+    static constexpr int kFlagSkirtBoards = 19;
+    static constexpr int kFlagCentralSupport = 20;
+    static constexpr int kFlagOpenUnderneath = 21;
+    static constexpr int kFlagOpenRisers = 22;
+    static constexpr int kFlagLargeStringerBase = 23;
+    static constexpr int kFlagExteriorMaterials = 24;
+    static constexpr int kFlagShortRunner = 32;
+    static constexpr int kFlagTopTread = 40;
+    static constexpr int kFlagTopRiser = 41;
+    // Builds the faces for the elevations the section has now (kept, so
+    // that a later change of them is noticed).
+    void build3DFaces(plan3D& model) override;
+    // Answers the number of steps built; 0 without a plan.
+    int32_t build3D(plan3D* model);
+    // Faces built for other elevations than the section has now are
+    // thrown away and the section is drawn again; answers whether it was.
+    bool checkFacesCurrent();
+    double getBuiltTop() const { return mBuiltTop; }
+    double getBuiltBottom() const { return mBuiltBottom; }
+    // The half width of the carpet runner over the treads (model units):
+    // half the runner width, less half a nominal inch for its rounded edges
+    // once it is wider than that.
+    double getRunnerHalfWidth() const;
+    // The carpet runner over the tread outlines the steps answered.
+    void buildRunner(StairBuild3D& build, const std::vector<std::vector<Location2>>& treads);
+    // Railing flags: a railing on side 0 or side 1; a handrail on side 0
+    // or side 1.
+    static constexpr int kFlagRailing0 = 16;
+    static constexpr int kFlagHandrail0 = 33;
+    // The rail's centreline over one tread at one side (its bottom, so that
+    // the molding's top meets the handrail height), with the tread's slope,
+    // the molding's vertical thickness and how the rail ends there (0 free,
+    // 1 the tread's side stands against a wall).
+    struct TreadRailLine {
+        Location3 start;
+        Location3 end;
+        double slope = 0.0;
+        double railDrop = 0.0;
+        int16_t endKind = 0;
+        bool valid = false;
+    };
+    TreadRailLine getTreadRailLine(int32_t treadIndex, int side) const;
+    // The handrail molding's width and height (model units): the first
+    // handrail molding's, else 2 nominal inches each.
+    double getHandrailWidth() const;
+    double getHandrailThickness() const;
+    // Both handrails with the balusters under them: the last pieces of the
+    // section's 3D build.
+    void buildHandrails(StairBuild3D& build);
 
     // --- Drawing in plan ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
@@ -342,6 +421,8 @@ private:
     std::array<int32_t, 2> mEndWalls{-1, -1};
     RailTransitionTable mRailTransitions;
     std::vector<std::unique_ptr<stepObj>> mSteps;
+    double mBuiltTop = 0.0;
+    double mBuiltBottom = 0.0;
 };
 
 // Files below 900: the old stair records of the floor become stair sections

@@ -6,11 +6,14 @@
 // and never written to a file.
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
 
 class stairSection;
+struct StairBuild3D;
 
 class stepObj : public CADObject {
 public:
@@ -55,6 +58,16 @@ public:
         }
     }
     stairSection* getSection() const { return mSection; }
+
+    // Builds this step's tread, riser or supports and side pieces into the
+    // build's model (the steps of one section in increasing order); answers
+    // the tread outline used (its first edge the nosing, its third the
+    // tread's back), empty when the step has no tread.
+    std::vector<Location2> buildStep3D(StairBuild3D& build, int32_t index);
+    // The balusters of this step's side (into the build's model when one is
+    // given) and the handrail points over the tread there: none, or its
+    // start and end.
+    std::vector<Location3> getRailPoints(StairBuild3D* build, int32_t index, int side);
     void setSection(stairSection* section) { mSection = section; }
 
 private:

@@ -14,6 +14,8 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "document/FloorUtilities.h"
+#include "rooms/roomParam.h"
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
 #include "openings/door.h"
@@ -430,4 +432,27 @@ TEST(FloorSlots, CadDetailsOfKinds2To4GatherOnTheFirstFloor)
     EXPECT_EQ(document.getFloorPlan(1)->getCadDetails().getAt(0), section);
     EXPECT_EQ(document.getFloorPlan(2)->getCadDetails().countObjects(), 0);
     EXPECT_EQ(document.getFloorPlan(0)->getCadDetails().getAt(0), own);
+}
+
+TEST(FloorSlots, ANewTopFloorStandsOnTheFloorBelowAtOnce)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* first = document.getFloorPlan(1);
+    ASSERT_NE(first, nullptr);
+    plan* second = addTopFloor(document, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(document.getFloorPlan(2), second);
+    const roomParam& below = first->getRoomPar();
+    // Over floor 1's floor and ceiling height, with the floor structure of
+    // floor 1's framing entry between them (12 in without one).
+    int32_t depth = 192;
+    if (const roofParmsA::Values* words = document.getRoofParms().getFloorValues(1)) {
+        depth = (*words)[6] + (*words)[8];
+    }
+    const int32_t expected = below.getFloorHeight() + below.getCeilingHeight() + depth;
+    EXPECT_GT(expected, 192);
+    EXPECT_EQ(second->getRoomPar().getFloorElevation(), expected);
+    EXPECT_GT(second->getFloorElevation(), first->getCeilingElevation());
 }

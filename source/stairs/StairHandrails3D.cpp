@@ -1,0 +1,317 @@
+// The handrails of a stair section in 3D: the rail line over every tread,
+// the balusters under it and the rail swept along the points of the treads.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "cad/picture.h"
+#include "document/SparsePtrArray.h"
+#include "foundation/Units.h"
+#include "shape/Extrusion.h"
+#include "shape/moldingObject.h"
+#include "stairs/StairBuild3D.h"
+#include "stairs/StairRails.h"
+#include "stairs/stairSection.h"
+#include "stairs/stepObj.h"
+#include "view3d/FaceBuilders.h"
+#include "view3d/plan3D.h"
+
+namespace {
+
+constexpr int32_t kHandrailPart = 58;
+constexpr int32_t kBalusterPart = 60;
+constexpr int32_t kNewelPart = 59;
+// Stair flags of the newel posts: posts at the bottom, and the rail pulled
+// back from the post by the nosing.
+constexpr int kFlagBottomNewels = 26;
+constexpr int kFlagNewelOffsetByNosing = 30;
+// The most points one rail's sweep holds.
+constexpr size_t kMostRailPoints = 424;
+
+double distance3(const Location3& a, const Location3& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+} // namespace
+
+double stairRailDrop(double thickness, double slope)
+{
+    return thickness / std::max(std::cos(std::atan(slope)), 0.4);
+}
+
+int32_t stairBalusterCount(double length, double balusterWidth, double& spacing)
+{
+    spacing = 0.0;
+    if (length < 0.00001) {
+        return 0;
+    }
+    const int32_t count = int32_t(length / (4.5 * gRoundUnitsPerInch + balusterWidth)) + 1;
+    spacing = length / count;
+    return count;
+}
+
+void joinStairRailChunk(std::vector<Location3>& rail, const std::vector<Location3>& chunk)
+{
+    if (chunk.empty()) {
+        return;
+    }
+    if (rail.empty()) {
+        rail = chunk;
+        return;
+    }
+    // Fixed in model units, the same in either unit system.
+    constexpr double kMergeGap = 1.1;
+    const double gap = distance3(rail.back(), chunk.front());
+    bool merge = gap < kMergeGap;
+    if (!merge && gap < 8.0 * gRoundUnitsPerInch && rail.size() > 1 && chunk.size() > 1) {
+        // A rail that turns where the treads meet joins across a wider gap.
+        const Location3& a = rail[rail.size() - 2];
+        const Location3& b = rail.back();
+        const Location3& c = chunk[0];
+        const Location3& d = chunk[1];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+        const double vx = d.x - c.x, vy = d.y - c.y, vz = d.z - c.z;
+        const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+        merge = cx != 0.0 || cy != 0.0 || cz != 0.0;
+    }
+    size_t from = 0;
+    if (merge) {
+        const Location3& next = chunk.front();
+        Location3& last = rail.back();
+        last = Location3((last.x + next.x) / 2.0, (last.y + next.y) / 2.0, (last.z + next.z) / 2.0);
+        from = 1;
+    }
+    rail.insert(rail.end(), chunk.begin() + long(from), chunk.end());
+}
+
+void removeCollinearPoints(std::vector<Location3>& points)
+{
+    if (points.size() < 3) {
+        return;
+    }
+    std::vector<Location3> kept{points.front()};
+    for (size_t i = 2; i < points.size(); ++i) {
+        const Location3& from = kept.back();
+        const Location3& candidate = points[i - 1];
+        const Location3& to = points[i];
+        const double lx = to.x - from.x, ly = to.y - from.y, lz = to.z - from.z;
+        const double length = std::sqrt(lx * lx + ly * ly + lz * lz);
+        double off = distance3(candidate, from);
+        if (length > 0.0) {
+            const double px = candidate.x - from.x, py = candidate.y - from.y, pz = candidate.z - from.z;
+            const double cx = py * lz - pz * ly, cy = pz * lx - px * lz, cz = px * ly - py * lx;
+            off = std::sqrt(cx * cx + cy * cy + cz * cz) / length;
+        }
+        if (off > 0.001 * gRoundUnitsPerInch || off > 0.01 * length) {
+            kept.push_back(candidate);
+        }
+    }
+    kept.push_back(points.back());
+    points = std::move(kept);
+}
+
+double stairSection::getHandrailWidth() const
+{
+    const moldingObject* molding = getHandrailMoldings().getAt(0);
+    return molding != nullptr && molding->getProjection() > 0.0 ? molding->getProjection() : 2.0 * gRoundUnitsPerInch;
+}
+
+double stairSection::getHandrailThickness() const
+{
+    const moldingObject* molding = getHandrailMoldings().getAt(0);
+    return molding != nullptr && molding->getHeight() > 0.0 ? molding->getHeight() : 2.0 * gRoundUnitsPerInch;
+}
+
+stairSection::TreadRailLine stairSection::getTreadRailLine(int32_t treadIndex, int side) const
+{
+    TreadRailLine rail;
+    if (side != 0 && side != 1 || mFields.numTreads <= 0) {
+        return rail;
+    }
+    const int32_t i = std::clamp<int32_t>(treadIndex, 0, mFields.numTreads - 1);
+    const stepObj* step = getStep(i);
+    const stepObj* next = getStep(i + 1);
+    if (step == nullptr || next == nullptr) {
+        return rail;
+    }
+    const int16_t end = side == 0 ? STARTV : ENDV;
+    const Location2 front = step->getLine().getEndPoint(end);
+    const Location2 back = next->getLine().getEndPoint(end);
+    rail.endKind = step->getSideLink(side) >= 0 ? 1 : 0;
+    // Inward from the side: by half a baluster at an open side, and at a
+    // wall far enough for a hand between the rail and the wall.
+    const double inset = rail.endKind == 1 ? 4.0 * gRoundUnitsPerInch - getHandrailWidth() / 2.0
+                                           : mFields.balusterWidth * gFineIncrement / 2.0;
+    const Vector2 across(step->getLine().getVector().dx, step->getLine().getVector().dy, 1.0);
+    const double sign = side == 0 ? 1.0 : -1.0;
+    const Location2 a(front.x + across.dx * inset * sign, front.y + across.dy * inset * sign);
+    const Location2 b(back.x + across.dx * inset * sign, back.y + across.dy * inset * sign);
+    const double run = a.distanceTo(b);
+    rail.slope = run > 0.0 ? mFields.riserHeight / run : 0.0;
+    rail.railDrop = stairRailDrop(getHandrailThickness(), rail.slope);
+    const double frontHeight = step->getElevation() + mFields.handrailHeight * gFineIncrement - rail.railDrop;
+    rail.start = Location3(a, frontHeight);
+    rail.end = Location3(b, frontHeight + mFields.riserHeight);
+    rail.valid = true;
+    return rail;
+}
+
+std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index, int side)
+{
+    std::vector<Location3> points;
+    stairSection* section = mSection;
+    if (section == nullptr || index > 398 || (index == 0 && section->fields().extendedSteps >= 2)) {
+        return points;
+    }
+    const StairSectionFields& f = section->fields();
+    const stairSection::TreadRailLine rail = section->getTreadRailLine(index, side);
+    if (!rail.valid) {
+        return points;
+    }
+    const Location2 start(rail.start.x, rail.start.y);
+    const Location2 end(rail.end.x, rail.end.y);
+    const double length = start.distanceTo(end);
+    if (length < 0.00001) {
+        return points;
+    }
+    if (rail.endKind == 1) {
+        // Along a wall: no balusters, and a rail only where asked for.
+        if (section->hasOptionBit(stairSection::kFlagHandrail0 + side)) {
+            points = {rail.start, rail.end};
+        }
+        return points;
+    }
+    const Vector2 along(start, end);
+    const double W = f.balusterWidth * gFineIncrement;
+    double spacing = 0.0;
+    const int32_t count = stairBalusterCount(length, W, spacing);
+    const double inch = gRoundUnitsPerInch;
+    const double railWidth = f.railWidthFine * gFineIncrement;
+    // A newel post at the foot of a flight standing on the floor takes the
+    // place of the balusters it stands among.
+    int32_t taken = 0;
+    bool postPlaced = false;
+    const bool landingAtStart = section->getLandingAt(0) != nullptr;
+    if (section->hasOptionBit(kFlagBottomNewels) && !landingAtStart &&
+        (index == 0 || (index == 1 && f.extendedSteps >= 2))) {
+        const double d = railWidth / 2.0 - f.nosing * gFineIncrement - 0.2 * inch;
+        if (build != nullptr) {
+            const Location2 base(start.x + along.dx * d, start.y + along.dy * d);
+            const double floor = mElevation - f.riserHeight;
+            const int sides = f.newelType == 0 ? 4 : 14;
+            const double half = railWidth / 2.0;
+            const double top = floor + f.railingHeight2 * gFineIncrement;
+            const std::vector<Location2> ring =
+                roundPostCorners(PostBaseLine{base, Location2(along.dx, along.dy)}, half / gFineIncrement, sides);
+            std::vector<Location3> cap;
+            for (size_t k = 0; k < ring.size(); ++k) {
+                build->addUpright(ring[k], ring[(k + 1) % ring.size()], floor, top, kNewelPart);
+                cap.emplace_back(ring[k], top);
+            }
+            build->addFace(cap, kNewelPart);
+        }
+        const double r = spacing - d - railWidth / 2.0;
+        taken = r < 2.0 * inch && r < (spacing - W) / 2.0 ? 2 : 1;
+        postPlaced = true;
+    } else if (W >= spacing) {
+        taken = 1;
+    }
+    if (build != nullptr && W > 0.0) {
+        // Square balusters (eight-sided for kind 1) standing on the tread,
+        // cut at the top by the rail's slope.
+        const int sides = f.balusterType == 1 ? 8 : 4;
+        const double half = W / 2.0;
+        const double base = mElevation;
+        auto railBottom = [&](const Location2& p) {
+            const double x = (p.x - start.x) * along.dx + (p.y - start.y) * along.dy;
+            return rail.start.z + x * rail.slope;
+        };
+        for (int32_t j = 0; j + taken < count; ++j) {
+            const double at = half + (taken + j) * spacing;
+            const Location2 centre(start.x + along.dx * at, start.y + along.dy * at);
+            const std::vector<Location2> ring =
+                roundPostCorners(PostBaseLine{centre, Location2(along.dx, along.dy)}, half / gFineIncrement, sides);
+            if (!(railBottom(centre) > base)) {
+                continue;
+            }
+            std::vector<Location3> top;
+            for (size_t k = 0; k < ring.size(); ++k) {
+                const Location2& p = ring[k];
+                const Location2& q = ring[(k + 1) % ring.size()];
+                build->addFace({{p, base}, {q, base}, {q, railBottom(q)}, {p, railBottom(p)}}, kBalusterPart);
+                top.emplace_back(p, railBottom(p));
+            }
+            build->addFace(top, kBalusterPart);
+        }
+    }
+    // The rail starts at the post, or an inch before the first tread of a
+    // flight standing on the floor.
+    double back = 0.0;
+    if (postPlaced) {
+        back = section->hasOptionBit(kFlagNewelOffsetByNosing)
+                   ? f.nosing * gFineIncrement + 0.2 * inch
+                   : f.nosing * gFineIncrement - railWidth + 0.2 * inch + (f.newelType != 0 ? 0.3 * railWidth : 0.0);
+    } else if (index == 0 && !landingAtStart) {
+        back = 1.0 * inch;
+    }
+    Location3 from = rail.start;
+    from.x -= along.dx * back;
+    from.y -= along.dy * back;
+    from.z -= back * rail.slope;
+    points = {from, rail.end};
+    return points;
+}
+
+void stairSection::buildHandrails(StairBuild3D& build)
+{
+    const double w = getHandrailWidth() / 2.0;
+    const double h = getHandrailThickness();
+    // A closed rectangle standing on the rail line, centred across it.
+    const std::array<double, 10> profile{-w, 0.0, -w, h, w, h, w, 0.0, -w, 0.0};
+    for (int s = 0; s < 2; ++s) {
+        const bool joined = (mFields.linkFlags & (1u << (4 + s))) != 0;
+        if (!hasOptionBit(kFlagRailing0 + s) || (joined && !(s == 0 && mFields.numTreads > 1))) {
+            continue;
+        }
+        std::vector<Location3> rail;
+        auto sweep = [&]() {
+            removeCollinearPoints(rail);
+            if (rail.size() > 1 && rail.size() <= kMostRailPoints) {
+                const Location3& a = rail.front();
+                const Location3& b = rail.back();
+                // Across the rail, level: the rail's horizontal direction
+                // turned a quarter.
+                const Vector2 run(Location2(a.x, a.y), Location2(b.x, b.y));
+                const Vector3 out = Vector3::fromLocation3(Location3(run.dy, -run.dx, 0.0));
+                const Vector3 up = Vector3::fromLocation3(Location3(0.0, 0.0, 1.0));
+                Extrusion extrusion;
+                extrusion.l3 = rail.data();
+                extrusion.pathCount = int32_t(rail.size());
+                extrusion.outVectors = {out, out};
+                extrusion.upVectors = {up, up};
+                extrusion.setProfile(profile.data(), int32_t(profile.size()), int32_t(profile.size()), false);
+                extrusion.startCap = true;
+                extrusion.endCap = true;
+                extrusion.faceType = kHandrailPart;
+                extrusion.faceId = build.objectNumber;
+                extrusion.faceOwner = this;
+                extrusion.build(&build.model);
+            }
+            rail.clear();
+        };
+        for (int32_t j = 0; j < mFields.numTreads; ++j) {
+            stepObj* step = getStep(j);
+            if (step == nullptr) {
+                break;
+            }
+            const std::vector<Location3> chunk = step->getRailPoints(&build, j, s);
+            if (chunk.size() < 2 || (joined && rail.empty())) {
+                sweep();
+                continue;
+            }
+            joinStairRailChunk(rail, chunk);
+        }
+        sweep();
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The rules the stair handrails follow: how far a sloped molding reaches
+// below its top, how many balusters stand along one tread, how the rail
+// points of consecutive treads join into one rail, and which points of a
+// rail lie on a straight line through their neighbours.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location3.h"
+
+// The vertical thickness of a molding of the thickness on a slope (rise
+// per unit of run): the thickness over the slope's cosine, the cosine taken
+// as at least 0.4 so that steep rails stay within two and a half times it.
+double stairRailDrop(double thickness, double slope);
+
+// The balusters along a rail segment of the horizontal length: one more
+// than the times 4.5 nominal inches plus a baluster's width fits into it,
+// evenly spaced (the spacing written). None for a segment under 0.00001.
+int32_t stairBalusterCount(double length, double balusterWidth, double& spacing);
+
+// Appends a tread's rail points to the rail: a chunk whose first point lies
+// under 1.1 units from the rail's end (or under 8 nominal inches where the
+// two turn) replaces the rail's last point by the midpoint of the two.
+void joinStairRailChunk(std::vector<Location3>& rail, const std::vector<Location3>& chunk);
+
+// Drops the interior points that lie on the line from the last point kept
+// to the point after them (within 0.001 nominal inch, or 1 % of that line).
+void removeCollinearPoints(std::vector<Location3>& points);
