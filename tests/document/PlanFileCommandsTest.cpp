@@ -23,6 +23,7 @@
 #include "foundation/Units.h"
 #include "images/sheetSetup.h"
 #include "shell/CommandIds.h"
+#include "text/calloutBase.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -251,7 +252,8 @@ TEST(NewDocuments, WithoutATemplateAPlanIsReportedAndBuiltFromDefaults)
         EXPECT_EQ(holder->getFileName(), "");
         EXPECT_EQ(holder->getUndoIndex(), 1) << "the first snapshot is taken at once";
         // A layout's first floor takes the settings of a layout sheet.
-        EXPECT_EQ(holder->getFloorPlan(1)->getDefaultCalloutSize(), layout ? 5 : 0);
+        // A plan's default callout keeps the marker size of a callout without one.
+        EXPECT_EQ(holder->getFloorPlan(1)->getDefaultCalloutSize(), layout ? 5 : calloutBase::kDefaultMarkerSize);
         EXPECT_EQ(holder->getFloorPlan(1)->getDimensionLength(), layout ? 2 : 80);
         const std::string log = readFile(getMessageLog().getPath());
         ASSERT_GE(log.size(), logBefore.size());
