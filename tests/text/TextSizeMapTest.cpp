@@ -31,6 +31,7 @@ TEST(TextSizeMap, SizesSurviveTheRoundTripThroughTwips)
     EXPECT_EQ(chosen.lookupInches(180), 0.125);
     // Within half a point: the same key.
     EXPECT_EQ(chosen.twipsForInches(0.1251), 180);
+    EXPECT_EQ(chosen.lookupInches(180), 0.125);
     EXPECT_EQ(chosen.size(), 1u);
     // A size of its own beyond half a point.
     EXPECT_EQ(chosen.twipsForInches(0.25), 360);
