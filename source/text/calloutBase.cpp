@@ -6,12 +6,14 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "dimensions/dimenLine.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "foundation/Location3.h"
 #include "foundation/VixUtil.h"
 #include "foundation/transform.h"
 #include "model/LayerID.h"
+#include "shell/TovelView.h"
 #include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
 #include "text/fontObj.h"
@@ -150,6 +152,34 @@ void calloutBase::drawTail(drawingContext& context) const
 {
     const pvector tail = getTailSegment();
     context.drawLine(tail.getStart(), tail.getEndPoint(ENDV));
+}
+
+void calloutBase::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    if (dimenLine::getViewDimensionFlags(view) == 0) {
+        return;
+    }
+    line.addDimensionPoint(view.getPickTolerance(), *this, kCentrePoint);
+}
+
+void calloutBase::getDimensionMarks(const dimenLine&, std::vector<dimenMark>& marks)
+{
+    marks.push_back(dimenLine::makeMark(this, kCentrePoint));
+}
+
+Location2 calloutBase::getDimensionPoint(int16_t) const
+{
+    return getCentre();
+}
+
+double calloutBase::distanceToDimensionPoint(const dimenLine& line, int16_t kind) const
+{
+    const double d = line.pointSide(getDimensionPoint(kind));
+    const double r = getMarkerRadius();
+    if (std::fabs(d) <= r) {
+        return 0.0;
+    }
+    return d > 0.0 ? d - r : d + r;
 }
 
 bool calloutBase::isSameAs(const lobject* other) const

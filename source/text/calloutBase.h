@@ -8,17 +8,19 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
+#include "model/DimensionableInterface.h"
 #include "text/rootTextObject.h"
 
 class basePlan;
 class Document;
 class drawingContext;
 
-class calloutBase : public CADObject, public rootTextObject {
+class calloutBase : public CADObject, public rootTextObject, public DimensionableInterface {
 public:
     // The marker size of a callout without a plan, in sixteenths of an inch.
     static constexpr int32_t kDefaultMarkerSize = 256;
@@ -94,6 +96,15 @@ public:
     // The tail from the marker outline to its reach.
     pvector getTailSegment() const;
     void drawTail(drawingContext& context) const;
+
+    // Dimension lines measure to the centre (point 1), offered where the
+    // view shows dimension points or end marks; its distance from a line
+    // stops at the marker's outline (0 while the line crosses the marker).
+    static constexpr int16_t kCentrePoint = 1;
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    Location2 getDimensionPoint(int16_t kind) const override;
+    double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
 
     // Same shape and the same two lines.
     bool isSameAs(const lobject* other) const override;

@@ -11,6 +11,7 @@
 #include "cad/RecordingContext.h"
 #include "common/ByteBuilder.h"
 #include "common/EmptyPartBytes.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "draw/DrawFixture.h"
@@ -371,5 +372,24 @@ TEST(CalloutDrawing, MarkerCircleAndTextAreInkedAndAnOpaqueMarkerHidesWhatLiesBe
             // Only the strokes of the letters that cross the band's rows.
             EXPECT_LT(bandInside, 60);
         }
+    }
+}
+
+TEST(CalloutGeometry, DimensionsMeasureToTheCentreAndStopAtTheMarker)
+{
+    dimenLine line(nullptr, nullptr);
+    line.setBaseSegment(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    callout c(nullptr, nullptr);
+    c.setFittedRadius(3.0);
+    std::vector<dimenMark> marks;
+    c.getDimensionMarks(line, marks);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].kind, calloutBase::kCentrePoint);
+    // The line's side distance of the centre, less the radius towards zero.
+    const std::pair<double, double> cases[] = {{10.0, -7.0}, {-10.0, 7.0}, {2.0, 0.0}, {-3.0, 0.0}, {0.0, 0.0}};
+    for (const auto& [y, distance] : cases) {
+        c.setCentre(Location2(50.0, y));
+        EXPECT_EQ(c.getDimensionPoint(calloutBase::kCentrePoint), Location2(50.0, y));
+        EXPECT_NEAR(c.distanceToDimensionPoint(line, calloutBase::kCentrePoint), distance, 1e-12) << y;
     }
 }
