@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "cad/Line.h"
 #include "dimensions/dimenLine.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
@@ -180,6 +181,28 @@ double calloutBase::distanceToDimensionPoint(const dimenLine& line, int16_t kind
         return 0.0;
     }
     return d > 0.0 ? d - r : d + r;
+}
+
+void calloutBase::getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points)
+{
+    intersectThroughOther(other, toPlan, points);
+}
+
+void calloutBase::getIntersectionsWith(lobject& object, const ::transform&, std::vector<Location2>& points)
+{
+    if (const auto* line = dynamic_cast<const Line*>(&object)) {
+        line->appendIntersections(*this, points);
+    }
+}
+
+bool calloutBase::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList&,
+                                  Location2& result) const
+{
+    if (kind != kCentreSnap || !(point.distanceTo(getCentre()) < tolerance)) {
+        return false;
+    }
+    result = getCentre();
+    return true;
 }
 
 bool calloutBase::isSameAs(const lobject* other) const

@@ -14,13 +14,14 @@
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
 #include "model/DimensionableInterface.h"
+#include "model/SnapObject.h"
 #include "text/rootTextObject.h"
 
 class basePlan;
 class Document;
 class drawingContext;
 
-class calloutBase : public CADObject, public rootTextObject, public DimensionableInterface {
+class calloutBase : public CADObject, public rootTextObject, public DimensionableInterface, public SnapObject {
 public:
     // The marker size of a callout without a plan, in sixteenths of an inch.
     static constexpr int32_t kDefaultMarkerSize = 256;
@@ -105,6 +106,14 @@ public:
     void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
     Location2 getDimensionPoint(int16_t kind) const override;
     double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
+
+    // Snapping: the crossings a line finds with the callout, and the centre
+    // as the point of the centre snap (kind 2) within the tolerance.
+    static constexpr int32_t kCentreSnap = 2;
+    void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
+    void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
 
     // Same shape and the same two lines.
     bool isSameAs(const lobject* other) const override;

@@ -393,3 +393,16 @@ TEST(CalloutGeometry, DimensionsMeasureToTheCentreAndStopAtTheMarker)
         EXPECT_NEAR(c.distanceToDimensionPoint(line, calloutBase::kCentrePoint), distance, 1e-12) << y;
     }
 }
+
+TEST(CalloutGeometry, TheCentreSnapFindsTheCentreWithinTheTolerance)
+{
+    callout c(nullptr, nullptr);
+    c.setCentre(Location2(5.0, 5.0));
+    c.setFittedRadius(2.0);
+    SnapExtensionList extensions;
+    Location2 found(-1.0, -1.0);
+    EXPECT_TRUE(c.getSnapGeometry(calloutBase::kCentreSnap, Location2(5.5, 5.0), 1.0, extensions, found));
+    EXPECT_EQ(found, Location2(5.0, 5.0));
+    EXPECT_FALSE(c.getSnapGeometry(calloutBase::kCentreSnap, Location2(6.5, 5.0), 1.0, extensions, found));
+    EXPECT_FALSE(c.getSnapGeometry(0, Location2(5.0, 5.0), 1.0, extensions, found));
+}
