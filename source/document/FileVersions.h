@@ -961,6 +961,8 @@ constexpr int32_t kVersionCalloutTailDouble = 1242;      // callouts store their
 constexpr int32_t kVersionMarkerTailKept = 1342;         // markers keep their stored tail length
 constexpr int32_t kVersionMarkerFlag = 1362;             // markers store their flag byte
 constexpr int32_t kVersionCalloutGeometry = 1413;        // callouts store their geometry after the object part
+// Rich text.
+constexpr int32_t kVersionRichTextSizes = 1487;          // rich texts store the exact sizes behind their twips
 
 // Preference files.
 constexpr int32_t kVersionPreferencesTime64 = 1344; // preference times take 64 bits, not 32

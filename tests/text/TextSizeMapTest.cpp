@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/baseIOStream.h"
+#include "text/RichText.h"
 #include "text/TextSizeMap.h"
 
 TEST(TextSizeMap, TwipsRoundToTenUpwardsFromFiveAndNegativeOnesTowardsZero)
@@ -89,4 +90,40 @@ TEST(TextSizeMap, StreamHoldsTheCountAndThePairsAndRefusesDamage)
     const double bad = std::numeric_limits<double>::quiet_NaN();
     std::memcpy(nan.data() + 8, &bad, 8);
     refused(nan, "a size not a number");
+}
+
+TEST(RichTextValue, SizesAreReadFromTheVersionThatStoresThemAndTakePartInEquality)
+{
+    RichText text("{\\rtf1 Hello}");
+    text.sizes().twipsForInches(0.25);
+    memoryBufferIOStream out;
+    text.write(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+    ASSERT_EQ(bytes.size(), 4u + 13 + 1 + 4 + 12);
+    {
+        memoryBufferIOStream in(bytes);
+        in.setVersion(1487);
+        RichText back;
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(back, text);
+    }
+    {
+        // Older texts end after their RTF.
+        memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 18));
+        in.setVersion(1486);
+        RichText back;
+        back.sizes().set(1.0, 1440);
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(back.getRtf(), "{\\rtf1 Hello}");
+        EXPECT_TRUE(back.getSizes().empty());
+        EXPECT_NE(back, text);
+    }
+    for (const size_t keep : {size_t(2), size_t(10), bytes.size() - 3}) {
+        memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(keep)));
+        RichText kept("{\\rtf1 kept}");
+        EXPECT_THROW(kept.read(in), baseIOStream::exception) << keep;
+        EXPECT_EQ(kept.getRtf(), "{\\rtf1 kept}") << keep;
+    }
 }
