@@ -205,6 +205,18 @@ bool calloutBase::getSnapGeometry(int32_t kind, const Location2& point, double t
     return true;
 }
 
+void calloutBase::adaptToDocument(Document& document)
+{
+    CADObject::adaptToDocument(document);
+    constexpr double kLayoutTextSize = 0.125;
+    constexpr double kPlanTextSize = 6.0;
+    constexpr int32_t kLayoutMarkerSize = 8;
+    constexpr int32_t kPlanMarkerSize = 384;
+    const double unit = document.isMetric() ? 2.54 : 1.0;
+    setTextSize((document.isLayout() ? kLayoutTextSize : kPlanTextSize) * unit);
+    mMarkerSize = document.isLayout() ? kLayoutMarkerSize : kPlanMarkerSize;
+}
+
 bool calloutBase::isSameAs(const lobject* other) const
 {
     const auto* theirs = dynamic_cast<const calloutBase*>(other);

@@ -115,6 +115,10 @@ public:
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
                          Location2& result) const override;
 
+    // As a default of a document: text 1/8 inch high and a half-inch marker
+    // on a layout, 6-inch text and a 24-inch marker on a plan.
+    void adaptToDocument(Document& document) override;
+
     // Same shape and the same two lines.
     bool isSameAs(const lobject* other) const override;
     void update() override;

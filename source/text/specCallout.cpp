@@ -73,6 +73,12 @@ void specCallout::copyMarkerFrom(const specCallout& other)
     mMarkerFlag = other.mMarkerFlag;
 }
 
+void specCallout::adaptToDocument(Document& document)
+{
+    calloutBase::adaptToDocument(document);
+    setFittedRadius(newRadius(&document));
+}
+
 double specCallout::hashWidth() const
 {
     return measureText(formatDisplayLength(mValue)).first;

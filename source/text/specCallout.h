@@ -38,6 +38,9 @@ public:
     lobject* clone() const override { return new specCallout(*this); }
     // "Marker".
     int32_t getTypeNameStringId() const override { return 6067; }
+    // The callout's document defaults and a fitted radius of 2 inches (a
+    // twelfth of it on a layout).
+    void adaptToDocument(Document& document) override;
     // The width of the value shown for a "#".
     double hashWidth() const override;
 

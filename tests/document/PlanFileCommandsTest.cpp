@@ -23,7 +23,6 @@
 #include "foundation/Units.h"
 #include "images/sheetSetup.h"
 #include "shell/CommandIds.h"
-#include "text/calloutBase.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -252,8 +251,8 @@ TEST(NewDocuments, WithoutATemplateAPlanIsReportedAndBuiltFromDefaults)
         EXPECT_EQ(holder->getFileName(), "");
         EXPECT_EQ(holder->getUndoIndex(), 1) << "the first snapshot is taken at once";
         // A layout's first floor takes the settings of a layout sheet.
-        // A plan's default callout keeps the marker size of a callout without one.
-        EXPECT_EQ(holder->getFloorPlan(1)->getDefaultCalloutSize(), layout ? 5 : calloutBase::kDefaultMarkerSize);
+        // A plan's default callout has a 24-inch marker.
+        EXPECT_EQ(holder->getFloorPlan(1)->getDefaultCalloutSize(), layout ? 5 : 384);
         EXPECT_EQ(holder->getFloorPlan(1)->getDimensionLength(), layout ? 2 : 80);
         const std::string log = readFile(getMessageLog().getPath());
         ASSERT_GE(log.size(), logBefore.size());

@@ -406,3 +406,20 @@ TEST(CalloutGeometry, TheCentreSnapFindsTheCentreWithinTheTolerance)
     EXPECT_FALSE(c.getSnapGeometry(calloutBase::kCentreSnap, Location2(6.5, 5.0), 1.0, extensions, found));
     EXPECT_FALSE(c.getSnapGeometry(0, Location2(5.0, 5.0), 1.0, extensions, found));
 }
+
+TEST(CalloutDefaults, ADocumentsDefaultsSizeTheTextTheMarkerAndTheMarkersRadius)
+{
+    for (const bool layout : {false, true}) {
+        Document document;
+        document.setLayout(layout);
+        callout note(nullptr, nullptr);
+        note.adaptToDocument(document);
+        EXPECT_EQ(note.getTextSize(), layout ? 0.125 : 6.0) << layout;
+        EXPECT_EQ(note.getMarkerSize(), layout ? 8 : 384) << layout;
+        specCallout marker(nullptr, nullptr);
+        marker.setFittedRadius(7.0);
+        marker.adaptToDocument(document);
+        EXPECT_EQ(marker.getMarkerSize(), layout ? 8 : 384) << layout;
+        EXPECT_NEAR(marker.getFittedRadius(), layout ? 2.0 / 12.0 : 2.0, 1e-12) << layout;
+    }
+}
