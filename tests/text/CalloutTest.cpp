@@ -423,3 +423,26 @@ TEST(CalloutDefaults, ADocumentsDefaultsSizeTheTextTheMarkerAndTheMarkersRadius)
         EXPECT_NEAR(marker.getFittedRadius(), layout ? 2.0 / 12.0 : 2.0, 1e-12) << layout;
     }
 }
+
+TEST(MarkerStream, OlderMarkersTakeTheirValueAndAMarkerOfTheirOwnShapeItsTail)
+{
+    callout prototype(nullptr, nullptr);
+    // Version 1300: the callout of that version, the value as a double and
+    // no flag byte; an elevation marker (22) reaches two radii and half its
+    // text.
+    ByteBuilder b;
+    b.append(textPartOf(1300, 5.0).get());
+    b.append(emptyPartAt(1300, [&prototype](baseIOStream& s) { prototype.CADObject::read(s); }));
+    b.str("").str("").i32(0).u8(0).u8(0).f64(1.0).u8(22).u8(0);
+    b.f64(-3.5);
+    memoryBufferIOStream in(b.get());
+    in.setVersion(1300);
+    specCallout back(nullptr, nullptr);
+    back.setMarkerFlag(9);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getValue(), -3.5);
+    EXPECT_EQ(back.getMarkerFlag(), 0);
+    EXPECT_EQ(back.getShape(), 22);
+    EXPECT_EQ(back.getStoredTailLength(), 2.0 * back.getMarkerRadius());
+}
