@@ -159,12 +159,13 @@ baseIOStream& specCallout::read(baseIOStream& stream)
             }
         }
         setShape(shape);
-        const bool tailed = shape != 20 && shape != 23;
-        if (v < kVersionMarkerValueDouble && tailed) {
+        // The value markers with a tail of their own (20, 23) keep it.
+        const bool refitTail = shape != 20 && shape != 23;
+        if (v < kVersionMarkerValueDouble && refitTail) {
             const double wider = std::max(measureLine(true).first, measureLine(false).first);
             setTailLength(std::max(kOldTailBeyondText + wider, getMarkerRadius()));
         }
-        if (v < kVersionMarkerTailKept && tailed) {
+        if (v < kVersionMarkerTailKept && refitTail) {
             setTailLength(2.0 * getMarkerRadius() + measureLine(true).first / 2.0);
         }
         mMarkerFlag = v >= kVersionMarkerFlag ? stream.readUInt8() : uint8_t(0);
