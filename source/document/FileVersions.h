@@ -943,6 +943,26 @@ constexpr int32_t kVersionTextPart = 1200;              // the text part has its
 constexpr int32_t kVersionTextPartIdentityGone = 1229;  // the text part no longer starts with the object's identity
 constexpr int32_t kVersionLegacyTextFitted = 233;       // legacy text records of older files fit their box afterwards
 constexpr int32_t kVersionLegacyTextFlagsKept = 188;    // legacy text records keep their grid, title and heading flags
+// Callouts and markers.
+constexpr int32_t kVersionCalloutArrowRecord = 195;      // old callouts are followed by a filled leader record
+constexpr int32_t kVersionMarkerValueWide = 205;         // markers store their value as an int32 of sixteenths
+constexpr int32_t kVersionMarkerLongText = 182;          // old markers store an 80-byte text, not 32
+constexpr int32_t kVersionCalloutPlainSlash = 224;       // a "/" in an old callout's text no longer divides its lines
+constexpr int32_t kVersionCalloutLines = 300;            // callouts store their two lines as counted strings
+constexpr int32_t kVersionCalloutMarkerSize = 318;       // callouts store their marker size and fixed-size flag
+constexpr int32_t kVersionCalloutTailShown = 373;        // callouts store whether their tail is shown
+constexpr int32_t kVersionMarkerValueDouble = 900;       // markers store their value as a double
+constexpr int32_t kVersionCalloutGeometryEarly = 1037;   // callouts store their geometry first, their radius, tail and shape
+constexpr int32_t kVersionCalloutOldAttributes = 1054;   // callouts store a layer, a colour and an attribute of their own
+constexpr int32_t kVersionCalloutArrowGone = 1071;       // callouts are no longer followed by a leader record
+constexpr int32_t kVersionCalloutFlags = 1200;           // callouts store their transparent flag
+constexpr int32_t kVersionCalloutCadPart = 1226;         // callouts carry the object part, without geometry until 1413
+constexpr int32_t kVersionCalloutTailDouble = 1242;      // callouts store their tail as a double and a list of directions
+constexpr int32_t kVersionMarkerTailKept = 1342;         // markers keep their stored tail length
+constexpr int32_t kVersionMarkerFlag = 1362;             // markers store their flag byte
+constexpr int32_t kVersionCalloutGeometry = 1413;        // callouts store their geometry after the object part
+// Rich text.
+constexpr int32_t kVersionRichTextSizes = 1487;          // rich texts store the exact sizes behind their twips
 
 // Preference files.
 constexpr int32_t kVersionPreferencesTime64 = 1344; // preference times take 64 bits, not 32

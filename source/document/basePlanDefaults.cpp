@@ -207,26 +207,26 @@ void plan::getDimensionAttributes(uint8_t& byteAttribute, int16_t& shortAttribut
 int32_t plan::getDefaultCalloutSize() const
 {
     const auto* defaults = dynamic_cast<const callout*>(getDefaultObject(kCalloutKind));
-    return defaults != nullptr ? defaults->getSizeSetting() : 0;
+    return defaults != nullptr ? defaults->getMarkerSize() : 0;
 }
 
 void plan::setDefaultCalloutSize(int16_t size)
 {
     if (auto* defaults = dynamic_cast<callout*>(getDefaultObject(kCalloutKind))) {
-        defaults->setSizeSetting(size);
+        defaults->setMarkerSize(size);
     }
 }
 
 uint8_t plan::getDefaultCalloutFlag() const
 {
     const auto* defaults = dynamic_cast<const callout*>(getDefaultObject(kCalloutKind));
-    return defaults != nullptr ? defaults->getFlagSetting() : uint8_t(0);
+    return uint8_t(defaults != nullptr && defaults->isFixedSize() ? 1 : 0);
 }
 
 void plan::setDefaultCalloutFlag(uint8_t flag)
 {
     if (auto* defaults = dynamic_cast<callout*>(getDefaultObject(kCalloutKind))) {
-        defaults->setFlagSetting(flag);
+        defaults->setFixedSize(flag != 0);
     }
 }
 

@@ -66,8 +66,8 @@ void cadPlan::initFromView(Document& document, TovelView& view, const devTrans3&
         mFloorNumber = view.getFloorNumber();
     }
     if (const auto* defaults = dynamic_cast<const callout*>(getDefaultObject(kCadPlanViewCalloutKind))) {
-        mCalloutFlag = defaults->getFlagSetting();
-        mCalloutSize = defaults->getSizeSetting();
+        mCalloutFlag = defaults->isFixedSize();
+        mCalloutSize = defaults->getMarkerSize();
     }
     mTransformSet = 0;
 }

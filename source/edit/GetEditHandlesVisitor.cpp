@@ -428,7 +428,7 @@ bool GetEditHandlesVisitor::visit(callout& note)
     const pvector& box = note.getBox();
     const double radius = note.getRadius();
     if (id == kCalloutArrowBehaviorId) {
-        if (note.getShapeCode() > kLastArrowShape) {
+        if (note.getShape() > kLastArrowShape) {
             return true;
         }
         const Location2& centre = note.getCentre();

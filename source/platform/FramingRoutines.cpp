@@ -48,7 +48,7 @@ void collectMarkers(plan& where)
         const auto* marker = dynamic_cast<const specCallout*>(objects.getAt(i));
         if (marker != nullptr && marker->which() == 67 && marker->getShape() == kFramingReferenceShape) {
             // A callout stands for the point its leader points at.
-            referenceMarkers().push_back(marker->getAnchorPoint());
+            referenceMarkers().push_back(marker->getCentre());
         }
     }
 }

@@ -13,11 +13,7 @@ namespace {
 void copyCallout(const specCallout& from, specCallout& to)
 {
     to.copyAttributesFrom(from);
-    to.setAnchorPoint(from.getAnchorPoint());
-    to.setValue(from.getValue());
-    to.setLine1(from.getLine1());
-    to.setMarkerRadius(from.getMarkerRadius());
-    to.setTextHeight(from.getTextHeight());
+    to.copyMarkerFrom(from);
 }
 
 } // namespace

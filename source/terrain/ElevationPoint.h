@@ -39,8 +39,8 @@ public:
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
     void joinPlan(basePlan* plan) override;
 
-    // Exactly the stream of a callout with a value: its point, shape, value,
-    // text and sizes; the point adds nothing of its own.
+    // Exactly the stream of a callout with a value; the point adds nothing
+    // of its own.
     baseIOStream& read(baseIOStream& stream) override { return specCallout::read(stream); }
     baseIOStream& write(baseIOStream& stream) override { return specCallout::write(stream); }
 

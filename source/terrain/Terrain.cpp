@@ -188,8 +188,8 @@ bool ElevationPoint::isOutsidePlan() const
 
 void ElevationPoint::move(const Location3& offset)
 {
-    const Location2& anchor = getAnchorPoint();
-    setAnchorPoint(Location2(anchor.x + offset.x, anchor.y + offset.y));
+    const Location2& anchor = getCentre();
+    setCentre(Location2(anchor.x + offset.x, anchor.y + offset.y));
     setValue(getValue() + offset.z);
     notifyTerrain();
 }

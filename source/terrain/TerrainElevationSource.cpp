@@ -82,7 +82,7 @@ void TerrainElevationSource::collectPoints()
     }
     const std::unique_ptr<polyLineS> straight(mOutline->toSegments(7.5, 0.0, DBL_MAX));
     for (ElevationPoint* point : planObjectsOf<ElevationPoint>(mTerrain->getBasePlanPtr())) {
-        const Location2& at = point->getAnchorPoint();
+        const Location2& at = point->getCentre();
         if ((straight != nullptr && isNearOutline(*straight, at)) || mOutline->isInsideRegion(at)) {
             mElevationPoints.push_back(point);
         }
@@ -154,7 +154,7 @@ bool TerrainElevationSource::nextSample(Location3& point)
     if (!mPointsDone) {
         if (mIndex < mElevationPoints.size()) {
             const ElevationPoint& sample = *mElevationPoints[mIndex];
-            const Location2& at = sample.getAnchorPoint();
+            const Location2& at = sample.getCentre();
             point = Location3(at.x, at.y, sample.getElevation());
             ++mIndex;
             return false;

@@ -246,7 +246,7 @@ size_t TerrainImporter::importInto(plan& target, bool makePerimeter) const
             continue;
         }
         auto* point = new ElevationPoint(target.getDocument(), 0);
-        point->setAnchorPoint(Location2(record.x, record.y));
+        point->setCentre(Location2(record.x, record.y));
         point->setElevation(record.z);
         target.addObject(point);
         placed.push_back(point);

@@ -6,7 +6,12 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location2.h"
 #include "foundation/TextEncoding.h"
+#include "shell/TovelView.h"
+#include "text/callout.h"
 
 void objectLabel::readLegacy(baseIOStream& stream)
 {
@@ -69,4 +74,21 @@ baseIOStream& objectLabel::write(baseIOStream& stream)
     stream.writeInt16(mFlags);
     stream.writeInt16(mOffset);
     return stream;
+}
+
+int16_t objectLabel::addMarkerBounds(int32_t index, const Location2& position, TovelView* view,
+                                     BoundingBox& box) const
+{
+    plan* floor = view != nullptr ? view->getPlanPtr() : nullptr;
+    if (mStyle > kLastMarkerStyle || floor == nullptr) {
+        return mStyle;
+    }
+    // A marker of the plan's callout defaults around the number, measured
+    // and let go.
+    callout marker(position, index >= 0 ? getNumberText(index) : std::string(), std::string(), mSize,
+                   floor->getDefaultCalloutSize(), floor->getDefaultCalloutFlag() != 0, floor->getDocument(), floor);
+    marker.setShape(mStyle);
+    marker.setUpright((mFlags & kTextOrientation) != 0);
+    marker.growBounds(view, box);
+    return mStyle;
 }

@@ -10,6 +10,10 @@
 
 class baseIOStream;
 
+class BoundingBox;
+class Location2;
+class TovelView;
+
 class objectLabel : public lobject {
 public:
     static constexpr const char* kClassName = "objectLabel";
@@ -66,6 +70,11 @@ public:
     // The schedule number of the listed object of an index: the prefix and
     // the index plus one as at least two digits ("P05" for index 4).
     std::string getNumberText(int32_t index) const;
+    // For a marker style, grows the box by the marker the number of an
+    // index (none below 0) would be drawn in at a position, in a view that
+    // shows a plan (sized by the plan's callout defaults). Answers the
+    // style.
+    int16_t addMarkerBounds(int32_t index, const Location2& position, TovelView* view, BoundingBox& box) const;
 
     // Every file version; the writer writes the newest layout: the object
     // part, the prefix, the text kind, the style, the size, the flags and

@@ -19,35 +19,94 @@ namespace {
 constexpr int kFirstValueShape = 20;
 constexpr int kLastValueShape = 23;
 
-// A stored number that must be finite: a double or a float.
-template <typename T>
-T readFinite(baseIOStream& stream, const char* what)
+// New callouts on plans and on layouts, in inches.
+constexpr double kPlanMarkerRadius = 2.0;
+constexpr double kPlanTextHeight = 6.0;
+constexpr double kLayoutMarkerRadius = 2.0 / 12.0;
+constexpr double kLayoutTextHeight = 0.125;
+// Old markers with a tail reach 4 inches beyond their text.
+constexpr double kOldTailBeyondText = 4.0;
+// Old values were sixteenths of an inch.
+constexpr double kSixteenths = 16.0;
+// A text size is at least this; the object part that earlier builds wrote
+// first begins with an identity and a picture index, which read as a
+// double are not a number or far below it.
+constexpr double kSmallestTextSizeHead = 1e-200;
+
+double unitOf(const Document* document)
 {
-    const T value = std::is_same_v<T, float> ? stream.readFloat() : stream.readDouble();
-    if (!std::isfinite(value)) {
-        throw baseIOStream::exception(baseIOStream::kBadData,
-                                      std::string("A callout's ") + what + " is not a number.");
-    }
-    return value;
+    // The sizes are inches; a metric document's model lengths are
+    // centimetres.
+    return document != nullptr && document->isMetric() ? 2.54 : 1.0;
 }
 
-// New callouts on plans and on layouts, in inches.
-constexpr float kPlanMarkerRadius = 2.0f;
-constexpr float kPlanTextHeight = 6.0f;
-constexpr float kLayoutMarkerRadius = 2.0f / 12.0f;
-constexpr float kLayoutTextHeight = 0.125f;
+double newRadius(const Document* document)
+{
+    const bool layout = document != nullptr && document->isLayout();
+    return (layout ? kLayoutMarkerRadius : kPlanMarkerRadius) * unitOf(document);
+}
 
 } // namespace
 
-specCallout::specCallout(Document* document, std::nullptr_t)
+specCallout::specCallout(Document* document, basePlan* plan) : PendingObject(document, plan)
 {
     setShape(kShape);
     const bool layout = document != nullptr && document->isLayout();
-    // The sizes are inches; a metric document's model lengths are
-    // centimetres.
-    const float unit = document != nullptr && document->isMetric() ? 2.54f : 1.0f;
-    setMarkerRadius((layout ? kLayoutMarkerRadius : kPlanMarkerRadius) * unit);
-    setTextHeight((layout ? kLayoutTextHeight : kPlanTextHeight) * unit);
+    setFittedRadius(newRadius(document));
+    setTextSize((layout ? kLayoutTextHeight : kPlanTextHeight) * unitOf(document));
+}
+
+void specCallout::copyMarkerFrom(const specCallout& other)
+{
+    const int16_t shape = getShape();
+    static_cast<rootTextObject&>(*this) = other;
+    setGeometry(other.getGeometry());
+    setLine1(other.getLine1());
+    setLine2(other.getLine2());
+    setMarkerSize(other.getMarkerSize());
+    setFixedSize(other.isFixedSize());
+    setTailShown(other.isTailShown());
+    setTransparent(other.isTransparent());
+    setTailLength(other.getStoredTailLength());
+    setShape(shape);
+    mValue = other.mValue;
+    mMarkerFlag = other.mMarkerFlag;
+}
+
+void specCallout::adaptToDocument(Document& document)
+{
+    calloutBase::adaptToDocument(document);
+    setFittedRadius(newRadius(&document));
+}
+
+double specCallout::hashWidth() const
+{
+    return measureText(formatDisplayLength(mValue)).first;
+}
+
+void specCallout::readEarlierBuild(baseIOStream& stream)
+{
+    CADObject::read(stream);
+    const double x = readFiniteNumber(stream, "anchor");
+    const double y = readFiniteNumber(stream, "anchor");
+    const int shape = stream.readUInt8();
+    const double value = readFiniteNumber(stream, "value");
+    // The first of these records end after the value.
+    const bool sized = !stream.hasRecordLength() || stream.bytesLeftInRecord() > 0;
+    std::string text = getLine1();
+    double radius = getFittedRadius();
+    double height = getTextSize();
+    if (sized) {
+        text = stream.readString();
+        radius = readFiniteNumber(stream, "marker radius", true);
+        height = readFiniteNumber(stream, "character height", true);
+    }
+    setCentre(Location2(x, y));
+    setShape(int16_t(shape >= kFirstValueShape && shape <= kLastValueShape ? shape : kShape));
+    mValue = value;
+    setLine1(text);
+    setFittedRadius(radius);
+    setTextSize(height);
 }
 
 baseIOStream& specCallout::read(baseIOStream& stream)
@@ -57,44 +116,73 @@ baseIOStream& specCallout::read(baseIOStream& stream)
     if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         return stream;
     }
-    if (stream.getVersion() < kVersionNewest) {
-        pending::readRecord(stream, kClassName, getRecordType());
-        return stream;
+    const int32_t v = stream.getVersion();
+    const Saved saved = save();
+    const double value = mValue;
+    const uint8_t flag = mMarkerFlag;
+    try {
+        if (v >= kVersionNewest) {
+            const uint64_t start = stream.tell();
+            const double head = stream.readDouble();
+            stream.seek(start);
+            if (!(std::isfinite(head) && head >= kSmallestTextSizeHead)) {
+                readEarlierBuild(stream);
+                return stream;
+            }
+        }
+        calloutBase::read(stream);
+        if (v < kVersionCalloutLines) {
+            const int16_t old = stream.readInt16();
+            if (v <= kVersionMarkerValueWide - 1) {
+                mValue = double(old) / kSixteenths;
+            }
+            const size_t n = v < kVersionMarkerLongText ? 32 : 80;
+            std::string bytes(n, '\0');
+            stream.readBytes(bytes.data(), n);
+            bytes[n - 1] = '\0';
+            setCombinedText(std::string(bytes.c_str()), v);
+        }
+        if (v >= kVersionMarkerValueDouble) {
+            mValue = readFiniteNumber(stream, "value");
+        } else if (v >= kVersionMarkerValueWide) {
+            mValue = double(stream.readInt32()) / kSixteenths;
+        }
+        int16_t shape = getShape();
+        if (shape == 1 || shape == 14) {
+            shape = shape == 1 ? 0 : 13;
+            setTailShown(true);
+        }
+        if (shape < kFirstValueShape || shape > kLastValueShape) {
+            shape = kShape;
+            if (stream.getDocument() != nullptr) {
+                setFittedRadius(newRadius(stream.getDocument()));
+            }
+        }
+        setShape(shape);
+        // The value markers with a tail of their own (20, 23) keep it.
+        const bool refitTail = shape != 20 && shape != 23;
+        if (v < kVersionMarkerValueDouble && refitTail) {
+            const double wider = std::max(measureLine(true).first, measureLine(false).first);
+            setTailLength(std::max(kOldTailBeyondText + wider, getMarkerRadius()));
+        }
+        if (v < kVersionMarkerTailKept && refitTail) {
+            setTailLength(2.0 * getMarkerRadius() + measureLine(true).first / 2.0);
+        }
+        mMarkerFlag = v >= kVersionMarkerFlag ? stream.readUInt8() : uint8_t(0);
+    } catch (...) {
+        restore(saved);
+        mValue = value;
+        mMarkerFlag = flag;
+        throw;
     }
-    calloutBase::read(stream);
-    const double x = readFinite<double>(stream, "anchor");
-    const double y = readFinite<double>(stream, "anchor");
-    const int shape = stream.readUInt8();
-    const double value = readFinite<double>(stream, "value");
-    // Records of earlier saves end after the value.
-    const bool sized = !stream.hasRecordLength() || stream.bytesLeftInRecord() > 0;
-    std::string text = getLine1();
-    float radius = getMarkerRadius();
-    float height = getTextHeight();
-    if (sized) {
-        text = stream.readString();
-        radius = readFinite<float>(stream, "marker radius");
-        height = readFinite<float>(stream, "character height");
-    }
-    setAnchorPoint(Location2(x, y));
-    setShape(int16_t(shape >= kFirstValueShape && shape <= kLastValueShape ? shape : kShape));
-    mValue = value;
-    setLine1(text);
-    setMarkerRadius(radius);
-    setTextHeight(height);
     return stream;
 }
 
 baseIOStream& specCallout::write(baseIOStream& stream)
 {
     calloutBase::write(stream);
-    stream.writeDouble(getAnchorPoint().x);
-    stream.writeDouble(getAnchorPoint().y);
-    stream.writeUInt8(uint8_t(getShape()));
     stream.writeDouble(mValue);
-    stream.writeString(getLine1());
-    stream.writeFloat(getMarkerRadius());
-    stream.writeFloat(getTextHeight());
+    stream.writeUInt8(mMarkerFlag);
     return stream;
 }
 
@@ -122,9 +210,9 @@ constexpr double kAverageCharWidth = 0.6;
 MarkerLayout layoutOf(const specCallout& marker, double lineWidth)
 {
     MarkerLayout layout;
-    layout.centre = marker.getAnchorPoint();
-    layout.radius = std::max(0.0, double(marker.getMarkerRadius()));
-    layout.height = std::max(0.0, double(marker.getTextHeight()));
+    layout.centre = marker.getCentre();
+    layout.radius = std::max(0.0, marker.getMarkerRadius());
+    layout.height = marker.getTextSize();
     const int16_t shape = marker.getShape();
     layout.withTail = shape == 20 || shape == 23;
     layout.crossHalf = shape == 22 ? layout.radius : 2.0 * layout.radius;
@@ -155,8 +243,8 @@ std::string specCallout::substituteValue(const std::string& text) const
 void specCallout::drawObject(drawingContext& context)
 {
     const std::string line = substituteValue(getLine1());
-    static const fontObj font;
-    const double height = std::max(0.0, double(getTextHeight()));
+    const fontObj& font = getTextFont();
+    const double height = getTextSize();
     double width = 0.0;
     if (!line.empty() && height > 0.0) {
         const fontClass measure(context, font, 0, getDrawColor(context), 0, 0.0, height);
@@ -200,7 +288,7 @@ void specCallout::drawObject(drawingContext& context)
 void specCallout::addToBounds(TovelView*, BoundingBox& box) const
 {
     const std::string line = substituteValue(getLine1());
-    const MarkerLayout layout = layoutOf(*this, double(line.size()) * kAverageCharWidth * getTextHeight());
+    const MarkerLayout layout = layoutOf(*this, double(line.size()) * kAverageCharWidth * getTextSize());
     const int16_t shape = getShape();
     const double e = shape == 21 || shape == 22 ? layout.radius : 2.0 * layout.radius;
     const double f = layout.withTail ? 1.5 * layout.radius : 0.0;
@@ -216,13 +304,13 @@ void specCallout::addToBounds(TovelView*, BoundingBox& box) const
 
 double specCallout::pickDistance(const Location2& point) const
 {
-    const Location2 c = getAnchorPoint();
-    const double r = std::max(0.0, double(getMarkerRadius()));
+    const Location2 c = getCentre();
+    const double r = std::max(0.0, getMarkerRadius());
     if (std::fabs(point.x - c.x) < r && std::fabs(point.y - c.y) < r) {
         return 0.0;
     }
     const std::string line = substituteValue(getLine1());
-    const MarkerLayout layout = layoutOf(*this, double(line.size()) * kAverageCharWidth * getTextHeight());
+    const MarkerLayout layout = layoutOf(*this, double(line.size()) * kAverageCharWidth * getTextSize());
     if (layout.lineWidth > 0.0 && point.x >= layout.lineOrigin.x && point.x <= layout.lineOrigin.x + layout.lineWidth &&
         point.y >= layout.lineOrigin.y && point.y <= layout.lineOrigin.y + layout.height) {
         return 0.0;

@@ -11,28 +11,38 @@ public:
     // The marker shape of a callout with a value.
     static constexpr int16_t kShape = 20;
 
-    // A new callout's marker radius and character height: 2 and 6 inches on a
-    // plan, a twelfth of the radius and 1/8 inch on a layout.
-    specCallout(Document* document, std::nullptr_t);
+    // A new callout's fitted radius and character height: 2 and 6 inches on
+    // a plan, a twelfth of the radius and 1/8 inch on a layout.
+    specCallout(Document* document, basePlan* plan);
+    specCallout(const specCallout& other) = default;
 
     // The value the callout stands for (an elevation for elevation points;
     // model units); 0 for a new callout.
     double getValue() const { return mValue; }
     void setValue(double value) { mValue = value; }
+    uint8_t getMarkerFlag() const { return mMarkerFlag; }
+    void setMarkerFlag(uint8_t flag) { mMarkerFlag = flag; }
+    // The callout part, the value and the flag of another marker.
+    void copyMarkerFrom(const specCallout& other);
 
-    // The stream of the newest layout: the object part (with the colour and
-    // its by-layer flag), the anchor point, the marker shape, the value, then
-    // the text, the marker radius and the character height (floats). A
-    // stream of an older layout is stepped over as a kind this program cannot
-    // read yet; an empty record (written before callouts stored their data)
-    // reads nothing, and a record that ends after the value (written before
-    // callouts stored their text and sizes) keeps those as they were. A cut
-    // stream, or an anchor, value or size that is not a finite number, is
-    // refused with a stream error and leaves the callout's own fields as they
-    // were; a shape that is no callout-with-a-value shape reads as the plain
-    // one.
+    // The callout stream, the value (a double) and the flag byte; the
+    // readers of older layouts. Records of earlier builds of this program
+    // (the object part, the point, the shape, the value, then the text, the
+    // radius and the height as floats) are told apart by their head, which
+    // is the object part's identity, not a text size, and still read. A cut
+    // stream, or a number that is not finite, is refused with a stream
+    // error and leaves the callout's own fields as they were; a shape that
+    // is no callout-with-a-value shape reads as the plain one.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    lobject* clone() const override { return new specCallout(*this); }
+    // "Marker".
+    int32_t getTypeNameStringId() const override { return 6067; }
+    // The callout's document defaults and a fitted radius of 2 inches (a
+    // twelfth of it on a layout).
+    void adaptToDocument(Document& document) override;
+    // The width of the value shown for a "#".
+    double hashWidth() const override;
 
     // The marker drawn at its point (shape 20 a circle with its tail, 21 a
     // filled circle, 22 a cross only, 23 a diamond with its tail; each
@@ -41,7 +51,6 @@ public:
     void drawObject(drawingContext& context) override;
     // The marker's square and its text.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
-    Location2 getPosition() const override { return getAnchorPoint(); }
     // 0 inside the marker's square or on its text, else the distance to the
     // point.
     void findHit(FindInfo& info, FindInfoResult& result) override;
@@ -50,5 +59,9 @@ public:
     std::string substituteValue(const std::string& text) const;
 
 private:
+    // The layout written by earlier builds of this program.
+    void readEarlierBuild(baseIOStream& stream);
+
     double mValue = 0.0;
+    uint8_t mMarkerFlag = 0;
 };

@@ -236,12 +236,12 @@ TEST_F(GPSWizardFinish, ElevationPointsAndTheBoxRoundAllTheDataGoIntoThePlanAsTh
     const std::vector<lobject*> placed = wizard.finishImport();
     const auto points = inPlan<ElevationPoint>();
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_NEAR(points[0]->getAnchorPoint().x, 0.0, 1e-6);
-    EXPECT_NEAR(points[0]->getAnchorPoint().y, 0.0, 1e-6);
+    EXPECT_NEAR(points[0]->getCentre().x, 0.0, 1e-6);
+    EXPECT_NEAR(points[0]->getCentre().y, 0.0, 1e-6);
     EXPECT_NEAR(points[0]->getElevation(), 100.0 * 100.0 / 2.54 - 90.0, 1e-6) << "inches, lowered";
     // The second point lies about 11 m north and 15 m west of the first.
-    EXPECT_NEAR(points[1]->getAnchorPoint().y, 11.12 / 0.0254, 2.0);
-    EXPECT_NEAR(points[1]->getAnchorPoint().x, -15.05 / 0.0254, 2.0);
+    EXPECT_NEAR(points[1]->getCentre().y, 11.12 / 0.0254, 2.0);
+    EXPECT_NEAR(points[1]->getCentre().x, -15.05 / 0.0254, 2.0);
     const auto terrains = inPlan<Terrain>();
     ASSERT_EQ(terrains.size(), 1u);
     EXPECT_EQ(document.getGenInfo()->getTerrain(), terrains[0]);

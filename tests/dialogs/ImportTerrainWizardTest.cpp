@@ -178,7 +178,7 @@ TEST_F(ImportTerrainWizardRun, ALayoutReadsItsColumnsAndFinishPlacesThePointsInT
     EXPECT_EQ(getPrefMgr().getText(kPrefTerrainImportPath), path);
     const auto points = inPlan<ElevationPoint>();
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(points[1]->getAnchorPoint(), Location2(150, 260));
+    EXPECT_EQ(points[1]->getCentre(), Location2(150, 260));
     EXPECT_DOUBLE_EQ(points[1]->getElevation(), 72.0) << "6 feet";
     const auto terrains = inPlan<Terrain>();
     ASSERT_EQ(terrains.size(), 1u);

@@ -455,10 +455,10 @@ TEST_F(TerrainDialogs, ElevationPointsOfTwoElevationsKeepThemAndATypedXMovesEver
     joinSite(terrain);
     plan* floor = document.getFloorPlan(0);
     auto* a = new ElevationPoint(&document, 0);
-    a->setAnchorPoint(Location2(10, 20));
+    a->setCentre(Location2(10, 20));
     a->setElevation(10);
     auto* b = new ElevationPoint(&document, 0);
-    b->setAnchorPoint(Location2(30, 20));
+    b->setCentre(Location2(30, 20));
     b->setElevation(12);
     floor->addObject(a);
     floor->addObject(b);
@@ -496,8 +496,8 @@ TEST_F(TerrainDialogs, ElevationPointsOfTwoElevationsKeepThemAndATypedXMovesEver
                   dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
               }),
               1);
-    EXPECT_EQ(a->getAnchorPoint(), Location2(50, 20));
-    EXPECT_EQ(b->getAnchorPoint(), Location2(50, 20));
+    EXPECT_EQ(a->getCentre(), Location2(50, 20));
+    EXPECT_EQ(b->getCentre(), Location2(50, 20));
     EXPECT_EQ(a->getElevation(), 10.0);
     EXPECT_EQ(terrain.getStageFlags(), Terrain::kDirtyInterpolation);
 
@@ -523,12 +523,12 @@ public:
     using ElevationPoint::update;
     bool acceptsInvalidation() const override
     {
-        redrawnAt.push_back(getAnchorPoint().x);
+        redrawnAt.push_back(getCentre().x);
         return ElevationPoint::acceptsInvalidation();
     }
     void update() override
     {
-        updatedAt.push_back(getAnchorPoint().x);
+        updatedAt.push_back(getCentre().x);
         ElevationPoint::update();
     }
     mutable std::vector<double> redrawnAt;
@@ -539,7 +539,7 @@ TEST_F(TerrainDialogs, AnElevationPointsChangeIsDrawnBeforeAndAfterAndBringsTheP
 {
     using TerrainSpace::TerrainElevationPointDlg;
     auto* point = new WatchedPoint(&document);
-    point->setAnchorPoint(Location2(10, 20));
+    point->setCentre(Location2(10, 20));
     document.getFloorPlan(0)->addObject(point);
     const auto openWith = [&](int button) {
         edit controller(view);
@@ -555,11 +555,11 @@ TEST_F(TerrainDialogs, AnElevationPointsChangeIsDrawnBeforeAndAfterAndBringsTheP
         return point->openDialog(controller);
     };
     ASSERT_EQ(openWith(IDCANCEL), 0);
-    EXPECT_EQ(point->getAnchorPoint().x, 10.0);
+    EXPECT_EQ(point->getCentre().x, 10.0);
     EXPECT_TRUE(point->updatedAt.empty()) << "Cancel changes nothing";
 
     ASSERT_EQ(openWith(IDOK), 1);
-    EXPECT_EQ(point->getAnchorPoint().x, 70.0);
+    EXPECT_EQ(point->getCentre().x, 70.0);
     // The old place is drawn again before the point moves, the new one after.
     ASSERT_GE(point->redrawnAt.size(), 2u);
     EXPECT_EQ(point->redrawnAt[0], 10.0);
@@ -575,14 +575,14 @@ TEST_F(TerrainDialogs, ElevationPointTextSizesAndColourAreEditedTogetherAndStore
     plan* floor = document.getFloorPlan(0);
     auto* a = new ElevationPoint(&document, 0);
     a->setLine1("North");
-    a->setMarkerRadius(3.0f);
-    a->setTextHeight(6.0f);
+    a->setFittedRadius(3.0f);
+    a->setTextSize(6.0f);
     a->setByLayerColor(byLayerColor(rgbColor(200, 10, 10), false));
     auto* b = new ElevationPoint(&document, 0);
-    b->setAnchorPoint(Location2(30, 20));
+    b->setCentre(Location2(30, 20));
     b->setLine1("South");
-    b->setMarkerRadius(3.0f);
-    b->setTextHeight(8.0f);
+    b->setFittedRadius(3.0f);
+    b->setTextSize(8.0f);
     b->setByLayerColor(byLayerColor(rgbColor(1, 2, 3), true));
     floor->addObject(a);
     floor->addObject(b);
@@ -617,8 +617,8 @@ TEST_F(TerrainDialogs, ElevationPointTextSizesAndColourAreEditedTogetherAndStore
     EXPECT_TRUE(colourShown) << "the colour button shows, \"Use Default\" is hidden";
     EXPECT_EQ(a->getLine1(), "North");
     EXPECT_EQ(b->getLine1(), "South");
-    EXPECT_EQ(a->getTextHeight(), 6.0f);
-    EXPECT_EQ(b->getTextHeight(), 8.0f);
+    EXPECT_EQ(a->getTextSize(), 6.0f);
+    EXPECT_EQ(b->getTextSize(), 8.0f);
     EXPECT_EQ(a->getByLayerColor(), byLayerColor(rgbColor(200, 10, 10), false));
     EXPECT_TRUE(b->isColorByLayer());
 
@@ -644,7 +644,7 @@ TEST_F(TerrainDialogs, ElevationPointTextSizesAndColourAreEditedTogetherAndStore
     for (const ElevationPoint* point : {a, b}) {
         EXPECT_EQ(point->getLine1(), "Spot");
         EXPECT_EQ(point->getMarkerRadius(), 0.0f);
-        EXPECT_EQ(point->getTextHeight(), 0.05f);
+        EXPECT_EQ(point->getTextSize(), 0.05f);
     }
     EXPECT_EQ(a->getByLayerColor(), byLayerColor(rgbColor(200, 10, 10), false)) << "the mixed colours stay";
     EXPECT_TRUE(b->isColorByLayer());
@@ -667,7 +667,7 @@ TEST_F(TerrainDialogs, ElevationPointTextSizesAndColourAreEditedTogetherAndStore
     back.read(in);
     EXPECT_EQ(back.getLine1(), "Spot");
     EXPECT_EQ(back.getMarkerRadius(), 5.0f);
-    EXPECT_EQ(back.getTextHeight(), 0.05f);
+    EXPECT_EQ(back.getTextSize(), 0.05f);
     EXPECT_TRUE(back.isColorByLayer());
 
     // A colour chosen on the button is the point's own, no longer the layer's.

@@ -97,8 +97,8 @@ TEST(CadPlanView, ANewPlanTakesTheDocumentDefaultsAndTheViewsTransform)
     dimensions.mArrowSize = static_cast<uint16_t>(321);
     info.setDimensionDefaults(dimensions);
     auto* defaults = new callout(nullptr, nullptr);
-    defaults->setSizeSetting(48);
-    defaults->setFlagSetting(1);
+    defaults->setMarkerSize(48);
+    defaults->setFixedSize(1);
     info.setDefaultObject(28, defaults);
 
     cadPlan* made = cadPlan::createFromView(f.document, f.view, f.transform);

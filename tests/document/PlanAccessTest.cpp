@@ -242,8 +242,9 @@ TEST(PlanAccess, CalloutSettingsAndDimensionAttributesLiveInTheDefaults)
     d.floor(0).setDefaultCalloutSize(-7);
     d.floor(2).setDefaultCalloutFlag(9);
     EXPECT_EQ(d.floor(1).getDefaultCalloutSize(), -7);
-    EXPECT_EQ(d.floor(1).getDefaultCalloutFlag(), 9);
-    EXPECT_EQ(d.info().getDefaultAs<callout>(28).getSizeSetting(), -7);
+    // The flag is the default callout's fixed-size switch.
+    EXPECT_EQ(d.floor(1).getDefaultCalloutFlag(), 1);
+    EXPECT_EQ(d.info().getDefaultAs<callout>(28).getMarkerSize(), -7);
 
     DimensionDefaults dimensions = d.floor(0).getDimensionDefaults();
     dimensions.mArrowStyle = 4;

@@ -251,7 +251,8 @@ TEST(NewDocuments, WithoutATemplateAPlanIsReportedAndBuiltFromDefaults)
         EXPECT_EQ(holder->getFileName(), "");
         EXPECT_EQ(holder->getUndoIndex(), 1) << "the first snapshot is taken at once";
         // A layout's first floor takes the settings of a layout sheet.
-        EXPECT_EQ(holder->getFloorPlan(1)->getDefaultCalloutSize(), layout ? 5 : 0);
+        // A plan's default callout has a 24-inch marker.
+        EXPECT_EQ(holder->getFloorPlan(1)->getDefaultCalloutSize(), layout ? 5 : 384);
         EXPECT_EQ(holder->getFloorPlan(1)->getDimensionLength(), layout ? 2 : 80);
         const std::string log = readFile(getMessageLog().getPath());
         ASSERT_GE(log.size(), logBefore.size());

@@ -330,7 +330,7 @@ TEST(PlanFile, ElevationPointsComeBackWithTheirPointsAndHeights)
         // The terrain comes after the points in the plan's list.
         for (int i = 0; i < 2; ++i) {
             auto* point = new TerrainSpace::ElevationPoint(&source, 0);
-            point->setAnchorPoint(at[i]);
+            point->setCentre(at[i]);
             point->setElevation(heights[i]);
             source.getFloorPlan(1)->addObject(point);
         }
@@ -355,7 +355,7 @@ TEST(PlanFile, ElevationPointsComeBackWithTheirPointsAndHeights)
     }
     ASSERT_EQ(points.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(points[i]->getAnchorPoint(), at[i]) << i;
+        EXPECT_EQ(points[i]->getCentre(), at[i]) << i;
         EXPECT_EQ(points[i]->getElevation(), heights[i]) << i;
         EXPECT_EQ(points[i]->getShape(), TerrainSpace::ElevationPoint::kShape) << i;
         // The points read before their terrain are its elevation data.

@@ -110,7 +110,7 @@ TEST_F(BuildingHandlesTest, ACalloutShowsOneHandlePerArrowAndThenTheNewArrowHand
 {
     BoxedCallout note;
     note.setCentre(Location2(10.0, 5.0));
-    note.setRadius(4.0);
+    note.setFittedRadius(4.0);
     note.mBox = pvector(Location2(10.0, 5.0), Vector2(1.0, 0.0, 8.0));
     for (const size_t arrows : {size_t{0}, size_t{1}, size_t{3}}) {
         SCOPED_TRACE(arrows);
@@ -135,9 +135,9 @@ TEST_F(BuildingHandlesTest, ACalloutShowsOneHandlePerArrowAndThenTheNewArrowHand
         EXPECT_EQ(handles.back().promptId, kPromptNewArrowHandle);
     }
     // A shape above 19 has no arrows to drag.
-    note.setShapeCode(20);
+    note.setShape(20);
     EXPECT_TRUE(handlesFor(note, kCalloutArrowBehaviorId).empty());
-    note.setShapeCode(19);
+    note.setShape(19);
     EXPECT_EQ(handlesFor(note, kCalloutArrowBehaviorId).size(), 4u);
 }
 

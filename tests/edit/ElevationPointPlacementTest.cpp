@@ -93,7 +93,7 @@ TEST_F(ElevationPointFixture, TheDialogOpensOnceAtTheReleaseAndOnlyAConfirmedPoi
         if (c.points == 1) {
             EXPECT_EQ(mTerrain.getElevationPoints().front(), points.front());
             const Location2 released = at(static_cast<int>(to.x), static_cast<int>(to.y));
-            EXPECT_NEAR(points.front()->getAnchorPoint().distanceTo(released), 0.0, 1e-9);
+            EXPECT_NEAR(points.front()->getCentre().distanceTo(released), 0.0, 1e-9);
             // Deleting the point takes it out of the terrain.
             mPlan.removeObject(points.front());
             delete points.front();
@@ -147,7 +147,7 @@ TEST_F(ElevationPointFixture, ANewPointRepeatsTheSettingsOfTheLastConfirmedOne)
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0]->getElevation(), 7.5);
     EXPECT_EQ(points[1]->getElevation(), 7.5) << "the second point started from the first one's settings";
-    EXPECT_NE(points[0]->getAnchorPoint().x, points[1]->getAnchorPoint().x);
+    EXPECT_NE(points[0]->getCentre().x, points[1]->getCentre().x);
     EXPECT_EQ(mTerrain.getElevationPoints().size(), 2u);
     for (ElevationPoint* point : points) {
         mPlan.removeObject(point);

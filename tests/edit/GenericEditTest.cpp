@@ -129,7 +129,7 @@ TEST_F(GenericEditTest, CalloutArrowsAreTurnedRemovedAndAdded)
 {
     callout note(nullptr, nullptr);
     note.setCentre(Location2(0.0, 0.0));
-    note.setRadius(5.0);
+    note.setFittedRadius(5.0);
     note.setArrowAngles({0.0, 90.0});
     dragTo(note, 33, 1, Location2(0.0, -10.0));
     expectAngles(note.getArrowAngles(), {0.0, -90.0});

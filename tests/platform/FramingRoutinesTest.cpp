@@ -158,7 +158,7 @@ TEST(FramingReferenceMarker, AMarkerGivesThePointItStandsForAndFloorOnesServesTh
     auto place = [&document](int32_t floor, int16_t shape, const Location2& at) {
         auto* callout = new specCallout(&document, nullptr);
         callout->setShape(shape);
-        callout->setAnchorPoint(at);
+        callout->setCentre(at);
         picture& drawing = document.getFloorPlan(floor)->getPicture();
         drawing.addObject(callout, drawing.getObjectList().size(), 1);
     };

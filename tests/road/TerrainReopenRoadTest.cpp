@@ -49,7 +49,7 @@ SavedTerrain readTerrain(const std::filesystem::path& path, std::string& why)
         const TerrainSpace::Terrain* terrain = nullptr;
         for (lobject* object : floor.getAnnotationList()) {
             if (auto* point = dynamic_cast<TerrainSpace::ElevationPoint*>(object)) {
-                saved.points.push_back(point->getAnchorPoint());
+                saved.points.push_back(point->getCentre());
                 saved.elevations.push_back(point->getElevation());
             }
             if (auto* found = dynamic_cast<TerrainSpace::Terrain*>(object)) {

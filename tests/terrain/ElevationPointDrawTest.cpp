@@ -16,8 +16,8 @@ TEST(ElevationPointDrawing, ThePointIsACrossOfItsRadiusAtItsPlace)
     UnitSystemGuard imperial(false);
     Scene scene;
     TerrainSpace::ElevationPoint point(nullptr, 0);
-    point.setAnchorPoint(Location2(100, 60));
-    point.setMarkerRadius(10.0f);
+    point.setCentre(Location2(100, 60));
+    point.setFittedRadius(10.0f);
     {
         drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
         point.drawObject(scene.context);
@@ -41,8 +41,8 @@ TEST(ElevationPointDrawing, ThePointIsACrossOfItsRadiusAtItsPlace)
 TEST(ElevationPointDrawing, AClickInsideItsSquarePicksItAndOneFarOffAtItsDistance)
 {
     TerrainSpace::ElevationPoint point(nullptr, 0);
-    point.setAnchorPoint(Location2(100, 60));
-    point.setMarkerRadius(10.0f);
+    point.setCentre(Location2(100, 60));
+    point.setFittedRadius(10.0f);
     const struct {
         Location2 at;
         double distance;

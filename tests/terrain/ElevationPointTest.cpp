@@ -33,18 +33,18 @@ TEST(ElevationPoint, KindNameAndMarker)
     EXPECT_EQ(plain.getShape(), 20);
     // A new point's marker and text sizes on a plan, in inches.
     EXPECT_EQ(point.getMarkerRadius(), 2.0f);
-    EXPECT_EQ(point.getTextHeight(), 6.0f);
+    EXPECT_EQ(point.getTextSize(), 6.0f);
     EXPECT_EQ(point.getLine1(), "");
 }
 
 TEST(ElevationPoint, AMoveCarriesTheElevationAlong)
 {
     ElevationPoint point(nullptr, 0);
-    point.setAnchorPoint(Location2(10, 20));
+    point.setCentre(Location2(10, 20));
     point.setElevation(100.0);
     point.move(Location3(3, -4, 2.5));
-    EXPECT_EQ(point.getAnchorPoint().x, 13.0);
-    EXPECT_EQ(point.getAnchorPoint().y, 16.0);
+    EXPECT_EQ(point.getCentre().x, 13.0);
+    EXPECT_EQ(point.getCentre().y, 16.0);
     EXPECT_EQ(point.getElevation(), 102.5);
     point.move(Location3(0, 0, -102.5));
     EXPECT_EQ(point.getElevation(), 0.0);
@@ -54,11 +54,11 @@ TEST(ElevationPoint, ACopyBelongsToNoTerrain)
 {
     TerrainSpace::Terrain terrain;
     ElevationPoint point(nullptr, 0);
-    point.setAnchorPoint(Location2(1, 2));
+    point.setCentre(Location2(1, 2));
     point.setElevation(7.0);
     point.setLine1("Spot");
-    point.setMarkerRadius(4.5f);
-    point.setTextHeight(1.25f);
+    point.setFittedRadius(4.5f);
+    point.setTextSize(1.25f);
     terrain.addElevationPoint(point);
     std::unique_ptr<lobject> copy(point.clone());
     auto* copied = dynamic_cast<ElevationPoint*>(copy.get());
@@ -66,10 +66,10 @@ TEST(ElevationPoint, ACopyBelongsToNoTerrain)
     EXPECT_EQ(copied->getTerrain(), nullptr);
     EXPECT_EQ(copied->getElevation(), 7.0);
     EXPECT_EQ(copied->getShape(), 22);
-    EXPECT_EQ(copied->getAnchorPoint().x, 1.0);
+    EXPECT_EQ(copied->getCentre().x, 1.0);
     EXPECT_EQ(copied->getLine1(), "Spot");
     EXPECT_EQ(copied->getMarkerRadius(), 4.5f);
-    EXPECT_EQ(copied->getTextHeight(), 1.25f);
+    EXPECT_EQ(copied->getTextSize(), 1.25f);
     EXPECT_EQ(terrain.getElevationPoints().size(), 1u);
 }
 
@@ -80,12 +80,12 @@ namespace {
 ElevationPoint* surveyed()
 {
     auto* point = new ElevationPoint(nullptr, 0);
-    point->setAnchorPoint(Location2(-120.25, 3e5));
+    point->setCentre(Location2(-120.25, 3e5));
     point->setElevation(-17.125);
     point->setByLayerColor(byLayerColor(rgbColor(10, 20, 30), false));
     point->setLine1("Spot 12.5");
-    point->setMarkerRadius(3.25f);
-    point->setTextHeight(0.75f);
+    point->setFittedRadius(3.25f);
+    point->setTextSize(0.75f);
     return point;
 }
 
@@ -95,20 +95,37 @@ constexpr size_t kSizedTail = 4 + 9 + 1 + 4 + 4;
 
 void expectSurveyed(const ElevationPoint& back)
 {
-    EXPECT_EQ(back.getAnchorPoint(), Location2(-120.25, 3e5));
+    EXPECT_EQ(back.getCentre(), Location2(-120.25, 3e5));
     EXPECT_EQ(back.getElevation(), -17.125);
     EXPECT_EQ(back.getShape(), ElevationPoint::kShape);
     EXPECT_EQ(back.getColor(), rgbColor(10, 20, 30));
     EXPECT_FALSE(back.isColorByLayer());
     EXPECT_EQ(back.getLine1(), "Spot 12.5");
     EXPECT_EQ(back.getMarkerRadius(), 3.25f);
-    EXPECT_EQ(back.getTextHeight(), 0.75f);
+    EXPECT_EQ(back.getTextSize(), 0.75f);
 }
 
 std::vector<uint8_t> pointBytes(ElevationPoint& point)
 {
     memoryBufferIOStream out;
     point.write(out);
+    return out.bytes();
+}
+
+// The record that earlier builds of the program wrote: the object part,
+// the point, the shape, the value, then the text and the two sizes as
+// floats.
+std::vector<uint8_t> earlierBuildBytes(ElevationPoint& point)
+{
+    memoryBufferIOStream out;
+    point.CADObject::write(out);
+    out.writeDouble(point.getCentre().x);
+    out.writeDouble(point.getCentre().y);
+    out.writeUInt8(uint8_t(point.getShape()));
+    out.writeDouble(point.getValue());
+    out.writeString(point.getLine1());
+    out.writeFloat(float(point.getFittedRadius()));
+    out.writeFloat(float(point.getTextSize()));
     return out.bytes();
 }
 
@@ -141,13 +158,20 @@ TEST(ElevationPointStream, PointValueAndColourComeBackFromMemoryAndFile)
     specCallout plain(nullptr, nullptr);
     plain.read(plainIn);
     EXPECT_EQ(plain.getValue(), -17.125);
-    EXPECT_EQ(plain.getAnchorPoint(), Location2(-120.25, 3e5));
+    EXPECT_EQ(plain.getCentre(), Location2(-120.25, 3e5));
 }
 
-TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
+TEST(ElevationPointStream, RecordsOfEarlierBuildsReadAndTheirCutAndDamagedFormsAreRefused)
 {
     std::unique_ptr<ElevationPoint> point(surveyed());
-    const std::vector<uint8_t> bytes = pointBytes(*point);
+    const std::vector<uint8_t> bytes = earlierBuildBytes(*point);
+    {
+        memoryBufferIOStream in(bytes);
+        ElevationPoint back(nullptr, 0);
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        expectSurveyed(back);
+    }
     // The own part at the end: x, y, shape, value, then the sized tail.
     const size_t own = bytes.size() - 25 - kSizedTail;
     const size_t tail = own + 25;
@@ -155,22 +179,22 @@ TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
     const auto refusedKeepsItsFields = [](const std::vector<uint8_t>& data, const char* why, int code) {
         memoryBufferIOStream in(data);
         ElevationPoint refused(nullptr, 0);
-        refused.setAnchorPoint(Location2(1, 2));
+        refused.setCentre(Location2(1, 2));
         refused.setElevation(3.0);
         refused.setLine1("kept");
-        refused.setMarkerRadius(7.0f);
-        refused.setTextHeight(8.0f);
+        refused.setFittedRadius(7.0f);
+        refused.setTextSize(8.0f);
         try {
             refused.read(in);
             ADD_FAILURE() << why << ": read";
         } catch (const baseIOStream::exception& error) {
             EXPECT_EQ(error.getCode(), code) << why;
         }
-        EXPECT_EQ(refused.getAnchorPoint(), Location2(1, 2)) << why;
+        EXPECT_EQ(refused.getCentre(), Location2(1, 2)) << why;
         EXPECT_EQ(refused.getElevation(), 3.0) << why;
         EXPECT_EQ(refused.getLine1(), "kept") << why;
         EXPECT_EQ(refused.getMarkerRadius(), 7.0f) << why;
-        EXPECT_EQ(refused.getTextHeight(), 8.0f) << why;
+        EXPECT_EQ(refused.getTextSize(), 8.0f) << why;
     };
     // A text cut inside its bytes is longer than the record holds.
     refusedKeepsItsFields(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(tail + 6)), "a cut text",
@@ -210,7 +234,7 @@ TEST(ElevationPointStream, CutAndDamagedStreamsAreRefusedAndTheOwnFieldsKept)
     EXPECT_EQ(back.getElevation(), -17.125);
 }
 
-TEST(ElevationPointStream, EmptyRecordsAndOlderLayoutsReadNothingOfTheirOwn)
+TEST(ElevationPointStream, EmptyRecordsReadNothingAndOlderLayoutsTheirValues)
 {
     std::unique_ptr<ElevationPoint> point(surveyed());
     const std::vector<uint8_t> bytes = pointBytes(*point);
@@ -223,45 +247,42 @@ TEST(ElevationPointStream, EmptyRecordsAndOlderLayoutsReadNothingOfTheirOwn)
     const Case cases[] = {
         {"an empty record of the newest layout", kVersionNewest, true, 0},
         {"an empty record of an older layout", kVersionNewest - 1, true, 0},
-        {"a full record of an older layout", kVersionNewest - 1, false, 1},
+        {"a full record of an older layout", kVersionNewest - 1, false, 0},
     };
     for (const Case& c : cases) {
         memoryBufferIOStream in(c.empty ? std::vector<uint8_t>{} : bytes);
         in.setVersion(c.version);
         in.pushRecordEnd(c.empty ? 0 : bytes.size());
         ElevationPoint back(nullptr, 0);
-        back.setAnchorPoint(Location2(1, 2));
+        back.setCentre(Location2(1, 2));
         back.setElevation(3.0);
         testing_support::ReportWatch watch;
-        try {
-            back.read(in);
-            EXPECT_TRUE(c.empty) << c.what << ": stepped over without a stream error";
-        } catch (const baseIOStream::exception&) {
-            EXPECT_FALSE(c.empty) << c.what;
-        }
+        back.read(in);
         EXPECT_EQ(watch.added().size(), c.reportsAdded) << c.what;
-        EXPECT_EQ(back.getAnchorPoint(), Location2(1, 2)) << c.what;
-        EXPECT_EQ(back.getElevation(), 3.0) << c.what;
+        // An empty record keeps the point's own values; a full one of the
+        // layout before the newest, which is the same, reads them.
+        EXPECT_EQ(back.getCentre(), c.empty ? Location2(1, 2) : Location2(-120.25, 3e5)) << c.what;
+        EXPECT_EQ(back.getElevation(), c.empty ? 3.0 : -17.125) << c.what;
     }
 }
 
 TEST(ElevationPointStream, ARecordEndingAfterTheValueKeepsTextAndSizes)
 {
-    // Earlier saves wrote the point, shape and value only.
+    // The first earlier saves wrote the point, shape and value only.
     std::unique_ptr<ElevationPoint> point(surveyed());
-    std::vector<uint8_t> bytes = pointBytes(*point);
+    std::vector<uint8_t> bytes = earlierBuildBytes(*point);
     bytes.resize(bytes.size() - kSizedTail);
     memoryBufferIOStream in(bytes);
     in.pushRecordEnd(bytes.size());
     ElevationPoint back(nullptr, 0);
     back.setLine1("before");
-    back.setMarkerRadius(5.0f);
-    back.setTextHeight(6.5f);
+    back.setFittedRadius(5.0f);
+    back.setTextSize(6.5f);
     back.read(in);
     EXPECT_EQ(in.remaining(), 0u);
-    EXPECT_EQ(back.getAnchorPoint(), Location2(-120.25, 3e5));
+    EXPECT_EQ(back.getCentre(), Location2(-120.25, 3e5));
     EXPECT_EQ(back.getElevation(), -17.125);
     EXPECT_EQ(back.getLine1(), "before");
     EXPECT_EQ(back.getMarkerRadius(), 5.0f);
-    EXPECT_EQ(back.getTextHeight(), 6.5f);
+    EXPECT_EQ(back.getTextSize(), 6.5f);
 }

@@ -40,7 +40,7 @@ struct SourceFloor : ::testing::Test {
     ElevationPoint* addPoint(Location2 at, double elevation)
     {
         auto* point = new ElevationPoint(&document, 0);
-        point->setAnchorPoint(at);
+        point->setCentre(at);
         point->setElevation(elevation);
         floor->addObject(point);
         return point;

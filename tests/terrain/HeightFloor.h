@@ -91,7 +91,7 @@ struct HeightFloor : ::testing::Test {
     void addPoint(double x, double y, double z)
     {
         auto* point = new ElevationPoint(&document, 0);
-        point->setAnchorPoint(Location2(x, y));
+        point->setCentre(Location2(x, y));
         point->setElevation(z);
         floor->addObject(point);
     }

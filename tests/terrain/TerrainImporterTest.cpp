@@ -205,7 +205,7 @@ TEST_F(PointImport, ThePointsGoIntoThePlanAndTheTerrainRoundThemWhenThePlanHasNo
         }
     }
     ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(points[1]->getAnchorPoint(), Location2(40, 25));
+    EXPECT_EQ(points[1]->getCentre(), Location2(40, 25));
     EXPECT_DOUBLE_EQ(points[1]->getElevation(), 7);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(document.getGenInfo()->getTerrain(), made);

@@ -147,7 +147,7 @@ TEST_F(TerrainLinks, AnObjectTheTerrainDoesNotKnowIsAnInternalErrorAndMarksNothi
 TEST_F(TerrainLinks, ElevationPointsMarkTheHeightsWhenPlacedMovedOrGone)
 {
     auto* point = new ElevationPoint(&document, 0);
-    point->setAnchorPoint(Location2(10, 10));
+    point->setCentre(Location2(10, 10));
     terrain.setStageFlags(0);
     terrain.addElevationPoint(*point);
     EXPECT_EQ(terrain.getStageFlags(), 0u) << "not in the plan yet";
@@ -234,7 +234,7 @@ TEST_F(TerrainLinks, ElevationLinesJoinTheirPlansTerrainAndLeaveItWhenTakenOut)
 TEST_F(TerrainLinks, ACopiedElevationPointStaysOneOnlyInAFloorPlanOfAPlanDocument)
 {
     ElevationPoint point(&document, 0);
-    point.setAnchorPoint(Location2(12, 34));
+    point.setCentre(Location2(12, 34));
     point.setElevation(5.5);
     point.setColor(rgbColor(1, 2, 3));
     terrain.addElevationPoint(point);
@@ -262,8 +262,8 @@ TEST_F(TerrainLinks, ACopiedElevationPointStaysOneOnlyInAFloorPlanOfAPlanDocumen
         EXPECT_EQ(copiedPoint != nullptr, c.staysElevationPoint);
         EXPECT_EQ(copy->which(), c.staysElevationPoint ? 201 : 67);
         EXPECT_EQ(callout->getShape(), c.staysElevationPoint ? 22 : 20);
-        EXPECT_EQ(callout->getAnchorPoint().x, 12.0);
-        EXPECT_EQ(callout->getAnchorPoint().y, 34.0);
+        EXPECT_EQ(callout->getCentre().x, 12.0);
+        EXPECT_EQ(callout->getCentre().y, 34.0);
         EXPECT_EQ(callout->getValue(), 5.5);
         EXPECT_TRUE(callout->getColor() == rgbColor(1, 2, 3)) << "the callout's attributes are not copied";
         if (copiedPoint != nullptr) {
@@ -499,7 +499,7 @@ TEST_F(TerrainLinks, TheElevationPointTemplateIsACopyOutsideThePlanThatEachTakeC
 {
     EXPECT_EQ(terrain.takeElevationPointTemplate(), nullptr);
     auto* point = new ElevationPoint(&document, 0);
-    point->setAnchorPoint(Location2(12, 34));
+    point->setCentre(Location2(12, 34));
     point->setElevation(5.5);
     point->setColor(rgbColor(1, 2, 3));
     point->joinPlan(floor);

@@ -375,7 +375,7 @@ struct BuildingOnSite : ::testing::Test, rooms_test::WallPlan {
         const double corners[4][3] = {{-150, -150, 0}, {350, -150, 20}, {-150, 350, 40}, {350, 350, 60}};
         for (const auto& c : corners) {
             auto* point = new ElevationPoint(&document, 0);
-            point->setAnchorPoint(Location2(c[0], c[1]));
+            point->setCentre(Location2(c[0], c[1]));
             point->setElevation(c[2]);
             floor->addObject(point);
         }

@@ -6,7 +6,13 @@
 #include <vector>
 
 #include "common/ByteBuilder.h"
+#include "document/Document.h"
+#include "document/PlanFileCommands.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "foundation/BoundingBox.h"
+#include "shell/TovelView.h"
+#include "text/callout.h"
 #include "text/labelInfo.h"
 #include "text/objectLabel.h"
 
@@ -131,4 +137,39 @@ TEST(LabelSettings, TextKeepsAHundredCharactersAndShownStateRoundTrips)
     defaults.readLabelInfo(old);
     EXPECT_TRUE(defaults.isShown());
     EXPECT_EQ(defaults.getMode(), 0);
+}
+
+TEST(ScheduleLabel, MarkerStylesGrowABoxByTheMarkerOfTheNumberAndTextStylesAddNothing)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    TovelView view;
+    view.setBasePlanPtr(floor);
+    objectLabel label;
+    label.setPrefix("D");
+    label.setSize(4.0);
+    // The circle of a callout holding "D01" at the label's size.
+    callout number(Location2(0.0, 0.0), "D01", "", 4.0, 0, false, nullptr, nullptr);
+    const double circle = 1.55 * number.getFittedRadius();
+    struct Case {
+        int16_t style;
+        TovelView* view;
+        double half; // 0: nothing added
+    };
+    const Case cases[] = {{30, &view, 0.0}, {32, &view, 0.0}, {13, nullptr, 0.0}, {13, &view, circle},
+                          {0, &view, circle}, {12, &view, circle * 1.7}};
+    for (const Case& c : cases) {
+        label.setStyle(c.style);
+        BoundingBox box;
+        EXPECT_EQ(label.addMarkerBounds(0, Location2(100.0, 50.0), c.view, box), c.style);
+        if (c.half == 0.0) {
+            EXPECT_FALSE(box.isValid()) << c.style;
+            continue;
+        }
+        ASSERT_TRUE(box.isValid()) << c.style;
+        EXPECT_NEAR(box.maxX - 100.0, c.half, 1e-9) << c.style;
+        EXPECT_NEAR(50.0 - box.minY, c.half, 1e-9) << c.style;
+    }
 }

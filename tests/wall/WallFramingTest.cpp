@@ -632,7 +632,7 @@ TEST_F(FramingFloor, TheStudGridStartsAtTheFramingReferenceMarker)
         if (c.shape != 0) {
             marker = new specCallout(&document, nullptr);
             marker->setShape(c.shape);
-            marker->setAnchorPoint(Location2(5.0, 40.0));
+            marker->setCentre(Location2(5.0, 40.0));
             floor->getPicture().addObject(marker, floor->getPicture().getObjectList().size(), 1);
         }
         plan* on = c.upstairs ? document.getFloorPlan(2) : floor;

@@ -53,7 +53,7 @@ bool CreateCalloutBehavior::setupCallout(const Location2& point, bool preview)
     if (callout == nullptr) {
         return false;
     }
-    callout->setAnchorPoint(point);
+    callout->setCentre(point);
     SetupCalloutVisitor visitor(getEdit(), preview);
     callout->accept(visitor);
     return visitor.isDone();

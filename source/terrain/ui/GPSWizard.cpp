@@ -261,7 +261,7 @@ std::vector<lobject*> GPSWizard::createObjects()
         for (const auto& point : rowPoints(*row)) {
             const Location3 at = toPlanPoint(*point);
             auto* elevation = new TerrainSpace::ElevationPoint(document, 0);
-            elevation->setAnchorPoint(Location2(at.x, at.y));
+            elevation->setCentre(Location2(at.x, at.y));
             elevation->setElevation(at.z - elevationLowering);
             made.push_back(elevation);
             anyElevationPoint = true;
@@ -277,7 +277,7 @@ std::vector<lobject*> GPSWizard::createObjects()
             if (marker == nullptr) {
                 marker = new specCallout(document, nullptr);
             }
-            marker->setAnchorPoint(Location2(at.x, at.y));
+            marker->setCentre(Location2(at.x, at.y));
             marker->setValue(at.z - elevationLowering);
             made.push_back(marker);
         }

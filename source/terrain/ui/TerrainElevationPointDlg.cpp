@@ -184,15 +184,15 @@ void TerrainElevationPointDlg::initDialog(long)
     mInitialising = true;
     for (const ElevationPoint* point : mPoints) {
         mElevation.mergeValue(point->getElevation());
-        mX.mergeValue(point->getAnchorPoint().x);
-        mY.mergeValue(point->getAnchorPoint().y);
+        mX.mergeValue(point->getCentre().x);
+        mY.mergeValue(point->getCentre().y);
         mText.mergeValue(point->getLine1());
         mMarkerRadius.mergeValue(point->getMarkerRadius());
     }
     ColorButton* colour = colorButtonOf(*this);
     for (const ElevationPoint* each : mPoints) {
         const ElevationPoint& point = *each;
-        mCharacterHeight.mergeValue(point.getTextHeight());
+        mCharacterHeight.mergeValue(point.getTextSize());
         const bool byLayer = point.isColorByLayer();
         mUseDefault.mergeValue(byLayer);
         if (colour != nullptr) {
@@ -265,26 +265,26 @@ void TerrainElevationPointDlg::applyPage(int)
             if (elevation) {
                 point->setElevation(mElevation.getValue());
             }
-            Location2 anchor = point->getAnchorPoint();
+            Location2 anchor = point->getCentre();
             if (x) {
                 anchor.x = mX.getValue();
             }
             if (y) {
                 anchor.y = mY.getValue();
             }
-            point->setAnchorPoint(anchor);
+            point->setCentre(anchor);
             if (text) {
                 point->setLine1(mText.getValue());
             }
             if (radius) {
-                point->setMarkerRadius(toFloat(std::max(mMarkerRadius.getValue(), 0.0)));
+                point->setFittedRadius(toFloat(std::max(mMarkerRadius.getValue(), 0.0)));
             }
         });
     }
     for (ElevationPoint* point : mPoints) {
         changePointInPlan(mPlan, *point, [&] {
             if (height) {
-                point->setTextHeight(toFloat(mCharacterHeight.getValue()));
+                point->setTextSize(toFloat(mCharacterHeight.getValue()));
             }
             if (colour != nullptr && useDefault) {
                 point->setByLayerColor(byLayerColor(colour->getStoredValue().colour, true));
