@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "document/StepTrace.h"
@@ -22,8 +23,12 @@
 #include "text/labelInfo.h"
 
 class ElectricalConnection;
+class FindInfo;
+class FindInfoResult;
 class Wall;
 class baseSymbol;
+class drawingContext;
+class matList;
 
 class plan;
 
@@ -51,6 +56,11 @@ public:
     // A copy owns copies of the symbol and the lights, has no number, no
     // legacy link, no plan and all flag bits clear.
     Electrical(const Electrical& other);
+    // A new item on a wall at the distance along it, on the side, showing a
+    // copy of the symbol (none for null); a nonzero kind is applied first.
+    Electrical(const baseSymbol* symbol, Wall* wall, double distance, int16_t side, plan* floor, int32_t kind);
+    // A new free item at the point of the floor, in the floor's list.
+    Electrical(const baseSymbol* symbol, const Location2& point, plan* floor, int32_t kind);
     Electrical& operator=(const Electrical&) = delete;
     ~Electrical() override;
 
@@ -250,6 +260,56 @@ public:
     // Appends a light the item takes over.
     void addLight(const plight& light);
 
+    // --- Layers ----------------------------------------------------------------------
+    // Items follow the "Electrical" layer unless given one; their labels lie
+    // on "Electrical, Labels".
+    static constexpr int32_t kElectricalLayer = -10;
+    static constexpr int32_t kElectricalLabelLayer = -48;
+    void getTypeLayerId(LayerID& id) const override { id = LayerID(kElectricalLayer); }
+    void getLayerId(LayerID& id) const override { id = mLayer; }
+    void setLayerId(LayerID id) override { mLayer = id; }
+    LayerID getLabelLayer() const override { return LayerID(kElectricalLabelLayer); }
+
+    // --- Placement frame ------------------------------------------------------------
+    // The centre of the item's symbol and its anchor (where it meets its
+    // wall, or the back of a free item's symbol), the facing direction and
+    // the direction across it, each of length 1.
+    struct PlacementFrame {
+        Location2 centre;
+        Location2 anchor;
+        Vector2 facing;
+        Vector2 across;
+    };
+    PlacementFrame getPlacementFrame() const;
+    // A new item's height and label place; then the floor numbers it.
+    void afterPlacement();
+    // The label's offset from the anchor for a new item: 16 units in front.
+    void resetLabelOffset();
+
+    // --- Plan drawing, labels, picking and the materials list -----------------------
+    // The symbol (or, without one, a six-unit square) at the anchor facing
+    // the item's way, then the label.
+    void drawObject(drawingContext& context) override;
+    bool isLabelDisplayed(const drawingContext& context) const override;
+    // Empty unless shown: the symbol's name, the materials-list row's name
+    // or the custom text.
+    std::string getLabel() const override;
+    Location2 getLabelPosition() const override;
+    void setLabelPosition(const Location2& position) override;
+    // The distance from the symbol's round (4.5 units about the centre), or
+    // from the label when it is nearer than 5 units on an editable layer:
+    // a label that close is hit within the search's tolerance.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The item's row of category 20 "Electrical".
+    static constexpr int32_t kMaterialCategory = 20;
+    int32_t getMaterialCategory() const override { return kMaterialCategory; }
+    void addMaterialListItems(matList& list) override;
+    void addMaterialListItems(std::vector<std::string>& items) const override { lobject::addMaterialListItems(items); }
+    // The row name of a symbol name: "@" reads as a space, but one that
+    // starts the name goes, and "-@" goes whole; at most 255 bytes, cut
+    // between characters.
+    static std::string makeRowName(const std::string& symbolName);
+
     // --- After a file was read -------------------------------------------------------
     // The electrical model's steps after a file was read; until their data
     // is read they report that they ran (document/StepTrace.h).
@@ -264,6 +324,9 @@ public:
     void convertBefore1368() { noteStep("Electrical::convertBefore1368"); }
 
 private:
+    void joinDocumentOf(const plan* floor);
+    // The item shows a copy of the symbol, tied to no library element.
+    void takeSymbolCopy(const baseSymbol& symbol);
     double getSize(int axis) const;
     void setSize(int axis, double size);
     void setDefaults();

@@ -138,7 +138,8 @@ Electrical* ElectricalDefaultInfo::getDefaultItem(int kind, bool report) const
         }
     }
     if (report) {
-        getMessagingSystem().report(kDefaultsSource, __LINE__, kWarning, kMissingDefaultItem, nullptr, text);
+        getMessagingSystem().report(kDefaultsSource, __LINE__, kWarning, kMissingDefaultItem, nullptr, {},
+                                    MessageValues{MessageValue(text)});
     }
     return nullptr;
 }
