@@ -377,7 +377,29 @@ baseIOStream& Electrical::read(baseIOStream& stream)
             orientToWall(*wall);
         }
     }
+    // Old labels stood where new ones start, later ones were measured from
+    // the centre: either is settled once the item knows its wall.
+    if (v < kVersionElectricalLabelFromAnchor) {
+        mPendingLabelFix = LabelFix::kInitial;
+    } else if (v < kVersionElectricalLabelAnchored) {
+        mPendingLabelFix = LabelFix::kFromCentre;
+    }
+    if (getAttachedWall() != nullptr || mWall.getTargetID().isNone()) {
+        applyPendingLabelFix();
+    }
     return stream;
+}
+
+void Electrical::applyPendingLabelFix()
+{
+    const LabelFix fix = mPendingLabelFix;
+    mPendingLabelFix = LabelFix::kNone;
+    if (fix == LabelFix::kInitial) {
+        resetLabelOffset();
+    } else if (fix == LabelFix::kFromCentre) {
+        const PlacementFrame frame = getPlacementFrame();
+        mLabelOffset.offsetBy(frame.centre.x - frame.anchor.x, frame.centre.y - frame.anchor.y);
+    }
 }
 
 void Electrical::readWall(baseIOStream& stream, int32_t v)
@@ -733,6 +755,9 @@ void Electrical::setAttachedWall(Wall* wall)
     if (wall->hasManager()) {
         mWall.setDocument(wall->getManager());
         mWall.setObject(wall);
+    }
+    if (mPendingLabelFix != LabelFix::kNone) {
+        applyPendingLabelFix();
     }
 }
 

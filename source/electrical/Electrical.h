@@ -325,6 +325,10 @@ public:
 
 private:
     void joinDocumentOf(const plan* floor);
+    // How the label offset of an old file is settled once the item's frame
+    // is known.
+    enum class LabelFix : uint8_t { kNone, kInitial, kFromCentre };
+    void applyPendingLabelFix();
     // The item shows a copy of the symbol, tied to no library element.
     void takeSymbolCopy(const baseSymbol& symbol);
     double getSize(int axis) const;
@@ -365,4 +369,6 @@ private:
     bool mChainStart = true;
     std::bitset<32> mFlags;
     materialListComponentObj mListComponent;
+    // Not stored or copied.
+    LabelFix mPendingLabelFix = LabelFix::kNone;
 };

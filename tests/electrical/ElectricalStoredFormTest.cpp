@@ -398,3 +398,40 @@ TEST(ElectricalStoredForm, ACopyOwnsItsLightsAndHasNoNumber)
 }
 
 } // namespace
+
+namespace {
+
+// Old labels: up to 625 a label starts 16 units in front of the anchor
+// whatever was stored; from 626 to 1487 the stored offset counted from the
+// symbol's centre; later ones count from the anchor. (The records of this
+// file's helper hold whole records at 400 and from 900.)
+TEST(ElectricalStoredForm, OldLabelOffsetsAreSettledOnTheAnchor)
+{
+    UnitSystemGuard imperial(false);
+    ElectricalFloor f;
+    for (const int32_t v : {400, 1000, 1318}) {
+        SCOPED_TRACE(v);
+        Electrical item(nullptr);
+        elecReadAt(item, oldItem(v, 0, 1).get(), v, f.floor);
+        ASSERT_EQ(item.getAttachedWall(), f.wall) << v;
+        const Electrical::PlacementFrame frame = item.getPlacementFrame();
+        const Location2 label = item.getLabelPosition();
+        if (v < 626) {
+            EXPECT_NEAR(label.x - frame.anchor.x, frame.facing.dx * 16.0, 1e-9) << v;
+            EXPECT_NEAR(label.y - frame.anchor.y, frame.facing.dy * 16.0, 1e-9) << v;
+        } else {
+            // Stored as no offset from the centre: the label stands there.
+            EXPECT_NEAR(label.x, frame.centre.x, 1e-9) << v;
+            EXPECT_NEAR(label.y, frame.centre.y, 1e-9) << v;
+        }
+        item.removeFromContainer();
+    }
+    // Today's files keep the stored offset.
+    Electrical saved(nullptr);
+    saved.setLabelOffset(Location2(1.0, 2.0));
+    Electrical read(nullptr);
+    elecReadAt(read, elecWritten(saved), kVersionNewest);
+    EXPECT_EQ(read.getLabelOffset(), Location2(1.0, 2.0));
+}
+
+} // namespace
