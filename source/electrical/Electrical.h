@@ -28,6 +28,8 @@ class FindInfoResult;
 class Wall;
 class baseSymbol;
 class drawingContext;
+class plan3D;
+class room;
 class matList;
 
 class plan;
@@ -309,6 +311,39 @@ public:
     // starts the name goes, and "-@" goes whole; at most 255 bytes, cut
     // between characters.
     static std::string makeRowName(const std::string& symbolName);
+
+    // The room a wall item faces at its place along the wall; none for a
+    // free item or where no room lies.
+    room* getFacedRoom() const;
+
+    // --- 3D ----------------------------------------------------------------------------
+    // The elevation the item is measured from, and how: 0 up from the floor
+    // (its centre), 1 down from the ceiling, 2 up from the floor offset.
+    double getCenterElevation(int16_t& mountCode) const;
+    // The elevation of the last 3D build.
+    double getBuiltElevation() const { return mElevation; }
+    // Switches and outlets on a wall are built in gangs with their
+    // neighbours; other items alone.
+    void build3DFaces(plan3D& model) override;
+    // The symbol's mesh placed at the item, facing its way; nothing without
+    // a symbol.
+    void buildFaces(plan3D& model);
+    // One switch or outlet of a wall as the gangs see it.
+    struct GangMember {
+        Electrical* item = nullptr;
+        double along = 0.0;
+        int32_t height = 0;
+        int32_t width = 0;
+        int32_t tall = 0;
+    };
+    // Where each member stands while its gang is built: runs of members at
+    // most 9 units apart with the first's height and size (and a first not
+    // wider than high) share the gang's middle, 2 units apart. The members
+    // are in their order along the wall.
+    static std::vector<double> gangSlots(const std::vector<GangMember>& members);
+    // Builds the gangs of the wall's switches and outlets; only that item
+    // when one is given (the slots are the same).
+    static void buildWallGangs(plan3D& model, Wall& wall, Electrical* only);
 
     // --- After a file was read -------------------------------------------------------
     // The electrical model's steps after a file was read; until their data

@@ -14,7 +14,6 @@
 #include "foundation/Units.h"
 #include "library/libSymbolElement.h"
 #include "model/LayerObject.h"
-#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
@@ -76,17 +75,6 @@ const baseSymbol* symbolOf(const Electrical* item)
     return item != nullptr ? item->getSymbol() : nullptr;
 }
 
-// The room on the side of the wall at the distance (from the wall's start),
-// measured as the room links of that side measure it; none when no room
-// lies there.
-room* roomAtWallSide(const Wall& wall, int16_t roomSide, double along)
-{
-    double d = roomSide == 1 ? wall.getLength() - along : along;
-    d = std::max(0.01, std::min(d, wall.getLength() - 0.01));
-    RoomWallSide* link = wall.findRoomWallSide(roomSide, d, false);
-    return link != nullptr ? link->roomPtr : nullptr;
-}
-
 // The fine height between the item's height and the requested one within
 // which the item keeps its own.
 int32_t keepOwnHeightReach()
@@ -135,9 +123,7 @@ Electrical* placeElectrical(TovelView& view, int32_t index, const Location2& poi
     Wall* wall = findClosestWall(*floor, point, 12.0 * gRoundUnitsPerInch, side, along);
     if (wall != nullptr && (symbol->getSymbolFlags() & kWallMounted) != 0) {
         item = new Electrical(symbol, wall, along, side, floor, Electrical::skNONE);
-        // The room the item faces: the room links of a wall count their
-        // sides as the items on it do.
-        room* facing = roomAtWallSide(*wall, item->getWallSide(), item->getStoredPosition().x);
+        room* facing = item->getFacedRoom();
         const int32_t floorHeight = getRoomFloorHeight(facing, floor, true);
         const int32_t ceilingHeight = getRoomCeilingHeight(facing, floor, 1);
         int32_t h = requestedHeight;
