@@ -28,6 +28,7 @@ class FindInfoResult;
 class Wall;
 class baseSymbol;
 class drawingContext;
+class edit;
 class plan3D;
 class room;
 class matList;
@@ -315,6 +316,10 @@ public:
     // The room a wall item faces at its place along the wall; none for a
     // free item or where no room lies.
     room* getFacedRoom() const;
+
+    // The electrical specification dialog over the selected items; whether
+    // it was closed with OK.
+    int32_t openDialog(edit& controller) override;
 
     // --- 3D ----------------------------------------------------------------------------
     // The elevation the item is measured from, and how: 0 up from the floor
