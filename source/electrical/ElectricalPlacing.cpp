@@ -33,9 +33,7 @@ constexpr int kNotOnCeiling = 272014121;
 constexpr uint32_t kFloorMounted = 0x4;
 constexpr uint32_t kCeilingMounted = 0x8;
 constexpr uint32_t kWallMounted = 0x10;
-constexpr uint32_t kSwitchFlag = 0x20;
 constexpr uint32_t kOutletFlag = 0x40;
-constexpr uint32_t kLightFlag = 0x80;
 constexpr uint32_t kUnderWallCabinet = 0x2000000;
 
 // The kinds of the defaults a placement takes.
@@ -139,9 +137,9 @@ Electrical* placeElectrical(TovelView& view, int32_t index, const Location2& poi
             const int16_t group = facing->getRoomTypeGroup();
             int32_t kind = Electrical::skNONE;
             if (group == kOutdoorGroup) {
-                kind = (flags & kSwitchFlag) != 0   ? kOutdoorSwitchKind
+                kind = (flags & Electrical::kSwitchSymbol) != 0   ? kOutdoorSwitchKind
                        : (flags & kOutletFlag) != 0 ? kOutdoorOutletKind
-                       : (flags & kLightFlag) != 0  ? kOutdoorWallLightKind
+                       : (flags & Electrical::kFixtureSymbol) != 0  ? kOutdoorWallLightKind
                                                     : Electrical::skNONE;
             } else if (group == kWetRoomGroup && (flags & kOutletFlag) != 0) {
                 kind = kGfciOutletKind;
@@ -211,7 +209,7 @@ Electrical* placeElectrical(TovelView& view, int32_t index, const Location2& poi
                 inform(__LINE__, kNotOnCeiling);
                 return nullptr;
             }
-            if (inNoRoom && (flags & kLightFlag) != 0) {
+            if (inNoRoom && (flags & Electrical::kFixtureSymbol) != 0) {
                 const Electrical* outdoor = defaults->getDefaultItem(kOutdoorLightKind, true);
                 if (symbolOf(outdoor) != nullptr) {
                     defaultItem = outdoor;
@@ -228,7 +226,7 @@ Electrical* placeElectrical(TovelView& view, int32_t index, const Location2& poi
     if (defaultKind) {
         item->setAutoSwitchType(true);
     }
-    if ((item->getSymbolFlags() & kLightFlag) != 0) {
+    if ((item->getSymbolFlags() & Electrical::kFixtureSymbol) != 0) {
         if (defaultItem != nullptr) {
             item->setLights(defaultItem->getLights());
         } else if (element != nullptr) {

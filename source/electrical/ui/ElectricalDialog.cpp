@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kElectricalTemplate = 881;
 constexpr int kDialogTitle = 2739;
-constexpr int kPageTitle = 2740;
+constexpr int kServiceDataTitle = 2740;
 constexpr int kOffsetFromFloor = 6641;
 constexpr int kOffsetFromCeiling = 6642;
 constexpr int kMultipleNames = 2131;
@@ -35,8 +35,6 @@ constexpr int32_t kElectricalPanels = 328;
 constexpr uint32_t kWallMountedFlag = 0x10;
 constexpr uint32_t kFloorMountedFlag = 0x4;
 constexpr uint32_t kCeilingMountedFlags = 0x8 | 0x2000000;
-constexpr uint32_t kSwitchFlag = 0x20;
-constexpr uint32_t kFixtureFlag = 0x80;
 // A light's "on" flag.
 constexpr uint32_t kLightOn = 0x01;
 
@@ -65,7 +63,7 @@ struct Merged {
 void giveFixturesALight(const std::vector<Electrical*>& items)
 {
     for (Electrical* item : items) {
-        if ((item->getSymbolFlags() & kFixtureFlag) != 0 && item->lightCount() == 0) {
+        if ((item->getSymbolFlags() & Electrical::kFixtureSymbol) != 0 && item->lightCount() == 0) {
             plight light(0);
             light.setFlags(static_cast<uint8_t>(light.getFlags() & ~kLightOn));
             item->addLight(light);
@@ -84,7 +82,7 @@ std::vector<Electrical*> selectedItems(const edit& controller)
 class ElectricalPanel : public dialogPanel {
 public:
     ElectricalPanel(ElectricalDialog* owner, const std::vector<Electrical*>& items)
-        : dialogPanel(owner), mDialog(owner), mItems(items), mTitle(loadResourceString(kPageTitle))
+        : dialogPanel(owner), mDialog(owner), mItems(items), mTitle(loadResourceString(kServiceDataTitle))
     {
         giveFixturesALight(mItems);
         for (const Electrical* item : mItems) {
@@ -168,7 +166,7 @@ public:
             mHeightToCenter.mergeValue(item->getHeightToCenter());
             if (mWallMounted.isTrue()) {
                 mDistance.mergeValue(item->getStoredPosition().y);
-                if ((item->getSymbolFlags() & kSwitchFlag) != 0) {
+                if ((item->getSymbolFlags() & Electrical::kSwitchSymbol) != 0) {
                     mAutoSwitch.mergeValue(item->getAutoSwitchType());
                 } else {
                     allSwitches = false;
