@@ -23,7 +23,9 @@
 #include "text/labelInfo.h"
 
 class ElectricalConnection;
+class BoundingBox;
 class FindInfo;
+class TovelView;
 class FindInfoResult;
 class Wall;
 class baseSymbol;
@@ -294,6 +296,9 @@ public:
     // the item's way, then the label.
     void drawObject(drawingContext& context) override;
     bool isLabelDisplayed(const drawingContext& context) const override;
+    // The round the symbol (or its fallback square) fits in about its
+    // centre, and the label's place when the item shows one.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // Empty unless shown: the symbol's name, the materials-list row's name
     // or the custom text.
     std::string getLabel() const override;

@@ -8,6 +8,7 @@
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "electrical/Electrical.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/drawTextAlongLine.h"
@@ -91,6 +92,22 @@ void Electrical::drawObject(drawingContext& context)
                           standardLabelTextHeight(), colour);
     }
     context.setTransparentBackground(transparent);
+}
+
+void Electrical::addToBounds(TovelView*, BoundingBox& box) const
+{
+    const PlacementFrame frame = getPlacementFrame();
+    double width = kFallbackSize * gRoundUnitsPerInch;
+    double depth = width;
+    if (const baseSymbol* symbol = getSymbol(); symbol != nullptr) {
+        width = std::max(symbol->getDimension(0) * symbol->getScale(0), 0.0);
+        depth = std::max(symbol->getDimension(1) * symbol->getScale(1), 0.0);
+    }
+    const double reach = std::max(std::hypot(width, depth) / 2.0, kSymbolPickRadius * gRoundUnitsPerInch);
+    box.extendCircle(frame.centre, reach);
+    if (isShown() && !getLabel().empty()) {
+        box.extendXY(getLabelPosition());
+    }
 }
 
 bool Electrical::isLabelDisplayed(const drawingContext& context) const

@@ -183,3 +183,23 @@ TEST(ElectricalPlanDrawing, TheMaterialsRowIsElectricalAndNamedAfterTheSymbol)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ElectricalPlanDrawing, TheFloorsSearchFindsItsItems)
+{
+    UnitSystemGuard imperial(false);
+    ElectricalFloor f;
+    auto* item = new Electrical(nullptr, Location2(50, 50), f.floor, Electrical::skNONE);
+    layerSet layers;
+    FindInfo info(3.0);
+    info.mLayerSet = &layers;
+    info.mPoint = Location2(50, 50);
+    info.mPlan = f.floor;
+    f.floor->findOutsideNotes(info);
+    FindInfoResult best(nullptr);
+    info.takeBest(best);
+    EXPECT_EQ(best.mObject, item);
+}
+
+} // namespace

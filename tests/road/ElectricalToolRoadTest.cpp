@@ -4,7 +4,8 @@
 // inside the lower wall put the outlet on that wall, Build > Electrical >
 // Light and a click in the room's middle hang the light there. Both symbols
 // show; the plan saved and read back holds the two items with the symbols
-// of those defaults, the outlet on its wall.
+// of those defaults, the outlet on its wall. A double click on the light
+// opens its electrical dialog.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -115,6 +116,32 @@ TEST(ElectricalToolRoad, AnOutletClickedBesideAWallAndALightInTheRoomArePlacedAn
         << "no outlet symbol on the lower wall's face";
     EXPECT_GT(road::differingPixels(*opened, *placed, lightBox), static_cast<int>(32.0 * scale))
         << "no light symbol in the room's middle";
+
+    // In Select Objects a click picks the light and a double click opens its
+    // dialog, which names its symbol; Cancel closes it.
+    road::chooseSelectObjects(session);
+    session.settle();
+    session.click(screenX(120.0), screenY(80.0));
+    session.settle();
+    const auto dialog =
+        road::doubleClickFor(session, screenX(120.0), screenY(80.0), "^Electrical Service Specification$");
+    if (!dialog.has_value()) {
+        if (const auto missed = session.screenshotWithMenus()) {
+            missed->savePng(road::artifactFolder() / "electrical-tool-no-dialog.png");
+        }
+    }
+    ASSERT_TRUE(dialog.has_value()) << "no electrical dialog: " << road::otherWindows(session);
+    session.settle();
+    const auto shownDialog = road::dialogShowing(session, {"Road Ceiling Light", "Offset From Ceiling"});
+    if (shownDialog.has_value()) {
+        shownDialog->savePng(road::artifactFolder() / "electrical-tool-dialog.png");
+    }
+    EXPECT_TRUE(shownDialog.has_value() &&
+                road::findText(*shownDialog, "Road Ceiling Light", {0, 0, shownDialog->width, shownDialog->height}, 0.1))
+        << "the dialog names the light's symbol";
+    session.keys({"Escape"});
+    EXPECT_TRUE(session.waitForName(*dialog, "", 10s)) << "Cancel left the dialog open";
+    session.settle();
 
     const fs::path saved = session.folder() / "plans" / "electrical.plan";
     ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
