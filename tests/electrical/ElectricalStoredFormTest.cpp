@@ -435,3 +435,74 @@ TEST(ElectricalStoredForm, OldLabelOffsetsAreSettledOnTheAnchor)
 }
 
 } // namespace
+
+#include "electrical/LegacyElectricalLists.h"
+
+namespace {
+
+// Old lists link their items into rings by the chain-start flags: 1, 0, 1
+// give (A -> B -> A) and (C -> C); an item before any chain starts links
+// to itself, told each time.
+TEST(LegacyElectricalLists, ChainStartFlagsMakeRingsInReadingOrder)
+{
+    ElectricalFloor f;
+    auto make = [&](bool start) {
+        auto* item = new Electrical(nullptr, Location2(0, 0), f.floor, Electrical::skNONE);
+        item->setChainStart(start);
+        return item;
+    };
+    Electrical* a = make(true);
+    Electrical* b = make(false);
+    Electrical* c = make(true);
+    ReportWatch watch;
+    linkLegacyChains({a, b, c});
+    EXPECT_EQ(a->getLinkNext().getTargetID(), b->getID());
+    EXPECT_EQ(b->getLinkNext().getTargetID(), a->getID());
+    EXPECT_EQ(c->getLinkNext().getTargetID(), c->getID());
+    EXPECT_EQ(watch.countCode(272004607), 0);
+
+    Electrical* lone1 = make(false);
+    Electrical* lone2 = make(false);
+    Electrical* d = make(true);
+    Electrical* e = make(false);
+    linkLegacyChains({lone1, lone2, d, e});
+    EXPECT_EQ(lone1->getLinkNext().getTargetID(), lone1->getID());
+    EXPECT_EQ(lone2->getLinkNext().getTargetID(), lone2->getID());
+    EXPECT_EQ(d->getLinkNext().getTargetID(), e->getID());
+    EXPECT_EQ(e->getLinkNext().getTargetID(), d->getID());
+    EXPECT_EQ(watch.countCode(272004607), 2);
+}
+
+// A list of version 1000: items on a wall go into the wall's list, the
+// others into the plan's; a count the list cannot hold is refused.
+TEST(LegacyElectricalLists, AnOldListPutsItsItemsOnTheirWallsOrInThePlan)
+{
+    ElectricalFloor f;
+    ElecBytes bytes;
+    bytes.i32(2);
+    bytes.append(oldItem(1000, 0, 1).get());
+    bytes.append(oldItem(1000, 0, 0).get());
+    memoryBufferIOStream stream(bytes.get());
+    stream.setVersion(1000);
+    stream.setCurrentPlan(f.floor);
+    readLegacyElectricalList(stream, *f.floor);
+    EXPECT_EQ(stream.tell(), bytes.get().size());
+    ASSERT_EQ(f.wall->getMountedObjects().size(), 1u);
+    ASSERT_EQ(f.floor->getElectricals().size(), 1u);
+    auto* onWall = dynamic_cast<Electrical*>(f.wall->getMountedObjects().front());
+    ASSERT_NE(onWall, nullptr);
+    EXPECT_EQ(onWall->getAttachedWall(), f.wall);
+    // Each starts its own chain: a ring of one.
+    EXPECT_EQ(onWall->getLinkNext().getTargetID(), onWall->getID());
+
+    ElecBytes tooMany;
+    tooMany.i32(1000);
+    tooMany.append(oldItem(1000, 0, 0).get());
+    memoryBufferIOStream damaged(tooMany.get());
+    damaged.setVersion(1000);
+    damaged.setCurrentPlan(f.floor);
+    EXPECT_THROW(readLegacyElectricalList(damaged, *f.floor), baseIOStream::exception);
+    EXPECT_EQ(f.floor->getElectricals().size(), 1u) << "nothing of the damaged list was added";
+}
+
+} // namespace
