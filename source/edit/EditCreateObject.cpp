@@ -20,6 +20,8 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "edit/EditInfo.h"
+#include "electrical/Electrical.h"
+#include "electrical/ElectricalPlacing.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -389,6 +391,21 @@ lobject* placeSelectedLibraryBlock(edit& controller, int mode, const Location2& 
 
 namespace {
 
+// An electrical item of the command's kind, or the library browser's
+// electrical item, at the click; the click's height when a 3D view gave one.
+lobject* placeElectricalAt(edit& controller, int mode, const Location2& point, int32_t elevation)
+{
+    const libSymbolElement* element = nullptr;
+    std::shared_ptr<libObjectElement> current;
+    if (mode == kPlaceElectricalCommand) {
+        libraryManager::getInstance().getCurrentElement(current);
+        element = dynamic_cast<const libSymbolElement*>(current.get());
+    }
+    const int32_t index = mode == kPlaceElectricalCommand ? kPlaceLibraryElectrical : mode - kFirstElectricalCommand;
+    const int32_t height = elevation == Wall::kNoClickElevation ? kNoRequestedHeight : elevation;
+    return placeElectrical(controller.getView(), index, point, element, height);
+}
+
 // The deck settings of the preferences, centred on the click.
 void placePolygonDeck(TovelView& view, plan& floor, const Location2& point)
 {
@@ -501,6 +518,16 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
             // so only the click places one.
             if (!preview) {
                 if (lobject* placed = placeSelectedLibrarySymbol(controller, point)) {
+                    objects.push_back(placed);
+                }
+            }
+            return;
+        }
+        if ((mode >= kFirstElectricalCommand && mode <= kLastElectricalCommand) || mode == kPlaceElectricalCommand) {
+            // The item goes onto its wall (or into the plan) as it is
+            // placed, so only the click places one.
+            if (!preview) {
+                if (lobject* placed = placeElectricalAt(controller, mode, point, elevation)) {
                     objects.push_back(placed);
                 }
             }

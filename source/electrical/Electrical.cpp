@@ -56,6 +56,69 @@ Electrical::Electrical(const Electrical& other)
     copyFrom(other);
 }
 
+Electrical::Electrical(const baseSymbol* symbol, Wall* wall, double distance, int16_t side, plan* floor,
+                       int32_t kind)
+{
+    mSymbol.setOwner(this);
+    attachToPlan(floor);
+    setDefaults();
+    joinDocumentOf(floor);
+    mFlags.set(kPlacedOnWallBit);
+    if (kind != skNONE) {
+        setKind(kind, false);
+    }
+    if (floor == nullptr) {
+        getMessagingSystem().assertionFailed(kElectricalSource, __LINE__, -1, "pln != NULL");
+    }
+    if (symbol != nullptr && floor != nullptr) {
+        takeSymbolCopy(*symbol);
+    }
+    mWallSide = side;
+    mPosition.x = distance;
+    if (wall != nullptr) {
+        setContainer(wall, nullptr);
+    } else if (floor != nullptr) {
+        setContainer(nullptr, floor);
+    }
+    if (getAttachedWall() == nullptr) {
+        reportInternalError(kElectricalSource, __LINE__, 314012340);
+    }
+    afterPlacement();
+}
+
+Electrical::Electrical(const baseSymbol* symbol, const Location2& point, plan* floor, int32_t kind)
+{
+    mSymbol.setOwner(this);
+    attachToPlan(floor);
+    setDefaults();
+    joinDocumentOf(floor);
+    if (kind != skNONE) {
+        setKind(kind, false);
+    }
+    if (symbol != nullptr && floor != nullptr) {
+        takeSymbolCopy(*symbol);
+    }
+    mPosition = point;
+    if (floor != nullptr) {
+        setContainer(nullptr, floor);
+    }
+    afterPlacement();
+}
+
+void Electrical::joinDocumentOf(const plan* floor)
+{
+    if (Document* document = floor != nullptr ? floor->getDocument() : nullptr; document != nullptr && !hasManager()) {
+        setDocument(*document);
+    }
+}
+
+void Electrical::takeSymbolCopy(const baseSymbol& symbol)
+{
+    auto* copy = static_cast<baseSymbol*>(SymbolLink::cloneTarget(symbol));
+    copy->setLibraryElement(nullptr);
+    mSymbol.setTarget(copy);
+}
+
 Electrical::~Electrical()
 {
     mSymbol.setTarget(nullptr);
@@ -314,7 +377,29 @@ baseIOStream& Electrical::read(baseIOStream& stream)
             orientToWall(*wall);
         }
     }
+    // Old labels stood where new ones start, later ones were measured from
+    // the centre: either is settled once the item knows its wall.
+    if (v < kVersionElectricalLabelFromAnchor) {
+        mPendingLabelFix = LabelFix::kInitial;
+    } else if (v < kVersionElectricalLabelAnchored) {
+        mPendingLabelFix = LabelFix::kFromCentre;
+    }
+    if (getAttachedWall() != nullptr || mWall.getTargetID().isNone()) {
+        applyPendingLabelFix();
+    }
     return stream;
+}
+
+void Electrical::applyPendingLabelFix()
+{
+    const LabelFix fix = mPendingLabelFix;
+    mPendingLabelFix = LabelFix::kNone;
+    if (fix == LabelFix::kInitial) {
+        resetLabelOffset();
+    } else if (fix == LabelFix::kFromCentre) {
+        const PlacementFrame frame = getPlacementFrame();
+        mLabelOffset.offsetBy(frame.centre.x - frame.anchor.x, frame.centre.y - frame.anchor.y);
+    }
 }
 
 void Electrical::readWall(baseIOStream& stream, int32_t v)
@@ -671,6 +756,9 @@ void Electrical::setAttachedWall(Wall* wall)
         mWall.setDocument(wall->getManager());
         mWall.setObject(wall);
     }
+    if (mPendingLabelFix != LabelFix::kNone) {
+        applyPendingLabelFix();
+    }
 }
 
 Location2 Electrical::getLocation() const
@@ -903,4 +991,68 @@ plight* Electrical::getLightAt(int32_t index) const
 void Electrical::addLight(const plight& light)
 {
     appendLight(light);
+}
+
+// --- Placement frame and new items ---------------------------------------------------
+
+Electrical::PlacementFrame Electrical::getPlacementFrame() const
+{
+    PlacementFrame frame;
+    const Location2 location = getLocation();
+    frame.facing = getFacing();
+    frame.facing.length = 1.0;
+    frame.across = Vector2(-frame.facing.dy, frame.facing.dx, 1.0);
+    frame.centre = location;
+    frame.anchor = location;
+    // Half the symbol's depth: the distance from its back to its centre.
+    double half = 6.0 * gRoundUnitsPerInch;
+    if (const baseSymbol* symbol = getSymbol(); symbol != nullptr) {
+        const double depth = symbol->getDimension(1) * symbol->getScale(1);
+        if (depth > 0.0) {
+            half = depth / 2.0;
+        }
+    }
+    const Vector2& f = frame.facing;
+    if (const Wall* wall = getAttachedWall(); wall != nullptr) {
+        const double out = wall->getThickness() / 2.0;
+        frame.anchor = Location2(location.x + f.dx * out, location.y + f.dy * out);
+        frame.centre = Location2(frame.anchor.x + f.dx * half, frame.anchor.y + f.dy * half);
+    } else if ((getSymbolFlags() & kFloorRelativeWallItem) == 0) {
+        frame.anchor = Location2(location.x - f.dx * half, location.y - f.dy * half);
+    }
+    return frame;
+}
+
+void Electrical::resetLabelOffset()
+{
+    const PlacementFrame frame = getPlacementFrame();
+    const double ahead = 16.0 * gRoundUnitsPerInch;
+    mLabelOffset = Location2(frame.facing.dx * ahead, frame.facing.dy * ahead);
+}
+
+void Electrical::afterPlacement()
+{
+    mHeight = getAttachedWall() != nullptr ? getDefaultHeight(getSymbol(), mPlan) : 0;
+    resetLabelOffset();
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    if (floor == nullptr) {
+        return;
+    }
+    // Items without a number take the next after the highest in use.
+    std::vector<lobject*> objects;
+    floor->gatherMountedObjects(objects, false);
+    int32_t highest = 0;
+    std::vector<Electrical*> unnumbered;
+    for (lobject* object : objects) {
+        if (auto* item = dynamic_cast<Electrical*>(object)) {
+            if (item->mNumber < 0) {
+                unnumbered.push_back(item);
+            } else {
+                highest = std::max(highest, item->mNumber);
+            }
+        }
+    }
+    for (Electrical* item : unnumbered) {
+        item->mNumber = ++highest;
+    }
 }

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "document/StepTrace.h"
@@ -22,8 +23,17 @@
 #include "text/labelInfo.h"
 
 class ElectricalConnection;
+class BoundingBox;
+class FindInfo;
+class TovelView;
+class FindInfoResult;
 class Wall;
 class baseSymbol;
+class drawingContext;
+class edit;
+class plan3D;
+class room;
+class matList;
 
 class plan;
 
@@ -51,6 +61,11 @@ public:
     // A copy owns copies of the symbol and the lights, has no number, no
     // legacy link, no plan and all flag bits clear.
     Electrical(const Electrical& other);
+    // A new item on a wall at the distance along it, on the side, showing a
+    // copy of the symbol (none for null); a nonzero kind is applied first.
+    Electrical(const baseSymbol* symbol, Wall* wall, double distance, int16_t side, plan* floor, int32_t kind);
+    // A new free item at the point of the floor, in the floor's list.
+    Electrical(const baseSymbol* symbol, const Location2& point, plan* floor, int32_t kind);
     Electrical& operator=(const Electrical&) = delete;
     ~Electrical() override;
 
@@ -250,6 +265,96 @@ public:
     // Appends a light the item takes over.
     void addLight(const plight& light);
 
+    // --- Layers ----------------------------------------------------------------------
+    // Items follow the "Electrical" layer unless given one; their labels lie
+    // on "Electrical, Labels".
+    static constexpr int32_t kElectricalLayer = -10;
+    static constexpr int32_t kElectricalLabelLayer = -48;
+    void getTypeLayerId(LayerID& id) const override { id = LayerID(kElectricalLayer); }
+    void getLayerId(LayerID& id) const override { id = mLayer; }
+    void setLayerId(LayerID id) override { mLayer = id; }
+    LayerID getLabelLayer() const override { return LayerID(kElectricalLabelLayer); }
+
+    // --- Placement frame ------------------------------------------------------------
+    // The centre of the item's symbol and its anchor (where it meets its
+    // wall, or the back of a free item's symbol), the facing direction and
+    // the direction across it, each of length 1.
+    struct PlacementFrame {
+        Location2 centre;
+        Location2 anchor;
+        Vector2 facing;
+        Vector2 across;
+    };
+    PlacementFrame getPlacementFrame() const;
+    // A new item's height and label place; then the floor numbers it.
+    void afterPlacement();
+    // The label's offset from the anchor for a new item: 16 units in front.
+    void resetLabelOffset();
+
+    // --- Plan drawing, labels, picking and the materials list -----------------------
+    // The symbol (or, without one, a six-unit square) at the anchor facing
+    // the item's way, then the label.
+    void drawObject(drawingContext& context) override;
+    bool isLabelDisplayed(const drawingContext& context) const override;
+    // The round the symbol (or its fallback square) fits in about its
+    // centre, and the label's place when the item shows one.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Empty unless shown: the symbol's name, the materials-list row's name
+    // or the custom text.
+    std::string getLabel() const override;
+    Location2 getLabelPosition() const override;
+    void setLabelPosition(const Location2& position) override;
+    // The distance from the symbol's round (4.5 units about the centre), or
+    // from the label when it is nearer than 5 units on an editable layer:
+    // a label that close is hit within the search's tolerance.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The item's row of category 20 "Electrical".
+    static constexpr int32_t kMaterialCategory = 20;
+    int32_t getMaterialCategory() const override { return kMaterialCategory; }
+    void addMaterialListItems(matList& list) override;
+    void addMaterialListItems(std::vector<std::string>& items) const override { lobject::addMaterialListItems(items); }
+    // The row name of a symbol name: "@" reads as a space, but one that
+    // starts the name goes, and "-@" goes whole; at most 255 bytes, cut
+    // between characters.
+    static std::string makeRowName(const std::string& symbolName);
+
+    // The room a wall item faces at its place along the wall; none for a
+    // free item or where no room lies.
+    room* getFacedRoom() const;
+
+    // The electrical specification dialog over the selected items; whether
+    // it was closed with OK.
+    int32_t openDialog(edit& controller) override;
+
+    // --- 3D ----------------------------------------------------------------------------
+    // The elevation the item is measured from, and how: 0 up from the floor
+    // (its centre), 1 down from the ceiling, 2 up from the floor offset.
+    double getCenterElevation(int16_t& mountCode) const;
+    // The elevation of the last 3D build.
+    double getBuiltElevation() const { return mElevation; }
+    // Switches and outlets on a wall are built in gangs with their
+    // neighbours; other items alone.
+    void build3DFaces(plan3D& model) override;
+    // The symbol's mesh placed at the item, facing its way; nothing without
+    // a symbol.
+    void buildFaces(plan3D& model);
+    // One switch or outlet of a wall as the gangs see it.
+    struct GangMember {
+        Electrical* item = nullptr;
+        double along = 0.0;
+        int32_t height = 0;
+        int32_t width = 0;
+        int32_t tall = 0;
+    };
+    // Where each member stands while its gang is built: runs of members at
+    // most 9 units apart with the first's height and size (and a first not
+    // wider than high) share the gang's middle, 2 units apart. The members
+    // are in their order along the wall.
+    static std::vector<double> gangSlots(const std::vector<GangMember>& members);
+    // Builds the gangs of the wall's switches and outlets; only that item
+    // when one is given (the slots are the same).
+    static void buildWallGangs(plan3D& model, Wall& wall, Electrical* only);
+
     // --- After a file was read -------------------------------------------------------
     // The electrical model's steps after a file was read; until their data
     // is read they report that they ran (document/StepTrace.h).
@@ -264,6 +369,13 @@ public:
     void convertBefore1368() { noteStep("Electrical::convertBefore1368"); }
 
 private:
+    void joinDocumentOf(const plan* floor);
+    // How the label offset of an old file is settled once the item's frame
+    // is known.
+    enum class LabelFix : uint8_t { kNone, kInitial, kFromCentre };
+    void applyPendingLabelFix();
+    // The item shows a copy of the symbol, tied to no library element.
+    void takeSymbolCopy(const baseSymbol& symbol);
     double getSize(int axis) const;
     void setSize(int axis, double size);
     void setDefaults();
@@ -302,4 +414,6 @@ private:
     bool mChainStart = true;
     std::bitset<32> mFlags;
     materialListComponentObj mListComponent;
+    // Not stored or copied.
+    LabelFix mPendingLabelFix = LabelFix::kNone;
 };

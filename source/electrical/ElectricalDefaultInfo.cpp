@@ -3,6 +3,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "electrical/Electrical.h"
+#include "electrical/LegacyElectricalPaths.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -20,26 +21,15 @@ constexpr size_t kLeastEntryBytes = 2 + 4 + 1;
 
 struct KindRow {
     int stringId;
-    const char* libraryName;
+    // The old type code whose library path new documents name for the kind.
+    int32_t legacyCode;
 };
 
 // The kinds in order from 1: their display names' string ids and the
 // library items new documents name for them.
 constexpr KindRow kKindRows[ElectricalDefaultInfo::kKindCount] = {
-    {6626, "~7.0 & Prior Compatibility:Outlets/Wall Mounted/110V/Duplex (low res)"},
-    {6627, "~7.0 & Prior Compatibility:Outlets/Wall Mounted/110V/Duplex (weatherproof)"},
-    {6628, "~7.0 & Prior Compatibility:Outlets/Wall Mounted/110V/GFCI"},
-    {6629, "~7.0 & Prior Compatibility:Outlets/Wall Mounted/220V/220V (low res)"},
-    {6622, "~7.0 & Prior Compatibility:Switches/Wall Mounted/Single Pole"},
-    {6623, "~7.0 & Prior Compatibility:Switches/Wall Mounted/Three Way"},
-    {6624, "~7.0 & Prior Compatibility:Switches/Wall Mounted/Four Way"},
-    {6625, "~7.0 & Prior Compatibility:Switches/Wall Mounted/Weatherproof"},
-    {6621, "~7.0 & Prior Compatibility:Lighting/Wall Mounted/Half Cone"},
-    {6620, "~7.0 & Prior Compatibility:Lighting/Ceiling Mounted/Half Dome"},
-    {6630, "~7.0 & Prior Compatibility:Outlets/Floor Mounted/110V/Duplex"},
-    {6631, "~7.0 & Prior Compatibility:Outlets/Floor Mounted/220V/220V"},
-    {6632, "~7.0 & Prior Compatibility:Lighting/Outdoor Lighting/Porch Lantern"},
-    {6633, "Mushroom"},
+    {6626, 6}, {6627, 12}, {6628, 11}, {6629, 2},  {6622, 55}, {6623, 56}, {6624, 57},
+    {6625, 60}, {6621, 45}, {6620, 21}, {6630, 13}, {6631, 19}, {6632, 20}, {6633, 62},
 };
 
 bool isBuiltInKind(int kind)
@@ -115,7 +105,7 @@ void ElectricalDefaultInfo::assign(const ElectricalDefaultInfo& other)
 
 std::string ElectricalDefaultInfo::builtInLibraryName(int kind)
 {
-    return isBuiltInKind(kind) ? std::string(kKindRows[kind - 1].libraryName) : std::string();
+    return isBuiltInKind(kind) ? legacyElectricalPath(kKindRows[kind - 1].legacyCode) : std::string();
 }
 
 int16_t ElectricalDefaultInfo::getDefaultHeight(int whichHeight) const
@@ -138,7 +128,8 @@ Electrical* ElectricalDefaultInfo::getDefaultItem(int kind, bool report) const
         }
     }
     if (report) {
-        getMessagingSystem().report(kDefaultsSource, __LINE__, kWarning, kMissingDefaultItem, nullptr, text);
+        getMessagingSystem().report(kDefaultsSource, __LINE__, kWarning, kMissingDefaultItem, nullptr, {},
+                                    MessageValues{MessageValue(text)});
     }
     return nullptr;
 }

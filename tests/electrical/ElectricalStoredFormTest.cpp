@@ -398,3 +398,111 @@ TEST(ElectricalStoredForm, ACopyOwnsItsLightsAndHasNoNumber)
 }
 
 } // namespace
+
+namespace {
+
+// Old labels: up to 625 a label starts 16 units in front of the anchor
+// whatever was stored; from 626 to 1487 the stored offset counted from the
+// symbol's centre; later ones count from the anchor. (The records of this
+// file's helper hold whole records at 400 and from 900.)
+TEST(ElectricalStoredForm, OldLabelOffsetsAreSettledOnTheAnchor)
+{
+    UnitSystemGuard imperial(false);
+    ElectricalFloor f;
+    for (const int32_t v : {400, 1000, 1318}) {
+        SCOPED_TRACE(v);
+        Electrical item(nullptr);
+        elecReadAt(item, oldItem(v, 0, 1).get(), v, f.floor);
+        ASSERT_EQ(item.getAttachedWall(), f.wall) << v;
+        const Electrical::PlacementFrame frame = item.getPlacementFrame();
+        const Location2 label = item.getLabelPosition();
+        if (v < 626) {
+            EXPECT_NEAR(label.x - frame.anchor.x, frame.facing.dx * 16.0, 1e-9) << v;
+            EXPECT_NEAR(label.y - frame.anchor.y, frame.facing.dy * 16.0, 1e-9) << v;
+        } else {
+            // Stored as no offset from the centre: the label stands there.
+            EXPECT_NEAR(label.x, frame.centre.x, 1e-9) << v;
+            EXPECT_NEAR(label.y, frame.centre.y, 1e-9) << v;
+        }
+        item.removeFromContainer();
+    }
+    // Today's files keep the stored offset.
+    Electrical saved(nullptr);
+    saved.setLabelOffset(Location2(1.0, 2.0));
+    Electrical read(nullptr);
+    elecReadAt(read, elecWritten(saved), kVersionNewest);
+    EXPECT_EQ(read.getLabelOffset(), Location2(1.0, 2.0));
+}
+
+} // namespace
+
+#include "electrical/LegacyElectricalLists.h"
+
+namespace {
+
+// Old lists link their items into rings by the chain-start flags: 1, 0, 1
+// give (A -> B -> A) and (C -> C); an item before any chain starts links
+// to itself, told each time.
+TEST(LegacyElectricalLists, ChainStartFlagsMakeRingsInReadingOrder)
+{
+    ElectricalFloor f;
+    auto make = [&](bool start) {
+        auto* item = new Electrical(nullptr, Location2(0, 0), f.floor, Electrical::skNONE);
+        item->setChainStart(start);
+        return item;
+    };
+    Electrical* a = make(true);
+    Electrical* b = make(false);
+    Electrical* c = make(true);
+    ReportWatch watch;
+    linkLegacyChains({a, b, c});
+    EXPECT_EQ(a->getLinkNext().getTargetID(), b->getID());
+    EXPECT_EQ(b->getLinkNext().getTargetID(), a->getID());
+    EXPECT_EQ(c->getLinkNext().getTargetID(), c->getID());
+    EXPECT_EQ(watch.countCode(272004607), 0);
+
+    Electrical* lone1 = make(false);
+    Electrical* lone2 = make(false);
+    Electrical* d = make(true);
+    Electrical* e = make(false);
+    linkLegacyChains({lone1, lone2, d, e});
+    EXPECT_EQ(lone1->getLinkNext().getTargetID(), lone1->getID());
+    EXPECT_EQ(lone2->getLinkNext().getTargetID(), lone2->getID());
+    EXPECT_EQ(d->getLinkNext().getTargetID(), e->getID());
+    EXPECT_EQ(e->getLinkNext().getTargetID(), d->getID());
+    EXPECT_EQ(watch.countCode(272004607), 2);
+}
+
+// A list of version 1000: items on a wall go into the wall's list, the
+// others into the plan's; a count the list cannot hold is refused.
+TEST(LegacyElectricalLists, AnOldListPutsItsItemsOnTheirWallsOrInThePlan)
+{
+    ElectricalFloor f;
+    ElecBytes bytes;
+    bytes.i32(2);
+    bytes.append(oldItem(1000, 0, 1).get());
+    bytes.append(oldItem(1000, 0, 0).get());
+    memoryBufferIOStream stream(bytes.get());
+    stream.setVersion(1000);
+    stream.setCurrentPlan(f.floor);
+    readLegacyElectricalList(stream, *f.floor);
+    EXPECT_EQ(stream.tell(), bytes.get().size());
+    ASSERT_EQ(f.wall->getMountedObjects().size(), 1u);
+    ASSERT_EQ(f.floor->getElectricals().size(), 1u);
+    auto* onWall = dynamic_cast<Electrical*>(f.wall->getMountedObjects().front());
+    ASSERT_NE(onWall, nullptr);
+    EXPECT_EQ(onWall->getAttachedWall(), f.wall);
+    // Each starts its own chain: a ring of one.
+    EXPECT_EQ(onWall->getLinkNext().getTargetID(), onWall->getID());
+
+    ElecBytes tooMany;
+    tooMany.i32(1000);
+    tooMany.append(oldItem(1000, 0, 0).get());
+    memoryBufferIOStream damaged(tooMany.get());
+    damaged.setVersion(1000);
+    damaged.setCurrentPlan(f.floor);
+    EXPECT_THROW(readLegacyElectricalList(damaged, *f.floor), baseIOStream::exception);
+    EXPECT_EQ(f.floor->getElectricals().size(), 1u) << "nothing of the damaged list was added";
+}
+
+} // namespace
