@@ -322,7 +322,7 @@ public:
     // free item or where no room lies.
     room* getFacedRoom() const;
 
-    // The electrical specification dialog over the selected items; whether
+    // The electrical dialog over the selected items; whether
     // it was closed with OK.
     int32_t openDialog(edit& controller) override;
 

@@ -1,4 +1,4 @@
-// The electrical specification dialog: the selected items' names, the
+// The electrical dialog: the selected items' names, the
 // height label of their mounting, what OK and Cancel do to them, and the
 // light a fixture without one gains as the dialog opens.
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The electrical specification dialog: the selected electrical items'
+// The electrical dialog: the selected electrical items'
 // height, distance from their wall, size and automatic switch type on a
 // "Service Data" page in front of the layer, label and material pages.
 #include <cstdint>
