@@ -110,8 +110,14 @@ int32_t addLayerSides(plan3D& model, Roof& plane, const Roof::Surface& bottom, c
                          {e.x, e.y, top.heightAt(e.x, e.y)},
                          {s.x, s.y, top.heightAt(s.x, s.y)}};
             // Counter-clockwise seen from above, the outside of an edge lies
-            // to its right: the quad as listed faces there.
-            Face* face = model.addPolygonFace(quad.data(), nullptr, 4, !counterClockwise, -1, kind, 0, &plane, false);
+            // to its right; the face is turned to look there.
+            const double dx = e.x - s.x;
+            const double dy = e.y - s.y;
+            const double outX = counterClockwise ? dy : -dy;
+            const double outY = counterClockwise ? -dx : dx;
+            const Vector3 normal = polygonNormal(quad.data(), quad.size());
+            const bool reversed = normal.dx * outX + normal.dy * outY < 0.0;
+            Face* face = model.addPolygonFace(quad.data(), nullptr, 4, reversed, -1, kind, 0, &plane, false);
             if (face != nullptr) {
                 face->mLayerIndex = static_cast<int16_t>(layer);
                 face->mMaterialIndex = material;

@@ -232,6 +232,23 @@ TEST_F(RoofPlaneFaces, EachLayerButTheStructureBuildsAClosedSlabOnThePlane)
         EXPECT_NEAR(sum[1], 0.0, 1e-6) << layer;
         EXPECT_NEAR(sum[2], 0.0, 1e-6) << layer;
     }
+    // The sides look away from the slab's middle.
+    int sides = 0;
+    for (const Face* face : faces) {
+        const Vector3 n = polygonNormal(face->getVertices().data(), face->getVertices().size());
+        if (std::fabs(n.dz) > 1e-9 * std::hypot(n.dx, n.dy)) {
+            continue;
+        }
+        double mx = 0.0;
+        double my = 0.0;
+        for (const Location3& v : face->getVertices()) {
+            mx += v.x / double(face->getVertices().size());
+            my += v.y / double(face->getVertices().size());
+        }
+        EXPECT_GT(n.dx * (mx - 120.0) + n.dy * (my + 60.0), 0.0) << "a side looks inward at " << mx << "," << my;
+        ++sides;
+    }
+    EXPECT_EQ(sides, 12);
     const Roof::Surface covering = plane->getTopSurface();
     int32_t up = 0;
     for (const Face* face : faces) {
@@ -261,13 +278,23 @@ TEST_F(RoofPlaneFaces, LayerFacesTakeTheSlotMaterialsAndTheRoofDefaults)
     plane->setSlotMaterialNumber(6, 77);
     genPlanInfo* info = document.getGenInfo();
     ASSERT_NE(info, nullptr);
+    // Plan defaults of the object kinds the roof material kinds stand for,
+    // each its own.
+    info->setDefaultMaterialNumber(8, 61);
+    info->setDefaultMaterialNumber(2, 62);
+    info->setDefaultMaterialNumber(23, 63);
     // Unset sheathing is the plan default of object kind 8.
-    EXPECT_EQ(plane->getSlotMaterialNumber(info, 11, true), info->getDefaultMaterialNumber(8));
+    EXPECT_EQ(plane->getSlotMaterialNumber(info, 11, true), 61);
+    EXPECT_EQ(plane->getSlotMaterialNumber(info, 11, false), int16_t(0x8000));
+    // An unset "Soffit/Eave" (roof kind 6, unset in the roof defaults) is
+    // the plan default of kind 2.
+    defaults.setRoofMaterial(6, int16_t(0x8000));
+    EXPECT_EQ(plane->getSlotMaterialNumber(info, 10, true), 62);
     plan3D model(floor, info);
     plane->build3DFaces(model);
     int32_t seen = 0;
     for (const Face* face : facesOf(model, *plane)) {
-        const int16_t expected = face->mLayerIndex == 0 ? 41 : face->mLayerIndex == 3 ? 77 : info->getDefaultMaterialNumber(8);
+        const int16_t expected = face->mLayerIndex == 0 ? 41 : face->mLayerIndex == 3 ? 77 : 61;
         EXPECT_EQ(face->mMaterialIndex, expected) << "layer " << face->mLayerIndex;
         ++seen;
     }
@@ -364,3 +391,5 @@ TEST_F(RoofPlaneFaces, AGeneratedHipRoofShowsInItsFloorsModelOverTheWalls)
     EXPECT_GE(roofFaces, 16);
     EXPECT_GT(roofTop, wallTop + 50.0);
 }
+
+
