@@ -26,6 +26,7 @@ class roofParms;
 class genPlanInfo;
 class plan3D;
 class Face;
+class viewScene;
 class moldingObject;
 class Roof;
 
@@ -574,6 +575,9 @@ public:
     // faces, else the legacy builder runs with the document's roof defaults.
     void build3DFaces(plan3D& model) override;
     void setFacesValid(bool valid) override;
+    // Roof faces stay out of wall elevations (view kind 4) and floor
+    // cameras (kind 7).
+    bool isFaceShownIn(const Face& face, const viewScene& scene) override;
     // The legacy builder: the top faces over the outline, raised by half a
     // unit, kind 'F' ('I' on a ceiling or truss base plane), and the
     // underside, kind 'I', lowered by the rafter depth along the normal;

@@ -19,6 +19,7 @@
 #include "shell/PrefMgr.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -358,6 +359,12 @@ void Roof::setFacesValid(bool valid)
             layer.resetPolygons();
         }
     }
+}
+
+bool Roof::isFaceShownIn(const Face&, const viewScene& scene)
+{
+    const int16_t kind = scene.getViewType();
+    return kind != 4 && kind != 7;
 }
 
 void plan3D::addRoofFaces()

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "common/StateGuards.h"
+#include "draw/DrawFixture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -20,6 +22,7 @@
 #include "shell/PrefMgr.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -393,3 +396,79 @@ TEST_F(RoofPlaneFaces, AGeneratedHipRoofShowsInItsFloorsModelOverTheWalls)
 }
 
 
+
+// The plan drawing of a generated hip roof, as the plan window draws its
+// objects, on an off-screen bitmap at one pixel a unit: the four planes'
+// outlines inside the walls, their hips from the corners and the ridge.
+TEST_F(RoofPlaneFaces, AHipRoofDrawsItsOutlinesHipsAndRidgeInPlan)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    document.makeAllRoofs(Document::kRoofQuiet);
+    draw_test::Scene scene(400, 300);
+    int32_t planes = 0;
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i))) {
+            plane->draw(scene.context);
+            ++planes;
+        }
+    }
+    ASSERT_EQ(planes, 4);
+    const auto painted = scene.target.painted();
+    ASSERT_FALSE(painted.empty());
+    const auto drawnNear = [&](double x, double y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (painted.count({int32_t(std::lround(x)) + dx, int32_t(std::lround(y)) + dy}) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // The room inside the walls is 3 to 357 by 3 to 237; the ridge runs
+    // from (120, 120) to (240, 120), the hips from there to the corners.
+    int ridge = 0;
+    int hips = 0;
+    int eaves = 0;
+    for (int k = 0; k <= 20; ++k) {
+        const double t = k / 20.0;
+        ridge += drawnNear(120 + 120 * t, 120) ? 1 : 0;
+        for (const auto& [cx, cy, ex, ey] : std::vector<std::array<double, 4>>{
+                 {3, 3, 120, 120}, {357, 3, 240, 120}, {357, 237, 240, 120}, {3, 237, 120, 120}}) {
+            hips += drawnNear(cx + (ex - cx) * t, cy + (ey - cy) * t) ? 1 : 0;
+        }
+        eaves += drawnNear(3 + 354 * t, 3) ? 1 : 0;
+        eaves += drawnNear(3 + 354 * t, 237) ? 1 : 0;
+    }
+    // Dashed lines: most of the samples fall on a dash.
+    EXPECT_GE(ridge, 12);
+    EXPECT_GE(hips, 48);
+    EXPECT_GE(eaves, 24);
+    // Nothing off the lines: inside each plane, and outside the room.
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{180, 50}, {180, 190}, {50, 120}, {310, 120}}) {
+        EXPECT_FALSE(drawnNear(x, y)) << x << "," << y;
+    }
+    // In the colour of the roof planes' layer.
+    const std::shared_ptr<layerSpec> layer = scene.layers.layer(LayerID(10));
+    ASSERT_NE(layer, nullptr);
+    const rgbColor colour = layer->getColor();
+    const uint32_t expected = draw_test::rgb(colour.red, colour.green, colour.blue);
+    ASSERT_NE(expected, draw_test::kBlack) << "the roof planes' layer is drawn black: the colour tells nothing";
+    for (const auto& [x, y] : painted) {
+        EXPECT_TRUE(x >= 1 && x <= 359 && y >= 1 && y <= 239) << "drawn outside the room at " << x << "," << y;
+        EXPECT_EQ(scene.target.at(x, y), expected) << x << "," << y;
+    }
+}
+
+TEST_F(RoofPlaneFaces, RoofFacesStayOutOfWallElevationsAndFloorCameras)
+{
+    Roof* plane = addPlane(rectanglePlane(120, 120, 30.0, 96.0));
+    const Face face(3);
+    for (int16_t kind = 1; kind <= 9; ++kind) {
+        const std::unique_ptr<viewScene> scene = viewScene::createFor(*floor, kind);
+        ASSERT_NE(scene, nullptr);
+        scene->setViewType(kind);
+        EXPECT_EQ(plane->isFaceShownIn(face, *scene), kind != 4 && kind != 7) << "view kind " << kind;
+    }
+}
