@@ -472,3 +472,20 @@ TEST_F(RoofPlaneFaces, RoofFacesStayOutOfWallElevationsAndFloorCameras)
         EXPECT_EQ(plane->isFaceShownIn(face, *scene), kind != 4 && kind != 7) << "view kind " << kind;
     }
 }
+
+TEST_F(RoofPlaneFaces, ALayerWithoutThicknessBuildsNoSlab)
+{
+    getPrefMgr().setFlag(kPrefRoofLayersIn3D, true);
+    Roof* plane = addPlane(rectanglePlane(120, 120, 30.0, 96.0));
+    plane->getLayers()[RoofLayer::kSheathing].setThickness(0.0);
+    plan3D model(floor, document.getGenInfo());
+    plane->build3DFaces(model);
+    int32_t perLayer[4] = {0, 0, 0, 0};
+    for (const Face* face : facesOf(model, *plane)) {
+        ++perLayer[face->mLayerIndex];
+    }
+    EXPECT_EQ(perLayer[RoofLayer::kCovering], 6);
+    EXPECT_EQ(perLayer[RoofLayer::kSheathing], 0);
+    EXPECT_EQ(perLayer[RoofLayer::kStructure], 0);
+    EXPECT_EQ(perLayer[RoofLayer::kCeiling], 6);
+}
