@@ -585,4 +585,25 @@ public:
     void buildLegacyFaces(plan3D& model, const roofParms& defaults);
     // The plan's general information; null outside a document.
     genPlanInfo* getPlanDefaults() const;
+
+    // --- Edge faces (RoofEdgeFaces.cpp) ---
+    // Whether the edge gets an edge face (a fascia board, a hole's rim): at
+    // least 0.01 long, free (or, on a plane roof updates reach, joined to
+    // no plane), neither marked without one nor split at a wall, and with
+    // no end link at its end.
+    bool hasEdgeFace(int32_t edge) const;
+    // Level in 3D with the plane rising square to it, or, on a plane with
+    // a sloped baseline, running with the baseline.
+    bool isEaveEdge(int32_t edge) const;
+    // From the edge's ends on the plane down to the bottom of its edge
+    // face: plumb, as deep as the fascia of an eave (pair 6) or of a rake
+    // (pair 5), or a hole's rafters (pair 0), measured square to the plane;
+    // a cut end leans along the edge by its cut value.
+    std::array<Normal, 2> getEdgeEndVectors(int32_t edge) const;
+    // One quadrilateral face per edge with an edge face, of kind 'G' ('I'
+    // for a hole): from the edge half a unit over the plane down by the end
+    // vectors. Nothing for a truss base plane or an outer ceiling plane.
+    // Answers the faces built.
+    int32_t buildEdgeFaces(plan3D& model);
+    static constexpr uint32_t kNotUpdatedByDocument = 0x8000000;
 };

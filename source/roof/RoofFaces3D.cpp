@@ -314,6 +314,12 @@ void Roof::buildLegacyFaces(plan3D& model, const roofParms&)
     const Surface reference = getSurface(0.0);
     const bool ceiling = isCeilingPlane();
     const bool trussBase = isTrussBasePlane();
+    // The edge faces of the plane, then of its holes.
+    for (polyLineS* loop = this; loop != nullptr; loop = loop->getNextLoop()) {
+        if (auto* polygon = dynamic_cast<Roof*>(loop)) {
+            polygon->buildEdgeFaces(model);
+        }
+    }
     if (!ceiling) {
         // The top over the outline, half a unit over the reference surface
         // ('I' faces on a truss base plane, at the surface itself).

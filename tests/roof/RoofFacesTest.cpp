@@ -17,6 +17,7 @@
 #include "foundation/Vector3.h"
 #include "roof/Roof.h"
 #include "roof/roofBaseline.h"
+#include "roof/roofEd.h"
 #include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
 #include "shell/PrefMgr.h"
@@ -488,4 +489,87 @@ TEST_F(RoofPlaneFaces, ALayerWithoutThicknessBuildsNoSlab)
     EXPECT_EQ(perLayer[RoofLayer::kSheathing], 0);
     EXPECT_EQ(perLayer[RoofLayer::kStructure], 0);
     EXPECT_EQ(perLayer[RoofLayer::kCeiling], 6);
+}
+
+TEST_F(RoofPlaneFaces, FreeEdgesGetPlumbFasciaFacesAsDeepAsTheirBoards)
+{
+    getPrefMgr().setFlag(kPrefRoofLayersIn3D, false);
+    const double pitch = 30.0;
+    Roof* plane = addPlane(rectanglePlane(240, 120, pitch, 96.0));
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        Roof::setRoofSurface(plane->getLine(i));
+        plane->getEdgeRecord(i)->setJoinedPlane(roofEd::kUntouched);
+    }
+    // The eave along the baseline and one rake free; the ridge joined to
+    // another plane; the other rake split at a wall.
+    plane->setEdgeFree(0, 1);
+    plane->setEdgeFree(1, 1);
+    plane->getEdgeRecord(2)->setJoinedPlane(0);
+    plane->setEdgeFree(3, 1);
+    plane->getEdgeRecord(3)->setFlag(roofEd::kWallSplit, 1);
+    EXPECT_TRUE(plane->isEaveEdge(0));
+    EXPECT_FALSE(plane->isEaveEdge(1));
+    EXPECT_FALSE(plane->isEaveEdge(2)) << "the ridge: level, but the plane falls away from it";
+    EXPECT_TRUE(plane->hasEdgeFace(0));
+    EXPECT_TRUE(plane->hasEdgeFace(1));
+    EXPECT_FALSE(plane->hasEdgeFace(2));
+    EXPECT_FALSE(plane->hasEdgeFace(3));
+    // An edge joined to no plane has one too, unless the plane is kept out
+    // of the document's roof updates; one marked without a face has none.
+    plane->getEdgeRecord(2)->setJoinedPlane(-1);
+    EXPECT_TRUE(plane->hasEdgeFace(2));
+    plane->setRoofFlags(Roof::kNotUpdatedByDocument);
+    EXPECT_FALSE(plane->hasEdgeFace(2));
+    plane->setRoofFlags(0);
+    plane->getEdgeRecord(2)->setFlag(roofEd::kNoEdgeFace, 1);
+    EXPECT_FALSE(plane->hasEdgeFace(2));
+
+    // Boards of two depths: the eaves' and the rakes'.
+    plane->setFramingSize(6, true, 9.25);
+    const double eaveDepth = plane->getFramingSize(6, true);
+    const double rakeDepth = plane->getFramingSize(5, true);
+    ASSERT_GT(eaveDepth, 0.0);
+    ASSERT_GT(rakeDepth, 0.0);
+    plan3D model(floor, document.getGenInfo());
+    ASSERT_EQ(plane->buildEdgeFaces(model), 2);
+    const Roof::Surface reference = plane->getSurface(0.0);
+    std::vector<Face*> fascia;
+    for (Face* face : facesOf(model, *plane)) {
+        EXPECT_EQ(face->mKind, uint32_t('G'));
+        ASSERT_EQ(face->getVertices().size(), 4u);
+        fascia.push_back(face);
+    }
+    ASSERT_EQ(fascia.size(), 2u);
+    // Top corners half a unit over the plane, the bottom ones plumb below
+    // them: the eave's by its board's depth, the rake's by its depth
+    // measured square to the plane.
+    const double expected[2] = {eaveDepth, rakeDepth / std::cos(pitch * std::numbers::pi / 180.0)};
+    for (size_t f = 0; f < 2; ++f) {
+        const std::vector<Location3>& v = fascia[f]->getVertices();
+        for (int k : {0, 1}) {
+            EXPECT_NEAR(v[size_t(k)].z - reference.heightAt(v[size_t(k)].x, v[size_t(k)].y), 0.5, 1e-9);
+        }
+        // Vertex 2 hangs from vertex 1, vertex 3 from vertex 0: by the end
+        // vector, square to the edge, then the half unit down.
+        const double ex = v[0].x - v[1].x;
+        const double ey = v[0].y - v[1].y;
+        const double ez = v[0].z - v[1].z;
+        for (const auto& [bottom, top] : {std::pair<size_t, size_t>{2, 1}, {3, 0}}) {
+            const double dx = v[bottom].x - v[top].x;
+            const double dy = v[bottom].y - v[top].y;
+            const double dz = v[bottom].z - v[top].z + 0.5;
+            EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), expected[f], 1e-9) << "face " << f;
+            EXPECT_NEAR(dx * ex + dy * ey + dz * ez, 0.0, 1e-9) << "face " << f;
+            EXPECT_LT(dz, 0.0);
+        }
+    }
+
+    // The legacy builder builds them with the plane's top and underside.
+    plan3D whole(floor, document.getGenInfo());
+    plane->build3DFaces(whole);
+    int32_t edgeFaces = 0;
+    for (const Face* face : facesOf(whole, *plane)) {
+        edgeFaces += face->mKind == uint32_t('G') ? 1 : 0;
+    }
+    EXPECT_EQ(edgeFaces, 2);
 }
