@@ -304,6 +304,9 @@ public:
     // The default layer of the plane's kind: 11 ceiling planes and their
     // holes, 12 truss base planes, 14 soffits, 13 holes, 10 roof planes.
     void getTypeLayerId(LayerID& id) const override;
+    // The plane's own layer and, but for holes and skylights, its
+    // baseline's.
+    void addToLayerList(std::set<LayerID>& layers) const override;
     bool isSoffit() const { return mIsSoffit != 0; }
     void setSoffit(bool on) { mIsSoffit = on ? 1 : 0; }
     bool isSkylight() const { return mIsSkylight != 0; }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <vector>
 
 #include "common/StateGuards.h"
@@ -572,4 +573,22 @@ TEST_F(RoofPlaneFaces, FreeEdgesGetPlumbFasciaFacesAsDeepAsTheirBoards)
         edgeFaces += face->mKind == uint32_t('G') ? 1 : 0;
     }
     EXPECT_EQ(edgeFaces, 2);
+}
+
+TEST(RoofPlaneLayers, APlaneListsItsLayerAndItsBaselinesButAHoleOnlyItsOwn)
+{
+    Roof plane;
+    std::set<LayerID> layers;
+    plane.addToLayerList(layers);
+    EXPECT_EQ(layers, (std::set<LayerID>{LayerID(10), LayerID(8)}));
+    Roof skylight;
+    skylight.setSkylight(true);
+    layers.clear();
+    skylight.addToLayerList(layers);
+    EXPECT_EQ(layers.count(LayerID(8)), 0u);
+    Roof* hole = new Roof();
+    ASSERT_TRUE(plane.addContained(hole, true));
+    layers.clear();
+    hole->addToLayerList(layers);
+    EXPECT_EQ(layers, (std::set<LayerID>{LayerID(13)}));
 }
