@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numbers>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,11 @@ class Wall;
 class edit;
 class roofEd;
 class roofSurf;
+class roofParms;
+class genPlanInfo;
+class plan3D;
+class Face;
+class viewScene;
 class moldingObject;
 class Roof;
 
@@ -298,6 +304,9 @@ public:
     // The default layer of the plane's kind: 11 ceiling planes and their
     // holes, 12 truss base planes, 14 soffits, 13 holes, 10 roof planes.
     void getTypeLayerId(LayerID& id) const override;
+    // The plane's own layer and, but for holes and skylights, its
+    // baseline's.
+    void addToLayerList(std::set<LayerID>& layers) const override;
     bool isSoffit() const { return mIsSoffit != 0; }
     void setSoffit(bool on) { mIsSoffit = on ? 1 : 0; }
     bool isSkylight() const { return mIsSkylight != 0; }
@@ -505,4 +514,99 @@ public:
 
 private:
     std::vector<SmartIDPtr<Wall>> mWalls;
+
+public:
+    // --- Surfaces and layer slots (RoofGeometry.cpp) ---
+    // A plane in space parallel to the roof plane: a point on it (over the
+    // baseline's start), its unit normal (pointing up) and the directions of
+    // its parameters: x up the slope, square to the baseline, and y along
+    // the baseline.
+    struct Surface {
+        Normal point{};
+        Normal normal{0.0, 0.0, 1.0};
+        Normal xDirection{1.0, 0.0, 0.0};
+        Normal yDirection{0.0, 1.0, 0.0};
+        // The height of the surface over a plan point.
+        double heightAt(double x, double y) const;
+        // The surface parameters (u, v) of the point of the surface over a
+        // plan point, and back.
+        std::array<double, 2> toParameters(double x, double y) const;
+        std::array<double, 2> toPlan(double u, double v) const;
+    };
+    // The plane's surface moved by the offset along its normal (positive
+    // up); a hole answers with its outer plane's.
+    Surface getSurface(double offset) const;
+    // At the top of the first layer, and at the bottom of the last one (the
+    // reference surface without layers).
+    Surface getTopSurface() const;
+    Surface getBottomSurface() const;
+    // Rebuilds the layer slots from the plane's kind: none for a truss base
+    // plane, the structure and the ceiling for a ceiling plane or a hole,
+    // else covering, sheathing, structure and ceiling. Slots that stay keep
+    // their thickness; each is numbered and takes the default of its kind
+    // when new. Answers the number of slots.
+    int32_t resetLayers();
+
+    // --- Materials by slot (RoofFaces3D.cpp) ---
+    // The material slots of the lobject material operations: 4 "Roof
+    // Surface", 5 "Fascia", 6 "Ceiling", 10 "Soffit/Eave", 11 "Sheathing" of
+    // a roof plane; 7 "Skylight Frame", 8 "Skylight Glass" of a hole; 6
+    // "Ceiling Surface" of a ceiling or truss base plane. The stored part of
+    // a slot, -1 for an index without one.
+    int32_t storedPartOfSlot(int32_t index) const;
+    // The stored number of the slot; 0x8000 for none, unless resolved: the
+    // default of the slot then.
+    int16_t getSlotMaterialNumber(const genPlanInfo* defaults, int32_t index, bool resolve) const;
+    void setSlotMaterialNumber(int32_t index, int16_t number);
+    // The slot's default: the roof defaults' number of its roof material
+    // kind, or the plan's default of that kind's object kind when that is
+    // unset; 0x8000 without plan defaults or roof defaults.
+    int16_t getSlotDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index) const;
+    // The slots of the plane's kind, and their names ("" for the others).
+    std::vector<int32_t> getMaterialSlots() const;
+    void getMaterialPartNames(std::vector<std::string>& names) const;
+    // The material slot of a face of the plane, by its kind and layer.
+    int32_t getFaceMaterialIndex(const Face& face) const;
+    static constexpr int32_t kFaceKindFascia = 71;   // 'G'
+    static constexpr int32_t kFaceKindSoffit = 72;   // 'H'
+    static constexpr int32_t kFaceKindCeiling = 73;  // 'I'
+    static constexpr int32_t kFaceKindSkylight = 83; // 'S'
+
+    // --- 3D faces (RoofFaces3D.cpp) ---
+    // Nothing for a soffit, a plane flagged 0x1, one of fewer than three
+    // edges or a hole. With "New Roof 3D 2" on the layer slots build their
+    // faces, else the legacy builder runs with the document's roof defaults.
+    void build3DFaces(plan3D& model) override;
+    void setFacesValid(bool valid) override;
+    // Roof faces stay out of wall elevations (view kind 4) and floor
+    // cameras (kind 7).
+    bool isFaceShownIn(const Face& face, const viewScene& scene) override;
+    // The legacy builder: the top faces over the outline, raised by half a
+    // unit, kind 'F' ('I' on a ceiling or truss base plane), and the
+    // underside, kind 'I', lowered by the rafter depth along the normal;
+    // every face of the plane's stored roof material.
+    void buildLegacyFaces(plan3D& model, const roofParms& defaults);
+    // The plan's general information; null outside a document.
+    genPlanInfo* getPlanDefaults() const;
+
+    // --- Edge faces (RoofEdgeFaces.cpp) ---
+    // Whether the edge gets an edge face (a fascia board, a hole's rim): at
+    // least 0.01 long, free (or, on a plane roof updates reach, joined to
+    // no plane), neither marked without one nor split at a wall, and with
+    // no end link at its end.
+    bool hasEdgeFace(int32_t edge) const;
+    // Level in 3D with the plane rising square to it, or, on a plane with
+    // a sloped baseline, running with the baseline.
+    bool isEaveEdge(int32_t edge) const;
+    // From the edge's ends on the plane down to the bottom of its edge
+    // face: plumb, as deep as the fascia of an eave (pair 6) or of a rake
+    // (pair 5), or a hole's rafters (pair 0), measured square to the plane;
+    // a cut end leans along the edge by its cut value.
+    std::array<Normal, 2> getEdgeEndVectors(int32_t edge) const;
+    // One quadrilateral face per edge with an edge face, of kind 'G' ('I'
+    // for a hole): from the edge half a unit over the plane down by the end
+    // vectors. Nothing for a truss base plane or an outer ceiling plane.
+    // Answers the faces built.
+    int32_t buildEdgeFaces(plan3D& model);
+    static constexpr uint32_t kNotUpdatedByDocument = 0x8000000;
 };

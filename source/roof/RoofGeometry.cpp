@@ -618,7 +618,12 @@ Document* Roof::getPlaneDocument() const
 {
     picture* owner = getPicture();
     basePlan* home = owner != nullptr ? owner->getOwner() : nullptr;
-    return home != nullptr ? home->getDocument() : nullptr;
+    if (home != nullptr) {
+        return home->getDocument();
+    }
+    // A plane the roof build put into a plan has joined its document
+    // without a picture link.
+    return hasManager() ? dynamic_cast<Document*>(&getManager()) : nullptr;
 }
 
 void Roof::askToStopRebuildingRoofs()
@@ -650,4 +655,95 @@ void Roof::deleteFromPlan()
     if (outer != nullptr) {
         outer->update(4);
     }
+}
+
+// --- Surfaces at an offset, and the layer slots -------------------------------------
+
+double Roof::Surface::heightAt(double x, double y) const
+{
+    return point[2] - (normal[0] * (x - point[0]) + normal[1] * (y - point[1])) / normal[2];
+}
+
+std::array<double, 2> Roof::Surface::toParameters(double x, double y) const
+{
+    const V3 d{x - point[0], y - point[1], heightAt(x, y) - point[2]};
+    return {d[0] * xDirection[0] + d[1] * xDirection[1] + d[2] * xDirection[2],
+            d[0] * yDirection[0] + d[1] * yDirection[1] + d[2] * yDirection[2]};
+}
+
+std::array<double, 2> Roof::Surface::toPlan(double u, double v) const
+{
+    return {point[0] + u * xDirection[0] + v * yDirection[0], point[1] + u * xDirection[1] + v * yDirection[1]};
+}
+
+Roof::Surface Roof::getSurface(double offset) const
+{
+    const Roof& outer = outerPlaneOf(*this);
+    if (&outer != this) {
+        return outer.getSurface(offset);
+    }
+    constexpr double kTiny = std::numeric_limits<double>::min();
+    Surface surface;
+    const Line3D baseline = get3DBaseline();
+    // A distance along the normal is a longer one straight up.
+    const double k = 1.0 / std::cos(getPlanePitch() * kPlaneDegrees);
+    surface.point = {baseline.start[0], baseline.start[1], baseline.start[2] + k * offset};
+    V3 n = mNormal;
+    if (!(n[2] > kTiny)) {
+        n = {0.0, 0.0, 1.0};
+    }
+    const double nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    n = {n[0] / nl, n[1] / nl, n[2] / nl};
+    surface.normal = n;
+    const V3& d = baseline.direction;
+    V3 x{d[1] * n[2] - d[2] * n[1], d[2] * n[0] - d[0] * n[2], d[0] * n[1] - d[1] * n[0]};
+    double xl = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    if (!(xl > kTiny)) {
+        x = {1.0, 0.0, 0.0};
+        xl = 1.0;
+    }
+    x = {x[0] / xl, x[1] / xl, x[2] / xl};
+    surface.xDirection = x;
+    surface.yDirection = {n[1] * x[2] - n[2] * x[1], n[2] * x[0] - n[0] * x[2], n[0] * x[1] - n[1] * x[0]};
+    return surface;
+}
+
+Roof::Surface Roof::getTopSurface() const
+{
+    return getSurface(getRoofingOffset());
+}
+
+Roof::Surface Roof::getBottomSurface() const
+{
+    const Roof& outer = outerPlaneOf(*this);
+    return getSurface(outer.mLayers.empty() ? 0.0 : outer.mLayers.back().getOffset(false));
+}
+
+int32_t Roof::resetLayers()
+{
+    static constexpr std::array<int32_t, 4> kAllKinds{RoofLayer::kCovering, RoofLayer::kSheathing,
+                                                      RoofLayer::kStructure, RoofLayer::kCeiling};
+    static constexpr std::array<int32_t, 2> kInnerKinds{RoofLayer::kStructure, RoofLayer::kCeiling};
+    const int32_t* kinds = kAllKinds.data();
+    size_t count = kAllKinds.size();
+    if (isTrussBasePlane()) {
+        count = 0;
+    } else if (isCeilingPlane() || isContained()) {
+        kinds = kInnerKinds.data();
+        count = kInnerKinds.size();
+    }
+    const size_t kept = std::min(count, mLayers.size());
+    mLayers.resize(count, RoofLayer(this, 0, 0));
+    for (size_t i = 0; i < count; ++i) {
+        RoofLayer& layer = mLayers[i];
+        const bool fresh = i >= kept || layer.getKind() != kinds[i];
+        layer.setOwner(this);
+        layer.setIndex(static_cast<int32_t>(i));
+        layer.setKind(kinds[i]);
+        if (fresh) {
+            layer.setDefaultThickness();
+        }
+        layer.resetPolygons();
+    }
+    return static_cast<int32_t>(count);
 }

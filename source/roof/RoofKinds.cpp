@@ -273,6 +273,14 @@ bool Roof::hasUnframedLayer() const
     return false;
 }
 
+void Roof::addToLayerList(std::set<LayerID>& layers) const
+{
+    polyLineS::addToLayerList(layers);
+    if (!isContained() && !isSkylight()) {
+        layers.insert(LayerID(roofBaseline::kDefaultLayer));
+    }
+}
+
 roofEd* Roof::getEdgeRecord(int32_t edge) const
 {
     roofEd* record = nullptr;

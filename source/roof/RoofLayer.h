@@ -5,6 +5,8 @@
 
 class Roof;
 class baseIOStream;
+class genPlanInfo;
+class plan3D;
 
 class RoofLayer {
 public:
@@ -35,6 +37,7 @@ public:
     int32_t getIndex() const { return mIndex; }
     void setIndex(int32_t index) { mIndex = index; }
     int32_t getKind() const { return mKind; }
+    void setKind(int32_t kind) { mKind = kind; }
     // The structure layer is as thick as the plane's rafters.
     double getThickness() const;
     void setThickness(double thickness) { mThickness = thickness; }
@@ -52,6 +55,16 @@ public:
     // go.
     void resetPolygons();
     bool isBuilt() const { return mBuilt; }
+
+    // The plane's resolved material of the layer's slot: "Roof Surface" for
+    // the covering, "Sheathing" for the sheathing, "Ceiling" for the
+    // ceiling; -32768 for other layers and without plan defaults.
+    virtual int16_t getMaterialNumber(const genPlanInfo* defaults) const;
+    // The layer's solid as faces of the model: the plane's outline (holes
+    // cut out) on the layer's top and bottom surfaces, and the sides between
+    // them along every loop. Nothing for the structure layer, for a hole's
+    // plane, or for a layer without thickness. Answers the faces built.
+    int32_t addFaces(plan3D& model, const genPlanInfo* defaults);
 
     // Index, kind (int32 each), from version 1504 the thickness (double),
     // the framing mark (a byte). Nothing is kept from a record cut short.

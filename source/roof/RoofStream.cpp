@@ -27,6 +27,7 @@ Roof::Roof()
     mBaseline.setOwner(this);
     mSkylightFrameHeight = static_cast<int16_t>(4 * gStepsPerInch);
     mSkylightFrameWidth = static_cast<int16_t>(2 * gStepsPerInch);
+    resetLayers();
     // The box of the outline as a plane read back has it, so that a new
     // plane (the roof defaults' own among them) writes what it reads.
     recalculate();

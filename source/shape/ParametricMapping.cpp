@@ -10,7 +10,9 @@
 #include <gp_Pnt2d.hxx>
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <typeinfo>
 
 #include "cad/Line.h"
@@ -230,4 +232,55 @@ void ParametricTransform::setTransform(const gp_GTrsf2d& forward)
 {
     mForward = forward;
     mInverse = forward.Inverted();
+}
+
+// --- The sheared cylinder ------------------------------------------------------------------
+
+ShearedCylinderMapping::ShearedCylinderMapping(double radius, const Location3& circleAxis,
+                                               const Location3& extrusionDirection)
+    : mRadius(radius)
+{
+    const auto unit = [](const Location3& v) {
+        const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        return l > 0.0 ? Location3(v.x / l, v.y / l, v.z / l) : Location3(0.0, 0.0, 1.0);
+    };
+    const Location3 a = unit(circleAxis);
+    const Location3 d = unit(extrusionDirection);
+    const double dot = a.x * d.x + a.y * d.y + a.z * d.z;
+    mB = radius * std::fabs(dot);
+    mC = std::sqrt(std::max(0.0, radius * radius - mB * mB));
+    if (dot < 0.0) {
+        mC = -mC;
+    }
+}
+
+std::shared_ptr<ParametricMapping> ShearedCylinderMapping::clone() const
+{
+    return std::make_shared<ShearedCylinderMapping>(*this);
+}
+
+Location2 ShearedCylinderMapping::fromParameters(double u, double v) const
+{
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    constexpr double kStep = std::numbers::pi / 16.0;
+    const double t = v + mC * std::sin(u);
+    double phi = std::fmod(u, kTurn);
+    if (phi < 0.0) {
+        phi += kTurn;
+    }
+    if (!(phi < kTurn) || !std::isfinite(phi)) {
+        phi = 0.0;
+    }
+    double s = 0.0;
+    double x = mRadius;
+    double y = 0.0;
+    for (int i = 1; i * kStep < phi; ++i) {
+        const double nx = mRadius * std::cos(i * kStep);
+        const double ny = mB * std::sin(i * kStep);
+        s += std::hypot(nx - x, ny - y);
+        x = nx;
+        y = ny;
+    }
+    s += std::hypot(mRadius * std::cos(phi) - x, mB * std::sin(phi) - y);
+    return {s, t};
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "foundation/Location2.h"
+#include "foundation/Location3.h"
 
 class Line;
 
@@ -66,4 +67,29 @@ public:
 private:
     gp_GTrsf2d mForward;
     gp_GTrsf2d mInverse;
+};
+
+// The extrusion of a circle of radius r (unit axis a) along a unit direction
+// d, unrolled for curved roofs whose generators slant: u is the angle round
+// the circle, v the distance along the extrusion. b = r |d . a| and c =
+// sqrt(r^2 - b^2), negative when d runs against a. Plan points are its
+// parameters (the base's toParameters).
+class ShearedCylinderMapping : public ParametricMapping {
+public:
+    ShearedCylinderMapping(double radius, const Location3& circleAxis, const Location3& extrusionDirection);
+
+    std::shared_ptr<ParametricMapping> clone() const override;
+    // (s, t): s the length round the ellipse (r cos θ, b sin θ) from θ = 0
+    // up to u taken modulo a full turn, in chords of a 32nd of a turn (the
+    // last one shorter), and t = v + c sin u.
+    Location2 fromParameters(double u, double v) const override;
+
+    double getRadius() const { return mRadius; }
+    double getB() const { return mB; }
+    double getC() const { return mC; }
+
+private:
+    double mRadius;
+    double mB;
+    double mC;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -12,6 +13,9 @@
 #include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "cad/Line.h"
+#include "platform/platForm.h"
+#include "road/OverviewPicture.h"
 
 namespace road {
 
@@ -51,6 +55,25 @@ inline std::string visitSavedPlan(const std::filesystem::path& path,
 inline std::string visitSavedFirstFloor(const std::filesystem::path& path, const std::function<void(plan&)>& visit)
 {
     return visitSavedPlan(path, [&visit](Document&, plan& floor) { visit(floor); });
+}
+
+// The floor and ceiling platforms of a floor, as slab bodies of their boxes
+// from their undersides to their tops.
+inline std::vector<WallBody> platformSlabBodies(plan& floor)
+{
+    std::vector<WallBody> slabs;
+    for (int32_t i = 0; i < floor.getPlatforms().size(); ++i) {
+        platForm* platform = floor.getPlatforms().getAt(i);
+        if (platform == nullptr || platform->numEdges() == 0) {
+            continue;
+        }
+        std::vector<Location2> corners;
+        for (const Line* edge : platform->getEdges()) {
+            corners.push_back(edge->getStart());
+        }
+        slabs.push_back(slabBodyOver(corners, platform->getUnderside(), platform->getElevation()));
+    }
+    return slabs;
 }
 
 } // namespace road

@@ -77,19 +77,7 @@ std::vector<road::WallBody> savedWalls(const fs::path& path, std::string& why)
 std::vector<road::WallBody> savedSlabs(const fs::path& path, std::string& why)
 {
     std::vector<road::WallBody> slabs;
-    why = road::visitSavedFirstFloor(path, [&slabs](plan& floor) {
-        for (int32_t i = 0; i < floor.getPlatforms().size(); ++i) {
-            platForm* platform = floor.getPlatforms().getAt(i);
-            if (platform == nullptr || platform->numEdges() == 0) {
-                continue;
-            }
-            std::vector<Location2> corners;
-            for (const Line* edge : platform->getEdges()) {
-                corners.push_back(edge->getStart());
-            }
-            slabs.push_back(road::slabBodyOver(corners, platform->getUnderside(), platform->getElevation()));
-        }
-    });
+    why = road::visitSavedFirstFloor(path, [&slabs](plan& floor) { slabs = road::platformSlabBodies(floor); });
     return slabs;
 }
 

@@ -101,6 +101,8 @@ TEST(RoofLayer, PlanesMarkTheirLayersFramedAndCopiesOwnTheirLayers)
 {
     UnitSystemGuard units(false);
     Roof plane;
+    EXPECT_TRUE(plane.hasUnframedLayer()) << "a new plane's four slots wait for framing";
+    plane.getLayers().clear();
     EXPECT_FALSE(plane.hasUnframedLayer());
     for (int32_t kind = 0; kind < 4; ++kind) {
         plane.getLayers().emplace_back(&plane, kind, kind);

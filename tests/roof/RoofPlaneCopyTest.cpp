@@ -50,6 +50,7 @@ std::unique_ptr<Roof> richPlane()
     plane->setSkylight(true);
     plane->setDisplayFlag(true);
     plane->setMolding(std::make_unique<moldingObject>());
+    plane->getLayers().clear();
     for (int32_t kind = 0; kind < 3; ++kind) {
         plane->getLayers().emplace_back(plane.get(), kind, kind);
     }
@@ -115,7 +116,8 @@ TEST(RoofPlaneCopy, CopyFromTakesTheGeometryAndAssignAlsoTheKindAndStyle)
     EXPECT_EQ(target.getSoffit(0), nullptr) << "the soffit links go";
     EXPECT_FALSE(target.isSkylight()) << "the kind is not copied";
     EXPECT_EQ(target.getHoleMode(), 2);
-    EXPECT_TRUE(target.getLayers().empty()) << "nor the layers";
+    ASSERT_EQ(target.getLayers().size(), 4u) << "nor the layers: the target keeps its own slots";
+    EXPECT_EQ(target.getLayers()[0].getOwner(), &target);
 
     Roof assigned;
     assigned.assign(*source);

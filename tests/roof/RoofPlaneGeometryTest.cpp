@@ -67,6 +67,7 @@ std::unique_ptr<Roof> pitchedPlane(double pitch, double baseHeight, double slope
 void addFourLayers(Roof& plane)
 {
     const double thickness[] = {0.125, 0.5, 0.0, 0.5};
+    plane.getLayers().clear();
     for (int32_t kind = 0; kind < 4; ++kind) {
         RoofLayer layer(&plane, kind, kind);
         layer.setThickness(thickness[kind]);
@@ -130,6 +131,7 @@ TEST(RoofPlaneGeometry, LayerOffsetsFollowTheLayersAndTheFramingDepths)
     }
     EXPECT_DOUBLE_EQ(plane.getKind3LayerThickness(), 0.5);
     Roof bare;
+    bare.getLayers().clear();
     EXPECT_DOUBLE_EQ(bare.getRoofingOffset(), 0.0);
     RoofLayer ceiling(&bare, 0, RoofLayer::kCeiling);
     ceiling.setDefaultThickness();
@@ -369,6 +371,8 @@ TEST(RoofPlaneGeometry, EdgeRecordFieldsAsOneTable)
 {
     std::unique_ptr<Roof> plane = pitchedPlane(30.0, 96.0);
     Roof& p = *plane;
+    // Without layers the covering's top is the plane itself.
+    p.getLayers().clear();
     struct Flag {
         const char* name;
         std::function<void(int32_t, uint8_t)> set;

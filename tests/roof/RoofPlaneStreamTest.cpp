@@ -236,6 +236,8 @@ TEST(RoofPlaneStream, DamagedRecordsAreRefused)
     // is refused.
     {
         Roof written;
+        // Without layers the count is the last word but the hole byte.
+        written.getLayers().clear();
         std::vector<uint8_t> bytes = writeTagged(written);
         const int32_t huge = 0x7FFFFFF0;
         std::memcpy(bytes.data() + bytes.size() - 5, &huge, 4);

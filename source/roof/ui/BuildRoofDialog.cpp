@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kBuildRoofDialogFile = "source/roof/builddlg";
 constexpr const char* kPanelFile = "source/roof/BuildRoofBuildPanel";
 
-constexpr int32_t kDialogTitle = 2133;
+constexpr int32_t kBuildRoofTitle = 2133;
 constexpr int32_t kBuildPageTitle = 2134;
 constexpr int32_t kStylesPageTitle = 8801;
 constexpr int32_t kDegreesLabel = 8051;
@@ -332,7 +332,7 @@ BuildRoofDialog::BuildRoofDialog(edit& controller)
     : attributesDlg(controller.getSelection(), false, &controller.getView(), nullptr, kHasMaterialPanel, -1, -1),
       mObject(editedBuildObject(controller))
 {
-    setTitle(loadResourceString(kDialogTitle));
+    setTitle(loadResourceString(kBuildRoofTitle));
     mBuildPanel = std::make_shared<BuildRoofBuildPanel>(this, mObject);
     addPanel(mBuildPanel);
     mStylesPanel = std::make_shared<RoofStylesPanel>(this);

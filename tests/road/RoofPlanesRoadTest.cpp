@@ -1,0 +1,280 @@
+// Roof planes as a person first meets them: in a plan whose roofs rebuild
+// by themselves, four walls drawn with Build > Wall > Straight Wall round a
+// rectangle get a hip roof. The plan window shows the four planes' outlines,
+// their hips and the ridge inside the walls; a click on a plane selects it;
+// 3D > Create Camera View > Full Overview shows the roof over the walls, in
+// a colour of its own, the picture as tall as walls and roof together.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "document/Document.h"
+#include "document/PlanFileCommands.h"
+#include "document/plan.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+#include "road/OverviewPicture.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The overview looks along this heading, down by this pitch (degrees).
+constexpr double kRoofOverviewHeading = 120.0;
+constexpr double kRoofOverviewPitch = 30.0;
+
+// A new plan, as File > New makes one, whose roofs rebuild themselves when
+// the walls change; whether it was written.
+bool writeAutomaticRoofPlan(const fs::path& path)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false, true);
+    roofParms& roofs = document->getRoofParms();
+    roofs.setFlagWord(roofs.getFlagWord() | roofParms::kAutoRebuildRoofs);
+    return document->saveToFile(path.string(), true) == 0;
+}
+
+struct SavedRoofedHouse {
+    std::vector<road::WallBody> walls;
+    // The planes' outlines, each as its sorted plan corners.
+    std::set<std::vector<std::pair<double, double>>> outlines;
+    // The floor and ceiling platforms, as slabs.
+    std::vector<road::WallBody> slabs;
+    // Every corner of every roof plane on the top of its covering, and the
+    // middle of each plane's corners there.
+    std::vector<Location3> roofCorners;
+    std::vector<Location3> roofMiddles;
+    size_t planes = 0;
+};
+
+SavedRoofedHouse readSavedRoofedHouse(const fs::path& path, std::string& why)
+{
+    SavedRoofedHouse house;
+    why = road::visitSavedFirstFloor(path, [&house](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                bool failed = false;
+                const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
+                house.walls.push_back({wall->getEndPoint(0), wall->getEndPoint(1), wall->getThickness(),
+                                       wall->getHeightAt(middle, 2, 2, failed), wall->getHeightAt(middle, 1, 2, failed)});
+            }
+        }
+        house.slabs = road::platformSlabBodies(floor);
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            if (plane == nullptr || plane->isContained()) {
+                continue;
+            }
+            ++house.planes;
+            std::vector<std::pair<double, double>> outline;
+            double mx = 0.0, my = 0.0;
+            for (const Line* edge : plane->getEdges()) {
+                mx += edge->getStart().x / plane->numEdges();
+                my += edge->getStart().y / plane->numEdges();
+                const Location2 p = edge->getStart();
+                outline.emplace_back(std::round(p.x * 1000.0) / 1000.0, std::round(p.y * 1000.0) / 1000.0);
+                house.roofCorners.emplace_back(p.x, p.y, plane->getHeightAt(p.x, p.y, Roof::kTopOfCovering));
+            }
+            std::sort(outline.begin(), outline.end());
+            if (house.outlines.insert(outline).second) {
+                house.roofMiddles.emplace_back(mx, my, plane->getHeightAt(mx, my, Roof::kTopOfCovering));
+            }
+        }
+    });
+    return house;
+}
+
+// Drawn pixels (lines of any colour on the white plan) in the box.
+int darkRoofLinePixels(const road::Screenshot& shot, int left, int top, int right, int bottom)
+{
+    int dark = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const uint32_t p = shot.at(x, y);
+            const int r = int(p >> 16 & 255), g = int(p >> 8 & 255), b = int(p & 255);
+            dark += r + g + b < 600 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+int changedRoofPixels(const road::Screenshot& a, const road::Screenshot& b, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            changed += a.at(x, y) != b.at(x, y) ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeenInTheOverview)
+{
+    road::RoadSession session("road-roof-planes");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path start = session.folder() / "plans" / "roofs.plan";
+    fs::create_directories(start.parent_path());
+    ASSERT_TRUE(writeAutomaticRoofPlan(start));
+    ASSERT_TRUE(session.startProgram());
+    const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
+    const std::string frame = *shown;
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", frame});
+    ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
+    session.settle();
+    road::menu(session, "w", "f");
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto empty = session.screenshot();
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->savePng(road::artifactFolder() / "roof-planes-empty.png"));
+
+    // Four walls round a rectangle 400 by 240 pixels about the middle.
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    const int hx = 200;
+    const int hy = 120;
+    road::drawStraightWalls(session, road::wallsRound({{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy},
+                                                       {cx - hx, cy + hy}}));
+    session.moveMouse(cx, 5);
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.moveOffWindow();
+    session.settle();
+    const auto drawn = session.screenshot();
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_TRUE(drawn->savePng(road::artifactFolder() / "roof-planes-plan.png"));
+
+    const fs::path saved = session.folder() / "plans" / "roofs-drawn.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    std::string why;
+    const SavedRoofedHouse house = readSavedRoofedHouse(saved, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(house.walls.size(), 4u) << "the wall tool did not draw four walls";
+    // Four planes of their own outlines. (Reading the plan back rebuilds
+    // its roofs, and the planes read stay beside the new ones: the same
+    // outlines twice, so the planes are counted by their outlines.)
+    EXPECT_EQ(house.outlines.size(), 4u) << "the walls got no hip roof";
+    EXPECT_GE(house.planes, 4u);
+
+    // Inside the walls: the ridge along the middle and the four hips
+    // running to the corners (dashed), lines where the plan had none before.
+    const int inner = 20;
+    EXPECT_EQ(darkRoofLinePixels(*empty, cx - hx + inner, cy - hy + inner, cx + hx - inner, cy + hy - inner), 0);
+    EXPECT_GT(darkRoofLinePixels(*drawn, cx - 40, cy - 2, cx + 40, cy + 2), 30) << "no ridge along the middle";
+    EXPECT_EQ(darkRoofLinePixels(*drawn, cx - 40, cy - 30, cx + 40, cy - 10), 0) << "lines off the ridge";
+    for (const int sx : {-1, 1}) {
+        for (const int sy : {-1, 1}) {
+            // Half-way from the ridge's end to the corner.
+            const int x = cx + sx * (hx - hy / 2);
+            const int y = cy + sy * hy / 2;
+            EXPECT_GT(darkRoofLinePixels(*drawn, x - 12, y - 12, x + 12, y + 12), 4) << "no hip at " << sx << "," << sy;
+        }
+    }
+
+    // A click on the front left hip selects one of the two planes along it:
+    // that plane's area shows the selection, the plane across the ridge
+    // does not.
+    session.click(cx - hx + hy / 2, cy + hy / 2);
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "roof-planes-selected.png"));
+    // Inside the front plane, the left plane and the back plane, off their
+    // lines.
+    const auto changedAround = [&](int x, int y) { return changedRoofPixels(*drawn, *selected, x - 8, y - 8, x + 8, y + 8); };
+    const int front = changedAround(cx, cy + hy / 2 + 20);
+    const int left = changedAround(cx - hx + 40, cy);
+    const int back = changedAround(cx, cy - hy / 2 - 20);
+    EXPECT_GT(std::max(front, left), 200) << "the click selected no plane there";
+    EXPECT_EQ(std::min(front, left), 0) << "more than one plane shows selected";
+    EXPECT_EQ(back, 0) << "the plane across the ridge shows selected";
+    session.keys({"Escape"});
+    session.settle();
+
+    // 3D > Create Camera View > Full Overview.
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "roofs-drawn: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto houseInside = [](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+    };
+    const auto inside = session.screenshotWhen([&](const road::Screenshot& s) { return houseInside(s); });
+    const auto seen = inside.has_value() ? inside : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "roof-planes-overview.png"));
+    ASSERT_TRUE(inside.has_value()) << "the house does not lie inside the window";
+
+    // The picture is the walls, the platforms and the roof seen from the
+    // overview's side: the hull of all their corners, fitted to the house's
+    // box, keeps its shape, and no house shows outside it.
+    const road::Box picture = road::skyBox(*inside);
+    const road::Box shownHouse = road::nonSkyBox(*inside, picture);
+    std::vector<road::WallBody> bodies = house.walls;
+    bodies.insert(bodies.end(), house.slabs.begin(), house.slabs.end());
+    for (const Location3& corner : house.roofCorners) {
+        bodies.push_back({Location2(corner.x, corner.y), Location2(corner.x, corner.y), 0.0, corner.z, corner.z});
+    }
+    const road::OutlineComparison compared =
+        road::compareWithOutline(*inside, picture, shownHouse, bodies, kRoofOverviewHeading, kRoofOverviewPitch, 4.0);
+    EXPECT_EQ(compared.houseOutside, 0) << "the house where nothing of it projects";
+    EXPECT_NEAR(compared.aspectRatio, 1.0, 0.03) << "the picture is not the house's parallel projection";
+    // Over the middle of each plane the roof shows in a colour of its own:
+    // bluer than the walls' faces and the platforms, which are all warmer
+    // than grey.
+    const road::FittedOutline fitted(shownHouse, bodies, kRoofOverviewHeading, kRoofOverviewPitch);
+    ASSERT_TRUE(fitted.valid());
+    ASSERT_EQ(house.roofMiddles.size(), 4u);
+    const auto blueness = [](uint32_t pixel) { return int(pixel & 255) - int(pixel >> 16 & 255); };
+    for (const Location3& middle : house.roofMiddles) {
+        int px = 0;
+        int py = 0;
+        double depth = 0.0;
+        fitted.place(middle.x, middle.y, middle.z, px, py, depth);
+        ASSERT_GT(depth, 4.0) << "a plane's middle outside the picture";
+        int roofLike = 0;
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const uint32_t pixel = inside->at(px + dx, py + dy);
+                roofLike += !road::isSky(pixel) && blueness(pixel) > 10 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(roofLike, 40) << "no roof over " << middle.x << ", " << middle.y << " at " << px << ", " << py;
+    }
+    // The walls' faces: below the house's middle, a warm colour.
+    int warm = 0;
+    int sampled = 0;
+    for (int x = shownHouse.left + 20; x < shownHouse.right - 20; x += 7) {
+        const uint32_t pixel = inside->at(x, shownHouse.bottom - (shownHouse.bottom - shownHouse.top) / 4);
+        if (!road::isSky(pixel)) {
+            ++sampled;
+            warm += blueness(pixel) < 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sampled, 20);
+    EXPECT_GT(warm, sampled * 9 / 10) << "the walls show in the roof's colour";
+}
