@@ -3,7 +3,9 @@
 // click on the wall. The plan shows the door's leaf standing open from one
 // jamb with its swing arc, a quarter circle as wide as the door, on the side
 // away from the wall's outside; the plan saved and read back holds the door
-// open to 90 degrees, hinged at its first jamb.
+// open to 90 degrees, hinged at its first jamb. Selected in Edit > Select
+// Objects, the door's swing handle dragged round to the other jamb closes
+// the leaf: its arc goes, and the plan saves it closed.
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -89,34 +91,53 @@ int drawnOnArc(const road::Screenshot& shot, int pivotX, int pivotY, double radi
     return drawn;
 }
 
-} // namespace
+// A new plan with a wall of ten feet drawn from left to right across the
+// middle (3.2 pixels to the inch) and a hinged door placed with Build >
+// Door > Hinged Door by a click on the middle of the wall.
+struct PlacedDoor {
+    std::string frame;
+    std::optional<road::Screenshot> before;
+    std::optional<road::Screenshot> placed;
+    int cx = 0;
+    int cy = 0;
+    // The rows of the wall's two faces on the screen.
+    int top = -1;
+    int bottom = -1;
+    // The columns of the two jambs.
+    int jamb0 = 0;
+    int jamb1 = 0;
+    double width = 0.0;
+};
 
-TEST(DoorToolRoad, AHingedDoorClickedOnAWallShowsItsLeafAndSwingArcAndIsSavedOpenTo90Degrees)
+std::string placeHingedDoor(road::RoadSession& session, PlacedDoor& door)
 {
-    road::RoadSession session("road-doortool");
-    ASSERT_TRUE(session.ready()) << session.failure();
     std::optional<road::Screenshot> empty;
     std::string failure;
     const auto frame = road::startWithNewPlan(session, empty, failure);
-    ASSERT_TRUE(frame.has_value()) << failure;
-    const int cx = empty->width / 2;
-    const int cy = empty->height / 2;
-
-    // A wall of ten feet, drawn from left to right (3.2 pixels to the inch).
+    if (!frame.has_value()) {
+        return failure;
+    }
+    door.frame = *frame;
+    door.cx = empty->width / 2;
+    door.cy = empty->height / 2;
+    const int cx = door.cx;
+    const int cy = door.cy;
     road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
     session.moveOffWindow();
     session.settle();
-    const auto before = session.screenshot();
-    ASSERT_TRUE(before.has_value());
-    int top = -1;
-    int bottom = -1;
+    door.before = session.screenshot();
+    if (!door.before.has_value()) {
+        return "no screenshot of the wall";
+    }
     for (int y = cy - 40; y <= cy + 40; ++y) {
-        if (road::isDrawn(*before, cx, y)) {
-            top = top < 0 ? y : top;
-            bottom = y;
+        if (road::isDrawn(*door.before, cx, y)) {
+            door.top = door.top < 0 ? y : door.top;
+            door.bottom = y;
         }
     }
-    ASSERT_GT(bottom, top) << "no wall outlines across the middle of the drawn wall";
+    if (door.bottom <= door.top) {
+        return "no wall outlines across the middle of the drawn wall";
+    }
 
     // Build > Door > Hinged Door (the Build menu gives D to Deck and to
     // Door: the second D moves on to Door, Right opens it), a click on the
@@ -127,23 +148,48 @@ TEST(DoorToolRoad, AHingedDoorClickedOnAWallShowsItsLeafAndSwingArcAndIsSavedOpe
     session.settle();
     session.moveOffWindow();
     session.settle();
-    const auto placed = session.screenshot();
-    ASSERT_TRUE(placed.has_value());
-    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "door-tool-placed.png"));
+    door.placed = session.screenshot();
+    if (!door.placed.has_value()) {
+        return "no screenshot of the placed door";
+    }
 
     // Inside the wall, where nothing was drawn before, the door's two jambs
     // now run across it.
-    const int inside = (top + bottom) / 2;
-    EXPECT_TRUE(road::drawnStretches(*before, inside, cx - 150, cx + 150).empty());
-    const auto jambs = road::drawnStretches(*placed, inside, cx - 150, cx + 150);
-    ASSERT_EQ(jambs.size(), 2u) << "no jambs across the wall where the door was placed";
-    const int jamb0 = jambs[0].first;
-    const int jamb1 = jambs[1].first;
-    const double width = jamb1 - jamb0;
+    const int inside = (door.top + door.bottom) / 2;
+    if (!road::drawnStretches(*door.before, inside, cx - 150, cx + 150).empty()) {
+        return "lines inside the wall before the door";
+    }
+    const auto jambs = road::drawnStretches(*door.placed, inside, cx - 150, cx + 150);
+    if (jambs.size() != 2u) {
+        return "no jambs across the wall where the door was placed";
+    }
+    door.jamb0 = jambs[0].first;
+    door.jamb1 = jambs[1].first;
+    door.width = door.jamb1 - door.jamb0;
+    return "";
+}
+
+} // namespace
+
+TEST(DoorToolRoad, AHingedDoorClickedOnAWallShowsItsLeafAndSwingArcAndIsSavedOpenTo90Degrees)
+{
+    road::RoadSession session("road-doortool");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    PlacedDoor placedDoor;
+    ASSERT_EQ(placeHingedDoor(session, placedDoor), "");
+    const auto& frame = placedDoor.frame;
+    const auto& placed = placedDoor.placed;
+    const auto& before = placedDoor.before;
+    const int top = placedDoor.top;
+    const int bottom = placedDoor.bottom;
+    const int jamb0 = placedDoor.jamb0;
+    const int jamb1 = placedDoor.jamb1;
+    const double width = placedDoor.width;
+    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "door-tool-placed.png"));
     EXPECT_NEAR(width, 36.0 * 3.2, 6.0);
 
     const fs::path saved = session.folder() / "plans" / "door.plan";
-    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
     const SavedDoor door = readDoor(saved);
     EXPECT_EQ(door.why, "");
     ASSERT_EQ(door.doors, 1);
@@ -172,5 +218,85 @@ TEST(DoorToolRoad, AHingedDoorClickedOnAWallShowsItsLeafAndSwingArcAndIsSavedOpe
         leaf = road::isDrawn(*placed, jamb0 + dx, leafEnd);
     }
     EXPECT_TRUE(leaf) << "no open leaf at the first jamb";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(DoorToolRoad, TheSwingHandleDraggedToTheOtherJambClosesTheLeafAndItsArcGoes)
+{
+    road::RoadSession session("road-doorswing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    PlacedDoor placed;
+    ASSERT_EQ(placeHingedDoor(session, placed), "");
+    const int jamb0 = placed.jamb0;
+    const int width = static_cast<int>(placed.width);
+    // The side the leaf stands open on.
+    const auto leafAt = [&](const road::Screenshot& shot, int row) {
+        for (int dx = -2; dx <= 3; ++dx) {
+            if (road::isDrawn(shot, jamb0 + dx, row)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool down = leafAt(*placed.placed, placed.bottom + width * 4 / 5);
+    ASSERT_NE(down, leafAt(*placed.placed, placed.top - width * 4 / 5)) << "no open leaf on one side of the wall";
+    const int face = down ? placed.bottom : placed.top;
+    const int sense = down ? 1 : -1;
+    ASSERT_GE(drawnOnArc(*placed.placed, jamb0, face, width, down, true), 5) << "no swing arc before the drag";
+
+    // Edit > Select Objects and a click on the door, inside its wall.
+    road::chooseSelectObjects(session);
+    session.click(placed.cx, (placed.top + placed.bottom) / 2);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "door-swing-selected.png"));
+    // The swing handle: what the selection added beside the open leaf,
+    // beyond the wall's face.
+    long sumY = 0;
+    long sumX = 0;
+    int count = 0;
+    for (int step = 20; step <= width + 12; ++step) {
+        const int y = face + sense * step;
+        for (int x = jamb0 - 8; x <= jamb0 + 8; ++x) {
+            // The selection greys the leaf's own lines; the handle is drawn
+            // where nothing was.
+            if (selected->contains(x, y) && !road::isDrawn(*placed.placed, x, y) &&
+                selected->at(x, y) != placed.placed->at(x, y)) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+    }
+    ASSERT_GT(count, 3) << "no swing handle on the open leaf";
+    const int handleX = static_cast<int>(sumX / count);
+    const int handleY = static_cast<int>(sumY / count);
+
+    // Dragged round to the other jamb on the same face: the leaf closes.
+    session.waitPastDoubleClick();
+    session.press(handleX, handleY);
+    session.moveHeld(handleX, handleY, jamb0 + width, face, 12);
+    session.release();
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto closed = session.screenshot();
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(closed->savePng(road::artifactFolder() / "door-swing-closed.png"));
+    EXPECT_LE(drawnOnArc(*closed, jamb0, face, width, down, true), 1) << "the swing arc is still drawn";
+    EXPECT_FALSE(leafAt(*closed, face + sense * width * 4 / 5)) << "the leaf still stands open";
+
+    const fs::path saved = session.folder() / "plans" / "closed.plan";
+    ASSERT_TRUE(road::saveAs(session, placed.frame, saved)) << session.windowName(placed.frame);
+    const SavedDoor door = readDoor(saved);
+    EXPECT_EQ(door.why, "");
+    ASSERT_EQ(door.doors, 1);
+    EXPECT_NEAR(door.angle, 0.0, 2.0) << "the saved leaf is not closed";
+    EXPECT_EQ(door.hinge, 0) << "the leaf moved to the other jamb";
     EXPECT_TRUE(session.programRunning());
 }
