@@ -421,6 +421,8 @@ const std::map<int, const char*>& table()
         {8043, "DN"},
         {6045, "Step"},
         {546, "Create a stairway by dragging."},
+        {581, "Change opening side of door to other side (along wall) of doorway."},
+        {582, "Change door to open toward other side of wall."},
         {8045, "Adjustable Thickness (wood frame)"},
         {8046, "Adjustable Thickness (concrete)"},
         {8053, "%dx%d joists %s\" OC"},

@@ -21,6 +21,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
 #include "wall/Wall.h"
 
 namespace fs = std::filesystem;
@@ -72,8 +73,11 @@ SavedDoor readDoor(const fs::path& path)
 
 // How many of the points at the angles (degrees from the wall's direction,
 // turned toward `down` on the screen) on the circle about the pivot are
-// drawn, within a pixel.
-int drawnOnArc(const road::Screenshot& shot, int pivotX, int pivotY, double radius, bool down, bool toRight)
+// drawn, within `near` pixels. Arcs about both jambs cross at 60 degrees, so
+// a check for an arc's absence keeps to one pixel; the face row and the
+// rounding of an arc drawn downward may differ by one more.
+int drawnOnArc(const road::Screenshot& shot, int pivotX, int pivotY, double radius, bool down, bool toRight,
+               int reach = 1)
 {
     int drawn = 0;
     for (int degrees = 20; degrees <= 70; degrees += 10) {
@@ -81,8 +85,8 @@ int drawnOnArc(const road::Screenshot& shot, int pivotX, int pivotY, double radi
         const int x = pivotX + static_cast<int>(std::lround((toRight ? 1.0 : -1.0) * radius * std::cos(a)));
         const int y = pivotY + static_cast<int>(std::lround((down ? 1.0 : -1.0) * radius * std::sin(a)));
         bool near = false;
-        for (int dx = -1; dx <= 1 && !near; ++dx) {
-            for (int dy = -1; dy <= 1 && !near; ++dy) {
+        for (int dx = -reach; dx <= reach && !near; ++dx) {
+            for (int dy = -reach; dy <= reach && !near; ++dy) {
                 near = road::isDrawn(shot, x + dx, y + dy);
             }
         }
@@ -167,6 +171,28 @@ std::string placeHingedDoor(road::RoadSession& session, PlacedDoor& door)
     door.jamb1 = jambs[1].first;
     door.width = door.jamb1 - door.jamb0;
     return "";
+}
+
+// The selected door's context menu (a right click on it) and a click on its
+// item; false when the menu did not show the item.
+bool chooseFromDoorMenu(road::RoadSession& session, int x, int y, const std::string& item)
+{
+    session.waitPastDoubleClick();
+    session.click(x, y, 3);
+    std::optional<road::TextMatch> found;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        const auto withMenus = session.screenshotWithMenus();
+        found = withMenus ? road::findText(*withMenus, item, {0, 0, withMenus->width, withMenus->height})
+                          : std::nullopt;
+        return found.has_value();
+    });
+    if (!found.has_value()) {
+        session.keys({"Escape"});
+        return false;
+    }
+    session.click(found->x + found->width / 2, found->y + found->height / 2);
+    session.settle();
+    return true;
 }
 
 } // namespace
@@ -298,5 +324,73 @@ TEST(DoorToolRoad, TheSwingHandleDraggedToTheOtherJambClosesTheLeafAndItsArcGoes
     ASSERT_EQ(door.doors, 1);
     EXPECT_NEAR(door.angle, 0.0, 2.0) << "the saved leaf is not closed";
     EXPECT_EQ(door.hinge, 0) << "the leaf moved to the other jamb";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(DoorToolRoad, ChangeSwingSideOpensTheDoorTowardTheWallsOtherFaceAndChangeHingeSideHangsItOnTheOtherJamb)
+{
+    road::RoadSession session("road-doorsides");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    PlacedDoor placed;
+    ASSERT_EQ(placeHingedDoor(session, placed), "");
+    const int jamb0 = placed.jamb0;
+    const int jamb1 = placed.jamb1;
+    const int width = static_cast<int>(placed.width);
+    const bool down = drawnOnArc(*placed.placed, jamb0, placed.bottom, width, true, true, 2) >= 5;
+    ASSERT_NE(down, drawnOnArc(*placed.placed, jamb0, placed.top, width, false, true, 2) >= 5)
+        << "no swing arc on one side of the wall";
+    const fs::path folder = session.folder() / "plans";
+    ASSERT_TRUE(road::saveAs(session, placed.frame, folder / "placed.plan"));
+    const SavedDoor first = readDoor(folder / "placed.plan");
+    ASSERT_EQ(first.doors, 1) << first.why;
+
+    // Edit > Select Objects, a click on the door and its "Change Swing Side".
+    road::chooseSelectObjects(session);
+    const int inside = (placed.top + placed.bottom) / 2;
+    session.click(placed.cx, inside);
+    session.settle();
+    ASSERT_TRUE(chooseFromDoorMenu(session, placed.cx, inside, "Change Swing Side"))
+        << "the door's menu shows no Change Swing Side";
+    session.keys({"Escape"});
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto swung = session.screenshot();
+    ASSERT_TRUE(swung.has_value());
+    EXPECT_TRUE(swung->savePng(road::artifactFolder() / "door-swing-side.png"));
+    // The arc about the same jamb, now beyond the wall's other face.
+    const int oldFace = down ? placed.bottom : placed.top;
+    const int newFace = down ? placed.top : placed.bottom;
+    EXPECT_GE(drawnOnArc(*swung, jamb0, newFace, width, !down, true, 2), 5) << "no arc on the wall's other side";
+    EXPECT_LE(drawnOnArc(*swung, jamb0, oldFace, width, down, true), 1) << "the arc stayed where it was";
+    ASSERT_TRUE(road::saveAs(session, placed.frame, folder / "swung.plan"));
+    const SavedDoor flipped = readDoor(folder / "swung.plan");
+    EXPECT_EQ(flipped.why, "");
+    ASSERT_EQ(flipped.doors, 1);
+    EXPECT_EQ(flipped.swing, 1 - first.swing) << "the saved swing side is not flipped";
+    EXPECT_EQ(flipped.hinge, first.hinge);
+    EXPECT_EQ(flipped.angle, 90.0);
+
+    // "Change Opening/Hinge Side": the leaf and its arc move to the other
+    // jamb, on the same face.
+    session.click(placed.cx, inside);
+    session.settle();
+    ASSERT_TRUE(chooseFromDoorMenu(session, placed.cx, inside, "Change Opening/Hinge Side"))
+        << "the door's menu shows no Change Opening/Hinge Side";
+    session.keys({"Escape"});
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto hung = session.screenshot();
+    ASSERT_TRUE(hung.has_value());
+    EXPECT_TRUE(hung->savePng(road::artifactFolder() / "door-hinge-side.png"));
+    EXPECT_GE(drawnOnArc(*hung, jamb1, newFace, width, !down, false, 2), 5) << "no arc about the other jamb";
+    EXPECT_LE(drawnOnArc(*hung, jamb0, newFace, width, !down, true), 1) << "the arc stayed about the first jamb";
+    ASSERT_TRUE(road::saveAs(session, placed.frame, folder / "hung.plan"));
+    const SavedDoor moved = readDoor(folder / "hung.plan");
+    EXPECT_EQ(moved.why, "");
+    ASSERT_EQ(moved.doors, 1);
+    EXPECT_EQ(moved.hinge, 1 - first.hinge) << "the saved hinge side is not moved";
+    EXPECT_EQ(moved.swing, flipped.swing);
     EXPECT_TRUE(session.programRunning());
 }
