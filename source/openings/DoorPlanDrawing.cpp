@@ -321,6 +321,28 @@ std::vector<pvector> door::getSwingEdges() const
     return edges;
 }
 
+Vector2 door::dragForFirstLeaf(int32_t edge, const Vector2& drag) const
+{
+    const Wall* wall = getWall();
+    const int32_t count = static_cast<int32_t>(getSwingEdges().size());
+    if (wall == nullptr || edge < 0 || edge >= count) {
+        return drag;
+    }
+    const Location2 centre = wall->getPointAlong(getPositionAlong());
+    Vector2 result(drag.dx, drag.dy, 1.0);
+    // The copies on the other side of a door that swings both ways follow
+    // the edges on the swing side.
+    const int32_t swingSide = swingsBothWays() ? count / 2 : count;
+    if (edge >= swingSide) {
+        result = doorMirrored(result, wall->getTangentAt(centre));
+        edge -= swingSide;
+    }
+    if (edge == 1) {
+        result = doorMirrored(result, wall->getRightNormalAt(centre));
+    }
+    return Vector2(result.dx, result.dy, drag.length);
+}
+
 std::vector<pvector> door::getSwingArcs() const
 {
     std::vector<pvector> arcs;

@@ -268,11 +268,6 @@ public:
     // the rays on its second side after those on its first. None without a
     // wall.
     std::vector<pvector> getSwingRays() const;
-    // Opens the leaf of swing ray `handle` along the ray: the swing angle
-    // becomes the angle from the closed leaf to the ray (at most 180); a ray
-    // on the other side of the wall turns the swing side over when it may
-    // change, and closes the door otherwise.
-    void setSwingFromRay(int32_t handle, const pvector& ray);
     // Whether the point lies on an open leaf of a hinged door in a wall:
     // within half the tolerance of the leaf's line, between its hinge and
     // its tip (each leaf of a door with two).
@@ -373,6 +368,16 @@ public:
     std::vector<pvector> getSwingEdges() const;
     std::vector<pvector> getSwingArcs() const;
     Vector2 getSwingOutDirection() const;
+    // A drag from the pivot of swing edge `edge` as the first leaf on the
+    // swing side would take it: the second leaf's drag mirrored back about
+    // the wall's perpendicular, that of a copy on the other side back across
+    // the wall line. An edge the door does not have leaves the drag as it is.
+    Vector2 dragForFirstLeaf(int32_t edge, const Vector2& drag) const;
+    // Opens the leaf toward the drag (a direction in plan lengths) of an edit
+    // handle of the kind: kinds 1 to 3 add the wall's right normal or its
+    // direction to it first; the angle of the sum sets the swing as
+    // setSwingFromDirection does. Nothing without a wall.
+    void setSwingFromHandle(const Vector2& drag, int32_t kind);
 
     // --- Its wall reversed or mirrored (DoorWallReversal.cpp) -----------------------
     // Its wall now runs the other way: the leaf keeps its jamb and the side
