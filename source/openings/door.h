@@ -343,8 +343,28 @@ public:
          const void* creationData, bool preview);
     // The command the door was placed with; 0 for one made otherwise.
     int32_t getPlacingCommand() const { return mPlacingCommand; }
-    // The width a door of the command takes when the wall has room for it.
+    // The width a door of the command takes when the wall has room for it
+    // (a hinged door or doorway in a wall takes its default door's width).
     static double ownWidthFor(int32_t command);
+    double ownWidthFor(int32_t command, bool interior) const;
+    // Whether the wall has room for the door's type: a railing takes only
+    // doorways and hinged doors (272028007), garage, sliding and pocket doors
+    // need 2 feet free (272028004, shown even when quiet; 272028013,
+    // 272028014), others 12 inches (272028002).
+    bool validatePlacement(double freeWidth, bool quiet) const;
+    bool isInRailing() const;
+    // The plan's default door of the kind (0 exterior, 1 interior): a hinged
+    // door as its tool makes it, with the plan's default materials and
+    // settings.
+    static std::unique_ptr<door> createDefault(const genPlanInfo* info, int kind);
+
+private:
+    // A door placed in a wall takes its type (from the hinged tool), leaf
+    // settings and leaf symbol from the plan's default door.
+    void takeFromDefaultDoor();
+    bool isUsableDefault(const door& fallback) const;
+
+public:
     // The side of the wall (0 or 1) whose room has the lower floor, by more
     // than a nominal inch; 4 when that is not so, or when either room is
     // missing or of type 0. updateThresholdSide finds it from the rooms.

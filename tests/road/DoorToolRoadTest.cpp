@@ -212,7 +212,6 @@ TEST(DoorToolRoad, AHingedDoorClickedOnAWallShowsItsLeafAndSwingArcAndIsSavedOpe
     const int jamb1 = placedDoor.jamb1;
     const double width = placedDoor.width;
     EXPECT_TRUE(placed->savePng(road::artifactFolder() / "door-tool-placed.png"));
-    EXPECT_NEAR(width, 36.0 * 3.2, 6.0);
 
     const fs::path saved = session.folder() / "plans" / "door.plan";
     ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
@@ -222,6 +221,8 @@ TEST(DoorToolRoad, AHingedDoorClickedOnAWallShowsItsLeafAndSwingArcAndIsSavedOpe
     EXPECT_EQ(door.type, 1);
     EXPECT_EQ(door.angle, 90.0);
     EXPECT_EQ(door.hinge, 0);
+    // 36 inches wide in an exterior wall, 30 in an interior one.
+    EXPECT_NEAR(width, (door.wallClass > 1 ? 30.0 : 36.0) * 3.2, 6.0);
     // Away from the wall's outside, when the wall has one.
     if (door.wallClass == 0 || door.wallClass == 1) {
         EXPECT_EQ(door.swing, 1 - door.wallClass);
