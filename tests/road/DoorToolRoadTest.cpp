@@ -6,6 +6,7 @@
 // open to 90 degrees, hinged at its first jamb. Selected in Edit > Select
 // Objects, the door's swing handle dragged round to the other jamb closes
 // the leaf: its arc goes, and the plan saves it closed.
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -393,5 +394,42 @@ TEST(DoorToolRoad, ChangeSwingSideOpensTheDoorTowardTheWallsOtherFaceAndChangeHi
     ASSERT_EQ(moved.doors, 1);
     EXPECT_EQ(moved.hinge, 1 - first.hinge) << "the saved hinge side is not moved";
     EXPECT_EQ(moved.swing, flipped.swing);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(DoorToolRoad, AGarageDoorClickedOnAWallWithLessThanTwoFeetFreeIsRefusedWithItsMessage)
+{
+    road::RoadSession session("road-doorgarage");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    // A wall of 20 inches (3.2 pixels to the inch): less than its length is
+    // free for an opening.
+    road::drawStraightWalls(session, {{cx - 32, cy, cx + 32, cy}});
+    session.moveOffWindow();
+    session.settle();
+
+    // Build > Door > Garage Door and a click on the wall's middle.
+    session.chooseMenu({"alt+b", "d", "d", "Right", "g"});
+    session.settle();
+    session.click(cx, cy);
+    const auto shown = road::dialogShowing(session, {"A garage door needs at least 2 feet of free wall. There is not enough room here."});
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "door-garage-refused.png"));
+    EXPECT_TRUE(road::findText(*shown, "A garage door needs at least 2 feet of free wall. There is not enough room here.", {0, 0, shown->width, shown->height}, 0.1))
+        << "no message that the garage door needs two feet";
+    const std::vector<std::string> answered = road::answerMessages(session, std::chrono::seconds(5));
+    EXPECT_EQ(answered.size(), 1u);
+    session.settle();
+
+    const fs::path saved = session.folder() / "plans" / "garage.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedDoor door = readDoor(saved);
+    EXPECT_EQ(door.why, "");
+    EXPECT_EQ(door.doors, 0) << "a garage door was placed";
     EXPECT_TRUE(session.programRunning());
 }
