@@ -388,6 +388,11 @@ public:
     std::vector<pvector> getSwingEdges() const;
     std::vector<pvector> getSwingArcs() const;
     Vector2 getSwingOutDirection() const;
+    // How far the trim reaches beyond the opening at its sides and above its
+    // top (model lengths): per face the casing and reveal, or only the
+    // lintel's part where the face's casing is suppressed, the larger face.
+    double getSideTrimExtent() const;
+    double getTopTrimExtent() const;
     // A drag from the pivot of swing edge `edge` as the first leaf on the
     // swing side would take it: the second leaf's drag mirrored back about
     // the wall's perpendicular, that of a copy on the other side back across

@@ -394,3 +394,39 @@ TEST(DoorPlanSymbol, AnotherLeafsDragIsTakenBackToTheFirstLeaf)
     expectDirection(leaf.dragForFirstLeaf(4, Vector2(-2.0, -2.0)), -h, -h, std::sqrt(8.0));
     expectDirection(leaf.dragForFirstLeaf(-1, Vector2(-2.0, -2.0)), -h, -h, std::sqrt(8.0));
 }
+
+TEST(DoorPlanSymbol, TheTrimReachesBeyondTheSidesAndTopByTheLargerFacesCasingOrLintel)
+{
+    DoorScene scene;
+    door& leaf = *scene.leaf;
+    // Sixteenths: casings 3.5 and 3 in, lintels 4 and 5, reveals 0.5 and
+    // 0.25, the further sizes 1 and 0; lintel extensions 1 and 2 in.
+    const int16_t sizes[opening::kTrimSizeCount] = {56, 48, 64, 80, 8, 4, 16, 0};
+    for (int n = 0; n < opening::kTrimSizeCount; ++n) {
+        leaf.setTrimSize(n, sizes[n]);
+    }
+    leaf.setLintelExtension(0, 16);
+    leaf.setLintelExtension(1, 32);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        double side;
+        double top;
+    };
+    const Case cases[] = {
+        {"casings and reveals", 0, 4.0, 4.0},
+        {"interior lintel", 0x80000, 5.0, 5.0},
+        {"exterior lintel", 0x100000, 5.25, 5.0},
+        {"interior casing suppressed", 0x1000000, 3.25, 3.25},
+        {"suppressed, with its lintel", 0x1000000 | 0x80000, 3.25, 5.0},
+        {"both suppressed", 0x1000000 | 0x2000000, 0.0, 0.0},
+        {"both suppressed, exterior lintel", 0x1000000 | 0x2000000 | 0x100000, 2.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        leaf.setStateFlags(0x80000 | 0x100000 | 0x1000000 | 0x2000000, false);
+        leaf.setStateFlags(c.flags, true);
+        EXPECT_DOUBLE_EQ(leaf.getSideTrimExtent(), c.side);
+        EXPECT_DOUBLE_EQ(leaf.getTopTrimExtent(), c.top);
+    }
+}
