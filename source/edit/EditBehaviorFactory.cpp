@@ -180,6 +180,8 @@ constexpr std::array kRows{
     FactoryRow{174, &make<AlignWithWallBelowBehavior>},
     FactoryRow{178, &make<ChangeDoorHingeSideCommand>},
     FactoryRow{179, &make<ChangeDoorSwingSideCommand>},
+    FactoryRow{180, &make<MakeGableOverOpeningCommand>},
+    FactoryRow{181, &make<DeleteGableOverOpeningCommand>},
     FactoryRow{199, &make<MainEditModeCommand>},
     FactoryRow{204, &make<TerrainSpace::CreateTerrainBehavior>},
     FactoryRow{205, &make<TerrainSpace::BuildTerrainCommand>},

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "draw/drawingContext.h"
-#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
 #include "wall/Wall.h"
@@ -360,42 +359,6 @@ double door::getTopTrimExtent() const
         extent = std::max(extent, reach);
     }
     return extent;
-}
-
-void door::addToBounds(TovelView* view, BoundingBox& box) const
-{
-    opening::addToBounds(view, box);
-    const Wall* wall = getWall();
-    if (wall == nullptr || !(isHinged() || mDoorType == kKindBifold || mDoorType == kKindGarage)) {
-        return;
-    }
-    double half = getExtentAlongWall() / 2.0 + getSideTrimExtent();
-    if ((getStateFlags() & 0xF) != 0) {
-        half += std::max(getCasingWidth(0), getCasingWidth(1)) * gFineIncrement;
-    }
-    const Location2 centre = wall->getPointAlong(getExtentCentre());
-    const Vector2 along = wall->getTangentAt(centre);
-    const Vector2 right = wall->getRightNormalAt(centre);
-    const double across = (wall->getThickness() + getDepthOffset() * gFineIncrement) / 2.0;
-    for (const double a : {-half, half}) {
-        for (const double b : {-across, across}) {
-            box.extendXY(doorShifted(doorShifted(centre, along, a), right, b));
-        }
-    }
-    for (const pvector& arc : getSwingArcs()) {
-        box.extendSegment(arc);
-    }
-    // The swing's reach out from both ends of the stretch.
-    const Vector2 out = getSwingOutDirection();
-    const double radius = getSwingRadius();
-    for (const double a : {-half, half}) {
-        const Location2 end = doorShifted(centre, along, a);
-        box.extendXY(doorShifted(end, out, radius));
-        if (isHinged() && swingsBothWays()) {
-            // And to the other side for a leaf that swings both ways.
-            box.extendXY(doorShifted(end, doorMirrored(out, along), radius));
-        }
-    }
 }
 
 Vector2 door::dragForFirstLeaf(int32_t edge, const Vector2& drag) const

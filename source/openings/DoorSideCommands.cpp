@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "document/Document.h"
 #include "edit/edit.h"
 #include "openings/door.h"
 
-std::vector<door*> selectedDoors(const edit& controller)
+namespace {
+
+// The selected objects of the kind in selection order, each once, or the
+// edited object when it is of the kind and nothing else is selected.
+template <class T>
+std::vector<T*> selectedOf(const edit& controller)
 {
-    std::vector<door*> doors;
+    std::vector<T*> doors;
     const auto add = [&doors](lobject* object) {
-        auto* each = dynamic_cast<door*>(object);
+        auto* each = dynamic_cast<T*>(object);
         // Each door flips once, however often the selection names it.
         if (each != nullptr && std::find(doors.begin(), doors.end(), each) == doors.end()) {
             doors.push_back(each);
@@ -22,6 +28,23 @@ std::vector<door*> selectedDoors(const edit& controller)
         add(controller.getObject());
     }
     return doors;
+}
+
+void setGablesOverSelection(edit& controller, int mode)
+{
+    for (opening* each : selectedOf<opening>(controller)) {
+        each->setGableOverOpening(mode);
+    }
+    if (Document* document = controller.getDocPtr()) {
+        document->invalidateRooms();
+    }
+}
+
+} // namespace
+
+std::vector<door*> selectedDoors(const edit& controller)
+{
+    return selectedOf<door>(controller);
 }
 
 ChangeDoorHingeSideCommand::ChangeDoorHingeSideCommand(edit& owner)
@@ -43,5 +66,27 @@ ChangeDoorSwingSideCommand::ChangeDoorSwingSideCommand(edit& owner)
 bool ChangeDoorSwingSideCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
     door::flipSides(true, selectedDoors(getEdit()));
+    return true;
+}
+
+MakeGableOverOpeningCommand::MakeGableOverOpeningCommand(edit& owner)
+    : EditCommandBehavior(owner, kMakeGableOverOpeningCommand)
+{
+}
+
+bool MakeGableOverOpeningCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    setGablesOverSelection(getEdit(), 2);
+    return true;
+}
+
+DeleteGableOverOpeningCommand::DeleteGableOverOpeningCommand(edit& owner)
+    : EditCommandBehavior(owner, kDeleteGableOverOpeningCommand)
+{
+}
+
+bool DeleteGableOverOpeningCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    setGablesOverSelection(getEdit(), 1);
     return true;
 }

@@ -393,10 +393,6 @@ public:
     // lintel's part where the face's casing is suppressed, the larger face.
     double getSideTrimExtent() const;
     double getTopTrimExtent() const;
-    // In a wall, a hinged, bifold or garage door adds the stretch of wall it
-    // takes with its trim (across the wall's thickness) and the reach of its
-    // swing; other doors, and a door without a wall, add as the opening.
-    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // A drag from the pivot of swing edge `edge` as the first leaf on the
     // swing side would take it: the second leaf's drag mirrored back about
     // the wall's perpendicular, that of a copy on the other side back across

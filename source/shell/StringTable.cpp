@@ -423,6 +423,8 @@ const std::map<int, const char*>& table()
         {546, "Create a stairway by dragging."},
         {581, "Change opening side of door to other side (along wall) of doorway."},
         {582, "Change door to open toward other side of wall."},
+        {664, "Produce a gable roof over this door or window (when next build roofs)."},
+        {20018, "Delete existing gable roof over this door or window (when next build roofs)."},
         {8045, "Adjustable Thickness (wood frame)"},
         {8046, "Adjustable Thickness (concrete)"},
         {8053, "%dx%d joists %s\" OC"},

@@ -15,7 +15,6 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
-#include "foundation/BoundingBox.h"
 #include "openings/door.h"
 #include "rooms/room.h"
 #include "wall/WallVertex.h"
@@ -430,40 +429,4 @@ TEST(DoorPlanSymbol, TheTrimReachesBeyondTheSidesAndTopByTheLargerFacesCasingOrL
         EXPECT_DOUBLE_EQ(leaf.getSideTrimExtent(), c.side);
         EXPECT_DOUBLE_EQ(leaf.getTopTrimExtent(), c.top);
     }
-}
-
-TEST(DoorPlanSymbol, AHingedDoorsBoundsHoldItsStretchOfWallAndItsSwing)
-{
-    DoorScene scene;
-    door& leaf = *scene.leaf;
-    for (int n = 0; n < opening::kTrimSizeCount; ++n) {
-        leaf.setTrimSize(n, 0);
-    }
-    // Jambs at 170 and 230 across the wall (138 to 162); the leaf opens to
-    // 222 and its arc reaches the radius beyond the wall's middle, to 234;
-    // the swing's reach from the first jamb's end goes out along the
-    // swing-out direction (from the door's middle to the arc's far end).
-    BoundingBox box;
-    leaf.addToBounds(nullptr, box);
-    const double reach = 60.0 * 30.0 / std::hypot(30.0, 84.0);
-    EXPECT_NEAR(box.minX, 170.0 - reach, 1e-9);
-    EXPECT_NEAR(box.maxX, 230.0, 1e-9);
-    EXPECT_NEAR(box.minY, 138.0, 1e-9);
-    EXPECT_NEAR(box.maxY, 234.0, 1e-9);
-    // The trim widens the stretch along the wall.
-    leaf.setTrimSize(0, 64);
-    BoundingBox trimmed;
-    leaf.addToBounds(nullptr, trimmed);
-    EXPECT_NEAR(trimmed.maxX, 234.0, 1e-9);
-    // A sliding door adds as the opening, and so does a door out of its
-    // wall.
-    leaf.setDoorKind(door::kKindSliding);
-    BoundingBox sliding;
-    leaf.addToBounds(nullptr, sliding);
-    EXPECT_EQ(sliding.maxX, -DBL_MAX);
-    door loose(nullptr);
-    loose.setDoorKind(door::kKindHinged);
-    BoundingBox none;
-    loose.addToBounds(nullptr, none);
-    EXPECT_EQ(none.maxX, -DBL_MAX);
 }
