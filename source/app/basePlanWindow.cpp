@@ -1582,7 +1582,8 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         const auto editCommand = [](mdiWindow& w, int32_t id) {
             static_cast<basePlanWindow&>(w).onEditCommand(id);
         };
-        for (const int32_t id : {20074, 445, 23487, 20088, 582, 581, 23413, 23457, 23458, 23424, 293, 275}) {
+        for (const int32_t id : {20074, 445, 23487, 20088, 582, 581, 664, 20018, 23413, 23457, 23458, 23424, 293,
+                                 275}) {
             t[id] = editCommand;
         }
         t[kCommandDelete] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };

@@ -59,6 +59,7 @@
 #include "library/AddToLibraryBehavior.h"
 #include "library/LibraryObjectReplace.h"
 #include "roof/BuildRoofBehavior.h"
+#include "openings/DoorSideCommands.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "model/lobject.h"
@@ -178,6 +179,10 @@ constexpr std::array kRows{
     FactoryRow{172, &make<FlipWallBehavior>},
     FactoryRow{173, &make<AlignWithWallAboveBehavior>},
     FactoryRow{174, &make<AlignWithWallBelowBehavior>},
+    FactoryRow{178, &make<ChangeDoorHingeSideCommand>},
+    FactoryRow{179, &make<ChangeDoorSwingSideCommand>},
+    FactoryRow{180, &make<MakeGableOverOpeningCommand>},
+    FactoryRow{181, &make<DeleteGableOverOpeningCommand>},
     FactoryRow{199, &make<MainEditModeCommand>},
     FactoryRow{204, &make<TerrainSpace::CreateTerrainBehavior>},
     FactoryRow{205, &make<TerrainSpace::BuildTerrainCommand>},

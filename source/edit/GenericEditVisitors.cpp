@@ -262,12 +262,9 @@ bool DoEditVisitor::visit(door& object)
     if (mId != kDoorSwing) {
         return visit(static_cast<opening&>(object));
     }
-    std::unique_ptr<door> copy = object.makeSwingEditCopy();
-    const std::vector<pvector> rays = copy->getSwingRays();
-    if (mHandle < 0 || static_cast<size_t>(mHandle) >= rays.size()) {
+    if (mHandle < 0 || static_cast<size_t>(mHandle) >= object.getSwingEdges().size()) {
         return true;
     }
-    Location2 base = rays[static_cast<size_t>(mHandle)].getStart();
     const Wall* wall = object.getWall();
     if (object.canChangeHingeSide() && wall != nullptr) {
         const double width = object.getWidth();
@@ -279,18 +276,17 @@ bool DoEditVisitor::visit(door& object)
         const int16_t current = object.getHingeSide();
         if (offReach[current] > kHingeSwitchShare * width + offReach[1 - current]) {
             object.setHingeSide(static_cast<int16_t>(1 - current));
-            copy->setHingeSide(static_cast<int16_t>(1 - current));
-        }
-        const std::vector<Location2> hinges = copy->getHingePoints();
-        int32_t index = mHandle;
-        if (copy->swingsBothWays() && index >= static_cast<int32_t>(hinges.size())) {
-            index -= static_cast<int32_t>(hinges.size());
-        }
-        if (index >= 0 && static_cast<size_t>(index) < hinges.size()) {
-            base = hinges[static_cast<size_t>(index)];
         }
     }
-    object.setSwingFromRay(mHandle, pvector(base, mPoint));
+    // The leaf turns about its pivot (that of the jamb it now hangs on)
+    // toward the pointer.
+    const std::vector<pvector> hung = object.getSwingEdges();
+    if (hung.empty()) {
+        return true;
+    }
+    const size_t index = std::min(static_cast<size_t>(mHandle), hung.size() - 1);
+    const Vector2 drag(hung[index].getStart(), mPoint);
+    object.setSwingFromHandle(object.dragForFirstLeaf(static_cast<int32_t>(index), drag), 0);
     return true;
 }
 

@@ -591,12 +591,14 @@ bool GetEditHandlesVisitor::visit(door& entry)
     if (mBehavior.getBehaviorId() != kDoorSwingBehaviorId) {
         return visit(static_cast<opening&>(entry));
     }
-    for (const pvector& ray : entry.getSwingRays()) {
-        const double size = handleSizeAt(ray.getStart());
-        const double swing = ray.getLength();
+    // One handle per open leaf (and per copy of a door that swings both
+    // ways), on its swing edge.
+    for (const pvector& edge : entry.getSwingEdges()) {
+        const double size = handleSizeAt(edge.getStart());
+        const double swing = edge.getLength();
         // Inside the tip of a long leaf, beyond the tip of a short one.
         const double reach = swing / 2.0 > 2.0 * size ? swing - 2.0 * size : swing + 2.0 * size;
-        mHandles.emplace_back(backFromTip(ray.getStart(), ray.getVector(), reach), kPromptDoorSwingHandle,
+        mHandles.emplace_back(backFromTip(edge.getStart(), edge.getVector(), reach), kPromptDoorSwingHandle,
                               kHandleCursorMove, kHandleSmallTriangle);
     }
     return true;

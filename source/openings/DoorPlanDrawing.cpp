@@ -321,6 +321,68 @@ std::vector<pvector> door::getSwingEdges() const
     return edges;
 }
 
+namespace {
+
+// The opening flags of the lintels at the top of the casings and of the
+// suppressed casings, interior face first.
+constexpr uint32_t kDoorLintelPresent[2] = {0x80000, 0x100000};
+constexpr uint32_t kDoorCasingSuppressed[2] = {0x1000000, 0x2000000};
+
+} // namespace
+
+double door::getSideTrimExtent() const
+{
+    double extent = 0.0;
+    for (int face = 0; face < 2; ++face) {
+        const uint32_t flags = getStateFlags();
+        const bool lintel = (flags & kDoorLintelPresent[face]) != 0;
+        const double extension = lintel ? getLintelExtension(face) * gFineIncrement : 0.0;
+        const double reach = (flags & kDoorCasingSuppressed[face]) != 0
+                                 ? extension
+                                 : getSizeLength(face) + getSizeLength(4 + face) + extension;
+        extent = std::max(extent, reach);
+    }
+    return extent;
+}
+
+double door::getTopTrimExtent() const
+{
+    double extent = 0.0;
+    for (int face = 0; face < 2; ++face) {
+        const uint32_t flags = getStateFlags();
+        double reach = 0.0;
+        if ((flags & kDoorLintelPresent[face]) != 0) {
+            reach = getSizeLength(2 + face) + getSizeLength(6 + face);
+        } else if ((flags & kDoorCasingSuppressed[face]) == 0) {
+            reach = getSizeLength(face) + getSizeLength(4 + face);
+        }
+        extent = std::max(extent, reach);
+    }
+    return extent;
+}
+
+Vector2 door::dragForFirstLeaf(int32_t edge, const Vector2& drag) const
+{
+    const Wall* wall = getWall();
+    const int32_t count = static_cast<int32_t>(getSwingEdges().size());
+    if (wall == nullptr || edge < 0 || edge >= count) {
+        return drag;
+    }
+    const Location2 centre = wall->getPointAlong(getPositionAlong());
+    Vector2 result(drag.dx, drag.dy, 1.0);
+    // The copies on the other side of a door that swings both ways follow
+    // the edges on the swing side.
+    const int32_t swingSide = swingsBothWays() ? count / 2 : count;
+    if (edge >= swingSide) {
+        result = doorMirrored(result, wall->getTangentAt(centre));
+        edge -= swingSide;
+    }
+    if (edge == 1) {
+        result = doorMirrored(result, wall->getRightNormalAt(centre));
+    }
+    return Vector2(result.dx, result.dy, drag.length);
+}
+
 std::vector<pvector> door::getSwingArcs() const
 {
     std::vector<pvector> arcs;

@@ -2,11 +2,13 @@
 // the wall, their side and as much of the free width as their own width.
 #include <algorithm>
 
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -74,38 +76,150 @@ double door::ownWidthFor(int32_t command)
 {
     switch (command) {
     case 336: // sliding
-        return openingNominalInches(72.0);
-    case 337: // pocket
-        return openingNominalInches(32.0);
-    case 338: // bifold
-        return openingNominalInches(48.0);
+        return 5.0 * gUnitsPerFoot;
     case 339: // garage
-        return openingNominalInches(96.0);
+        return 8.0 * gUnitsPerFoot;
     default:
         return openingNominalInches(36.0);
     }
 }
 
+double door::ownWidthFor(int32_t command, bool interior) const
+{
+    if (command == 336 || command == 339) {
+        return ownWidthFor(command);
+    }
+    const door& fallback = getDefaultDoor();
+    if (isUsableDefault(fallback) && mDoorType >= kKindDoorway && mDoorType <= kKindDoubleHinged) {
+        return fallback.getWidth();
+    }
+    return openingNominalInches(interior ? 30.0 : 36.0);
+}
+
+bool door::isInRailing() const
+{
+    return getWall() != nullptr && getWall()->isRailing();
+}
+
+bool door::validatePlacement(double freeWidth, bool quiet) const
+{
+    const auto refuse = [quiet](int code, bool evenQuiet) {
+        if (!quiet || evenQuiet) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, code);
+        }
+        return false;
+    };
+    if (isInRailing() && mDoorType != kKindDoorway && mDoorType != kKindHinged) {
+        return refuse(272028007, false);
+    }
+    const double foot = gUnitsPerFoot;
+    switch (mDoorType) {
+    case kKindGarage:
+        return freeWidth >= 2.0 * foot || refuse(272028004, true);
+    case kKindSliding:
+        return freeWidth >= 2.0 * foot || refuse(272028013, false);
+    case kKindPocket:
+        return freeWidth >= 2.0 * foot || refuse(272028014, false);
+    default:
+        return freeWidth >= openingNominalInches(12.0) || refuse(272028002, false);
+    }
+}
+
+bool door::isUsableDefault(const door& fallback) const
+{
+    // A default door without a width (a slot filled with a bare door) has
+    // nothing to give.
+    return getWall() != nullptr && &fallback != this && fallback.getWidth() > 0.0;
+}
+
+void door::takeFromDefaultDoor()
+{
+    const door& fallback = getDefaultDoor();
+    if (!isUsableDefault(fallback)) {
+        return;
+    }
+    if (mDoorType == kKindHinged) {
+        // The hinged tool makes the kind of door the plan's default is.
+        mDoorType = fallback.mDoorType;
+        opening::setDoorKind(mDoorType);
+        mDoorStyle = kFromDefault;
+        mHandleStyle.fill(kFromDefault);
+        mFlags = fallback.mFlags;
+        mLitePattern = fallback.mLitePattern;
+        mLites = fallback.mLites;
+        mRayMullions = fallback.mRayMullions;
+        mSwingAngle = fallback.mSwingAngle;
+    }
+    if (mDoorType == kKindGarage) {
+        return;
+    }
+    mThickness = fallback.mThickness;
+    mRailWidth = fallback.mRailWidth;
+    mBottomRail = fallback.mBottomRail;
+    if (mDoorType == kKindPocket) {
+        mDoorStyle = kFromDefault;
+    } else if (mDoorType == kKindDoorway) {
+        mDoorStyle = kFromDefault;
+        mHandleStyle.fill(kFromDefault);
+    }
+    if (mDoorType <= kKindDoubleHinged || mDoorType == kKindPocket) {
+        if (const baseSymbol* leaf = fallback.getDoorSymbol()) {
+            deleteDoorSymbol();
+            setDoorSymbol(static_cast<baseSymbol*>(leaf->clone()));
+        }
+    }
+}
+
 door::door(Document*, double position, double freeWidth, int16_t side, Wall* wall, int32_t command, const void*,
-           bool)
+           bool quiet)
     : mPlacingCommand(command)
 {
-    placeAlongWall(wall, position, freeWidth, side, ownWidthFor(command));
+    // Width 0 until the checks pass: a refused door is not placed.
+    placeAlongWall(wall, position, 0.0, side, 0.0);
     setThickness(newThickness(getSide()));
     setBottomHeight(0);
     setTopHeight(nominalSteps(command == 339 ? 84.0 : 80.0));
-    // The kind follows the command; doors that do not swing stand closed.
-    setDoorKind(kindForCommand(command, wall != nullptr && wall->isRailing()));
-    if (getDoorKind() >= kKindSliding) {
-        setSwingAngle(0.0);
+    if (command != 339 && gUseMetric != 0) {
+        setTopHeight(static_cast<int32_t>(210.0 * gLengthSubdivisions));
     }
-    if (getDoorKind() == kKindGarage) {
-        setGarageSections(4);
+    setDoorKind(kindForCommand(command, isInRailing()));
+    if (getDoorKind() < 0 || !validatePlacement(freeWidth, quiet)) {
+        return;
     }
     // A door in an exterior wall opens away from the outside.
     if (!isOnInteriorWall()) {
         setSwingSide(oppositeSideOf(getSide()));
     }
+    if (getDoorKind() == kKindGarage) {
+        setGarageSections(4);
+    }
+    if (getDoorKind() == kKindSliding && !isOnInteriorWall()) {
+        setDoorStyle(10);
+    }
+    if (isInRailing()) {
+        setTopHeight(wall->getRailingHeight());
+    } else {
+        takeFromDefaultDoor();
+        const door& fallback = getDefaultDoor();
+        if (isUsableDefault(fallback) && getDoorKind() != kKindGarage &&
+            fallback.getTopHeight() > fallback.getBottomHeight()) {
+            setTopHeight(fallback.getTopHeight());
+            setBottomHeight(fallback.getBottomHeight());
+        }
+    }
+    // Doors that do not swing stand closed.
+    if (getDoorKind() >= kKindSliding) {
+        setSwingAngle(0.0);
+    }
+    setWidth(std::min(freeWidth, ownWidthFor(command, isOnInteriorWall())));
+}
+
+std::unique_ptr<door> door::createDefault(const genPlanInfo* info, int kind)
+{
+    auto made = std::make_unique<door>(nullptr, openingNominalInches(50.0), openingNominalInches(100.0),
+                                       static_cast<int16_t>(kind == 0 ? 0 : 4), nullptr, 335, nullptr, true);
+    made->applyPlanDefaults(info, -1);
+    return made;
 }
 
 void door::updateThresholdSide()

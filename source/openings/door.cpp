@@ -437,6 +437,29 @@ void door::setSwingFromDirection(double degrees)
 }
 
 
+void door::setSwingFromHandle(const Vector2& drag, int32_t kind)
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr) {
+        return;
+    }
+    const Location2 centre = wall->getPointAlong(getPositionAlong());
+    double dx = drag.dx * drag.length;
+    double dy = drag.dy * drag.length;
+    const bool doubleWithoutLeafBits = isDouble() && getLeafCode() == 0;
+    if (kind == 3 || (kind == 1 && doubleWithoutLeafBits)) {
+        const Vector2 right = wall->getRightNormalAt(centre);
+        dx += right.dx;
+        dy += right.dy;
+    }
+    if (kind == 2 || kind == 3 || (kind == 1 && !doubleWithoutLeafBits)) {
+        const Vector2 along = wall->getTangentAt(centre);
+        dx += along.dx;
+        dy += along.dy;
+    }
+    setSwingFromDirection(std::atan2(dy, dx) * kDoorDegreesPerRadian);
+}
+
 std::vector<Location2> door::getHingePoints() const
 {
     std::vector<Location2> hinges;
@@ -494,36 +517,6 @@ std::vector<pvector> door::getSwingRays() const
         }
     }
     return rays;
-}
-
-void door::setSwingFromRay(int32_t handle, const pvector& ray)
-{
-    const std::vector<Location2> hinges = getHingePoints();
-    const int32_t hingeCount = static_cast<int32_t>(hinges.size());
-    if (hingeCount == 0 || handle < 0 || handle >= hingeCount * (swingsBothWays() ? 2 : 1) || ray.getLength() <= 0.0) {
-        return;
-    }
-    const bool secondSide = handle >= hingeCount;
-    const size_t hinge = static_cast<size_t>(secondSide ? handle - hingeCount : handle);
-    const Vector2 closed = closedDirection(hinge);
-    Vector2 normal = openingNormal();
-    if (secondSide) {
-        normal = Vector2(-normal.dx, -normal.dy, 1.0);
-    }
-    const Vector2& toward = ray.getVector();
-    const double sense = crossInDoor(closed, normal) > 0.0 ? 1.0 : -1.0;
-    double angle = sense * std::atan2(crossInDoor(closed, toward), closed.dx * toward.dx + closed.dy * toward.dy) *
-                   kDoorDegreesPerRadian;
-    if (angle < 0.0) {
-        // Pulled through the wall to its other side.
-        if (canChangeSwingSide()) {
-            setSwingSide(oppositeSideOf(mSwingSide));
-            angle = -angle;
-        } else {
-            angle = 0.0;
-        }
-    }
-    setSwingAngle(std::min(angle, 180.0));
 }
 
 bool door::hitsSwing(const Location2& point, double tolerance) const

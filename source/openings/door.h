@@ -269,11 +269,6 @@ public:
     // the rays on its second side after those on its first. None without a
     // wall.
     std::vector<pvector> getSwingRays() const;
-    // Opens the leaf of swing ray `handle` along the ray: the swing angle
-    // becomes the angle from the closed leaf to the ray (at most 180); a ray
-    // on the other side of the wall turns the swing side over when it may
-    // change, and closes the door otherwise.
-    void setSwingFromRay(int32_t handle, const pvector& ray);
     // Whether the point lies on an open leaf of a hinged door in a wall:
     // within half the tolerance of the leaf's line, between its hinge and
     // its tip (each leaf of a door with two).
@@ -349,8 +344,28 @@ public:
          const void* creationData, bool preview);
     // The command the door was placed with; 0 for one made otherwise.
     int32_t getPlacingCommand() const { return mPlacingCommand; }
-    // The width a door of the command takes when the wall has room for it.
+    // The width a door of the command takes when the wall has room for it
+    // (a hinged door or doorway in a wall takes its default door's width).
     static double ownWidthFor(int32_t command);
+    double ownWidthFor(int32_t command, bool interior) const;
+    // Whether the wall has room for the door's type: a railing takes only
+    // doorways and hinged doors (272028007), garage, sliding and pocket doors
+    // need 2 feet free (272028004, shown even when quiet; 272028013,
+    // 272028014), others 12 inches (272028002).
+    bool validatePlacement(double freeWidth, bool quiet) const;
+    bool isInRailing() const;
+    // The plan's default door of the kind (0 exterior, 1 interior): a hinged
+    // door as its tool makes it, with the plan's default materials and
+    // settings.
+    static std::unique_ptr<door> createDefault(const genPlanInfo* info, int kind);
+
+private:
+    // A door placed in a wall takes its type (from the hinged tool), leaf
+    // settings and leaf symbol from the plan's default door.
+    void takeFromDefaultDoor();
+    bool isUsableDefault(const door& fallback) const;
+
+public:
     // The side of the wall (0 or 1) whose room has the lower floor, by more
     // than a nominal inch; 4 when that is not so, or when either room is
     // missing or of type 0. updateThresholdSide finds it from the rooms.
@@ -374,6 +389,21 @@ public:
     std::vector<pvector> getSwingEdges() const;
     std::vector<pvector> getSwingArcs() const;
     Vector2 getSwingOutDirection() const;
+    // How far the trim reaches beyond the opening at its sides and above its
+    // top (model lengths): per face the casing and reveal, or only the
+    // lintel's part where the face's casing is suppressed, the larger face.
+    double getSideTrimExtent() const;
+    double getTopTrimExtent() const;
+    // A drag from the pivot of swing edge `edge` as the first leaf on the
+    // swing side would take it: the second leaf's drag mirrored back about
+    // the wall's perpendicular, that of a copy on the other side back across
+    // the wall line. An edge the door does not have leaves the drag as it is.
+    Vector2 dragForFirstLeaf(int32_t edge, const Vector2& drag) const;
+    // Opens the leaf toward the drag (a direction in plan lengths) of an edit
+    // handle of the kind: kinds 1 to 3 add the wall's right normal or its
+    // direction to it first; the angle of the sum sets the swing as
+    // setSwingFromDirection does. Nothing without a wall.
+    void setSwingFromHandle(const Vector2& drag, int32_t kind);
 
     // --- Its wall reversed or mirrored (DoorWallReversal.cpp) -----------------------
     // Its wall now runs the other way: the leaf keeps its jamb and the side

@@ -60,8 +60,8 @@ public:
     // A member of a mulled unit.
     virtual bool isMullMember() const { return getParentO() != nullptr; }
     // Whether a gable can be built over the opening, and whether it has one.
-    virtual bool canMakeGable() const { return false; }
-    virtual bool hasGable() const { return false; }
+    virtual bool canMakeGable() const;
+    virtual bool hasGable() const;
     // A new opening at its defaults; a copy keeps its settings and copies
     // its symbol, muntins and mouldings, but names no mate and belongs to
     // no mulled unit.
@@ -461,6 +461,19 @@ public:
     // none); a copy has no marker line of its own.
     int32_t getGableLine() const { return mGableLine.value; }
     void setGableLine(int32_t line) { mGableLine.value = line; }
+    // The side of the wall (0 or 1) that faces outside; -1 in an interior
+    // wall.
+    int16_t getOutsideSide() const { return mSide == 0 || mSide == 1 ? mSide : int16_t{-1}; }
+    // The gable marker line over a door, window or mulled unit of an
+    // exterior wall (a CAD line of the plan's picture marked as a gable line,
+    // within 10 inches of the point 12 inches out from the wall at the
+    // opening): mode 0 tells whether there is one, mode 1 deletes the first
+    // found, mode 2 also makes a new one as wide as the opening and two feet
+    // more. False for an opening that takes none.
+    bool setGableOverOpening(int mode);
+    // The slot in the plan's picture of the gable marker over the opening;
+    // -1 for none, or for an opening that takes none.
+    int32_t findGableLine() const;
     // The mate: 0 none or plain, 1 a rough hole in the paired wall, 2 a full
     // copy; the widening of a rough-hole mate at its side (0) and top (1).
     int32_t getMateKind() const { return mMateKind; }

@@ -257,8 +257,8 @@ TEST(OpeningRecord, ADoorKeepsTheKindItsToolGaveItAndWithItHowItSwings)
     railing.setRailing(true);
     // What a swing edit may change follows the kind: hinged doors all of it,
     // sliding and bifold doors their jamb and side, pocket doors their jamb,
-    // garage doors their side, doorways nothing; the bifold door of 48 in is
-    // double and keeps its jambs.
+    // garage doors their side, doorways nothing; the bifold door (36 in on
+    // an exterior wall) is single and may change its jamb.
     struct Case {
         int32_t command;
         bool inRailing;
@@ -274,7 +274,7 @@ TEST(OpeningRecord, ADoorKeepsTheKindItsToolGaveItAndWithItHowItSwings)
         {335, true, door::kKindDoorway, false, false, false, 0, 90.0},
         {336, false, door::kKindSliding, true, true, false, 1, 0.0},
         {337, false, door::kKindPocket, false, true, false, 1, 0.0},
-        {338, false, door::kKindBifold, true, false, false, 2, 0.0},
+        {338, false, door::kKindBifold, true, true, false, 1, 0.0},
         {339, false, door::kKindGarage, true, false, false, 1, 0.0},
         {525, false, door::kKindDoorway, false, false, false, 0, 90.0},
         {20051, false, door::kKindDoorway, false, false, false, 0, 90.0},

@@ -171,6 +171,9 @@ TEST_F(BuildingHandlesTest, ADoorsSwingHandleStandsShortOfALongLeafsTipAndBeyond
         SCOPED_TRACE(c.width);
         door entry(nullptr);
         placeDoor(entry, c.width);
+        // A doorway has no leaf to swing.
+        EXPECT_TRUE(handlesFor(entry, kDoorSwingBehaviorId).empty());
+        entry.setDoorKind(door::kKindHinged);
         const EditHandleDataArray handles = handlesFor(entry, kDoorSwingBehaviorId);
         ASSERT_EQ(handles.size(), 1u);
         // The leaf hangs at the start jamb and stands open square to the

@@ -127,8 +127,9 @@ TEST_F(DoorSwingTest, TheDragStepOpensTheLeafTowardThePointerOrHangsItOnTheOther
         {"double: hinges kept", door::kFlagDouble, door::kKindHinged, {65.0, 30.0}, 0, 0, 45.0},
         {"single required", door::kFlagSingle, door::kKindDoubleHinged, {65.0, 30.0}, 1, 0, 90.0},
         {"through the wall", 0, door::kKindHinged, {35.0, -30.0}, 0, 1, 90.0},
-        // A pocket door keeps its side of the wall: pulled through, it closes.
-        {"through the wall, pocket door", 0, door::kKindPocket, {35.0, -30.0}, 0, 0, 0.0},
+        // A pocket door's copy follows the pointer too; the commit keeps
+        // its side of the wall (below).
+        {"through the wall, pocket door", 0, door::kKindPocket, {35.0, -30.0}, 0, 1, 90.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +156,10 @@ TEST_F(DoorSwingTest, TheDragStepOpensTheLeafTowardThePointerOrHangsItOnTheOther
     // The second handle of a two-way door opens it on the wall's other side
     // and keeps the opening direction.
     entry.setDoorFlags(entry.getDoorFlags() | door::kFlagBothWays);
-    stepTo(entry, 1, Location2(35.0 + r60, -s60));
+    const std::vector<pvector> edges = entry.getSwingEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    const Location2 pivot = edges[1].getStart();
+    stepTo(entry, 1, Location2(pivot.x + r60, pivot.y - s60));
     EXPECT_EQ(entry.getSwingSide(), 0);
     EXPECT_NEAR(entry.getSwingAngle(), 60.0, 1e-9);
 }
@@ -181,7 +185,8 @@ TEST_F(DoorSwingTest, ADragCommitsOnlyWhatTheDoorLetsChange)
 {
     showInWindow();
     // A hinged door takes all of the drag; a pocket door only its jamb (kept
-    // here), a garage door only its side of the wall, a doorway nothing.
+    // here), a garage door only its side of the wall; a doorway has no leaf
+    // to drag.
     for (const int32_t type : {door::kKindHinged, door::kKindPocket, door::kKindGarage, door::kKindDoorway}) {
         SCOPED_TRACE(type);
         mDoor.setDoorKind(type);
@@ -189,6 +194,10 @@ TEST_F(DoorSwingTest, ADragCommitsOnlyWhatTheDoorLetsChange)
         mDoor.setSwingSide(0);
         mDoor.setSwingAngle(90.0);
         EditBehavior& swing = swingEdit();
+        if (type == door::kKindDoorway) {
+            EXPECT_TRUE(swing.getHandles().empty());
+            continue;
+        }
         ASSERT_EQ(swing.getHandles().size(), 1u);
         // Round past the hinge, through the wall, to 45 degrees on its
         // other side.

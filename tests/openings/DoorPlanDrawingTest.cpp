@@ -326,3 +326,107 @@ TEST(DoorPlanSymbol, SwingEdgesRunFromThePivotsAlongTheOpenLeaves)
     EXPECT_TRUE(leaf.getSwingArcs().empty());
     EXPECT_NEAR(std::fabs(leaf.getSwingOutDirection().dy), 1.0, 1e-12);
 }
+
+TEST(DoorPlanSymbol, ASwingHandleDragOpensTheLeafTowardItWithTheWallsDirectionsAddedByItsKind)
+{
+    DoorScene scene;
+    door& leaf = *scene.leaf;
+    // The wall runs along +x; its right normal at the door points to -y.
+    const Vector2 right = scene.wall->getRightNormalAt(Location2(200.0, 150.0));
+    ASSERT_NEAR(right.dy, -1.0, 1e-12);
+    struct Case {
+        const char* what;
+        bool twoLeaves;
+        Vector2 drag;
+        int32_t kind;
+        int16_t side;
+        double angle;
+    };
+    const Case cases[] = {
+        {"kind 0: toward the drag", false, Vector2(0.0, 10.0), 0, 0, 90.0},
+        {"kind 0: through the wall", false, Vector2(0.0, -10.0), 0, 1, 90.0},
+        {"kind 0: along the wall keeps the side", false, Vector2(10.0, 0.0), 0, 0, 0.0},
+        {"kind 2: the wall's direction added", false, Vector2(0.0, 1.0), 2, 0, 45.0},
+        {"kind 1, one leaf: the wall's direction added", false, Vector2(0.0, 1.0), 1, 0, 45.0},
+        {"kind 1, two leaves: the right normal added", true, Vector2(-1.0, 0.0), 1, 1, 135.0},
+        {"kind 3: both added", false, Vector2(0.0, 0.0), 3, 1, 45.0},
+        {"kind 4: nothing added", false, Vector2(0.0, 3.0), 4, 0, 90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        leaf.setDoorKind(c.twoLeaves ? door::kKindDoubleHinged : door::kKindHinged);
+        leaf.setDoorFlags(0);
+        leaf.setSwingSide(0);
+        leaf.setSwingAngle(30.0);
+        leaf.setSwingFromHandle(c.drag, c.kind);
+        EXPECT_EQ(leaf.getSwingSide(), c.side);
+        EXPECT_NEAR(leaf.getSwingAngle(), c.angle, 1e-9);
+    }
+    // A door without its wall stays as it is.
+    door loose(nullptr);
+    loose.setDoorKind(door::kKindHinged);
+    loose.setSwingAngle(30.0);
+    loose.setSwingFromHandle(Vector2(0.0, -10.0), 0);
+    EXPECT_EQ(loose.getSwingAngle(), 30.0);
+    EXPECT_EQ(loose.getSwingSide(), 0);
+}
+
+TEST(DoorPlanSymbol, AnotherLeafsDragIsTakenBackToTheFirstLeaf)
+{
+    DoorScene scene;
+    door& leaf = *scene.leaf;
+    leaf.setDoorKind(door::kKindDoubleHinged);
+    leaf.setDoorFlags(door::kFlagBothWays);
+    ASSERT_EQ(leaf.getSwingEdges().size(), 4u);
+    const auto expectDirection = [](const Vector2& v, double dx, double dy, double length) {
+        EXPECT_NEAR(v.dx, dx, 1e-12);
+        EXPECT_NEAR(v.dy, dy, 1e-12);
+        EXPECT_NEAR(v.length, length, 1e-12);
+    };
+    const double h = std::sqrt(0.5);
+    // The second leaf mirrored about the wall's perpendicular, the copies on
+    // the other side across the wall's line, both for the other side's
+    // second leaf; the first leaf and edges it does not have as they are.
+    expectDirection(leaf.dragForFirstLeaf(0, Vector2(-2.0, 2.0)), -h, h, std::sqrt(8.0));
+    expectDirection(leaf.dragForFirstLeaf(1, Vector2(-2.0, 2.0)), h, h, std::sqrt(8.0));
+    expectDirection(leaf.dragForFirstLeaf(2, Vector2(2.0, -2.0)), h, h, std::sqrt(8.0));
+    expectDirection(leaf.dragForFirstLeaf(3, Vector2(-2.0, -2.0)), h, h, std::sqrt(8.0));
+    expectDirection(leaf.dragForFirstLeaf(4, Vector2(-2.0, -2.0)), -h, -h, std::sqrt(8.0));
+    expectDirection(leaf.dragForFirstLeaf(-1, Vector2(-2.0, -2.0)), -h, -h, std::sqrt(8.0));
+}
+
+TEST(DoorPlanSymbol, TheTrimReachesBeyondTheSidesAndTopByTheLargerFacesCasingOrLintel)
+{
+    DoorScene scene;
+    door& leaf = *scene.leaf;
+    // Sixteenths: casings 3.5 and 3 in, lintels 4 and 5, reveals 0.5 and
+    // 0.25, the further sizes 1 and 0; lintel extensions 1 and 2 in.
+    const int16_t sizes[opening::kTrimSizeCount] = {56, 48, 64, 80, 8, 4, 16, 0};
+    for (int n = 0; n < opening::kTrimSizeCount; ++n) {
+        leaf.setTrimSize(n, sizes[n]);
+    }
+    leaf.setLintelExtension(0, 16);
+    leaf.setLintelExtension(1, 32);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        double side;
+        double top;
+    };
+    const Case cases[] = {
+        {"casings and reveals", 0, 4.0, 4.0},
+        {"interior lintel", 0x80000, 5.0, 5.0},
+        {"exterior lintel", 0x100000, 5.25, 5.0},
+        {"interior casing suppressed", 0x1000000, 3.25, 3.25},
+        {"suppressed, with its lintel", 0x1000000 | 0x80000, 3.25, 5.0},
+        {"both suppressed", 0x1000000 | 0x2000000, 0.0, 0.0},
+        {"both suppressed, exterior lintel", 0x1000000 | 0x2000000 | 0x100000, 2.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        leaf.setStateFlags(0x80000 | 0x100000 | 0x1000000 | 0x2000000, false);
+        leaf.setStateFlags(c.flags, true);
+        EXPECT_DOUBLE_EQ(leaf.getSideTrimExtent(), c.side);
+        EXPECT_DOUBLE_EQ(leaf.getTopTrimExtent(), c.top);
+    }
+}

@@ -450,3 +450,159 @@ TEST_F(OpeningPlacement, AnOpeningGivenAnotherWallOrNoneLeavesTheListOfTheWallIt
     // The moved door is in no wall's list: the test owns it.
     delete moved;
 }
+
+namespace {
+
+// A door made by a door tool on the fixture's wall (120 long), at 60 with
+// the free width, in the wall class.
+std::unique_ptr<door> madeByTool(OpeningPlacement& f, int32_t command, double freeWidth, int16_t wallClass,
+                                 bool quiet = false)
+{
+    return std::make_unique<door>(&f.document, 60.0, freeWidth, wallClass, f.wall, command, nullptr, quiet);
+}
+
+} // namespace
+
+TEST_F(OpeningPlacement, ADoorToolMakesItsTypeAtTheDefaultWidthOrAsMuchAsIsFree)
+{
+    struct Case {
+        const char* what;
+        int32_t command;
+        int16_t wallClass;
+        double freeWidth;
+        int16_t type;
+        double width;
+        int32_t top;
+    };
+    const Case cases[] = {
+        {"hinged, exterior", 335, 0, 100.0, door::kKindHinged, 36.0, 80 * 16},
+        {"hinged, interior", 335, 4, 100.0, door::kKindHinged, 30.0, 80 * 16},
+        {"hinged, 20 free", 335, 4, 20.0, door::kKindHinged, 20.0, 80 * 16},
+        {"sliding", 336, 0, 100.0, door::kKindSliding, 60.0, 80 * 16},
+        {"pocket", 337, 4, 100.0, door::kKindPocket, 30.0, 80 * 16},
+        {"bifold", 338, 4, 100.0, door::kKindBifold, 30.0, 80 * 16},
+        {"garage", 339, 1, 110.0, door::kKindGarage, 96.0, 84 * 16},
+        {"doorway", 525, 4, 100.0, door::kKindDoorway, 30.0, 80 * 16},
+        {"doorway tool 20051", 20051, 4, 100.0, door::kKindDoorway, 30.0, 80 * 16},
+        {"hinged tool 526", 526, 0, 100.0, door::kKindHinged, 36.0, 80 * 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<door> made = madeByTool(*this, c.command, c.freeWidth, c.wallClass);
+        EXPECT_EQ(made->getDoorKind(), c.type);
+        EXPECT_DOUBLE_EQ(made->getWidth(), c.width);
+        EXPECT_EQ(made->getTopHeight(), c.top);
+    }
+    // A garage door gets four sections; a sliding door on an exterior wall
+    // style 10 and, like every door there, opens away from the outside.
+    EXPECT_EQ(madeByTool(*this, 339, 110.0, 1)->getGarageSections(), 4);
+    const std::unique_ptr<door> slider = madeByTool(*this, 336, 100.0, 0);
+    EXPECT_EQ(slider->getDoorStyle(), 10);
+    EXPECT_EQ(slider->getSwingSide(), 1);
+    EXPECT_EQ(madeByTool(*this, 336, 100.0, 1)->getSwingSide(), 0);
+    EXPECT_NE(madeByTool(*this, 336, 100.0, 4)->getDoorStyle(), 10);
+}
+
+TEST_F(OpeningPlacement, ADoorToolRefusesAStretchTooNarrowForItsTypeWithItsMessage)
+{
+    struct Case {
+        const char* what;
+        int32_t command;
+        double freeWidth;
+        int code;
+        bool shownWhenQuiet;
+    };
+    const Case cases[] = {
+        {"garage", 339, 23.0, 272028004, true},
+        {"sliding", 336, 23.0, 272028013, false},
+        {"pocket", 337, 23.0, 272028014, false},
+        {"hinged", 335, 11.5, 272028002, false},
+        {"doorway", 525, 11.5, 272028002, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool quiet : {false, true}) {
+            const testing_support::ReportWatch watch;
+            const std::unique_ptr<door> refused = madeByTool(*this, c.command, c.freeWidth, 4, quiet);
+            EXPECT_EQ(refused->getWidth(), 0.0) << "a refused door has room";
+            EXPECT_EQ(watch.countCode(c.code), !quiet || c.shownWhenQuiet ? 1 : 0);
+        }
+        // At the least width the door is made.
+        const testing_support::ReportWatch watch;
+        const double least = c.freeWidth < 12.0 ? 12.0 : 24.0;
+        EXPECT_DOUBLE_EQ(madeByTool(*this, c.command, least, 4)->getWidth(), least);
+        EXPECT_EQ(watch.countCode(c.code), 0);
+    }
+    // Through the whole placing: a garage door offered 23 inches of a wall
+    // is not placed.
+    Wall* narrow = addWall(*floor, Location2(0, 60), Location2(29, 60));
+    const testing_support::ReportWatch watch;
+    EXPECT_EQ(narrow->createOpening(Location2(14.5, 60.0), kPlanClick, 339, nullptr, nullptr, true), nullptr);
+    EXPECT_EQ(watch.countCode(272028004), 1);
+}
+
+TEST_F(OpeningPlacement, ARailingTakesOnlyDoorwaysAndHingedDoorsAndAnUnknownToolMakesNothing)
+{
+    wall->setRailing(true);
+    wall->setRailingHeight(36 * 16);
+    // The hinged tool makes a doorway as high as the railing.
+    const std::unique_ptr<door> gap = madeByTool(*this, 335, 100.0, 4);
+    EXPECT_EQ(gap->getDoorKind(), door::kKindDoorway);
+    EXPECT_EQ(gap->getTopHeight(), wall->getRailingHeight());
+    EXPECT_GT(gap->getWidth(), 0.0);
+    {
+        const testing_support::ReportWatch watch;
+        EXPECT_EQ(madeByTool(*this, 337, 100.0, 4)->getWidth(), 0.0);
+        EXPECT_EQ(watch.countCode(272028007), 1);
+    }
+    wall->setRailing(false);
+    const testing_support::ReportWatch watch(true);
+    const std::unique_ptr<door> unknown = madeByTool(*this, 341, 100.0, 4);
+    EXPECT_EQ(unknown->getDoorKind(), -1);
+    EXPECT_EQ(unknown->getWidth(), 0.0);
+    EXPECT_EQ(watch.count("314008995"), 1);
+}
+
+TEST_F(OpeningPlacement, AHingedDoorToolMakesTheKindOfThePlansDefaultDoorWithItsSettings)
+{
+    auto* pocket = new door(&document);
+    pocket->setDoorKind(door::kKindPocket);
+    pocket->setWidth(32.0);
+    pocket->setTopHeight(82 * 16);
+    pocket->setBottomHeight(16);
+    pocket->setThickness(20);
+    pocket->setRailWidth(40);
+    document.getGenInfo()->setDefaultObject(2, pocket);
+    const std::unique_ptr<door> made = madeByTool(*this, 335, 100.0, 4);
+    EXPECT_EQ(made->getDoorKind(), door::kKindPocket);
+    EXPECT_EQ(made->getDoorStyle(), door::kFromDefault);
+    EXPECT_EQ(made->getThickness(), 20);
+    EXPECT_EQ(made->getRailWidth(), 40);
+    EXPECT_EQ(made->getTopHeight(), 82 * 16);
+    EXPECT_EQ(made->getBottomHeight(), 16);
+    // Not a doorway or hinged door after the copy: the table's width.
+    EXPECT_DOUBLE_EQ(made->getWidth(), 30.0);
+    // A hinged default door gives its width; an exterior door is not the
+    // interior default's.
+    pocket->setDoorKind(door::kKindHinged);
+    EXPECT_DOUBLE_EQ(madeByTool(*this, 335, 100.0, 4)->getWidth(), 32.0);
+    EXPECT_EQ(madeByTool(*this, 335, 100.0, 0)->getDoorKind(), door::kKindHinged);
+    EXPECT_NE(madeByTool(*this, 335, 100.0, 0)->getThickness(), 20);
+}
+
+TEST_F(OpeningPlacement, ThePlansDefaultDoorsAreHingedDoorsAsTheHingedToolMakesThem)
+{
+    for (const int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        const std::unique_ptr<door> made = door::createDefault(document.getGenInfo(), kind);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getDoorKind(), door::kKindHinged);
+        EXPECT_EQ(made->getWall(), nullptr);
+        EXPECT_EQ(made->isOnInteriorWall(), kind == 1);
+        EXPECT_DOUBLE_EQ(made->getWidth(), kind == 0 ? 36.0 : 30.0);
+        EXPECT_EQ(made->getTopHeight(), 80 * 16);
+        EXPECT_EQ(made->getSwingAngle(), 90.0);
+        // Its hardware stands where the plan's defaults put it.
+        EXPECT_EQ(made->getHandlePos(1), 36 * 16);
+    }
+}

@@ -57,11 +57,11 @@ void DoorSwingEditBehavior::setUpSwingSnaps(lobject* copy)
         VIX_THROW(kVixRequiredConditionFailed, "wall");
     }
     const std::unique_ptr<door> editCopy = theDoor->makeSwingEditCopy();
-    const std::vector<pvector> rays = editCopy->getSwingRays();
+    const std::vector<pvector> edges = editCopy->getSwingEdges();
     const int32_t handle = getSelectedHandle();
-    if (handle >= 0 && static_cast<size_t>(handle) < rays.size()) {
+    if (handle >= 0 && static_cast<size_t>(handle) < edges.size()) {
         editHandle leaf;
-        leaf.position = rays[static_cast<size_t>(handle)].getStart();
+        leaf.position = edges[static_cast<size_t>(handle)].getStart();
         leaf.direction = mDirection;
         leaf.length = mLength;
         markSnapRayRecord(leaf, false);
