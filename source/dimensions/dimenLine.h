@@ -417,6 +417,9 @@ public:
     // segment's number, 1 the line; 0 nothing. The distance found is stored.
     int32_t hitDistance(const basePlan* plan, double pixelsPerUnit, const Location2& point, double tolerance,
                         double& distance) const;
+    // The pointer's search: a hit on an extension line, a number or the
+    // line itself within the search's tolerance, at the distance found.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     // The segment (from 0) whose number is hit nearest; -1 when none is.
     int32_t hitSegmentText(const basePlan* plan, double pixelsPerUnit, const Location2& point,
                            double tolerance) const;
