@@ -11,6 +11,7 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
@@ -30,6 +31,14 @@ constexpr double kSetBackGapLimit = 12.0;
 constexpr int16_t kSurfaceA = 4;
 constexpr int16_t kSurfaceB = 5;
 constexpr int16_t kOpeningCentre = 1;
+// Object types of openings: skipped ones, doors and windows.
+constexpr int16_t kSkippedOpeningTypeA = 28;
+constexpr int16_t kSkippedOpeningTypeB = 54;
+constexpr int16_t kDoorType = 9;
+constexpr int16_t kWindowType = 10;
+// The side doors and windows are measured from (the plan's opening side
+// setting, at its default).
+constexpr int16_t kOpeningSideSetting = 0;
 // Display options that decide which lines are made.
 constexpr int kOptionOpeningsLine = 8;
 
@@ -312,6 +321,18 @@ int32_t addOpeningMarks(dimenLine& line, const Run& run, std::vector<dimenMark>&
         for (lobject* object : tag->side->wall->getOpeningList()) {
             if (object == nullptr || static_cast<int32_t>(marks.size()) >= kMaxMarks) {
                 continue;
+            }
+            // Holes of platforms and the like are not measured; doors and
+            // windows only on the side the plan measures them from.
+            const int16_t type = object->which();
+            if (type == kSkippedOpeningTypeA || type == kSkippedOpeningTypeB) {
+                continue;
+            }
+            if (type == kDoorType || type == kWindowType) {
+                const auto* placed = dynamic_cast<const opening*>(object);
+                if (placed == nullptr || placed->getSide() != kOpeningSideSetting) {
+                    continue;
+                }
             }
             dimenMark mark = dimenLine::makeMark(object, kOpeningCentre);
             mark.setAttachedObject(object);

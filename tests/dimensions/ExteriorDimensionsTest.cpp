@@ -261,3 +261,24 @@ TEST(AutoExteriorDimensions, ParallelLinesCloserThanTheNumberHeightMergeAndRepea
     EXPECT_EQ(removed[0].get(), copy);
     EXPECT_EQ(lines[0]->getMarks().size(), 2u);
 }
+
+TEST(ExteriorDimensions, WithTheOpeningsLineAskedForAFaceWithoutOpeningsGetsNone)
+{
+    ExteriorScene scene;
+    scene.setOption(8, true);
+    scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    room* outline = scene.exterior();
+    ASSERT_NE(outline, nullptr);
+    std::vector<dimenLine*> lines;
+    ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+    ASSERT_EQ(lines.size(), 4u);
+    std::vector<double> across;
+    for (const dimenLine* line : lines) {
+        const Placed p = placed(*line);
+        across.push_back(std::fabs(p.across - (p.across < 0 ? -3.0 : (p.axis == 0 ? 363.0 : 483.0))));
+    }
+    // Every line keeps its place at the first-line offset.
+    for (const double distance : across) {
+        EXPECT_NEAR(distance, ExteriorDimensions::kFirstLineOffset, 1e-6);
+    }
+}
