@@ -34,8 +34,8 @@ constexpr int16_t kOpeningCentre = 1;
 // Object types of openings: skipped ones, doors and windows.
 constexpr int16_t kSkippedOpeningTypeA = 28;
 constexpr int16_t kSkippedOpeningTypeB = 54;
-constexpr int16_t kDoorType = 9;
-constexpr int16_t kWindowType = 10;
+constexpr int16_t kMeasuredDoorType = 9;
+constexpr int16_t kMeasuredWindowType = 10;
 // The side doors and windows are measured from (the plan's opening side
 // setting, at its default).
 constexpr int16_t kOpeningSideSetting = 0;
@@ -328,7 +328,7 @@ int32_t addOpeningMarks(dimenLine& line, const Run& run, std::vector<dimenMark>&
             if (type == kSkippedOpeningTypeA || type == kSkippedOpeningTypeB) {
                 continue;
             }
-            if (type == kDoorType || type == kWindowType) {
+            if (type == kMeasuredDoorType || type == kMeasuredWindowType) {
                 const auto* placed = dynamic_cast<const opening*>(object);
                 if (placed == nullptr || placed->getSide() != kOpeningSideSetting) {
                     continue;

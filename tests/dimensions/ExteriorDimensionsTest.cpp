@@ -51,6 +51,17 @@ struct ExteriorScene : rooms_test::WallPlan {
         }
         return found;
     }
+    // The lines of the exterior outline of a 480 by 360 rectangle of
+    // walls; none when the rectangle has no exterior outline.
+    std::vector<dimenLine*> dimensionRectangle()
+    {
+        loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+        std::vector<dimenLine*> lines;
+        if (room* outline = exterior()) {
+            EXPECT_TRUE(ExteriorDimensions::dimensionExteriorOutline(*outline, view, lines));
+        }
+        return lines;
+    }
     std::vector<dimenLine*> dimensionLines()
     {
         std::vector<dimenLine*> lines;
@@ -244,11 +255,7 @@ TEST(AutoExteriorDimensions, AnOutlineBelowTheMinimumAreaGetsNothingAndTheAngleC
 TEST(AutoExteriorDimensions, ParallelLinesCloserThanTheNumberHeightMergeAndRepeatsGo)
 {
     CommandScene scene;
-    scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
-    room* outline = scene.exterior();
-    ASSERT_NE(outline, nullptr);
-    std::vector<dimenLine*> lines;
-    ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+    std::vector<dimenLine*> lines = scene.dimensionRectangle();
     ASSERT_EQ(lines.size(), 4u);
     // A copy of the first line: a repeat, dropped.
     auto* copy = new dimenLine(*lines[0]);
@@ -266,11 +273,7 @@ TEST(ExteriorDimensions, WithTheOpeningsLineAskedForAFaceWithoutOpeningsGetsNone
 {
     ExteriorScene scene;
     scene.setOption(8, true);
-    scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
-    room* outline = scene.exterior();
-    ASSERT_NE(outline, nullptr);
-    std::vector<dimenLine*> lines;
-    ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+    const std::vector<dimenLine*> lines = scene.dimensionRectangle();
     ASSERT_EQ(lines.size(), 4u);
     std::vector<double> across;
     for (const dimenLine* line : lines) {

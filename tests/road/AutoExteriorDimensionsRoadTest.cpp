@@ -77,7 +77,7 @@ struct SavedLines {
     int onWindow = 0;
 };
 
-SavedLines readSavedLines(const fs::path& path)
+SavedLines readSavedDimensionLines(const fs::path& path)
 {
     SavedLines saved;
     saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
@@ -161,7 +161,7 @@ TEST(AutoExteriorDimensionsRoad, AClosedHouseGetsItsDimensionLinesOutsideEverySi
     fs::create_directories(folder);
     const fs::path written = folder / "house.plan";
     ASSERT_TRUE(writeHousePlan(written));
-    const SavedLines fixture = readSavedLines(written);
+    const SavedLines fixture = readSavedDimensionLines(written);
     ASSERT_EQ(fixture.why, "");
     ASSERT_EQ(fixture.manual, 1);
     ASSERT_TRUE(fixture.automatic.empty());
@@ -206,7 +206,7 @@ TEST(AutoExteriorDimensionsRoad, AClosedHouseGetsItsDimensionLinesOutsideEverySi
 
     const fs::path once = folder / "once.plan";
     ASSERT_TRUE(road::saveAs(session, frame, once)) << session.windowName(frame);
-    const SavedLines first = readSavedLines(once);
+    const SavedLines first = readSavedDimensionLines(once);
     ASSERT_EQ(first.why, "");
     EXPECT_EQ(first.manual, 1) << "the line drawn by hand went";
     // A structure line on every side; the front, with the window, has its
@@ -221,7 +221,7 @@ TEST(AutoExteriorDimensionsRoad, AClosedHouseGetsItsDimensionLinesOutsideEverySi
     session.settle();
     const fs::path twice = folder / "twice.plan";
     ASSERT_TRUE(road::saveAs(session, frame, twice)) << session.windowName(frame);
-    const SavedLines second = readSavedLines(twice);
+    const SavedLines second = readSavedDimensionLines(twice);
     ASSERT_EQ(second.why, "");
     EXPECT_EQ(second.manual, 1);
     ASSERT_EQ(second.automatic.size(), first.automatic.size());
