@@ -52,12 +52,6 @@ double tagPositionAlong(const Vector2& u, const Location2& from, const Location2
     return u.dx * (to.x - from.x) + u.dy * (to.y - from.y);
 }
 
-bool hasOption(const TovelView& view, int option)
-{
-    const std::array<uint32_t, 4> words = view.getDisplayOptions();
-    return ((words[static_cast<size_t>(option / 32)] >> (option % 32)) & 1u) != 0;
-}
-
 // A side's run as the outside sees it: the edge line turned round, so that
 // the outside lies to the right of its direction.
 pvector outsideRun(const RoomWallSide& side)
@@ -384,7 +378,7 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
     if (floor == nullptr || outline.getWallSides().empty() || outline.getWallSides().front() == nullptr) {
         return true;
     }
-    const bool openings = hasOption(view, kOptionOpeningsLine);
+    const bool openings = dimenLine::hasViewOption(view, kOptionOpeningsLine);
     const Location2 reference = outsideRun(*outline.getWallSides().front()).getStart();
     std::vector<Vector2> directions{Vector2(1.0, 0.0, 1.0)};
     std::vector<ListTag> tags;

@@ -21,12 +21,6 @@ constexpr uint16_t kPlanArrowSize = 32766;
 constexpr int16_t kReachingMark = 1;
 constexpr int16_t kBareMark = 4;
 
-bool viewHasOption(const TovelView& view, int option)
-{
-    const std::array<uint32_t, 4> words = view.getDisplayOptions();
-    return ((words[static_cast<size_t>(option / 32)] >> (option % 32)) & 1u) != 0;
-}
-
 } // namespace
 
 TempDimen::TempDimen(TovelView& view, const Location2& first, const Location2& second, double offset,
@@ -45,7 +39,7 @@ TempDimen::TempDimen(TovelView& view, const Location2& first, const Location2& s
     getMarks()[0].mPosition = 0.0;
     getMarks()[1].mPosition = getLength();
     getMarks()[1].mTextOffset = Vector2(0.0, 1.0, 0.0);
-    if (viewHasOption(view, kNumberSideOption)) {
+    if (hasViewOption(view, kNumberSideOption)) {
         if (owner == nullptr) {
             getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getBasePlanPtr() != NULL");
         } else {

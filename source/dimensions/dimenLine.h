@@ -173,6 +173,9 @@ public:
     static constexpr uint32_t kDimensionPointsOption = 0x2000;
     static constexpr uint32_t kEndMarksOption = 0x4000;
     static uint32_t getViewDimensionFlags(const TovelView& view);
+    // Whether the view has display option n (bit n of its 128-bit option
+    // field, counted from bit 0 of the first word).
+    static bool hasViewOption(const TovelView& view, int option);
     // Attach kinds of a mark at an object's start and end.
     static constexpr int16_t kStartMark = 104;
     static constexpr int16_t kEndMark = 105;
