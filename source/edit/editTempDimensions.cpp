@@ -5,6 +5,7 @@
 
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
+#include "dimensions/EditDimensions.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
@@ -121,20 +122,20 @@ void edit::addAutomaticTempDimensions()
     if (plan == nullptr) {
         return;
     }
-    // The plan's dimensions tied to a selected object show with it.
+    // The document's dimensions tied to a selected object show with it,
+    // those of other plans too.
     for (lobject* object : getSelection()) {
         if (timer.elapsed() > kAutomaticDimensionBudgetSeconds) {
             break;
         }
-        if (object == nullptr) {
-            continue;
+        std::vector<dimenLine*> attached = mTempDimensions;
+        const size_t known = attached.size();
+        if (object != nullptr) {
+            collectAttachedDimensionsOfPlan(*plan, object, attached);
         }
-        for (lobject* entry : plan->getDimensionList()) {
-            auto* dimension = dynamic_cast<dimenLine*>(entry);
-            if (dimension != nullptr && dimension->refersTo(object) &&
-                std::find(mTempDimensions.begin(), mTempDimensions.end(), dimension) == mTempDimensions.end()) {
-                addTempDimension(dimension);
-            }
+        collectAttachedDimensions(getDocPtr(), object, attached);
+        for (size_t i = known; i < attached.size(); ++i) {
+            addTempDimension(attached[i]);
         }
     }
 }
@@ -161,18 +162,7 @@ void edit::invalidateTempDimensions()
 void edit::clearTempDimensions()
 {
     invalidateTempDimensions();
-    std::vector<dimenLine*> list;
-    list.swap(mTempDimensions);
-    for (dimenLine* dimension : list) {
-        if (dimension == nullptr) {
-            continue;
-        }
-        if (dimension->isTemporary()) {
-            delete dimension;
-        } else {
-            dimension->setShownByEdit(false);
-        }
-    }
+    releaseEditDimensions(mView, mTempDimensions);
 }
 
 void edit::removeTempDimensionsFromPlan()
