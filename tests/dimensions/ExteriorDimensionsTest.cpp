@@ -285,3 +285,22 @@ TEST(ExteriorDimensions, WithTheOpeningsLineAskedForAFaceWithoutOpeningsGetsNone
         EXPECT_NEAR(distance, ExteriorDimensions::kFirstLineOffset, 1e-6);
     }
 }
+
+TEST(ExteriorDimensions, ALineWithoutAPlanIsNotInstalled)
+{
+    ExteriorScene scene;
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    dimenLine line(&scene.document, nullptr);
+    line.setDimensionKind(dimenLine::kDimenUnset);
+    line.setBaseSegment(pvector(Location2(-3, -41), Location2(483, -41)));
+    std::vector<dimenMark> marks;
+    for (Wall* wall : {walls[3], walls[1]}) {
+        dimenMark mark = dimenLine::makeMark(wall, 5);
+        mark.part = static_cast<int16_t>(wall->getCurrentPart());
+        marks.push_back(mark);
+    }
+    // No plan to hold it: reported, and the line keeps no marks.
+    EXPECT_FALSE(ExteriorDimensions::installMarks(line, marks));
+    EXPECT_TRUE(line.getMarks().empty());
+    EXPECT_TRUE(scene.dimensionLines().empty());
+}
