@@ -71,6 +71,9 @@ TEST(ExtentDimensions, AWallBetweenTwoParallelWallsShowsOneLineFromTheOneToTheOt
     Wall* object = scene.wall({0, 0}, {240, 0});
     Wall* above = scene.wall({0, 120}, {240, 120});
     Wall* below = scene.wall({0, -150}, {240, -150});
+    // Walls beyond the bounding ones are crossed too, and left out.
+    Wall* farAbove = scene.wall({0, 200}, {240, 200});
+    Wall* farBelow = scene.wall({0, -300}, {240, -300});
     std::vector<dimenLine*> lines;
     ASSERT_TRUE(ExtentDimensions::createExtentDimension(scene.view, {100, 0}, Vector2(1.0, 0.0, 1.0), *object,
                                                         lines, 48.0));
@@ -85,6 +88,8 @@ TEST(ExtentDimensions, AWallBetweenTwoParallelWallsShowsOneLineFromTheOneToTheOt
         << "the line does not run from one bounding wall to the other";
     int flagged = 0;
     for (const dimenMark& mark : marks) {
+        EXPECT_NE(scene.markedObject(mark), farAbove);
+        EXPECT_NE(scene.markedObject(mark), farBelow);
         const bool own = scene.markedObject(mark) == object;
         EXPECT_EQ(mark.mScratchFlag != 0, own);
         flagged += own ? 1 : 0;
