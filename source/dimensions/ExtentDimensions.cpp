@@ -157,6 +157,7 @@ bool createExtentDimension(TovelView& view, const Location2& anchor, const Vecto
     q1 = Location2(q1.x + n.dx * reach, q1.y + n.dy * reach);
     auto line = std::make_unique<dimenLine>(owner->getDocument(), nullptr);
     line->setPlan(owner);
+    line->setLengthPlan(owner);
     line->setDimensionKind(dimenLine::kDimenTransientA);
     line->setBaseSegment(pvector(q0, q1));
     line->setMargin(offset);

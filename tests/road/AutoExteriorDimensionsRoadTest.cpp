@@ -4,7 +4,8 @@
 // draws dimension lines outside all four sides and nothing inside. The saved
 // plan holds automatic lines on every side, an openings line on the window's
 // face, and the line drawn by hand; the command run again leaves the same
-// lines.
+// lines. The left wall selected shows its extent line across the house
+// until it is let go.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -230,5 +231,36 @@ TEST(AutoExteriorDimensionsRoad, AClosedHouseGetsItsDimensionLinesOutsideEverySi
             EXPECT_NEAR(second.automatic[i][k], first.automatic[i][k], 1e-6) << "line " << i;
         }
     }
+
+    // The left wall clicked: its extent line runs across the house to the
+    // right wall; a click outside lets it go, and the line with it.
+    session.click(std::max(0, house.left - band / 2), house.bottom + band / 2);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto unselected = session.screenshot();
+    ASSERT_TRUE(unselected.has_value());
+    session.waitPastDoubleClick();
+    session.click(house.left + 2, (house.top + house.bottom) / 2 - 40);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "auto-exterior-wall-selected.png"));
+    const int inside = road::differingPixels(*unselected, *selected, house.left + 12, house.top + 12,
+                                             house.right - 12, house.bottom - 12);
+    EXPECT_GT(inside, (house.right - house.left) / 2) << "the selected wall shows no extent line across the house";
+    session.waitPastDoubleClick();
+    session.click(std::max(0, house.left - band / 2), house.bottom + band / 2);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto released = session.screenshot();
+    ASSERT_TRUE(released.has_value());
+    EXPECT_EQ(road::differingPixels(*unselected, *released, house.left + 12, house.top + 12, house.right - 12,
+                                    house.bottom - 12),
+              0)
+        << "the extent line stayed after the wall was let go";
     EXPECT_TRUE(session.programRunning());
 }
