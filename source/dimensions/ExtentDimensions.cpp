@@ -181,7 +181,8 @@ bool createExtentDimension(TovelView& view, const Location2& anchor, const Vecto
         marks[i].mScratchFlag = own ? 1 : 0;
     }
     line->normalizeMarks();
-    owner->getDimensionList().push_back(line.get());
+    // The edit that lists the line owns and draws it; the plan never holds
+    // it, so no way out of the edit can leave it behind.
     lines.push_back(line.release());
     return true;
 }

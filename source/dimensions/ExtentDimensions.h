@@ -27,7 +27,8 @@ void findBoundingWalls(const Location2& anchor, const Vector2& direction, TovelV
 // kept marks, or -1 when no mark is on the object.
 int32_t reduceToObjectMarks(dimenLine& line, const lobject& object);
 
-// Builds the object's extent line (kind 5, in the view's plan) through the
+// Builds the object's extent line (kind 5, of the view's plan but not in
+// its list) through the
 // anchor across the direction and appends it to lines; the object's marks
 // carry the scratch flag. False when the line found fewer than two points
 // or none on the object (the line is then deleted).
