@@ -29,6 +29,7 @@
 #include "app/EditingOverlayWindow.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
+#include "model/managedObject.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -133,7 +134,12 @@ void CadWindow::hitTest(FindInfo& info)
         sheet->findOutsideNotes(info);
         std::unordered_set<const lobject*> near;
         index->visitNear(info.mPoint, info.mTolerance, [&near](lobject& object) { near.insert(&object); });
-        sheet->findInNotesAmong(info, [&near](const lobject& object) { return near.count(&object) != 0; });
+        // An object outside the document's identity table (a dimension line
+        // drawn on the plan) cannot be in the index and is always measured.
+        sheet->findInNotesAmong(info, [&near](const lobject& object) {
+            const auto* managed = dynamic_cast<const ManagedObject*>(&object);
+            return near.count(&object) != 0 || managed == nullptr || !managed->hasManager();
+        });
         return;
     }
     sheet->findObjects(info);

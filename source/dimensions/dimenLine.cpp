@@ -1,6 +1,7 @@
 #include "dimensions/dimenLine.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -43,6 +44,15 @@ bool resolvedMarkPoint(const dimenLine& line, const dimenMark& mark, Location2& 
 uint32_t dimenLine::getViewDimensionFlags(const TovelView& view)
 {
     return view.getDisplayOptions()[0] & (kDimensionPointsOption | kEndMarksOption);
+}
+
+bool dimenLine::hasViewOption(const TovelView& view, int option)
+{
+    if (option < 0 || option >= 128) {
+        return false;
+    }
+    const std::array<uint32_t, 4> words = view.getDisplayOptions();
+    return ((words[static_cast<size_t>(option / 32)] >> (option % 32)) & 1u) != 0;
 }
 
 double dimenLine::pointSide(const Location2& point) const

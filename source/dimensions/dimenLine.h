@@ -173,6 +173,9 @@ public:
     static constexpr uint32_t kDimensionPointsOption = 0x2000;
     static constexpr uint32_t kEndMarksOption = 0x4000;
     static uint32_t getViewDimensionFlags(const TovelView& view);
+    // Whether the view has display option n (bit n of its 128-bit option
+    // field, counted from bit 0 of the first word).
+    static bool hasViewOption(const TovelView& view, int option);
     // Attach kinds of a mark at an object's start and end.
     static constexpr int16_t kStartMark = 104;
     static constexpr int16_t kEndMark = 105;
@@ -417,6 +420,9 @@ public:
     // segment's number, 1 the line; 0 nothing. The distance found is stored.
     int32_t hitDistance(const basePlan* plan, double pixelsPerUnit, const Location2& point, double tolerance,
                         double& distance) const;
+    // The pointer's search: a hit on an extension line, a number or the
+    // line itself within the search's tolerance, at the distance found.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     // The segment (from 0) whose number is hit nearest; -1 when none is.
     int32_t hitSegmentText(const basePlan* plan, double pixelsPerUnit, const Location2& point,
                            double tolerance) const;

@@ -9,6 +9,7 @@
 #include "dimensions/DimensionTextLayout.h"
 #include "dimensions/arrowheadPainter.h"
 #include "dimensions/dimenLine.h"
+#include "model/FindInfo.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
 #include "dwg/DWGDirectContext.h"
@@ -442,6 +443,18 @@ Location2 dimenLine::markObjectPoint(size_t i) const
 {
     const Vector2 n = getRightPerpendicular();
     return layoutAlong(markLinePoint(i), n, mMarks.at(i).mDistance);
+}
+
+void dimenLine::findHit(FindInfo& info, FindInfoResult& result)
+{
+    double pixelsPerUnit = 1.0;
+    if (info.mView != nullptr) {
+        pixelsPerUnit = std::fabs(info.mView->getTransform().getScaleX());
+    }
+    double distance = 0.0;
+    if (hitDistance(info.getBasePlanPtr(), pixelsPerUnit, info.mPoint, info.mTolerance, distance) != 0) {
+        result.mDistance = distance;
+    }
 }
 
 int32_t dimenLine::hitDistance(const basePlan* plan, double pixelsPerUnit, const Location2& point, double tolerance,

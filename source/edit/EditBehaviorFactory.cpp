@@ -11,7 +11,9 @@
 #include "edit/AlternateEditSurfaceVisitor.h"
 #include "cabinets/ArchitecturalBlockExplode.h"
 #include "cad/CadCommands.h"
+#include "dimensions/AutoExteriorDimensionsBehavior.h"
 #include "dimensions/CreateDimenLineBehavior.h"
+#include "dimensions/CreateOrMoveExtensionBehavior.h"
 #include "dimensions/RotateWithDimensionArcBehavior.h"
 #include "edit/ArcEditBehavior.h"
 #include "edit/ConcentricEditBehavior.h"
@@ -133,6 +135,12 @@ constexpr std::array kRows{
     FactoryRow{29, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcMoveEdgeBehavior>(&c); }},
     FactoryRow{30, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcCurveEditBehavior>(&c); }},
     FactoryRow{31, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PathWidthEditBehavior>(&c); }},
+    FactoryRow{38, [](edit& c) -> std::unique_ptr<EditBehavior> {
+                   return std::make_unique<CreateOrMoveExtensionBehavior>(c, 38);
+               }},
+    FactoryRow{39, [](edit& c) -> std::unique_ptr<EditBehavior> {
+                   return std::make_unique<CreateOrMoveExtensionBehavior>(c, 39);
+               }},
     FactoryRow{40, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateSameWallBehavior>(c); }},
     FactoryRow{43, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SymetricAngleResizeBehavior>(&c); }},
     FactoryRow{45, &make<RotateWithDimensionArcBehavior>},
@@ -201,6 +209,7 @@ constexpr std::array kRows{
     FactoryRow{252, &make<EditActiveCameraCommand>},
     FactoryRow{253, &make<ExplodeArchitecturalBlockBehavior>},
     FactoryRow{BuildRoofBehavior::kBehaviorCode, &make<BuildRoofBehavior>},
+    FactoryRow{273, &make<AutoExteriorDimensionsBehavior>},
     FactoryRow{274, &make<EditDefaultBehavior>},
     FactoryRow{RenderingTechniqueCommand::kBehaviorCode, &make<RenderingTechniqueCommand>},
 };

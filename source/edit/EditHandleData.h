@@ -36,6 +36,8 @@ constexpr int16_t kPromptCutOffHandle = 173;
 constexpr int16_t kPromptNewArrowHandle = 181;
 constexpr int16_t kPromptArrowHandle = 182;
 constexpr int16_t kPromptNumberHandle = 187;
+constexpr int16_t kPromptMoveExtensionHandle = 189;
+constexpr int16_t kPromptNewExtensionHandle = 190;
 
 struct EditHandleData {
     EditHandleData() = default;

@@ -499,6 +499,26 @@ bool GetEditHandlesVisitor::visit(dimenLine& dimension)
             mHandles.emplace_back(sideFrom(dimension.getSegmentNumberPosition(segment), line), kPromptNumberHandle, 0,
                                   kHandleSmallSquare);
         }
+    } else if (id == kMoveExtensionBehaviorId) {
+        // Each extension line is grabbed where it ends toward its object; a
+        // mark with no extension line at its point.
+        const basePlan* owner = dimension.getBasePlanPtr();
+        const std::vector<dimenMark>& marks = dimension.getMarks();
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const dimenMark& mark = marks[i];
+            const Location2 at = mark.mDistance != 0.0 ? mark.getExtensionLine(owner, dimension).getEndPoint(ENDV)
+                                                       : dimension.markLinePoint(i);
+            mHandles.emplace_back(sideFrom(at, line), kPromptMoveExtensionHandle, kHandleCursorAcross,
+                                  kHandleLargeDiamond);
+        }
+    } else if (id == kCreateExtensionBehaviorId) {
+        // A new extension line is pulled out from beside the line, toward
+        // the side its objects lie on.
+        const Location2 base = dimensionHandlePoint(dimension);
+        const Vector2 across = dimension.getRightPerpendicular();
+        const double reach = 2.0 * handleSizeAt(base);
+        mHandles.emplace_back(backFromTip(base, across, reach), kPromptNewExtensionHandle, kHandleCursorAcross,
+                              kHandleLargeDiamond);
     } else if (isEdgeBehaviorId(id)) {
         mHandles.emplace_back(sideFrom(dimensionHandlePoint(dimension), line), kPromptResizeHandle, kHandleCursorAcross,
                               kHandleSquare);

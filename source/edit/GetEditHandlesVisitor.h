@@ -51,6 +51,8 @@ constexpr int32_t kCalloutArrowBehaviorId = 33;
 constexpr int32_t kCutOffBehaviorId = 43;
 constexpr int32_t kDoorSwingBehaviorId = 47;
 constexpr int32_t kDepthBehaviorId = 48;
+constexpr int32_t kMoveExtensionBehaviorId = 38;
+constexpr int32_t kCreateExtensionBehaviorId = 39;
 
 class GetEditHandlesVisitor : public BaseVisitor,
                               public Visitor<lobject>,

@@ -205,6 +205,9 @@ public:
     void recomputeTempDimensions();
     // The dimensions the selected objects show while edited.
     void addAutomaticTempDimensions();
+    // The extent line of a single selected wall, listed among the
+    // temporary dimensions.
+    void addExtentDimensions();
     // While feedback is drawn, the context it is drawn into; else null.
     drawingContext* getFeedbackContext() const { return mFeedbackContext; }
 

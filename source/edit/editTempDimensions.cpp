@@ -5,6 +5,8 @@
 
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
+#include "dimensions/EditDimensions.h"
+#include "dimensions/ExtentDimensions.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
@@ -14,6 +16,9 @@
 #include "foundation/TransformTypes.h"
 #include "foundation/devTrans3.h"
 #include "host/KeyState.h"
+#include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "wall/Wall.h"
 #include "text/SegmentClip.h"
 
 namespace {
@@ -22,6 +27,8 @@ constexpr const char* kEditTempDimensionsSource = "Edit";
 // A selection large enough to take longer than this gets no more automatic
 // dimensions.
 constexpr double kAutomaticDimensionBudgetSeconds = 0.1;
+// How far a selected object's extent line looks along it, in rounded inches.
+constexpr double kExtentOffsetInches = 48.0;
 
 // The rectangle the window shows, in device pixels: its client area, or the
 // view's device size when the window has no toolkit window of its own.
@@ -116,26 +123,62 @@ void edit::recomputeTempDimensions()
 void edit::addAutomaticTempDimensions()
 {
     removeTempDimensionsFromPlan();
+    // The extent lines of the last refresh are made anew.
+    std::erase_if(mTempDimensions, [](dimenLine* dimension) {
+        if (dimension != nullptr && dimenLine::kindIsTransient(dimension->getDimensionKind())) {
+            delete dimension;
+            return true;
+        }
+        return false;
+    });
     const EditBudgetTimer timer;
     basePlan* plan = mView->getBasePlanPtr();
     if (plan == nullptr) {
         return;
     }
-    // The plan's dimensions tied to a selected object show with it.
+    // The document's dimensions tied to a selected object show with it,
+    // those of other plans too.
     for (lobject* object : getSelection()) {
         if (timer.elapsed() > kAutomaticDimensionBudgetSeconds) {
             break;
         }
-        if (object == nullptr) {
-            continue;
+        std::vector<dimenLine*> attached = mTempDimensions;
+        const size_t known = attached.size();
+        if (object != nullptr) {
+            collectAttachedDimensionsOfPlan(*plan, object, attached);
         }
-        for (lobject* entry : plan->getDimensionList()) {
-            auto* dimension = dynamic_cast<dimenLine*>(entry);
-            if (dimension != nullptr && dimension->refersTo(object) &&
-                std::find(mTempDimensions.begin(), mTempDimensions.end(), dimension) == mTempDimensions.end()) {
-                addTempDimension(dimension);
-            }
+        collectAttachedDimensions(getDocPtr(), object, attached);
+        for (size_t i = known; i < attached.size(); ++i) {
+            addTempDimension(attached[i]);
         }
+    }
+    if (timer.elapsed() <= kAutomaticDimensionBudgetSeconds) {
+        addExtentDimensions();
+    }
+}
+
+void edit::addExtentDimensions()
+{
+    // The extent line of a single selected straight wall, through the point
+    // of the wall nearest the pointer while the pointer lies along the wall,
+    // else through its middle.
+    const std::vector<lobject*> selection = getSelection();
+    auto* wall = selection.size() == 1 ? dynamic_cast<Wall*>(selection.front()) : nullptr;
+    if (wall == nullptr || wall->isCurved() || mView->is3DView() || !(wall->getLength() > 0.0)) {
+        return;
+    }
+    const pvector& line = wall->getPVector();
+    double at = line.distanceAlong(STARTV, mPlanPoint);
+    if (!(at > 0.0 && at < line.getLength())) {
+        at = 0.5 * line.getLength();
+    }
+    const Location2 anchor = line.getPointAlong(at, STARTV);
+    const Vector2& d = line.getVector();
+    std::vector<dimenLine*> made;
+    ExtentDimensions::createExtentDimension(*mView, anchor, Vector2(d.dx, d.dy, 1.0), *wall, made,
+                                            kExtentOffsetInches * gRoundUnitsPerInch);
+    for (dimenLine* dimension : made) {
+        addTempDimension(dimension);
     }
 }
 
@@ -161,18 +204,7 @@ void edit::invalidateTempDimensions()
 void edit::clearTempDimensions()
 {
     invalidateTempDimensions();
-    std::vector<dimenLine*> list;
-    list.swap(mTempDimensions);
-    for (dimenLine* dimension : list) {
-        if (dimension == nullptr) {
-            continue;
-        }
-        if (dimension->isTemporary()) {
-            delete dimension;
-        } else {
-            dimension->setShownByEdit(false);
-        }
-    }
+    releaseEditDimensions(mView, mTempDimensions);
 }
 
 void edit::removeTempDimensionsFromPlan()

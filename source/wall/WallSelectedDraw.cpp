@@ -54,7 +54,7 @@ void drawWallLengthDimension(const Wall& wall, const WallEditLine& line, drawing
         return;
     }
     const pvector& edge = line.getLine().getPvector();
-    const TempDimen length(wall.getBasePlanPtr(), edge.getStart(), edge.getEndPoint(ENDV), wallLengthDistance(*defaults));
+    TempDimen length(controller.getView(), edge.getStart(), edge.getEndPoint(ENDV), wallLengthDistance(*defaults), 0, 0);
     length.drawObject(context);
 }
 

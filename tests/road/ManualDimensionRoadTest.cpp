@@ -6,7 +6,8 @@
 // holds the line with its marks on both walls, measuring the new distance;
 // opened again it looks the same; dragged along with the tool again, the
 // line is broken over its only gap and goes. A plan with such a line, opened and saved
-// twice, keeps its bytes.
+// twice, keeps its bytes. A selected line's extension line dragged onto a
+// farther wall measures to that wall.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -332,14 +333,16 @@ TEST(ManualDimensionRoad, ADimensionDraggedAcrossTwoWallsFollowsTheWallWhenItMov
 
 namespace {
 
-// A plan of two parallel walls 120 apart and a dimension line across them
-// with a mark on each wall's facing surface; whether it was written.
-bool writeTwoWallsWithDimensionPlan(const std::string& path)
+// A plan of parallel walls at the x positions, 120 long, and a dimension
+// line across the first two with a mark on each wall's facing surface;
+// whether it was written, and where the second mark's extension line ends
+// (its handle).
+bool writeWallsWithDimensionPlan(const std::string& path, const std::vector<double>& xs, Location2* secondHandle)
 {
     auto document = road::documentWithFirstFloor();
     plan* floor = document->getFloorPlan(1);
     std::vector<Wall*> walls;
-    for (const double x : {0.0, 120.0}) {
+    for (const double x : xs) {
         auto* wall = new Wall();
         wall->initFromLine(pvector(Location2(x, -60), Location2(x, 60)), {}, {}, 6.0, floor, 8);
         wall->setDocument(*document);
@@ -350,18 +353,30 @@ bool writeTwoWallsWithDimensionPlan(const std::string& path)
     line->setPlan(floor);
     line->setDimensionKind(dimenLine::kDimenManual);
     line->setBaseSegment(pvector(Location2(-30, 10), Location2(150, 10)));
-    for (Wall* wall : walls) {
-        dimenMark mark = dimenLine::makeMark(wall, 5);
-        mark.part = int16_t(wall->getCurrentPart());
-        mark.setAttachedObject(wall);
+    for (size_t i = 0; i < 2; ++i) {
+        dimenMark mark = dimenLine::makeMark(walls[i], 5);
+        mark.part = int16_t(walls[i]->getCurrentPart());
+        mark.setAttachedObject(walls[i]);
         line->getMarks().push_back(mark);
     }
-    if (line->normalizeMarks() != 0) {
+    if (line->normalizeMarks() != 0 || line->getMarks().size() != 2) {
         delete line;
         return false;
     }
+    if (secondHandle != nullptr) {
+        const dimenMark& second = line->getMarks()[1];
+        *secondHandle = second.mDistance != 0.0 ? second.getExtensionLine(floor, *line).getEndPoint(ENDV)
+                                                : line->markLinePoint(1);
+    }
     floor->getDimensionList().push_back(line);
     return document->saveToFile(path, true) == 0;
+}
+
+// A plan of two parallel walls 120 apart and a dimension line across them
+// with a mark on each wall's facing surface; whether it was written.
+bool writeTwoWallsWithDimensionPlan(const std::string& path)
+{
+    return writeWallsWithDimensionPlan(path, {0.0, 120.0}, nullptr);
 }
 
 std::string fileBytes(const fs::path& path)
@@ -412,5 +427,160 @@ TEST(ManualDimensionRoad, APlanWithADimensionBetweenTwoWallsIsSavedBackAsItWasRe
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a.size(), b.size());
     EXPECT_TRUE(a == b) << "the plan saved again differs from the one it was read from";
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// The runs of dark pixels along a row, as first and last columns; dark
+// pixels up to 30 columns apart count as one run.
+std::vector<std::pair<int, int>> darkRuns(const road::Screenshot& shot, int row, int from, int to)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = from; x <= to; ++x) {
+        const uint32_t p = shot.at(x, row);
+        const bool dark = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+        if (!dark) {
+            continue;
+        }
+        // A wall's two faces, close together, make one run.
+        if (!runs.empty() && runs.back().second >= x - 30) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    return runs;
+}
+
+// Which of the floor's walls (by plan order) the saved line's marks name.
+struct SavedMarkWalls {
+    std::string why;
+    size_t lines = 0;
+    std::vector<int> walls;
+    double length = 0.0;
+};
+
+SavedMarkWalls readSavedMarkWalls(const fs::path& path)
+{
+    SavedMarkWalls saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        std::vector<const Wall*> walls;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                walls.push_back(wall);
+            }
+        }
+        for (lobject* object : floor.getDimensionList()) {
+            auto* line = dynamic_cast<dimenLine*>(object);
+            if (line == nullptr || ++saved.lines > 1) {
+                continue;
+            }
+            saved.length = line->getLength();
+            for (const dimenMark& mark : line->getMarks()) {
+                const lobject* marked = mark.object != nullptr ? mark.object : mark.getAttachedObject();
+                int index = -1;
+                for (size_t i = 0; i < walls.size(); ++i) {
+                    index = walls[i] == marked ? static_cast<int>(i) : index;
+                }
+                saved.walls.push_back(index);
+            }
+        }
+    });
+    return saved;
+}
+
+} // namespace
+
+TEST(ManualDimensionRoad, AnExtensionLineDraggedOntoAFartherWallMeasuresToIt)
+{
+    road::RoadSession session("road-dimension-extension");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "three-walls.plan";
+    Location2 handlePlan;
+    ASSERT_TRUE(writeWallsWithDimensionPlan(written.string(), {0.0, 120.0, 240.0}, &handlePlan));
+    const SavedMarkWalls fixture = readSavedMarkWalls(written);
+    ASSERT_EQ(fixture.why, "");
+    ASSERT_EQ(fixture.walls, (std::vector<int>{0, 1}));
+
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "dimension-extension-opened.png"));
+    const int canvasBottom = shown->height - 80;
+    const int canvasRight = shown->width - 30;
+    // The dimension line is the longest dark row; the walls stand across
+    // rows well above it, as three runs of dark pixels.
+    int row = -1;
+    int most = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        const int dark = darkAlongRow(*shown, y, 0, canvasRight);
+        if (dark > most) {
+            most = dark;
+            row = y;
+        }
+    }
+    ASSERT_GT(most, 60) << "no dimension line drawn";
+    std::vector<std::pair<int, int>> runs;
+    int wallRow = -1;
+    for (int y = row - 80; y > 120 && runs.size() != 3; y -= 4) {
+        runs = darkRuns(*shown, y, 0, canvasRight);
+        wallRow = y;
+    }
+    ASSERT_EQ(runs.size(), 3u) << "the three walls are not found above the line";
+    const double x0 = 0.5 * (runs[0].first + runs[0].second);
+    const double x2 = 0.5 * (runs[2].first + runs[2].second);
+    const double scale = (x2 - x0) / 240.0;
+    ASSERT_GT(scale, 0.5);
+    const int handleX = static_cast<int>(std::lround(x0 + handlePlan.x * scale));
+    const int handleY = row - static_cast<int>(std::lround((handlePlan.y - 10.0) * scale));
+    const int farX = static_cast<int>(std::lround(x2));
+
+    // The line clicked between the walls, away from its number: selected.
+    session.click(static_cast<int>(std::lround(x0 + 30.0 * scale)), row);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "dimension-extension-selected.png"));
+    EXPECT_GT(road::differingPixels(*shown, *selected, handleX - 8, handleY - 8, handleX + 8, handleY + 8), 3)
+        << "no handle where the second extension line ends (" << handleX << ", " << handleY << "), wall row "
+        << wallRow << "; the click changed "
+        << road::differingPixels(*shown, *selected, 0, 120, canvasRight, canvasBottom) << " pixels";
+
+    // That handle dragged onto the third wall.
+    session.waitPastDoubleClick();
+    session.press(handleX, handleY);
+    session.moveHeld(handleX, handleY, farX, handleY, 10);
+    session.release();
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(static_cast<int>(std::lround(x0 + 120.0 * scale)), row - static_cast<int>(std::lround(90 * scale)));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto moved = session.screenshot();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_TRUE(moved->savePng(road::artifactFolder() / "dimension-extension-moved.png"));
+    // The line now runs on between the second and the third wall.
+    const int secondRight = runs[1].second;
+    const int thirdLeft = runs[2].first;
+    ASSERT_GT(thirdLeft - secondRight, 20);
+    EXPECT_LT(darkAlongRow(*shown, row, secondRight + 4, thirdLeft - 4), (thirdLeft - secondRight) / 4)
+        << "the line already ran past the second wall";
+    EXPECT_GT(darkAlongRow(*moved, row, secondRight + 4, thirdLeft - 4), (thirdLeft - secondRight) / 2)
+        << "the line does not reach the third wall";
+
+    const fs::path saved = folder / "moved.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    const SavedMarkWalls after = readSavedMarkWalls(saved);
+    ASSERT_EQ(after.why, "");
+    ASSERT_EQ(after.lines, 1u);
+    EXPECT_EQ(after.walls, (std::vector<int>{0, 2})) << "the moved mark does not name the third wall";
+    EXPECT_NEAR(after.length, 240.0, 6.1) << "the line does not measure to the third wall";
     EXPECT_TRUE(session.programRunning());
 }

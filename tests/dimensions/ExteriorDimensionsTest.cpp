@@ -1,0 +1,306 @@
+// Automatic exterior dimensions: the lines one exterior outline gets, and the
+// command that replaces a floor's automatic lines with new ones.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dimensions/AutoExteriorDimensionsBehavior.h"
+#include "dimensions/ExteriorDimensions.h"
+#include "dimensions/dimenLine.h"
+#include "document/FileVersions.h"
+#include "edit/edit.h"
+#include "error/VixException.h"
+#include "foundation/Angles.h"
+#include "rooms/WallPlanFixture.h"
+#include "shell/TovelView.h"
+
+namespace {
+
+// A floor with its view, on which walls are drawn joined like the wall tool
+// joins them.
+struct ExteriorScene : rooms_test::WallPlan {
+    ExteriorScene()
+    {
+        view.setDocument(&document);
+        view.setBasePlanPtr(floor);
+        view.setViewType(1);
+        setOption(8, false);
+        setOption(9, false);
+    }
+    void setOption(int option, bool on)
+    {
+        std::array<uint32_t, 4> words = floor->getDisplayOptions();
+        const uint32_t bit = uint32_t(1) << (option % 32);
+        words[static_cast<size_t>(option / 32)] = on ? (words[option / 32] | bit) : (words[option / 32] & ~bit);
+        floor->setDisplayOptions(words);
+    }
+    // The floor's exterior outline after its rooms are rebuilt; null when
+    // there is none.
+    room* exterior()
+    {
+        floor->rebuildRooms(1, kVersionNewest);
+        room* found = nullptr;
+        for (int32_t i = 0; i < floor->getRooms().size(); ++i) {
+            room* r = floor->getRooms().getAt(i);
+            if (r != nullptr && r->getSignedArea() < 0.0 && !r->getWallSides().empty()) {
+                found = r;
+            }
+        }
+        return found;
+    }
+    // The lines of the exterior outline of a 480 by 360 rectangle of
+    // walls; none when the rectangle has no exterior outline.
+    std::vector<dimenLine*> dimensionRectangle()
+    {
+        loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+        std::vector<dimenLine*> lines;
+        if (room* outline = exterior()) {
+            EXPECT_TRUE(ExteriorDimensions::dimensionExteriorOutline(*outline, view, lines));
+        }
+        return lines;
+    }
+    std::vector<dimenLine*> dimensionLines()
+    {
+        std::vector<dimenLine*> lines;
+        for (lobject* object : floor->getDimensionList()) {
+            if (auto* line = dynamic_cast<dimenLine*>(object)) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+    TovelView view;
+};
+
+// Where a line lies: its direction's axis (0 along x), its place across it
+// and its extent along it.
+struct Placed {
+    int axis = 0;
+    double across = 0.0;
+    double from = 0.0;
+    double to = 0.0;
+};
+
+Placed placed(const dimenLine& line)
+{
+    const Location2 a = line.getBaseSegment().getStart();
+    const Location2 b = line.getEndPoint();
+    Placed p;
+    p.axis = std::fabs(b.x - a.x) > std::fabs(b.y - a.y) ? 0 : 1;
+    p.across = p.axis == 0 ? a.y : a.x;
+    p.from = p.axis == 0 ? std::min(a.x, b.x) : std::min(a.y, b.y);
+    p.to = p.axis == 0 ? std::max(a.x, b.x) : std::max(a.y, b.y);
+    return p;
+}
+
+} // namespace
+
+TEST(ExteriorDimensions, ARectangleGetsOneStructureLinePerFaceOutsideIt)
+{
+    ExteriorScene scene;
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    room* outline = scene.exterior();
+    ASSERT_NE(outline, nullptr) << "the rectangle has no exterior outline";
+    std::vector<dimenLine*> lines;
+    EXPECT_TRUE(ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(scene.dimensionLines().size(), 4u) << "the lines are not in the plan";
+    // The outer faces lie 3 outside the wall lines; every line stands the
+    // first-line offset outside its face and runs from corner to corner.
+    const double offset = ExteriorDimensions::kFirstLineOffset;
+    std::vector<double> acrossX;
+    std::vector<double> acrossY;
+    for (const dimenLine* line : lines) {
+        EXPECT_EQ(line->getDimensionKind(), dimenLine::kDimenUnset);
+        ASSERT_EQ(line->getMarks().size(), 2u);
+        const lobject* a = line->getMarks()[0].object;
+        const lobject* b = line->getMarks()[1].object;
+        EXPECT_NE(a, b);
+        EXPECT_NE(std::find(walls.begin(), walls.end(), a), walls.end());
+        EXPECT_NE(std::find(walls.begin(), walls.end(), b), walls.end());
+        const Placed p = placed(*line);
+        (p.axis == 0 ? acrossY : acrossX).push_back(p.across);
+        EXPECT_NEAR(p.from, -3.0, 1e-6);
+        EXPECT_NEAR(p.to, p.axis == 0 ? 483.0 : 363.0, 1e-6);
+        EXPECT_NEAR(line->getLength(), p.axis == 0 ? 486.0 : 366.0, 1e-6);
+    }
+    std::sort(acrossX.begin(), acrossX.end());
+    std::sort(acrossY.begin(), acrossY.end());
+    ASSERT_EQ(acrossX.size(), 2u);
+    ASSERT_EQ(acrossY.size(), 2u);
+    EXPECT_NEAR(acrossY[0], -3.0 - offset, 1e-6);
+    EXPECT_NEAR(acrossY[1], 363.0 + offset, 1e-6);
+    EXPECT_NEAR(acrossX[0], -3.0 - offset, 1e-6);
+    EXPECT_NEAR(acrossX[1], 483.0 + offset, 1e-6);
+}
+
+TEST(ExteriorDimensions, ANoLocateWallIsNeverMarked)
+{
+    ExteriorScene scene;
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    // The left wall: the faces along y lose a corner mark each and keep one;
+    // its own face makes no tag.
+    walls[3]->setNoLocate(true);
+    room* outline = scene.exterior();
+    ASSERT_NE(outline, nullptr);
+    std::vector<dimenLine*> lines;
+    ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+    for (const dimenLine* line : lines) {
+        for (const dimenMark& mark : line->getMarks()) {
+            EXPECT_NE(mark.object, walls[3]);
+        }
+    }
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const dimenLine* line) { return placed(*line).axis == 1; }),
+              1);
+}
+
+TEST(ExteriorDimensions, TheFrontRunTakesTheFrontmostSidesAndHidesThoseBehindThem)
+{
+    std::vector<ListTag> tags(4);
+    // Two sides at the front with a gap, one just behind (hidden by the
+    // first), and one beyond the front range.
+    tags[0].depth = 0.0;
+    tags[0].ends = {0.0, 100.0};
+    tags[1].depth = 10.0;
+    tags[1].ends = {150.0, 300.0};
+    tags[2].depth = 5.0;
+    tags[2].ends = {20.0, 80.0};
+    tags[3].depth = 500.0;
+    tags[3].ends = {400.0, 500.0};
+    std::vector<ListTag*> pointers{&tags[0], &tags[1], &tags[2], &tags[3]};
+    double offset = 0.0;
+    EXPECT_EQ(ExteriorDimensions::selectFrontRun(pointers, 32766.0, offset), 2);
+    EXPECT_EQ(pointers[0], &tags[0]);
+    EXPECT_EQ(pointers[1], &tags[1]);
+    EXPECT_EQ(tags[2].visible, 0);
+    EXPECT_EQ(tags[3].visible, 0);
+    EXPECT_NEAR(offset, ExteriorDimensions::kFirstLineOffset, 1e-12);
+    // A gap wider than the limit ends the run; the offset follows the run.
+    EXPECT_EQ(ExteriorDimensions::selectFrontRun(pointers, 12.0, offset), 1);
+    EXPECT_THROW((void)tags[0].getEnd(2), VixException);
+}
+
+namespace {
+
+struct CommandScene : ExteriorScene {
+    CommandScene() : controller(new edit(view)) { controller->setMode(AutoExteriorDimensionsBehavior::kCommandId); }
+    ~CommandScene()
+    {
+        command.reset();
+        edit::destroy(controller);
+    }
+    AutoExteriorDimensionsBehavior& makeCommand()
+    {
+        command = std::make_unique<AutoExteriorDimensionsBehavior>(*controller);
+        return *command;
+    }
+    edit* controller;
+    std::unique_ptr<AutoExteriorDimensionsBehavior> command;
+};
+
+} // namespace
+
+TEST(AutoExteriorDimensions, ASecondRunGivesTheSameLinesAndAHandDrawnLineSurvivesBoth)
+{
+    CommandScene scene;
+    scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    auto* manual = new dimenLine(&scene.document, nullptr);
+    manual->setPlan(scene.floor);
+    manual->setDimensionKind(dimenLine::kDimenManual);
+    manual->setBaseSegment(pvector(Location2(100, 100), Location2(200, 100)));
+    manual->getMarks().resize(2);
+    manual->getMarks()[1].mPosition = 100.0;
+    scene.floor->getDimensionList().push_back(manual);
+
+    const auto run = [&scene] {
+        EXPECT_TRUE(scene.makeCommand().dimensionFloor());
+        std::vector<std::array<double, 4>> ends;
+        for (const dimenLine* line : scene.dimensionLines()) {
+            if (line->getDimensionKind() == dimenLine::kDimenUnset) {
+                const Location2 a = line->getBaseSegment().getStart();
+                const Location2 b = line->getEndPoint();
+                ends.push_back({a.x, a.y, b.x, b.y});
+            }
+        }
+        std::sort(ends.begin(), ends.end());
+        return ends;
+    };
+    const auto first = run();
+    EXPECT_EQ(first.size(), 4u);
+    const auto second = run();
+    EXPECT_EQ(first, second);
+    const std::vector<dimenLine*> all = scene.dimensionLines();
+    EXPECT_EQ(all.size(), 5u);
+    EXPECT_NE(std::find(all.begin(), all.end(), manual), all.end()) << "the hand-drawn line went";
+}
+
+TEST(AutoExteriorDimensions, AnOutlineBelowTheMinimumAreaGetsNothingAndTheAngleCountComesBack)
+{
+    CommandScene scene;
+    // 36 x 36 outside the walls: nine square feet.
+    scene.loop({{0, 0}, {30, 0}, {30, 30}, {0, 30}});
+    const int16_t before = gActiveAngleCodes;
+    gActiveAngleCodes = 14;
+    scene.makeCommand().dimensionFloor();
+    EXPECT_EQ(gActiveAngleCodes, 14);
+    gActiveAngleCodes = before;
+    for (const dimenLine* line : scene.dimensionLines()) {
+        EXPECT_NE(line->getDimensionKind(), dimenLine::kDimenUnset) << "a small outline was dimensioned";
+    }
+}
+
+TEST(AutoExteriorDimensions, ParallelLinesCloserThanTheNumberHeightMergeAndRepeatsGo)
+{
+    CommandScene scene;
+    std::vector<dimenLine*> lines = scene.dimensionRectangle();
+    ASSERT_EQ(lines.size(), 4u);
+    // A copy of the first line: a repeat, dropped.
+    auto* copy = new dimenLine(*lines[0]);
+    scene.floor->getDimensionList().push_back(copy);
+    lines.push_back(copy);
+    std::vector<std::unique_ptr<dimenLine>> removed;
+    AutoExteriorDimensionsBehavior::mergeWith(0, lines, removed);
+    EXPECT_EQ(lines[4], nullptr);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].get(), copy);
+    EXPECT_EQ(lines[0]->getMarks().size(), 2u);
+}
+
+TEST(ExteriorDimensions, WithTheOpeningsLineAskedForAFaceWithoutOpeningsGetsNone)
+{
+    ExteriorScene scene;
+    scene.setOption(8, true);
+    const std::vector<dimenLine*> lines = scene.dimensionRectangle();
+    ASSERT_EQ(lines.size(), 4u);
+    std::vector<double> across;
+    for (const dimenLine* line : lines) {
+        const Placed p = placed(*line);
+        across.push_back(std::fabs(p.across - (p.across < 0 ? -3.0 : (p.axis == 0 ? 363.0 : 483.0))));
+    }
+    // Every line keeps its place at the first-line offset.
+    for (const double distance : across) {
+        EXPECT_NEAR(distance, ExteriorDimensions::kFirstLineOffset, 1e-6);
+    }
+}
+
+TEST(ExteriorDimensions, ALineWithoutAPlanIsNotInstalled)
+{
+    ExteriorScene scene;
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    dimenLine line(&scene.document, nullptr);
+    line.setDimensionKind(dimenLine::kDimenUnset);
+    line.setBaseSegment(pvector(Location2(-3, -41), Location2(483, -41)));
+    std::vector<dimenMark> marks;
+    for (Wall* wall : {walls[3], walls[1]}) {
+        dimenMark mark = dimenLine::makeMark(wall, 5);
+        mark.part = static_cast<int16_t>(wall->getCurrentPart());
+        marks.push_back(mark);
+    }
+    // No plan to hold it: reported, and the line keeps no marks.
+    EXPECT_FALSE(ExteriorDimensions::installMarks(line, marks));
+    EXPECT_TRUE(line.getMarks().empty());
+    EXPECT_TRUE(scene.dimensionLines().empty());
+}
