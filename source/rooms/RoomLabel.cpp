@@ -7,6 +7,7 @@
 #include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"

@@ -16,6 +16,7 @@
 #include "rooms/roomParam.h"
 #include "stairs/landing.h"
 #include "stairs/lineBox.h"
+#include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 #include "wall/Wall.h"
