@@ -16,6 +16,7 @@
 #include "document/ObjectTraversal.h"
 #include "document/plan.h"
 #include "edit/ClipboardAccess.h"
+#include "electrical/Electrical.h"
 #include "edit/FreePlanObject.h"
 #include "edit/PlanCopyData.h"
 #include "edit/WaitCursorManager.h"
@@ -236,7 +237,8 @@ bool isPasteableInto(const lobject& object, basePlan& target)
 }
 
 // Where an object that can be free stands and the way it faces: its
-// position, and for a door or window the direction of its wall.
+// position, and for a door or window the direction of its wall; an item on
+// a wall faces square to the wall (its box runs along the wall).
 segment3 freeFrameOf(const lobject& object)
 {
     const Location2 at = object.getPosition();
@@ -244,6 +246,10 @@ segment3 freeFrameOf(const lobject& object)
     if (const auto* placed = dynamic_cast<const opening*>(&object); placed != nullptr && placed->getWall() != nullptr) {
         const Vector2 along = placed->getWall()->getDirection();
         direction = Location3(along.dx, along.dy, 0.0);
+    } else if (const auto* item = dynamic_cast<const Electrical*>(&object);
+               item != nullptr && item->getAttachedWall() != nullptr) {
+        const Vector2 along = item->getAttachedWall()->getDirection();
+        direction = Location3(-along.dy, along.dx, 0.0);
     }
     return segment3(Location3(at.x, at.y, 0.0), direction);
 }

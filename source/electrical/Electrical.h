@@ -249,6 +249,11 @@ public:
     // Attaches the item to the wall picked at the point, on the point's
     // side; a wall item already there stays. Whether the item has a wall.
     bool reattachAt(basePlan* plan, const Location2& point);
+    // An item placed on a wall and copied without it is kept as a free
+    // object of its floor until a paste puts it onto the wall at its place.
+    bool canBeFree() const override { return isWallMounted(); }
+    bool isInOwner() const override { return getAttachedWall() != nullptr; }
+    bool attachAt(basePlan& floor, const Location2& point) override { return reattachAt(&floor, point); }
     // Moves the item: a wall item slides along its wall (or onto the wall
     // picked at the new place), a free item and its lights move.
     void move(const Location3& offset) override;

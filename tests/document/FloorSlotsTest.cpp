@@ -279,7 +279,7 @@ TEST(FloorLists, FreeObjectsHoldDoorsAndWindowsOnceAndOwnThem)
     EXPECT_EQ(held->getPosition(), Location2(120, 40));
     EXPECT_EQ(opening->getPosition(), Location2(0, 0));
     EXPECT_EQ(floor->addFreeObject(opening, segment3()), held) << "the same object is held once";
-    EXPECT_EQ(floor->addFreeObject(outlet.get(), frame), nullptr) << "an outlet finds no wall of its own yet";
+    EXPECT_EQ(floor->addFreeObject(outlet.get(), frame), nullptr) << "an item standing free is no free object";
     EXPECT_EQ(floor->addFreeObject(&box, frame), nullptr) << "a cabinet is never a free object";
     EXPECT_EQ(floor->getFreeObjects(), (std::vector<FreePlanObject*>{held}));
 

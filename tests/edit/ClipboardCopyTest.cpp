@@ -14,6 +14,7 @@
 #include "document/plan.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
 #include "edit/CopyPasteInPlaceCommand.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/CopyManager.h"
@@ -752,4 +753,50 @@ TEST(PlanCopy, AWallAndItsWindowSelectedTogetherTravelAsTheWallAlone)
     EXPECT_EQ(openingsOf(*pastedWall).size(), 1u);
     EXPECT_EQ(wallsOf(*doc.floor).size(), 3u);
     EXPECT_TRUE(doc.floor->getAnnotationList().empty());
+}
+
+TEST(PlanCopy, AnOutletCopiedWithoutItsWallIsPastedOntoTheWallAtTheClickOrLeftOut)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    auto* outlet = new Electrical(nullptr, doc.first, 50.0, 0, doc.floor, 0);
+    ASSERT_EQ(outlet->getAttachedWall(), doc.first);
+    edit controller(doc.view);
+    controller.selectObjects({outlet});
+    ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    {
+        PlanCopyData payload;
+        ASSERT_TRUE(payload.fromBytes(*scope.clipboard().content().planBytes));
+        const std::vector<lobject*> objects = payload.collectObjects();
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_NE(dynamic_cast<FreePlanObject*>(objects.front()), nullptr) << "the outlet did not travel as a free object";
+    }
+    {
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        info.view = &doc.view;
+        info.clickPoint = Location2(60, 100);
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* item = dynamic_cast<Electrical*>(pasted.front());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getAttachedWall(), doc.second);
+        EXPECT_NEAR(item->getPosition().x, 60.0, 1e-6);
+        // On the wall, once: in its list of mounted items, not the floor's.
+        EXPECT_EQ(doc.second->getMountedObjects().size(), 1u);
+        EXPECT_TRUE(doc.floor->getElectricals().empty());
+    }
+    {
+        testing_support::ReportWatch watch;
+        pasteInfo info;
+        info.destPlan = doc.floor;
+        info.view = &doc.view;
+        info.clickPoint = Location2(100, 600);
+        std::vector<lobject*> pasted;
+        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+        EXPECT_TRUE(pasted.empty());
+        EXPECT_EQ(watch.countCode(272032176), 1);
+        EXPECT_TRUE(doc.floor->getElectricals().empty());
+    }
 }
