@@ -212,6 +212,15 @@ struct TwoWalls : CabinetWallFloor {
         controller.selectObjects({first, second});
         return CopyManager::getInstance().copy(controller);
     }
+    // Pastes the clipboard into the floor with a click at the point.
+    bool pasteAt(const Location2& click, std::vector<lobject*>& pasted)
+    {
+        pasteInfo info;
+        info.destPlan = floor;
+        info.view = &view;
+        info.clickPoint = click;
+        return CopyManager::getInstance().paste(info, pasted);
+    }
 };
 
 std::vector<Wall*> wallsOf(plan& floorPlan)
@@ -692,12 +701,8 @@ TEST(PlanCopy, APastedWindowGoesIntoTheWallAtTheClickOrIsLeftOutAndSaidSo)
     ASSERT_NE(doc.window, nullptr);
     ASSERT_TRUE(doc.copyWindow());
     {
-        pasteInfo info;
-        info.destPlan = doc.floor;
-        info.view = &doc.view;
-        info.clickPoint = Location2(60, 100);
         std::vector<lobject*> pasted;
-        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_TRUE(doc.pasteAt(Location2(60, 100), pasted));
         ASSERT_EQ(pasted.size(), 1u);
         auto* window = dynamic_cast<opening*>(pasted.front());
         ASSERT_NE(window, nullptr);
@@ -710,12 +715,8 @@ TEST(PlanCopy, APastedWindowGoesIntoTheWallAtTheClickOrIsLeftOutAndSaidSo)
     {
         // Far from every wall: nothing is placed, and the user is told.
         testing_support::ReportWatch watch;
-        pasteInfo info;
-        info.destPlan = doc.floor;
-        info.view = &doc.view;
-        info.clickPoint = Location2(100, 600);
         std::vector<lobject*> pasted;
-        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+        EXPECT_FALSE(doc.pasteAt(Location2(100, 600), pasted));
         EXPECT_TRUE(pasted.empty());
         EXPECT_EQ(watch.countCode(272032176), 1);
         EXPECT_EQ(watch.count("The Window could not be attached"), 1);
@@ -741,12 +742,8 @@ TEST(PlanCopy, AWallAndItsWindowSelectedTogetherTravelAsTheWallAlone)
     EXPECT_TRUE(payload.getFloor()->getFreeObjects().empty());
 
     // Pasted, it is one more wall with its window, and nothing else.
-    pasteInfo info;
-    info.destPlan = doc.floor;
-    info.view = &doc.view;
-    info.clickPoint = Location2(100, 300);
     std::vector<lobject*> pasted;
-    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_TRUE(doc.pasteAt(Location2(100, 300), pasted));
     ASSERT_EQ(pasted.size(), 1u);
     auto* pastedWall = dynamic_cast<Wall*>(pasted.front());
     ASSERT_NE(pastedWall, nullptr);
@@ -772,12 +769,8 @@ TEST(PlanCopy, AnOutletCopiedWithoutItsWallIsPastedOntoTheWallAtTheClickOrLeftOu
         EXPECT_NE(dynamic_cast<FreePlanObject*>(objects.front()), nullptr) << "the outlet did not travel as a free object";
     }
     {
-        pasteInfo info;
-        info.destPlan = doc.floor;
-        info.view = &doc.view;
-        info.clickPoint = Location2(60, 100);
         std::vector<lobject*> pasted;
-        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_TRUE(doc.pasteAt(Location2(60, 100), pasted));
         ASSERT_EQ(pasted.size(), 1u);
         auto* item = dynamic_cast<Electrical*>(pasted.front());
         ASSERT_NE(item, nullptr);
@@ -789,12 +782,8 @@ TEST(PlanCopy, AnOutletCopiedWithoutItsWallIsPastedOntoTheWallAtTheClickOrLeftOu
     }
     {
         testing_support::ReportWatch watch;
-        pasteInfo info;
-        info.destPlan = doc.floor;
-        info.view = &doc.view;
-        info.clickPoint = Location2(100, 600);
         std::vector<lobject*> pasted;
-        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+        EXPECT_FALSE(doc.pasteAt(Location2(100, 600), pasted));
         EXPECT_TRUE(pasted.empty());
         EXPECT_EQ(watch.countCode(272032176), 1);
         EXPECT_TRUE(doc.floor->getElectricals().empty());

@@ -330,6 +330,24 @@ inline std::vector<WallDrag> wallsRound(const std::vector<std::pair<int, int>>& 
 }
 
 // CAD > Text > Text Line with Arrow, then one drag.
+// Build > Floor > Build New Floor..., then Tools > Reference Floors > Down
+// One Floor (back on the first floor, with a floor above it), and Build >
+// Stairs > Straight Stairs dragged 300 pixels from left to right through the
+// point.
+inline void dragStairUnderNewFloor(RoadSession& session, int x, int y)
+{
+    session.chooseMenu({"alt+b", "f", "f", "Right", "n"});
+    session.settle();
+    session.chooseMenu({"alt+t", "r", "d"});
+    session.settle();
+    session.chooseMenu({"alt+b", "a", "s"});
+    session.settle();
+    session.press(x - 150, y);
+    session.moveHeld(x - 150, y, x + 150, y, 12);
+    session.release();
+    session.settle();
+}
+
 inline void drawArrowLine(RoadSession& session, int fromX, int fromY, int toX, int toY)
 {
     session.chooseMenu({"alt+c", "t", "a"});

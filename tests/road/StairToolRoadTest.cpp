@@ -94,22 +94,9 @@ TEST(StairToolRoad, ADraggedStairShowsItsTreadsAndUpReachesTheFloorAboveAndComes
     std::string failure;
     const auto frame = road::startWithNewPlan(session, empty, failure);
     ASSERT_TRUE(frame.has_value()) << failure;
-    // Build > Floor > Build New Floor..., then Tools > Reference Floors >
-    // Down One Floor: back on the first floor, with a floor above it.
-    session.chooseMenu({"alt+b", "f", "f", "Right", "n"});
-    session.settle();
-    session.chooseMenu({"alt+t", "r", "d"});
-    session.settle();
-
-    // Build > Stairs > Straight Stairs, dragged from left to right.
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
-    session.chooseMenu({"alt+b", "a", "s"});
-    session.settle();
-    session.press(cx - 150, cy);
-    session.moveHeld(cx - 150, cy, cx + 150, cy, 12);
-    session.release();
-    session.settle();
+    road::dragStairUnderNewFloor(session, cx, cy);
 
     const fs::path folder = session.folder() / "plans";
     const fs::path one = folder / "one-flight.plan";
