@@ -85,6 +85,21 @@ void attachHole(polyLine* result, polyLineS* hole)
 
 } // namespace
 
+namespace {
+TracedLoopsHook& tracedLoopsHook()
+{
+    static TracedLoopsHook hook;
+    return hook;
+}
+} // namespace
+
+TracedLoopsHook setTracedLoopsHook(TracedLoopsHook hook)
+{
+    TracedLoopsHook previous = std::move(tracedLoopsHook());
+    tracedLoopsHook() = std::move(hook);
+    return previous;
+}
+
 bool usesOldPolylineBooleans() { return getPrefMgr().getFlag(kPrefOldPolylineBooleans); }
 
 bool containsPolyLine(const polyLine& self, const polyLine& other, bool ignoreOrientation)
@@ -225,6 +240,9 @@ void mergeByCrossingWalk(polyLine* first, polyLine* second, std::vector<polyLine
         std::vector<polyLineS*> outlines;
         std::vector<polyLineS*> holes;
         traceMergedOutlines(*firstS, crossings, false, kind, outlines, holes, true);
+        if (tracedLoopsHook()) {
+            tracedLoopsHook()(kind, outlines);
+        }
         traced = !outlines.empty() || !holes.empty();
         if (outlines.empty() && !holes.empty()) {
             outlines.push_back(holes.back());
@@ -474,11 +492,19 @@ void unitePolyLineList(std::vector<polyLine*>& list)
             if (scratch.empty()) {
                 continue;
             }
+            if (scratch.size() > 1) {
+                // A union of more than one loop is no union (the walk has
+                // reported it): the pair stays as it was, or taking the
+                // pieces and scanning again could go on for ever.
+                for (polyLine* piece : scratch) {
+                    delete piece;
+                }
+                continue;
+            }
             delete list[i];
             delete list[j];
             list[i] = scratch[0];
-            list[j] = scratch.size() > 1 ? scratch[1] : nullptr;
-            list.insert(list.end(), scratch.begin() + std::min<long>(2, long(scratch.size())), scratch.end());
+            list[j] = nullptr;
             j = i;
         }
     }

@@ -6,14 +6,21 @@
 // intersection-then-difference of two lists, and untangling of a polyline
 // that crosses itself.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cad/PolygonBoolean.h"
 
 class polyLine;
+class polyLineS;
 
 // Preference 178: combinations run on the crossing walk.
 bool usesOldPolylineBooleans();
+
+// Tests: called with the outlines the crossing walk traced, before holes are
+// sorted to them; may add or remove loops. Answers the hook it replaces.
+using TracedLoopsHook = std::function<void(int16_t kind, std::vector<polyLineS*>& outlines)>;
+TracedLoopsHook setTracedLoopsHook(TracedLoopsHook hook);
 
 // The crossing walk for mergePolyLines: kind 0 union, 1 intersection, 2
 // difference; results (owned by the caller) are appended, largest area first.
@@ -45,7 +52,8 @@ bool dropIfSmall(polyLine* polyline, double minimumArea);
 bool containsPolyLine(const polyLine& self, const polyLine& other, bool ignoreOrientation);
 
 // Replaces the polylines of the list (at least two) by their union. When the
-// union fails the list keeps its polylines.
+// union fails the list keeps its polylines; so does a pair whose union
+// answers more than one loop.
 void unitePolyLineList(std::vector<polyLine*>& list);
 // Inside every polyline of first and outside every polyline of second.
 void intersectAndSubtractLists(const PolyLineSPtrList& first, const PolyLineSPtrList& second,

@@ -46,7 +46,11 @@ void release(std::vector<polyLine*>& list)
 
 class PolygonMergeWalk : public testing::Test {
 protected:
-    void TearDown() override { setPolyOpAttemptHook(nullptr); }
+    void TearDown() override
+    {
+        setPolyOpAttemptHook(nullptr);
+        setTracedLoopsHook(nullptr);
+    }
 };
 
 } // namespace
@@ -412,4 +416,28 @@ TEST_F(PolygonMergeWalk, DifferenceKeepsWhatLiesInTheSecondsHole)
     EXPECT_EQ(results.size(), 3u);
     EXPECT_NEAR(areaOf(results), 20000.0 + 3600.0, 1e-6);
     release(results);
+}
+
+TEST_F(PolygonMergeWalk, ListUnionThatAnswersTwoLoopsEndsWithTheInternalError)
+{
+    // Every union the walk traces answers a second, far loop: that is no
+    // union. The list keeps its polylines, the internal error is reported,
+    // and the scan ends (taking the pieces and scanning again never did).
+    testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, true);
+    setTracedLoopsHook([](int16_t kind, std::vector<polyLineS*>& outlines) {
+        if (kind == 0) {
+            outlines.push_back(box(100, 100, 101, 101).release());
+        }
+    });
+    std::vector<polyLine*> list{box(0, 0, 10, 10).release(), box(5, 5, 15, 15).release()};
+    const polyLine* first = list[0];
+    const polyLine* second = list[1];
+    testing_support::ReportWatch watch(true);
+    unitePolyLineList(list);
+    EXPECT_GE(watch.count("314002883"), 1);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], first);
+    EXPECT_EQ(list[1], second);
+    EXPECT_NEAR(list[0]->getArea(), 100.0, 1e-9);
+    release(list);
 }
