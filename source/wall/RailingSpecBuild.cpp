@@ -71,7 +71,10 @@ void RailingSpec::build(uint32_t style, double halfThickness, int32_t height, in
     newelSpacing = toShort(8.0 * gUnitsPerFoot * gLengthSubdivisions);
     hasOption24 = 0;
     styleValue = value;
-    int32_t m = height > 0 ? height : inches(36.0);
+    // The record keeps heights in 16 bits: a taller railing is held at the
+    // largest height it can keep (reported) instead of wrapping round to a
+    // negative one.
+    const int32_t m = height > 0 ? toShort(double(height)) : inches(36.0);
 
     // Entries 0 to 2 the top rail, 3 to 5 the bottom rail, 6 to 11 two more.
     rails = {};

@@ -26,6 +26,27 @@ int16_t entry(const RailingSpec& spec, int n)
     return n % 3 == 0 ? rail.width : n % 3 == 1 ? rail.depth : rail.height;
 }
 
+TEST(RailingSpecBuild, ARailingTallerThanTheRecordHoldsIsKeptAtTheLargestHeightNotANegativeOne)
+{
+    UnitSystemGuard units(false);
+    RailingSpec spec;
+    // Each style with the entry that follows the height: the top rail's
+    // height, a middle rail halfway up, a panel reaching down from the top.
+    const struct {
+        uint32_t style;
+        int entry;
+        int expected;
+    } cases[] = {{0x0, 2, 32767}, {0x2, 5, (32767 + in(1)) / 2}, {0x400, 1, 32767 - 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        testing_support::ReportWatch watch(true);
+        spec.build(c.style, 1.75, 40000, 0);
+        EXPECT_EQ(entry(spec, 2), 32767);
+        EXPECT_EQ(entry(spec, c.entry), c.expected);
+        EXPECT_EQ(watch.count("314004325"), 1);
+    }
+}
+
 TEST(RailingSpecBuild, EachRailingStyleGivesItsRailsAndFlags)
 {
     UnitSystemGuard units(false);
