@@ -214,6 +214,9 @@ int32_t cadBlock::addContentObject(CADObject* object)
 {
     const int32_t index = mBlockList.setAt(mBlockList.getFirstFree(), object);
     object->setPictureIndex(index);
+    if (auto* nested = dynamic_cast<cadBlockInst*>(object)) {
+        nested->setOwnerBlock(this);
+    }
     // An index built before no longer knows every object: it is built anew
     // when next asked for.
     mSpatialIndex.reset();

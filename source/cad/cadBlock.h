@@ -147,7 +147,8 @@ public:
     void setImperialUnits(bool imperial) { mImperialUnits = imperial; }
     managedDocument& getContentsManager() { return mContentsManager; }
 
-    // Takes the CAD object into the first free slot and tells it its index.
+    // Takes the CAD object into the first free slot and tells it its index;
+    // a block instance taken in names this block as its owner.
     int32_t addContentObject(CADObject* object);
     // Adds the object to the contents (null: nothing): into the first free
     // slot unless it already has one, into the block's identity space, and

@@ -48,7 +48,11 @@ void cadBlockContext::drawCircle(const circleRecord& record)
 
 void cadBlockContext::drawBlockInstance(cadBlockInst& instance)
 {
-    addObject(std::unique_ptr<CADObject>(static_cast<CADObject*>(instance.clone())));
+    auto copy = std::unique_ptr<cadBlockInst>(static_cast<cadBlockInst*>(instance.clone()));
+    // The copy belongs to the block being recorded, not to the block the
+    // instance was drawn from: it takes its owner when the block is made.
+    copy->setOwnerBlock(nullptr);
+    addObject(std::move(copy));
 }
 
 std::unique_ptr<cadBlock> cadBlockContext::makeBlock()

@@ -620,8 +620,14 @@ void cadBlockInst::drawContents(drawingContext& context, bool transformed)
         return;
     }
     std::vector<const cadBlock*>& path = blocksBeingDrawn();
+    if (path.empty()) {
+        // A block that contains itself would draw for ever: its loops are
+        // broken (and told to the user) before the first one is drawn, so
+        // they are told once, not at every repaint.
+        block->breakNestingCycles(true);
+    }
     if (std::find(path.begin(), path.end(), block) != path.end()) {
-        // The block contains itself: the walk ends here.
+        // Still a guard: the walk ends here.
         return;
     }
     const BlockOnPath onPath(blocksBeingDrawn(), block);

@@ -474,6 +474,24 @@ TEST(CadBlockContext, DrawingCallsBecomeTheObjectsOfANewBlock)
     EXPECT_NEAR(block->getAxis().getStart().y, -10.0, 1e-9);
 }
 
+TEST(CadBlockContext, ARecordedInstanceBelongsToTheNewBlock)
+{
+    BlockDocument doc;
+    cadBlock drawnFrom(&doc.document);
+    auto* instance = new cadBlockInst(&doc.document, 2, Location2(0.0, 0.0));
+    drawnFrom.addContentObject(instance);
+    ASSERT_EQ(instance->getOwnerBlock(), &drawnFrom);
+    cadBlockContext recorder;
+    recorder.drawBlockInstance(*instance);
+    std::unique_ptr<cadBlock> block = recorder.makeBlock();
+    ASSERT_NE(block, nullptr);
+    auto* copy = dynamic_cast<cadBlockInst*>(block->getBlockList().getAt(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, instance);
+    EXPECT_EQ(copy->getOwnerBlock(), block.get());
+    EXPECT_EQ(instance->getOwnerBlock(), &drawnFrom) << "the drawn instance keeps its own";
+}
+
 TEST(CadBlockInst, UsedBlocksAreMarkedByNumber)
 {
     BlockDocument doc;

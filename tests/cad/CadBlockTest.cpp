@@ -25,6 +25,7 @@
 #include "cad/ovalCircle.h"
 #include "PolyLineTestSupport.h"
 #include "common/CadBlockBytes.h"
+#include "common/PlainDrawingContext.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "dimensions/dimenArc.h"
@@ -861,6 +862,28 @@ TEST(CadBlock, TestingForALoopTellsItAndChangesNothing)
     EXPECT_EQ(back->getBlock(), nullptr) << "the instance leading back is detached";
     EXPECT_FALSE(list.at(0)->hasNestingCycle(true));
     EXPECT_EQ(watch.countCode(272032150), 1) << "no loop, nothing more told";
+}
+
+TEST(CadBlock, DrawingABlockThatContainsItselfBreaksTheLoopAndTellsItOnce)
+{
+    // A context that draws nested instances through their contents, as the
+    // plan window's does.
+    struct NestingContext : testing_support::PlainDrawingContext {
+        void drawBlockInstance(cadBlockInst& instance) override { instance.drawContents(*this, true); }
+    };
+    BlockList list(2);
+    list.nest(0, 1);
+    list.nest(1, 0);
+    auto* back = dynamic_cast<cadBlockInst*>(list.at(1)->getBlockList().getAt(1));
+    ASSERT_NE(back, nullptr);
+    cadBlockInst outer(&list.document, 0, Location2(0.0, 0.0));
+    NestingContext context;
+    testing_support::ReportWatch watch;
+    outer.drawContents(context, true);
+    outer.drawContents(context, true);
+    EXPECT_EQ(watch.countCode(272032149), 1) << "told at the first drawing, not at every one";
+    EXPECT_EQ(back->getBlock(), nullptr) << "the instance leading back is detached";
+    EXPECT_EQ(list.at(0)->getBlockList().countObjects(), 2) << "the rest of the block stays";
 }
 
 TEST(CadBlock, ABlockKnowsWhetherItNestsInstances)
