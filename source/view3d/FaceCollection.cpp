@@ -125,6 +125,17 @@ int viewScene::collectFaces(TovelView* view, std::vector<Face*>& list, const std
         transformChanged = true;
         // Faces projected with the old matrices are projected again.
         transform.setGeneration(0);
+        if (&list != &mFaces) {
+            // No list is left pointing at the copies just deleted.
+            invalidateCollection();
+        }
+    } else if (!mViewCopies.empty()) {
+        // The walk makes every copy and clip piece again: the earlier ones
+        // go, and the faces they stood for are no longer hidden by them.
+        resetViewCopies(true);
+        if (&list != &mFaces) {
+            invalidateCollection();
+        }
     }
     if (transform.getGeneration() == 0) {
         transform.setGeneration(devTrans3::nextGeneration());
@@ -234,7 +245,9 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
             if (wallsNextToCameraFilter && isFaceOfWallNextToCamera(*face)) {
                 return;
             }
+            bool turned = false;
             if (isPictureFaceKind(face->mKind)) {
+                turned = true;
                 Face* copy = face->turnTowardsView(0, transform);
                 copy->mListIndex = mNextCopyNumber++;
                 // Only a copy this scene made is its to delete; a face the
@@ -262,6 +275,10 @@ int viewScene::collectFloorFaces(TovelView* view, std::vector<Face*>& list, cons
                 for (int k = 0; k < 3; ++k) {
                     face->mProjectedPlane[k] = kept->mProjectedPlane[k];
                 }
+                return;
+            }
+            if (turned) {
+                // So is a copy turned towards the view: listed once.
                 return;
             }
         } else {

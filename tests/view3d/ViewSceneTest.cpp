@@ -1048,6 +1048,40 @@ TEST(ViewSceneTest, APictureFaceOfTheModelMarkedAsAViewPieceStaysTheModels)
     scene.setCamera(nullptr);
 }
 
+// Collected again with the same transform and no refresh, a camera-clipped
+// view makes its copies and clip pieces afresh: the earlier ones go, and a
+// pick finds each face once.
+TEST(ViewSceneTest, ACameraClippedViewCollectedAgainHoldsItsCopiesOnce)
+{
+    auto document = sceneDocument(2);
+    plan& floorPlan = *document->getFloorPlan(1);
+    viewScene scene(document.get(), &floorPlan, 8, false, false);
+    plan3D& model = *floorPlan.getPlan3D();
+    camera eye(document.get());
+    eye.setClipping(true);
+    scene.setCamera(&eye);
+    devTrans3 view = topView();
+    view.setCameraClipped(true);
+    scene.setConv3D(view);
+    addQuad(model, {Location3(0, -1, 0), Location3(0, 1, 0), Location3(0, 1, 2), Location3(0, -1, 2)}, 90);
+    addQuad(model, {Location3(3, -1, 0), Location3(3, 1, 0), Location3(3, 1, 2), Location3(3, -1, 2)}, 90);
+    const std::array<double, 4> all = {-1e6, -1e6, 1e6, 1e6};
+    std::vector<size_t> copies;
+    std::vector<size_t> collected;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(scene.collectFaces(nullptr, scene.getFaces(), all), 1);
+        copies.push_back(scene.getViewCopies().size());
+        collected.push_back(scene.getFaces().size());
+        std::vector<const Face*> seen(scene.getFaces().begin(), scene.getFaces().end());
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a face listed twice, round " << round;
+    }
+    EXPECT_EQ(copies, (std::vector<size_t>{2, 2, 2}));
+    EXPECT_EQ(collected[1], collected[0]);
+    EXPECT_EQ(collected[2], collected[0]);
+    scene.setCamera(nullptr);
+}
+
 TEST(ViewSceneTest, TheFaceFilterRulesTable)
 {
     auto document = sceneDocument(2);
