@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
@@ -352,6 +354,21 @@ TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
     const double cy = drawn.GetHeight() / 2.0;
     ASSERT_NE(showFace(*view->getViewScene(), squareAt(view->getDevTrans3(), cx, cy, 40.0, 30.0)), nullptr);
     std::unique_ptr<imageObj> withFace = window->captureClient(false);
+    // The first capture after a rebuild is asked for waits for the rebuilt
+    // frame: it equals the next one, pixel for pixel.
+    window->markForRebuild();
+    const std::unique_ptr<imageObj> afterRebuild = window->captureClient(false);
+    const std::unique_ptr<imageObj> next = window->captureClient(false);
+    ASSERT_NE(dynamic_cast<const pictureImage*>(afterRebuild.get()), nullptr);
+    ASSERT_NE(dynamic_cast<const pictureImage*>(next.get()), nullptr);
+    {
+        const wxImage& first = dynamic_cast<const pictureImage*>(afterRebuild.get())->getImage();
+        const wxImage& second = dynamic_cast<const pictureImage*>(next.get())->getImage();
+        ASSERT_EQ(first.GetSize(), second.GetSize());
+        const size_t bytes = size_t(first.GetWidth()) * size_t(first.GetHeight()) * 3;
+        EXPECT_EQ(std::memcmp(first.GetData(), second.GetData(), bytes), 0);
+        EXPECT_TRUE(isFaceDrawn(first, static_cast<int>(cx), static_cast<int>(cy))) << "not a black picture";
+    }
     capturedBackground() = window->getBackground();
     hideFaces(*view->getViewScene());
     const auto* faceImage = dynamic_cast<const pictureImage*>(withFace.get());
