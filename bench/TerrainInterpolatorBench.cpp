@@ -2,11 +2,13 @@
 // sample points (N + 3 unknowns, kernel r² ln r) by the terrain's own LU
 // decomposition, and 10,000 height queries on the solved interpolator.
 //
-// Anchors: LAPACK's dgesv on the same matrix (BM_LapackSolve/N), and the
-// same sum (every kernel term and the plane) over a plain array of points
-// (BM_PlainHeightSum/N). Before timing, the weights of both solvers are
-// checked to agree to 1e-9 of the largest weight (by both solver figures,
-// so that whole-process timings compare the solves) and both height figures
+// Anchors: LAPACK's dgesv on the same matrix (BM_LapackSolve/N), Eigen's
+// partial-pivot LU on it (BM_EigenSolve/N, built for generic x86-64 as the
+// program is), and the same sum (every kernel term and the plane) over a
+// plain array of points (BM_PlainHeightSum/N). Before timing, the weights of
+// the three solvers are checked to agree to 1e-9 of the largest weight (by
+// every solver figure, so that whole-process timings compare the solves) and
+// both height figures
 // to give the same heights; a difference fails the figure.
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include <Eigen/LU>
 #include <benchmark/benchmark.h>
 
 #include "terrain/Interpolator.h"
@@ -127,13 +130,42 @@ bool sameWeights(const std::vector<double>& mine, const std::vector<double>& the
     return true;
 }
 
+// Eigen's partial-pivot LU of the same system, one-based like the terrain's.
+std::vector<double> solveEigen(const SolverMatrix& system, const std::vector<double>& rhs)
+{
+    const int n = system.order();
+    Eigen::MatrixXd a(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            a(i - 1, j - 1) = system[i][j];
+        }
+    }
+    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs.data() + 1, n);
+    const Eigen::VectorXd x = a.partialPivLu().solve(b);
+    std::vector<double> out(size_t(n) + 1, 0.0);
+    for (int i = 0; i < n; ++i) {
+        out[size_t(i) + 1] = x(i);
+    }
+    return out;
+}
+
+// The check every solver figure makes before timing: the terrain's weights
+// agree with LAPACK's and with Eigen's. The same work in each process, so
+// that whole-process timings compare the solves.
+bool solversAgree(const SolverMatrix& system, const std::vector<double>& rhs)
+{
+    const std::vector<double> own = solveOwn(system, rhs);
+    return sameWeights(own, solveLapack(columnsOf(system), rhs, system.order())) &&
+           sameWeights(own, solveEigen(system, rhs));
+}
+
 void BM_TerrainSolve(benchmark::State& state)
 {
     const std::vector<Location3> points = makePoints(state.range(0), 1);
     std::vector<double> rhs;
     const SolverMatrix system = systemOf(points, rhs);
-    if (!sameWeights(solveOwn(system, rhs), solveLapack(columnsOf(system), rhs, system.order()))) {
-        state.SkipWithError("the weights differ from LAPACK's");
+    if (!solversAgree(system, rhs)) {
+        state.SkipWithError("the weights differ from LAPACK's or Eigen's");
         return;
     }
     for (auto _ : state) {
@@ -157,7 +189,7 @@ void BM_LapackSolve(benchmark::State& state)
     const int n = int(rhs.size()) - 1;
     // The same check as the terrain's figure, so that both processes do the
     // same work outside the timed loop.
-    if (!sameWeights(solveOwn(system, rhs), solveLapack(columns, rhs, n))) {
+    if (!solversAgree(system, rhs)) {
         state.SkipWithError("the weights differ from the terrain solver's");
         return;
     }
@@ -171,6 +203,34 @@ void BM_LapackSolve(benchmark::State& state)
         int info = -1;
         dgesv_(&n, &one, a.data(), &n, pivots.data(), b.data(), &n, &info);
         benchmark::DoNotOptimize(b.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_EigenSolve(benchmark::State& state)
+{
+    const std::vector<Location3> points = makePoints(state.range(0), 1);
+    std::vector<double> rhs;
+    const SolverMatrix system = systemOf(points, rhs);
+    if (!solversAgree(system, rhs)) {
+        state.SkipWithError("the weights differ from the terrain solver's");
+        return;
+    }
+    const int n = system.order();
+    Eigen::MatrixXd matrix(n, n);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            matrix(i - 1, j - 1) = system[i][j];
+        }
+    }
+    const Eigen::VectorXd b = Eigen::Map<const Eigen::VectorXd>(rhs.data() + 1, n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Eigen::MatrixXd a = matrix;
+        state.ResumeTiming();
+        Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXd>> lu(a);
+        Eigen::VectorXd x = lu.solve(b);
+        benchmark::DoNotOptimize(x.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -250,13 +310,14 @@ void BM_PlainHeightSum(benchmark::State& state)
 
 void pointCounts(benchmark::internal::Benchmark* bench)
 {
-    for (int64_t n : {100, 200, 500, 1000, 2000}) {
+    for (int64_t n : {100, 200, 500, 1000, 2000, 4000}) {
         bench->Arg(n);
     }
 }
 
 BENCHMARK(BM_TerrainSolve)->Apply(pointCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LapackSolve)->Apply(pointCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EigenSolve)->Apply(pointCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TerrainHeights)->Apply(pointCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainHeightSum)->Apply(pointCounts)->Unit(benchmark::kMillisecond);
 

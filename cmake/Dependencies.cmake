@@ -34,6 +34,8 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 find_package(GLEW REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenMP REQUIRED)
+# Matrix products of the terrain's dense solver (headers only).
+find_package(Eigen3 3.4 REQUIRED NO_MODULE)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo)
 # Workbook files of the materials-list export.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <Eigen/Core>
+
 #include "error/MessagingSystem.h"
 #include "host/TickCount.h"
 
@@ -63,30 +65,8 @@ constexpr double kTinyPivot = 1.0e-20;
 // Progress is reported when strictly more than this many milliseconds passed.
 constexpr int32_t kProgressInterval = 1000;
 constexpr int kMostSvdIterations = 30;
-
-// Σ row[k]·column[k] for k = 1 .. end − 1, unrolled by four: four running
-// sums (k ≡ 1, 2, 3, 0 mod 4) added pairwise at the end, then the terms
-// left over. Four independent sums keep the additions from waiting on each
-// other, which is where a dense decomposition spends its time.
-double dotBelow(const double* row, const double* column, int32_t end)
-{
-    double s0 = 0.0;
-    double s1 = 0.0;
-    double s2 = 0.0;
-    double s3 = 0.0;
-    int32_t k = 1;
-    for (; k + 3 < end; k += 4) {
-        s0 += row[k] * column[k];
-        s1 += row[k + 1] * column[k + 1];
-        s2 += row[k + 2] * column[k + 2];
-        s3 += row[k + 3] * column[k + 3];
-    }
-    double sum = (s0 + s1) + (s2 + s3);
-    for (; k < end; ++k) {
-        sum += row[k] * column[k];
-    }
-    return sum;
-}
+// Columns factored together before the rest of the matrix is updated.
+constexpr int32_t kBand = 64;
 
 } // namespace
 
@@ -112,60 +92,68 @@ void luDecompose(SolverProgress* progress, SolverMatrix& a, int32_t n, std::vect
         }
     }
     parity = 1.0;
-    std::vector<double> column(size_t(n) + 1, 0.0);
+    if (n <= 0) {
+        return;
+    }
+    // The factors are worked out a band of kBand columns at a time: the band
+    // is factored column by column (the pivot of each column chosen on its
+    // fully updated values, as a column-by-column decomposition chooses it),
+    // then the rows of U right of the band are solved and the rest of the
+    // matrix loses the band's product in one matrix product. The product is
+    // where the time goes, and it runs at the speed of the machine's
+    // matrix multiplication rather than of one dot product at a time.
+    using RowMajorMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+    Eigen::Map<RowMajorMatrix, 0, Eigen::OuterStride<>> m(a[1] + 1, n, n, Eigen::OuterStride<>(a.order()));
     uint32_t lastReport = host::getTickCount();
     const double step = 100.0 / double(n);
-    for (int32_t j = 1; j <= n; ++j) {
-        if (progress != nullptr) {
-            const uint32_t now = host::getTickCount();
-            if (static_cast<int32_t>(now - lastReport) > kProgressInterval) {
-                lastReport = now;
-                progress->setProgress(static_cast<int32_t>(std::lround(double(j) * step)));
+    for (int32_t first = 0; first < n; first += kBand) {
+        const int32_t band = std::min(kBand, n - first);
+        const int32_t end = first + band;
+        for (int32_t j = first; j < end; ++j) {
+            if (progress != nullptr) {
+                const uint32_t now = host::getTickCount();
+                if (static_cast<int32_t>(now - lastReport) > kProgressInterval) {
+                    lastReport = now;
+                    progress->setProgress(static_cast<int32_t>(std::lround(double(j + 1) * step)));
+                }
+            }
+            double big = 0.0;
+            // The diagonal row is the pivot unless a later one measures at
+            // least as large, so a column whose measures are all NaN still
+            // has one.
+            int32_t imax = j;
+            for (int32_t i = j; i < n; ++i) {
+                const double measure = scale[size_t(i) + 1] * std::fabs(m(i, j));
+                if (measure >= big) {
+                    big = measure;
+                    imax = i;
+                }
+            }
+            if (imax != j) {
+                m.row(imax).swap(m.row(j));
+                parity = -parity;
+                scale[size_t(imax) + 1] = scale[size_t(j) + 1];
+            }
+            permutation[size_t(j) + 1] = imax + 1;
+            if (m(j, j) == 0.0) {
+                m(j, j) = kTinyPivot;
+            }
+            const int32_t below = n - j - 1;
+            if (below > 0) {
+                m.col(j).tail(below) *= 1.0 / m(j, j);
+                const int32_t right = end - j - 1;
+                if (right > 0) {
+                    m.block(j + 1, j + 1, below, right).noalias() -=
+                        m.col(j).tail(below) * m.row(j).segment(j + 1, right);
+                }
             }
         }
-        // Column j is worked on in a contiguous copy: the sums walk it
-        // together with each row, and a walk down the matrix's column would
-        // touch one cache line per term. The values and their order are
-        // those of the column itself.
-        for (int32_t i = 1; i <= n; ++i) {
-            column[size_t(i)] = a[i][j];
-        }
-        const double* const c = column.data();
-        for (int32_t i = 1; i < j; ++i) {
-            column[size_t(i)] = c[i] - dotBelow(a[i], c, i);
-        }
-        double big = 0.0;
-        // The diagonal row is the pivot unless a later one measures at least
-        // as large, so a column whose measures are all NaN still has one.
-        int32_t imax = j;
-        for (int32_t i = j; i <= n; ++i) {
-            const double sum = c[i] - dotBelow(a[i], c, j);
-            column[size_t(i)] = sum;
-            const double measure = scale[i] * std::fabs(sum);
-            if (measure >= big) {
-                big = measure;
-                imax = i;
-            }
-        }
-        for (int32_t i = 1; i <= n; ++i) {
-            a[i][j] = column[size_t(i)];
-        }
-        if (imax != j) {
-            for (int32_t k = 1; k <= n; ++k) {
-                std::swap(a[imax][k], a[j][k]);
-            }
-            parity = -parity;
-            scale[imax] = scale[j];
-        }
-        permutation[j] = imax;
-        if (a[j][j] == 0.0) {
-            a[j][j] = kTinyPivot;
-        }
-        if (j != n) {
-            const double factor = 1.0 / a[j][j];
-            for (int32_t i = j + 1; i <= n; ++i) {
-                a[i][j] *= factor;
-            }
+        const int32_t rest = n - end;
+        if (rest > 0) {
+            m.block(first, first, band, band)
+                .triangularView<Eigen::UnitLower>()
+                .solveInPlace(m.block(first, end, band, rest));
+            m.block(end, end, rest, rest).noalias() -= m.block(end, first, rest, band) * m.block(first, end, band, rest);
         }
     }
 }
