@@ -216,6 +216,7 @@ int32_t cadBlock::addContentObject(CADObject* object)
     object->setPictureIndex(index);
     if (auto* nested = dynamic_cast<cadBlockInst*>(object)) {
         nested->setOwnerBlock(this);
+        mLoopsTold = false;
     }
     // An index built before no longer knows every object: it is built anew
     // when next asked for.
@@ -686,6 +687,14 @@ bool cadBlock::hasNestingCycle(bool report)
     std::set<const cadBlock*> onPath{this};
     std::set<const cadBlock*> walked;
     return breakLoopsBelow(*this, onPath, walked, report, false) > 0;
+}
+
+void cadBlock::tellLoopsBeforeFirstDrawing()
+{
+    if (!mLoopsTold) {
+        mLoopsTold = true;
+        hasNestingCycle(true);
+    }
 }
 
 bool cadBlock::containsInstances() const

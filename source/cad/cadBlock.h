@@ -93,6 +93,9 @@ public:
     // The same walk changing nothing: true when some nested instance leads
     // back into a block on the way; with report each one is told.
     bool hasNestingCycle(bool report);
+    // Drawing tells a loop once: the first drawing of the block since its
+    // contents last changed tests it, with report.
+    void tellLoopsBeforeFirstDrawing();
     // True when the block's CAD objects hold a block instance.
     bool containsInstances() const;
     // The number in the target's block list of a block that draws as this
@@ -181,6 +184,7 @@ private:
     managedDocument mContentsManager;
     // After the contents' identity space, which it refers to: it goes first.
     std::unique_ptr<SpacePartitionManager> mSpatialIndex;
+    bool mLoopsTold = false;
 };
 
 // The number of a block that draws as the given one in a table of blocks:

@@ -621,13 +621,12 @@ void cadBlockInst::drawContents(drawingContext& context, bool transformed)
     }
     std::vector<const cadBlock*>& path = blocksBeingDrawn();
     if (path.empty()) {
-        // A block that contains itself would draw for ever: its loops are
-        // broken (and told to the user) before the first one is drawn, so
-        // they are told once, not at every repaint.
-        block->breakNestingCycles(true);
+        // A block that contains itself is told to the user at its first
+        // drawing, not at every repaint; drawing changes nothing of it.
+        block->tellLoopsBeforeFirstDrawing();
     }
     if (std::find(path.begin(), path.end(), block) != path.end()) {
-        // Still a guard: the walk ends here.
+        // The block contains itself: the walk ends here.
         return;
     }
     const BlockOnPath onPath(blocksBeingDrawn(), block);

@@ -864,7 +864,7 @@ TEST(CadBlock, TestingForALoopTellsItAndChangesNothing)
     EXPECT_EQ(watch.countCode(272032150), 1) << "no loop, nothing more told";
 }
 
-TEST(CadBlock, DrawingABlockThatContainsItselfBreaksTheLoopAndTellsItOnce)
+TEST(CadBlock, DrawingABlockThatContainsItselfTellsTheLoopOnceAndChangesNothing)
 {
     // A context that draws nested instances through their contents, as the
     // plan window's does.
@@ -881,9 +881,13 @@ TEST(CadBlock, DrawingABlockThatContainsItselfBreaksTheLoopAndTellsItOnce)
     testing_support::ReportWatch watch;
     outer.drawContents(context, true);
     outer.drawContents(context, true);
-    EXPECT_EQ(watch.countCode(272032149), 1) << "told at the first drawing, not at every one";
-    EXPECT_EQ(back->getBlock(), nullptr) << "the instance leading back is detached";
-    EXPECT_EQ(list.at(0)->getBlockList().countObjects(), 2) << "the rest of the block stays";
+    EXPECT_EQ(watch.countCode(272032150), 1) << "told at the first drawing, not at every one";
+    EXPECT_EQ(watch.countCode(272032149), 0);
+    EXPECT_EQ(back->getBlock(), list.at(0)) << "drawing leaves the loop as it was";
+    // A change of the block's contents is tested again at its next drawing.
+    list.nest(0, 1);
+    outer.drawContents(context, true);
+    EXPECT_EQ(watch.countCode(272032150), 2);
 }
 
 TEST(CadBlock, ABlockKnowsWhetherItNestsInstances)
