@@ -113,11 +113,6 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
         timer.mark("validateFloorsCeilings");
         makeAllPlats();
         timer.mark("makeAllPlats");
-        // The rooms and platforms stand anew: a terrain that takes its pad
-        // elevation from the building is graded again when next built.
-        if (TerrainSpace::Terrain* terrain = info != nullptr ? info->getTerrain() : nullptr) {
-            terrain->buildingsChanged();
-        }
         timer.mark("updateAllSections");
         timer.mark("makeFootTopText");
         timer.mark("afterBFC");

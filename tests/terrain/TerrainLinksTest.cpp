@@ -495,21 +495,6 @@ TEST_F(TerrainLinks, ChangedBuildingsMakeTheSurfaceStaleOnlyWithAutomaticPadElev
     }
 }
 
-TEST_F(TerrainLinks, TheDocumentsRebuildOfRoomsAndPlatformsTellsTheTerrain)
-{
-    terrain.getProperties().autoElevation = true;
-    ASSERT_EQ(document.getGenInfo()->getTerrain(), &terrain);
-    // Nothing stale: the rebuild does not run and the terrain hears nothing.
-    document.setRoomsValid();
-    terrain.setStageFlags(0);
-    document.BuildRoofFloorsCeilings(document.getRebuildFlags(), true);
-    EXPECT_EQ(terrain.getStageFlags() & Terrain::kDirtySurface, 0);
-    // A wall edit leaves the rooms stale: their rebuild tells the terrain.
-    document.getGenInfo()->clearRoomsValid();
-    document.BuildRoofFloorsCeilings(document.getRebuildFlags(), true);
-    EXPECT_NE(terrain.getStageFlags() & Terrain::kDirtySurface, 0);
-}
-
 TEST_F(TerrainLinks, TheElevationPointTemplateIsACopyOutsideThePlanThatEachTakeCopiesAgain)
 {
     EXPECT_EQ(terrain.takeElevationPointTemplate(), nullptr);
