@@ -399,6 +399,10 @@ TEST(DoorLeaves, ANarrowLeafIsASolidSlab)
     f.placeDoor(shut, door::kKindHinged, 60.0, 30.0);
     shut.setDoorFlags(door::kFlagDrawnClosed);
     shut.setDoorStyle(10);
+    // Stiles and rails of 1 in would leave room for glass in a leaf 5.5
+    // wide.
+    shut.setRailWidth(16);
+    shut.setBottomRail(16);
     auto wide = f.model();
     shut.build3DFaces(wide.get());
     EXPECT_EQ(facesOfCode(*wide, 'o').count, 2);
