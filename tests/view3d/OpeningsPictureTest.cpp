@@ -103,7 +103,7 @@ struct OpeningsScene {
 };
 
 // The pixel where the point (x along the wall, z up) of the wall's face shows.
-uint32_t at(const draw_test::Scene& picture, double x, double z)
+uint32_t shownAt(const draw_test::Scene& picture, double x, double z)
 {
     return picture.target.at(int(std::lround(x + 10.0)), int(std::lround(130.0 - z)));
 }
@@ -113,18 +113,18 @@ TEST(OpeningsPicture, TheWindowsSashAndGlassAndTheDoorsLeafFillTheirHoles)
     UnitSystemGuard units(false);
     OpeningsScene scene;
     const auto bare = scene.paint(true);
-    const uint32_t wallColour = at(*bare, 120.0, 50.0);
+    const uint32_t wallColour = shownAt(*bare, 120.0, 50.0);
     ASSERT_NE(wallColour, kBackground) << "the wall does not show";
     // Before the openings are placed the wall shows where they will go.
-    EXPECT_EQ(at(*bare, 60.0, 54.0), wallColour);
-    EXPECT_EQ(at(*bare, 170.0, 40.0), wallColour);
+    EXPECT_EQ(shownAt(*bare, 60.0, 54.0), wallColour);
+    EXPECT_EQ(shownAt(*bare, 170.0, 40.0), wallColour);
 
     scene.placeOpenings();
     // The holes alone show the background through them.
     const auto holes = scene.paint(false);
-    EXPECT_EQ(at(*holes, 60.0, 54.0), kBackground) << "no hole for the window";
-    EXPECT_EQ(at(*holes, 170.0, 40.0), kBackground) << "no hole for the door";
-    EXPECT_EQ(at(*holes, 120.0, 50.0), wallColour);
+    EXPECT_EQ(shownAt(*holes, 60.0, 54.0), kBackground) << "no hole for the window";
+    EXPECT_EQ(shownAt(*holes, 170.0, 40.0), kBackground) << "no hole for the door";
+    EXPECT_EQ(shownAt(*holes, 120.0, 50.0), wallColour);
 
     const auto full = scene.paint(true);
     // The vector view fills faces white and draws their edges black: the
@@ -133,18 +133,18 @@ TEST(OpeningsPicture, TheWindowsSashAndGlassAndTheDoorsLeafFillTheirHoles)
     // filled from jamb to jamb and up to the leaf's head.
     const uint32_t white = 0x00FFFFFF;
     const uint32_t black = 0x00000000;
-    EXPECT_EQ(at(*full, 60.0, 54.0), white) << "no glass in the window";
-    EXPECT_EQ(at(*full, 44.0, 54.0), black) << "no sash round the glass";
-    EXPECT_EQ(at(*full, 76.0, 54.0), black) << "no sash round the glass";
-    EXPECT_EQ(at(*full, 43.0, 54.0), white) << "no sash member";
+    EXPECT_EQ(shownAt(*full, 60.0, 54.0), white) << "no glass in the window";
+    EXPECT_EQ(shownAt(*full, 44.0, 54.0), black) << "no sash round the glass";
+    EXPECT_EQ(shownAt(*full, 76.0, 54.0), black) << "no sash round the glass";
+    EXPECT_EQ(shownAt(*full, 43.0, 54.0), white) << "no sash member";
     for (double x = 154.0; x <= 186.0; x += 4.0) {
-        EXPECT_EQ(at(*full, x, 4.0), white) << x;
-        EXPECT_EQ(at(*full, x, 40.0), white) << x;
-        EXPECT_EQ(at(*full, x, 78.0), white) << x;
+        EXPECT_EQ(shownAt(*full, x, 4.0), white) << x;
+        EXPECT_EQ(shownAt(*full, x, 40.0), white) << x;
+        EXPECT_EQ(shownAt(*full, x, 78.0), white) << x;
     }
     // The wall round the openings keeps its colour.
-    EXPECT_EQ(at(*full, 120.0, 50.0), wallColour);
-    EXPECT_EQ(at(*full, 60.0, 85.0), wallColour);
+    EXPECT_EQ(shownAt(*full, 120.0, 50.0), wallColour);
+    EXPECT_EQ(shownAt(*full, 60.0, 85.0), wallColour);
 }
 
 } // namespace
