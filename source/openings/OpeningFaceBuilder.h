@@ -96,4 +96,39 @@ bool addRectangularFrame(plan3D* model, const LocalFrame& frame, const Rect& out
                          double side, double bottom, double top, uint32_t flags, int32_t exteriorCode,
                          int32_t interiorCode, const FaceTags& tags, Rect* inner);
 
+// The glass outline of one pane as a sash or leaf leaves it, and what the
+// bars that divide it into lites take: counts of vertical (across) and
+// horizontal (down) bars, the pattern (0 a plain grid, 2 only the first and
+// last bar each way, 3 one bar near the top with the vertical bars above
+// it), the bar width in fine units, the arch lites mode (-1 none allowed)
+// and what every face carries. The outline runs from the bottom of its
+// first side up (point 0), along the top (points 1 to count - 2) and down
+// to the last point.
+struct GlassPane {
+    static constexpr int kMaxPoints = 100;
+    std::array<Location3, kMaxPoints> points{};
+    int16_t count = 0;
+    int16_t across = 0;
+    int16_t down = 0;
+    int16_t pattern = 0;
+    int16_t muntinWidth = 0;
+    int16_t archMode = 0;
+    int32_t exteriorCode = kCodeFrame;
+    int32_t interiorCode = 0;
+    FaceTags tags;
+    // The side the bars' exterior faces look to.
+    double nx = 0.0;
+    double ny = -1.0;
+    double nz = 0.0;
+    // A rectangle of the frame as the pane's outline, its exterior toward
+    // the face the frame is built from.
+    void setRectangle(const LocalFrame& frame, const Rect& rect, double d);
+};
+
+// The bars of a pane without muntins of its own: each a quadrilateral in
+// the glass's plane, made twice (exterior code, then turned with the
+// interior code) and moved half a nominal inch off the glass each way.
+// Answers the number of bars. Shaped and arched panes take none here.
+int32_t addGeneratedLites(plan3D& model, const GlassPane& pane);
+
 } // namespace opening3d

@@ -168,6 +168,8 @@ struct WindowPaneLayout {
     double bottomWidth = 0.0;
     double topWidth = 0.0;
     int16_t kind = 0;
+    // Which of the window's two lites flags lets the pane take lites.
+    uint32_t litesBit = 2;
 };
 
 // A window size in model units; a value nothing sets (the plan's default
@@ -326,6 +328,7 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
     case kTypeDoubleCasement:
         sideBySide(-h, -kCasementGap, false);
         sideBySide(kCasementGap, h, false);
+        panes[0].litesBit = panes[1].litesBit = 1;
         break;
     case kTypeLeftSliding:
     case kTypeRightSliding: {
@@ -339,6 +342,9 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
         }
         sideBySide(-h, split, !left);
         sideBySide(split - s, h, left);
+        // The pane set back is the movable one: the first lites flag.
+        panes[0].litesBit = left ? 2 : 1;
+        panes[1].litesBit = left ? 1 : 2;
         break;
     }
     case kTypeTripleCasement:
@@ -353,6 +359,7 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
         sideBySide(-h, overlap - middle / 2.0 - kCasementGap, sliding);
         sideBySide(-middle / 2.0 + kCasementGap, middle / 2.0 - kCasementGap, false);
         sideBySide(middle / 2.0 - overlap + kCasementGap, h, sliding);
+        panes[0].litesBit = panes[2].litesBit = 1;
         break;
     }
     case kTypeSingleHung:
@@ -370,6 +377,9 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
         }
         stacked(-1000.0, split, hung, sashBottom, sashMiddle);
         stacked(split - meeting, 1000.0, false, sashMiddle, sashTop);
+        const bool lowerFirst = type != kTypeDoubleAwning;
+        panes[0].litesBit = lowerFirst ? 1 : 2;
+        panes[1].litesBit = lowerFirst ? 2 : 1;
         break;
     }
     case kTypeTripleAwning:
@@ -385,6 +395,8 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
         stacked(-100.0, low, false, sashBottom, sashMiddle);
         stacked(low, low + middle, false, sashMiddle, sashMiddle);
         stacked(low + middle, low + middle + high, false, sashMiddle, sashTop);
+        panes[0].litesBit = 1;
+        panes[2].litesBit = awning ? 1 : 2;
         break;
     }
     default:
@@ -426,8 +438,22 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
         }
         if (model != nullptr) {
             const double d0 = depthAt + (pane.setBack ? sashDepth : 0.0);
+            opening3d::Rect glass;
             opening3d::addRectangularFrame(model, frame, clip, d0, sashDepth, sashSide, pane.bottomWidth,
-                                           pane.topWidth, sweep, opening3d::kCodeFrame, interiorCode, tags, nullptr);
+                                           pane.topWidth, sweep, opening3d::kCodeFrame, interiorCode, tags, &glass);
+            // Bars dividing the glass into lites, where the pane's flag
+            // lets it take them.
+            if ((sweep & opening3d::kFrameGlass) != 0 && !glass.isEmpty() && (getLiteSettings() & pane.litesBit) != 0) {
+                opening3d::GlassPane lites;
+                lites.setRectangle(frame, glass, d0 + sashDepth / 2.0);
+                lites.across = getLitesAcross();
+                lites.down = getLitesVertical();
+                lites.pattern = getLitePattern();
+                lites.muntinWidth = getMuntinWidth();
+                lites.interiorCode = facing < 2 ? opening3d::kCodeInteriorSash : 0;
+                lites.tags = tags;
+                opening3d::addGeneratedLites(*model, lites);
+            }
         }
         if (paneOutlines != nullptr) {
             paneOutlines->push_back({clip.u0, clip.u1, clip.z0, clip.z1});

@@ -18,6 +18,7 @@
 #include "document/plan.h"
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
+#include "openings/OpeningFaceBuilder.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "view3d/Face.h"
@@ -263,6 +264,26 @@ TEST(OpeningFaces, ADoorsFacesCarryTheirPartsWallAndPlaceInTheWall)
     EXPECT_NEAR(leaf.maxX, 87.9375, 1e-9);
     EXPECT_GE(leaf.minY, -3.0 - 1e-9);
     EXPECT_LE(leaf.maxY, 3.0 + 1e-9);
+    // The slab's faces look out of it, as the model takes normals.
+    const Location3 middle((leaf.minX + leaf.maxX) / 2.0, (leaf.minY + leaf.maxY) / 2.0, (leaf.minZ + leaf.maxZ) / 2.0);
+    int leafFaces = 0;
+    for (const auto& face : model->getFaces()) {
+        if (int32_t(face->mKind) != '*') {
+            continue;
+        }
+        ++leafFaces;
+        Location3 centre;
+        for (const Location3& p : face->getVertices()) {
+            centre.x += p.x / double(face->getVertices().size());
+            centre.y += p.y / double(face->getVertices().size());
+            centre.z += p.z / double(face->getVertices().size());
+        }
+        const Vector3 normal = face->getUnitNormal();
+        EXPECT_GT(normal.dx * (centre.x - middle.x) + normal.dy * (centre.y - middle.y) +
+                      normal.dz * (centre.z - middle.z),
+                  0.0);
+    }
+    EXPECT_EQ(leafFaces, 6);
 
     // The same door built again into a fresh model gives the same faces.
     auto again = f.model();
@@ -478,6 +499,93 @@ TEST(OpeningFaces, AWindowThroughTheEntryHasEveryFaceStampedWithItsPlaceInTheWal
     for (const auto& face : plain->getFaces()) {
         EXPECT_EQ(face->mPartIndex, 0);
     }
+}
+
+TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // A pane in the plane y = 0 from x 0 to 24 and z 0 up to its height.
+    const opening3d::LocalFrame frame;
+    struct Case {
+        const char* what;
+        double height;
+        int16_t across;
+        int16_t down;
+        int16_t pattern;
+        int bars;
+        std::vector<double> verticalStarts;
+    };
+    const Case cases[] = {
+        {"three vertical bars of 1 in over 24 in", 30.0, 3, 0, 0, 3, {5.25, 11.5, 17.75}},
+        {"a grid of two by two", 30.0, 2, 2, 0, 4, {}},
+        {"a straight part of 5 in takes no horizontal bars", 5.0, 0, 2, 0, 0, {}},
+        {"edge bars only: the first and last of 4 and of 3", 30.0, 4, 3, 2, 4, {}},
+        {"one bar near the top, the vertical ones above it", 30.0, 2, 3, 3, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opening3d::GlassPane pane;
+        pane.setRectangle(frame, opening3d::Rect{0.0, 24.0, 0.0, c.height}, 0.0);
+        pane.across = c.across;
+        pane.down = c.down;
+        pane.pattern = c.pattern;
+        pane.muntinWidth = 16;
+        pane.interiorCode = 'k';
+        auto model = f.model();
+        EXPECT_EQ(opening3d::addGeneratedLites(*model, pane), c.bars);
+        // Each bar is two faces, one each way, half an inch off the glass:
+        // the exterior one toward the side the pane is built from (-y).
+        EXPECT_EQ(facesOfCode(*model, ')').count, c.bars);
+        EXPECT_EQ(facesOfCode(*model, 'k').count, c.bars);
+        if (c.bars > 0) {
+            const Extent outside = facesOfCode(*model, ')');
+            const Extent inside = facesOfCode(*model, 'k');
+            EXPECT_NEAR(outside.minY, -0.5, 1e-9);
+            EXPECT_NEAR(outside.maxY, -0.5, 1e-9);
+            EXPECT_NEAR(inside.minY, 0.5, 1e-9);
+            EXPECT_NEAR(inside.maxY, 0.5, 1e-9);
+        }
+        if (!c.verticalStarts.empty()) {
+            std::vector<double> starts;
+            for (const auto& face : model->getFaces()) {
+                if (int32_t(face->mKind) != ')') {
+                    continue;
+                }
+                double least = 1e300;
+                double most = -1e300;
+                for (const Location3& p : face->getVertices()) {
+                    least = std::min(least, p.x);
+                    most = std::max(most, p.x);
+                }
+                EXPECT_NEAR(most - least, 1.0, 1e-9);
+                starts.push_back(least);
+            }
+            std::sort(starts.begin(), starts.end());
+            ASSERT_EQ(starts.size(), c.verticalStarts.size());
+            for (size_t i = 0; i < starts.size(); ++i) {
+                EXPECT_NEAR(starts[i], c.verticalStarts[i], 1e-9) << i;
+            }
+        }
+    }
+    // In a window: lites 3 across in its one pane give two bars.
+    nwindow window(f.document.get());
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setWindowType(4);
+    window.setMuntinWidth(16);
+    auto plain = f.model();
+    window.build3DFaces(plain.get(), 0);
+    window.setLitesAcross(3);
+    auto divided = f.model();
+    window.build3DFaces(divided.get(), 0);
+    EXPECT_EQ(facesOfCode(*divided, ')').count - facesOfCode(*plain, ')').count, 2);
+    EXPECT_EQ(facesOfCode(*divided, 'k').count - facesOfCode(*plain, 'k').count, 2);
+    // Without the pane's lites flag, none.
+    window.setLiteSettings(window.getLiteSettings() & ~3u);
+    auto unflagged = f.model();
+    window.build3DFaces(unflagged.get(), 0);
+    EXPECT_EQ(facesOfCode(*unflagged, ')').count, facesOfCode(*plain, ')').count);
 }
 
 } // namespace

@@ -27,12 +27,12 @@ constexpr uint32_t kBackground = 0x00808080;
 constexpr int kWidth = 260;
 constexpr int kHeight = 140;
 
-// Seen from the wall's side-0 face (y = 3), square to it: device x is the
-// world's x plus 10, device y 130 less the height, nearer is larger y.
+// Seen square to the wall along y: device x is the world's x plus 10,
+// device y 130 less the height, the depth -y.
 transform3 frontView()
 {
     transform3 view;
-    view.setMatrix({1, 0, 0, 10, 0, 0, -1, 130, 0, 1, 0, 0, 0, 0, 0, 1});
+    view.setMatrix({1, 0, 0, 10, 0, 0, -1, 130, 0, -1, 0, 0, 0, 0, 0, 1});
     return view;
 }
 
