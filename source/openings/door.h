@@ -378,6 +378,50 @@ public:
     // leaf, bifold panels, a garage door's travel), the threshold on the
     // lower floor's side and the casing lines of layer -26.
     void drawObject(drawingContext& context) override;
+
+    // --- The door in 3D (DoorFaces3D.cpp) ---------------------------------------------
+    // Leaf flags: the leaf line runs from the other end (hardware and hinges
+    // at its far end), no hardware on the leaf, a garage section between
+    // two heights.
+    static constexpr uint32_t kLeafReversed = 0x40;
+    static constexpr uint32_t kLeafNoHardware = 0x80;
+    static constexpr uint32_t kLeafSection = 0x200;
+    // One leaf's place in plan: where its bottom edge starts, the unit
+    // direction it runs and its length, and the unit direction its
+    // thickness goes from that edge.
+    struct LeafLine {
+        Location2 start;
+        double dx = 1.0;
+        double dy = 0.0;
+        double length = 0.0;
+        double nx = 0.0;
+        double ny = 1.0;
+    };
+    // The door's body: its threshold and its leaves by the door's kind (drawn
+    // closed with flag 0x20, else open as the swing gives), each with its
+    // hardware. Answers the number of leaves built.
+    int16_t build3DFaces(plan3D* model);
+    void buildKindFaces(plan3D& model) override { build3DFaces(&model); }
+    // One leaf between the heights bottom and top: a slab, or a frame of
+    // stiles and rails round glass or a panel, by the leaf style; answers 1
+    // when a leaf was made.
+    int16_t buildLeaf(plan3D* model, const LeafLine& leaf, uint32_t leafFlags, double bottom, double top,
+                      int16_t wallIndex, int16_t leafStyle);
+    // The handles, locks and hinges of one leaf whose bottom is at `bottom`.
+    void addHardware(plan3D& model, const LeafLine& leaf, double bottom, double top, uint32_t leafFlags,
+                     int32_t wallId, int16_t wallIndex);
+    // The built-in handle shapes by style (1 knob, 2 lever, 3 pull plate with
+    // a grip, 4 plate alone) and the lock (style 1), from a point on a leaf
+    // face pointing out of it.
+    void addGeneratedHandle(plan3D& model, const Location2& at, double outX, double outY, double height,
+                            int32_t style, int32_t wallId, bool flip, int16_t wallIndex);
+    void addGeneratedLock(plan3D& model, const Location2& at, double outX, double outY, double height, int32_t style,
+                          int32_t wallId, int16_t wallIndex);
+    // A hardware position in model units: the door's own, else the plan's
+    // default door's, else the built-in one (2.75 nominal inches in from the
+    // edge, handles at 36, locks at 42 and hinges 11 from the ends).
+    double getHardwarePosition(int n) const;
+
     // The point where the jamb of the end (0 or 1) meets the face (0 or 1).
     Location2 getJambPoint(int16_t end, int16_t face) const;
     // The swing's geometry: the points the leaves turn about (on the swing

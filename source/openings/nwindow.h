@@ -31,6 +31,21 @@ public:
     // A window without a library symbol stands in its hole as a frame ring
     // of its frame widths and one pane of glass (OpeningFaces3D.cpp).
     void buildKindFaces(plan3D& model) override;
+    // The window's body (OpeningFaces3D.cpp): its frame, its sashes laid out
+    // by the window type with the glass of each pane, and its threshold,
+    // every face stamped with the wall index. Without a model only the pane
+    // outlines are worked out. Each pane's rectangle (u along the wall from
+    // the middle, z up) and its kind go to the lists when given. Answers the
+    // number of panes (0 when nothing can be built). A movable sash size
+    // that does not fit the layout is reset to 0.
+    int32_t build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std::array<double, 4>>* paneOutlines = nullptr,
+                         std::vector<int16_t>* paneKinds = nullptr);
+    // Pane kinds: the pane reaches the top, a meeting rail above it, one
+    // below it, and it reaches the bottom over a bottom frame member.
+    static constexpr int16_t kPaneReachesTop = 1;
+    static constexpr int16_t kPaneRailAbove = 2;
+    static constexpr int16_t kPaneRailBelow = 4;
+    static constexpr int16_t kPaneReachesBottom = 8;
     static constexpr int32_t kFrameFaceKind = 41;
     static constexpr int32_t kGlassFaceKind = 35;
     // In plan: the jambs across the wall and the sashes between them at

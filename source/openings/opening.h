@@ -302,6 +302,17 @@ public:
     // its own adds none.
     virtual void buildSideFaces(plan3D& model, int16_t side);
     virtual void buildKindFaces(plan3D& model);
+    // The opening's place in its wall's list of openings, stamped on its 3D
+    // faces; -1 when it is not there (or has no wall).
+    int16_t getIndexInWall() const;
+    // The wall side the opening faces, taken as its exterior: 0 or 1; 2 and
+    // above for openings that face neither.
+    int16_t getFacingSide() const { return getSide(); }
+    // The flat threshold across the wall at the bottom of a floor-level
+    // door (or of a window recessed to its main layer with a casing on side
+    // 0), and its front edge dropped by a nominal inch; nothing for openings
+    // that take none (OpeningFaces3D.cpp).
+    void addThresholdFace(plan3D* model, double floorHeight, int16_t wallIndex);
     // State flag bits of an opening in a curved wall that ask for its faces
     // to be bent onto the wall's arc (0x4000 bends them, 0x8000 places them
     // without units); a chain is mapped when its first opening has any of

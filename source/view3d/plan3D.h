@@ -21,6 +21,7 @@ class layerSet;
 struct CabinetPartRecord;
 class genPlanInfo;
 class lobject;
+class opening;
 class Wall;
 class plan;
 class room;
@@ -151,6 +152,12 @@ public:
     // faces in scopes of their own (kept with the roofs and the stairs).
     void addRoofFaces();
     void addStairFaces();
+    // Every face of one door or window (kept with the openings): the trim of
+    // the wall's first side (side 0), its second (1) or both (any other
+    // value), then the body by the opening's kind; flag 2 also asks for the
+    // window's interior accessories. An opening with a library symbol gets
+    // none of these.
+    void addOpeningFaces(opening& hole, int16_t side, uint32_t flags);
     // The model must be built again before it is next drawn; the views that
     // use it drop what they drew from it.
     void invalidateBuild();

@@ -1262,7 +1262,7 @@ KindFaces facesOfKind(plan3D& model, uint32_t kind)
     return found;
 }
 
-TEST(WindowFaces, AWindowWithoutSymbolIsAFrameRingAndOnePaneOfGlass)
+TEST(WindowFaces, AWindowWithoutSymbolIsAFrameRingAndASashRoundItsGlass)
 {
     UnitSystemGuard units(false);
     std::unique_ptr<Document> document = planDocument();
@@ -1280,34 +1280,40 @@ TEST(WindowFaces, AWindowWithoutSymbolIsAFrameRingAndOnePaneOfGlass)
     double top = 0.0;
     window.getRoomHeightLimits(floorZ, ceiling, bottom, top);
     {
-        // Without frame widths: the pane fills the hole, and no ring.
+        // Without frame widths, nor any from the plan's default window: no
+        // ring, one fixed sash of 2-in members round the glass.
         plan3D model(floor, document->getGenInfo());
         window.buildKindFaces(model);
-        const KindFaces glass = facesOfKind(model, nwindow::kGlassFaceKind);
+        const KindFaces glass = facesOfKind(model, 'n');
         EXPECT_EQ(glass.count, 2);
-        EXPECT_NEAR(glass.minX, 42.0, 1e-9);
-        EXPECT_NEAR(glass.maxX, 78.0, 1e-9);
-        EXPECT_NEAR(glass.minZ, bottom, 1e-9);
-        EXPECT_NEAR(glass.maxZ, top, 1e-9);
-        EXPECT_EQ(facesOfKind(model, nwindow::kFrameFaceKind).count, 0);
+        EXPECT_NEAR(glass.minX, 44.0, 1e-9);
+        EXPECT_NEAR(glass.maxX, 76.0, 1e-9);
+        EXPECT_NEAR(glass.minZ, bottom + 2.0, 1e-9);
+        EXPECT_NEAR(glass.maxZ, top - 2.0, 1e-9);
+        const KindFaces sash = facesOfKind(model, nwindow::kFrameFaceKind);
+        EXPECT_NEAR(sash.minX, 42.0, 1e-9);
+        EXPECT_NEAR(sash.maxX, 78.0, 1e-9);
     }
     {
         // Frame widths of 2 inches at the sides, 3 at the bottom and 1 at
-        // the top: four boxes around a smaller pane.
+        // the top: four boxes round the sash, which is smaller.
         window.setFrameSize(5, 32);
         window.setFrameSize(4, 48);
         window.setFrameSize(6, 16);
         window.setFrameSize(8, 48);
         plan3D model(floor, document->getGenInfo());
         window.buildKindFaces(model);
-        const KindFaces glass = facesOfKind(model, nwindow::kGlassFaceKind);
+        const KindFaces glass = facesOfKind(model, 'n');
         EXPECT_EQ(glass.count, 2);
-        EXPECT_NEAR(glass.minX, 44.0, 1e-9);
-        EXPECT_NEAR(glass.maxX, 76.0, 1e-9);
-        EXPECT_NEAR(glass.minZ, bottom + 3.0, 1e-9);
-        EXPECT_NEAR(glass.maxZ, top - 1.0, 1e-9);
+        EXPECT_NEAR(glass.minX, 46.0, 1e-9);
+        EXPECT_NEAR(glass.maxX, 74.0, 1e-9);
+        EXPECT_NEAR(glass.minZ, bottom + 3.0 + 2.0, 1e-9);
+        EXPECT_NEAR(glass.maxZ, top - 1.0 - 2.0, 1e-9);
         const KindFaces ring = facesOfKind(model, nwindow::kFrameFaceKind);
-        EXPECT_EQ(ring.count, 24);
+        // Eight boxes, the ring's and the sash's, their inner faces
+        // taking the interior code.
+        EXPECT_EQ(ring.count, 8 * 5);
+        EXPECT_EQ(facesOfKind(model, 'k').count, 8);
         EXPECT_NEAR(ring.minX, 42.0, 1e-9);
         EXPECT_NEAR(ring.maxX, 78.0, 1e-9);
     }
@@ -1316,7 +1322,7 @@ TEST(WindowFaces, AWindowWithoutSymbolIsAFrameRingAndOnePaneOfGlass)
         window.setWidth(0.05);
         plan3D model(floor, document->getGenInfo());
         window.buildFaces(model);
-        EXPECT_EQ(facesOfKind(model, nwindow::kGlassFaceKind).count, 0);
+        EXPECT_EQ(facesOfKind(model, 'n').count, 0);
     }
     window.setWall(nullptr);
 }

@@ -1,0 +1,241 @@
+#include "openings/OpeningFaceBuilder.h"
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/Units.h"
+#include "foundation/Vector3.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+namespace opening3d {
+
+Face* addPolygonFacing(plan3D& model, const Location3* points, int32_t count, double nx, double ny, double nz,
+                       int32_t code, const FaceTags& tags)
+{
+    if (points == nullptr || count < 3) {
+        return nullptr;
+    }
+    // The faces' own normal, as the model takes it: a face whose normal
+    // points the other way is made from the points reversed.
+    const Vector3 normal = polygonNormal(points, size_t(count));
+    if (normal.length == 0.0) {
+        return nullptr;
+    }
+    const bool reversed = normal.dx * nx + normal.dy * ny + normal.dz * nz < 0.0;
+    return model.addPolygonFace(points, nullptr, count, reversed, tags.wallId, code, tags.wallIndex, tags.owner,
+                                true);
+}
+
+Face* addQuadFacing(plan3D& model, const std::array<Location3, 4>& quad, double nx, double ny, double nz,
+                    int32_t code, const FaceTags& tags)
+{
+    return addPolygonFacing(model, quad.data(), 4, nx, ny, nz, code, tags);
+}
+
+void addBox(plan3D& model, const LocalFrame& frame, double u0, double u1, double d0, double d1, double z0,
+            double z1, int32_t code, int32_t backCode, const FaceTags& tags)
+{
+    if (u1 - u0 <= 0.0 || d1 - d0 <= 0.0 || z1 - z0 <= 0.0) {
+        return;
+    }
+    const auto p = [&frame](double u, double d, double z) { return frame.at(u, d, z); };
+    // Bottom and top.
+    addQuadFacing(model, {p(u0, d0, z0), p(u1, d0, z0), p(u1, d1, z0), p(u0, d1, z0)}, 0.0, 0.0, -1.0, code, tags);
+    addQuadFacing(model, {p(u0, d0, z1), p(u1, d0, z1), p(u1, d1, z1), p(u0, d1, z1)}, 0.0, 0.0, 1.0, code, tags);
+    // The near face (d0) and the far face (d1).
+    addQuadFacing(model, {p(u0, d0, z0), p(u1, d0, z0), p(u1, d0, z1), p(u0, d0, z1)}, -frame.qx, -frame.qy, 0.0,
+                  code, tags);
+    addQuadFacing(model, {p(u0, d1, z0), p(u1, d1, z0), p(u1, d1, z1), p(u0, d1, z1)}, frame.qx, frame.qy, 0.0,
+                  backCode, tags);
+    // The two ends along u.
+    addQuadFacing(model, {p(u0, d0, z0), p(u0, d1, z0), p(u0, d1, z1), p(u0, d0, z1)}, -frame.ax, -frame.ay, 0.0,
+                  code, tags);
+    addQuadFacing(model, {p(u1, d0, z0), p(u1, d1, z0), p(u1, d1, z1), p(u1, d0, z1)}, frame.ax, frame.ay, 0.0,
+                  code, tags);
+}
+
+bool addRectangularFrame(plan3D* model, const LocalFrame& frame, const Rect& outline, double d0, double depth,
+                         double side, double bottom, double top, uint32_t flags, int32_t exteriorCode,
+                         int32_t interiorCode, const FaceTags& tags, Rect* inner)
+{
+    if (std::fabs(side) <= 1000.0 * std::numeric_limits<double>::epsilon() || outline.isEmpty()) {
+        return false;
+    }
+    const double d1 = d0 + depth;
+    const int32_t backCode = (flags & kFrameInnerPart) != 0 && interiorCode != 0 ? interiorCode : exteriorCode;
+    if ((flags & kFrameSlab) != 0) {
+        if (model != nullptr) {
+            addBox(*model, frame, outline.u0, outline.u1, d0, d1, outline.z0, outline.z1, exteriorCode, backCode,
+                   tags);
+        }
+        if (inner != nullptr) {
+            *inner = outline;
+        }
+        return true;
+    }
+    const double topWidth = top < 0.0 ? 0.0 : top;
+    Rect opening{outline.u0 + side, outline.u1 - side, outline.z0 + bottom, outline.z1 - topWidth};
+    if (opening.isEmpty()) {
+        // Members that meet leave no opening: the frame is one slab.
+        if (model != nullptr) {
+            addBox(*model, frame, outline.u0, outline.u1, d0, d1, outline.z0, outline.z1, exteriorCode, backCode,
+                   tags);
+        }
+        if (inner != nullptr) {
+            *inner = Rect{};
+        }
+        return true;
+    }
+    if (model != nullptr) {
+        // The stiles run the full height; the rails lie between them.
+        addBox(*model, frame, outline.u0, opening.u0, d0, d1, outline.z0, outline.z1, exteriorCode, backCode, tags);
+        addBox(*model, frame, opening.u1, outline.u1, d0, d1, outline.z0, outline.z1, exteriorCode, backCode, tags);
+        addBox(*model, frame, opening.u0, opening.u1, d0, d1, outline.z0, opening.z0, exteriorCode, backCode, tags);
+        if (top >= 0.0) {
+            addBox(*model, frame, opening.u0, opening.u1, d0, d1, opening.z1, outline.z1, exteriorCode, backCode,
+                   tags);
+        }
+        const bool glass = (flags & kFrameGlass) != 0;
+        const bool panel = (flags & kFramePanel) != 0;
+        if (glass || panel) {
+            int32_t code = exteriorCode;
+            if (glass && panel) {
+                code = kCodeGlassPanel;
+            } else if (glass) {
+                code = exteriorCode == kCodeLeaf || exteriorCode == kCodeDoorGlass ? kCodeDoorGlass
+                                                                                  : kCodeWindowGlass;
+            }
+            const double middle = d0 + depth / 2.0;
+            const std::array<Location3, 4> pane{frame.at(opening.u0, middle, opening.z0),
+                                                frame.at(opening.u1, middle, opening.z0),
+                                                frame.at(opening.u1, middle, opening.z1),
+                                                frame.at(opening.u0, middle, opening.z1)};
+            // Seen from both faces of the wall: the first face looks toward
+            // the side the frame is built from, unless asked the other way.
+            const double sign = (flags & kFrameGlassOtherWay) != 0 ? 1.0 : -1.0;
+            addQuadFacing(*model, pane, sign * frame.qx, sign * frame.qy, 0.0, code, tags);
+            addQuadFacing(*model, pane, -sign * frame.qx, -sign * frame.qy, 0.0, code, tags);
+        }
+    }
+    if (inner != nullptr) {
+        *inner = opening;
+    }
+    return true;
+}
+
+void GlassPane::setRectangle(const LocalFrame& frame, const Rect& rect, double d)
+{
+    points[0] = frame.at(rect.u0, d, rect.z0);
+    points[1] = frame.at(rect.u0, d, rect.z1);
+    points[2] = frame.at(rect.u1, d, rect.z1);
+    points[3] = frame.at(rect.u1, d, rect.z0);
+    count = 4;
+    nx = -frame.qx;
+    ny = -frame.qy;
+    nz = 0.0;
+}
+
+namespace {
+
+Location3 pointAlong(const Location3& a, const Location3& b, double distance)
+{
+    const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+    if (!(length > 0.0)) {
+        return a;
+    }
+    const double t = distance / length;
+    return Location3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+}
+
+double distanceBetween(const Location3& a, const Location3& b)
+{
+    return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+}
+
+// One bar between two pane lines (a0 to a1 and b0 to b1, both running the
+// same way): its corners at `from` and `to` along each; the pair of faces
+// off the glass.
+void addBarPair(plan3D& model, const GlassPane& pane, const Location3& a0, const Location3& a1, const Location3& b0,
+                const Location3& b1, double from, double to)
+{
+    const std::array<Location3, 4> quad{pointAlong(a0, a1, from), pointAlong(a0, a1, to), pointAlong(b0, b1, to),
+                                        pointAlong(b0, b1, from)};
+    const double half = gRoundUnitsPerInch / 2.0;
+    const int32_t inner = pane.interiorCode != 0 ? pane.interiorCode : pane.exteriorCode;
+    if (Face* face = addQuadFacing(model, quad, pane.nx, pane.ny, pane.nz, pane.exteriorCode, pane.tags)) {
+        face->offsetAlongNormal(half);
+        face->updateBounds();
+    }
+    if (Face* face = addQuadFacing(model, quad, -pane.nx, -pane.ny, -pane.nz, inner, pane.tags)) {
+        face->offsetAlongNormal(half);
+        face->updateBounds();
+    }
+}
+
+} // namespace
+
+int32_t addGeneratedLites(plan3D& model, const GlassPane& pane)
+{
+    // Only plain four-sided panes take generated bars here.
+    if (pane.count != 4 || pane.archMode != 0) {
+        return 0;
+    }
+    const double nominal = gRoundUnitsPerInch;
+    const Location3& p0 = pane.points[0];
+    const Location3& p1 = pane.points[1];
+    const Location3& p2 = pane.points[2];
+    const Location3& p3 = pane.points[3];
+    if (distanceBetween(p1, p2) < nominal) {
+        return 0;
+    }
+    const double w = pane.muntinWidth * gFineIncrement;
+    const double topHeight = std::min(p1.z, p2.z);
+    // A pane whose straight part is lower than half a nominal foot takes
+    // no horizontal bars.
+    const bool horizontal = topHeight - p0.z >= static_cast<double>(gUnitsPerFoot) / 2.0;
+    int32_t bars = 0;
+    const auto spread = [&](int16_t n, double length, bool onlyEnds, auto&& add) {
+        if (n <= 0) {
+            return 0.0;
+        }
+        const double spacing = (length - n * w) / (n + 1);
+        for (int k = 0; k < n; ++k) {
+            if (onlyEnds && k != 0 && k != n - 1) {
+                continue;
+            }
+            const double from = spacing + k * (spacing + w);
+            add(from, from + w);
+            ++bars;
+        }
+        return spacing;
+    };
+    const bool edgesOnly = pane.pattern == 2;
+    // Horizontal bars between the side lines, measured down from the top.
+    double barTop = -1.0;
+    if (horizontal) {
+        const double length = std::min(distanceBetween(p1, p0), distanceBetween(p2, p3));
+        if (pane.pattern == 3 && pane.down > 0) {
+            const double spacing = (length - pane.down * w) / (pane.down + 1);
+            addBarPair(model, pane, p1, p0, p2, p3, spacing, spacing + w);
+            ++bars;
+            barTop = spacing;
+        } else {
+            spread(pane.down, length, edgesOnly,
+                   [&](double from, double to) { addBarPair(model, pane, p1, p0, p2, p3, from, to); });
+        }
+    }
+    // Vertical bars between the top and bottom lines, measured from the
+    // first side; with one bar near the top, only above it.
+    Location3 b0 = p0;
+    Location3 b1 = p3;
+    if (barTop > 0.0) {
+        b0 = pointAlong(p1, p0, barTop);
+        b1 = pointAlong(p2, p3, barTop);
+    }
+    spread(pane.across, distanceBetween(p1, p2), edgesOnly,
+           [&](double from, double to) { addBarPair(model, pane, p1, p2, b0, b1, from, to); });
+    return bars;
+}
+
+} // namespace opening3d

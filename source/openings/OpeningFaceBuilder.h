@@ -1,0 +1,134 @@
+#pragma once
+// The small face builders the 3D bodies of doors and windows share: a
+// frame laid out along an opening, boxes and quads in it whose faces look
+// outward, and rectangular frames of members (sashes, frames, leaves) with
+// their glass or panel.
+#include <array>
+#include <cstdint>
+
+#include "foundation/Location3.h"
+
+class Face;
+class FaceObject;
+class opening;
+class plan3D;
+
+namespace opening3d {
+
+// Part codes of the faces of openings: the owner's material lookup turns
+// each into one of its materials.
+inline constexpr int32_t kCodeFrame = ')';
+inline constexpr int32_t kCodeInteriorSash = 'k';
+inline constexpr int32_t kCodeWindowGlass = 'n';
+inline constexpr int32_t kCodeDoorGlass = 'o';
+inline constexpr int32_t kCodeGlassPanel = '#';
+inline constexpr int32_t kCodeLeaf = '*';
+inline constexpr int32_t kCodeInner = 'U';
+inline constexpr int32_t kCodeShutter = 'T';
+inline constexpr int32_t kCodeHardware = '2';
+
+// What every face of an opening carries: its wall's identity, the
+// opening's index in its wall's opening list and the owner of the faces.
+struct FaceTags {
+    int32_t wallId = -1;
+    int32_t wallIndex = -1;
+    FaceObject* owner = nullptr;
+};
+
+// A local frame: u along a horizontal direction from an origin, d along a
+// second horizontal direction (into the wall from the face the opening is
+// built from), z the height itself.
+struct LocalFrame {
+    double ox = 0.0;
+    double oy = 0.0;
+    double ax = 1.0;
+    double ay = 0.0;
+    double qx = 0.0;
+    double qy = 1.0;
+
+    Location3 at(double u, double d, double z) const
+    {
+        return Location3(ox + ax * u + qx * d, oy + ay * u + qy * d, z);
+    }
+};
+
+// A face over four points turned so that its normal points along the
+// given direction; null when the points make no face.
+Face* addQuadFacing(plan3D& model, const std::array<Location3, 4>& quad, double nx, double ny, double nz,
+                    int32_t code, const FaceTags& tags);
+// Any polygon, turned the same way.
+Face* addPolygonFacing(plan3D& model, const Location3* points, int32_t count, double nx, double ny, double nz,
+                       int32_t code, const FaceTags& tags);
+
+// The frame of an opening seen from one side of its wall (0 or 1): the
+// origin on that side's surface at the opening's middle, u along the wall,
+// d into the wall from that surface. The identity frame without a wall.
+LocalFrame openingSideFrame(const opening& hole, int16_t side);
+
+// A box of the frame: [u0, u1] along, [d0, d1] across, [z0, z1] up, its
+// six faces looking out. The face at d1 (the far side) takes backCode, the
+// others code. Nothing for an empty box.
+void addBox(plan3D& model, const LocalFrame& frame, double u0, double u1, double d0, double d1, double z0,
+            double z1, int32_t code, int32_t backCode, const FaceTags& tags);
+
+// A rectangle of the frame's (u, z) plane.
+struct Rect {
+    double u0 = 0.0;
+    double u1 = 0.0;
+    double z0 = 0.0;
+    double z1 = 0.0;
+    bool isEmpty() const { return u1 <= u0 || z1 <= z0; }
+};
+
+// Flags of a rectangular frame.
+inline constexpr uint32_t kFrameGlass = 0x10;      // the glass inside the members
+inline constexpr uint32_t kFramePanel = 0x20;      // a solid panel inside (with glass: a glass panel)
+inline constexpr uint32_t kFrameInnerPart = 0x100; // the far side takes the interior code
+inline constexpr uint32_t kFrameGlassOtherWay = 0x1000;
+inline constexpr uint32_t kFrameSlab = 0x8000; // one solid slab over the whole rectangle
+
+// The members of a frame round a rectangle, from d0 to d0 + depth: sides
+// `side` wide, the bottom `bottom` and the top `top` high (a top below 0
+// has no member), then what the flags put inside. Answers false and builds
+// nothing when the side width is none or the rectangle is empty; the
+// rectangle inside the members goes to `inner` when given.
+bool addRectangularFrame(plan3D* model, const LocalFrame& frame, const Rect& outline, double d0, double depth,
+                         double side, double bottom, double top, uint32_t flags, int32_t exteriorCode,
+                         int32_t interiorCode, const FaceTags& tags, Rect* inner);
+
+// The glass outline of one pane as a sash or leaf leaves it, and what the
+// bars that divide it into lites take: counts of vertical (across) and
+// horizontal (down) bars, the pattern (0 a plain grid, 2 only the first and
+// last bar each way, 3 one bar near the top with the vertical bars above
+// it), the bar width in fine units, the arch lites mode (-1 none allowed)
+// and what every face carries. The outline runs from the bottom of its
+// first side up (point 0), along the top (points 1 to count - 2) and down
+// to the last point.
+struct GlassPane {
+    static constexpr int kMaxPoints = 100;
+    std::array<Location3, kMaxPoints> points{};
+    int16_t count = 0;
+    int16_t across = 0;
+    int16_t down = 0;
+    int16_t pattern = 0;
+    int16_t muntinWidth = 0;
+    int16_t archMode = 0;
+    int32_t exteriorCode = kCodeFrame;
+    int32_t interiorCode = 0;
+    FaceTags tags;
+    // The side the bars' exterior faces look to.
+    double nx = 0.0;
+    double ny = -1.0;
+    double nz = 0.0;
+    // A rectangle of the frame as the pane's outline, its exterior toward
+    // the face the frame is built from.
+    void setRectangle(const LocalFrame& frame, const Rect& rect, double d);
+};
+
+// The bars of a pane without muntins of its own: each a quadrilateral in
+// the glass's plane, made twice (exterior code, then turned with the
+// interior code) and moved half a nominal inch off the glass each way.
+// Answers the number of bars. Shaped and arched panes take none here.
+int32_t addGeneratedLites(plan3D& model, const GlassPane& pane);
+
+} // namespace opening3d

@@ -1,0 +1,591 @@
+// Doors and windows in 3D: the faces a window's frame, sashes and glass
+// and a door's leaves, hardware and threshold add to a floor's 3D model,
+// and what each face carries (its part code, its wall, its place in the
+// wall's list of openings).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Units.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Location3.h"
+#include "foundation/pvector.h"
+#include "openings/OpeningFaceBuilder.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// A floor with one wall along x from (0, 0) to (120, 0), 6 thick: its side
+// 0 surface is y = 3, its side 1 surface y = -3.
+struct WallFixture {
+    std::unique_ptr<Document> document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+    std::vector<opening*> placed;
+
+    WallFixture()
+    {
+        document = std::make_unique<Document>();
+        document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+        document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+        floor = document->getFloorPlan(1);
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
+        wall->initForPlan(floor, floor);
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+    }
+    ~WallFixture()
+    {
+        for (opening* hole : placed) {
+            auto& list = wall->getOpeningList();
+            list.erase(std::remove(list.begin(), list.end(), hole), list.end());
+            hole->setWall(nullptr);
+        }
+    }
+    // The opening goes into the wall's list at its end.
+    void place(opening& hole, double at, double width)
+    {
+        hole.setWall(wall);
+        hole.setPositionAlong(at);
+        hole.setWidth(width);
+        wall->getOpeningList().push_back(&hole);
+        placed.push_back(&hole);
+    }
+    // A door of the kind from the floor to 80 in, facing side 0, swinging
+    // to side 0, placed in the wall.
+    void placeDoor(door& shut, int32_t kind, double at, double width)
+    {
+        shut.setDoorKind(kind);
+        shut.setSide(0);
+        shut.setSwingSide(1);
+        shut.setSwingSide(0);
+        shut.setHingeSide(0);
+        shut.setBottomHeight(0);
+        shut.setTopHeight(80 * 16);
+        place(shut, at, width);
+    }
+    std::unique_ptr<plan3D> model() const { return std::make_unique<plan3D>(floor, document->getGenInfo()); }
+};
+
+struct Extent {
+    int count = 0;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, minZ = 1e300, maxZ = -1e300;
+    void add(const Location3& p)
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+};
+
+Extent facesOfCode(plan3D& model, int32_t code)
+{
+    Extent found;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr && int32_t(face->mKind) == code) {
+            ++found.count;
+            for (const Location3& p : face->getVertices()) {
+                found.add(p);
+            }
+        }
+    }
+    return found;
+}
+
+std::map<int32_t, int> countByCode(plan3D& model)
+{
+    std::map<int32_t, int> counts;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr) {
+            ++counts[int32_t(face->mKind)];
+        }
+    }
+    return counts;
+}
+
+// A window whose sizes are all its own: no frame, a sash 1.5 deep with
+// sides of 2, set in by 1 from the wall's side-0 face.
+void ownSashSizes(nwindow& window)
+{
+    for (int n = 0; n < 10; ++n) {
+        window.setFrameSize(n, 0);
+    }
+    window.setFrameSize(9, 16);
+    window.setSashDepth(24);
+    window.setSashSideWidth(32);
+    window.setSashBottomWidth(32);
+    window.setSashTopWidth(32);
+    window.setSashMiddleWidth(32);
+    window.setSide(0);
+}
+
+TEST(WindowBody, WithoutAFrameTheSashStartsAtTheWallFaceMovedByTheSashInset)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    nwindow window(f.document.get());
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setWindowType(4);
+    auto model = f.model();
+    EXPECT_EQ(window.build3DFaces(model.get(), 0), 1);
+    // The sash: from 1 in from the face at y = 3 to 1.5 deeper.
+    const Extent sash = facesOfCode(*model, ')');
+    ASSERT_GT(sash.count, 0);
+    EXPECT_NEAR(sash.maxY, 2.0, 1e-9);
+    EXPECT_NEAR(sash.minY, 0.5, 1e-9);
+    EXPECT_NEAR(sash.minX, 42.0, 1e-9);
+    EXPECT_NEAR(sash.maxX, 78.0, 1e-9);
+    // The interior side of the sash takes its own code; the glass lies
+    // inside the sash members, half way through the sash.
+    EXPECT_GT(facesOfCode(*model, 'k').count, 0);
+    const Extent glass = facesOfCode(*model, 'n');
+    EXPECT_EQ(glass.count, 2);
+    EXPECT_NEAR(glass.minX, 44.0, 1e-9);
+    EXPECT_NEAR(glass.maxX, 76.0, 1e-9);
+    EXPECT_NEAR(glass.minY, 1.25, 1e-9);
+    EXPECT_NEAR(glass.maxY, 1.25, 1e-9);
+
+    // With a frame (sides 2, bottom 3, top 1, 4 deep, set in 0.5) the sash
+    // sits inside it, moved on by the sash inset.
+    window.setFrameSize(5, 32);
+    window.setFrameSize(4, 48);
+    window.setFrameSize(6, 16);
+    window.setFrameSize(7, 8);
+    window.setFrameSize(8, 64);
+    auto framed = f.model();
+    EXPECT_EQ(window.build3DFaces(framed.get(), 0), 1);
+    const Extent frame = facesOfCode(*framed, ')');
+    EXPECT_NEAR(frame.maxY, 2.5, 1e-9);
+    EXPECT_NEAR(frame.minX, 42.0, 1e-9);
+    const Extent inner = facesOfCode(*framed, 'n');
+    EXPECT_NEAR(inner.minX, 46.0, 1e-9);
+    EXPECT_NEAR(inner.maxX, 74.0, 1e-9);
+    EXPECT_NEAR(inner.minY, 3.0 - 0.5 - 1.0 - 0.75, 1e-9);
+}
+
+TEST(WindowBody, PanesAreLaidOutByTheWindowType)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    nwindow window(f.document.get());
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setBottomHeight(36 * 16);
+    window.setTopHeight(84 * 16);
+    struct Case {
+        const char* what;
+        uint8_t type;
+        int16_t movable;
+        std::vector<std::array<double, 4>> panes; // u0, u1, and z0, z1 from the sash space's bottom
+        std::vector<int16_t> kinds;
+        int16_t movableAfter;
+    };
+    const double g = 1.0 / 128.0;
+    const Case cases[] = {
+        {"fixed glass", 4, 0, {{-18, 18, 0, 48}}, {9}, 0},
+        // 40 in does not fit 36 less two 2-in sides: reset, split 1 in
+        // right of the middle (half the sash side).
+        {"left sliding, movable size too big", 16, 640, {{-18, 1, 0, 48}, {-1, 18, 0, 48}}, {9, 9}, 0},
+        {"left sliding, movable size 12", 16, 192, {{-18, 8, 0, 48}, {6, 18, 0, 48}}, {9, 9}, 192},
+        {"double casement", 11, 0, {{-18, -g, 0, 48}, {g, 18, 0, 48}}, {9, 9}, 0},
+        {"double hung", 7, 0, {{-18, 18, 0, 25}, {-18, 18, 23, 48}}, {10, 5}, 0},
+        {"triple awning", 24, 0, {{-18, 18, 0, 16}, {-18, 18, 16, 32}, {-18, 18, 32, 48}}, {10, 6, 5}, 0},
+        {"vent", 31, 0, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.setWindowType(c.type);
+        window.setMovableSashSize(c.movable);
+        std::vector<std::array<double, 4>> outlines;
+        std::vector<int16_t> kinds;
+        auto model = f.model();
+        const int32_t count = window.build3DFaces(model.get(), 0, &outlines, &kinds);
+        EXPECT_EQ(count, int32_t(c.panes.size()));
+        ASSERT_EQ(outlines.size(), c.panes.size());
+        double floorZ = 0.0;
+        double ceiling = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+        window.getRoomHeightLimits(floorZ, ceiling, bottom, top);
+        for (size_t i = 0; i < outlines.size(); ++i) {
+            EXPECT_NEAR(outlines[i][0], c.panes[i][0], 1e-9) << i;
+            EXPECT_NEAR(outlines[i][1], c.panes[i][1], 1e-9) << i;
+            EXPECT_NEAR(outlines[i][2] - bottom, c.panes[i][2], 1e-9) << i;
+            EXPECT_NEAR(outlines[i][3] - bottom, c.panes[i][3], 1e-9) << i;
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(window.getMovableSashSize(), c.movableAfter);
+        // Every pane has its glass; a vent none, only its frame.
+        EXPECT_EQ(facesOfCode(*model, 'n').count, 2 * int(c.panes.size()));
+    }
+}
+
+TEST(OpeningFaces, ADoorsFacesCarryTheirPartsWallAndPlaceInTheWall)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    nwindow window(f.document.get());
+    f.place(window, 20.0, 24.0);
+    door front(f.document.get());
+    f.placeDoor(front, door::kKindHinged, 70.0, 36.0);
+    front.setHandleStyle(0, 1);
+    front.setHandleStyle(door::dHinge, 1);
+    auto model = f.model();
+    model->addOpeningFaces(front, 2, 0);
+    const std::map<int32_t, int> codes = countByCode(*model);
+    EXPECT_GT(codes.count('*'), 0u);
+    EXPECT_GT(codes.count('2'), 0u);
+    EXPECT_EQ(codes.count('U') != 0 ? codes.at('U') : 0, 2);
+    for (const auto& face : model->getFaces()) {
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->mObjectNumber, f.wall->getPlanIndex());
+        EXPECT_EQ(face->mPartIndex, 1);
+    }
+    // Closed, the leaf fills the opening: 35.875 wide between the jambs,
+    // from the floor to 80 in, within the wall.
+    const Extent leaf = facesOfCode(*model, '*');
+    EXPECT_NEAR(leaf.minX, 52.0625, 1e-9);
+    EXPECT_NEAR(leaf.maxX, 87.9375, 1e-9);
+    EXPECT_GE(leaf.minY, -3.0 - 1e-9);
+    EXPECT_LE(leaf.maxY, 3.0 + 1e-9);
+    // The slab's faces look out of it, as the model takes normals.
+    const Location3 middle((leaf.minX + leaf.maxX) / 2.0, (leaf.minY + leaf.maxY) / 2.0, (leaf.minZ + leaf.maxZ) / 2.0);
+    int leafFaces = 0;
+    for (const auto& face : model->getFaces()) {
+        if (int32_t(face->mKind) != '*') {
+            continue;
+        }
+        ++leafFaces;
+        Location3 centre;
+        for (const Location3& p : face->getVertices()) {
+            centre.x += p.x / double(face->getVertices().size());
+            centre.y += p.y / double(face->getVertices().size());
+            centre.z += p.z / double(face->getVertices().size());
+        }
+        const Vector3 normal = face->getUnitNormal();
+        EXPECT_GT(normal.dx * (centre.x - middle.x) + normal.dy * (centre.y - middle.y) +
+                      normal.dz * (centre.z - middle.z),
+                  0.0);
+    }
+    EXPECT_EQ(leafFaces, 6);
+
+    // The same door built again into a fresh model gives the same faces.
+    auto again = f.model();
+    again->addOpeningFaces(front, 2, 0);
+    ASSERT_EQ(again->getFaces().size(), model->getFaces().size());
+    for (size_t i = 0; i < model->getFaces().size(); ++i) {
+        const std::vector<Location3>& a = again->getFaces()[i]->getVertices();
+        const std::vector<Location3>& b = model->getFaces()[i]->getVertices();
+        ASSERT_EQ(a.size(), b.size()) << i;
+        for (size_t k = 0; k < a.size(); ++k) {
+            EXPECT_TRUE(a[k].x == b[k].x && a[k].y == b[k].y && a[k].z == b[k].z) << i << " " << k;
+        }
+        EXPECT_EQ(again->getFaces()[i]->mKind, model->getFaces()[i]->mKind) << i;
+    }
+}
+
+TEST(DoorLeaves, EachKindBuildsItsLeaves)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    door shut(f.document.get());
+    f.placeDoor(shut, door::kKindHinged, 60.0, 36.0);
+    struct Case {
+        const char* what;
+        int32_t kind;
+        uint32_t flags;
+        int16_t sections;
+        int16_t leaves;
+        bool threshold;
+    };
+    const Case cases[] = {
+        {"doorway: its threshold only", door::kKindDoorway, door::kFlagDrawnClosed, 0, 0, true},
+        {"hinged", door::kKindHinged, door::kFlagDrawnClosed, 0, 1, true},
+        {"garage drawn open: no leaves", door::kKindGarage, 0, 0, 0, false},
+        {"garage drawn closed without sections: four", door::kKindGarage, door::kFlagDrawnClosed, 0, 4, false},
+        {"garage of two sections", door::kKindGarage, door::kFlagDrawnClosed, 2, 2, false},
+        {"pocket: never a threshold", door::kKindPocket, door::kFlagDrawnClosed, 0, 1, false},
+        {"sliding", door::kKindSliding, door::kFlagDrawnClosed, 0, 2, true},
+        {"bifold", door::kKindBifold, door::kFlagDrawnClosed, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shut.setDoorKind(c.kind);
+        shut.setDoorFlags(c.flags);
+        shut.setGarageSections(c.sections);
+        auto model = f.model();
+        EXPECT_EQ(shut.build3DFaces(model.get()), c.leaves);
+        EXPECT_EQ(facesOfCode(*model, '*').count > 0, c.leaves > 0);
+        EXPECT_EQ(facesOfCode(*model, 'U').count, c.threshold ? 2 : 0);
+    }
+    // A door raised above the floor has no threshold.
+    shut.setDoorKind(door::kKindHinged);
+    shut.setDoorFlags(door::kFlagDrawnClosed);
+    shut.setBottomHeight(16);
+    auto raised = f.model();
+    EXPECT_EQ(shut.build3DFaces(raised.get()), 1);
+    EXPECT_EQ(facesOfCode(*raised, 'U').count, 0);
+}
+
+TEST(DoorLeaves, AnOpenDoubleDoorHoldsItsFixedLeafClosed)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    door shut(f.document.get());
+    f.placeDoor(shut, door::kKindDoubleHinged, 60.0, 48.0);
+    shut.setSwingAngle(90.0);
+    // Leaf 0x400 with the swing on side 0: the leaf at end 1 is held.
+    shut.setDoorFlags(door::kFlagFixedLeaf0);
+    auto model = f.model();
+    EXPECT_EQ(shut.build3DFaces(model.get()), 2);
+    Extent end0;
+    Extent end1;
+    for (const auto& face : model->getFaces()) {
+        if (int32_t(face->mKind) != '*') {
+            continue;
+        }
+        for (const Location3& p : face->getVertices()) {
+            (face->getVertices()[0].x < 60.0 ? end0 : end1).add(p);
+        }
+    }
+    // The leaf at end 1 stands in the wall; the one at end 0 is swung out
+    // of it.
+    EXPECT_GE(end1.minY, -3.0 - 1e-9);
+    EXPECT_LE(end1.maxY, 3.0 + 1e-9);
+    EXPECT_NEAR(end1.maxX - end1.minX, 24.0 - 0.125, 1e-9);
+    EXPECT_GT(std::max(std::fabs(end0.maxY), std::fabs(end0.minY)), 20.0);
+}
+
+TEST(DoorLeaves, AnOpenSlidingDoorShowsItsSecondLeafBackOverTheFirst)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    door shut(f.document.get());
+    f.placeDoor(shut, door::kKindSliding, 60.0, 60.0);
+    shut.setThickness(28);
+    const double thickness = 28.0 / 16.0;
+    // Two leaves overlapping by 2: each (60 + 2) / 2 = 31 wide.
+    const auto leafSpans = [&](uint32_t flags) {
+        shut.setDoorFlags(flags);
+        auto model = f.model();
+        EXPECT_EQ(shut.build3DFaces(model.get()), 2);
+        std::vector<Extent> leaves;
+        // Each leaf is one slab of six faces, added in order.
+        int n = 0;
+        for (const auto& face : model->getFaces()) {
+            if (int32_t(face->mKind) != '*') {
+                continue;
+            }
+            if (n++ % 6 == 0) {
+                leaves.emplace_back();
+            }
+            for (const Location3& p : face->getVertices()) {
+                leaves.back().add(p);
+            }
+        }
+        return leaves;
+    };
+    const std::vector<Extent> closed = leafSpans(door::kFlagDrawnClosed);
+    const std::vector<Extent> open = leafSpans(0);
+    ASSERT_EQ(closed.size(), 2u);
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_NEAR(open[0].minX, closed[0].minX, 1e-9);
+    EXPECT_NEAR(open[1].minX, closed[1].minX - 0.8 * 31.0, 1e-9);
+    // The second leaf lies one door thickness nearer the swing side's face
+    // (y = 3) than the first.
+    EXPECT_NEAR(open[1].maxY - open[0].maxY, thickness, 1e-9);
+}
+
+TEST(DoorLeaves, ANarrowLeafIsASolidSlab)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    door shut(f.document.get());
+    f.placeDoor(shut, door::kKindHinged, 60.0, 30.0);
+    shut.setDoorFlags(door::kFlagDrawnClosed);
+    shut.setDoorStyle(10);
+    // Stiles and rails of 1 in would leave room for glass in a leaf 5.5
+    // wide.
+    shut.setRailWidth(16);
+    shut.setBottomRail(16);
+    auto wide = f.model();
+    shut.build3DFaces(wide.get());
+    EXPECT_EQ(facesOfCode(*wide, 'o').count, 2);
+    shut.setWidth(5.5);
+    auto narrow = f.model();
+    EXPECT_EQ(shut.build3DFaces(narrow.get()), 1);
+    EXPECT_EQ(facesOfCode(*narrow, 'o').count, 0);
+    EXPECT_EQ(facesOfCode(*narrow, '*').count, 6);
+}
+
+TEST(DoorHardware, HandlesAndHingesFollowTheirStylesAndTheDoorsFacing)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    door shut(f.document.get());
+    f.placeDoor(shut, door::kKindHinged, 60.0, 36.0);
+    // The knob: 12 steps of six quadrilaterals and a 12-sided cap; the
+    // lever 8 steps of five, a cap and its arm both ways; a hinge knuckle a
+    // half disc of 7 sides and two ends.
+    constexpr int kKnob = 12 * 6 + 1;
+    constexpr int kLever = 8 * 5 + 1 + 2;
+    constexpr int kKnuckle = 7 + 2;
+    struct Case {
+        const char* what;
+        int16_t facing;
+        int16_t interiorHandle;
+        int16_t exteriorHandle;
+        uint32_t flags;
+        int16_t hinges;
+        int hardware;
+    };
+    const Case cases[] = {
+        {"no hardware styles", 0, 0, 0, 0, 0, 0},
+        {"knobs both faces without a separate exterior handle", 0, 1, 2, 0, 0, 2 * kKnob},
+        {"the exterior handle of its own", 0, 1, 2, door::kFlagOwnExteriorHandle, 0, kKnob + kLever},
+        {"three hinges on a door facing a side", 0, 0, 0, 0, 1, 3 * kKnuckle},
+        {"two hinges on an interior door", 2, 0, 0, 0, 1, 2 * kKnuckle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shut.setSide(c.facing);
+        shut.setHandleStyle(0, c.interiorHandle);
+        shut.setHandleStyle(1, c.exteriorHandle);
+        shut.setHandleStyle(door::dHinge, c.hinges);
+        shut.setDoorFlags(door::kFlagDrawnClosed | c.flags);
+        auto model = f.model();
+        shut.build3DFaces(model.get());
+        EXPECT_EQ(facesOfCode(*model, '2').count, c.hardware);
+    }
+    // The knuckle: radius a quarter inch about the hinge edge, 4 in high.
+    shut.setSide(0);
+    shut.setHandleStyle(door::dHinge, 1);
+    shut.setHandleStyle(0, 0);
+    shut.setHandleStyle(1, 0);
+    auto model = f.model();
+    shut.build3DFaces(model.get());
+    const Extent hinges = facesOfCode(*model, '2');
+    EXPECT_NEAR(hinges.minZ, 11.0 - 2.0, 1e-9);
+    EXPECT_NEAR(hinges.maxZ, 80.0 - 11.0 + 2.0, 1e-9);
+}
+
+TEST(OpeningFaces, AWindowThroughTheEntryHasEveryFaceStampedWithItsPlaceInTheWall)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    nwindow window(f.document.get());
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setWindowType(4);
+    auto plain = f.model();
+    plain->addOpeningFaces(window, 2, 0);
+    EXPECT_GT(plain->getFaces().size(), 0u);
+    for (const auto& face : plain->getFaces()) {
+        EXPECT_EQ(face->mPartIndex, 0);
+    }
+}
+
+TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // A pane in the plane y = 0 from x 0 to 24 and z 0 up to its height.
+    const opening3d::LocalFrame frame;
+    struct Case {
+        const char* what;
+        double height;
+        int16_t across;
+        int16_t down;
+        int16_t pattern;
+        int bars;
+        std::vector<double> verticalStarts;
+    };
+    const Case cases[] = {
+        {"three vertical bars of 1 in over 24 in", 30.0, 3, 0, 0, 3, {5.25, 11.5, 17.75}},
+        {"a grid of two by two", 30.0, 2, 2, 0, 4, {}},
+        {"a straight part of 5 in takes no horizontal bars", 5.0, 0, 2, 0, 0, {}},
+        {"edge bars only: the first and last of 4 and of 3", 30.0, 4, 3, 2, 4, {}},
+        {"one bar near the top, the vertical ones above it", 30.0, 2, 3, 3, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        opening3d::GlassPane pane;
+        pane.setRectangle(frame, opening3d::Rect{0.0, 24.0, 0.0, c.height}, 0.0);
+        pane.across = c.across;
+        pane.down = c.down;
+        pane.pattern = c.pattern;
+        pane.muntinWidth = 16;
+        pane.interiorCode = 'k';
+        auto model = f.model();
+        EXPECT_EQ(opening3d::addGeneratedLites(*model, pane), c.bars);
+        // Each bar is two faces, one each way, half an inch off the glass:
+        // the exterior one toward the side the pane is built from (-y).
+        EXPECT_EQ(facesOfCode(*model, ')').count, c.bars);
+        EXPECT_EQ(facesOfCode(*model, 'k').count, c.bars);
+        if (c.bars > 0) {
+            const Extent outside = facesOfCode(*model, ')');
+            const Extent inside = facesOfCode(*model, 'k');
+            EXPECT_NEAR(outside.minY, -0.5, 1e-9);
+            EXPECT_NEAR(outside.maxY, -0.5, 1e-9);
+            EXPECT_NEAR(inside.minY, 0.5, 1e-9);
+            EXPECT_NEAR(inside.maxY, 0.5, 1e-9);
+        }
+        if (!c.verticalStarts.empty()) {
+            std::vector<double> starts;
+            for (const auto& face : model->getFaces()) {
+                if (int32_t(face->mKind) != ')') {
+                    continue;
+                }
+                double least = 1e300;
+                double most = -1e300;
+                for (const Location3& p : face->getVertices()) {
+                    least = std::min(least, p.x);
+                    most = std::max(most, p.x);
+                }
+                EXPECT_NEAR(most - least, 1.0, 1e-9);
+                starts.push_back(least);
+            }
+            std::sort(starts.begin(), starts.end());
+            ASSERT_EQ(starts.size(), c.verticalStarts.size());
+            for (size_t i = 0; i < starts.size(); ++i) {
+                EXPECT_NEAR(starts[i], c.verticalStarts[i], 1e-9) << i;
+            }
+        }
+    }
+    // In a window: lites 3 across in its one pane give two bars.
+    nwindow window(f.document.get());
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setWindowType(4);
+    window.setMuntinWidth(16);
+    auto plain = f.model();
+    window.build3DFaces(plain.get(), 0);
+    window.setLitesAcross(3);
+    auto divided = f.model();
+    window.build3DFaces(divided.get(), 0);
+    EXPECT_EQ(facesOfCode(*divided, ')').count - facesOfCode(*plain, ')').count, 2);
+    EXPECT_EQ(facesOfCode(*divided, 'k').count - facesOfCode(*plain, 'k').count, 2);
+    // Without the pane's lites flag, none.
+    window.setLiteSettings(window.getLiteSettings() & ~3u);
+    auto unflagged = f.model();
+    window.build3DFaces(unflagged.get(), 0);
+    EXPECT_EQ(facesOfCode(*unflagged, ')').count, facesOfCode(*plain, ')').count);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// Doors and windows in 3D as a user meets them: four walls drawn with Build
+// > Wall > Straight Wall round a rectangle and seen in 3D > Create Camera
+// View > Full Overview; back in the plan, Build > Window > Window clicked on
+// the front wall and Build > Door > Hinged Door on the side wall; the
+// overview shown again has the window's sash and glass in its hole, in
+// other colours than the wall round it and than the same view showed there
+// before. The door saved is drawn closed and builds its leaf.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/plan.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "road/OverviewPicture.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "view3d/plan3D.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The overview looks at the house from a third of the way round, down at
+// it under 30 degrees.
+constexpr double kOpeningsHeading = 120.0;
+constexpr double kOpeningsPitch = 30.0;
+
+// One opening of the saved plan: the middle of its face on its wall's side
+// away from the house's middle, and a point of the same wall face a width
+// and a half beside it, at the same height.
+struct SavedOverviewOpening {
+    int16_t kind = -1;
+    double x = 0.0, y = 0.0, z = 0.0;
+    double besideX = 0.0, besideY = 0.0;
+    uint32_t doorFlags = 0;
+    int16_t doorLeaves = 0;
+};
+
+struct SavedOpeningsHouse {
+    std::string why;
+    std::vector<road::WallBody> bodies;
+    std::vector<SavedOverviewOpening> openings;
+};
+
+SavedOpeningsHouse readOpeningsHouse(const fs::path& path)
+{
+    SavedOpeningsHouse house;
+    house.why = road::visitSavedFirstFloor(path, [&house](plan& floor) {
+        double cx = 0.0;
+        double cy = 0.0;
+        int count = 0;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
+                cx += middle.x;
+                cy += middle.y;
+                ++count;
+                bool failed = false;
+                house.bodies.push_back({wall->getEndPoint(0), wall->getEndPoint(1), wall->getThickness(),
+                                        wall->getHeightAt(middle, 2, 2, failed),
+                                        wall->getHeightAt(middle, 1, 2, failed)});
+            }
+        }
+        if (count > 0) {
+            cx /= count;
+            cy /= count;
+        }
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            for (lobject* object : wall->getOpeningList()) {
+                // Doors and windows; the floor's platforms leave gaps of their
+                // own in the list.
+                auto* placed = dynamic_cast<opening*>(object);
+                if (placed == nullptr || (placed->which() != 9 && placed->which() != 10)) {
+                    continue;
+                }
+                SavedOverviewOpening seen;
+                seen.kind = placed->which();
+                if (auto* shut = dynamic_cast<door*>(placed)) {
+                    seen.doorFlags = shut->getDoorFlags();
+                    plan3D model(&floor, floor.getDocument()->getGenInfo());
+                    seen.doorLeaves = shut->build3DFaces(&model);
+                }
+                const Location2 at = wall->getPointAlong(placed->getPositionAlong());
+                const Vector2 along = wall->getUnitDirection();
+                double nx = -along.dy;
+                double ny = along.dx;
+                if (nx * (at.x - cx) + ny * (at.y - cy) < 0.0) {
+                    nx = -nx;
+                    ny = -ny;
+                }
+                const double out = wall->getThickness() / 2.0;
+                double floorZ = 0.0, ceiling = 0.0, bottom = 0.0, top = 0.0;
+                placed->getRoomHeightLimits(floorZ, ceiling, bottom, top);
+                seen.x = at.x + nx * out;
+                seen.y = at.y + ny * out;
+                seen.z = (bottom + top) / 2.0;
+                const double step = 1.5 * placed->getWidth();
+                // Beside it toward the wall's middle, so that it stays on the wall.
+                const double sign = placed->getPositionAlong() < wall->getLength() / 2.0 ? 1.0 : -1.0;
+                seen.besideX = seen.x + along.dx * step * sign;
+                seen.besideY = seen.y + along.dy * step * sign;
+                house.openings.push_back(seen);
+            }
+        }
+        const std::vector<road::WallBody> slabs = road::platformSlabBodies(floor);
+        house.bodies.insert(house.bodies.end(), slabs.begin(), slabs.end());
+    });
+    return house;
+}
+
+// The overview once its whole house shows inside the window.
+std::optional<road::Screenshot> openingsOverviewShown(road::RoadSession& session)
+{
+    session.moveOffWindow();
+    session.settle();
+    return session.screenshotWhen([](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return !picture.empty() && road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+    });
+}
+
+// How many pixels of the square of half side `r` about (x, y) differ
+// between the two pictures.
+int differingAroundOpening(const road::Screenshot& a, const road::Screenshot& b, int x, int y, int r)
+{
+    return road::differingPixels(a, b, x - r, y - r, x + r, y + r);
+}
+
+} // namespace
+
+TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverviewAndANewDoorStandsClosed)
+{
+    road::RoadSession session("road-openings-overview");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    road::drawStraightWalls(
+        session, road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}}));
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path saved = folder / "openings.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+
+    // The walls in the Full Overview, before any opening.
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "openings: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    const auto before = openingsOverviewShown(session);
+    ASSERT_TRUE(before.has_value()) << "the overview does not show the house";
+    EXPECT_TRUE(before->savePng(road::artifactFolder() / "openings-overview-before.png"));
+
+    // Back in the plan: a window in the middle of the front wall (the
+    // bottom one on the screen, which the overview looks at) and a hinged
+    // door in the right wall.
+    ASSERT_TRUE(road::clickTab(session, "openings: Floor Plan"));
+    session.settle();
+    session.chooseMenu({"alt+b", "n", "w"});
+    session.settle();
+    session.click(cx, cy + 120);
+    session.settle();
+    session.chooseMenu({"alt+b", "d", "d", "Right", "d"});
+    session.settle();
+    session.click(cx + 200, cy);
+    session.settle();
+    road::menu(session, "f", "s");
+    session.settle();
+    const SavedOpeningsHouse house = readOpeningsHouse(saved);
+    ASSERT_EQ(house.why, "");
+    ASSERT_EQ(house.openings.size(), 2u) << "the door and the window did not go into the walls";
+
+    // The same overview shown again.
+    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview - Camera 0"));
+    const auto after = openingsOverviewShown(session);
+    ASSERT_TRUE(after.has_value()) << "the overview does not show the house again";
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "openings-overview-after.png"));
+    const road::Box picture = road::skyBox(*after);
+    const road::Box shownHouse = road::nonSkyBox(*after, picture);
+    const road::FittedOutline fitted(shownHouse, house.bodies, kOpeningsHeading, kOpeningsPitch);
+    ASSERT_TRUE(fitted.valid());
+    int windows = 0;
+    int doors = 0;
+    for (const SavedOverviewOpening& seen : house.openings) {
+        if (seen.kind == 9) {
+            // The door the tool made is drawn closed in 3D, and its leaf is
+            // built in the floor's model.
+            ++doors;
+            EXPECT_NE(seen.doorFlags & door::kFlagDrawnClosed, 0u) << "a new door is not drawn closed";
+            EXPECT_EQ(seen.doorLeaves, 1) << "the door builds no leaf";
+            continue;
+        }
+        ++windows;
+        int px = 0, py = 0, bx = 0, by = 0;
+        double inside = 0.0;
+        fitted.place(seen.x, seen.y, seen.z, px, py, inside);
+        fitted.place(seen.besideX, seen.besideY, seen.z, bx, by, inside);
+        ASSERT_TRUE(px > 2 && py > 2 && px < after->width - 3 && py < after->height - 3);
+        // Where the window stands the picture is no longer the bare wall of
+        // before, nor the wall beside it, nor the sky through a hole.
+        EXPECT_GT(differingAroundOpening(*before, *after, px, py, 2), 12) << "no change at " << px << "," << py;
+        EXPECT_NE(after->at(px, py), after->at(bx, by)) << "the wall's colour at " << px << "," << py;
+        EXPECT_FALSE(road::isSky(after->at(px, py))) << "sky through the hole at " << px << "," << py;
+        // The wall beside it is as it was.
+        EXPECT_EQ(before->at(bx, by), after->at(bx, by)) << "the wall beside the window changed";
+    }
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(doors, 1);
+    EXPECT_TRUE(session.programRunning());
+}
