@@ -1063,6 +1063,7 @@ const std::map<int, const char*>& table()
                "Lintel & Sill,View From Outside,View From Inside,Mulled Unit,Bay Window,Top,Bottom,Left,Right,"
                "Interior,Exterior,Sill,Mulled Window Specification,Preview"},
         {2061, "Arch"},
+        {2024, "Room Specification,General,Moldings,Structure"},
         {2064, "General"},
         {2065, "Fixed Glass,Single Hung,Double Hung,Single Casement,Double Casement,Triple Casement,Left Sliding,"
                "Right Sliding,Triple Sliding,Single Awning,Double Awning,Triple Awning,Single Hopper,Double Hopper,"

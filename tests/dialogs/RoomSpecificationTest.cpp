@@ -1,0 +1,310 @@
+// The room dialog's General and Structure pages, driven under Xvfb as the
+// user meets them: the pages a room's type offers, the type rules on the
+// ceiling and roof, the ceiling warning over a floor platform, the roof and
+// ceiling boxes, the ceiling and lowered-ceiling heights, the slab of a
+// foundation room, and what OK stores and Cancel puts back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "dialogs/DialogDriving.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/RoomDialog.h"
+#include "platform/PlatformShapes.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+
+namespace {
+
+using dialog_driving::clickOn;
+using dialog_driving::settle;
+using testing_support::HookGuard;
+
+constexpr int kGeneralPage = 0;
+constexpr int kStructurePage = 1;
+constexpr uint32_t kNoCeiling = 0x2;
+constexpr uint32_t kNoRoof = 0x4;
+constexpr uint32_t kSlabOmitted = 0x40;
+
+class RoomSpecificationTest : public testing::Test {
+protected:
+    void SetUp() override { testing_support::ensureGui(); }
+
+    // A room of the type on floor 1 of a two-floor document, its label in
+    // the middle of a 200 by 200 square.
+    room& makeRoom(int32_t type)
+    {
+        mRoom = std::make_unique<room>();
+        mRoom->setRoomType(static_cast<int16_t>(type));
+        mRoom->setLabelPoint(Location2(100, 100));
+        mRoom->joinPlan(&mFloors.floor(1));
+        return *mRoom;
+    }
+    std::vector<lobject*> objects() { return {mRoom.get()}; }
+    void showPage(attributesDlg& dialog, int page)
+    {
+        dialog.getSheetBook()->SetSelection(size_t(page));
+        settle(60);
+    }
+    void chooseType(attributesDlg& dialog, int32_t type)
+    {
+        auto* list = dynamic_cast<wxChoice*>(dialog.getItemHandle(RoomGeneralPanel::kTypeItem, kGeneralPage));
+        ASSERT_NE(list, nullptr);
+        const auto& codes = roomDialogTypeCodes();
+        const auto at = std::find(codes.begin(), codes.end(), type);
+        ASSERT_NE(at, codes.end());
+        list->SetSelection(int(at - codes.begin()));
+        wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(list->GetSelection());
+        list->ProcessWindowEvent(chosen);
+        settle(30);
+    }
+    bool checked(attributesDlg& dialog, int32_t id, int page) { return dialog.isItemChecked(id, page); }
+    wxTextCtrl* field(attributesDlg& dialog, int32_t id)
+    {
+        return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id, kGeneralPage));
+    }
+    void pressOK(attributesDlg& dialog) { clickOn(user, dialog.FindWindow(wxID_OK)); }
+
+    FacedFloors mFloors{{0, 1, 2}};
+    std::unique_ptr<room> mRoom;
+    wxUIActionSimulator user;
+    HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
+    dialog_driving::InchLengths mInches;
+};
+
+} // namespace
+
+// The sheet's caption and pages by the room's type: a room of type 0 keeps
+// only the shared pages; others have General, Structure and Deck in front.
+TEST_F(RoomSpecificationTest, TheRoomsTypeDecidesItsOwnPages)
+{
+    struct Case {
+        int32_t type;
+        std::vector<std::string> tabs;
+    };
+    const std::vector<Case> cases = {
+        {0, {"Fill Style", "Materials"}},
+        {11, {"General", "Structure", "Deck", "Fill Style", "Materials"}},
+        {255, {"General", "Structure", "Deck", "Fill Style", "Materials"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        room& r = makeRoom(c.type);
+        RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
+        std::vector<std::string> tabs;
+        std::string caption;
+        dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+            caption = d.GetTitle().utf8_string();
+            for (size_t i = 0; i < d.getSheetBook()->GetPageCount(); ++i) {
+                tabs.push_back(d.getSheetBook()->GetPageText(i).utf8_string());
+            }
+            d.dismissDialog(0);
+        });
+        EXPECT_EQ(caption, "Room Specification");
+        EXPECT_EQ(tabs, c.tabs);
+    }
+}
+
+// The type list sets the ceiling and roof boxes at once; OK keeps the new
+// type and its flags, Cancel puts the room back.
+TEST_F(RoomSpecificationTest, TheChosenTypeSetsTheCeilingAndRoofAndCancelPutsTheRoomBack)
+{
+    struct Case {
+        int32_t type;
+        bool ceiling;
+        bool roof;
+        bool deckEditable;
+        uint32_t flags;
+    };
+    const std::vector<Case> cases = {
+        {RoomType::kDeck, false, false, true, kNoRoof},
+        {RoomType::kAttic, false, true, false, kNoCeiling},
+        {11, true, true, false, 0},
+        {2, false, false, false, kNoRoof},
+    };
+    for (const bool ok : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.type) + (ok ? " OK" : " Cancel"));
+            room& r = makeRoom(16);
+            RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
+            bool ceiling = true, roof = true, deck = false;
+            const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+                chooseType(d, c.type);
+                showPage(d, kStructurePage);
+                ceiling = checked(d, RoomStructurePanel::kCeilingOverItem, kStructurePage);
+                roof = checked(d, RoomStructurePanel::kRoofOverItem, kStructurePage);
+                showPage(d, 2);
+                deck = d.isItemEnabled(301, 2);
+                if (ok) {
+                    pressOK(d);
+                } else {
+                    d.dismissDialog(0);
+                }
+            });
+            EXPECT_EQ(ceiling, c.ceiling);
+            EXPECT_EQ(roof, c.roof);
+            EXPECT_EQ(deck, c.deckEditable);
+            if (ok) {
+                EXPECT_EQ(result, 1);
+                EXPECT_EQ(r.getRoomType(), c.type);
+                EXPECT_EQ(r.getRoomPar()->getFlags() & (kNoCeiling | kNoRoof), c.flags);
+            } else {
+                EXPECT_EQ(r.getRoomType(), 16);
+                EXPECT_EQ(r.getRoomPar()->getFlags() & (kNoCeiling | kNoRoof), 0u);
+            }
+        }
+    }
+}
+
+// Clearing the ceiling over a floor platform is refused once with a warning;
+// the second clear goes through. Clearing the roof clears the ceiling and the
+// soffit surface and disables the latter.
+TEST_F(RoomSpecificationTest, TheCeilingAndRoofBoxesFollowTheirRules)
+{
+    // The floor platform of the floor above, over the room.
+    mFloors.add(2, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
+    room& r = makeRoom(16);
+    testing_support::ReportWatch reports;
+    RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
+    EXPECT_EQ(dialog.platformKindAtRoom(), 1);
+    std::vector<bool> ceiling;
+    int warningsAfterFirst = -1;
+    bool roofAfter = true, ceilingAfterRoof = true, soffitAfter = true, soffitEnabled = true;
+    const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        showPage(d, kStructurePage);
+        wxWindow* box = d.getItemHandle(RoomStructurePanel::kCeilingOverItem, kStructurePage);
+        clickOn(user, box);
+        ceiling.push_back(checked(d, RoomStructurePanel::kCeilingOverItem, kStructurePage));
+        warningsAfterFirst = reports.countCode(RoomDialog::kCeilingNeededMessage);
+        clickOn(user, box);
+        ceiling.push_back(checked(d, RoomStructurePanel::kCeilingOverItem, kStructurePage));
+        clickOn(user, box);
+        ceiling.push_back(checked(d, RoomStructurePanel::kCeilingOverItem, kStructurePage));
+        clickOn(user, d.getItemHandle(RoomStructurePanel::kSoffitItem, kStructurePage));
+        clickOn(user, d.getItemHandle(RoomStructurePanel::kRoofOverItem, kStructurePage));
+        roofAfter = checked(d, RoomStructurePanel::kRoofOverItem, kStructurePage);
+        ceilingAfterRoof = checked(d, RoomStructurePanel::kCeilingOverItem, kStructurePage);
+        soffitAfter = checked(d, RoomStructurePanel::kSoffitItem, kStructurePage);
+        soffitEnabled = d.isItemEnabled(RoomStructurePanel::kSoffitItem, kStructurePage);
+        pressOK(d);
+    });
+    // Refused (back on), cleared, set again (the ceiling's warning is not
+    // given twice).
+    EXPECT_EQ(ceiling, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(warningsAfterFirst, 1);
+    EXPECT_EQ(reports.countCode(RoomDialog::kCeilingNeededMessage), 1);
+    EXPECT_FALSE(roofAfter);
+    EXPECT_FALSE(ceilingAfterRoof);
+    EXPECT_FALSE(soffitAfter);
+    EXPECT_FALSE(soffitEnabled);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(r.getRoomPar()->getFlags() & (kNoRoof | 0x800), kNoRoof);
+}
+
+// The ceiling height B and the lowered ceiling C under it: raising B moves a
+// default C along, lowering B below C pulls C down and makes it default again.
+TEST_F(RoomSpecificationTest, TheLoweredCeilingFollowsTheCeiling)
+{
+    room& r = makeRoom(16);
+    RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
+    using H = RoomDialog::Height;
+    const int32_t b = dialog.getHeight(H::kB);
+    ASSERT_TRUE(dialog.isHeightDefault(H::kC));
+    ASSERT_EQ(dialog.getHeight(H::kC), b);
+    dialog.enterHeight(H::kB, b + 160);
+    EXPECT_EQ(dialog.getHeight(H::kC), b + 160);
+    EXPECT_FALSE(dialog.isHeightDefault(H::kB));
+    // A lowered ceiling of its own, 2 ft under the ceiling.
+    dialog.enterHeight(H::kC, b + 160 - 384);
+    EXPECT_FALSE(dialog.isHeightDefault(H::kC));
+    dialog.enterHeight(H::kB, b + 320);
+    EXPECT_EQ(dialog.getHeight(H::kC), b + 160 - 384) << "a lowered ceiling of its own stays";
+    dialog.enterHeight(H::kB, b - 480);
+    EXPECT_EQ(dialog.getHeight(H::kC), b - 480);
+    EXPECT_TRUE(dialog.isHeightDefault(H::kC));
+    // Typed on the page and taken with OK: the room's ceiling height above
+    // its floor.
+    std::string shown;
+    const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        shown = d.getItemText(RoomDialog::heightItem(H::kB), kGeneralPage);
+        dialog_driving::typeInto(user, field(d, RoomDialog::heightItem(H::kB)), "96");
+        clickOn(user, field(d, RoomGeneralPanel::kNameItem));
+        settle(30);
+        pressOK(d);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(r.getRoomPar()->getCeilingHeight(), 96 * 16);
+}
+
+// A foundation room lower than six feet keeps no slab: H is disabled and the
+// room is stored with its slab omitted; at six feet H is enabled.
+TEST_F(RoomSpecificationTest, AFoundationRoomUnderSixFeetOmitsItsSlab)
+{
+    for (const int32_t inches : {71, 72}) {
+        SCOPED_TRACE(inches);
+        mRoom = std::make_unique<room>();
+        mRoom->setRoomType(16);
+        mRoom->setLabelPoint(Location2(100, 100));
+        mRoom->joinPlan(&mFloors.floor(0));
+        mRoom->getRoomPar()->setCeilingHeight(inches * 16);
+        Wall wall;
+        wall.setFoundationWall(true);
+        std::vector<std::unique_ptr<RoomWallSide>> sides;
+        sides.push_back(std::make_unique<RoomWallSide>());
+        sides.back()->wall = &wall;
+        mRoom->setWallSides(std::move(sides));
+        RoomDialog dialog(*mRoom, objects(), nullptr, nullptr, Location2(100, 100));
+        EXPECT_TRUE(dialog.isFoundationRoom());
+        bool slabEnabled = false;
+        const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+            slabEnabled = d.isItemEnabled(RoomDialog::heightItem(RoomDialog::kH), kGeneralPage);
+            pressOK(d);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(slabEnabled, inches >= 72);
+        EXPECT_EQ((mRoom->getRoomPar()->getFlags() & kSlabOmitted) != 0, inches < 72);
+        std::vector<std::unique_ptr<RoomWallSide>> none;
+        mRoom->setWallSides(std::move(none));
+        mRoom.reset();
+    }
+}
+
+// The name: "Use Room Type" shows the type's name in a disabled field; with
+// the box cleared a typed name is the room's, and its label text.
+TEST_F(RoomSpecificationTest, ATypedNameBecomesTheRoomsNameOnceUseRoomTypeIsCleared)
+{
+    room& r = makeRoom(255);
+    RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
+    std::string nameShown;
+    bool nameEnabled = true;
+    const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        chooseType(d, 11);
+        nameShown = d.getItemText(RoomGeneralPanel::kNameItem, kGeneralPage);
+        nameEnabled = d.isItemEnabled(RoomGeneralPanel::kNameItem, kGeneralPage);
+        clickOn(user, d.getItemHandle(RoomGeneralPanel::kUseTypeItem, kGeneralPage));
+        dialog_driving::typeInto(user, field(d, RoomGeneralPanel::kNameItem), "Galley");
+        pressOK(d);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(nameShown, "Kitchen");
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_EQ(r.getRoomType(), 11);
+    EXPECT_FALSE(r.usesDefaultName());
+    EXPECT_EQ(r.getName(), "Galley");
+    EXPECT_EQ(r.getLabelText(), "Galley");
+}
