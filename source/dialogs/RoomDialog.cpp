@@ -437,6 +437,36 @@ void RoomDialog::updateSlabState()
     }
 }
 
+RoomSectionValues RoomDialog::sectionValues() const
+{
+    RoomSectionValues v;
+    v.b = mHeights[kB];
+    v.c = mHeights[kC];
+    v.d = mHeights[kD];
+    v.f = mHeights[kF];
+    v.g = mHeights[kG];
+    v.h = mHeights[kH];
+    v.roomAbove = mRoomAbove != nullptr;
+    const roomParam* above = mRoomAbove != nullptr ? mRoomAbove->getRoomPar() : nullptr;
+    v.aboveHasFloor = above == nullptr || (above->getFlags() & kNoFloor) == 0;
+    v.aboveInserted = mFloorAbove != nullptr && (mFloorAbove->getPlanFlags() & 0x1) != 0;
+    v.foundationRoom = mIsFoundationRoom;
+    v.aboveFoundation = isAboveFoundation();
+    v.ceilingOver = mCeilingOver;
+    v.roofOver = mRoofOver;
+    v.slabOmitted = mSlabOmitted;
+    if (mRoomBelow != nullptr) {
+        const roomParam* below = mRoomBelow->getRoomPar();
+        v.belowPlatform = below != nullptr && (below->getFlags() & kNoFloor) != 0
+                              ? 0
+                              : mRoomBelow->getStructureValue(nullptr, 2);
+    }
+    v.displayScale = gStepsPerInch == 16 ? 16 : 10;
+    v.unitFactor = gStepsPerInch == 16 ? 1.0 : 2.5;
+    v.footingHeight = 8 * v.displayScale;
+    return v;
+}
+
 // --- Type and structure -----------------------------------------------------------
 
 int32_t RoomDialog::getChosenType() const

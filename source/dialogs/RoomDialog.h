@@ -13,6 +13,7 @@
 
 #include "dialogs/attributesDlg.h"
 #include "dialogs/dialogPanel.h"
+#include "dialogs/RoomSection.h"
 #include "foundation/Location2.h"
 
 class DeckPanel;
@@ -118,6 +119,8 @@ public:
     void setHeightDefault(Height which, bool on);
     int32_t heightDefault(Height which) const;
     bool isSlabOmitted() const { return mSlabOmitted; }
+    // What the section drawing shows of the room now.
+    RoomSectionValues sectionValues() const;
     // A foundation room (or the room over one) lower than six feet keeps no
     // slab, and its slab thickness cannot be edited.
     void updateSlabState();

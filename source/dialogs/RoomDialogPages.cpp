@@ -1,9 +1,12 @@
 // The General and Structure pages of the room dialog: their controls, what
 // they show of the dialog's values, and the events that run its rules.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -12,6 +15,8 @@
 
 #include "dialogs/DeckPanel.h"
 #include "dialogs/RoomDialog.h"
+#include "dialogs/SampleBitmap.h"
+#include "host/DrawDevice.h"
 #include "rooms/room.h"
 #include "shell/StringTable.h"
 
@@ -94,6 +99,20 @@ void RoomGeneralPanel::buildPage(wxWindow* pageWindow)
     auto* section = new wxWindow(pageWindow, kSectionItem, wxDefaultPosition,
                                  pageWindow->ConvertDialogToPixels(wxSize(90, 110)), wxBORDER_NONE);
     section->SetBackgroundColour(*wxWHITE);
+    section->Bind(wxEVT_PAINT, [this, section](wxPaintEvent&) {
+        wxPaintDC dc(section);
+        const wxSize size = section->GetClientSize();
+        if (size.x <= 0 || size.y <= 0) {
+            return;
+        }
+        auto bitmap = std::make_shared<host::Bitmap>(size.x, size.y);
+        std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), 0x00FFFFFFu);
+        {
+            host::Device device(bitmap);
+            drawRoomSection(device, size.x, size.y, mDialog.sectionValues());
+        }
+        drawChangedPixels(dc, *bitmap, wxPoint(0, 0), 0x00FFFFFFu);
+    });
     middle->Add(section, 0);
     column->Add(middle, 0, wxLEFT | wxRIGHT, 8);
     column->Add(new wxStaticText(pageWindow, kStemLabel, "SWT = Stem wall top"), 0, wxALL, 8);
@@ -162,7 +181,9 @@ void RoomGeneralPanel::showValues()
         owner->setItemString(kNameItem, mDialog.getRoom().getTypeName(), page);
     }
     owner->setItemEnabled(kNameItem, !useType, page);
-    owner->invalidateItem(kSectionItem, page);
+    if (wxWindow* section = owner->getItemHandle(kSectionItem, page)) {
+        section->Refresh();
+    }
 }
 
 int RoomGeneralPanel::onCommand(int32_t itemId, uint32_t command, wxWindow* /*control*/)

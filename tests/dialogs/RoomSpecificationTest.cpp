@@ -5,6 +5,7 @@
 // foundation room, and what OK stores and Cancel puts back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/RoomDialog.h"
+#include "dialogs/RoomSection.h"
+#include "host/DrawDevice.h"
 #include "platform/PlatformShapes.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -307,4 +310,46 @@ TEST_F(RoomSpecificationTest, ATypedNameBecomesTheRoomsNameOnceUseRoomTypeIsClea
     EXPECT_FALSE(r.usesDefaultName());
     EXPECT_EQ(r.getName(), "Galley");
     EXPECT_EQ(r.getLabelText(), "Galley");
+}
+
+// The section drawing on an off-screen bitmap: a room with a room above is
+// drawn otherwise than one without, and the drawing follows the ceiling
+// height B as the dialog's rules change it.
+TEST_F(RoomSpecificationTest, TheSectionShowsTheRoomAboveAndFollowsTheCeilingHeight)
+{
+    const auto draw = [](const RoomSectionValues& values) {
+        auto bitmap = std::make_shared<host::Bitmap>(150, 180);
+        std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), 0x00FFFFFFu);
+        host::Device device(bitmap);
+        drawRoomSection(device, 150, 180, values);
+        return bitmap->pixels;
+    };
+    const auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            n += a[i] != b[i] ? 1 : 0;
+        }
+        return n;
+    };
+    room& r = makeRoom(16);
+    RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
+    RoomSectionValues alone = dialog.sectionValues();
+    ASSERT_FALSE(alone.roomAbove);
+    const std::vector<uint32_t> plain = draw(alone);
+    int ink = 0;
+    int blue = 0;
+    for (const uint32_t pixel : plain) {
+        ink += (pixel & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        blue += (pixel & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+    }
+    EXPECT_GT(ink, 300);
+    EXPECT_GT(blue, 40) << "no dimension lines";
+
+    RoomSectionValues covered = alone;
+    covered.roomAbove = true;
+    EXPECT_GT(differing(plain, draw(covered)), 100);
+
+    dialog.enterHeight(RoomDialog::kB, alone.b + 48 * 16);
+    EXPECT_EQ(dialog.sectionValues().b, alone.b + 48 * 16);
+    EXPECT_GT(differing(plain, draw(dialog.sectionValues())), 100);
 }
