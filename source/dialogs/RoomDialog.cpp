@@ -461,8 +461,8 @@ RoomSectionValues RoomDialog::sectionValues() const
                               ? 0
                               : mRoomBelow->getStructureValue(nullptr, 2);
     }
-    v.displayScale = gStepsPerInch == 16 ? 16 : 10;
-    v.unitFactor = gStepsPerInch == 16 ? 1.0 : 2.5;
+    v.displayScale = gLengthSubdivisions;
+    v.unitFactor = gRoundUnitsPerInch;
     v.footingHeight = 8 * v.displayScale;
     return v;
 }
