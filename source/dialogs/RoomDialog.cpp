@@ -20,6 +20,7 @@
 #include "rooms/roomParam.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "text/textObj.h"
 #include "wall/foundation.h"
 
 namespace {
@@ -29,6 +30,10 @@ constexpr const char* kRoomDialogSource = "roomDlg";
 constexpr int kRoomTitleList = 2024;
 constexpr int kRoomTitleCount = 4;
 constexpr int32_t kSecondSaveError = 314008765;
+// The height labels of a room on a foundation room and of a foundation room,
+// the normal texts first and then those measured from the stem wall top.
+constexpr int kOnFoundationLabels = 2017;
+constexpr int kAboveFoundationLabels = 2018;
 
 // Flag bits of a room's parameters the dialog reads and writes.
 constexpr uint32_t kNoFloor = roomParam::kFloorFromBelow;
@@ -41,6 +46,8 @@ constexpr uint32_t kSlabFoundation = roomParam::kMonolithicSlab;
 constexpr uint32_t kSoffitCeiling = 0x800;
 
 constexpr int32_t kUnsetHeight = roomParam::kUnset;
+// The layer of room fills.
+constexpr int32_t kRoomFillLayer = -50;
 
 // Room types with rules of their own.
 constexpr int32_t kCourt = 2;
@@ -431,10 +438,28 @@ void RoomDialog::updateSlabState()
     const int32_t height = mIsFoundationRoom ? mHeights[kB] : mHeights[kF];
     const bool openBelow = mRoomAbove != nullptr && mRoomAbove->getRoomType() == RoomType::kOpenBelow;
     mSlabOmitted = !(mFloorFromFoundation || height >= slabHeightLimit() || openBelow);
-    if (mGeneral != nullptr && mGeneral->isInitialised()) {
-        mGeneral->setItemEnabled(heightItem(kH), !mSlabOmitted);
-        mGeneral->setItemEnabled(167, !mSlabOmitted);
+    if (mGeneral == nullptr || !mGeneral->isInitialised()) {
+        return;
     }
+    mGeneral->setItemEnabled(heightItem(kH), !mSlabOmitted);
+    mGeneral->setItemEnabled(167, !mSlabOmitted);
+    // The height labels: measured from the stem wall top while the floor
+    // comes from the foundation room below.
+    const int page = mGeneral->getPage();
+    const size_t half = mFloorFromFoundation ? 1 : 0;
+    if (mIsFoundationRoom) {
+        std::vector<std::string> texts;
+        loadStringList(kAboveFoundationLabels, 4, ',', texts);
+        setItemString(152, texts[half * 2], page);
+        setItemString(160, texts[half * 2 + 1], page);
+    } else {
+        std::vector<std::string> texts;
+        loadStringList(kOnFoundationLabels, 6, ',', texts);
+        setItemString(151, texts[half * 3], page);
+        setItemString(152, texts[half * 3 + 1], page);
+        setItemString(161, texts[half * 3 + 2], page);
+    }
+    setItemEnabled(RoomGeneralPanel::kStemLabel, mFloorFromFoundation, page);
 }
 
 RoomSectionValues RoomDialog::sectionValues() const
@@ -605,6 +630,10 @@ void RoomDialog::applyGeneral()
 {
     mRoom.setUsesDefaultName(mUseTypeName);
     mRoom.setName(mUseTypeName ? std::string() : mName);
+    if (mUseTypeName && mRoom.getRoomType() == RoomType::kUnspecified) {
+        // An unspecified room named by its type shows no label.
+        mRoom.setRoomText(nullptr, false);
+    }
     roomParam* par = mRoom.getRoomPar();
     if (par == nullptr) {
         return;
@@ -738,6 +767,7 @@ int RoomDialog::doModal()
     const int32_t ceilingHeight = par != nullptr ? par->getCeilingHeight() : 0;
     const int32_t stemHeight = par != nullptr ? par->getStemWallHeight() : 0;
     const int32_t typeBefore = mSavedRoomType;
+    const fillStyle fillBefore = mRoom.getFill();
     const int result = attributesDlg::doModal();
     if (result <= 0) {
         restoreRoomState();
@@ -760,8 +790,17 @@ int RoomDialog::doModal()
         document->invalidateFascia();
     }
     refitCeilings();
-    mRoom.refreshLabel();
     if (TovelView* view = getViewPtr()) {
+        // The room's fill and, after a new type, its label show on their
+        // layers.
+        if (!(mRoom.getFill() == fillBefore)) {
+            view->ensureLayerUsable(kRoomFillLayer);
+        }
+        if (mRoom.getRoomType() != typeBefore) {
+            if (textObj* label = mRoom.getLabel()) {
+                view->ensureLayerUsable(label->getEffectiveLayerId());
+            }
+        }
         view->invalidateWindow(true);
     }
     markDocumentChanged();

@@ -1064,6 +1064,8 @@ const std::map<int, const char*>& table()
                "Interior,Exterior,Sill,Mulled Window Specification,Preview"},
         {2061, "Arch"},
         {2024, "Room Specification,General,Moldings,Structure"},
+        {2017, "Floor height (A),Ceiling height (B),Ceiling below (F),SWT height (A),SWT to ceiling (B),Floor to SWT (F)"},
+        {2018, "Ceiling height (B),Floor above height (E),Floor to SWT (B),SWT height (E)"},
         {2045, "Staircase does NOT reach next floor"},
         {2046, "Steep staircase reaches next floor"},
         {2047, "Staircase reaches next floor"},

@@ -353,3 +353,73 @@ TEST_F(RoomSpecificationTest, TheSectionShowsTheRoomAboveAndFollowsTheCeilingHei
     EXPECT_EQ(dialog.sectionValues().b, alone.b + 48 * 16);
     EXPECT_GT(differing(plain, draw(dialog.sectionValues())), 100);
 }
+
+// A foundation room whose floor reaches the room above measures its heights
+// from the stem wall top, and says so.
+TEST_F(RoomSpecificationTest, AFoundationRoomSupplyingTheFloorAboveMeasuresFromTheStemWallTop)
+{
+    struct Case {
+        uint32_t flags;
+        std::string ceilingLabel;
+        std::string aboveLabel;
+        bool stemNote;
+    };
+    const std::vector<Case> cases = {
+        {0, "Ceiling height (B)", "Floor above height (E)", false},
+        {0x20, "Floor to SWT (B)", "SWT height (E)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        mRoom = std::make_unique<room>();
+        mRoom->setRoomType(16);
+        mRoom->setLabelPoint(Location2(100, 100));
+        mRoom->joinPlan(&mFloors.floor(0));
+        mRoom->getRoomPar()->setFlags(c.flags);
+        Wall wall;
+        wall.setFoundationWall(true);
+        std::vector<std::unique_ptr<RoomWallSide>> sides;
+        sides.push_back(std::make_unique<RoomWallSide>());
+        sides.back()->wall = &wall;
+        mRoom->setWallSides(std::move(sides));
+        RoomDialog dialog(*mRoom, objects(), nullptr, nullptr, Location2(100, 100));
+        std::string ceiling, above;
+        bool note = !c.stemNote;
+        dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+            ceiling = d.getItemText(152, kGeneralPage);
+            above = d.getItemText(160, kGeneralPage);
+            note = d.isItemEnabled(RoomGeneralPanel::kStemLabel, kGeneralPage);
+            d.dismissDialog(0);
+        });
+        EXPECT_EQ(ceiling, c.ceilingLabel);
+        EXPECT_EQ(above, c.aboveLabel);
+        EXPECT_EQ(note, c.stemNote);
+        mRoom->setWallSides({});
+        mRoom.reset();
+    }
+}
+
+// An unspecified room named by its type loses its label on OK; named by a
+// name of its own it keeps it.
+TEST_F(RoomSpecificationTest, AnUnspecifiedRoomNamedByItsTypeShowsNoLabel)
+{
+    for (const bool useType : {true, false}) {
+        SCOPED_TRACE(useType);
+        room& r = makeRoom(255);
+        // A label made while the room had a name of its own.
+        Wall wall;
+        std::vector<std::unique_ptr<RoomWallSide>> sides;
+        sides.push_back(std::make_unique<RoomWallSide>());
+        sides.back()->wall = &wall;
+        r.setWallSides(std::move(sides));
+        r.setUsesDefaultName(false);
+        r.setName("Den");
+        ASSERT_GE(r.getLabelId(), 0) << "the room has no label to begin with";
+        r.setUsesDefaultName(useType);
+        RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
+        const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) { pressOK(d); });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(r.getLabelId() >= 0, !useType);
+        r.setWallSides({});
+        mRoom.reset();
+    }
+}
