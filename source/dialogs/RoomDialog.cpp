@@ -47,7 +47,7 @@ constexpr uint32_t kSoffitCeiling = 0x800;
 
 constexpr int32_t kUnsetHeight = roomParam::kUnset;
 // The layer of room fills.
-constexpr int32_t kRoomFillLayer = -50;
+constexpr int32_t kRoomDialogFillLayer = -50;
 
 // Room types with rules of their own.
 constexpr int32_t kCourt = 2;
@@ -794,7 +794,7 @@ int RoomDialog::doModal()
         // The room's fill and, after a new type, its label show on their
         // layers.
         if (!(mRoom.getFill() == fillBefore)) {
-            view->ensureLayerUsable(kRoomFillLayer);
+            view->ensureLayerUsable(kRoomDialogFillLayer);
         }
         if (mRoom.getRoomType() != typeBefore) {
             if (textObj* label = mRoom.getLabel()) {

@@ -57,6 +57,24 @@ protected:
         return *mRoom;
     }
     std::vector<lobject*> objects() { return {mRoom.get()}; }
+    // A room of floor 0 along a foundation wall, its ceiling at the height.
+    room& makeFoundationRoom(Wall& wall, uint32_t flags, int32_t ceiling)
+    {
+        mRoom = std::make_unique<room>();
+        mRoom->setRoomType(16);
+        mRoom->setLabelPoint(Location2(100, 100));
+        mRoom->joinPlan(&mFloors.floor(0));
+        mRoom->getRoomPar()->setFlags(flags);
+        if (ceiling != 0) {
+            mRoom->getRoomPar()->setCeilingHeight(ceiling);
+        }
+        wall.setFoundationWall(true);
+        std::vector<std::unique_ptr<RoomWallSide>> sides;
+        sides.push_back(std::make_unique<RoomWallSide>());
+        sides.back()->wall = &wall;
+        mRoom->setWallSides(std::move(sides));
+        return *mRoom;
+    }
     void showPage(attributesDlg& dialog, int page)
     {
         dialog.getSheetBook()->SetSelection(size_t(page));
@@ -260,17 +278,8 @@ TEST_F(RoomSpecificationTest, AFoundationRoomUnderSixFeetOmitsItsSlab)
 {
     for (const int32_t inches : {71, 72}) {
         SCOPED_TRACE(inches);
-        mRoom = std::make_unique<room>();
-        mRoom->setRoomType(16);
-        mRoom->setLabelPoint(Location2(100, 100));
-        mRoom->joinPlan(&mFloors.floor(0));
-        mRoom->getRoomPar()->setCeilingHeight(inches * 16);
         Wall wall;
-        wall.setFoundationWall(true);
-        std::vector<std::unique_ptr<RoomWallSide>> sides;
-        sides.push_back(std::make_unique<RoomWallSide>());
-        sides.back()->wall = &wall;
-        mRoom->setWallSides(std::move(sides));
+        makeFoundationRoom(wall, 0, inches * 16);
         RoomDialog dialog(*mRoom, objects(), nullptr, nullptr, Location2(100, 100));
         EXPECT_TRUE(dialog.isFoundationRoom());
         bool slabEnabled = false;
@@ -370,17 +379,8 @@ TEST_F(RoomSpecificationTest, AFoundationRoomSupplyingTheFloorAboveMeasuresFromT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        mRoom = std::make_unique<room>();
-        mRoom->setRoomType(16);
-        mRoom->setLabelPoint(Location2(100, 100));
-        mRoom->joinPlan(&mFloors.floor(0));
-        mRoom->getRoomPar()->setFlags(c.flags);
         Wall wall;
-        wall.setFoundationWall(true);
-        std::vector<std::unique_ptr<RoomWallSide>> sides;
-        sides.push_back(std::make_unique<RoomWallSide>());
-        sides.back()->wall = &wall;
-        mRoom->setWallSides(std::move(sides));
+        makeFoundationRoom(wall, c.flags, 0);
         RoomDialog dialog(*mRoom, objects(), nullptr, nullptr, Location2(100, 100));
         std::string ceiling, above;
         bool note = !c.stemNote;
