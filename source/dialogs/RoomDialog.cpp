@@ -773,7 +773,9 @@ int RoomDialog::doModal()
         restoreRoomState();
         return result;
     }
-    if (mGeneral != nullptr) {
+    // The General page's values reach the rooms only when the page was
+    // shown.
+    if (mGeneral != nullptr && mGeneral->isInitialised()) {
         applyGeneral();
         applyStructure();
     }
