@@ -651,7 +651,7 @@ void RoomDialog::applyGeneral()
     }
     if (mRoomAbove != nullptr && mRoomAbove->getRoomPar() != nullptr) {
         mRoomAbove->getRoomPar()->setFloorHeight(mDefaults[kE] ? kUnsetHeight : mHeights[kE] - floorBase(mFloorAbove));
-        mRoomAbove->invalidate();
+        mRoomAbove->update();
     }
     if (mRoomBelow != nullptr && mRoomBelow->getRoomPar() != nullptr) {
         roomParam* below = mRoomBelow->getRoomPar();
@@ -665,7 +665,7 @@ void RoomDialog::applyGeneral()
             const int32_t floorAt = a - g - mHeights[kF];
             below->setFloorHeight(floorAt == baseBelow ? kUnsetHeight : floorAt - baseBelow);
         }
-        mRoomBelow->invalidate();
+        mRoomBelow->update();
     }
 }
 
@@ -730,7 +730,7 @@ void RoomDialog::applyStructure()
 void RoomDialog::refitCeilings()
 {
     const int32_t before = mRoom.getCeilingHeight(0);
-    if (mRoomAbove != nullptr && mRoom.fitCeilingToFloorAbove(0) != 0) {
+    if (mPlan != nullptr && mRoom.fitCeilingToFloorAbove(0) != 0) {
         const int32_t after = mRoom.getCeilingHeight(0);
         if (after > before) {
             if (after > slabHeightLimit() && mRoom.getRoomPar() != nullptr) {

@@ -24,7 +24,11 @@
 #include "dialogs/RoomDialog.h"
 #include "dialogs/RoomSection.h"
 #include "host/DrawDevice.h"
+#include "error/MessageRecord.h"
+#include "foundation/LengthFormatting.h"
+#include "foundation/Units.h"
 #include "platform/PlatformShapes.h"
+#include "rooms/WallPlanFixture.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -422,4 +426,82 @@ TEST_F(RoomSpecificationTest, AnUnspecifiedRoomNamedByItsTypeShowsNoLabel)
         r.setWallSides({});
         mRoom.reset();
     }
+}
+
+namespace {
+
+using RoomDialogFloors = rooms_test::TwoFloors;
+
+} // namespace
+
+// A room under a room of the floor above: the dialog opens with the ceiling
+// meeting the floor above. When the floor above rises while the dialog is
+// open, OK fits the ceiling up to it and says so, the old height before the
+// new one.
+TEST_F(RoomDialogFloors, ACeilingRaisedToTheFloorAboveAfterOkIsReportedOldHeightFirst)
+{
+    testing_support::ensureGui();
+    HookGuard<DialogRunner> noRunner{setDialogRunner, {}};
+    dialog_driving::InchLengths inches;
+    wxUIActionSimulator user;
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    lower->setRoomType(16);
+    above->setRoomType(16);
+    RoomDialog dialog(*lower, {lower}, nullptr, nullptr, Location2(60, 48));
+    ASSERT_EQ(dialog.getRoomAbove(), above);
+    const int32_t before = lower->getCeilingHeight(0);
+    testing_support::ReportWatch reports;
+    const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        upperPlan->getRoomParam()->setFloorElevation(upperBase() + 16 * gStepsPerInch);
+        clickOn(user, d.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(result, 1);
+    const int32_t after = lower->getCeilingHeight(0);
+    EXPECT_EQ(after, before + 16 * gStepsPerInch);
+    ASSERT_EQ(reports.countCode(RoomDialog::kCeilingRaisedMessage), 1);
+    for (const MessageRecord& record : reports.added()) {
+        if (record.code == RoomDialog::kCeilingRaisedMessage) {
+            const size_t old = record.text.find(formatLength(before));
+            const size_t raised = record.text.find(formatLength(after));
+            EXPECT_NE(old, std::string::npos) << record.text;
+            EXPECT_NE(raised, std::string::npos) << record.text;
+            EXPECT_LT(old, raised) << record.text;
+        }
+    }
+}
+
+// The floor above height E moves the ceiling B with it; OK stores the new
+// floor height on the room above and the new ceiling on the room.
+TEST_F(RoomDialogFloors, RaisingTheFloorAboveRaisesTheCeilingWithIt)
+{
+    testing_support::ensureGui();
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* above = roomAbove({60, 48});
+    ASSERT_NE(above, nullptr);
+    lower->setRoomType(16);
+    above->setRoomType(16);
+    RoomDialog dialog(*lower, {lower}, nullptr, nullptr, Location2(60, 48));
+    using H = RoomDialog::Height;
+    EXPECT_EQ(dialog.getHeight(H::kE), upperBase());
+    EXPECT_TRUE(dialog.isHeightDefault(H::kE));
+    const int32_t b = dialog.getHeight(H::kB);
+    const int32_t ceilingBefore = lower->getCeilingHeight(1);
+    dialog.enterHeight(H::kE, upperBase() + 160);
+    EXPECT_EQ(dialog.getHeight(H::kB), b + 160);
+    EXPECT_FALSE(dialog.isHeightDefault(H::kE));
+    EXPECT_FALSE(dialog.isHeightDefault(H::kB));
+    // E back at its default: B follows and both are default again.
+    dialog.setHeightDefault(H::kE, true);
+    EXPECT_EQ(dialog.getHeight(H::kB), b);
+    EXPECT_TRUE(dialog.isHeightDefault(H::kE));
+    dialog.enterHeight(H::kE, upperBase() + 160);
+    HookGuard<DialogRunner> noRunner{setDialogRunner, {}};
+    wxUIActionSimulator user;
+    const int result = dialog_driving::runWhenShown<RoomDialog>(
+        dialog, [&](RoomDialog& d) { clickOn(user, d.FindWindow(wxID_OK)); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(above->getRoomPar()->getFloorHeight(), 160);
+    EXPECT_EQ(lower->getCeilingHeight(1), ceilingBefore + 160);
 }
