@@ -430,7 +430,19 @@ TEST_F(RoomSpecificationTest, AnUnspecifiedRoomNamedByItsTypeShowsNoLabel)
 
 namespace {
 
-using RoomDialogFloors = rooms_test::TwoFloors;
+// A bedroom on floor 1 under a bedroom of the same outline on floor 2.
+struct RoomDialogFloors : rooms_test::TwoFloors {
+    room* bedroomAbove()
+    {
+        drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        room* above = roomAbove({60, 48});
+        if (above != nullptr) {
+            lower->setRoomType(16);
+            above->setRoomType(16);
+        }
+        return above;
+    }
+};
 
 } // namespace
 
@@ -444,11 +456,8 @@ TEST_F(RoomDialogFloors, ACeilingRaisedToTheFloorAboveAfterOkIsReportedOldHeight
     HookGuard<DialogRunner> noRunner{setDialogRunner, {}};
     dialog_driving::InchLengths inches;
     wxUIActionSimulator user;
-    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
-    room* above = roomAbove({60, 48});
+    room* above = bedroomAbove();
     ASSERT_NE(above, nullptr);
-    lower->setRoomType(16);
-    above->setRoomType(16);
     RoomDialog dialog(*lower, {lower}, nullptr, nullptr, Location2(60, 48));
     ASSERT_EQ(dialog.getRoomAbove(), above);
     const int32_t before = lower->getCeilingHeight(0);
@@ -477,11 +486,8 @@ TEST_F(RoomDialogFloors, ACeilingRaisedToTheFloorAboveAfterOkIsReportedOldHeight
 TEST_F(RoomDialogFloors, RaisingTheFloorAboveRaisesTheCeilingWithIt)
 {
     testing_support::ensureGui();
-    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
-    room* above = roomAbove({60, 48});
+    room* above = bedroomAbove();
     ASSERT_NE(above, nullptr);
-    lower->setRoomType(16);
-    above->setRoomType(16);
     RoomDialog dialog(*lower, {lower}, nullptr, nullptr, Location2(60, 48));
     using H = RoomDialog::Height;
     EXPECT_EQ(dialog.getHeight(H::kE), upperBase());
