@@ -511,3 +511,32 @@ TEST_F(RoomDialogFloors, RaisingTheFloorAboveRaisesTheCeilingWithIt)
     EXPECT_EQ(above->getRoomPar()->getFloorHeight(), 160);
     EXPECT_EQ(lower->getCeilingHeight(1), ceilingBefore + 160);
 }
+
+// From the room above: the ceiling below F reaches the underside of its
+// floor; raising F lifts the floor A and shortens the room B, and OK stores
+// the new ceiling below and the new floor.
+TEST_F(RoomDialogFloors, RaisingTheCeilingBelowLiftsTheFloorOfTheRoomAbove)
+{
+    testing_support::ensureGui();
+    room* above = bedroomAbove();
+    ASSERT_NE(above, nullptr);
+    RoomDialog dialog(*above, {above}, nullptr, nullptr, Location2(60, 48));
+    ASSERT_EQ(dialog.getRoomBelow(), lower);
+    using H = RoomDialog::Height;
+    const int32_t a = dialog.getHeight(H::kA);
+    const int32_t b = dialog.getHeight(H::kB);
+    const int32_t g = dialog.getHeight(H::kG);
+    EXPECT_EQ(a, upperBase());
+    EXPECT_EQ(dialog.getHeight(H::kF), a - g - lowerBase());
+    dialog.enterHeight(H::kF, dialog.getHeight(H::kF) + 160);
+    EXPECT_EQ(dialog.getHeight(H::kA), a + 160);
+    EXPECT_EQ(dialog.getHeight(H::kB), b - 160);
+    EXPECT_FALSE(dialog.isHeightDefault(H::kA));
+    HookGuard<DialogRunner> noRunner{setDialogRunner, {}};
+    wxUIActionSimulator user;
+    const int result = dialog_driving::runWhenShown<RoomDialog>(
+        dialog, [&](RoomDialog& d) { clickOn(user, d.FindWindow(wxID_OK)); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(above->getRoomPar()->getFloorHeight(), 160);
+    EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), a - g - lowerBase() + 160);
+}
