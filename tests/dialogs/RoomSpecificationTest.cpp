@@ -442,6 +442,14 @@ struct RoomDialogFloors : rooms_test::TwoFloors {
         }
         return above;
     }
+    // Shows the dialog and takes it with OK: its result.
+    int showAndPressOK(RoomDialog& dialog)
+    {
+        HookGuard<DialogRunner> noRunner{setDialogRunner, {}};
+        wxUIActionSimulator user;
+        return dialog_driving::runWhenShown<RoomDialog>(dialog,
+                                                        [&](RoomDialog& d) { clickOn(user, d.FindWindow(wxID_OK)); });
+    }
 };
 
 } // namespace
@@ -503,11 +511,7 @@ TEST_F(RoomDialogFloors, RaisingTheFloorAboveRaisesTheCeilingWithIt)
     EXPECT_EQ(dialog.getHeight(H::kB), b);
     EXPECT_TRUE(dialog.isHeightDefault(H::kE));
     dialog.enterHeight(H::kE, upperBase() + 160);
-    HookGuard<DialogRunner> noRunner{setDialogRunner, {}};
-    wxUIActionSimulator user;
-    const int result = dialog_driving::runWhenShown<RoomDialog>(
-        dialog, [&](RoomDialog& d) { clickOn(user, d.FindWindow(wxID_OK)); });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(showAndPressOK(dialog), 1);
     EXPECT_EQ(above->getRoomPar()->getFloorHeight(), 160);
     EXPECT_EQ(lower->getCeilingHeight(1), ceilingBefore + 160);
 }
@@ -532,11 +536,7 @@ TEST_F(RoomDialogFloors, RaisingTheCeilingBelowLiftsTheFloorOfTheRoomAbove)
     EXPECT_EQ(dialog.getHeight(H::kA), a + 160);
     EXPECT_EQ(dialog.getHeight(H::kB), b - 160);
     EXPECT_FALSE(dialog.isHeightDefault(H::kA));
-    HookGuard<DialogRunner> noRunner{setDialogRunner, {}};
-    wxUIActionSimulator user;
-    const int result = dialog_driving::runWhenShown<RoomDialog>(
-        dialog, [&](RoomDialog& d) { clickOn(user, d.FindWindow(wxID_OK)); });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(showAndPressOK(dialog), 1);
     EXPECT_EQ(above->getRoomPar()->getFloorHeight(), 160);
     EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), a - g - lowerBase() + 160);
 }
