@@ -16,6 +16,7 @@
 #include "roof/RoofPlanes.h"
 #include "rooms/RoomAllFloorsKeys.h"
 #include "rooms/RoomCeilings.h"
+#include "rooms/RoomFoundation.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -53,17 +54,17 @@ int32_t defaultCeilingUnits(const plan* floor)
     return par != nullptr ? par->getCeilingHeight() : 0;
 }
 
-bool hasFoundationWall(const room& r)
+} // namespace
+
+bool roomHasFoundationWall(const room& r)
 {
     for (const auto& link : r.getWallSides()) {
-        if (link->wall != nullptr && link->wall->isFoundationWall()) {
+        if (link && link->wall != nullptr && link->wall->isFoundationWall()) {
             return true;
         }
     }
     return false;
 }
-
-} // namespace
 
 room* room::findRoomOnAdjacentFloor(int16_t direction, const Location2* point, int16_t* foundation)
 {
@@ -83,7 +84,7 @@ room* room::findRoomOnAdjacentFloor(int16_t direction, const Location2* point, i
     if (found == nullptr || found->getRoomType() == RoomType::kExterior || !found->containsPoint(used, nullptr, 0, 0)) {
         return nullptr;
     }
-    if (foundation != nullptr && hasFoundationWall(*found)) {
+    if (foundation != nullptr && roomHasFoundationWall(*found)) {
         *foundation = 1;
     }
     return found;

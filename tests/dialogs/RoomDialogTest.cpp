@@ -62,7 +62,14 @@ protected:
         }
         return all;
     }
-    wxTextCtrl* edit(modalDialog& dialog, int32_t id) { return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id, 0)); }
+    wxTextCtrl* edit(modalDialog& dialog, int32_t id) { return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id, -1)); }
+    // The Deck page follows the General and Structure pages.
+    static constexpr int kDeckPage = 2;
+    void showDeck(attributesDlg& dialog)
+    {
+        dialog.getSheetBook()->SetSelection(kDeckPage);
+        settle(60);
+    }
     void typeInto(modalDialog& dialog, int32_t id, const std::string& text)
     {
         dialog_driving::typeInto(user, edit(dialog, id), text);
@@ -88,7 +95,8 @@ TEST_F(RoomDialogTest, DifferingPlankWidthsShowNoChangeAndOKKeepsEachRoomsWidth)
     EXPECT_EQ(dialog.getDeckPanel().getRooms().size(), 2u);
     std::string shown;
     const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
-        shown = d.getItemText(kPlankWidth, 0);
+        showDeck(d);
+        shown = d.getItemText(kPlankWidth, kDeckPage);
         typeInto(d, kPlankOverhang, "2");
         pressOK(d);
     });
@@ -107,12 +115,13 @@ TEST_F(RoomDialogTest, TheDefaultBoxSwitchesThePlankDirectionEdit)
     RoomDialog dialog(only, objects(), nullptr, nullptr, Location2(0, 0));
     std::vector<bool> enabled;
     dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        showDeck(d);
         // A new deck part goes by the default direction.
-        enabled.push_back(d.isItemEnabled(kPlankDirection, 0));
-        clickOn(user, d.getItemHandle(kPlankDirectionDefault, 0));
-        enabled.push_back(d.isItemEnabled(kPlankDirection, 0));
-        clickOn(user, d.getItemHandle(kPlankDirectionDefault, 0));
-        enabled.push_back(d.isItemEnabled(kPlankDirection, 0));
+        enabled.push_back(d.isItemEnabled(kPlankDirection, kDeckPage));
+        clickOn(user, d.getItemHandle(kPlankDirectionDefault, kDeckPage));
+        enabled.push_back(d.isItemEnabled(kPlankDirection, kDeckPage));
+        clickOn(user, d.getItemHandle(kPlankDirectionDefault, kDeckPage));
+        enabled.push_back(d.isItemEnabled(kPlankDirection, kDeckPage));
         d.dismissDialog(0);
     });
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
@@ -129,6 +138,7 @@ TEST_F(RoomDialogTest, ABadEntryIsRefusedEvenWhenTheLastOneIsGood)
         // values, last of all 309, have no window and keep theirs); the
         // plank overhang, not yet checked by leaving it, lies below its
         // least (0).
+        showDeck(d);
         typeInto(d, kPlankGap, "1/4");
         EXPECT_TRUE(d.getDeckPanel().longControl(kSupportSpacing)->check());
         edit(d, kPlankOverhang)->ChangeValue("-5");
@@ -154,8 +164,9 @@ TEST_F(RoomDialogTest, ARoomThatIsNoDeckCannotEditThePage)
     RoomDialog dialog(only, objects(), nullptr, nullptr, Location2(0, 0));
     std::vector<bool> enabled;
     dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        showDeck(d);
         for (int32_t id : {kPlankOverhang, kPlankWidth, kPlankDirection, kPlankDirectionDefault}) {
-            enabled.push_back(d.isItemEnabled(id, 0));
+            enabled.push_back(d.isItemEnabled(id, kDeckPage));
         }
         d.dismissDialog(0);
     });
@@ -187,6 +198,7 @@ TEST_F(RoomDialogTest, ADeckWhosePlatformHasAFramingLineTakesItsDirection)
         std::vector<double> directions;
         bool fromFraming = false;
         const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+            showDeck(d);
             directions = d.getDeckPanel().getFramingDirections();
             fromFraming = d.getDeckPanel().isDirectionFromFraming();
             pressOK(d);
@@ -250,7 +262,8 @@ TEST_F(RoomDialogTest, OpeningARoomShowsItsDialogUnlessTheEditHoldsUpdatesBack)
         ASSERT_NE(roomDialog, nullptr);
         shown = true;
         // The room's own plank width: 96 sixteenths, in inches.
-        EXPECT_EQ(roomDialog->getItemText(kPlankWidth, 0), "6\"");
+        showDeck(*roomDialog);
+        EXPECT_EQ(roomDialog->getItemText(kPlankWidth, kDeckPage), "6\"");
         clickOn(user, dialog.FindWindow(wxID_CANCEL));
     });
     EXPECT_TRUE(shown);
