@@ -1,4 +1,4 @@
-// The room specification dialog: gathering the room's heights and structure
+// The room dialog: gathering the room's heights and structure
 // between its neighbours, the type rules, the height rules, and what OK and
 // Cancel do to the room.
 #include "dialogs/RoomDialog.h"

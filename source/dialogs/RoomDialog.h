@@ -1,5 +1,5 @@
 #pragma once
-// The room specification dialog: the room's type and name, the heights that
+// The room dialog: the room's type and name, the heights that
 // place its floor and ceiling between the floors below and above, whether a
 // ceiling and a roof stand over it, its deck values, and the shared Fill
 // Style and Materials pages. The own pages edit the first selected room (and

@@ -46,7 +46,7 @@ constexpr uint32_t kNoCeiling = 0x2;
 constexpr uint32_t kNoRoof = 0x4;
 constexpr uint32_t kSlabOmitted = 0x40;
 
-class RoomSpecificationTest : public testing::Test {
+class RoomDialogSheet : public testing::Test {
 protected:
     void SetUp() override { testing_support::ensureGui(); }
 
@@ -116,7 +116,7 @@ protected:
 
 // The sheet's caption and pages by the room's type: a room of type 0 keeps
 // only the shared pages; others have General, Structure and Deck in front.
-TEST_F(RoomSpecificationTest, TheRoomsTypeDecidesItsOwnPages)
+TEST_F(RoomDialogSheet, TheRoomsTypeDecidesItsOwnPages)
 {
     struct Case {
         int32_t type;
@@ -147,7 +147,7 @@ TEST_F(RoomSpecificationTest, TheRoomsTypeDecidesItsOwnPages)
 
 // The type list sets the ceiling and roof boxes at once; OK keeps the new
 // type and its flags, Cancel puts the room back.
-TEST_F(RoomSpecificationTest, TheChosenTypeSetsTheCeilingAndRoofAndCancelPutsTheRoomBack)
+TEST_F(RoomDialogSheet, TheChosenTypeSetsTheCeilingAndRoofAndCancelPutsTheRoomBack)
 {
     struct Case {
         int32_t type;
@@ -199,7 +199,7 @@ TEST_F(RoomSpecificationTest, TheChosenTypeSetsTheCeilingAndRoofAndCancelPutsThe
 // Clearing the ceiling over a floor platform is refused once with a warning;
 // the second clear goes through. Clearing the roof clears the ceiling and the
 // soffit surface and disables the latter.
-TEST_F(RoomSpecificationTest, TheCeilingAndRoofBoxesFollowTheirRules)
+TEST_F(RoomDialogSheet, TheCeilingAndRoofBoxesFollowTheirRules)
 {
     // The floor platform of the floor above, over the room.
     mFloors.add(2, facedPlatform(box(0, 0, 200, 200), platForm::kFloor, 0.0));
@@ -243,7 +243,7 @@ TEST_F(RoomSpecificationTest, TheCeilingAndRoofBoxesFollowTheirRules)
 
 // The ceiling height B and the lowered ceiling C under it: raising B moves a
 // default C along, lowering B below C pulls C down and makes it default again.
-TEST_F(RoomSpecificationTest, TheLoweredCeilingFollowsTheCeiling)
+TEST_F(RoomDialogSheet, TheLoweredCeilingFollowsTheCeiling)
 {
     room& r = makeRoom(16);
     RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
@@ -278,7 +278,7 @@ TEST_F(RoomSpecificationTest, TheLoweredCeilingFollowsTheCeiling)
 
 // A foundation room lower than six feet keeps no slab: H is disabled and the
 // room is stored with its slab omitted; at six feet H is enabled.
-TEST_F(RoomSpecificationTest, AFoundationRoomUnderSixFeetOmitsItsSlab)
+TEST_F(RoomDialogSheet, AFoundationRoomUnderSixFeetOmitsItsSlab)
 {
     for (const int32_t inches : {71, 72}) {
         SCOPED_TRACE(inches);
@@ -302,7 +302,7 @@ TEST_F(RoomSpecificationTest, AFoundationRoomUnderSixFeetOmitsItsSlab)
 
 // The name: "Use Room Type" shows the type's name in a disabled field; with
 // the box cleared a typed name is the room's, and its label text.
-TEST_F(RoomSpecificationTest, ATypedNameBecomesTheRoomsNameOnceUseRoomTypeIsCleared)
+TEST_F(RoomDialogSheet, ATypedNameBecomesTheRoomsNameOnceUseRoomTypeIsCleared)
 {
     room& r = makeRoom(255);
     RoomDialog dialog(r, objects(), nullptr, nullptr, Location2(100, 100));
@@ -328,7 +328,7 @@ TEST_F(RoomSpecificationTest, ATypedNameBecomesTheRoomsNameOnceUseRoomTypeIsClea
 // The section drawing on an off-screen bitmap: a room with a room above is
 // drawn otherwise than one without, and the drawing follows the ceiling
 // height B as the dialog's rules change it.
-TEST_F(RoomSpecificationTest, TheSectionShowsTheRoomAboveAndFollowsTheCeilingHeight)
+TEST_F(RoomDialogSheet, TheSectionShowsTheRoomAboveAndFollowsTheCeilingHeight)
 {
     const auto draw = [](const RoomSectionValues& values) {
         auto bitmap = std::make_shared<host::Bitmap>(150, 180);
@@ -369,7 +369,7 @@ TEST_F(RoomSpecificationTest, TheSectionShowsTheRoomAboveAndFollowsTheCeilingHei
 
 // A foundation room whose floor reaches the room above measures its heights
 // from the stem wall top, and says so.
-TEST_F(RoomSpecificationTest, AFoundationRoomSupplyingTheFloorAboveMeasuresFromTheStemWallTop)
+TEST_F(RoomDialogSheet, AFoundationRoomSupplyingTheFloorAboveMeasuresFromTheStemWallTop)
 {
     struct Case {
         uint32_t flags;
@@ -404,7 +404,7 @@ TEST_F(RoomSpecificationTest, AFoundationRoomSupplyingTheFloorAboveMeasuresFromT
 
 // An unspecified room named by its type loses its label on OK; named by a
 // name of its own it keeps it.
-TEST_F(RoomSpecificationTest, AnUnspecifiedRoomNamedByItsTypeShowsNoLabel)
+TEST_F(RoomDialogSheet, AnUnspecifiedRoomNamedByItsTypeShowsNoLabel)
 {
     for (const bool useType : {true, false}) {
         SCOPED_TRACE(useType);
