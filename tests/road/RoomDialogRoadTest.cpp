@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "document/plan.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
