@@ -19,6 +19,8 @@
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "roof/Gutter.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
@@ -434,4 +436,122 @@ TEST_F(EdgeDocument, AGableRoofGetsAnOpenGutterOnEachEaveAndNoneOnTheRakesOrShor
     south->setBuildOption(2, 0);
     roofs().buildGutters();
     EXPECT_EQ(gutters().size(), 1u);
+}
+
+// --- Quantities --------------------------------------------------------------------------
+
+TEST_F(EdgeDocument, RoofAreasGroupByMaterialInTheOrderMetEveryMaterialItsOwn)
+{
+    // 21 planes of distinct materials, then one more of the first: 22
+    // groups with the default one, each plane 10 x 10 at 60 degrees (twice
+    // its plan area).
+    for (int k = 0; k < 22; ++k) {
+        const double x = 20.0 * k;
+        Roof* p = add(planeOver({{x, 0}, {x, 10}, {x + 10, 10}, {x + 10, 0}}, {x + 10, 0}, {x, 0}, 60.0, 100.0));
+        p->setMaterialNumber(0, int16_t(k < 21 ? 100 + k : 100));
+    }
+    matList list;
+    RoofEdgeTotals edges;
+    std::vector<double> areas;
+    std::vector<int16_t> materials;
+    ASSERT_EQ(roofAreasByMaterial(list, document, edges, areas, materials), 22);
+    EXPECT_EQ(materials[0], int16_t(-32768));
+    EXPECT_NEAR(areas[0], 0.0, 1e-12);
+    for (int k = 0; k < 21; ++k) {
+        EXPECT_EQ(materials[size_t(k + 1)], int16_t(100 + k));
+        EXPECT_NEAR(areas[size_t(k + 1)], k == 0 ? 400.0 : 200.0, 1e-9) << k;
+    }
+}
+
+TEST_F(EdgeDocument, RoofQuantitiesLeaveOutWallsteepPlanesAndTakeOffHoles)
+{
+    Roof* steep = add(planeOver({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {10, 0}, {0, 0}, 89.9, 100.0));
+    Roof* holed = add(planeOver({{100, 0}, {100, 40}, {140, 40}, {140, 0}}, {140, 0}, {100, 0}, 0.0, 100.0));
+    auto* hole = new Roof();
+    const Location2 h[] = {{110, 10}, {110, 20}, {120, 20}, {120, 10}};
+    for (int i = 0; i < 4; ++i) {
+        auto* edge = new Line(pvector(h[i], h[(i + 1) % 4]));
+        Roof::setRoofSurface(*edge);
+        hole->appendEdge(edge);
+    }
+    hole->setClosed(true);
+    ASSERT_TRUE(holed->addContained(hole, true));
+    roofs().analyseRoofEdges(false, false);
+    matList list;
+    RoofEdgeTotals edges;
+    std::vector<double> areas;
+    std::vector<int16_t> materials;
+    int32_t eaves = -1;
+    ASSERT_EQ(roofAreasByMaterial(list, document, edges, areas, materials, &eaves), 1);
+    EXPECT_NEAR(areas[0], 40.0 * 40.0 - 100.0, 1e-9) << "the hole taken off, the steep plane left out";
+    // Only the flat plane's four free level edges: 160 of eave, four eaves.
+    EXPECT_NEAR(edges.eave, 160.0, 1e-9);
+    EXPECT_NEAR(edges.rake, 0.0, 1e-12);
+    EXPECT_EQ(eaves, 4);
+    (void)steep;
+}
+
+TEST_F(EdgeDocument, AGableRoofGivesItsEavesRakesAndRidgeAndAnAreaCountsWhatLiesInside)
+{
+    gable();
+    roofs().analyseRoofEdges(false, false);
+    matList list;
+    RoofEdgeTotals edges;
+    std::vector<double> areas;
+    std::vector<int16_t> materials;
+    int32_t eaves = 0;
+    roofAreasByMaterial(list, document, edges, areas, materials, &eaves);
+    EXPECT_NEAR(areas[0], 6000.0 * std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(edges.eave, 200.0, 1e-9);
+    EXPECT_EQ(eaves, 2);
+    EXPECT_NEAR(edges.rake, 4.0 * 30.0 * std::sqrt(2.0), 1e-9);
+    // The ridge, half from each side, runs against the south plane's
+    // baseline and with the north plane's.
+    EXPECT_NEAR(edges.sharedAlongBaseline + edges.sharedLevel, 100.0, 1e-9);
+    EXPECT_NEAR(edges.sharedSloped, 0.0, 1e-12);
+
+    // The west half: half of each eave (half an eave each), the west rakes,
+    // half of the ridge and of the area.
+    auto region = std::make_unique<polyLineS>();
+    const Location2 r[] = {{-10, -10}, {-10, 70}, {50, 70}, {50, -10}};
+    for (int i = 0; i < 4; ++i) {
+        region->appendEdge(new Line(pvector(r[i], r[(i + 1) % 4])));
+    }
+    region->setClosed(true);
+    list.setAreaPolyline(region.get());
+    roofAreasByMaterial(list, document, edges, areas, materials, &eaves);
+    list.setAreaPolyline(nullptr);
+    EXPECT_NEAR(areas[0], 3000.0 * std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(edges.eave, 100.0, 1e-9);
+    EXPECT_EQ(eaves, 1) << "two halves";
+    EXPECT_NEAR(edges.rake, 2.0 * 30.0 * std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(edges.sharedAlongBaseline + edges.sharedLevel, 50.0, 1e-9);
+}
+
+TEST_F(EdgeDocument, TheRoofEdgeRowsOfTheMaterialsListTakeTheAnalysedTotals)
+{
+    auto [south, north] = gable();
+    (void)south;
+    (void)north;
+    roofs().analyseRoofEdges(false, true);
+    roofs().setFlagWord(roofParms::kListSecondAndThirdEdges);
+    matList list;
+    list.addFramingRows(*floor, 0);
+    std::vector<std::pair<int32_t, int32_t>> rows;
+    for (int32_t c = 0; c < kMatCategoryCount; ++c) {
+        for (const matRecord& row : list.rows(c)) {
+            rows.emplace_back(row.getItemNumber(), row.getCount());
+        }
+    }
+    // The ridge's 100; no hips, so no row of them.
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{55, 100}};
+    EXPECT_EQ(rows, expected);
+    roofs().setFlagWord(0);
+    matList none;
+    none.addFramingRows(*floor, 0);
+    size_t count = 0;
+    for (int32_t c = 0; c < kMatCategoryCount; ++c) {
+        count += none.rows(c).size();
+    }
+    EXPECT_EQ(count, 0u);
 }
