@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -61,13 +62,34 @@ std::vector<Roof*> rea_planes(Document& document, int32_t mode)
     return planes;
 }
 
-// The plane's index in its floor's object list: the code its joined edges
-// name it by.
-int32_t rea_listIndex(Document& document, const Roof& plane)
+// The index of each outer plane in its floor's object list: the code its
+// joined edges name it by.
+std::map<const Roof*, int32_t> rea_listIndices(Document& document)
 {
-    int32_t index = 0;
-    homePicture(document, plane, &index);
-    return std::max(index, 0);
+    std::map<const Roof*, int32_t> indices;
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        if (plan* floorPlan = document.getFloorPlan(f)) {
+            const auto& objects = floorPlan->getPicture().getObjectList();
+            for (int32_t i = 0; i < objects.size(); ++i) {
+                if (const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i))) {
+                    indices.emplace(plane, i);
+                }
+            }
+        }
+    }
+    return indices;
+}
+
+int32_t rea_listIndex(const std::map<const Roof*, int32_t>& indices, const Roof& plane)
+{
+    const Roof* outer = &plane;
+    if (plane.isContained()) {
+        if (const auto* container = dynamic_cast<const Roof*>(plane.getContainer())) {
+            outer = container;
+        }
+    }
+    const auto found = indices.find(outer);
+    return found != indices.end() ? found->second : 0;
 }
 
 Line* rea_resolve(const SmartIDPtr<ManagedObject>& entry)
@@ -431,6 +453,7 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     splitEdgesOverWalls();
 
     double totals[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    const std::map<const Roof*, int32_t> indices = rea_listIndices(document);
     std::set<const Roof*> finished;
     for (Roof* outer : rea_planes(document, RoofPlaneIterator::kOuterPlanes)) {
         std::vector<Roof*> loops{outer};
@@ -467,14 +490,14 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
                     const double f2 = e2.length() > 0.0 ? s / e2.length() : 0.0;
                     if (!(f1 <= 0.4 && (Q == container || f1 <= 0.05))) {
                         own->setFlag(roofEd::kJoined, 1);
-                        own->setJoinedPlane(Q != L ? rea_listIndex(document, *Q) : roofEd::kJoinedOwnLoop);
+                        own->setJoinedPlane(Q != L ? rea_listIndex(indices, *Q) : roofEd::kJoinedOwnLoop);
                         if (Q != container && f1 <= 0.4) {
                             own->setFlag(roofEd::kPartialJoin, 1);
                         }
                     }
                     if (f2 > 0.4 || (L->isContained() && f2 > 0.05)) {
                         theirs->setFlag(roofEd::kJoined, 1);
-                        theirs->setJoinedPlane(Q != L ? rea_listIndex(document, *L) : roofEd::kJoinedOwnLoop);
+                        theirs->setJoinedPlane(Q != L ? rea_listIndex(indices, *L) : roofEd::kJoinedOwnLoop);
                         if (L->isContained() && f2 <= 0.4) {
                             own->setFlag(roofEd::kPartialJoin, 1);
                         }
@@ -515,7 +538,9 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
         }
     }
 
-    for (Roof* plane : rea_planes(document, RoofPlaneIterator::kOuterPlanes)) {
+    const std::vector<Roof*> outerPlanes = rea_planes(document, RoofPlaneIterator::kOuterPlanes);
+    const PlaneBoxes boxes(outerPlanes);
+    for (Roof* plane : outerPlanes) {
         plane->setOptionByte(3, 1);
         if (plane->numEdges() < 3) {
             continue;
@@ -530,7 +555,7 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
             if (record == nullptr) {
                 continue;
             }
-            if (record->getFlag(roofEd::kJoined) == 0 && plane->edgeLiesOnOtherPlane(i, document)) {
+            if (record->getFlag(roofEd::kJoined) == 0 && edgeLiesOnPlanes(*plane, i, boxes.near(*plane, i))) {
                 record->setFlag(roofEd::kJoined, 1);
                 record->setFlag(roofEd::kPartialJoin, 1);
             }
@@ -684,19 +709,26 @@ Wall* Roof::findWallUnderEdge(int32_t edge, double from, double to, const Docume
 
 bool Roof::edgeLiesOnOtherPlane(int32_t edge, Document& document) const
 {
-    if ((mFlags & kNotUpdatedByDocument) != 0 || edge < 0 || edge >= numEdges()) {
+    return edgeLiesOnPlanes(*this, edge, rea_planes(document, RoofPlaneIterator::kOuterPlanes));
+}
+
+namespace roof_edges {
+
+bool edgeLiesOnPlanes(const Roof& plane, int32_t edge, const std::vector<Roof*>& others)
+{
+    if ((plane.getRoofFlags() & Roof::kNotUpdatedByDocument) != 0 || edge < 0 || edge >= plane.numEdges()) {
         return false;
     }
     const double u = unitScale();
-    const Segment3 seg = edgeSegment3(*this, edge);
+    const Segment3 seg = edgeSegment3(plane, edge);
     const Vec3 S = seg.start;
     const Vec3 E = seg.end();
-    for (Roof* other : rea_planes(document, RoofPlaneIterator::kOuterPlanes)) {
-        if (other == this) {
+    for (Roof* other : others) {
+        if (other == &plane) {
             continue;
         }
-        if (!(std::fabs(other->getHeightAt(S[0], S[1], kReferenceSurface) - S[2]) < u) ||
-            !(std::fabs(other->getHeightAt(E[0], E[1], kReferenceSurface) - E[2]) < u)) {
+        if (!(std::fabs(other->getHeightAt(S[0], S[1], Roof::kReferenceSurface) - S[2]) < u) ||
+            !(std::fabs(other->getHeightAt(E[0], E[1], Roof::kReferenceSurface) - E[2]) < u)) {
             continue;
         }
         if (!rea_insideOrNear(*other, Location2(S[0], S[1]), u)) {
@@ -708,3 +740,5 @@ bool Roof::edgeLiesOnOtherPlane(int32_t edge, Document& document) const
     }
     return false;
 }
+
+} // namespace roof_edges

@@ -37,4 +37,24 @@ void removeRoofReturnPlanes(Document& document);
 Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, double to, const Document& document,
                                const Roof& compared, double tolerance, bool* outside, double* lo, double* hi);
 
+// Whether the plane's edge lies on the surface of one of the other outer
+// planes (Roof::edgeLiesOnOtherPlane over the planes given).
+bool edgeLiesOnPlanes(const Roof& plane, int32_t edge, const std::vector<Roof*>& others);
+
+// A box index of outer roof planes in plan: the planes whose boxes come
+// within a unit of an edge, in the order given.
+class PlaneBoxes {
+public:
+    explicit PlaneBoxes(const std::vector<Roof*>& planes);
+    ~PlaneBoxes();
+    PlaneBoxes(const PlaneBoxes&) = delete;
+    PlaneBoxes& operator=(const PlaneBoxes&) = delete;
+    std::vector<Roof*> near(const Roof& plane, int32_t edge) const;
+
+private:
+    struct Index;
+    std::vector<Roof*> mPlanes;
+    Index* mIndex = nullptr;
+};
+
 } // namespace roof_edges

@@ -11,6 +11,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "roof/Roof.h"
+#include "roof/RoofEdgeAnalysis.h"
 
 namespace roof_edges {
 
@@ -127,15 +128,17 @@ picture* homePicture(Document& document, const Roof& plane, int32_t* index)
 
 std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double within)
 {
+    // Only edges whose boxes come within the distance can meet.
+    std::vector<std::pair<size_t, size_t>> near =
+        nearEdgePairs(edges.size(), [&edges](size_t k) { return edges[k]; }, within);
+    std::sort(near.begin(), near.end());
     std::vector<EdgeMeeting> meetings;
-    for (size_t m = 0; m < edges.size(); ++m) {
-        for (size_t n = m + 1; n < edges.size(); ++n) {
-            for (int k = 0; k < 2; ++k) {
-                const Vec3 a = k == 0 ? edges[m].start : edges[m].end();
-                const Vec3 b = k == 0 ? edges[n].end() : edges[n].start;
-                if (vecNorm(vecMinus(a, b)) <= within) {
-                    meetings.push_back({m, n, k});
-                }
+    for (const auto& [m, n] : near) {
+        for (int k = 0; k < 2; ++k) {
+            const Vec3 a = k == 0 ? edges[m].start : edges[m].end();
+            const Vec3 b = k == 0 ? edges[n].end() : edges[n].start;
+            if (vecNorm(vecMinus(a, b)) <= within) {
+                meetings.push_back({m, n, k});
             }
         }
     }

@@ -115,6 +115,66 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
     return pairs;
 }
 
+struct PlaneBoxes::Index {
+    using Point = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
+    using Box = boost::geometry::model::box<Point>;
+    using Entry = std::pair<Box, size_t>;
+    boost::geometry::index::rtree<Entry, boost::geometry::index::rstar<16>> tree;
+};
+
+PlaneBoxes::PlaneBoxes(const std::vector<Roof*>& planes) : mPlanes(planes), mIndex(new Index)
+{
+    std::vector<Index::Entry> entries;
+    for (size_t k = 0; k < planes.size(); ++k) {
+        const Roof& plane = *planes[k];
+        if (plane.numEdges() == 0) {
+            continue;
+        }
+        double lo[2] = {1e300, 1e300};
+        double hi[2] = {-1e300, -1e300};
+        for (int32_t i = 0; i < plane.numEdges(); ++i) {
+            for (int end = 0; end < 2; ++end) {
+                const Location2 p = plane.getLine(i).getEndPoint(int16_t(end));
+                lo[0] = std::min(lo[0], p.x);
+                lo[1] = std::min(lo[1], p.y);
+                hi[0] = std::max(hi[0], p.x);
+                hi[1] = std::max(hi[1], p.y);
+            }
+        }
+        entries.emplace_back(Index::Box(Index::Point(lo[0], lo[1]), Index::Point(hi[0], hi[1])), k);
+    }
+    mIndex->tree = decltype(mIndex->tree)(entries.begin(), entries.end());
+}
+
+PlaneBoxes::~PlaneBoxes()
+{
+    delete mIndex;
+}
+
+std::vector<Roof*> PlaneBoxes::near(const Roof& plane, int32_t edge) const
+{
+    std::vector<Roof*> found;
+    if (edge < 0 || edge >= plane.numEdges()) {
+        return found;
+    }
+    const double u = unitScale();
+    const Location2 a = plane.getLine(edge).getEndPoint(STARTV);
+    const Location2 b = plane.getLine(edge).getEndPoint(ENDV);
+    const Index::Box box(Index::Point(std::min(a.x, b.x) - u, std::min(a.y, b.y) - u),
+                         Index::Point(std::max(a.x, b.x) + u, std::max(a.y, b.y) + u));
+    std::vector<Index::Entry> hits;
+    mIndex->tree.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
+    std::vector<size_t> order;
+    for (const Index::Entry& hit : hits) {
+        order.push_back(hit.second);
+    }
+    std::sort(order.begin(), order.end());
+    for (const size_t k : order) {
+        found.push_back(mPlanes[k]);
+    }
+    return found;
+}
+
 } // namespace roof_edges
 
 void Roof::markEndCaps(int32_t edge, Roof& other, int32_t otherEdge)

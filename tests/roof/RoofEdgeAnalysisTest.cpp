@@ -555,3 +555,37 @@ TEST_F(EdgeDocument, TheRoofEdgeRowsOfTheMaterialsListTakeTheAnalysedTotals)
     }
     EXPECT_EQ(count, 0u);
 }
+
+TEST_F(EdgeDocument, AFreeEdgeAlongASlopedBaselineIsLevel)
+{
+    // The baseline rises 5 degrees along the eave: the eave's ends differ
+    // in height, yet it runs with the baseline.
+    Roof* plane = planeOver({{0, 0}, {0, 30}, {100, 30}, {100, 0}}, {100, 0}, {0, 0}, 45.0, 100.0);
+    plane->setBaselineSlope(5.0);
+    plane->recompute();
+    add(plane);
+    roofs().analyseRoofEdges(false, false);
+    const int32_t eave = edgeFrom(*plane, {100, 0}, {0, 0});
+    ASSERT_GT(std::fabs(plane->getHeightAt(0, 0, Roof::kReferenceSurface) -
+                        plane->getHeightAt(100, 0, Roof::kReferenceSurface)),
+              1.0);
+    EXPECT_EQ(flagOf(*plane, eave, roofEd::kFree), 1);
+    EXPECT_EQ(flagOf(*plane, eave, roofEd::kLevel), 1);
+    EXPECT_EQ(flagOf(*plane, edgeFrom(*plane, {0, 0}, {0, 30}), roofEd::kLevel), 0);
+}
+
+TEST_F(EdgeDocument, GutterEdgesMergedAtACornerMeetWhereTheirLinesCross)
+{
+    // A south plane's eave ends at (0, 0); a west plane's eave starts 0.3
+    // north of it: one open gutter whose two edges meet at (0, 0).
+    add(planeOver({{0, 0}, {40, 40}, {100, 40}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    add(planeOver({{0, 100}, {40, 100}, {40, 40}, {0, 0.3}}, {0, 0.3}, {0, 100}, 30.0, 100.0));
+    roofs().analyseRoofEdges(false, false);
+    roofs().buildGutters();
+    std::vector<Gutter*> found = gutters();
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found.front()->numEdges(), 2);
+    EXPECT_FALSE(found.front()->isClosed());
+    EXPECT_LT(found.front()->getLine(0).getEndPoint(ENDV).distanceTo({0, 0}), 1e-9);
+    EXPECT_LT(found.front()->getLine(1).getEndPoint(STARTV).distanceTo({0, 0}), 1e-9);
+}
