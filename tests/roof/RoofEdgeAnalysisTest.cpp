@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <tuple>
@@ -546,6 +547,18 @@ TEST_F(EdgeDocument, TheRoofEdgeRowsOfTheMaterialsListTakeTheAnalysedTotals)
     // The ridge's 100; no hips, so no row of them.
     const std::vector<std::pair<int32_t, int32_t>> expected = {{55, 100}};
     EXPECT_EQ(rows, expected);
+    // The fascia runs along every free edge, the frieze boards under the
+    // eaves.
+    document.getGenInfo()->ensureWallFrameSpec();
+    matList roofRows;
+    roofRows.addRoofRows(floor);
+    std::map<int32_t, int32_t> byItem;
+    for (const matRecord& row : roofRows.rows(9)) {
+        byItem[row.getItemNumber()] = row.getCount();
+    }
+    EXPECT_EQ(byItem[190], int32_t(200.0 + 4.0 * 30.0 * std::sqrt(2.0)));
+    EXPECT_EQ(byItem[200], 200);
+
     roofs().setFlagWord(0);
     matList none;
     none.addFramingRows(*floor, 0);
