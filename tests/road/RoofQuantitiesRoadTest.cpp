@@ -25,6 +25,7 @@
 #include "roof/roofParms.h"
 #include "road/ExportedList.h"
 #include "road/PlanSteps.h"
+#include "road/RoofPlans.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 
@@ -32,17 +33,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A new plan whose roofs rebuild themselves, listing the ridge and hip
-// lengths in the materials list; whether it was written.
-bool writeAutomaticRoofPlanListingEdges(const fs::path& path)
-{
-    std::shared_ptr<Document> document;
-    newBlankDocument(document, false, true);
-    roofParms& roofs = document->getRoofParms();
-    roofs.setFlagWord(roofs.getFlagWord() | roofParms::kAutoRebuildRoofs | roofParms::kListSecondAndThirdEdges);
-    return document->saveToFile(path.string(), true) == 0;
-}
 
 struct SavedGutters {
     size_t gutters = 0;
@@ -63,7 +53,8 @@ TEST(RoofQuantitiesRoad, AHipRoofListsItsAreaHipsAndRidgeAndGetsOneClosedGutter)
     ASSERT_TRUE(session.ready()) << session.failure();
     const fs::path start = session.folder() / "plans" / "hip.plan";
     fs::create_directories(start.parent_path());
-    ASSERT_TRUE(writeAutomaticRoofPlanListingEdges(start));
+    // The ridge and hip lengths are listed.
+    ASSERT_TRUE(road::writeAutomaticRoofPlan(start, roofParms::kListSecondAndThirdEdges));
     ASSERT_TRUE(session.startProgram());
     const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
     ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
