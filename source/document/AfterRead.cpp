@@ -500,12 +500,12 @@ void Document::buildFasciaAndGutters()
     noteStep("Document::buildSoffitPolylines");
     if (hasRoofParms()) {
         getRoofParms().updateRoofs();
-        getRoofParms().updateRoofEdges();
+        getRoofParms().analyseRoofEdges(false, true);
     }
     noteStep("Document::buildEaveSoffitPolylines");
     forEachFloorObject([](lobject& object) { object.setFacesValid(false); }, VisitReach::member);
     if (hasRoofParms()) {
-        getRoofParms().rebuildGutters();
+        getRoofParms().buildGutters();
     }
     ++mUnsavedChanges;
     ++mChangeCount;

@@ -86,7 +86,7 @@ void matList::addRoofRows(const basePlan* plan)
         const int32_t item = kind == 0 ? 190 : 200;
         matEntryTexts texts = readGatheredEntry(kRoofCategory, item);
         texts.pattern = edgeSize(texts.pattern, framing[size_t(2 * kind)], framing[size_t(2 * kind + 1)]);
-        addGatheredRow(*this, kRoofCategory, item, texts, 11, static_cast<int32_t>(std::trunc(edges.lengths[kind])),
+        addGatheredRow(*this, kRoofCategory, item, texts, 11, static_cast<int32_t>(std::trunc(edges.rowLength(kind))),
                        {});
     }
 

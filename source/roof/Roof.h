@@ -28,6 +28,7 @@ class plan3D;
 class Face;
 class viewScene;
 class moldingObject;
+struct RoofEdgeTotals;
 class Roof;
 
 // An edge of a roof plane, with an end number the roof edge analysis uses.
@@ -592,8 +593,7 @@ public:
     // --- Edge faces (RoofEdgeFaces.cpp) ---
     // Whether the edge gets an edge face (a fascia board, a hole's rim): at
     // least 0.01 long, free (or, on a plane roof updates reach, joined to
-    // no plane), neither marked without one nor split at a wall, and with
-    // no end link at its end.
+    // no plane), and neither marked without one nor split at a wall.
     bool hasEdgeFace(int32_t edge) const;
     // Level in 3D with the plane rising square to it, or, on a plane with
     // a sloped baseline, running with the baseline.
@@ -609,4 +609,40 @@ public:
     // Answers the faces built.
     int32_t buildEdgeFaces(plan3D& model);
     static constexpr uint32_t kNotUpdatedByDocument = 0x8000000;
+
+    // --- Edge analysis (RoofEdgeJoins.cpp) ---
+    static constexpr uint32_t kNoFaces = 0x1;
+    static constexpr uint32_t kSquareSides = 0x800;
+    static constexpr uint32_t kLeftOption = 0x10000000;
+    static constexpr uint32_t kRightOption = 0x20000000;
+    // The wall of any floor that lies under the stretch [from, to] of the
+    // edge (parallel, the edge on one of its faces within half a unit) and
+    // reaches over the compared plane's height there: its top above, its
+    // bottom below. outside tells that the edge lies on the wall's outer
+    // face. Null for none, or for an edge joined to a plane.
+    Wall* findWallUnderEdge(int32_t edge, double from, double to, const Document& document, const Roof& compared,
+                            bool* outside, double tolerance) const;
+    // Whether the free edge lies on the surface of another outer plane.
+    bool edgeLiesOnOtherPlane(int32_t edge, Document& document) const;
+    // The caps where a join ends short of the corner of either plane.
+    void markEndCaps(int32_t edge, Roof& other, int32_t otherEdge);
+    // The lower-line offsets of a joined pair: where the two surfaces, each
+    // lowered by its rafter depth, meet.
+    void setJoinLowerOffsets(int32_t edge, Roof& other, int32_t otherEdge);
+    // Whether the corner at the edge's end (0 start) turns outward on a
+    // plane falling along the edge.
+    bool isConvexCorner(int32_t edge, int end) const;
+    // The cut values of two fascia edges meeting at this edge's end (0
+    // start, 1 end) and the other edge's opposite end.
+    void computeEndCut(int32_t edge, Roof& other, int32_t otherEdge, int end);
+
+    // --- Quantities (RoofAreas.cpp) ---
+    // Adds the plane's edges by their records to the totals; with an area,
+    // only the parts of the edges inside it. eaves counts the eaves, a part
+    // of an eave by its part.
+    void addEdgeLengths(RoofEdgeTotals& totals, double& eaves, const polyLineS* area) const;
 };
+
+// The cotangent of the angle between two vectors; 0 when they are (nearly)
+// parallel.
+double cotBetween(const std::array<double, 3>& v, const std::array<double, 3>& w);

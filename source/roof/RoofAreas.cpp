@@ -5,14 +5,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
+#include "foundation/Vector2.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "materials/matList.h"
 #include "roof/Roof.h"
+#include "roof/RoofEdgeGeometry.h"
 #include "roof/RoofPlanes.h"
+#include "roof/roofEd.h"
 #include "roof/roofParms.h"
 
 namespace {
@@ -74,45 +78,140 @@ double slopeFactorAt(Document* document, const Location2& point, double fallback
     return c > 0.2 ? 1.0 / c : fallback;
 }
 
+namespace {
+
+// The plan area of a loop inside the list's area, or all of it.
+double ra_areaInside(polyLineS& loop, polyLineS* region)
+{
+    if (region == nullptr) {
+        return std::fabs(loop.getArea());
+    }
+    std::vector<polyLine*> pieces;
+    mergePolyLines(&loop, region, pieces, 1);
+    double area = 0.0;
+    for (polyLine* piece : pieces) {
+        area += std::fabs(piece->getArea());
+        delete piece;
+    }
+    return area;
+}
+
+// The part of the plan segment inside the area (0 to 1).
+double ra_fractionInside(const Location2& a, const Location2& b, const polyLineS& region)
+{
+    std::vector<double> cuts{0.0, 1.0};
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    for (int32_t i = 0; i < region.numEdges(); ++i) {
+        const Line& edge = region.getLine(i);
+        const Location2 p = edge.getEndPoint(STARTV);
+        const Location2 q = edge.getEndPoint(ENDV);
+        const double ex = q.x - p.x;
+        const double ey = q.y - p.y;
+        const double den = dx * ey - dy * ex;
+        if (std::fabs(den) < 1e-12) {
+            continue;
+        }
+        const double t = ((p.x - a.x) * ey - (p.y - a.y) * ex) / den;
+        const double s = ((p.x - a.x) * dy - (p.y - a.y) * dx) / den;
+        if (t > 0.0 && t < 1.0 && s >= 0.0 && s <= 1.0) {
+            cuts.push_back(t);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    double inside = 0.0;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double m = (cuts[k] + cuts[k + 1]) / 2.0;
+        if (region.isInside(Location2(a.x + m * dx, a.y + m * dy))) {
+            inside += cuts[k + 1] - cuts[k];
+        }
+    }
+    return inside;
+}
+
+} // namespace
+
+void Roof::addEdgeLengths(RoofEdgeTotals& totals, double& eaves, const polyLineS* area) const
+{
+    const Line* baseline = &getBaseline();
+    const Vector2 along = baseline->getLength() > 0.0 ? baseline->getDirection(STARTV) : getLevelDirection();
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        const roofEd* record = dynamic_cast<const roofEd*>(getLine(i).getUtility());
+        if (record == nullptr) {
+            continue;
+        }
+        const roof_edges::Segment3 seg = roof_edges::edgeSegment3(*this, i);
+        double length = seg.length();
+        double f = 1.0;
+        if (area != nullptr) {
+            const Line& line = getLine(i);
+            f = ra_fractionInside(line.getEndPoint(STARTV), line.getEndPoint(ENDV), *area);
+            length *= f;
+        }
+        const bool level = std::fabs(roof_edges::vecUnit(seg.vector)[2]) < 0.01;
+        if (record->getFlag(roofEd::kFree) != 0) {
+            if (record->getFlag(roofEd::kLevel) != 0) {
+                totals.eave += length;
+                eaves += f;
+            } else {
+                totals.rake += length;
+            }
+        } else if (record->getFlag(roofEd::kCounted) != 0) {
+            const Vector2 d = getLine(i).getDirection(STARTV);
+            const double planLength = getLine(i).getLength();
+            if ((d.dx * along.dx + d.dy * along.dy) * planLength > 0.001) {
+                totals.sharedAlongBaseline += length / 2.0;
+            } else if (level) {
+                totals.sharedLevel += length / 2.0;
+            } else {
+                totals.sharedSloped += length / 2.0;
+            }
+        } else if (record->getFlag(roofEd::kWallJunction) != 0) {
+            (level ? totals.wallJunctionLevel : totals.wallJunctionSloped) += length;
+        } else if (record->getJoinedPlane() == -1) {
+            totals.eave += length;
+        }
+    }
+}
+
 int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
-                            std::vector<double>& areas, std::vector<int16_t>& materials)
+                            std::vector<double>& areas, std::vector<int16_t>& materials, int32_t* eaves)
 {
     edges = RoofEdgeTotals{};
     areas.assign(1, 0.0);
     materials.assign(1, kNoMaterial);
-    RoofPlaneIterator planes(document, -1);
+    double eaveCount = 0.0;
+    RoofPlaneIterator planes(document, -1, RoofPlaneIterator::kOuterPlanes);
     while (Roof* plane = planes.next()) {
         if (!plane->isIncluded(list) || (plane->getRoofFlags() & (Roof::kNotCounted | Roof::kNotCountedSecond)) != 0 ||
             plane->numEdges() == 0 || !(plane->getPitch() < kSteepestCountedPitch)) {
             continue;
         }
-        // The part of the plane inside the list's area, or all of it.
-        double planArea = std::fabs(plane->getArea());
-        if (polyLineS* area = list.getAreaPolyline()) {
-            std::vector<polyLine*> pieces;
-            mergePolyLines(plane, area, pieces, 1);
-            planArea = 0.0;
-            for (polyLine* piece : pieces) {
-                planArea += std::fabs(piece->getArea());
-                delete piece;
-            }
-            if (pieces.empty()) {
-                continue;
-            }
+        polyLineS* region = list.getAreaPolyline();
+        // The plane less its holes, inside the list's area when it has one.
+        double planArea = ra_areaInside(*plane, region);
+        for (polyLineS* loop = plane->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            planArea -= ra_areaInside(*loop, region);
+        }
+        if (region != nullptr && !(planArea > 0.0)) {
+            continue;
         }
         const int16_t material = plane->getMaterialNumber(0);
         auto slot = std::find(materials.begin(), materials.end(), material);
-        size_t index = 0;
+        size_t index = materials.size();
         if (slot != materials.end()) {
             index = static_cast<size_t>(slot - materials.begin());
-        } else if (materials.size() < static_cast<size_t>(kRoofMaterialSlots)) {
-            index = materials.size();
+        } else {
             materials.push_back(material);
             areas.push_back(0.0);
         }
         areas[index] += planArea / std::cos(plane->getPitch());
+        plane->addEdgeLengths(edges, eaveCount, region);
         edges.lengths[0] += plane->getEdgeLength(0);
         edges.lengths[1] += plane->getEdgeLength(1);
+    }
+    if (eaves != nullptr) {
+        *eaves = static_cast<int32_t>(std::lround(eaveCount));
     }
     return static_cast<int32_t>(materials.size());
 }

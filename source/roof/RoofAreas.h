@@ -12,23 +12,36 @@ class Location2;
 class Roof;
 class matList;
 
-// The roof edges of the counted planes, totalled by kind (base units).
+// The roof edges of the counted planes, totalled by kind (base units):
+// shared edges (half of each side) running with the plane's baseline,
+// other level ones and the sloped rest; wall junctions sloped and level;
+// free edges sloped (rakes) and level (eaves).
 struct RoofEdgeTotals {
+    double sharedAlongBaseline = 0.0;
+    double sharedLevel = 0.0;
+    double sharedSloped = 0.0;
+    double wallJunctionSloped = 0.0;
+    double wallJunctionLevel = 0.0;
+    double rake = 0.0;
+    double eave = 0.0;
+    // The lengths the planes keep of their own for the two edge rows.
     double lengths[2] = {0.0, 0.0};
+    // The lengths of the two edge rows of the materials list: the fascia
+    // along every free edge, and the frieze boards under the eaves.
+    double rowLength(int kind) const { return kind == 0 ? lengths[0] + eave + rake : lengths[1] + eave; }
 };
 
-// At most this many materials are told apart; the slot of no material (the
-// first) takes the planes of any further one.
-constexpr int32_t kRoofMaterialSlots = 20;
-
 // Every roof plane of the document that takes part in the list, is not
-// flagged out of it, has an outline and is sloped less than 89.9 degrees
-// adds its sloped area (its plan area, within the list's area when it has
-// one, over the cosine of its pitch) to the slot of its covering material
-// and its edges to the totals; a plane wholly outside the area adds nothing. Answers the
-// number of slots; areas and materials receive one value a slot.
+// flagged out of it, is no ceiling plane, has an outline and is sloped less
+// than 89.9 degrees adds its sloped area (its plan area less its holes,
+// within the list's area when it has one, over the cosine of its pitch) to
+// the group of its covering material, and its edges to the totals. Every
+// material has its own group, in the order first met; the first group is
+// that of the default material. Answers the number of groups; areas and
+// materials receive one value a group, eaves (when given) the number of
+// eaves, a part of an eave inside the area by its part, rounded.
 int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
-                            std::vector<double>& areas, std::vector<int16_t>& materials);
+                            std::vector<double>& areas, std::vector<int16_t>& materials, int32_t* eaves = nullptr);
 
 // The first table of areas per floor and its total, and the second table.
 void floorAreaTable(Document& document, std::vector<double>& areas, double& total);

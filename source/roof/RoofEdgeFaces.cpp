@@ -41,7 +41,9 @@ bool Roof::hasEdgeFace(int32_t edge) const
     }
     const bool free = record->getFlag(roofEd::kFree) != 0 ||
                       ((mFlags & kNotUpdatedByDocument) == 0 && record->getJoinedPlane() == -1);
-    return free && record->getFlag(roofEd::kNoEdgeFace) == 0 && record->getEndLink(1) == nullptr &&
+    // The corner pass links the ends of every pair of fascia edges that
+    // meet, so a link at the end says nothing against the edge's face.
+    return free && record->getFlag(roofEd::kNoEdgeFace) == 0 &&
            record->getFlag(roofEd::kWallSplit) == 0;
 }
 

@@ -2,6 +2,7 @@
 // default layers), the defaults every kind starts from, and the records of
 // their edges.
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include "cad/Line.h"
@@ -323,7 +324,11 @@ double Roof::getEdgeLength3D(int32_t edge) const
     const Line& line = getLine(edge);
     const Location2 a = line.getEndPoint(STARTV);
     const Location2 b = line.getEndPoint(ENDV);
-    const double rise = getSurfaceHeightAt(b, 0, 0) - getSurfaceHeightAt(a, 0, 0);
+    // The plane's own surface once it has one; before, the rise of its
+    // pitch across the first edge.
+    const bool hasPlane = std::fabs(mNormal[2]) > std::numeric_limits<double>::min();
+    const double rise = hasPlane ? getHeightAt(b.x, b.y, kReferenceSurface) - getHeightAt(a.x, a.y, kReferenceSurface)
+                                 : getSurfaceHeightAt(b, 0, 0) - getSurfaceHeightAt(a, 0, 0);
     return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + rise * rise);
 }
 

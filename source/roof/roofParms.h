@@ -318,8 +318,24 @@ public:
     void convertDocumentRoofs(int32_t) { noteStep("roofParms::convertDocumentRoofs"); }
     // The two low-level roof updates of the fascia build, and the gutters.
     void updateRoofs() { noteStep("roofParms::updateRoofs"); }
-    void updateRoofEdges() { noteStep("roofParms::updateRoofEdges"); }
-    void rebuildGutters() { noteStep("roofParms::rebuildGutters"); }
+    // The roof edge analysis: every edge of every plane learns whether it
+    // is shared (ridge, hip, valley), partly joined, against a wall, or a
+    // free eave or rake, and the five edge totals are stored (valley,
+    // ridge, hip, sloped and level wall junction). With runReturnPass the
+    // roof-return planes go first. Answers 0.
+    int32_t analyseRoofEdges(bool makeFraming, bool runReturnPass);
+    // Its steps: edges of different planes lying on each other are linked
+    // both ways; linked edges are split at their neighbours' ends; edges
+    // are split where walls rise under them, the pieces over walls marked
+    // as wall junctions; the ends of fascia edges that meet are linked and
+    // given their cut values.
+    void linkAdjacentEdges();
+    void splitEdgesAtNeighbourEnds();
+    void splitEdgesOverWalls();
+    void linkFasciaCorners();
+    // Deletes every gutter and builds new ones along the level fascia
+    // edges of the outer planes, edges meeting end to end in one gutter.
+    void buildGutters();
 
     // --- Defaults the wall dialog's roof page reads ----------------------------------
     // The default pitch as rise over run (0: none set, the built-in default

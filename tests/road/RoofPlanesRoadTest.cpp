@@ -24,6 +24,7 @@
 #include "roof/roofParms.h"
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
+#include "road/RoofPlans.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
@@ -37,17 +38,6 @@ namespace {
 // The overview looks along this heading, down by this pitch (degrees).
 constexpr double kRoofOverviewHeading = 120.0;
 constexpr double kRoofOverviewPitch = 30.0;
-
-// A new plan, as File > New makes one, whose roofs rebuild themselves when
-// the walls change; whether it was written.
-bool writeAutomaticRoofPlan(const fs::path& path)
-{
-    std::shared_ptr<Document> document;
-    newBlankDocument(document, false, true);
-    roofParms& roofs = document->getRoofParms();
-    roofs.setFlagWord(roofs.getFlagWord() | roofParms::kAutoRebuildRoofs);
-    return document->saveToFile(path.string(), true) == 0;
-}
 
 struct SavedRoofedHouse {
     std::vector<road::WallBody> walls;
@@ -133,7 +123,7 @@ TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeen
     ASSERT_TRUE(session.ready()) << session.failure();
     const fs::path start = session.folder() / "plans" / "roofs.plan";
     fs::create_directories(start.parent_path());
-    ASSERT_TRUE(writeAutomaticRoofPlan(start));
+    ASSERT_TRUE(road::writeAutomaticRoofPlan(start));
     ASSERT_TRUE(session.startProgram());
     const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
     ASSERT_TRUE(shown.has_value()) << "the main frame did not show";

@@ -1,0 +1,60 @@
+#pragma once
+// The steps of the roof edge analysis that tests and benchmarks reach on
+// their own: the edge links with or without a box index, the pairs of edges
+// whose boxes come near, the roof-return pass, and the wall under a stretch
+// of an edge.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "roof/RoofEdgeGeometry.h"
+
+class Document;
+class Roof;
+class Wall;
+
+namespace roof_edges {
+
+// Links the edges of different planes (and of a plane's own loops) that lie
+// on each other, both ways. With boxIndex the candidate pairs come from a
+// box index of the edges; the links are those of the every-pair walk.
+void linkAdjacentEdges(Document& document, bool boxIndex);
+
+// The pairs (a < b) of segments whose 3D boxes, each widened by the margin,
+// meet.
+std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::function<Segment3(size_t)>& segment,
+                                                     double margin);
+
+// Deletes the roof-return planes (those the document's roof updates leave
+// alone).
+void removeRoofReturnPlanes(Document& document);
+
+// The wall under the stretch [from, to] (plan distances along the edge) of
+// the plane's edge, as Roof::findWallUnderEdge; lo and hi take the wall's
+// extent along the edge.
+Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, double to, const Document& document,
+                               const Roof& compared, double tolerance, bool* outside, double* lo, double* hi);
+
+// Whether the plane's edge lies on the surface of one of the other outer
+// planes (Roof::edgeLiesOnOtherPlane over the planes given).
+bool edgeLiesOnPlanes(const Roof& plane, int32_t edge, const std::vector<Roof*>& others);
+
+// A box index of outer roof planes in plan: the planes whose boxes come
+// within a unit of an edge, in the order given.
+class PlaneBoxes {
+public:
+    explicit PlaneBoxes(const std::vector<Roof*>& planes);
+    ~PlaneBoxes();
+    PlaneBoxes(const PlaneBoxes&) = delete;
+    PlaneBoxes& operator=(const PlaneBoxes&) = delete;
+    std::vector<Roof*> near(const Roof& plane, int32_t edge) const;
+
+private:
+    struct Index;
+    std::vector<Roof*> mPlanes;
+    Index* mIndex = nullptr;
+};
+
+} // namespace roof_edges

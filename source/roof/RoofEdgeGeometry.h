@@ -1,0 +1,63 @@
+#pragma once
+// Small 3D helpers shared by the roof edge analysis, the corner cuts, the
+// gutter build and the roof quantities: the 3D segment of a plane's edge on
+// its reference surface, and the vector arithmetic over it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Document;
+class Line;
+class Roof;
+class picture;
+
+namespace roof_edges {
+
+using Vec3 = std::array<double, 3>;
+
+// The edge from its start to its end, with the plan ends lifted onto the
+// plane's reference surface.
+struct Segment3 {
+    Vec3 start{};
+    Vec3 vector{};
+    double length() const;
+    Vec3 end() const { return {start[0] + vector[0], start[1] + vector[1], start[2] + vector[2]}; }
+};
+
+double vecDot(const Vec3& a, const Vec3& b);
+Vec3 vecCross(const Vec3& a, const Vec3& b);
+double vecNorm(const Vec3& a);
+// The unit vector; the zero vector stays zero.
+Vec3 vecUnit(const Vec3& a);
+Vec3 vecScaled(const Vec3& a, double s);
+Vec3 vecMinus(const Vec3& a, const Vec3& b);
+Vec3 vecPlus(const Vec3& a, const Vec3& b);
+
+// The unit scale of lengths: 1 in imperial plans, 2.5 in metric ones.
+double unitScale();
+
+Segment3 edgeSegment3(const Roof& plane, int32_t edge);
+Segment3 lineSegment3(const Roof& plane, const Line& line);
+// The plane's unit normal, turned to point up.
+Vec3 upNormal(const Roof& plane);
+// The overlap of the second segment with the first along the first's
+// direction; negative: minus the gap between them.
+double signedOverlap(const Segment3& a, const Segment3& b);
+// The floor picture that holds the outer plane (of a loop, its outer
+// plane), and the plane's index in its object list; null and -1 for none.
+picture* homePicture(Document& document, const Roof& plane, int32_t* index = nullptr);
+// Two edges meeting end to end: edge m's end k (0 start, 1 end) lies on
+// edge n's other end.
+struct EdgeMeeting {
+    size_t m = 0;
+    size_t n = 0;
+    int k = 0;
+};
+// Every meeting (m < n, end 0 before end 1) of the edges whose ends lie
+// within the distance in 3D.
+std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double within);
+// The plane that owns an edge line, and the edge's index in it.
+Roof* ownerPlane(const Line& line);
+
+} // namespace roof_edges

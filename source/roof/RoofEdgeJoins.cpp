@@ -1,0 +1,420 @@
+// Where roof edges meet: the box index of edge candidates, the caps at the
+// ends of joins, the lower-line offsets of joined pairs, and the corners of
+// fascia edges with their cut values.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "cad/Line.h"
+#include "document/Document.h"
+#include "foundation/Vector2.h"
+#include "roof/Roof.h"
+#include "roof/RoofAreas.h"
+#include "roof/RoofEdgeAnalysis.h"
+#include "roof/RoofEdgeGeometry.h"
+#include "roof/roofEd.h"
+#include "roof/roofParms.h"
+
+using namespace roof_edges;
+
+namespace {
+
+constexpr uint32_t kHoleRimPlumbSquare = 0x1000;
+constexpr uint32_t kCeilingPlaneFlag = 0x4000;
+constexpr uint32_t kTrussBaseFlag = 0x8000;
+
+roofEd* rej_record(const Roof& plane, int32_t edge)
+{
+    return edge >= 0 && edge < plane.numEdges() ? dynamic_cast<roofEd*>(plane.getLine(edge).getUtility()) : nullptr;
+}
+
+int32_t rej_neighbour(const Roof& plane, int32_t edge, int end)
+{
+    const int32_t n = plane.numEdges();
+    return n > 0 ? (end == 0 ? (edge + n - 1) % n : (edge + 1) % n) : -1;
+}
+
+Vec3 rej_endPoint(const Roof& plane, int32_t edge, int end)
+{
+    const Segment3 seg = edgeSegment3(plane, edge);
+    return end == 0 ? seg.start : seg.end();
+}
+
+// The plane's fall along a plan direction: the direction against the
+// horizontal part of the unit normal, over the normal's rise.
+double rej_fall(const Roof& plane, const Vector2& d)
+{
+    const Vec3 n = upNormal(plane);
+    if (!(n[2] > 0.0)) {
+        return 0.0;
+    }
+    const double h = std::hypot(n[0], n[1]);
+    return (d.dx * n[0] + d.dy * n[1]) * h / n[2];
+}
+
+Vector2 rej_baselineDirection(const Roof& plane)
+{
+    return plane.getBaseline().getLength() > 0.0 ? plane.getBaseline().getDirection(STARTV) : plane.getLevelDirection();
+}
+
+double rej_fasciaDepth(const Roof& plane, int32_t edge)
+{
+    return plane.getFramingSize(plane.isEaveEdge(edge) ? 6 : 5, true);
+}
+
+uint32_t rej_optionBit(int end)
+{
+    return end == 0 ? Roof::kLeftOption : Roof::kRightOption;
+}
+
+} // namespace
+
+double cotBetween(const std::array<double, 3>& v, const std::array<double, 3>& w)
+{
+    const double a = vecDot(vecUnit(v), vecUnit(w));
+    const double s = 1.0 - a * a;
+    return s > 0.0001 ? a / std::sqrt(s) : 0.0;
+}
+
+namespace roof_edges {
+
+std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::function<Segment3(size_t)>& segment,
+                                                     double margin)
+{
+    namespace bg = boost::geometry;
+    namespace bgi = boost::geometry::index;
+    using Point = bg::model::point<double, 3, bg::cs::cartesian>;
+    using Box = bg::model::box<Point>;
+    using Entry = std::pair<Box, size_t>;
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
+        const Segment3 s = segment(k);
+        const Vec3 e = s.end();
+        entries.emplace_back(Box(Point(std::min(s.start[0], e[0]) - margin, std::min(s.start[1], e[1]) - margin,
+                                       std::min(s.start[2], e[2]) - margin),
+                                 Point(std::max(s.start[0], e[0]) + margin, std::max(s.start[1], e[1]) + margin,
+                                       std::max(s.start[2], e[2]) + margin)),
+                             k);
+    }
+    bgi::rtree<Entry, bgi::rstar<16>> tree(entries.begin(), entries.end());
+    std::vector<std::pair<size_t, size_t>> pairs;
+    std::vector<Entry> hits;
+    for (const Entry& entry : entries) {
+        hits.clear();
+        tree.query(bgi::intersects(entry.first), std::back_inserter(hits));
+        for (const Entry& hit : hits) {
+            if (hit.second > entry.second) {
+                pairs.emplace_back(entry.second, hit.second);
+            }
+        }
+    }
+    return pairs;
+}
+
+struct PlaneBoxes::Index {
+    using Point = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
+    using Box = boost::geometry::model::box<Point>;
+    using Entry = std::pair<Box, size_t>;
+    boost::geometry::index::rtree<Entry, boost::geometry::index::rstar<16>> tree;
+};
+
+PlaneBoxes::PlaneBoxes(const std::vector<Roof*>& planes) : mPlanes(planes), mIndex(new Index)
+{
+    std::vector<Index::Entry> entries;
+    for (size_t k = 0; k < planes.size(); ++k) {
+        const Roof& plane = *planes[k];
+        if (plane.numEdges() == 0) {
+            continue;
+        }
+        double lo[2] = {1e300, 1e300};
+        double hi[2] = {-1e300, -1e300};
+        for (int32_t i = 0; i < plane.numEdges(); ++i) {
+            for (int end = 0; end < 2; ++end) {
+                const Location2 p = plane.getLine(i).getEndPoint(int16_t(end));
+                lo[0] = std::min(lo[0], p.x);
+                lo[1] = std::min(lo[1], p.y);
+                hi[0] = std::max(hi[0], p.x);
+                hi[1] = std::max(hi[1], p.y);
+            }
+        }
+        entries.emplace_back(Index::Box(Index::Point(lo[0], lo[1]), Index::Point(hi[0], hi[1])), k);
+    }
+    mIndex->tree = decltype(mIndex->tree)(entries.begin(), entries.end());
+}
+
+PlaneBoxes::~PlaneBoxes()
+{
+    delete mIndex;
+}
+
+std::vector<Roof*> PlaneBoxes::near(const Roof& plane, int32_t edge) const
+{
+    std::vector<Roof*> found;
+    if (edge < 0 || edge >= plane.numEdges()) {
+        return found;
+    }
+    const double u = unitScale();
+    const Location2 a = plane.getLine(edge).getEndPoint(STARTV);
+    const Location2 b = plane.getLine(edge).getEndPoint(ENDV);
+    const Index::Box box(Index::Point(std::min(a.x, b.x) - u, std::min(a.y, b.y) - u),
+                         Index::Point(std::max(a.x, b.x) + u, std::max(a.y, b.y) + u));
+    std::vector<Index::Entry> hits;
+    mIndex->tree.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
+    std::vector<size_t> order;
+    for (const Index::Entry& hit : hits) {
+        order.push_back(hit.second);
+    }
+    std::sort(order.begin(), order.end());
+    for (const size_t k : order) {
+        found.push_back(mPlanes[k]);
+    }
+    return found;
+}
+
+} // namespace roof_edges
+
+void Roof::markEndCaps(int32_t edge, Roof& other, int32_t otherEdge)
+{
+    const double u = unitScale();
+    for (int k = 0; k < 2; ++k) {
+        const Vec3 q = rej_endPoint(*this, edge, k);
+        const Vec3 p = rej_endPoint(other, otherEdge, 1 - k);
+        if (rej_record(*this, edge) == nullptr || rej_record(other, otherEdge) == nullptr || vecNorm(vecMinus(q, p)) <= u) {
+            continue;
+        }
+        // The edge beside the join at each of the two ends, on its own plane.
+        const auto capNeighbour = [u](Roof& own, int32_t ownEdge, int end, const Roof& far) {
+            const int32_t nb = rej_neighbour(own, ownEdge, end);
+            roofEd* record = rej_record(own, nb);
+            if (record == nullptr) {
+                return;
+            }
+            const Segment3 seg = edgeSegment3(own, nb);
+            const double z = vecUnit(seg.vector)[2];
+            const roofEd::Flag meeting = end == 0 ? roofEd::kEndCap : roofEd::kStartCap;
+            const bool rises = end == 1 ? z > 0.01 : z < -0.01;
+            const bool falls = end == 1 ? z < -0.01 : z > 0.01;
+            if (std::fabs(z) < 0.01 || rises) {
+                record->setFlag(meeting, 1);
+            } else if (falls) {
+                const Vec3 from = end == 0 ? seg.end() : seg.start;
+                const Vec3 d = vecUnit(seg.vector);
+                const double sign = end == 0 ? -1.0 : 1.0;
+                const double length = std::hypot(d[0], d[1]);
+                const Location2 at(from[0] + sign * 6.0 * u * (length > 0.0 ? d[0] / length : 0.0),
+                                   from[1] + sign * 6.0 * u * (length > 0.0 ? d[1] / length : 0.0));
+                if (far.isInside(at) && far.getHeightAt(at.x, at.y, kReferenceSurface) >
+                                            own.getHeightAt(at.x, at.y, kReferenceSurface)) {
+                    record->setFlag(roofEd::kStartCap, 1);
+                    record->setFlag(roofEd::kEndCap, 1);
+                }
+            }
+        };
+        capNeighbour(*this, edge, k, other);
+        capNeighbour(other, otherEdge, 1 - k, *this);
+    }
+}
+
+void Roof::setJoinLowerOffsets(int32_t edge, Roof& other, int32_t otherEdge)
+{
+    if (&other == this || rej_record(*this, edge) == nullptr || rej_record(other, otherEdge) == nullptr) {
+        return;
+    }
+    const Vec3 nA = upNormal(*this);
+    const Vec3 nB = upNormal(other);
+    const Vec3 c = vecCross(nA, nB);
+    const double size = vecNorm(c);
+    if (size < 0.02) {
+        return;
+    }
+    const Vec3 L = vecScaled(c, 1.0 / size);
+    const double lh = std::hypot(L[0], L[1]);
+    const double lx = lh > 0.0 ? L[0] / lh : 0.0;
+    const double ly = lh > 0.0 ? L[1] / lh : 1.0;
+    const double dA = getFramingSize(0, true);
+    const double dB = other.getFramingSize(0, true);
+    const Vec3 X = vecScaled(vecMinus(vecScaled(vecCross(nA, L), dB), vecScaled(vecCross(nB, L), dA)), 1.0 / size);
+    const auto offsetOf = [&](const Roof& plane, int32_t e, const Vec3& n, double d) {
+        const Vec3 P = vecPlus(X, vecScaled(n, d));
+        double value = std::fabs(P[0] * ly - P[1] * lx);
+        const Segment3 seg = edgeSegment3(plane, e);
+        if (vecDot(seg.vector, vecCross(P, n)) < 0.0) {
+            value = -value;
+        }
+        return value;
+    };
+    rej_record(*this, edge)->setLowerOffset(offsetOf(*this, edge, nA, dA));
+    rej_record(other, otherEdge)->setLowerOffset(offsetOf(other, otherEdge, nB, dB));
+}
+
+bool Roof::isConvexCorner(int32_t edge, int end) const
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return false;
+    }
+    const Vector2 s = getLine(edge).getDirection(STARTV);
+    const double fall = rej_fall(*this, s);
+    if (!((end == 1 && fall < -0.05) || (end == 0 && fall > 0.05))) {
+        return false;
+    }
+    const int32_t nb = rej_neighbour(*this, edge, end);
+    if (nb < 0) {
+        return false;
+    }
+    const Vector2 n = getLine(nb).getDirection(STARTV);
+    const Vector2 along = rej_baselineDirection(*this);
+    const bool parallel = n.isParallelTo(along, 0.05);
+    const bool square = s.isPerpendicularTo(along, 0.05) && (s.dx * n.dx + s.dy * n.dy) < 0.0;
+    if (!parallel && !square) {
+        return false;
+    }
+    const double side = n.dx * s.dy - n.dy * s.dx;
+    return (end == 0 && side < 0.0) || (end == 1 && side > 0.0);
+}
+
+void Roof::computeEndCut(int32_t edge, Roof& other, int32_t otherEdge, int end)
+{
+    if (isContained() && (mFlags & kHoleRimPlumbSquare) != 0) {
+        return;
+    }
+    roofEd* recordA = rej_record(*this, edge);
+    roofEd* recordB = rej_record(other, otherEdge);
+    if (recordA == nullptr || recordB == nullptr) {
+        return;
+    }
+    const int endB = 1 - end;
+    const Vec3 nA = upNormal(*this);
+    const Vec3 nB = upNormal(other);
+    const Vec3 tA = vecUnit(edgeSegment3(*this, edge).vector);
+    const Vec3 tB = vecUnit(edgeSegment3(other, otherEdge).vector);
+    const Vec3 up{0.0, 0.0, 1.0};
+    const auto usable = [&](const Roof& plane, const Vec3& t, const Vec3& n) {
+        return (plane.getRoofFlags() & kSquareSides) == 0 || std::fabs(vecDot(t, vecUnit(vecCross(up, n)))) < 0.01;
+    };
+    const bool usableA = usable(*this, tA, nA);
+    const bool usableB = usable(other, tB, nB);
+    const uint32_t flagsB = other.getRoofFlags();
+    const bool storeA = !((flagsB & kNotUpdatedByDocument) != 0 && (mFlags & kNotUpdatedByDocument) == 0 &&
+                          (flagsB & rej_optionBit(endB)) == 0);
+    const bool storeB = !((mFlags & kNotUpdatedByDocument) != 0 && (flagsB & kNotUpdatedByDocument) == 0 &&
+                          (mFlags & rej_optionBit(end)) == 0);
+    const auto store = [&](double a, double b) {
+        if (storeA) {
+            recordA->setCut(end, a);
+        }
+        if (storeB) {
+            recordB->setCut(endB, b);
+        }
+    };
+    const Vector2 dA = getLine(edge).getDirection(STARTV);
+    const Vector2 dB = other.getLine(otherEdge).getDirection(STARTV);
+    const bool same = dA.isSameDirection(dB, 0.0001);
+    if (same && usableA && usableB) {
+        const double DA = rej_fasciaDepth(*this, edge);
+        const double DB = rej_fasciaDepth(other, otherEdge);
+        Vec3 c{};
+        if (std::fabs(vecDot(tA, tB)) < 1.0) {
+            c = end == 0 ? vecMinus(vecScaled(tA, DB), vecScaled(tB, DA)) : vecMinus(vecScaled(tB, DA), vecScaled(tA, DB));
+            const Vec3 g = end == 1 ? vecMinus(tA, tB) : vecMinus(tB, tA);
+            if (vecUnit(g)[2] < 0.0) {
+                c = vecScaled(c, -1.0);
+            }
+        } else {
+            c = vecScaled(vecPlus(nA, nB), -1.0);
+        }
+        store(cotBetween(c, tA), cotBetween(c, tB));
+        return;
+    }
+    if (usableA && usableB) {
+        store(roofEd::kNoCut, roofEd::kNoCut);
+        return;
+    }
+    const auto faceNormal = [&](const Roof& plane, int32_t e, const Vec3& t, const Vec3& n) {
+        const bool squareEave = (plane.getRoofFlags() & kSquareSides) != 0 &&
+                                (plane.getLine(e).getDirection(STARTV).isParallelTo(rej_baselineDirection(plane), 0.05) ||
+                                 plane.isEaveEdge(e));
+        return vecUnit(squareEave ? vecCross(n, t) : vecCross(up, t));
+    };
+    Vec3 cut = vecCross(faceNormal(*this, edge, tA, nA), faceNormal(other, otherEdge, tB, nB));
+    if (vecNorm(cut) > 0.02) {
+        cut = vecUnit(cut);
+        if (cut[2] > 0.0) {
+            cut = vecScaled(cut, -1.0);
+        }
+        const double a = cotBetween(cut, tA) * (storeB ? 1.0 : 1.1);
+        const double b = cotBetween(cut, tB) * (storeA ? 1.0 : 1.1);
+        if (a > 5.0 || b > 5.0) {
+            return;
+        }
+        store(a, b);
+        return;
+    }
+    store(0.0, 0.0);
+}
+
+void roofParms::linkFasciaCorners()
+{
+    if (mDocument == nullptr) {
+        return;
+    }
+    const double u = unitScale();
+    std::vector<RoofEdgeRef> fascia;
+    RoofPlaneIterator walk(*mDocument, -1, RoofPlaneIterator::kOuterPlanes);
+    while (Roof* outer = walk.next()) {
+        if ((outer->getRoofFlags() & (Roof::kNoFaces | kTrussBaseFlag)) != 0) {
+            continue;
+        }
+        std::vector<Roof*> loops;
+        if ((outer->getRoofFlags() & kCeilingPlaneFlag) == 0) {
+            loops.push_back(outer);
+        }
+        for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            if (auto* hole = dynamic_cast<Roof*>(loop)) {
+                loops.push_back(hole);
+            }
+        }
+        for (Roof* L : loops) {
+            for (int32_t i = 0; i < L->numEdges(); ++i) {
+                roofEd* record = rej_record(*L, i);
+                if (record == nullptr) {
+                    continue;
+                }
+                record->setFlag(roofEd::kStartCorner, 0);
+                record->setFlag(roofEd::kEndCorner, 0);
+                if (L == outer) {
+                    record->setCut(0, roofEd::kNoCut);
+                    record->setCut(1, roofEd::kNoCut);
+                }
+                record->setEndLink(0, nullptr, 0);
+                record->setEndLink(1, nullptr, 0);
+                if (L->hasEdgeFace(i)) {
+                    fascia.push_back({L, i, 0});
+                }
+            }
+        }
+    }
+    std::vector<Segment3> segments;
+    for (const RoofEdgeRef& ref : fascia) {
+        segments.push_back(edgeSegment3(*ref.plane, ref.edge));
+    }
+    const std::vector<EdgeMeeting> corners = meetingEnds(segments, u / 2.0);
+    for (const EdgeMeeting& c : corners) {
+        const RoofEdgeRef& m = fascia[c.m];
+        const RoofEdgeRef& n = fascia[c.n];
+        if (m.plane == n.plane) {
+            m.plane->setCornerFlag(m.edge, c.k, m.plane->isConvexCorner(m.edge, c.k) ? 1 : 0);
+            n.plane->setCornerFlag(n.edge, 1 - c.k, n.plane->isConvexCorner(n.edge, 1 - c.k) ? 1 : 0);
+        }
+    }
+    for (const EdgeMeeting& c : corners) {
+        const RoofEdgeRef& m = fascia[c.m];
+        const RoofEdgeRef& n = fascia[c.n];
+        rej_record(*m.plane, m.edge)->setEndLink(c.k, &n.plane->getLine(n.edge), 0);
+        rej_record(*n.plane, n.edge)->setEndLink(1 - c.k, &m.plane->getLine(m.edge), 0);
+        m.plane->computeEndCut(m.edge, *n.plane, n.edge, c.k);
+    }
+}
