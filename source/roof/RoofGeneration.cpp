@@ -241,6 +241,11 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     }
     section->setClosed(true);
     section->setHeight(height);
+    // Each surface takes the roof settings of the wall under it (gables,
+    // pitches, runs).
+    for (int32_t i = 0; i < section->numEdges(); ++i) {
+        section->surface(i)->applyWallSettings(document, floor);
+    }
     section->insertGableBreaks(height, kSectionBreakTolerance);
     return section.release();
 }

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "document/Document.h"
 #include "document/plan.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "foundation/Units.h"
 #include "roof/roofMaster.h"
 #include "roof/roofParms.h"
@@ -166,6 +169,21 @@ size_t fixRoofOverhangs(roofMaster& master, const roofParms& parms)
             }
         }
     }
+    // The edges of sloped surfaces along a gable (a vertical surface that
+    // may take a neighbour's pitch) are rakes: they move out by the gable
+    // overhang.
+    for (roofSurf* s : all) {
+        if (s->isVertical()) {
+            continue;
+        }
+        for (int32_t j = 0; j < s->getNumEdges(); ++j) {
+            const roofSurf* across = s->edgeNeighbour(j);
+            if (s->edgeKind(j) >= 0 && across != nullptr && across->isVertical() &&
+                (across->getSurfFlags() & roofSurf::kCornerBreaks) != 0) {
+                s->setEdgeEaveMatched(j, true);
+            }
+        }
+    }
     // Every edge moves out by its overhang; what could not be made in full
     // is recorded.
     const double e = passEaveRun(parms);
@@ -234,6 +252,124 @@ size_t fixRoofOverhangs(roofMaster& master, const roofParms& parms)
         }
     }
     return moves.size();
+}
+
+double roofSurf::wallPitchDegrees(int32_t value, bool metric)
+{
+    return metric ? value / 60.0 : std::atan(value / 192.0) / kPassDegrees;
+}
+
+namespace {
+
+// Wall roof option bits.
+constexpr uint32_t kWallFullGable = 0x2;
+constexpr uint32_t kWallHighGable = 0x4;
+constexpr uint32_t kWallKneeWall = 0x8;
+constexpr uint32_t kWallExtendSlope = 0x10;
+constexpr uint32_t kWallRoofOptions = kWallFullGable | kWallHighGable | kWallKneeWall | kWallExtendSlope;
+// Room types that count as the outside of a wall: none (the exterior) and
+// 28.
+constexpr int32_t kPassOutsideRoomType = 0;
+constexpr int32_t kPassOpenRoomType = 28;
+
+bool passWallHasRoofSettings(const Wall& wall)
+{
+    return (wall.getWallFlags() & kWallRoofOptions) != 0 || wall.getDialogLowerPitch() >= 0 ||
+           wall.getDialogUpperPitch() >= 0 || wall.getDialogRoofLength() >= 0;
+}
+
+// Whether a side of the wall at the distance from its start faces the
+// outside: no room there, or a room of an outside type.
+bool passFacesOutside(const Wall& wall, int16_t side, double distance)
+{
+    const RoomWallSide* link = wall.findRoomWallSide(side, distance, false);
+    if (link == nullptr || link->roomPtr == nullptr) {
+        return true;
+    }
+    const int32_t type = link->roomPtr->getRoomType();
+    return type == kPassOutsideRoomType || type == kPassOpenRoomType;
+}
+
+} // namespace
+
+void roofSurf::applyWallSettings(Document& document, int16_t floor)
+{
+    const double u = gRoundUnitsPerInch;
+    if (dynamic_cast<roofSec*>(neighbourSection()) == nullptr) {
+        return;
+    }
+    plan* floorPlan = document.getFloorPlan(floor);
+    if (floorPlan == nullptr) {
+        return;
+    }
+    const pvector& line = getPvector();
+    const Vector2& d = line.getVector();
+    const Wall* chosen = nullptr;
+    double chosenAt = 0.0;
+    double best = u;
+    SparsePtrArray<Wall*>& walls = floorPlan->getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls.getAt(i);
+        if (wall == nullptr || wall->isCurved() || !passWallHasRoofSettings(*wall)) {
+            continue;
+        }
+        const pvector& ref = wall->getReferenceLine();
+        const Vector2& w = ref.getVector();
+        if (std::fabs(w.dx * d.dy - w.dy * d.dx) > kPassSameDirection) {
+            continue;
+        }
+        const double tolerance = wall->getThickness() / 2.0 + 0.1 * u;
+        const double across = (line.getStart().x - ref.getStart().x) * w.dy - (line.getStart().y - ref.getStart().y) * w.dx;
+        if (std::fabs(across) >= tolerance) {
+            continue;
+        }
+        // The overlap along the wall, from its start.
+        const double a = (line.getStart().x - ref.getStart().x) * w.dx + (line.getStart().y - ref.getStart().y) * w.dy;
+        const double b = a + line.getLength() * (w.dx * d.dx + w.dy * d.dy);
+        const double from = std::max(std::min(a, b), 0.0);
+        const double to = std::min(std::max(a, b), ref.getLength());
+        if (to - from > best) {
+            best = to - from;
+            chosen = wall;
+            chosenAt = from + 0.51 * (to - from);
+        }
+    }
+    if (chosen == nullptr) {
+        return;
+    }
+    // The settings are for the roof over the wall's inside: one side of it
+    // must face the outside and the other not.
+    const bool out0 = passFacesOutside(*chosen, 0, chosenAt);
+    const bool out1 = passFacesOutside(*chosen, 1, chosenAt);
+    if (out0 == out1) {
+        return;
+    }
+    const uint32_t options = chosen->getWallFlags();
+    if ((options & kWallFullGable) != 0) {
+        mSurfFlags |= kVertical | kCornerBreaks | 0x4;
+        mPitchAngle = 90.0;
+    }
+    if ((options & kWallHighGable) != 0) {
+        mSurfFlags |= 0x103;
+        mPitchAngle = 90.0;
+    }
+    if ((options & kWallKneeWall) != 0) {
+        mSurfFlags |= 0x200;
+    }
+    if ((options & kWallExtendSlope) != 0) {
+        mSurfFlags |= 0x800;
+    }
+    const bool metric = gUseMetric != 0;
+    if (!isVertical() && chosen->getDialogLowerPitch() > 0) {
+        mPitchAngle = wallPitchDegrees(chosen->getDialogLowerPitch(), metric);
+    }
+    if (chosen->getDialogUpperPitch() > 0 && chosen->getDialogUpperPitchStart() >= 0) {
+        mUpperPitch = int16_t(metric ? chosen->getDialogUpperPitch() : chosen->getDialogUpperPitch() * 16);
+        mStopHeightFine = chosen->getDialogUpperPitchStart();
+    }
+    if (chosen->getDialogRoofLength() >= 0) {
+        mRunFine = chosen->getDialogRoofLength();
+    }
 }
 
 void runRoofRepairPasses(roofMaster& master, const roofParms& parms)

@@ -16,6 +16,7 @@
 #include "foundation/segment3.h"
 #include "roof/roofEdge.h"
 
+class Document;
 class Roof;
 class roofParms;
 class roofSec;
@@ -224,6 +225,17 @@ public:
     // neighbour is not nearly parallel to them, when edge i is at least a
     // foot long; the removed indices come back in order. True when any went.
     bool removeTinyNeighbours(int32_t i, std::vector<int32_t>& removed);
+
+    // The roof settings of the straight wall under the surface's line (the
+    // longest overlap, parallel, within half its thickness and 0.1 units)
+    // when its far side is the outside: full gable (vertical, may take a
+    // neighbour's pitch), high shed or gable, knee wall, slope extended
+    // downward, the pitch, the upper pitch from its start height and the
+    // run. Walls of other floors and curved walls are not looked at.
+    void applyWallSettings(Document& document, int16_t floor);
+    // A wall's pitch value as degrees: minutes of arc in a metric document,
+    // rise in sixteenths per foot of run otherwise.
+    static double wallPitchDegrees(int32_t value, bool metric);
 
     // One overhang move the first round could not make in full: the edge and
     // the distance still to go.

@@ -693,3 +693,55 @@ TEST_F(GeneratedRoof, AKeptSectionChangedWhileRoofsRebuildThemselvesBringsTheReb
     loose.update(0);
     EXPECT_FALSE(document.roomsInvalid());
 }
+
+// Full Gable Wall on the two short walls: the roof is two planes meeting
+// at a ridge over the middle, running from rake to rake: the gable walls'
+// outer faces and the gable overhang beyond them.
+TEST_F(GeneratedRoof, FullGableWallsOnTheShortWallsGiveTwoPlanesAndARidgeFromRakeToRake)
+{
+    const std::vector<Wall*> walls = loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[1]->setWallFlags(walls[1]->getWallFlags() | 0x2);
+    walls[3]->setWallFlags(walls[3]->getWallFlags() | 0x2);
+    document.getRoofParms().setLength(5, 12 * 16);
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 2u);
+    // The eaves 18 out and 9 down; the rakes 12 past the gables' outer faces.
+    const double rake = 3 + 12;
+    for (Roof* plane : found) {
+        EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+        EXPECT_EQ(plane->numEdges(), 4);
+    }
+    const std::vector<Location3> all = corners(found);
+    ASSERT_EQ(all.size(), 8u);
+    const double base = found.front()->getBaseHeight();
+    for (const Location3& p : std::vector<Location3>{{-rake, -21, base - 9},
+                                                     {360 + rake, -21, base - 9},
+                                                     {-rake, 261, base - 9},
+                                                     {360 + rake, 261, base - 9},
+                                                     {-rake, 120, base + 61.5},
+                                                     {360 + rake, 120, base + 61.5}}) {
+        EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z - base;
+    }
+    // Without the gables the same walls give a hip roof.
+    walls[1]->setWallFlags(walls[1]->getWallFlags() & ~0x2u);
+    walls[3]->setWallFlags(walls[3]->getWallFlags() & ~0x2u);
+    EXPECT_EQ(build().size(), 4u);
+}
+
+// A wall's own pitch reaches the plane over it only.
+TEST_F(GeneratedRoof, AWallsOwnPitchShapesThePlaneOverIt)
+{
+    const std::vector<Wall*> walls = loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[0]->setDialogLowerPitch(192);
+    std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 4u);
+    int steep = 0;
+    for (Roof* plane : found) {
+        const pvector baseline = plane->getBaseline().getPvector();
+        const bool overFirst = std::fabs(baseline.getStart().y - -3.0) < 1e-6 &&
+                               std::fabs(baseline.getEndPoint(ENDV).y - -3.0) < 1e-6;
+        EXPECT_NEAR(plane->getPitchAngle(), overFirst ? 45.0 : kHalfPitch, 1e-9);
+        steep += overFirst ? 1 : 0;
+    }
+    EXPECT_EQ(steep, 1);
+}

@@ -350,3 +350,10 @@ TEST(RoofRepairPasses, EavesMoveOutByTheOverhangAndAtMost48ShortMovesAreTriedAga
         EXPECT_EQ(s->edgeKind(2), -3);
     }
 }
+
+TEST(RoofSurfaceRepair, AWallsPitchValueIsRiseInSixteenthsPerFootOrMinutesOfArc)
+{
+    EXPECT_NEAR(roofSurf::wallPitchDegrees(96, false), 26.565051, 1e-6);
+    EXPECT_NEAR(roofSurf::wallPitchDegrees(192, false), 45.0, 1e-9);
+    EXPECT_NEAR(roofSurf::wallPitchDegrees(1800, true), 30.0, 1e-9);
+}
