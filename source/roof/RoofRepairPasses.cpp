@@ -318,9 +318,12 @@ void roofSurf::applyWallSettings(Document& document, int16_t floor)
         if (std::fabs(w.dx * d.dy - w.dy * d.dx) > kPassSameDirection) {
             continue;
         }
-        const double tolerance = wall->getThickness() / 2.0 + 0.1 * u;
+        // The line lies on the wall: between its two faces (offsets along
+        // its right normal; the reference line need not be its middle).
         const double across = (line.getStart().x - ref.getStart().x) * w.dy - (line.getStart().y - ref.getStart().y) * w.dx;
-        if (std::fabs(across) >= tolerance) {
+        const double face0 = wall->getLayerLineOffset(0, 100, 0);
+        const double face1 = wall->getLayerLineOffset(1, 100, 0);
+        if (across < std::min(face0, face1) - 0.1 * u || across > std::max(face0, face1) + 0.1 * u) {
             continue;
         }
         // The overlap along the wall, from its start.
@@ -337,11 +340,9 @@ void roofSurf::applyWallSettings(Document& document, int16_t floor)
     if (chosen == nullptr) {
         return;
     }
-    // The settings are for the roof over the wall's inside: one side of it
-    // must face the outside and the other not.
-    const bool out0 = passFacesOutside(*chosen, 0, chosenAt);
-    const bool out1 = passFacesOutside(*chosen, 1, chosenAt);
-    if (out0 == out1) {
+    // The settings are for a roof over a wall that has the outside on one
+    // side: a wall between two rooms gives none.
+    if (!passFacesOutside(*chosen, 0, chosenAt) && !passFacesOutside(*chosen, 1, chosenAt)) {
         return;
     }
     const uint32_t options = chosen->getWallFlags();

@@ -227,7 +227,7 @@ public:
     bool removeTinyNeighbours(int32_t i, std::vector<int32_t>& removed);
 
     // The roof settings of the straight wall under the surface's line (the
-    // longest overlap, parallel, within half its thickness and 0.1 units)
+    // longest overlap, parallel, between its faces give or take 0.1 units)
     // when its far side is the outside: full gable (vertical, may take a
     // neighbour's pitch), high shed or gable, knee wall, slope extended
     // downward, the pitch, the upper pitch from its start height and the
