@@ -76,7 +76,7 @@ SavedGableHouse readSavedGableHouse(const fs::path& path, std::string& why)
 }
 
 // Drawn pixels (lines of any colour on the white plan) in the box.
-int drawnPixels(const road::Screenshot& shot, int left, int top, int right, int bottom)
+int gableLinePixels(const road::Screenshot& shot, int left, int top, int right, int bottom)
 {
     int dark = 0;
     for (int y = top; y <= bottom; ++y) {
@@ -128,7 +128,7 @@ TEST(GableRoofRoad, FullGableWallOnBothShortWallsTurnsTheHipRoofIntoTwoPlanesUnd
             for (const int sy : {-1, 1}) {
                 const int x = cx + sx * (hx - hy / 2);
                 const int y = cy + sy * hy / 2;
-                hips += drawnPixels(shot, x - 12, y - 12, x + 12, y + 12) > 4 ? 1 : 0;
+                hips += gableLinePixels(shot, x - 12, y - 12, x + 12, y + 12) > 4 ? 1 : 0;
             }
         }
         return hips;
@@ -179,7 +179,7 @@ TEST(GableRoofRoad, FullGableWallOnBothShortWallsTurnsTheHipRoofIntoTwoPlanesUnd
     // the other, near both walls as well as in the middle.
     EXPECT_EQ(hipsShown(*gabled), 0) << "hips still shown";
     for (const int x : {cx - hx + 30, cx, cx + hx - 30}) {
-        EXPECT_GT(drawnPixels(*gabled, x - 10, cy - 2, x + 10, cy + 2), 5) << "no ridge at " << x - cx;
+        EXPECT_GT(gableLinePixels(*gabled, x - 10, cy - 2, x + 10, cy + 2), 5) << "no ridge at " << x - cx;
     }
 
     const fs::path saved = session.folder() / "plans" / "gables-drawn.plan";
