@@ -95,6 +95,11 @@ TEST(RoofSurfaceRepair, MovesThatCannotBeMadeAnswerNothingAndLeaveTheOutline)
               {{0, 0, 0}, {100, 0, 0}, {100 - t, -t, t}, {80, -20, 20}, {20, -20, 20}},
               -1.0,
               0.0},
+             // Even a move that would only shorten it.
+             {"in by 0.001 beside a neighbour 0.005 long",
+              {{0, 0, 0}, {100, 0, 0}, {100 - t, -t, t}, {80, -20, 20}, {20, -20, 20}},
+              -0.001,
+              0.0},
              {"out from a neighbour 0.005 long",
               {{0, 0, 0}, {100, 0, 0}, {100 - t, -t, t}, {80, -20, 20}, {20, -20, 20}},
               1.0,
