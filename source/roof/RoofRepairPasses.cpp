@@ -63,6 +63,25 @@ double passGableRun(const roofParms& parms)
 
 } // namespace
 
+bool roofSurf::sharesPitchAroundLoop(const roofParms& parms)
+{
+    constexpr uint32_t kNoSharedRuns = 0x4000000;
+    constexpr uint32_t kWalkStops = kVertical | 0x200;
+    if ((parms.getFlagWord() & kNoSharedRuns) != 0) {
+        return false;
+    }
+    for (const int32_t way : {0, 1}) {
+        for (const roofSurf* s = adjacentSurface(way); s != nullptr && s != this && (s->mSurfFlags & kWalkStops) == 0;
+             s = s->adjacentSurface(way)) {
+            if (s->mPitchAngle != mPitchAngle || s->mRunFine != mRunFine) {
+                return false;
+            }
+        }
+    }
+    mSurfFlags |= kSharedPitchRun;
+    return true;
+}
+
 void roofMaster::markGableSideEdges()
 {
     for (roofSurf* s : passSurfaces(*this)) {

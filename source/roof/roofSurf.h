@@ -197,6 +197,11 @@ public:
     // --- Repairs (RoofSurfaceRepairs.cpp) ----------------------------------------------
     // Flag of a surface whose pitch and run are the same all round its loop.
     static constexpr uint32_t kSharedPitchRun = 0x100000;
+    // Whether every surface of the section beside this one, both ways round
+    // up to a gable (0x1), a knee wall (0x200) or the loop's end, has its
+    // pitch and run; if so the surface is marked 0x100000. Never with the
+    // roof defaults' 0x4000000.
+    bool sharesPitchAroundLoop(const roofParms& parms);
     // Whether the surface ends at a kept break (bit 0x20).
     bool endsAtKeptBreak() const;
     // Same flags, and both pitches on the same side of 89 degrees (89 itself

@@ -362,3 +362,51 @@ TEST(RoofSurfaceRepair, AWallsPitchValueIsRiseInSixteenthsPerFootOrMinutesOfArc)
     EXPECT_NEAR(roofSurf::wallPitchDegrees(192, false), 45.0, 1e-9);
     EXPECT_NEAR(roofSurf::wallPitchDegrees(1800, true), 30.0, 1e-9);
 }
+
+TEST(RoofSurfaceRepair, APitchAndRunSharedRoundTheLoopUpToItsGablesMarkTheSurface)
+{
+    struct Case {
+        const char* name;
+        int changed;
+        uint32_t changedFlags;
+        double pitch;
+        int32_t run;
+        uint32_t parmsFlags;
+        bool shared;
+    };
+    // Surface 0 of a loop of six; the one changed is surface 3, across it.
+    for (const Case& c : std::vector<Case>{
+             {"all alike", 3, 0, 30.0, 100, 0, true},
+             {"another pitch across", 3, 0, 35.0, 100, 0, false},
+             {"another run across", 3, 0, 30.0, 120, 0, false},
+             {"beyond gables both ways", 3, roofSurf::kVertical, 35.0, 100, 0, true},
+             {"beyond a gable one way only", 2, 0, 35.0, 100, 0, false},
+             {"runs never shared", 3, 0, 30.0, 100, 0x4000000, false},
+         }) {
+        roofSec section;
+        const std::vector<Location2> corners{{0, 0}, {100, 0}, {200, 0}, {200, 100}, {100, 100}, {0, 100}};
+        for (size_t i = 0; i < corners.size(); ++i) {
+            auto* s = new roofSurf(Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+            s->setPitchAngle(30.0);
+            s->setRunFine(100);
+            section.appendEdge(s);
+        }
+        section.setClosed(true);
+        // Gables on both sides of surface 3 in the gable cases.
+        if (c.changedFlags != 0) {
+            section.surface(2)->setSurfFlags(c.changedFlags);
+            section.surface(4)->setSurfFlags(c.changedFlags);
+        }
+        if (c.changed == 2) {
+            section.surface(1)->setSurfFlags(roofSurf::kVertical);
+        }
+        section.surface(c.changed)->setPitchAngle(c.pitch);
+        section.surface(c.changed)->setRunFine(c.run);
+        Document document;
+        roofParms parms(&document);
+        parms.setFlagWord(c.parmsFlags);
+        roofSurf& s = *section.surface(0);
+        EXPECT_EQ(s.sharesPitchAroundLoop(parms), c.shared) << c.name;
+        EXPECT_EQ((s.getSurfFlags() & roofSurf::kSharedPitchRun) != 0, c.shared) << c.name;
+    }
+}
