@@ -3,6 +3,7 @@
 #include "document/Document.h"
 #include "document/StepTrace.h"
 #include "error/MessagingSystem.h"
+#include "roof/RoofCeilingCheck.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofParms.h"
 #include "wall/WallHeightPass.h"
@@ -51,7 +52,8 @@ void Document::makeAllRoofs(uint32_t flags)
     }
     // The roofs are built over the super rooms of every floor: the room
     // pass runs first, whatever the surfaces then make of its rooms.
-    rebuildAllRoofs(*this);
+    rebuildAllRoofs(*this, [this] { return matchRoomCeilings(*this); });
+    restoreRaisedCeilings(*this);
     if ((flags & kRoofSectionsOnly) != 0) {
         return;
     }

@@ -15,6 +15,7 @@
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/RoofFromSurface.h"
+#include "roof/RoofRepairPasses.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofMaster.h"
 #include "roof/roofParms.h"
@@ -213,7 +214,11 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     }
     const double height = r.getCeilingElevation();
     const double pitch = std::atan(document.getRoofParms().getPitch()) * 180.0 / std::numbers::pi;
-    const plan* floorPlan = r.getFloorPlanPtr();
+    plan* floorPlan = r.getFloorPlanPtr();
+    // The room lies inside its walls; the roof bears on their outer faces.
+    if (floorPlan != nullptr) {
+        moveOutlineToOuterWallFaces(corners, *floorPlan);
+    }
     const int16_t floor = floorPlan != nullptr ? floorPlan->getFloorNumber() : int16_t(1);
     auto section = std::make_unique<roofSec>();
     section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
@@ -236,6 +241,11 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     }
     section->setClosed(true);
     section->setHeight(height);
+    // Each surface takes the roof settings of the wall under it (gables,
+    // pitches, runs).
+    for (int32_t i = 0; i < section->numEdges(); ++i) {
+        section->surface(i)->applyWallSettings(document, floor);
+    }
     section->insertGableBreaks(height, kSectionBreakTolerance);
     return section.release();
 }
@@ -338,7 +348,7 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
             }
         }
     }
-    int32_t made = 0;
+    std::vector<roofSurf*> faces;
     for (roofSurf* head : heads) {
         std::vector<roofEdge> face = generationFace(*head, above, 0);
         if (face.size() < 3) {
@@ -348,6 +358,20 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         head->setNumEdges(int32_t(face.size()));
         for (size_t k = 0; k < face.size(); ++k) {
             head->setEdge(int32_t(k), face[k]);
+        }
+        faces.push_back(head);
+    }
+    // The surfaces above have given their outlines to the faces: only the
+    // faces are repaired and made planes.
+    for (const auto& [lower, upper] : above) {
+        const_cast<roofSurf*>(upper)->setNumEdges(0);
+    }
+    runRoofRepairPasses(master, defaults);
+
+    int32_t made = 0;
+    for (roofSurf* head : faces) {
+        if (head->getNumEdges() < 3) {
+            continue;
         }
         std::unique_ptr<Roof> plane(makeRoofPlaneFromSurface(*head));
         if (plane == nullptr) {

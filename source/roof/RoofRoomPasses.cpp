@@ -11,9 +11,16 @@ void rebuildAllRoofs(Document& document, const std::function<int()>& statusCheck
 {
     document.clearSuperRooms();
     document.rebuildAllFloorRooms(202);
-    for (int repeat = 0; repeat < kMostRepeats && statusCheck && statusCheck() == kStatusRepeat; ++repeat) {
+    if (!statusCheck) {
+        return;
+    }
+    // Checked after the first pass and after each repeat: eleven checks at
+    // most.
+    int status = statusCheck();
+    for (int repeat = 0; repeat < kMostRepeats && status == kStatusRepeat; ++repeat) {
         document.clearSuperRooms();
         document.rebuildAllFloorRooms(202);
+        status = statusCheck();
     }
 }
 

@@ -43,8 +43,27 @@ bool levelSideLinesMeet(const roofSurf& s, Location3& apex)
     const Location3 end(s.getEndPoint(ENDV), s.getBaseHeight());
     const Location3 upStart = s.getStartLine().getOffset().negated();
     const Location3& upEnd = s.getEndLine().getOffset();
+    if (s.isVertical()) {
+        // A gable: the side lines rise in its own plane, solved along the
+        // baseline and up.
+        const Vector2& d = s.getPvector().getVector();
+        const double length = s.getPvector().getLength();
+        const double sa = upStart.x * d.dx + upStart.y * d.dy;
+        const double ea = upEnd.x * d.dx + upEnd.y * d.dy;
+        const double det = -levelCross(sa, upStart.z, ea, upEnd.z);
+        if (std::fabs(det) <= 1e-12 * upStart.magnitude() * upEnd.magnitude()) {
+            return false;
+        }
+        const double a = (length * -upEnd.z) / det;
+        const double b = (-upStart.z * length) / det;
+        if (a < 0.0 || b < 0.0) {
+            return false;
+        }
+        apex = start + upStart.scaled(a);
+        return true;
+    }
     const double det = -levelCross(upStart.x, upStart.y, upEnd.x, upEnd.y);
-    if (std::fabs(det) < 1e-12) {
+    if (std::fabs(det) <= 1e-12 * upStart.magnitude() * upEnd.magnitude()) {
         return false;
     }
     const double dx = end.x - start.x;
@@ -321,7 +340,7 @@ void roofSec::eventFromSideLines(double& r) const
     for (size_t i = 0; i < n; ++i) {
         const roofSurf& s = *surfaces[i];
         Location3 apex;
-        if (!s.isVertical() && levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + 0.1 * u && apex.z < lowest) {
+        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + 0.1 * u && apex.z < lowest) {
             lowest = apex.z;
         }
     }

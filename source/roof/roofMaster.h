@@ -62,6 +62,14 @@ public:
     // compacted at the end.
     void regroupSurfacesByFloor(const Document& document);
 
+    // --- Repair passes (RoofRepairPasses.cpp) ---------------------------------------
+    // Every surface that may take a neighbour's pitch marks its edges that
+    // run against its first edge (kind -5).
+    void markGableSideEdges();
+    // A free edge lying on the top edge of a surface of another pitch
+    // running the same way becomes kind -8 (it is not an eave).
+    void markEavesOnTopEdges();
+
 private:
     static void deleteAllOf(SparsePtrArray<roofSec*>& sections);
 

@@ -9,13 +9,16 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "cad/Line.h"
 #include "foundation/Location3.h"
 #include "foundation/segment3.h"
 #include "roof/roofEdge.h"
 
+class Document;
 class Roof;
+class roofParms;
 class roofSec;
 
 // One node of a surface outline under construction: its segment, what lies
@@ -190,6 +193,69 @@ public:
     // The height of the surface's plane over a plan point; the base height
     // for a vertical plane.
     double planeHeightAt(const Location2& point) const;
+
+    // --- Repairs (RoofSurfaceRepairs.cpp) ----------------------------------------------
+    // Flag of a surface whose pitch and run are the same all round its loop.
+    static constexpr uint32_t kSharedPitchRun = 0x100000;
+    // Whether every surface of the section beside this one, both ways round
+    // up to a gable (0x1), a knee wall (0x200) or the loop's end, has its
+    // pitch and run; if so the surface is marked 0x100000. Never with the
+    // roof defaults' 0x4000000.
+    bool sharesPitchAroundLoop(const roofParms& parms);
+    // Whether the surface ends at a kept break (bit 0x20).
+    bool endsAtKeptBreak() const;
+    // Same flags, and both pitches on the same side of 89 degrees (89 itself
+    // matching neither).
+    bool isSameKindForMerge(const roofSurf& other) const;
+    // The distance an eave edge moves within the plane to give the overhang:
+    // the rise over the sine of the pitch, the rise taken from the gable run
+    // (0x2000) or from the shared run (0x100000) when those flags are set;
+    // beyond both 4 eave runs and 96 units, the eave run over the cosine.
+    double getOverhangRun(double gableRun, double eaveRun, double& rise) const;
+    // The height of the surface's plane over a plan point, from its line.
+    double heightAt(double x, double y) const;
+    // Moves edge a within the plane, square to itself, by x (outward and down
+    // for x > 0); its neighbours meet it again. Answers the distance moved
+    // (negative for x < 0), 0 when the edge is shorter than 0.1 units, a
+    // neighbour shorter than 0.01 would be crossed or the lines do not meet;
+    // a failed move changes nothing. A moved surface drops its roof plane.
+    double moveEdge(int32_t a, double x);
+    // Edges not nearly vertical running against edge 0 become kind -5.
+    void markGableSideEdges();
+    // Removes the records strictly between a and b (forward from a, wrapping);
+    // with swap the two change roles first. The indices come back as they
+    // are after the removal.
+    void removeEdgeRange(int32_t& a, int32_t& b, bool swap);
+    // Removes the edges next to edge i shorter than 0.001 whose further
+    // neighbour is not nearly parallel to them, when edge i is at least a
+    // foot long; the removed indices come back in order. True when any went.
+    bool removeTinyNeighbours(int32_t i, std::vector<int32_t>& removed);
+
+    // The roof settings of the straight wall under the surface's line (the
+    // longest overlap, parallel, between its faces give or take 0.1 units)
+    // when its far side is the outside: full gable (vertical, may take a
+    // neighbour's pitch), high shed or gable, knee wall, slope extended
+    // downward, the pitch, the upper pitch from its start height and the
+    // run. Walls of other floors and curved walls are not looked at.
+    void applyWallSettings(Document& document, int16_t floor);
+    // A wall's pitch value as degrees: minutes of arc in a metric document,
+    // rise in sixteenths per foot of run otherwise.
+    static double wallPitchDegrees(int32_t value, bool metric);
+
+    // One overhang move the first round could not make in full: the edge and
+    // the distance still to go.
+    struct OverhangMove {
+        roofSurf* surface = nullptr;
+        int32_t edge = 0;
+        double distance = 0.0;
+        segment3 corner;
+    };
+    // The most overhang moves recorded in one build.
+    static constexpr size_t kMostOverhangMoves = 48;
+    // Moves edge a out by its overhang (a matched eave by its matched or the
+    // gable overhang, a free eave by its overhang run from the default rise)
+    // and records what the move could not make.
+    void collectOverhangMove(const roofParms& parms, int32_t a, double defaultRise, std::vector<OverhangMove>& moves);
 
     // --- Links ---------------------------------------------------------------------
     roofSurf* getChainHead() const { return mChainHead; }

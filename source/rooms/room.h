@@ -128,6 +128,12 @@ public:
     // The room's parameters; null only while a damaged record was read.
     roomParam* getRoomPar() const { return mRoomPar.get(); }
     void setRoomPar(std::unique_ptr<roomParam> par);
+    // The ceiling height (height units) kept while the roof build raises the
+    // room's ceiling to its neighbours', and whether it is raised now.
+    int32_t getSavedCeilingHeight() const { return mSavedCeilingHeight; }
+    void setSavedCeilingHeight(int32_t height) { mSavedCeilingHeight = height; }
+    bool isCeilingRaised() const { return mCeilingRaised != 0; }
+    void setCeilingRaised(bool raised) { mCeilingRaised = raised ? 1 : 0; }
     // The label reference.
     SmartID& getLabelRef() { return mRoomTextPtr; }
     std::vector<Wallcovering>& getWallCoverings() { return mWallCoverings; }
@@ -507,6 +513,8 @@ private:
     mutable int32_t mLinkChangeLists = 0;
     std::vector<room*> mPredecessors;
     std::unique_ptr<roomParam> mRoomPar;
+    int32_t mSavedCeilingHeight = 0;
+    uint8_t mCeilingRaised = 0;
     FloorSurfaceObject mFloorSurface{this};
     CeilingSurfaceObject mCeilingSurface{this};
     RoomMoldingObject mMoldings{this};

@@ -79,10 +79,26 @@ SavedRoofedHouse readSavedRoofedHouse(const fs::path& path, std::string& why)
                 my += edge->getStart().y / plane->numEdges();
                 const Location2 p = edge->getStart();
                 outline.emplace_back(std::round(p.x * 1000.0) / 1000.0, std::round(p.y * 1000.0) / 1000.0);
+                // The eaves reach out past the walls: the roof's underside
+                // there shows below its top.
                 house.roofCorners.emplace_back(p.x, p.y, plane->getHeightAt(p.x, p.y, Roof::kTopOfCovering));
+                house.roofCorners.emplace_back(p.x, p.y, plane->getHeightAt(p.x, p.y, Roof::kBottomOfCeiling));
             }
             std::sort(outline.begin(), outline.end());
             if (house.outlines.insert(outline).second) {
+                // Half-way from the corners' middle to the highest corner:
+                // the middle of a plane with its overhang lies near the
+                // walls, where the ceiling under the roof shows through.
+                Location2 top = plane->getEdges().front()->getStart();
+                for (const Line* edge : plane->getEdges()) {
+                    const Location2 p = edge->getStart();
+                    if (plane->getHeightAt(p.x, p.y, Roof::kTopOfCovering) >
+                        plane->getHeightAt(top.x, top.y, Roof::kTopOfCovering)) {
+                        top = p;
+                    }
+                }
+                mx = (mx + top.x) / 2.0;
+                my = (my + top.y) / 2.0;
                 house.roofMiddles.emplace_back(mx, my, plane->getHeightAt(mx, my, Roof::kTopOfCovering));
             }
         }
@@ -227,7 +243,8 @@ TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeen
     std::vector<road::WallBody> bodies = house.walls;
     bodies.insert(bodies.end(), house.slabs.begin(), house.slabs.end());
     for (const Location3& corner : house.roofCorners) {
-        bodies.push_back({Location2(corner.x, corner.y), Location2(corner.x, corner.y), 0.0, corner.z, corner.z});
+        // A body of no length has no corners: each roof corner is a speck.
+        bodies.push_back({Location2(corner.x, corner.y), Location2(corner.x + 0.01, corner.y), 0.01, corner.z, corner.z});
     }
     const road::OutlineComparison compared =
         road::compareWithOutline(*inside, picture, shownHouse, bodies, kRoofOverviewHeading, kRoofOverviewPitch, 4.0);

@@ -404,9 +404,10 @@ TEST_F(RoofPlaneFaces, AGeneratedHipRoofShowsInItsFloorsModelOverTheWalls)
 // outlines inside the walls, their hips from the corners and the ridge.
 TEST_F(RoofPlaneFaces, AHipRoofDrawsItsOutlinesHipsAndRidgeInPlan)
 {
-    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    // Set 40 in from the picture's corner, so that the eaves show.
+    loop({{40, 40}, {400, 40}, {400, 280}, {40, 280}});
     document.makeAllRoofs(Document::kRoofQuiet);
-    draw_test::Scene scene(400, 300);
+    draw_test::Scene scene(440, 330);
     int32_t planes = 0;
     SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
@@ -428,27 +429,28 @@ TEST_F(RoofPlaneFaces, AHipRoofDrawsItsOutlinesHipsAndRidgeInPlan)
         }
         return false;
     };
-    // The room inside the walls is 3 to 357 by 3 to 237; the ridge runs
-    // from (120, 120) to (240, 120), the hips from there to the corners.
+    // The walls' outer faces are 3 outside their centre lines, the eaves 18
+    // (the overhang) beyond: 19 to 421 by 19 to 301. The ridge runs from
+    // (160, 160) to (280, 160), the hips from there to the eave corners.
     int ridge = 0;
     int hips = 0;
     int eaves = 0;
     for (int k = 0; k <= 20; ++k) {
         const double t = k / 20.0;
-        ridge += drawnNear(120 + 120 * t, 120) ? 1 : 0;
+        ridge += drawnNear(160 + 120 * t, 160) ? 1 : 0;
         for (const auto& [cx, cy, ex, ey] : std::vector<std::array<double, 4>>{
-                 {3, 3, 120, 120}, {357, 3, 240, 120}, {357, 237, 240, 120}, {3, 237, 120, 120}}) {
+                 {19, 19, 160, 160}, {421, 19, 280, 160}, {421, 301, 280, 160}, {19, 301, 160, 160}}) {
             hips += drawnNear(cx + (ex - cx) * t, cy + (ey - cy) * t) ? 1 : 0;
         }
-        eaves += drawnNear(3 + 354 * t, 3) ? 1 : 0;
-        eaves += drawnNear(3 + 354 * t, 237) ? 1 : 0;
+        eaves += drawnNear(19 + 402 * t, 19) ? 1 : 0;
+        eaves += drawnNear(19 + 402 * t, 301) ? 1 : 0;
     }
     // Dashed lines: most of the samples fall on a dash.
     EXPECT_GE(ridge, 12);
     EXPECT_GE(hips, 48);
     EXPECT_GE(eaves, 24);
     // Nothing off the lines: inside each plane, and outside the room.
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{180, 50}, {180, 190}, {50, 120}, {310, 120}}) {
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{220, 90}, {220, 230}, {90, 160}, {350, 160}}) {
         EXPECT_FALSE(drawnNear(x, y)) << x << "," << y;
     }
     // In the colour of the roof planes' layer.
@@ -458,7 +460,7 @@ TEST_F(RoofPlaneFaces, AHipRoofDrawsItsOutlinesHipsAndRidgeInPlan)
     const uint32_t expected = draw_test::rgb(colour.red, colour.green, colour.blue);
     ASSERT_NE(expected, draw_test::kBlack) << "the roof planes' layer is drawn black: the colour tells nothing";
     for (const auto& [x, y] : painted) {
-        EXPECT_TRUE(x >= 1 && x <= 359 && y >= 1 && y <= 239) << "drawn outside the room at " << x << "," << y;
+        EXPECT_TRUE(x >= 17 && x <= 423 && y >= 17 && y <= 303) << "drawn outside the eaves at " << x << "," << y;
         EXPECT_EQ(scene.target.at(x, y), expected) << x << "," << y;
     }
 }

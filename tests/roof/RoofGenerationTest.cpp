@@ -94,7 +94,7 @@ bool hasPoint(const std::vector<Location3>& corners, const Location3& p, double 
     });
 }
 
-struct GeneratedRoof : ::testing::Test, rooms_test::WallPlan {
+struct RoofHouse : rooms_test::WallPlan {
     std::vector<Roof*> planes()
     {
         std::vector<Roof*> found;
@@ -126,6 +126,9 @@ struct GeneratedRoof : ::testing::Test, rooms_test::WallPlan {
         }
         return all;
     }
+};
+
+struct GeneratedRoof : ::testing::Test, RoofHouse {
 };
 
 // Straight-skeleton cases, hand-computed: each corner a plan point and
@@ -382,8 +385,8 @@ TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
 
 TEST_F(GeneratedRoof, FourWallsGiveAHipRoofOfFourPlanesAtTheDefaultPitch)
 {
-    // 30 x 20 ft to the wall centres; the walls are 6 thick, so the room
-    // inside is 354 x 234.
+    // 30 x 20 ft to the wall centres; the walls are 6 thick, so the roof
+    // bears on their outer faces, 366 x 246.
     loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
     const std::vector<Roof*> found = build();
     ASSERT_EQ(found.size(), 4u);
@@ -399,14 +402,14 @@ TEST_F(GeneratedRoof, FourWallsGiveAHipRoofOfFourPlanesAtTheDefaultPitch)
             ridge = std::max(ridge, source->edgeSegment(e).getStart().z);
         }
     }
-    // Two hip ends and two sides meeting in one ridge, half the room's
+    // Two hip ends and two sides meeting in one ridge, half the outer
     // width in at half a unit up per unit in.
     EXPECT_EQ(triangles, 2);
     const double base = found.front()->getBaseHeight();
-    EXPECT_NEAR(ridge - base, 117.0 * 0.5, 1e-6);
+    EXPECT_NEAR(ridge - base, 123.0 * 0.5, 1e-6);
     const std::vector<Location3> all = corners(found);
-    EXPECT_TRUE(hasPoint(all, {3 + 117, 3 + 117, ridge}));
-    EXPECT_TRUE(hasPoint(all, {357 - 117, 3 + 117, ridge}));
+    EXPECT_TRUE(hasPoint(all, {-3 + 123, -3 + 123, ridge}));
+    EXPECT_TRUE(hasPoint(all, {363 - 123, -3 + 123, ridge}));
 
     // A second build replaces the planes of the first.
     EXPECT_EQ(build().size(), 4u);
@@ -429,8 +432,83 @@ TEST_F(GeneratedRoof, AnLOfUnequalArmsGivesFacesThatCoverTheRoomOnce)
             top = std::max(top, source->edgeSegment(e).getStart().z - plane->getBaseHeight());
         }
     }
-    EXPECT_NEAR(area, 474.0 * 234.0 + 114.0 * 240.0, 1e-6);
-    EXPECT_NEAR(top, 117.0 * 0.5, 1e-6);
+    // The outline of the walls' outer faces (3 out) and the 18 of the eave
+    // overhang beyond, in plan: 522 x 282 and 162 x 240 above it.
+    EXPECT_NEAR(area, 522.0 * 282.0 + 162.0 * 240.0, 1e-6);
+    EXPECT_NEAR(top, 123.0 * 0.5, 1e-6);
+}
+
+// Each plane's baseline lies on the outer face of the wall under it, and
+// its eave edge the eave overhang of the roof defaults beyond, lowered by
+// the overhang's rise at the plane's pitch; the planes meet at their hips.
+TEST_F(GeneratedRoof, EachPlaneBearsOnItsWallsOuterFaceAndReachesOutByTheOverhang)
+{
+    struct Case {
+        const char* name;
+        std::vector<Location2> centres;
+        int16_t overhangSteps;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"rectangle, default overhang", {{0, 0}, {360, 0}, {360, 240}, {0, 240}}, -1},
+             {"L, 24 in overhang", {{0, 0}, {480, 0}, {480, 240}, {120, 240}, {120, 480}, {0, 480}}, 24 * 16},
+             {"rectangle, no overhang", {{0, 0}, {300, 0}, {300, 200}, {0, 200}}, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        RoofHouse fixture;
+        const std::vector<Wall*> walls = fixture.loop(c.centres);
+        if (c.overhangSteps >= 0) {
+            fixture.document.getRoofParms().setLength(1, c.overhangSteps);
+        }
+        const double overhang = fixture.document.getRoofParms().getLength(1) * gFineIncrement;
+        const std::vector<Roof*> found = fixture.build();
+        ASSERT_EQ(found.size(), c.centres.size());
+        for (Roof* plane : found) {
+            const pvector baseline = plane->getBaseline().getPvector();
+            const Vector2& d = baseline.getVector();
+            // The wall under the baseline: parallel, and its outer face (half
+            // its thickness outside its centre line, to the baseline's left)
+            // on the baseline's line.
+            const Wall* under = nullptr;
+            for (const Wall* wall : walls) {
+                const pvector& ref = wall->getReferenceLine();
+                const Vector2& w = ref.getVector();
+                const double across = (baseline.getStart().x - ref.getStart().x) * -d.dy +
+                                      (baseline.getStart().y - ref.getStart().y) * d.dx;
+                if (std::fabs(w.dx * d.dy - w.dy * d.dx) < 1e-9 &&
+                    std::fabs(across - wall->getThickness() / 2.0) < 1e-6) {
+                    under = wall;
+                }
+            }
+            ASSERT_NE(under, nullptr) << "a baseline on no wall's outer face, from " << baseline.getStart().x << ","
+                                      << baseline.getStart().y;
+            // The eave edge: the surface's first edge, parallel to the
+            // baseline, the overhang out and its rise down.
+            const roofSurf* source = plane->getSourceSurface();
+            ASSERT_NE(source, nullptr);
+            const segment3& eave = source->edgeSegment(0);
+            const double out = (eave.getStart().x - baseline.getStart().x) * -d.dy +
+                               (eave.getStart().y - baseline.getStart().y) * d.dx;
+            EXPECT_NEAR(out, overhang, 1e-6);
+            const double rise = overhang * std::tan(plane->getPitchAngle() * std::numbers::pi / 180.0);
+            EXPECT_NEAR(eave.getStart().z, plane->getBaseHeight() - rise, 1e-6);
+            EXPECT_NEAR(eave.getOffset().z, 0.0, 1e-9);
+            // Every corner of the plane lies on its plane.
+            for (int32_t e = 0; e < source->getNumEdges(); ++e) {
+                const Location3& p = source->edgeSegment(e).getStart();
+                EXPECT_NEAR(plane->getHeightAt(p.x, p.y, 1), p.z, 1e-6);
+            }
+        }
+        // Every corner of one plane is a corner of another: the faces meet
+        // at hips, valleys and ridges, the eave corners included.
+        const std::vector<Location3> all = fixture.corners(found);
+        for (size_t i = 0; i < all.size(); ++i) {
+            int same = 0;
+            for (size_t j = 0; j < all.size(); ++j) {
+                same += j != i && all[i].distanceTo(all[j]) < 1e-6 ? 1 : 0;
+            }
+            EXPECT_GE(same, 1) << all[i].x << "," << all[i].y << "," << all[i].z;
+        }
+    }
 }
 
 TEST_F(GeneratedRoof, WithTheSectionsKeptThePlansHoldThemAndTheNextRunBuildsFromThem)
@@ -614,4 +692,56 @@ TEST_F(GeneratedRoof, AKeptSectionChangedWhileRoofsRebuildThemselvesBringsTheReb
     document.setRoomsValid();
     loose.update(0);
     EXPECT_FALSE(document.roomsInvalid());
+}
+
+// Full Gable Wall on the two short walls: the roof is two planes meeting
+// at a ridge over the middle, running from rake to rake: the gable walls'
+// outer faces and the gable overhang beyond them.
+TEST_F(GeneratedRoof, FullGableWallsOnTheShortWallsGiveTwoPlanesAndARidgeFromRakeToRake)
+{
+    const std::vector<Wall*> walls = loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[1]->setWallFlags(walls[1]->getWallFlags() | 0x2);
+    walls[3]->setWallFlags(walls[3]->getWallFlags() | 0x2);
+    document.getRoofParms().setLength(5, 12 * 16);
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 2u);
+    // The eaves 18 out and 9 down; the rakes 12 past the gables' outer faces.
+    const double rake = 3 + 12;
+    for (Roof* plane : found) {
+        EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+        EXPECT_EQ(plane->numEdges(), 4);
+    }
+    const std::vector<Location3> all = corners(found);
+    ASSERT_EQ(all.size(), 8u);
+    const double base = found.front()->getBaseHeight();
+    for (const Location3& p : std::vector<Location3>{{-rake, -21, base - 9},
+                                                     {360 + rake, -21, base - 9},
+                                                     {-rake, 261, base - 9},
+                                                     {360 + rake, 261, base - 9},
+                                                     {-rake, 120, base + 61.5},
+                                                     {360 + rake, 120, base + 61.5}}) {
+        EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z - base;
+    }
+    // Without the gables the same walls give a hip roof.
+    walls[1]->setWallFlags(walls[1]->getWallFlags() & ~0x2u);
+    walls[3]->setWallFlags(walls[3]->getWallFlags() & ~0x2u);
+    EXPECT_EQ(build().size(), 4u);
+}
+
+// A wall's own pitch reaches the plane over it only.
+TEST_F(GeneratedRoof, AWallsOwnPitchShapesThePlaneOverIt)
+{
+    const std::vector<Wall*> walls = loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[0]->setDialogLowerPitch(192);
+    std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 4u);
+    int steep = 0;
+    for (Roof* plane : found) {
+        const pvector baseline = plane->getBaseline().getPvector();
+        const bool overFirst = std::fabs(baseline.getStart().y - -3.0) < 1e-6 &&
+                               std::fabs(baseline.getEndPoint(ENDV).y - -3.0) < 1e-6;
+        EXPECT_NEAR(plane->getPitchAngle(), overFirst ? 45.0 : kHalfPitch, 1e-9);
+        steep += overFirst ? 1 : 0;
+    }
+    EXPECT_EQ(steep, 1);
 }

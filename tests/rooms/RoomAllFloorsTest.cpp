@@ -231,8 +231,9 @@ TEST_F(SuperRoomFloor, TheRoofPassMarksAtticCeilingsForThePassAndGivesThemBack)
         ++checks;
         return 2;
     });
-    // The check asked again every time, ten repeats at most.
-    EXPECT_EQ(checks, 10);
+    // The check asked after the first pass and after each of ten repeats at
+    // most.
+    EXPECT_EQ(checks, 11);
     EXPECT_EQ(left->getRoomPar()->getCeilingHeight(), 50 * gStepsPerInch);
     for (room* super : superRooms(200)) {
         EXPECT_NE(super->getRoomPar()->getCeilingHeight(), SuperRooms::atticCeilingMarker());

@@ -14,6 +14,7 @@
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "dialogs/modalDialog.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "draw/windContext.h"
@@ -109,6 +110,14 @@ bool OpenObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         throw;
     }
     gDialogAcceptHook = std::move(previous);
+    // What the dialog's values left stale (rooms, roofs that rebuild
+    // themselves, fascia) is built now, as after a drag, so that the views
+    // and a save hold it.
+    if (held) {
+        if (Document* document = getEdit().getDocPtr()) {
+            document->rebuildIfNeeded(nullptr);
+        }
+    }
     return opened;
 }
 
