@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/plan.h"

@@ -22,6 +22,7 @@
 
 #include "cad/Line.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
 #include "common/ByteBuilder.h"
 #include "common/LegacyFloorFiles.h"
 #include "common/ReportWatch.h"
