@@ -37,6 +37,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/ScreenMap.h"
 #include "road/ScreenChecks.h"
 #include "roof/Roof.h"
 #include "roof/roofBaseline.h"
@@ -277,19 +278,6 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
     return house;
 }
 
-// Where the plan's points lie on the screen: a scale and an offset each way,
-// y down on the screen.
-struct ScreenMap {
-    double scale = 1;
-    double originX = 0;
-    double originY = 0;
-    int x(double planX) const { return static_cast<int>(std::lround(originX + planX / scale)); }
-    int y(double planY) const { return static_cast<int>(std::lround(originY - planY / scale)); }
-    double pixels(double planLength) const { return planLength / scale; }
-    double planX(int screenX) const { return (screenX - originX) * scale; }
-    double planY(int screenY) const { return (originY - screenY) * scale; }
-};
-
 // The distance of a point along a wall from its start, and off its line.
 double alongWall(const SavedFloorWall& wall, const Location2& p)
 {
@@ -404,7 +392,7 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     // The drags ran along the walls' outer faces, half a thickness beyond
     // their centre lines.
     const double t = drawn.walls.front().thickness;
-    ScreenMap map;
+    road::ScreenMap map;
     map.scale = (maxX - minX + t) / double(right - left);
     map.originX = left - (minX - t / 2) / map.scale;
     map.originY = top + (maxY + t / 2) / map.scale;
@@ -488,10 +476,41 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         EXPECT_EQ(road::drawnRuns(opened, backX - 4, backFace, 1, 0, 9), 0)
             << "the back wall's outline runs on over the window";
     }
-    const fs::path openedPlan = folder / "opened.plan";
-    saveAs(openedPlan);
-    const SavedWholeHouse withOpenings = readWholeHouse(openedPlan);
-    ASSERT_EQ(withOpenings.why, "");
+    // 3. Build > Floor > Build New Floor...: the new floor made from the
+    // first (the default answer); the plan window shows floor 2, whose walls
+    // stand over floor 1's and which has neither door nor swing.
+    EXPECT_TRUE(road::buildNewFloorFromBelow(session)) << "Build New Floor asked nothing";
+    const road::Screenshot secondFloor = settledShot();
+    expectOnlyTheProgramsWindows("when the new floor was built");
+    {
+        const int doorX = map.x(doorClick.x);
+        const road::Box swing{doorX - 40, map.y(minY + t / 2) - 50, doorX + 40, map.y(minY + t / 2) - 8};
+        EXPECT_EQ(road::differingPixels(walled, secondFloor, swing), 0) << "the plan does not show floor 2";
+        EXPECT_EQ(road::drawnRuns(secondFloor, map.x(maxX) - outlineReach, cy, 1, 0, 2 * outlineReach + 1), 2)
+            << "floor 2 shows no right wall over floor 1's";
+    }
+
+    // 4. Tools > Reference Floors > Down One Floor, Build > Stairs >
+    // Straight Stairs dragged up the larger (left) room along its left wall.
+    session.chooseMenu({"alt+t", "r", "d"});
+    session.settle();
+    const double stairX = minX + t / 2 + 24.0 * inch;
+    const double stairFrom = minY + t / 2 + 36.0 * inch;
+    const double stairTo = stairFrom + 160.0 * inch;
+    session.chooseMenu({"alt+b", "a", "s"});
+    session.settle();
+    session.press(map.x(stairX), map.y(stairFrom));
+    session.moveHeld(map.x(stairX), map.y(stairFrom), map.x(stairX), map.y(stairTo), 12);
+    session.release();
+    session.settle();
+    settledShot();
+    expectOnlyTheProgramsWindows("when the stair was drawn");
+    const fs::path stairPlan = folder / "stair.plan";
+    saveAs(stairPlan);
+    const SavedWholeHouse withStair = readWholeHouse(stairPlan);
+    ASSERT_EQ(withStair.why, "");
+    // The door and windows as saved.
+    const SavedWholeHouse& withOpenings = withStair;
     {
         std::string listed;
         for (const SavedOpening& o : withOpenings.openings) {
@@ -535,39 +554,6 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         }
     }
 
-    // 3. Build > Floor > Build New Floor...: the new floor made from the
-    // first (the default answer); the plan window shows floor 2, whose walls
-    // stand over floor 1's and which has neither door nor swing.
-    EXPECT_TRUE(road::buildNewFloorFromBelow(session)) << "Build New Floor asked nothing";
-    const road::Screenshot secondFloor = settledShot();
-    expectOnlyTheProgramsWindows("when the new floor was built");
-    {
-        const int doorX = map.x(doorClick.x);
-        const road::Box swing{doorX - 40, map.y(minY + t / 2) - 50, doorX + 40, map.y(minY + t / 2) - 8};
-        EXPECT_EQ(road::differingPixels(walled, secondFloor, swing), 0) << "the plan does not show floor 2";
-        EXPECT_EQ(road::drawnRuns(secondFloor, map.x(maxX) - outlineReach, cy, 1, 0, 2 * outlineReach + 1), 2)
-            << "floor 2 shows no right wall over floor 1's";
-    }
-
-    // 4. Tools > Reference Floors > Down One Floor, Build > Stairs >
-    // Straight Stairs dragged up the larger (left) room along its left wall.
-    session.chooseMenu({"alt+t", "r", "d"});
-    session.settle();
-    const double stairX = minX + t / 2 + 24.0 * inch;
-    const double stairFrom = minY + t / 2 + 36.0 * inch;
-    const double stairTo = stairFrom + 160.0 * inch;
-    session.chooseMenu({"alt+b", "a", "s"});
-    session.settle();
-    session.press(map.x(stairX), map.y(stairFrom));
-    session.moveHeld(map.x(stairX), map.y(stairFrom), map.x(stairX), map.y(stairTo), 12);
-    session.release();
-    session.settle();
-    settledShot();
-    expectOnlyTheProgramsWindows("when the stair was drawn");
-    const fs::path stairPlan = folder / "stair.plan";
-    saveAs(stairPlan);
-    const SavedWholeHouse withStair = readWholeHouse(stairPlan);
-    ASSERT_EQ(withStair.why, "");
     EXPECT_GE(withStair.floors, 3) << "floors 1 and 2 and the attic";
     EXPECT_GE(withStair.upperWalls.size(), 4u) << "floor 1's outer walls copied up";
     for (const SavedFloorWall& wall : withStair.walls) {
@@ -724,9 +710,10 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     const road::Screenshot worded = settledShot();
     EXPECT_TRUE(worded.savePng(road::artifactFolder() / "whole-house-text.png"));
     expectOnlyTheProgramsWindows("when the text was typed");
-    const fs::path labelledPlan = folder / "labelled.plan";
-    saveAs(labelledPlan);
-    const SavedWholeHouse labelled = readWholeHouse(labelledPlan);
+    // 10 (its first part). File > Save As house.plan.
+    const fs::path housePlan = folder / "house.plan";
+    saveAs(housePlan);
+    const SavedWholeHouse labelled = readWholeHouse(housePlan);
     ASSERT_EQ(labelled.why, "");
     // The line spans the house between its outer walls, marked on the
     // walls it crossed.
@@ -745,7 +732,7 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     // 7. 3D > Create Camera View > Full Overview: the house with its roof.
     road::chooseCreateCameraView(session, "o");
     const std::string overviewName = session.waitForNameHolding(frame, "Full Overview", 20s);
-    ASSERT_NE(overviewName.find("labelled: Orthographic Full Overview"), std::string::npos) << overviewName;
+    ASSERT_NE(overviewName.find("house: Orthographic Full Overview"), std::string::npos) << overviewName;
     session.moveOffWindow();
     const auto overview = session.screenshotWhen([](const road::Screenshot& s) {
         const road::Box picture = road::skyBox(s);
@@ -787,7 +774,7 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         }
     }
     road::menu(session, "f", "c");
-    ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [labelled: Floor Plan]", 10s)) << session.windowName(frame);
+    ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [house: Floor Plan]", 10s)) << session.windowName(frame);
     session.settle();
 
     // 8. Tools > Materials List > Calculate From All Floors: rows for the
@@ -833,13 +820,11 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         EXPECT_GT(roofing, 0.0) << list;
     }
     road::menu(session, "f", "c");
-    ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [labelled: Floor Plan]", 10s)) << session.windowName(frame);
+    ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [house: Floor Plan]", 10s)) << session.windowName(frame);
     session.settle();
 
-    // 10. File > Save As house.plan, File > Close, File > Open Plan...: all
-    // of it comes back, as the plan saved again shows.
-    const fs::path housePlan = folder / "house.plan";
-    saveAs(housePlan);
+    // 10. File > Close, File > Open Plan... of house.plan: all of it comes
+    // back, as the plan saved again shows.
     road::menu(session, "f", "c");
     ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0", 10s)) << session.windowName(frame);
     session.settle();
