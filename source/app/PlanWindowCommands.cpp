@@ -416,18 +416,7 @@ void basePlanWindow::onAddFloor()
         getMessagingSystem().assertionFailed(kPlanWindowCommandsSource, __LINE__, -1, "doc != NULL");
         return;
     }
-    // The new floor question comes first: derived from the floor below (its
-    // outer walls copied up) or blank; a cancelled question adds nothing.
-    const int32_t floors = document->getFloorCount();
-    document->insertFloor(view, 0, true, Document::kChooseFloorSlot);
-    if (document->getFloorCount() == floors) {
-        return;
-    }
-    // What is drawn up to the new floor at once (a stair) finds it where it
-    // will stand.
-    document->updateFloorElevations();
-    document->updateFloorFlags();
-    document->countChange();
+    addTopFloor(*document, view);
     afterFloorChange();
     snapshotAndRestore();
 }
