@@ -30,6 +30,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
 #include "platform/platForm.h"
 #include "road/ExportedList.h"
 #include "road/OverviewPicture.h"
@@ -126,7 +127,6 @@ struct SavedPlane {
     double pitch = 0;
     Location2 baseStart;
     Location2 baseEnd;
-    std::vector<Location3> corners;
 };
 
 struct SavedStair {
@@ -154,7 +154,6 @@ struct SavedWholeHouse {
     double secondFloor = 0;
     std::vector<double> dimensionLengths;
     std::vector<std::string> texts;
-    std::vector<road::WallBody> bodies;
     // The roof planes of each floor (soffits aside).
     std::map<int32_t, int> planesOnFloor;
     // The dimension lines' marks.
@@ -195,12 +194,11 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
             if (wall == nullptr) {
                 continue;
             }
-            bool failed = false;
-            const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
-            house.bodies.push_back({wall->getEndPoint(0), wall->getEndPoint(1), wall->getThickness(),
-                                    wall->getHeightAt(middle, 2, 2, failed), wall->getHeightAt(middle, 1, 2, failed)});
+            // The gaps the floor platforms keep along a wall are no openings
+            // the user placed.
             for (const lobject* object : wall->getOpeningList()) {
-                if (const auto* placed = dynamic_cast<const opening*>(object); placed != nullptr && object->which() != 54) {
+                const auto* placed = dynamic_cast<const opening*>(object);
+                if (placed != nullptr && dynamic_cast<const platOpen*>(object) == nullptr) {
                     house.openings.push_back({object->which(), i, placed->getPositionAlong(), placed->getWidth()});
                 }
             }
@@ -210,8 +208,6 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
             // The plan's outside is a room of its own, of negative area.
             house.rooms += r != nullptr && r->isValid() && r->getSignedArea() > 0 ? 1 : 0;
         }
-        const auto slabs = road::platformSlabBodies(first);
-        house.bodies.insert(house.bodies.end(), slabs.begin(), slabs.end());
         SparsePtrArray<lobject*>& objects = first.getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
             if (const auto* section = dynamic_cast<const stairSection*>(objects.getAt(i))) {
@@ -242,15 +238,6 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
         }
         house.secondFloor = second->getFloorElevation();
         readWalls(*second, house.upperWalls);
-        for (int32_t i = 0; i < second->getWalls().size(); ++i) {
-            if (const Wall* wall = second->getWalls().getAt(i)) {
-                bool failed = false;
-                const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
-                house.bodies.push_back({wall->getEndPoint(0), wall->getEndPoint(1), wall->getThickness(),
-                                        wall->getHeightAt(middle, 2, 2, failed),
-                                        wall->getHeightAt(middle, 1, 2, failed)});
-            }
-        }
         for (int32_t i = 0; i < second->getPlatforms().size(); ++i) {
             platForm* platform = second->getPlatforms().getAt(i);
             if (platform == nullptr || platform->getPlatKind() != platForm::kFloor || platform->numEdges() == 0) {
@@ -268,10 +255,6 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
             saved.pitch = plane->getPitchAngle();
             saved.baseStart = plane->getBaseline().getStart();
             saved.baseEnd = plane->getBaseline().getEndPoint(1);
-            for (const Line* edge : plane->getEdges()) {
-                const Location2 p = edge->getStart();
-                saved.corners.emplace_back(p.x, p.y, plane->getHeightAt(p.x, p.y, Roof::kTopOfCovering));
-            }
             house.planes.push_back(saved);
         }
     });
