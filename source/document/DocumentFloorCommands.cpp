@@ -91,7 +91,10 @@ void Document::insertFloor(TovelView* view, int32_t mode, bool showNew, int32_t 
     int32_t answer = below != nullptr && mode != 2 ? kNewFloorFromBelow : kNewFloorBlank;
     bool takeRoof = false;
     if (below != nullptr && mode == 0) {
-        answer = askHowNewFloorIsMade(view, slot, slot - 1, takeRoof, slot < count);
+        // A floor put under the attic is a new top floor, not one inserted
+        // between storeys.
+        const plan* above = slot < count ? getFloorPlan(slot) : nullptr;
+        answer = askHowNewFloorIsMade(view, slot, slot - 1, takeRoof, above != nullptr && !above->isAtticFloor());
         if (answer == 0) {
             return;
         }

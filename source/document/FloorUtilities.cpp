@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "shell/TovelView.h"
+#include "shell/UserQuestions.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
@@ -151,10 +152,21 @@ plan* addTopFloor(Document& document, TovelView* view)
         }
         ++slot;
     }
+    // From a window the user is asked how the floor is made: derived from
+    // the floor below (its outer walls copied up) or blank; a cancelled
+    // question adds nothing. A floor added without a window is blank.
+    int32_t answer = kNewFloorBlank;
+    if (view != nullptr && slot > 0 && document.getFloorPlan(slot - 1) != nullptr) {
+        bool takeRoof = false;
+        answer = askHowNewFloorIsMade(view, slot, slot - 1, takeRoof, false);
+        if (answer != kNewFloorFromBelow && answer != kNewFloorBlank) {
+            return nullptr;
+        }
+    }
     if (const plan* attic = document.getFloorPlan(slot); attic != nullptr && attic->isAtticFloor()) {
         document.moveFloor(view, slot, slot + 1);
     }
-    plan* created = document.createFloor(slot);
+    plan* created = answer == kNewFloorFromBelow ? document.buildFloorFrom(slot - 1, slot) : document.createFloor(slot);
     if (created == nullptr) {
         return nullptr;
     }

@@ -59,6 +59,7 @@
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
 #include "shell/StringTable.h"
+#include "shell/UserQuestions.h"
 #include "images/WindowImagePrint.h"
 #include "images/sheetSetup.h"
 #include "cad/picture.h"
@@ -107,6 +108,27 @@ private:
     int32_t mId;
 };
 
+// Build New Floor's question answered "blank" without the modal dialog, for
+// a test's length: the new floor holds nothing of the floor below.
+class BlankNewFloor {
+public:
+    BlankNewFloor() : mPrevious(setUserQuestionHooks({}))
+    {
+        UserQuestionHooks hooks = mPrevious;
+        hooks.askNewFloorKind = [](TovelView*, int32_t, int32_t, bool& moveRoof, bool) -> int32_t {
+            moveRoof = false;
+            return kNewFloorBlank;
+        };
+        setUserQuestionHooks(hooks);
+    }
+    ~BlankNewFloor() { setUserQuestionHooks(mPrevious); }
+    BlankNewFloor(const BlankNewFloor&) = delete;
+    BlankNewFloor& operator=(const BlankNewFloor&) = delete;
+
+private:
+    UserQuestionHooks mPrevious;
+};
+
 class PlanCommands : public ::testing::Test {
 protected:
     FloorPlanWindow* open(const std::shared_ptr<Document>& document, int32_t floor = 1)
@@ -144,6 +166,7 @@ protected:
     UnitSystemGuard mUnits{false};
     ReportWatch mWatch;
     FrameGuard mFrame;
+    BlankNewFloor mNewFloorAnswer;
 };
 
 } // namespace

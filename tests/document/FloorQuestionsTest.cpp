@@ -93,6 +93,25 @@ TEST_F(FloorQuestions, TheInstalledAnswerDecidesHowTheNewFloorIsMade)
     EXPECT_EQ(asked.floorKinds.size(), 2u);
 }
 
+// A floor put under the attic is a new top floor: the question is not
+// the one for a floor inserted between storeys. Under a real floor it is.
+TEST_F(FloorQuestions, AFloorUnderTheAtticIsAskedForAsANewTopFloor)
+{
+    FloorQuestionScope scope(recording());
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    document.getFloorPlan(2)->setAtticFloor(true);
+    asked.floorAnswer = kNewFloorBlank;
+    document.insertFloor(nullptr, 0, false, Document::kChooseFloorSlot);
+    ASSERT_EQ(asked.floorKinds.size(), 1u);
+    EXPECT_EQ(asked.floorKinds[0], (std::vector<int32_t>{2, 1, 0}));
+    ASSERT_NE(document.getFloorPlan(3), nullptr);
+    EXPECT_TRUE(document.getFloorPlan(3)->isAtticFloor()) << "the attic stays on top";
+
+    document.insertFloor(nullptr, 0, false, 2);
+    ASSERT_EQ(asked.floorKinds.size(), 2u);
+    EXPECT_EQ(asked.floorKinds[1], (std::vector<int32_t>{2, 1, 1})) << "a floor put under floor 2 is inserted";
+}
+
 TEST_F(FloorQuestions, TheFoundationAsksItsSettingsAndWarnsWhenOneStands)
 {
     FloorQuestionScope scope(recording());

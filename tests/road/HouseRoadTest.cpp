@@ -34,6 +34,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/ScreenMap.h"
 #include "road/ScreenChecks.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
@@ -198,17 +199,6 @@ SavedHouse readHouse(const fs::path& path)
     return house;
 }
 
-// Where the plan's points lie on the screen: the plan is not turned, so a
-// scale and an offset each way, y down on the screen.
-struct ScreenMap {
-    double scale = 1;
-    double originX = 0;
-    double originY = 0;
-    int x(double planX) const { return static_cast<int>(std::lround(originX + planX / scale)); }
-    int y(double planY) const { return static_cast<int>(std::lround(originY - planY / scale)); }
-    double pixels(double planLength) const { return planLength / scale; }
-};
-
 class HouseRoad : public ::testing::Test {
 protected:
     road::RoadSession session{"road-house"};
@@ -351,7 +341,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     // rectangle's outside, half a thickness beyond the walls' centre lines.
     // From that, the plan's units per screen pixel.
     const double t = first.thickness;
-    ScreenMap map;
+    road::ScreenMap map;
     map.scale = (maxX - minX + t) / double(right - left);
     map.originX = left - (minX - t / 2) / map.scale;
     map.originY = top + (maxY + t / 2) / map.scale;

@@ -1,5 +1,6 @@
 // A user draws four walls, builds a new floor over them with Build > Floor >
-// Build New Floor... and draws the same four walls on it; the saved plan holds
+// Build New Floor..., derived from the first floor (the question's first
+// answer), which copies the four walls up to it; the saved plan holds
 // on floor 2 the ceiling of the room below and the floor of its own room,
 // the ceiling of that room on top, and the attic floor as its topmost plan.
 // A wall moved and the plan saved again still leave one attic floor.
@@ -95,11 +96,9 @@ TEST(NewFloorRoad, ANewFloorOverFourWallsGetsItsPlatformsAndOneAtticFloorAboveIt
         road::wallsRound({{cx - 200, cy - 120}, {cx + 200, cy - 120}, {cx + 200, cy + 120}, {cx - 200, cy + 120}});
     road::drawStraightWalls(session, rectangle);
 
-    // Build > Floor > Build New Floor...: the Build menu gives F to Fencing
-    // and to Floor, so a second F moves on to Floor.
-    session.chooseMenu({"alt+b", "f", "f", "Right", "n"});
-    session.settle();
-    road::drawStraightWalls(session, rectangle);
+    // Build > Floor > Build New Floor...: the new floor derived from the first, as its question offers first:
+    // the first floor's outer walls copied up.
+    ASSERT_TRUE(road::buildNewFloorFromBelow(session)) << "Build New Floor asked nothing";
 
     const fs::path folder = session.folder() / "plans";
     const fs::path path = folder / "two-floors.plan";

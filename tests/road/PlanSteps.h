@@ -330,14 +330,31 @@ inline std::vector<WallDrag> wallsRound(const std::vector<std::pair<int, int>>& 
 }
 
 // CAD > Text > Text Line with Arrow, then one drag.
+// Build > Floor > Build New Floor... and Return in the "New Floor" question:
+// the new floor derived from the floor below, as the question offers first;
+// false when the question did not come.
+inline bool buildNewFloorFromBelow(RoadSession& session)
+{
+    using namespace std::chrono_literals;
+    session.chooseMenu({"alt+b", "f", "f", "Right", "n"});
+    const auto question = session.waitForWindow("^New Floor$", 10s);
+    if (question) {
+        session.xdotool({"windowactivate", "--sync", *question});
+        session.settle(1000ms);
+        session.keys({"Return"});
+        session.waitForName(*question, "", 10s);
+    }
+    session.settle();
+    return question.has_value();
+}
+
 // Build > Floor > Build New Floor..., then Tools > Reference Floors > Down
 // One Floor (back on the first floor, with a floor above it), and Build >
 // Stairs > Straight Stairs dragged 300 pixels from left to right through the
 // point.
 inline void dragStairUnderNewFloor(RoadSession& session, int x, int y)
 {
-    session.chooseMenu({"alt+b", "f", "f", "Right", "n"});
-    session.settle();
+    buildNewFloorFromBelow(session);
     session.chooseMenu({"alt+t", "r", "d"});
     session.settle();
     session.chooseMenu({"alt+b", "a", "s"});
