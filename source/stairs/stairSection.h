@@ -233,6 +233,20 @@ public:
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
 
+    // --- Stairwell in the floor above ------------------------------------------------
+    // The staircase's outline clipped to the room of the target plan around
+    // the point; null when none is left.
+    std::unique_ptr<polyLineS> makeStairwellHole(plan& target, const Location2& roomPoint);
+    // On the last section of a staircase: walls around the stair's outline
+    // in the room over its top (in its own plan for a stair running down),
+    // and the room inside them an open-below room labelled "STAIRWELL".
+    // Each refusal is reported when asked; answers whether it was made.
+    bool makeAutoStairwell(bool report);
+    // Walls along the edges of the hole that run along no wall of the
+    // target plan, then the room inside them takes the settings of the
+    // room around the point and the open-below kind.
+    bool buildStairwell(plan& target, polyLineS& hole, const Location2& roomPoint);
+
     // --- Materials ---------------------------------------------------------------------
     // The nine material slots: tread, carpet runner, riser and trim, support
     // wall, railing, newels, balusters, underside and the ninth part (the
