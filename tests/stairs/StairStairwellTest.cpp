@@ -177,6 +177,19 @@ TEST(Stairwell, AStairAlongAWallUsesThatWallAndSplitsTheWallsItMeets)
     EXPECT_TRUE(watch.added().empty());
     // Three new walls; the wall at y = 0 is split twice where they meet it.
     EXPECT_EQ(house.wallCount(2), wallsBefore + 3 + 2);
+    // None of them runs along the wall at y = 0: those there are its pieces,
+    // met at the two new walls' ends.
+    int32_t alongBottom = 0;
+    SparsePtrArray<Wall*>& walls = house.floor(2).getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls.getAt(i);
+        if (wall != nullptr && std::fabs(wall->getEndPoint(0).y) < 5.0 && std::fabs(wall->getEndPoint(1).y) < 5.0) {
+            ++alongBottom;
+            EXPECT_DOUBLE_EQ(wall->getThickness(), 6.0);
+            EXPECT_DOUBLE_EQ(wall->getEndPoint(0).y, 0.0);
+        }
+    }
+    EXPECT_EQ(alongBottom, 3);
     room* well = room::findAt(house.floor(2), Location2{95, 21});
     ASSERT_NE(well, nullptr);
     EXPECT_EQ(well->getRoomType(), RoomType::kOpenBelow);
