@@ -16,12 +16,14 @@
 
 class Document;
 class landing;
+class matList;
 class moldingObject;
 class plan;
 class plan3D;
 struct StairBuild3D;
 class RailTransition;
 class stepObj;
+struct railingSpec;
 
 // The railing transitions a stair section owns, one for each end and side
 // (side + 2 x end). A copy of a section starts without any.
@@ -265,6 +267,16 @@ public:
     // The resolved numbers of the slots the section shows (newels and
     // balusters only while no library symbol stands in for them).
     void collectMaterialIds(std::set<int16_t>& ids) const override;
+    // Materials-list rows: the railing length, baluster and newel rows for
+    // the railing settings, the railing panel symbols' rows and the
+    // stringers; a missing step ends the rows.
+    void addMaterialRows(matList& list, const railingSpec& spec);
+    void addMaterialListItems(matList& list) override;
+    // Over the treads: the rail length (model units), the balusters less
+    // the posts standing among them, the newels, and the treads open on
+    // each side.
+    void countRailingParts(double& railLength, int32_t& balusters, int32_t& newels,
+                           std::array<int32_t, 2>& openTreads) const;
 
     // --- 3D --------------------------------------------------------------------------
     // Flag numbers the 3D pieces read.
@@ -297,6 +309,8 @@ public:
     // Railing flags: a railing on side 0 or side 1; a handrail on side 0
     // or side 1.
     static constexpr int kFlagRailing0 = 16;
+    // Newel posts at the foot of a flight standing on the floor.
+    static constexpr int kFlagBottomNewels = 26;
     static constexpr int kFlagHandrail0 = 33;
     // The rail's centreline over one tread at one side (its bottom, so that
     // the molding's top meets the handrail height), with the tread's slope,
