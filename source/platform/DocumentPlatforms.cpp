@@ -657,6 +657,8 @@ void Document::makeAllPlats()
     // under them; then the platforms are cut where roof planes come down
     // into them, and their edges learn the roof heights along them.
     setWallHeightsFromPlatforms();
+    // Walls under stair flights follow the treads.
+    cutWallsUnderStairs();
     timer.mark("doAllTruncate");
     cutAllPlatformsByRoofs();
     timer.mark("doAllRimToRoof");

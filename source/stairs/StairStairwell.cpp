@@ -90,7 +90,8 @@ Wall* wallAlongEdge(plan& floor, const Location2& a, const Location2& b)
         if (!(wallLength > 0.0)) {
             continue;
         }
-        const double cross = (line.getVector().dx * uy - line.getVector().dy * ux) / wallLength;
+        // The line's direction is a unit vector.
+        const double cross = line.getVector().dx * uy - line.getVector().dy * ux;
         if (std::fabs(cross) > kAlongWallParallel) {
             continue;
         }

@@ -235,6 +235,13 @@ public:
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
 
+    // --- Walls under the flight --------------------------------------------------------
+    // Every visible wall of the plan crossing the flight gets height
+    // segments of the kind following the treads (heights in model units,
+    // tied to this section); those it made before go first. A section
+    // running down cuts nothing.
+    void cutWallsUnder(plan& floor, int32_t kind);
+
     // --- Stairwell in the floor above ------------------------------------------------
     // The staircase's outline clipped to the room of the target plan around
     // the point; null when none is left.
