@@ -657,8 +657,6 @@ void Document::makeAllPlats()
     // under them; then the platforms are cut where roof planes come down
     // into them, and their edges learn the roof heights along them.
     setWallHeightsFromPlatforms();
-    // Walls under stair flights follow the treads.
-    cutWallsUnderStairs();
     timer.mark("doAllTruncate");
     cutAllPlatformsByRoofs();
     timer.mark("doAllRimToRoof");
@@ -684,6 +682,8 @@ void Document::makeAllPlats()
         }
     }
     timer.mark("doAllLineElim");
+    // The stair pass: walls under stair flights follow the treads.
+    cutWallsUnderStairs();
     timer.mark("stairWallTruncate");
 
     // The attic floor and its walls, which end the attic-wall memory.

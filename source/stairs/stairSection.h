@@ -235,6 +235,16 @@ public:
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
 
+    // --- Stairs made with one click ----------------------------------------------------
+    // A quarter-circle stair (command 544 turns left, 545 right) whose chord
+    // is centred on the point, long enough to climb the room there (its
+    // floor to its ceiling and a nominal foot) at 11-in treads per 6.5-in
+    // riser; added to the plan's picture and fitted. Null when nothing is
+    // made.
+    static stairSection* createCurvedStair(plan& floor, const Location2& point, int32_t command);
+    // The radius of that quarter circle for a floor-to-ceiling height.
+    static double curvedStairRadius(double floorToCeiling);
+
     // --- Walls under the flight --------------------------------------------------------
     // Every visible wall of the plan crossing the flight gets height
     // segments of the kind following the treads (heights in model units,
