@@ -469,10 +469,3 @@ private:
     double mBuiltTop = 0.0;
     double mBuiltBottom = 0.0;
 };
-
-// Files below 900: the old stair records of the floor become stair sections
-// and landings (the stair model's own step; it reports that it ran).
-inline void convertOldStairs(plan&, Document&)
-{
-    noteStep("convertOldStairs");
-}
