@@ -2,6 +2,7 @@
 // sloped height segments that follow the flight, so that its top drops to
 // the stair's profile.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "foundation/Units.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
@@ -47,24 +49,100 @@ double distanceRightOfTread(const pvector& line, const Location2& p)
     return (p.x - s.x) * line.getVector().dy - (p.y - s.y) * line.getVector().dx;
 }
 
+// Whether the quad's corners turn one way all round; turn has that way's
+// sign.
+bool isConvexQuad(const std::array<Location2, 4>& quad, double& turn)
+{
+    turn = 0.0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Location2& a = quad[i];
+        const Location2& b = quad[(i + 1) % 4];
+        const Location2& c = quad[(i + 2) % 4];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (cross == 0.0 || (turn != 0.0 && (cross > 0.0) != (turn > 0.0))) {
+            return false;
+        }
+        turn = cross;
+    }
+    return true;
+}
+
+// Where the wall's line, carried on by the reach at both ends, runs inside
+// the convex quad (corners in order, either way round): false when it
+// misses it or the quad is not convex; the places along the line from its
+// start.
+bool clipToConvexQuad(const pvector& line, double reach, const std::array<Location2, 4>& quad, double& enter,
+                      double& leave)
+{
+    double turn = 0.0;
+    if (!isConvexQuad(quad, turn)) {
+        return false;
+    }
+    const Vector2 u = line.getDirection(STARTV);
+    const Location2 s = line.getStart();
+    double low = -reach;
+    double high = line.getLength() + reach;
+    for (size_t i = 0; i < 4; ++i) {
+        const Location2& a = quad[i];
+        const Location2& b = quad[(i + 1) % 4];
+        // The inward normal of the edge.
+        const double nx = turn > 0.0 ? -(b.y - a.y) : (b.y - a.y);
+        const double ny = turn > 0.0 ? (b.x - a.x) : -(b.x - a.x);
+        const double at = (s.x - a.x) * nx + (s.y - a.y) * ny;
+        const double rate = u.dx * nx + u.dy * ny;
+        if (rate == 0.0) {
+            if (at < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = -at / rate;
+        if (rate > 0.0) {
+            low = std::max(low, t);
+        } else {
+            high = std::min(high, t);
+        }
+    }
+    if (!(high > low)) {
+        return false;
+    }
+    enter = low;
+    leave = high;
+    return true;
+}
+
 } // namespace
 
 void stairSection::cutWallsUnder(plan& floor, int32_t kind)
 {
-    if (mFields.direction == 1) {
-        return;
-    }
     // What this section cut before goes first: the cut is made again.
     SparsePtrArray<Wall*>& walls = floor.getWalls();
-    for (int32_t w = 0; w < walls.size(); ++w) {
-        if (Wall* wall = walls.getAt(w)) {
+    const auto isMine = [this](const WallHeightSegment& s) {
+        return s.getSourceType() == kWhich && s.getSource().getCachedObject() == this;
+    };
+    const auto uncut = [&isMine](Wall* wall) {
+        if (wall != nullptr) {
             std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
-            segments.erase(std::remove_if(segments.begin(), segments.end(),
-                                          [this](const WallHeightSegment& s) {
-                                              return s.getSourceType() == kWhich && s.getSource().getCachedObject() == this;
-                                          }),
-                           segments.end());
+            segments.erase(std::remove_if(segments.begin(), segments.end(), isMine), segments.end());
         }
+    };
+    if (!mCutWallsKnown) {
+        // The first cut of this section here: the walls it cut are not known
+        // (a plan just read), so every wall is looked at once.
+        for (int32_t w = 0; w < walls.size(); ++w) {
+            uncut(walls.getAt(w));
+        }
+    } else {
+        for (const int32_t slot : mCutWallSlots) {
+            Wall* wall = slot >= 0 && slot < walls.size() ? walls.getAt(slot) : nullptr;
+            // A slot another wall took since holds none of this cut.
+            uncut(wall);
+        }
+    }
+    mCutWallSlots.clear();
+    mCutWallsKnown = true;
+    if (mFields.direction == 1) {
+        return;
     }
 
     const double bottom = getBottomElevation() * gFineIncrement;
@@ -75,6 +153,7 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
     }
     int32_t bIndex = first;
     polyLineS footprint;
+    std::vector<mergePoint> found;
     for (int32_t dIndex = first + 1; dIndex < getStepCount(); ++dIndex) {
         const stepObj* d = getStep(dIndex);
         if (d == nullptr) {
@@ -90,28 +169,57 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
             }
         }
         // The footprint from b's tread line to d's.
-        footprint.deleteAllEdges();
         const Location2 b0 = bLine.getStart();
         const Location2 b1 = bLine.getEndPoint(ENDV);
         const Location2 d0 = dLine.getStart();
         const Location2 d1 = dLine.getEndPoint(ENDV);
-        footprint.appendEdge(new Line(pvector(b0, b1)));
-        footprint.appendEdge(new Line(pvector(b1, d1)));
-        footprint.appendEdge(new Line(pvector(d1, d0)));
-        footprint.appendEdge(new Line(pvector(d0, b0)));
-        footprint.setClosed(true);
+        const std::array<Location2, 4> quad = {b0, b1, d1, d0};
+        double turn = 0.0;
+        const bool convex = isConvexQuad(quad, turn);
+        if (!convex) {
+            footprint.deleteAllEdges();
+            footprint.appendEdge(new Line(pvector(b0, b1)));
+            footprint.appendEdge(new Line(pvector(b1, d1)));
+            footprint.appendEdge(new Line(pvector(d1, d0)));
+            footprint.appendEdge(new Line(pvector(d0, b0)));
+            footprint.setClosed(true);
+        }
 
         const double hb = bottom + (bIndex - 1) * mFields.riserHeight;
         const double hd = bottom + (dIndex - 1) * mFields.riserHeight;
-        for (int32_t w = 0; w < walls.size(); ++w) {
-            Wall* wall = walls.getAt(w);
+        // The walls whose boxes, grown by their thickness, meet the
+        // footprint's.
+        const Location2 low(std::min({b0.x, b1.x, d0.x, d1.x}), std::min({b0.y, b1.y, d0.y, d1.y}));
+        const Location2 high(std::max({b0.x, b1.x, d0.x, d1.x}), std::max({b0.y, b1.y, d0.y, d1.y}));
+        for (Wall* wall : FloorWallIndex::of(floor).wallsNear(low, high, 0.0)) {
             if (wall == nullptr || wall->isInvisible()) {
                 continue;
             }
             const pvector& line = wall->getReferenceLine();
-            std::vector<mergePoint> hits;
-            const int32_t count = intersectSegmentWithPolyLine(footprint, line, hits, kMostWallHits,
-                                                               wall->getThickness());
+            std::vector<mergePoint>& hits = found;
+            hits.clear();
+            int32_t count = 0;
+            double enter = 0.0;
+            double leave = 0.0;
+            if (!wall->isCurved() && line.getLength() > 0.0 &&
+                clipToConvexQuad(line, wall->getThickness(), quad, enter, leave)) {
+                // The footprint of a flight is a convex quad: the one piece
+                // of the line inside it.
+                for (const double place : {enter, leave}) {
+                    mergePoint hit;
+                    const Location2 p(line.getStart().x + line.getDirection(STARTV).dx * place, line.getStart().y + line.getDirection(STARTV).dy * place);
+                    hit.x = p.x;
+                    hit.y = p.y;
+                    hit.position = place;
+                    hits.push_back(hit);
+                }
+                count = 2;
+            } else if (!convex) {
+                count = intersectSegmentWithPolyLine(footprint, line, hits, kMostWallHits, wall->getThickness());
+            }
+            if (count >= 2) {
+                mCutWallSlots.push_back(wall->getPlanIndex());
+            }
             for (int32_t h = 0; h + 1 < count; h += 2) {
                 WallHeightSegment segment;
                 segment.setKind(kind);

@@ -468,4 +468,8 @@ private:
     std::vector<std::unique_ptr<stepObj>> mSteps;
     double mBuiltTop = 0.0;
     double mBuiltBottom = 0.0;
+    // The walls (by slot in the floor's list) the last cut under the flight
+    // gave height segments; never stored.
+    std::vector<int32_t> mCutWallSlots;
+    bool mCutWallsKnown = false;
 };
