@@ -42,6 +42,7 @@
 #include "roof/dormerBox.h"
 #include "roof/roofParms.h"
 #include "rooms/room.h"
+#include "stairs/StairLegacyRecords.h"
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
@@ -619,6 +620,9 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
         }
         pairStairsAndLandings(floorPlan.getPicture());
     });
+    // Old stair sections parked for floors that the file did not hold go
+    // with the read.
+    dropParkedStairs(*this);
     // The upper-floor CAD objects of files below 1200 stay where they
     // were read; CAD objects do not carry their upper-floor marks yet.
     // Rooms take their names from their old labels.

@@ -19,6 +19,7 @@
 #include "model/layerGroup.h"
 #include "model/lobject.h"
 #include "roof/roofParms.h"
+#include "stairs/StairLegacyRecords.h"
 #include "platform/PlatformWallIndex.h"
 
 Document* gDocumentList = nullptr;
@@ -68,6 +69,8 @@ Document::~Document()
     } catch (...) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kUnknownFailure);
     }
+    // Old stairs still parked by a read that failed go with the document.
+    dropParkedStairs(*this);
     // A failure above must not leave a dangling entry in the open documents.
     unlink();
 }

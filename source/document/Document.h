@@ -725,6 +725,9 @@ public:
     // shared stretch and puts the upper wall's platform opening there.
     void extendStackedWalls(StackedWallLink* entries, int32_t count);
     void rebuildRoomsAndPlatforms(bool reportNone, TovelView* view);
+    // Walls standing under stair flights take the flights' slopes as height
+    // segments, on every floor (defined with the stairs).
+    void cutWallsUnderStairs();
     void runPendingRebuild(TovelView* view);
     // The steps that the platform, roof and fascia code carry out.
     void makeAllPlats();

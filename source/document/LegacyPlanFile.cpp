@@ -18,6 +18,7 @@
 #include "document/legacyPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
+#include "stairs/StairLegacyRecords.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -223,6 +224,11 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         return true;
     }
+    case kOldStaircaseRecord:
+    case kOldStairSectionRecord:
+    case kOldLandingRecord:
+        readLegacyStairRecord(file, floor, type);
+        return true;
     case kEndOfUnknownRecord:
         if (pass.unknownRecords == 0) {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kUnknownRecord);

@@ -46,6 +46,7 @@
 #include "edit/PathWidthEditBehavior.h"
 #include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
+#include "stairs/AutoStairWellCommand.h"
 #include "stairs/CreateStairSectionBehavior.h"
 #include "stairs/StairMoveEditBehavior.h"
 #include "terrain/TerrainCommands.h"
@@ -208,6 +209,7 @@ constexpr std::array kRows{
     FactoryRow{229, &makeBillboard<20077>},
     FactoryRow{252, &make<EditActiveCameraCommand>},
     FactoryRow{253, &make<ExplodeArchitecturalBlockBehavior>},
+    FactoryRow{AutoStairWellCommand::kBehaviorCode, &make<AutoStairWellCommand>},
     FactoryRow{BuildRoofBehavior::kBehaviorCode, &make<BuildRoofBehavior>},
     FactoryRow{273, &make<AutoExteriorDimensionsBehavior>},
     FactoryRow{274, &make<EditDefaultBehavior>},

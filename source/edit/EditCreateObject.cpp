@@ -503,6 +503,16 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
             }
             return;
         }
+        if (mode == 544 || mode == 545) {
+            // The curved stair goes into the plan as the click makes it.
+            plan* floor = controller.getView().getPlanPtr();
+            if (!preview && floor != nullptr) {
+                if (stairSection* made = stairSection::createCurvedStair(*floor, point, mode)) {
+                    objects.push_back(made);
+                }
+            }
+            return;
+        }
         if (mode == kPlaceArchitecturalBlockCommand) {
             // The block goes into the cabinet list as it is placed, so only
             // the click places one.

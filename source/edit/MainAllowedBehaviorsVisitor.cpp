@@ -43,6 +43,7 @@
 #include "shape/ShapeObject.h"
 #include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
+#include "stairs/AutoStairWellCommand.h"
 #include "stairs/stairSection.h"
 #include "symbols/SymbolObject.h"
 #include "text/TextBox.h"
@@ -613,6 +614,7 @@ bool MainAllowedBehaviorsVisitor::visit(stairSection& object)
         disallow(1, single);
         allow(7, single);
         allow(31, single);
+        allow(AutoStairWellCommand::kBehaviorCode, single);
     }
     disallow(156, isIn3DView());
     return true;

@@ -298,6 +298,10 @@ public:
     // The baluster and post rows of a railing wall (newels and end posts
     // are both posts).
     void addRailingCounts(const railingSpec& spec, int32_t balusters, int32_t newels, int32_t endPosts);
+    // A stair's railing: the handrail row of its length (model units), and
+    // its baluster and newel rows.
+    void addRailingLengthRow(const railingSpec& spec, double length);
+    void addBalusterAndNewelRows(const railingSpec& spec, int32_t balusters, int32_t newels);
     // The rows of a stair run of the length (in treads); the stop flag ends
     // the tread parts at the first shallow one.
     void addStairRunRows(const stairSpec& spec, double run, bool stop);

@@ -76,12 +76,23 @@ void matList::addRailingRun(double start, double end, const railingSpec& spec)
     if (length <= 0) {
         return;
     }
-    const int32_t category = railingCategory(spec);
-    const std::string height = railingHeightText(spec);
-    addGatheredRow(*this, category, kHandrailEntry, kRunningUnit, length, {height});
+    addRailingLengthRow(spec, end - start);
     if ((spec.railingFlags & railingSpec::kSolid) == 0) {
-        addGatheredRow(*this, category, kBottomRailEntry, kRunningUnit, length, {height});
+        addGatheredRow(*this, railingCategory(spec), kBottomRailEntry, kRunningUnit, length, {railingHeightText(spec)});
     }
+}
+
+void matList::addRailingLengthRow(const railingSpec& spec, double length)
+{
+    const int32_t amount = roundAmount(length);
+    if (amount > 0) {
+        addGatheredRow(*this, railingCategory(spec), kHandrailEntry, kRunningUnit, amount, {railingHeightText(spec)});
+    }
+}
+
+void matList::addBalusterAndNewelRows(const railingSpec& spec, int32_t balusters, int32_t newels)
+{
+    addRailingCounts(spec, balusters, newels, 0);
 }
 
 void matList::addRailingCounts(const railingSpec& spec, int32_t balusters, int32_t newels, int32_t endPosts)

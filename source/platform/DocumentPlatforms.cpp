@@ -520,6 +520,37 @@ void refreshFloorRoomsForPlatforms(plan& floor)
     }
 }
 
+// A stairwell (an open-below room) has no floor: the floor platform of the
+// room around it is opened over it. Its own platform, which builds nothing,
+// is added reversed, as a loop that the hole attachment gives to the floor
+// platform holding it.
+void openFloorsOverStairwells(plan& floor)
+{
+    SparsePtrArray<platForm*>& platforms = floor.getPlatforms();
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    std::vector<platForm*> holes;
+    for (int32_t i = 0; i < platforms.size(); ++i) {
+        platForm* p = platforms.getAt(i);
+        if (p == nullptr || p->getPlatKind() != platForm::kFloor || !p->hasPlatFlag(platForm::kNoFaces) ||
+            !(p->getSignedArea() > 0.0)) {
+            continue;
+        }
+        const int32_t roomNo = p->getRoomNo();
+        const room* source = roomNo >= 0 && roomNo < rooms.size() ? rooms.getAt(roomNo) : nullptr;
+        if (source == nullptr || source->getRoomType() != RoomType::kOpenBelow) {
+            continue;
+        }
+        auto* hole = new platForm(*p, false);
+        hole->reverse();
+        // A copy starts without the point the holder is found by.
+        hole->setInteriorPoint(p->getInteriorPoint());
+        holes.push_back(hole);
+    }
+    for (platForm* hole : holes) {
+        floor.addPlatform(hole, -1);
+    }
+}
+
 } // namespace
 
 void Document::makeAllPlats()
@@ -571,6 +602,7 @@ void Document::makeAllPlats()
                 floor->addPlatform(platform, -1);
             }
         }
+        openFloorsOverStairwells(*floor);
         plan* below = getFloorPlan(l - 1);
         if (l > 1 && below != nullptr) {
             for (room* over : roomOversOf(*this, *below, RoomType::kCeilingGroup)) {
@@ -650,6 +682,8 @@ void Document::makeAllPlats()
         }
     }
     timer.mark("doAllLineElim");
+    // The stair pass: walls under stair flights follow the treads.
+    cutWallsUnderStairs();
     timer.mark("stairWallTruncate");
 
     // The attic floor and its walls, which end the attic-wall memory.

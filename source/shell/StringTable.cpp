@@ -491,6 +491,7 @@ const std::map<int, const char*>& table()
         {10560, "Reset Preview"},
         {8042, "UP"},
         {8043, "DN"},
+        {8135, "STAIRWELL"},
         {6045, "Step"},
         {546, "Create a stairway by dragging."},
         {581, "Change opening side of door to other side (along wall) of doorway."},

@@ -21,9 +21,8 @@ namespace {
 constexpr int32_t kHandrailPart = 58;
 constexpr int32_t kBalusterPart = 60;
 constexpr int32_t kNewelPart = 59;
-// Stair flags of the newel posts: posts at the bottom, and the rail pulled
-// back from the post by the nosing.
-constexpr int kFlagBottomNewels = 26;
+// Stair flag of the newel posts: the rail pulled back from the post by the
+// nosing.
 constexpr int kFlagNewelOffsetByNosing = 30;
 // The most points one rail's sweep holds.
 constexpr size_t kMostRailPoints = 424;
@@ -157,6 +156,32 @@ stairSection::TreadRailLine stairSection::getTreadRailLine(int32_t treadIndex, i
     return rail;
 }
 
+bool stepObj::hasBottomNewel(int32_t index) const
+{
+    const stairSection* section = mSection;
+    if (section == nullptr || !section->hasOptionBit(stairSection::kFlagBottomNewels) || section->getLandingAt(0) != nullptr) {
+        return false;
+    }
+    return index == 0 || (index == 1 && section->fields().extendedSteps >= 2);
+}
+
+int32_t stepObj::countRailPosts(int32_t index, double spacing) const
+{
+    if (mSection == nullptr) {
+        return 0;
+    }
+    const StairSectionFields& f = mSection->fields();
+    const double W = f.balusterWidth * gFineIncrement;
+    if (hasBottomNewel(index)) {
+        const double inch = gRoundUnitsPerInch;
+        const double railWidth = f.railWidthFine * gFineIncrement;
+        const double d = railWidth / 2.0 - f.nosing * gFineIncrement - 0.2 * inch;
+        const double r = spacing - d - railWidth / 2.0;
+        return r < 2.0 * inch && r < (spacing - W) / 2.0 ? 2 : 1;
+    }
+    return W >= spacing ? 1 : 0;
+}
+
 std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index, int side)
 {
     std::vector<Location3> points;
@@ -190,11 +215,9 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
     const double railWidth = f.railWidthFine * gFineIncrement;
     // A newel post at the foot of a flight standing on the floor takes the
     // place of the balusters it stands among.
-    int32_t taken = 0;
+    const int32_t taken = countRailPosts(index, spacing);
     bool postPlaced = false;
-    const bool landingAtStart = section->getLandingAt(0) != nullptr;
-    if (section->hasOptionBit(kFlagBottomNewels) && !landingAtStart &&
-        (index == 0 || (index == 1 && f.extendedSteps >= 2))) {
+    if (hasBottomNewel(index)) {
         const double d = railWidth / 2.0 - f.nosing * gFineIncrement - 0.2 * inch;
         if (build != nullptr) {
             const Location2 base(start.x + along.dx * d, start.y + along.dy * d);
@@ -211,11 +234,7 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
             }
             build->addFace(cap, kNewelPart);
         }
-        const double r = spacing - d - railWidth / 2.0;
-        taken = r < 2.0 * inch && r < (spacing - W) / 2.0 ? 2 : 1;
         postPlaced = true;
-    } else if (W >= spacing) {
-        taken = 1;
     }
     if (build != nullptr && W > 0.0) {
         // Square balusters (eight-sided for kind 1) standing on the tread,
@@ -252,7 +271,7 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
         back = section->hasOptionBit(kFlagNewelOffsetByNosing)
                    ? f.nosing * gFineIncrement + 0.2 * inch
                    : f.nosing * gFineIncrement - railWidth + 0.2 * inch + (f.newelType != 0 ? 0.3 * railWidth : 0.0);
-    } else if (index == 0 && !landingAtStart) {
+    } else if (index == 0 && section->getLandingAt(0) == nullptr) {
         back = 1.0 * inch;
     }
     Location3 from = rail.start;

@@ -13,6 +13,7 @@
 class BoundingBox;
 class TovelView;
 class landEdge;
+class matList;
 class plan3D;
 class path;
 class pvector;
@@ -102,6 +103,9 @@ public:
     // The slab: the walking surface as thick as the stair's treads, and
     // below it a band one riser deep closed underneath.
     void build3DFaces(plan3D& model) override;
+    // Its framing, edge and (on a plan) floor rows, in the decks category
+    // when its staircase uses exterior materials.
+    void addMaterialListItems(matList& list) override;
 
     // Fine units.
     int32_t getTopElevation() const { return mTopElevation; }
@@ -131,3 +135,8 @@ private:
     int16_t mLastOrder = 0;
     int32_t mExitEdgeIndex = -1;
 };
+
+// The landing rows: framing round(area / 16 + perimeter / 2) (45 instead of
+// 16 in a metric document), the edge by its perimeter, and on a plan its
+// floor by area with the landing's material named.
+void addLandingMaterialRows(matList& list, landing& stop, bool exterior);

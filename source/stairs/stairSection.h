@@ -16,12 +16,14 @@
 
 class Document;
 class landing;
+class matList;
 class moldingObject;
 class plan;
 class plan3D;
 struct StairBuild3D;
 class RailTransition;
 class stepObj;
+struct railingSpec;
 
 // The railing transitions a stair section owns, one for each end and side
 // (side + 2 x end). A copy of a section starts without any.
@@ -233,6 +235,37 @@ public:
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
 
+    // --- Stairs made with one click ----------------------------------------------------
+    // A quarter-circle stair (command 544 turns left, 545 right) whose chord
+    // is centred on the point, long enough to climb the room there (its
+    // floor to its ceiling and a nominal foot) at 11-in treads per 6.5-in
+    // riser; added to the plan's picture and fitted. Null when nothing is
+    // made.
+    static stairSection* createCurvedStair(plan& floor, const Location2& point, int32_t command);
+    // The radius of that quarter circle for a floor-to-ceiling height.
+    static double curvedStairRadius(double floorToCeiling);
+
+    // --- Walls under the flight --------------------------------------------------------
+    // Every visible wall of the plan crossing the flight gets height
+    // segments of the kind following the treads (heights in model units,
+    // tied to this section); those it made before go first. A section
+    // running down cuts nothing.
+    void cutWallsUnder(plan& floor, int32_t kind);
+
+    // --- Stairwell in the floor above ------------------------------------------------
+    // The staircase's outline clipped to the room of the target plan around
+    // the point; null when none is left.
+    std::unique_ptr<polyLineS> makeStairwellHole(plan& target, const Location2& roomPoint);
+    // On the last section of a staircase: walls around the stair's outline
+    // in the room over its top (in its own plan for a stair running down),
+    // and the room inside them an open-below room labelled "STAIRWELL".
+    // Each refusal is reported when asked; answers whether it was made.
+    bool makeAutoStairwell(bool report);
+    // Walls along the edges of the hole that run along no wall of the
+    // target plan, then the room inside them takes the settings of the
+    // room around the point and the open-below kind.
+    bool buildStairwell(plan& target, polyLineS& hole, const Location2& roomPoint);
+
     // --- Materials ---------------------------------------------------------------------
     // The nine material slots: tread, carpet runner, riser and trim, support
     // wall, railing, newels, balusters, underside and the ninth part (the
@@ -251,6 +284,16 @@ public:
     // The resolved numbers of the slots the section shows (newels and
     // balusters only while no library symbol stands in for them).
     void collectMaterialIds(std::set<int16_t>& ids) const override;
+    // Materials-list rows: the railing length, baluster and newel rows for
+    // the railing settings, the railing panel symbols' rows and the
+    // stringers; a missing step ends the rows.
+    void addMaterialRows(matList& list, const railingSpec& spec);
+    void addMaterialListItems(matList& list) override;
+    // Over the treads: the rail length (model units), the balusters less
+    // the posts standing among them, the newels, and the treads open on
+    // each side.
+    void countRailingParts(double& railLength, int32_t& balusters, int32_t& newels,
+                           std::array<int32_t, 2>& openTreads) const;
 
     // --- 3D --------------------------------------------------------------------------
     // Flag numbers the 3D pieces read.
@@ -283,6 +326,8 @@ public:
     // Railing flags: a railing on side 0 or side 1; a handrail on side 0
     // or side 1.
     static constexpr int kFlagRailing0 = 16;
+    // Newel posts at the foot of a flight standing on the floor.
+    static constexpr int kFlagBottomNewels = 26;
     static constexpr int kFlagHandrail0 = 33;
     // The rail's centreline over one tread at one side (its bottom, so that
     // the molding's top meets the handrail height), with the tread's slope,
@@ -423,11 +468,8 @@ private:
     std::vector<std::unique_ptr<stepObj>> mSteps;
     double mBuiltTop = 0.0;
     double mBuiltBottom = 0.0;
+    // The walls (by slot in the floor's list) the last cut under the flight
+    // gave height segments; never stored.
+    std::vector<int32_t> mCutWallSlots;
+    bool mCutWallsKnown = false;
 };
-
-// Files below 900: the old stair records of the floor become stair sections
-// and landings (the stair model's own step; it reports that it ran).
-inline void convertOldStairs(plan&, Document&)
-{
-    noteStep("convertOldStairs");
-}

@@ -8,6 +8,7 @@
 
 class baseSymbol;
 class lobject;
+class stairSection;
 template <class T>
 class SparsePtrArray;
 
@@ -81,6 +82,10 @@ struct railingSpec {
     int32_t balusterCount(double length) const;
     int32_t newelCount(double length, int16_t startCode, int16_t endCode) const;
     int32_t endPostCount(double length, int16_t startCode, int16_t endCode) const;
+
+    // A stair section's railing: its height and its exterior materials
+    // (stair flag 24, which sends its rows to the decks category).
+    static railingSpec fromStairSection(const stairSection& section);
 };
 
 struct stairSpec {

@@ -68,6 +68,11 @@ public:
     // given) and the handrail points over the tread there: none, or its
     // start and end.
     std::vector<Location3> getRailPoints(StairBuild3D* build, int32_t index, int side);
+    // Whether a newel post stands at this step (tread index) at the foot of
+    // its flight, and how many of the balusters spaced so along a side of
+    // its tread the posts there take the place of (0 to 2).
+    bool hasBottomNewel(int32_t index) const;
+    int32_t countRailPosts(int32_t index, double spacing) const;
     void setSection(stairSection* section) { mSection = section; }
 
 private:

@@ -1,0 +1,256 @@
+// The stairwell over a staircase: walls around the stair's outline in the
+// room of the floor above, the room inside them open below, and the floor
+// platform of the floor above left out over the stair.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "platform/JoinedWalls.h"
+#include "platform/platForm.h"
+#include "roof/roofParms.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "stairs/StairFlights.h"
+#include "stairs/stairSection.h"
+#include "text/textObj.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// A 16 x 12 ft room on floors 1 and 2 (walls 6 in thick on the same
+// lines), the floors' structure 12 in, platforms built.
+struct HouseOfTwoFloors {
+    UnitSystemGuard units{false};
+    Document document;
+    JoinedVertices vertices;
+
+    HouseOfTwoFloors()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        for (int n : {0, 1, 2}) {
+            document.setFloorPlan(n, std::make_unique<plan>(&document));
+            document.getFloorPlan(n)->setFloorNumber(int16_t(n));
+        }
+        roofParms& defaults = document.getRoofParms();
+        for (int32_t i = 0; i < defaults.getFloorParmsCount(); ++i) {
+            roofParmsA::Values values = defaults.getFloorParms(i)->getValues();
+            values[3] = 192;
+            values[6] = 180;
+            values[8] = 12;
+            defaults.setFloorParms(i, values);
+        }
+        for (int n : {1, 2}) {
+            vertices.clear();
+            const std::vector<Location2> corners = {{0, 0}, {192, 0}, {192, 144}, {0, 144}};
+            for (size_t i = 0; i < corners.size(); ++i) {
+                drawJoinedWall(floor(n), vertices, corners[i], corners[(i + 1) % corners.size()],
+                               i + 1 == corners.size());
+            }
+        }
+        document.makeAllPlats();
+    }
+    plan& floor(int n) { return *document.getFloorPlan(n); }
+    int32_t wallCount(int n)
+    {
+        int32_t count = 0;
+        SparsePtrArray<Wall*>& walls = floor(n).getWalls();
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            count += walls.getAt(i) != nullptr ? 1 : 0;
+        }
+        return count;
+    }
+    int32_t textCount(int n)
+    {
+        int32_t count = 0;
+        SparsePtrArray<lobject*>& objects = floor(n).getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (auto* text = dynamic_cast<textObj*>(objects.getAt(i)); text != nullptr && text->getText() == "STAIRWELL") {
+                ++count;
+            }
+        }
+        return count;
+    }
+    stairSection& stair(int n, const std::vector<Location2>& points, int16_t direction)
+    {
+        auto section = flightThrough(points);
+        section->fields().direction = direction;
+        stairSection* held = section.release();
+        floor(n).getPicture().addObject(held, -1, 0);
+        held->updateStaircase(&document);
+        return *held;
+    }
+    // Whether the floor has a floor that builds at the point: the floor
+    // platform that holds it outside its holes is no open-below room's.
+    bool floorPlatformAt(int n, const Location2& point)
+    {
+        const platForm* found = findPlanPlatformAt(floor(n), point, 2);
+        return found != nullptr && !found->hasPlatFlag(platForm::kNoFaces);
+    }
+    // The floor platform of the floor that holds the point, with its holes.
+    platForm* floorPlatformHolding(int n, const Location2& point)
+    {
+        SparsePtrArray<platForm*>& platforms = floor(n).getPlatforms();
+        for (int32_t i = 0; i < platforms.size(); ++i) {
+            platForm* p = platforms.getAt(i);
+            if (p != nullptr && p->getPlatKind() == platForm::kFloor && loopHoldsPoint(*p, point)) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST(Stairwell, AStairUpMakesAnOpenBelowRoomOverItAndTheFloorAboveHasNoFloorThere)
+{
+    HouseOfTwoFloors house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    ASSERT_GT(stair.fields().numTreads, 0);
+    // Before: floor 2's floor runs over the stair.
+    const Location2 overStair{95, 60};
+    ASSERT_TRUE(house.floorPlatformAt(2, overStair));
+    const int32_t wallsBefore = house.wallCount(2);
+
+    testing_support::ReportWatch watch;
+    ASSERT_TRUE(stair.makeAutoStairwell(true));
+    EXPECT_TRUE(watch.added().empty());
+    // Four new walls round the stair (it touches no wall of the room).
+    EXPECT_EQ(house.wallCount(2), wallsBefore + 4);
+    room* well = room::findAt(house.floor(2), overStair);
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->getRoomType(), RoomType::kOpenBelow);
+    // Its inner faces are the stair's outline: 150 long, 36 wide.
+    std::vector<Location2> corners = well->getPlainOutline();
+    ASSERT_EQ(corners.size(), 4u);
+    std::sort(corners.begin(), corners.end(), [](const Location2& a, const Location2& b) {
+        return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    const std::vector<Location2> band = {{20, 42}, {20, 78}, {170, 42}, {170, 78}};
+    for (size_t i = 0; i < band.size(); ++i) {
+        EXPECT_NEAR(corners[i].x, band[i].x, 1e-6);
+        EXPECT_NEAR(corners[i].y, band[i].y, 1e-6);
+    }
+    EXPECT_EQ(house.textCount(2), 1);
+    // The room around it keeps its kind and lies outside the stairwell.
+    room* around = room::findAt(house.floor(2), Location2{95, 120});
+    ASSERT_NE(around, nullptr);
+    EXPECT_NE(around, well);
+    EXPECT_NE(around->getRoomType(), RoomType::kOpenBelow);
+
+    house.document.makeAllPlats();
+    EXPECT_FALSE(house.floorPlatformAt(2, overStair));
+    EXPECT_TRUE(house.floorPlatformAt(2, Location2{95, 120}));
+    // The floor around the stairwell has the stairwell as its hole.
+    platForm* around2 = house.floorPlatformHolding(2, Location2{95, 120});
+    ASSERT_NE(around2, nullptr);
+    EXPECT_EQ(around2->countHoles(), 1);
+    // Floor 1's floor under the stair stays.
+    EXPECT_TRUE(house.floorPlatformAt(1, overStair));
+
+    // A second run finds the stairwell and does nothing, quietly.
+    EXPECT_FALSE(stair.makeAutoStairwell(true));
+    EXPECT_TRUE(watch.added().empty());
+    EXPECT_EQ(house.wallCount(2), wallsBefore + 4);
+    EXPECT_EQ(house.textCount(2), 1);
+}
+
+TEST(Stairwell, AStairAlongAWallUsesThatWallAndSplitsTheWallsItMeets)
+{
+    HouseOfTwoFloors house;
+    // Its side 1 along the inner face of the wall at y = 0 (3 in thick
+    // half): the band runs from y = 3 to y = 39.
+    stairSection& stair = house.stair(1, {{20, 21}, {170, 21}}, 0);
+    const int32_t wallsBefore = house.wallCount(2);
+    testing_support::ReportWatch watch;
+    ASSERT_TRUE(stair.makeAutoStairwell(true));
+    EXPECT_TRUE(watch.added().empty());
+    // Three new walls; the wall at y = 0 is split twice where they meet it.
+    EXPECT_EQ(house.wallCount(2), wallsBefore + 3 + 2);
+    // None of them runs along the wall at y = 0: those there are its pieces,
+    // met at the two new walls' ends.
+    int32_t alongBottom = 0;
+    SparsePtrArray<Wall*>& walls = house.floor(2).getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls.getAt(i);
+        if (wall != nullptr && std::fabs(wall->getEndPoint(0).y) < 5.0 && std::fabs(wall->getEndPoint(1).y) < 5.0) {
+            ++alongBottom;
+            EXPECT_DOUBLE_EQ(wall->getThickness(), 6.0);
+            EXPECT_DOUBLE_EQ(wall->getEndPoint(0).y, 0.0);
+        }
+    }
+    EXPECT_EQ(alongBottom, 3);
+    room* well = room::findAt(house.floor(2), Location2{95, 21});
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->getRoomType(), RoomType::kOpenBelow);
+    room* around = room::findAt(house.floor(2), Location2{95, 120});
+    ASSERT_NE(around, nullptr);
+    EXPECT_NE(around, well);
+    house.document.makeAllPlats();
+    EXPECT_FALSE(house.floorPlatformAt(2, Location2{95, 21}));
+    EXPECT_TRUE(house.floorPlatformAt(2, Location2{95, 120}));
+}
+
+TEST(Stairwell, AStairDownMakesItsStairwellInItsOwnFloor)
+{
+    HouseOfTwoFloors house;
+    stairSection& stair = house.stair(2, {{20, 60}, {170, 60}}, 1);
+    const int32_t wallsBefore = house.wallCount(2);
+    testing_support::ReportWatch watch;
+    EXPECT_TRUE(stair.makeAutoStairwell(true));
+    EXPECT_TRUE(watch.added().empty());
+    EXPECT_EQ(house.wallCount(2), wallsBefore + 4);
+    EXPECT_EQ(house.wallCount(1), 4);
+    room* well = room::findAt(house.floor(2), Location2{95, 60});
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->getRoomType(), RoomType::kOpenBelow);
+}
+
+TEST(Stairwell, EachRefusalIsToldAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        int floorOfStair;
+        std::vector<Location2> points;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"the top outside the house", 1, {{300, 60}, {450, 60}}, 272017012},
+        {"the top floor, under the attic", 2, {{20, 60}, {170, 60}}, 272017012},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HouseOfTwoFloors house;
+        stairSection& stair = house.stair(c.floorOfStair, c.points, 0);
+        const int32_t walls1 = house.wallCount(1);
+        const int32_t walls2 = house.wallCount(2);
+        testing_support::ReportWatch watch;
+        EXPECT_FALSE(stair.makeAutoStairwell(true));
+        EXPECT_EQ(watch.countCode(c.code), 1);
+        EXPECT_EQ(house.wallCount(1), walls1);
+        EXPECT_EQ(house.wallCount(2), walls2);
+        // Asked quietly, nothing is told.
+        testing_support::ReportWatch quiet;
+        EXPECT_FALSE(stair.makeAutoStairwell(false));
+        EXPECT_TRUE(quiet.added().empty());
+    }
+}
+
+TEST(Stairwell, AStairOnNoFloorHasNoFloorAbove)
+{
+    const UnitSystemGuard imperial(false);
+    auto lone = flightThrough({{20, 60}, {170, 60}});
+    testing_support::ReportWatch watch;
+    EXPECT_FALSE(lone->makeAutoStairwell(true));
+    EXPECT_EQ(watch.countCode(272017011), 1);
+}
