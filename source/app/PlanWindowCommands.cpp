@@ -23,6 +23,7 @@
 #include "dialogs/arrowDefaultsDlg.h"
 #include "dialogs/wallDefaultsDlg.h"
 #include "dialogs/windowDlg.h"
+#include "dialogs/doorDlg.h"
 #include "dialogs/defaultsDlg.h"
 #include "dialogs/deleteItemsDlg.h"
 #include "dialogs/prefs3dDlg.h"
@@ -531,6 +532,9 @@ constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
 constexpr int32_t kWallDefaultsCommand = 513;
 // "Window Defaults": the plan's default window in the window dialog.
 constexpr int32_t kWindowDefaultsCommand = 515;
+// "Exterior Door Defaults": the plan's default exterior door in the door
+// dialog.
+constexpr int32_t kExteriorDoorDefaultsCommand = 579;
 // "3D Backdrop...": the picture or colour behind 3D views.
 constexpr int32_t kPlanBackdropCommand = 426;
 
@@ -582,6 +586,8 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
         result = runWallDefaultsDialog(view, parent) ? 1 : 0;
     } else if (command == kWindowDefaultsCommand) {
         result = openWindowDefaultsDialog(view, parent) ? 1 : 0;
+    } else if (command == kExteriorDoorDefaultsCommand) {
+        result = editDoorDefaults(view, parent, 1) ? 1 : 0;
     } else if (std::find(std::begin(kTreeDefaultsCommands), std::end(kTreeDefaultsCommands), command) !=
         std::end(kTreeDefaultsCommands)) {
         result = runDefaultsDialog(view, gFrameWindow, command);

@@ -1062,6 +1062,10 @@ const std::map<int, const char*>& table()
         {2020, "Window Specification,General,Options,Casing,Sash,Lites,Shape,Arch,Window Defaults,Treatment,"
                "Lintel & Sill,View From Outside,View From Inside,Mulled Unit,Bay Window,Top,Bottom,Left,Right,"
                "Interior,Exterior,Sill,Mulled Window Specification,Preview"},
+        {2016, "Door Specification,General,Casing,Frame && Lites,Door Type,Door Style,Exterior Door Defaults,"
+               "Interior Door Defaults,Door Defaults,View From Outside,View From Inside,Interior,Exterior,Hardware"},
+        {2060, "use default,slab,glass,panel,louvered,library"},
+        {2023, "normal,diamond,prairie,craftsman"},
         {2061, "Arch"},
         {2064, "General"},
         {2065, "Fixed Glass,Single Hung,Double Hung,Single Casement,Double Casement,Triple Casement,Left Sliding,"
