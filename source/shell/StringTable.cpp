@@ -1066,6 +1066,8 @@ const std::map<int, const char*>& table()
                "Interior Door Defaults,Door Defaults,View From Outside,View From Inside,Interior,Exterior,Hardware"},
         {2060, "use default,slab,glass,panel,louvered,library"},
         {2023, "normal,diamond,prairie,craftsman"},
+        {2253, "%d%% of selected walls not at allowed angles,This will move %d%% of walls away from allowed angles,"
+               "Rotate %d%% of walls in selected area to an allowed angle,Add %d entries to the allowed angle table"},
         {2061, "Arch"},
         {2064, "General"},
         {2065, "Fixed Glass,Single Hung,Double Hung,Single Casement,Double Casement,Triple Casement,Left Sliding,"
