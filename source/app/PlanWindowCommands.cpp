@@ -24,6 +24,7 @@
 #include "dialogs/wallDefaultsDlg.h"
 #include "dialogs/windowDlg.h"
 #include "dialogs/doorDlg.h"
+#include "dialogs/RenderQualityDialog.h"
 #include "dialogs/defaultsDlg.h"
 #include "dialogs/deleteItemsDlg.h"
 #include "dialogs/prefs3dDlg.h"
@@ -535,6 +536,8 @@ constexpr int32_t kWindowDefaultsCommand = 515;
 // "Exterior Door Defaults": the plan's default exterior door in the door
 // dialog.
 constexpr int32_t kExteriorDoorDefaultsCommand = 579;
+// "Render Quality": the quality of rendered views and the cross hair.
+constexpr int32_t kRenderQualityCommand = 20021;
 // "3D Backdrop...": the picture or colour behind 3D views.
 constexpr int32_t kPlanBackdropCommand = 426;
 
@@ -581,6 +584,10 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
             restoreModeIfIdle();
         }
         return result;
+    }
+    if (command == kRenderQualityCommand) {
+        // Preferences only: nothing of the plan to take an undo step of.
+        return runRenderQualityDialog(view, parent) ? 1 : 0;
     }
     if (command == kWallDefaultsCommand) {
         result = runWallDefaultsDialog(view, parent) ? 1 : 0;

@@ -1066,6 +1066,10 @@ const std::map<int, const char*>& table()
                "Interior Door Defaults,Door Defaults,View From Outside,View From Inside,Interior,Exterior,Hardware"},
         {2060, "use default,slab,glass,panel,louvered,library"},
         {2023, "normal,diamond,prairie,craftsman"},
+        {8351, "Very fast rendering for older video cards.  No textures or rounded surfaces, and no transparent "
+               "surfaces."},
+        {8352, "Fast rendering for mid-grade video cards.  Lighting is approximated, and no transparent surfaces."},
+        {8353, "Highest-quality rendering with textures, transparent surfaces, and highly accurate lighting."},
         {2253, "%d%% of selected walls not at allowed angles,This will move %d%% of walls away from allowed angles,"
                "Rotate %d%% of walls in selected area to an allowed angle,Add %d entries to the allowed angle table"},
         {2061, "Arch"},

@@ -59,18 +59,9 @@ protected:
         });
     }
 
-    // The user drags the trackbar to the position; it tells its owner as
-    // the toolkit does.
     static void moveTrackbar(SliderDialog& dialog, int position)
     {
-        auto* bar = dynamic_cast<wxSlider*>(dialog.FindWindow(kTrackbar));
-        ASSERT_NE(bar, nullptr);
-        bar->SetValue(position);
-        wxCommandEvent moved(wxEVT_SLIDER, kTrackbar);
-        moved.SetEventObject(bar);
-        moved.SetInt(position);
-        bar->ProcessWindowEvent(moved);
-        settle(30);
+        dialog_driving::moveTrackbar(dynamic_cast<wxSlider*>(dialog.FindWindow(kTrackbar)), position);
     }
 
     void type(SliderDialog& dialog, const std::string& text)
