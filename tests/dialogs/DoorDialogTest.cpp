@@ -447,3 +447,38 @@ TEST_F(DoorDialog, AnInteriorDoorOpensOnTheInteriorCasingAndLeavesTheExteriorSid
     EXPECT_EQ(sideDuring, 0);
     EXPECT_EQ(gCasingSide, 1);
 }
+
+// Exterior Door Defaults: the plan's default exterior door in the dialog,
+// standing in a wall of its own that never joins the plan; OK keeps what was
+// typed, Cancel keeps nothing, and a default that followed itself is a slab.
+TEST_F(DoorDialog, TheExteriorDoorDefaultsEditThePlansDefaultDoorOutsideThePlansWalls)
+{
+    addDoor(120.0, 32.0);
+    auto* defaults = dynamic_cast<door*>(document.getGenInfo()->getDefault(1));
+    ASSERT_NE(defaults, nullptr);
+    defaults->setWidth(36.0);
+    defaults->setTopHeight(kDoorTop);
+    defaults->setDoorStyle(door::kFromDefault);
+    const int32_t walls = document.getFloorPlan(0)->getWalls().size();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::string caption;
+        std::vector<std::string> tabs;
+        int32_t wallsDuring = -1;
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
+            settle(60);
+            caption = shown.GetTitle().utf8_string();
+            wallsDuring = document.getFloorPlan(0)->getWalls().size();
+            typeInto(shown, DoorGeneralPanel::kWidthItem, "40");
+            leaveFor(shown, DoorGeneralPanel::kHeightItem);
+            clickOn(user, shown.FindWindow(ok ? wxID_OK : wxID_CANCEL));
+        });
+        EXPECT_EQ(editDoorDefaults(&view, nullptr, 1), ok);
+        EXPECT_EQ(caption, "Exterior Door Defaults");
+        EXPECT_EQ(wallsDuring, walls);
+        EXPECT_EQ(document.getFloorPlan(0)->getWalls().size(), walls);
+        EXPECT_EQ(defaults->getWall(), nullptr);
+        EXPECT_DOUBLE_EQ(defaults->getWidth(), ok ? 40.0 : 36.0);
+        EXPECT_EQ(defaults->getDoorStyle(), 1);
+    }
+}
