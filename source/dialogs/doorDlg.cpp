@@ -248,7 +248,8 @@ doorDlg::doorDlg(edit& controller, coreWindow* owner, bool defaults)
     mGeneral = std::make_shared<DoorGeneralPanel>(*this);
     mCasing = std::make_shared<DoorCasingPanel>(*this);
     mFrameLites = std::make_shared<DoorFrameLitesPanel>(*this);
-    insertPanels({mGeneral, mCasing, mFrameLites});
+    mHardware = std::make_shared<DoorHardwarePanel>(*this);
+    insertPanels({mGeneral, mCasing, mFrameLites, mHardware});
 }
 
 doorDlg::~doorDlg()
@@ -600,6 +601,7 @@ void DoorGeneralPanel::onWidthChanged()
     if (isHingedKind(working->getDoorKind(true))) {
         makeHingedByWidth(*working);
     }
+    mDialog.getHardwarePanel().updateHardwareLimits();
     mDialog.getFrameLitesPanel().enableLites();
 }
 
@@ -626,6 +628,7 @@ void DoorGeneralPanel::onHeightChanged()
     // The library leaf is shared with the first door: it is stretched only
     // when OK reaches the doors.
     working->setTopHeight(working->getBottomHeight() + value);
+    mDialog.getHardwarePanel().updateHardwareLimits();
 }
 
 void DoorGeneralPanel::onThicknessChanged()
@@ -750,6 +753,7 @@ void DoorGeneralPanel::onTypeChanged()
     }
     mDialog.getFrameLitesPanel().enableLites();
     enable3DDisplayOptions();
+    mDialog.getHardwarePanel().enableHardwareControls();
 }
 
 void DoorGeneralPanel::apply()
@@ -1044,6 +1048,14 @@ int DoorCasingPanel::initPage(int page)
     modalDialog* dialog = getOwner();
     mCasing[0].attach(dialog, kInteriorWidthItem);
     mCasing[1].attach(dialog, kExteriorWidthItem);
+    for (int side = 0; side < 2; ++side) {
+        const bool fromDefault =
+            std::all_of(mDialog.getDoors().begin(), mDialog.getDoors().end(),
+                        [side](const door* each) { return each->getTrimSize(side) == door::kFromDefault; });
+        if (fromDefault && !mCasing[side].isNoChange()) {
+            mCasing[side].setValue(mCasing[side].getStoredValue(), true);
+        }
+    }
     mSuppress[0].attach(dialog, kInteriorSuppressItem);
     mSuppress[1].attach(dialog, kExteriorSuppressItem);
     showCasingSide();
@@ -1145,6 +1157,223 @@ void DoorCasingPanel::apply()
         each->setStateFlags(kRevealOptionA, (working->getStateFlags() & kRevealOptionA) != 0 ||
                                                 (each->getStateFlags() & kRevealOptionA) != 0);
         rebuildDoorWall(*each);
+    }
+}
+
+// --- Hardware page ------------------------------------------------------------------
+
+namespace {
+
+constexpr int kUseDefaultText = 2903;
+constexpr int kHardwareTitle = 13;
+// The hardware's labels and group boxes.
+constexpr int32_t kFirstHardwareLabel = 224;
+constexpr int32_t kLastHardwareLabel = 235;
+
+// The name table of a hardware part: handles, locks, hinges.
+int hardwareTable(int part)
+{
+    return part <= 1 ? 0 : part <= 3 ? 1 : 2;
+}
+
+} // namespace
+
+DoorHardwarePanel::DoorHardwarePanel(doorDlg& dialog) : DoorPagePanel(dialog)
+{
+    mTitle = dialog.titleAt(kHardwareTitle);
+    for (const door* each : dialog.getDoors()) {
+        mSharedHardware = mSharedHardware && (each->getDoorFlags() & door::kFlagOwnExteriorHandle) == 0;
+        for (int part = 0; part < door::dHandleCount; ++part) {
+            mStyles[part].mergeValue(each->getHandleStyle(part));
+        }
+        for (int n = 0; n < door::dHandPosCount; ++n) {
+            // A position that follows the default door shows the default's.
+            const bool fromDefault = each->getHandlePos(n) == door::kFromDefault;
+            mPositions[n].mergeValue(each->getHandlePosition(n), fromDefault);
+        }
+    }
+}
+
+std::vector<std::pair<std::string, long>> DoorHardwarePanel::styleEntries(int part) const
+{
+    std::vector<std::pair<std::string, long>> entries;
+    if (!mDialog.editingDefaults()) {
+        entries.emplace_back(loadResourceString(kUseDefaultText), door::kFromDefault);
+    }
+    const std::vector<std::string>& names = door::getHandleStyleNames(hardwareTable(part));
+    const int32_t count = part <= 1 ? 6 : 3;
+    for (int32_t code = 0; code < count && size_t(code) < names.size(); ++code) {
+        entries.emplace_back(names[size_t(code)], code);
+    }
+    return entries;
+}
+
+void DoorHardwarePanel::buildPage(wxWindow* pageWindow)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    const wxSize field = pageWindow->ConvertDialogToPixels(wxSize(50, 12));
+    struct Group {
+        int32_t box;
+        const char* title;
+        std::vector<std::tuple<int32_t, int32_t, const char*>> parts; // label, part, text
+        std::vector<std::tuple<int32_t, int32_t, const char*>> positions; // label, index, text
+    };
+    const std::vector<Group> groups = {
+        {224, "Handles", {{225, 0, "Interior Handle"}, {226, 1, "Exterior Handle"}},
+         {{227, 0, "In from Door Edge"}, {228, 1, "Up from Bottom"}}},
+        {229, "Locks", {{230, 2, "Interior Lock"}, {231, 3, "Exterior Lock"}}, {{232, 2, "Up from Bottom"}}},
+        {233, "Hinges", {{234, 4, "Hinges"}}, {{235, 3, "In from Top/Bottom"}}},
+    };
+    for (const Group& group : groups) {
+        auto* box = new wxStaticBoxSizer(wxVERTICAL, pageWindow, group.title);
+        box->GetStaticBox()->SetId(group.box);
+        auto* grid = new wxFlexGridSizer(3, wxSize(6, 3));
+        for (const auto& [label, part, text] : group.parts) {
+            grid->Add(new wxStaticText(box->GetStaticBox(), label, text), 0, wxALIGN_CENTER_VERTICAL);
+            grid->Add(new wxChoice(box->GetStaticBox(), kFirstStyleItem + part));
+            grid->Add(new wxButton(box->GetStaticBox(), kFirstLibraryButton + part, "Library..."));
+        }
+        for (const auto& [label, index, text] : group.positions) {
+            grid->Add(new wxStaticText(box->GetStaticBox(), label, text), 0, wxALIGN_CENTER_VERTICAL);
+            grid->Add(new wxTextCtrl(box->GetStaticBox(), kFirstPositionItem + index, wxEmptyString,
+                                     wxDefaultPosition, field));
+            grid->AddSpacer(0);
+        }
+        box->Add(grid, 0, wxALL, 4);
+        column->Add(box, 0, wxEXPAND | wxALL, 4);
+    }
+    pageWindow->SetSizer(column);
+}
+
+int DoorHardwarePanel::initPage(int page)
+{
+    dialogPanel::initPage(page);
+    modalDialog* dialog = getOwner();
+    for (int part = 0; part < door::dHandleCount; ++part) {
+        mStyles[part].attach(dialog, kFirstStyleItem + part);
+        mStyles[part].setItems(styleEntries(part));
+        // The hardware comes from the built-in choices: no library part yet.
+        setItemEnabled(kFirstLibraryButton + part, false);
+    }
+    // Doors whose hardware was never chosen one by one: the exterior handle
+    // follows the interior one.
+    door* working = mDialog.getWorkingDoor();
+    if (mSharedHardware && !mStyles[0].isNoChange() && working != nullptr) {
+        mStyles[1].setValue(mStyles[0].getValue());
+        working->setHandleStyle(1, static_cast<int16_t>(mStyles[0].getValue()));
+    }
+    for (int n = 0; n < door::dHandPosCount; ++n) {
+        mPositions[n].attach(dialog, kFirstPositionItem + n);
+        // A position every door takes from the default door is marked so.
+        const bool fromDefault =
+            std::all_of(mDialog.getDoors().begin(), mDialog.getDoors().end(),
+                        [n](const door* each) { return each->getHandlePos(n) == door::kFromDefault; });
+        if (fromDefault && !mPositions[n].isNoChange()) {
+            mPositions[n].setValue(mPositions[n].getStoredValue(), true);
+        }
+    }
+    updateHardwareLimits();
+    enableHardwareControls();
+    return 1;
+}
+
+void DoorHardwarePanel::updateHardwareLimits()
+{
+    const door* working = mDialog.getWorkingDoor();
+    if (working == nullptr) {
+        return;
+    }
+    int32_t across = static_cast<int32_t>(std::clamp<long>(std::lround(working->getWidth() / gFineIncrement), 0, 32767));
+    if (working->isDouble()) {
+        across /= 2;
+    }
+    mPositions[0].setMaximum(across);
+    for (int n = 1; n < door::dHandPosCount; ++n) {
+        mPositions[n].setMaximum(std::min(doorHeightOf(*working), 32767));
+    }
+}
+
+void DoorHardwarePanel::enableHardwareControls()
+{
+    if (!isInitialised()) {
+        return;
+    }
+    const door* working = mDialog.getWorkingDoor();
+    const bool leaf = working != nullptr && working->getDoorKind() != door::kKindDoorway;
+    for (int part = 0; part < door::dHandleCount; ++part) {
+        setItemEnabled(kFirstStyleItem + part, leaf);
+    }
+    for (int n = 0; n < door::dHandPosCount; ++n) {
+        setItemEnabled(kFirstPositionItem + n, leaf);
+    }
+    for (int32_t id = kFirstHardwareLabel; id <= kLastHardwareLabel; ++id) {
+        setItemEnabled(id, leaf);
+    }
+}
+
+int DoorHardwarePanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
+{
+    door* working = mDialog.getWorkingDoor();
+    const int part = itemId - kFirstStyleItem;
+    if (working == nullptr || mDialog.getDoors().empty() || part < 0 || part >= door::dHandleCount ||
+        (command >> 16) != kChoiceChanged) {
+        return 1;
+    }
+    const long chosen =
+        mStyles[part].isNoChange() ? mDialog.getDoors().front()->getHandleStyle(part) : mStyles[part].getValue();
+    if (chosen >= 0) {
+        working->setHandleStyle(part, static_cast<int16_t>(chosen));
+        working->setDoorFlags(working->getDoorFlags() | door::kFlagOwnExteriorHandle);
+    }
+    return 1;
+}
+
+void DoorHardwarePanel::itemLostFocus(int32_t itemId, wxWindow*)
+{
+    door* working = mDialog.getWorkingDoor();
+    const int n = itemId - kFirstPositionItem;
+    if (working == nullptr || mDialog.getDoors().empty() || n < 0 || n >= door::dHandPosCount) {
+        return;
+    }
+    PropertyControl<int>& field = mPositions[n];
+    int16_t value = 0;
+    if (fieldHasDefaultMarker(itemId)) {
+        // The position follows the default door again.
+        value = door::kFromDefault;
+        field.setValue(working->getDefaultDoor().getHandlePosition(n), true);
+    } else {
+        value = static_cast<int16_t>(field.isNoChange() ? mDialog.getDoors().front()->getHandlePos(n)
+                                                        : std::clamp(field.getValue(), -32768, 32767));
+    }
+    if (value != working->getHandlePos(n)) {
+        working->setHandlePosition(n, value);
+    }
+}
+
+void DoorHardwarePanel::apply()
+{
+    const door* working = mDialog.getWorkingDoor();
+    if (working == nullptr) {
+        return;
+    }
+    for (door* each : mDialog.getDoors()) {
+        for (int n = 0; n < door::dHandPosCount; ++n) {
+            if (mPositions[n].isNoChange()) {
+                continue;
+            }
+            // A position that follows the default takes the default's value
+            // of the moment.
+            const int16_t value = working->getHandlePos(n) == door::kFromDefault
+                                      ? static_cast<int16_t>(working->getHandlePosition(n))
+                                      : working->getHandlePos(n);
+            each->setHandlePosition(n, value);
+        }
+        for (int part = 0; part < door::dHandleCount; ++part) {
+            if (!mStyles[part].isNoChange()) {
+                each->setHandleStyle(part, static_cast<int16_t>(working->getHandleStyle(part)));
+            }
+        }
+        each->setDoorFlags(each->getDoorFlags() | door::kFlagOwnExteriorHandle);
     }
 }
 

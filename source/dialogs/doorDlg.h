@@ -184,6 +184,44 @@ private:
     std::string mTitle;
 };
 
+// The Hardware page: the handles, locks and hinges and where they sit.
+class DoorHardwarePanel : public DoorPagePanel {
+public:
+    static constexpr int kTemplate = 974;
+    // The style choices of hardware parts 0 to 4 (symbol parts 2 to 6).
+    static constexpr int32_t kFirstStyleItem = 210;
+    static constexpr int32_t kFirstLibraryButton = 215;
+    // The four positions: the handle in from the leaf's edge, the handle's,
+    // the lock's height and the hinges in from top and bottom.
+    static constexpr int32_t kFirstPositionItem = 220;
+
+    explicit DoorHardwarePanel(doorDlg& dialog);
+    int getTemplateId() const override { return kTemplate; }
+    const std::string& getTitle() const override { return mTitle; }
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void itemLostFocus(int32_t itemId, wxWindow* control) override;
+    void apply() override;
+    // The style list of a hardware part: "Use Default" first outside the
+    // defaults, then the built-in styles.
+    std::vector<std::pair<std::string, long>> styleEntries(int part) const;
+    // The limits of the positions follow the working copy's size.
+    void updateHardwareLimits();
+    // Usable only for a door with a leaf.
+    void enableHardwareControls();
+
+    PropertyControlStringComboBox mStyles[5];
+    PropertyControl<int> mPositions[4] = {{kIntegerLength, 0, 32767},
+                                          {kIntegerLength, 0, 32767},
+                                          {kIntegerLength, 0, 32767},
+                                          {kIntegerLength, 0, 32767}};
+
+private:
+    std::string mTitle;
+    bool mSharedHardware = true;
+};
+
 class doorDlg : public attributesDlg {
 public:
     // The shared pages: Materials and Manufacturer.
@@ -207,6 +245,7 @@ public:
     DoorGeneralPanel& getGeneralPanel() const { return *mGeneral; }
     DoorFrameLitesPanel& getFrameLitesPanel() const { return *mFrameLites; }
     DoorCasingPanel& getCasingPanel() const { return *mCasing; }
+    DoorHardwarePanel& getHardwarePanel() const { return *mHardware; }
     // The title list entry, "" beyond it.
     std::string titleAt(size_t index) const;
     // Which default door the dialog edits (1 exterior, 2 interior), when
@@ -231,6 +270,7 @@ private:
     std::shared_ptr<DoorGeneralPanel> mGeneral;
     std::shared_ptr<DoorCasingPanel> mCasing;
     std::shared_ptr<DoorFrameLitesPanel> mFrameLites;
+    std::shared_ptr<DoorHardwarePanel> mHardware;
     bool mClosing = false;
 };
 

@@ -131,7 +131,7 @@ TEST_F(DoorDialog, DoorsOfDifferentWidthsShowNoChangeAndATypedWidthReachesEachIn
     std::vector<std::string> tabs;
     int answer = dialog_driving::openObjectDialog(view, *left, {left, right}, [&](attributesDlg& shown) {
         caption = shown.GetTitle().utf8_string();
-        for (int page = 1; page <= 3; ++page) {
+        for (int page = 1; page <= 4; ++page) {
             tabs.push_back(shown.getPageTitle(page));
         }
         width = shown.getItemText(DoorGeneralPanel::kWidthItem, 0);
@@ -140,7 +140,7 @@ TEST_F(DoorDialog, DoorsOfDifferentWidthsShowNoChangeAndATypedWidthReachesEachIn
     });
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(caption, "Door Specification");
-    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Casing", "Frame && Lites"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Casing", "Frame && Lites", "Hardware"}));
     EXPECT_EQ(width, "No Change");
     EXPECT_DOUBLE_EQ(left->getWidth(), 30.0);
     EXPECT_DOUBLE_EQ(right->getWidth(), 32.0);
@@ -481,4 +481,65 @@ TEST_F(DoorDialog, TheExteriorDoorDefaultsEditThePlansDefaultDoorOutsideThePlans
         EXPECT_DOUBLE_EQ(defaults->getWidth(), ok ? 40.0 : 36.0);
         EXPECT_EQ(defaults->getDoorStyle(), 1);
     }
+}
+
+// The Hardware page: a position that follows the default door shows the
+// default's value marked as one, "D" makes a position follow it again and OK
+// writes the default's value of the moment; a handle beyond the leaf is held
+// to its width; doors whose hardware was never chosen one by one open with
+// the exterior handle following the interior one.
+TEST_F(DoorDialog, HardwarePositionsFollowTheDefaultDoorAndTheExteriorHandleFollowsTheInteriorOne)
+{
+    auto* defaults = dynamic_cast<door*>(document.getGenInfo()->getDefault(1));
+    ASSERT_NE(defaults, nullptr);
+    for (const auto& [n, inches] : {std::pair{0, 3}, std::pair{1, 36}, std::pair{2, 42}, std::pair{3, 7}}) {
+        defaults->setHandlePos(n, static_cast<int16_t>(inches * 16));
+    }
+    door* placed = addDoor(120.0, 32.0);
+    ASSERT_EQ(&placed->getDefaultDoor(), defaults);
+    placed->setHandlePos(0, 2 * 16);
+    placed->setHandleStyle(0, 2);
+    placed->setHandleStyle(1, 0);
+    placed->setDoorFlags(placed->getDoorFlags() & ~door::kFlagOwnExteriorHandle);
+    const std::vector<std::string>& handles = door::getHandleStyleNames(0);
+    ASSERT_GE(handles.size(), 3u);
+    std::string edge;
+    std::string height;
+    std::string edgeAfterMarker;
+    std::string exterior;
+    dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+        showPage(shown, 3);
+        edge = shown.getItemText(DoorHardwarePanel::kFirstPositionItem, 3);
+        height = shown.getItemText(DoorHardwarePanel::kFirstPositionItem + 1, 3);
+        exterior = dynamic_cast<wxChoice*>(shown.getItemHandle(DoorHardwarePanel::kFirstStyleItem + 1, 3))
+                       ->GetStringSelection()
+                       .utf8_string();
+        typeInto(shown, DoorHardwarePanel::kFirstPositionItem, "D", 3);
+        leaveFor(shown, DoorHardwarePanel::kFirstPositionItem + 2, 3);
+        edgeAfterMarker = shown.getItemText(DoorHardwarePanel::kFirstPositionItem, 3);
+        // Beyond the leaf: held to its 32 inches.
+        typeInto(shown, DoorHardwarePanel::kFirstPositionItem + 1, "40", 3);
+        leaveFor(shown, DoorHardwarePanel::kFirstPositionItem + 2, 3);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(edge, "2\"");
+    EXPECT_NE(height.find("36\""), std::string::npos) << height;
+    EXPECT_NE(height.find("D"), std::string::npos) << "not marked as the default's: " << height;
+    EXPECT_NE(edgeAfterMarker.find("3\""), std::string::npos) << edgeAfterMarker;
+    EXPECT_EQ(exterior, handles[2]);
+    // OK wrote the default's values of the moment and the typed height.
+    EXPECT_EQ(placed->getHandlePos(0), 3 * 16);
+    EXPECT_EQ(placed->getHandlePos(1), 40 * 16);
+    EXPECT_EQ(placed->getHandlePos(2), 42 * 16);
+    EXPECT_EQ(placed->getHandleStyle(1), 2);
+    EXPECT_NE(placed->getDoorFlags() & door::kFlagOwnExteriorHandle, 0u);
+
+    // The handle distance is held to the leaf's width.
+    dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+        showPage(shown, 3);
+        typeInto(shown, DoorHardwarePanel::kFirstPositionItem, "50", 3);
+        leaveFor(shown, DoorHardwarePanel::kFirstPositionItem + 1, 3);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(placed->getHandlePos(0), 32 * 16);
 }
