@@ -1015,6 +1015,7 @@ DoorCasingPanel::DoorCasingPanel(doorDlg& dialog)
                 mCasing[side].mergeValue(value);
             }
         }
+        mReveal.mergeValue(each->getStateFlags() & (kRevealOptionA | kRevealOptionB));
         mSuppress[0].mergeValue((each->getStateFlags() & kNoInteriorCasing) != 0);
         mSuppress[1].mergeValue((each->getStateFlags() & kNoExteriorCasing) != 0);
     }
@@ -1153,9 +1154,12 @@ void DoorCasingPanel::apply()
                 each->setStateFlags(mask, (working->getStateFlags() & mask) != 0);
             }
         }
-        // The reveal option a pocket door took in the General page.
-        each->setStateFlags(kRevealOptionA, (working->getStateFlags() & kRevealOptionA) != 0 ||
-                                                (each->getStateFlags() & kRevealOptionA) != 0);
+        // The reveal option (a pocket door in a curved wall may have taken
+        // one on the General page), unless the doors had different ones.
+        if (!mReveal.isNoChange()) {
+            each->setStateFlags(kRevealOptionA, (working->getStateFlags() & kRevealOptionA) != 0);
+            each->setStateFlags(kRevealOptionB, (working->getStateFlags() & kRevealOptionB) != 0);
+        }
         rebuildDoorWall(*each);
     }
 }

@@ -178,6 +178,9 @@ public:
 
     PropertyControl<int> mCasing[2];
     PropertyControl<bool> mSuppress[2];
+    // The reveal option of the doors (opening flags 0x4000 and 0x8000), shown
+    // by no field.
+    PropertyControl<int> mReveal{kPlain, 0, 0xC000};
 
 private:
     void enableCasingWidth();
