@@ -23,6 +23,8 @@
 #include "dialogs/arrowDefaultsDlg.h"
 #include "dialogs/wallDefaultsDlg.h"
 #include "dialogs/windowDlg.h"
+#include "dialogs/doorDlg.h"
+#include "dialogs/RenderQualityDialog.h"
 #include "dialogs/defaultsDlg.h"
 #include "dialogs/deleteItemsDlg.h"
 #include "dialogs/prefs3dDlg.h"
@@ -531,6 +533,11 @@ constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
 constexpr int32_t kWallDefaultsCommand = 513;
 // "Window Defaults": the plan's default window in the window dialog.
 constexpr int32_t kWindowDefaultsCommand = 515;
+// "Exterior Door Defaults": the plan's default exterior door in the door
+// dialog.
+constexpr int32_t kExteriorDoorDefaultsCommand = 579;
+// "Render Quality": the quality of rendered views and the cross hair.
+constexpr int32_t kRenderQualityCommand = 20021;
 // "3D Backdrop...": the picture or colour behind 3D views.
 constexpr int32_t kPlanBackdropCommand = 426;
 
@@ -578,10 +585,16 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
         }
         return result;
     }
+    if (command == kRenderQualityCommand) {
+        // Preferences only: nothing of the plan to take an undo step of.
+        return runRenderQualityDialog(view, parent) ? 1 : 0;
+    }
     if (command == kWallDefaultsCommand) {
         result = runWallDefaultsDialog(view, parent) ? 1 : 0;
     } else if (command == kWindowDefaultsCommand) {
         result = openWindowDefaultsDialog(view, parent) ? 1 : 0;
+    } else if (command == kExteriorDoorDefaultsCommand) {
+        result = editDoorDefaults(view, parent, 1) ? 1 : 0;
     } else if (std::find(std::begin(kTreeDefaultsCommands), std::end(kTreeDefaultsCommands), command) !=
         std::end(kTreeDefaultsCommands)) {
         result = runDefaultsDialog(view, gFrameWindow, command);

@@ -163,6 +163,13 @@ bool defaultsDlg::subtreeHasDialog(const wxTreeItemId& item, int32_t key) const
 
 void defaultsDlg::focusOnDialog(int32_t key)
 {
+    // A key that no entry opens (the commands that name a group of
+    // defaults) keeps the whole tree, as when no key is given.
+    if (std::none_of(mEntries.begin(), mEntries.end(),
+                     [key](const DefaultsTreeEntry& entry) { return entry.dlgId == key; })) {
+        restoreState();
+        return;
+    }
     wxTreeCtrl* tree = getTree();
     std::vector<wxTreeItemId> doomed;
     wxTreeItemIdValue cookie;

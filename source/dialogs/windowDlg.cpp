@@ -109,36 +109,6 @@ bool isInBayOrBow(const opening& window)
     return window.isBayWindowComponent() || window.isBowWindowComponent();
 }
 
-// The stretch of the window's wall that the other openings and the wall's
-// ends leave free around it; false without a wall.
-bool getFreeSpan(const opening& window, double& start, double& end)
-{
-    const Wall* wall = window.getWall();
-    if (wall == nullptr) {
-        return false;
-    }
-    wall->findFreeSpan(&window, window.getPositionAlong(), start, end, 0, nullptr, Wall::kNoBandTop,
-                       Wall::kNoBandBottom, false, false);
-    return true;
-}
-
-// A window taking a new width keeps inside its wall's free span: it moves
-// along the wall by as much as it would reach past either end.
-void holdInsideSpan(opening& window, double width)
-{
-    double left = 0.0;
-    double right = 0.0;
-    if (!getFreeSpan(window, left, right)) {
-        return;
-    }
-    const double at = window.getPositionAlong();
-    if (const double d = left - (at - width / 2.0); d > 0.0) {
-        window.moveAlongWall(at + d);
-    } else if (const double e = (at + width / 2.0) - right; e > 0.0) {
-        window.moveAlongWall(at - e);
-    }
-}
-
 // The plan of a window: its wall's.
 basePlan* windowPlanOf(const opening& window)
 {
@@ -156,6 +126,33 @@ void rebuildWall(opening& window)
 } // namespace
 
 // --- Helpers shared by the pages ----------------------------------------------------
+
+bool findOpeningFreeSpan(const opening& window, double& start, double& end)
+{
+    const Wall* wall = window.getWall();
+    if (wall == nullptr) {
+        return false;
+    }
+    wall->findFreeSpan(&window, window.getPositionAlong(), start, end, 0, nullptr, Wall::kNoBandTop,
+                       Wall::kNoBandBottom, false, false);
+    return true;
+}
+
+void holdOpeningInsideSpan(opening& window, double width)
+{
+    double left = 0.0;
+    double right = 0.0;
+    if (!findOpeningFreeSpan(window, left, right)) {
+        return;
+    }
+    const double at = window.getPositionAlong();
+    if (const double d = left - (at - width / 2.0); d > 0.0) {
+        window.moveAlongWall(at + d);
+    } else if (const double e = (at + width / 2.0) - right; e > 0.0) {
+        window.moveAlongWall(at - e);
+    }
+}
+
 
 void collectEditedWindows(const edit& controller, std::vector<opening*>& windows)
 {
@@ -565,7 +562,7 @@ int WindowGeneralPanel::initPage(int page)
     if (!mDialog.editingDefaults && working != nullptr) {
         double start = 0.0;
         double end = 0.0;
-        if (getFreeSpan(*working, start, end)) {
+        if (findOpeningFreeSpan(*working, start, end)) {
             if (end - start < 6.0 * gRoundUnitsPerInch) {
                 start = working->getPositionAlong() - working->getWidth() / 2.0;
                 end = working->getPositionAlong() + working->getWidth() / 2.0;
@@ -847,7 +844,7 @@ void WindowGeneralPanel::apply()
         if (!mWidth.isNoChange()) {
             // Each window keeps inside its own wall's free span.
             if (!mDialog.editingDefaults && widthChanged) {
-                holdInsideSpan(*window, working->getWidth());
+                holdOpeningInsideSpan(*window, working->getWidth());
             }
             window->changeWidth(working->getWidth());
         }

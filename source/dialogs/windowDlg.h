@@ -29,6 +29,13 @@ extern uint8_t gWindowViewFromOutside;
 // object has gone.
 void collectEditedWindows(const edit& controller, std::vector<opening*>& windows);
 
+// The stretch of the opening's wall that the other openings and the wall's
+// ends leave free around it; false without a wall.
+bool findOpeningFreeSpan(const opening& window, double& start, double& end);
+// An opening taking a new width keeps inside its wall's free span: it moves
+// along the wall by as much as it would reach past either end.
+void holdOpeningInsideSpan(opening& window, double width);
+
 // The effective window type: the type of a window, with 0 taking the plan's
 // default window's type; 0 for a mulled unit.
 uint8_t getEffectiveWindowType(const opening& window);

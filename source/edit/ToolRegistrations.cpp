@@ -68,6 +68,7 @@ const std::array kOneShotCommands{
     ToolRegistration{585, kCommandEditDefaults, kCross},   ToolRegistration{838, kCommandEditDefaults, kCross},
     ToolRegistration{20238, kCommandEditDefaults, kCross}, ToolRegistration{20153, kCommandEditDefaults, kCross},
     ToolRegistration{20085, kCommandEditDefaults, kCross}, ToolRegistration{426, kCommandEditDefaults, kCross},
+    ToolRegistration{20021, kCommandEditDefaults, kCross},
 };
 
 } // namespace

@@ -25,6 +25,8 @@ public:
     ~door() override;
 
     lobject* clone() const override { return new door(*this); }
+    // The door dialog over the edit's doors; 1 after OK.
+    int32_t openDialog(edit& context) override;
     int32_t getTypeNameStringId() const override { return 6009; }
     // Doors take 3 nominal inches for unset casings and lintels.
     bool hasUnitTrimDefaults() const override { return true; }

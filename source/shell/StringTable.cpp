@@ -1063,6 +1063,16 @@ const std::map<int, const char*>& table()
         {2020, "Window Specification,General,Options,Casing,Sash,Lites,Shape,Arch,Window Defaults,Treatment,"
                "Lintel & Sill,View From Outside,View From Inside,Mulled Unit,Bay Window,Top,Bottom,Left,Right,"
                "Interior,Exterior,Sill,Mulled Window Specification,Preview"},
+        {2016, "Door Specification,General,Casing,Frame && Lites,Door Type,Door Style,Exterior Door Defaults,"
+               "Interior Door Defaults,Door Defaults,View From Outside,View From Inside,Interior,Exterior,Hardware"},
+        {2060, "use default,slab,glass,panel,louvered,library"},
+        {2023, "normal,diamond,prairie,craftsman"},
+        {8351, "Very fast rendering for older video cards.  No textures or rounded surfaces, and no transparent "
+               "surfaces."},
+        {8352, "Fast rendering for mid-grade video cards.  Lighting is approximated, and no transparent surfaces."},
+        {8353, "Highest-quality rendering with textures, transparent surfaces, and highly accurate lighting."},
+        {2253, "%d%% of selected walls not at allowed angles,This will move %d%% of walls away from allowed angles,"
+               "Rotate %d%% of walls in selected area to an allowed angle,Add %d entries to the allowed angle table"},
         {2061, "Arch"},
         {2024, "Room Specification,General,Moldings,Structure"},
         {2017, "Floor height (A),Ceiling height (B),Ceiling below (F),SWT height (A),SWT to ceiling (B),Floor to SWT (F)"},

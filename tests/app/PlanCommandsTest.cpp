@@ -1019,8 +1019,8 @@ TEST_F(PlanCommands, DefaultSettingsListsTheDefaultDialogsOpensThemAndRemembersT
     EXPECT_TRUE(defaultsDlg::treeState()[513].second);
     EXPECT_FALSE(defaultsDlg::treeState()[573].second);
 
-    // Opened again the selection is back; focused on a dialog no entry opens,
-    // the tree is empty and nothing can be edited.
+    // Opened again the selection is back; focused on a group of defaults
+    // that no entry opens by itself, the whole tree stays as without a key.
     {
         defaultsDlg again(window->getViewPtr(), mFrame.frame(), -1);
         again.buildTree();
@@ -1030,11 +1030,17 @@ TEST_F(PlanCommands, DefaultSettingsListsTheDefaultDialogsOpensThemAndRemembersT
         EXPECT_TRUE(again.getEditButton()->IsEnabled());
     }
     {
-        defaultsDlg focused(window->getViewPtr(), mFrame.frame(), 446);
-        focused.buildTree();
-        EXPECT_TRUE(topLabels(*focused.getTree()).empty());
-        EXPECT_TRUE(focused.getEntries().empty());
-        EXPECT_FALSE(focused.getEditButton()->IsEnabled());
+        for (const int32_t group : {446, 512, 20153}) {
+            SCOPED_TRACE(group);
+            defaultsDlg focused(window->getViewPtr(), mFrame.frame(), group);
+            focused.buildTree();
+            EXPECT_EQ(topLabels(*focused.getTree()), plan);
+            EXPECT_EQ(focused.getEntries().size(), plan.size());
+            const wxTreeItemId selected = focused.getTree()->GetSelection();
+            ASSERT_TRUE(selected.IsOk());
+            EXPECT_EQ(focused.getTree()->GetItemText(selected), "Walls");
+            EXPECT_TRUE(focused.getEditButton()->IsEnabled());
+        }
     }
     {
         defaultsDlg focused(window->getViewPtr(), mFrame.frame(), 513);

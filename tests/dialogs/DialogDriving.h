@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
@@ -62,6 +63,19 @@ inline void typeInto(wxUIActionSimulator& user, wxTextCtrl* field, const std::st
     // than reading the field half typed.
     testing_support::pumpEventsUntil([&] { return field->GetValue().utf8_string() == text; }, 3000);
     settle(60);
+}
+
+// The user drags the trackbar to the position; it tells its owner as the
+// toolkit does.
+inline void moveTrackbar(wxSlider* bar, int position)
+{
+    ASSERT_NE(bar, nullptr);
+    bar->SetValue(position);
+    wxCommandEvent moved(wxEVT_SLIDER, bar->GetId());
+    moved.SetEventObject(bar);
+    moved.SetInt(position);
+    bar->ProcessWindowEvent(moved);
+    settle(30);
 }
 
 // The user opens a drop-down list and clicks its entry, the entries being

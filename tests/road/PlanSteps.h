@@ -494,6 +494,37 @@ inline bool clickShownText(RoadSession& session, const Screenshot& shot, const s
     return true;
 }
 
+// Types into a dialog's field: a click right of its label, where the fields
+// line up right of the widest label, every character replaced. False when
+// either label does not show.
+inline bool typeIntoLabelledField(RoadSession& session, const Screenshot& shot, const std::string& label,
+                                  const std::string& widest, const std::string& text)
+{
+    using namespace std::chrono_literals;
+    const Rect all{0, 0, shot.width, shot.height};
+    const auto at = findText(shot, label, all, 0.1);
+    const auto column = findText(shot, widest, all, 0.1);
+    if (!at || !column) {
+        return false;
+    }
+    session.click(column->x + column->width + 30, at->y + at->height / 2);
+    session.settle(500ms);
+    session.keys({"ctrl+a"});
+    session.typeText(text);
+    session.settle(500ms);
+    return true;
+}
+
+// Waits up to ten seconds for the window of the name to go; true once gone.
+inline bool waitWindowGone(RoadSession& session, const std::string& name)
+{
+    using namespace std::chrono_literals;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow(name, 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    return !session.waitForWindow(name, 200ms).has_value();
+}
+
 // Double-clicks at the point and waits for a window of the name.
 inline std::optional<std::string> doubleClickFor(RoadSession& session, int x, int y, const std::string& name)
 {

@@ -27,34 +27,6 @@ namespace {
 
 constexpr const char* kWindowDialogName = "^Window Specification$";
 
-// Types into the width field: a click into the field right of "Width" (the
-// fields line up right of the widest label, "Movable Size"), every
-// character replaced.
-bool typeWindowWidth(road::RoadSession& session, const road::Screenshot& shot, const std::string& text)
-{
-    const road::Rect all{0, 0, shot.width, shot.height};
-    const auto label = road::findText(shot, "Width", all, 0.1);
-    const auto widest = road::findText(shot, "Movable Size", all, 0.1);
-    EXPECT_TRUE(label.has_value()) << "no Width label";
-    EXPECT_TRUE(widest.has_value()) << "no Movable Size label";
-    if (!label || !widest) {
-        return false;
-    }
-    session.click(widest->x + widest->width + 30, label->y + label->height / 2);
-    session.settle(500ms);
-    session.keys({"ctrl+a"});
-    session.typeText(text);
-    session.settle(500ms);
-    return true;
-}
-
-void waitWindowDialogClosed(road::RoadSession& session)
-{
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (session.waitForWindow(kWindowDialogName, 200ms) && std::chrono::steady_clock::now() < end) {
-    }
-}
-
 } // namespace
 
 TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCancel)
@@ -76,9 +48,9 @@ TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCance
     auto shown = road::dialogShowing(session, {"General", "Arch", "Width", "Movable Size", "Window Type"});
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-dialog-general.png"));
-    ASSERT_TRUE(typeWindowWidth(session, *shown, "60"));
+    ASSERT_TRUE(road::typeIntoLabelledField(session, *shown, "Width", "Movable Size", "60"));
     ASSERT_TRUE(road::clickShownText(session, *shown, "Cancel"));
-    waitWindowDialogClosed(session);
+    road::waitWindowGone(session, kWindowDialogName);
     ASSERT_FALSE(session.waitForWindow(kWindowDialogName, 200ms).has_value()) << "Cancel did not close the dialog";
     const auto cancelled = road::planWithoutSelection(session, opened);
     ASSERT_TRUE(cancelled.has_value());
@@ -94,9 +66,9 @@ TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCance
     session.settle(1000ms);
     shown = road::dialogShowing(session, {"Width", "Movable Size", "OK"});
     ASSERT_TRUE(shown.has_value());
-    ASSERT_TRUE(typeWindowWidth(session, *shown, "60"));
+    ASSERT_TRUE(road::typeIntoLabelledField(session, *shown, "Width", "Movable Size", "60"));
     ASSERT_TRUE(road::clickShownText(session, *shown, "OK"));
-    waitWindowDialogClosed(session);
+    road::waitWindowGone(session, kWindowDialogName);
     ASSERT_FALSE(session.waitForWindow(kWindowDialogName, 200ms).has_value()) << "OK did not close the dialog";
     const auto wider = road::planWithoutSelection(session, opened);
     ASSERT_TRUE(wider.has_value());

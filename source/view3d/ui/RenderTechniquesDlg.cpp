@@ -108,6 +108,8 @@ void GlassHousePanel::initialise()
     const auto changed = [this](sliderEditControl&) { onSliderChanged(); };
     mTransparency = std::make_unique<sliderEditControl>(&mOwner, -1, kTransparencyTrackbar, kTransparencyEdit, 0,
                                                         100, 10, 0, changed);
+    // The transparency reads as a percentage of its trackbar.
+    mTransparency->setPercent(true);
     mLineThickness = std::make_unique<sliderEditControl>(&mOwner, -1, kLineThicknessTrackbar, kLineThicknessEdit, 1,
                                                          10, 1, 0, changed);
     showSettings();

@@ -1,0 +1,545 @@
+// The door dialog on screen: doors that differ show "No Change" and keep
+// their own values, a typed width reaches every door inside its own wall's
+// free stretch, the width is limited to that stretch, the default marker is
+// refused where no default stands behind a field, types too wide for a
+// narrow door are refused, a library leaf follows a new height only on OK,
+// a door fixed by its manufacturer keeps its size fields, the lite counts
+// are stored less one, an interior door opens the interior casing side,
+// and the defaults dialog offers what a default can be.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "dialogs/DialogDriving.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/doorDlg.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "edit/edit.h"
+#include "openings/door.h"
+#include "shell/TovelView.h"
+#include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
+
+namespace {
+
+using dialog_driving::clickOn;
+using dialog_driving::settle;
+using testing_support::HookGuard;
+
+// Doors 80 high from the floor, in sixteenths.
+constexpr int32_t kDoorTop = 80 * 16;
+
+class DoorDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialog_driving::showFirstFloor(document, view);
+        wall = makeWall(240.0);
+    }
+
+    Wall* makeWall(double length)
+    {
+        auto* made = new Wall();
+        made->initFromLine(pvector(Location2(0, 0), Location2(length, 0)), {}, {}, 24.0,
+                           document.getFloorPlan(0), 8);
+        made->setDocument(document);
+        return made;
+    }
+
+    door* addDoor(double at, double width, Wall* in = nullptr)
+    {
+        auto* placed = new door(&document);
+        placed->setPositionAlong(at);
+        placed->setWidth(width);
+        placed->setTopHeight(kDoorTop);
+        placed->setBottomHeight(0);
+        placed->setDoorKind(door::kKindHinged);
+        EXPECT_NE((in != nullptr ? in : wall)->addOpening(placed, Wall::kAddQuiet, false), 0);
+        return placed;
+    }
+
+    wxTextCtrl* field(attributesDlg& shown, int32_t item, int page = 0)
+    {
+        return dynamic_cast<wxTextCtrl*>(shown.getItemHandle(item, page));
+    }
+
+    void typeInto(attributesDlg& shown, int32_t item, const std::string& text, int page = 0)
+    {
+        dialog_driving::typeInto(user, field(shown, item, page), text);
+    }
+
+    // The focus leaves the field for another, so that the page reads it.
+    void leaveFor(attributesDlg& shown, int32_t other, int page = 0)
+    {
+        clickOn(user, shown.getItemHandle(other, page));
+        settle(60);
+    }
+
+    // The user picks the entry of a choice; the choice tells the page as the
+    // toolkit does.
+    static void choose(attributesDlg& shown, int32_t item, const std::string& text)
+    {
+        auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(item, 0));
+        ASSERT_NE(list, nullptr);
+        const int entry = list->FindString(wxString::FromUTF8(text));
+        ASSERT_NE(entry, wxNOT_FOUND) << text;
+        list->SetSelection(entry);
+        wxCommandEvent picked(wxEVT_CHOICE, item);
+        picked.SetEventObject(list);
+        picked.SetInt(entry);
+        list->ProcessWindowEvent(picked);
+        settle(30);
+    }
+
+    static void showPage(attributesDlg& shown, int page)
+    {
+        wxNotebook* book = shown.getSheetBook();
+        ASSERT_NE(book, nullptr);
+        book->SetSelection(size_t(page));
+        settle(100);
+    }
+
+    Document document;
+    TovelView view;
+    Wall* wall = nullptr;
+    wxUIActionSimulator user;
+    HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
+    dialog_driving::InchLengths mInches;
+};
+
+} // namespace
+
+TEST_F(DoorDialog, DoorsOfDifferentWidthsShowNoChangeAndATypedWidthReachesEachInsideItsOwnSpan)
+{
+    // The wall leaves its doors free from 15 to 225.
+    door* left = addDoor(30.0, 30.0);
+    door* right = addDoor(210.0, 32.0);
+    std::string caption;
+    std::string width;
+    std::vector<std::string> tabs;
+    int answer = dialog_driving::openObjectDialog(view, *left, {left, right}, [&](attributesDlg& shown) {
+        caption = shown.GetTitle().utf8_string();
+        for (int page = 1; page <= 4; ++page) {
+            tabs.push_back(shown.getPageTitle(page));
+        }
+        width = shown.getItemText(DoorGeneralPanel::kWidthItem, 0);
+        typeInto(shown, DoorGeneralPanel::kHeightItem, "82");
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(caption, "Door Specification");
+    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Casing", "Frame && Lites", "Hardware"}));
+    EXPECT_EQ(width, "No Change");
+    EXPECT_DOUBLE_EQ(left->getWidth(), 30.0);
+    EXPECT_DOUBLE_EQ(right->getWidth(), 32.0);
+    for (const door* each : {left, right}) {
+        EXPECT_EQ(each->getTopHeight(), 82 * 16);
+        EXPECT_EQ(each->getBottomHeight(), 0);
+    }
+    EXPECT_DOUBLE_EQ(left->getPositionAlong(), 30.0);
+    EXPECT_DOUBLE_EQ(right->getPositionAlong(), 210.0);
+
+    // 40 wide: the left door would reach 5 past the free stretch's start,
+    // the right one 6 past its end; each moves back inside.
+    answer = dialog_driving::openObjectDialog(view, *left, {left, right}, [&](attributesDlg& shown) {
+        typeInto(shown, DoorGeneralPanel::kWidthItem, "40");
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_DOUBLE_EQ(left->getWidth(), 40.0);
+    EXPECT_DOUBLE_EQ(right->getWidth(), 40.0);
+    EXPECT_DOUBLE_EQ(left->getPositionAlong(), 35.0);
+    EXPECT_DOUBLE_EQ(right->getPositionAlong(), 205.0);
+    EXPECT_EQ(left->getDoorKind(), door::kKindHinged);
+
+    // Cancel leaves both as they were.
+    answer = dialog_driving::openObjectDialog(view, *left, {left, right}, [&](attributesDlg& shown) {
+        typeInto(shown, DoorGeneralPanel::kWidthItem, "34");
+        leaveFor(shown, DoorGeneralPanel::kHeightItem);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_DOUBLE_EQ(left->getWidth(), 40.0);
+    EXPECT_DOUBLE_EQ(right->getWidth(), 40.0);
+}
+
+TEST_F(DoorDialog, TheWidthIsLimitedToTheFreeSpanOrTheDoorsOwnWidthWhenTheSpanIsUnderSixInches)
+{
+    struct Case {
+        const char* what;
+        double wallLength;
+        std::vector<std::pair<double, double>> neighbours; // position, width
+        double width;
+        int32_t maximum;
+    };
+    const std::vector<Case> cases = {
+        // The stretch between the neighbours' edges, 75 to 165.
+        {"between neighbours", 240.0, {{60.0, 30.0}, {180.0, 30.0}}, 30.0, 90 * 16},
+        {"squeezed", 240.0, {{100.0, 30.0}, {140.0, 30.0}}, 10.0, 10 * 16},
+        {"a long wall", 2000.0, {}, 30.0, 20736},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Wall* holder = makeWall(c.wallLength);
+        for (const auto& [at, width] : c.neighbours) {
+            addDoor(at, width, holder);
+        }
+        door* middle = addDoor(120.0, c.width, holder);
+        double start = 0.0;
+        double end = 0.0;
+        const int16_t limit = maxDoorWidthInWall(middle, start, end);
+        const int32_t expected = c.maximum;
+        EXPECT_EQ(limit, expected);
+        edit controller(view);
+        controller.setObject(middle);
+        doorDlg dialog(controller, nullptr, false);
+        int32_t shownLimit = -1;
+        std::string after;
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
+            settle(60);
+            shownLimit = dialog.getGeneralPanel().getWidthMaximum();
+            // A width beyond the limit is held to it.
+            typeInto(shown, DoorGeneralPanel::kWidthItem, "3000");
+            leaveFor(shown, DoorGeneralPanel::kHeightItem);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(dialog.doModal(), 1);
+        EXPECT_EQ(shownLimit, expected);
+        EXPECT_NEAR(middle->getWidth(), expected / 16.0, 1e-9);
+        controller.setObject(nullptr);
+    }
+}
+
+// "D" typed into the width, height or thickness: no default stands behind
+// them, so the field shows the door's value again; the user is told so
+// outside the defaults dialog, and not in it.
+TEST_F(DoorDialog, ADefaultMarkerInWidthHeightOrThicknessIsRefusedAndTheFieldRestored)
+{
+    door* placed = addDoor(120.0, 32.0);
+    placed->setThickness(2 * 16);
+    struct Case {
+        int32_t item;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {DoorGeneralPanel::kWidthItem, "32\""},
+        {DoorGeneralPanel::kHeightItem, "80\""},
+        {DoorGeneralPanel::kThicknessItem, "2\""},
+    };
+    for (const bool defaults : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.item << (defaults ? " in defaults" : ""));
+            edit controller(view);
+            controller.setObject(placed);
+            doorDlg dialog(controller, nullptr, defaults);
+            testing_support::ReportWatch reports;
+            std::string after;
+            testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
+                settle(60);
+                typeInto(shown, c.item, "D");
+                leaveFor(shown, c.item == DoorGeneralPanel::kBottomItem ? DoorGeneralPanel::kWidthItem
+                                                                         : DoorGeneralPanel::kBottomItem);
+                after = shown.getItemText(c.item, 0);
+                clickOn(user, shown.FindWindow(wxID_OK));
+            });
+            EXPECT_EQ(dialog.doModal(), 1);
+            EXPECT_EQ(after, c.shown);
+            EXPECT_EQ(reports.countCode(272015411), defaults ? 0 : 1);
+            controller.setObject(nullptr);
+        }
+    }
+    EXPECT_DOUBLE_EQ(placed->getWidth(), 32.0);
+    EXPECT_EQ(placed->getTopHeight(), kDoorTop);
+    EXPECT_EQ(placed->getThickness(), 2 * 16);
+}
+
+// A garage or sliding door needs two feet: on a door 20 wide each is
+// refused with its message and the door stays hinged; a pocket door is
+// taken.
+TEST_F(DoorDialog, GarageAndSlidingTypesAreRefusedOnADoorUnderTwoFeet)
+{
+    door* narrow = addDoor(120.0, 20.0);
+    const std::vector<std::string>& names = door::getTypeNames();
+    ASSERT_EQ(names.size(), 6u);
+    testing_support::ReportWatch reports;
+    std::vector<std::string> shownAfter;
+    const int answer = dialog_driving::openObjectDialog(view, *narrow, {narrow}, [&](attributesDlg& shown) {
+        auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(DoorGeneralPanel::kTypeItem, 0));
+        ASSERT_NE(list, nullptr);
+        for (const size_t kind : {size_t{5}, size_t{2}}) {
+            choose(shown, DoorGeneralPanel::kTypeItem, names[kind]);
+            shownAfter.push_back(list->GetStringSelection().utf8_string());
+        }
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(reports.countCode(272028010), 1);
+    EXPECT_EQ(reports.countCode(272028011), 1);
+    EXPECT_EQ(shownAfter, (std::vector<std::string>{names[1], names[1]}));
+    EXPECT_EQ(narrow->getDoorKind(true), door::kKindHinged);
+
+    // A pocket door needs no such width.
+    dialog_driving::openObjectDialog(view, *narrow, {narrow}, [&](attributesDlg& shown) {
+        choose(shown, DoorGeneralPanel::kTypeItem, names[3]);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(narrow->getDoorKind(), door::kKindPocket);
+}
+
+TEST_F(DoorDialog, TheDefaultsDialogOffersTwoTypesAndNoUseDefaultStyle)
+{
+    door* placed = addDoor(120.0, 32.0);
+    for (const bool defaults : {false, true}) {
+        SCOPED_TRACE(defaults);
+        edit controller(view);
+        controller.setObject(placed);
+        doorDlg dialog(controller, nullptr, defaults);
+        EXPECT_EQ(dialog.getPageTitle(0), defaults ? "Exterior Door Defaults" : "Door Specification");
+        std::vector<long> kinds;
+        for (const auto& entry : dialog.getGeneralPanel().typeEntries()) {
+            kinds.push_back(entry.second);
+        }
+        EXPECT_EQ(kinds, defaults ? (std::vector<long>{0, 1}) : (std::vector<long>{0, 1, 3, 4, 5, 6}));
+        std::vector<long> styles;
+        for (const auto& entry : dialog.getGeneralPanel().styleEntries()) {
+            styles.push_back(entry.second);
+        }
+        EXPECT_EQ(styles, defaults ? (std::vector<long>{1, 10, 11, 12, 2})
+                                   : (std::vector<long>{door::kFromDefault, 1, 10, 11, 12, 2}));
+        controller.setObject(nullptr);
+    }
+}
+
+// The door's library leaf is stretched to a new height when OK reaches the
+// door (it is the door's own symbol, not the dialog's), and Cancel leaves it
+// as it was.
+TEST_F(DoorDialog, ANewHeightStretchesTheLibraryLeafOnOkOnly)
+{
+    door* placed = addDoor(120.0, 32.0);
+    baseSymbol leaf(&document);
+    leaf.setDimension(0, 32.0);
+    leaf.setDimension(2, 80.0);
+    placed->setSymbolPtr(&leaf);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        double scaleShown = 0.0;
+        dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+            typeInto(shown, DoorGeneralPanel::kHeightItem, "96");
+            leaveFor(shown, DoorGeneralPanel::kWidthItem);
+            scaleShown = leaf.getScale(2);
+            clickOn(user, shown.FindWindow(ok ? wxID_OK : wxID_CANCEL));
+        });
+        EXPECT_DOUBLE_EQ(scaleShown, 1.0) << "the door's leaf changed while the dialog was up";
+        EXPECT_NEAR(leaf.getScale(2), ok ? 96.0 / 80.0 : 1.0, 1e-6);
+        EXPECT_EQ(placed->getTopHeight(), ok ? 96 * 16 : kDoorTop);
+    }
+    placed->setSymbolPtr(nullptr);
+}
+
+TEST_F(DoorDialog, ADoorFixedByItsManufacturerKeepsItsSizeStyleAndFrameFieldsDisabled)
+{
+    door* placed = addDoor(120.0, 32.0);
+    placed->setDoorStyle(10);
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        edit controller(view);
+        controller.setObject(placed);
+        doorDlg dialog(controller, nullptr, false);
+        dialog.lockedByManufacturer = locked;
+        std::vector<bool> general;
+        std::vector<bool> frame;
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
+            settle(60);
+            for (const int32_t id : {DoorGeneralPanel::kStyleItem, DoorGeneralPanel::kTypeItem,
+                                     DoorGeneralPanel::kWidthItem, DoorGeneralPanel::kHeightItem,
+                                     DoorGeneralPanel::kThicknessItem, DoorGeneralPanel::kBottomItem}) {
+                general.push_back(shown.getItemHandle(id, 0)->IsEnabled());
+            }
+            showPage(shown, 2);
+            for (const int32_t id : {DoorFrameLitesPanel::kFrameWidthItem, DoorFrameLitesPanel::kFrameBottomItem,
+                                     DoorFrameLitesPanel::kLitesAcrossItem, DoorFrameLitesPanel::kLitesVerticalItem,
+                                     DoorFrameLitesPanel::kLiteTypeItem}) {
+                frame.push_back(shown.getItemHandle(id, 2)->IsEnabled());
+            }
+            clickOn(user, shown.FindWindow(wxID_CANCEL));
+        });
+        dialog.doModal();
+        EXPECT_EQ(general, std::vector<bool>(6, !locked));
+        EXPECT_EQ(frame, std::vector<bool>(5, !locked));
+        controller.setObject(nullptr);
+    }
+}
+
+// A glass door's lite counts: "D" is refused with its message and the
+// count comes back; a typed count is stored less one. A slab door offers no
+// lites and no frame.
+TEST_F(DoorDialog, ALiteCountTakesNoDefaultAndIsStoredLessOne)
+{
+    door* glass = addDoor(60.0, 32.0);
+    glass->setDoorStyle(10);
+    glass->setLites(DoorFrameLitesPanel::withLites(0, 2, 3));
+    testing_support::ReportWatch reports;
+    std::string restored;
+    dialog_driving::openObjectDialog(view, *glass, {glass}, [&](attributesDlg& shown) {
+        showPage(shown, 2);
+        typeInto(shown, DoorFrameLitesPanel::kLitesAcrossItem, "D", 2);
+        leaveFor(shown, DoorFrameLitesPanel::kLitesVerticalItem, 2);
+        restored = shown.getItemText(DoorFrameLitesPanel::kLitesAcrossItem, 2);
+        typeInto(shown, DoorFrameLitesPanel::kLitesVerticalItem, "5", 2);
+        leaveFor(shown, DoorFrameLitesPanel::kLitesAcrossItem, 2);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(restored, "2");
+    EXPECT_EQ(reports.countCode(272015411), 1);
+    EXPECT_EQ((glass->getLites() >> 5) & 7u, 1u);
+    EXPECT_EQ((glass->getLites() >> 2) & 7u, 4u);
+
+    door* slab = addDoor(180.0, 32.0);
+    slab->setDoorStyle(1);
+    std::vector<bool> enabled;
+    dialog_driving::openObjectDialog(view, *slab, {slab}, [&](attributesDlg& shown) {
+        showPage(shown, 2);
+        for (const int32_t id : {DoorFrameLitesPanel::kFrameWidthItem, DoorFrameLitesPanel::kLitesAcrossItem}) {
+            enabled.push_back(shown.getItemHandle(id, 2)->IsEnabled());
+        }
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
+}
+
+// The casing side is kept from one dialog to the next; an interior door
+// shows its interior casing while the side is the exterior one, and the side
+// is the exterior one again afterwards.
+TEST_F(DoorDialog, AnInteriorDoorOpensOnTheInteriorCasingAndLeavesTheExteriorSideAfterwards)
+{
+    door* inside = addDoor(120.0, 30.0);
+    inside->setSide(2);
+    inside->setTrimSize(0, 3 * 16);
+    inside->setTrimSize(1, 5 * 16);
+    ASSERT_EQ(gCasingSide, 1);
+    bool interiorShown = false;
+    bool exteriorShown = true;
+    std::string casing;
+    uint8_t sideDuring = 9;
+    dialog_driving::openObjectDialog(view, *inside, {inside}, [&](attributesDlg& shown) {
+        showPage(shown, 1);
+        interiorShown = shown.getItemHandle(DoorCasingPanel::kInteriorWidthItem, 1)->IsShown();
+        exteriorShown = shown.getItemHandle(DoorCasingPanel::kExteriorWidthItem, 1)->IsShown();
+        casing = shown.getItemText(DoorCasingPanel::kInteriorWidthItem, 1);
+        sideDuring = gCasingSide;
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_TRUE(interiorShown);
+    EXPECT_FALSE(exteriorShown);
+    EXPECT_EQ(casing, "3\"");
+    EXPECT_EQ(sideDuring, 0);
+    EXPECT_EQ(gCasingSide, 1);
+}
+
+// Exterior Door Defaults: the plan's default exterior door in the dialog,
+// standing in a wall of its own that never joins the plan; OK keeps what was
+// typed, Cancel keeps nothing, and a default that followed itself is a slab.
+TEST_F(DoorDialog, TheExteriorDoorDefaultsEditThePlansDefaultDoorOutsideThePlansWalls)
+{
+    addDoor(120.0, 32.0);
+    auto* defaults = dynamic_cast<door*>(document.getGenInfo()->getDefault(1));
+    ASSERT_NE(defaults, nullptr);
+    defaults->setWidth(36.0);
+    defaults->setTopHeight(kDoorTop);
+    defaults->setDoorStyle(door::kFromDefault);
+    const int32_t walls = document.getFloorPlan(0)->getWalls().size();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::string caption;
+        std::vector<std::string> tabs;
+        int32_t wallsDuring = -1;
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
+            settle(60);
+            caption = shown.GetTitle().utf8_string();
+            wallsDuring = document.getFloorPlan(0)->getWalls().size();
+            typeInto(shown, DoorGeneralPanel::kWidthItem, "40");
+            leaveFor(shown, DoorGeneralPanel::kHeightItem);
+            clickOn(user, shown.FindWindow(ok ? wxID_OK : wxID_CANCEL));
+        });
+        EXPECT_EQ(editDoorDefaults(&view, nullptr, 1), ok);
+        EXPECT_EQ(caption, "Exterior Door Defaults");
+        EXPECT_EQ(wallsDuring, walls);
+        EXPECT_EQ(document.getFloorPlan(0)->getWalls().size(), walls);
+        EXPECT_EQ(defaults->getWall(), nullptr);
+        EXPECT_DOUBLE_EQ(defaults->getWidth(), ok ? 40.0 : 36.0);
+        EXPECT_EQ(defaults->getDoorStyle(), 1);
+    }
+}
+
+// The Hardware page: a position that follows the default door shows the
+// default's value marked as one, "D" makes a position follow it again and OK
+// writes the default's value of the moment; a handle beyond the leaf is held
+// to its width; doors whose hardware was never chosen one by one open with
+// the exterior handle following the interior one.
+TEST_F(DoorDialog, HardwarePositionsFollowTheDefaultDoorAndTheExteriorHandleFollowsTheInteriorOne)
+{
+    auto* defaults = dynamic_cast<door*>(document.getGenInfo()->getDefault(1));
+    ASSERT_NE(defaults, nullptr);
+    for (const auto& [n, inches] : {std::pair{0, 3}, std::pair{1, 36}, std::pair{2, 42}, std::pair{3, 7}}) {
+        defaults->setHandlePos(n, static_cast<int16_t>(inches * 16));
+    }
+    door* placed = addDoor(120.0, 32.0);
+    ASSERT_EQ(&placed->getDefaultDoor(), defaults);
+    placed->setHandlePos(0, 2 * 16);
+    placed->setHandleStyle(0, 2);
+    placed->setHandleStyle(1, 0);
+    placed->setDoorFlags(placed->getDoorFlags() & ~door::kFlagOwnExteriorHandle);
+    const std::vector<std::string>& handles = door::getHandleStyleNames(0);
+    ASSERT_GE(handles.size(), 3u);
+    std::string edge;
+    std::string height;
+    std::string edgeAfterMarker;
+    std::string exterior;
+    dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+        showPage(shown, 3);
+        edge = shown.getItemText(DoorHardwarePanel::kFirstPositionItem, 3);
+        height = shown.getItemText(DoorHardwarePanel::kFirstPositionItem + 1, 3);
+        exterior = dynamic_cast<wxChoice*>(shown.getItemHandle(DoorHardwarePanel::kFirstStyleItem + 1, 3))
+                       ->GetStringSelection()
+                       .utf8_string();
+        typeInto(shown, DoorHardwarePanel::kFirstPositionItem, "D", 3);
+        leaveFor(shown, DoorHardwarePanel::kFirstPositionItem + 2, 3);
+        edgeAfterMarker = shown.getItemText(DoorHardwarePanel::kFirstPositionItem, 3);
+        // Beyond the leaf: held to its 32 inches.
+        typeInto(shown, DoorHardwarePanel::kFirstPositionItem + 1, "40", 3);
+        leaveFor(shown, DoorHardwarePanel::kFirstPositionItem + 2, 3);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(edge, "2\"");
+    EXPECT_NE(height.find("36\""), std::string::npos) << height;
+    EXPECT_NE(height.find("D"), std::string::npos) << "not marked as the default's: " << height;
+    EXPECT_NE(edgeAfterMarker.find("3\""), std::string::npos) << edgeAfterMarker;
+    EXPECT_EQ(exterior, handles[2]);
+    // OK wrote the default's values of the moment and the typed height.
+    EXPECT_EQ(placed->getHandlePos(0), 3 * 16);
+    EXPECT_EQ(placed->getHandlePos(1), 40 * 16);
+    EXPECT_EQ(placed->getHandlePos(2), 42 * 16);
+    EXPECT_EQ(placed->getHandleStyle(1), 2);
+    EXPECT_NE(placed->getDoorFlags() & door::kFlagOwnExteriorHandle, 0u);
+
+    // The handle distance is held to the leaf's width.
+    dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+        showPage(shown, 3);
+        typeInto(shown, DoorHardwarePanel::kFirstPositionItem, "50", 3);
+        leaveFor(shown, DoorHardwarePanel::kFirstPositionItem + 1, 3);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(placed->getHandlePos(0), 32 * 16);
+}
