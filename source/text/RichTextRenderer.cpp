@@ -176,7 +176,7 @@ void RichTextRenderer::draw(drawingContext& context, TextBox& box)
     if (!(pixelsPerUnit > 0.0)) {
         return;
     }
-    const double pixelsPerSourceInch = pixelsPerUnit * gUnitsPerInch / std::fabs(k);
+    const double pixelsPerSourceInch = pixelsPerUnit / std::fabs(k);
     double originX = p.x;
     double originY = p.y;
     double angle = std::atan2(uy, ux);
@@ -187,7 +187,7 @@ void RichTextRenderer::draw(drawingContext& context, TextBox& box)
         angle = std::atan2(-uy, -ux);
     }
     angle = drawingAngle(angle);
-    const double wrap = box.isAutoWidth() ? -1.0 : rect.width / gUnitsPerInch * std::fabs(k);
+    const double wrap = box.isAutoWidth() ? -1.0 : rect.width * std::fabs(k);
     std::optional<uint32_t> colour;
     if (box.isLayerColorText() || !context.isPlainScreen()) {
         const rgbColor c = context.getColor();

@@ -248,7 +248,7 @@ std::pair<double, double> TextBox::measureText(double wrapWidth) const
     const host::RichExtent extent =
         RichTextRenderer::instance().measure(mEmbeddedText.getSourceText(), wrapWidth > 0.0 ? wrapWidth * k : -1.0);
     // Source inches to plan units.
-    return {extent.right / k * inch(), extent.bottom / k * inch()};
+    return {extent.right / k, extent.bottom / k};
 }
 
 Location2 TextBox::getAnchorPoint() const
@@ -281,7 +281,7 @@ void TextBox::fitToText(bool forced)
         }
     }
     if (forced || isAutoHeight()) {
-        const double height = measureText(getTextRect().width / inch()).second;
+        const double height = measureText(getTextRect().width).second;
         if (height > 0.0) {
             const Vector2& d = getAxis().getVector();
             setAxis(pvector(getAxis().getStart(), Vector2(d.dx, d.dy, height + mMargins[2] + mMargins[3])));
@@ -321,7 +321,7 @@ void TextBox::resizeSide(int side, double size)
     BoxInterface::resizeSide(side, size);
     if (side == 2 || side == 3) {
         // Never shorter than the text.
-        const double needed = measureText(getTextRect().width / inch()).second + mMargins[2] + mMargins[3];
+        const double needed = measureText(getTextRect().width).second + mMargins[2] + mMargins[3];
         if (needed > getLength()) {
             BoxInterface::resizeSide(3, needed);
         }

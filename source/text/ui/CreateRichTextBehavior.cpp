@@ -3,6 +3,7 @@
 #include "app/basePlanWindow.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
+#include "error/VixException.h"
 #include "shell/TovelView.h"
 #include "text/TextBox.h"
 
@@ -54,19 +55,22 @@ bool CreateRichTextBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
             return false;
         }
     }
-    const Location2 anchor = controller.getDownPoint();
+    // Where the button went down, in the plan.
+    const Location2 anchor = getStartPoint();
     if (box->openDialog(controller) == 0) {
         return false;
     }
     box->fitToText();
     placeTextBoxAtAnchor(*box, anchor);
-    if (box->isEmpty()) {
+    // An empty text places nothing.
+    if (box->isEmpty() || !view.ensureLayerUsable(box->getEffectiveLayerId())) {
         return false;
     }
-    if (!view.acceptNewObject(box)) {
-        controller.setObject(nullptr);
-        return false;
+    basePlan* target = controller.getBasePlanPtr();
+    if (target == nullptr) {
+        VIX_THROW(kVixNullPointer, "getEdit().getBasePlanPtr()");
     }
     setOwnsObject(false);
+    placeIntoPlan(*box, *target);
     return true;
 }
