@@ -375,6 +375,10 @@ baseIOStream& TextBox::write(baseIOStream& stream)
 
 baseIOStream& TextBox::read(baseIOStream& stream)
 {
+    // Earlier builds of this program stored the record without data.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
     BoxInterface::read(stream);
     readTextPart(stream);
     return stream;
