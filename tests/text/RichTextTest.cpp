@@ -2,6 +2,7 @@
 // object and its record, and drawing boxes through the renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -199,7 +200,8 @@ TEST(RtfWriter, SpecialCharactersAndTextOutsideTheCodePageSurviveARoundTrip)
     const std::string words = "a\\b{c}d\te\u00e9\u20ac\u0416\U0001F600";
     document.paragraphs.front().runs.push_back(host::RichRun{words, document.paragraphs.front().endFormat});
     const std::string rtf = host::writeRtf(document);
-    EXPECT_EQ(rtf.find_first_of("\x80\xff"), std::string::npos) << "the RTF holds 7-bit characters only";
+    EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << "the RTF holds 7-bit characters only: " << rtf;
     EXPECT_EQ(host::plainTextOf(readOrFail(rtf)), words);
 }
 
@@ -248,11 +250,14 @@ TEST(RichEditControl, ZoomMeasureAndPool)
         }
     }
     // Handed back, a pooled control is handed out again, its sizes cleared.
+    // (It keeps its text, which the next user replaces.)
     host::RichEditControl* again = held[9].get();
     again->setExactSizes({{120, 1.0}});
+    ASSERT_TRUE(again->setRtf("{\\rtf1 kept}"));
     held[9].reset();
     auto next = host::acquireHiddenControl();
     EXPECT_EQ(next.get(), again);
+    EXPECT_EQ(next->getPlainText(), "kept");
     EXPECT_TRUE(next->exactSizes().empty());
 }
 
