@@ -759,6 +759,115 @@ int64_t RichEditControl::characterCount() const
     return int64_t(decodeUtf8(getPlainText()).size()) + 1;
 }
 
+namespace {
+
+// A paragraph as single characters, each with its format.
+struct Character {
+    uint32_t code;
+    RichCharFormat format;
+};
+
+std::vector<Character> explode(const RichParagraph& paragraph)
+{
+    std::vector<Character> characters;
+    for (const RichRun& run : paragraph.runs) {
+        for (uint32_t code : decodeUtf8(run.text)) {
+            characters.push_back(Character{code, run.format});
+        }
+    }
+    return characters;
+}
+
+// The runs of the characters, neighbours of one format joined.
+void implode(RichParagraph& paragraph, const std::vector<Character>& characters)
+{
+    paragraph.runs.clear();
+    for (const Character& c : characters) {
+        if (paragraph.runs.empty() || !(paragraph.runs.back().format == c.format)) {
+            paragraph.runs.push_back(RichRun{std::string(), c.format});
+        }
+        appendCode(paragraph.runs.back().text, c.code);
+    }
+}
+
+} // namespace
+
+void RichEditControl::modifyEachCharacter(std::pair<int64_t, int64_t> range,
+                                          const std::function<void(RichCharFormat&)>& modifier)
+{
+    int64_t position = 0;
+    for (RichParagraph& paragraph : mDocument.paragraphs) {
+        std::vector<Character> characters = explode(paragraph);
+        const int64_t length = int64_t(characters.size());
+        bool changed = false;
+        for (int64_t i = 0; i <= length; ++i, ++position) {
+            if (position < range.first || position > range.second) {
+                continue;
+            }
+            if (i < length) {
+                modifier(characters[size_t(i)].format);
+                changed = true;
+            } else {
+                modifier(paragraph.endFormat);
+            }
+        }
+        if (changed) {
+            implode(paragraph, characters);
+        }
+    }
+}
+
+void RichEditControl::visitEachCharacter(const std::function<void(RichCharFormat&, std::optional<uint32_t>&)>& visitor)
+{
+    for (RichParagraph& paragraph : mDocument.paragraphs) {
+        std::vector<Character> characters = explode(paragraph);
+        for (Character& c : characters) {
+            std::optional<uint32_t> code = c.code;
+            visitor(c.format, code);
+            if (code) {
+                c.code = *code;
+            }
+        }
+        implode(paragraph, characters);
+    }
+}
+
+bool RichEditControl::replaceAll(const std::string& find, const std::string& replacement)
+{
+    const std::vector<uint32_t> wanted = decodeUtf8(find);
+    const std::vector<uint32_t> with = decodeUtf8(replacement);
+    if (wanted.empty()) {
+        return false;
+    }
+    bool found = false;
+    for (RichParagraph& paragraph : mDocument.paragraphs) {
+        const std::vector<Character> characters = explode(paragraph);
+        std::vector<Character> out;
+        out.reserve(characters.size());
+        bool here = false;
+        for (size_t i = 0; i < characters.size();) {
+            const bool match = i + wanted.size() <= characters.size() &&
+                               std::equal(wanted.begin(), wanted.end(), characters.begin() + std::ptrdiff_t(i),
+                                          [](uint32_t a, const Character& b) { return a == b.code; });
+            if (match) {
+                for (uint32_t code : with) {
+                    out.push_back(Character{code, characters[i].format});
+                }
+                i += wanted.size();
+                here = true;
+            } else {
+                out.push_back(characters[i]);
+                ++i;
+            }
+        }
+        if (here) {
+            implode(paragraph, out);
+            found = true;
+        }
+    }
+    return found;
+}
+
 std::pair<int32_t, int32_t> RichEditControl::nearestZoom(double factor)
 {
     std::pair<int32_t, int32_t> best{0, 1};

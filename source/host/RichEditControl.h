@@ -12,6 +12,7 @@
 // objects are skipped, a field shows its result text only; a damaged text
 // is refused with a message and the control keeps what it held.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,6 +135,18 @@ public:
     std::pair<int64_t, int64_t> getSelection() const { return mSelection; }
     void setSelection(std::pair<int64_t, int64_t> selection) { mSelection = selection; }
     void selectAll() { mSelection = {0, -1}; }
+
+    // --- Changes stretch by stretch; the selection stays as it was. ---------
+    // Each character from first to last (inclusive) in its own format; a
+    // paragraph end changes the format of its mark.
+    void modifyEachCharacter(std::pair<int64_t, int64_t> range, const std::function<void(RichCharFormat&)>& modifier);
+    // Every character with its format; the visitor may change both, and a
+    // character it clears stays as it was.
+    void visitEachCharacter(const std::function<void(RichCharFormat&, std::optional<uint32_t>&)>& visitor);
+    // Replaces every occurrence within a paragraph (in the format of its first
+    // character); replaced text is not searched again. False when the text
+    // does not occur.
+    bool replaceAll(const std::string& find, const std::string& replacement);
 
     // The nearest ratio n / d (both 1..64) to the factor; a factor no
     // ratio comes nearer to than 0/1 keeps 0/1.

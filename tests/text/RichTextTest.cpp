@@ -605,3 +605,54 @@ TEST(RichTextDrawing, TextIsDrawnAtItsPlaceTurnedWithTheBoxAndNotWithoutPixels)
     empty.drawObject(emptyScene.context);
     EXPECT_TRUE(emptyScene.target.painted().empty());
 }
+
+TEST(RichTextTraversal, ReplaceAllModifyEachCharacterAndTheSelectionKept)
+{
+    host::RichEditControl control;
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard abab\\par}"));
+    control.setSelection({1, 2});
+    EXPECT_TRUE(control.replaceAll("ab", "abab"));
+    EXPECT_EQ(control.getPlainText(), "abababab");
+    EXPECT_EQ(control.getSelection(), std::make_pair(int64_t(1), int64_t(2)));
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard a{\\b bc}\\par}"));
+    EXPECT_FALSE(control.replaceAll("x", "y"));
+    EXPECT_EQ(control.getPlainText(), "abc");
+    // A match across two formats takes the format of its first character.
+    EXPECT_TRUE(control.replaceAll("ab", "XY"));
+    ASSERT_EQ(control.document().paragraphs.front().runs.size(), 2u);
+    EXPECT_EQ(control.document().paragraphs.front().runs[0].text, "XY");
+    EXPECT_FALSE(control.document().paragraphs.front().runs[0].format.bold);
+    EXPECT_TRUE(control.document().paragraphs.front().runs[1].format.bold);
+
+    // Positions 3, 4 and 5 across a paragraph end: "abc" + end (3), "de"
+    // (4, 5), "f" stays.
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard abc\\par def\\par}"));
+    control.setSelection({0, 1});
+    int calls = 0;
+    control.modifyEachCharacter({3, 5}, [&calls](host::RichCharFormat& format) {
+        format.bold = true;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 3);
+    const auto& paragraphs = control.document().paragraphs;
+    EXPECT_TRUE(paragraphs[0].endFormat.bold);
+    EXPECT_FALSE(paragraphs[0].runs.front().format.bold);
+    ASSERT_EQ(paragraphs[1].runs.size(), 2u);
+    EXPECT_EQ(paragraphs[1].runs[0].text, "de");
+    EXPECT_TRUE(paragraphs[1].runs[0].format.bold);
+    EXPECT_FALSE(paragraphs[1].runs[1].format.bold);
+    EXPECT_EQ(control.getSelection(), std::make_pair(int64_t(0), int64_t(1)));
+
+    // A visitor that upper-cases letters changes only those; a cleared
+    // character stays.
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard a1{\\i b}\\par}"));
+    control.visitEachCharacter([](host::RichCharFormat&, std::optional<uint32_t>& code) {
+        if (*code == '1') {
+            code.reset();
+        } else if (*code >= 'a' && *code <= 'z') {
+            *code -= 32;
+        }
+    });
+    EXPECT_EQ(control.getPlainText(), "A1B");
+    EXPECT_TRUE(control.document().paragraphs.front().runs.back().format.italic);
+}
