@@ -9,6 +9,7 @@
 #include "draw/drawingContext.h"
 #include "foundation/Units.h"
 #include "host/RichEditControl.h"
+#include "text/KeywordInserter.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "model/LayerID.h"
@@ -64,12 +65,25 @@ void EmbeddedText::setSourceTextInchPerLogicalInch(double scale)
     }
 }
 
-const RichText& EmbeddedText::prepare()
+const RichText& EmbeddedText::prepare(const KeywordInserter* inserter)
 {
-    if (!mDisplayText) {
-        mDisplayText = std::make_unique<RichText>(mSourceText);
-        mLayoutScale = mSourceTextInchPerLogicalInch;
+    if (mDisplayText && !mNeedsPrepare) {
+        return *mDisplayText;
     }
+    RichText display = mSourceText;
+    mNeedsPrepare = false;
+    if (inserter != nullptr && mSourceText.getRtf().find('%') != std::string::npos) {
+        const std::shared_ptr<host::RichEditControl> control = host::acquireHiddenControl();
+        if (control->setRtf(mSourceText.getRtf())) {
+            control->setExactSizes(mSourceText.getSizes().entries());
+            if (inserter->expandInRichEdit(*control)) {
+                display.setRtf(control->getRtf());
+                mNeedsPrepare = true;
+            }
+        }
+    }
+    mDisplayText = std::make_unique<RichText>(std::move(display));
+    mLayoutScale = mSourceTextInchPerLogicalInch;
     return *mDisplayText;
 }
 
@@ -351,7 +365,8 @@ void TextBox::drawObject(drawingContext& context)
         drawOutline(context, false);
     }
     if (!context.isSingleColorMode()) {
-        mEmbeddedText.prepare();
+        const KeywordInserter inserter(&context, getBasePlanPtr(), getPosition());
+        mEmbeddedText.prepare(&inserter);
         context.drawRichText(*this);
     }
     --depth;

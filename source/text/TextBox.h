@@ -13,6 +13,7 @@
 #include "text/RichText.h"
 
 class Document;
+class KeywordInserter;
 
 // The text of a box: the rich text as written, and how many inches of it
 // make one inch of the plan.
@@ -30,8 +31,12 @@ public:
     double getLayoutScale() const { return mLayoutScale; }
     // The display copy prepared for drawing; null until prepared.
     const RichText* getDisplayText() const { return mDisplayText.get(); }
-    // Makes the display copy from the source text, once per change.
-    const RichText& prepare();
+    // Makes the display copy from the source text once per change: the
+    // text with its macros expanded (one pass, the source left as written).
+    // A text whose macros were expanded is prepared again every time, so
+    // that times and dates stay current.
+    const RichText& prepare(const KeywordInserter* inserter);
+    bool needsPrepare() const { return mNeedsPrepare; }
     // Drops the display copy: the next drawing prepares it anew.
     void invalidate();
 
@@ -40,6 +45,7 @@ private:
     double mSourceTextInchPerLogicalInch = 1.0 / 12.0;
     std::unique_ptr<RichText> mDisplayText;
     double mLayoutScale = 1.0;
+    bool mNeedsPrepare = false;
 };
 
 class TextBox : public BoxInterface {

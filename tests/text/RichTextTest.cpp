@@ -19,6 +19,7 @@
 #include "foundation/devTrans.h"
 #include "host/RichEditControl.h"
 #include "text/CreateRichTextBehavior.h"
+#include "text/KeywordInserter.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
 
@@ -655,4 +656,32 @@ TEST(RichTextTraversal, ReplaceAllModifyEachCharacterAndTheSelectionKept)
     });
     EXPECT_EQ(control.getPlainText(), "A1B");
     EXPECT_TRUE(control.document().paragraphs.front().runs.back().format.italic);
+}
+
+TEST(RichTextMacros, TheDisplayCopyHoldsTheExpandedTextAndTheSourceStaysAsWritten)
+{
+    const KeywordInserter inserter(nullptr, nullptr, Location2(0.0, 0.0));
+    host::RichEditControl control;
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard plain \\'b1 text\\par}"));
+    EXPECT_FALSE(inserter.expandInRichEdit(control));
+    EXPECT_EQ(control.getPlainText(), "plain \u00b1 text");
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard 50%% \\'b1{\\b %file}!\\par}"));
+    EXPECT_TRUE(inserter.expandInRichEdit(control));
+    // "%%" is one percent sign, a file macro without a document is empty,
+    // and the character keeps its place.
+    EXPECT_EQ(control.getPlainText(), "50% \u00b1!");
+
+    TextBox box(nullptr);
+    box.setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "100%% sure"));
+    const RichText source = box.getEmbeddedText().getSourceText();
+    const RichText& display = box.getEmbeddedText().prepare(&inserter);
+    EXPECT_EQ(RichTextRenderer::instance().plainText(display), "100% sure");
+    EXPECT_EQ(box.getEmbeddedText().getSourceText(), source);
+    EXPECT_TRUE(box.getEmbeddedText().needsPrepare());
+    // Without macros the copy is made once and kept.
+    TextBox still(nullptr);
+    still.setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "no macros"));
+    const RichText* first = &still.getEmbeddedText().prepare(&inserter);
+    EXPECT_FALSE(still.getEmbeddedText().needsPrepare());
+    EXPECT_EQ(&still.getEmbeddedText().prepare(&inserter), first);
 }
