@@ -20,6 +20,8 @@
 #include "host/RichEditControl.h"
 #include "text/CreateRichTextBehavior.h"
 #include "text/KeywordInserter.h"
+#include "text/TextRunInfo.h"
+#include "text/TextSizeMap.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
 
@@ -684,4 +686,53 @@ TEST(RichTextMacros, TheDisplayCopyHoldsTheExpandedTextAndTheSourceStaysAsWritte
     const RichText* first = &still.getEmbeddedText().prepare(&inserter);
     EXPECT_FALSE(still.getEmbeddedText().needsPrepare());
     EXPECT_EQ(&still.getEmbeddedText().prepare(&inserter), first);
+}
+
+TEST(RichTextFormats, SpacingKindsExactHeightsMixedWeightsAndFaceFallbacks)
+{
+    // Multiples of single spacing, in 240ths: 1.25 lines reads one and a
+    // half, 2.25 double.
+    EXPECT_EQ(lineSpacingKind(300, true), TextRunInfo::kOneAndAHalf);
+    EXPECT_EQ(lineSpacingKind(540, true), TextRunInfo::kDouble);
+    EXPECT_EQ(lineSpacingKind(240, true), TextRunInfo::kSingle);
+    EXPECT_EQ(lineSpacingKind(0, false), TextRunInfo::kSingle);
+    EXPECT_EQ(lineSpacingKind(-360, false), TextRunInfo::kExact);
+    for (const char* face : {"SYSTEM", "system", "Cordia New", "CORDIA NEW", ""}) {
+        EXPECT_EQ(fallbackFontFace(face), "Arial") << face;
+    }
+    EXPECT_EQ(fallbackFontFace("Times New Roman"), "Times New Roman");
+
+    host::RichEditControl control;
+    TextSizeMap sizes;
+    ASSERT_TRUE(control.setRtf("{\\rtf1{\\fonttbl{\\f0\\fswiss System;}}\\pard a{\\b b}c\\par}"));
+    TextRunInfo all = getRangeInfo(control, {0, -1}, sizes);
+    EXPECT_FALSE(all.bold.has_value());
+    EXPECT_EQ(all.italic, false);
+    EXPECT_EQ(all.faceName, std::string("Arial"));
+    // Applying a mixed format changes what is present and keeps each weight.
+    all.italic = true;
+    applyToRange(control, {0, -1}, all, sizes);
+    const auto& runs = control.document().paragraphs.front().runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_FALSE(runs[0].format.bold);
+    EXPECT_TRUE(runs[1].format.bold);
+    EXPECT_TRUE(runs[0].format.italic && runs[1].format.italic && runs[2].format.italic);
+
+    // An exact line height of a quarter inch: 360 twips, read back exact.
+    TextRunInfo exact;
+    exact.lineSpacing = TextRunInfo::kExact;
+    exact.exactLineSpacing = 0.25;
+    applyToRange(control, {0, -1}, exact, sizes);
+    EXPECT_EQ(control.document().paragraphs.front().format.lineSpacing, -360);
+    const TextRunInfo back = getRangeInfo(control, {0, -1}, sizes);
+    EXPECT_EQ(back.lineSpacing, TextRunInfo::kExact);
+    EXPECT_EQ(back.exactLineSpacing, 0.25);
+    // A size of the user's survives the whole twips of the text.
+    TextRunInfo sized;
+    sized.size = 0.1251;
+    applyToRange(control, {1, 2}, sized, sizes);
+    EXPECT_EQ(getRangeInfo(control, {1, 2}, sizes).size, 0.1251);
+    EXPECT_FALSE(getRangeInfo(control, {0, 3}, sizes).size.has_value());
+    EXPECT_EQ(getRangeInfo(control, {0, 1}, sizes).size, 240.0 / 1440.0);
+    EXPECT_EQ(control.getPlainText(), "abc");
 }
