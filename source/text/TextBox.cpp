@@ -372,6 +372,14 @@ void TextBox::drawObject(drawingContext& context)
     --depth;
 }
 
+void TextBox::drawSelected(drawingContext& context, int16_t)
+{
+    const uint32_t flags = mFlags;
+    mFlags |= kDisplayBorder;
+    drawObject(context);
+    mFlags = flags;
+}
+
 // --- Stream ------------------------------------------------------------------------------
 
 baseIOStream& TextBox::write(baseIOStream& stream)

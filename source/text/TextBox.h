@@ -139,6 +139,10 @@ public:
 
     // --- Object ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
+    // A selected box always shows its outline; its Display Border flag
+    // stays as it was.
+    void drawSelected(drawingContext& context, int16_t handle) override;
+    using BoxInterface::drawSelected;
     void scale(const Location2& centre, double sx, double sy) override;
     void resizeSide(int side, double size) override;
     void update() override;

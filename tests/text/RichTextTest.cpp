@@ -736,3 +736,42 @@ TEST(RichTextFormats, SpacingKindsExactHeightsMixedWeightsAndFaceFallbacks)
     EXPECT_EQ(getRangeInfo(control, {0, 1}, sizes).size, 240.0 / 1440.0);
     EXPECT_EQ(control.getPlainText(), "abc");
 }
+
+TEST(RichTextDrawing, ASelectedBoxShowsItsOutlineAndSingleColourDrawsNoText)
+{
+    auto drawn = [](bool selected, bool singleColour, bool border) {
+        Scene scene(300, 300);
+        scene.context.setTransform(planView(300, 300));
+        auto box = helloBox(Location2(150.0, 150.0), 0.0);
+        box->setBorderDisplayed(border);
+        drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+        scene.context.setSingleColorMode(singleColour);
+        if (selected) {
+            box->drawSelected(scene.context, int16_t(-1));
+        } else {
+            box->drawObject(scene.context);
+        }
+        EXPECT_EQ(box->isBorderDisplayed(), border);
+        // Pixels on the box's left edge (the outline), and inside it (the text).
+        const Location2 corner = scene.context.planToDevice(box->getTextRect().corner);
+        int edge = 0;
+        int inside = 0;
+        for (const auto& [x, y] : scene.target.painted()) {
+            if (std::abs(x - int(std::lround(corner.x))) <= 1 && y > corner.y + 20) {
+                ++edge;
+            } else if (x > corner.x + 2 && x < corner.x + 78 && y > corner.y && y < corner.y + 25) {
+                ++inside;
+            }
+        }
+        return std::make_pair(edge, inside);
+    };
+    const auto plain = drawn(false, false, false);
+    EXPECT_EQ(plain.first, 0);
+    EXPECT_GT(plain.second, 30);
+    const auto selected = drawn(true, false, false);
+    EXPECT_GT(selected.first, 3);
+    EXPECT_GT(selected.second, 30);
+    const auto feedback = drawn(false, true, true);
+    EXPECT_GT(feedback.first, 3);
+    EXPECT_EQ(feedback.second, 0);
+}
