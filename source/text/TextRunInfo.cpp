@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/VixUtil.h"
 #include "host/RichEditControl.h"
 #include "text/TextSizeMap.h"
 
@@ -226,4 +227,129 @@ void applyToRange(host::RichEditControl& control, std::pair<int64_t, int64_t> ra
             p.numberingStart = *info.numberingStart;
         }
     });
+}
+
+namespace {
+
+// The attributes a record compares and intersects by, in order.
+template <class Each>
+void eachCompared(const TextRunInfo& a, const TextRunInfo& b, Each each)
+{
+    each(a.bold, b.bold);
+    each(a.italic, b.italic);
+    each(a.underline, b.underline);
+    each(a.strikeout, b.strikeout);
+    each(a.color, b.color);
+    each(a.faceName, b.faceName);
+    each(a.size, b.size);
+    each(a.alignment, b.alignment);
+    each(a.charSet, b.charSet);
+    each(a.pitchAndFamily, b.pitchAndFamily);
+    each(a.lineSpacing, b.lineSpacing);
+    each(a.exactLineSpacing, b.exactLineSpacing);
+    each(a.numbering, b.numbering);
+    each(a.numberingStyle, b.numberingStyle);
+    each(a.inTable, b.inTable);
+}
+
+uint32_t packedColor(const rgbColor& c)
+{
+    return uint32_t(c.red) + 256u * c.green + 65536u * c.blue;
+}
+
+template <class T>
+int compareValues(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareValues(const rgbColor& a, const rgbColor& b)
+{
+    return compareValues(packedColor(a), packedColor(b));
+}
+
+template <class T>
+int compareOptional(const std::optional<T>& a, const std::optional<T>& b)
+{
+    if (a.has_value() != b.has_value()) {
+        return a.has_value() ? 1 : -1;
+    }
+    return a ? compareValues(*a, *b) : 0;
+}
+
+} // namespace
+
+void TextRunInfo::mergeFrom(const TextRunInfo& other)
+{
+    const std::optional<uint16_t> start = numberingStart;
+    auto take = [](auto& into, const auto& from) {
+        if (from) {
+            into = from;
+        }
+    };
+    take(bold, other.bold);
+    take(italic, other.italic);
+    take(underline, other.underline);
+    take(strikeout, other.strikeout);
+    take(charSet, other.charSet);
+    take(pitchAndFamily, other.pitchAndFamily);
+    take(color, other.color);
+    take(faceName, other.faceName);
+    take(size, other.size);
+    take(alignment, other.alignment);
+    take(lineSpacing, other.lineSpacing);
+    take(exactLineSpacing, other.exactLineSpacing);
+    take(numbering, other.numbering);
+    take(numberingStyle, other.numberingStyle);
+    take(inTable, other.inTable);
+    numberingStart = start;
+}
+
+void TextRunInfo::intersectWith(const TextRunInfo& other)
+{
+    auto keepEqual = [](auto& mine, const auto& theirs) {
+        if (compareOptional(mine, theirs) != 0) {
+            mine.reset();
+        }
+    };
+    keepEqual(bold, other.bold);
+    keepEqual(italic, other.italic);
+    keepEqual(underline, other.underline);
+    keepEqual(strikeout, other.strikeout);
+    keepEqual(color, other.color);
+    keepEqual(faceName, other.faceName);
+    keepEqual(size, other.size);
+    keepEqual(alignment, other.alignment);
+    keepEqual(charSet, other.charSet);
+    keepEqual(pitchAndFamily, other.pitchAndFamily);
+    keepEqual(lineSpacing, other.lineSpacing);
+    keepEqual(exactLineSpacing, other.exactLineSpacing);
+    keepEqual(numbering, other.numbering);
+    keepEqual(numberingStyle, other.numberingStyle);
+    keepEqual(inTable, other.inTable);
+}
+
+bool TextRunInfo::operator<(const TextRunInfo& other) const
+{
+    int decided = 0;
+    eachCompared(*this, other, [&decided](const auto& a, const auto& b) {
+        if (decided == 0) {
+            decided = compareOptional(a, b);
+        }
+    });
+    return decided < 0;
+}
+
+host::LogFont TextRunInfo::toLogFont() const
+{
+    host::LogFont font;
+    font.height = size ? toInt(*size) : 0;
+    font.weight = bold ? (*bold ? 700 : 400) : 0;
+    font.italic = italic.value_or(false) ? 1 : 0;
+    font.underline = underline.value_or(false) ? 1 : 0;
+    font.strikeOut = strikeout.value_or(false) ? 1 : 0;
+    font.charSet = charSet.value_or(1);
+    font.pitchAndFamily = pitchAndFamily.value_or(0);
+    font.faceName = faceName ? faceName->substr(0, host::LogFont::kMaxFace) : std::string();
+    return font;
 }

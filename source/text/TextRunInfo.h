@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "foundation/rgbColor.h"
+#include "host/LogFont.h"
 
 class TextSizeMap;
 namespace host {
@@ -36,7 +37,32 @@ struct TextRunInfo {
     std::optional<int32_t> numbering; // 0 none, 1 bullets, 2 numbers
     std::optional<uint16_t> numberingStart;
     std::optional<bool> inTable;
+    std::optional<uint8_t> pitchAndFamily;
+    std::optional<int32_t> numberingStyle;
+
+    // Setting the exact line spacing makes the spacing exact.
+    void setExactLineSpacing(double inches)
+    {
+        exactLineSpacing = inches;
+        lineSpacing = kExact;
+    }
+    // Takes every attribute the other record sets (not its numbering start).
+    void mergeFrom(const TextRunInfo& other);
+    // Clears every attribute in which the two records differ (the numbering
+    // start is not compared): the format several stretches share.
+    void intersectWith(const TextRunInfo& other);
+    // Attribute by attribute (bold, italic, underline, strikeout, colour,
+    // face, size, alignment, character set, pitch and family, spacing kind,
+    // spacing, numbering, numbering style, table): an unset one is less than
+    // a set one; the numbering start takes no part.
+    bool operator<(const TextRunInfo& other) const;
+    bool differs(const TextRunInfo& other) const { return *this < other || other < *this; }
+    // The font the record describes; unset parts are 0, the character set 1.
+    host::LogFont toLogFont() const;
 };
+
+// The name the formatting record has in the text box code.
+using RichTextFormat = TextRunInfo;
 
 // The face a name stands for: an empty name, "System" and "Cordia New" (in
 // any case) are drawn in Arial.

@@ -775,3 +775,61 @@ TEST(RichTextDrawing, ASelectedBoxShowsItsOutlineAndSingleColourDrawsNoText)
     EXPECT_GT(feedback.first, 3);
     EXPECT_EQ(feedback.second, 0);
 }
+
+TEST(RichTextFormats, MergingIntersectingOrderingAndTheFontOfARecord)
+{
+    RichTextFormat base;
+    base.bold = true;
+    base.color = rgbColor(10, 20, 30);
+    base.faceName = std::string("Arial");
+    base.numberingStart = 3;
+    RichTextFormat merged = base;
+    merged.mergeFrom(RichTextFormat{});
+    EXPECT_FALSE(merged.differs(base));
+    RichTextFormat other = base;
+    other.color = rgbColor(10, 20, 31);
+    other.italic = false;
+    other.numberingStart = 9;
+    merged.mergeFrom(other);
+    EXPECT_EQ(merged.italic, false);
+    EXPECT_EQ(merged.numberingStart, uint16_t(3));
+
+    RichTextFormat common = base;
+    RichTextFormat recoloured = base;
+    recoloured.color = rgbColor(1, 2, 3);
+    common.intersectWith(recoloured);
+    EXPECT_FALSE(common.color.has_value());
+    EXPECT_EQ(common.bold, true);
+    EXPECT_EQ(common.faceName, std::string("Arial"));
+
+    RichTextFormat start = base;
+    start.numberingStart = 7;
+    EXPECT_FALSE(start < base);
+    EXPECT_FALSE(base < start);
+    EXPECT_FALSE(start.differs(base));
+    EXPECT_FALSE(base < base);
+    // Unset is less than set; colours by their packed value (blue weighs most).
+    RichTextFormat unset;
+    EXPECT_TRUE(unset < base);
+    RichTextFormat red = base;
+    red.color = rgbColor(255, 0, 0);
+    RichTextFormat blue = base;
+    blue.color = rgbColor(0, 0, 1);
+    EXPECT_TRUE(red < blue);
+
+    const host::LogFont none = RichTextFormat{}.toLogFont();
+    EXPECT_EQ(none.height, 0);
+    EXPECT_EQ(none.charSet, 1);
+    EXPECT_EQ(none.weight, 0);
+    RichTextFormat longFace;
+    longFace.faceName = std::string(40, 'F');
+    longFace.size = 11.5;
+    longFace.bold = false;
+    const host::LogFont font = longFace.toLogFont();
+    EXPECT_EQ(font.faceName.size(), 31u);
+    EXPECT_EQ(font.height, 12);
+    EXPECT_EQ(font.weight, 400);
+    RichTextFormat spaced;
+    spaced.setExactLineSpacing(0.25);
+    EXPECT_EQ(spaced.lineSpacing, TextRunInfo::kExact);
+}
