@@ -5,18 +5,15 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "dialogs/DialogRunner.h"
 #include "dialogs/LinePanels.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
 #include "shell/TovelView.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
+#include "text/ui/TextDialogRun.h"
 
 namespace {
-
-constexpr int32_t kBoxRedrawOldArea = -1;
-constexpr int32_t kBoxRedrawWhole = 2;
 
 wxCheckBox* checkBox(const modalDialog& dialog, int32_t item)
 {
@@ -38,7 +35,8 @@ wxString fieldTextOf(const TextBox& box)
 } // namespace
 
 TextBoxDialog::TextBoxDialog(edit& controller)
-    : modalDialog(&controller.getView(), nullptr, kTemplate, kPropertySheet)
+    : modalDialog(&controller.getView(), nullptr, kTemplate, kPropertySheet),
+      mPlan(controller.getView().getBasePlanPtr())
 {
     for (lobject* object : editedObjectsOf(controller)) {
         if (auto* box = dynamic_cast<TextBox*>(object)) {
@@ -125,29 +123,8 @@ void TextBoxDialog::applyPage(int)
 
 int TextBoxDialog::doModal()
 {
-    int result = 0;
-    if (hasDialogRunner()) {
-        DialogRequest request;
-        request.resourceId = kTemplate;
-        request.title = getPageTitle(0);
-        request.objects.assign(mBoxes.begin(), mBoxes.end());
-        result = runDialog(request, 0);
-    } else {
-        result = modalDialog::doModal();
-    }
-    if (result != 0) {
-        for (TextBox* box : mBoxes) {
-            basePlan* plan = box->getBasePlanPtr();
-            if (plan != nullptr) {
-                plan->invalidateObject(box, kBoxRedrawOldArea, false);
-            }
-            box->fitToText();
-            if (plan != nullptr) {
-                plan->invalidateObject(box, kBoxRedrawWhole, true);
-            }
-        }
-    }
-    return result;
+    return runTextDialog(*this, kTemplate, getPageTitle(0), std::vector<lobject*>(mBoxes.begin(), mBoxes.end()), mPlan,
+                         [](lobject& object) { static_cast<TextBox&>(object).fitToText(); });
 }
 
 int32_t TextBox::openDialog(edit& controller)

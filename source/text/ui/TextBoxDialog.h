@@ -9,6 +9,7 @@
 
 #include "dialogs/modalDialog.h"
 
+class basePlan;
 class edit;
 class TextBox;
 
@@ -36,4 +37,5 @@ public:
 
 private:
     std::vector<TextBox*> mBoxes;
+    basePlan* mPlan;
 };
