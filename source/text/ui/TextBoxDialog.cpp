@@ -8,6 +8,7 @@
 #include "dialogs/LinePanels.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
@@ -64,6 +65,26 @@ void TextBoxDialog::buildPage(int, wxWindow* pageWindow)
         if (value.length() > kTextLimit) {
             text->ChangeValue(value.Left(kTextLimit));
             text->SetInsertionPointEnd();
+        }
+        event.Skip();
+    });
+    // Enter: with "V8 Compatible Text Enter" on it is OK, otherwise a new
+    // line; Ctrl+Enter is always a new line.
+    text->Bind(wxEVT_KEY_DOWN, [this, text](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+            if (event.GetModifiers() == wxMOD_CONTROL) {
+                text->WriteText("\n");
+                return;
+            }
+            if (getPrefMgr().getInt(kPrefV8CompatibleTextEnter) != 0) {
+                if (wxWindow* ok = FindWindow(wxID_OK)) {
+                    wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+                    press.SetEventObject(ok);
+                    ok->GetEventHandler()->AddPendingEvent(press);
+                }
+                return;
+            }
         }
         event.Skip();
     });
