@@ -965,6 +965,7 @@ constexpr int32_t kVersionMarkerFlag = 1362;             // markers store their 
 constexpr int32_t kVersionCalloutGeometry = 1413;        // callouts store their geometry after the object part
 // Rich text.
 constexpr int32_t kVersionRichTextSizes = 1487;          // rich texts store the exact sizes behind their twips
+constexpr int32_t kVersionTextBoxMargins = 1500;         // rich text boxes store their four margins
 
 // Preference files.
 constexpr int32_t kVersionPreferencesTime64 = 1344; // preference times take 64 bits, not 32

@@ -1,4 +1,5 @@
 #include "draw/drawingContext.h"
+#include "text/RichTextRenderer.h"
 
 #include <cmath>
 
@@ -397,6 +398,11 @@ bool drawingContext::hasDisplayOption(int option) const
 {
     const genPlanInfo* info = getViewGenInfo();
     return info != nullptr && info->hasDisplayOption(option);
+}
+
+void drawingContext::drawRichText(TextBox& box)
+{
+    RichTextRenderer::instance().draw(*this, box);
 }
 
 Location2 drawingContext::planToDevice(const Location2& point) const

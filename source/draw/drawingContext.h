@@ -23,6 +23,7 @@
 #include "model/PenChoice.h"
 
 class SimpleTimer;
+class TextBox;
 class Surface;
 class TovelView;
 class basePlan;
@@ -108,6 +109,9 @@ public:
     virtual void drawCircle(const circleRecord& circle);
     virtual void drawFlatLine(const Location2& p1, const Location2& p2);
     virtual void drawText(textRecord& record) = 0;
+    // A rich text box's text, laid out and drawn at the box's place on the
+    // device; contexts without a device draw nothing.
+    virtual void drawRichText(TextBox& box);
     void drawFlatText(const Location2& point, const std::string& text, double size, double width, int32_t mode);
     virtual host::FontDesc getFont() const { return mFont; }
     virtual void setFont(const host::FontDesc& font) { mFont = font; }

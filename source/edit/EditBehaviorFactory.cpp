@@ -23,6 +23,7 @@
 #include "edit/CopyImageAreaCreationBehavior.h"
 #include "edit/CornerEditBehavior.h"
 #include "edit/CreateCalloutBehavior.h"
+#include "text/CreateRichTextBehavior.h"
 #include "edit/CreateCameraBehavior.h"
 #include "edit/CreatePasteBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
@@ -168,6 +169,7 @@ constexpr std::array kRows{
     FactoryRow{109, &make<CreateRescaleRect>},
     FactoryRow{112, &make<ClickCreateBehavior>},
     FactoryRow{113, &make<ClickCreateBehaviorNoFeedback>},
+    FactoryRow{CreateRichTextBehavior::kBehaviorCode, &make<CreateRichTextBehavior>},
     FactoryRow{115, &make<CreateBackdropBehavior>},
     FactoryRow{kDeleteFaceBehaviorCode, &make<DeleteFaceBehavior>},
     FactoryRow{118, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SelectionEditBehavior>(&c); }},

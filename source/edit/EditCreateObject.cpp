@@ -37,6 +37,7 @@
 #include "wall/Wall.h"
 #include "host/DebugOutput.h"
 #include "terrain/ElevationLine.h"
+#include "text/TextBox.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/FlatRegion.h"
 #include "terrain/Hill.h"
@@ -270,8 +271,9 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     // that make them themselves.
     case kCommandPasteMode:
     case kCommandCopyMode:
-    case 20237:
         return nullptr;
+    case 20237:
+        return createDefaultTextBox(controller.getView().getDocument());
     case kPlaceLibraryObject:
         return copyOfLibraryObject(controller);
     default:

@@ -49,7 +49,7 @@ const std::array kCreationAndViewTools{
     ToolRegistration{563, 107, 23},     ToolRegistration{401, 109, 13},  ToolRegistration{646, 110, kCross},
     ToolRegistration{225, 105, 14},     ToolRegistration{431, 106, 14},  ToolRegistration{20037, 115, 39},
     ToolRegistration{874, 78, 30},      ToolRegistration{20196, 69, 20}, ToolRegistration{20043, 72, 65},
-    ToolRegistration{23456, 73, 65},
+    ToolRegistration{23456, 73, 65},    ToolRegistration{20237, 114, kCross},
 };
 
 // One-shot commands: they act when chosen.

@@ -14,6 +14,18 @@
 
 namespace host {
 
+cairo_font_options_t* plainFontOptions()
+{
+    static cairo_font_options_t* options = [] {
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+        return o;
+    }();
+    return options;
+}
+
 namespace {
 
 int gLive[5] = {};
@@ -61,18 +73,6 @@ std::string byteToUtf8(unsigned char c)
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
     return out;
-}
-
-cairo_font_options_t* plainFontOptions()
-{
-    static cairo_font_options_t* options = [] {
-        cairo_font_options_t* o = cairo_font_options_create();
-        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_NONE);
-        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-        return o;
-    }();
-    return options;
 }
 
 // One measuring context for the whole program (text runs on the GUI thread).
@@ -1375,6 +1375,52 @@ bool Device::drawText(int32_t x, int32_t y, const std::string& text, const int32
     combineCoverage(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, RasterOp::CopyPen,
                     deviceColorToPixel(mState.textColor), nullptr, 0);
     return true;
+}
+
+void Device::paintColored(const DevRect& box, const std::function<void(_cairo*)>& paint)
+{
+    DevRect area{std::max(box.left + mState.viewport.x, 0), std::max(box.top + mState.viewport.y, 0),
+                 std::min(box.right + mState.viewport.x, mTarget->width),
+                 std::min(box.bottom + mState.viewport.y, mTarget->height)};
+    if (area.left >= area.right || area.top >= area.bottom || !paint) {
+        return;
+    }
+    const int32_t w = area.right - area.left;
+    const int32_t h = area.bottom - area.top;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_translate(cr, double(mState.viewport.x - area.left), double(mState.viewport.y - area.top));
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    bool any = false;
+    for (int32_t y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t argb = row[x];
+            const uint32_t alpha = argb >> 24;
+            if (alpha < 128) {
+                continue;
+            }
+            const size_t at = size_t(area.top + y) * size_t(mTarget->width) + size_t(area.left + x);
+            if (!mClipMask.empty() && mClipMask[at] == 0) {
+                continue;
+            }
+            // Premultiplied: the colour itself is the channel over the alpha.
+            auto channel = [alpha](uint32_t value) { return std::min<uint32_t>(255, value * 255 / alpha); };
+            const uint32_t pixel = (channel((argb >> 16) & 0xFF) << 16) | (channel((argb >> 8) & 0xFF) << 8) |
+                                   channel(argb & 0xFF);
+            mTarget->pixels[at] = combinePixel(mTarget->pixels[at], pixel, mState.rop);
+            any = true;
+        }
+    }
+    cairo_surface_destroy(surface);
+    if (any) {
+        touchBox(mTouched, area.left, area.top, area.right, area.bottom);
+    }
 }
 
 bool Device::readBits(const Bitmap& bitmap, std::vector<uint8_t>& bytes)

@@ -17,11 +17,14 @@
 //
 // No toolkit header is included here; the rasteriser is in the .cpp.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/TransformTypes.h"
+
+struct _cairo;
 
 namespace host {
 
@@ -312,6 +315,11 @@ public:
     bool extTextOut(int32_t x, int32_t y, const std::string& text, const int32_t* dx);
     bool getTextExtent(const std::string& text, int32_t& cx, int32_t& cy) const;
     bool getTextMetrics(TextMetrics& metrics) const;
+    // Paints with cairo in device pixels (the viewport origin applied) on a
+    // clear colour surface over the box, then sets every pixel of the box,
+    // within the clip region, that the painting covered at least half to the
+    // colour painted there: formatted text of several colours in one go.
+    void paintColored(const DevRect& box, const std::function<void(_cairo*)>& paint);
 
     // Rows bottom-up, 4 bytes a pixel (blue, green, red, 0) of the bitmap,
     // which must not be selected into a device.

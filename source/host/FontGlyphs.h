@@ -4,9 +4,14 @@
 // of the whole font that text sizing needs.
 #include <array>
 
+struct _cairo_font_options;
+
 namespace host {
 
 struct FontDesc;
+
+// Aliased, unhinted text: what the plan's pixels are drawn with.
+_cairo_font_options* plainFontOptions();
 
 struct GlyphExtents {
     // Top and bottom of each character's ink, as coordinates above the

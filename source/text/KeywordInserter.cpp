@@ -10,6 +10,7 @@
 #include "document/genPlanInfo.h"
 #include "document/userInfo.h"
 #include "draw/drawingContext.h"
+#include "host/RichEditControl.h"
 #include "error/MessagingSystem.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -193,4 +194,20 @@ std::string KeywordInserter::expandAll(const std::string& text) const
         at += consumed;
     }
     return out;
+}
+
+bool KeywordInserter::expandInRichEdit(host::RichEditControl& control) const
+{
+    const std::string text = control.getPlainText();
+    if (text.find('%') == std::string::npos) {
+        return false;
+    }
+    bool changed = false;
+    for (const auto& [id, macro] : getMacroTable()) {
+        if (!macro.mKeyword.empty() && text.find(macro.mKeyword) != std::string::npos &&
+            control.replaceAll(macro.mKeyword, expandMacro(macro))) {
+            changed = true;
+        }
+    }
+    return changed;
 }

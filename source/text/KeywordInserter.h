@@ -11,6 +11,9 @@
 #include "foundation/Location2.h"
 
 class basePlan;
+namespace host {
+class RichEditControl;
+}
 class drawingContext;
 
 class KeywordInserter {
@@ -51,6 +54,10 @@ public:
     std::string expandAt(const std::string& text, size_t& consumed) const;
     // The text with every macro replaced.
     std::string expandAll(const std::string& text) const;
+    // Replaces, keyword by keyword in id order, every macro in the
+    // control's rich text; nothing without a "%" in it. True when
+    // something was replaced.
+    bool expandInRichEdit(host::RichEditControl& control) const;
 
 private:
     drawingContext* mContext;

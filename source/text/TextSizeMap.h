@@ -34,6 +34,7 @@ public:
     void clear() { mSizes.clear(); }
     bool empty() const { return mSizes.empty(); }
     size_t size() const { return mSizes.size(); }
+    const std::map<int32_t, double>& entries() const { return mSizes; }
 
     bool operator==(const TextSizeMap& other) const { return mSizes == other.mSizes; }
     bool operator!=(const TextSizeMap& other) const { return !(*this == other); }

@@ -13,7 +13,6 @@
 #include <wx/utils.h>
 
 #include "app/inetutil.h"
-#include "dialogs/DialogRunner.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/LinePanels.h"
 #include "dialogwidgets/ColorButton.h"
@@ -29,6 +28,7 @@
 #include "shell/TovelView.h"
 #include "text/fontObj.h"
 #include "text/textObj.h"
+#include "text/ui/TextDialogRun.h"
 
 namespace {
 
@@ -37,8 +37,6 @@ constexpr int kJustifications = 6910;
 constexpr int kTextStringCount = 5;
 constexpr int kRoomLabelTitle = 4;
 constexpr int kTextPageTitle = 1;
-constexpr int32_t kTextRedrawOldArea = -1;
-constexpr int32_t kTextRedrawWhole = 2;
 // Faces offered in the face box; any other face can be typed.
 const char* const kFaces[] = {"Arial", "Arial Black", "Courier New", "Times New Roman", "Verdana", "Tahoma"};
 
@@ -120,28 +118,8 @@ void textEntryDlg::setCurrentPage(int page)
 
 int textEntryDlg::doModal()
 {
-    int result = 0;
-    if (hasDialogRunner()) {
-        DialogRequest request;
-        request.resourceId = kTemplate;
-        request.title = getPageTitle(0);
-        request.objects.assign(mTexts.begin(), mTexts.end());
-        result = runDialog(request, 0);
-    } else {
-        result = modalDialog::doModal();
-    }
-    if (result != 0) {
-        for (textObj* text : mTexts) {
-            if (mPlan != nullptr) {
-                mPlan->invalidateObject(text, kTextRedrawOldArea, false);
-            }
-            text->fitToText();
-            if (mPlan != nullptr) {
-                mPlan->invalidateObject(text, kTextRedrawWhole, true);
-            }
-        }
-    }
-    return result;
+    return runTextDialog(*this, kTemplate, getPageTitle(0), std::vector<lobject*>(mTexts.begin(), mTexts.end()), mPlan,
+                         [](lobject& object) { static_cast<textObj&>(object).fitToText(); });
 }
 
 void textEntryDlg::buildPage(int, wxWindow* pageWindow)

@@ -1,0 +1,28 @@
+#pragma once
+// The rich text tool: a press in the plan marks where the text starts,
+// the box's dialog asks for the words, and the new box is placed with the
+// point at the end of its top edge that its alignment names (the middle
+// for centred text). An empty text places nothing.
+#include <vector>
+
+#include "edit/CreationBehavior.h"
+
+class CreateRichTextBehavior : public CreationBehavior {
+public:
+    static constexpr int kBehaviorCode = 114;
+
+    explicit CreateRichTextBehavior(edit& owner);
+
+    // Only the left button starts a box.
+    bool mouseDown(lobject* copy) override;
+    bool mouseDrag(lobject*) override { return true; }
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool actsOnClick() const override { return true; }
+};
+
+class TextBox;
+class Location2;
+// Puts the box's top edge at the anchor: its left end for left-aligned and
+// justified text, its right end for right-aligned text, its middle
+// otherwise.
+void placeTextBoxAtAnchor(TextBox& box, const Location2& anchor);

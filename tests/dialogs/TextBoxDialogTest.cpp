@@ -1,0 +1,116 @@
+// The rich text box dialog on screen (under Xvfb): it opens on its "Text"
+// page with the box's words; typed words replace them on OK and keep the
+// text's format; with "V8 Compatible Text Enter" on, Enter is OK and
+// Ctrl+Enter breaks a line; with it off, Enter breaks a line.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "common/StateGuards.h"
+#include "common/WhenShown.h"
+#include "dialogs/DialogDriving.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "edit/edit.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "text/RichTextRenderer.h"
+#include "text/TextBox.h"
+#include "text/ui/TextBoxDialog.h"
+
+namespace text_box_dialog_tests {
+namespace {
+
+class TextBoxDialogTest : public testing::Test {
+protected:
+    void SetUp() override { dialog_driving::showFirstFloor(document, view); }
+
+    TextBox* placed(const std::string& words)
+    {
+        auto* box = createDefaultTextBox(&document);
+        box->setSourceText(RichTextRenderer::withPlainText(box->getEmbeddedText().getSourceText(), words));
+        document.getFloorPlan(0)->addObject(box);
+        return box;
+    }
+
+    int open(TextBox& box, const std::function<void(TextBoxDialog&, wxTextCtrl&)>& act)
+    {
+        edit controller(view);
+        controller.selectObjects({&box});
+        testing_support::WhenShown<TextBoxDialog> drive([&](TextBoxDialog& shown) {
+            dialog_driving::settle(60);
+            caption = shown.GetTitle().utf8_string();
+            auto* field = dynamic_cast<wxTextCtrl*>(shown.getItemHandle(TextBoxDialog::kTextItem));
+            ASSERT_NE(field, nullptr);
+            words = field->GetValue().utf8_string();
+            field->SetFocus();
+            field->SetInsertionPointEnd();
+            dialog_driving::settle(20);
+            act(shown, *field);
+        });
+        return box.openDialog(controller);
+    }
+
+    std::string plainOf(const TextBox& box)
+    {
+        return RichTextRenderer::instance().plainText(box.getEmbeddedText().getSourceText());
+    }
+
+    Document document;
+    TovelView view;
+    wxUIActionSimulator user;
+    std::string caption;
+    std::string words;
+};
+
+} // namespace
+
+TEST_F(TextBoxDialogTest, TypedWordsReplaceTheTextOnOKAndEnterFollowsThePreference)
+{
+    testing_support::PreferenceGuard keep(kPrefV8CompatibleTextEnter);
+    getPrefMgr().setInt(kPrefV8CompatibleTextEnter, 0);
+    TextBox* box = placed("Hall");
+    EXPECT_EQ(open(*box,
+                   [&](TextBoxDialog& dialog, wxTextCtrl& field) {
+                       user.Char(WXK_RETURN);
+                       dialog_driving::settle(20);
+                       field.WriteText("Porch");
+                       dialog_driving::settle(20);
+                       dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+                   }),
+              1);
+    EXPECT_EQ(caption, "Rich Text Specification");
+    EXPECT_EQ(words, "Hall");
+    EXPECT_EQ(plainOf(*box), "Hall\rPorch") << "Enter broke the line";
+    EXPECT_NE(box->getEmbeddedText().getSourceText().getRtf().find("\\fs12"), std::string::npos)
+        << "the words keep the text's size";
+
+    getPrefMgr().setInt(kPrefV8CompatibleTextEnter, 1);
+    TextBox* other = placed("Den");
+    EXPECT_EQ(open(*other,
+                   [&](TextBoxDialog&, wxTextCtrl&) {
+                       user.Char(WXK_RETURN, wxMOD_CONTROL);
+                       dialog_driving::settle(20);
+                       user.Char('x');
+                       dialog_driving::settle(20);
+                       user.Char(WXK_RETURN);
+                       dialog_driving::settle(60);
+                   }),
+              1);
+    EXPECT_EQ(plainOf(*other), "Den\rx") << "Ctrl+Enter broke the line and Enter was OK";
+
+    TextBox* kept = placed("Hall");
+    EXPECT_EQ(open(*kept,
+                   [&](TextBoxDialog& dialog, wxTextCtrl& field) {
+                       field.WriteText("way");
+                       dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+                   }),
+              0);
+    EXPECT_EQ(plainOf(*kept), "Hall") << "Cancel keeps the words";
+}
+
+} // namespace text_box_dialog_tests

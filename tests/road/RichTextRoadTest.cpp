@@ -1,0 +1,163 @@
+// A rich text box made in the real program: CAD > Text > Rich Text, a click
+// in a new plan opens the box's dialog on its "Text" page; "Kitchen" typed
+// and OK draw the word where the click was. Saved, the plan holds one rich
+// text box whose formatted text holds the word; opened again by a new run
+// the word is drawn the same; Edit > Undo takes the box away again.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "text/TextBox.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRichTextPrompt = "Click or draw to create new rich text";
+constexpr const char* kDialogTitle = "^Rich Text Specification$";
+
+struct SavedBoxes {
+    std::string why;
+    int boxes = 0;
+    std::string rtf;
+    Location2 start;
+};
+
+SavedBoxes readSavedBoxes(const fs::path& path)
+{
+    SavedBoxes saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        auto take = [&saved](const lobject* object) {
+            if (const auto* box = dynamic_cast<const TextBox*>(object); box != nullptr) {
+                ++saved.boxes;
+                saved.rtf = box->getEmbeddedText().getSourceText().getRtf();
+                saved.start = box->getAxis().getStart();
+            }
+        };
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            take(objects.getAt(i));
+        }
+        for (const lobject* object : floor.getAnnotationList()) {
+            take(object);
+        }
+    });
+    return saved;
+}
+
+// Where the word is drawn: right of and below the click.
+road::Box wordArea(int x, int y)
+{
+    return road::Box{x - 10, y - 10, x + 400, y + 200};
+}
+
+} // namespace
+
+TEST(RichTextRoad, AWordTypedIntoANewRichTextBoxIsDrawnAtTheClickSavedAndReadBack)
+{
+    road::RoadSession session("road-richtext");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const int cx = empty->width / 2 - 150;
+    const int cy = empty->height / 2 - 100;
+
+    const road::Rect statusBar{0, empty->height - 60, empty->width, empty->height};
+    const auto prompted =
+        road::chooseToolUntilPrompted(session, {"alt+c", "t", "t"}, kRichTextPrompt, cx, cy, statusBar);
+    ASSERT_TRUE(prompted.has_value());
+    ASSERT_TRUE(road::findText(*prompted, kRichTextPrompt, statusBar).has_value())
+        << "the status bar does not show the tool's prompt";
+    session.click(cx, cy);
+    const auto dialog = session.waitForWindow(kDialogTitle, 10s);
+    ASSERT_TRUE(dialog.has_value()) << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    const auto page = session.screenshot();
+    ASSERT_TRUE(page.has_value());
+    const road::Rect all{0, 0, page->width, page->height};
+    ASSERT_TRUE(road::findText(*page, "Text", all, 0.1).has_value()) << "the dialog shows no Text page";
+    // The text field has the focus.
+    session.typeText("Kitchen");
+    session.settle(300ms);
+    if (const auto typed = session.screenshot()) {
+        typed->savePng(road::artifactFolder() / "rich-text-typed.png");
+    }
+    const auto ok = road::findText(*page, "OK", all, 0.1);
+    ASSERT_TRUE(ok.has_value());
+    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow(kDialogTitle, 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    ASSERT_FALSE(session.waitForWindow(kDialogTitle, 200ms).has_value()) << "OK left the dialog open";
+    // Escape ends the tool; the word stays.
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle(1500ms);
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    placed->savePng(road::artifactFolder() / "rich-text-placed.png");
+    const road::Box area = wordArea(cx, cy);
+    const int ink = road::differingPixels(*empty, *placed, area.left, area.top, area.right, area.bottom);
+    EXPECT_GT(ink, 20) << "the word is not drawn at the click";
+    // Nothing is drawn far from the click.
+    const road::Box word = road::changedBox(*empty, *placed, area);
+    EXPECT_GE(word.left, cx - 10);
+    EXPECT_GE(word.top, cy - 10);
+
+    const fs::path saved = folder / "kitchen.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedBoxes boxes = readSavedBoxes(saved);
+    ASSERT_EQ(boxes.why, "");
+    EXPECT_EQ(boxes.boxes, 1);
+    EXPECT_NE(boxes.rtf.find("Kitchen"), std::string::npos) << boxes.rtf;
+
+    // Edit > Undo takes the box away.
+    session.keys({"alt+e"});
+    session.settle(1000ms);
+    session.keys({"u"});
+    session.moveOffWindow();
+    session.settle(1500ms);
+    const auto undone = session.screenshot();
+    ASSERT_TRUE(undone.has_value());
+    undone->savePng(road::artifactFolder() / "rich-text-undone.png");
+    EXPECT_LT(road::differingPixels(*empty, *undone, area.left, area.top, area.right, area.bottom), ink / 4)
+        << "the box is still drawn after Undo";
+
+    // Opened again by a new run of the program, the word is drawn again.
+    session.stopProgram();
+    std::string reopenedFrame;
+    const auto reopened = road::openPlanInSelectObjects(session, saved, reopenedFrame, failure);
+    ASSERT_TRUE(reopened.has_value()) << failure;
+    reopened->savePng(road::artifactFolder() / "rich-text-reopened.png");
+    int drawn = 0;
+    const road::Box canvas = road::planCanvas(*reopened);
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            drawn += road::isDrawn(*reopened, x, y) && !road::isDrawn(*empty, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, ink / 3) << "the reopened word is not drawn";
+    // The reopened window fits the plan to its own scale: the word keeps
+    // its shape.
+    const road::Box shown = road::changedBox(*empty, *reopened, canvas);
+    ASSERT_GT(shown.right, shown.left);
+    const double typed = double(word.right - word.left + 1) / double(word.bottom - word.top + 1);
+    const double again = double(shown.right - shown.left + 1) / double(shown.bottom - shown.top + 1);
+    EXPECT_NEAR(again, typed, 0.25 * typed) << typed << " then " << again;
+}
