@@ -9,6 +9,7 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "model/LayerID.h"
 #include "shell/TovelView.h"
 
