@@ -1,4 +1,4 @@
-// A user draws a room on the first floor and the same room on the second,
+// A user draws a room on the first floor, builds the second from it,
 // drags a straight stair up inside the first floor's room, selects it and
 // chooses Auto Stairwell from its context menu: the saved plan's second
 // floor holds the stairwell walls round the stair, an open-below room
@@ -112,19 +112,9 @@ TEST(StairwellRoad, AutoStairwellOverADrawnStairOpensTheFloorAboveAndLabelsTheSt
     const std::vector<road::WallDrag> rectangle =
         road::wallsRound({{cx - 260, cy - 160}, {cx + 260, cy - 160}, {cx + 260, cy + 160}, {cx - 260, cy + 160}});
     road::drawStraightWalls(session, rectangle);
-    // Build New Floor, the room again on floor 2, back down to floor 1, and
-    // the stair dragged from left to right through the middle.
-    session.chooseMenu({"alt+b", "f", "f", "Right", "n"});
-    session.settle();
-    road::drawStraightWalls(session, rectangle);
-    session.chooseMenu({"alt+t", "r", "d"});
-    session.settle();
-    session.chooseMenu({"alt+b", "a", "s"});
-    session.settle();
-    session.press(cx - 150, cy);
-    session.moveHeld(cx - 150, cy, cx + 150, cy, 12);
-    session.release();
-    session.settle();
+    // Build New Floor (its walls derived from the room below), back down to
+    // floor 1, and the stair dragged from left to right through the middle.
+    road::dragStairUnderNewFloor(session, cx, cy);
 
     const fs::path folder = session.folder() / "plans";
     const fs::path before = folder / "before-stairwell.plan";

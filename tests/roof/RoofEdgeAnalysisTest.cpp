@@ -162,9 +162,10 @@ TEST_F(EdgeDocument, AHipRoofOverFourWallsHasFourHipsAndOneRidge)
     document.makeAllRoofs(Document::kRoofQuiet);
     ASSERT_EQ(planes().size(), 4u);
     roofs().analyseRoofEdges(false, true);
-    // The room inside the walls is 354 x 234: hips 117 in plan each way
-    // and 58.5 up, a ridge of 120.
-    const double hip = std::sqrt(2.0 * 117.0 * 117.0 + 58.5 * 58.5);
+    // The roof bears on the walls' outer faces (366 x 246) and reaches out
+    // by the 18 in overhang: 402 x 282, hips 141 in plan each way and 70.5
+    // up, a ridge of 120.
+    const double hip = std::sqrt(2.0 * 141.0 * 141.0 + 70.5 * 70.5);
     EXPECT_NEAR(total(1), 120.0, 1e-6);
     EXPECT_NEAR(total(2), 4.0 * hip, 1e-6);
     EXPECT_NEAR(total(0), 0.0, 1e-9);
@@ -398,16 +399,19 @@ TEST_F(EdgeDocument, AHipRoofGetsOneClosedGutterMeetingAtTheEaveLines)
     Gutter& g = *found.front();
     EXPECT_TRUE(g.isClosed());
     ASSERT_EQ(g.numEdges(), 4);
-    // Every corner of the gutter lies on a corner of the room's outline.
+    // Every corner of the gutter lies on a corner of the eaves: the walls'
+    // outer faces (3 in outside their centre lines) and the 18 in overhang.
     for (int32_t i = 0; i < 4; ++i) {
         const Location2 p = g.getLine(i).getEndPoint(ENDV);
         const Location2 q = g.getLine((i + 1) % 4).getEndPoint(STARTV);
         EXPECT_LT(p.distanceTo(q), 1e-6) << i;
-        EXPECT_TRUE((std::fabs(p.x - 3) < 1e-6 || std::fabs(p.x - 357) < 1e-6) &&
-                    (std::fabs(p.y - 3) < 1e-6 || std::fabs(p.y - 237) < 1e-6))
+        EXPECT_TRUE((std::fabs(p.x + 21) < 1e-6 || std::fabs(p.x - 381) < 1e-6) &&
+                    (std::fabs(p.y + 21) < 1e-6 || std::fabs(p.y - 261) < 1e-6))
             << p.x << ", " << p.y;
     }
-    EXPECT_NEAR(g.getElevation(), planes().front()->getBaseHeight(), 1e-6);
+    // At the eaves' height: the overhang below the plane's base at the wall.
+    const double pitch = planes().front()->getPitchAngle() * std::numbers::pi / 180.0;
+    EXPECT_NEAR(g.getElevation(), planes().front()->getBaseHeight() - 18.0 * std::tan(pitch), 1e-6);
 
     // Running it again leaves one set.
     roofs().analyseRoofEdges(false, true);
