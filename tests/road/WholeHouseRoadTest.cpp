@@ -43,6 +43,7 @@
 #include "roof/Roof.h"
 #include "roof/roofBaseline.h"
 #include "stairs/stairSection.h"
+#include "text/TextBox.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
 #include "rooms/room.h"
@@ -154,6 +155,8 @@ struct SavedWholeHouse {
     double secondFloor = 0;
     std::vector<double> dimensionLengths;
     std::vector<std::string> texts;
+    // The formatted text of each rich text box of the first floor.
+    std::vector<std::string> boxTexts;
     // The roof planes of each floor (soffits aside).
     std::map<int32_t, int> planesOnFloor;
     // The dimension lines' marks.
@@ -215,6 +218,13 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
                                         section->fields().staircaseRisers, section->fields().riserHeight});
             } else if (const auto* text = dynamic_cast<const textObj*>(objects.getAt(i))) {
                 house.texts.push_back(text->getText());
+            } else if (const auto* box = dynamic_cast<const TextBox*>(objects.getAt(i))) {
+                house.boxTexts.push_back(box->getEmbeddedText().getSourceText().getRtf());
+            }
+        }
+        for (const lobject* object : first.getAnnotationList()) {
+            if (const auto* box = dynamic_cast<const TextBox*>(object)) {
+                house.boxTexts.push_back(box->getEmbeddedText().getSourceText().getRtf());
             }
         }
         for (lobject* object : first.getDimensionList()) {
@@ -614,16 +624,21 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         const double pitch = std::atan(kRoofSlope) * 180.0 / std::numbers::pi;
         for (const SavedPlane& plane : withRoof.planes) {
             EXPECT_NEAR(plane.pitch, pitch, 1e-6);
-            // Its baseline runs along a top-floor wall, within the wall.
+            // Its baseline runs along a top-floor wall's outer face: half
+            // the wall's thickness off its centre line, on the side away
+            // from the middle of the house.
+            const Location2 middle((minX + maxX) / 2, (minY + maxY) / 2);
             bool alongWall = false;
             for (const SavedFloorWall& wall : withRoof.upperWalls) {
                 const double offStart = offWall(wall.start, wall.end, plane.baseStart);
                 const double offEnd = offWall(wall.start, wall.end, plane.baseEnd);
+                const double offMiddle = offWall(wall.start, wall.end, middle);
                 alongWall = alongWall || (std::fabs(offStart - offEnd) < 0.01 &&
-                                          std::fabs(offStart) <= wall.thickness / 2 + 0.01);
+                                          std::fabs(std::fabs(offStart) - wall.thickness / 2) < 0.01 &&
+                                          offStart * offMiddle < 0);
             }
-            EXPECT_TRUE(alongWall) << "a plane's baseline along no top-floor wall: " << plane.baseStart.x << ","
-                                   << plane.baseStart.y << " - " << plane.baseEnd.x << "," << plane.baseEnd.y;
+            EXPECT_TRUE(alongWall) << "a plane's baseline on no top-floor wall's outer face: " << plane.baseStart.x
+                                   << "," << plane.baseStart.y << " - " << plane.baseEnd.x << "," << plane.baseEnd.y;
         }
     }
 
@@ -681,13 +696,23 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         road::menu(session, "e", "u");
         settledShot();
     }
-    // CAD > Text > Rich Text, a click in the right room, a word and Escape.
+    // CAD > Text > Rich Text, a click in the right room opens the box's
+    // dialog; the word typed on its Text page, OK, and Escape ends the tool.
     const std::string word = "Kitchen";
     session.chooseMenu({"alt+c", "t", "t"});
     session.settle();
     session.click(map.x(dividerX + 60 * inch), map.y(minY + (maxY - minY) * 0.7));
-    session.settle();
+    const auto textDialog = session.waitForWindow("^Rich Text Specification$", 10s);
+    ASSERT_TRUE(textDialog.has_value()) << "no rich text dialog; shown:" << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *textDialog});
+    session.settle(1000ms);
+    const road::Screenshot textPage = shot();
     session.typeText(word);
+    session.settle(300ms);
+    const auto ok = road::findText(textPage, "OK", road::Rect{0, 0, textPage.width, textPage.height}, 0.1);
+    ASSERT_TRUE(ok.has_value()) << "the rich text dialog shows no OK";
+    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    EXPECT_TRUE(session.waitForName(*textDialog, "", 10s)) << "OK left the rich text dialog open";
     session.settle();
     session.keys({"Escape"});
     const road::Screenshot worded = settledShot();
@@ -705,6 +730,8 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     EXPECT_GE(across, maxX - minX - 0.01);
     EXPECT_LE(across, outsideWidth + 0.01);
     EXPECT_EQ(labelled.dimensionMarks.front(), 3u) << "marks on the left, dividing and right walls";
+    ASSERT_EQ(labelled.boxTexts.size(), 1u) << "the typed word made no rich text box";
+    EXPECT_NE(labelled.boxTexts.front().find(word), std::string::npos) << labelled.boxTexts.front();
     EXPECT_NEAR(movedLength - across, movedBy, 1e-6) << "the line did not follow the moved wall";
     ASSERT_EQ(labelled.walls.size(), drawn.walls.size());
     for (size_t i = 0; i < drawn.walls.size(); ++i) {
@@ -829,6 +856,7 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     EXPECT_EQ(reopened.planes.size(), withRoof.planes.size());
     EXPECT_EQ(reopened.dimensionLengths, saved.dimensionLengths);
     EXPECT_EQ(reopened.texts, saved.texts);
+    EXPECT_EQ(reopened.boxTexts, saved.boxTexts);
 
     // File > Exit asks nothing of a saved plan.
     const auto status = road::exitWithFileMenu(session, frame);
