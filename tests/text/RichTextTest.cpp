@@ -253,11 +253,12 @@ TEST(RichEditControl, ZoomMeasureAndPool)
         }
     }
     // Handed back, a pooled control is handed out again, its sizes cleared.
-    // (It keeps its text, which the next user replaces.)
-    host::RichEditControl* again = held[9].get();
+    // (It keeps its text, which the next user replaces.) The first one taken
+    // is a pooled one whatever other tests still hold.
+    host::RichEditControl* again = held[0].get();
     again->setExactSizes({{120, 1.0}});
     ASSERT_TRUE(again->setRtf("{\\rtf1 kept}"));
-    held[9].reset();
+    held[0].reset();
     auto next = host::acquireHiddenControl();
     EXPECT_EQ(next.get(), again);
     EXPECT_EQ(next->getPlainText(), "kept");
