@@ -291,6 +291,11 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
                 master.insertSorted(section);
             }
         }
+        // A floor gets a roof only where no floor above covers it: each
+        // floor's sections lose what the floor above them spans.
+        for (int32_t floor = 0; floor + 1 < document.getFloorCount(); ++floor) {
+            master.cutByFloorAbove(floor);
+        }
     }
     if (sectionsToPlans) {
         for (roofSec* section : generationSections(master)) {

@@ -621,6 +621,14 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     ASSERT_EQ(withRoof.why, "");
     EXPECT_EQ(withRoof.planes.size(), 4u) << "a hip roof of a plane over each outer wall of the top floor";
     {
+        const auto planesOn = [&withRoof](int32_t f) {
+            const auto found = withRoof.planesOnFloor.find(f);
+            return found != withRoof.planesOnFloor.end() ? found->second : 0;
+        };
+        EXPECT_EQ(planesOn(2), 4) << "the roof stands on the top floor";
+        EXPECT_EQ(planesOn(1), 0) << "floor 1, under floor 2, holds a roof plane";
+    }
+    {
         const double pitch = std::atan(kRoofSlope) * 180.0 / std::numbers::pi;
         for (const SavedPlane& plane : withRoof.planes) {
             EXPECT_NEAR(plane.pitch, pitch, 1e-6);

@@ -15,8 +15,10 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "materials/matList.h"
 #include "cad/Line.h"
 #include "roof/Roof.h"
+#include "roof/RoofAreas.h"
 #include "roof/roofBaseline.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofMaster.h"
@@ -547,6 +549,91 @@ TEST(RoofGenerationSpine, WithoutFloorOneNothingIsBuiltAndEachRunSaysSo)
     ReportWatch watch;
     document.makeAllRoofs(Document::kRoofQuiet);
     EXPECT_EQ(watch.countCode(272009002), 1);
+}
+
+// The roof planes of one floor (soffits aside).
+std::vector<Roof*> planesOnFloor(Document& document, int32_t floor)
+{
+    std::vector<Roof*> found;
+    if (plan* each = document.getFloorPlan(floor)) {
+        SparsePtrArray<lobject*>& objects = each->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
+                found.push_back(plane);
+            }
+        }
+    }
+    return found;
+}
+
+// The sloped roof area the materials list counts.
+double listedRoofArea(Document& document)
+{
+    matList list;
+    RoofEdgeTotals edges;
+    std::vector<double> areas;
+    std::vector<int16_t> materials;
+    roofAreasByMaterial(list, document, edges, areas, materials);
+    double total = 0.0;
+    for (double area : areas) {
+        total += area;
+    }
+    return total;
+}
+
+TEST_F(GeneratedRoof, AFloorUnderAnotherGetsNoRoofOnlyTheTopFloorIsRoofed)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    ASSERT_EQ(build().size(), 4u);
+    const double oneFloorArea = listedRoofArea(document);
+    ASSERT_GT(oneFloorArea, 0.0);
+
+    // A second floor made from the first: its outer walls copied up.
+    document.insertFloor(nullptr, 1, false, 2);
+    plan* second = document.getFloorPlan(2);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->getWalls().countObjects(), 4);
+    for (uint32_t flags : {uint32_t(Document::kRoofQuiet), uint32_t(0)}) {
+        SCOPED_TRACE(flags);
+        document.makeAllRoofs(flags);
+        EXPECT_EQ(planesOnFloor(document, 1).size(), 0u) << "floor 1 lies under floor 2";
+        const std::vector<Roof*> upper = planesOnFloor(document, 2);
+        ASSERT_EQ(upper.size(), 4u);
+        for (Roof* plane : upper) {
+            EXPECT_NEAR(plane->getBaseHeight(), second->getCeilingElevation(), 1e-6);
+        }
+        EXPECT_NEAR(listedRoofArea(document), oneFloorArea, 1e-6) << "only floor 2's roof is counted";
+    }
+}
+
+TEST_F(GeneratedRoof, ThePartOfAFloorThatNoFloorCoversKeepsItsRoof)
+{
+    // Floor 1 twice as long as floor 2 over its west half: the east half
+    // lies open to the roof.
+    loop({{0, 0}, {720, 0}, {720, 240}, {0, 240}});
+    document.insertFloor(nullptr, 2, false, 2);
+    plan* first = floor;
+    plan* second = document.getFloorPlan(2);
+    ASSERT_NE(second, nullptr);
+    floor = second;
+    vertices.clear();
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    floor = first;
+    document.makeAllRoofs(Document::kRoofQuiet);
+
+    EXPECT_EQ(planesOnFloor(document, 2).size(), 4u);
+    const std::vector<Roof*> lower = planesOnFloor(document, 1);
+    ASSERT_FALSE(lower.empty()) << "the open half of floor 1 is roofed";
+    for (Roof* plane : lower) {
+        EXPECT_NEAR(plane->getBaseHeight(), first->getCeilingElevation(), 1e-6);
+        // Nothing of floor 1's roof reaches in under floor 2, whose
+        // outer face stands at 363.
+        const roofSurf* source = plane->getSourceSurface();
+        ASSERT_NE(source, nullptr);
+        for (int32_t e = 0; e < source->getNumEdges(); ++e) {
+            EXPECT_GE(source->edgeSegment(e).getStart().x, 363.0 - 1e-6);
+        }
+    }
 }
 
 TEST_F(GeneratedRoof, TwentySectionsInARowThatBuildNoSlopeEndTheBuild)
