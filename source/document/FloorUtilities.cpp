@@ -174,6 +174,10 @@ plan* addTopFloor(Document& document, TovelView* view)
     // drawn up to it at once (a stair) finds its floor where it will be.
     document.updateFloorElevations();
     document.updateFloorFlags();
+    // The floors, roofs and wall heights are rebuilt over the new stack, as
+    // for a floor inserted between others: the walls copied up take their
+    // heights from the new floor, without which they have no faces in 3D.
+    document.refreshFloors(nullptr, true);
     document.countChange();
     if (view != nullptr) {
         document.showFloorInView(slot, view->getFloorNumber(), view, true);
