@@ -174,6 +174,15 @@ plan* addTopFloor(Document& document, TovelView* view)
     // drawn up to it at once (a stair) finds its floor where it will be.
     document.updateFloorElevations();
     document.updateFloorFlags();
+    // The walls copied up from the floor below stand from the new floor's
+    // floor to its ceiling, as walls drawn on it do; without heights they
+    // have no faces in 3D. The new floor's elevation is known only now.
+    SparsePtrArray<Wall*>& walls = created->getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (Wall* wall = walls.getAt(i); wall != nullptr && wall->getHeightSegments().empty()) {
+            wall->setDefaultHeights();
+        }
+    }
     document.countChange();
     if (view != nullptr) {
         document.showFloorInView(slot, view->getFloorNumber(), view, true);
