@@ -747,7 +747,11 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
             << "Undo did not put wall " << i << " back";
     }
 
-    // 7. 3D > Create Camera View > Full Overview: the house with its roof.
+    // 7. Up on floor 2 again (a view shows the floors up to the one it is
+    // opened from), 3D > Create Camera View > Full Overview: the house with
+    // its roof.
+    session.chooseMenu({"alt+t", "r", "u"});
+    session.settle();
     road::chooseCreateCameraView(session, "o");
     const std::string overviewName = session.waitForNameHolding(frame, "Full Overview", 20s);
     ASSERT_NE(overviewName.find("house: Orthographic Full Overview"), std::string::npos) << overviewName;
@@ -832,6 +836,10 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
                 roofing += std::stod(fields[4]);
             }
         }
+        // The walls of both floors, and the attic's short walls under the
+        // roof where the roof build made them.
+        EXPECT_TRUE(wallFloors.count("1") == 1 && wallFloors.count("2") == 1) << list;
+        wallFloors.erase("3");
         EXPECT_EQ(wallFloors, (std::set<std::string>{"1", "2"})) << list;
         EXPECT_EQ(doorAreas, 1) << list;
         EXPECT_EQ(windowAreas, 2) << list;
