@@ -1,6 +1,9 @@
 #include "view3d/RenderTriangulation.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
 #include <cmath>
 
 #include "error/MessagingSystem.h"
@@ -274,6 +277,118 @@ int32_t drawTriangulated(RenderVertexSink& sink, const TriangleSettings& setting
     return polygon.triangulate() ? polygon.triangleCount : 0;
 }
 
+namespace {
+
+// The polygon's corners in its own plane: the coordinates left when the
+// axis its normal leans on most is dropped, turned so that they run
+// counter-clockwise.
+std::vector<std::array<double, 2>> polygonInItsPlane(const RenderVertex* vertices, int32_t n)
+{
+    double normal[3] = {0.0, 0.0, 0.0};
+    for (int32_t i = 0; i < n; ++i) {
+        const float* p = vertices[i].position;
+        const float* q = vertices[(i + 1) % n].position;
+        normal[0] += (double(p[1]) - q[1]) * (double(p[2]) + q[2]);
+        normal[1] += (double(p[2]) - q[2]) * (double(p[0]) + q[0]);
+        normal[2] += (double(p[0]) - q[0]) * (double(p[1]) + q[1]);
+    }
+    int drop = 0;
+    for (int k = 1; k < 3; ++k) {
+        if (std::fabs(normal[k]) > std::fabs(normal[drop])) {
+            drop = k;
+        }
+    }
+    // The normal's component along the dropped axis is twice the area
+    // the corners turn round in the plane of the next two axes.
+    const int first = (drop + 1) % 3;
+    const int second = (drop + 2) % 3;
+    const bool flip = normal[drop] < 0.0;
+    std::vector<std::array<double, 2>> points;
+    points.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const float* p = vertices[i].position;
+        points.push_back({double(p[flip ? second : first]), double(p[flip ? first : second])});
+    }
+    return points;
+}
+
+double planeCornerTurn(const std::array<double, 2>& a, const std::array<double, 2>& b, const std::array<double, 2>& c)
+{
+    return (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+}
+
+bool insideTriangle(const std::array<double, 2>& p, const std::array<double, 2>& a, const std::array<double, 2>& b,
+                    const std::array<double, 2>& c)
+{
+    return planeCornerTurn(a, b, p) >= 0.0 && planeCornerTurn(b, c, p) >= 0.0 && planeCornerTurn(c, a, p) >= 0.0;
+}
+
+// The triangles of a polygon that turns the wrong way at some corner, cut
+// off ear by ear; empty for a convex polygon (which one polygon draws
+// right) and when no ear is left to cut.
+std::vector<std::array<int32_t, 3>> concavePolygonTriangles(const RenderVertex* vertices, int32_t n)
+{
+    std::vector<std::array<int32_t, 3>> triangles;
+    const std::vector<std::array<double, 2>> points = polygonInItsPlane(vertices, n);
+    double size = 0.0;
+    for (const std::array<double, 2>& p : points) {
+        size = std::max({size, std::fabs(p[0]), std::fabs(p[1])});
+    }
+    // Turns this small relative to the polygon's size are straight on.
+    const double straight = 1e-9 * std::max(size * size, 1e-12);
+    bool concave = false;
+    for (int32_t i = 0; i < n && !concave; ++i) {
+        concave = planeCornerTurn(points[size_t((i + n - 1) % n)], points[size_t(i)], points[size_t((i + 1) % n)]) < -straight;
+    }
+    if (!concave) {
+        return triangles;
+    }
+    std::vector<int32_t> ring(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        ring[size_t(i)] = i;
+    }
+    while (ring.size() > 3) {
+        const size_t m = ring.size();
+        bool cut = false;
+        for (size_t i = 0; i < m && !cut; ++i) {
+            const int32_t a = ring[(i + m - 1) % m];
+            const int32_t b = ring[i];
+            const int32_t c = ring[(i + 1) % m];
+            const double turn = planeCornerTurn(points[size_t(a)], points[size_t(b)], points[size_t(c)]);
+            if (turn < -straight) {
+                continue;
+            }
+            bool empty = true;
+            for (size_t k = 0; k < m && empty; ++k) {
+                const int32_t p = ring[k];
+                if (p == a || p == b || p == c) {
+                    continue;
+                }
+                empty = !insideTriangle(points[size_t(p)], points[size_t(a)], points[size_t(b)], points[size_t(c)]);
+            }
+            if (!empty) {
+                continue;
+            }
+            // A corner straight on leaves a triangle of no area: it is only
+            // taken out of the ring.
+            if (turn > straight) {
+                triangles.push_back({a, b, c});
+            }
+            ring.erase(ring.begin() + std::ptrdiff_t(i));
+            cut = true;
+        }
+        if (!cut) {
+            return {};
+        }
+    }
+    if (planeCornerTurn(points[size_t(ring[0])], points[size_t(ring[1])], points[size_t(ring[2])]) > straight) {
+        triangles.push_back({ring[0], ring[1], ring[2]});
+    }
+    return triangles;
+}
+
+} // namespace
+
 bool emitPolygon(RenderVertexSink& sink, const TriangleSettings& settings, const RenderVertex* vertices, int32_t n,
                  bool triangulate, uint32_t* count)
 {
@@ -282,6 +397,23 @@ bool emitPolygon(RenderVertexSink& sink, const TriangleSettings& settings, const
     }
     if (n < 3) {
         return false;
+    }
+    // One polygon is filled as a fan from its first corner, which covers
+    // the notches of a concave one (a wall face round a door that reaches
+    // its bottom): such a polygon goes as the triangles of its own area.
+    if (!triangulate && n > 3 && !settings.wireFrame) {
+        const std::vector<std::array<int32_t, 3>> triangles = concavePolygonTriangles(vertices, n);
+        if (!triangles.empty()) {
+            sink.begin(true);
+            for (const std::array<int32_t, 3>& t : triangles) {
+                sendVertices(sink, settings, vertices[t[0]], vertices[t[1]], vertices[t[2]]);
+            }
+            sink.end();
+            if (count != nullptr) {
+                *count = uint32_t(triangles.size());
+            }
+            return true;
+        }
     }
     sink.begin(triangulate || n < 4);
     uint32_t sent = 0;

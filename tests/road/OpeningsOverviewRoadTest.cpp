@@ -2,9 +2,10 @@
 // > Wall > Straight Wall round a rectangle and seen in 3D > Create Camera
 // View > Full Overview; back in the plan, Build > Window > Window clicked on
 // the front wall and Build > Door > Hinged Door on the side wall; the
-// overview shown again has the window's sash and glass in its hole, in
-// other colours than the wall round it and than the same view showed there
-// before. The door saved is drawn closed and builds its leaf.
+// overview shown again has the window's sash and glass and the door's leaf
+// in their holes, in other colours than the wall round them and than the
+// same view showed there before. The door saved is drawn closed and builds
+// its leaf.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -206,21 +207,23 @@ TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverv
             ++doors;
             EXPECT_NE(seen.doorFlags & door::kFlagDrawnClosed, 0u) << "a new door is not drawn closed";
             EXPECT_EQ(seen.doorLeaves, 1) << "the door builds no leaf";
-            continue;
+        } else {
+            ++windows;
         }
-        ++windows;
         int px = 0, py = 0, bx = 0, by = 0;
         double inside = 0.0;
         fitted.place(seen.x, seen.y, seen.z, px, py, inside);
         fitted.place(seen.besideX, seen.besideY, seen.z, bx, by, inside);
         ASSERT_TRUE(px > 2 && py > 2 && px < after->width - 3 && py < after->height - 3);
-        // Where the window stands the picture is no longer the bare wall of
-        // before, nor the wall beside it, nor the sky through a hole.
+        // Where the window or the door stands the picture is no longer the
+        // bare wall of before, nor the wall beside it, nor the sky through a
+        // hole: the sash and glass, or the door's leaf, fill the hole.
+        SCOPED_TRACE(seen.kind == 9 ? "the door" : "the window");
         EXPECT_GT(differingAroundOpening(*before, *after, px, py, 2), 12) << "no change at " << px << "," << py;
         EXPECT_NE(after->at(px, py), after->at(bx, by)) << "the wall's colour at " << px << "," << py;
         EXPECT_FALSE(road::isSky(after->at(px, py))) << "sky through the hole at " << px << "," << py;
         // The wall beside it is as it was.
-        EXPECT_EQ(before->at(bx, by), after->at(bx, by)) << "the wall beside the window changed";
+        EXPECT_EQ(before->at(bx, by), after->at(bx, by)) << "the wall beside the opening changed";
     }
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(doors, 1);

@@ -462,6 +462,81 @@ TEST(PolygonTriangles, AQuadIsSentAsTwoTrianglesAndAPolygonWhole)
     EXPECT_TRUE(two.modes.empty());
 }
 
+// The outer face of a wall 180 long and 240 high round a door 90 wide and
+// 210 high standing on its bottom, as its solid gives it: a U in the wall's
+// vertical plane, starting at the door's bottom corner.
+std::vector<RenderVertex> wallFaceRoundADoor(bool reversed)
+{
+    std::vector<RenderVertex> face = {at(135, 0, 0),  at(135, 0, 210), at(45, 0, 210), at(45, 0, 0),
+                                      at(0, 0, 0),    at(0, 0, 240),   at(180, 0, 240), at(180, 0, 0)};
+    if (reversed) {
+        std::reverse(face.begin(), face.end());
+    }
+    return face;
+}
+
+// Twice the signed area of triangle t of the sink in the x-z plane.
+double doubledTriangleArea(const RecordingSink& sink, size_t t)
+{
+    const float* a = sink.vertices[3 * t].position;
+    const float* b = sink.vertices[3 * t + 1].position;
+    const float* c = sink.vertices[3 * t + 2].position;
+    return (double(b[0]) - a[0]) * (double(c[2]) - a[2]) - (double(c[0]) - a[0]) * (double(b[2]) - a[2]);
+}
+
+TEST(PolygonTriangles, AConcaveFaceSentWholeGoesAsTrianglesOfItsOwnAreaAndLeavesItsNotchOpen)
+{
+    TriangleSettings settings;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        const std::vector<RenderVertex> face = wallFaceRoundADoor(reversed);
+        RecordingSink sink;
+        uint32_t count = 0;
+        ASSERT_TRUE(emitPolygon(sink, settings, face.data(), int32_t(face.size()), false, &count));
+        // One polygon would be filled as a fan from its first corner, over
+        // the door.
+        EXPECT_EQ(sink.modes, std::vector<bool>{true});
+        ASSERT_EQ(sink.vertices.size(), 3u * count);
+        ASSERT_GE(count, 6u);
+        const double wall = 2.0 * (180.0 * 240.0 - 90.0 * 210.0);
+        double area = 0.0;
+        for (size_t t = 0; t < count; ++t) {
+            const double doubled = doubledTriangleArea(sink, t);
+            // Every triangle turns the way the face does, so that it looks
+            // the face's way.
+            EXPECT_LT(reversed ? -doubled : doubled, 0.0) << t;
+            area += std::abs(doubled);
+            // No triangle reaches into the door.
+            double low = 1e9, high = -1e9, left = 1e9, right = -1e9;
+            for (size_t k = 0; k < 3; ++k) {
+                const float* p = sink.vertices[3 * t + k].position;
+                left = std::min(left, double(p[0]));
+                right = std::max(right, double(p[0]));
+                low = std::min(low, double(p[2]));
+                high = std::max(high, double(p[2]));
+            }
+            const bool overDoor = left < 135.0 - 1e-3 && right > 45.0 + 1e-3 && low < 210.0 - 1e-3;
+            EXPECT_FALSE(overDoor) << "triangle " << t << " covers part of the door";
+        }
+        EXPECT_NEAR(area, wall, 1e-3);
+    }
+
+    // A convex face goes whole as before, and with the wire-frame
+    // preference a concave one sends nothing either.
+    const std::vector<RenderVertex> convex = {at(0, 0, 0), at(0, 0, 10), at(10, 0, 12), at(20, 0, 10), at(20, 0, 0)};
+    RecordingSink whole;
+    uint32_t count = 0;
+    EXPECT_TRUE(emitPolygon(whole, settings, convex.data(), 5, false, &count));
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(whole.modes, std::vector<bool>{false});
+    EXPECT_EQ(whole.vertices.size(), 5u);
+    settings.wireFrame = true;
+    const std::vector<RenderVertex> face = wallFaceRoundADoor(false);
+    RecordingSink wire;
+    EXPECT_TRUE(emitPolygon(wire, settings, face.data(), int32_t(face.size()), false, &count));
+    EXPECT_TRUE(wire.vertices.empty());
+}
+
 TEST(PolygonTriangles, PentagonsAreCutAtTheirLowestVertex)
 {
     TriangleSettings settings;
