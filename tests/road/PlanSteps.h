@@ -329,7 +329,20 @@ inline std::vector<WallDrag> wallsRound(const std::vector<std::pair<int, int>>& 
     return drags;
 }
 
-// CAD > Text > Text Line with Arrow, then one drag.
+// The screen as it is now, taken again for half a second while the X server
+// gives none; a white pixel and a failed check when it never does.
+inline Screenshot screenshotOrFail(RoadSession& session)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (auto taken = session.screenshot()) {
+            return *taken;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << "no screenshot";
+    return Screenshot{1, 1, {0xFFFFFF}};
+}
+
 // Build > Floor > Build New Floor... and Return in the "New Floor" question:
 // the new floor derived from the floor below, as the question offers first;
 // false when the question did not come.
@@ -365,6 +378,7 @@ inline void dragStairUnderNewFloor(RoadSession& session, int x, int y)
     session.settle();
 }
 
+// CAD > Text > Text Line with Arrow, then one drag.
 inline void drawArrowLine(RoadSession& session, int fromX, int fromY, int toX, int toY)
 {
     session.chooseMenu({"alt+c", "t", "a"});

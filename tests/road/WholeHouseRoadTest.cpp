@@ -289,17 +289,7 @@ protected:
     std::string frame;
     fs::path folder = session.folder() / "plans";
 
-    road::Screenshot shot()
-    {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (auto taken = session.screenshot()) {
-                return *taken;
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-        ADD_FAILURE() << "no screenshot";
-        return road::Screenshot{1, 1, {0xFFFFFF}};
-    }
+    road::Screenshot shot() { return road::screenshotOrFail(session); }
 
     // The screen with the pointer off the plan, once the program settled.
     road::Screenshot settledShot()
