@@ -212,6 +212,11 @@ viewScene* basePlan::createViewScene(TovelView* view, int32_t kind, int32_t valu
         scene->setViewType(static_cast<int16_t>(kind));
     }
     scene->setFloorNumber(getFloorNumber());
+    // A view of the whole building draws every floor's model: it takes a
+    // slot in each, and a floor without a model yet gets one.
+    if (viewScene::isAllFloorKind(kind)) {
+        scene->registerWithModels();
+    }
     scene->setSceneValue(value);
     scene->setViewNumber(firstFreeViewSlot());
     if (!scene->isValid()) {

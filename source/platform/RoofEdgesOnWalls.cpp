@@ -156,7 +156,7 @@ bool roofEdgeBearsOnWall(const Roof& roof, const Location2& point, const Wall& w
     if (failedTop || failedBottom) {
         return false;
     }
-    const double r = roof.getSurfaceHeightAt(point, 0, 1);
+    const double r = roof.getSurfaceHeightAt(point, 1, -1);
     return bottom - 12.0 * re_inch() < r && r < top + 4.0 * re_inch();
 }
 

@@ -161,9 +161,9 @@ void addRoofTopSegment(const Roof& roof, Wall& wall, const pvector& line, WallHe
     }
     const double a = segment.getPosition(0);
     const double b = segment.getPosition(1);
-    const double h0 = roof.getSurfaceHeightAt(line.getPointAlong(a, STARTV), 0, 2);
-    const double h1 = roof.getSurfaceHeightAt(line.getPointAlong(b, STARTV), 0, 2);
-    const double hm = roof.getSurfaceHeightAt(line.getPointAlong((a + b) / 2.0, STARTV), 0, 2);
+    const double h0 = roof.getSurfaceHeightAt(line.getPointAlong(a, STARTV), 2, -1);
+    const double h1 = roof.getSurfaceHeightAt(line.getPointAlong(b, STARTV), 2, -1);
+    const double hm = roof.getSurfaceHeightAt(line.getPointAlong((a + b) / 2.0, STARTV), 2, -1);
     if (std::fabs(hm - (h0 + h1) / 2.0) > 1.5 * wt_inch() && depth <= kDeepestSagSplit) {
         WallHeightSegment first = segment;
         WallHeightSegment second = segment;
@@ -321,8 +321,8 @@ void updateRoofBottoms(Wall& wall)
         if (!roofCoversPoint(*roof, middle, face, wall.getThickness() / 2.0)) {
             continue;
         }
-        segment.setHeight(0, roof->getSurfaceHeightAt(face.getPointAlong(a, STARTV), 0, 2));
-        segment.setHeight(1, roof->getSurfaceHeightAt(face.getPointAlong(b, STARTV), 0, 2));
+        segment.setHeight(0, roof->getSurfaceHeightAt(face.getPointAlong(a, STARTV), 2, -1));
+        segment.setHeight(1, roof->getSurfaceHeightAt(face.getPointAlong(b, STARTV), 2, -1));
     }
 }
 

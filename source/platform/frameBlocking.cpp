@@ -204,7 +204,7 @@ bool frameBox::fitHeightsToRoof(const Roof* roofPlane)
         return true;
     }
     for (const int16_t end : {STARTV, ENDV}) {
-        mEndHeight[size_t(end)] = roofPlane->getSurfaceHeightAt(mAxis.getEndPoint(end), 0, kRoofTopSurface);
+        mEndHeight[size_t(end)] = roofPlane->getSurfaceHeightAt(mAxis.getEndPoint(end), kRoofTopSurface, -1);
     }
     return true;
 }

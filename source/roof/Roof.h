@@ -426,10 +426,12 @@ public:
     // --- The plane's surface --------------------------------------------------------
     // Flag bits that keep a plane from standing over walls and platforms.
     static constexpr uint32_t kNotAbove = 0x1 | (1u << 14) | (1u << 15);
-    // The plane rises from its baseline (the outline's first edge), which
-    // stands at the plane's elevation, at its pitch. The height of a surface
-    // layer of the plane over a point (any surface index); the surface is
-    // one sheet, so every layer answers the same.
+    // The plane rises from its baseline, which stands at the plane's
+    // elevation, at its pitch; the plane lies on the baseline's right. The
+    // height over a point of the layer's reference surface (0 top of
+    // covering, 1 reference surface, 2 bottom of rafters, 3 bottom of
+    // ceiling), the surface index left for curved planes. A plane without a
+    // baseline of its own rises from its outline's first edge as one sheet.
     double getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t surface) const;
     // The rise per unit run at the point; 0 for a flat plane.
     double getSlopeAt(const Location2& point, int32_t layer) const;

@@ -35,6 +35,14 @@ Vector2 Roof::getLevelDirection() const
 
 double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) const
 {
+    // A plane with a baseline of its own stands on it, and the layer asks for
+    // one of its reference surfaces (top of covering, reference surface,
+    // bottom of rafters, bottom of ceiling). The roof build moves the eave
+    // edges out past the walls: the outline's first edge is then the eave,
+    // below the height the plane has at its baseline.
+    if (mBaseline.getLength() > 0.0) {
+        return getHeightAt(point.x, point.y, std::clamp(layer, 0, 3));
+    }
     const Line* baseline = getFirstLine();
     if (baseline == nullptr) {
         return mBaseHeight;

@@ -542,6 +542,35 @@ TEST(CameraViews, ANinthSceneOfAFloorIsReportedAndNotMade)
     EXPECT_NE(again, nullptr);
 }
 
+// A view of the whole building takes a slot in every floor's model, so the
+// floors above and below the one it is opened from are drawn too; a floor's
+// own view takes its floor's alone.
+TEST(CameraViews, AWholeBuildingSceneIsRegisteredWithEveryFloorsModel)
+{
+    Fixture f;
+    f.document.getFloorPlan(2)->setAtticFloor(false);
+    f.document.setFloorPlan(3, std::make_unique<plan>(&f.document));
+    f.document.getFloorPlan(3)->setAtticFloor(true);
+    std::unique_ptr<viewScene> floorOnly(f.floor->createViewScene(f.planView, 2, 0));
+    ASSERT_NE(floorOnly, nullptr);
+    EXPECT_EQ(f.document.getFloorPlan(2)->getPlan3D(), nullptr) << "a floor's view made a model of another floor";
+    std::unique_ptr<viewScene> whole(f.floor->createViewScene(f.planView, 3, 0));
+    ASSERT_NE(whole, nullptr);
+    for (int32_t floor = 1; floor <= 3; ++floor) {
+        SCOPED_TRACE(floor);
+        const plan3D* model = f.document.getFloorPlan(floor)->getPlan3D();
+        ASSERT_NE(model, nullptr);
+        EXPECT_GE(model->indexOfView(whole.get()), 0);
+        EXPECT_EQ(whole->getPlan3D(floor), model);
+    }
+    // Gone, the scene leaves no slot behind in any of them.
+    const viewScene* gone = whole.get();
+    whole.reset();
+    for (int32_t floor = 1; floor <= 3; ++floor) {
+        EXPECT_LT(f.document.getFloorPlan(floor)->getPlan3D()->indexOfView(gone), 0) << floor;
+    }
+}
+
 TEST(CameraViews, ANewSceneShowsOptionSevenAsOptionSix)
 {
     Fixture f;

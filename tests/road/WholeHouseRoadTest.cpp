@@ -737,11 +737,8 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
             << "Undo did not put wall " << i << " back";
     }
 
-    // 7. Up on floor 2 again (a view shows the floors up to the one it is
-    // opened from), 3D > Create Camera View > Full Overview: the house with
-    // its roof.
-    session.chooseMenu({"alt+t", "r", "u"});
-    session.settle();
+    // 7. 3D > Create Camera View > Full Overview, opened from floor 1: the
+    // whole house with its roof.
     road::chooseCreateCameraView(session, "o");
     const std::string overviewName = session.waitForNameHolding(frame, "Full Overview", 20s);
     ASSERT_NE(overviewName.find("house: Orthographic Full Overview"), std::string::npos) << overviewName;

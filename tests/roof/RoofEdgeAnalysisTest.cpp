@@ -606,3 +606,32 @@ TEST_F(EdgeDocument, GutterEdgesMergedAtACornerMeetWhereTheirLinesCross)
     EXPECT_LT(found.front()->getLine(0).getEndPoint(ENDV).distanceTo({0, 0}), 1e-9);
     EXPECT_LT(found.front()->getLine(1).getEndPoint(STARTV).distanceTo({0, 0}), 1e-9);
 }
+
+// A built plane's eave edges lie out past the walls, below the baseline on
+// the walls' outer faces: the heights the plane answers are those its faces
+// are drawn at, at every corner of the outline, eaves included.
+TEST_F(EdgeDocument, ABuiltPlaneAnswersTheHeightsItsFacesAreDrawnAt)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    document.makeAllRoofs(Document::kRoofQuiet);
+    ASSERT_EQ(planes().size(), 4u);
+    for (Roof* plane : planes()) {
+        double lowest = 1e300;
+        for (const Line* edge : plane->getEdges()) {
+            const Location2 corner = edge->getEndPoint(STARTV);
+            const double h = plane->getSurfaceHeightAt(corner, Roof::kReferenceSurface, -1);
+            EXPECT_NEAR(h, plane->getHeightAt(corner.x, corner.y, Roof::kReferenceSurface), 1e-9);
+            lowest = std::min(lowest, h);
+        }
+        // The eaves: 18 in out from the walls' outer faces, at half pitch
+        // 9 in below the baseline's height there.
+        EXPECT_NEAR(lowest, plane->getElevation() - 9.0, 1e-6);
+        EXPECT_NEAR(plane->getSurfaceHeightAt(plane->getBaseline().getEndPoint(STARTV), Roof::kReferenceSurface, -1),
+                    plane->getElevation(), 1e-9);
+        // The bottom of the rafters lies the rafter depth below, square to
+        // the plane.
+        const Location2 middle = plane->getBaseline().getPvector().getMidPoint();
+        EXPECT_LT(plane->getSurfaceHeightAt(middle, Roof::kBottomOfRafters, -1),
+                  plane->getSurfaceHeightAt(middle, Roof::kReferenceSurface, -1));
+    }
+}

@@ -79,7 +79,9 @@ TEST(RoofPlaneQueries, AnEdgeAlongALineCoversMostOfIt)
 
 TEST(RoofPlaneQueries, TheLowestHeightOverAnOutlineIsAtTheCornerNearestTheEave)
 {
-    std::unique_ptr<Roof> plane = queryPlane({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, 30.0);
+    // The plane lies on the right of its baseline, the first edge, and rises
+    // away from it.
+    std::unique_ptr<Roof> plane = queryPlane({{100, 0}, {0, 0}, {0, 50}, {100, 50}}, 30.0);
     polyLineS outline;
     for (const auto& [a, b] : std::vector<std::pair<Location2, Location2>>{
              {{20, 10}, {40, 10}}, {{40, 10}, {40, 30}}, {{40, 30}, {20, 30}}, {{20, 30}, {20, 10}}}) {
