@@ -370,7 +370,8 @@ int16_t door::buildLeaf(plan3D* model, const LeafLine& leaf, uint32_t leafFlags,
     } else if (style == kLeafPanel) {
         sweep = opening3d::kFramePanel;
     }
-    if (getFacingSide() != mSwingSide) {
+    // The swing side counts the wall's faces as its surface offsets do.
+    if (getExteriorFace() != mSwingSide) {
         sweep |= opening3d::kFrameGlassOtherWay;
     }
     // The leaf stands a sixteenth clear of its opening all round.
@@ -391,7 +392,7 @@ void door::addHardware(plan3D& model, const LeafLine& leaf, double bottom, doubl
     const double thickness = mThickness * gFineIncrement;
     const double nominal = gRoundUnitsPerInch;
     // The handle side's faces: the leaf's line side and its far side.
-    const bool facingIsSwing = getFacingSide() == mSwingSide;
+    const bool facingIsSwing = getExteriorFace() == mSwingSide;
     int32_t frontHandle = facingIsSwing ? 1 : 0;
     int32_t backHandle = facingIsSwing ? 0 : 1;
     const int32_t frontLock = facingIsSwing ? 3 : 2;

@@ -238,7 +238,7 @@ void door::drawObject(drawingContext& context)
 
     // The threshold on the side of the lower floor (the exterior side of an
     // exterior door).
-    const int16_t thresholdSide = isOnInteriorWall() ? mThresholdSide.value : getSide();
+    const int16_t thresholdSide = isOnInteriorWall() ? mThresholdSide.value : getExteriorFace();
     if (thresholdSide == 0 || thresholdSide == 1) {
         context.drawLine(getJambPoint(0, thresholdSide), getJambPoint(1, thresholdSide));
     }
@@ -246,7 +246,7 @@ void door::drawObject(drawingContext& context)
     if (context.isLayerDisplayed(LayerID(kDoorCasingLineLayer)) && !wall->isRailing()) {
         const drawingContext::layerSelector casing(context, LayerID(kDoorCasingLineLayer));
         if (!isOnInteriorWall()) {
-            const int16_t interior = getSide() == 0 ? int16_t(1) : int16_t(0);
+            const int16_t interior = oppositeSideOf(getExteriorFace());
             context.drawLine(getJambPoint(0, interior), getJambPoint(1, interior));
         } else {
             for (int16_t face = 0; face < 2; ++face) {

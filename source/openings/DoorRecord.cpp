@@ -134,7 +134,7 @@ void door::readDoorPart(baseIOStream& stream)
     mSwingSide = checkedDoorSide(stream.readInt16(), 314007979);
     if (v < kVersionDoorSwingSideKept && getWall() == nullptr && (getStateFlags() & kDefaultObjectFlag) == 0 &&
         (getSide() == 0 || getSide() == 1)) {
-        mSwingSide = oppositeSideOf(getSide());
+        mSwingSide = oppositeSideOf(getExteriorFace());
     }
     mDoorType = stream.readInt16();
     opening::setDoorKind(mDoorType);

@@ -186,9 +186,10 @@ door::door(Document*, double position, double freeWidth, int16_t side, Wall* wal
     if (getDoorKind() < 0 || !validatePlacement(freeWidth, quiet)) {
         return;
     }
-    // A door in an exterior wall opens away from the outside.
+    // A door in an exterior wall opens away from the outside, into the
+    // house.
     if (!isOnInteriorWall()) {
-        setSwingSide(oppositeSideOf(getSide()));
+        setSwingSide(oppositeSideOf(getExteriorFace()));
     }
     if (getDoorKind() == kKindGarage) {
         setGarageSections(4);

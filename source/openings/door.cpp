@@ -656,7 +656,7 @@ void door::changeHingeSide(int16_t side, int16_t swingSide)
     }
     setSwingSide(swingSide);
     if (mDoorType == kKindSliding && !isOnInteriorWall()) {
-        setSwingSide(oppositeSideOf(getSide()));
+        setSwingSide(oppositeSideOf(getExteriorFace()));
     }
     if (mDoorType == kKindPocket && newSide != mHingeSide) {
         // The pocket beside the opening must fit between its neighbours.

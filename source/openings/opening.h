@@ -86,6 +86,11 @@ public:
     void setWidth(double width) { mWidth = width; }
     int16_t getSide() const { return mSide; }
     void setSide(int16_t side) { mSide = side; }
+    // On an exterior wall (side 0 or 1), the wall face that looks outside,
+    // numbered as the wall's surface offsets and the faces a door's jambs and
+    // swing are drawn on: the side code counts the faces the other way round.
+    // Other side codes come back as they are.
+    int16_t getExteriorFace() const { return mSide == 0 ? int16_t(1) : mSide == 1 ? int16_t(0) : mSide; }
 
     // Where along its wall the opening sits: the distance from the wall's
     // start (model units).

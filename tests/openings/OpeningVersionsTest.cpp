@@ -1666,17 +1666,18 @@ TEST(DoorVersions, BadHingeAndSwingSidesAreReportedAndReadAsZero)
     EXPECT_EQ(read.getSwingSide(), 0);
     EXPECT_EQ(watch.count("314007978"), 1);
     EXPECT_EQ(watch.count("314007979"), 1);
-    // A free door of an old file opens away from the exterior side.
+    // A free door of an old file opens away from the exterior side: side 1
+    // looks outside through the wall's face 0, so the door swings to face 1.
     OldOpening exterior;
     exterior.side = 1;
     part.hinge = 1;
-    part.swing = 1;
+    part.swing = 0;
     door old(document.get());
     readDoorRecord(old, exterior, part, 676, floor);
-    EXPECT_EQ(old.getSwingSide(), 0);
+    EXPECT_EQ(old.getSwingSide(), 1);
     door kept(document.get());
     readDoorRecord(kept, exterior, part, 677, floor);
-    EXPECT_EQ(kept.getSwingSide(), 1);
+    EXPECT_EQ(kept.getSwingSide(), 0);
 }
 
 namespace {

@@ -494,12 +494,13 @@ TEST_F(OpeningPlacement, ADoorToolMakesItsTypeAtTheDefaultWidthOrAsMuchAsIsFree)
         EXPECT_EQ(made->getTopHeight(), c.top);
     }
     // A garage door gets four sections; a sliding door on an exterior wall
-    // style 10 and, like every door there, opens away from the outside.
+    // style 10 and, like every door there, opens away from the outside: side
+    // 0 looks outside through the wall's face 1, side 1 through face 0.
     EXPECT_EQ(madeByTool(*this, 339, 110.0, 1)->getGarageSections(), 4);
     const std::unique_ptr<door> slider = madeByTool(*this, 336, 100.0, 0);
     EXPECT_EQ(slider->getDoorStyle(), 10);
-    EXPECT_EQ(slider->getSwingSide(), 1);
-    EXPECT_EQ(madeByTool(*this, 336, 100.0, 1)->getSwingSide(), 0);
+    EXPECT_EQ(slider->getSwingSide(), 0);
+    EXPECT_EQ(madeByTool(*this, 336, 100.0, 1)->getSwingSide(), 1);
     EXPECT_NE(madeByTool(*this, 336, 100.0, 4)->getDoorStyle(), 10);
 }
 
