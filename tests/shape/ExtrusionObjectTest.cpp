@@ -76,6 +76,22 @@ TEST(ExtrusionObjectBounds, NoneAllZeroAndReferencesPlaceTheMolding)
     EXPECT_EQ(copy.getMoldingAt(2), nullptr);
 }
 
+// Every molding kind an owner gives its moldings (none, base, chair rail,
+// crown, handrail, gutter) finds its row's item in the program's data file.
+TEST(ExtrusionObjectRows, EveryMoldingKindHasItsItemInTheDataFile)
+{
+    RunOf12 object;
+    for (const int16_t kind : {-1, 0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(kind);
+        matRecord row;
+        moldingObject molding(nullptr);
+        molding.setIndex(kind);
+        object.setMaterialRowKind(row, molding);
+        EXPECT_FALSE(row.getDescription().empty());
+        EXPECT_EQ(row.getDescription().find("Cannot find"), std::string::npos) << row.getDescription();
+    }
+}
+
 TEST(ExtrusionObjectRows, KindsAndSizes)
 {
     RunOf12 object;
