@@ -35,6 +35,7 @@
 #include "road/ExportedList.h"
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
+#include "road/PrintSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
@@ -330,6 +331,8 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
 {
     ASSERT_TRUE(session.ready()) << session.failure();
     fs::create_directories(folder);
+    // The system's file printer writes into the program's working folder.
+    const road::WorkingFolder working(session.folder());
 
     // 1. File > New Plan, Window > Zoom Out, and Build > Wall > Straight
     // Wall: four drags round a rectangle of about 36 by 28 feet along its
@@ -835,6 +838,50 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     road::menu(session, "f", "c");
     ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [house: Floor Plan]", 10s)) << session.windowName(frame);
     session.settle();
+
+    // 9. File > Print > Print..., through the print choices and the system's
+    // print dialog to its file printer: one page, whose picture holds the
+    // plan's dark lines (the walls' outlines, the door's swing, the
+    // dimension) in the proportions the plan window shows them.
+    {
+        const road::Screenshot planShown = settledShot();
+        const road::Box canvas = road::planCanvas(planShown);
+        road::Box dark{canvas.right, canvas.bottom, canvas.left, canvas.top};
+        for (int y = canvas.top; y < canvas.bottom - 20; ++y) {
+            for (int x = canvas.left; x < canvas.right - 30; ++x) {
+                const uint32_t pixel = planShown.at(x, y);
+                if ((pixel >> 16 & 255) < 128 && (pixel >> 8 & 255) < 128 && (pixel & 255) < 128) {
+                    dark.left = std::min(dark.left, x);
+                    dark.right = std::max(dark.right, x);
+                    dark.top = std::min(dark.top, y);
+                    dark.bottom = std::max(dark.bottom, y);
+                }
+            }
+        }
+        ASSERT_GT(dark.right - dark.left, 100) << "the plan shows no lines";
+        const auto printDialog = road::printThroughChoices(session);
+        ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the print choices";
+        const std::vector<fs::path> printed = road::printToFile(session, *printDialog);
+        ASSERT_EQ(printed.size(), 1u) << "one printed file";
+        session.settle(2000ms);
+        const std::string pdf = road::readAll(printed[0]);
+        fs::copy_file(printed[0], road::artifactFolder() / "whole-house-print.pdf",
+                      fs::copy_options::overwrite_existing);
+        EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+        EXPECT_EQ(road::occurrencesInPdf(pdf, "/Type /Page\n") + road::occurrencesInPdf(pdf, "/Type /Page "), 1u)
+            << "one page";
+        const road::PdfPicture picture = road::firstPicture(pdf);
+        ASSERT_GT(picture.dark, 100) << "the page holds no drawing";
+        const double shownWidth = dark.right - dark.left + 1;
+        const double shownHeight = dark.bottom - dark.top + 1;
+        const double printedShape = double(picture.right - picture.left + 1) / (picture.bottom - picture.top + 1);
+        const double shownShape = shownWidth / shownHeight;
+        // Within a pixel of the screen at either edge.
+        EXPECT_NEAR(printedShape, shownShape, shownShape * (2.0 / shownWidth + 2.0 / shownHeight))
+            << "printed " << picture.right - picture.left + 1 << " x " << picture.bottom - picture.top + 1
+            << ", shown " << shownWidth << " x " << shownHeight;
+        expectOnlyTheProgramsWindows("after printing");
+    }
 
     // 10. File > Close, File > Open Plan... of house.plan: all of it comes
     // back, as the plan saved again shows.
