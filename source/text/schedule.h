@@ -23,6 +23,7 @@ class Location2;
 class TovelView;
 class baseIOStream;
 class drawingContext;
+class edit;
 class lobject;
 class scheduleRow;
 
@@ -176,6 +177,9 @@ public:
     using textObj::update;
     int32_t update(int32_t flags) override;
     void drawObject(drawingContext& context) override;
+    // The schedule dialog (the Text page) for the edited schedule; on OK the
+    // table is made again.
+    int32_t openDialog(edit& context) override;
     // Every layout of the record; the writer writes the newest, without the
     // table text.
     baseIOStream& read(baseIOStream& stream) override;
