@@ -278,6 +278,14 @@ int32_t schedule::update(int32_t flags)
     return textObj::update(flags);
 }
 
+void schedule::deleteFromPlan()
+{
+    rebuild(getOwnerDocument(), true, false);
+    // The update on the way out must not number the objects again.
+    setTextCurrent(true);
+    textObj::deleteFromPlan();
+}
+
 void schedule::drawObject(drawingContext& context)
 {
     if (isDefaultObject()) {

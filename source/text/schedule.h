@@ -177,6 +177,8 @@ public:
     using textObj::update;
     int32_t update(int32_t flags) override;
     void drawObject(drawingContext& context) override;
+    // The listed objects lose their numbers and this schedule first.
+    void deleteFromPlan() override;
     // The schedule dialog (the Text page) for the edited schedule; on OK the
     // table is made again.
     int32_t openDialog(edit& context) override;

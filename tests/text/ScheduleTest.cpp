@@ -471,8 +471,11 @@ TEST(ScheduleReference, AnObjectShowsTheDefaultLabelUntilListedAndNoneWhenDetach
     EXPECT_EQ(listed->getScheduleId(), 4) << "its number stays";
     EXPECT_EQ(listed->getScheduleLabel().getPrefix(), "Z");
     EXPECT_EQ(listed->getMarkerText(table->getLabelSettings()), std::optional<std::string>());
-    // Deleting the schedule takes its numbers and itself away.
-    table->rebuild(&s.document, true, false);
+    // Deleting the schedule takes its numbers and itself away, also when
+    // its table was out of date.
+    table->setTextCurrent(false);
+    table->deleteFromPlan();
+    EXPECT_EQ(s.floor(1).getPicture().getObjectList().countObjects(), 0) << "the schedule left the plan";
     EXPECT_EQ(listed->getScheduleId(), -1);
     EXPECT_TRUE(listed->getLabelRecord().getScheduleIdentity().isNone());
     EXPECT_EQ(listed->getScheduleLabel().getPrefix(), "DEF");
