@@ -25,6 +25,8 @@
 #include "openings/opening.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
 #include "text/ScheduleRef.h"
 #include "text/schedule.h"
@@ -325,6 +327,15 @@ public:
             break;
         }
         case schedule::kSchedulePlant:
+            // Placed plant symbols are listed through the library symbol
+            // they show, which takes the number of the object showing it.
+            forEachCabinet(floorPlan, [&](cabinet& box) {
+                auto* shown = dynamic_cast<SymbolObject*>(&box);
+                baseSymbol* symbol = shown != nullptr && shown->isPlant() ? shown->getLinkedSymbol() : nullptr;
+                if (symbol != nullptr) {
+                    mTable.addObject(*symbol, 1, mKeep);
+                }
+            });
             for (BillBoard* billboard : floorPlan.getBillboards()) {
                 if (auto* plant = dynamic_cast<plantImage*>(billboard)) {
                     mTable.addObject(*plant, 1, mKeep);

@@ -22,7 +22,9 @@
 #include "materials/MatMgr.h"
 #include "openings/door.h"
 #include "shell/AppPaths.h"
+#include "symbols/SymbolObject.h"
 #include "symbols/plantImage.h"
+#include "symbols/plantSymbol.h"
 #include "text/ScheduleRef.h"
 #include "text/schedule.h"
 #include "wall/Wall.h"
@@ -653,6 +655,22 @@ TEST(ScheduleRows, TheIncludeMaskAndTheFloorChooseTheObjects)
     // with the first, which carries that number too, it takes the next.
     EXPECT_EQ(rows(2), (std::vector<std::string>{"NUMBER\tBOTANICAL NAME", "P01 \tBETULA"}));
     EXPECT_EQ(rows(-1), (std::vector<std::string>{"NUMBER\tBOTANICAL NAME", "P01 \tACER", "P02 \tBETULA"}));
+}
+
+TEST(ScheduleRows, PlacedPlantSymbolsAreListedThroughTheirSymbolAndKeepTheNumber)
+{
+    Floors s;
+    plantSymbol birch(&s.document);
+    birch.setScientificName("Betula");
+    auto* shown = new SymbolObject(birch, &s.floor(1));
+    s.floor(1).addCabinet(shown);
+    s.plant("Acer");
+    schedule* table = s.placed(schedule::kSchedulePlant);
+    table->setColumnCodes({0, 1, 61});
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(linesOf(table->getText()),
+              (std::vector<std::string>{"NUMBER\tQTY\tBOTANICAL NAME", "P01 \t  1 \tACER", "P02 \t  1 \tBETULA"}));
+    EXPECT_EQ(shown->getScheduleId(), 1) << "the object showing the symbol carries the number";
 }
 
 TEST(ScheduleRows, OpeningAndRoomMaskBits)
