@@ -21,6 +21,7 @@
 #include "foundation/Units.h"
 #include "materials/MatMgr.h"
 #include "openings/door.h"
+#include "rooms/room.h"
 #include "shell/AppPaths.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/plantImage.h"
@@ -671,6 +672,27 @@ TEST(ScheduleRows, PlacedPlantSymbolsAreListedThroughTheirSymbolAndKeepTheNumber
     EXPECT_EQ(linesOf(table->getText()),
               (std::vector<std::string>{"NUMBER\tQTY\tBOTANICAL NAME", "P01 \t  1 \tACER", "P02 \t  1 \tBETULA"}));
     EXPECT_EQ(shown->getScheduleId(), 1) << "the object showing the symbol carries the number";
+}
+
+TEST(ScheduleRows, RoomFinishSchedulesListRoomsByTheirTypesBit)
+{
+    Floors s;
+    auto* kitchen = new room();
+    kitchen->setRoomType(11);
+    s.floor(1).addRoom(kitchen);
+    auto* unlisted = new room();
+    unlisted->setRoomType(5);
+    s.floor(1).addRoom(unlisted);
+    schedule* table = s.placed(schedule::kScheduleRoomFinish);
+    table->setColumnCodes({0, 1});
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(linesOf(table->getText()), (std::vector<std::string>{"NUMBER\tQTY", "R01 \t  1 "}));
+    EXPECT_EQ(kitchen->getLabelRecord().getID(), 0);
+    EXPECT_EQ(unlisted->getLabelRecord().getID(), -1);
+    // Without the kitchen's bit (13) nothing is listed.
+    table->setIncludeMask(table->getIncludeMask() & ~(1u << 13));
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(table->getText(), "NUMBER\tQTY\r\n");
 }
 
 TEST(ScheduleRows, OpeningAndRoomMaskBits)
