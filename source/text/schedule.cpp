@@ -9,6 +9,7 @@
 #include "document/basePlan.h"
 #include "cad/picture.h"
 #include "error/MessagingSystem.h"
+#include "model/LayerID.h"
 
 namespace {
 
@@ -254,6 +255,11 @@ void schedule::upgradeColumns(int32_t version)
 }
 
 // --- Object operations --------------------------------------------------------------------
+
+void schedule::getTypeLayerId(LayerID& id) const
+{
+    id = LayerID(kScheduleLayer);
+}
 
 basePlan* schedule::getOwnerPlan() const
 {

@@ -90,6 +90,9 @@ public:
     lobject* clone() const override { return new schedule(*this); }
     int32_t getTypeNameStringId() const override { return kTypeNameString; }
     int32_t getTypeNameStringId2() const override { return kTypeNameString; }
+    // Schedules have a layer of their own.
+    static constexpr int32_t kScheduleLayer = -42;
+    void getTypeLayerId(LayerID& id) const override;
 
     // --- Settings ------------------------------------------------------------------
     // The floor whose objects are listed; negative for every floor.

@@ -425,6 +425,9 @@ TEST(ScheduleRecord, ACloneKeepsTheSettingsAndNoRegistration)
     EXPECT_EQ(twin->getIncludeMask(), 77u);
     EXPECT_EQ(twin->getTitle(), "Mine");
     EXPECT_EQ(twin->getLabelSettings().getPrefix(), "Z");
+    LayerID layer;
+    twin->getTypeLayerId(layer);
+    EXPECT_EQ(layer.value(), schedule::kScheduleLayer);
     // Only the schedule itself is in the document's registry.
     rebuildAllSchedules(s.document);
     const size_t registered = s.document.getReferenceOwners().size();
