@@ -51,6 +51,7 @@
 #include "model/SpacePartitionManager.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
+#include "text/schedule.h"
 #include "host/KeyState.h"
 #include "foundation/WindUtilState.h"
 #include "host/WindowCursor.h"
@@ -207,6 +208,8 @@ void basePlanWindow::refreshAfterChange()
     Document* document = view != nullptr ? view->getDocument() : nullptr;
     if (document != nullptr && document->getChangeCount() != mShownChangeCount) {
         mShownChangeCount = document->getChangeCount();
+        // Schedules show the plan as it is now.
+        rebuildAllSchedules(*document);
         const std::optional<WindowRect> changed = changedObjectsArea(*view, mEditInfo.get());
         view->invalidateInAllViews(changed ? &*changed : nullptr);
         return;

@@ -201,7 +201,7 @@ bool cabinet::isSelectedByKindMask(int32_t mask)
         }
     }
     if (!selected) {
-        mScheduleId = -1;
+        mScheduleRef.setID(-1);
     }
     return selected;
 }

@@ -275,7 +275,7 @@ cabinet::cabinet(const cabinet& other)
         mAgainstSide = other.mAgainstSide;
         mSideNeighbourSeq = other.mSideNeighbourSeq;
     }
-    mScheduleId = other.mScheduleId;
+    mScheduleRef = other.mScheduleRef;
     mFill = other.getFill();
     if (other.mAuxValue != nullptr) {
         mAuxValue = std::make_unique<int32_t>(*other.mAuxValue);

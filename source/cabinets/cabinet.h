@@ -30,6 +30,7 @@
 #include "model/privilegedObject.h"
 #include "shape/BoxFrame.h"
 #include "symbols/SymbolLink.h"
+#include "text/ScheduleRef.h"
 #include "text/labelInfo.h"
 
 class GenProp;
@@ -246,8 +247,10 @@ public:
     virtual bool isInFirstScheduleGroup() const { return true; }
     virtual bool isInSecondScheduleGroup() const { return false; }
     // The id of the schedule that lists the cabinet (-1 none).
-    int32_t getScheduleId() const { return mScheduleId; }
-    void setScheduleId(int32_t id) { mScheduleId = id; }
+    int32_t getScheduleId() const { return mScheduleRef.getID(); }
+    void setScheduleId(int32_t id) { mScheduleRef.setID(id); }
+    ScheduleRef& getLabelRecord() override { return mScheduleRef; }
+    bool hasLabelRecord() const override { return true; }
 
     // --- Flags ---------------------------------------------------------------------------
     uint32_t getCabinetFlags() const { return mOptionFlags; }
@@ -554,7 +557,7 @@ private:
     uint8_t mHasSubObjects = 0;
     uint8_t mIgnoreFloor = 0;
     uint8_t mInBlock = 0;
-    int32_t mScheduleId = -1;
+    ScheduleRef mScheduleRef;
     fillStyle mFill;
     std::unique_ptr<lobject> mOutline;
     double mLabelOffset[2] = {0.0, 0.0};

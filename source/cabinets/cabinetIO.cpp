@@ -243,7 +243,7 @@ baseIOStream& cabinet::write(baseIOStream& stream)
         mSubObjects->write(stream);
     }
     mLayer.write(stream);
-    stream.writeInt32(mScheduleId);
+    mScheduleRef.write(stream);
     mFill.write(stream);
     stream.writeBool(mAuxValue != nullptr);
     if (mAuxValue != nullptr) {
@@ -647,11 +647,12 @@ baseIOStream& cabinet::read(baseIOStream& stream)
         }
     }
     if (v >= kVersionCabinetScheduleRef) {
-        mScheduleId = stream.readInt32();
+        // The number alone: the cabinet record keeps no old name after it.
+        mScheduleRef.setID(stream.readInt32());
     } else {
-        mScheduleId = -1;
+        int32_t number = -1;
         if (v >= kVersionCabinetScheduleId) {
-            mScheduleId = stream.readInt16();
+            number = stream.readInt16();
         }
         if (v >= kVersionCabinetScheduleName) {
             const int32_t length = stream.readInt32();
@@ -661,6 +662,7 @@ baseIOStream& cabinet::read(baseIOStream& stream)
             stream.checkCount(int64_t(length) + 1, 1);
             stream.skip(size_t(length) + 1);
         }
+        mScheduleRef.setID(number);
     }
     readFill(stream, v);
     // 61: the inset of a corner fixture from the front.

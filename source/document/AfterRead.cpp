@@ -48,6 +48,7 @@
 #include "stairs/stairSection.h"
 #include "terrain/RoadPolyLine.h"
 #include "terrain/Terrain.h"
+#include "text/schedule.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
 #include "wall/WallFurring.h"
@@ -664,6 +665,9 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
     info.ensureWallTypes(version);
     applyRoofDefaultsToGutters(version);
     fixScheduleColumns();
+    // Every schedule shows the plan as read, and the listed objects their
+    // numbers.
+    rebuildAllSchedules(*this);
     {
         const bool wasCurrent = mSchedulesCurrent;
         mSchedulesCurrent = true;

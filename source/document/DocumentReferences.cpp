@@ -1,5 +1,6 @@
 // The document's books of the objects that refer to others: its schedules,
 // and the values of height labels.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -138,12 +139,19 @@ void Document::rebuildReferenceOwners()
 
 void Document::fixScheduleColumns()
 {
+    // The registered schedules and every schedule of the floors.
     std::vector<schedule*> owners;
     collectReferenceOwners(owners);
+    forEachObject([&owners](lobject& object) {
+        auto* table = dynamic_cast<schedule*>(&object);
+        if (table != nullptr && std::find(owners.begin(), owners.end(), table) == owners.end()) {
+            owners.push_back(table);
+        }
+    });
     for (schedule* owner : owners) {
-        const uint32_t flags = owner->getColumnFlags();
+        const uint32_t flags = owner->getIncludeMask();
         if (owner->getScheduleKind() == kScheduleKindWithColumnFix && (flags & kOldColumnBit) != 0) {
-            owner->setColumnFlags((flags ^ kOldColumnBit) | kColumns6To21);
+            owner->setIncludeMask((flags ^ kOldColumnBit) | kColumns6To21);
         }
     }
 }

@@ -938,6 +938,17 @@ constexpr int32_t kVersionTextFontInHeader = 1044;      // the old text header s
 constexpr int32_t kVersionTextBoxPart = 1054;           // texts store the whole box part and four margins
 constexpr int32_t kVersionTextIdentityInHeader = 1062;  // the old text header starts with the object's identity
 constexpr int32_t kVersionTextArrowGone = 1062;         // texts are no longer followed by an arrow record
+// Schedules and the schedule numbers of listed objects.
+constexpr int32_t kVersionScheduleUnpadded = 300;        // schedules lost their fixed blocks; column names are stored as texts
+constexpr int32_t kVersionScheduleIncludeMask = 591;     // schedules store their include mask and their own columns
+constexpr int32_t kVersionScheduleLabelPrefix = 593;     // schedules up to 604 store a label prefix string
+constexpr int32_t kVersionScheduleRefNamed = 604;        // schedule numbers up to this version are followed by a name
+constexpr int32_t kVersionScheduleTitle = 595;           // schedules store their title
+constexpr int32_t kVersionScheduleLabel = 603;           // schedules store their label settings and default flag
+constexpr int32_t kVersionScheduleLabelFromDefaults = 602; // legacy records up to this take the default schedule's label
+constexpr int32_t kVersionScheduleKindCode = 1430;       // schedules store their kind, not an object type code
+constexpr int32_t kVersionSchedule64Columns = 1445;      // schedules store 64 columns, not 32
+constexpr int32_t kVersionScheduleWindowColumn83 = 1472; // the default window schedule shows column 83
 constexpr int32_t kVersionTextHiddenFlag = 1068;        // the text flag byte's bit 7 is the hidden flag
 constexpr int32_t kVersionTextFitFlags = 1100;          // texts store their fit-to-text flags
 constexpr int32_t kVersionTextHiddenTrusted = 1105;     // the hidden flag of versions 1068 to 1104 is dropped

@@ -198,6 +198,7 @@ void genPlanInfo::makeDefault(int kind)
     }
     if (auto* table = dynamic_cast<schedule*>(object); table != nullptr && making.subKind >= 0) {
         table->setScheduleKind(making.subKind);
+        table->applyKindDefaults();
     } else if (auto* text = dynamic_cast<textObj*>(object); text != nullptr && kind == kRoomLabelKind) {
         text->setTextFlags(textObj::kRoomLabel);
     }

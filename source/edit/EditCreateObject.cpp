@@ -38,6 +38,7 @@
 #include "host/DebugOutput.h"
 #include "terrain/ElevationLine.h"
 #include "text/TextBox.h"
+#include "text/schedule.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/FlatRegion.h"
 #include "terrain/Hill.h"
@@ -86,6 +87,8 @@ constexpr int kPlaceLibraryPlant = 23481;
 // The placing modes of a plant image and of other pictures.
 constexpr int kPlacePlantImageMode = 466;
 constexpr int kPlaceImageMode = 467;
+// Terrain > Plant > Plant Schedule.
+constexpr int kPlacePlantSchedule = 837;
 
 // The kinds of the plan's defaults that the road tools copy.
 constexpr int kRoadDefaultsKind = 11;
@@ -540,6 +543,16 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
             // placed, so only the click places one.
             if (!preview) {
                 if (lobject* placed = placeElectricalAt(controller, mode, point, elevation)) {
+                    objects.push_back(placed);
+                }
+            }
+            return;
+        }
+        if (mode == kPlacePlantSchedule) {
+            // The schedule joins the plan as it is made: only the click
+            // makes one.
+            if (!preview) {
+                if (lobject* placed = createSchedule(controller.getView(), point, schedule::kSchedulePlant, false)) {
                     objects.push_back(placed);
                 }
             }

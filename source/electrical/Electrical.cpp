@@ -138,8 +138,7 @@ void Electrical::setDefaults()
     mElevation = 0.0;
     mAutoSwitchType = false;
     mLayer = LayerID(kTypeDefaultLayer);
-    mScheduleId = -1;
-    mScheduleResolved = false;
+    mScheduleRef = ScheduleRef();
     mLabelOffset = Location2(0.0, 0.0);
     mLinkConverted = true;
     mArcPosition = 0.5f;
@@ -172,8 +171,7 @@ void Electrical::copyFrom(const Electrical& other)
     attachToPlan(other.mPlan);
     mAutoSwitchType = other.mAutoSwitchType;
     mLayer = other.mLayer;
-    mScheduleId = other.mScheduleId;
-    mScheduleResolved = other.mScheduleResolved;
+    mScheduleRef = other.mScheduleRef;
     mLabelOffset = other.mLabelOffset;
     // The wall keeps the original in its list; a copy that is put on the
     // wall registers itself there (and so is marked as placed on a wall).
@@ -272,7 +270,7 @@ baseIOStream& Electrical::write(baseIOStream& stream)
     stream.writeFloat(mArcBulge);
     stream.writeFloat(mArcShift);
     stream.writeInt16(mLinkValue);
-    stream.writeInt32(mScheduleId);
+    mScheduleRef.write(stream);
     mLabelOffset.write(stream);
     mLinkNext.writeIdentity(stream);
     stream.writeBitSet32(mFlags);
@@ -477,15 +475,11 @@ void Electrical::readSymbolOrType(baseIOStream& stream, int32_t v)
 void Electrical::readSchedule(baseIOStream& stream, int32_t v)
 {
     if (v >= kVersionElectricalScheduleNamed && v < kVersionElectricalScheduleRef) {
-        mScheduleId = stream.readInt16();
+        mScheduleRef.setID(stream.readInt16());
         stream.readString();
     } else if (v >= kVersionElectricalScheduleRef) {
-        mScheduleId = stream.readInt32();
-        if (v < kVersionElectricalScheduleBare) {
-            stream.readString();
-        }
+        mScheduleRef.read(stream);
     }
-    mScheduleResolved = mScheduleId != -1;
 }
 
 int32_t Electrical::heightFromWholeUnits(int32_t height)

@@ -20,6 +20,7 @@
 #include "model/Visitor.h"
 #include "model/lobject.h"
 #include "symbols/SymbolLink.h"
+#include "text/ScheduleRef.h"
 #include "text/labelInfo.h"
 
 class ElectricalConnection;
@@ -112,13 +113,11 @@ public:
     void setAutoSwitchType(bool on) { mAutoSwitchType = on; }
     LayerID getLayer() const { return mLayer; }
     void setLayer(LayerID layer) { mLayer = layer; }
-    int32_t getScheduleId() const { return mScheduleId; }
-    bool isScheduleResolved() const { return mScheduleResolved; }
-    void setScheduleId(int32_t id)
-    {
-        mScheduleId = id;
-        mScheduleResolved = id != -1;
-    }
+    int32_t getScheduleId() const { return mScheduleRef.getID(); }
+    bool isScheduleResolved() const { return mScheduleRef.hasNumber(); }
+    void setScheduleId(int32_t id) { mScheduleRef.setID(id); }
+    ScheduleRef& getLabelRecord() override { return mScheduleRef; }
+    bool hasLabelRecord() const override { return true; }
     const Location2& getLabelOffset() const { return mLabelOffset; }
     void setLabelOffset(const Location2& offset) { mLabelOffset = offset; }
     int16_t getLinkValue() const { return mLinkValue; }
@@ -408,8 +407,7 @@ private:
     basePlan* mPlan = nullptr;
     bool mAutoSwitchType = false;
     LayerID mLayer{kTypeDefaultLayer};
-    int32_t mScheduleId = -1;
-    bool mScheduleResolved = false;
+    ScheduleRef mScheduleRef;
     Location2 mLabelOffset;
     SmartID mLinkNext;
     bool mLinkConverted = true;

@@ -116,7 +116,7 @@ bool Electrical::isLabelDisplayed(const drawingContext& context) const
         return false;
     }
     // An item listed in a schedule shows its label as the schedule says.
-    return mScheduleId >= 0 || isShown();
+    return getScheduleId() >= 0 || isShown();
 }
 
 std::string Electrical::getLabel() const

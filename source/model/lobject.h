@@ -61,6 +61,7 @@ class edit;
 class fontObj;
 class genPlanInfo;
 class objectLabel;
+class ScheduleRef;
 class pictIO;
 class polyLine;
 class polyLineS2;
@@ -295,7 +296,9 @@ public:
     virtual std::string getTypeName() const;
     virtual bool needsJoinPlan() const;
     virtual basePlan* getBasePlanPtr() const;
-    virtual objectLabel& getLabelRecord();
+    // The schedule reference of an object a schedule can list (those that
+    // answer hasLabelRecord); others report and answer a shared default.
+    virtual ScheduleRef& getLabelRecord();
     virtual bool hasLabelRecord() const;
     virtual std::string getScheduleColumnText(const schedule& table, int32_t column) const;
     virtual bool showsLabel() const;

@@ -51,6 +51,7 @@
 #include "symbols/sym3DDxf.h"
 #include "library/libSymbolElement.h"
 #include "text/fontObj.h"
+#include "text/ScheduleRef.h"
 #include "text/objectLabel.h"
 #include "text/schedule.h"
 #include "view3d/viewScene.h"
@@ -983,11 +984,11 @@ const pvector& lobject::getBox() const
     return empty;
 }
 
-objectLabel& lobject::getLabelRecord()
+ScheduleRef& lobject::getLabelRecord()
 {
-    static objectLabel defaultLabel;
+    static ScheduleRef defaultReference;
     VIX_ASSERT(false);
-    return defaultLabel;
+    return defaultReference;
 }
 
 const fontObj& lobject::getTextAttributes() const

@@ -189,7 +189,7 @@ baseIOStream& opening::write(baseIOStream& stream)
     for (const int16_t material : mCasingMaterial) {
         stream.writeInt16(material);
     }
-    stream.writeInt32(mScheduleId);
+    mScheduleRef.write(stream);
     stream.writeUInt32(mStateFlags.bits);
     stream.writeUInt32(mFlags2);
     stream.writeInt16(getSideGap());
@@ -440,7 +440,7 @@ void opening::readTrimAndFlags(baseIOStream& stream, int16_t type)
         mCasingMaterial[1] = stream.readInt16();
     }
     if (version < kVersionOpeningScheduleRef) {
-        mScheduleId = stream.readInt16();
+        mScheduleRef.setID(stream.readInt16());
         if (version >= kVersionOpeningScheduleName) {
             // An old schedule name: a length and that many bytes and one more.
             const uint32_t length = stream.readUInt32();
@@ -450,10 +450,7 @@ void opening::readTrimAndFlags(baseIOStream& stream, int16_t type)
             stream.skip(static_cast<size_t>(length) + 1);
         }
     } else {
-        mScheduleId = stream.readInt32();
-        if (version < kVersionOpeningScheduleUnnamed) {
-            (void)stream.readString();
-        }
+        mScheduleRef.read(stream);
     }
     mStateFlags.bits = stream.readUInt32();
     if (version >= kVersionOpeningSecondFlags) {

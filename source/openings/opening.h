@@ -14,6 +14,7 @@
 #include "foundation/UncopiedPointer.h"
 #include "foundation/Vector2.h"
 #include "model/lobject.h"
+#include "text/ScheduleRef.h"
 
 class Wall;
 class genPlanInfo;
@@ -461,8 +462,10 @@ public:
     int16_t getGlassMaterial() const { return mGlassMaterial; }
     void setGlassMaterial(int16_t material) { mGlassMaterial = material; }
     // The schedule that lists the opening (-1: none).
-    int32_t getScheduleId() const { return mScheduleId; }
-    void setScheduleId(int32_t id) { mScheduleId = id; }
+    int32_t getScheduleId() const { return mScheduleRef.getID(); }
+    void setScheduleId(int32_t id) { mScheduleRef.setID(id); }
+    ScheduleRef& getLabelRecord() override { return mScheduleRef; }
+    bool hasLabelRecord() const override { return true; }
     // The bits of the mate link: 0x4 this opening made its mate, 0x8 it was
     // made as one, 0x10 an edit copy, 0x40 copied from the default.
     uint32_t getFlags2() const { return mFlags2; }
@@ -636,7 +639,7 @@ private:
     std::array<int16_t, kTrimSizeCount> mSizes{kSizeFromDefault, kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
                                                kSizeFromDefault, kSizeFromDefault, kSizeFromDefault, kSizeFromDefault};
     std::array<int16_t, 2> mCasingMaterial{kMaterialFromDefault, kMaterialFromDefault};
-    int32_t mScheduleId = -1;
+    ScheduleRef mScheduleRef;
     uint32_t mFlags2 = 0;
     int16_t mMuntinWidth = kSizeFromDefault;
     int16_t mSillSlope = 0;

@@ -86,6 +86,7 @@ room::room(const room& other)
       mFloorStructureDepth(other.mFloorStructureDepth), mHasFloorStructure(other.mHasFloorStructure)
 {
     VIX_ASSERT(other.mRoomPar != nullptr);
+    mScheduleRef = other.mScheduleRef;
     mReservedFlags[0] = other.mReservedFlags[0];
     mReservedFlags[1] = other.mReservedFlags[1];
     mRoundedDimensions[0] = other.mRoundedDimensions[0];

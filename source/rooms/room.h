@@ -19,6 +19,7 @@
 #include "model/managedObject.h"
 #include "rooms/RoomMoldingObject.h"
 #include "rooms/RoomSurfaceObjects.h"
+#include "text/ScheduleRef.h"
 #include "wall/Wallcovering.h"
 
 class RoomWallSide;
@@ -284,6 +285,10 @@ public:
     bool hasFill() const { return mHasFill; }
     void setFill(bool on) { mHasFill = on; }
     int16_t getRoomType() const { return static_cast<int16_t>(mRoomType); }
+    // The room-finish schedule that lists the room, and its number there;
+    // not stored.
+    ScheduleRef& getLabelRecord() override { return mScheduleRef; }
+    bool hasLabelRecord() const override { return true; }
     void setRoomType(int16_t type) { mRoomType = type; }
     // Paints the room's fill and its label; the floor paints every fill
     // before its walls.
@@ -507,6 +512,7 @@ private:
     // few lines of memory for each.
     bool mHasTracedOutline = false;
     bool mValid = true;
+    ScheduleRef mScheduleRef;
     int32_t mRoomType = RoomType::kUnspecified;
     int32_t mSequence = -1;
     // How many floors' lists of rooms along changed walls hold the room.

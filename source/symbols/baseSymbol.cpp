@@ -600,7 +600,7 @@ int32_t baseSymbol::findRoom(basePlan* plan) const
     return mOwner != nullptr ? mOwner->findRoom(plan) : -1;
 }
 
-objectLabel& baseSymbol::getLabelRecord()
+ScheduleRef& baseSymbol::getLabelRecord()
 {
     return mOwner != nullptr ? mOwner->getLabelRecord() : lobject::getLabelRecord();
 }

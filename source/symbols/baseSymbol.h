@@ -229,7 +229,7 @@ public:
     LayerID getLabelLayer() const override;
     // An owned symbol's label is its owner's: the owner's label record, and
     // whether it keeps one (a loose symbol keeps none).
-    objectLabel& getLabelRecord() override;
+    ScheduleRef& getLabelRecord() override;
     bool hasLabelRecord() const override;
     // The materials travel with the symbol into another plan's document.
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;

@@ -78,18 +78,24 @@ bool plantImage::operator==(const plantImage& other) const
 
 const objectLabel& plantImage::getScheduleLabel() const
 {
-    // Schedules keep no label settings of their own yet: the plain
-    // settings serve every plant.
-    static const objectLabel plain;
-    return plain;
+    const basePlan* where = getBasePlanPtr();
+    return mScheduleRef.getObjectLabel(where != nullptr ? where->getDocument() : nullptr, kPlantScheduleKind);
+}
+
+std::string plantImage::getScheduleColumnText(const schedule& table, int32_t column) const
+{
+    if (std::optional<std::string> text = getLabelText(table, column)) {
+        return *text;
+    }
+    return BillBoard::getScheduleColumnText(table, column);
 }
 
 std::optional<std::string> plantImage::getMarkerText(const objectLabel& settings) const
 {
-    if (mScheduleId < 0 || settings.getStyle() >= kFirstTextLabelStyle) {
+    if (getScheduleId() < 0 || settings.getStyle() >= kFirstTextLabelStyle) {
         return std::nullopt;
     }
-    return settings.getNumberText(mScheduleId);
+    return settings.getNumberText(getScheduleId());
 }
 
 std::string plantImage::getLabel() const
@@ -114,7 +120,7 @@ bool plantImage::isLabelDisplayed(const drawingContext& context) const
     if (!lobject::isLabelDisplayed(context)) {
         return false;
     }
-    return mScheduleId >= 0 || !isLabelHidden();
+    return getScheduleId() >= 0 || !isLabelHidden();
 }
 
 void plantImage::setLabelPosition(const Location2& position)

@@ -8,6 +8,7 @@
 #include "foundation/Vector2.h"
 #include "images/BillBoard.h"
 #include "symbols/plantObject.h"
+#include "text/ScheduleRef.h"
 #include "text/labelInfo.h"
 
 class objectLabel;
@@ -19,7 +20,8 @@ public:
     // The layers "Plants" and "Plants, Labels".
     static constexpr int16_t kPlantLayer = -69;
     static constexpr int16_t kPlantLabelLayer = -84;
-    // The schedule kind of plant schedules' label settings.
+    // The plan default of plant schedules, whose label settings a plant in
+    // no schedule shows.
     static constexpr int32_t kPlantScheduleKind = 34;
 
     explicit plantImage(Document* document) : BillBoard(document) {}
@@ -45,10 +47,12 @@ public:
     void getTypeLayerId(LayerID& id) const override { id = kPlantLayer; }
 
     // The id of the schedule that lists the plant; -1 for none.
-    int32_t getScheduleId() const { return mScheduleId; }
-    void setScheduleId(int32_t id) { mScheduleId = id; }
-    // The label settings of the listing schedule: the document's plant
-    // schedule default, or a plain one.
+    int32_t getScheduleId() const { return mScheduleRef.getID(); }
+    void setScheduleId(int32_t id) { mScheduleRef.setID(id); }
+    ScheduleRef& getLabelRecord() override { return mScheduleRef; }
+    bool hasLabelRecord() const override { return true; }
+    // The label settings of the listing schedule, else of the document's
+    // plant schedule default, else plain ones.
     const objectLabel& getScheduleLabel() const;
     // The text of the schedule marker the plant shows in place of its
     // label; none when it is listed in no schedule or the style draws text.
@@ -86,12 +90,14 @@ public:
     {
         return getColumnText(table, column);
     }
+    // The plant's text of a schedule column, else the shared one.
+    std::string getScheduleColumnText(const schedule& table, int32_t column) const override;
 
     // The picture, then the label.
     void drawObject(drawingContext& context) override;
     void drawPlantLabel(drawingContext& context);
 
 private:
-    int32_t mScheduleId = -1;
+    ScheduleRef mScheduleRef;
     Vector2 mLabelOffset;
 };

@@ -41,6 +41,14 @@ void plantSymbol::getTypeLayerId(LayerID& id) const
     id = kPlantLayer;
 }
 
+std::string plantSymbol::getScheduleColumnText(const schedule& table, int32_t column) const
+{
+    if (std::optional<std::string> text = getColumnText(table, column)) {
+        return *text;
+    }
+    return baseSymbol::getScheduleColumnText(table, column);
+}
+
 std::optional<std::string> plantSymbol::getLabelText(const schedule& table, int32_t column) const
 {
     if (std::optional<std::string> text = getColumnText(table, column)) {

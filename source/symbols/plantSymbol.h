@@ -48,4 +48,6 @@ public:
     void getTypeLayerId(LayerID& id) const override;
     // The text of a schedule column: the plant's, else the symbol's.
     std::optional<std::string> getLabelText(const schedule& table, int32_t column) const;
+    // The plant's text of a schedule column, else the shared one.
+    std::string getScheduleColumnText(const schedule& table, int32_t column) const override;
 };

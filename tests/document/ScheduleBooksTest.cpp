@@ -47,12 +47,12 @@ TEST(ScheduleBooks, OldColumnBitOfKindOneSchedulesBecomesColumns6To21)
         schedules.push_back(std::make_unique<schedule>(&document, nullptr));
         schedules.back()->setDocument(document);
         schedules.back()->setScheduleKind(c.kind);
-        schedules.back()->setColumnFlags(c.flags);
+        schedules.back()->setIncludeMask(c.flags);
         document.registerReferenceOwner(*schedules.back());
     }
     document.fixScheduleColumns();
     for (size_t i = 0; i < schedules.size(); ++i) {
-        EXPECT_EQ(schedules[i]->getColumnFlags(), cases[i].expected) << i;
+        EXPECT_EQ(schedules[i]->getIncludeMask(), cases[i].expected) << i;
     }
 }
 

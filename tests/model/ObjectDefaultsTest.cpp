@@ -46,6 +46,7 @@
 #include "model/lobject.h"
 #include "symbols/SymbolStore.h"
 #include "symbols/baseSymbol.h"
+#include "text/ScheduleRef.h"
 #include "text/objectLabel.h"
 #include "text/schedule.h"
 #include "view3d/viewScene.h"
@@ -120,7 +121,7 @@ public:
         out.insert(out.end(), dependents.begin(), dependents.end());
     }
     bool hasLabelRecord() const override { return withLabel; }
-    objectLabel& getLabelRecord() override { return label; }
+    ScheduleRef& getLabelRecord() override { return label; }
     void drawObject(drawingContext& context) override
     {
         layerShownWhileDrawn = context.isLayerDisplayed(layer);
@@ -183,7 +184,7 @@ public:
     bool facesValid = true;
     std::vector<lobject*> dependents;
     bool withLabel = false;
-    objectLabel label;
+    ScheduleRef label;
     bool layerShownWhileDrawn = false;
     int drawn = 0;
     std::vector<int16_t> materials;

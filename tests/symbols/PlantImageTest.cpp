@@ -369,6 +369,9 @@ TEST(PlantImage, AnUpdateInAPlanMarksThePlantSchedulesOutOfDate)
         table->setDocument(s.document);
         s.document.registerReferenceOwner(*table);
     }
+    // A new schedule has yet to make its table: the door schedule is
+    // current here, so that a plant's update is seen to leave it so.
+    doors.setOutOfDate(false);
     // Plant images, and plant symbols, which lie in the plan of the object
     // that shows them.
     plantImage image = samplePlantImage();

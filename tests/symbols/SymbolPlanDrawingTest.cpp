@@ -15,6 +15,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "text/ScheduleRef.h"
 #include "text/objectLabel.h"
 #include "common/PlainDrawingContext.h"
 #include "symbols/SymbolBlockFixture.h"
@@ -163,9 +164,9 @@ public:
     bool acceptsMaterial() const override { return false; }
     int32_t findRoom(basePlan*) const override { return 7; }
     std::string getLabel() const override { return "Owner's label"; }
-    objectLabel& getLabelRecord() override { return mLabel; }
+    ScheduleRef& getLabelRecord() override { return mLabel; }
     bool hasLabelRecord() const override { return true; }
-    objectLabel mLabel;
+    ScheduleRef mLabel;
 };
 
 } // namespace

@@ -1,0 +1,240 @@
+#include "dialogs/scheduleDlg.h"
+
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "dialogs/DialogUtilities.h"
+#include "dialogs/LinePanels.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "edit/edit.h"
+#include "rooms/room.h"
+#include "shell/TovelView.h"
+#include "text/schedule.h"
+
+namespace {
+
+const char* const kScheduleKindWords[schedule::kKindCount] = {"Door",       "Window",     "Cabinet",     "Fixture",
+                                                      "Furniture",  "Electrical", "Room Finish", "Plant"};
+
+wxCheckListBox* checkListOf(const modalDialog& dialog, int32_t item)
+{
+    return dynamic_cast<wxCheckListBox*>(dialog.getItemHandle(item));
+}
+
+} // namespace
+
+std::vector<scheduleDlg::Category> scheduleDlg::categoriesOf(int32_t kind)
+{
+    switch (kind) {
+    case schedule::kScheduleDoor:
+        return {{"Single Doors", 1},  {"Double Doors", 2}, {"Sliding Doors", 3}, {"Glass Sliding Doors", 4},
+                {"Pocket Doors", 5},  {"Bifold Doors", 6}, {"Garage Doors", 7}, {"Mulled Door Units", 8}};
+    case schedule::kScheduleWindow: {
+        // The window types by their bits; those without a name of their own
+        // show their type number.
+        static constexpr int kTypes[] = {3, 4, 6, 7, 10, 11, 12, 16, 17, 18, 22, 23, 24, 28, 29, 30};
+        std::vector<Category> list;
+        for (int bit = 7; bit <= 21; ++bit) {
+            std::string name = bit == 7    ? "Fixed Windows"
+                               : bit == 21 ? "Triple Hopper Windows"
+                                           : "Windows of Type " + std::to_string(kTypes[bit - 6]);
+            list.push_back({name, bit});
+        }
+        list.push_back({"Louvered Windows", 6});
+        list.push_back({"Bow Windows", 1});
+        list.push_back({"Bay Windows", 2});
+        list.push_back({"Glass Sliding Doors", 3});
+        list.push_back({"Mulled Window Units", 4});
+        list.push_back({"Vents", 5});
+        return list;
+    }
+    case schedule::kScheduleCabinet:
+        return {{"Base Cabinets", 0}, {"Wall Cabinets", 1}, {"Full Height Cabinets", 2}, {"Other", 6}};
+    case schedule::kScheduleFixture:
+        return {{"Plumbing", 0}, {"Appliances", 1}, {"HVAC", 2}, {"Indoor", 3}, {"Outdoor", 4}, {"Other", 5}};
+    case schedule::kScheduleFurniture:
+        return {{"Indoor", 0}, {"Outdoor", 1}, {"Other", 2}};
+    case schedule::kScheduleElectrical:
+        return {{"Outlets", 0}, {"Switches", 1}, {"Lights", 2}, {"Other", 3}};
+    case schedule::kScheduleRoomFinish: {
+        std::vector<Category> list(27);
+        for (int32_t type = 0; type <= 255; ++type) {
+            const int bit = scheduleRoomMaskBit(type);
+            if (bit >= 0 && bit < 27) {
+                list[size_t(bit)] = {room::getRoomTypeName(type), bit};
+            }
+        }
+        return list;
+    }
+    default:
+        return {};
+    }
+}
+
+scheduleDlg::scheduleDlg(schedule& table, TovelView* view, coreWindow* owner)
+    : modalDialog(view, owner, kTemplate, kDialogBox), mTable(table),
+      mCategories(categoriesOf(table.getScheduleKind()))
+{
+    if (view != nullptr && view->getBasePlanPtr() != nullptr) {
+        mViewFloor = view->getBasePlanPtr()->getFloorNumber();
+    }
+}
+
+scheduleDlg::~scheduleDlg() = default;
+
+std::string scheduleDlg::getPageTitle(int) const
+{
+    const int32_t kind = mTable.getScheduleKind();
+    const std::string word = kind >= 0 && kind < schedule::kKindCount ? kScheduleKindWords[kind] : "";
+    return word + (mTable.isDefaultObject() ? " Schedule Defaults" : " Schedule Specification");
+}
+
+void scheduleDlg::buildPage(int, wxWindow* window)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    auto* columns = new wxBoxSizer(wxVERTICAL);
+    columns->Add(new wxStaticText(window, wxID_STATIC, "Columns to Include"), 0, wxALL, 4);
+    columns->Add(new wxCheckListBox(window, kColumnsItem, wxDefaultPosition, window->FromDIP(wxSize(200, 240))), 1,
+                 wxEXPAND | wxALL, 4);
+    lists->Add(columns, 1, wxEXPAND);
+    auto* objects = new wxBoxSizer(wxVERTICAL);
+    objects->Add(new wxStaticText(window, kObjectsLabel, "Objects to Include"), 0, wxALL, 4);
+    objects->Add(new wxCheckListBox(window, kObjectsItem, wxDefaultPosition, window->FromDIP(wxSize(200, 240))), 1,
+                 wxEXPAND | wxALL, 4);
+    lists->Add(objects, 1, wxEXPAND);
+    column->Add(lists, 1, wxEXPAND | wxALL, 4);
+    auto* title = new wxBoxSizer(wxHORIZONTAL);
+    title->Add(new wxCheckBox(window, kShowTitleItem, "Show Title"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    title->Add(new wxTextCtrl(window, kTitleItem, wxEmptyString), 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    column->Add(title, 0, wxEXPAND | wxALL, 4);
+    auto* floor = new wxBoxSizer(wxHORIZONTAL);
+    floor->Add(new wxStaticText(window, kFloorLabel, "Floor"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    floor->Add(new wxTextCtrl(window, kFloorItem, wxEmptyString, wxDefaultPosition, window->FromDIP(wxSize(48, -1))),
+               0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    floor->Add(new wxCheckBox(window, kAllFloorsItem, "All Floors"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    column->Add(floor, 0, wxEXPAND | wxALL, 4);
+    addButtonRow(window, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
+    window->SetSizer(column);
+}
+
+void scheduleDlg::initDialog(long)
+{
+    setItemValue(kShowTitleItem, (mTable.getTextFlags() & textObj::kHeading) != 0);
+    setItemTextLimit(kTitleItem, int32_t(kTitleLimit));
+    setItemString(kTitleItem, mTable.getTitle());
+    mChoices = mTable.getColumnChoices();
+    if (wxCheckListBox* list = checkListOf(*this, kColumnsItem)) {
+        for (const scheduleColumnChoice& choice : mChoices) {
+            if (choice.title.empty() && choice.columnId == schedule::kSpareColumn) {
+                break;
+            }
+            const unsigned int at = list->Append(wxString::FromUTF8(choice.title));
+            list->Check(at, choice.selected != 0);
+        }
+    }
+    if (wxCheckListBox* list = checkListOf(*this, kObjectsItem)) {
+        for (const Category& category : mCategories) {
+            const unsigned int at = list->Append(wxString::FromUTF8(category.name));
+            list->Check(at, (mTable.getIncludeMask() & (1u << unsigned(category.bit))) != 0);
+        }
+    }
+    if (mCategories.empty()) {
+        hideItem(kObjectsItem);
+        hideItem(kObjectsLabel);
+    }
+    const bool allFloors = mTable.getFloor() < 0;
+    setItemValue(kAllFloorsItem, allFloors);
+    setItemNumber(kFloorItem, allFloors ? mViewFloor : mTable.getFloor(), false);
+    setItemEnabled(kFloorItem, !allFloors);
+    setItemEnabled(kFloorLabel, !allFloors);
+    if (mTable.isDefaultObject()) {
+        hideItem(kFloorItem);
+        hideItem(kFloorLabel);
+    }
+}
+
+int scheduleDlg::onCommand(int32_t itemId, uint32_t, wxWindow*, int)
+{
+    if (itemId == kAllFloorsItem) {
+        const bool allFloors = isItemChecked(kAllFloorsItem);
+        setItemEnabled(kFloorItem, !allFloors);
+        setItemEnabled(kFloorLabel, !allFloors);
+    }
+    return 1;
+}
+
+bool scheduleDlg::validateDialog(int)
+{
+    wxCheckListBox* list = checkListOf(*this, kColumnsItem);
+    if (list == nullptr) {
+        return true;
+    }
+    for (unsigned int i = 0; i < list->GetCount(); ++i) {
+        if (list->IsChecked(i)) {
+            return true;
+        }
+    }
+    wxMessageBox("No columns were selected. Please select at least one column.", "No Columns Selected",
+                 wxOK | wxICON_WARNING);
+    return false;
+}
+
+void scheduleDlg::applyPage(int)
+{
+    if (basePlan* where = mTable.getOwnerPlan()) {
+        where->markDocumentChanged();
+    }
+    const uint8_t flags = mTable.getTextFlags();
+    mTable.setTextFlags(uint8_t(isItemChecked(kShowTitleItem) ? (flags | textObj::kHeading) : (flags & ~textObj::kHeading)));
+    mTable.setTitle(getItemText(kTitleItem));
+    if (wxCheckListBox* list = checkListOf(*this, kColumnsItem)) {
+        for (unsigned int i = 0; i < list->GetCount() && i < mChoices.size(); ++i) {
+            mChoices[i].selected = list->IsChecked(i) ? 1 : 0;
+        }
+        mTable.applyColumnChoices(mChoices);
+    }
+    if (isItemChecked(kAllFloorsItem)) {
+        mTable.setFloor(-1);
+    } else if (mTable.isDefaultObject()) {
+        mTable.setFloor(0);
+    } else {
+        const int32_t floor = getItemInteger(kFloorItem);
+        const Document* document = mTable.getOwnerDocument();
+        const bool exists = document != nullptr && floor >= 0 && floor < document->getFloorCount() &&
+                            document->getFloorPlan(floor) != nullptr;
+        mTable.setFloor(exists ? int16_t(floor) : int16_t(-1));
+    }
+    mTable.setTextCurrent(false);
+    uint32_t mask = 0;
+    if (wxCheckListBox* list = checkListOf(*this, kObjectsItem)) {
+        for (unsigned int i = 0; i < list->GetCount() && i < mCategories.size(); ++i) {
+            if (list->IsChecked(i)) {
+                mask |= 1u << unsigned(mCategories[i].bit);
+            }
+        }
+    }
+    mTable.setIncludeMask(mTable.getScheduleKind() == schedule::kSchedulePlant ? 0u : mask);
+}
+
+int32_t schedule::openDialog(edit& controller)
+{
+    schedule* edited = this;
+    for (lobject* object : editedObjectsOf(controller)) {
+        if (auto* table = dynamic_cast<schedule*>(object)) {
+            edited = table;
+            break;
+        }
+    }
+    scheduleDlg dialog(*edited, &controller.getView(), nullptr);
+    const int32_t result = dialog.doModal();
+    if (result > 0) {
+        edited->rebuild(edited->getOwnerDocument(), false, false);
+    }
+    return result;
+}

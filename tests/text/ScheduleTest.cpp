@@ -1,0 +1,815 @@
+// Schedules: their columns and titles, their record in every layout, the
+// listed objects' schedule references, and the rebuild that groups the
+// plan's objects into numbered rows and writes the numbers back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/ByteBuilder.h"
+#include "common/EmptyPartBytes.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "cad/picture.h"
+#include "foundation/Units.h"
+#include "materials/MatMgr.h"
+#include "openings/door.h"
+#include "rooms/room.h"
+#include "shell/AppPaths.h"
+#include "symbols/SymbolObject.h"
+#include "symbols/plantImage.h"
+#include "symbols/plantSymbol.h"
+#include "text/ScheduleRef.h"
+#include "text/schedule.h"
+#include "wall/Wall.h"
+
+namespace {
+
+using ScheduleBytes = testing_support::ByteBuilder;
+
+// The program's data folder is the checkout's while a test runs, so that
+// the titles come from the data file the program ships.
+class DataFolder {
+public:
+    DataFolder() : mOld(getProgramFolder()) { setProgramFolder(OLVARO_SOURCE_DATA_DIR); }
+    ~DataFolder() { setProgramFolder(mOld); }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+private:
+    std::string mOld;
+};
+
+std::vector<int32_t> columnsOf(const schedule& table)
+{
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < table.numColumns(); ++i) {
+        ids.push_back(table.getColumnCode(i));
+    }
+    return ids;
+}
+
+// The sub-categories of the master list are the test's while it lives.
+class SubCategories {
+public:
+    explicit SubCategories(const std::vector<std::string>& lines) { set(lines); }
+    ~SubCategories() { MatMgr::clearSubCategories(); }
+    SubCategories(const SubCategories&) = delete;
+    SubCategories& operator=(const SubCategories&) = delete;
+    void set(const std::vector<std::string>& lines)
+    {
+        MatMgr::clearSubCategories();
+        for (const std::string& line : lines) {
+            MatMgr::addSubCategory(line);
+        }
+    }
+};
+
+// A document with floors 1 and 2 and the defaults.
+struct Floors {
+    Floors()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        document.setFloorPlan(2, std::make_unique<plan>(&document));
+    }
+    plan& floor(int32_t index) { return *document.getFloorPlan(index); }
+
+    // A plant image of a name on a floor, owned by the floor.
+    plantImage* plant(const std::string& name, int32_t floorIndex = 1)
+    {
+        auto* image = new plantImage(&document);
+        image->setScientificName(name);
+        image->setCommonName("maple");
+        floor(floorIndex).addBillboard(image);
+        return image;
+    }
+    // A placed schedule of a kind with the kind's defaults, on floor 1.
+    schedule* placed(int32_t kind)
+    {
+        auto* table = new schedule(kind, &document);
+        table->setDefaultObject(false);
+        table->setFloor(-1);
+        floor(1).getPicture().addObject(table, -1, 0);
+        return table;
+    }
+
+    DataFolder data;
+    Document document;
+};
+
+// The table's lines without their line ends.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) {
+            return lines;
+        }
+        start = end + 2;
+    }
+}
+
+} // namespace
+
+// --- Columns ---------------------------------------------------------------------------------------
+
+TEST(ScheduleColumns, KindDefaultsAreTheOfferedDefaultsInOfferedOrder)
+{
+    DataFolder data;
+    const schedule doors(schedule::kScheduleDoor, nullptr);
+    EXPECT_EQ(columnsOf(doors), (std::vector<int32_t>{0, 26, 1, 2, 3, 5, 15, 17, 4, 9, 6, 7, 85}));
+    EXPECT_EQ(doors.getIncludeMask(), 510u);
+    EXPECT_EQ(doors.getLabelSettings().getPrefix(), "D");
+    EXPECT_EQ(doors.getTitle(), "Door Schedule");
+    EXPECT_TRUE(doors.isDefaultObject());
+    // The plant defaults list the number after the count: offered order wins.
+    const schedule plants(schedule::kSchedulePlant, nullptr);
+    EXPECT_EQ(columnsOf(plants), (std::vector<int32_t>{0, 1, 60, 61, 62, 64, 70, 78, 75}));
+    EXPECT_EQ(plants.getTitle(), "Plant Schedule");
+    EXPECT_EQ(plants.getLabelSettings().getPrefix(), "P");
+    const schedule windows(schedule::kScheduleWindow, nullptr);
+    EXPECT_EQ(windows.getTitle(), "Window Schedule");
+    EXPECT_EQ(windows.getIncludeMask(), 4194262u);
+    EXPECT_EQ(columnsOf(windows), (std::vector<int32_t>{0, 26, 1, 2, 3, 5, 15, 17, 4, 83, 85, 9, 6}));
+    schedule none(99, nullptr);
+    EXPECT_EQ(none.makeDefaultTitle(), "Schedule");
+}
+
+TEST(ScheduleColumns, ChoicesKeepOnlyColumnsInOfferedOrder)
+{
+    DataFolder data;
+    struct Case {
+        std::vector<int32_t> stored;
+        std::vector<int32_t> kept;
+    };
+    const Case cases[] = {{{0, 26, 1}, {0, 26, 1}}, {{26, 0}, {26}}, {{12, 0}, {0}}};
+    for (const Case& c : cases) {
+        schedule doors(schedule::kScheduleDoor, nullptr);
+        doors.setColumnCodes(c.stored);
+        const std::vector<scheduleColumnChoice> choices = doors.getColumnChoices();
+        ASSERT_EQ(choices.size(), 64u);
+        EXPECT_EQ(choices[0].title, "Number");
+        EXPECT_EQ(choices[19].columnId, 86) << "a spare entry";
+        doors.applyColumnChoices(choices);
+        EXPECT_EQ(columnsOf(doors), c.kept);
+    }
+}
+
+TEST(ScheduleColumns, AreaTitlesCarryTheUnitAndOtherIdsHaveNone)
+{
+    DataFolder data;
+    const schedule rooms(schedule::kScheduleRoomFinish, nullptr);
+    {
+        UnitSystemGuard imperial(false);
+        EXPECT_EQ(rooms.getColumnTitle(29), "Floor Area ( sq ft )");
+        EXPECT_EQ(rooms.getColumnTitle(30), "Interior Area ( sq ft )");
+    }
+    {
+        UnitSystemGuard metric(true);
+        EXPECT_EQ(rooms.getColumnTitle(29), "Floor Area ( sq m )");
+    }
+    EXPECT_EQ(rooms.getColumnTitle(28), "Room Type");
+    EXPECT_EQ(rooms.getColumnTitle(90), "");
+    EXPECT_EQ(rooms.getColumnTitle(100), "") << "no sub-category item";
+}
+
+TEST(ScheduleColumns, DroppingTrailingColumnsIsNoChangeOfWidth)
+{
+    DataFolder data;
+    for (const bool dropFirst : {false, true}) {
+        schedule doors(schedule::kScheduleDoor, nullptr);
+        doors.setColumnCodes({0, 26, 1});
+        doors.setFitFlags(0);
+        std::vector<scheduleColumnChoice> choices = doors.getColumnChoices();
+        // Entries 0, 1, 2 are columns 0, 26, 1.
+        choices[dropFirst ? 0 : 2].selected = 0;
+        doors.applyColumnChoices(choices);
+        EXPECT_EQ(doors.getFitWidth(), dropFirst) << dropFirst;
+        const std::vector<int32_t> kept = dropFirst ? std::vector<int32_t>{26, 1} : std::vector<int32_t>{0, 26};
+        EXPECT_EQ(columnsOf(doors), kept);
+    }
+}
+
+TEST(ScheduleColumns, SubCategoryColumnsFollowTheMasterListByName)
+{
+    DataFolder data;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) {
+        lines.push_back("14\tDoor item " + std::to_string(i) + "\ttext");
+    }
+    lines.push_back("13\tWindow item\ttext");
+    SubCategories items(lines);
+    schedule doors(schedule::kScheduleDoor, nullptr);
+    doors.buildAvailableColumns();
+    const std::vector<int16_t>& offered = doors.getAvailableColumns();
+    ASSERT_EQ(offered.size(), 19u + 32u) << "the first 32 items only";
+    EXPECT_EQ(offered[19], 100);
+    EXPECT_EQ(offered.back(), 131);
+    // All 32 selected, and the names kept through the record.
+    std::vector<scheduleColumnChoice> choices = doors.getColumnChoices();
+    for (size_t k = 19; k < 51; ++k) {
+        choices[k].selected = 1;
+    }
+    doors.applyColumnChoices(choices);
+    const std::vector<int32_t> ids = columnsOf(doors);
+    ASSERT_EQ(ids.size(), 13u + 32u);
+    EXPECT_EQ(ids[13], 100);
+    EXPECT_EQ(doors.getColumnName(13), "Door item 0");
+    EXPECT_EQ(doors.getColumnName(44), "Door item 31");
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    doors.write(out);
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    schedule back(nullptr, nullptr);
+    back.read(in);
+    EXPECT_EQ(columnsOf(back), ids);
+    EXPECT_EQ(back.getColumnName(44), "Door item 31");
+
+    // Item 0 renamed, item 1 moved behind the others: at the next refresh
+    // the renamed one leaves, the moved one keeps its place with its new id.
+    lines[0] = "14\tRenamed\ttext";
+    std::rotate(lines.begin() + 1, lines.begin() + 2, lines.begin() + 32);
+    items.set(lines);
+    back.refreshSubCategories();
+    const std::vector<int32_t> after = columnsOf(back);
+    ASSERT_EQ(after.size(), 13u + 31u);
+    EXPECT_EQ(back.getColumnName(13), "Door item 1");
+    EXPECT_EQ(after[13], 100 + 31) << "item 1 is now the 32nd";
+    EXPECT_EQ(back.getColumnName(14), "Door item 2");
+    EXPECT_EQ(after[14], 100 + 1);
+}
+
+// --- Record ------------------------------------------------------------------------------------------
+
+TEST(ScheduleRecord, TheNewestLayoutKeepsEverythingButTheTable)
+{
+    DataFolder data;
+    schedule table(schedule::kScheduleWindow, nullptr);
+    table.setFloor(-1);
+    table.setIncludeMask(0x12345u);
+    table.setTitle("Windows of the house");
+    table.getLabelSettings().setPrefix("WX");
+    table.getLabelSettings().setStyle(13);
+    table.setDefaultObject(false);
+    table.setText("A TABLE THAT IS NOT STORED");
+    table.setTextCurrent(true);
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    table.write(out);
+    EXPECT_EQ(table.getText(), "A TABLE THAT IS NOT STORED") << "the text is put back";
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(kVersionNewest);
+    schedule back(nullptr, nullptr);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getScheduleKind(), schedule::kScheduleWindow);
+    EXPECT_EQ(back.getFloor(), -1);
+    EXPECT_EQ(back.getIncludeMask(), 0x12345u);
+    EXPECT_EQ(back.getTitle(), "Windows of the house");
+    EXPECT_EQ(back.getLabelSettings().getPrefix(), "WX");
+    EXPECT_EQ(back.getLabelSettings().getStyle(), 13);
+    EXPECT_FALSE(back.isDefaultObject());
+    EXPECT_EQ(columnsOf(back), columnsOf(table));
+    EXPECT_EQ(back.getText(), "");
+    EXPECT_FALSE(back.isTextCurrent()) << "the first update makes the table";
+}
+
+namespace {
+
+// The fields after the text object part in the layout of a version (from
+// 1430 with the kind, from 1445 with 64 columns).
+ScheduleBytes scheduleFields(int32_t version, int32_t kind, const std::vector<uint8_t>& columns, uint32_t mask)
+{
+    ScheduleBytes bytes;
+    bytes.append(testing_support::emptyPartAt(version, [](baseIOStream& s) {
+        textObj text(nullptr);
+        text.read(s);
+    }));
+    if (version >= kVersionScheduleKindCode) {
+        bytes.i32(kind);
+    } else {
+        bytes.i16(int16_t(kind));
+    }
+    bytes.i16(3);
+    const size_t count = version >= kVersionSchedule64Columns ? 64 : 32;
+    for (size_t i = 0; i < count; ++i) {
+        bytes.i16(int16_t(i + 1));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        bytes.u8(i < columns.size() ? columns[i] : 255);
+    }
+    bytes.i32(0);  // no names
+    bytes.i32(1);  // state: the text was current
+    if (version > 590) {
+        bytes.u32(mask);
+    }
+    if (version > 592 && version <= 604) {
+        bytes.str("Q");
+    }
+    if (version > 594) {
+        bytes.str("Title");
+    }
+    if (version > 602) {
+        bytes.str("L").u8(0).i16(30).f64(4.0).i16(0).i16(-192);
+        bytes.u8(1);
+    }
+    return bytes;
+}
+
+schedule readAt(int32_t version, const std::vector<uint8_t>& bytes)
+{
+    memoryBufferIOStream in(bytes);
+    in.setVersion(version);
+    schedule table(nullptr, nullptr);
+    table.read(in);
+    EXPECT_EQ(in.remaining(), 0u) << version;
+    return table;
+}
+
+} // namespace
+
+TEST(ScheduleRecord, OlderLayoutsReadTheirColumnsKindsAndDefaults)
+{
+    DataFolder data;
+    // 1444: 32 column ids and values; positions 32 to 63 stay as made.
+    {
+        std::vector<uint8_t> ids(32, 7);
+        ids[30] = 9;
+        ids[31] = 255;
+        const schedule table = readAt(1444, scheduleFields(1444, 0, ids, 510).get());
+        EXPECT_EQ(table.numColumns(), 31);
+        EXPECT_EQ(table.getColumnCode(30), 9);
+        EXPECT_EQ(table.getColumnReserved(31), 32);
+        EXPECT_EQ(table.getColumnReserved(32), 0);
+        EXPECT_EQ(table.getTitle(), "Title");
+        EXPECT_FALSE(table.isTextCurrent());
+    }
+    // 1429: a legacy type code; 15 is a cabinet schedule, 11 a door
+    // schedule after one report.
+    {
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(readAt(1429, scheduleFields(1429, 15, {0, 1}, 7).get()).getScheduleKind(),
+                  schedule::kScheduleCabinet);
+        EXPECT_EQ(watch.added().size(), 0u);
+        EXPECT_EQ(readAt(1429, scheduleFields(1429, 11, {0, 1}, 7).get()).getScheduleKind(),
+                  schedule::kScheduleDoor);
+        EXPECT_EQ(watch.added().size(), 1u);
+    }
+    // 589 (up to 590): the stored columns give way to the kind's defaults.
+    {
+        const schedule table = readAt(589, scheduleFields(589, 9, {0, 1, 2}, 0).get());
+        EXPECT_EQ(columnsOf(table), (std::vector<int32_t>{0, 26, 1, 2, 3, 5, 15, 17, 4, 9, 6, 7, 85}));
+        EXPECT_EQ(table.getIncludeMask(), 510u);
+        EXPECT_EQ(table.getLabelSettings().getPrefix(), "D");
+        EXPECT_EQ(table.getTitle(), "Door Schedule");
+        EXPECT_FALSE(table.isDefaultObject());
+    }
+    // Before 1472 a default window schedule also shows column 83; a placed
+    // one, and a later file, keep their columns.
+    {
+        const std::vector<uint8_t> ids{0, 26, 1, 2};
+        EXPECT_EQ(columnsOf(readAt(1471, scheduleFields(1471, 1, ids, 0).get())),
+                  (std::vector<int32_t>{0, 26, 1, 2, 83}));
+        EXPECT_EQ(columnsOf(readAt(1472, scheduleFields(1472, 1, ids, 0).get())),
+                  (std::vector<int32_t>{0, 26, 1, 2}));
+    }
+}
+
+TEST(ScheduleRecord, DamagedRecordsAreRefused)
+{
+    DataFolder data;
+    const std::vector<uint8_t> good = scheduleFields(kVersionNewest, 0, {0, 1}, 510).get();
+    // Cut anywhere, the record is refused with the stream's error.
+    for (size_t cut : {good.size() - 1, good.size() - 20, good.size() / 2}) {
+        std::vector<uint8_t> bytes(good.begin(), good.begin() + long(cut));
+        memoryBufferIOStream in(bytes);
+        in.setVersion(kVersionNewest);
+        schedule table(nullptr, nullptr);
+        EXPECT_THROW(table.read(in), baseIOStream::exception) << cut;
+    }
+    // A name count past what the record holds allocates nothing.
+    ScheduleBytes big;
+    big.append(testing_support::emptyPartAt(kVersionNewest, [](baseIOStream& s) {
+        textObj text(nullptr);
+        text.read(s);
+    }));
+    big.i32(0).i16(0).zeros(128).zeros(64).i32(2000000000);
+    memoryBufferIOStream in(big.get());
+    in.setVersion(kVersionNewest);
+    schedule table(nullptr, nullptr);
+    EXPECT_THROW(table.read(in), baseIOStream::exception);
+}
+
+TEST(ScheduleRecord, ACloneKeepsTheSettingsAndNoRegistration)
+{
+    Floors s;
+    schedule* table = s.placed(schedule::kSchedulePlant);
+    table->setColumnCodes({0, 1, 61});
+    table->setIncludeMask(77);
+    table->setTitle("Mine");
+    table->getLabelSettings().setPrefix("Z");
+    std::unique_ptr<lobject> copy(table->clone());
+    auto* twin = dynamic_cast<schedule*>(copy.get());
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(columnsOf(*twin), (std::vector<int32_t>{0, 1, 61}));
+    EXPECT_EQ(twin->getIncludeMask(), 77u);
+    EXPECT_EQ(twin->getTitle(), "Mine");
+    EXPECT_EQ(twin->getLabelSettings().getPrefix(), "Z");
+    LayerID layer;
+    twin->getTypeLayerId(layer);
+    EXPECT_EQ(layer.value(), schedule::kScheduleLayer);
+    // Only the schedule itself is in the document's registry.
+    rebuildAllSchedules(s.document);
+    const size_t registered = s.document.getReferenceOwners().size();
+    std::unique_ptr<lobject> again(table->clone());
+    EXPECT_EQ(s.document.getReferenceOwners().size(), registered);
+    EXPECT_EQ(registered, 1u);
+}
+
+// --- Schedule references -------------------------------------------------------------------------
+
+TEST(ScheduleReference, NumbersReadByVersion)
+{
+    ScheduleRef none;
+    EXPECT_EQ(none.getID(), -1);
+    EXPECT_FALSE(none.hasNumber());
+    ScheduleRef first;
+    first.setID(0);
+    EXPECT_TRUE(first.hasNumber());
+    EXPECT_EQ(scheduleNumberText("", first.getID()), "01");
+    // Up to 604 a string follows the number.
+    struct Case {
+        int32_t version;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {{604, ScheduleBytes().i32(4).str("old").get()}, {605, ScheduleBytes().i32(4).get()}};
+    for (const Case& c : cases) {
+        memoryBufferIOStream in(c.bytes);
+        in.setVersion(c.version);
+        ScheduleRef reference;
+        reference.read(in);
+        EXPECT_EQ(reference.getID(), 4);
+        EXPECT_TRUE(reference.hasNumber());
+        EXPECT_EQ(in.remaining(), 0u) << c.version;
+    }
+}
+
+TEST(ScheduleReference, AnObjectShowsTheDefaultLabelUntilListedAndNoneWhenDetached)
+{
+    Floors s;
+    s.document.getGenInfo()->getDefaultSchedule(34)->getLabelSettings().setPrefix("DEF");
+    plantImage* listed = s.plant("Acer");
+    listed->setScheduleId(4);
+    EXPECT_EQ(listed->getScheduleLabel().getPrefix(), "DEF");
+    schedule* table = s.placed(schedule::kSchedulePlant);
+    table->getLabelSettings().setPrefix("Z");
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(listed->getScheduleId(), 4) << "its number stays";
+    EXPECT_EQ(listed->getScheduleLabel().getPrefix(), "Z");
+    EXPECT_EQ(listed->getMarkerText(table->getLabelSettings()), std::optional<std::string>());
+    // Deleting the schedule takes its numbers and itself away, also when
+    // its table was out of date.
+    table->setTextCurrent(false);
+    table->deleteFromPlan();
+    EXPECT_EQ(s.floor(1).getPicture().getObjectList().countObjects(), 0) << "the schedule left the plan";
+    EXPECT_EQ(listed->getScheduleId(), -1);
+    EXPECT_TRUE(listed->getLabelRecord().getScheduleIdentity().isNone());
+    EXPECT_EQ(listed->getScheduleLabel().getPrefix(), "DEF");
+}
+
+// --- Building ---------------------------------------------------------------------------------------
+
+TEST(ScheduleText, NumbersCountsAndTotalsAreWrittenAsTheTableShowsThem)
+{
+    EXPECT_EQ(scheduleNumberText("D", 11), "D12");
+    EXPECT_EQ(scheduleNumberText("D", 3), "D04");
+    EXPECT_EQ(scheduleNumberText("D", 120), "D121");
+    EXPECT_EQ(expandScheduleRowKey("!!1 \tOAK\t!!2 ", "D12", 7), "D12 \tOAK\t  7 ");
+    EXPECT_EQ(expandScheduleRowKey("!!2 ", "", 1234), "1234 ");
+    // Cell texts are the user's: what is put in is never searched again.
+    EXPECT_EQ(expandScheduleRowKey("!!1 \t!!2 ", "!!2!!1", 3), "!!2!!1 \t  3 ");
+    EXPECT_EQ(expandScheduleRowKey("!!!1", "N", 3), "!N");
+    EXPECT_EQ(formatScheduleTotal(12.4, false), "12");
+    EXPECT_EQ(formatScheduleTotal(12.6, false), "13");
+    EXPECT_EQ(formatScheduleTotal(1250.0, true), "12.5");
+    EXPECT_EQ(formatScheduleTotal(1234.0, true), "12.34");
+    EXPECT_EQ(formatScheduleTotal(1200.0, true), "12.0");
+}
+
+TEST(ScheduleText, NumberingKeepsCarriedNumbersAndFillsTheFreeOnes)
+{
+    struct Case {
+        std::vector<int32_t> carried;
+        std::vector<int32_t> numbers;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{-1, -1, -1}, {0, 1, 2}},
+        // Number 0 freed: the new row takes it, the others keep theirs.
+        {{1, 2, -1}, {1, 2, 0}},
+        // Two rows carrying 4: the first keeps it, the other the first free.
+        {{4, 4, -1}, {4, 0, 1}},
+        {{0, 1, 2, -1}, {0, 1, 2, 3}},
+        // A huge stored number costs nothing for the numbers not used.
+        {{2000000000, -1, -1}, {2000000000, 0, 1}},
+        {{INT32_MAX, -1}, {INT32_MAX, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(numberScheduleRows(c.carried), c.numbers);
+    }
+}
+
+TEST(ScheduleText, HeaderLineHoldsTheTitleAndTheColumnsThatFit)
+{
+    DataFolder data;
+    schedule table(schedule::kSchedulePlant, nullptr);
+    table.setColumnCodes({1, 0});
+    EXPECT_EQ(table.makeHeaderLine(), "Qty\tNumber\r\n");
+    table.setTextFlags(textObj::kHeading);
+    EXPECT_EQ(table.makeHeaderLine(), "Plant Schedule\r\nQty\tNumber\r\n");
+    table.setColumnCodes({});
+    EXPECT_EQ(table.makeHeaderLine(), "Plant Schedule\r\n");
+    table.setTextFlags(0);
+    EXPECT_EQ(table.makeHeaderLine(), "\r\n");
+    // A title near the buffer's size leaves room for the first column only.
+    table.setTextFlags(textObj::kHeading);
+    table.setColumnCodes({1, 0});
+    table.setTitle(std::string(1015, 'T'));
+    EXPECT_EQ(table.makeHeaderLine(), std::string(1015, 'T') + "\r\nQty\r\n");
+    table.setTitle(std::string(2000, 'T'));
+    const std::string header = table.makeHeaderLine();
+    EXPECT_LE(header.size(), 1024u);
+    EXPECT_EQ(header, std::string(1021, 'T') + "\r\n");
+}
+
+namespace {
+
+// A door whose width column shows its width, as the door's own cell texts
+// will.
+class SizedDoor : public door {
+public:
+    using door::door;
+    std::string getScheduleColumnText(const schedule& table, int32_t column) const override
+    {
+        if (table.getColumnCode(column) == 15) {
+            return std::to_string(int(getWidth())) + "\"";
+        }
+        return door::getScheduleColumnText(table, column);
+    }
+};
+
+// Doors in a wall of floor 1.
+struct DoorFloor : Floors {
+    DoorFloor()
+    {
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(600, 0)), {}, {}, 6.0, &floor(1), 8);
+        wall->initForPlan(&floor(1), &floor(1));
+        SparsePtrArray<Wall*>& walls = floor(1).getWalls();
+        bool listed = false;
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            listed = listed || walls.getAt(i) == wall;
+        }
+        if (!listed) {
+            walls.setAt(walls.getFirstFree(), wall);
+        }
+    }
+    door* add(double width, double along)
+    {
+        auto* made = new SizedDoor(&document);
+        made->setDoorKind(door::kKindHinged);
+        made->setWidth(width);
+        made->setPositionAlong(along);
+        wall->addOpening(made, 0, false);
+        return made;
+    }
+    Wall* wall = nullptr;
+};
+
+} // namespace
+
+TEST(ScheduleRows, IdenticalDoorsShareARowAndNumbersStayWithTheirObjects)
+{
+    UnitSystemGuard imperial(false);
+    DoorFloor s;
+    door* a = s.add(30.0, 40.0);
+    door* b = s.add(30.0, 100.0);
+    door* c = s.add(30.0, 160.0);
+    door* wide = s.add(36.0, 240.0);
+    schedule* table = s.placed(schedule::kScheduleDoor);
+    table->setColumnCodes({0, 1, 15});
+    table->rebuild(&s.document, false, false);
+    const std::vector<std::string> lines = linesOf(table->getText());
+    ASSERT_EQ(lines.size(), 3u) << table->getText();
+    EXPECT_EQ(lines[0], "NUMBER\tQTY\tWIDTH");
+    EXPECT_EQ(lines[1], "D01 \t  3 \t30\"");
+    EXPECT_EQ(lines[2], "D02 \t  1 \t36\"");
+    EXPECT_EQ(a->getScheduleId(), 0);
+    EXPECT_EQ(b->getScheduleId(), 0);
+    EXPECT_EQ(c->getScheduleId(), 0);
+    EXPECT_EQ(wide->getScheduleId(), 1);
+    EXPECT_TRUE(table->isTextCurrent());
+
+    // The doors numbered 0 gone and one of another width added: the new row
+    // takes 0, the wide doors keep 1.
+    for (door* gone : {a, b, c}) {
+        s.wall->detachOpening(gone);
+        delete gone;
+    }
+    door* narrow = s.add(24.0, 40.0);
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(narrow->getScheduleId(), 0);
+    EXPECT_EQ(wide->getScheduleId(), 1);
+    EXPECT_EQ(linesOf(table->getText())[1], "D01 \t  1 \t24\"");
+
+    // Two rows carrying 4 (copies): the row first by its key keeps 4.
+    narrow->setScheduleId(4);
+    wide->setScheduleId(4);
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(narrow->getScheduleId(), 4) << "24\" sorts before 36\"";
+    EXPECT_EQ(wide->getScheduleId(), 0);
+}
+
+TEST(ScheduleRows, TheIncludeMaskAndTheFloorChooseTheObjects)
+{
+    UnitSystemGuard imperial(false);
+    DataFolder data;
+    Floors s;
+    s.plant("Acer", 1);
+    s.plant("Betula", 2);
+    schedule* table = s.placed(schedule::kSchedulePlant);
+    table->setColumnCodes({0, 61});
+    const auto rows = [&](int16_t floorIndex) {
+        table->setFloor(floorIndex);
+        table->rebuild(&s.document, false, false);
+        return linesOf(table->getText());
+    };
+    EXPECT_EQ(rows(1), (std::vector<std::string>{"NUMBER\tBOTANICAL NAME", "P01 \tACER"}));
+    // Alone on its floor the second plant takes the first number; listed
+    // with the first, which carries that number too, it takes the next.
+    EXPECT_EQ(rows(2), (std::vector<std::string>{"NUMBER\tBOTANICAL NAME", "P01 \tBETULA"}));
+    EXPECT_EQ(rows(-1), (std::vector<std::string>{"NUMBER\tBOTANICAL NAME", "P01 \tACER", "P02 \tBETULA"}));
+}
+
+TEST(ScheduleRows, PlacedPlantSymbolsAreListedThroughTheirSymbolAndKeepTheNumber)
+{
+    Floors s;
+    plantSymbol birch(&s.document);
+    birch.setScientificName("Betula");
+    auto* shown = new SymbolObject(birch, &s.floor(1));
+    s.floor(1).addCabinet(shown);
+    s.plant("Acer");
+    schedule* table = s.placed(schedule::kSchedulePlant);
+    table->setColumnCodes({0, 1, 61});
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(linesOf(table->getText()),
+              (std::vector<std::string>{"NUMBER\tQTY\tBOTANICAL NAME", "P01 \t  1 \tACER", "P02 \t  1 \tBETULA"}));
+    EXPECT_EQ(shown->getScheduleId(), 1) << "the object showing the symbol carries the number";
+}
+
+TEST(ScheduleRows, RoomFinishSchedulesListRoomsByTheirTypesBit)
+{
+    Floors s;
+    auto* kitchen = new room();
+    kitchen->setRoomType(11);
+    s.floor(1).addRoom(kitchen);
+    auto* unlisted = new room();
+    unlisted->setRoomType(5);
+    s.floor(1).addRoom(unlisted);
+    schedule* table = s.placed(schedule::kScheduleRoomFinish);
+    table->setColumnCodes({0, 1});
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(linesOf(table->getText()), (std::vector<std::string>{"NUMBER\tQTY", "R01 \t  1 "}));
+    EXPECT_EQ(kitchen->getLabelRecord().getID(), 0);
+    EXPECT_EQ(unlisted->getLabelRecord().getID(), -1);
+    // Without the kitchen's bit (13) nothing is listed.
+    table->setIncludeMask(table->getIncludeMask() & ~(1u << 13));
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(table->getText(), "NUMBER\tQTY\r\n");
+}
+
+TEST(ScheduleRows, OpeningAndRoomMaskBits)
+{
+    struct Case {
+        int16_t type;
+        int16_t doorKind;
+        int16_t style;
+        uint8_t windowType;
+        uint8_t ownType;
+        uint32_t flags;
+        int doorBit;
+        int windowBit;
+    };
+    constexpr uint32_t unit = kOpeningScheduledAsUnit;
+    constexpr uint32_t doors = kOpeningDoorUnit;
+    const Case cases[] = {
+        {9, 0, 1, 0, 0, 0, 0, -1},          {9, 1, 1, 0, 0, 0, 1, -1},      {9, 2, 1, 0, 0, 0, 2, -1},
+        {9, 3, 1, 0, 0, 0, 3, -1},          {9, 3, 10, 0, 0, 0, 4, 3},      {9, 4, 1, 0, 0, 0, 5, -1},
+        {9, 5, 1, 0, 0, 0, 6, -1},          {9, 6, 1, 0, 0, 0, 7, -1},      {9, 7, 1, 0, 0, 0, -1, -1},
+        {9, 3, 10, 0, 0, kOpeningExcludedFromSchedules, 4, -1},
+        {55, 0, 0, 0, 0, doors, 8, -1},     {55, 0, 0, 0, 0, 0, -1, 4},     {11, 0, 0, 0, 0, unit, -1, 2},
+        {11, 0, 0, 0, 0, 0, -1, -1},        {12, 0, 0, 0, 0, unit, -1, 1},  {10, 0, 0, 3, 3, 0, -1, 6},
+        {10, 0, 0, 30, 30, 0, -1, 21},      {10, 0, 0, 18, 18, 0, -1, 15},  {10, 0, 0, 5, 5, 0, -1, -1},
+        {10, 0, 0, 3, 31, 0, -1, 5},
+    };
+    for (const Case& c : cases) {
+        const OpeningScheduleFacts facts{c.type, c.doorKind, c.style, c.windowType, c.ownType, c.flags};
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " kind " << c.doorKind << " window " << int(c.windowType));
+        EXPECT_EQ(scheduleOpeningMaskBit(facts, schedule::kScheduleDoor), c.doorBit);
+        EXPECT_EQ(scheduleOpeningMaskBit(facts, schedule::kScheduleWindow), c.windowBit);
+        EXPECT_EQ(scheduleOpeningMaskBit(facts, schedule::kScheduleCabinet), -1);
+        if (c.doorBit >= 0) {
+            EXPECT_TRUE(scheduleIncludesOpening(facts, schedule::kScheduleDoor, 1u << c.doorBit));
+            EXPECT_FALSE(scheduleIncludesOpening(facts, schedule::kScheduleDoor, ~(1u << c.doorBit)));
+        }
+    }
+    // Room types: 5 never, 28 bit 0, 255 bit 26.
+    EXPECT_EQ(scheduleRoomMaskBit(5), -1);
+    EXPECT_EQ(scheduleRoomMaskBit(28), 0);
+    EXPECT_EQ(scheduleRoomMaskBit(255), 26);
+    EXPECT_EQ(scheduleRoomMaskBit(2), 5);
+    EXPECT_EQ(scheduleRoomMaskBit(1), -1);
+}
+
+namespace {
+
+// A plant that counts its cell texts and adds to the totals of two
+// columns.
+class CountingPlant : public plantImage {
+public:
+    explicit CountingPlant(Document* document) : plantImage(document) {}
+    std::string getScheduleColumnText(const schedule& table, int32_t column) const override
+    {
+        ++cells;
+        const int32_t id = table.getColumnCode(column);
+        if (id == 61 || id == 75) {
+            const_cast<schedule&>(table).totals()[int16_t(id)] += 2.5;
+        }
+        return plantImage::getScheduleColumnText(table, column);
+    }
+    mutable int cells = 0;
+};
+
+} // namespace
+
+TEST(ScheduleRows, CellsAreUpperCasedAndTotalsCloseTheTable)
+{
+    UnitSystemGuard imperial(false);
+    Floors s;
+    auto* plant = new CountingPlant(&s.document);
+    plant->setScientificName("Acer rubrum");
+    s.floor(1).addBillboard(plant);
+    schedule* table = s.placed(schedule::kSchedulePlant);
+    table->setColumnCodes({0, 61, 1});
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(linesOf(table->getText()),
+              (std::vector<std::string>{"NUMBER\tBOTANICAL NAME\tQTY", "P01 \tACER RUBRUM\t  1 ", "TOTALS: \t3\t"}));
+    // A first column with a total starts the line with a tab.
+    table->setColumnCodes({61, 0});
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(linesOf(table->getText()).back(), "\t3\t");
+}
+
+TEST(ScheduleRows, ARefreshRebuildsEachStaleScheduleOnce)
+{
+    DataFolder data;
+    Floors s;
+    auto* plant = new CountingPlant(&s.document);
+    s.floor(1).addBillboard(plant);
+    schedule* table = s.placed(schedule::kSchedulePlant);
+    table->setColumnCodes({0, 61});
+    const int columns = 2;
+    invalidateSchedulesOfKind(s.document, schedule::kSchedulePlant);
+    EXPECT_FALSE(table->isTextCurrent());
+    EXPECT_FALSE(s.document.getSchedulesCurrent());
+    rebuildAllSchedules(s.document);
+    EXPECT_EQ(plant->cells, columns) << "one rebuild";
+    EXPECT_TRUE(table->isTextCurrent());
+    EXPECT_TRUE(s.document.getSchedulesCurrent());
+    // Current schedules are left alone, and so is one of another kind.
+    table->update(0);
+    rebuildAllSchedules(s.document);
+    invalidateSchedulesOfKind(s.document, schedule::kScheduleDoor);
+    rebuildAllSchedules(s.document);
+    EXPECT_EQ(plant->cells, columns);
+    // Every kind for -1.
+    invalidateSchedulesOfKind(s.document, -1);
+    table->update(0);
+    table->update(0);
+    EXPECT_EQ(plant->cells, 2 * columns);
+    // While a pass runs, nothing is marked.
+    s.document.setHoldScheduleUpdates(true);
+    invalidateSchedulesOfKind(s.document, -1);
+    EXPECT_TRUE(table->isTextCurrent());
+    s.document.setHoldScheduleUpdates(false);
+}
