@@ -25,14 +25,12 @@
 
 using namespace std::chrono_literals;
 
-using namespace road;
-
 TEST(PrintRoad, APlanPrintsToAFileOnItsSheetsPaperAndACancelPrintsNothing)
 {
     road::RoadSession session("road-print");
     ASSERT_TRUE(session.ready()) << session.failure();
     // The file printer offers "output.pdf" in the program's working folder.
-    const WorkingFolder working(session.folder());
+    const road::WorkingFolder working(session.folder());
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
     session.chooseMenu({"alt+f", "n"});
     session.chooseMenu({"alt+c", "t", "a"});
@@ -44,7 +42,7 @@ TEST(PrintRoad, APlanPrintsToAFileOnItsSheetsPaperAndACancelPrintsNothing)
     ASSERT_TRUE(pageSetup.has_value()) << "no page set-up";
     // Its OK button, left of Cancel in the bottom-right corner.
     session.settle(1000ms);
-    const Place setupPlace = placeOf(session, *pageSetup);
+    const road::Place setupPlace = road::placeOf(session, *pageSetup);
     ASSERT_GT(setupPlace.width, 0);
     session.click(setupPlace.x + setupPlace.width - 140, setupPlace.y + setupPlace.height - 27);
     session.settle(1500ms);
@@ -60,31 +58,31 @@ TEST(PrintRoad, APlanPrintsToAFileOnItsSheetsPaperAndACancelPrintsNothing)
     EXPECT_EQ(session.windowName(*choices), "");
     const std::vector<std::string> names = session.visibleWindowNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "Print"), 0);
-    EXPECT_TRUE(pdfFiles(session.folder()).empty());
+    EXPECT_TRUE(road::pdfFiles(session.folder()).empty());
 
     // File > Print > Scale to Fit puts the drawing on the sheet; printed
     // again, now that the plan has its paper, it goes straight to the print
     // choices, and confirmed there to the system's print dialog.
     session.chooseMenu({"alt+f", "p", "f"});
     session.settle(1500ms);
-    auto printDialog = printThroughChoices(session);
+    auto printDialog = road::printThroughChoices(session);
     ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
     // The system's print dialog: cancelled, no file.
     session.keys({"Escape"});
     session.settle(1500ms);
-    EXPECT_TRUE(pdfFiles(session.folder()).empty());
+    EXPECT_TRUE(road::pdfFiles(session.folder()).empty());
 
     // Once more, printed to the file the system's dialog offers.
-    printDialog = printThroughChoices(session);
+    printDialog = road::printThroughChoices(session);
     ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
-    const std::vector<std::filesystem::path> printed = printToFile(session, *printDialog);
+    const std::vector<std::filesystem::path> printed = road::printToFile(session, *printDialog);
     ASSERT_EQ(printed.size(), 1u) << "one printed file";
     session.settle(2000ms);
-    const std::string pdf = readAll(printed[0]);
+    const std::string pdf = road::readAll(printed[0]);
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
-    EXPECT_EQ(occurrencesInPdf(pdf, "/Type /Page\n") + occurrencesInPdf(pdf, "/Type /Page "), 1u) << "one page";
+    EXPECT_EQ(road::occurrencesInPdf(pdf, "/Type /Page\n") + road::occurrencesInPdf(pdf, "/Type /Page "), 1u) << "one page";
     // The page's picture covers the sheet and holds the line.
-    const PdfPicture picture = firstPicture(pdf);
+    const road::PdfPicture picture = road::firstPicture(pdf);
     const size_t box = pdf.find("/MediaBox [ 0 0 ");
     ASSERT_NE(box, std::string::npos);
     const double sheetWidth = std::atof(pdf.c_str() + box + 16);
@@ -108,7 +106,7 @@ TEST(PrintRoad, AnOverviewPrintsItsPictureToAFile)
 {
     road::RoadSession session("road-print-3d");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const WorkingFolder working(session.folder());
+    const road::WorkingFolder working(session.folder());
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
     session.chooseMenu({"alt+f", "n"});
@@ -124,17 +122,17 @@ TEST(PrintRoad, AnOverviewPrintsItsPictureToAFile)
     const road::Box canvas = road::planCanvas(*shown);
     ASSERT_FALSE(canvas.empty());
 
-    auto printDialog = printThroughChoices(session);
+    auto printDialog = road::printThroughChoices(session);
     // (Had a page set-up come first, the print choices would not have.)
     ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
-    const std::vector<std::filesystem::path> printed = printToFile(session, *printDialog);
+    const std::vector<std::filesystem::path> printed = road::printToFile(session, *printDialog);
     ASSERT_EQ(printed.size(), 1u) << "one printed file";
     session.settle(2000ms);
     EXPECT_NE(session.windowName(*frame).find(overview), std::string::npos) << session.windowName(*frame);
-    const std::string pdf = readAll(printed[0]);
+    const std::string pdf = road::readAll(printed[0]);
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
-    EXPECT_EQ(occurrencesInPdf(pdf, "/Type /Page\n") + occurrencesInPdf(pdf, "/Type /Page "), 1u) << "one page";
-    const PdfPicture picture = firstPicture(pdf);
+    EXPECT_EQ(road::occurrencesInPdf(pdf, "/Type /Page\n") + road::occurrencesInPdf(pdf, "/Type /Page "), 1u) << "one page";
+    const road::PdfPicture picture = road::firstPicture(pdf);
     ASSERT_GT(picture.width, 0);
     ASSERT_GT(picture.height, 0);
     ASSERT_GE(picture.dark, 0) << "the picture is readable";
