@@ -15,6 +15,7 @@
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/RoofFromSurface.h"
+#include "roof/RoofGableLines.h"
 #include "roof/RoofRepairPasses.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofMaster.h"
@@ -224,6 +225,12 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
     section->setFloor(floor);
     section->setRefPoint(corners.front());
+    // Where the user drew gable lines along the walls, the roof rises to a
+    // gable instead of sloping down to the wall.
+    std::vector<const Line*> gableLines;
+    if (floorPlan != nullptr) {
+        collectGableLines(floorPlan->getPicture(), gableLines);
+    }
     for (size_t i = 0; i < corners.size(); ++i) {
         const Location2& a = corners[i];
         const Location2& b = corners[(i + 1) % corners.size()];
@@ -234,7 +241,11 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         surface->setBaseHeight(height);
         surface->setPitchAngle(pitch);
         surface->setFloor(floor);
-        section->appendEdge(surface);
+        std::vector<roofSurf*> pieces;
+        surface->splitAtGableLines(pieces, gableLines, false);
+        for (roofSurf* piece : pieces) {
+            section->appendEdge(piece);
+        }
     }
     if (section->numEdges() < 3) {
         return nullptr;
