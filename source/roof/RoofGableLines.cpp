@@ -21,7 +21,7 @@ struct Overlap {
     double length() const { return to - from; }
 };
 
-Overlap overlapAlong(const pvector& edge, const pvector& line)
+Overlap gableOverlapAlong(const pvector& edge, const pvector& line)
 {
     const Vector2& d = edge.getVector();
     auto along = [&](const Location2& p) {
@@ -33,7 +33,7 @@ Overlap overlapAlong(const pvector& edge, const pvector& line)
 }
 
 // One gable line that splits the edge, and where its overlap begins.
-struct Split {
+struct GableSplit {
     const Line* line = nullptr;
     double distance = 0.0;
 };
@@ -63,7 +63,7 @@ void roofSurf::splitAtGableLines(std::vector<roofSurf*>& pieces, std::vector<con
     const double u = gRoundUnitsPerInch;
     // How far inside the roof edge a gable line may lie.
     const double reach = secondRules ? 5.0 * gUnitsPerFoot : 9.0 * u;
-    std::vector<Split> splits;
+    std::vector<GableSplit> splits;
     for (const Line* g : gableLines) {
         const pvector& edge = getPvector();
         const pvector& line = g->getPvector();
@@ -81,18 +81,18 @@ void roofSurf::splitAtGableLines(std::vector<roofSurf*>& pieces, std::vector<con
         if (std::fabs(l + reach + u) >= reach) {
             continue;
         }
-        const Overlap o = overlapAlong(edge, line);
+        const Overlap o = gableOverlapAlong(edge, line);
         if (o.length() > 24.0 * u && o.length() > 0.95 * line.getLength()) {
             splits.push_back({g, o.from});
         }
     }
-    std::stable_sort(splits.begin(), splits.end(), [](const Split& a, const Split& b) { return a.distance < b.distance; });
+    std::stable_sort(splits.begin(), splits.end(), [](const GableSplit& a, const GableSplit& b) { return a.distance < b.distance; });
 
     // A stretch shorter than 6 units at either end of a gable line's
     // overlap is not left sloped: the vertical piece runs to the end.
     const double shortest = 6.0 * u;
-    for (const Split& split : splits) {
-        const Overlap o = overlapAlong(getPvector(), split.line->getPvector());
+    for (const GableSplit& split : splits) {
+        const Overlap o = gableOverlapAlong(getPvector(), split.line->getPvector());
         auto cutAt = [&](double distance) {
             const pvector& edge = getPvector();
             auto* before = new roofSurf(*this);
@@ -106,7 +106,7 @@ void roofSurf::splitAtGableLines(std::vector<roofSurf*>& pieces, std::vector<con
         }
         // The line's overlap ends where it did, now measured from the
         // edge's new start.
-        const double end = overlapAlong(getPvector(), split.line->getPvector()).to;
+        const double end = gableOverlapAlong(getPvector(), split.line->getPvector()).to;
         roofSurf* alongLine = this;
         if (getPvector().getLength() - end >= shortest) {
             alongLine = cutAt(end);
