@@ -23,13 +23,9 @@ struct Overlap {
 
 Overlap gableOverlapAlong(const pvector& edge, const pvector& line)
 {
-    const Vector2& d = edge.getVector();
-    auto along = [&](const Location2& p) {
-        return (p.x - edge.getStart().x) * d.dx + (p.y - edge.getStart().y) * d.dy;
-    };
-    const double a = along(line.getStart());
-    const double b = along(line.getEndPoint(ENDV));
-    return {std::max(std::min(a, b), 0.0), std::min(std::max(a, b), edge.getLength())};
+    bool none = false;
+    const pvector covered = edge.overlapWith(line, none);
+    return {edge.distanceAlong(STARTV, covered.getStart()), edge.distanceAlong(STARTV, covered.getEndPoint(ENDV))};
 }
 
 // One gable line that splits the edge, and where its overlap begins.

@@ -15,6 +15,7 @@
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/RoofFromSurface.h"
+#include "roof/RoofDormerSections.h"
 #include "roof/RoofGableLines.h"
 #include "roof/RoofRepairPasses.h"
 #include "roof/RoofRoomPasses.h"
@@ -308,6 +309,9 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
             master.cutByFloorAbove(floor);
         }
     }
+    // Dormers have roofs of their own: the main roof leaves out their
+    // footprints and runs straight past them.
+    removeDormerSections(document, master);
     if (sectionsToPlans) {
         for (roofSec* section : generationSections(master)) {
             master.removeSection(section);

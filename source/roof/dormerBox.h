@@ -19,6 +19,7 @@ class Wall;
 class opening;
 class plan;
 class polyLineS;
+class roofSec;
 class wallCorner;
 
 class dormerBox : public BoxInterface {
@@ -182,6 +183,17 @@ public:
     // their index in the plan's object list, which becomes a reference; the
     // walls and planes get this dormer as their parent.
     void resolveReferences(Document& document, plan& floorPlan, int32_t version);
+    // --- Roof sections under the dormer (RoofDormerSections.cpp) ---
+    // The box sides in wall-slot order: right side, front, left side, back
+    // (the right and left sides from the front to the back).
+    std::array<pvector, 4> getSideLines() const;
+    // False when the roof section is the dormer's own footprint (its four
+    // edges lie along the four dormer walls), so the main roof builds none
+    // there. True otherwise, after a notch that the section makes round the
+    // dormer's three walls was closed: the section's edge then runs straight
+    // past the dormer, whose own roof sits on the main one. A further loop
+    // of a section runs the other way round.
+    bool trimSection(roofSec& section);
     // Readies itself for the roof rebuild on the floor.
     void prepareForRoofRebuild(int16_t floor) { mRoofFloor = floor; }
     int16_t getRoofFloor() const { return mRoofFloor; }

@@ -2,6 +2,7 @@
 // input, its references to walls and planes, and its copies.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -18,7 +19,11 @@
 #include "foundation/Units.h"
 #include "openings/door.h"
 #include "roof/Roof.h"
+#include "roof/RoofDormerSections.h"
 #include "roof/dormerBox.h"
+#include "roof/roofMaster.h"
+#include "roof/roofSec.h"
+#include "roof/roofSurf.h"
 #include "rooms/WallPlanFixture.h"
 
 using testing_support::ReportWatch;
@@ -467,4 +472,136 @@ TEST(DormerBox, ACopyHasNoWallsOrPlanesAndLeavesItsSourceAsItWas)
     dormerBox bareCopy(bare);
     ASSERT_EQ(bareCopy.getOwnedLines().size(), 1u);
     EXPECT_NE(bareCopy.getOwnedLines()[0].get(), bare.getOwnedLines()[0].get());
+}
+
+namespace {
+
+// A dormer 60 wide and 40 deep whose front stands on y = 0 at x = 180,
+// looking up +y, with its four walls (6 thick) on the box sides, placed on
+// floor 1.
+struct DormerOnEave : rooms_test::WallPlan {
+    DormerOnEave()
+    {
+        dormer = new dormerBox();
+        dormer->setAxis(pvector(Location2(180, 0), Location2(180, 40)));
+        dormer->setWidth(60.0);
+        const std::array<pvector, 4> sides = dormer->getSideLines();
+        for (size_t k = 0; k < sides.size(); ++k) {
+            dormer->setWall(k, wall(sides[k].getStart(), sides[k].getEndPoint(ENDV), false));
+        }
+        floor->getPicture().addObject(dormer);
+    }
+    // A clockwise section of floor 1 through the corners.
+    static roofSec* section(const std::vector<Location2>& corners)
+    {
+        auto* made = new roofSec();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            made->appendEdge(new roofSurf(Line(pvector(corners[i], corners[(i + 1) % corners.size()]))));
+        }
+        made->setClosed(true);
+        made->setFloor(1);
+        return made;
+    }
+    static std::vector<Location2> cornersOf(const roofSec& s)
+    {
+        std::vector<Location2> corners;
+        for (int32_t i = 0; i < s.numEdges(); ++i) {
+            if (!s.isEdgeSlotEmpty(i)) {
+                corners.push_back(s.getLine(i).getPvector().getStart());
+            }
+        }
+        return corners;
+    }
+    dormerBox* dormer = nullptr;
+};
+
+} // namespace
+
+TEST(DormerSections, TheBoxSidesRunInWallSlotOrder)
+{
+    dormerBox dormer;
+    dormer.setAxis(pvector(Location2(180, 0), Location2(180, 40)));
+    dormer.setWidth(60.0);
+    const std::array<pvector, 4> sides = dormer.getSideLines();
+    // Right side, front, left side, back.
+    const double expected[4][4] = {{210, 0, 210, 40}, {210, 0, 150, 0}, {150, 0, 150, 40}, {150, 40, 210, 40}};
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(sides[k].getStart().x, expected[k][0], 1e-9) << k;
+        EXPECT_NEAR(sides[k].getStart().y, expected[k][1], 1e-9) << k;
+        EXPECT_NEAR(sides[k].getEndPoint(ENDV).x, expected[k][2], 1e-9) << k;
+        EXPECT_NEAR(sides[k].getEndPoint(ENDV).y, expected[k][3], 1e-9) << k;
+    }
+}
+
+TEST(DormerSections, ASectionOnTheDormersFourWallsIsItsFootprint)
+{
+    struct Case {
+        double grow;
+        bool footprint;
+    };
+    // On the walls' centre lines, on their faces (3 out), or 4 out.
+    for (const Case c : {Case{0.0, true}, Case{3.0, true}, Case{4.0, false}}) {
+        DormerOnEave house;
+        std::unique_ptr<roofSec> s(DormerOnEave::section(
+            {{150 - c.grow, -c.grow}, {150 - c.grow, 40 + c.grow}, {210 + c.grow, 40 + c.grow}, {210 + c.grow, -c.grow}}));
+        EXPECT_EQ(house.dormer->trimSection(*s), !c.footprint) << c.grow;
+        EXPECT_EQ(s->numEdges(), 4);
+    }
+    // Without its walls a dormer matches nothing.
+    dormerBox bare;
+    bare.setAxis(pvector(Location2(180, 0), Location2(180, 40)));
+    bare.setWidth(60.0);
+    std::unique_ptr<roofSec> s(DormerOnEave::section({{150, 0}, {150, 40}, {210, 40}, {210, 0}}));
+    EXPECT_TRUE(bare.trimSection(*s));
+}
+
+TEST(DormerSections, ANotchRoundADormerInAnEaveWallIsClosedUnlessTheEaveGoesOnElsewhere)
+{
+    {
+        DormerOnEave house;
+        std::unique_ptr<roofSec> s(DormerOnEave::section(
+            {{0, 0}, {0, 240}, {360, 240}, {360, 0}, {210, 0}, {210, 40}, {150, 40}, {150, 0}}));
+        EXPECT_TRUE(house.dormer->trimSection(*s));
+        const std::vector<Location2> corners = DormerOnEave::cornersOf(*s);
+        ASSERT_EQ(corners.size(), 4u);
+        const std::vector<Location2> expected = {{0, 0}, {0, 240}, {360, 240}, {360, 0}};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(corners[i].distanceTo(expected[i]), 0.0, 1e-9) << i;
+        }
+        EXPECT_NEAR(s->getLine(3).getPvector().getLength(), 360.0, 1e-9);
+    }
+    // The eave past the dormer 4 units off the eave before it: the notch
+    // stays; 2 off, it closes.
+    for (const double off : {4.0, 2.0}) {
+        DormerOnEave house;
+        std::unique_ptr<roofSec> s(DormerOnEave::section(
+            {{0, off}, {0, 240}, {360, 240}, {360, 0}, {210, 0}, {210, 40}, {150, 40}, {150, off}}));
+        EXPECT_TRUE(house.dormer->trimSection(*s));
+        EXPECT_EQ(DormerOnEave::cornersOf(*s).size(), off > 3.0 ? 8u : 4u) << off;
+    }
+    // A dormer looking the other way does not face its notch.
+    DormerOnEave house;
+    house.dormer->setAxis(pvector(Location2(180, 40), Location2(180, 0)));
+    std::unique_ptr<roofSec> s(DormerOnEave::section(
+        {{0, 0}, {0, 240}, {360, 240}, {360, 0}, {210, 0}, {210, 40}, {150, 40}, {150, 0}}));
+    EXPECT_TRUE(house.dormer->trimSection(*s));
+    EXPECT_EQ(DormerOnEave::cornersOf(*s).size(), 8u);
+}
+
+TEST(DormerSections, TheRoofBuildDropsFootprintsAndClosesNotchesOfTheDormersFloor)
+{
+    DormerOnEave house;
+    roofMaster master;
+    roofSec* footprint = DormerOnEave::section({{150, 0}, {150, 40}, {210, 40}, {210, 0}});
+    roofSec* main = DormerOnEave::section({{0, 0}, {0, 240}, {360, 240}, {360, 0}, {210, 0}, {210, 40}, {150, 40}, {150, 0}});
+    roofSec* otherFloor = DormerOnEave::section({{150, 0}, {150, 40}, {210, 40}, {210, 0}});
+    otherFloor->setFloor(2);
+    master.insertSorted(footprint);
+    master.insertSorted(main);
+    master.insertSorted(otherFloor);
+    removeDormerSections(house.document, master);
+    EXPECT_EQ(master.indexOf(footprint), -1);
+    EXPECT_NE(master.indexOf(main), -1);
+    EXPECT_EQ(main->numEdges(), 4);
+    EXPECT_NE(master.indexOf(otherFloor), -1);
 }
