@@ -18,6 +18,7 @@
 #include "roof/RoofDormerSections.h"
 #include "roof/RoofGableLines.h"
 #include "roof/RoofRepairPasses.h"
+#include "roof/RoofSectionMatching.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofMaster.h"
 #include "roof/roofParms.h"
@@ -51,14 +52,7 @@ double generationSignedArea(const std::vector<Location2>& corners)
 
 std::vector<roofSec*> generationSections(roofMaster& master)
 {
-    std::vector<roofSec*> sections;
-    SparsePtrArray<roofSec*>& all = master.getSections();
-    for (int32_t i = 0; i < all.size(); ++i) {
-        if (roofSec* s = all.getAt(i)) {
-            sections.push_back(s);
-        }
-    }
-    return sections;
+    return master.presentSections();
 }
 
 bool generationSamePoint(const Location3& a, const Location3& b)
@@ -312,6 +306,10 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
     // Dormers have roofs of their own: the main roof leaves out their
     // footprints and runs straight past them.
     removeDormerSections(document, master);
+    // Sections made one per super room rarely meet exactly.
+    matchSectionEdges(master, 0.5 * gRoundUnitsPerInch);
+    fixZeroLengthEdges(master);
+    alignFacingEdgesOfGroups(master);
     if (sectionsToPlans) {
         for (roofSec* section : generationSections(master)) {
             master.removeSection(section);
