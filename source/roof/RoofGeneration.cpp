@@ -310,6 +310,9 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
     matchSectionEdges(master, 0.5 * gRoundUnitsPerInch);
     fixZeroLengthEdges(master);
     alignFacingEdgesOfGroups(master);
+    for (roofSec* section : generationSections(master)) {
+        section->alignParallelEdges();
+    }
     if (sectionsToPlans) {
         for (roofSec* section : generationSections(master)) {
             master.removeSection(section);

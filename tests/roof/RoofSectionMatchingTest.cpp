@@ -111,3 +111,32 @@ TEST(RoofSectionMatching, FacingBearingEdgesOfTwoRoofGroupsCloseUpToTwentyFourUn
         EXPECT_NEAR(left->getLine(2).getPvector().getStart().x, 100.0, 1e-9);
     }
 }
+
+TEST(RoofSectionCleanups, EavesOfOnePitchThatJogByUnderThreeUnitsMoveOntoOneLine)
+{
+    struct Case {
+        double jog;
+        double secondPitch;
+        bool aligned;
+    };
+    const double sixInTwelve = std::atan(0.5) * 180.0 / 3.14159265358979323846;
+    const double sixPointOne = std::atan(6.1 / 12.0) * 180.0 / 3.14159265358979323846;
+    for (const Case c : {Case{2.0, sixInTwelve, true}, Case{-2.0, sixInTwelve, true}, Case{4.0, sixInTwelve, false},
+                         Case{2.0, sixPointOne, false}}) {
+        roofMaster master;
+        // The bottom eave runs from x = 100 to 50 at y = jog, then on from
+        // 50 to 0 at y = 0.
+        roofSec* s = addSection(master, {{0, 0}, {0, 100}, {100, 100}, {100, c.jog}, {50, c.jog}, {50, 0}});
+        for (int32_t i = 0; i < s->numEdges(); ++i) {
+            s->surface(i)->setPitchAngle(sixInTwelve);
+        }
+        s->surface(5)->setPitchAngle(c.secondPitch);
+        s->alignParallelEdges();
+        const double first = s->getLine(3).getPvector().getStart().y;
+        const double second = s->getLine(5).getPvector().getStart().y;
+        EXPECT_EQ(std::fabs(first - second) < 1e-9, c.aligned) << c.jog << " " << c.secondPitch;
+        // Whichever moved, the outline stays closed and no edge turned.
+        EXPECT_NEAR(s->getLine(2).getPvector().getEndPoint(ENDV).y, first, 1e-9);
+        EXPECT_NEAR(s->getLine(0).getPvector().getStart().y, s->getLine(5).getPvector().getEndPoint(ENDV).y, 1e-9);
+    }
+}
