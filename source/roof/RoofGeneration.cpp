@@ -252,6 +252,10 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     for (int32_t i = 0; i < section->numEdges(); ++i) {
         section->surface(i)->applyWallSettings(document, floor);
     }
+    // Tiny steps in the outline: connectors between a gable and an eave
+    // are marked, and slivers that continue a longer edge go into it.
+    section->markShortEdgesBetween(1.5 * gRoundUnitsPerInch);
+    section->absorbShortEdges(2.1 * gRoundUnitsPerInch);
     section->insertGableBreaks(height, kSectionBreakTolerance);
     return section.release();
 }

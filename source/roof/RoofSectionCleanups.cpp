@@ -75,3 +75,63 @@ void roofSec::alignParallelEdges()
         }
     }
 }
+
+namespace {
+
+bool runsSameWay(const Line& a, const Line& b)
+{
+    const Vector2& da = a.getPvector().getVector();
+    const Vector2& db = b.getPvector().getVector();
+    return std::fabs(da.dx - db.dx) < kCleanupSameWay && std::fabs(da.dy - db.dy) < kCleanupSameWay;
+}
+
+} // namespace
+
+void roofSec::markShortEdgesBetween(double maxLength)
+{
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        auto* edge = isEdgeSlotEmpty(i) ? nullptr : dynamic_cast<roofSurf*>(&getLine(i));
+        auto* before = edge == nullptr ? nullptr : dynamic_cast<roofSurf*>(&getLine(prevIndex(i)));
+        auto* after = edge == nullptr ? nullptr : dynamic_cast<roofSurf*>(&getLine(nextIndex(i)));
+        if (before == nullptr || after == nullptr || before == edge || edge->getPvector().getLength() > maxLength ||
+            !runsSameWay(*before, *after)) {
+            continue;
+        }
+        if (before->isVertical() != after->isVertical()) {
+            edge->setSurfFlags(edge->getSurfFlags() | roofSurf::kBreakSurface);
+        } else if (before->isVertical() && !edge->isVertical()) {
+            edge->setSurfFlags(edge->getSurfFlags() & ~roofSurf::kBreakSurface);
+        }
+    }
+}
+
+void roofSec::absorbShortEdges(double maxLength)
+{
+    for (int32_t i = 0; i < numEdges() && numEdges() > 3; ++i) {
+        if (isEdgeSlotEmpty(i) || getLine(i).which() != 31) {
+            continue;
+        }
+        Line& edge = getLine(i);
+        const pvector q = edge.getPvector();
+        if (q.getLength() > maxLength) {
+            continue;
+        }
+        for (const bool previous : {true, false}) {
+            const int32_t n = previous ? prevIndex(i) : nextIndex(i);
+            if (n == i || isEdgeSlotEmpty(n)) {
+                continue;
+            }
+            Line& neighbour = getLine(n);
+            const pvector r = neighbour.getPvector();
+            if (r.getLength() < q.getLength() || !runsSameWay(neighbour, edge)) {
+                continue;
+            }
+            // The neighbour reaches over the short edge to its far end.
+            neighbour.setPvector(previous ? pvector(r.getStart(), q.getEndPoint(ENDV)) : pvector(q.getStart(), r.getEndPoint(ENDV)));
+            deleteEdge(&edge);
+            clearCache();
+            --i;
+            break;
+        }
+    }
+}

@@ -140,3 +140,47 @@ TEST(RoofSectionCleanups, EavesOfOnePitchThatJogByUnderThreeUnitsMoveOntoOneLine
         EXPECT_NEAR(s->getLine(0).getPvector().getStart().y, s->getLine(5).getPvector().getEndPoint(ENDV).y, 1e-9);
     }
 }
+
+TEST(RoofSectionCleanups, ShortEdgesBecomeConnectorsOrGoIntoTheirNeighbours)
+{
+    // The bottom runs from x = 100 to 50 at y = step, a step down, then on
+    // to 0 at y = 0.
+    struct Case {
+        double step;
+        bool firstVertical, secondVertical, connectorBefore;
+        bool connectorAfter;
+    };
+    const Case cases[] = {
+        {1.0, true, false, false, true},  {1.0, false, true, false, true}, {1.0, false, false, true, true},
+        {1.0, true, true, true, false},   {2.0, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        roofMaster master;
+        roofSec* s = addSection(master, {{0, 0}, {0, 100}, {100, 100}, {100, c.step}, {50, c.step}, {50, 0}});
+        s->surface(3)->setSurfFlags(c.firstVertical ? roofSurf::kVertical : 0u);
+        s->surface(5)->setSurfFlags(c.secondVertical ? roofSurf::kVertical : 0u);
+        s->surface(4)->setSurfFlags(c.connectorBefore ? roofSurf::kBreakSurface : 0u);
+        s->markShortEdgesBetween(1.5);
+        EXPECT_EQ((s->surface(4)->getSurfFlags() & roofSurf::kBreakSurface) != 0, c.connectorAfter)
+            << c.step << c.firstVertical << c.secondVertical;
+    }
+
+    // A 2-unit sliver that continues the bottom edge goes into the longer
+    // edge before it; a 3-unit one stays.
+    for (const double sliver : {2.0, 3.0}) {
+        roofMaster master;
+        roofSec* s = addSection(master, {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {sliver, 0}});
+        s->absorbShortEdges(2.1);
+        EXPECT_EQ(s->numEdges(), sliver < 2.1 ? 4 : 5) << sliver;
+        EXPECT_NEAR(s->getLine(3).getPvector().getEndPoint(ENDV).x, sliver < 2.1 ? 0.0 : sliver, 1e-9);
+    }
+    // A short edge never goes into a shorter one: the 1-unit piece after
+    // the 2-unit one goes into it instead.
+    roofMaster master;
+    roofSec* s = addSection(master, {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {98, 0}, {97, 0}});
+    const Line* two = &s->getLine(3);
+    s->absorbShortEdges(2.1);
+    ASSERT_EQ(s->numEdges(), 5);
+    EXPECT_EQ(&s->getLine(3), two);
+    EXPECT_NEAR(two->getPvector().getEndPoint(ENDV).x, 97.0, 1e-9);
+}
