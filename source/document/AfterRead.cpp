@@ -343,7 +343,7 @@ void Document::checkDeviceTransform(int32_t version)
     }
 }
 
-void Document::cleanUpFloorObjects(int32_t, plan* floorPlan)
+void Document::cleanUpFloorObjects(int32_t, plan* floorPlan, int32_t version)
 {
     if (floorPlan == nullptr) {
         return;
@@ -367,7 +367,7 @@ void Document::cleanUpFloorObjects(int32_t, plan* floorPlan)
                 loop = next;
             }
         } else if (auto* dormer = dynamic_cast<dormerBox*>(object)) {
-            dormer->refreshFor(*this, *floorPlan);
+            dormer->resolveReferences(*this, *floorPlan, version);
         }
     }
 }
@@ -455,7 +455,7 @@ void Document::afterReadFloor(plan* floorPlan, int32_t version, bool mayHoldRoad
     while (cadDetail* detail = details.next()) {
         convertDimensions(*detail, version);
     }
-    cleanUpFloorObjects(floorPlan->getFloorNumber(), floorPlan);
+    cleanUpFloorObjects(floorPlan->getFloorNumber(), floorPlan, version);
     if (!mayHoldRoads) {
         return;
     }

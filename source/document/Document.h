@@ -380,7 +380,7 @@ public:
     void adoptRoomNamesFromLabels(int32_t version);
     void applyRoofDefaultsToGutters(int32_t version);
     void checkDeviceTransform(int32_t version);
-    void cleanUpFloorObjects(int32_t floor, plan* floorPlan);
+    void cleanUpFloorObjects(int32_t floor, plan* floorPlan, int32_t version);
     // Passes of the rebuild over the stairs of every floor.
     void relinkLooseStairSections();
     void connectStairSectionEnds();

@@ -14,6 +14,7 @@
 #include "document/pictIO.h"
 #include "model/managedObject.h"
 #include "openings/opening.h"
+#include "roof/dormerBox.h"
 #include "text/objectLabel.h"
 #include "view3d/camera.h"
 #include "wall/Wall.h"
@@ -178,6 +179,9 @@ void genPlanInfo::makeDefault(int kind)
         object = new TerrainSpace::Road(this, kind == kSidewalkTemplateKind, kind == kDrivewayTemplateKind, true);
     } else if (making.type == kRoadMarking) {
         object = new TerrainSpace::RoadMarking(true);
+    } else if (making.type == kDormer) {
+        // The default dormer is 4 feet wide.
+        object = new dormerBox(pvector(), 0.0);
     } else if (making.type == kCabinet && making.subKind >= 0) {
         // The default cabinets have the built-in sizes of their kind and the
         // plan's default materials.

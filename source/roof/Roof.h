@@ -519,6 +519,15 @@ private:
     std::vector<SmartIDPtr<Wall>> mWalls;
 
 public:
+    // --- The dormer whose plane this is (null for none); copies belong to
+    // no dormer ---
+    lobject* getParentDormer() const { return mParentDormer; }
+    void setParentDormer(lobject* dormer) { mParentDormer = dormer; }
+
+private:
+    lobject* mParentDormer = nullptr;
+
+public:
     // --- Surfaces and layer slots (RoofGeometry.cpp) ---
     // A plane in space parallel to the roof plane: a point on it (over the
     // baseline's start), its unit normal (pointing up) and the directions of

@@ -15,7 +15,10 @@
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/RoofFromSurface.h"
+#include "roof/RoofDormerSections.h"
+#include "roof/RoofGableLines.h"
 #include "roof/RoofRepairPasses.h"
+#include "roof/RoofSectionMatching.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofMaster.h"
 #include "roof/roofParms.h"
@@ -49,14 +52,7 @@ double generationSignedArea(const std::vector<Location2>& corners)
 
 std::vector<roofSec*> generationSections(roofMaster& master)
 {
-    std::vector<roofSec*> sections;
-    SparsePtrArray<roofSec*>& all = master.getSections();
-    for (int32_t i = 0; i < all.size(); ++i) {
-        if (roofSec* s = all.getAt(i)) {
-            sections.push_back(s);
-        }
-    }
-    return sections;
+    return master.presentSections();
 }
 
 bool generationSamePoint(const Location3& a, const Location3& b)
@@ -224,6 +220,12 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
     section->setFloor(floor);
     section->setRefPoint(corners.front());
+    // Where the user drew gable lines along the walls, the roof rises to a
+    // gable instead of sloping down to the wall.
+    std::vector<const Line*> gableLines;
+    if (floorPlan != nullptr) {
+        collectGableLines(floorPlan->getPicture(), gableLines);
+    }
     for (size_t i = 0; i < corners.size(); ++i) {
         const Location2& a = corners[i];
         const Location2& b = corners[(i + 1) % corners.size()];
@@ -234,7 +236,11 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         surface->setBaseHeight(height);
         surface->setPitchAngle(pitch);
         surface->setFloor(floor);
-        section->appendEdge(surface);
+        std::vector<roofSurf*> pieces;
+        surface->splitAtGableLines(pieces, gableLines, false);
+        for (roofSurf* piece : pieces) {
+            section->appendEdge(piece);
+        }
     }
     if (section->numEdges() < 3) {
         return nullptr;
@@ -246,6 +252,10 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     for (int32_t i = 0; i < section->numEdges(); ++i) {
         section->surface(i)->applyWallSettings(document, floor);
     }
+    // Tiny steps in the outline: connectors between a gable and an eave
+    // are marked, and slivers that continue a longer edge go into it.
+    section->markShortEdgesBetween(1.5 * gRoundUnitsPerInch);
+    section->absorbShortEdges(2.1 * gRoundUnitsPerInch);
     section->insertGableBreaks(height, kSectionBreakTolerance);
     return section.release();
 }
@@ -296,6 +306,16 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         for (int32_t floor = 0; floor + 1 < document.getFloorCount(); ++floor) {
             master.cutByFloorAbove(floor);
         }
+    }
+    // Dormers have roofs of their own: the main roof leaves out their
+    // footprints and runs straight past them.
+    removeDormerSections(document, master);
+    // Sections made one per super room rarely meet exactly.
+    matchSectionEdges(master, 0.5 * gRoundUnitsPerInch);
+    fixZeroLengthEdges(master);
+    alignFacingEdgesOfGroups(master);
+    for (roofSec* section : generationSections(master)) {
+        section->alignParallelEdges();
     }
     if (sectionsToPlans) {
         for (roofSec* section : generationSections(master)) {

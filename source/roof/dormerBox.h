@@ -1,20 +1,249 @@
 #pragma once
-// Dormers.
-#include "model/CADObject.h"
-#include "model/PendingObject.h"
+// Dormers: a rectangle in plan over a roof (the box: the origin is the middle
+// of the front side, the direction runs up the host roof, the length is the
+// depth in plan, the width is measured across), the settings of its roof and
+// walls, and the walls and roof planes that make it visible, held by id. The
+// builder makes those walls and planes from the settings; this class keeps
+// the settings, stores them and resolves its references once a plan is read.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "cad/BoxInterface.h"
+#include "model/SmartID.h"
+
+class Document;
+class Roof;
+class Wall;
+class opening;
 class plan;
+class polyLineS;
+class roofSec;
+class wallCorner;
 
-class dormerBox : public PendingObject<dormerBox, "dormerBox", 64, 64, CADObject> {
+class dormerBox : public BoxInterface {
 public:
-    // Brings itself up to date with its document and floor after reading.
-    void refreshFor(Document&, plan&) { ++mRefreshes; }
-    int getRefreshes() const { return mRefreshes; }
+    static constexpr int16_t kType = 64;
+    static constexpr int32_t kTypeNameString = 6064;
+    static constexpr int16_t kDefaultLayerId = -70;
+
+    // Roof types, in the order of the roof type list.
+    enum RoofType : int32_t {
+        kHip,
+        kGable,
+        kShed,
+        kGambrel,
+        kMansard,
+        kBarrel,
+        kCurvedEave,
+        kHipCurvedEave,
+        kEyebrow,
+    };
+    // Wall slots.
+    static constexpr size_t kWallCount = 6;
+    static constexpr size_t kRightWall = 0;
+    static constexpr size_t kFrontWall = 1;
+    static constexpr size_t kLeftWall = 2;
+    static constexpr size_t kBackWall = 3;
+    // Plane slots: dormPlane 0 is the footprint plane in the host roof.
+    static constexpr size_t kPlaneCount = 4;
+    // Roof option bits 4 and 5 (either keeps the walls of old files in their
+    // rooms).
+    static constexpr uint8_t kRoofFlagsKeepWallRooms = 0x30;
+    static constexpr uint8_t kRoofFlags2Mask = 0x07;
+    // A pitch below this stands for the plan's default roof pitch.
+    static constexpr double kDefaultPitchBelow = -99.0;
+
+    // The factory's dormer, with the default settings.
+    dormerBox();
+    // The plan's default dormer: the default settings and 4 feet wide. The
+    // placement is not used.
+    dormerBox(const pvector& placement, double width);
+    // Every setting and the kept openings and corner boards as clones; no
+    // walls and no planes.
+    dormerBox(const dormerBox& other);
+    dormerBox& operator=(const dormerBox&) = delete;
+    ~dormerBox() override;
+
+    VISITABLE_AS(dormerBox, BoxInterface)
+
+    lobject* clone() const override { return new dormerBox(*this); }
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeNameString; }
+    int32_t getTypeNameStringId2() const override { return kTypeNameString; }
+    int16_t getDefaultLayer() const override { return kDefaultLayerId; }
+    // The box origin: the middle of the front side.
+    Location2 getPosition() const override { return getAxis().getStart(); }
+    // A dormer is moved and edited through its own tools, never picked as a
+    // plain object.
+    bool isLocked() const override { return true; }
+    bool isSelectable() const override { return false; }
+
+    // --- Settings ------------------------------------------------------------------
+    double getWallHeight() const { return mWallHeight; }
+    void setWallHeight(double value) { mWallHeight = value; }
+    int32_t getWallType() const { return mWallType; }
+    void setWallType(int32_t value) { mWallType = value; }
+    int32_t getRoofType() const { return mRoofType; }
+    void setRoofType(int32_t value) { mRoofType = value; }
+    double getOverhang() const { return mOverhang; }
+    void setOverhang(double value) { mOverhang = value; }
+    double getPitch() const { return mPitch; }
+    void setPitch(double value) { mPitch = value; }
+    double getShedPitch() const { return mShedPitch; }
+    void setShedPitch(double value) { mShedPitch = value; }
+    double getUpperPitch() const { return mUpperPitch; }
+    void setUpperPitch(double value) { mUpperPitch = value; }
+    double getBreakDistance() const { return mBreakDistance; }
+    void setBreakDistance(double value) { mBreakDistance = value; }
+    uint8_t getRoofFlags() const { return mRoofFlags; }
+    void setRoofFlags(uint8_t value) { mRoofFlags = value; }
+    uint8_t getRoofFlags2() const { return mRoofFlags2; }
+    void setRoofFlags2(uint8_t value) { mRoofFlags2 = value & kRoofFlags2Mask; }
+    int32_t getStructureDepth() const { return mStructureDepth; }
+    void setStructureDepth(int32_t value) { mStructureDepth = value; }
+    int32_t getRafterDepth() const { return mRafterDepth; }
+    void setRafterDepth(int32_t value) { mRafterDepth = value; }
+    int32_t getJoistDepth() const { return mJoistDepth; }
+    void setJoistDepth(int32_t value) { mJoistDepth = value; }
+    int32_t getWindowTrim() const { return mWindowTrim; }
+    void setWindowTrim(int32_t value) { mWindowTrim = value; }
+    uint8_t getReturnUse() const { return mReturnUse; }
+    void setReturnUse(uint8_t value) { mReturnUse = value; }
+    int32_t getReturnLength() const { return mReturnLength; }
+    void setReturnLength(int32_t value) { mReturnLength = value; }
+    int32_t getReturnEaveExtension() const { return mReturnEaveExtension; }
+    void setReturnEaveExtension(int32_t value) { mReturnEaveExtension = value; }
+    int32_t getReturnType() const { return mReturnType; }
+    void setReturnType(int32_t value) { mReturnType = value; }
+    uint8_t getReturnSoffitOption() const { return mReturnSoffitOption; }
+    void setReturnSoffitOption(uint8_t value) { mReturnSoffitOption = value; }
+    double getHostSpan() const { return mHostSpan; }
+    void setHostSpan(double value) { mHostSpan = value; }
+    int32_t getWindowRange(size_t i) const { return mWindowRange[i]; }
+    void setWindowRange(size_t i, int32_t value) { mWindowRange[i] = value; }
+    uint8_t getRoomBehind() const { return mRoomBehind; }
+    void setRoomBehind(uint8_t value) { mRoomBehind = value; }
+    double getRoomCeiling() const { return mRoomCeiling; }
+    void setRoomCeiling(double value) { mRoomCeiling = value; }
+
+    // The placement at the last build or invalidation.
+    struct Placement {
+        double x = 0.0;
+        double y = 0.0;
+        double dx = 0.0;
+        double dy = 0.0;
+        double length = 0.0;
+    };
+    const Placement& getLastPlacement() const { return mLastPlacement; }
+    void setLastPlacement(const Placement& placement) { mLastPlacement = placement; }
+    // The box placement as it stands.
+    Placement currentPlacement() const;
+
+    // --- Walls, planes and kept parts --------------------------------------------------
+    // Each resolves through the document; null when the reference is empty or
+    // the object is gone.
+    Wall* getSourceWall() const;
+    void setSourceWall(Wall* wall);
+    Wall* getWall(size_t slot) const;
+    void setWall(size_t slot, Wall* wall);
+    // Slots 0-3 are dormPlane, 4-7 dormPlaneE.
+    Roof* getPlane(size_t slot) const;
+    void setPlane(size_t slot, Roof* plane);
+    const SmartIDPtr<Wall>& getWallReference(size_t slot) const { return mDormWall[slot]; }
+    const SmartIDPtr<Roof>& getPlaneReference(size_t slot) const;
+
+    const std::vector<std::unique_ptr<opening>>& getHostOpenings() const { return mHostOpenings; }
+    void addHostOpening(std::unique_ptr<opening> element);
+    const std::vector<std::unique_ptr<polyLineS>>& getOwnedLines() const { return mOwnedLines; }
+    void addOwnedLine(std::unique_ptr<polyLineS> line);
+    lobject* getKeptCornerBoard(size_t i) const;
+    void setKeptCornerBoard(size_t i, std::unique_ptr<lobject> board);
+
+    int32_t getLegacyWallIndex(size_t i) const { return mLegacyWallIndex[i]; }
+    int32_t getLegacyPlaneIndex(size_t i) const { return mLegacyPlaneIndex[i]; }
+    int16_t getLegacyPlaneFloor(size_t i) const { return mLegacyPlaneFloor[i]; }
+
+    // Material numbers of the planes (dormPlane then dormPlaneE, five each)
+    // and of the walls (four each); kNoMaterial is unset. Not stored.
+    int16_t getPlaneMaterial(size_t plane, size_t part) const { return mPlaneMaterials[plane][part]; }
+    int16_t getWallMaterial(size_t wall, size_t part) const { return mWallMaterials[wall][part]; }
+
+    // --- Persistence ------------------------------------------------------------------
+    // The box part, then the settings, the references and the kept openings.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // The dormer's own fields after the box part, in the layout of the
+    // stream's version (written: the newest).
+    void readOwnFields(baseIOStream& stream);
+    void writeOwnFields(baseIOStream& stream);
+    // Once the document is read: old files name the walls and planes by
+    // their index in the plan's object list, which becomes a reference; the
+    // walls and planes get this dormer as their parent.
+    void resolveReferences(Document& document, plan& floorPlan, int32_t version);
+    // --- Roof sections under the dormer (RoofDormerSections.cpp) ---
+    // The box sides in wall-slot order: right side, front, left side, back
+    // (the right and left sides from the front to the back).
+    std::array<pvector, 4> getSideLines() const;
+    // False when the roof section is the dormer's own footprint (its four
+    // edges lie along the four dormer walls), so the main roof builds none
+    // there. True otherwise, after a notch that the section makes round the
+    // dormer's three walls was closed: the section's edge then runs straight
+    // past the dormer, whose own roof sits on the main one. A further loop
+    // of a section runs the other way round.
+    bool trimSection(roofSec& section);
     // Readies itself for the roof rebuild on the floor.
     void prepareForRoofRebuild(int16_t floor) { mRoofFloor = floor; }
     int16_t getRoofFloor() const { return mRoofFloor; }
 
+    void releaseIdentity() override;
+    void setDocument(managedDocument& document) override;
+
 private:
-    int mRefreshes = 0;
+    // Every plane and wall material unset.
+    void clearMaterials();
+    std::vector<SmartID*> references();
+    // The further loops of the copied dormer's planes become clones in this
+    // dormer's own lines, or, when it has no such planes, its own lines.
+    void keepPlaneLoops(const dormerBox& source);
+
+    double mWallHeight;
+    int32_t mWallType = 0;
+    int32_t mRoofType = kGable;
+    double mOverhang;
+    double mPitch = 45.0;
+    double mShedPitch = 14.036243467926479;
+    double mUpperPitch = 14.036243467926479;
+    double mBreakDistance;
+    uint8_t mRoofFlags = 0;
+    uint8_t mRoofFlags2 = 0;
+    int32_t mStructureDepth;
+    int32_t mRafterDepth;
+    int32_t mJoistDepth;
+    int32_t mWindowTrim;
+    uint8_t mReturnUse = 0;
+    int32_t mReturnLength;
+    int32_t mReturnEaveExtension = 0;
+    int32_t mReturnType = 0;
+    uint8_t mReturnSoffitOption = 0;
+    SmartIDPtr<Wall> mSourceWall;
+    std::array<SmartIDPtr<Wall>, kWallCount> mDormWall;
+    std::array<SmartIDPtr<Roof>, kPlaneCount> mDormPlane;
+    std::array<SmartIDPtr<Roof>, kPlaneCount> mDormPlaneE;
+    std::vector<std::unique_ptr<opening>> mHostOpenings;
+    std::vector<std::unique_ptr<polyLineS>> mOwnedLines;
+    double mHostSpan = 0.0;
+    std::array<int32_t, 2> mWindowRange = {0, 0};
+    std::array<std::unique_ptr<lobject>, 2> mKeptCornerBoards;
+    uint8_t mRoomBehind = 0;
+    double mRoomCeiling = 0.0;
+    Placement mLastPlacement;
+    std::array<int32_t, kWallCount> mLegacyWallIndex = {};
+    std::array<int32_t, 2 * kPlaneCount> mLegacyPlaneIndex = {};
+    std::array<int16_t, 2 * kPlaneCount> mLegacyPlaneFloor = {};
+    std::array<std::array<int16_t, 5>, 2 * kPlaneCount> mPlaneMaterials;
+    std::array<std::array<int16_t, 4>, kWallCount> mWallMaterials;
     int16_t mRoofFloor = -1;
 };

@@ -88,3 +88,14 @@ void roofMaster::removeSection(roofSec* section)
     mSections.setAt(slot, nullptr);
     section->setPictureIndex(-1);
 }
+
+std::vector<roofSec*> roofMaster::presentSections() const
+{
+    std::vector<roofSec*> sections;
+    for (int32_t i = 0; i < mSections.size(); ++i) {
+        if (roofSec* section = mSections.getAt(i)) {
+            sections.push_back(section);
+        }
+    }
+    return sections;
+}

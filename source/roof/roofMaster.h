@@ -2,6 +2,7 @@
 // The roof sections of one roof build, in height order, owned in a sparse
 // array; the roof defaults keep the master of the last build.
 #include <cstdint>
+#include <vector>
 
 #include "document/SparsePtrArray.h"
 #include "model/lobject.h"
@@ -31,6 +32,8 @@ public:
     SparsePtrArray<roofSec*>& getSections() { return mSections; }
     const SparsePtrArray<roofSec*>& getSections() const { return mSections; }
     SparsePtrArray<roofSec*>& getSavedSections() { return mSavedSections; }
+    // The sections present, in slot order.
+    std::vector<roofSec*> presentSections() const;
     // The slot of a section; -1 for none or null.
     int32_t indexOf(const roofSec* section) const;
     // Puts a section (owned from now on) in a slot, which must be empty.

@@ -145,6 +145,23 @@ public:
     // where its outline runs on through them.
     void copyGableEnds(const roofSec& source);
 
+    // --- Clean-ups before building (RoofSectionCleanups.cpp) ----------------------------
+    // Parallel sloped edges of one pitch (within 0.01 degrees) that jog by
+    // less than 3 units move onto one line, so that one roof surface covers
+    // both; pieces that gable lines made are left. A move may close the
+    // edge between them to nothing but never turns a neighbour round.
+    void alignParallelEdges();
+    // An edge no longer than maxLength between two neighbours that run the
+    // same way is a connector (roofSurf::kBreakSurface) when exactly one of
+    // them is vertical; between two vertical ones a sloped edge is none.
+    void markShortEdgesBetween(double maxLength);
+    // A straight edge no longer than maxLength goes into its neighbour
+    // (previous first) when that is at least as long and runs the same way.
+    void absorbShortEdges(double maxLength);
+    // Whether edge i can move by the distance along its right normal
+    // without turning a neighbour round.
+    bool canMoveEdgeBy(int32_t i, double distance) const;
+
     // --- Members ------------------------------------------------------------------------
     int16_t getSecFlags() const { return mSecFlags; }
     void setSecFlags(int16_t flags) { mSecFlags = flags; }

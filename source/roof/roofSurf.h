@@ -242,6 +242,19 @@ public:
     // rise in sixteenths per foot of run otherwise.
     static double wallPitchDegrees(int32_t value, bool metric);
 
+    // --- Gable lines (RoofGableLines.cpp) ---
+    // Made from a gable line: with kVertical and kCornerBreaks on a piece
+    // that a gable line made vertical.
+    static constexpr uint32_t kGableLinePiece = 0x8;
+    // Splits the surface where gable lines drawn just inside its wall lie
+    // along it: the stretch along each such line becomes a vertical piece.
+    // The pieces before the surface's own (last) stretch are appended to
+    // pieces in order along the line, then the surface itself, which now
+    // keeps only the last stretch. A line that split the surface leaves the
+    // list. The second rules reach 5 feet in from the surface, the first 9
+    // units.
+    void splitAtGableLines(std::vector<roofSurf*>& pieces, std::vector<const Line*>& gableLines, bool secondRules);
+
     // One overhang move the first round could not make in full: the edge and
     // the distance still to go.
     struct OverhangMove {

@@ -241,6 +241,7 @@ const std::map<int, const char*>& table()
         {6025, "Text"},
         {6032, "Room Label"},
         {6027, "Callout"},
+        {6064, "Dormer"},
         {6067, "Marker"},
         {6129, "Rich Text"},
         {6110, "Schedule"},

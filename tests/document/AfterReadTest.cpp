@@ -420,7 +420,7 @@ TEST(AfterRead, AnEmptyStairSectionGoesOnlyWithoutConnections)
     loose->deleteAllEdges();
     floor.getPicture().addObject(linked);
     floor.getPicture().addObject(loose);
-    document->cleanUpFloorObjects(1, &floor);
+    document->cleanUpFloorObjects(1, &floor, kVersionNewest);
     EXPECT_EQ(floor.getPicture().getObjectList().getAt(0), linked);
     EXPECT_TRUE(linked->hasOptionBit(4));
     EXPECT_EQ(floor.getPicture().getObjectList().getAt(1), nullptr);

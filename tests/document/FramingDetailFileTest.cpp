@@ -3,6 +3,7 @@
 // older layouts of the settings, and damaged copies refused; the automatic
 // framing rebuild that opening and saving run.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -763,6 +764,11 @@ TEST(AutomaticFramingRebuild, APlanWithoutAutomaticFramingIsOpenedAndSavedByteFo
         std::shared_ptr<Document> opened;
         ASSERT_TRUE(openDocument(copy.string(), opened));
         ASSERT_EQ(opened->save(true), 0);
+        // OLVARO_WRITE_FIXTURES=1 writes the expected plans anew from the
+        // build under test, when the stored form of a kind of object grows.
+        if (std::getenv("OLVARO_WRITE_FIXTURES") != nullptr) {
+            fs::copy_file(copy, data / expected, fs::copy_options::overwrite_existing);
+        }
         const std::string before = testing_support::readFile(data / expected);
         const std::string after = testing_support::readFile(copy);
         size_t same = 0;

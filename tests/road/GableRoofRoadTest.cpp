@@ -23,6 +23,7 @@
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "road/PlanSteps.h"
+#include "road/RoofSteps.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
@@ -76,19 +77,6 @@ SavedGableHouse readSavedGableHouse(const fs::path& path, std::string& why)
     return house;
 }
 
-// Drawn pixels (lines of any colour on the white plan) in the box.
-int gableLinePixels(const road::Screenshot& shot, int left, int top, int right, int bottom)
-{
-    int dark = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            const uint32_t p = shot.at(x, y);
-            dark += int(p >> 16 & 255) + int(p >> 8 & 255) + int(p & 255) < 600 ? 1 : 0;
-        }
-    }
-    return dark;
-}
-
 } // namespace
 
 TEST(GableRoofRoad, FullGableWallOnBothShortWallsTurnsTheHipRoofIntoTwoPlanesUnderOneRidge)
@@ -113,12 +101,7 @@ TEST(GableRoofRoad, FullGableWallOnBothShortWallsTurnsTheHipRoofIntoTwoPlanesUnd
     const int cy = empty->height / 2;
     const int hx = 200;
     const int hy = 120;
-    road::drawStraightWalls(session, road::wallsRound({{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy},
-                                                       {cx - hx, cy + hy}}));
-    session.moveMouse(cx, 5);
-    session.chooseMenu({"alt+e", "s", "Return"});
-    session.moveOffWindow();
-    session.settle();
+    road::drawWallRectangle(session, cx, cy, hx, hy);
     const auto hipped = session.screenshot();
     ASSERT_TRUE(hipped.has_value());
     EXPECT_TRUE(hipped->savePng(road::artifactFolder() / "gable-roof-hipped.png"));
@@ -129,7 +112,7 @@ TEST(GableRoofRoad, FullGableWallOnBothShortWallsTurnsTheHipRoofIntoTwoPlanesUnd
             for (const int sy : {-1, 1}) {
                 const int x = cx + sx * (hx - hy / 2);
                 const int y = cy + sy * hy / 2;
-                hips += gableLinePixels(shot, x - 12, y - 12, x + 12, y + 12) > 4 ? 1 : 0;
+                hips += road::darkPixels(shot, x - 12, y - 12, x + 12, y + 12) > 4 ? 1 : 0;
             }
         }
         return hips;
@@ -140,36 +123,7 @@ TEST(GableRoofRoad, FullGableWallOnBothShortWallsTurnsTheHipRoofIntoTwoPlanesUnd
     // just inside the line dragged.
     for (const int wallX : {cx - hx + 4, cx + hx - 4}) {
         SCOPED_TRACE(wallX);
-        const auto dialog = road::doubleClickFor(session, wallX, cy, "^Wall Specification$");
-        ASSERT_TRUE(dialog.has_value()) << "the double click opened no wall dialog";
-        session.xdotool({"windowactivate", "--sync", *dialog});
-        session.settle(1000ms);
-        const auto general = road::dialogShowing(session, {"General", "Roof", "OK"});
-        ASSERT_TRUE(general.has_value());
-        ASSERT_TRUE(road::clickShownText(session, *general, "Roof")) << "no Roof tab";
-        session.settle(500ms);
-        const auto roofPage = road::dialogShowing(session, {"General", "OK"});
-        ASSERT_TRUE(roofPage.has_value());
-        EXPECT_TRUE(roofPage->savePng(road::artifactFolder() / "gable-roof-wall-roof-page.png"));
-        // Full Gable Wall heads the Roof page's options, just below the
-        // General tab (the text finder does not read the page's small
-        // labels): a click on its label checks it.
-        const road::Rect page{0, 0, roofPage->width, roofPage->height};
-        const auto tab = road::findText(*roofPage, "General", page, 0.1);
-        ASSERT_TRUE(tab.has_value());
-        session.click(tab->x + tab->width / 2 + 38, tab->y + tab->height / 2 + 56);
-        session.settle(500ms);
-        const auto checked = session.screenshot();
-        ASSERT_TRUE(checked.has_value());
-        ASSERT_TRUE(road::clickShownText(session, *checked, "OK"));
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (session.waitForWindow("^Wall Specification$", 200ms) && std::chrono::steady_clock::now() < end) {
-        }
-        ASSERT_FALSE(session.waitForWindow("^Wall Specification$", 200ms).has_value()) << "OK did not close the dialog";
-        session.waitPastDoubleClick();
-        session.click(cx, cy + hy + 150);
-        session.settle();
-        session.xdotool({"windowactivate", "--sync", frame});
+        ASSERT_EQ(road::setFullGableWall(session, frame, wallX, cy, cx, cy + hy + 150), "");
     }
     session.moveOffWindow();
     session.settle();
@@ -180,7 +134,7 @@ TEST(GableRoofRoad, FullGableWallOnBothShortWallsTurnsTheHipRoofIntoTwoPlanesUnd
     // the other, near both walls as well as in the middle.
     EXPECT_EQ(hipsShown(*gabled), 0) << "hips still shown";
     for (const int x : {cx - hx + 30, cx, cx + hx - 30}) {
-        EXPECT_GT(gableLinePixels(*gabled, x - 10, cy - 2, x + 10, cy + 2), 5) << "no ridge at " << x - cx;
+        EXPECT_GT(road::darkPixels(*gabled, x - 10, cy - 2, x + 10, cy + 2), 5) << "no ridge at " << x - cx;
     }
 
     const fs::path saved = session.folder() / "plans" / "gables-drawn.plan";

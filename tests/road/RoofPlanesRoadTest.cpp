@@ -27,6 +27,7 @@
 #include "road/PlanSteps.h"
 #include "road/RoofPlans.h"
 #include "road/RoadSession.h"
+#include "road/RoofSteps.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "wall/Wall.h"
@@ -162,12 +163,7 @@ TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeen
     const int cy = empty->height / 2;
     const int hx = 200;
     const int hy = 120;
-    road::drawStraightWalls(session, road::wallsRound({{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy},
-                                                       {cx - hx, cy + hy}}));
-    session.moveMouse(cx, 5);
-    session.chooseMenu({"alt+e", "s", "Return"});
-    session.moveOffWindow();
-    session.settle();
+    road::drawWallRectangle(session, cx, cy, hx, hy);
     const auto drawn = session.screenshot();
     ASSERT_TRUE(drawn.has_value());
     EXPECT_TRUE(drawn->savePng(road::artifactFolder() / "roof-planes-plan.png"));

@@ -815,6 +815,29 @@ TEST_F(GeneratedRoof, FullGableWallsOnTheShortWallsGiveTwoPlanesAndARidgeFromRak
     EXPECT_EQ(build().size(), 4u);
 }
 
+// A gable line drawn along a wall gives the roof the gable that "Full Gable
+// Wall" on that wall gives.
+TEST_F(GeneratedRoof, AGableLineAlongAWallGivesTheGableThatFullGableWallGives)
+{
+    const std::vector<Wall*> walls = loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[1]->setWallFlags(walls[1]->getWallFlags() | 0x2);
+    std::vector<Location3> byWall = corners(build());
+    walls[1]->setWallFlags(walls[1]->getWallFlags() & ~0x2u);
+    ASSERT_EQ(build().size(), 4u);
+
+    // On the wall's centre line, 3 inside its outer face.
+    auto* line = new Line(pvector(Location2(360, 0), Location2(360, 240)));
+    line->setFlags(uint8_t(line->getFlags() | CADObject::kGableLine));
+    floor->getPicture().addObject(line);
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 3u);
+    const std::vector<Location3> byLine = corners(found);
+    ASSERT_EQ(byLine.size(), byWall.size());
+    for (const Location3& p : byWall) {
+        EXPECT_TRUE(hasPoint(byLine, p)) << p.x << "," << p.y << "," << p.z;
+    }
+}
+
 // A wall's own pitch reaches the plane over it only.
 TEST_F(GeneratedRoof, AWallsOwnPitchShapesThePlaneOverIt)
 {

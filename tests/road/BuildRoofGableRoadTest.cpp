@@ -1,0 +1,176 @@
+// A gable end as a person makes it with Build Roof: four walls round a
+// rectangle, the short wall on the left given "Full Gable Wall" on its
+// dialog's Roof page, then Build > Roof > Build Roof... and Return. The
+// saved roof is three planes: two long slopes and a hip at the far end,
+// none sloping down to the gable wall; the long slopes end in rakes the
+// gable overhang outside it.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/PlanFileCommands.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/RoofSteps.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One saved roof plane: its corners and where its baseline runs.
+struct GableEndPlane {
+    std::vector<Location2> corners;
+    pvector baseline;
+};
+
+struct SavedGableEnd {
+    std::vector<GableEndPlane> planes;
+    // The wall marked Full Gable Wall, and how many there are.
+    pvector gableWall;
+    double outerFace = 0.0;
+    int gableWalls = 0;
+    double rake = 0.0;
+    bool metric = false;
+};
+
+SavedGableEnd readSavedGableEnd(const fs::path& path, std::string& why)
+{
+    SavedGableEnd house;
+    why = road::visitSavedPlan(path, [&house](Document& document, plan& floor) {
+        // Read in the plan's own units.
+        house.rake = document.getRoofParms().getLength(5) * gFineIncrement;
+        house.metric = document.isMetric();
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i); wall != nullptr && (wall->getWallFlags() & 0x2) != 0) {
+                ++house.gableWalls;
+                house.gableWall = wall->getReferenceLine();
+                // The face to the outside: the one farther left.
+                const Vector2& d = house.gableWall.getVector();
+                house.outerFace = std::numeric_limits<double>::max();
+                for (int16_t side = 0; side < 2; ++side) {
+                    const double offset = wall->getLayerLineOffset(side, 100, 0);
+                    house.outerFace = std::min(house.outerFace, house.gableWall.getStart().x + offset * d.dy);
+                }
+            }
+        }
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            if (plane == nullptr || plane->isContained()) {
+                continue;
+            }
+            GableEndPlane saved;
+            for (const Line* edge : plane->getEdges()) {
+                saved.corners.push_back(edge->getStart());
+            }
+            saved.baseline = plane->getBaseline().getPvector();
+            house.planes.push_back(saved);
+        }
+    });
+    return house;
+}
+
+} // namespace
+
+TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRakesPastTheGable)
+{
+    road::RoadSession session("road-build-roof-gable");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    ASSERT_TRUE(empty.has_value());
+
+    // Four walls round a rectangle of 4 by 3.
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    const int hx = 160;
+    const int hy = 120;
+    road::drawWallRectangle(session, cx, cy, hx, hy);
+
+    // The short wall on the left becomes a gable wall.
+    ASSERT_EQ(road::setFullGableWall(session, *frame, cx - hx + 4, cy, cx, cy + hy + 150), "");
+
+    // Build > Roof > Build Roof..., and Return takes the settings as they
+    // are.
+    session.moveMouse(cx, 5);
+    session.chooseMenu({"alt+b", "r", "b"});
+    const auto dialog = session.waitForWindow("^Build Roof$", 15s);
+    ASSERT_TRUE(dialog.has_value()) << "no Build Roof dialog; shown:" << road::otherWindows(session);
+    session.settle(1000ms);
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*dialog, "", 20s)) << "Return left the Build Roof dialog open";
+    session.xdotool({"windowactivate", "--sync", *frame});
+    session.moveOffWindow();
+    session.settle();
+    const auto built = session.screenshot();
+    ASSERT_TRUE(built.has_value());
+    EXPECT_TRUE(built->savePng(road::artifactFolder() / "build-roof-gable.png"));
+
+    // In the plan the gable end shows: no hips run to the gable wall's
+    // corners, both run to the far wall's; the ridge reaches the gable.
+    for (const int sy : {-1, 1}) {
+        const int y = cy + sy * hy / 2;
+        EXPECT_LE(road::darkPixels(*built, cx - hx + hy / 2 - 12, y - 12, cx - hx + hy / 2 + 12, y + 12), 4)
+            << "a hip runs to the gable wall";
+        EXPECT_GT(road::darkPixels(*built, cx + hx - hy / 2 - 12, y - 12, cx + hx - hy / 2 + 12, y + 12), 4)
+            << "no hip at the far wall";
+    }
+    EXPECT_GT(road::darkPixels(*built, cx - hx + 20, cy - 2, cx - hx + 40, cy + 2), 5) << "no ridge near the gable";
+
+    const fs::path saved = session.folder() / "plans" / "gable-end.plan";
+    fs::create_directories(saved.parent_path());
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    std::string why;
+    const SavedGableEnd house = readSavedGableEnd(saved, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(house.gableWalls, 1) << "the left wall is not a gable wall";
+    ASSERT_EQ(house.planes.size(), 3u) << "the roof is not two slopes and a hip";
+
+    // The gable wall runs up or down the plan.
+    const pvector& wall = house.gableWall;
+    ASSERT_LT(std::fabs(wall.getVector().dx), 1e-9);
+    const double outerFace = house.outerFace;
+    int slopes = 0;
+    int hips = 0;
+    for (const GableEndPlane& plane : house.planes) {
+        const Vector2& d = plane.baseline.getVector();
+        double leftmost = std::numeric_limits<double>::max();
+        for (const Location2& p : plane.corners) {
+            leftmost = std::min(leftmost, p.x);
+        }
+        if (std::fabs(d.dy) < 1e-6) {
+            // A long slope: it ends in a rake the gable overhang outside
+            // the gable wall.
+            ++slopes;
+            EXPECT_NEAR(leftmost, outerFace - house.rake, 1.0) << "metric " << house.metric << " rake " << house.rake << ", outer face " << outerFace << ", wall " << wall.getStart().x;
+        } else {
+            // The hip bears on the far short wall, not on the gable wall.
+            ++hips;
+            EXPECT_LT(std::fabs(d.dx), 1e-6);
+            EXPECT_GT(plane.baseline.getStart().x, wall.getStart().x + 100.0) << "a plane slopes down to the gable wall";
+        }
+    }
+    EXPECT_EQ(slopes, 2);
+    EXPECT_EQ(hips, 1);
+    EXPECT_GT(house.rake, 0.0);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Road steps of the roof tests: a wall given "Full Gable Wall" on its
+// dialog's Roof page.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
+
+namespace road {
+
+// Double-clicks the wall at (x, y), checks "Full Gable Wall" on the Roof
+// page of its dialog and closes the dialog with OK; then clicks the plan at
+// (freeX, freeY) to leave the wall unselected. Answers "" when it did, else
+// the step that failed.
+inline std::string setFullGableWall(RoadSession& session, const std::string& frame, int x, int y, int freeX, int freeY)
+{
+    using namespace std::chrono_literals;
+    const auto dialog = doubleClickFor(session, x, y, "^Wall Specification$");
+    if (!dialog.has_value()) {
+        return "the double click opened no wall dialog";
+    }
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    const auto general = dialogShowing(session, {"General", "Roof", "OK"});
+    if (!general.has_value() || !clickShownText(session, *general, "Roof")) {
+        return "no Roof tab";
+    }
+    session.settle(500ms);
+    const auto roofPage = dialogShowing(session, {"General", "OK"});
+    if (!roofPage.has_value()) {
+        return "the Roof page did not show";
+    }
+    roofPage->savePng(artifactFolder() / "wall-roof-page.png");
+    // Full Gable Wall heads the Roof page's options, just below the General
+    // tab (the text finder does not read the page's small labels): a click
+    // on its label checks it.
+    const Rect page{0, 0, roofPage->width, roofPage->height};
+    const auto tab = findText(*roofPage, "General", page, 0.1);
+    if (!tab.has_value()) {
+        return "no General tab on the Roof page";
+    }
+    session.click(tab->x + tab->width / 2 + 38, tab->y + tab->height / 2 + 56);
+    session.settle(500ms);
+    const auto checked = session.screenshot();
+    if (!checked.has_value() || !clickShownText(session, *checked, "OK")) {
+        return "no OK button";
+    }
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow("^Wall Specification$", 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    if (session.waitForWindow("^Wall Specification$", 200ms).has_value()) {
+        return "OK did not close the dialog";
+    }
+    session.waitPastDoubleClick();
+    session.click(freeX, freeY);
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", frame});
+    return "";
+}
+
+// Four walls drawn round the rectangle of half sizes hx, hy about (cx, cy),
+// then back to selecting objects with the mouse off the window.
+inline void drawWallRectangle(RoadSession& session, int cx, int cy, int hx, int hy)
+{
+    drawStraightWalls(session, wallsRound({{cx - hx, cy - hy}, {cx + hx, cy - hy}, {cx + hx, cy + hy}, {cx - hx, cy + hy}}));
+    session.moveMouse(cx, 5);
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.moveOffWindow();
+    session.settle();
+}
+
+// Drawn pixels (lines of any colour on the white plan) in the box.
+inline int darkPixels(const Screenshot& shot, int left, int top, int right, int bottom)
+{
+    int dark = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const uint32_t p = shot.at(x, y);
+            dark += int(p >> 16 & 255) + int(p >> 8 & 255) + int(p & 255) < 600 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+} // namespace road
