@@ -232,7 +232,10 @@ void BumpOutWindow::refreshFootprint()
     // run round it.
     const int16_t roomSide = getOutSide() == 0 ? int16_t(1) : int16_t(0);
     const Vector2 right = host->getRightNormal();
-    const double roomOffset = host->getSurfaceOffset(roomSide, 1);
+    // The footprint's ends lie on the line the room's floor and ceiling
+    // follow along the wall: its surface on side 0, the main layer's face
+    // on side 1.
+    const double roomOffset = host->getLayerLineOffset(roomSide, roomSide == 0 ? 100 : 0, 1);
     const Location2 middle = host->getPointAlong(getPositionAlong());
     const Location2 faceStart(host->getReferenceLine().getStart().x + right.dx * roomOffset,
                               host->getReferenceLine().getStart().y + right.dy * roomOffset);
