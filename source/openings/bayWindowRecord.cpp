@@ -24,8 +24,12 @@ baseIOStream& bayWindow::write(baseIOStream& stream)
     stream.writeDouble(mMitreFactor);
     stream.writeDouble(mReserved);
     for (int i = 0; i < kElementCount; ++i) {
+        // A missing window takes its slot as the object that is not
+        // stored, so that the reader keeps its place.
         if (nwindow* window = getElement(i)) {
             window->writeObject(stream);
+        } else {
+            getNullObject().writeObject(stream);
         }
     }
     stream.writeInt32(static_cast<int32_t>(getBumpOutFlags()));
