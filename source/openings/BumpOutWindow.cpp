@@ -31,6 +31,30 @@ bool intersectLines(const Location2& p, const Vector2& u, const Location2& q, co
 
 } // namespace
 
+std::vector<Location2> BayFootprint::footprintOnLine(const Location2& a, const Location2& b, double reach) const
+{
+    std::vector<Location2> points = mFootprint;
+    if (points.size() < 3) {
+        return points;
+    }
+    const Vector2 along(b.x - a.x, b.y - a.y);
+    if (!(along.length > 0.0)) {
+        return points;
+    }
+    const Vector2 unit(along.dx, along.dy, 1.0);
+    const size_t last = points.size() - 1;
+    for (const auto& [end, next] : {std::pair{size_t(0), size_t(1)}, std::pair{last, last - 1}}) {
+        const Vector2 side(points[end].x - points[next].x, points[end].y - points[next].y);
+        const double off = std::fabs((points[end].x - a.x) * unit.dy - (points[end].y - a.y) * unit.dx);
+        Location2 at;
+        if (off <= reach && side.length > 0.0 &&
+            intersectLines(points[next], Vector2(side.dx, side.dy, 1.0), a, unit, at)) {
+            points[end] = at;
+        }
+    }
+    return points;
+}
+
 BumpOutWindow::BumpOutWindow(Document* document) : opening(document), mFloorSurface(this) {}
 
 BumpOutWindow::BumpOutWindow(Document* document, double position, int16_t side, Wall* host)
@@ -185,7 +209,7 @@ bool BumpOutWindow::getHoleLimits(double& floor, double& ceiling, double& top, d
     getRoomHeightLimits(floor, ceiling, bottom, top);
     const double inch = gRoundUnitsPerInch;
     const double fine = gFineIncrement;
-    if (side == getOutSide()) {
+    if (side == getOutFace()) {
         if (floor + inch < bottom) {
             bottom -= gUnitsPerFoot;
         }
@@ -208,7 +232,7 @@ Vector2 BumpOutWindow::getLayerCornerOffset(int16_t end, int16_t side, int32_t l
         return Vector2(0.0, 0.0);
     }
     double s = end == 0 ? 1.0 : -1.0;
-    if (side != getSide()) {
+    if (side != getOutFace()) {
         s = -s;
     }
     const double d = host->getLayerLineOffset(side, layer, part);
@@ -230,12 +254,12 @@ void BumpOutWindow::refreshFootprint()
     // The room lies on the host wall's other side; its face there closes the
     // footprint, the small walls' inner faces (toward the opening's middle)
     // run round it.
-    const int16_t roomSide = getOutSide() == 0 ? int16_t(1) : int16_t(0);
+    const int16_t roomSide = getOutFace() == 0 ? int16_t(1) : int16_t(0);
     const Vector2 right = host->getRightNormal();
-    // The footprint's ends lie on the line the room's floor and ceiling
-    // follow along the wall: its surface on side 0, the main layer's face
-    // on side 1.
-    const double roomOffset = host->getLayerLineOffset(roomSide, roomSide == 0 ? 100 : 0, 1);
+    // The footprint's ends lie on the host wall's face on the room's side;
+    // outlines that follow another face line of the wall carry them on to
+    // it (footprintOnLine).
+    const double roomOffset = host->getSurfaceOffset(roomSide, 1);
     const Location2 middle = host->getPointAlong(getPositionAlong());
     const Location2 faceStart(host->getReferenceLine().getStart().x + right.dx * roomOffset,
                               host->getReferenceLine().getStart().y + right.dy * roomOffset);

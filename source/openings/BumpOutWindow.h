@@ -31,6 +31,12 @@ public:
     void setFootprintFlags(uint32_t flags) { mFlags = flags; }
     double getFootprintCeiling() const { return mCeiling; }
     void setFootprintCeiling(double height) { mCeiling = height; }
+    // The footprint with its first and last side carried on to the line
+    // through a and b, the face line an outline follows along the wall (the
+    // wall's surface, or the face of its main layer): an end within reach of
+    // the line (the wall's thickness) then lies on it. Ends farther off, and
+    // sides that run parallel to the line, stay as they are.
+    std::vector<Location2> footprintOnLine(const Location2& a, const Location2& b, double reach) const;
 
 private:
     std::vector<Location2> mFootprint;
@@ -79,6 +85,10 @@ public:
 
     // The side the unit stands out on: codes above 1 count as 0.
     int16_t getOutSide() const { return getSide() == 1 ? int16_t(1) : int16_t(0); }
+    // The face of the host wall the unit stands out of: openings name their
+    // sides crossed with the wall's faces, so side 1 stands out of face 0
+    // (the wall's left) and side 0 out of face 1 (its right).
+    int16_t getOutFace() const { return getOutSide() == 1 ? int16_t(0) : int16_t(1); }
     // The simplified mark: true clears it, false sets it.
     void setSimplified(bool on);
     bool isSimplified() const { return (getThirdOptions() & kSimplifiedBit) != 0; }

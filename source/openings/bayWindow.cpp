@@ -257,8 +257,10 @@ void bayWindow::buildWalls()
         const double sigma = i == STARTV ? 1.0 : -1.0;
         const double a = p - (w / 2.0 - m) * sigma;
         const Location2 start = host->getPointAlong(a);
-        double ux = along.dx * sigma * c - along.dy * s;
-        double uy = along.dy * sigma * c + along.dx * s;
+        // Turned toward the face the bay stands out of: a positive sine
+        // (side 0) toward the wall's right.
+        double ux = along.dx * sigma * c + along.dy * s;
+        double uy = along.dy * sigma * c - along.dx * s;
         double length = d / std::fabs(s);
         if (length < 0.0) {
             length = -length;
@@ -375,7 +377,7 @@ bool bayWindow::getWallSpan(int element, int16_t trimKind, double& centre, doubl
     if (host == nullptr) {
         return false;
     }
-    const int16_t own = getOutSide();
+    const int16_t own = getOutFace();
     const int16_t other = int16_t(1 - own);
     const double flip = own == 1 ? -1.0 : 1.0;
     const double a = -host->getLayerLineOffset(other, kMainLayerFace, kBayMainPart) * flip;
@@ -602,7 +604,7 @@ void bayWindow::drawObject(drawingContext& context)
     }
     if (getBottomHeight() > 0) {
         // The sill of a raised bay across the host wall's other face.
-        const int16_t other = getOutSide() == 0 ? int16_t(1) : int16_t(0);
+        const int16_t other = getOutFace() == 0 ? int16_t(1) : int16_t(0);
         const double offset = host->getSurfaceOffset(other, kBayMainPart);
         const Vector2 right = host->getRightNormal();
         const double p = getPositionAlong();

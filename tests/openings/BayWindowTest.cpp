@@ -130,8 +130,9 @@ TEST(BayGeometry, SideWallsLeaveTheHostWallAtTheSideAngleAndTheFrontJoinsThem)
         const double m = 3.0 * 0.41421356;
         EXPECT_NEAR(start.getEndPoint(0).x, 120.0 - 25.0 + m, 1e-6);
         EXPECT_NEAR(end.getEndPoint(1).x, 120.0 + 25.0 - m, 1e-6);
-        // Depth 12 out on the bay's side (side 0 is left of the wall: +y).
-        const double out = side == 0 ? 12.0 : -12.0;
+        // Depth 12 out of the wall's face: side 0 stands out of its right
+        // (-y), side 1 out of its left (+y).
+        const double out = side == 0 ? -12.0 : 12.0;
         EXPECT_NEAR(start.getEndPoint(1).y, out, 1e-6);
         EXPECT_NEAR(front.getEndPoint(0).y, out, 1e-6);
         EXPECT_NEAR(lengthOf(start), 12.0 / 0.70710678, 1e-6);
@@ -208,7 +209,7 @@ TEST(BayGeometry, WidthAndDepthEditsKeepWithinWhatTheAngleAllows)
     const double s = std::fabs(bay->getSideSin());
     const double c = bay->getSideCos();
     EXPECT_NEAR(bay->getDepth(), (60.0 - 12.0) * s / c / 2.0, 1e-9);
-    EXPECT_NEAR(bay->getSideWall(bayWindow::STARTV)->getEndPoint(1).y, bay->getDepth(), 1e-9);
+    EXPECT_NEAR(bay->getSideWall(bayWindow::STARTV)->getEndPoint(1).y, -bay->getDepth(), 1e-9);
     bay->changeDepth(1.0);
     EXPECT_NEAR(bay->getDepth(), 8.0, 1e-12);
     bay->changeWidth(5.0);
@@ -439,13 +440,13 @@ TEST(BayFootprint, TheCopyHasItsOwnWallsWindowsAndFloorSurface)
     EXPECT_EQ(copy->getSideWall(0)->getEndVertex(1), copy->getSideWall(2)->getEndVertex(0));
     EXPECT_NE(copy->getSideWall(0)->getEndVertex(1), bay->getSideWall(0)->getEndVertex(1));
     // The rooms read a footprint round the bay's inner faces, closed on the
-    // host wall's other face (y = -3).
+    // host wall's other face (y = 3).
     const std::vector<Location2>& points = bay->getFootprint();
     ASSERT_EQ(points.size(), 4u);
-    EXPECT_NEAR(points.front().y, -3.0, 1e-9);
-    EXPECT_NEAR(points.back().y, -3.0, 1e-9);
-    EXPECT_GT(points[1].y, 0.0);
-    EXPECT_EQ(bay->getFootprintSide(), 1);
+    EXPECT_NEAR(points.front().y, 3.0, 1e-9);
+    EXPECT_NEAR(points.back().y, 3.0, 1e-9);
+    EXPECT_LT(points[1].y, 0.0);
+    EXPECT_EQ(bay->getFootprintSide(), 0);
     copy->setWall(nullptr);
 }
 
