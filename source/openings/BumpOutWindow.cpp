@@ -9,6 +9,7 @@
 #include "foundation/Units.h"
 #include "openings/pierO.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 namespace {
 
@@ -106,9 +107,14 @@ void BumpOutWindow::forEachWindow(const std::function<void(opening&)>& function)
     }
 }
 
-double BumpOutWindow::getJointShift(int16_t, int32_t, int) const
+double BumpOutWindow::getJointShift(int16_t side, int32_t layer, int part) const
 {
-    return 0.0;
+    const Wall* host = getWall();
+    if (host == nullptr) {
+        return 0.0;
+    }
+    const double shift = host->getLayerLineOffset(side, layer, part) * getMitreFactor();
+    return side == 0 ? -shift : shift;
 }
 
 void BumpOutWindow::updateHostPiers()
@@ -299,4 +305,49 @@ void BumpOutWindow::refreshFootprint()
     }
     setFootprint(points);
     setFootprintSide(roomSide);
+}
+
+void BumpOutWindow::takeHostSettings(Wall& wall) const
+{
+    Wall* host = getWall();
+    if (host == nullptr) {
+        return;
+    }
+    const uint32_t mark = wall.getWallFlags() & kAutoFitMark;
+    wall.copyAttributes(*host);
+    wall.setWallFlags((wall.getWallFlags() & ~kAutoFitMark) | mark);
+    wall.setOwnerObject(const_cast<BumpOutWindow*>(this));
+    wall.setPlan(host->getPlan());
+}
+
+void BumpOutWindow::fillWallHeights()
+{
+    Wall* host = getWall();
+    if (host == nullptr || host->getPlan() == nullptr) {
+        return;
+    }
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    getRoomHeightLimits(floor, ceiling, bottom, top);
+    const double inch = gRoundUnitsPerInch;
+    if (bottom > floor + inch) {
+        bottom -= gUnitsPerFoot;
+    }
+    if (top < ceiling - inch) {
+        top += gUnitsPerFoot / 3.0;
+    }
+    for (Wall* wall : getWalls()) {
+        std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+        segments.clear();
+        const double length = wall->getLength();
+        for (const auto& [kind, height] :
+             {std::pair{WallHeightSegment::kTop, top}, std::pair{WallHeightSegment::kBase, bottom}}) {
+            WallHeightSegment segment(kind, height, height);
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, length);
+            segments.push_back(segment);
+        }
+    }
 }

@@ -112,9 +112,13 @@ public:
     // The walls, the windows, the heights and the host's piers again from
     // the unit's parameters.
     virtual void rebuild() = 0;
+    // tan of half the turn from the host wall to the first small wall; 0
+    // for a unit that has not been built.
+    virtual double getMitreFactor() const { return 0.0; }
     // The shift along the host wall where a host layer line meets the first
-    // small wall.
-    virtual double getJointShift(int16_t side, int32_t layer, int part) const;
+    // small wall: the layer line's offset times the mitre factor, negated on
+    // side 0.
+    double getJointShift(int16_t side, int32_t layer, int part) const;
 
     // --- Shared behaviour -------------------------------------------------------------
     // Every pier of the host wall is fitted again.
@@ -141,9 +145,30 @@ public:
     // the host wall's face on the room's side.
     void refreshFootprint();
 
+protected:
+    // The auto-fit mark of a small wall: its window follows the wall's span.
+    static constexpr uint32_t kAutoFitMark = 0x1;
+    // A small wall takes every setting of the host wall but keeps its
+    // auto-fit mark; it belongs to the unit, in the host's plan.
+    void takeHostSettings(Wall& wall) const;
+    // Every small wall's top and bottom, flat from end to end: from the
+    // rooms at the host wall, a bottom above the floor a foot lower and a
+    // top under the ceiling a third of a foot higher.
+    void fillWallHeights();
+
 private:
     FloorSurfaceObject mFloorSurface;
     uint32_t mBumpOutFlags = 0;
     double mSideSin = 0.0;
     double mSideCos = 0.0;
 };
+
+// The footprint of a bay (type 11) or bow (type 12) window standing in a
+// wall; null for any other object of the wall.
+inline const BayFootprint* footprintOfWindow(const lobject* object)
+{
+    if (object == nullptr || (object->which() != 11 && object->which() != 12)) {
+        return nullptr;
+    }
+    return dynamic_cast<const BumpOutWindow*>(object);
+}

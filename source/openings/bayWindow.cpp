@@ -14,7 +14,6 @@
 #include "openings/nwindow.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
-#include "wall/WallHeightSegment.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -28,8 +27,6 @@ constexpr int32_t kBaySideAngleSine = 314013761;
 constexpr int32_t kBaySideAngleMitre = 314013762;
 // A new bay turns its side walls 45 degrees off the host wall.
 constexpr double kNewBaySideCos = 0.707106781;
-// The auto-fit mark of a bay's wall: its window follows the wall's span.
-constexpr uint32_t kAutoFitMark = 0x1;
 // Layer options of the host wall's layer lines: the main layer's face and
 // the wall's surface.
 constexpr int32_t kMainLayerFace = 0;
@@ -298,11 +295,7 @@ void bayWindow::synchronise()
         }
     }
     for (std::unique_ptr<Wall>& wall : mWalls) {
-        const uint32_t mark = wall->getWallFlags() & kAutoFitMark;
-        wall->copyAttributes(*host);
-        wall->setWallFlags((wall->getWallFlags() & ~kAutoFitMark) | mark);
-        wall->setOwnerObject(this);
-        wall->setPlan(host->getPlan());
+        takeHostSettings(*wall);
     }
     updateWallHeights();
     for (std::unique_ptr<Wall>& wall : mWalls) {
@@ -313,33 +306,7 @@ void bayWindow::synchronise()
 
 void bayWindow::updateWallHeights()
 {
-    Wall* host = getWall();
-    if (host == nullptr || host->getPlan() == nullptr) {
-        return;
-    }
-    double floor = 0.0;
-    double ceiling = 0.0;
-    double bottom = 0.0;
-    double top = 0.0;
-    getRoomHeightLimits(floor, ceiling, bottom, top);
-    const double inch = gRoundUnitsPerInch;
-    if (bottom > floor + inch) {
-        bottom -= gUnitsPerFoot;
-    }
-    if (top < ceiling - inch) {
-        top += gUnitsPerFoot / 3.0;
-    }
-    for (std::unique_ptr<Wall>& wall : mWalls) {
-        std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
-        segments.clear();
-        const double length = wall->getLength();
-        for (const auto& [kind, height] : {std::pair{WallHeightSegment::kTop, top}, std::pair{WallHeightSegment::kBase, bottom}}) {
-            WallHeightSegment segment(kind, height, height);
-            segment.setPosition(0, 0.0);
-            segment.setPosition(1, length);
-            segments.push_back(segment);
-        }
-    }
+    fillWallHeights();
 }
 
 double bayWindow::getTrimAllowance(int element, int16_t trimKind) const
@@ -512,16 +479,6 @@ void bayWindow::setSideAngle(double degrees)
     if (canBuild()) {
         rebuild();
     }
-}
-
-double bayWindow::getJointShift(int16_t side, int32_t layer, int part) const
-{
-    const Wall* host = getWall();
-    if (host == nullptr) {
-        return 0.0;
-    }
-    const double shift = host->getLayerLineOffset(side, layer, part) * mMitreFactor;
-    return side == 0 ? -shift : shift;
 }
 
 Vector2 bayWindow::getJointMitreVector(int16_t end) const

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/Location2.h"
-#include "model/PendingObject.h"
 #include "openings/BumpOutWindow.h"
+#include "openings/bowWindow.h"
 
 class nwindow;
 
@@ -48,7 +48,7 @@ public:
     // reported and answers null.
     Wall* getSideWall(int element) const;
     nwindow* getElement(int element) const;
-    double getMitreFactor() const { return mMitreFactor; }
+    double getMitreFactor() const override { return mMitreFactor; }
     double getReserved() const { return mReserved; }
     void setReserved(double value) { mReserved = value; }
 
@@ -82,7 +82,6 @@ public:
     void changeDepth(double depth);
     // A new side angle (degrees): kept strictly between 0 and 180.
     void setSideAngle(double degrees);
-    double getJointShift(int16_t side, int32_t layer, int part) const override;
     Vector2 getJointMitreVector(int16_t end) const override;
     void getDepthRange(const TovelView* view, double& halfExtent, double& centreOffset) const override;
     void updateWallHeights() override;
@@ -117,21 +116,3 @@ private:
     double mReserved = 0.0;
 };
 
-// A bow window: its footprint's point list.
-class bowWindow : public PendingObject<bowWindow, "bowWindow", 12>, public BayFootprint {
-public:
-    explicit bowWindow(Document*) {}
-};
-
-// The footprint of a bay (type 11) or bow (type 12) window standing in a
-// wall; null for any other object of the wall.
-inline const BayFootprint* footprintOfWindow(const lobject* object)
-{
-    if (object == nullptr || (object->which() != 11 && object->which() != 12)) {
-        return nullptr;
-    }
-    if (const auto* bay = dynamic_cast<const BumpOutWindow*>(object)) {
-        return bay;
-    }
-    return dynamic_cast<const bowWindow*>(object);
-}

@@ -30,6 +30,9 @@ constexpr int32_t kPlaceDoorway = 20051;
 constexpr int32_t kPlaceWindow = 341;
 constexpr int32_t kPlaceHatch = 355;
 constexpr int32_t kPlaceBayWindow = 342;
+constexpr int32_t kPlaceBowWindow = 344;
+// The bow window tool makes bows of five sections.
+constexpr int kNewBowSections = 5;
 constexpr int32_t kPlaceFireplace = 457;
 constexpr int32_t kPlaceLibraryWindow = 522;
 constexpr int32_t kPlaceLibraryDoorway = 525;
@@ -49,10 +52,10 @@ bool isLibraryCommand(int32_t command)
     return command == kPlaceLibraryWindow || command == kPlaceLibraryDoorway || command == kPlaceLibraryDoor;
 }
 
-// Wall hatching and box and bow windows.
+// Wall hatching and box windows.
 bool isNotBuiltYet(int32_t command)
 {
-    return command == kPlaceHatch || command == 343 || command == 344;
+    return command == kPlaceHatch || command == 343;
 }
 
 bool isDoorCommand(int32_t command)
@@ -338,6 +341,8 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         }
     } else if (command == kPlaceBayWindow) {
         made = std::make_unique<bayWindow>(document, position, freeWidth, side, this);
+    } else if (command == kPlaceBowWindow) {
+        made = std::make_unique<bowWindow>(document, position, freeWidth, side, this, kNewBowSections);
     } else if (command == kPlaceFireplace) {
         auto fireplace = std::make_unique<firePlaceO>(document);
         // On the side of the wall where the click lies.
@@ -346,7 +351,7 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         fireplace->setTopHeight(static_cast<int32_t>(48 * gStepsPerInch));
         made = std::move(fireplace);
     } else if (isNotBuiltYet(command)) {
-        // Wall hatching and box and bow windows are not objects of
+        // Wall hatching and box windows are not objects of
         // this program yet: nothing is placed.
         return nullptr;
     } else {

@@ -460,3 +460,201 @@ TEST(BayFootprint, DeletingABayMakesTheRoomsAtItsHostWallBeFoundAgain)
     EXPECT_GT(home.document->getRoomInvalidations(), before);
     EXPECT_TRUE(home.wall->getOpeningList().empty());
 }
+
+namespace {
+
+bowWindow* placeBow(BayPlan& home, double requested, int sections)
+{
+    auto* bow = new bowWindow(home.document.get(), 120.0, requested, 0, home.wall, sections);
+    home.wall->addOpening(bow, 0, true);
+    return bow;
+}
+
+} // namespace
+
+TEST(BowPlacing, ABowNeedsEightInchesASectionAndTakesAtMostFourteen)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double requested;
+        int sections;
+        bool refused;
+        double width;
+        int built;
+        bool windowsFit; // the sections leave their windows a width
+    };
+    const Case cases[] = {
+        {40.0, 5, false, 40.0, 5, true},
+        {39.9, 5, true, 0.0, 5, false},
+        {100.0, 5, false, 70.0, 5, true},
+        {60.0, 1, false, 14.0, 2, false},
+        {400.0, 25, false, 350.0, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        BayPlan home(6.0);
+        home.wall->setReferenceLine(pvector(Location2(0, 0), Location2(480, 0)));
+        const ReportWatch watch;
+        bowWindow* bow = placeBow(home, c.requested, c.sections);
+        EXPECT_EQ(watch.countCode(272028002), c.refused ? 1 : 0);
+        EXPECT_DOUBLE_EQ(bow->getWidth(), c.width);
+        if (c.refused) {
+            continue;
+        }
+        ASSERT_EQ(bow->getSectionCount(), c.built);
+        // Every section holds a copy of the master window, and consecutive
+        // sections share their joints.
+        for (int i = 0; i < c.built; ++i) {
+            ASSERT_NE(bow->getElement(i), nullptr) << i;
+            EXPECT_EQ(bow->getElement(i)->getWidth() > 0.0, c.windowsFit) << i;
+            EXPECT_EQ(bow->getElement(i)->getWall(), bow->getSection(i));
+            if (i > 0) {
+                EXPECT_EQ(bow->getSection(i - 1)->getEndVertex(1), bow->getSection(i)->getEndVertex(0));
+                EXPECT_NE(bow->getElement(i), bow->getElement(0));
+            }
+        }
+        EXPECT_EQ(bow->getElement(c.built), nullptr);
+    }
+}
+
+TEST(BowGeometry, TheSectionsAreChordsOfTheArcThroughTheOpeningsEndsAndTheApex)
+{
+    UnitSystemGuard units(false);
+    BayPlan home(6.0);
+    bowWindow* bow = placeBow(home, 60.0, 4);
+    bow->changeWidth(60.0);
+    bow->changeDepth(12.0);
+    ASSERT_DOUBLE_EQ(bow->getWidth(), 60.0);
+    const double a = bow->getSectionAngle();
+    const double k = 3.0 / std::cos(a / 2.0);
+    // R = (3600 + 576) / 96 before the joints move onto the wall's face.
+    EXPECT_NEAR(bow->getBowRadius() + k, 43.5, 1e-9);
+    EXPECT_NEAR(a, 2.0 * std::acos(31.5 / 43.5) / 4.0, 1e-12);
+    EXPECT_NEAR(bow->getSideCos(), std::cos(a), 1e-12);
+    EXPECT_NEAR(bow->getSideSin(), -std::sin(a), 1e-12);
+    // Every joint on the circle about the centre; the middle joint of an
+    // even count at the apex, as deep as the bow.
+    for (int i = 0; i < 4; ++i) {
+        const Location2 end = bow->getSection(i)->getEndPoint(1);
+        if (i < 3) {
+            EXPECT_NEAR(end.distanceTo(bow->getArcCenter()), bow->getBowRadius(), 1e-9) << i;
+        }
+    }
+    EXPECT_NEAR(bow->getDepth(), 12.0, 1e-12);
+    const Location2 apex = bow->getSection(1)->getEndPoint(1);
+    EXPECT_NEAR(apex.x, 120.0, 1e-9);
+    // Side 0 stands out of the wall's right (-y), past its face at -3.
+    EXPECT_LT(apex.y, -3.0);
+    // An odd count's middle chord lies inside the apex.
+    bowWindow* odd = placeBow(home, 60.0, 3);
+    odd->changeWidth(60.0);
+    const double oa = odd->getSectionAngle();
+    EXPECT_NEAR(odd->getDepth(), 12.0 - odd->getBowRadius() * (1.0 - std::cos(oa / 2.0)), 1e-9);
+}
+
+TEST(BowGeometry, WidthEditsKeepToTheSectionsAndWindowsTheyCanHold)
+{
+    UnitSystemGuard units(false);
+    BayPlan home(6.0);
+    bowWindow* bow = placeBow(home, 56.0, 4);
+    const pvector before = bow->getSection(0)->getReferenceLine();
+    bow->changeWidth(11.0);
+    EXPECT_EQ(bow->getWidth(), 0.0);
+    // No rebuild: the sections stay.
+    EXPECT_EQ(bow->getSection(0)->getReferenceLine().getStart(), before.getStart());
+    bow->changeWidth(30.0);
+    EXPECT_DOUBLE_EQ(bow->getWidth(), 40.0);
+    bow->changeWidth(56.0);
+    // Windows under six inches would come out: the width stays.
+    bow->changeWidth(40.0);
+    if (bow->getElement(0)->getWidth() < 6.0) {
+        ADD_FAILURE() << "a window under six inches was kept";
+    }
+    const double kept = bow->getWidth();
+    bow->changeWidth(41.0);
+    EXPECT_GE(bow->getElement(0)->getWidth(), 6.0);
+    EXPECT_GE(bow->getWidth(), std::min(kept, 41.0));
+}
+
+TEST(BowRecord, ABowWrittenTodayKeepsItsSectionsAndALowTopReadsAsEightFeet)
+{
+    UnitSystemGuard units(false);
+    BayPlan home(6.0);
+    bowWindow* bow = placeBow(home, 70.0, 5);
+    bow->setBumpOutFlags(0x220u);
+    bow->setTopHeight(40 * 16);
+    memoryBufferIOStream out;
+    bow->writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    in.setCurrentPlan(home.floor);
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<bowWindow*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.tell(), out.bytes().size());
+    EXPECT_EQ(back->getTopHeight(), 96 * 16);
+    EXPECT_EQ(back->getBumpOutFlags(), 0x220u);
+    ASSERT_EQ(back->getSectionCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(back->getSection(i)->getReferenceLine().getStart(), bow->getSection(i)->getReferenceLine().getStart());
+        ASSERT_NE(back->getElement(i), nullptr);
+        EXPECT_EQ(back->getSection(i)->getOwner(), back);
+    }
+    EXPECT_EQ(back->getSection(0)->getEndVertex(1), back->getSection(1)->getEndVertex(0));
+    EXPECT_EQ(back->getArcCenter(), bow->getArcCenter());
+    EXPECT_EQ(back->getSectionAngle(), bow->getSectionAngle());
+    // A count beyond twenty sections is damage.
+    std::vector<uint8_t> bytes = out.bytes();
+    memoryBufferIOStream whole;
+    bow->writeObject(whole, false);
+    std::vector<uint8_t> body = whole.bytes();
+    memoryBufferIOStream cut(std::vector<uint8_t>(body.begin(), body.begin() + std::ptrdiff_t(body.size() / 2)));
+    cut.setCurrentPlan(home.floor);
+    EXPECT_THROW(readObject(cut, false), baseIOStream::exception);
+}
+
+TEST(BowRecord, OlderLayoutsReadTheirCountAndMasterWindowAndMakeTheSectionsAgain)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int32_t version;
+        bool masterWindow;
+        int sections;
+        int windows;
+    };
+    // 1259 and 1000 keep a tagged master window and regenerate the sections;
+    // 600 keeps no window and its count right after the sine.
+    const Case cases[] = {{1259, true, 3, 3}, {1000, true, 4, 4}, {600, false, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        BayPlan home(6.0);
+        BayBytes b;
+        b.append(bayEmptyPartAt(c.version, [&home](baseIOStream& s) {
+            s.setCurrentPlan(home.floor);
+            nwindow(nullptr).opening::read(s);
+        }));
+        b.f64(0.0).f64(0.0).f64(30.0).f64(12.0);
+        b.append(oldWallRecord(c.version, {96, 0}, {100, -8}));
+        b.f64(-0.3);
+        if (c.masterWindow) {
+            if (c.version >= kVersionTaggedObjectMarker) {
+                b.i16(int16_t(0xABCD));
+            }
+            b.i16(10);
+            b.append(bayEmptyPartAt(c.version, [](baseIOStream& s) { nwindow(nullptr).read(s); }));
+        }
+        b.i16(int16_t(c.sections));
+        b.f64(0.3).f64(0.95).f64(0.1).f64(0.0).i32(0x10);
+        memoryBufferIOStream in(b.get());
+        in.setVersion(c.version);
+        in.setCurrentPlan(home.floor);
+        auto* bow = new bowWindow(home.document.get());
+        bow->setWall(home.wall);
+        bow->read(in);
+        EXPECT_EQ(in.tell(), b.size());
+        EXPECT_EQ(bow->getTopHeight(), 96 * 16);
+        EXPECT_EQ(bow->getBumpOutFlags(), 0x10u);
+        EXPECT_EQ(bow->getSectionCount(), c.sections);
+        EXPECT_EQ(int(bow->getWindows().size()), c.windows);
+        home.wall->addOpening(bow, Wall::kAddQuiet, false);
+    }
+}
