@@ -23,7 +23,7 @@ constexpr double kStackOverlap = 0.001;
 // 2 + sqrt(2): an octagon's width over its side.
 constexpr double kOctagonRatio = 3.414213562;
 
-const mullOpening* unitOf(const opening& member)
+const mullOpening* mullUnitOf(const opening& member)
 {
     return dynamic_cast<const mullOpening*>(member.getParentO());
 }
@@ -107,7 +107,7 @@ void opening::getMullNeighbours(const opening*& previous, const opening*& next) 
     next = nullptr;
     const opening* current = this;
     for (size_t level = 0; level < kMostMullLevels && (previous == nullptr || next == nullptr); ++level) {
-        const mullOpening* unit = unitOf(*current);
+        const mullOpening* unit = mullUnitOf(*current);
         if (unit == nullptr) {
             break;
         }
@@ -131,7 +131,7 @@ int16_t opening::isHeadFree() const
     }
     const opening* current = this;
     for (size_t level = 0; level < kMostMullLevels; ++level) {
-        const mullOpening* unit = unitOf(*current);
+        const mullOpening* unit = mullUnitOf(*current);
         if (unit == nullptr) {
             break;
         }
@@ -162,7 +162,7 @@ int16_t opening::isAtStackBottom() const
     }
     const opening* current = this;
     for (size_t level = 0; level < kMostMullLevels; ++level) {
-        const mullOpening* unit = unitOf(*current);
+        const mullOpening* unit = mullUnitOf(*current);
         if (unit == nullptr) {
             break;
         }
