@@ -49,6 +49,18 @@ const opening* innermost(const opening* member, bool last)
 
 } // namespace
 
+bool opening::isBayWindowComponent() const
+{
+    const lobject* owner = getWall() != nullptr ? getWall()->getOwner() : nullptr;
+    return owner != nullptr && owner->which() == 11;
+}
+
+bool opening::isBowWindowComponent() const
+{
+    const lobject* owner = getWall() != nullptr ? getWall()->getOwner() : nullptr;
+    return owner != nullptr && owner->which() == 12;
+}
+
 bool opening::isOwnSide(int16_t side) const
 {
     const int16_t code = getSide();

@@ -594,3 +594,35 @@ void bayWindow::mirrorWithHost(const Location2& point, const Vector2& direction)
         }
     }
 }
+
+std::vector<bayWindow::HoleFace> bayWindow::getHoleFaces(int16_t side) const
+{
+    std::vector<HoleFace> faces;
+    const Wall* host = getWall();
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    if (host == nullptr || !getHoleLimits(floor, ceiling, top, bottom, side)) {
+        return faces;
+    }
+    // The side walls' ends on the host wall, carried along the mitre lines
+    // to the wall's surface on the side.
+    const double surface = host->getLayerLineOffset(side, kWallSurface, kBayMainPart);
+    std::vector<Location2> outline;
+    const Location2 ends[2] = {mWalls[STARTV]->getEndPoint(0), mWalls[ENDV]->getEndPoint(1)};
+    for (const int16_t end : {int16_t(0), int16_t(1)}) {
+        const Vector2 mitre = getJointMitreVector(end);
+        const Location2& at = ends[end];
+        outline.push_back(at);
+        outline.push_back(Location2(at.x + mitre.dx * surface, at.y + mitre.dy * surface));
+    }
+    std::swap(outline[2], outline[3]);
+    if (getBottomHeight() > 0) {
+        faces.push_back({HoleFace::kBottom, bottom, outline});
+    }
+    if (top < ceiling) {
+        faces.push_back({HoleFace::kTop, top, outline});
+    }
+    return faces;
+}

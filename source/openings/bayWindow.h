@@ -91,6 +91,18 @@ public:
     // Moved along its host wall, the bay builds its walls again there.
     void moveAlongWall(double distance) override;
     void collectMembers(std::vector<lobject*>& members) override;
+    // The horizontal faces the bay adds to its host wall's solid on a side
+    // (0 or 1), round the hole between the ends of its side walls: the hole's
+    // bottom (kind 62) when the bay stands above the floor, its top (kind 63)
+    // when the top lies under the ceiling. None without a host wall.
+    struct HoleFace {
+        static constexpr int32_t kBottom = 62;
+        static constexpr int32_t kTop = 63;
+        int32_t kind = 0;
+        double height = 0.0;
+        std::vector<Location2> outline;
+    };
+    std::vector<HoleFace> getHoleFaces(int16_t side) const;
     // In plan: each wall with its window; with a bottom above the floor a
     // line across the host wall's other face.
     void drawObject(drawingContext& context) override;

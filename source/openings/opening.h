@@ -55,8 +55,8 @@ public:
 
     // A component of a bay or a bow window unit (its wall belongs to the
     // unit, not to the opening itself).
-    virtual bool isBayWindowComponent() const { return false; }
-    virtual bool isBowWindowComponent() const { return false; }
+    virtual bool isBayWindowComponent() const;
+    virtual bool isBowWindowComponent() const;
     // A member of a mulled unit.
     virtual bool isMullMember() const { return getParentO() != nullptr; }
     // Whether a gable can be built over the opening, and whether it has one.

@@ -658,3 +658,51 @@ TEST(BowRecord, OlderLayoutsReadTheirCountAndMasterWindowAndMakeTheSectionsAgain
         home.wall->addOpening(bow, Wall::kAddQuiet, false);
     }
 }
+
+TEST(BayGeometry, TheHoleInTheHostWallHasABottomOnlyOverTheFloorAndATopOnlyUnderTheCeiling)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    const auto kinds = [bay](int16_t side) {
+        std::vector<int32_t> found;
+        for (const bayWindow::HoleFace& face : bay->getHoleFaces(side)) {
+            found.push_back(face.kind);
+            EXPECT_EQ(face.outline.size(), 4u);
+        }
+        return found;
+    };
+    // On the floor: no bottom face on either side.
+    ASSERT_EQ(bay->getBottomHeight(), 0);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        for (const int32_t kind : kinds(side)) {
+            EXPECT_NE(kind, bayWindow::HoleFace::kBottom) << side;
+        }
+    }
+    // Raised: the hole has its bottom, a foot below the bay's on its own
+    // side (the wall's right, face 1).
+    bay->setBottomHeight(24 * 16);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        bool bottom = false;
+        for (const bayWindow::HoleFace& face : bay->getHoleFaces(side)) {
+            if (face.kind == bayWindow::HoleFace::kBottom) {
+                bottom = true;
+                double floor = 0.0;
+                double ceiling = 0.0;
+                double low = 0.0;
+                double high = 0.0;
+                bay->getRoomHeightLimits(floor, ceiling, low, high);
+                EXPECT_NEAR(face.height, side == 1 ? low - 12.0 - 1.0 / 16 : low + 1.0 / 16, 1e-9) << side;
+            }
+        }
+        EXPECT_TRUE(bottom) << side;
+    }
+    // The bay's windows know they belong to a bay.
+    EXPECT_TRUE(bay->getElement(0)->isBayWindowComponent());
+    EXPECT_FALSE(bay->getElement(0)->isBowWindowComponent());
+    nwindow loose(home.document.get());
+    EXPECT_FALSE(loose.isBayWindowComponent());
+    // Without a host wall, no faces.
+    bayWindow fresh(home.document.get());
+    EXPECT_TRUE(fresh.getHoleFaces(0).empty());
+}
