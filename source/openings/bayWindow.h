@@ -1,57 +1,130 @@
 #pragma once
 // Bay and bow windows.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/Location2.h"
-#include "model/PendingObject.h"
+#include "openings/BumpOutWindow.h"
+#include "openings/bowWindow.h"
 
-// What the floor and ceiling outlines of the rooms read of a bay or bow
-// window standing in a wall: the points of its footprint on the room's side
-// of the wall (the first and the last on the wall's face), the wall side it
-// stands out from, its flags (0x01: the ceiling does not follow it) and the
-// height of its ceiling over its floor (model units).
-class BayFootprint {
+class nwindow;
+
+// A bay window: two side walls leaving the host wall at the side angle and
+// a front wall parallel to it, each holding one window. The walls belong to
+// the bay (their owner is the bay), not to the plan's wall list, and form one
+// chain: the start side wall, the front wall, the end side wall.
+class bayWindow : public BumpOutWindow {
 public:
-    static constexpr uint32_t kCeilingStaysFlat = 0x01;
+    VISITABLE_AS(bayWindow, BumpOutWindow)
 
-    const std::vector<Location2>& getFootprint() const { return mFootprint; }
-    void setFootprint(std::vector<Location2> points) { mFootprint = std::move(points); }
-    int16_t getFootprintSide() const { return mSide; }
-    void setFootprintSide(int16_t side) { mSide = side; }
-    uint32_t getFootprintFlags() const { return mFlags; }
-    void setFootprintFlags(uint32_t flags) { mFlags = flags; }
-    double getFootprintCeiling() const { return mCeiling; }
-    void setFootprintCeiling(double height) { mCeiling = height; }
+    static constexpr const char* kClassName = "bayWindow";
+    static constexpr int16_t kTypeNumber = 11;
+    // The walls (and their windows): the side wall at the opening's start
+    // end, the one at its other end, the front wall.
+    enum Element { STARTV = 0, ENDV = 1, CENTRAL = 2 };
+    static constexpr int kElementCount = 3;
+
+    // An empty bay for reading: three default walls in one chain.
+    explicit bayWindow(Document* document);
+    // A new bay in the host wall at the position, on the side, as wide as
+    // requested up to 50 nominal inches. One too narrow (under 28 nominal
+    // inches), on side 4, in a railing or in a curved wall is reported and
+    // keeps width 0, neither built nor drawn. The wall does not list it yet.
+    bayWindow(Document* document, double position, double requestedWidth, int16_t side, Wall* host);
+    // A copy has walls, vertices and windows of its own.
+    bayWindow(const bayWindow& other);
+    ~bayWindow() override;
+
+    int16_t which() const override { return kTypeNumber; }
+    int16_t getRecordType() const override { return kTypeNumber; }
+    int32_t getTypeNameStringId() const override { return 6011; }
+    int32_t getTypeNameStringId2() const override { return 6011; }
+    lobject* clone() const override { return new bayWindow(*this); }
+    int32_t getElementCount() const { return kElementCount; }
+
+    // Wall i and window i (null while a bay is read); an index above 2 is
+    // reported and answers null.
+    Wall* getSideWall(int element) const;
+    nwindow* getElement(int element) const;
+    double getMitreFactor() const override { return mMitreFactor; }
+    double getReserved() const { return mReserved; }
+    void setReserved(double value) { mReserved = value; }
+
+    std::vector<Wall*> getWalls() const override;
+    std::vector<opening*> getWindows() const override;
+    std::vector<Wall*> getWallChain() const override;
+
+    // --- Geometry (bayWindowGeometry.cpp) ------------------------------------------------
+    // The three walls from the width, the depth and the side angle. A side
+    // angle of 0 or 180 degrees is reported (314013761, 314013762) and the
+    // walls stay as they were; a bay never built keeps width 0.
+    void buildWalls() override;
+    // The walls again, the windows fitted to them, the host's piers.
+    void rebuild() override;
+    // The walls' ends on their vertices, the host wall's settings on every
+    // wall (the auto-fit mark kept), the heights.
+    void synchronise();
+    // The span wall i leaves its window (trim kind 0 to 2): its middle along
+    // the wall and the length available.
+    bool getWallSpan(int element, int16_t trimKind, double& centre, double& available) const;
+    // The room the trim takes beside a window (model units).
+    double getTrimAllowance(int element, int16_t trimKind) const;
+    // Each window in the middle of its wall's span, as wide as the span when
+    // its wall is marked (or when it is wider than the span).
+    void fitWindows(int16_t trimKind);
+    // Width edits: under half a nominal foot 0, else at least the width the
+    // depth needs at the side angle. Depth edits: within what the width
+    // allows at the angle, at most four widths, at least two thirds of a
+    // nominal foot.
+    void changeWidth(double width) override;
+    void changeDepth(double depth);
+    // A new side angle (degrees): kept strictly between 0 and 180.
+    void setSideAngle(double degrees);
+    Vector2 getJointMitreVector(int16_t end) const override;
+    void getDepthRange(const TovelView* view, double& halfExtent, double& centreOffset) const override;
+    void updateWallHeights() override;
+    using BumpOutWindow::update;
+    int32_t update(int32_t flags) override;
+    void setWall(Wall* wall) override;
+    // Moved along its host wall, the bay builds its walls again there.
+    void moveAlongWall(double distance) override;
+    void collectMembers(std::vector<lobject*>& members) override;
+    // The horizontal faces the bay adds to its host wall's solid on a side
+    // (0 or 1), round the hole between the ends of its side walls: the hole's
+    // bottom (kind 62) when the bay stands above the floor, its top (kind 63)
+    // when the top lies under the ceiling. None without a host wall.
+    struct HoleFace {
+        static constexpr int32_t kBottom = 62;
+        static constexpr int32_t kTop = 63;
+        int32_t kind = 0;
+        double height = 0.0;
+        std::vector<Location2> outline;
+    };
+    std::vector<HoleFace> getHoleFaces(int16_t side) const;
+    // In plan: each wall with its window; with a bottom above the floor a
+    // line across the host wall's other face.
+    void drawObject(drawingContext& context) override;
+    // Mirrored with its host wall: the angle's sine changes sign, the walls
+    // are reflected and each window faces the other side.
+    void mirrorWithHost(const Location2& point, const Vector2& direction);
+
+    // --- Stream record (bayWindowRecord.cpp) --------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 
 private:
-    std::vector<Location2> mFootprint;
-    int16_t mSide = 0;
-    uint32_t mFlags = 0;
-    double mCeiling = 0.0;
+    // Four vertices: the start side wall's two ends, the end side wall's two;
+    // the front wall shares the inner two.
+    void makeVertexChain();
+    // The window of wall i given to that wall, which the bay owns.
+    void setWindow(int element, std::unique_ptr<nwindow> window);
+    void adoptWalls();
+    void placeNew(double requestedWidth);
+
+    std::array<std::unique_ptr<Wall>, kElementCount> mWalls;
+    double mMitreFactor = 0.0;
+    double mReserved = 0.0;
 };
 
-// A bay window: four footprint corners.
-class bayWindow : public PendingObject<bayWindow, "bayWindow", 11>, public BayFootprint {
-public:
-    explicit bayWindow(Document*) {}
-};
-
-// A bow window: its footprint's point list.
-class bowWindow : public PendingObject<bowWindow, "bowWindow", 12>, public BayFootprint {
-public:
-    explicit bowWindow(Document*) {}
-};
-
-// The footprint of a bay (type 11) or bow (type 12) window standing in a
-// wall; null for any other object of the wall.
-inline const BayFootprint* footprintOfWindow(const lobject* object)
-{
-    if (object == nullptr || (object->which() != 11 && object->which() != 12)) {
-        return nullptr;
-    }
-    if (const auto* bay = dynamic_cast<const bayWindow*>(object)) {
-        return bay;
-    }
-    return dynamic_cast<const bowWindow*>(object);
-}

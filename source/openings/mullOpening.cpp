@@ -5,7 +5,8 @@
 #include "error/VixException.h"
 
 mullOpening::mullOpening(const mullOpening& other)
-    : PendingObject<mullOpening, "mullOpening", 55, 55, opening>(other), mSingleUnit(other.mSingleUnit)
+    : PendingObject<mullOpening, "mullOpening", 55, 55, opening>(other), mSingleUnit(other.mSingleUnit),
+      mUnitFlags(other.mUnitFlags)
 {
     for (const opening* part : other.mParts) {
         if (part == nullptr) {

@@ -38,6 +38,16 @@ public:
     opening* addPart(std::unique_ptr<opening> part);
     // The parts in the other order (the wall turned end for end).
     void reverseParts();
+    // The unit's flag byte: its members stand one above the other, its head
+    // is flat, its bottom is flat.
+    static constexpr uint8_t kStacked = 0x1;
+    static constexpr uint8_t kFlatHead = 0x2;
+    static constexpr uint8_t kFlatBottom = 0x4;
+    uint8_t getUnitFlags() const { return mUnitFlags; }
+    void setUnitFlags(uint8_t flags) { mUnitFlags = flags; }
+    bool isStacked() const { return (mUnitFlags & kStacked) != 0; }
+    bool hasFlatHead() const override { return (mUnitFlags & kFlatHead) != 0; }
+    bool hasFlatBottom() const override { return (mUnitFlags & kFlatBottom) != 0; }
     // A unit edited as one opening rather than part by part.
     bool isSingleUnit() const { return mSingleUnit; }
     void setSingleUnit(bool on) { mSingleUnit = on; }
@@ -57,4 +67,5 @@ public:
 private:
     std::vector<opening*> mParts;
     bool mSingleUnit = false;
+    uint8_t mUnitFlags = 0;
 };

@@ -56,8 +56,8 @@ public:
 
     // A component of a bay or a bow window unit (its wall belongs to the
     // unit, not to the opening itself).
-    virtual bool isBayWindowComponent() const { return false; }
-    virtual bool isBowWindowComponent() const { return false; }
+    virtual bool isBayWindowComponent() const;
+    virtual bool isBowWindowComponent() const;
     // A member of a mulled unit.
     virtual bool isMullMember() const { return getParentO() != nullptr; }
     // Whether a gable can be built over the opening, and whether it has one.
@@ -804,4 +804,47 @@ public:
     // A limited view shows the opening when it lists its wall and, when
     // there are rooms on both sides of it, at least one of them.
     bool isFaceShownIn(const Face& face, const viewScene& scene) override;
+public:
+    // --- Sides, mulled neighbours and arches (OpeningQueries.cpp) ---------------------
+    // Whether a wall side (0 or 1) is the opening's own: the side its side
+    // code names, or, for codes above 1, side 0 when kGapsSideByFlag is set.
+    bool isOwnSide(int16_t side) const;
+    // Whether the casing on the side meets at corner pieces instead of
+    // mitres (0x800 on the own side, 0x400 on the other).
+    bool testCornerOption(int16_t side) const;
+    // The lintel on the side: 0 none, 1 a lintel, 3 one with wrapped ends.
+    int16_t getLintelMode(int16_t side) const;
+    // The mulled units that hold the opening, innermost first (at most 20):
+    // their count, 0 for an opening that is no member or has no wall, -1
+    // when its wall does not list the outermost unit.
+    int32_t getMullChain(std::vector<opening*>& chain) const;
+    // The outermost mulled unit holding the opening; the opening itself
+    // when it is no member.
+    const opening* getMullRoot() const;
+    // The openings beside this one in its side-by-side units: the member
+    // before it and the one after it, taken down to an opening when they
+    // are units themselves; null where there is none.
+    void getMullNeighbours(const opening*& previous, const opening*& next) const;
+    // 2 for an opening that is no member; otherwise 0 when the member above
+    // it in its first stacked unit overlaps it along the wall by more than
+    // 0.001 (or the unit does not hold it), else 1.
+    int16_t isHeadFree() const;
+    // 2 for an opening that is no member; 0 when some stacked unit holds it
+    // (or the unit holding it) above its first member; else 1.
+    int16_t isAtStackBottom() const;
+    // A flat head: no arch and a flat shaped top (a unit: its own bit); a
+    // flat bottom: not reflected (0x200) and no sill slope.
+    virtual bool hasFlatHead() const;
+    virtual bool hasFlatBottom() const;
+    // The arch options that can be offered for a width and height: bit 0
+    // reflect to the bottom, bit 1 half arches.
+    static constexpr uint32_t kHalfArchLeft = 0x20000;
+    static constexpr uint32_t kHalfArchRight = 0x40000;
+    static constexpr uint32_t kArchReflected = 0x200;
+    static int32_t getArchOptions(double width, double height, uint8_t archType, uint32_t flags, double archHeight);
+    // Keeps the arch settings legal for a width under a height limit (model
+    // units) and answers what changed: bit 0 the type, bit 1 the flags, bit
+    // 2 the arch height, bit 3 the radius.
+    static int32_t constrainArch(double width, double heightLimit, uint8_t& archType, uint32_t& flags,
+                                 double& archHeight, double& radius);
 };

@@ -79,11 +79,11 @@ int32_t makeOutlineEdgeBreaks(platForm& platform, Line*& edge, const RoomWallSid
         if (ceiling && std::fabs(window->getFootprintCeiling() - roomCeiling) > gRoundUnitsPerInch) {
             continue;
         }
-        std::vector<Location2> points = window->getFootprint();
+        const pvector line = edge->getPvector();
+        std::vector<Location2> points = window->footprintOnLine(line.getStart(), line.getEndPoint(ENDV), side.wall->getThickness());
         if (points.size() < 2) {
             continue;
         }
-        const pvector line = edge->getPvector();
         const double length = line.getLength();
         auto along = [&line](const Location2& p) { return line.distanceAlong(STARTV, p); };
         if (along(points.front()) > along(points.back())) {

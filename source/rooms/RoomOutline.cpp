@@ -219,7 +219,10 @@ size_t cutBayWindow(OutlineEdges& edges, size_t index, lobject& window, const Ba
         return index;
     }
     OutlineEdge& edge = edges[index];
-    std::vector<Location2> points = footprint.getFootprint();
+    std::vector<Location2> points = footprint.footprintOnLine(edge.a, edge.b, edge.wall != nullptr ? edge.wall->getThickness() : 0.0);
+    if (points.size() < 2) {
+        return index;
+    }
     if (alongEdge(edge, points.front()) > alongEdge(edge, points.back())) {
         std::reverse(points.begin(), points.end());
     }

@@ -12,6 +12,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "rooms/RoomWallSide.h"
@@ -28,6 +29,10 @@ constexpr int32_t kPlaceBifoldDoor = 338;
 constexpr int32_t kPlaceDoorway = 20051;
 constexpr int32_t kPlaceWindow = 341;
 constexpr int32_t kPlaceHatch = 355;
+constexpr int32_t kPlaceBayWindow = 342;
+constexpr int32_t kPlaceBowWindow = 344;
+// The bow window tool makes bows of five sections.
+constexpr int kNewBowSections = 5;
 constexpr int32_t kPlaceFireplace = 457;
 constexpr int32_t kPlaceLibraryWindow = 522;
 constexpr int32_t kPlaceLibraryDoorway = 525;
@@ -47,10 +52,10 @@ bool isLibraryCommand(int32_t command)
     return command == kPlaceLibraryWindow || command == kPlaceLibraryDoorway || command == kPlaceLibraryDoor;
 }
 
-// Wall hatching and bay, box and bow windows.
+// Wall hatching and box windows.
 bool isNotBuiltYet(int32_t command)
 {
-    return command == kPlaceHatch || (command >= 342 && command <= 344);
+    return command == kPlaceHatch || command == 343;
 }
 
 bool isDoorCommand(int32_t command)
@@ -334,6 +339,10 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
             }
             made = std::move(window);
         }
+    } else if (command == kPlaceBayWindow) {
+        made = std::make_unique<bayWindow>(document, position, freeWidth, side, this);
+    } else if (command == kPlaceBowWindow) {
+        made = std::make_unique<bowWindow>(document, position, freeWidth, side, this, kNewBowSections);
     } else if (command == kPlaceFireplace) {
         auto fireplace = std::make_unique<firePlaceO>(document);
         // On the side of the wall where the click lies.
@@ -342,7 +351,7 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         fireplace->setTopHeight(static_cast<int32_t>(48 * gStepsPerInch));
         made = std::move(fireplace);
     } else if (isNotBuiltYet(command)) {
-        // Wall hatching and bay, box and bow windows are not objects of
+        // Wall hatching and box windows are not objects of
         // this program yet: nothing is placed.
         return nullptr;
     } else {

@@ -1,0 +1,708 @@
+// Bay windows: placing a new bay in a wall, the walls it builds from width,
+// depth and side angle, the edits of width and depth, and its record in
+// today's layout and in older ones.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "model/TaggedObjectStream.h"
+#include "openings/bayWindow.h"
+#include "openings/nwindow.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+using testing_support::ReportWatch;
+
+struct BayBytes : testing_support::LittleEndianBytes<BayBytes> {};
+
+struct BayPlan {
+    std::unique_ptr<Document> document = std::make_unique<Document>();
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+
+    explicit BayPlan(double thickness = 6.0)
+    {
+        document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+        document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+        floor = document->getFloorPlan(1);
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, thickness, floor, 8);
+        wall->initForPlan(floor, floor);
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+    }
+
+    // A bay placed at 120 on side 0, listed by the wall.
+    bayWindow* place(double requested, int16_t side = 0)
+    {
+        auto* bay = new bayWindow(document.get(), 120.0, requested, side, wall);
+        wall->addOpening(bay, 0, true);
+        return bay;
+    }
+};
+
+double lengthOf(const Wall& wall)
+{
+    return wall.getLength();
+}
+
+} // namespace
+
+TEST(BayPlacing, TheRequestedWidthDecidesWhetherAndHowWideAndDeepTheBayIs)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double requested;
+        bool refused;
+        double width;
+        double depth;
+    };
+    const Case cases[] = {
+        {28.0, false, 28.0, 8.0},
+        {27.9, true, 0.0, 0.0},
+        {36.0, false, 36.0, 8.0},
+        {60.0, false, 50.0, 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        BayPlan home;
+        const ReportWatch watch;
+        bayWindow* bay = home.place(c.requested);
+        EXPECT_EQ(watch.countCode(272028002), c.refused ? 1 : 0);
+        EXPECT_DOUBLE_EQ(bay->getWidth(), c.width);
+        EXPECT_EQ(bay->canBuild(), !c.refused);
+        if (c.refused) {
+            // Neither built nor drawn: its walls never got a length.
+            for (Wall* wall : bay->getWalls()) {
+                EXPECT_EQ(wall->getLength(), 0.0);
+            }
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(bay->getDepth(), c.depth);
+        // Three walls, each with a window that fills its span.
+        ASSERT_EQ(bay->getWalls().size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const nwindow* window = bay->getElement(i);
+            ASSERT_NE(window, nullptr) << i;
+            EXPECT_EQ(window->getWall(), bay->getSideWall(i));
+            EXPECT_GT(window->getWidth(), 0.0) << i;
+            EXPECT_EQ(bay->getSideWall(i)->getOwner(), bay);
+        }
+    }
+    // A railing and a curved wall take no bay.
+    {
+        BayPlan home;
+        home.wall->setRailing(true);
+        const ReportWatch watch;
+        bayWindow* bay = home.place(60.0);
+        EXPECT_EQ(watch.countCode(272028006), 1);
+        EXPECT_EQ(bay->getWidth(), 0.0);
+    }
+}
+
+TEST(BayGeometry, SideWallsLeaveTheHostWallAtTheSideAngleAndTheFrontJoinsThem)
+{
+    UnitSystemGuard units(false);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(side);
+        BayPlan home;
+        bayWindow* bay = home.place(60.0, side);
+        EXPECT_NEAR(bay->getSideSin(), side == 0 ? 0.70710678 : -0.70710678, 1e-7);
+        EXPECT_NEAR(bay->getMitreFactor(), 0.41421356, 1e-7);
+        const Wall& start = *bay->getSideWall(bayWindow::STARTV);
+        const Wall& end = *bay->getSideWall(bayWindow::ENDV);
+        const Wall& front = *bay->getSideWall(bayWindow::CENTRAL);
+        // The side walls start m = 3 tan(22.5) inside the opening's ends.
+        const double m = 3.0 * 0.41421356;
+        EXPECT_NEAR(start.getEndPoint(0).x, 120.0 - 25.0 + m, 1e-6);
+        EXPECT_NEAR(end.getEndPoint(1).x, 120.0 + 25.0 - m, 1e-6);
+        // Depth 12 out of the wall's face: side 0 stands out of its right
+        // (-y), side 1 out of its left (+y).
+        const double out = side == 0 ? -12.0 : 12.0;
+        EXPECT_NEAR(start.getEndPoint(1).y, out, 1e-6);
+        EXPECT_NEAR(front.getEndPoint(0).y, out, 1e-6);
+        EXPECT_NEAR(lengthOf(start), 12.0 / 0.70710678, 1e-6);
+        EXPECT_NEAR(lengthOf(front), 50.0 - 2.0 * m - 24.0, 1e-6);
+        // One chain: the front shares its vertices with both side walls.
+        EXPECT_EQ(start.getEndVertex(1), front.getEndVertex(0));
+        EXPECT_EQ(front.getEndVertex(1), end.getEndVertex(0));
+        EXPECT_NE(start.getEndVertex(0), end.getEndVertex(1));
+    }
+    // A 90-degree bay: side walls the depth long, half the host thickness
+    // inside the opening's ends.
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    bay->setSideAngle(90.0);
+    const Wall& start = *bay->getSideWall(bayWindow::STARTV);
+    EXPECT_NEAR(lengthOf(start), 12.0, 1e-9);
+    EXPECT_NEAR(start.getEndPoint(0).x, 95.0 + 3.0, 1e-9);
+    EXPECT_NEAR(bay->getSideWall(bayWindow::ENDV)->getEndPoint(1).x, 145.0 - 3.0, 1e-9);
+}
+
+TEST(BayGeometry, ASideAngleOfZeroOrAHalfTurnIsReportedAndTheWallsStayAsTheyWere)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    std::vector<pvector> before;
+    for (Wall* wall : bay->getWalls()) {
+        before.push_back(wall->getReferenceLine());
+    }
+    for (const double cosine : {1.0, -1.0}) {
+        SCOPED_TRACE(cosine);
+        const ReportWatch watch(true);
+        bay->setSideCos(cosine);
+        bay->buildWalls();
+        EXPECT_GE(watch.count("314013761") + watch.count("314013762"), 1);
+        const std::vector<Wall*> walls = bay->getWalls();
+        for (size_t i = 0; i < walls.size(); ++i) {
+            const pvector line = walls[i]->getReferenceLine();
+            EXPECT_TRUE(std::isfinite(line.getVector().length));
+            EXPECT_DOUBLE_EQ(line.getVector().length, before[i].getVector().length) << i;
+            EXPECT_DOUBLE_EQ(line.getStart().x, before[i].getStart().x) << i;
+        }
+        EXPECT_DOUBLE_EQ(bay->getWidth(), 50.0);
+    }
+    // A bay never built keeps width 0.
+    bayWindow fresh(home.document.get());
+    fresh.setWall(home.wall);
+    fresh.setWidth(50.0);
+    fresh.setDepth(12.0);
+    fresh.setSideCos(1.0);
+    {
+        const ReportWatch watch(true);
+        fresh.buildWalls();
+    }
+    EXPECT_EQ(fresh.getWidth(), 0.0);
+    EXPECT_FALSE(fresh.canBuild());
+    fresh.setWall(nullptr);
+    // The angle entry keeps the angle strictly inside.
+    for (const double degrees : {0.0, 180.0, -30.0, 200.0}) {
+        bay->setSideAngle(degrees);
+        EXPECT_LT(std::fabs(bay->getSideCos()), 1.0) << degrees;
+        EXPECT_TRUE(std::isfinite(bay->getSideWall(bayWindow::STARTV)->getLength())) << degrees;
+    }
+}
+
+TEST(BayGeometry, WidthAndDepthEditsKeepWithinWhatTheAngleAllows)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    bay->changeWidth(60.0);
+    EXPECT_DOUBLE_EQ(bay->getWidth(), 60.0);
+    bay->changeDepth(1200.0);
+    const double s = std::fabs(bay->getSideSin());
+    const double c = bay->getSideCos();
+    EXPECT_NEAR(bay->getDepth(), (60.0 - 12.0) * s / c / 2.0, 1e-9);
+    EXPECT_NEAR(bay->getSideWall(bayWindow::STARTV)->getEndPoint(1).y, -bay->getDepth(), 1e-9);
+    bay->changeDepth(1.0);
+    EXPECT_NEAR(bay->getDepth(), 8.0, 1e-12);
+    bay->changeWidth(5.0);
+    EXPECT_EQ(bay->getWidth(), 0.0);
+    bay->changeDepth(12.0);
+    bay->changeWidth(7.0);
+    EXPECT_GE(bay->getWidth(), 2.0 * bay->getDepth() * c / s + 12.0 - 1e-9);
+    // A window wider than its span is narrowed to it; widening the bay
+    // widens the window with the span.
+    const double narrow = bay->getElement(bayWindow::CENTRAL)->getWidth();
+    bay->changeWidth(80.0);
+    double centre = 0.0;
+    double available = 0.0;
+    ASSERT_TRUE(bay->getWallSpan(bayWindow::CENTRAL, 0, centre, available));
+    EXPECT_GT(available, narrow);
+    EXPECT_NEAR(bay->getElement(bayWindow::CENTRAL)->getWidth(), available, 1e-9);
+    EXPECT_NEAR(bay->getElement(bayWindow::CENTRAL)->getPositionAlong(), centre, 1e-9);
+}
+
+TEST(BayRecord, ABayWrittenTodayComesBackWithItsWallsWindowsAndOptions)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    bay->setBumpOutFlags(0x80000050u);
+    bay->setReserved(2.5);
+    memoryBufferIOStream out;
+    bay->writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    in.setCurrentPlan(home.floor);
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<bayWindow*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.tell(), out.bytes().size());
+    EXPECT_EQ(back->getBumpOutFlags(), 0x80000050u);
+    EXPECT_EQ(back->getReserved(), 2.5);
+    EXPECT_EQ(back->getSideCos(), bay->getSideCos());
+    EXPECT_EQ(back->getSideSin(), bay->getSideSin());
+    EXPECT_EQ(back->getMitreFactor(), bay->getMitreFactor());
+    EXPECT_EQ(back->getWidth(), bay->getWidth());
+    EXPECT_EQ(back->getDepth(), bay->getDepth());
+    EXPECT_EQ(back->getTopHeight(), bay->getTopHeight());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Wall& a = *bay->getSideWall(i);
+        const Wall& b = *back->getSideWall(i);
+        EXPECT_EQ(b.getReferenceLine().getStart(), a.getReferenceLine().getStart());
+        EXPECT_EQ(b.getReferenceLine().getVector().length, a.getReferenceLine().getVector().length);
+        // Each wall holds exactly its one window, read again.
+        ASSERT_EQ(b.getOpeningList().size(), 1u);
+        ASSERT_NE(back->getElement(i), nullptr);
+        EXPECT_EQ(back->getElement(i)->getWidth(), bay->getElement(i)->getWidth());
+        EXPECT_EQ(b.getOwner(), back);
+    }
+    EXPECT_EQ(back->getSideWall(0)->getEndVertex(1), back->getSideWall(2)->getEndVertex(0));
+    back->setWall(nullptr);
+}
+
+TEST(BayRecord, ACutRecordFailsWithAStreamErrorAndTheObjectAfterItIsRead)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    memoryBufferIOStream whole;
+    bay->writeObject(whole, false);
+    const std::vector<uint8_t> body = whole.bytes();
+    for (const size_t cut : {size_t(20), body.size() / 2, body.size() - 1}) {
+        SCOPED_TRACE(cut);
+        memoryBufferIOStream in(std::vector<uint8_t>(body.begin(), body.begin() + std::ptrdiff_t(cut)));
+        in.setCurrentPlan(home.floor);
+        EXPECT_THROW(readObject(in, false), baseIOStream::exception);
+    }
+    // In a file the damaged bay is left out and the window after it kept.
+    memoryBufferIOStream file;
+    file.setFileLike(true);
+    bay->writeObject(file);
+    const size_t bayEnd = file.bytes().size();
+    nwindow after(home.document.get());
+    after.setWidth(30.0);
+    after.writeObject(file);
+    std::vector<uint8_t> bytes = file.bytes();
+    // Take 12 bytes off the end of the bay's record and tell its length so.
+    const size_t dropped = 12;
+    int32_t length = 0;
+    std::memcpy(&length, bytes.data() + 4, 4);
+    length -= int32_t(dropped);
+    std::memcpy(bytes.data() + 4, &length, 4);
+    bytes.erase(bytes.begin() + std::ptrdiff_t(bayEnd - dropped), bytes.begin() + std::ptrdiff_t(bayEnd));
+    memoryBufferIOStream back(bytes);
+    back.setFileLike(true);
+    back.setCurrentPlan(home.floor);
+    const ReportWatch watch;
+    // What could be read of the bay is told as damaged.
+    std::unique_ptr<lobject> lost(readObject(back));
+    EXPECT_EQ(watch.countCode(272030113), 1);
+    std::unique_ptr<lobject> kept(readObject(back));
+    auto* window = dynamic_cast<nwindow*>(kept.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getWidth(), 30.0);
+    EXPECT_EQ(back.tell(), bytes.size());
+    if (auto* partial = dynamic_cast<bayWindow*>(lost.get())) {
+        partial->setWall(nullptr);
+    }
+}
+
+namespace {
+
+// The bytes a reader of the version takes of a part that holds nothing.
+template <class Read>
+std::vector<uint8_t> bayEmptyPartAt(int32_t version, Read read)
+{
+    memoryBufferIOStream in(std::vector<uint8_t>(8192, 0));
+    in.setVersion(version);
+    read(in);
+    return std::vector<uint8_t>(static_cast<size_t>(in.tell()), 0);
+}
+
+// A wall record of an old layout that holds nothing but its line.
+std::vector<uint8_t> oldWallRecord(int32_t version, const Location2& start, const Location2& end)
+{
+    std::vector<uint8_t> bytes = bayEmptyPartAt(version, [](baseIOStream& s) { Wall().read(s); });
+    BayBytes line;
+    const Vector2 v(start, end);
+    line.f64(start.x).f64(start.y).f64(v.dx).f64(v.dy).f64(v.length);
+    std::copy(line.get().begin(), line.get().end(), bytes.begin());
+    return bytes;
+}
+
+struct OldBay {
+    int32_t version;
+    int16_t flags16 = -2;
+    int32_t flags32 = 0x41;
+    std::vector<uint8_t> bytes(basePlan* floor) const
+    {
+        BayBytes b;
+        b.append(bayEmptyPartAt(version, [floor](baseIOStream& s) {
+            s.setCurrentPlan(floor);
+            nwindow(nullptr).opening::read(s);
+        }));
+        b.f64(0.707106781).f64(0.707106781);
+        b.append(oldWallRecord(version, {96, 0}, {105, 9}));
+        // Before 1257 the end side wall ran from the host wall to the front.
+        b.append(oldWallRecord(version, {144, 0}, {135, 9}));
+        b.append(oldWallRecord(version, {105, 9}, {135, 9}));
+        b.f64(0.41421356).f64(0.0);
+        if (version <= kVersionBumpOutUntaggedWindows) {
+            for (int i = 0; i < 3; ++i) {
+                b.append(bayEmptyPartAt(version, [](baseIOStream& s) { nwindow(nullptr).read(s); }));
+            }
+        } else if (version >= kVersionBumpOutTaggedWindows) {
+            // Three empty slots: tagged objects that are not stored.
+            for (int i = 0; i < 3; ++i) {
+                b.i16(int16_t(0xABCD)).i16(-1);
+            }
+        }
+        if (version >= kVersionBumpOutFlagsWide) {
+            b.i32(flags32);
+        } else {
+            b.i16(flags16);
+        }
+        return b.get();
+    }
+};
+
+} // namespace
+
+TEST(BayRecord, OlderLayoutsGiveTheWallsInChainOrderTheOptionWordAndTheirWindows)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int32_t version;
+        bool endReversed; // the end side wall turned round
+        uint32_t flags;
+        bool windows;
+    };
+    const Case cases[] = {
+        {1256, true, 0x41, false},
+        {1255, true, 0x41, false},
+        {500, true, 0x41, false},
+        {313, true, 0xFFFFFFFEu, true},
+        {300, true, 0xFFFFFFFEu, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        BayPlan home;
+        const std::vector<uint8_t> bytes = OldBay{c.version}.bytes(home.floor);
+        memoryBufferIOStream in(bytes);
+        in.setVersion(c.version);
+        in.setCurrentPlan(home.floor);
+        bayWindow bay(home.document.get());
+        bay.read(in);
+        EXPECT_EQ(in.tell(), bytes.size());
+        EXPECT_EQ(bay.getBumpOutFlags(), c.flags);
+        const Wall& end = *bay.getSideWall(bayWindow::ENDV);
+        if (c.endReversed) {
+            EXPECT_NEAR(end.getEndPoint(0).x, 135.0, 1e-9);
+            EXPECT_NEAR(end.getEndPoint(1).x, 144.0, 1e-9);
+        }
+        // The chain runs start wall, front, end wall.
+        EXPECT_EQ(bay.getSideWall(bayWindow::CENTRAL)->getEndVertex(1), end.getEndVertex(0));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(bay.getElement(i) != nullptr, c.windows) << i;
+        }
+        // Old files kept tops under four feet that today stand at eight.
+        if (c.version < kVersionOpeningLongHeights) {
+            EXPECT_EQ(bay.getTopHeight(), 96 * 16);
+        }
+    }
+}
+
+TEST(BayFootprint, TheCopyHasItsOwnWallsWindowsAndFloorSurface)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    std::unique_ptr<lobject> copied(bay->clone());
+    auto* copy = dynamic_cast<bayWindow*>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(copy->getSideWall(i), bay->getSideWall(i));
+        EXPECT_EQ(copy->getSideWall(i)->getOwner(), copy);
+        ASSERT_NE(copy->getElement(i), nullptr);
+        EXPECT_NE(copy->getElement(i), bay->getElement(i));
+        EXPECT_EQ(copy->getElement(i)->getWall(), copy->getSideWall(i));
+    }
+    EXPECT_NE(&copy->getFloorSurface(), &bay->getFloorSurface());
+    EXPECT_EQ(copy->getFloorSurface().getOwner(), copy);
+    EXPECT_EQ(copy->getSideWall(0)->getEndVertex(1), copy->getSideWall(2)->getEndVertex(0));
+    EXPECT_NE(copy->getSideWall(0)->getEndVertex(1), bay->getSideWall(0)->getEndVertex(1));
+    // The rooms read a footprint round the bay's inner faces, closed on the
+    // host wall's other face (y = 3).
+    const std::vector<Location2>& points = bay->getFootprint();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_NEAR(points.front().y, 3.0, 1e-9);
+    EXPECT_NEAR(points.back().y, 3.0, 1e-9);
+    EXPECT_LT(points[1].y, 0.0);
+    EXPECT_EQ(bay->getFootprintSide(), 0);
+    copy->setWall(nullptr);
+}
+
+TEST(BayFootprint, DeletingABayMakesTheRoomsAtItsHostWallBeFoundAgain)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    const int32_t before = home.document->getRoomInvalidations();
+    bay->deleteFromPlan();
+    EXPECT_GT(home.document->getRoomInvalidations(), before);
+    EXPECT_TRUE(home.wall->getOpeningList().empty());
+}
+
+namespace {
+
+bowWindow* placeBow(BayPlan& home, double requested, int sections)
+{
+    auto* bow = new bowWindow(home.document.get(), 120.0, requested, 0, home.wall, sections);
+    home.wall->addOpening(bow, 0, true);
+    return bow;
+}
+
+} // namespace
+
+TEST(BowPlacing, ABowNeedsEightInchesASectionAndTakesAtMostFourteen)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double requested;
+        int sections;
+        bool refused;
+        double width;
+        int built;
+        bool windowsFit; // the sections leave their windows a width
+    };
+    const Case cases[] = {
+        {40.0, 5, false, 40.0, 5, true},
+        {39.9, 5, true, 0.0, 5, false},
+        {100.0, 5, false, 70.0, 5, true},
+        {60.0, 1, false, 14.0, 2, false},
+        {400.0, 25, false, 350.0, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        BayPlan home(6.0);
+        home.wall->setReferenceLine(pvector(Location2(0, 0), Location2(480, 0)));
+        const ReportWatch watch;
+        bowWindow* bow = placeBow(home, c.requested, c.sections);
+        EXPECT_EQ(watch.countCode(272028002), c.refused ? 1 : 0);
+        EXPECT_DOUBLE_EQ(bow->getWidth(), c.width);
+        if (c.refused) {
+            continue;
+        }
+        ASSERT_EQ(bow->getSectionCount(), c.built);
+        // Every section holds a copy of the master window, and consecutive
+        // sections share their joints.
+        for (int i = 0; i < c.built; ++i) {
+            ASSERT_NE(bow->getElement(i), nullptr) << i;
+            EXPECT_EQ(bow->getElement(i)->getWidth() > 0.0, c.windowsFit) << i;
+            EXPECT_EQ(bow->getElement(i)->getWall(), bow->getSection(i));
+            if (i > 0) {
+                EXPECT_EQ(bow->getSection(i - 1)->getEndVertex(1), bow->getSection(i)->getEndVertex(0));
+                EXPECT_NE(bow->getElement(i), bow->getElement(0));
+            }
+        }
+        EXPECT_EQ(bow->getElement(c.built), nullptr);
+    }
+}
+
+TEST(BowGeometry, TheSectionsAreChordsOfTheArcThroughTheOpeningsEndsAndTheApex)
+{
+    UnitSystemGuard units(false);
+    BayPlan home(6.0);
+    bowWindow* bow = placeBow(home, 60.0, 4);
+    bow->changeWidth(60.0);
+    bow->changeDepth(12.0);
+    ASSERT_DOUBLE_EQ(bow->getWidth(), 60.0);
+    const double a = bow->getSectionAngle();
+    const double k = 3.0 / std::cos(a / 2.0);
+    // R = (3600 + 576) / 96 before the joints move onto the wall's face.
+    EXPECT_NEAR(bow->getBowRadius() + k, 43.5, 1e-9);
+    EXPECT_NEAR(a, 2.0 * std::acos(31.5 / 43.5) / 4.0, 1e-12);
+    EXPECT_NEAR(bow->getSideCos(), std::cos(a), 1e-12);
+    EXPECT_NEAR(bow->getSideSin(), -std::sin(a), 1e-12);
+    // Every joint on the circle about the centre; the middle joint of an
+    // even count at the apex, as deep as the bow.
+    for (int i = 0; i < 4; ++i) {
+        const Location2 end = bow->getSection(i)->getEndPoint(1);
+        if (i < 3) {
+            EXPECT_NEAR(end.distanceTo(bow->getArcCenter()), bow->getBowRadius(), 1e-9) << i;
+        }
+    }
+    EXPECT_NEAR(bow->getDepth(), 12.0, 1e-12);
+    const Location2 apex = bow->getSection(1)->getEndPoint(1);
+    EXPECT_NEAR(apex.x, 120.0, 1e-9);
+    // Side 0 stands out of the wall's right (-y), past its face at -3.
+    EXPECT_LT(apex.y, -3.0);
+    // An odd count's middle chord lies inside the apex.
+    bowWindow* odd = placeBow(home, 60.0, 3);
+    odd->changeWidth(60.0);
+    const double oa = odd->getSectionAngle();
+    EXPECT_NEAR(odd->getDepth(), 12.0 - odd->getBowRadius() * (1.0 - std::cos(oa / 2.0)), 1e-9);
+}
+
+TEST(BowGeometry, WidthEditsKeepToTheSectionsAndWindowsTheyCanHold)
+{
+    UnitSystemGuard units(false);
+    BayPlan home(6.0);
+    bowWindow* bow = placeBow(home, 56.0, 4);
+    const pvector before = bow->getSection(0)->getReferenceLine();
+    bow->changeWidth(11.0);
+    EXPECT_EQ(bow->getWidth(), 0.0);
+    // No rebuild: the sections stay.
+    EXPECT_EQ(bow->getSection(0)->getReferenceLine().getStart(), before.getStart());
+    bow->changeWidth(30.0);
+    EXPECT_DOUBLE_EQ(bow->getWidth(), 40.0);
+    bow->changeWidth(56.0);
+    // Windows under six inches would come out: the width stays.
+    bow->changeWidth(40.0);
+    if (bow->getElement(0)->getWidth() < 6.0) {
+        ADD_FAILURE() << "a window under six inches was kept";
+    }
+    const double kept = bow->getWidth();
+    bow->changeWidth(41.0);
+    EXPECT_GE(bow->getElement(0)->getWidth(), 6.0);
+    EXPECT_GE(bow->getWidth(), std::min(kept, 41.0));
+}
+
+TEST(BowRecord, ABowWrittenTodayKeepsItsSectionsAndALowTopReadsAsEightFeet)
+{
+    UnitSystemGuard units(false);
+    BayPlan home(6.0);
+    bowWindow* bow = placeBow(home, 70.0, 5);
+    bow->setBumpOutFlags(0x220u);
+    bow->setTopHeight(40 * 16);
+    memoryBufferIOStream out;
+    bow->writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    in.setCurrentPlan(home.floor);
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<bowWindow*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.tell(), out.bytes().size());
+    EXPECT_EQ(back->getTopHeight(), 96 * 16);
+    EXPECT_EQ(back->getBumpOutFlags(), 0x220u);
+    ASSERT_EQ(back->getSectionCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(back->getSection(i)->getReferenceLine().getStart(), bow->getSection(i)->getReferenceLine().getStart());
+        ASSERT_NE(back->getElement(i), nullptr);
+        EXPECT_EQ(back->getSection(i)->getOwner(), back);
+    }
+    EXPECT_EQ(back->getSection(0)->getEndVertex(1), back->getSection(1)->getEndVertex(0));
+    EXPECT_EQ(back->getArcCenter(), bow->getArcCenter());
+    EXPECT_EQ(back->getSectionAngle(), bow->getSectionAngle());
+    // A count beyond twenty sections is damage.
+    std::vector<uint8_t> bytes = out.bytes();
+    memoryBufferIOStream whole;
+    bow->writeObject(whole, false);
+    std::vector<uint8_t> body = whole.bytes();
+    memoryBufferIOStream cut(std::vector<uint8_t>(body.begin(), body.begin() + std::ptrdiff_t(body.size() / 2)));
+    cut.setCurrentPlan(home.floor);
+    EXPECT_THROW(readObject(cut, false), baseIOStream::exception);
+}
+
+TEST(BowRecord, OlderLayoutsReadTheirCountAndMasterWindowAndMakeTheSectionsAgain)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int32_t version;
+        bool masterWindow;
+        int sections;
+        int windows;
+    };
+    // 1259 and 1000 keep a tagged master window and regenerate the sections;
+    // 600 keeps no window and its count right after the sine.
+    const Case cases[] = {{1259, true, 3, 3}, {1000, true, 4, 4}, {600, false, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        BayPlan home(6.0);
+        BayBytes b;
+        b.append(bayEmptyPartAt(c.version, [&home](baseIOStream& s) {
+            s.setCurrentPlan(home.floor);
+            nwindow(nullptr).opening::read(s);
+        }));
+        b.f64(0.0).f64(0.0).f64(30.0).f64(12.0);
+        b.append(oldWallRecord(c.version, {96, 0}, {100, -8}));
+        b.f64(-0.3);
+        if (c.masterWindow) {
+            if (c.version >= kVersionTaggedObjectMarker) {
+                b.i16(int16_t(0xABCD));
+            }
+            b.i16(10);
+            b.append(bayEmptyPartAt(c.version, [](baseIOStream& s) { nwindow(nullptr).read(s); }));
+        }
+        b.i16(int16_t(c.sections));
+        b.f64(0.3).f64(0.95).f64(0.1).f64(0.0).i32(0x10);
+        memoryBufferIOStream in(b.get());
+        in.setVersion(c.version);
+        in.setCurrentPlan(home.floor);
+        auto* bow = new bowWindow(home.document.get());
+        bow->setWall(home.wall);
+        bow->read(in);
+        EXPECT_EQ(in.tell(), b.size());
+        EXPECT_EQ(bow->getTopHeight(), 96 * 16);
+        EXPECT_EQ(bow->getBumpOutFlags(), 0x10u);
+        EXPECT_EQ(bow->getSectionCount(), c.sections);
+        EXPECT_EQ(int(bow->getWindows().size()), c.windows);
+        home.wall->addOpening(bow, Wall::kAddQuiet, false);
+    }
+}
+
+TEST(BayGeometry, TheHoleInTheHostWallHasABottomOnlyOverTheFloorAndATopOnlyUnderTheCeiling)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    const auto kinds = [bay](int16_t side) {
+        std::vector<int32_t> found;
+        for (const bayWindow::HoleFace& face : bay->getHoleFaces(side)) {
+            found.push_back(face.kind);
+            EXPECT_EQ(face.outline.size(), 4u);
+        }
+        return found;
+    };
+    // On the floor: no bottom face on either side.
+    ASSERT_EQ(bay->getBottomHeight(), 0);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        for (const int32_t kind : kinds(side)) {
+            EXPECT_NE(kind, bayWindow::HoleFace::kBottom) << side;
+        }
+    }
+    // Raised: the hole has its bottom, a foot below the bay's on its own
+    // side (the wall's right, face 1).
+    bay->setBottomHeight(24 * 16);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        bool bottom = false;
+        for (const bayWindow::HoleFace& face : bay->getHoleFaces(side)) {
+            if (face.kind == bayWindow::HoleFace::kBottom) {
+                bottom = true;
+                double floor = 0.0;
+                double ceiling = 0.0;
+                double low = 0.0;
+                double high = 0.0;
+                bay->getRoomHeightLimits(floor, ceiling, low, high);
+                EXPECT_NEAR(face.height, side == 1 ? low - 12.0 - 1.0 / 16 : low + 1.0 / 16, 1e-9) << side;
+            }
+        }
+        EXPECT_TRUE(bottom) << side;
+    }
+    // The bay's windows know they belong to a bay.
+    EXPECT_TRUE(bay->getElement(0)->isBayWindowComponent());
+    EXPECT_FALSE(bay->getElement(0)->isBowWindowComponent());
+    nwindow loose(home.document.get());
+    EXPECT_FALSE(loose.isBayWindowComponent());
+    // Without a host wall, no faces.
+    bayWindow fresh(home.document.get());
+    EXPECT_TRUE(fresh.getHoleFaces(0).empty());
+}

@@ -1,0 +1,268 @@
+// A user places a bay or a bow window in the real program: a room drawn
+// with Build > Wall > Straight Wall, then Build > Window > Bay Window (or
+// Bow Window) and a click on its bottom wall. The small walls stand out of
+// the wall on the outside, the wall is open between them, and the plan
+// saved and read back holds the unit with its walls, each with its window.
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
+#include "openings/nwindow.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "wall/Wall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SavedBay {
+    std::string why;
+    int walls = 0;
+    int bays = 0;
+    int bayWalls = 0;
+    int bayWindows = 0;
+    double width = 0.0;
+    double depth = 0.0;
+    bool metric = false;
+    int bows = 0;
+    int sections = 0;
+    int sectionWindows = 0;
+    // How far the bow's joints stand from its arc's centre, least and most.
+    double nearest = 1e300;
+    double farthest = 0.0;
+};
+
+SavedBay readBay(const fs::path& path)
+{
+    SavedBay saved;
+    saved.why = road::visitSavedPlan(path, [&saved](Document& document, plan& floor) {
+        saved.metric = document.isMetric();
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            ++saved.walls;
+            for (const lobject* object : wall->getOpeningList()) {
+                if (const auto* bow = dynamic_cast<const bowWindow*>(object)) {
+                    ++saved.bows;
+                    saved.width = bow->getWidth();
+                    saved.depth = bow->getBowDepth();
+                    for (int s = 0; s < bow->getSectionCount(); ++s) {
+                        const Wall* section = bow->getSection(s);
+                        saved.sections += section->getLength() > 0.0 ? 1 : 0;
+                        const nwindow* window = bow->getElement(s);
+                        saved.sectionWindows += window != nullptr && window->getWidth() > 0.0 ? 1 : 0;
+                        if (s > 0) {
+                            const double r = section->getEndPoint(0).distanceTo(bow->getArcCenter());
+                            saved.nearest = std::min(saved.nearest, r);
+                            saved.farthest = std::max(saved.farthest, r);
+                        }
+                    }
+                    continue;
+                }
+                const auto* bay = dynamic_cast<const bayWindow*>(object);
+                if (bay == nullptr) {
+                    continue;
+                }
+                ++saved.bays;
+                saved.width = bay->getWidth();
+                saved.depth = bay->getDepth();
+                for (const Wall* small : bay->getWalls()) {
+                    saved.bayWalls += small != nullptr && small->getLength() > 0.0 ? 1 : 0;
+                }
+                for (int e = 0; e < 3; ++e) {
+                    const nwindow* window = bay->getElement(e);
+                    saved.bayWindows += window != nullptr && window->getWidth() > 0.0 ? 1 : 0;
+                }
+            }
+        }
+    });
+    return saved;
+}
+
+// Drawn pixels that differ from the picture before in a band beside the
+// wall, clear of its outlines.
+int changedBeside(const road::Screenshot& before, const road::Screenshot& after, int left, int right, int from, int to)
+{
+    return road::differingPixels(before, after, left, std::min(from, to), right, std::max(from, to));
+}
+
+
+// A new plan with a room drawn whose bottom wall is ten feet long (a new
+// plan shows 3.2 pixels to the inch), the screen then and the rows of that
+// wall's two outlines across its middle; then the unit's command from the
+// Build > Window menu and a click on the middle of the wall, and the screen
+// after it.
+struct PlacedUnit {
+    std::string failure;
+    std::optional<std::string> frame;
+    std::optional<road::Screenshot> before;
+    std::optional<road::Screenshot> after;
+    int cx = 0;
+    int top = -1;
+    int bottom = -1;
+};
+
+PlacedUnit placeInDrawnRoom(road::RoadSession& session, const std::string& key, const std::string& artifact)
+{
+    PlacedUnit placed;
+    std::optional<road::Screenshot> empty;
+    placed.frame = road::startWithNewPlan(session, empty, placed.failure);
+    if (!placed.frame) {
+        return placed;
+    }
+    placed.cx = empty->width / 2;
+    const int cx = placed.cx;
+    const int cy = empty->height / 2;
+    road::drawStraightWalls(session,
+                            road::wallsRound({{cx - 192, cy - 200}, {cx + 192, cy - 200}, {cx + 192, cy}, {cx - 192, cy}}));
+    session.moveOffWindow();
+    session.settle();
+    placed.before = session.screenshot();
+    if (!placed.before) {
+        placed.failure = "no screen of the drawn room";
+        return placed;
+    }
+    for (int y = cy - 40; y <= cy + 40; ++y) {
+        if (road::isDrawn(*placed.before, cx, y)) {
+            placed.top = placed.top < 0 ? y : placed.top;
+            placed.bottom = y;
+        }
+    }
+    if (placed.top < 0 || !(placed.top < placed.bottom)) {
+        placed.failure = "no wall across the middle";
+        return placed;
+    }
+    session.chooseMenu({"alt+b", "n", key});
+    session.settle();
+    session.click(cx, cy);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    placed.after = session.screenshot();
+    if (!placed.after) {
+        placed.failure = "no screen after the click";
+        return placed;
+    }
+    placed.after->savePng(road::artifactFolder() / artifact);
+    return placed;
+}
+
+} // namespace
+
+TEST(BayWindowRoad, ABayClickedOnADrawnWallStandsOutOfItOnThreeWallsAndIsSavedWithItsWindows)
+{
+    road::RoadSession session("road-baywindow");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    // Build > Window > Bay Window, a click on the middle of the room's
+    // bottom wall.
+    const PlacedUnit placed = placeInDrawnRoom(session, "b", "bay-window-placed.png");
+    ASSERT_EQ(placed.failure, "");
+    const road::Screenshot& before = *placed.before;
+    const road::Screenshot& after = *placed.after;
+    const int cx = placed.cx;
+    const int top = placed.top;
+    const int bottom = placed.bottom;
+    const auto& frame = placed.frame;
+
+    // The host wall is open between the bay's side walls: its outlines no
+    // longer cross the middle.
+    EXPECT_FALSE(road::isDrawn(after, cx, top));
+    EXPECT_FALSE(road::isDrawn(after, cx, bottom));
+    EXPECT_FALSE(road::isDrawn(after, cx - 30, top));
+    EXPECT_FALSE(road::isDrawn(after, cx + 30, bottom));
+    // The side walls run out of the room beyond the wall's outer face, at
+    // both ends of the opening, and the front wall crosses the middle.
+    const int reach = 60;
+    const int above = changedBeside(before, after, cx - 100, cx + 100, top - 3, top - reach);
+    const int below = changedBeside(before, after, cx - 100, cx + 100, bottom + 3, bottom + reach);
+    EXPECT_GT(below, 200) << "nothing drawn outside the room beside the wall";
+    EXPECT_GT(below, 4 * above) << "the bay does not stand out of the room";
+    const bool up = false;
+    const int faceRow = up ? top : bottom;
+    const int sign = up ? -1 : 1;
+    // Left and right of the middle, a few rows out from the face: the two
+    // angled side walls.
+    int leftDrawn = 0;
+    int rightDrawn = 0;
+    int middleDrawn = 0;
+    for (int d = 4; d < reach; ++d) {
+        const int y = faceRow + sign * d;
+        for (int x = cx - 100; x < cx - 40; ++x) {
+            leftDrawn += road::isDrawn(after, x, y) ? 1 : 0;
+        }
+        for (int x = cx + 40; x < cx + 100; ++x) {
+            rightDrawn += road::isDrawn(after, x, y) ? 1 : 0;
+        }
+        for (int x = cx - 10; x <= cx + 10; ++x) {
+            middleDrawn += road::isDrawn(after, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(leftDrawn, 20);
+    EXPECT_GT(rightDrawn, 20);
+    EXPECT_GT(middleDrawn, 5);
+
+    const fs::path saved = session.folder() / "plans" / "bay.plan";
+    fs::create_directories(saved.parent_path());
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedBay bay = readBay(saved);
+    EXPECT_EQ(bay.why, "");
+    EXPECT_EQ(bay.walls, 4);
+    ASSERT_EQ(bay.bays, 1);
+    EXPECT_EQ(bay.bayWalls, 3);
+    EXPECT_EQ(bay.bayWindows, 3);
+    // At most 50 nominal inches wide, a nominal foot deep.
+    const double inch = bay.metric ? 2.5 : 1.0;
+    EXPECT_NEAR(bay.width, 50.0 * inch, 1e-9);
+    EXPECT_NEAR(bay.depth, 12.0 * inch, 1e-3);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(BayWindowRoad, ABowClickedOnADrawnWallStandsOutOfItOnFiveSectionsAlongAnArc)
+{
+    road::RoadSession session("road-bowwindow");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    // Build > Window > Bow Window, a click on the middle of the wall.
+    const PlacedUnit placed = placeInDrawnRoom(session, "o", "bow-window-placed.png");
+    ASSERT_EQ(placed.failure, "");
+    const road::Screenshot& before = *placed.before;
+    const road::Screenshot& after = *placed.after;
+    const int cx = placed.cx;
+    const int top = placed.top;
+    const int bottom = placed.bottom;
+    const auto& frame = placed.frame;
+    // The wall is open at the middle; the sections stand outside the room.
+    EXPECT_FALSE(road::isDrawn(after, cx, top));
+    EXPECT_FALSE(road::isDrawn(after, cx, bottom));
+    const int below = changedBeside(before, after, cx - 120, cx + 120, bottom + 3, bottom + 60);
+    const int above = changedBeside(before, after, cx - 120, cx + 120, top - 3, top - 60);
+    EXPECT_GT(below, 200) << "nothing drawn outside the room beside the wall";
+    EXPECT_GT(below, 4 * above) << "the bow does not stand out of the room";
+
+    const fs::path saved = session.folder() / "plans" / "bow.plan";
+    fs::create_directories(saved.parent_path());
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedBay bow = readBay(saved);
+    EXPECT_EQ(bow.why, "");
+    ASSERT_EQ(bow.bows, 1);
+    EXPECT_EQ(bow.sections, 5);
+    EXPECT_EQ(bow.sectionWindows, 5);
+    // The inner joints lie on one circle about the arc's centre.
+    EXPECT_NEAR(bow.nearest, bow.farthest, 1e-6);
+    // Five sections of at most 14 nominal inches, a nominal foot deep.
+    const double inch = bow.metric ? 2.5 : 1.0;
+    EXPECT_NEAR(bow.width, 70.0 * inch, 1e-9);
+    EXPECT_NEAR(bow.depth, 12.0 * inch, 1e-3);
+    EXPECT_TRUE(session.programRunning());
+}
