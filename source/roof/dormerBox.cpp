@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
