@@ -12,6 +12,20 @@ public:
     // A free-standing fireplace in the box of a wall fireplace, with its
     // width (stored units) and its fireplace sizes.
     firePlaceC(const firePlaceO& inWall, int32_t width);
+    // The cabinet's record, then the fireplace's.
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        cabinet::read(stream);
+        mFirePlace.read(stream);
+        return stream;
+    }
+    baseIOStream& write(baseIOStream& stream) override
+    {
+        cabinet::write(stream);
+        mFirePlace.write(stream);
+        return stream;
+    }
+
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }
 

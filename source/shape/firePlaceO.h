@@ -13,6 +13,20 @@ public:
     // it from its start.
     firePlaceO(Document* document, Wall& wall, double along, double width, int16_t side);
 
+    // The opening's record, then the fireplace's.
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        opening::read(stream);
+        mFirePlace.read(stream);
+        return stream;
+    }
+    baseIOStream& write(baseIOStream& stream) override
+    {
+        opening::write(stream);
+        mFirePlace.write(stream);
+        return stream;
+    }
+
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }
 
