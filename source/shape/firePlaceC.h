@@ -4,19 +4,30 @@
 #include "model/PendingObject.h"
 #include "shape/firePlace.h"
 
+class TovelView;
 class firePlaceO;
+class plan;
 
 class firePlaceC : public PendingObject<firePlaceC, "firePlaceC", 17, 17, cabinet> {
 public:
     firePlaceC() = default;
+    // A fireplace of the default sizes with its back's middle at the point,
+    // facing -y, in the plan but in none of its lists.
+    firePlaceC(const Location2& point, plan* floor);
+    // The Fireplace tool off every wall: a fireplace of the default sizes
+    // at the point, fitted to its surroundings and put into the plan's
+    // list; null when it finds no room there.
+    static firePlaceC* createAt(TovelView* view, plan* floor, const Location2& point);
     // A free-standing fireplace in the box of a wall fireplace, with its
     // width (stored units) and its fireplace sizes.
     firePlaceC(const firePlaceO& inWall, int32_t width);
-    // The cabinet's record, then the fireplace's.
+    // The cabinet's record, then the fireplace's; the cabinet's sizes are
+    // then set from the fireplace's.
     baseIOStream& read(baseIOStream& stream) override
     {
         cabinet::read(stream);
         mFirePlace.read(stream);
+        syncCabinet();
         return stream;
     }
     baseIOStream& write(baseIOStream& stream) override
@@ -25,6 +36,13 @@ public:
         mFirePlace.write(stream);
         return stream;
     }
+
+    // The cabinet's width, height and depth follow the fireplace's.
+    void syncCabinet();
+    // Where the fireplace stands: its back's middle and its facing.
+    FireplaceFrame getFrame() const;
+    // The body with its firebox and the hearth, on the fireplace's layer.
+    void drawObject(drawingContext& context) override;
 
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }
