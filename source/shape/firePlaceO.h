@@ -6,6 +6,8 @@
 #include "openings/opening.h"
 #include "shape/firePlace.h"
 
+class Wall;
+
 class firePlaceO : public PendingObject<firePlaceO, "firePlaceO", 13, 13, opening> {
 public:
     explicit firePlaceO(Document*) {}
@@ -26,6 +28,21 @@ public:
         mFirePlace.write(stream);
         return stream;
     }
+
+    // The Fireplace tool in a wall: at the position along the wall on the
+    // clicked side, as wide as the fireplace up to the width the wall
+    // offers there. Below 24 the fireplace gets no width at all.
+    void placeInWall(Wall* wall, double position, double requestedWidth, int16_t side);
+    // The fireplace takes the opening's width (within its own limits), and
+    // the opening the width taken and its projection again.
+    void syncFromOpening();
+    // How far the fireplace stands out of its wall: the requested distance,
+    // at least 0 and at most the fireplace's depth beyond the wall (4 more
+    // in a retaining wall).
+    void setProjection(double projection);
+    // After a change of the fireplace: the opening's width and height
+    // follow it.
+    void syncOpening();
 
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }

@@ -13,9 +13,11 @@
 #include "foundation/Units.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
+#include "rooms/WallPlanFixture.h"
 #include "shape/firePlace.h"
 #include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -258,4 +260,37 @@ TEST(FirePlace, BothKindsKeepTheirFireplaceInTheirRecords)
     EXPECT_EQ(c->getFirePlace().mHearthDepth, 0);
     EXPECT_EQ(o->getFirePlace().mFireboxDepth, 22);
     EXPECT_EQ(o->getFirePlace().mSide, 1);
+}
+
+// In a wall the fireplace takes its own width up to what the wall offers
+// there, keeping the firebox margins; below 24 it takes none.
+TEST(FirePlace, InAWallItTakesTheWidthOfferedDownTo24)
+{
+    struct Case {
+        double offered;
+        double width;
+        int16_t firebox;
+        int16_t hearth;
+    };
+    const Case cases[] = {{100.0, 48.0, 24, 48}, {30.0, 30.0, 12, 30}, {24.0, 24.0, 12, 24}, {20.0, 0.0, 24, 48}};
+    for (const Case& c : cases) {
+        rooms_test::WallPlan p;
+        Wall* wall = p.wall({0, 0}, {120, 0});
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(wall, 60.0, c.offered, 1);
+        EXPECT_EQ(fireplace.getWidth(), c.width) << c.offered;
+        EXPECT_EQ(fireplace.getFirePlace().mWidth, int16_t(c.width)) << c.offered;
+        if (c.width > 0.0) {
+            EXPECT_EQ(fireplace.getFirePlace().mFireboxWidth, c.firebox) << c.offered;
+            EXPECT_EQ(fireplace.getFirePlace().mHearthWidth, c.hearth) << c.offered;
+            EXPECT_EQ(fireplace.getTopHeight(), 16 * int32_t(c.width)) << c.offered;
+        }
+        EXPECT_EQ(fireplace.getFirePlace().mSide, 1);
+        // It stands out of the wall no further than it is deep beyond it.
+        fireplace.setProjection(100.0);
+        EXPECT_DOUBLE_EQ(fireplace.getDepth(), 31.0 - wall->getThickness()) << c.offered;
+        fireplace.setProjection(-3.0);
+        EXPECT_EQ(fireplace.getDepth(), 0.0);
+        fireplace.setWall(nullptr);
+    }
 }
