@@ -10,6 +10,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -190,4 +191,104 @@ std::vector<std::vector<Location2>> firePlace::getOutline(const FireplaceFrame& 
         lines.push_back(hearth.take());
     }
     return lines;
+}
+
+namespace {
+
+// Adds the scene faces of one fireplace.
+class FireplaceFaces {
+public:
+    FireplaceFaces(plan3D& model, int32_t kind, int32_t objectNumber, FaceObject* owner)
+        : mModel(model), mKind(kind), mObjectNumber(objectNumber), mOwner(owner)
+    {
+    }
+    // Upright faces from z0 to z1 along the chain, back to its first point
+    // when closed.
+    void upright(const std::vector<Location2>& chain, double z0, double z1, bool closed)
+    {
+        if (!(z1 > z0)) {
+            return;
+        }
+        const size_t n = chain.size();
+        for (size_t i = 0; i + 1 < n || (closed && i < n); ++i) {
+            const Location2& a = chain[i];
+            const Location2& b = chain[(i + 1) % n];
+            const Location3 points[4] = {{a, z0}, {b, z0}, {b, z1}, {a, z1}};
+            add(points, 4);
+        }
+    }
+    // A level face over the chain at the height.
+    void level(const std::vector<Location2>& chain, double z)
+    {
+        std::vector<Location3> points;
+        for (const Location2& p : chain) {
+            points.emplace_back(p, z);
+        }
+        add(points.data(), int32_t(points.size()));
+    }
+    int32_t count() const { return mCount; }
+
+private:
+    void add(const Location3* points, int32_t n)
+    {
+        if (mModel.addPolygonFace(points, nullptr, n, false, mObjectNumber, mKind, 0, mOwner, true) != nullptr) {
+            ++mCount;
+        }
+    }
+
+    plan3D& mModel;
+    int32_t mKind;
+    int32_t mObjectNumber;
+    FaceObject* mOwner;
+    int32_t mCount = 0;
+};
+
+} // namespace
+
+int32_t firePlace::build3D(plan3D& model, const FireplaceFrame& frame, double z0, int32_t kind, int32_t objectNumber,
+                           FaceObject* owner) const
+{
+    const FrameDirections d = directionsOf(frame);
+    const double w = mWidth;
+    const double depth = getTotalDepth();
+    const double top = z0 + mHeight;
+    // The front edge from its right end along to the left; b points into
+    // the fireplace, f out of it.
+    const Location2 s0 = fireplacePointAlong(fireplacePointAlong(frame.origin, d.n, depth), d.r, w / 2.0);
+    const Vector2& s = d.l;
+    const Vector2& b = d.back;
+    const Vector2& f = d.n;
+    const double mouth = (w - mFireboxWidth) / 2.0 + mFireboxOffset;
+    const Location2 m0 = fireplacePointAlong(s0, s, mouth);
+    const Location2 m1 = fireplacePointAlong(s0, s, mouth + mFireboxWidth);
+    const Location2 e = fireplacePointAlong(s0, s, w);
+    FireplaceFaces faces(model, kind, objectNumber, owner);
+    const double mouthBottom = z0 + mHearthHeight;
+    const double mouthTop = mouthBottom + mFireboxHeight;
+    if (mNoFirebox != 0) {
+        faces.upright({s0, e}, z0, top, false);
+    } else {
+        faces.upright({s0, m0}, z0, top, false);
+        faces.upright({m1, e}, z0, top, false);
+        faces.upright({m0, m1}, z0, mouthBottom, false);
+        faces.upright({m0, m1}, mouthTop, top, false);
+        const Location2 b0 = fireplacePointAlong(fireplacePointAlong(m0, b, mFireboxDepth), s, 4.0);
+        const Location2 b1 = fireplacePointAlong(b0, s, mFireboxWidth - 8.0);
+        faces.upright({m0, b0, b1, m1}, mouthBottom, mouthTop, false);
+        faces.level({m0, b0, b1, m1}, mouthBottom);
+    }
+    const std::vector<Location2> body = {e, fireplacePointAlong(e, b, depth), fireplacePointAlong(s0, b, depth), s0};
+    faces.upright(body, z0, top, false);
+    faces.level(body, top);
+    faces.level(body, z0);
+    if (mHearthDepth != 0) {
+        const double overhang = (mHearthWidth - w) / 2.0;
+        const Location2 p0 = fireplacePointAlong(s0, s, w + overhang);
+        const Location2 p1 = fireplacePointAlong(s0, s, -overhang);
+        const std::vector<Location2> hearth = {p0, p1, fireplacePointAlong(p1, f, mHearthDepth),
+                                               fireplacePointAlong(p0, f, mHearthDepth)};
+        faces.upright(hearth, z0, z0 + mHearthHeight, true);
+        faces.level(hearth, z0 + mHearthHeight);
+    }
+    return faces.count();
 }

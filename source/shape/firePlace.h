@@ -9,8 +9,10 @@
 #include "foundation/Vector2.h"
 
 class BoundingBox;
+class FaceObject;
 class baseIOStream;
 class genPlanInfo;
+class plan3D;
 
 // Where a fireplace stands: the middle of its back line and the unit
 // direction from its back to its front.
@@ -61,6 +63,15 @@ public:
     // front lines. A firebox wider than the body is narrowed to half the
     // body first; a body narrower than 12 has no outline.
     std::vector<std::vector<Location2>> getOutline(const FireplaceFrame& frame);
+
+    // The scene faces of an in-wall and of a free-standing fireplace.
+    static constexpr int32_t kInWallFaceKind = 38;
+    static constexpr int32_t kStandingFaceKind = 39;
+    // The 3D faces standing on z0: the front with the firebox mouth left
+    // open, the firebox's sides, back and floor, the body's other sides,
+    // top and bottom, and the hearth slab. Answers how many were made.
+    int32_t build3D(plan3D& model, const FireplaceFrame& frame, double z0, int32_t kind, int32_t objectNumber,
+                    FaceObject* owner) const;
 
     int16_t mFireboxWidth = 24;
     int16_t mFireboxDepth = 18;

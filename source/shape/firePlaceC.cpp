@@ -7,6 +7,7 @@
 #include "draw/drawingContext.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "view3d/plan3D.h"
 
 firePlaceC::firePlaceC(const Location2& point, plan* floor)
     : PendingObject(point, 48 * gLengthSubdivisions, firePlace().getTotalDepth() * gLengthSubdivisions,
@@ -66,4 +67,11 @@ void firePlaceC::drawObject(drawingContext& context)
             context.drawLine(line[i - 1], line[i]);
         }
     }
+}
+
+void firePlaceC::build3DFaces(plan3D& model)
+{
+    const ScopedPlan3DFaceBuild build(model);
+    const double z0 = getFloorElevation() + getBottomHeight() * gFineIncrement;
+    mFirePlace.build3D(model, getFrame(), z0, firePlace::kStandingFaceKind, getSequenceNumber(), this);
 }

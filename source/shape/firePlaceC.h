@@ -43,6 +43,8 @@ public:
     FireplaceFrame getFrame() const;
     // The body with its firebox and the hearth, on the fireplace's layer.
     void drawObject(drawingContext& context) override;
+    // The fireplace's faces, standing on the cabinet's floor and bottom.
+    void build3DFaces(plan3D& model) override;
 
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }

@@ -2,6 +2,7 @@
 // layouts), plan outline, extent and distance; and the two kinds' records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "shape/firePlace.h"
 #include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -293,4 +296,63 @@ TEST(FirePlace, InAWallItTakesTheWidthOfferedDownTo24)
         EXPECT_EQ(fireplace.getDepth(), 0.0);
         fireplace.setWall(nullptr);
     }
+}
+
+// The front with the mouth left open (4 pieces), the firebox's two sides,
+// back and floor (4), the body's other three sides, top and bottom (5) and
+// the hearth's four sides and top (5).
+TEST(FirePlace, ItsFacesAreTheBodyWithTheMouthOpenTheFireboxAndTheHearth)
+{
+    struct Case {
+        const char* name;
+        bool noFirebox;
+        int16_t hearthDepth;
+        int32_t faces;
+    };
+    const Case cases[] = {{"standard", false, 20, 18}, {"without hearth", false, 0, 13}, {"a plain box", true, 0, 6}};
+    for (const Case& c : cases) {
+        firePlace f;
+        f.mNoFirebox = c.noFirebox ? 1 : 0;
+        f.mHearthDepth = c.hearthDepth;
+        plan3D model(nullptr, nullptr);
+        const ScopedPlan3DFaceBuild build(model);
+        EXPECT_EQ(f.build3D(model, southFacing(), 10.0, firePlace::kStandingFaceKind, 3, nullptr), c.faces) << c.name;
+        ASSERT_EQ(model.getFaces().size(), size_t(c.faces)) << c.name;
+        double minZ = 1e9, maxZ = -1e9, minY = 1e9, maxY = -1e9, minX = 1e9, maxX = -1e9;
+        for (const auto& face : model.getFaces()) {
+            EXPECT_EQ(face->mKind, firePlace::kStandingFaceKind);
+            for (int32_t i = 0; i < face->getVertexCount(); ++i) {
+                const Location3& p = face->getVertices()[size_t(i)];
+                minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            }
+        }
+        EXPECT_EQ(minZ, 10.0) << c.name;
+        EXPECT_EQ(maxZ, 58.0) << c.name;
+        EXPECT_EQ(maxY, 0.0) << c.name;
+        EXPECT_EQ(minY, -31.0 - c.hearthDepth) << c.name;
+        EXPECT_EQ(minX, -24.0) << c.name;
+        EXPECT_EQ(maxX, 24.0) << c.name;
+    }
+    // The firebox floor lies at the hearth's height, 18 deep behind the
+    // front; the hearth's top beside it lies in front.
+    firePlace f;
+    plan3D model(nullptr, nullptr);
+    const ScopedPlan3DFaceBuild build(model);
+    f.build3D(model, southFacing(), 0.0, firePlace::kInWallFaceKind, 3, nullptr);
+    int floors = 0;
+    for (const auto& face : model.getFaces()) {
+        const Location3* v = face->getVertices().data();
+        if (face->getVertexCount() == 4 && v[0].z == 1.0 && v[1].z == 1.0 && v[2].z == 1.0 && v[3].z == 1.0 &&
+            std::max({v[0].y, v[1].y, v[2].y, v[3].y}) > -31.0) {
+            ++floors;
+            EXPECT_NEAR(std::min({v[0].y, v[1].y, v[2].y, v[3].y}), -31.0, 1e-12);
+            EXPECT_NEAR(std::max({v[0].y, v[1].y, v[2].y, v[3].y}), -13.0, 1e-12);
+            // 24 wide at the mouth, 16 at the back.
+            EXPECT_NEAR(std::max({v[0].x, v[1].x, v[2].x, v[3].x}), 12.0, 1e-12);
+            EXPECT_NEAR(std::min({v[0].x, v[1].x, v[2].x, v[3].x}), -12.0, 1e-12);
+        }
+    }
+    EXPECT_EQ(floors, 1);
 }
