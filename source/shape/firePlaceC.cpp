@@ -1,5 +1,6 @@
 #include "shape/firePlaceC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -37,6 +38,38 @@ firePlaceC* firePlaceC::createAt(TovelView* view, plan* floor, const Location2& 
     }
     placed->update();
     return placed;
+}
+
+std::pair<double, double> firePlaceC::getDepthLimits() const
+{
+    return {mFirePlace.mNoFirebox != 0 ? 1.0 : 1.0 + mFirePlace.mFireboxDepth, 240.0};
+}
+
+void firePlaceC::resizeWidth(int32_t width)
+{
+    if (!canResize()) {
+        return;
+    }
+    double w = double(width) / gLengthSubdivisions;
+    mFirePlace.setWidth(w);
+    cabinet::resizeWidth(toInt(gLengthSubdivisions * w));
+}
+
+void firePlaceC::resizeDepth(double depth)
+{
+    if (!canResize()) {
+        return;
+    }
+    const double x = std::max(depth, double(mFirePlace.minimumDepth()));
+    cabinet::resizeDepth(x);
+    mFirePlace.mBackDepth = toShort(x - mFirePlace.mFireboxDepth);
+}
+
+void firePlaceC::setTopAndBottom(int32_t top, int32_t bottom)
+{
+    cabinet::setTopAndBottom(top, bottom);
+    mFirePlace.mHeight = toShort(double(top - bottom) / gLengthSubdivisions);
+    mFirePlace.mFireboxHeight = std::min<int16_t>(mFirePlace.mFireboxHeight, int16_t(mFirePlace.mHeight - 2));
 }
 
 void firePlaceC::syncCabinet()

@@ -1,5 +1,7 @@
 #pragma once
 // Free-standing fireplaces.
+#include <utility>
+
 #include "cabinets/cabinet.h"
 #include "model/PendingObject.h"
 #include "shape/firePlace.h"
@@ -36,6 +38,19 @@ public:
         mFirePlace.write(stream);
         return stream;
     }
+
+    // Sizes as the edit handles and the dialog change them: 48 to 240 wide;
+    // from just deeper than the firebox (1 without one) to 240 deep.
+    std::pair<double, double> getWidthLimits() const override { return {48.0, 240.0}; }
+    std::pair<double, double> getDepthLimits() const override;
+    // The fireplace takes the width (integer steps) by its own rule, and the
+    // cabinet the width taken.
+    void resizeWidth(int32_t width) override;
+    // At least the fireplace's smallest depth; the masonry behind the
+    // firebox takes what the firebox leaves.
+    void resizeDepth(double depth) override;
+    // The body is as high as the cabinet; the firebox stays 2 below it.
+    void setTopAndBottom(int32_t top, int32_t bottom) override;
 
     // The cabinet's width, height and depth follow the fireplace's.
     void syncCabinet();

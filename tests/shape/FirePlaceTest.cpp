@@ -356,3 +356,27 @@ TEST(FirePlace, ItsFacesAreTheBodyWithTheMouthOpenTheFireboxAndTheHearth)
     }
     EXPECT_EQ(floors, 1);
 }
+
+TEST(FirePlace, AFreeStandingOneResizesByItsOwnRules)
+{
+    for (const bool metric : {false, true}) {
+        UnitSystemGuard units(metric);
+        firePlaceC fireplace(Location2(0, 0), nullptr);
+        fireplace.resizeDepth(10.0);
+        EXPECT_EQ(fireplace.getDepthLine().getLength(), metric ? 20.0 : 19.0);
+        EXPECT_EQ(fireplace.getFirePlace().getTotalDepth(), metric ? 20 : 19);
+        fireplace.resizeDepth(40.0);
+        EXPECT_EQ(fireplace.getFirePlace().mBackDepth, 22);
+        EXPECT_EQ(fireplace.getDepthLimits().first, 19.0);
+    }
+    firePlaceC fireplace(Location2(0, 0), nullptr);
+    fireplace.resizeWidth(60 * 16);
+    EXPECT_EQ(fireplace.getWidth(), 60 * 16);
+    EXPECT_EQ(fireplace.getFirePlace().mFireboxWidth, 36);
+    fireplace.resizeWidth(20 * 16);
+    EXPECT_EQ(fireplace.getWidth(), 24 * 16);
+    // The body follows the cabinet's height; the firebox stays 2 below it.
+    fireplace.setTopAndBottom(16 * 30, 16 * 4);
+    EXPECT_EQ(fireplace.getFirePlace().mHeight, 26);
+    EXPECT_EQ(fireplace.getFirePlace().mFireboxHeight, 24);
+}
