@@ -23,12 +23,13 @@ public:
     // A free-standing fireplace in the box of a wall fireplace, with its
     // width (stored units) and its fireplace sizes.
     firePlaceC(const firePlaceO& inWall, int32_t width);
-    // The cabinet's record, then the fireplace's; the cabinet's sizes are
-    // then set from the fireplace's.
+    // The cabinet's record, then the fireplace's; a fireplace carries no
+    // moldings, and the cabinet's sizes are set from the fireplace's.
     baseIOStream& read(baseIOStream& stream) override
     {
         cabinet::read(stream);
         mFirePlace.read(stream);
+        setMoldings(nullptr);
         syncCabinet();
         return stream;
     }

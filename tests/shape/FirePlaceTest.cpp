@@ -15,7 +15,9 @@
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
 #include "rooms/WallPlanFixture.h"
+#include "document/SparsePtrArray.h"
 #include "shape/firePlace.h"
+#include "shape/moldingObject.h"
 #include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
 #include "view3d/Face.h"
@@ -263,6 +265,30 @@ TEST(FirePlace, BothKindsKeepTheirFireplaceInTheirRecords)
     EXPECT_EQ(c->getFirePlace().mHearthDepth, 0);
     EXPECT_EQ(o->getFirePlace().mFireboxDepth, 22);
     EXPECT_EQ(o->getFirePlace().mSide, 1);
+    // The cabinet takes the fireplace's sizes: 60 wide, 31 deep.
+    EXPECT_EQ(c->getWidth(), 60 * 16);
+    EXPECT_EQ(c->getDepthLine().getLength(), 31.0);
+}
+
+// A free-standing fireplace read back carries no moldings, whatever its
+// cabinet record held.
+TEST(FirePlace, AFreeStandingOneReadsWithoutMoldings)
+{
+    firePlaceC standing;
+    SparsePtrArray<lobject*> moldings;
+    moldings.setAt(0, new moldingObject(nullptr));
+    standing.setMoldings(&moldings);
+    delete moldings.getAt(0);
+    ASSERT_NE(standing.getSubObjects(), nullptr);
+    FileLikeStream out;
+    standing.writeObject(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+    FileLikeStream in(bytes);
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<firePlaceC*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.tell(), bytes.size());
+    EXPECT_TRUE(back->getSubObjects() == nullptr || back->getSubObjects()->size() == 0);
 }
 
 // In a wall the fireplace takes its own width up to what the wall offers
