@@ -258,28 +258,14 @@ pvector cabinet::getEdgeBox(HandleSide handle, int32_t edge) const
     if (handle == HandleSide::None) {
         return getEdgeBox(edge);
     }
-    return BoxFrame::getEdge(getAxes(), handle, edge);
+    return getAxes().getSideEdge(handle, edge);
 }
-
-namespace {
-
-// The side codes of the box sides handles stand for: the four upright
-// sides, then the top and the bottom, which no handle edge names.
-constexpr std::pair<int16_t, HandleSide> kCabinetHandleSides[] = {
-    {0, HandleSide::Right}, {1, HandleSide::Left}, {2, HandleSide::Back},
-    {3, HandleSide::Front}, {7, HandleSide::Top},  {8, HandleSide::Bottom}};
-
-} // namespace
 
 HandleSide cabinet::getSideHandleIdentity(int32_t handleEdge)
 {
+    // Handle edges name the four upright sides only; 21 is the front.
     const int32_t edge = handleEdge == 21 ? 3 : handleEdge;
-    for (const auto& [code, side] : kCabinetHandleSides) {
-        if (code == edge && code <= 3) {
-            return side;
-        }
-    }
-    return HandleSide::None;
+    return edge >= 0 && edge <= 3 ? boxSideHandle(edge) : HandleSide::None;
 }
 
 HandleSide cabinet::getSideHandleIdentity(int32_t handleEdge, const TovelView& /*view*/) const
@@ -289,12 +275,7 @@ HandleSide cabinet::getSideHandleIdentity(int32_t handleEdge, const TovelView& /
 
 int16_t cabinet::sideFromHandleIdentity(HandleSide side)
 {
-    for (const auto& [code, named] : kCabinetHandleSides) {
-        if (named == side) {
-            return code;
-        }
-    }
-    return 6;
+    return side == HandleSide::None ? int16_t(6) : int16_t(boxSideCode(side));
 }
 
 std::unique_ptr<polyLineS2> cabinet::buildOutlinePolyLine(bool adjusted, matList* counting) const

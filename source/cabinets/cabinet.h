@@ -28,7 +28,7 @@
 #include "model/lobject.h"
 #include "model/managedObject.h"
 #include "model/privilegedObject.h"
-#include "shape/BoxFrame.h"
+#include "shape/OrientedBox3.h"
 #include "symbols/SymbolLink.h"
 #include "text/ScheduleRef.h"
 #include "text/labelInfo.h"
@@ -665,7 +665,7 @@ public:
     // The box frame: origin at the front-left corner at the bottom; x across
     // the width, y towards the back over the rounded depth, z up over the
     // height.
-    using Axes = BoxFrame;
+    using Axes = OrientedBox3;
     Axes getAxes() const;
     // The depth rounded to whole integer length steps.
     double getRoundedDepth() const;

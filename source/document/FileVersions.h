@@ -1286,3 +1286,5 @@ constexpr int32_t kVersionLandingUnpadded = 192;            // landings lost 16 
 constexpr int32_t kVersionLandingMaterialKept = 221;        // landings keep their stored material (older ones take the default)
 constexpr int32_t kVersionJunctionListComponent = 511;      // junctions store their materials-list component; landings lost a spare word
 constexpr int32_t kVersionShapeDeflection = 1368;       // shape objects store their automatic-deflection flag and deflection
+constexpr int32_t kVersionFireplaceMaterialUnset = 200;   // fireplaces store 0x8000 for the plan default material (older ones 255)
+constexpr int32_t kVersionFireplaceFlagByte = 1201;       // fireplaces store their no-firebox flag as a byte (older ones as bit 0 of a word)

@@ -50,6 +50,7 @@
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
 #include "stairs/stairSection.h"
+#include "shape/firePlaceC.h"
 #include "symbols/SymbolPlacing.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sprinklerObject.h"
@@ -464,6 +465,13 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
         if (isWallOpeningMode(mode)) {
             if (lobject* placed = placeOpeningInWall(controller, mode, point, elevation, preview)) {
                 objects.push_back(placed);
+            } else if (isFireplaceMode(mode) && !preview) {
+                // Off every wall the fireplace stands free; it goes into
+                // the plan's list as it is placed.
+                TovelView& view = controller.getView();
+                if (lobject* standing = firePlaceC::createAt(&view, placementFloor(view), point)) {
+                    objects.push_back(standing);
+                }
             }
             return;
         }

@@ -34,6 +34,7 @@
 #include "wall/WallEditLine.h"
 #include "wall/WallPolyLine.h"
 #include "wall/wallCorner.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -757,9 +758,10 @@ bool GetEditHandlesVisitor::visit(ShapeObject& solid)
     if (!surface) {
         return true;
     }
-    Location3 origin;
-    Location3 axes[3];
-    solid.getAxes(origin, axes[0], axes[1], axes[2]);
+    OrientedBox3 frame;
+    solid.getAxes(frame);
+    const Location3& origin = frame.origin;
+    const Location3 axes[3] = {frame.x, frame.y, frame.z};
     const Location3 a = unit3(axes[0], Location3(1.0, 0.0, 0.0));
     const Location3 b = unit3(axes[1], Location3(0.0, 1.0, 0.0));
     const Location3 c =

@@ -27,6 +27,7 @@
 #include "stairs/stairSection.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -84,11 +85,12 @@ std::shared_ptr<const Surface> horizontalAt(double z)
 
 std::shared_ptr<const Surface> makeBoxFaceSurface(const lobject& object, int32_t kind)
 {
-    Location3 o;
-    Location3 a3;
-    Location3 b3;
-    Location3 c3;
-    object.getAxes(o, a3, b3, c3);
+    OrientedBox3 frame;
+    object.getAxes(frame);
+    const Location3& o = frame.origin;
+    const Location3& a3 = frame.x;
+    const Location3& b3 = frame.y;
+    const Location3& c3 = frame.z;
     // An orthonormal right-handed frame from the box's edges.
     const Location3 a = unitOr(a3, Location3(1.0, 0.0, 0.0));
     Location3 b = unitOr(b3, Location3(0.0, 1.0, 0.0));

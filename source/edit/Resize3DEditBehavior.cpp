@@ -9,6 +9,7 @@
 #include "foundation/Location3.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ void Resize3DEditBehavior::buildHandles()
     const edit& controller = getEdit();
     const std::shared_ptr<const Surface> surface = controller.getEditSurface();
     const Location2 position = object->getPosition();
-    Location3 origin(position.x, position.y, 0.0);
-    Location3 xAxis;
-    Location3 yAxis;
-    Location3 zAxis;
-    object->getAxes(origin, xAxis, yAxis, zAxis);
+    OrientedBox3 frame;
+    frame.origin = Location3(position.x, position.y, 0.0);
+    object->getAxes(frame);
+    const Location3& origin = frame.origin;
+    const Location3& zAxis = frame.z;
     // The handle sits at the object's origin as the surface sees it and
     // moves along the object's upright axis there.
     const Location2 at = surface->toParameterPoint(origin);

@@ -26,6 +26,7 @@
 #include "model/lobject.h"
 #include "shape/ShapeObject.h"
 #include "shape/Surface.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -243,11 +244,12 @@ void edit::chooseBoxFaceSurface()
     if (box == nullptr) {
         return;
     }
-    Location3 origin;
-    Location3 x;
-    Location3 y;
-    Location3 z;
-    box->getAxes(origin, x, y, z);
+    OrientedBox3 frame;
+    box->getAxes(frame);
+    const Location3& origin = frame.origin;
+    const Location3& x = frame.x;
+    const Location3& y = frame.y;
+    const Location3& z = frame.z;
     const auto unit = [](Location3 v) {
         const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
         return length > 0.0 ? Location3(v.x / length, v.y / length, v.z / length) : v;

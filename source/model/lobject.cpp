@@ -10,6 +10,7 @@
 #include "draw/drawingContext.h"
 #include "edit/EditObjectCopy.h"
 #include "error/MessageKind.h"
+#include "shape/OrientedBox3.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
@@ -180,11 +181,11 @@ bool lobject::isHiddenIn(const drawingContext&) const
 
 void lobject::addToBounds(TovelView*, BoundingBox&) const {}
 
-void lobject::getAxes(Location3&, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
+void lobject::getAxes(OrientedBox3& frame) const
 {
-    xAxis = {1.0, 0.0, 0.0};
-    yAxis = {0.0, 1.0, 0.0};
-    zAxis = {0.0, 0.0, 1.0};
+    frame.x = {1.0, 0.0, 0.0};
+    frame.y = {0.0, 1.0, 0.0};
+    frame.z = {0.0, 0.0, 1.0};
 }
 
 bool lobject::belongsToView(const TovelView&) const

@@ -33,6 +33,7 @@ class Document;
 class EditBehaviorGroup;
 class EditInfo;
 class EditObjectCopy;
+struct OrientedBox3;
 class Face;
 class FindInfo;
 class FindInfoResult;
@@ -173,8 +174,9 @@ public:
     virtual void addBoundsIn(TovelView& view, BoundingBox& box, const TwoThreeTrans& transforms);
     virtual double getBoundsMargin(TovelView& view) const;
     virtual void addToBounds(TovelView* view, BoundingBox& box) const;
-    // The unit x, y and z axes; the origin stays as the caller gave it.
-    virtual void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const;
+    // The object's 3D frame; here the unit x, y and z edges at the origin
+    // the caller gave.
+    virtual void getAxes(OrientedBox3& frame) const;
     virtual void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const;
     virtual bool belongsToView(const TovelView& view) const;
 

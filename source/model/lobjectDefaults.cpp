@@ -55,6 +55,7 @@
 #include "text/objectLabel.h"
 #include "text/schedule.h"
 #include "view3d/viewScene.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -500,9 +501,11 @@ void lobject::drawSelected(drawingContext& context, int16_t handle)
         return;
     }
     const Location2 position = getPosition();
-    Location3 origin(position, 0.0);
-    Location3 axes[3];
-    getAxes(origin, axes[0], axes[1], axes[2]);
+    OrientedBox3 frame;
+    frame.origin = Location3(position, 0.0);
+    getAxes(frame);
+    const Location3& origin = frame.origin;
+    const Location3 axes[3] = {frame.x, frame.y, frame.z};
     const int highlighted = axisOfHandle(handle);
     for (int i = 0; i < 3; ++i) {
         PenValues pen;

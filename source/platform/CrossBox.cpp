@@ -5,6 +5,7 @@
 #include "document/plan.h"
 #include "foundation/Location3.h"
 #include "platform/frameBox.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -64,11 +65,12 @@ bool CrossBox::getSnapGeometry(int32_t kind, const Location2& point, double tole
     if (member == nullptr) {
         return false;
     }
-    Location3 origin;
-    Location3 x;
-    Location3 y;
-    Location3 z;
-    member->getAxes(origin, x, y, z);
+    OrientedBox3 frame;
+    member->getAxes(frame);
+    const Location3& origin = frame.origin;
+    const Location3& x = frame.x;
+    const Location3& y = frame.y;
+    const Location3& z = frame.z;
     const Location2 at(origin.x, origin.y);
     if (point.distanceTo(at) >= tolerance) {
         return false;

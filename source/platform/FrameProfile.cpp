@@ -14,6 +14,7 @@
 #include "foundation/Units.h"
 #include "platform/frameBox.h"
 #include "shape/Surface.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -129,11 +130,12 @@ TopoDS_Shape FrameProfile::buildSolid(const frameBox& member)
     if (!(member.getWidth() >= kNarrowestSolid)) {
         return {};
     }
-    Location3 origin;
-    Location3 x;
-    Location3 y;
-    Location3 z;
-    member.getAxes(origin, x, y, z);
+    OrientedBox3 frame;
+    member.getAxes(frame);
+    const Location3& origin = frame.origin;
+    const Location3& x = frame.x;
+    const Location3& y = frame.y;
+    const Location3& z = frame.z;
     const double width = x.magnitude();
     const double depth = z.magnitude();
     const double length = y.magnitude();

@@ -27,6 +27,7 @@
 #include "roof/trussInfo.h"
 #include "shape/moldingObject.h"
 #include "shell/StringTable.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -1025,12 +1026,16 @@ void frameBox::rotateAboutEnd(int16_t end, double radians)
 
 // --- 3D frame ---------------------------------------------------------------------------
 
-void frameBox::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
+void frameBox::getAxes(OrientedBox3& frame) const
 {
+    Location3& origin = frame.origin;
+    Location3& xAxis = frame.x;
+    Location3& yAxis = frame.y;
+    Location3& zAxis = frame.z;
     using enum Kind;
     if (getKind(isWallFraming)) {
         // The wall framing code lays wall members out in their wall.
-        lobject::getAxes(origin, xAxis, yAxis, zAxis);
+        lobject::getAxes(frame);
         return;
     }
     const Vector2& v = mAxis.getVector();

@@ -297,7 +297,7 @@ public:
     // The solid's frame: origin + u X + v Y + w Z for u, v, w in [0, 1]; X
     // across (the right normal, the width long), Y along the member (with
     // its rise), Z up through the depth.
-    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    void getAxes(OrientedBox3& frame) const override;
     // The plan bounds: the box reaching past each end by its cut, twice as
     // wide for staggered blocking, from the bottom to the top of the
     // member, with a truss's label box unless the bounds are of kind 2.

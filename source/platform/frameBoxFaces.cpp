@@ -25,6 +25,7 @@
 #include "view3d/FaceBuilders.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -163,11 +164,12 @@ void frameBox::get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withC
         lobject::get3DBoundsIn(view, result, withCentre);
         return;
     }
-    Location3 origin;
-    Location3 x;
-    Location3 y;
-    Location3 z;
-    getAxes(origin, x, y, z);
+    OrientedBox3 frame;
+    getAxes(frame);
+    const Location3& origin = frame.origin;
+    const Location3& x = frame.x;
+    const Location3& y = frame.y;
+    const Location3& z = frame.z;
     if (withCentre) {
         result.centre = origin + (x + y + z).scaled(0.5);
     }

@@ -4,6 +4,9 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -15,6 +18,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <ios>
 #include <sstream>
@@ -26,7 +30,10 @@
 #include "draw/drawingContext.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "cad/ArcGeometry.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
+#include "foundation/transform3.h"
 #include "shape/ShapeFaces.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -333,102 +340,19 @@ void SphereObject::addToBounds(TovelView*, BoundingBox& box) const
     box.extendPoint(Location3(mCenter.x + mRadius, mCenter.y + mRadius, mCenter.z + mRadius));
 }
 
-void SphereObject::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
+void SphereObject::getAxes(OrientedBox3& frame) const
 {
     const double size = 2.0 * mRadius == 0.0 ? 1.0 : 2.0 * mRadius;
-    xAxis = Location3(size, 0.0, 0.0);
-    yAxis = Location3(0.0, size, 0.0);
-    zAxis = Location3(0.0, 0.0, size);
-    origin = Location3(mCenter.x - size / 2.0, mCenter.y - size / 2.0, mCenter.z - size / 2.0);
+    frame.x = Location3(size, 0.0, 0.0);
+    frame.y = Location3(0.0, size, 0.0);
+    frame.z = Location3(0.0, 0.0, size);
+    frame.origin = Location3(mCenter.x - size / 2.0, mCenter.y - size / 2.0, mCenter.z - size / 2.0);
 }
 
 const pvector& SphereObject::getBox() const
 {
     mBoxCache = pvector(getPosition(), Vector2(0.0, 1.0));
     return mBoxCache;
-}
-
-void Box3DObject::addToBounds(TovelView*, BoundingBox& box) const
-{
-    for (int i = 0; i < 8; ++i) {
-        Location3 corner = mOrigin;
-        if ((i & 1) != 0) {
-            corner = corner + mXAxis;
-        }
-        if ((i & 2) != 0) {
-            corner = corner + mYAxis;
-        }
-        if ((i & 4) != 0) {
-            corner = corner + mZAxis;
-        }
-        box.extendPoint(corner);
-    }
-}
-
-namespace {
-
-// An edge is flat when it has no length or the line of sight runs along it
-// (a plan is seen from straight above).
-bool isFlatEdge(const Location3& edge)
-{
-    const double length = std::sqrt(edge.x * edge.x + edge.y * edge.y + edge.z * edge.z);
-    return length == 0.0 || std::abs(edge.z) / length > 0.99;
-}
-
-} // namespace
-
-void Box3DObject::drawObject(drawingContext& context)
-{
-    const bool x = isFlatEdge(mXAxis);
-    const bool y = isFlatEdge(mYAxis);
-    const bool z = isFlatEdge(mZAxis);
-    const Location3 o = mOrigin;
-    const Location3 ox = o + mXAxis;
-    const Location3 oy = o + mYAxis;
-    const Location3 oxy = ox + mYAxis;
-    const Location3 oz = o + mZAxis;
-    const Location3 oxz = ox + mZAxis;
-    const Location3 oyz = oy + mZAxis;
-    const Location3 oxyz = oxy + mZAxis;
-    // The twelve edges, each with whether it is left out: the bottom, the
-    // top, then the four upright edges. Edges that would lie on one another
-    // on the screen are drawn once.
-    const struct {
-        const Location3& from;
-        const Location3& to;
-        bool skipped;
-    } edges[] = {
-        {o, ox, false},        {ox, oxy, x},          {oxy, oy, y},           {oy, o, false},
-        {oz, oxz, z},          {oxz, oxyz, x || z},   {oxyz, oyz, y || z},    {oyz, oz, z},
-        {o, oz, false},        {ox, oxz, x},          {oxy, oxyz, x || y},    {oy, oyz, y},
-    };
-    for (const auto& edge : edges) {
-        if (!edge.skipped) {
-            context.drawLine(Location2(edge.from.x, edge.from.y), Location2(edge.to.x, edge.to.y));
-        }
-    }
-}
-
-Location2 Box3DObject::getPosition() const
-{
-    return Location2(mOrigin.x + mXAxis.x / 2.0 + mYAxis.x / 2.0 + mZAxis.x / 2.0,
-                     mOrigin.y + mXAxis.y / 2.0 + mYAxis.y / 2.0 + mZAxis.y / 2.0);
-}
-
-const pvector& Box3DObject::getBox() const
-{
-    mPlanBox = pvector(getPosition(), Vector2(mYAxis.x / 2.0, mYAxis.y / 2.0));
-    return mPlanBox;
-}
-
-void Box3DObject::scale(const Location2& centre, double sx, double sy)
-{
-    mOrigin.x = centre.x + sx * (mOrigin.x - centre.x);
-    mOrigin.y = centre.y + sy * (mOrigin.y - centre.y);
-    for (Location3* axis : {&mXAxis, &mYAxis, &mZAxis}) {
-        axis->x *= sx;
-        axis->y *= sy;
-    }
 }
 
 namespace {
@@ -465,4 +389,405 @@ void SphereObject::drawObject(drawingContext& context)
     drawCircle3D(context, mCenter, mRadius, Location3(diagonal, diagonal, 0.0), up);
     drawCircle3D(context, mCenter, mRadius, Location3(0.0, 1.0, 0.0), up);
     drawCircle3D(context, mCenter, mRadius, Location3(-diagonal, diagonal, 0.0), up);
+}
+
+// --- Frames and face drags of every shape -----------------------------------------------
+
+void ShapeObject::transform3D(const transform3& t)
+{
+    gp_Trsf transformation;
+    if (t.toOcctTransform(transformation)) {
+        transformShape(transformation);
+    }
+}
+
+void ShapeObject::getAxes(OrientedBox3& frame) const
+{
+    BoundingBox bounds;
+    addToBounds(nullptr, bounds);
+    if (!frame.setFromBounds(bounds)) {
+        lobject::getAxes(frame);
+    }
+}
+
+bool ShapeObject::offsetEdge(HandleSide, int32_t, double) { return false; }
+
+pvector ShapeObject::getEdgeBox(HandleSide side, int32_t edge) const
+{
+    OrientedBox3 frame;
+    getAxes(frame);
+    return frame.getSideEdge(side, edge);
+}
+
+// --- The box --------------------------------------------------------------------------
+
+baseIOStream& Box3DObject::read(baseIOStream& stream)
+{
+    ShapeObject::read(stream);
+    mFrame.read(stream);
+    return stream;
+}
+
+baseIOStream& Box3DObject::write(baseIOStream& stream)
+{
+    ShapeObject::write(stream);
+    mFrame.write(stream);
+    return stream;
+}
+
+int32_t Box3DObject::update(int32_t)
+{
+    TopoDS_Shape shape;
+    try {
+        const Location3 up = mFrame.z.normalized();
+        const Location3 across = mFrame.x.normalized();
+        const gp_Ax2 placement(gp_Pnt(mFrame.origin.x, mFrame.origin.y, mFrame.origin.z), gp_Dir(up.x, up.y, up.z),
+                               gp_Dir(across.x, across.y, across.z));
+        shape = BRepPrimAPI_MakeBox(placement, mFrame.x.magnitude(), mFrame.y.magnitude(), mFrame.z.magnitude())
+                    .Shape();
+    } catch (const Standard_Failure&) {
+        // An edge of no length, or a height along the width: no solid until
+        // the frame changes.
+        shape.Nullify();
+    }
+    setShape(shape);
+    return lobject::update(0);
+}
+
+void Box3DObject::addToBounds(TovelView*, BoundingBox& box) const { mFrame.addCornersTo(box); }
+
+Location2 Box3DObject::getPosition() const
+{
+    const Location3 centre = mFrame.getCenter();
+    return Location2(centre.x, centre.y);
+}
+
+void Box3DObject::drawObject(drawingContext& context) { mFrame.draw(context); }
+
+const pvector& Box3DObject::getBox() const
+{
+    mPlanBox = pvector(getPosition(), Vector2(mFrame.y.x / 2.0, mFrame.y.y / 2.0));
+    return mPlanBox;
+}
+
+void Box3DObject::scale(const Location2& centre, double sx, double sy)
+{
+    mFrame.origin.x = centre.x + sx * (mFrame.origin.x - centre.x);
+    mFrame.origin.y = centre.y + sy * (mFrame.origin.y - centre.y);
+    for (Location3* axis : {&mFrame.x, &mFrame.y, &mFrame.z}) {
+        axis->x *= sx;
+        axis->y *= sy;
+    }
+}
+
+void Box3DObject::move(const Location3& offset)
+{
+    ShapeObject::move(offset);
+    mFrame.translate(offset);
+}
+
+void Box3DObject::transform3D(const transform3& t)
+{
+    ShapeObject::transform3D(t);
+    mFrame.transform(t);
+}
+
+void Box3DObject::scaleAbout(const Location3& centre, const Location3& factors)
+{
+    ShapeObject::scaleAbout(centre, factors);
+    mFrame.scaleAbout(centre, factors);
+}
+
+void Box3DObject::mirror(const Location3& normal, const Location3& point)
+{
+    ShapeObject::mirror(normal, point);
+    mFrame.mirror(normal, point);
+}
+
+bool Box3DObject::offsetEdge(HandleSide side, int32_t edge, double distance)
+{
+    const HandleSide moving = adjacentBoxSide(side, edge);
+    Location3* axis = nullptr;
+    switch (moving) {
+    case HandleSide::Right:
+    case HandleSide::Left:
+        axis = &mFrame.x;
+        break;
+    case HandleSide::Front:
+    case HandleSide::Back:
+        axis = &mFrame.y;
+        break;
+    case HandleSide::Bottom:
+    case HandleSide::Top:
+        axis = &mFrame.z;
+        break;
+    case HandleSide::None:
+        return false;
+    }
+    const double length = axis->magnitude();
+    const double newLength = length + distance;
+    if (length < kShortestEdge || newLength < kShortestEdge) {
+        return false;
+    }
+    if (moving == HandleSide::Right || moving == HandleSide::Front || moving == HandleSide::Bottom) {
+        // The opposite side keeps its place.
+        move(axis->normalized().scaled(-distance));
+    }
+    *axis = axis->scaled(newLength / length);
+    return true;
+}
+
+double Box3DObject::getAutomaticDeflection() const
+{
+    return std::max({mFrame.x.magnitude(), mFrame.y.magnitude(), mFrame.z.magnitude(), gRoundUnitsPerInch});
+}
+
+// --- The cone and the cylinder ----------------------------------------------------------
+
+namespace {
+
+// The four corners of the square of half-side r round the centre, across
+// the two directions.
+void addSquareCorners(BoundingBox& box, const Location3& centre, const Location3& u, const Location3& v, double r)
+{
+    const Location3 a = u.scaled(r);
+    const Location3 b = v.scaled(r);
+    box.extendPoint(centre + a + b);
+    box.extendPoint(centre + a.negated() + b);
+    box.extendPoint(centre + a + b.negated());
+    box.extendPoint(centre + a.negated() + b.negated());
+}
+
+// A plan is seen from straight above.
+const Location3 kPlanViewDirection(0.0, 0.0, -1.0);
+
+bool planLooksAlong(const Location3& direction)
+{
+    const double length = direction.magnitude();
+    return length > 0.0 && std::abs(direction.dot(kPlanViewDirection)) / length > 0.99;
+}
+
+} // namespace
+
+void AxialSolidFrame::read(baseIOStream& stream)
+{
+    baseCentre = readLocation3(stream);
+    axis = readLocation3(stream);
+    reference = readLocation3(stream);
+    radius = stream.readDouble();
+    height = stream.readDouble();
+}
+
+void AxialSolidFrame::write(baseIOStream& stream) const
+{
+    writeLocation3(stream, baseCentre);
+    writeLocation3(stream, axis);
+    writeLocation3(stream, reference);
+    stream.writeDouble(radius);
+    stream.writeDouble(height);
+}
+
+OrientedBox3 AxialSolidFrame::getBoundingFrame() const
+{
+    const double d = radius == 0.0 ? 1.0 : 2.0 * radius;
+    const double h = height == 0.0 ? 1.0 : height;
+    OrientedBox3 frame;
+    frame.x = reference.scaled(d);
+    frame.y = getSideDirection().scaled(d);
+    frame.z = axis.scaled(h);
+    frame.origin = baseCentre.difference(frame.x.scaled(0.5)).difference(frame.y.scaled(0.5));
+    return frame;
+}
+
+void AxialSolidFrame::transform(const transform3& t)
+{
+    baseCentre = t.transformPoint(baseCentre);
+    axis = t.transformVector(axis);
+    reference = t.transformVector(reference);
+}
+
+void AxialSolidFrame::scaleAbout(const Location3& centre, const Location3& factors)
+{
+    baseCentre = baseCentre.difference(centre).multiplyComponents(factors) + centre;
+    radius *= factors.x;
+    height *= factors.z;
+}
+
+void AxialSolidFrame::mirror(const Location3& normal, const Location3& point)
+{
+    if (!(normal.magnitude() > 0.0)) {
+        return;
+    }
+    baseCentre = point + baseCentre.difference(point).reflectInPlane(normal);
+    axis = axis.reflectInPlane(normal);
+    reference = reference.reflectInPlane(normal);
+}
+
+baseIOStream& AxialSolidObject::read(baseIOStream& stream)
+{
+    ShapeObject::read(stream);
+    mParameters.read(stream);
+    return stream;
+}
+
+baseIOStream& AxialSolidObject::write(baseIOStream& stream)
+{
+    ShapeObject::write(stream);
+    mParameters.write(stream);
+    return stream;
+}
+
+int32_t AxialSolidObject::update(int32_t)
+{
+    TopoDS_Shape shape;
+    try {
+        // The kernel makes a degenerate cylinder of no radius or height
+        // rather than refusing it; such a solid is left empty like any
+        // other the kernel refuses.
+        if (!(mParameters.radius > 0.0) || !(mParameters.height > 0.0)) {
+            throw Standard_Failure("An axial solid needs a radius and a height");
+        }
+        const Location3 up = mParameters.axis.normalized();
+        const Location3 across = mParameters.reference.normalized();
+        const Location3& base = mParameters.baseCentre;
+        shape = makeSolid(gp_Ax2(gp_Pnt(base.x, base.y, base.z), gp_Dir(up.x, up.y, up.z),
+                                 gp_Dir(across.x, across.y, across.z)));
+    } catch (const Standard_Failure&) {
+        // A direction of no length, or no radius or height: no solid until
+        // the parameters change.
+        shape.Nullify();
+    }
+    setShape(shape);
+    return lobject::update(0);
+}
+
+TopoDS_Shape CylinderObject::makeSolid(const gp_Ax2& placement) const
+{
+    return BRepPrimAPI_MakeCylinder(placement, mParameters.radius, mParameters.height).Shape();
+}
+
+TopoDS_Shape ConeObject::makeSolid(const gp_Ax2& placement) const
+{
+    return BRepPrimAPI_MakeCone(placement, mParameters.radius, 0.0, mParameters.height).Shape();
+}
+
+Location2 AxialSolidObject::getPosition() const
+{
+    const Location3 middle = mParameters.baseCentre + mParameters.axis.scaled(mParameters.height / 2.0);
+    return Location2(middle.x, middle.y);
+}
+
+const pvector& AxialSolidObject::getBox() const
+{
+    const Location3 side = mParameters.getSideDirection();
+    mPlanBox = pvector(getPosition(), Vector2(side.x / 2.0, side.y / 2.0));
+    return mPlanBox;
+}
+
+void AxialSolidObject::move(const Location3& offset)
+{
+    ShapeObject::move(offset);
+    mParameters.translate(offset);
+}
+
+void AxialSolidObject::transform3D(const transform3& t)
+{
+    ShapeObject::transform3D(t);
+    mParameters.transform(t);
+}
+
+void AxialSolidObject::scaleAbout(const Location3& centre, const Location3& factors)
+{
+    ShapeObject::scaleAbout(centre, factors);
+    mParameters.scaleAbout(centre, factors);
+}
+
+void AxialSolidObject::mirror(const Location3& normal, const Location3& point)
+{
+    ShapeObject::mirror(normal, point);
+    mParameters.mirror(normal, point);
+}
+
+bool AxialSolidObject::offsetEdge(HandleSide side, int32_t edge, double distance)
+{
+    const HandleSide moving = adjacentBoxSide(side, edge);
+    if (moving != HandleSide::Top && moving != HandleSide::Bottom) {
+        return false;
+    }
+    const double newHeight = mParameters.height + distance;
+    if (newHeight < kShortestEdge) {
+        return false;
+    }
+    if (moving == HandleSide::Bottom) {
+        // The top keeps its place.
+        move(mParameters.axis.normalized().scaled(-distance));
+    }
+    mParameters.height = newHeight;
+    return true;
+}
+
+bool AxialSolidObject::getArcRecord(edit*, int16_t, int32_t, ArcGeometry& arc) const
+{
+    arc.center = Location2(mParameters.radius, mParameters.radius);
+    arc.radius = mParameters.radius;
+    return true;
+}
+
+bool AxialSolidObject::setEdgeArc(edit*, int32_t, const ArcGeometry& arc)
+{
+    mParameters.radius = arc.radius;
+    return true;
+}
+
+void AxialSolidObject::drawAxialOutline(drawingContext& context, bool cylinder) const
+{
+    const AxialSolidFrame& p = mParameters;
+    if (p.radius == 0.0) {
+        return;
+    }
+    const Location3 side = p.getSideDirection();
+    drawCircle3D(context, p.baseCentre, p.radius, p.reference, side);
+    if (planLooksAlong(p.axis) || p.height == 0.0) {
+        return;
+    }
+    const Location3 lift = p.axis.scaled(p.height);
+    if (cylinder) {
+        drawCircle3D(context, p.baseCentre + lift, p.radius, p.reference, side);
+    }
+    if (context.getViewPtr() == nullptr) {
+        return;
+    }
+    // The outline's two tangent points on the base, a quarter turn either
+    // side of the line of sight.
+    const double a = std::atan2(kPlanViewDirection.dot(side), kPlanViewDirection.dot(p.reference));
+    const auto tangent = [&](double angle) {
+        return p.baseCentre + (p.reference.scaled(std::cos(angle)) + side.scaled(std::sin(angle))).scaled(p.radius);
+    };
+    const auto line = [&](const Location3& from, const Location3& to) {
+        context.drawLine(Location2(from.x, from.y), Location2(to.x, to.y));
+    };
+    const Location3 plus = tangent(a + M_PI / 2.0);
+    const Location3 minus = tangent(a - M_PI / 2.0);
+    const Location3 apex = p.getTop();
+    if (cylinder) {
+        line(plus, plus + lift);
+        line(minus, minus + lift);
+    } else {
+        line(plus, apex);
+        line(minus, apex);
+    }
+}
+
+void CylinderObject::addToBounds(TovelView*, BoundingBox& box) const
+{
+    const Location3 side = mParameters.getSideDirection();
+    addSquareCorners(box, mParameters.baseCentre, mParameters.reference, side, mParameters.radius);
+    addSquareCorners(box, mParameters.getTop(), mParameters.reference, side, mParameters.radius);
+}
+
+void ConeObject::addToBounds(TovelView*, BoundingBox& box) const
+{
+    addSquareCorners(box, mParameters.baseCentre, mParameters.reference, mParameters.getSideDirection(),
+                     mParameters.radius);
+    box.extendPoint(mParameters.getTop());
 }

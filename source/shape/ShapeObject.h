@@ -8,10 +8,14 @@
 
 #include "materials/MaterialObject.h"
 #include "model/CADObject.h"
-#include "model/PendingObject.h"
+#include "model/HandleSide.h"
+#include "shape/OrientedBox3.h"
 
 class Face;
 class TopoDS_Shape;
+class gp_Ax2;
+class transform3;
+struct ArcGeometry;
 class genPlanInfo;
 class plan3D;
 
@@ -83,7 +87,22 @@ public:
     // Mirrors the shape in the plane through the point with the normal.
     virtual void mirror(const Location3& normal, const Location3& point);
     void move(const Location3& offset) override;
+    // Transforms the shape; a transform the kernel cannot take leaves it.
+    virtual void transform3D(const transform3& t);
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The axis-aligned bounds of the shape as a frame; the unit frame at
+    // the given origin for an empty shape.
+    void getAxes(OrientedBox3& frame) const override;
+
+    // Face drags: an edge (0-3) of a side of the frame (getAxes) moves the
+    // side across it by the distance. The shape itself cannot be dragged;
+    // the solids can. True when something changed.
+    static constexpr double kShortestEdge = 1.1920928955078125e-07;
+    virtual bool offsetEdge(HandleSide side, int32_t edge, double distance);
+    using lobject::offsetEdge;
+    // That edge of the side in the side's own coordinates.
+    pvector getEdgeBox(HandleSide side, int32_t edge) const;
+    using lobject::getEdgeBox;
 
     // The shape's faces filed in the model, owned by this object: every
     // triangle of its mesh, double-sided for a single face. A shape that
@@ -113,49 +132,201 @@ private:
     double mMaxDeflection = 1.0;
 };
 
-// A box solid: an origin and three axes whose lengths are the box's sizes.
-class Box3DObject : public PendingObject<Box3DObject, "Box3DObject", 283, 283, ShapeObject> {
+// A box solid: its frame's origin corner and width, depth and height edges.
+// The solid takes its orientation from the height and width edges; the
+// depth edge gives only its length.
+class Box3DObject : public ShapeObject {
 public:
-    lobject* clone() const override { return new Box3DObject(*this); }
+    static constexpr int16_t kType = 283;
+    static constexpr int32_t kTypeName = 8928; // "3D Box"
+    static constexpr int32_t kTypeName2 = 6279;
 
-    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override
-    {
-        origin = mOrigin;
-        xAxis = mXAxis;
-        yAxis = mYAxis;
-        zAxis = mZAxis;
-    }
+    Box3DObject() = default;
+    Box3DObject(const Box3DObject& other) = default;
+
+    bool accept(BaseVisitor& visitor) const override { return visiting::acceptAs<Box3DObject, ShapeObject>(*this, visitor); }
+    bool accept(BaseVisitor& visitor) override { return visiting::acceptAs<Box3DObject, ShapeObject>(*this, visitor); }
+    lobject* clone() const override { return new Box3DObject(*this); }
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    int32_t getTypeNameStringId2() const override { return kTypeName2; }
+
+    // The shape's record, then the frame (96 bytes).
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    const OrientedBox3& getFrame() const { return mFrame; }
+    void setFrame(const OrientedBox3& frame) { mFrame = frame; }
     void setAxes(const Location3& origin, const Location3& xAxis, const Location3& yAxis, const Location3& zAxis)
     {
-        mOrigin = origin;
-        mXAxis = xAxis;
-        mYAxis = yAxis;
-        mZAxis = zAxis;
+        mFrame = OrientedBox3{origin, xAxis, yAxis, zAxis};
     }
-    // The box spanned by the axes, in plan coordinates.
+    // The frame of an axis-aligned box; false, the frame unchanged, when the
+    // box was never extended.
+    bool setFrameFromBounds(const BoundingBox& box) { return mFrame.setFromBounds(box); }
+
+    // Builds the box solid; a frame the kernel refuses (an edge of no
+    // length) leaves an empty shape.
+    int32_t update(int32_t flags) override;
+    using ShapeObject::update;
+
+    void getAxes(OrientedBox3& frame) const override { frame = mFrame; }
+    // The eight corners of the frame.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
-    // The plan point of the box's centre.
+    // The plan point of the frame's centre.
     Location2 getPosition() const override;
-    // The box's edges as a wireframe, seen from above: an edge that runs
-    // along the line of sight, and those it offsets, are left out.
+    // The frame's wireframe as the plan sees it.
     void drawObject(drawingContext& context) override;
-    // From the centre, half the y axis as the plan sees it.
+    // From the centre, half the depth edge as the plan sees it.
     const pvector& getBox() const override;
     // Scales the box's plan extent about the plan point; heights stay.
     void scale(const Location2& centre, double sx, double sy) override;
 
+    void move(const Location3& offset) override;
+    void transform3D(const transform3& t) override;
+    void scaleAbout(const Location3& centre, const Location3& factors) override;
+    void mirror(const Location3& normal, const Location3& point) override;
+    // Moves the side across the edge of the given side by the distance,
+    // keeping the opposite side; an edge that would get shorter than
+    // kShortestEdge is left as it is.
+    bool offsetEdge(HandleSide side, int32_t edge, double distance) override;
+    using ShapeObject::offsetEdge;
+
+    double getAutomaticDeflection() const override;
+    bool isPrimitive() const override { return true; }
+
 private:
-    Location3 mOrigin;
-    Location3 mXAxis;
-    Location3 mYAxis;
-    Location3 mZAxis;
+    OrientedBox3 mFrame{};
     mutable pvector mPlanBox;
 };
 
-class CylinderObject : public PendingObject<CylinderObject, "CylinderObject", 284, 284, ShapeObject> {
+// The parameters of a cone or cylinder: the base circle's centre, the axis
+// towards the top or apex, a reference direction across the axis that fixes
+// the turn about it, the base radius and the height.
+struct AxialSolidFrame {
+    Location3 baseCentre{0.0, 0.0, 0.0};
+    Location3 axis{0.0, 0.0, 1.0};
+    Location3 reference{1.0, 0.0, 0.0};
+    double radius = 1.0;
+    double height = 1.0;
+
+    // Base centre, axis, reference (three doubles each), radius, height.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
+
+    // axis x reference.
+    Location3 getSideDirection() const { return axis.cross(reference); }
+    Location3 getTop() const { return baseCentre + axis.scaled(height); }
+    // The upright square frame round the solid: edges of 1 stand in for a
+    // radius or a height of 0.
+    OrientedBox3 getBoundingFrame() const;
+
+    void translate(const Location3& offset) { baseCentre = baseCentre + offset; }
+    void transform(const transform3& t);
+    // The base centre about the centre; the radius by the x factor and the
+    // height by the z factor.
+    void scaleAbout(const Location3& centre, const Location3& factors);
+    void mirror(const Location3& normal, const Location3& point);
 };
 
-class ConeObject : public PendingObject<ConeObject, "ConeObject", 285, 285, ShapeObject> {
+// What the cone and the cylinder share: their parameters and everything
+// worked out from them but the solid and its outline.
+class AxialSolidObject : public ShapeObject {
+public:
+    // The shape's record, then the parameters.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    const AxialSolidFrame& getParameters() const { return mParameters; }
+    void setParameters(const AxialSolidFrame& parameters) { mParameters = parameters; }
+
+    // Builds the solid; parameters the kernel refuses leave an empty shape.
+    int32_t update(int32_t flags) override;
+    using ShapeObject::update;
+
+    void getAxes(OrientedBox3& frame) const override { frame = mParameters.getBoundingFrame(); }
+    Location2 getPosition() const override;
+    // From the plan position, half the side direction as the plan sees it.
+    const pvector& getBox() const override;
+
+    void move(const Location3& offset) override;
+    void transform3D(const transform3& t) override;
+    void scaleAbout(const Location3& centre, const Location3& factors) override;
+    void mirror(const Location3& normal, const Location3& point) override;
+    // Only the top and the base move: the height changes, and for the base
+    // the solid moves so that the top keeps its place. A height that would
+    // get shorter than kShortestEdge is left as it is.
+    bool offsetEdge(HandleSide side, int32_t edge, double distance) override;
+    using ShapeObject::offsetEdge;
+    // The radius, as the arc's radius; the edge is not looked at.
+    bool getArcRecord(edit* context, int16_t end, int32_t edge, ArcGeometry& arc) const override;
+    bool setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc) override;
+
+    double getAutomaticDeflection() const override { return mParameters.radius / 50.0; }
+    bool isPrimitive() const override { return true; }
+
+protected:
+    AxialSolidObject() = default;
+    AxialSolidObject(const AxialSolidObject& other) = default;
+    virtual TopoDS_Shape makeSolid(const class gp_Ax2& placement) const = 0;
+    // The base circle, and unless the plan looks along the axis or the
+    // height is 0, the top circle (cylinder) and, in a document view, the
+    // silhouette lines from the base's two tangent points.
+    void drawAxialOutline(drawingContext& context, bool cylinder) const;
+
+    AxialSolidFrame mParameters;
+    mutable pvector mPlanBox;
+};
+
+class CylinderObject : public AxialSolidObject {
+public:
+    static constexpr int16_t kType = 284;
+    static constexpr int32_t kTypeName = 8931; // "Cylinder"
+    static constexpr int32_t kTypeName2 = 6280;
+
+    CylinderObject() = default;
+    CylinderObject(const CylinderObject& other) = default;
+
+    bool accept(BaseVisitor& visitor) const override { return visiting::acceptAs<CylinderObject, ShapeObject>(*this, visitor); }
+    bool accept(BaseVisitor& visitor) override { return visiting::acceptAs<CylinderObject, ShapeObject>(*this, visitor); }
+    lobject* clone() const override { return new CylinderObject(*this); }
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    int32_t getTypeNameStringId2() const override { return kTypeName2; }
+
+    void drawObject(drawingContext& context) override { drawAxialOutline(context, true); }
+    // The squares round the base and the top circles.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
+protected:
+    TopoDS_Shape makeSolid(const gp_Ax2& placement) const override;
+};
+
+class ConeObject : public AxialSolidObject {
+public:
+    static constexpr int16_t kType = 285;
+    static constexpr int32_t kTypeName = 8933; // "Cone"
+    static constexpr int32_t kTypeName2 = 6281;
+
+    ConeObject() = default;
+    ConeObject(const ConeObject& other) = default;
+
+    bool accept(BaseVisitor& visitor) const override { return visiting::acceptAs<ConeObject, ShapeObject>(*this, visitor); }
+    bool accept(BaseVisitor& visitor) override { return visiting::acceptAs<ConeObject, ShapeObject>(*this, visitor); }
+    lobject* clone() const override { return new ConeObject(*this); }
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    int32_t getTypeNameStringId2() const override { return kTypeName2; }
+
+    void drawObject(drawingContext& context) override { drawAxialOutline(context, false); }
+    // The square round the base circle and the apex.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
+protected:
+    TopoDS_Shape makeSolid(const gp_Ax2& placement) const override;
 };
 
 // A whole sphere: a centre and a radius, from which the shape is made.
@@ -203,7 +374,7 @@ public:
     void move(const Location3& offset) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // A cube enclosing the sphere; edges of 1 for a sphere of no size.
-    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    void getAxes(OrientedBox3& frame) const override;
     Location2 getPosition() const override { return Location2(mCenter.x, mCenter.y); }
     // From the plan centre, upwards with length 1.
     const pvector& getBox() const override;

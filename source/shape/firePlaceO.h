@@ -6,12 +6,43 @@
 #include "openings/opening.h"
 #include "shape/firePlace.h"
 
+class Wall;
+
 class firePlaceO : public PendingObject<firePlaceO, "firePlaceO", 13, 13, opening> {
 public:
     explicit firePlaceO(Document*) {}
     // A fireplace of the width on the side of the wall, at a distance along
     // it from its start.
     firePlaceO(Document* document, Wall& wall, double along, double width, int16_t side);
+
+    // The opening's record, then the fireplace's.
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        opening::read(stream);
+        mFirePlace.read(stream);
+        return stream;
+    }
+    baseIOStream& write(baseIOStream& stream) override
+    {
+        opening::write(stream);
+        mFirePlace.write(stream);
+        return stream;
+    }
+
+    // The Fireplace tool in a wall: at the position along the wall on the
+    // clicked side, as wide as the fireplace up to the width the wall
+    // offers there. Below 24 the fireplace gets no width at all.
+    void placeInWall(Wall* wall, double position, double requestedWidth, int16_t side);
+    // The fireplace takes the opening's width (within its own limits), and
+    // the opening the width taken and its projection again.
+    void syncFromOpening();
+    // How far the fireplace stands out of its wall: the requested distance,
+    // at least 0 and at most the fireplace's depth beyond the wall (4 more
+    // in a retaining wall).
+    void setProjection(double projection);
+    // After a change of the fireplace: the opening's width and height
+    // follow it.
+    void syncOpening();
 
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }

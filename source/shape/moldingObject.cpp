@@ -29,6 +29,8 @@ constexpr double kMoldingUnitFactor = 2.5;
 // A molding of an old record file whose cross-section was not where its
 // record announced it.
 constexpr long long kMoldingLinkMissing = 314000794;
+// A gap among the first slots of a molding list the page shows.
+constexpr long long kMoldingListGap = 314007736;
 // The record of an old molding name, and the records of library elements.
 constexpr int16_t kMoldingKeyRecord = 94;
 constexpr int16_t kLibraryElementRecordA = 102;
@@ -169,6 +171,39 @@ bool moldingObject::moldingListsMatch(const SparsePtrArray<moldingObject*>* one,
         }
     }
     return true;
+}
+
+std::vector<std::string> moldingObject::listLines(const SparsePtrArray<moldingObject*>& list)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < list.size(); ++i) {
+        count += list.getAt(i) != nullptr ? 1 : 0;
+    }
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < count; ++i) {
+        const moldingObject* molding = list.getAt(i);
+        if (molding == nullptr) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kMoldingListGap);
+            continue;
+        }
+        lines.push_back(std::to_string(i + 1) + ":  " + molding->getName());
+    }
+    return lines;
+}
+
+int32_t moldingObject::deleteFromList(SparsePtrArray<moldingObject*>& list, int32_t index)
+{
+    if (moldingObject* molding = list.getAt(index)) {
+        list.setAt(index, nullptr);
+        delete molding;
+        list.compact();
+    }
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (list.getAt(i) != nullptr) {
+            return 0;
+        }
+    }
+    return -1;
 }
 
 void moldingObject::convertUnits(bool toImperial)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/PendingObject.h"
 
@@ -141,6 +142,16 @@ public:
     // the same index matches.
     static bool moldingListsMatch(const SparsePtrArray<moldingObject*>* one,
                                   const SparsePtrArray<moldingObject*>* other);
+
+    // The lines of the molding page's list: "n:  name" for each of the
+    // first n slots (n the number of moldings), n counted from 1. An empty
+    // slot among them gets no line and is reported.
+    static std::vector<std::string> listLines(const SparsePtrArray<moldingObject*>& list);
+    // Deletes the molding in the slot and closes the gap, the others keeping
+    // their order; answers the page's selection afterwards: the first
+    // molding, or -1 when none is left. An empty or missing slot changes
+    // nothing.
+    static int32_t deleteFromList(SparsePtrArray<moldingObject*>& list, int32_t index);
 
     // Width, height and offset to imperial units (divided by 2.5) or to
     // metric units (multiplied by 2.5).

@@ -28,6 +28,7 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -160,15 +161,19 @@ double baseSymbol::ownerBottom() const
     return owner != nullptr ? owner->getBottomHeight() * gFineIncrement : 0.0;
 }
 
-void baseSymbol::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
+void baseSymbol::getAxes(OrientedBox3& frame) const
 {
+    Location3& origin = frame.origin;
+    Location3& xAxis = frame.x;
+    Location3& yAxis = frame.y;
+    Location3& zAxis = frame.z;
     const double w = getDimension(0) * getScale(0);
     const double d = getDimension(1) * getScale(1);
     const double h = getDimension(2) * getScale(2);
     if (mOwner != nullptr) {
         const pvector place = mOwner->getSymbolBox();
         if (place.getVector().length == 0.0) {
-            lobject::getAxes(origin, xAxis, yAxis, zAxis);
+            lobject::getAxes(frame);
             return;
         }
         // The frame stands at the far end of the owner's box, its width

@@ -605,7 +605,7 @@ public:
     // y from -D to 0 and z from 0 to H at its placed sizes; the axes are
     // the frame's sides. An owned symbol stands in its owner's symbol box,
     // from the owner's bottom up; an owner that gives no box answers for it.
-    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    void getAxes(OrientedBox3& frame) const override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // The text of a label item: 2 the owner's number, 5 the placed width,
     // depth and height ("x" between, inch marks in an imperial plan), 9 the

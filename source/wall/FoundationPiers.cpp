@@ -9,6 +9,7 @@
 
 #include "cabinets/cabinet.h"
 #include "document/plan.h"
+#include "foundation/VixUtil.h"
 #include "error/MessagingSystem.h"
 #include "openings/pierO.h"
 #include "rooms/RoomWallSide.h"
@@ -96,10 +97,10 @@ firePlaceO* makeWallFireplace(lobject& source, Wall& wall)
     const double along = wall.getDistanceAlong(above->getPosition());
     auto* made = new firePlaceO(wall.getFloor() != nullptr ? wall.getFloor()->getDocument() : nullptr, wall, along,
                                 above->getWidth(), side);
-    made->getFirePlace().bodyDepth = above->getFirePlace().bodyDepth;
-    made->getFirePlace().style = above->getFirePlace().style;
-    made->getFirePlace().hearthDepth = 0;
-    made->getFirePlace().solid = 1;
+    made->getFirePlace().mFireboxDepth = above->getFirePlace().mFireboxDepth;
+    made->getFirePlace().mMaterialNumber = above->getFirePlace().mMaterialNumber;
+    made->getFirePlace().mHearthDepth = 0;
+    made->getFirePlace().mNoFirebox = 1;
     made->setWall(&wall);
     double floor = 0.0;
     double ceiling = 0.0;
@@ -107,7 +108,7 @@ firePlaceO* makeWallFireplace(lobject& source, Wall& wall)
         const double span = ceiling - floor;
         const double stored = wall.getFloor() != nullptr ? wall.getFloor()->getFineIncrement() : 0.0625;
         made->setTopHeight(nearestStored(span, stored));
-        made->getFirePlace().bodyHeight = firePlace::whole(span);
+        made->getFirePlace().mHeight = toShort(span);
     }
     made->setWall(nullptr);
     // The face stays where the fireplace above has it in plan.
@@ -131,8 +132,8 @@ void placeFireplaceCopy(plan* floor, firePlaceC* fireplace)
     if (floor == nullptr || fireplace == nullptr) {
         return;
     }
-    fireplace->getFirePlace().solid = 1;
-    fireplace->getFirePlace().hearthDepth = 0;
+    fireplace->getFirePlace().mNoFirebox = 1;
+    fireplace->getFirePlace().mHearthDepth = 0;
     fireplace->attachToPlan(floor);
     fireplace->setSequenceNumber(floor->getCabinets().setAt(floor->getCabinets().getFirstFree(), fireplace));
     for (int16_t side = 0; side < cabinet::SIDES; ++side) {

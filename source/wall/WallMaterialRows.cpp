@@ -121,7 +121,7 @@ void addPierAndFireplaceRows(matList& list, const Wall& wall, const foundation& 
                                {foundationSize(width), foundationSize(depth)});
             }
         } else if (const auto* fireplace = dynamic_cast<const firePlaceO*>(hole)) {
-            const double deep = hole->getDepth() + fireplace->getFirePlace().hearthDepth;
+            const double deep = hole->getDepth() + fireplace->getFirePlace().mHearthDepth;
             const long long across = std::llround(width + 24.0 * inch);
             const long long out = std::llround(deep + 24.0 * inch);
             const long long thick = std::llround(12.0 * inch);

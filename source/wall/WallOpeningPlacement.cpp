@@ -347,8 +347,7 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         auto fireplace = std::make_unique<firePlaceO>(document);
         // On the side of the wall where the click lies.
         const int16_t fireplaceSide = getSignedDistance(point) > 0.0 ? 1 : 0;
-        fireplace->placeAlongWall(this, position, freeWidth, fireplaceSide, 48.0 * gRoundUnitsPerInch);
-        fireplace->setTopHeight(static_cast<int32_t>(48 * gStepsPerInch));
+        fireplace->placeInWall(this, position, freeWidth, fireplaceSide);
         made = std::move(fireplace);
     } else if (isNotBuiltYet(command)) {
         // Wall hatching and box windows are not objects of

@@ -43,6 +43,7 @@
 #include "wall/Wall.h"
 #include "wall/WallPart.h"
 #include "wall/WallVertex.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -931,8 +932,12 @@ void wallCorner::drawSelected(drawingContext& context, int16_t handle)
     }
 }
 
-void wallCorner::getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
+void wallCorner::getAxes(OrientedBox3& frame) const
 {
+    Location3& origin = frame.origin;
+    Location3& xAxis = frame.x;
+    Location3& yAxis = frame.y;
+    Location3& zAxis = frame.z;
     BoundingBox box;
     addToBounds(nullptr, box);
     origin = Location3(box.minX, box.minY, box.minZ);

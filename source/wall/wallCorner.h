@@ -108,7 +108,7 @@ public:
     void findHit(FindInfo& info, FindInfoResult& result) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // Axes along the corner's box, from its lowest corner.
-    void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const override;
+    void getAxes(OrientedBox3& frame) const override;
     // The corner's position at mid height as the centre, then the points of
     // both faces' outlines.
     void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const override;

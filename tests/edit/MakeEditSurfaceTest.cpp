@@ -27,6 +27,7 @@
 #include "wall/CurvedTurns.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -34,12 +35,10 @@ namespace {
 class SolidBox : public lobject {
 public:
     bool isSolid() const override { return mSolid; }
-    void getAxes(Location3& origin, Location3& a, Location3& b, Location3& c) const override
+    void getAxes(OrientedBox3& frame) const override
     {
-        origin = Location3(0.0, 0.0, 0.0);
-        a = Location3(10.0, 0.0, 0.0);
-        b = Location3(0.0, 20.0, 0.0);
-        c = Location3(0.0, 0.0, 30.0);
+        frame = OrientedBox3{Location3(0.0, 0.0, 0.0), Location3(10.0, 0.0, 0.0), Location3(0.0, 20.0, 0.0),
+                             Location3(0.0, 0.0, 30.0)};
     }
     bool mSolid = true;
 };

@@ -2441,7 +2441,7 @@ TEST_F(Gathered, PiersAndFireplacesInAFoundationAddTheirConcrete)
         beam.getOpeningList().push_back(new pierO(nullptr, 180, 30, pierO::kOpenRun, beam));
         auto* fireplace = new firePlaceO(nullptr, beam, 300, c.fireplaceWidth, 0);
         fireplace->setDepth(c.fireplaceDepth);
-        fireplace->getFirePlace().hearthDepth = c.hearth;
+        fireplace->getFirePlace().mHearthDepth = c.hearth;
         beam.getOpeningList().push_back(fireplace);
         matList list;
         beam.addMaterialListRows(list);

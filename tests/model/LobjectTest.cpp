@@ -29,6 +29,7 @@
 #include "shape/ManufacturerTable.h"
 #include "ObjectStreamTestSupport.h"
 #include "common/GroupOwner.h"
+#include "shape/OrientedBox3.h"
 
 using object_test::countCode;
 using object_test::countText;
@@ -236,7 +237,12 @@ TEST(Lobject, Defaults)
 
     Location3 origin{4.0, 5.0, 6.0};
     Location3 x, y, z;
-    object.getAxes(origin, x, y, z);
+    OrientedBox3 frame{origin, x, y, z};
+    object.getAxes(frame);
+    origin = frame.origin;
+    x = frame.x;
+    y = frame.y;
+    z = frame.z;
     EXPECT_TRUE(sameCoords(origin, {4.0, 5.0, 6.0}));
     EXPECT_TRUE(sameCoords(x, {1.0, 0.0, 0.0}));
     EXPECT_TRUE(sameCoords(y, {0.0, 1.0, 0.0}));

@@ -24,7 +24,7 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "images/pictframe.h"
-#include "shape/firePlaceO.h"
+#include "wall/WallPolyLine.h"
 #include "wall/Wall.h"
 #include "ObjectStreamTestSupport.h"
 
@@ -209,9 +209,9 @@ TEST(TaggedStream, FramingByStreamKind)
     EXPECT_EQ(in.remaining(), 0u);
 
     // A compact stream is read without marker and length, whatever the caller asks.
-    memoryBufferIOStream undo(bytesOfInTaggedStream({0x26, 0x00, 0x0D, 0x00}));
+    memoryBufferIOStream undo(bytesOfInTaggedStream({0x26, 0x00, 0x1F, 0x01}));
     undo.setCompactObjects(true);
-    expectKindsRead(undo, {38, 13});
+    expectKindsRead(undo, {38, 287});
 }
 
 TEST(TaggedStream, FramingByVersion)
@@ -377,10 +377,10 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
 {
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 13, {1, 2, 3, 4, 5});    // a fireplace written by the full program
-    appendRecord(bytes, 13, {9, 9, 9});          // another one
+    appendRecord(bytes, 287, {1, 2, 3, 4, 5});    // a wall polyline written by the full program
+    appendRecord(bytes, 287, {9, 9, 9});          // another one
     appendRecord(bytes, 38, {7, 7});             // a line with data
-    appendRecord(bytes, 13, {});                 // a fireplace written by this program
+    appendRecord(bytes, 287, {});                 // a wall polyline written by this program
     appendRecord(bytes, 38, {});
     FileLikeStream stream(bytes);
     const size_t before = getMessagingSystem().recordCount();
@@ -390,7 +390,7 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     EXPECT_EQ(readObject(stream), nullptr);
     std::unique_ptr<lobject> kept(readObject(stream));
     ASSERT_NE(kept, nullptr);
-    EXPECT_NE(dynamic_cast<firePlaceO*>(kept.get()), nullptr);
+    EXPECT_NE(dynamic_cast<WallPolyLine*>(kept.get()), nullptr);
     std::unique_ptr<lobject> line(readObject(stream));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->which(), 38);
@@ -402,12 +402,12 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     EXPECT_EQ(countCode(reports, kObjectsLeftOut), 2u);
     EXPECT_EQ(countCode(reports, kDataMismatch), 0u);
     EXPECT_EQ(reports[0].kind, kWarning);
-    EXPECT_NE(reports[0].extra.find("kind firePlaceO (type number 13)"), std::string::npos) << reports[0].extra;
+    EXPECT_NE(reports[0].extra.find("kind WallPolyLine (type number 287)"), std::string::npos) << reports[0].extra;
     EXPECT_NE(reports[1].extra.find("kind pictframe (type number 38)"), std::string::npos) << reports[1].extra;
 
     // Another stream tells again.
     std::vector<uint8_t> again;
-    appendRecord(again, 13, {1});
+    appendRecord(again, 287, {1});
     FileLikeStream second(again);
     EXPECT_EQ(readObject(second), nullptr);
     EXPECT_EQ(countCode(reportsSince(before), kObjectsLeftOut), 3u);
@@ -418,7 +418,7 @@ TEST(TaggedStream, UnreadableChildOfAReadableObject)
     // The child's record is stepped over; its container reads on behind it.
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> child;
-    appendRecord(child, 13, {1, 2, 3});
+    appendRecord(child, 287, {1, 2, 3});
     std::vector<uint8_t> data = child;
     appendInt32(data, 0x01020304);
     std::vector<uint8_t> bytes;
@@ -441,9 +441,9 @@ TEST(TaggedStream, StreamsWithoutLengthsReadNothingForUnreadableClasses)
 {
     // Old versions and compact streams cannot be stepped over; what this
     // program wrote there holds no data of such classes.
-    memoryBufferIOStream oldFile(bytesOfInTaggedStream({0x0D, 0x00, 0x26, 0x00}));
+    memoryBufferIOStream oldFile(bytesOfInTaggedStream({0x1F, 0x01, 0x26, 0x00}));
     oldFile.setVersion(900);
-    expectKindsRead(oldFile, {13, 38});
+    expectKindsRead(oldFile, {287, 38});
 }
 
 TEST(TaggedStream, UnitSystemIsRestored)
@@ -479,7 +479,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
         // Whole objects, read and failed.
         std::vector<uint8_t> records;
         appendRecord(records, 38, {});
-        appendRecord(records, 13, {1, 2});
+        appendRecord(records, 287, {1, 2});
         FileLikeStream objects(records);
         delete readObject(objects);
         EXPECT_EQ(readObject(objects), nullptr);

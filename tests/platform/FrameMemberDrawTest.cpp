@@ -28,6 +28,7 @@
 #include "platform/CrossBox.h"
 #include "platform/frameBox.h"
 #include "roof/trussInfo.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -520,12 +521,13 @@ TEST(FrameMemberEdits, MovesLocksAndDimensionPoints)
 TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
 {
     UnitSystemGuard units(false);
-    Location3 o;
-    Location3 x;
-    Location3 y;
-    Location3 z;
+    OrientedBox3 frame;
+    const Location3& o = frame.origin;
+    const Location3& x = frame.x;
+    const Location3& y = frame.y;
+    const Location3& z = frame.z;
     frameBox level = memberOf(120.0, 1.5, 9.25, 96.0, 96.0);
-    level.getAxes(o, x, y, z);
+    level.getAxes(frame);
     expectPoint(z, Location3(0, 0, 9.25));
     expectPoint(y, Location3(120, 0, 0));
     expectPoint(x, Location3(0, -1.5, 0));
@@ -534,7 +536,7 @@ TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
     frameBox rafter(level);
     rafter.setAxis(pvector(Location2(0, 0), Location2(12, 0)));
     rafter.setEndHeights(96.0, 102.0);
-    rafter.getAxes(o, x, y, z);
+    rafter.getAxes(frame);
     EXPECT_NEAR(z.z, 9.25 * 12.0 / std::sqrt(180.0), 1e-12);
     EXPECT_NEAR(z.x, -9.25 * 6.0 / std::sqrt(180.0), 1e-12);
     expectPoint(y, Location3(12, 0, 6));
@@ -542,7 +544,7 @@ TEST(FrameMember3D, FramesOfJoistsRaftersAndTrusses)
     frameBox truss(level);
     truss.setKind(DrawnKind::isTruss, true);
     truss.setEndHeights(96.0, 180.0);
-    truss.getAxes(o, x, y, z);
+    truss.getAxes(frame);
     expectPoint(z, Location3(0, 0, 84));
     expectPoint(o, Location3(0, 0.75, 96.0));
 }

@@ -28,6 +28,7 @@
 #include "platform/frameBox.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -166,7 +167,12 @@ TEST(FrameMemberFaces, ASteelSolidHoldsItsSectionAlongTheMembersAxisLevelSlopedO
             Location3 x;
             Location3 y;
             Location3 z;
-            member.getAxes(origin, x, y, z);
+            OrientedBox3 frame{origin, x, y, z};
+            member.getAxes(frame);
+            origin = frame.origin;
+            x = frame.x;
+            y = frame.y;
+            z = frame.z;
             // The section's centroid lies where the outline puts it across
             // the frame: the solid's centre of mass is the frame's corner
             // moved by it, and by half the axis.

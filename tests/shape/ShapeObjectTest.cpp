@@ -37,6 +37,7 @@
 #include "shape/ShapeObject.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -526,7 +527,12 @@ TEST(SphereObject, BoundsAxesAndBox)
         sphere.setCenter(c.centre);
         sphere.setRadius(c.radius);
         Location3 origin, x, y, z;
-        sphere.getAxes(origin, x, y, z);
+        OrientedBox3 frame{origin, x, y, z};
+        sphere.getAxes(frame);
+        origin = frame.origin;
+        x = frame.x;
+        y = frame.y;
+        z = frame.z;
         EXPECT_EQ(origin.x, c.origin.x);
         EXPECT_EQ(origin.y, c.origin.y);
         EXPECT_EQ(origin.z, c.origin.z);

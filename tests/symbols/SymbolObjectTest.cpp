@@ -50,6 +50,7 @@
 #include "document/genPlanInfo.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -1013,7 +1014,12 @@ TEST(SymbolObject, ItsSymbolsAxesStandInTheObjectsBox)
     Location3 x;
     Location3 y;
     Location3 z;
-    object.getLinkedSymbol()->getAxes(origin, x, y, z);
+    OrientedBox3 frame{origin, x, y, z};
+    object.getLinkedSymbol()->getAxes(frame);
+    origin = frame.origin;
+    x = frame.x;
+    y = frame.y;
+    z = frame.z;
     auto coordinates = [](const Location3& p) { return std::array<double, 3>{p.x, p.y, p.z}; };
     EXPECT_EQ(coordinates(origin), (std::array<double, 3>{118.0, 68.0, 10.0}));
     EXPECT_EQ(coordinates(x), (std::array<double, 3>{-36.0, 0.0, 0.0}));

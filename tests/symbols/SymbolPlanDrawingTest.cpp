@@ -21,6 +21,7 @@
 #include "symbols/SymbolBlockFixture.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/plan3D.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -183,7 +184,12 @@ TEST(SymbolPlanDrawing, ALooseSymbolsAxesAndBoundsAreItsOwnFrameAtItsPlacedSize)
     Location3 x;
     Location3 y;
     Location3 z;
-    symbol.getAxes(origin, x, y, z);
+    OrientedBox3 frame{origin, x, y, z};
+    symbol.getAxes(frame);
+    origin = frame.origin;
+    x = frame.x;
+    y = frame.y;
+    z = frame.z;
     auto coordinates = [](const Location3& p) { return std::array<double, 3>{p.x, p.y, p.z}; };
     EXPECT_EQ(coordinates(origin), (std::array<double, 3>{-15.0, -10.0, 0.0}));
     EXPECT_EQ(coordinates(x), (std::array<double, 3>{30.0, 0.0, 0.0}));

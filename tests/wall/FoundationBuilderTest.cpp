@@ -392,7 +392,7 @@ struct FoundationFireplaces : ::testing::Test {
         above = p.wall({0, 0}, {120, 0}, false);
         fireplace = new firePlaceO(&p.document, *above, 60.0, 40.0, 1);
         fireplace->setDepth(2.0);
-        fireplace->getFirePlace().bodyDepth = 22;
+        fireplace->getFirePlace().mFireboxDepth = 22;
         above->addOpening(fireplace, 0, true);
     }
     Wall* foundationWall(double x0, double x1, double y)
@@ -430,9 +430,9 @@ TEST_F(FoundationFireplaces, AFireplaceWithoutAWallUnderItStandsFreeSolidAndWith
     carryDownBumpOutsAndFireplaces(*foundationFloor, p.floor);
     const std::vector<firePlaceC*> standing = freeStanding();
     ASSERT_EQ(standing.size(), 1u);
-    EXPECT_EQ(standing[0]->getFirePlace().solid, 1);
-    EXPECT_EQ(standing[0]->getFirePlace().hearthDepth, 0);
-    EXPECT_EQ(standing[0]->getFirePlace().bodyDepth, 22);
+    EXPECT_EQ(standing[0]->getFirePlace().mNoFirebox, 1);
+    EXPECT_EQ(standing[0]->getFirePlace().mHearthDepth, 0);
+    EXPECT_EQ(standing[0]->getFirePlace().mFireboxDepth, 22);
     EXPECT_EQ(standing[0]->getWidth(), 40 * 16);
     EXPECT_EQ(foundationFloor->getCabinets().getAt(standing[0]->getSequenceNumber()), standing[0]);
     for (Wall* wall : wallsOf(*foundationFloor)) {
@@ -454,9 +454,9 @@ TEST_F(FoundationFireplaces, AFireplaceOverAParallelWallGoesIntoItFacingTheSameW
     EXPECT_EQ(made->getSide(), 0);
     EXPECT_DOUBLE_EQ(made->getPositionAlong(), 60.0);
     EXPECT_DOUBLE_EQ(made->getWidth(), 40.0);
-    EXPECT_EQ(made->getFirePlace().solid, 1);
-    EXPECT_EQ(made->getFirePlace().hearthDepth, 0);
-    EXPECT_EQ(made->getFirePlace().bodyDepth, 22);
+    EXPECT_EQ(made->getFirePlace().mNoFirebox, 1);
+    EXPECT_EQ(made->getFirePlace().mHearthDepth, 0);
+    EXPECT_EQ(made->getFirePlace().mFireboxDepth, 22);
     // The face stays in plan where the fireplace above has it: 3 out to the
     // surface above and 2 deep puts it at y = -5; the surface of side 0 of
     // the wall under lies at y = 2 - 4, 3 short of it.
@@ -500,16 +500,16 @@ TEST_F(FoundationFireplaces, AFreeStandingFireplaceStandsAsHighAsTheFoundationRo
 {
     auto* standing = new firePlaceC;
     standing->setDepthLine(seg(40, 40, 40, 60));
-    standing->getFirePlace().hearthDepth = 20;
+    standing->getFirePlace().mHearthDepth = 20;
     p.floor->addCabinet(standing);
     foundationFloor->getRoomPar().setCeilingHeight(700);
     carryDownFreestandingFireplaces(*foundationFloor, *p.floor);
     const std::vector<firePlaceC*> copies = freeStanding();
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_NE(copies[0], standing);
-    EXPECT_EQ(copies[0]->getFirePlace().solid, 1);
-    EXPECT_EQ(copies[0]->getFirePlace().hearthDepth, 0);
-    EXPECT_EQ(standing->getFirePlace().hearthDepth, 20);
+    EXPECT_EQ(copies[0]->getFirePlace().mNoFirebox, 1);
+    EXPECT_EQ(copies[0]->getFirePlace().mHearthDepth, 0);
+    EXPECT_EQ(standing->getFirePlace().mHearthDepth, 20);
     // No room stands there: the floor's own ceiling height.
     EXPECT_EQ(copies[0]->getTopHeight(), 700);
 }

@@ -40,6 +40,7 @@
 #include "shell/AppPaths.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/wallCorner.h"
+#include "shape/OrientedBox3.h"
 
 namespace {
 
@@ -688,7 +689,12 @@ TEST_F(WallCorners, EdgesAndBoundsComeFromTheFacesAndTheHeights)
               corner->closestPoint(turned, turned.getDevTrans3().planToDevice3(Location3(126, 10, 0.0))));
 
     Location3 origin, x, y, z;
-    corner->getAxes(origin, x, y, z);
+    OrientedBox3 frame{origin, x, y, z};
+    corner->getAxes(frame);
+    origin = frame.origin;
+    x = frame.x;
+    y = frame.y;
+    z = frame.z;
     BoundingBox box;
     corner->addToBounds(nullptr, box);
     EXPECT_DOUBLE_EQ(origin.x, box.minX);

@@ -1,0 +1,164 @@
+// A user places fireplaces in the real program: a wall drawn with Build >
+// Wall > Straight Wall, then Build > Fireplace and a click on the middle
+// of the wall: the wall stands open there for the fireplace. A second
+// click well below the wall, in the open, places a free-standing fireplace,
+// drawn as its body with the firebox notch and its hearth. Saved and read
+// back through the program's own reader, the plan holds one fireplace in
+// the wall (type 13) and one standing free (type 17), both of the default
+// sizes.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
+#include "shape/firePlaceC.h"
+#include "shape/firePlaceO.h"
+#include "wall/Wall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SavedFireplaces {
+    std::string why;
+    int inWall = 0;
+    int standing = 0;
+    int16_t inWallType = -1;
+    int16_t standingType = -1;
+    firePlace inWallSizes;
+    firePlace standingSizes;
+};
+
+SavedFireplaces readFireplaces(const fs::path& path)
+{
+    SavedFireplaces saved;
+    saved.why = road::visitSavedPlan(path, [&saved](Document&, plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            for (const lobject* object : wall->getOpeningList()) {
+                if (const auto* fireplace = dynamic_cast<const firePlaceO*>(object)) {
+                    ++saved.inWall;
+                    saved.inWallType = fireplace->which();
+                    saved.inWallSizes = fireplace->getFirePlace();
+                }
+            }
+        }
+        for (int32_t i = 0; i < floor.getCabinets().size(); ++i) {
+            if (const auto* fireplace = dynamic_cast<const firePlaceC*>(floor.getCabinets().getAt(i))) {
+                ++saved.standing;
+                saved.standingType = fireplace->which();
+                saved.standingSizes = fireplace->getFirePlace();
+            }
+        }
+    });
+    return saved;
+}
+
+void expectDefaultSizes(const firePlace& f, const char* which)
+{
+    EXPECT_EQ(f.mWidth, 48) << which;
+    EXPECT_EQ(f.getTotalDepth(), 31) << which;
+    EXPECT_EQ(f.mHeight, 48) << which;
+    EXPECT_EQ(f.mFireboxWidth, 24) << which;
+    EXPECT_EQ(f.mFireboxHeight, 25) << which;
+    EXPECT_EQ(f.mHearthHeight, 1) << which;
+    EXPECT_EQ(f.mHearthWidth, 48) << which;
+    EXPECT_EQ(f.mHearthDepth, 20) << which;
+}
+
+} // namespace
+
+TEST(FireplaceToolRoad, AFireplaceGoesIntoTheWallClickedAndStandsFreeOffItAndBothAreSaved)
+{
+    road::RoadSession session("road-fireplacetool");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    // A wall of ten feet across the middle (3.2 pixels to the inch).
+    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
+    session.moveOffWindow();
+    session.settle();
+    // A busy machine can paint the wall after the screen first looked quiet.
+    const auto before = session.screenshotWhen([&](const road::Screenshot& now) {
+        for (int y = cy - 40; y <= cy + 40; ++y) {
+            if (road::isDrawn(now, cx, y)) {
+                return true;
+            }
+        }
+        return false;
+    });
+    ASSERT_TRUE(before.has_value());
+    int top = -1;
+    int bottom = -1;
+    for (int y = cy - 40; y <= cy + 40; ++y) {
+        if (road::isDrawn(*before, cx, y)) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    ASSERT_LT(top, bottom) << "no wall across the middle";
+    const int inside = (top + bottom) / 2;
+    ASSERT_TRUE(road::drawnStretches(*before, inside, cx - 150, cx + 150).empty()) << "lines inside the wall";
+
+    // Build > Fireplace (the only P of the Build menu), a click on the
+    // middle of the wall.
+    session.chooseMenu({"alt+b", "p"});
+    session.settle();
+    session.click(cx, inside);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto inWall = session.screenshot();
+    ASSERT_TRUE(inWall.has_value());
+    EXPECT_TRUE(inWall->savePng(road::artifactFolder() / "fireplace-tool-wall.png"));
+    // The wall stands open where it was clicked: its two faces stop short
+    // of the click on both sides, and run on as before near its ends.
+    for (const int face : {top, bottom}) {
+        EXPECT_TRUE(road::isDrawn(*before, cx, face));
+        EXPECT_FALSE(road::isDrawn(*inWall, cx, face)) << "no fireplace opening in the wall, row " << face;
+        EXPECT_TRUE(road::isDrawn(*inWall, cx - 170, face)) << "row " << face;
+        EXPECT_TRUE(road::isDrawn(*inWall, cx + 170, face)) << "row " << face;
+    }
+
+    // A click 5 feet below the wall: a fireplace standing free there, its
+    // outline (about 48 inches wide, 51 deep with the hearth) round the
+    // click.
+    const int below = bottom + 192;
+    session.click(cx, below);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto standing = session.screenshot();
+    ASSERT_TRUE(standing.has_value());
+    EXPECT_TRUE(standing->savePng(road::artifactFolder() / "fireplace-tool-standing.png"));
+    EXPECT_GT(road::differingPixels(*inWall, *standing, cx - 120, below - 200, cx + 120, below + 200), 100)
+        << "no free-standing fireplace drawn near the click";
+
+    const fs::path saved = session.folder() / "plans" / "fireplaces.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedFireplaces read = readFireplaces(saved);
+    EXPECT_EQ(read.why, "");
+    EXPECT_EQ(read.inWall, 1);
+    EXPECT_EQ(read.standing, 1);
+    EXPECT_EQ(read.inWallType, 13);
+    EXPECT_EQ(read.standingType, 17);
+    expectDefaultSizes(read.inWallSizes, "in the wall");
+    expectDefaultSizes(read.standingSizes, "standing free");
+    EXPECT_TRUE(session.programRunning());
+}
