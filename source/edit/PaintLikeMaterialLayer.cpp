@@ -41,7 +41,7 @@ std::vector<int32_t> PaintLikeMaterialLayer::materialParts(const lobject& object
         return wall->isRailing() ? std::vector<int32_t>{1, 2, 0, 3} : std::vector<int32_t>{1, 2};
     }
     if (const auto* roof = dynamic_cast<const Roof*>(&object)) {
-        if (roof->getContainer() != nullptr) {
+        if (roof->isContained()) {
             return {7, 8};
         }
         if (!roof->isCeilingPlane() && !roof->isTrussBasePlane()) {
