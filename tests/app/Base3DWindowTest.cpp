@@ -1118,6 +1118,9 @@ TEST_F(Base3DNavigation, ThePainterCommandsRunOnceAndItsMenuChecksFollow)
     // The eyedropper is a mode.
     EXPECT_EQ(command(*window, 20041), 1);
     EXPECT_EQ(window->getEditInfo()->getMode(), 20041);
+    // The eyedropper shows its own cursor: the view goes back to orbiting,
+    // and its cursor, before the test ends.
+    command(*window, Base3DWindow::kOrbitMode);
     setCurrentScopeCommand(scope);
 }
 

@@ -19,6 +19,7 @@
 #include "materials/matDesc.h"
 #include "materials/wallRoomObject.h"
 #include "roof/Roof.h"
+#include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -271,6 +272,51 @@ TEST(MaterialPainter, AMaterialTakenUpByTheEyedropperIsPaintedAsTheSameNumber)
     EXPECT_EQ(house.walls[0]->getMaterialNumber(1), house.brick);
     EXPECT_EQ(house.info().getMaterialCount(), materials) << "a textured paint never blends";
     EXPECT_EQ(FacePainter::materialNameOf(house.document, *house.wallFace(1)), "Brick");
+}
+
+TEST(MaterialPainter, OnAnAutomaticRoofComponentModePaintsTheRoofDefaultsAndNoRoofPlane)
+{
+    PaintedHouse house;
+    setCurrentScopeCommand(kPainterComponentScope);
+    const int16_t shingles = house.addMaterial("Shingles", {90, 90, 90}, "");
+    for (const int kind : {2, 8, 22, 23, 24}) {
+        house.info().setDefaultMaterialNumber(kind, shingles);
+    }
+    house.document.makeAllRoofs(Document::kRoofQuiet);
+    roofParms& defaults = house.document.getRoofParms();
+    defaults.setFlagWord(defaults.getFlagWord() | roofParms::kAutoRebuildRoofs);
+    // The materials of the roof planes and of the roof defaults, in order.
+    const auto materials = [&]() {
+        std::vector<int16_t> planes;
+        SparsePtrArray<lobject*>& objects = house.floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i))) {
+                for (int32_t part = 0; part < plane->numMaterialParts(); ++part) {
+                    planes.push_back(plane->getMaterialNumber(part));
+                }
+            }
+        }
+        return planes;
+    };
+    plan3D& model = house.rebuildModel();
+    Face* roofFace = nullptr;
+    for (const auto& face : model.getFaces()) {
+        if (face->mKind >= 70 && face->mKind <= 73 && FacePainter::isPickable(*face)) {
+            roofFace = face.get();
+            break;
+        }
+    }
+    ASSERT_NE(roofFace, nullptr) << "the model shows no roof face";
+    ASSERT_EQ(roofFace->mMaterialIndex, shingles);
+    const std::vector<int16_t> planesBefore = materials();
+    FacePainter painter(house.document, house.info().getDefaultMaterial(house.blue));
+    ASSERT_TRUE(painter.paintFace(*roofFace));
+    int painted = 0;
+    for (int32_t index = 0; index < defaults.numMaterialParts(); ++index) {
+        painted += defaults.getMaterialNumber(index) == house.blue ? 1 : 0;
+    }
+    EXPECT_GT(painted, 0) << "the roof defaults kept their materials";
+    EXPECT_EQ(materials(), planesBefore) << "a roof plane took the paint";
 }
 
 // --- Replacement -------------------------------------------------------------------------------
