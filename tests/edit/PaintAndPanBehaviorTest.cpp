@@ -159,3 +159,29 @@ TEST_F(PaintAndPanBehavior, InAPlanViewThePainterNamesItsPaintShowsItsBrushAndPa
     }
     setPainterMaterial(nullptr);
 }
+
+TEST_F(PaintAndPanBehavior, InAPlanViewTheEyedropperTakesNothingUpAndLeavesAnEmptyStatusBar)
+{
+    auto blue = std::make_shared<matDesc>();
+    blue->setName("Blue");
+    setPainterMaterial(blue);
+    mEdit = new edit(mView);
+    mEdit->setMode(20041);
+    std::unique_ptr<EditBehavior> made = EditBehaviorFactory::create(MaterialPickerBehavior::kBehaviorCode, *mEdit);
+    auto* picker = dynamic_cast<MaterialPickerBehavior*>(made.get());
+    ASSERT_NE(picker, nullptr);
+    mEdit->pushBehavior(std::move(made));
+    picker->rebuildHandles();
+    EXPECT_EQ(picker->getCursorId(), 40);
+    EXPECT_FALSE(picker->changesDocument());
+    picker->tryHandles(50, 40);
+    std::vector<lobject*> changed;
+    EXPECT_FALSE(picker->mouseUp(changed, nullptr, nullptr));
+    EXPECT_EQ(getPainterMaterial(), blue) << "nothing was taken up";
+    mStatus.clear();
+    edit::destroy(mEdit);
+    mEdit = nullptr;
+    ASSERT_FALSE(mStatus.empty());
+    EXPECT_EQ(mStatus.back(), "") << "leaving the eyedropper empties the status bar";
+    setPainterMaterial(nullptr);
+}
