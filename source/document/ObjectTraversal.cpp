@@ -144,13 +144,34 @@ void plan::gatherViewCameras(std::vector<camera*>& cameras) const
     }
 }
 
-void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach reach)
-{
-    const bool plainForm = reach != VisitReach::member;
+namespace {
 
-    visitSparse(mWalls, visit);
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        if (Wall* wall = mWalls.getAt(i)) {
+// The cameras of the document's open overview views (kind 3).
+void gatherOverviewCameras(const plan& floorPlan, std::vector<camera*>& cameras)
+{
+    for (int i = 0; i < kMaxViews; ++i) {
+        const TovelView* view = getViewSlot(i);
+        if (view == nullptr || !view->isLive() || view->getDocument() != floorPlan.getDocument()) {
+            continue;
+        }
+        const viewScene* scene = view->getViewScene();
+        if (scene != nullptr && scene->getCamera() != nullptr && scene->getViewType() == 3) {
+            cameras.push_back(scene->getCamera());
+        }
+    }
+}
+
+// The floor's own lists, in the one fixed order. The plain form takes the
+// members of blocks and the electrical parts inside blocks too; the scoped
+// form leaves the platforms out and takes the overview views' cameras,
+// which stand on the first floor, on every other floor.
+void walkFloorLists(plan& floorPlan, const std::function<void(lobject&)>& visit, bool plainForm, bool scoped)
+{
+    SparsePtrArray<Wall*>& walls = floorPlan.getWalls();
+    SparsePtrArray<cabinet*>& cabinets = floorPlan.getCabinets();
+    visitSparse(walls, visit);
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        if (Wall* wall = walls.getAt(i)) {
             for (lobject* attached : std::vector<lobject*>(wall->getOpeningList())) {
                 if (dynamic_cast<opening*>(attached) != nullptr) {
                     visit(*attached);
@@ -158,13 +179,13 @@ void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach 
             }
         }
     }
-    for (int32_t i = 0; i < mCabinets.size(); ++i) {
-        if (cabinet* entry = mCabinets.getAt(i); entry != nullptr && !isBlock(*entry)) {
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        if (cabinet* entry = cabinets.getAt(i); entry != nullptr && !isBlock(*entry)) {
             visit(*entry);
         }
     }
-    for (int32_t i = 0; i < mCabinets.size(); ++i) {
-        if (auto* block = dynamic_cast<ArchitecturalBlock*>(mCabinets.getAt(i))) {
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        if (auto* block = dynamic_cast<ArchitecturalBlock*>(cabinets.getAt(i))) {
             visit(*block);
             if (plainForm) {
                 block->forEachMember(visit);
@@ -172,14 +193,14 @@ void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach 
         }
     }
     std::vector<lobject*> mounted;
-    gatherMountedObjects(mounted, plainForm);
+    floorPlan.gatherMountedObjects(mounted, plainForm);
     visitVector(mounted, visit);
-    visitSparse(mWallCorners, visit);
-    visitVector(mBillboards, visit);
-    visitSparse(mRooms, visit);
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        const Wall* wall = mWalls.getAt(i);
-        cadDetail* framing = wall != nullptr ? getLinkedCadDetail(*wall) : nullptr;
+    visitSparse(floorPlan.getWallCorners(), visit);
+    visitVector(floorPlan.getBillboards(), visit);
+    visitSparse(floorPlan.getRooms(), visit);
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls.getAt(i);
+        cadDetail* framing = wall != nullptr ? floorPlan.getLinkedCadDetail(*wall) : nullptr;
         if (framing == nullptr) {
             continue;
         }
@@ -189,30 +210,51 @@ void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach 
             }
         }
     }
-    if (const genPlanInfo* info = getGenInfo()) {
+    if (const genPlanInfo* info = floorPlan.getGenInfo()) {
         for (const genPlanInfo::SharedObject& shared : info->getSharedObjects()) {
-            if (shared.object != nullptr && (shared.floor < 0 || shared.floor == mFloorNumber)) {
+            if (shared.object != nullptr && (shared.floor < 0 || shared.floor == floorPlan.getFloorNumber())) {
                 visit(*shared.object);
             }
         }
     }
     std::vector<camera*> viewCameras;
-    gatherViewCameras(viewCameras);
+    floorPlan.gatherViewCameras(viewCameras);
     visitVector(viewCameras, visit);
-    for (const auto& held : getCadPlans()) {
+    for (const auto& held : floorPlan.getFloorCadPlans()) {
         if (held && held->getCameraObject() != nullptr) {
             visit(*held->getCameraObject());
         }
     }
-    for (camera* own : std::vector<camera*>(mCameras)) {
-        if (own != nullptr && own->isMetWithList(*this)) {
+    for (camera* own : std::vector<camera*>(floorPlan.getCameras())) {
+        if (own != nullptr && own->isMetWithList(floorPlan)) {
             visit(*own);
         }
     }
-    visitSparse(mPlatforms, visit);
-    visitSparse(mPicture->getObjectList(), visit);
-    visitVector(std::vector<lobject*>(mObjects), visit);
-    visitVector(std::vector<lobject*>(mDimensions), visit);
+    if (scoped) {
+        if (floorPlan.getFloorNumber() != 1) {
+            std::vector<camera*> overviewCameras;
+            gatherOverviewCameras(floorPlan, overviewCameras);
+            visitVector(overviewCameras, visit);
+        }
+    } else {
+        visitSparse(floorPlan.getPlatforms(), visit);
+    }
+    visitSparse(floorPlan.getPicture().getObjectList(), visit);
+    visitVector(std::vector<lobject*>(floorPlan.getAnnotationList()), visit);
+    visitVector(std::vector<lobject*>(floorPlan.getDimensionList()), visit);
+}
+
+} // namespace
+
+void forEachScopedObject(plan& floorPlan, const std::function<void(lobject&)>& visit)
+{
+    walkFloorLists(floorPlan, visit, false, true);
+}
+
+void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach reach)
+{
+    const bool plainForm = reach != VisitReach::member;
+    walkFloorLists(*this, visit, plainForm, false);
     if (!plainForm) {
         return;
     }

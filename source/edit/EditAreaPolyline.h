@@ -1,7 +1,116 @@
 #pragma once
-// The outline of an edit area.
-#include "cad/polyLine.h"
-#include "model/PendingObject.h"
+// The outline of an edit area: a closed polyline drawn over a floor plan
+// that stands for what lies inside it. The edit tools move, turn and resize
+// it like any polyline, but it only records each operation; the contents
+// take the recorded operations in one step when the edit ends. It keeps a
+// saved copy of the whole document, from which copies of the area take
+// their contents, and is never kept in plan files or undo snapshots: only
+// whole-document copies and clipboard documents carry it, with that copy.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-class EditAreaPolyline : public PendingObject<EditAreaPolyline, "EditAreaPolyline", 291, 291, polyLineS2> {
+#include "cad/polyLine.h"
+#include "foundation/Location3.h"
+#include "foundation/pvector.h"
+#include "foundation/transform.h"
+
+class Document;
+class TovelView;
+class plan;
+
+class EditAreaPolyline : public polyLineS2 {
+public:
+    static constexpr int16_t kType = 291;
+    static constexpr int32_t kTypeNameString = 6030;
+
+    EditAreaPolyline();
+    // A copy of the outline and the settings; the copy takes a copy of its
+    // own of the saved document.
+    EditAreaPolyline(const EditAreaPolyline& other);
+    ~EditAreaPolyline() override;
+    EditAreaPolyline& operator=(const EditAreaPolyline&) = delete;
+
+    VISITABLE_AS(EditAreaPolyline, polyLineS2)
+
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeNameString; }
+    // A copy area: it copies its contents instead of moving them.
+    lobject* clone() const override;
+
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // Only into a copy of its document (a clipboard document or a whole
+    // copy), never into plan files or undo snapshots.
+    bool isWrittenAsRecord() const override;
+
+    // The operations the edit tools apply are recorded, the latest of each
+    // kind replacing the one before; the outline stays.
+    void move(const Location3& offset) override;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    void setBox(const pvector& box) override;
+
+    // Replaces the saved document by a full copy of the document.
+    void setCopiedDocument(Document& document);
+    Document* getSavedDocument() const { return mSavedDocument.get(); }
+    // The floor of the plan whose picture holds the area, kept in the area;
+    // an area outside pictures keeps the floor it had.
+    int16_t getSourceFloor();
+
+    // A move alone: no copy and no new box.
+    bool hasPureMove() const { return mMovePending && !mIsCopy && !mBoxPending; }
+    // Carries the recorded operations over to another object: box, then
+    // transform, then move; true when one was applied.
+    bool applyPendingTo(lobject& object) const;
+
+    bool isCopy() const { return mIsCopy; }
+    bool isMovePending() const { return mMovePending; }
+    bool isTransformPending() const { return mTransformPending; }
+    bool isBoxPending() const { return mBoxPending; }
+    const Location3& getPendingMove() const { return mPendingMove; }
+    const ::transform& getPendingTransform() const { return mPendingTransform; }
+    bool visibleLayersOnly() const { return mVisibleLayersOnly; }
+    void setVisibleLayersOnly(bool on) { mVisibleLayersOnly = on; }
+    bool allFloors() const { return mAllFloors; }
+    void setAllFloors(bool on) { mAllFloors = on; }
+
+    // --- The directions of the walls inside (EditAreaWallAngles.cpp) -----------------------
+    // Whether walls inside the area stand off the allowed angles for more
+    // than a tenth of the wall length inside: off-angle directions (folded
+    // into (-45, 45] degrees, close ones merged by length) go to the angle
+    // list, largest share first.
+    bool analyzeWallAngles(TovelView& view);
+    const std::vector<double>& getAngles() const { return mAngles; }
+    const std::vector<double>& getAngleWeights() const { return mAngleWeights; }
+    double getOnAngleLength() const { return mOnAngleLength; }
+    // The turn, in degrees, that brings the main off-angle direction onto
+    // the 7.5-degree step toward zero; 0 without angles.
+    double rotationToAllowedStep() const;
+    // Puts the first count angles into the empty entries of the plan's eight
+    // allowed angles, in order; an entry whose magnitude is below 0.008
+    // radians is empty. Answers how many were placed.
+    static int32_t addAllowedAngles(std::array<double, 8>& allowed, const std::vector<double>& angles, int32_t count);
+
+private:
+    std::unique_ptr<Document> mSavedDocument;
+    plan* mSourcePlan = nullptr;
+    plan* mDestinationPlan = nullptr;
+    double mOnAngleLength = 0.0;
+    std::vector<double> mAngles;
+    std::vector<double> mAngleWeights;
+    bool mVisibleLayersOnly = false;
+    bool mIsCopy = false;
+    bool mDeleteContents = false;
+    bool mBoxPending = false;
+    bool mMovePending = false;
+    bool mTransformPending = false;
+    bool mAllFloors = false;
+    bool mWriteEnabled = true;
+    int16_t mSourceFloor = -1;
+    pvector mPendingBox;
+    Location3 mPendingMove;
+    ::transform mPendingTransform;
 };

@@ -40,6 +40,7 @@
 #include "edit/GenericEditBehavior.h"
 #include "edit/SelectionEditBehavior.h"
 #include "edit/MainAllowedBehaviorsVisitor.h"
+#include "edit/MaterialPainterBehavior.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/PainterSettings.h"
@@ -160,6 +161,7 @@ constexpr std::array kRows{
     FactoryRow{CreateStairSectionBehavior::kBehaviorCode, &make<CreateStairSectionBehavior>},
     FactoryRow{78, &make<CreateLibraryObjectBehavior>},
     FactoryRow{81, &make<CreateWallBreakBehavior>},
+    FactoryRow{MaterialPainterBehavior::kBehaviorCode, &make<MaterialPainterBehavior>},
     FactoryRow{89, &make<CreateDimenLineBehavior>},
     FactoryRow{93, &make<CreateCalloutBehavior>},
     FactoryRow{95, &make<CopyImageAreaCreationBehavior>},
@@ -200,6 +202,7 @@ constexpr std::array kRows{
     FactoryRow{206, &make<TerrainSpace::ClearTerrainCommand>},
     FactoryRow{207, &make<ImportGPSBehavior>},
     FactoryRow{213, &make<MaterialPainterCommand>},
+    FactoryRow{MaterialPickerBehavior::kBehaviorCode, &make<MaterialPickerBehavior>},
     FactoryRow{215, &makeScope<0>},
     FactoryRow{216, &makeScope<1>},
     FactoryRow{217, &makeScope<2>},

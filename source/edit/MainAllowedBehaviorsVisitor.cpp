@@ -320,7 +320,9 @@ bool MainAllowedBehaviorsVisitor::visit(PathObjectPolyline& object)
 bool MainAllowedBehaviorsVisitor::visit(EditAreaPolyline& object)
 {
     polyLineS2Rules(object);
-    for (const int32_t id : {126, 156, 123, 168, 157, 28, 17, 152}) {
+    // An area stands for what lies inside it: none of the edits that change
+    // a polyline's own kind, outline or layer order reach it.
+    for (const int32_t id : {17, 28, 123, 126, 152, 156, 157, 165, 166, 168, 169, 193}) {
         disallow(id);
     }
     return true;

@@ -19,6 +19,10 @@ public:
 
     const std::shared_ptr<matDesc>& getMaterial() const { return mMaterial; }
     void addToBounds(TovelView*, BoundingBox& box) const override { box.extendPoint(Location3{0.0, 0.0, 0.0}); }
+    // The material has no shape for a gesture to drag: a null object stands
+    // in for the edit's working copy, so that a click of the painter ends
+    // in its release.
+    EditObjectCopy makeEditCopy() const override;
 
 private:
     std::shared_ptr<matDesc> mMaterial;

@@ -72,7 +72,42 @@ private:
     bool mWas;
 };
 
+// Hundredths of a millimetre in an inch.
+constexpr double kFrameUnitsPerInch = 2540.0;
+// The millimetres of an inch as the metafile's viewport takes them: the
+// single-precision value of 25.4.
+constexpr double kViewportMillimetresPerInch = static_cast<double>(25.4f);
+// The resolution of the device that metafile pictures are made over.
+constexpr int32_t kMetafileReferenceDotsPerInch = 96;
+// Points in an inch, the unit of an SVG surface.
+constexpr double kPointsPerInch = 72.0;
+
+int32_t roundedUp(double value)
+{
+    return static_cast<int32_t>(std::ceil(value));
+}
+
 } // namespace
+
+MetafileGeometry metafileGeometry(double widthInches, double heightInches, int32_t dotsPerInch,
+                                  int32_t referenceDotsPerInch)
+{
+    MetafileGeometry geometry;
+    geometry.frameWidth = roundedUp(widthInches * kFrameUnitsPerInch);
+    geometry.frameHeight = roundedUp(heightInches * kFrameUnitsPerInch);
+    geometry.logicalWidth = roundedUp(widthInches * dotsPerInch);
+    geometry.logicalHeight = roundedUp(heightInches * dotsPerInch);
+    if (referenceDotsPerInch > 0) {
+        // The reference device's pixels per millimetre.
+        const double perMillimetre = referenceDotsPerInch / 25.4;
+        geometry.viewportWidth = roundedUp(widthInches * kViewportMillimetresPerInch * perMillimetre);
+        geometry.viewportHeight = roundedUp(heightInches * kViewportMillimetresPerInch * perMillimetre);
+    } else {
+        geometry.viewportWidth = geometry.logicalWidth;
+        geometry.viewportHeight = geometry.logicalHeight;
+    }
+    return geometry;
+}
 
 PlanRegionPicture::PlanRegionPicture(int32_t width, int32_t height)
     : mWidth(std::max(width, 1)), mHeight(std::max(height, 1)),
@@ -97,8 +132,16 @@ std::string PlanRegionPicture::toSvg() const
     }
     cairo_surface_mark_dirty(image);
 
-    cairo_surface_t* document = cairo_svg_surface_create_for_stream(appendToString, &svg, mWidth, mHeight);
+    // The document is as large as the frame; without one the pixels are
+    // taken at 96 dots per inch.
+    const double frameWidth = mGeometry.frameWidth > 0 ? mGeometry.frameWidth / kFrameUnitsPerInch * kPointsPerInch
+                                                       : mWidth * kPointsPerInch / kMetafileReferenceDotsPerInch;
+    const double frameHeight = mGeometry.frameHeight > 0
+                                   ? mGeometry.frameHeight / kFrameUnitsPerInch * kPointsPerInch
+                                   : mHeight * kPointsPerInch / kMetafileReferenceDotsPerInch;
+    cairo_surface_t* document = cairo_svg_surface_create_for_stream(appendToString, &svg, frameWidth, frameHeight);
     cairo_t* cr = cairo_create(document);
+    cairo_scale(cr, frameWidth / mWidth, frameHeight / mHeight);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_paint(cr);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
@@ -212,6 +255,14 @@ std::unique_ptr<PlanRegionPicture> renderPlanRegionPicture(basePlan* plan, int32
         return nullptr;
     }
     fitted.setDeviceSize(pixelWidth, pixelHeight);
-    return drawPlanPicture(*plan, *view, fitted, static_cast<int32_t>(pixelWidth), static_cast<int32_t>(pixelHeight),
-                           size.lineWeight);
+    std::unique_ptr<PlanRegionPicture> picture = drawPlanPicture(
+        *plan, *view, fitted, static_cast<int32_t>(pixelWidth), static_cast<int32_t>(pixelHeight), size.lineWeight);
+    // The metafile is made at the reference resolution; the drawing's
+    // pixels then become its logical extent.
+    MetafileGeometry geometry = metafileGeometry(size.widthInches, aspect * size.widthInches,
+                                                 kMetafileReferenceDotsPerInch, kMetafileReferenceDotsPerInch);
+    geometry.logicalWidth = picture->getWidth();
+    geometry.logicalHeight = picture->getHeight();
+    picture->setGeometry(geometry);
+    return picture;
 }

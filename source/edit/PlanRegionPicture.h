@@ -13,6 +13,25 @@ class TovelView;
 class basePlan;
 class devTrans;
 
+// The sizes a picture of a plan area is kept at, as an enhanced metafile
+// keeps them: the frame in hundredths of a millimetre, the logical extent in
+// the picture's own units (first the size at the asked resolution, then the
+// pixel size of the drawing) and the viewport extent in pixels of the
+// reference device. Each is rounded up to a whole number.
+struct MetafileGeometry {
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    int32_t logicalWidth = 0;
+    int32_t logicalHeight = 0;
+    int32_t viewportWidth = 0;
+    int32_t viewportHeight = 0;
+};
+// The geometry of a picture width x height inches at the resolution, over a
+// reference device of the resolution given in dots per inch (0: none, and
+// the viewport is the logical extent).
+MetafileGeometry metafileGeometry(double widthInches, double heightInches, int32_t dotsPerInch,
+                                  int32_t referenceDotsPerInch);
+
 class PlanRegionPicture {
 public:
     PlanRegionPicture(int32_t width, int32_t height);
@@ -24,7 +43,13 @@ public:
     std::vector<uint32_t>& pixels() { return mPixels; }
     uint32_t pixelAt(int32_t x, int32_t y) const { return mPixels[static_cast<size_t>(y) * mWidth + x]; }
 
-    // The SVG document of the picture; empty when it cannot be written.
+    // The metafile sizes of the picture; without them the picture is its
+    // pixels at 96 dots per inch.
+    const MetafileGeometry& getGeometry() const { return mGeometry; }
+    void setGeometry(const MetafileGeometry& geometry) { mGeometry = geometry; }
+
+    // The SVG document of the picture, as wide and high as its frame, its
+    // pixels filling it; empty when it cannot be written.
     std::string toSvg() const;
     // Writes the SVG document to the path, replacing the file only once it
     // is complete; false when it could not be written.
@@ -34,6 +59,7 @@ private:
     int32_t mWidth;
     int32_t mHeight;
     std::vector<uint32_t> mPixels;
+    MetafileGeometry mGeometry;
 };
 
 // The size the user gives the picture: its width in inches, its resolution

@@ -50,6 +50,8 @@ const std::array kCreationAndViewTools{
     ToolRegistration{225, 105, 14},     ToolRegistration{431, 106, 14},  ToolRegistration{20037, 115, 39},
     ToolRegistration{874, 78, 30},      ToolRegistration{20196, 69, 20}, ToolRegistration{20043, 72, 65},
     ToolRegistration{23456, 73, 65},    ToolRegistration{20237, 114, kCross},
+    // The material painter and the eyedropper of 3D views.
+    ToolRegistration{23478, 88, kCross}, ToolRegistration{20041, 214, kCross},
 };
 
 // One-shot commands: they act when chosen.

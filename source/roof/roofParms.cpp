@@ -483,6 +483,11 @@ void roofParms::setMaterialNumber(int32_t index, int16_t number)
     }
 }
 
+int16_t roofParms::getDefaultMaterialNumber(int32_t index) const
+{
+    return getDefaultMaterialNumber(mDocument != nullptr ? mDocument->getGenInfo() : nullptr, index);
+}
+
 int16_t roofParms::getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index)
 {
     if (defaults == nullptr) {

@@ -252,7 +252,11 @@ public:
     // object kind 22 for indexes 3 and 8, 23 for 4 and 7, 24 for 5 and 9, 2
     // for 6 and 10, 8 for the others; unset without defaults.
     static int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index);
-    using lobject::getDefaultMaterialNumber;
+    // The same from the document's own defaults.
+    int16_t getDefaultMaterialNumber(int32_t index) const override;
+    // Every index is a material part of the object (the painter replaces
+    // materials over them).
+    int32_t numMaterialParts() const override { return kMaterialCount; }
     // Every index's number, unset ones resolved.
     void collectMaterialIds(const genPlanInfo* defaults, std::set<int16_t>& ids) const;
     using lobject::collectMaterialIds;

@@ -480,6 +480,7 @@ const std::map<int, const char*>& table()
         {6826, "The library items have been successfully exported."},
         {10275, "Library Copy"},
         {10276, "Copying Library Items..."},
+        {10277, "Use default material"},
         {2399, "Legacy Library Files (*.qvb),*.qvb"},
         {2917, "Select a Legacy Library File Folder"},
         {8396, "Converting Legacy Libraries"},

@@ -57,6 +57,7 @@
 #include "platform/BackdropSettings.h"
 #include "host/KeyState.h"
 #include "host/QueuedInput.h"
+#include "host/WindowCursor.h"
 #include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
@@ -134,6 +135,13 @@ protected:
         return scene;
     }
 
+    // Tools of the views show cursors of their own (the eyedropper's among
+    // them) until their window goes: the cursor is put back after the
+    // frame and its windows are gone.
+    struct WindowCursorKept {
+        int cursor = host::getWindowCursor();
+        ~WindowCursorKept() { host::setWindowCursor(cursor); }
+    } mCursorKept;
     testing_support::PreferencesGuard mPreferences;
     FrameGuard mFrame;
     std::shared_ptr<Document> mDocument = makeDocumentWithSettings();

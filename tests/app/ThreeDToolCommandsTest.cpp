@@ -30,6 +30,7 @@
 #include "edit/EditCreateObject.h"
 #include "edit/EditInfo.h"
 #include "edit/ManagedMatDesc.h"
+#include "edit/MaterialPainterBehavior.h"
 #include "edit/PainterSettings.h"
 #include "edit/edit.h"
 #include "cad/Line.h"
@@ -191,6 +192,15 @@ TEST_F(ThreeDTools, TheChosenMaterialBecomesThePaintersAndThePaintingModeFollows
             }
         }
         EXPECT_EQ(window->getEditInfo()->getMode(), step.paints ? kPaintWithMaterial : Base3DWindow::kOrbitMode);
+        if (step.paints) {
+            // The painting mode's edit paints with the chosen material.
+            const edit* painting = window->getEditInfo()->getEdit();
+            ASSERT_NE(painting, nullptr);
+            ASSERT_FALSE(painting->getBehaviors().empty());
+            const auto* painter = dynamic_cast<const MaterialPainterBehavior*>(painting->getBehaviors().back().get());
+            ASSERT_NE(painter, nullptr) << "the painting mode has no painter";
+            EXPECT_EQ(painter->getPaintingMaterial(), getPainterMaterial());
+        }
         EXPECT_EQ(mDocument->getChangeCount(), changes) << "choosing is no change to the plan";
     }
 }

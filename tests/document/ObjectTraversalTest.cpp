@@ -15,9 +15,11 @@
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
+#include "document/ScopedFloorWalk.h"
 #include "document/plan.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "platform/platForm.h"
 #include "rooms/room.h"
 #include "view3d/camera.h"
 #include "view3d/plight.h"
@@ -185,6 +187,39 @@ TEST(ObjectTraversal, TheCameraOfAnOpen3DViewIsMetOnceInTheFirstGroup)
     // Only the form with a user value meets the CAD plans themselves.
     EXPECT_EQ(positionOf(visitPlain(document), mirror), -1);
     EXPECT_GE(positionOf(visitWithUser(document), mirror), 0);
+}
+
+TEST(ObjectTraversal, TheScopedWalkLeavesPlatformsOutAndMeetsOverviewCamerasOffTheFirstFloor)
+{
+    view_test::ViewTableGuard table;
+    Document document;
+    for (int32_t floor = 0; floor <= 2; ++floor) {
+        document.setFloorPlan(floor, std::make_unique<plan>(&document));
+    }
+    plan& first = *document.getFloorPlan(1);
+    auto* deck = new platForm();
+    putInObjectTraversal(first.getPlatforms(), deck);
+    auto* overviewCamera = new camera(&document);
+    std::unique_ptr<camera> keepCamera(overviewCamera);
+    viewScene scene(&document, &first);
+    scene.setViewType(3);
+    scene.setFloorNumber(1);
+    scene.setCamera(overviewCamera);
+    view_test::TestWindow window(true);
+    TovelView& view = table.open(2, &document, 3, &window);
+    view.setViewScene(&scene);
+
+    std::vector<const lobject*> member;
+    first.forEachObject([&](lobject& o) { member.push_back(&o); }, VisitReach::member);
+    EXPECT_EQ(member, (std::vector<const lobject*>{deck})) << "the plan's own walk meets platforms only";
+
+    for (int32_t floor = 0; floor <= 2; ++floor) {
+        std::vector<const lobject*> seen;
+        forEachScopedObject(*document.getFloorPlan(floor), [&](lobject& o) { seen.push_back(&o); });
+        const std::vector<const lobject*> expected =
+            floor == 1 ? std::vector<const lobject*>{} : std::vector<const lobject*>{overviewCamera};
+        EXPECT_EQ(seen, expected) << "floor " << floor;
+    }
 }
 
 TEST(ObjectTraversal, CadPlansAreVisitedInListOrderAndAnEmptyCalleeIsRefused)

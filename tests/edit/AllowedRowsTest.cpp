@@ -10,6 +10,7 @@
 #include "cad/PolyLineSolid.h"
 #include "cad/Slab.h"
 #include "document/plan.h"
+#include "edit/EditAreaPolyline.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditSurfaceData.h"
 #include "electrical/Electrical.h"
@@ -179,3 +180,22 @@ TEST_F(AllowedRowsTest, ElectricalObjectsOnAWallLeaveTheirEdgesToTheWall)
 }
 
 } // namespace
+
+TEST_F(AllowedRowsTest, AnEditAreaOffersNoneOfThePolylineEditsThatWouldChangeItsOwnKindOrOutline)
+{
+    // The edit of an area owns it and deletes it as it ends.
+    auto* area = new EditAreaPolyline();
+    makeSquare(*area);
+    polyLineS2 outline;
+    makeSquare(outline);
+    const std::set<int32_t> forArea = allowedFor(*area, FindInfoData::sharedDefault());
+    const std::set<int32_t> forOutline = allowedFor(outline, FindInfoData::sharedDefault());
+    for (const int32_t id : {17, 28, 123, 126, 152, 156, 157, 165, 166, 168, 169, 193}) {
+        EXPECT_EQ(forArea.count(id), 0u) << id;
+    }
+    // It is still moved, turned and deleted like the outline it is.
+    for (const int32_t id : {130}) {
+        EXPECT_EQ(forArea.count(id), forOutline.count(id)) << id;
+    }
+    EXPECT_FALSE(forArea.empty());
+}

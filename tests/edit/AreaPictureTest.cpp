@@ -63,7 +63,7 @@ protected:
         if (mCancelSize) {
             return false;
         }
-        size.widthInches = 2.0;
+        size.widthInches = mWidthInches;
         size.dotsPerInch = mDotsPerInch;
         return true;
     }
@@ -111,6 +111,7 @@ protected:
     std::vector<double> mRatios;
     bool mCancelSize = false;
     int32_t mDotsPerInch = 100;
+    double mWidthInches = 2.0;
     testing_support::HookGuard<PictureSizeHook> mSizeHook{
         setPictureSizeHook, [this](TovelView*, double ratio, PictureSize& size) { return answerSize(ratio, size); }};
     std::vector<ClipboardPicture> mClipboard;
@@ -172,8 +173,55 @@ TEST_F(AreaPicture, AnAreaWithoutTheLineIsBlankAndTheSvgHoldsThePicture)
     EXPECT_TRUE(inkedRows(*picture).empty());
     const std::string svg = picture->toSvg();
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_NE(svg.find("width=\"200"), std::string::npos);
+    // The document is as wide as the picture's frame: 2 inches, 144 points.
+    EXPECT_NE(svg.find("width=\"144"), std::string::npos) << svg.substr(0, 300);
     EXPECT_NE(svg.find("<image"), std::string::npos);
+}
+
+TEST(MetafileGeometry, TheFrameIsInHundredthsOfAMillimetreAndEveryExtentIsRoundedUp)
+{
+    struct Case {
+        double width, height;
+        int32_t dpi, reference;
+        MetafileGeometry expected;
+    };
+    const Case cases[] = {
+        {6.0, 3.0, 96, 96, {15240, 7620, 576, 288, 576, 288}},
+        {6.0, 3.0, 300, 96, {15240, 7620, 1800, 900, 576, 288}},
+        // The viewport takes 25.4 in single precision, a hair below 25.4.
+        {1.0, 0.5, 100, 100, {2540, 1270, 100, 50, 100, 50}},
+        {0.001, 0.001, 96, 0, {3, 3, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const MetafileGeometry g = metafileGeometry(c.width, c.height, c.dpi, c.reference);
+        EXPECT_EQ(g.frameWidth, c.expected.frameWidth) << c.width;
+        EXPECT_EQ(g.frameHeight, c.expected.frameHeight) << c.width;
+        EXPECT_EQ(g.logicalWidth, c.expected.logicalWidth) << c.width;
+        EXPECT_EQ(g.logicalHeight, c.expected.logicalHeight) << c.width;
+        EXPECT_EQ(g.viewportWidth, c.expected.viewportWidth) << c.width;
+        EXPECT_EQ(g.viewportHeight, c.expected.viewportHeight) << c.width;
+    }
+}
+
+TEST_F(AreaPicture, SixInchesAt96DotsPerInchOfAHalfHighBoxAre576By288InAFrameOf15240)
+{
+    mWidthInches = 6.0;
+    mDotsPerInch = 96;
+    bool cancelled = true;
+    const std::unique_ptr<PlanRegionPicture> picture = renderPlanRegionPicture(&mPlan, 50, 100, 250, 200, &mView, cancelled);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getWidth(), 576);
+    EXPECT_EQ(picture->getHeight(), 288);
+    const MetafileGeometry& geometry = picture->getGeometry();
+    EXPECT_EQ(geometry.frameWidth, 15240);
+    EXPECT_EQ(geometry.frameHeight, 7620);
+    EXPECT_EQ(geometry.logicalWidth, 576);
+    EXPECT_EQ(geometry.logicalHeight, 288);
+    EXPECT_EQ(geometry.viewportWidth, 576);
+    EXPECT_EQ(geometry.viewportHeight, 288);
+    const std::string svg = picture->toSvg();
+    EXPECT_NE(svg.find("width=\"432"), std::string::npos) << "six inches are 432 points";
+    EXPECT_NE(svg.find("height=\"216"), std::string::npos);
 }
 
 TEST_F(AreaPicture, NarrowOrFlatBoxesAndOtherViewsGiveNoPictureAndOnlyACancelSaysCancelled)

@@ -11,8 +11,11 @@
 #include "EditTestSupport.h"
 #include "edit/AbstractPaintBehavior.h"
 #include "edit/EditBehaviorFactory.h"
+#include "edit/MaterialPainterBehavior.h"
+#include "edit/PainterSettings.h"
 #include "edit/PanEditBehavior.h"
 #include "host/KeyState.h"
+#include "materials/matDesc.h"
 #include "model/SnapAlgorithm.h"
 
 namespace {
@@ -105,4 +108,80 @@ TEST_F(PaintAndPanBehavior, ThePanOfEachCommandShowsItsHandAndEndsOrGoesOnAfterI
         EXPECT_EQ(out, Location2(12.25, -3.5));
     }
     edit::destroy(mEdit);
+}
+
+TEST_F(PaintAndPanBehavior, InAPlanViewThePainterNamesItsPaintShowsItsBrushAndPaintsNothing)
+{
+    const bool blending = isBlendingColors();
+    auto blue = std::make_shared<matDesc>();
+    blue->setName("Blue");
+    auto brick = std::make_shared<matDesc>();
+    brick->setName("Brick");
+    brick->setTexture("brick.jpg", false);
+    struct Case {
+        std::shared_ptr<matDesc> paint;
+        bool blend;
+        std::string status;
+        int32_t cursor;
+    };
+    const std::vector<Case> cases{
+        {blue, true, "Painting: Blue", 68},
+        {blue, false, "Painting: Blue", 25},
+        {brick, true, "Painting: Brick", 25},
+        {getPainterNoMaterial(), true, "Painting: Use default material", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        if (isBlendingColors() != c.blend) {
+            toggleBlendColors();
+        }
+        setPainterMaterial(c.paint);
+        mEdit = new edit(mView);
+        mEdit->setMode(23478);
+        std::unique_ptr<EditBehavior> made = EditBehaviorFactory::create(MaterialPainterBehavior::kBehaviorCode, *mEdit);
+        auto* painter = dynamic_cast<MaterialPainterBehavior*>(made.get());
+        ASSERT_NE(painter, nullptr);
+        mEdit->pushBehavior(std::move(made));
+        painter->rebuildHandles();
+        EXPECT_EQ(painter->getPaintingMaterial(), c.paint);
+        mStatus.clear();
+        painter->tryHandles(50, 40);
+        ASSERT_FALSE(mStatus.empty());
+        EXPECT_EQ(mStatus.back(), c.status) << "no target in a plan view";
+        EXPECT_EQ(painter->getCursorId(), c.cursor);
+        std::vector<lobject*> changed;
+        EXPECT_FALSE(painter->mouseUp(changed, nullptr, nullptr)) << "a click in a plan view paints nothing";
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+    }
+    if (isBlendingColors() != blending) {
+        toggleBlendColors();
+    }
+    setPainterMaterial(nullptr);
+}
+
+TEST_F(PaintAndPanBehavior, InAPlanViewTheEyedropperTakesNothingUpAndLeavesAnEmptyStatusBar)
+{
+    auto blue = std::make_shared<matDesc>();
+    blue->setName("Blue");
+    setPainterMaterial(blue);
+    mEdit = new edit(mView);
+    mEdit->setMode(20041);
+    std::unique_ptr<EditBehavior> made = EditBehaviorFactory::create(MaterialPickerBehavior::kBehaviorCode, *mEdit);
+    auto* picker = dynamic_cast<MaterialPickerBehavior*>(made.get());
+    ASSERT_NE(picker, nullptr);
+    mEdit->pushBehavior(std::move(made));
+    picker->rebuildHandles();
+    EXPECT_EQ(picker->getCursorId(), 40);
+    EXPECT_FALSE(picker->changesDocument());
+    picker->tryHandles(50, 40);
+    std::vector<lobject*> changed;
+    EXPECT_FALSE(picker->mouseUp(changed, nullptr, nullptr));
+    EXPECT_EQ(getPainterMaterial(), blue) << "nothing was taken up";
+    mStatus.clear();
+    edit::destroy(mEdit);
+    mEdit = nullptr;
+    ASSERT_FALSE(mStatus.empty());
+    EXPECT_EQ(mStatus.back(), "") << "leaving the eyedropper empties the status bar";
+    setPainterMaterial(nullptr);
 }

@@ -347,9 +347,11 @@ TEST(ObjectFactory, EveryRowBuildsItsClass)
             EXPECT_EQ(writtenType(*object), -1);
             kept->setSaved(true);
         }
-        if (dynamic_cast<room*>(object.get()) != nullptr || dynamic_cast<dimenLine*>(object.get()) != nullptr) {
-            // A room without wall sides, or a dimension line without two
-            // marks, is stored as no object.
+        if (dynamic_cast<room*>(object.get()) != nullptr || dynamic_cast<dimenLine*>(object.get()) != nullptr ||
+            dynamic_cast<EditAreaPolyline*>(object.get()) != nullptr) {
+            // A room without wall sides, a dimension line without two marks,
+            // and an edit area outside a copy of its document are stored as
+            // no object.
             EXPECT_EQ(writtenType(*object), -1);
             continue;
         }
@@ -578,8 +580,9 @@ TEST(ObjectFactory, EveryClassRoundTrips)
         memoryBufferIOStream data;
         data.setDocument(&document);
         object->write(data);
-        const bool notStored =
-            dynamic_cast<room*>(object.get()) != nullptr || dynamic_cast<dimenLine*>(object.get()) != nullptr;
+        const bool notStored = dynamic_cast<room*>(object.get()) != nullptr ||
+                               dynamic_cast<dimenLine*>(object.get()) != nullptr ||
+                               dynamic_cast<EditAreaPolyline*>(object.get()) != nullptr;
         compactSize += 2 + (notStored ? 0 : data.bytes().size());
     }
     EXPECT_EQ(compact.bytes().size(), compactSize);
