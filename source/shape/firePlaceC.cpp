@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "document/Document.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "foundation/Units.h"
