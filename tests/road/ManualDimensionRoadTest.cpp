@@ -584,3 +584,165 @@ TEST(ManualDimensionRoad, AnExtensionLineDraggedOntoAFartherWallMeasuresToIt)
     EXPECT_NEAR(after.length, 240.0, 6.1) << "the line does not measure to the third wall";
     EXPECT_TRUE(session.programRunning());
 }
+
+namespace {
+
+// The saved plan's walls (reference x of each, in plan order) and its first
+// dimension line's segment lengths.
+struct SavedMove {
+    std::string why;
+    std::vector<double> wallX;
+    std::vector<double> segments;
+};
+
+SavedMove readSavedMove(const fs::path& path)
+{
+    SavedMove saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                saved.wallX.push_back(wall->getEndPoint(0).x);
+            }
+        }
+        for (lobject* object : floor.getDimensionList()) {
+            auto* line = dynamic_cast<dimenLine*>(object);
+            if (line == nullptr || !saved.segments.empty()) {
+                continue;
+            }
+            const std::vector<dimenMark>& marks = line->getMarks();
+            for (size_t i = 1; i < marks.size(); ++i) {
+                saved.segments.push_back(marks[i].mPosition - marks[i - 1].mPosition);
+            }
+        }
+    });
+    return saved;
+}
+
+} // namespace
+
+TEST(ManualDimensionRoad, ATypedValueOfTheSelectedWallsTemporaryDimensionMovesTheWall)
+{
+    road::RoadSession session("road-dimension-value");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "two-walls.plan";
+    ASSERT_TRUE(writeTwoWallsWithDimensionPlan(written.string()));
+
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    const int canvasBottom = shown->height - 80;
+    const int canvasRight = shown->width - 30;
+    int row = -1;
+    int most = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        const int dark = darkAlongRow(*shown, y, 0, canvasRight);
+        if (dark > most) {
+            most = dark;
+            row = y;
+        }
+    }
+    ASSERT_GT(most, 60) << "no dimension line drawn";
+    std::vector<std::pair<int, int>> runs;
+    int wallRow = -1;
+    for (int y = row - 80; y > 120 && runs.size() != 2; y -= 4) {
+        runs = darkRuns(*shown, y, 0, canvasRight);
+        wallRow = y;
+    }
+    ASSERT_EQ(runs.size(), 2u) << "the two walls are not found above the line";
+    const double x0 = 0.5 * (runs[0].first + runs[0].second);
+    const double x1 = 0.5 * (runs[1].first + runs[1].second);
+    const double scale = (x1 - x0) / 120.0;
+    ASSERT_GT(scale, 0.5);
+
+    // The second wall clicked: its temporary dimension runs to the first.
+    session.click(static_cast<int>(std::lround(x1)), wallRow);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "dimension-value-selected.png"));
+    // The temporary line is the row between the walls that changed most; its
+    // number the changed pixels off that row in the middle.
+    const int left = runs[0].second + 6;
+    const int right = runs[1].first - 6;
+    int lineRow = -1;
+    int changedMost = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        if (std::abs(y - row) <= 2) {
+            continue;
+        }
+        const int changed = road::differingPixels(*shown, *selected, left, y, right, y);
+        if (changed > changedMost) {
+            changedMost = changed;
+            lineRow = y;
+        }
+    }
+    ASSERT_GT(changedMost, (right - left) / 2) << "no temporary dimension between the walls";
+    int top = canvasBottom;
+    int bottom = -1;
+    int first = canvasRight;
+    int last = -1;
+    const int middle = (left + right) / 2;
+    for (int y = lineRow - 40; y <= lineRow + 40; ++y) {
+        if (std::abs(y - lineRow) <= 1 || std::abs(y - row) <= 2) {
+            continue;
+        }
+        for (int x = middle - 60; x <= middle + 60; ++x) {
+            if (shown->at(x, y) != selected->at(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    ASSERT_GE(bottom, top) << "no number on the temporary dimension (line row " << lineRow << ")";
+    const int numberX = (first + last) / 2;
+    const int numberY = (top + bottom) / 2;
+
+    // The number clicked, 144 typed, Enter.
+    session.waitPastDoubleClick();
+    session.click(numberX, numberY);
+    session.settle();
+    // The edit box stands just above the number, showing its value.
+    const auto box = session.screenshot();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_TRUE(box->savePng(road::artifactFolder() / "dimension-value-box.png"));
+    EXPECT_GT(road::differingPixels(*selected, *box, numberX - 10, numberY - 60, numberX + 80, numberY), 50)
+        << "no edit box above the number";
+    session.keys({"ctrl+a"});
+    session.typeText("144");
+    session.keys({"Return"});
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(static_cast<int>(std::lround(x0 + 60.0 * scale)), row - static_cast<int>(std::lround(110 * scale)));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto moved = session.screenshot();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_TRUE(moved->savePng(road::artifactFolder() / "dimension-value-moved.png"));
+    // The second wall now stands 24 further right: the segment measured
+    // 120 between the walls' reference lines.
+    const std::vector<std::pair<int, int>> after = darkRuns(*moved, wallRow, 0, canvasRight);
+    ASSERT_EQ(after.size(), 2u) << "the walls are not two runs any more";
+    const double movedX = 0.5 * (after[1].first + after[1].second);
+    EXPECT_NEAR(movedX - x0, 144.0 * scale, 3.0) << "the wall did not move so that the segment reads 144";
+    // The hand-drawn line's number changed with it.
+    EXPECT_GT(road::differingPixels(*shown, *moved, left, row - 30, right, row - 2), 10);
+
+    const fs::path saved = folder / "moved.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    const SavedMove result = readSavedMove(saved);
+    ASSERT_EQ(result.why, "");
+    ASSERT_EQ(result.wallX.size(), 2u);
+    EXPECT_NEAR(result.wallX[0], 0.0, 1e-9);
+    EXPECT_NEAR(result.wallX[1], 144.0, 1e-6);
+    ASSERT_FALSE(result.segments.empty());
+    EXPECT_NEAR(result.segments.back(), 144.0, 1e-6) << "the hand-drawn line's outer segment";
+    EXPECT_TRUE(session.programRunning());
+}
