@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/plan.h"
 #include "road/PlanSteps.h"
@@ -744,5 +745,122 @@ TEST(ManualDimensionRoad, ATypedValueOfTheSelectedWallsTemporaryDimensionMovesTh
     EXPECT_NEAR(result.wallX[1], 144.0, 1e-6);
     ASSERT_FALSE(result.segments.empty());
     EXPECT_NEAR(result.segments.back(), 144.0, 1e-6) << "the hand-drawn line's outer segment";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(ManualDimensionRoad, ADoubleClickedLineShowsItsPagesAndTheDimensionDefaultsTurnTheNumberToWholeInches)
+{
+    road::RoadSession session("road-dimension-dialogs");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "half-inch.plan";
+    // The walls 120 1/2 apart: the line reads 10' 1/2".
+    ASSERT_TRUE(writeWallsWithDimensionPlan(written.string(), {0.0, 120.5}, nullptr));
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    const int canvasBottom = shown->height - 80;
+    const int canvasRight = shown->width - 30;
+    int row = -1;
+    int most = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        const int dark = darkAlongRow(*shown, y, 0, canvasRight);
+        if (dark > most) {
+            most = dark;
+            row = y;
+        }
+    }
+    ASSERT_GT(most, 60) << "no dimension line drawn";
+    const auto [lineLeft, lineRight] = darkSpan(*shown, row, 0, canvasRight);
+    ASSERT_GT(lineRight - lineLeft, 100);
+
+    // A double click on the line, away from its number.
+    const int onLineX = lineLeft + (lineRight - lineLeft) / 6;
+    auto sheet = road::doubleClickFor(session, onLineX, row, "^Dimension Line Specification$");
+    ASSERT_TRUE(sheet.has_value()) << "the double click opened no dimension dialog" << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *sheet});
+    session.settle(1000ms);
+    const auto pages = road::dialogShowing(session, {"Dimension", "Extensions", "Cancel"});
+    ASSERT_TRUE(pages.has_value());
+    EXPECT_TRUE(pages->savePng(road::artifactFolder() / "dimension-dialogs-sheet.png"));
+    ASSERT_TRUE(road::clickShownText(session, *pages, "Cancel"));
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         session.waitForWindow("^Dimension Line Specification$", 200ms) && std::chrono::steady_clock::now() < end;) {
+    }
+    ASSERT_FALSE(session.waitForWindow("^Dimension Line Specification$", 200ms).has_value());
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    session.click(canvasRight - 40, canvasBottom - 40);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+
+    // Edit > Default Settings... > Dimension: the sixteenths unchecked, OK.
+    for (const char* key : {"alt+e", "End", "Return"}) {
+        session.keys({key});
+        session.settle(1000ms);
+    }
+    const auto settings = session.waitForWindow("^Default Settings$", 10s);
+    ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
+    // "Dimension" is the tree's second entry: a click in the tree's empty
+    // part below the entries, Home and Down reach it.
+    auto tree = road::dialogShowing(session, {"Done", "Edit..."});
+    ASSERT_TRUE(tree.has_value());
+    const auto doneText = road::findText(*tree, "Done", {0, 0, tree->width, tree->height}, 0.1);
+    ASSERT_TRUE(doneText.has_value());
+    session.click(doneText->x, doneText->y - 40);
+    session.settle(500ms);
+    for (const char* key : {"Home", "Down"}) {
+        session.keys({key});
+        session.settle(500ms);
+    }
+    tree = road::dialogShowing(session, {"Edit..."});
+    ASSERT_TRUE(tree.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *tree, "Edit..."));
+    const auto defaults = session.waitForWindow("^Dimension Defaults$", 10s);
+    ASSERT_TRUE(defaults.has_value()) << "no Dimension Defaults: " << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *defaults});
+    session.settle(1000ms);
+    const auto dialog = road::dialogShowing(session, {"Locate Interior Wall Dimensions At:", "OK"});
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_TRUE(dialog->savePng(road::artifactFolder() / "dimension-dialogs-defaults.png"));
+    const auto box = road::findMarkedLabel(*dialog, "Display Dimensions to 1/16 Inch Accuracy",
+                                           {0, 0, dialog->width, dialog->height}, 0.1);
+    ASSERT_TRUE(box.has_value()) << "no sixteenths box";
+    session.click(box->x + box->width / 2, box->y + box->height / 2);
+    session.settle(500ms);
+    ASSERT_TRUE(road::clickShownText(session, *dialog, "OK"));
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         session.waitForWindow("^Dimension Defaults$", 200ms) && std::chrono::steady_clock::now() < end;) {
+    }
+    session.xdotool({"windowactivate", "--sync", *settings});
+    session.settle(1000ms);
+    const auto done = road::dialogShowing(session, {"Done"});
+    ASSERT_TRUE(done.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *done, "Done"));
+    session.settle(1000ms);
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "dimension-dialogs-whole-inches.png"));
+    // The number above the line changed (the half inch went).
+    EXPECT_GT(road::differingPixels(*before, *after, lineLeft + 10, row - 30, lineRight - 10, row - 2), 10)
+        << "the line's number did not change";
+
+    const fs::path saved = folder / "whole-inches.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    int denominator = -1;
+    const std::string why = road::visitSavedFirstFloor(saved, [&denominator](plan& floor) {
+        DimensionDefaults stored;
+        floor.getDimensionDefaults(stored);
+        denominator = stored.getPrimaryFormat(nullptr).mDenominator;
+    });
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(denominator, 1) << "the plan keeps sixteenths";
     EXPECT_TRUE(session.programRunning());
 }
