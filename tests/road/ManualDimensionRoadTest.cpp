@@ -98,6 +98,22 @@ int darkAlongRow(const road::Screenshot& shot, int row, int from, int to)
     return count;
 }
 
+// The dimension line is the longest dark row of the canvas: that row and
+// its count of dark pixels.
+std::pair<int, int> longestDarkRow(const road::Screenshot& shot, int canvasBottom, int canvasRight)
+{
+    int row = -1;
+    int most = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        const int dark = darkAlongRow(shot, y, 0, canvasRight);
+        if (dark > most) {
+            most = dark;
+            row = y;
+        }
+    }
+    return {row, most};
+}
+
 // The first and last dark columns of the row within the bounds; -1 each
 // when none.
 std::pair<int, int> darkSpan(const road::Screenshot& shot, int row, int from, int to)
@@ -515,15 +531,7 @@ TEST(ManualDimensionRoad, AnExtensionLineDraggedOntoAFartherWallMeasuresToIt)
     const int canvasRight = shown->width - 30;
     // The dimension line is the longest dark row; the walls stand across
     // rows well above it, as three runs of dark pixels.
-    int row = -1;
-    int most = 0;
-    for (int y = 120; y < canvasBottom; ++y) {
-        const int dark = darkAlongRow(*shown, y, 0, canvasRight);
-        if (dark > most) {
-            most = dark;
-            row = y;
-        }
-    }
+    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
     ASSERT_GT(most, 60) << "no dimension line drawn";
     std::vector<std::pair<int, int>> runs;
     int wallRow = -1;
@@ -636,15 +644,7 @@ TEST(ManualDimensionRoad, ATypedValueOfTheSelectedWallsTemporaryDimensionMovesTh
     ASSERT_TRUE(shown.has_value()) << failure;
     const int canvasBottom = shown->height - 80;
     const int canvasRight = shown->width - 30;
-    int row = -1;
-    int most = 0;
-    for (int y = 120; y < canvasBottom; ++y) {
-        const int dark = darkAlongRow(*shown, y, 0, canvasRight);
-        if (dark > most) {
-            most = dark;
-            row = y;
-        }
-    }
+    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
     ASSERT_GT(most, 60) << "no dimension line drawn";
     std::vector<std::pair<int, int>> runs;
     int wallRow = -1;
@@ -763,15 +763,7 @@ TEST(ManualDimensionRoad, ADoubleClickedLineShowsItsPagesAndTheDimensionDefaults
     ASSERT_TRUE(shown.has_value()) << failure;
     const int canvasBottom = shown->height - 80;
     const int canvasRight = shown->width - 30;
-    int row = -1;
-    int most = 0;
-    for (int y = 120; y < canvasBottom; ++y) {
-        const int dark = darkAlongRow(*shown, y, 0, canvasRight);
-        if (dark > most) {
-            most = dark;
-            row = y;
-        }
-    }
+    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
     ASSERT_GT(most, 60) << "no dimension line drawn";
     const auto [lineLeft, lineRight] = darkSpan(*shown, row, 0, canvasRight);
     ASSERT_GT(lineRight - lineLeft, 100);
