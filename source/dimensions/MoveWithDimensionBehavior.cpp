@@ -381,6 +381,12 @@ bool MoveWithDimensionBehavior::commit(std::vector<lobject*>& changed)
             return false;
         }
         const Location3 offset(vector.dx * vector.length, vector.dy * vector.length, 0.0);
+        // "Move entire staircase": the section takes its whole run along.
+        if (auto* section = dynamic_cast<stairSection*>(edited); section != nullptr && (mode == 5 || mode == 7)) {
+            section->moveRun(offset);
+            changed.push_back(section);
+            return true;
+        }
         windContext context(&controller.getView(), host::DCHolderPtr());
         for (lobject* object : selection) {
             if (object != nullptr) {

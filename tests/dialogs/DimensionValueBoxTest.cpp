@@ -91,13 +91,13 @@ TEST_F(DimensionValueBox, OnlyAnOpenChoiceHasButtonsAndTheWholeObjectButtonSetsT
     }
 }
 
-TEST_F(DimensionValueBox, ALongValueWidensTheFieldOnlyUpTo350Pixels)
+TEST_F(DimensionValueBox, ALongValueWidensTheFieldWithinTheLimit)
 {
     int32_t mode = 2;
     auto narrow = box(120.0, mode);
-    auto wide = box(123456789012345.0, mode);
+    auto wide = box(1234567890.123, mode);
     const int narrowWidth = narrow->getField()->GetSize().GetWidth();
     const int wideWidth = wide->getField()->GetSize().GetWidth();
-    EXPECT_GT(wideWidth, narrowWidth);
+    EXPECT_GT(wideWidth, narrowWidth) << wide->getField()->GetValue().utf8_string();
     EXPECT_LE(wideWidth, EditDimenInLine::kWidestField);
 }

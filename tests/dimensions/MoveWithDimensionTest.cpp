@@ -19,6 +19,9 @@
 #include "edit/edit.h"
 #include "rooms/WallPlanFixture.h"
 #include "shell/TovelView.h"
+#include "cad/picture.h"
+#include "stairs/landing.h"
+#include "stairs/stairSection.h"
 
 namespace {
 
@@ -192,4 +195,51 @@ TEST(MoveWithDimension, AWallBetweenAngledNeighboursMovesSidewaysBySinesSoItsLen
     // 12 sin 60 sin 60 / sin 120 up, and 12 longer.
     EXPECT_NEAR(middle->getEndPoint(0).y, 200.0 + 12.0 * std::sin(std::numbers::pi / 3.0), 1e-6);
     EXPECT_NEAR(middle->getEndPoint(1).x - middle->getEndPoint(0).x, 132.0, 1e-6);
+}
+
+TEST(MoveWithDimension, AStairSectionOffersTheStairChoicesAndTheEntireStaircaseMovesWithIt)
+{
+    MoveScene scene;
+    // A flight along +x from (0, 200) to (100, 200) and a landing beyond it,
+    // linked.
+    picture stairs;
+    auto* flight = new stairSection();
+    flight->deleteAllEdges();
+    Line* edge = Line::withLineBox();
+    edge->setPvector(pvector(Location2(0, 200), Location2(100, 200)));
+    flight->appendEdge(edge);
+    flight->setWidth(36.0);
+    stairs.addObject(flight, -1, 0);
+    auto* platform = new landing();
+    const pvector sides[] = {pvector(Location2(100, 182), Location2(100, 218)),
+                             pvector(Location2(100, 218), Location2(136, 218)),
+                             pvector(Location2(136, 218), Location2(136, 182)),
+                             pvector(Location2(136, 182), Location2(100, 182))};
+    platform->setOutlineFromSegments(sides, 4);
+    stairs.addObject(platform, -1, 0);
+    flight->connectEnd(1, platform, 0);
+    // A line from the first wall to the flight's start: 50.
+    auto* line = new dimenLine(&scene.document, nullptr);
+    line->setPlan(scene.floor);
+    line->setDimensionKind(dimenLine::kDimenManual);
+    line->setBaseSegment(pvector(Location2(-50, 230), Location2(150, 230)));
+    for (const auto& [object, at] : {std::pair<lobject*, double>{scene.first, 0.0}, {flight, 50.0}}) {
+        dimenMark mark;
+        mark.object = object;
+        mark.mPosition = at;
+        line->getMarks().push_back(mark);
+    }
+    scene.floor->getDimensionList().push_back(line);
+    scene.controller->addTempDimension(line);
+    scene.controller->selectObjects({flight});
+    Answer answer{80.0, true};
+    HookGuard<DimensionValueEntry> box(setDimensionValueEntry, answer.entry());
+    MoveWithDimensionBehavior behavior(*scene.controller);
+    ASSERT_TRUE(scene.pressAt(behavior, scene.numberOf(*line)));
+    EXPECT_TRUE(scene.release(behavior));
+    EXPECT_EQ(answer.mode, 5) << "the stair wording, whole staircase";
+    EXPECT_NEAR(flight->getEndPoint(STARTV).x, 30.0, 1e-9);
+    EXPECT_NEAR(platform->getLine(0).getStart().x, 130.0, 1e-9) << "the landing stayed";
+    scene.controller->selectObjects({});
+    scene.controller->clearTempDimensions();
 }
