@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,4 +182,35 @@ TEST_F(DimensionSpecificationDialog, TheExtensionPageKeepsOneReferenceMarkAndApp
         EXPECT_DOUBLE_EQ(marks[i].mExtension.gap, 2.0) << i;
         EXPECT_DOUBLE_EQ(marks[i].mExtension.length, 9.0) << i;
     }
+}
+
+TEST_F(DimensionSpecificationDialog, AnAngularSizeEqualToTheDefaultIsShownAsDefaultAndKeptAsANumberStylesMixed)
+{
+    const int16_t plain =
+        int16_t(std::lround(floor->getDefaultDimensionTextHeight() / floor->getFineIncrement()));
+    ASSERT_GT(plain, 0);
+    dimenArc* first = arc();
+    dimenArc* second = arc();
+    first->setTextSize(plain);
+    second->setTextSize(dimenArc::kDefaultTextSize);
+    first->setAngleStyle(1);
+    second->setAngleStyle(3);
+    std::string shown;
+    std::string pitch;
+    bool mixed = false;
+    ASSERT_GT(open({first, second},
+                   [&](DimEditDlg& dialog) {
+                       shown = dialog.getItemText(AngDimenSpecSetupPanel::kHeightItem, 0);
+                       pitch = dialog.getItemText(AngDimenSpecSetupPanel::kPitchItem, 0);
+                       mixed = dialog.isButtonChecked(AngDimenSpecSetupPanel::kMixedStyleItem, 0);
+                       dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+                   }),
+              0);
+    EXPECT_NE(shown.find(" (D)"), std::string::npos) << shown;
+    EXPECT_EQ(pitch, "Pitch ( x / 12)");
+    EXPECT_TRUE(mixed);
+    EXPECT_EQ(first->getTextSize(), plain);
+    EXPECT_EQ(second->getTextSize(), plain) << "a default shown is stored as its number";
+    EXPECT_EQ(first->getAngleStyle(), 1) << "mixed styles stay";
+    EXPECT_EQ(second->getAngleStyle(), 3);
 }
