@@ -22,6 +22,7 @@
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/arrowDefaultsDlg.h"
 #include "dialogs/wallDefaultsDlg.h"
+#include "dimensions/ui/DimenDefaultsConsumerDlg.h"
 #include "dialogs/windowDlg.h"
 #include "dialogs/doorDlg.h"
 #include "dialogs/RenderQualityDialog.h"
@@ -531,6 +532,7 @@ namespace {
 constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
 // "Exterior/Interior Wall Defaults": the default thickness of untyped walls.
 constexpr int32_t kWallDefaultsCommand = 513;
+constexpr int32_t kDimensionDefaultsCommand = 585;
 // "Window Defaults": the plan's default window in the window dialog.
 constexpr int32_t kWindowDefaultsCommand = 515;
 // "Exterior Door Defaults": the plan's default exterior door in the door
@@ -591,6 +593,8 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
     }
     if (command == kWallDefaultsCommand) {
         result = runWallDefaultsDialog(view, parent) ? 1 : 0;
+    } else if (command == kDimensionDefaultsCommand) {
+        result = runDimensionDefaultsDialog(view, parent) ? 1 : 0;
     } else if (command == kWindowDefaultsCommand) {
         result = openWindowDefaultsDialog(view, parent) ? 1 : 0;
     } else if (command == kExteriorDoorDefaultsCommand) {

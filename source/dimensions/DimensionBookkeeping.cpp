@@ -1,7 +1,9 @@
 #include "dimensions/DimensionBookkeeping.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
@@ -78,6 +80,38 @@ void updateDimensionsOfChanged(basePlan* plan, const std::vector<lobject*>& chan
             plan->invalidateObject(dimension, -1, true);
         }
     }
+}
+
+std::vector<std::unique_ptr<dimenArc>> refitAngularDimensionsOfChanged(basePlan* plan,
+                                                                       const std::vector<lobject*>& changed)
+{
+    std::vector<std::unique_ptr<dimenArc>> handedBack;
+    if (plan == nullptr) {
+        return handedBack;
+    }
+    // Angular dimensions among the changed objects are fitted only in their
+    // own turn, as the changed object, so that none of them is deleted while
+    // the list still names it.
+    std::vector<lobject*> changedArcs;
+    for (lobject* object : changed) {
+        if (planHoldsLegObject(plan, object) && dynamic_cast<dimenArc*>(object) != nullptr) {
+            changedArcs.push_back(object);
+        }
+    }
+    for (lobject* object : changed) {
+        // An edit's list may name objects it replaced and deleted: only
+        // those the plan still holds are looked at.
+        if (!planHoldsLegObject(plan, object)) {
+            continue;
+        }
+        std::vector<lobject*> others;
+        std::copy_if(changedArcs.begin(), changedArcs.end(), std::back_inserter(others),
+                     [object](const lobject* arc) { return arc != object; });
+        if (std::unique_ptr<dimenArc> arc = updateAngularDimensionsOf(object, plan, false, others)) {
+            handedBack.push_back(std::move(arc));
+        }
+    }
+    return handedBack;
 }
 
 void removeMarksOfObject(basePlan& plan, const lobject& object)

@@ -3,9 +3,11 @@
 // identity in the document so that marks can name them, and when one leaves
 // its plan the plan's dimensions let go of it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Document;
+class dimenArc;
 class basePlan;
 class lobject;
 
@@ -28,6 +30,14 @@ void cleanUpDimensionsOfParts(lobject& object, basePlan* plan);
 // measures one of them (or is one of them) reads its marks again, so that
 // it follows the objects and keeps its distance from them.
 void updateDimensionsOfChanged(basePlan* plan, const std::vector<lobject*>& changed);
+
+// After an edit changed the objects: the plan's angular dimensions that
+// measure one of them are fitted to their legs again (those whose legs are
+// gone or no longer meet go). A changed object that is itself such a
+// dimension and has to go is taken out of the plan and handed back, so that
+// the caller lets go of it before it is deleted.
+std::vector<std::unique_ptr<dimenArc>> refitAngularDimensionsOfChanged(basePlan* plan,
+                                                                       const std::vector<lobject*>& changed);
 
 // The object goes for good: the marks on it (or on a part it owns) leave
 // every dimension line of the plan, as long as a line keeps three marks

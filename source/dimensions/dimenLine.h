@@ -151,6 +151,7 @@ class TovelView;
 struct DimensionTextLayout;
 class basePlan;
 class drawingContext;
+class edit;
 
 class dimenLine : public PendingObject<dimenLine, "dimenLine", 24>, public Dimension, public ManagedObject {
 public:
@@ -426,12 +427,17 @@ public:
     // The segment (from 0) whose number is hit nearest; -1 when none is.
     int32_t hitSegmentText(const basePlan* plan, double pixelsPerUnit, const Location2& point,
                            double tolerance) const;
+    // Whether the point lies on the one number an edit's own line shows
+    // (see drawEndsFeedback), within the tolerance.
+    bool hitEndsFeedbackText(double pixelsPerUnit, const Location2& point, double tolerance) const;
     // The line's box: the marks' extent widened by the terminator size
     // (past the end marks too for symmetric terminators), with a view also
     // each mark's extension line and each segment's number boxes; the bare
     // line without marks. Automatic and edit lines (kinds 0, 2, 5, 6) add
     // nothing.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The "Dimension Line Specification" dialog over the selected dimensions.
+    int32_t openDialog(edit& context) override;
     // Segment i spans marks i and i + 1 of one wall measured across its
     // thickness while thickness segments are left unlabelled.
     bool isWallThicknessSegment(size_t i) const;
@@ -455,6 +461,7 @@ public:
     // Moves the line sideways so that the reference mark keeps its offset.
     void keepOffset();
     double getReferenceOffset() const { return mExtension; }
+    void setReferenceOffset(double offset) { mExtension = offset; }
     // Mirrors the line about the axis through the point along the direction.
     void mirror(const Location2& point, const Vector2& axis);
     // Splits after gap a: this line keeps marks 0..a, the returned one (not

@@ -266,6 +266,14 @@ constexpr int32_t kVersionCadPictureIndexWide = 439;   // CAD objects store thei
 constexpr int32_t kVersionCadAttributesWide = 900;     // CAD objects store line style and weight in 2 bytes, arrow style values too
 constexpr int32_t kVersionWallVertexIndexWide = 900;   // wall vertices store their table index in 4 bytes, not 2
 
+// Angular dimensions and the references of their legs.
+constexpr int32_t kVersionLegRefWide = 439;            // leg references store id, index, edge and part ids in 4 bytes (older: 2)
+constexpr int32_t kVersionDimenArcShowLength = 696;    // angular dimensions store whether their length shows (older: always)
+constexpr int32_t kVersionDimenArcDoubles = 900;       // angular dimensions store extension lengths as doubles, leg sub-ids in 2 bytes
+constexpr int32_t kVersionDimenArcUnpadded = 934;      // angular dimensions lost the 2 bytes after their text size
+constexpr int32_t kVersionDimenArcAngleStyle = 1300;   // angular dimensions store their angle style
+constexpr int32_t kVersionLegRefWallType = 1404;       // leg references name walls by type 6 (older: 8)
+
 // Walls, their parts and height segments.
 constexpr int32_t kVersionHeightSegmentFlags = 165;      // height segments keep the flag bits they store
 constexpr int32_t kVersionWallLegacyFlagsWide = 171;     // all bits of the wall's legacy flag word count; railings keep their spacings

@@ -14,6 +14,7 @@
 #include "dimensions/AutoExteriorDimensionsBehavior.h"
 #include "dimensions/CreateDimenLineBehavior.h"
 #include "dimensions/CreateOrMoveExtensionBehavior.h"
+#include "dimensions/MoveWithDimensionBehavior.h"
 #include "dimensions/RotateWithDimensionArcBehavior.h"
 #include "edit/ArcEditBehavior.h"
 #include "edit/ConcentricEditBehavior.h"
@@ -150,6 +151,7 @@ constexpr std::array kRows{
     FactoryRow{46, &make<RotateEdgeWithDimensionArcBehavior>},
     FactoryRow{47, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<DoorSwingEditBehavior>(&c); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
+    FactoryRow{MoveWithDimensionBehavior::kBehaviorId, &make<MoveWithDimensionBehavior>},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{68, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateWallBehavior>(c, true); }},
     FactoryRow{69, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, false); }},

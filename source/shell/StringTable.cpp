@@ -10,6 +10,10 @@ namespace {
 const std::map<int, const char*>& table()
 {
     static const std::map<int, const char*> strings = {
+        {3800, "Dimension Line Specification"},
+        {3810, "Extensions"},
+        {3820, "Dimension"},
+        {2008, "Move edge,Move entire object,Move subsection,Move entire staircase"},
         {2012, "Alter object width,Rotate framing object,Rotate edge,Rotate entire object,Rotate corner,Rotate entire "
                "object,Rotate subsection,Rotate entire staircase"},
         {275, "Form joint/corner in selected line. Double click for complete break."},

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/plan.h"
 #include "road/PlanSteps.h"
@@ -95,6 +96,22 @@ int darkAlongRow(const road::Screenshot& shot, int row, int from, int to)
         }
     }
     return count;
+}
+
+// The dimension line is the longest dark row of the canvas: that row and
+// its count of dark pixels.
+std::pair<int, int> longestDarkRow(const road::Screenshot& shot, int canvasBottom, int canvasRight)
+{
+    int row = -1;
+    int most = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        const int dark = darkAlongRow(shot, y, 0, canvasRight);
+        if (dark > most) {
+            most = dark;
+            row = y;
+        }
+    }
+    return {row, most};
 }
 
 // The first and last dark columns of the row within the bounds; -1 each
@@ -514,15 +531,7 @@ TEST(ManualDimensionRoad, AnExtensionLineDraggedOntoAFartherWallMeasuresToIt)
     const int canvasRight = shown->width - 30;
     // The dimension line is the longest dark row; the walls stand across
     // rows well above it, as three runs of dark pixels.
-    int row = -1;
-    int most = 0;
-    for (int y = 120; y < canvasBottom; ++y) {
-        const int dark = darkAlongRow(*shown, y, 0, canvasRight);
-        if (dark > most) {
-            most = dark;
-            row = y;
-        }
-    }
+    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
     ASSERT_GT(most, 60) << "no dimension line drawn";
     std::vector<std::pair<int, int>> runs;
     int wallRow = -1;
@@ -582,5 +591,268 @@ TEST(ManualDimensionRoad, AnExtensionLineDraggedOntoAFartherWallMeasuresToIt)
     ASSERT_EQ(after.lines, 1u);
     EXPECT_EQ(after.walls, (std::vector<int>{0, 2})) << "the moved mark does not name the third wall";
     EXPECT_NEAR(after.length, 240.0, 6.1) << "the line does not measure to the third wall";
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// The saved plan's walls (reference x of each, in plan order) and its first
+// dimension line's segment lengths.
+struct SavedMove {
+    std::string why;
+    std::vector<double> wallX;
+    std::vector<double> segments;
+};
+
+SavedMove readSavedMove(const fs::path& path)
+{
+    SavedMove saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                saved.wallX.push_back(wall->getEndPoint(0).x);
+            }
+        }
+        for (lobject* object : floor.getDimensionList()) {
+            auto* line = dynamic_cast<dimenLine*>(object);
+            if (line == nullptr || !saved.segments.empty()) {
+                continue;
+            }
+            const std::vector<dimenMark>& marks = line->getMarks();
+            for (size_t i = 1; i < marks.size(); ++i) {
+                saved.segments.push_back(marks[i].mPosition - marks[i - 1].mPosition);
+            }
+        }
+    });
+    return saved;
+}
+
+} // namespace
+
+TEST(ManualDimensionRoad, ATypedValueOfTheSelectedWallsTemporaryDimensionMovesTheWall)
+{
+    road::RoadSession session("road-dimension-value");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "two-walls.plan";
+    ASSERT_TRUE(writeTwoWallsWithDimensionPlan(written.string()));
+
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    const int canvasBottom = shown->height - 80;
+    const int canvasRight = shown->width - 30;
+    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
+    ASSERT_GT(most, 60) << "no dimension line drawn";
+    std::vector<std::pair<int, int>> runs;
+    int wallRow = -1;
+    for (int y = row - 80; y > 120 && runs.size() != 2; y -= 4) {
+        runs = darkRuns(*shown, y, 0, canvasRight);
+        wallRow = y;
+    }
+    ASSERT_EQ(runs.size(), 2u) << "the two walls are not found above the line";
+    const double x0 = 0.5 * (runs[0].first + runs[0].second);
+    const double x1 = 0.5 * (runs[1].first + runs[1].second);
+    const double scale = (x1 - x0) / 120.0;
+    ASSERT_GT(scale, 0.5);
+
+    // The second wall clicked: its temporary dimension runs to the first.
+    session.click(static_cast<int>(std::lround(x1)), wallRow);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "dimension-value-selected.png"));
+    // The temporary line is the row between the walls that changed most; its
+    // number the changed pixels off that row in the middle.
+    const int left = runs[0].second + 6;
+    const int right = runs[1].first - 6;
+    int lineRow = -1;
+    int changedMost = 0;
+    for (int y = 120; y < canvasBottom; ++y) {
+        if (std::abs(y - row) <= 2) {
+            continue;
+        }
+        const int changed = road::differingPixels(*shown, *selected, left, y, right, y);
+        if (changed > changedMost) {
+            changedMost = changed;
+            lineRow = y;
+        }
+    }
+    ASSERT_GT(changedMost, (right - left) / 2) << "no temporary dimension between the walls";
+    int top = canvasBottom;
+    int bottom = -1;
+    int first = canvasRight;
+    int last = -1;
+    const int middle = (left + right) / 2;
+    for (int y = lineRow - 40; y <= lineRow + 40; ++y) {
+        if (std::abs(y - lineRow) <= 1 || std::abs(y - row) <= 2) {
+            continue;
+        }
+        for (int x = middle - 60; x <= middle + 60; ++x) {
+            if (shown->at(x, y) != selected->at(x, y)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    ASSERT_GE(bottom, top) << "no number on the temporary dimension (line row " << lineRow << ")";
+    const int numberX = (first + last) / 2;
+    const int numberY = (top + bottom) / 2;
+
+    // The number clicked, 144 typed, Enter.
+    session.waitPastDoubleClick();
+    session.click(numberX, numberY);
+    session.settle();
+    // The edit box stands just above the number, showing its value.
+    const auto box = session.screenshot();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_TRUE(box->savePng(road::artifactFolder() / "dimension-value-box.png"));
+    EXPECT_GT(road::differingPixels(*selected, *box, numberX - 10, numberY - 60, numberX + 80, numberY), 50)
+        << "no edit box above the number";
+    session.keys({"ctrl+a"});
+    session.typeText("144");
+    session.keys({"Return"});
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(static_cast<int>(std::lround(x0 + 60.0 * scale)), row - static_cast<int>(std::lround(110 * scale)));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto moved = session.screenshot();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_TRUE(moved->savePng(road::artifactFolder() / "dimension-value-moved.png"));
+    // The second wall now stands 24 further right: the segment measured
+    // 120 between the walls' reference lines.
+    const std::vector<std::pair<int, int>> after = darkRuns(*moved, wallRow, 0, canvasRight);
+    ASSERT_EQ(after.size(), 2u) << "the walls are not two runs any more";
+    const double movedX = 0.5 * (after[1].first + after[1].second);
+    EXPECT_NEAR(movedX - x0, 144.0 * scale, 3.0) << "the wall did not move so that the segment reads 144";
+    // The hand-drawn line's number changed with it.
+    EXPECT_GT(road::differingPixels(*shown, *moved, left, row - 30, right, row - 2), 10);
+
+    const fs::path saved = folder / "moved.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    const SavedMove result = readSavedMove(saved);
+    ASSERT_EQ(result.why, "");
+    ASSERT_EQ(result.wallX.size(), 2u);
+    EXPECT_NEAR(result.wallX[0], 0.0, 1e-9);
+    EXPECT_NEAR(result.wallX[1], 144.0, 1e-6);
+    ASSERT_FALSE(result.segments.empty());
+    EXPECT_NEAR(result.segments.back(), 144.0, 1e-6) << "the hand-drawn line's outer segment";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(ManualDimensionRoad, ADoubleClickedLineShowsItsPagesAndTheDimensionDefaultsTurnTheNumberToWholeInches)
+{
+    road::RoadSession session("road-dimension-dialogs");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "half-inch.plan";
+    // The walls 120 1/2 apart: the line reads 10' 1/2".
+    ASSERT_TRUE(writeWallsWithDimensionPlan(written.string(), {0.0, 120.5}, nullptr));
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    const int canvasBottom = shown->height - 80;
+    const int canvasRight = shown->width - 30;
+    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
+    ASSERT_GT(most, 60) << "no dimension line drawn";
+    const auto [lineLeft, lineRight] = darkSpan(*shown, row, 0, canvasRight);
+    ASSERT_GT(lineRight - lineLeft, 100);
+
+    // A double click on the line, away from its number.
+    const int onLineX = lineLeft + (lineRight - lineLeft) / 6;
+    auto sheet = road::doubleClickFor(session, onLineX, row, "^Dimension Line Specification$");
+    ASSERT_TRUE(sheet.has_value()) << "the double click opened no dimension dialog" << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *sheet});
+    session.settle(1000ms);
+    const auto pages = road::dialogShowing(session, {"Dimension", "Extensions", "Cancel"});
+    ASSERT_TRUE(pages.has_value());
+    EXPECT_TRUE(pages->savePng(road::artifactFolder() / "dimension-dialogs-sheet.png"));
+    ASSERT_TRUE(road::clickShownText(session, *pages, "Cancel"));
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         session.waitForWindow("^Dimension Line Specification$", 200ms) && std::chrono::steady_clock::now() < end;) {
+    }
+    ASSERT_FALSE(session.waitForWindow("^Dimension Line Specification$", 200ms).has_value());
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    session.click(canvasRight - 40, canvasBottom - 40);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+
+    // Edit > Default Settings... > Dimension: the sixteenths unchecked, OK.
+    for (const char* key : {"alt+e", "End", "Return"}) {
+        session.keys({key});
+        session.settle(1000ms);
+    }
+    const auto settings = session.waitForWindow("^Default Settings$", 10s);
+    ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
+    // "Dimension" is the tree's second entry: a click in the tree's empty
+    // part below the entries, Home and Down reach it.
+    auto tree = road::dialogShowing(session, {"Done", "Edit..."});
+    ASSERT_TRUE(tree.has_value());
+    const auto doneText = road::findText(*tree, "Done", {0, 0, tree->width, tree->height}, 0.1);
+    ASSERT_TRUE(doneText.has_value());
+    session.click(doneText->x, doneText->y - 40);
+    session.settle(500ms);
+    for (const char* key : {"Home", "Down"}) {
+        session.keys({key});
+        session.settle(500ms);
+    }
+    tree = road::dialogShowing(session, {"Edit..."});
+    ASSERT_TRUE(tree.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *tree, "Edit..."));
+    const auto defaults = session.waitForWindow("^Dimension Defaults$", 10s);
+    ASSERT_TRUE(defaults.has_value()) << "no Dimension Defaults: " << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *defaults});
+    session.settle(1000ms);
+    const auto dialog = road::dialogShowing(session, {"Locate Interior Wall Dimensions At:", "OK"});
+    ASSERT_TRUE(dialog.has_value());
+    EXPECT_TRUE(dialog->savePng(road::artifactFolder() / "dimension-dialogs-defaults.png"));
+    const auto box = road::findMarkedLabel(*dialog, "Display Dimensions to 1/16 Inch Accuracy",
+                                           {0, 0, dialog->width, dialog->height}, 0.1);
+    ASSERT_TRUE(box.has_value()) << "no sixteenths box";
+    session.click(box->x + box->width / 2, box->y + box->height / 2);
+    session.settle(500ms);
+    ASSERT_TRUE(road::clickShownText(session, *dialog, "OK"));
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         session.waitForWindow("^Dimension Defaults$", 200ms) && std::chrono::steady_clock::now() < end;) {
+    }
+    session.xdotool({"windowactivate", "--sync", *settings});
+    session.settle(1000ms);
+    const auto done = road::dialogShowing(session, {"Done"});
+    ASSERT_TRUE(done.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *done, "Done"));
+    session.settle(1000ms);
+    session.moveOffWindow();
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "dimension-dialogs-whole-inches.png"));
+    // The number above the line changed (the half inch went).
+    EXPECT_GT(road::differingPixels(*before, *after, lineLeft + 10, row - 30, lineRight - 10, row - 2), 10)
+        << "the line's number did not change";
+
+    const fs::path saved = folder / "whole-inches.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    int denominator = -1;
+    const std::string why = road::visitSavedFirstFloor(saved, [&denominator](plan& floor) {
+        DimensionDefaults stored;
+        floor.getDimensionDefaults(stored);
+        denominator = stored.getPrimaryFormat(nullptr).mDenominator;
+    });
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(denominator, 1) << "the plan keeps sixteenths";
     EXPECT_TRUE(session.programRunning());
 }

@@ -1,6 +1,7 @@
 #include "edit/EditBehavior.h"
 
 #include "dimensions/DimensionBookkeeping.h"
+#include "dimensions/dimenArc.h"
 #include "edit/MoveBumpHelper.h"
 
 #include <algorithm>
@@ -354,6 +355,12 @@ bool EditBehavior::runEnd()
         }
         if (committed) {
             updateDimensionsOfChanged(getEdit().getBasePlanPtr(), changed);
+            // An angular dimension that no longer fits its legs went from the
+            // plan; the selection lets go of it before it is deleted.
+            const auto goneArcs = refitAngularDimensionsOfChanged(getEdit().getBasePlanPtr(), changed);
+            if (!goneArcs.empty()) {
+                getEdit().clearSelection();
+            }
             getEdit().updateTempDimensions();
             getEdit().updateArrowAttachmentsOfSelection();
             releaseAfterCommit();

@@ -1,0 +1,103 @@
+// The in-place edit box of a dimension's number (under Xvfb): what it
+// takes on accepting (a typed length, the value shown for an empty field,
+// the value shown and a message for an unreadable one), Esc giving back the
+// value shown after typing, the buttons only where the choice is open and
+// what they choose, and a field that widens with a long value only so far.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "DialogDriving.h"
+#include "common/ReportWatch.h"
+#include "dimensions/DimensionValueEntry.h"
+#include "dimensions/dimenLine.h"
+#include "dimensions/ui/EditDimenInLine.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "shell/TovelView.h"
+
+namespace {
+
+class DimensionValueBox : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialog_driving::showFirstFloor(document, view);
+        line = std::make_unique<dimenLine>(&document, nullptr);
+        line->setPlan(document.getFloorPlan(0));
+    }
+    // A box for the value and mode; the field's text replaced by the text.
+    std::unique_ptr<EditDimenInLine> box(double value, int32_t& mode)
+    {
+        return std::make_unique<EditDimenInLine>(Location2(10, 40), view, *line, value, mode);
+    }
+
+    Document document;
+    TovelView view;
+    std::unique_ptr<dimenLine> line;
+};
+
+} // namespace
+
+TEST_F(DimensionValueBox, AcceptingTakesALengthTheShownValueForEmptyOrUnreadableTextAndEscTheShownValue)
+{
+    struct Case {
+        const char* text;
+        bool cancel;
+        double value;
+        int reports;
+    };
+    for (const Case c : {Case{"144", false, 144.0, 0}, Case{"12'6\"", false, 150.0, 0}, Case{"", false, 120.0, 0},
+                         Case{"abc", false, 120.0, 1}, Case{"144", true, 120.0, 0}}) {
+        SCOPED_TRACE(std::string(c.text) + (c.cancel ? " Esc" : ""));
+        int32_t mode = 0;
+        testing_support::ReportWatch watch;
+        auto shown = box(120.0, mode);
+        shown->getField()->ChangeValue(wxString::FromUTF8(c.text));
+        if (c.cancel) {
+            shown->cancel();
+        } else {
+            shown->accept();
+        }
+        EXPECT_FALSE(shown->isArmed());
+        EXPECT_DOUBLE_EQ(shown->getValue(), c.value);
+        EXPECT_EQ(watch.countCode(272032296), c.reports);
+    }
+}
+
+TEST_F(DimensionValueBox, OnlyAnOpenChoiceHasButtonsAndTheWholeObjectButtonSetsTheMode)
+{
+    for (const int32_t fixed : {2, 3, 6, 7}) {
+        int32_t mode = fixed;
+        auto shown = box(120.0, mode);
+        EXPECT_EQ(shown->getOptions()->FindById(EditDimenInLine::kMoveEdgeTool), nullptr) << fixed;
+        shown->accept();
+        EXPECT_EQ(mode, fixed) << "a fixed choice keeps its mode";
+    }
+    for (const int32_t open : {0, 1, 4, 5}) {
+        SCOPED_TRACE(open);
+        int32_t mode = open;
+        auto shown = box(120.0, mode);
+        wxToolBar* tools = shown->getOptions();
+        ASSERT_NE(tools->FindById(EditDimenInLine::kMoveEdgeTool), nullptr);
+        // Pressed as the mode says: the edge for even modes.
+        EXPECT_EQ(tools->GetToolState(EditDimenInLine::kMoveEdgeTool), open % 2 == 0);
+        tools->ToggleTool(EditDimenInLine::kMoveObjectTool, true);
+        shown->accept();
+        EXPECT_EQ(mode, open >= 4 ? 5 : 1);
+    }
+}
+
+TEST_F(DimensionValueBox, ALongValueWidensTheFieldWithinTheLimit)
+{
+    int32_t mode = 2;
+    auto narrow = box(120.0, mode);
+    auto wide = box(1234567890.123, mode);
+    const int narrowWidth = narrow->getField()->GetSize().GetWidth();
+    const int wideWidth = wide->getField()->GetSize().GetWidth();
+    EXPECT_GT(wideWidth, narrowWidth) << wide->getField()->GetValue().utf8_string();
+    EXPECT_LE(wideWidth, EditDimenInLine::kWidestField);
+}
