@@ -455,6 +455,9 @@ constexpr int32_t kVersionBodyTextLayersGone = 938;       // floor bodies no lon
 constexpr int32_t kVersionBodyPlanByte2Gone = 940;        // floor bodies lost the second plan byte
 constexpr int32_t kVersionBodyRoofDefaultsGone = 940;     // floor bodies no longer carry the old roof defaults
 constexpr int32_t kVersionBodyDefaultObjectsGone = 943;   // floor bodies no longer carry the list of old default objects
+constexpr int32_t kVersionSunLightLast = 186;            // up to here sun angle objects store no sun light
+constexpr int32_t kVersionSunDataWide = 900;             // sun angle objects store their date, time and flags as bytes and int32s, not int16s
+constexpr int32_t kVersionSunShadowFill = 930;           // sun angle objects store the fill of their shadows
 constexpr int32_t kVersionNewest = 1537;               // the layout every writer writes
 
 // The per-plan defaults.
