@@ -11,6 +11,7 @@
 #include "model/fillStyle.h"
 #include "view3d/plight.h"
 
+class polyLine;
 class polyLineS2;
 namespace TerrainSpace {
 class Terrain;
@@ -52,6 +53,20 @@ struct SunData {
 // The correction added to the sine-series declination for a day of the year,
 // in degrees (the day is wrapped into the year first).
 double declinationCorrection(int32_t day);
+
+// The rules a shadow polygon follows (sunShadowCast.cpp).
+namespace sun_shadow {
+// A loop narrower than a 1200th of its perimeter, and than three quarters
+// of an inch.
+bool isThinLoop(const polyLine& loop);
+// The closed outline through the projected points, counter-clockwise; null
+// when it covers less than ten square inches.
+polyLineS2* makeOutline(const std::vector<Location2>& points);
+// Joins the new shadow (taken over) with every shadow of the list it
+// overlaps and appends the result; a union that cannot be cleaned up leaves
+// both as they were.
+void merge(std::vector<polyLineS2*>& shadows, polyLineS2* added);
+} // namespace sun_shadow
 
 class sunShadow : public Line, public FillInterface {
 public:

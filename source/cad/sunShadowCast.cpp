@@ -61,7 +61,7 @@ int32_t shadowEdgeCount(const polyLine& outline)
 
 // --- The rules of a shadow --------------------------------------------------------
 
-bool isThinShadowLoop(const polyLine& loop)
+bool sun_shadow::isThinLoop(const polyLine& loop)
 {
     const double perimeter = loop.getPerimeter();
     if (perimeter <= 0.0) {
@@ -75,7 +75,7 @@ bool isThinShadowLoop(const polyLine& loop)
 
 // A projected outline as a closed polyline, or null when it covers less than
 // ten square units.
-polyLineS2* makeShadowOutline(const std::vector<Location2>& points)
+polyLineS2* sun_shadow::makeOutline(const std::vector<Location2>& points)
 {
     if (points.size() < 3) {
         return nullptr;
@@ -97,7 +97,7 @@ polyLineS2* makeShadowOutline(const std::vector<Location2>& points)
 
 // Merges a new shadow into the list: every shadow it overlaps is joined to
 // it. A union whose clean-up fails leaves both shadows as they were.
-void mergeShadow(std::vector<polyLineS2*>& shadows, polyLineS2* added)
+void sun_shadow::merge(std::vector<polyLineS2*>& shadows, polyLineS2* added)
 {
     const double u = shadowUnit();
     polyLineS2* current = added;
@@ -131,7 +131,7 @@ void mergeShadow(std::vector<polyLineS2*>& shadows, polyLineS2* added)
         polyLineS* loop = joined->getNextLoop();
         while (loop != nullptr) {
             polyLineS* next = loop->getNextLoop();
-            if (isThinShadowLoop(*loop)) {
+            if (sun_shadow::isThinLoop(*loop)) {
                 joined->deleteLoop(loop);
             } else {
                 loop->removeRedundantEdges(u, 0.005, u);
@@ -177,6 +177,7 @@ bool sunShadow::deleteShadows(bool redraw)
         if (sheet != nullptr) {
             sheet->invalidateObject(shadow, 0, false);
         }
+        getPicture()->removeObject(shadow, 0);
         delete shadow;
     }
     if (!shadows.empty() && redraw && sheet != nullptr && sheet->getDocument() != nullptr) {
@@ -216,8 +217,10 @@ void collectFloorOutlines(plan& floor, const Vector2& sun, double ground, bool h
         if (space == nullptr) {
             continue;
         }
-        const int16_t group = space->getRoomTypeGroup();
-        if (group != 0 && group != 3 && group != 4) {
+        // The exterior (its sides are the building's outer faces), decks
+        // and room type 3 cast.
+        const int16_t kind = space->getRoomType();
+        if (kind != 0 && kind != 3 && kind != 4) {
             continue;
         }
         for (const auto& side : space->getWallSides()) {
@@ -260,19 +263,28 @@ void collectFloorOutlines(plan& floor, const Vector2& sun, double ground, bool h
                                     Location3(end, bottom - ground), Location3(start, bottom - ground)});
             }
         }
-        if (group == 0 && haveTop && lastBottom - ground > 24.0 * u) {
-            // A raised floor casts its outline at its underside.
+        if (kind == 0 && haveTop) {
+            // The building's outline casts at the top of its walls, and a
+            // raised building at its underside too.
             std::vector<std::unique_ptr<polyLineS>> rings;
             space->buildOutline(int32_t(std::lround(lastTop * gLengthSubdivisions)), rings, 0, nullptr, 0);
             for (const auto& ring : rings) {
                 std::vector<Location2> points;
                 ring->getVertices(points);
-                std::vector<Location3> outline;
-                for (const Location2& point : points) {
-                    outline.emplace_back(point, lastBottom - ground);
+                if (points.size() < 3) {
+                    continue;
                 }
-                if (outline.size() >= 3) {
-                    outlines.push_back(std::move(outline));
+                std::vector<Location3> top;
+                for (const Location2& point : points) {
+                    top.emplace_back(point, lastTop - ground);
+                }
+                outlines.push_back(std::move(top));
+                if (lastBottom - ground > 24.0 * u) {
+                    std::vector<Location3> underside;
+                    for (const Location2& point : points) {
+                        underside.emplace_back(point, lastBottom - ground);
+                    }
+                    outlines.push_back(std::move(underside));
                 }
             }
         }
@@ -332,7 +344,7 @@ void sunShadow::rebuildShadows()
                     shadow = new polyLineS2(*piece);
                     delete piece;
                 }
-                mergeShadow(shadows, shadow);
+                sun_shadow::merge(shadows, shadow);
             }
             continue;
         }
@@ -341,8 +353,8 @@ void sunShadow::rebuildShadows()
         for (const Location3& point : outline) {
             points.push_back(castPoint(point));
         }
-        if (polyLineS2* shadow = makeShadowOutline(points)) {
-            mergeShadow(shadows, shadow);
+        if (polyLineS2* shadow = sun_shadow::makeOutline(points)) {
+            sun_shadow::merge(shadows, shadow);
         }
     }
 
@@ -396,7 +408,7 @@ void sunShadow::rebuildShadows()
             }
             loop->setElevation(ground + 8.0 * gFineIncrement);
             loop->recalculate();
-            if (loop != shadow && isThinShadowLoop(*loop)) {
+            if (loop != shadow && sun_shadow::isThinLoop(*loop)) {
                 shadow->deleteLoop(loop);
             } else {
                 loop->setLayerId(layer);

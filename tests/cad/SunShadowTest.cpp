@@ -30,7 +30,7 @@ using cad_test::cadPart;
 namespace {
 
 constexpr double kPiSun = 3.141592653589793;
-constexpr double kDeg = kPiSun / 180.0;
+constexpr double kSunDeg = kPiSun / 180.0;
 
 // The sun as the NOAA general solar-position formulas give it: altitude and
 // an azimuth measured from south, positive towards the east (the object's
@@ -49,14 +49,14 @@ NoaaSun noaaSun(int dayOfYear, double standardHours, double latitude, double eas
                         0.000907 * std::sin(2 * g) - 0.002697 * std::cos(3 * g) + 0.00148 * std::sin(3 * g);
     const double offset = eqtime + 4.0 * eastLongitude - 60.0 * zoneHours;
     const double trueSolarMinutes = standardHours * 60.0 + offset;
-    const double ha = (trueSolarMinutes / 4.0 - 180.0) * kDeg;
-    const double lat = latitude * kDeg;
+    const double ha = (trueSolarMinutes / 4.0 - 180.0) * kSunDeg;
+    const double lat = latitude * kSunDeg;
     const double cosZenith = std::sin(lat) * std::sin(decl) + std::cos(lat) * std::cos(decl) * std::cos(ha);
     const double zenith = std::acos(cosZenith);
     const double x = -(std::sin(lat) * cosZenith - std::sin(decl)) / (std::cos(lat) * std::sin(zenith));
     // The formula's angle is measured from north: the object's from south.
-    const double fromSouth = 180.0 - std::acos(std::max(-1.0, std::min(1.0, x))) / kDeg;
-    return {90.0 - zenith / kDeg, ha > 0.0 ? -fromSouth : fromSouth};
+    const double fromSouth = 180.0 - std::acos(std::max(-1.0, std::min(1.0, x))) / kSunDeg;
+    return {90.0 - zenith / kSunDeg, ha > 0.0 ? -fromSouth : fromSouth};
 }
 
 SunData sunAt(double latitude, double eastLongitude, int zone, int month, int day, int hour, int minute, bool dst)
@@ -200,7 +200,7 @@ TEST(SunPosition, ResultsAndTheLightsTiltFollowTheComputation)
     object.setSun(sunAt(42.3, -83.0, 6, 5, 20, 13, 0, true));
     object.computeSunPosition();
     const SunData& sun = object.getSun();
-    EXPECT_NEAR(sun.mDeclination, 23.45 * std::sin((172 + 284) * 360.0 / 365.0 * kDeg) + declinationCorrection(172),
+    EXPECT_NEAR(sun.mDeclination, 23.45 * std::sin((172 + 284) * 360.0 / 365.0 * kSunDeg) + declinationCorrection(172),
                 1e-12);
     // West of the zone's meridian the sun runs late: 4 minutes a degree.
     EXPECT_DOUBLE_EQ(sun.mTimeCorrection, 4.0 * (-75.0 + 83.0));
@@ -213,12 +213,15 @@ TEST(SunAngle, DefaultsComeFromThePreferencesAndTheLocalClock)
     getPrefMgr().setDouble(67, -33.9);
     getPrefMgr().setDouble(68, 151.2);
     getPrefMgr().setInt(69, 21);
-    // Fourteen hours east of Greenwich: the local date is the one of
-    // Greenwich fourteen hours on.
-    ZoneGuard zone("XYZ-14");
+    // A zone twelve hours west of Greenwich before noon there, fourteen
+    // east after it: the local date is never Greenwich's.
     const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const bool west = utc.tm_hour < 11;
+    ZoneGuard zone(west ? "XYZ+12" : "XYZ-14");
     sunShadow object;
-    const std::time_t later = now + 14 * 3600;
+    const std::time_t later = now + (west ? -12 : 14) * 3600;
     std::tm ahead{};
     gmtime_r(&later, &ahead);
     const SunData& sun = object.getSun();
@@ -397,6 +400,16 @@ TEST(SunAngle, DrawsTheLineAndItsHeadAndBoundsThem)
         EXPECT_NEAR(std::fabs(context.lines[i].to.y), 5.0, 1e-12);
     }
     EXPECT_NE(context.lines[1].to.y, context.lines[2].to.y);
+    // Up the plan, the head lies back down the line.
+    sunShadow upright;
+    upright.setPvector(pvector(Location2(0, 0), Vector2(0, 1, 100)));
+    cad_test::RecordingContext up;
+    upright.drawObject(up);
+    ASSERT_EQ(up.lines.size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_NEAR(up.lines[i].to.y, 85.0, 1e-12);
+        EXPECT_NEAR(std::fabs(up.lines[i].to.x), 5.0, 1e-12);
+    }
     BoundingBox box(1);
     object.addToBounds(nullptr, box);
     EXPECT_DOUBLE_EQ(box.minY, -5.0);
