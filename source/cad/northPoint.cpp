@@ -6,6 +6,7 @@
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/cadPlan.h"
 #include "document/plan.h"
@@ -73,6 +74,16 @@ northPoint::northPoint(const pvector& segment, picture* holder) : Line(segment)
     if (holder != nullptr) {
         attachToOwner(holder, 0);
     }
+}
+
+baseIOStream& northPoint::read(baseIOStream& stream)
+{
+    // Earlier builds wrote north pointers as records without data: the
+    // pointer keeps its defaults.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
+    return Line::read(stream);
 }
 
 void northPoint::setAngle(double radians)

@@ -25,6 +25,9 @@ public:
     int32_t getTypeNameStringId() const override { return kNameId; }
     int32_t getTypeNameStringId2() const override { return kNameId; }
 
+    // The line's layout; an empty record of an earlier build reads nothing.
+    baseIOStream& read(baseIOStream& stream) override;
+
     // The direction north points to, in radians: the line's direction.
     double getAngle() const { return mGeometry.getVector().getAngle(); }
     void setAngle(double radians);

@@ -175,6 +175,11 @@ bool sunShadow::isEqualTo(const lobject& other) const
 
 baseIOStream& sunShadow::read(baseIOStream& stream)
 {
+    // Earlier builds wrote sun angle objects as records without data: the
+    // object keeps its defaults.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
     Line::read(stream);
     const int32_t v = stream.getVersion();
     const bool wide = v >= kVersionSunDataWide;

@@ -12,6 +12,7 @@
 #include "error/MessagingSystem.h"
 #include "model/lobject.h"
 #include "openings/opening.h"
+#include "wall/Wall.h"
 
 void removeMemberObjects(std::vector<lobject*>& objects)
 {
