@@ -18,6 +18,7 @@
 #include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
@@ -55,6 +56,15 @@ int32_t shadowEdgeCount(const polyLine& outline)
         }
     }
     return count;
+}
+
+BoundingBox edgeBoundsOf(const polyLine& outline)
+{
+    BoundingBox box(0);
+    for (const Line* edge : outline.getEdges()) {
+        box.extendSegment(edge->getPvector());
+    }
+    return box;
 }
 
 } // namespace
@@ -101,8 +111,15 @@ void sun_shadow::merge(std::vector<polyLineS2*>& shadows, polyLineS2* added)
 {
     const double u = shadowUnit();
     polyLineS2* current = added;
+    BoundingBox reach = edgeBoundsOf(*current);
     for (size_t i = 0; i < shadows.size();) {
         polyLineS2* other = shadows[i];
+        // Shadows whose boxes are apart cannot join: their union would be
+        // the two of them, which the merge passes over anyway.
+        if (!reach.overlapsXY(edgeBoundsOf(*other))) {
+            ++i;
+            continue;
+        }
         std::vector<polyLine*> results;
         mergePolyLines(current, other, results, 0);
         if (results.size() != 1) {
@@ -145,6 +162,7 @@ void sun_shadow::merge(std::vector<polyLineS2*>& shadows, polyLineS2* added)
         delete other;
         shadows.erase(shadows.begin() + std::ptrdiff_t(i));
         current = joined;
+        reach = edgeBoundsOf(*current);
     }
     shadows.push_back(current);
 }
