@@ -1,4 +1,8 @@
 #include "cad/cadDetail.h"
+#include "cad/BoxInterface.h"
+#include "foundation/Location3.h"
+#include "cad/polyLine.h"
+#include "cad/Line.h"
 
 #include <cstdint>
 #include <cstring>
@@ -62,6 +66,103 @@ void cadDetail::makeDefaultName()
 {
     static const std::string prefix = loadResourceString(kWallDetailNameString);
     mName = prefix + std::to_string(-static_cast<int64_t>(mLink != 0 ? mLink : mKind));
+}
+
+// --- A wall detail following its wall ------------------------------------------------------------
+
+double cadDetail::wallLineOffset(const Line& wallLine) const
+{
+    const Vector2 d = wallLine.getPvector().getDirection(mWallSide != 0 ? STARTV : ENDV);
+    const Location2 s = wallLine.getStart();
+    // The plan's origin projected onto the line, measured along d.
+    return -(s.x * d.dx + s.y * d.dy);
+}
+
+double cadDetail::wallToDetailX(const Line& wallLine, double x) const
+{
+    const double sign = mWallSide != 0 ? 1.0 : -1.0;
+    return (x - wallLineOffset(wallLine)) * sign;
+}
+
+double cadDetail::detailToWallX(const Line& wallLine, double x) const
+{
+    const double sign = mWallSide != 0 ? 1.0 : -1.0;
+    return sign * x + wallLineOffset(wallLine);
+}
+
+std::vector<lobject*> cadDetail::allObjects()
+{
+    std::vector<lobject*> objects;
+    const SparsePtrArray<lobject*>& drawn = mPicture.getObjectList();
+    for (int32_t i = 0; i < drawn.size(); ++i) {
+        if (lobject* object = drawn.getAt(i)) {
+            objects.push_back(object);
+        }
+    }
+    for (lobject* object : getAnnotationList()) {
+        if (object != nullptr) {
+            objects.push_back(object);
+        }
+    }
+    for (lobject* object : getDimensionList()) {
+        if (object != nullptr) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+void cadDetail::followWallLine(const Line& oldLine, const Line& newLine, double shift)
+{
+    const double sign = mWallSide != 0 ? 1.0 : -1.0;
+    const double from = wallLineOffset(oldLine);
+    const double to = wallLineOffset(newLine) - sign * shift;
+    if (from == to) {
+        return;
+    }
+    const Vector2 step(to - from, 0.0);
+    for (lobject* object : allObjects()) {
+        // Holes move with the polyline that holds them.
+        if (auto* outline = dynamic_cast<polyLineS*>(object); outline != nullptr && outline->isContained()) {
+            continue;
+        }
+        object->move(Location3(step.dx * step.length, step.dy * step.length, 0.0));
+    }
+}
+
+void cadDetail::mirrorForWallFlip(const Line& oldLine, const Line& newLine)
+{
+    const double sign = mWallSide != 0 ? 1.0 : -1.0;
+    const double oldMiddle = wallLineOffset(oldLine) + sign * oldLine.getLength() / 2.0;
+    const double newMiddle = wallLineOffset(newLine) + sign * newLine.getLength() / 2.0;
+    const double x = (oldMiddle + newMiddle) / 2.0;
+    const pvector axis(Location2(x, 0.0), Vector2(0.0, 1.0, 1.0));
+    for (lobject* object : allObjects()) {
+        if (auto* box = dynamic_cast<BoxInterface*>(object)) {
+            if (auto* outline = dynamic_cast<polyLineS*>(object); outline != nullptr && outline->isContained()) {
+                continue;
+            }
+            box->mirrorObject(axis);
+        } else if (auto* line = dynamic_cast<Line*>(object)) {
+            line->mirror(axis);
+        }
+    }
+}
+
+cadDetail* cadDetail::findFramingDetail(Document& document)
+{
+    plan* first = document.getFloorPlan(1);
+    if (first == nullptr) {
+        return nullptr;
+    }
+    SparsePtrArray<cadDetail*>& details = first->getCadDetails();
+    for (int32_t i = 0; i < details.size(); ++i) {
+        cadDetail* detail = details.getAt(i);
+        if (detail != nullptr && detail->getKind() == kFramingKind) {
+            return detail;
+        }
+    }
+    return nullptr;
 }
 
 size_t cadDetail::optionIndex(int bit)

@@ -15,6 +15,8 @@
 #include "model/layerGroup.h"
 #include "model/managedObject.h"
 
+class Line;
+
 class cadDetail : public PendingObject<cadDetail, "cadDetail", 79, 79, subDocument> {
 public:
     // The kind of an ordinary detail, and the kind the framing code gives the
@@ -115,7 +117,26 @@ public:
     picture* getSheetPicture() override { return &mPicture; }
     std::vector<std::unique_ptr<lobject>>& getOwnedObjects() { return mOwnedObjects; }
 
+    // --- A wall detail following its wall ---------------------------------------------
+    // Positions along a wall line in the detail run with the line from the
+    // side the detail shows (its reverse for side 0), from where the plan's
+    // origin falls on it.
+    double wallLineOffset(const Line& wallLine) const;
+    double wallToDetailX(const Line& wallLine, double x) const;
+    double detailToWallX(const Line& wallLine, double x) const;
+    // The wall's line moved from the old to the new (its start shifted by
+    // the amount): the drawing moves along with it.
+    void followWallLine(const Line& oldLine, const Line& newLine, double shift);
+    // The wall flipped end for end: the drawing is reflected about the
+    // middle of the two lines.
+    void mirrorForWallFlip(const Line& oldLine, const Line& newLine);
+    // The first floor's framing detail (kind 3), null when none.
+    static cadDetail* findFramingDetail(Document& document);
+    static constexpr int32_t kFramingKind = 3;
+
 private:
+    // Every object of the drawing, the text list and the dimension list.
+    std::vector<lobject*> allObjects();
     static size_t optionIndex(int bit);
     void readOwnFields(baseIOStream& stream);
     void readLists(baseIOStream& stream);

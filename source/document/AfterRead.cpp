@@ -55,9 +55,6 @@
 
 namespace {
 
-// The kind that north points answer; no other class answers it.
-constexpr int16_t kNorthPointKind = 37;
-
 // Display option 37: the room ceilings are repaired at the next rebuild.
 constexpr int kOptionRepairRoomCeilings = 37;
 constexpr int kDefaultSetString = 8516;
@@ -695,21 +692,11 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
     if (version >= kVersionWallReadRepairFirst && version <= kVersionWallReadRepairLast) {
         forEachWall(*this, [](Wall& wall) { wall.applyReadRepair(); });
     }
-    // The first north point aligns the document.
-    const northPoint* north = nullptr;
-    // The object's kind answers without a cast per object: only north
-    // points are of the north point's kind. With no north point alive
-    // there is nothing to find, and a plan of many lines is not walked.
-    if (northPoint::anyAlive()) {
-        forEachObject([&north](lobject& object) {
-            if (north == nullptr && object.which() == kNorthPointKind) {
-                north = static_cast<const northPoint*>(&object);
-            }
-        });
-    }
-    if (north != nullptr) {
-        const double degrees = north->getAngle() * 180.0 / M_PI;
-        northPoint::alignDocument(*this, *north, static_cast<int32_t>(std::lround(degrees * 3600.0)));
+    // A north pointer sets the north of the whole document. With no north
+    // pointer alive there is nothing to find, and a plan of many lines is
+    // not walked.
+    if (northPoint* north = northPoint::findNorthPointer(*this)) {
+        northPoint::setNorthFromPointer(*this, *north);
     }
     // Material kinds and names of files up to 1367 are put right, and
     // electrical objects before 1368 take today's form.

@@ -476,6 +476,13 @@ constexpr int32_t kVersionBodyTextLayersGone = 938;       // floor bodies no lon
 constexpr int32_t kVersionBodyPlanByte2Gone = 940;        // floor bodies lost the second plan byte
 constexpr int32_t kVersionBodyRoofDefaultsGone = 940;     // floor bodies no longer carry the old roof defaults
 constexpr int32_t kVersionBodyDefaultObjectsGone = 943;   // floor bodies no longer carry the list of old default objects
+constexpr int32_t kVersionSunLightLast = 186;            // up to here sun angle objects store no sun light
+constexpr int32_t kVersionSunDataWide = 900;             // sun angle objects store their date, time and flags as bytes and int32s, not int16s
+constexpr int32_t kVersionSunShadowFill = 930;           // sun angle objects store the fill of their shadows
+constexpr int32_t kVersionFootprintFloorIndex = 184;     // footprints store the floor they show (older ones show floor 1)
+constexpr int32_t kVersionFootprintGroupLast = 186;      // up to here a footprint's stored group is not meant: group 0
+constexpr int32_t kVersionFootprintPacked = 1249;        // footprints lost their padding and store the reduced-layer switch
+constexpr int32_t kVersionFootprintOutline = 1251;       // footprints store the outline and floor display switches
 constexpr int32_t kVersionNewest = 1537;               // the layout every writer writes
 
 // The per-plan defaults.

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "cabinets/cabinet.h"
+#include "cad/RevisionCloud.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
+#include "cad/RevisionCloud.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "model/managedObject.h"
@@ -177,6 +179,9 @@ void genPlanInfo::makeDefault(int kind)
         // The road, sidewalk (a terrain path) and driveway defaults, each
         // marked as the plan's template, which no copy keeps.
         object = new TerrainSpace::Road(this, kind == kSidewalkTemplateKind, kind == kDrivewayTemplateKind, true);
+    } else if (making.type == kRevisionCloud) {
+        // The cloud new clouds copy: a square about the origin, seed 1.
+        object = RevisionCloud::makeDefaultRevisionCloud(LayerID(kTypeDefaultLayer)).release();
     } else if (making.type == kRoadMarking) {
         object = new TerrainSpace::RoadMarking(true);
     } else if (making.type == kDormer) {

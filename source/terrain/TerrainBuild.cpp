@@ -11,6 +11,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "cad/picture.h"
 #include "cad/sunShadow.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -397,10 +398,22 @@ void Terrain::rebuildSunShadows()
                 shadows.push_back(shadow);
             }
         }
+        if (picture* objects = sheet->getSheetPicture()) {
+            const SparsePtrArray<lobject*>& list = objects->getObjectList();
+            for (int32_t i = 0; i < list.size(); ++i) {
+                if (auto* shadow = dynamic_cast<sunShadow*>(list.getAt(i))) {
+                    shadows.push_back(shadow);
+                }
+            }
+        }
     }
     const size_t count = shadows.size();
     for (size_t i = 0; i < count; ++i) {
         reportProgress(int32_t(100 * i / count));
+        // Only a sun that has cast shadows casts them anew on the new ground.
+        if (!shadows[i]->isBusy() && shadows[i]->hasShadows()) {
+            shadows[i]->rebuildShadows();
+        }
     }
     if (mProgress != nullptr) {
         mProgress->setBothProgress(100, 100);

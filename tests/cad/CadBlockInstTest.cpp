@@ -28,6 +28,8 @@
 #include "model/FindInfo.h"
 #include "model/SpacePartitionManager.h"
 #include "shell/PrefMgr.h"
+#include "text/textObj.h"
+#include "cad/cirArc.h"
 
 namespace {
 
@@ -490,6 +492,78 @@ TEST(CadBlockContext, ARecordedInstanceBelongsToTheNewBlock)
     EXPECT_NE(copy, instance);
     EXPECT_EQ(copy->getOwnerBlock(), block.get());
     EXPECT_EQ(instance->getOwnerBlock(), &drawnFrom) << "the drawn instance keeps its own";
+}
+
+TEST(CadBlockContext, RecordedShapesTakeTheContextsLayerAndAnExplicitColour)
+{
+    draw_test::Layers layers;
+    cadBlockContext recorder(&layers.mGroup);
+    {
+        drawingContext::layerSelector layer(recorder, 0, 1, 0, rgbColor(200, 10, 30));
+        circleRecord round;
+        round.centre = Location2(5.0, 5.0);
+        round.radius = 2.0;
+        recorder.drawCircle(round);
+        // The same two points with and without the reverse flag.
+        recorder.drawArc(Location2(0.0, 0.0), 3.0, Location2(3.0, 0.0), Location2(0.0, 3.0), false);
+        recorder.drawArc(Location2(0.0, 0.0), 3.0, Location2(3.0, 0.0), Location2(0.0, 3.0), true);
+    }
+    std::unique_ptr<cadBlock> block = recorder.makeBlock();
+    ASSERT_NE(block, nullptr);
+    auto* round = dynamic_cast<CADObject*>(block->getBlockList().getAt(0));
+    ASSERT_NE(round, nullptr);
+    EXPECT_EQ(round->getBox().getStart(), Location2(3.0, 5.0));
+    EXPECT_EQ(round->getBox().getVector().dx, 1.0);
+    EXPECT_EQ(round->getBox().getVector().dy, 0.0);
+    EXPECT_DOUBLE_EQ(round->getBox().getLength(), 4.0);
+    EXPECT_DOUBLE_EQ(dynamic_cast<BoxInterface*>(round)->getWidth(), 4.0);
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* object = dynamic_cast<CADObject*>(block->getBlockList().getAt(i));
+        ASSERT_NE(object, nullptr);
+        EXPECT_FALSE(object->isColorByLayer()) << i;
+        EXPECT_EQ(object->getColor(), rgbColor(200, 10, 30)) << i;
+    }
+    // A reversed arc runs its chord the other way: its ends swap.
+    auto* forward = dynamic_cast<cirArc*>(block->getBlockList().getAt(1));
+    auto* reversed = dynamic_cast<cirArc*>(block->getBlockList().getAt(2));
+    ASSERT_NE(forward, nullptr);
+    ASSERT_NE(reversed, nullptr);
+    EXPECT_NEAR(forward->getEndPoint(STARTV).distanceTo(Location2(3.0, 0.0)), 0.0, 1e-9);
+    EXPECT_NEAR(reversed->getEndPoint(STARTV).distanceTo(Location2(0.0, 3.0)), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(forward->getRadius(), 3.0);
+}
+
+TEST(CadBlockContext, ATextWithoutAWidthIsMeasuredInAWideBox)
+{
+    BlockDocument doc;
+    plan floor(&doc.document);
+    cadBlockContext recorder(nullptr, &floor);
+    textRecord one;
+    one.position = Location2(10.0, 20.0);
+    one.text = "A label that runs on and on without a break";
+    one.size = 4.0;
+    one.width = 0.0;
+    recorder.drawText(one);
+    textRecord narrow = one;
+    narrow.width = 30.0;
+    recorder.drawText(narrow);
+    ASSERT_EQ(recorder.recordedCount(), 2u);
+    std::unique_ptr<cadBlock> block = recorder.makeBlock();
+    ASSERT_NE(block, nullptr);
+    auto* wide = dynamic_cast<textObj*>(block->getBlockList().getAt(0));
+    auto* wrapped = dynamic_cast<textObj*>(block->getBlockList().getAt(1));
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(wrapped, nullptr);
+    // Unwrapped on one line, the box as wide as the text; the narrow box
+    // wraps it onto lines no wider than its width.
+    const double margins = wide->getWidth() - wide->measureLine(one.text);
+    EXPECT_GE(margins, 0.0);
+    EXPECT_LT(margins, 4.0);
+    EXPECT_LE(wrapped->getWidth(), 30.0 + margins + 1e-9);
+    EXPECT_GT(wrapped->getAxis().getLength(), wide->getAxis().getLength());
+    // Placed half its width along and its size up from the point.
+    EXPECT_NEAR(wide->getAxis().getStart().x, 10.0 + wide->getWidth() / 2.0, 1e-9);
+    EXPECT_NEAR(wide->getAxis().getStart().y, 24.0, 1e-9);
 }
 
 TEST(CadBlockInst, UsedBlocksAreMarkedByNumber)

@@ -456,6 +456,16 @@ TEST(CadBlock, ALineOrAnArcIsEqualOnlyToAnObjectOfItsOwnClass)
         EXPECT_FALSE(b.base.isEqualTo(*b.object)) << b.what;
         EXPECT_FALSE(b.object->isEqualTo(b.base)) << b.what;
         const std::unique_ptr<lobject> copy(b.object->clone());
+        if (auto* sun = dynamic_cast<sunShadow*>(b.object.get())) {
+            // The sun angle object compares its own data: a copy is equal
+            // until its date changes.
+            EXPECT_TRUE(sun->isEqualTo(*copy)) << b.what;
+            SunData later = sun->getSun();
+            later.mDay += 1;
+            static_cast<sunShadow&>(*copy).setSun(later);
+            EXPECT_FALSE(sun->isEqualTo(*copy)) << b.what;
+            continue;
+        }
         EXPECT_FALSE(b.object->isEqualTo(*copy)) << b.what << ": its own data are not compared";
     }
 }

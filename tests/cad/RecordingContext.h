@@ -14,6 +14,8 @@ namespace cad_test {
 class RecordingContext : public drawingContext {
 public:
     RecordingContext() : drawingContext(static_cast<layerGroup*>(nullptr)) {}
+    // Drawing for a view (objects that look at the view's document).
+    explicit RecordingContext(TovelView* view) : drawingContext(view) {}
 
     struct LineCall {
         Location2 from;

@@ -116,19 +116,22 @@ TEST(AfterRead, ACurrentFileRunsOnlyTheUngatedSteps)
     EXPECT_FALSE(document->getGenInfo()->hasDisplayOption(37));
 }
 
-// The first north point aligns the document wherever it was read, and a
-// document without one is not aligned.
+// A north pointer on any floor sets the north of every floor, and a
+// document without one keeps its north.
 TEST(AfterRead, ANorthPointOnAnyFloorAlignsTheDocument)
 {
     for (const int32_t floor : {-1, 0, 1, 2}) {
         auto document = readDocument();
         document->setFloorPlan(2, std::make_unique<plan>(document.get()));
         if (floor >= 0) {
-            document->getFloorPlan(floor)->addObject(new northPoint());
+            // Pointing along -x: north at 180 degrees.
+            document->getFloorPlan(floor)->addObject(new northPoint(pvector(Location2(0, 0), Vector2(-1, 0, 10)), nullptr));
         }
-        Steps steps;
         document->afterRead(1537, false, nullptr);
-        EXPECT_EQ(steps.count("northPoint::alignDocument"), floor >= 0 ? 1 : 0) << "floor " << floor;
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(document->getFloorPlan(i)->getPicture().getNorthAngle(), floor >= 0 ? 648000 : picture::kNorthUp)
+                << "pointer on floor " << floor << ", floor " << i;
+        }
     }
 }
 

@@ -495,8 +495,13 @@ TEST_F(PolyLineSelectedDraw, TheSelectionShowsTheAreaOnlyOfPolylinesThatMayBeFil
         RecordingContext context;
         c.poly->drawSelected(context, *mEdit);
         EXPECT_EQ(context.polygons.size(), c.polygons) << c.name;
-        // The outline shows in every case.
-        EXPECT_EQ(context.lines.size(), 4u) << c.name;
+        // The outline shows in every case: a cloud's is its arcs.
+        if (c.poly == cloud.get()) {
+            EXPECT_TRUE(context.lines.empty()) << c.name;
+            EXPECT_GE(context.arcs.size(), 3u) << c.name;
+        } else {
+            EXPECT_EQ(context.lines.size(), 4u) << c.name;
+        }
         EXPECT_EQ(mEdit->getSurfaceParams(), before) << c.name;
     }
 }

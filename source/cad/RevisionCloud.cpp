@@ -1,0 +1,245 @@
+#include "cad/RevisionCloud.h"
+
+#include <cmath>
+
+#include "cad/cirArc.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
+
+namespace {
+
+// The file holds damaged or unexpected data.
+constexpr int kCloudArcModeWrong = 272011607;
+
+void failedCheckInRevisionCloud(int line, const char* expression)
+{
+    getMessagingSystem().assertionFailed("source/revisioncloud", line, -1, expression);
+}
+
+} // namespace
+
+RevisionCloud::RevisionCloud() : mArcLength(5.0 * gStepsPerInch), mOutline(std::make_unique<polyLine>(*this, false)) {}
+
+RevisionCloud::RevisionCloud(const RevisionCloud& other)
+    : polyLine(other), mArcMode(other.mArcMode), mNumArcs(other.mNumArcs), mArcLength(other.mArcLength),
+      mLengthSpread(other.mLengthSpread), mMinBulge(other.mMinBulge), mMaxBulge(other.mMaxBulge),
+      mReversed(other.mReversed), mSeed(other.mSeed == 1 ? 0 : other.mSeed), mOutline(std::make_unique<polyLine>(*this, false)),
+      mEditing(other.mEditing), mHitOutline(other.mHitOutline)
+{
+}
+
+RevisionCloud::~RevisionCloud() = default;
+
+std::unique_ptr<RevisionCloud> RevisionCloud::makeDefaultRevisionCloud(LayerID layer)
+{
+    auto cloud = std::make_unique<RevisionCloud>();
+    // The layer first: the edges take the polyline's.
+    cloud->setLayerId(layer);
+    const Location2 corners[] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    for (int i = 0; i < 4; ++i) {
+        cloud->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    cloud->setClosed(true);
+    cloud->recalculate();
+    cloud->mSeed = 1;
+    // Laid out as a read cloud is, so that it is stored alike before and
+    // after a file round trip.
+    cloud->rebuild();
+    return cloud;
+}
+
+baseIOStream& RevisionCloud::read(baseIOStream& stream)
+{
+    // Earlier builds wrote clouds as records without data: the cloud keeps
+    // its defaults.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
+    polyLine::read(stream);
+    const int16_t mode = stream.readInt16();
+    if (mode < kAutomaticCount || mode > kFixedCount) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kCloudArcModeWrong, nullptr,
+                                    "A revision cloud of this file has an arc mode this program does not know.");
+        throw baseIOStream::exception(baseIOStream::kBadData, "A revision cloud's arc mode is unknown.");
+    }
+    mArcMode = ArcMode(mode);
+    mNumArcs = stream.readUInt32();
+    mArcLength = stream.readDouble();
+    mLengthSpread = stream.readDouble();
+    mMinBulge = stream.readDouble();
+    mMaxBulge = stream.readDouble();
+    mReversed = stream.readUInt8();
+    mSeed = stream.readUInt32();
+    return stream;
+}
+
+baseIOStream& RevisionCloud::write(baseIOStream& stream)
+{
+    polyLine::write(stream);
+    stream.writeInt16(int16_t(mArcMode));
+    stream.writeUInt32(mNumArcs);
+    stream.writeDouble(mArcLength);
+    stream.writeDouble(mLengthSpread);
+    stream.writeDouble(mMinBulge);
+    stream.writeDouble(mMaxBulge);
+    stream.writeUInt8(mReversed);
+    stream.writeUInt32(mSeed);
+    return stream;
+}
+
+void RevisionCloud::afterRead(baseIOStream& stream)
+{
+    polyLine::afterRead(stream);
+    rebuild();
+}
+
+void RevisionCloud::update()
+{
+    polyLine::update();
+    rebuild();
+}
+
+int32_t RevisionCloud::update(int32_t flags)
+{
+    const int32_t result = polyLine::update(flags);
+    rebuild();
+    return result;
+}
+
+bool RevisionCloud::reverseDirection()
+{
+    mReversed = mReversed != 0 ? 0 : 1;
+    rebuild();
+    return true;
+}
+
+void RevisionCloud::onMovedIntoBlock()
+{
+    mArcMode = kFixedCount;
+    rebuild();
+}
+
+double RevisionCloud::nextUniform()
+{
+    // The engine's 32 bits as a fraction: the same numbers on every
+    // platform, which the standard library's distributions do not promise.
+    return double(mRandom()) / 4294967296.0;
+}
+
+void RevisionCloud::seedRandom()
+{
+    if (mSeed == 0) {
+        const Line* first = getFirstLine();
+        const Location2 start = first != nullptr ? first->getStart() : getPosition();
+        mSeed = uint32_t(std::fabs(31.0 * start.y + 451.0 * start.x)) + 2u;
+    }
+    mRandom.seed(mSeed);
+}
+
+void RevisionCloud::computeArcCount(double perimeter)
+{
+    if (mArcMode == kFixedCount && mNumArcs > 2) {
+        mArcLength = perimeter / mNumArcs;
+        return;
+    }
+    if (mArcMode == kFixedLength) {
+        const double count = mArcLength > 0.0 ? std::floor(perimeter / mArcLength + 0.5) : double(kMinArcs);
+        mNumArcs = count > double(kMaxArcs) ? kMaxArcs : uint32_t(count);
+    } else {
+        const basePlan* sheet = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
+        const Document* document = sheet != nullptr ? sheet->getDocument() : nullptr;
+        const double k = document != nullptr && document->isLayout() ? 120.0 : 15.0;
+        const double count = std::lround(std::sqrt(perimeter) * k / gStepsPerInch + 3.0);
+        mNumArcs = count > double(kMaxArcs) ? kMaxArcs : uint32_t(count);
+        mArcLength = mNumArcs > 0 ? perimeter / mNumArcs : 0.0;
+    }
+    mNumArcs = std::max(kMinArcs, std::min(kMaxArcs, mNumArcs));
+    if (!(mNumArcs >= kMinArcs)) {
+        failedCheckInRevisionCloud(__LINE__, "mNumArcs >= kMinArcs");
+    }
+}
+
+void RevisionCloud::rebuild()
+{
+    if (isClosed()) {
+        fixOrientation();
+    }
+    // A plain polyline of the cloud's attributes, without edges.
+    mOutline = std::make_unique<polyLine>(*this, false);
+    seedRandom();
+    const double perimeter = getPerimeter();
+    computeArcCount(perimeter);
+    if (!(perimeter > 0.0) || mNumArcs < kMinArcs) {
+        return;
+    }
+    std::vector<double> lengths(mNumArcs);
+    std::vector<double> bulges(mNumArcs);
+    double sum = 0.0;
+    for (uint32_t i = 0; i < mNumArcs; ++i) {
+        const double u = nextUniform();
+        lengths[i] = std::pow(4.0, (2.0 * u - 1.0) * mLengthSpread) * mArcLength;
+        sum += lengths[i];
+        const double v = nextUniform();
+        bulges[i] = mMinBulge + std::fabs(2.0 * v - 1.0) * (mMaxBulge - mMinBulge);
+    }
+    const double scale = sum > 0.0 ? perimeter / sum : 0.0;
+    const Line* first = getFirstLine();
+    Location2 a = first != nullptr ? first->getStart() : getPosition();
+    double s = 0.0;
+    for (uint32_t i = 0; i < mNumArcs; ++i) {
+        s += lengths[i] * scale;
+        Location2 b;
+        Line* edge = nullptr;
+        // The last arc closes on the first point exactly.
+        if (i + 1 == mNumArcs) {
+            b = first != nullptr ? first->getStart() : a;
+        } else {
+            pointAtDistance(b, s, edge);
+        }
+        const double c = std::hypot(b.x - a.x, b.y - a.y);
+        double dx = 0.0;
+        double dy = 1.0;
+        if (c > 0.0) {
+            dx = (b.x - a.x) / c;
+            dy = (b.y - a.y) / c;
+        }
+        // The chord's right, or its left for a reversed cloud.
+        double nx = dy;
+        double ny = -dx;
+        if (mReversed != 0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const double offset = c * (1.0 / (4.0 * bulges[i] + 0.001) - bulges[i]);
+        const Location2 centre((a.x + b.x) / 2.0 + nx * offset, (a.y + b.y) / 2.0 + ny * offset);
+        auto* arc = new cirArc();
+        arc->setFromChord(pvector(a, b), centre, int16_t(mReversed));
+        mOutline->appendEdge(arc);
+        a = b;
+    }
+    mOutline->setClosed(true);
+    mOutline->recalculate();
+    mOutline->setFlags(uint8_t(mOutline->getFlags() | kFlagA5));
+    // The base's area stays known, as it is after a read, so that a cloud
+    // is stored alike before and after a file round trip.
+    getSignedArea();
+}
+
+void RevisionCloud::drawObject(drawingContext& context)
+{
+    if (mOutline->numEdges() < 3) {
+        rebuild();
+    }
+    mOutline->drawObject(context);
+}
+
+void RevisionCloud::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    mOutline->addToBounds(view, box);
+}
