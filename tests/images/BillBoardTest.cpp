@@ -23,7 +23,12 @@
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
+#include "cad/cadBlock.h"
 #include "images/BillBoard.h"
+#include "images/BillboardImageCache.h"
+#include "images/imageFiles.h"
+#include "images/imageObj.h"
+#include "view3d/Face.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "materials/materialListAPI.h"
@@ -882,4 +887,119 @@ TEST(BillboardSymbols, TheOutlineIsKeptUntilTheNextUpdate)
     BillBoard other = symbolBillboard(2, 20.0);
     symbolPixels(other, true);
     EXPECT_FALSE(other.hasCachedOutline());
+}
+
+// --- Prepared pictures of vector 3D views -------------------------------------------------------
+
+namespace {
+
+std::string onePicture(const std::string& name, uint32_t colour)
+{
+    const std::vector<uint32_t> pixels(16, colour);
+    const std::string path = (testing_support::makeTempFolder("billboard-cache") / name).string();
+    EXPECT_TRUE(savePixelsAsImageFile(4, 4, pixels, path));
+    return path;
+}
+
+// The cache emptied for the test and emptied again after it.
+struct FreshCache {
+    FreshCache()
+    {
+        BillboardImageCache::instance().clear();
+        BillboardImageCache::instance().resetPreparedCount();
+    }
+    ~FreshCache() { BillboardImageCache::instance().clear(); }
+};
+
+} // namespace
+
+TEST(BillboardImageCache, TheHundredAndFirstPictureDropsTheLeastRecentlyDrawn)
+{
+    FreshCache fresh;
+    BillboardImageCache& cache = BillboardImageCache::instance();
+    const auto key = [](int n) {
+        BillboardImageKey k;
+        k.path = "picture" + std::to_string(n) + ".png";
+        return k;
+    };
+    const std::string path = onePicture("one.png", 0x00FF00u);
+    std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr);
+    ASSERT_NE(picture, nullptr);
+    for (int n = 0; n < 100; ++n) {
+        cache.store(key(n), picture);
+    }
+    EXPECT_EQ(cache.size(), 100u);
+    // Drawing picture 0 again makes picture 1 the least recent.
+    EXPECT_EQ(cache.find(key(0)), picture);
+    cache.store(key(100), picture);
+    EXPECT_EQ(cache.size(), 100u);
+    EXPECT_TRUE(cache.contains(key(0)));
+    EXPECT_FALSE(cache.contains(key(1)));
+    EXPECT_TRUE(cache.contains(key(100)));
+    // Storing a key again replaces its picture and keeps the count.
+    cache.store(key(5), nullptr);
+    EXPECT_EQ(cache.size(), 100u);
+    EXPECT_EQ(cache.find(key(5)), nullptr);
+    EXPECT_TRUE(cache.contains(key(5)));
+}
+
+TEST(BillboardImageCache, EachKeyIsPreparedOnceAndOnlyBillboardFacesHaveAPicture)
+{
+    UnitSystemGuard imperial(false);
+    FreshCache fresh;
+    BillboardImageCache& cache = BillboardImageCache::instance();
+    const std::string path = onePicture("leaf.png", 0x20C040u);
+    BillBoard a(nullptr);
+    a.setImagePath(path);
+    a.setUsesCustomTransparency(true);
+    a.setTransparencyTolerance(10);
+    BillBoard b(a);
+    b.setTransparencyTolerance(20);
+    Face faceA(4);
+    faceA.setOwner(&a);
+    Face faceB(4);
+    faceB.setOwner(&b);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_NE(findBillboardFaceImage(faceA, false), nullptr);
+        EXPECT_NE(findBillboardFaceImage(faceB, false), nullptr);
+    }
+    EXPECT_EQ(cache.size(), 2u) << "one picture, two tolerances: two entries";
+    EXPECT_EQ(cache.getPreparedCount(), 2u) << "the second pass prepares nothing";
+    // Grey is a key of its own.
+    EXPECT_NE(findBillboardFaceImage(faceA, true), nullptr);
+    EXPECT_EQ(cache.size(), 3u);
+
+    // A face of another object has no picture; one whose picture does not
+    // load is not kept and tried again.
+    BillBoard missing(nullptr);
+    missing.setImagePath((testing_support::makeTempFolder("billboard-cache") / "none.png").string());
+    Face missingFace(4);
+    missingFace.setOwner(&missing);
+    EXPECT_EQ(findBillboardFaceImage(missingFace, false), nullptr);
+    EXPECT_EQ(cache.size(), 3u);
+    cadBlock other;
+    Face otherFace(4);
+    otherFace.setOwner(&other);
+    EXPECT_EQ(findBillboardFaceImage(otherFace, false), nullptr);
+    faceA.setOwner(nullptr);
+    faceB.setOwner(nullptr);
+    missingFace.setOwner(nullptr);
+    otherFace.setOwner(nullptr);
+}
+
+TEST(BillboardImageCache, SurfaceBoundsRoundTheProjectedPoints)
+{
+    Face face(4);
+    EXPECT_THROW(getSurfaceBounds(nullptr), std::runtime_error);
+    face.getProjected().clear();
+    const IntRect none = getSurfaceBounds(&face);
+    EXPECT_EQ(none.left, 0);
+    EXPECT_EQ(none.right, 0);
+    face.getProjected() = {Location3(10.4, 20.6, 0), Location3(30.5, 20.2, 0), Location3(29.6, 50.5, 0),
+                           Location3(9.5, 49.4, 0)};
+    const IntRect r = getSurfaceBounds(&face);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right, 31);
+    EXPECT_EQ(r.bottom, 51);
 }
