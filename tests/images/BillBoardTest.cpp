@@ -467,6 +467,34 @@ TEST(BillBoardRecord, EveryCutOfTheRecordIsRefusedAndTheNextObjectIsKept)
     EXPECT_EQ(in.remaining(), 0u);
 }
 
+TEST(BillBoardRecord, AnEmptyRecordOfAnEarlierBuildReadsAsANewBillboard)
+{
+    UnitSystemGuard imperial(false);
+    // Earlier builds wrote the record with its type and length only.
+    BillboardFileBytes out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    struct Empty : BillBoard {
+        Empty() : BillBoard(nullptr) {}
+        baseIOStream& write(baseIOStream& stream) override { return stream; }
+    } empty;
+    empty.writeObject(out);
+    BillBoard after(nullptr);
+    after.setImagePath("after.png");
+    after.writeObject(out);
+    BillboardFileBytes in(out.bytes());
+    testing_support::ReportWatch watch;
+    std::unique_ptr<lobject> first(readObject(in));
+    std::unique_ptr<lobject> second(readObject(in));
+    auto* read = dynamic_cast<BillBoard*>(first.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getHeight(), 1920);
+    EXPECT_DOUBLE_EQ(read->getHalfWidth(), 60.0);
+    EXPECT_EQ(read->getSymbolStyle(), 7);
+    auto* next = dynamic_cast<BillBoard*>(second.get());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getImagePath(), "after.png");
+    EXPECT_TRUE(watch.added().empty());
+}
+
 // --- Values ------------------------------------------------------------------------------------
 
 TEST(BillBoardValues, ANewBillboardIsTenFeetOrThreeMetresSquareAndConvertsBothWays)
