@@ -725,8 +725,13 @@ void BillBoard::build3DFaces(plan3D& model)
     const std::array<Location3, 4> corners{Location3(a.x, a.y, b), Location3(bb.x, bb.y, b),
                                            Location3(bb.x, bb.y, t), Location3(a.x, a.y, t)};
     const std::array<uint8_t, 4> hidden{0, 0, 0, 0};
-    model.addPolygonFace(corners.data(), hidden.data(), 4, false, index,
-                         mFixedOrientation ? kFixedPictureFace : kTurningPictureFace, 0, this, false);
+    Face* face = model.addPolygonFace(corners.data(), hidden.data(), 4, false, index,
+                                      mFixedOrientation ? kFixedPictureFace : kTurningPictureFace, 0, this, true);
+    if (face != nullptr) {
+        // Seen and picked from both sides, as flat pictures are.
+        face->setFlag(Face::kTwoSided, 1);
+        face->setFlag(Face::kPickBothSides, 1);
+    }
 }
 
 void BillBoard::setFacesValid(bool valid)

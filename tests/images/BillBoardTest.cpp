@@ -29,6 +29,7 @@
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "materials/materialListAPI.h"
@@ -1030,4 +1031,36 @@ TEST(BillboardImageCache, SurfaceBoundsRoundTheProjectedPoints)
     EXPECT_EQ(r.top, 20);
     EXPECT_EQ(r.right, 31);
     EXPECT_EQ(r.bottom, 51);
+}
+
+TEST(BillBoard3D, OneUprightFaceStandsOnItsBaseElevationFacingItsDirection)
+{
+    UnitSystemGuard imperial(false);
+    for (const bool fixed : {false, true}) {
+        BillBoard b(nullptr);
+        b.setPosition(Location2(100.0, 50.0));
+        b.setDirectionDegrees(90.0);
+        b.setHalfWidth(30.0);
+        b.setElevation(32);
+        b.setFixedOrientation(fixed);
+        plan3D model(nullptr, nullptr);
+        b.build3DFaces(model);
+        ASSERT_EQ(model.getFaces().size(), 1u);
+        const Face& face = *model.getFaces().front();
+        EXPECT_EQ(face.mKind, fixed ? 113u : 90u);
+        EXPECT_TRUE(face.isPictureFace());
+        EXPECT_EQ(face.getOwner(), &b);
+        EXPECT_EQ(face.getOwnerObject(), &b);
+        // Facing +y: the side vector runs to +x. A at the bottom, B at the
+        // bottom, B at the top, A at the top.
+        const std::vector<Location3>& v = face.getVertices();
+        ASSERT_EQ(v.size(), 4u);
+        const Location3 expected[] = {{130, 50, 2}, {70, 50, 2}, {70, 50, 122}, {130, 50, 122}};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(v[i].distanceTo(expected[i]), 0.0, 1e-9) << i;
+        }
+        EXPECT_EQ(face.getFlag(Face::kTwoSided), 1);
+        EXPECT_DOUBLE_EQ(b.getBaseElevation(), 2.0);
+        b.clearFaces();
+    }
 }
