@@ -16,6 +16,7 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "dimensions/dimenLine.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
@@ -33,6 +34,7 @@
 #include "materials/matRecord.h"
 #include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
+#include "shell/TovelView.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/StringTable.h"
 #include "view3d/Face.h"
@@ -929,6 +931,39 @@ void BillBoard::update()
 {
     lobject::update();
     mOutline.clear();
+}
+
+// --- Dimensions -------------------------------------------------------------------------------------
+
+void BillBoard::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    // Display option 83: bit 19 of the third word.
+    constexpr uint32_t kPictureCentreOption = 1u << 19;
+    if (dynamic_cast<const plan*>(view.getBasePlanPtr()) == nullptr ||
+        (view.getDisplayOptions()[2] & kPictureCentreOption) == 0) {
+        return;
+    }
+    line.addDimensionPoint(view.getPickTolerance(), *this, kCentrePoint);
+}
+
+void BillBoard::getDimensionMarks(const dimenLine&, std::vector<dimenMark>& marks)
+{
+    marks.push_back(dimenLine::makeMark(this, kCentrePoint));
+}
+
+Location2 BillBoard::getDimensionPoint(int16_t) const
+{
+    return mAxis.getStart();
+}
+
+double BillBoard::distanceToDimensionPoint(const dimenLine& line, int16_t kind) const
+{
+    const double d = line.pointSide(getDimensionPoint(kind));
+    const double r = mAxis.getLength();
+    if (std::fabs(d) <= r) {
+        return 0.0;
+    }
+    return d > 0.0 ? d - r : d + r;
 }
 
 // --- Previews ------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
 #include "materials/materialListAPI.h"
+#include "model/DimensionableInterface.h"
 #include "model/LayerID.h"
 #include "model/SegmentSet3.h"
 #include "model/fillStyle.h"
@@ -24,7 +25,7 @@ class cadBlock;
 class plan;
 class matList;
 
-class BillBoard : public lobject, public privilegedObject {
+class BillBoard : public lobject, public privilegedObject, public DimensionableInterface {
 public:
     static constexpr const char* kClassName = "BillBoard";
     static constexpr int16_t kType = 66;
@@ -186,6 +187,17 @@ public:
     // a fixed picture, 90 for one turning toward the camera.
     void build3DFaces(plan3D& model) override;
     void setFacesValid(bool valid) override;
+
+    // --- Dimensions -------------------------------------------------------------------
+    // The centre is the one dimension point, offered in floor plan views
+    // whose display options ask for picture centres.
+    static constexpr int16_t kCentrePoint = 0;
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    Location2 getDimensionPoint(int16_t kind) const override;
+    // The dimension line's side distance of the centre, less the half width
+    // toward 0 (0 inside it).
+    double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
 
     // --- Previews and the materials list -------------------------------------------
     // The picture in a window (the previews of dialogs): the client area on

@@ -16,6 +16,7 @@
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "common/StateGuards.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -352,6 +353,9 @@ TEST(BillBoardRecord, OlderLayoutsReadByTheirVersion)
         {with(at(1100), [&](Old& o) { o.direction = east; }), 24.0, 0.0, false, false, true},
         {with(at(1100), [&](Old& o) { o.direction = east, o.fixed = true; }), 24.0, 180.0, false, false, true},
         {with(at(1241), [&](Old& o) { o.direction = east, o.fixed = true; }), 24.0, 180.0, false, false, true},
+        // A negative stored length: the half width positive, the picture
+        // turned round.
+        {with(at(1100), [&](Old& o) { o.direction = Vector2(1.0, 0.0, -24.0); }), 24.0, 180.0, false, false, true},
         {with(at(1339), [&](Old& o) { o.direction = east, o.fixed = true; }), 24.0, 180.0, false, false, true},
         {with(at(1340), [&](Old& o) { o.direction = east, o.fixed = true; }), 24.0, 0.0, false, false, true},
         // The manufacturer from 1285, the extra record from 1309.
@@ -1062,5 +1066,26 @@ TEST(BillBoard3D, OneUprightFaceStandsOnItsBaseElevationFacingItsDirection)
         EXPECT_EQ(face.getFlag(Face::kTwoSided), 1);
         EXPECT_DOUBLE_EQ(b.getBaseElevation(), 2.0);
         b.clearFaces();
+    }
+}
+
+// --- Dimensions ----------------------------------------------------------------------------------
+
+TEST(BillBoardDimensions, TheCentreIsMeasuredAndTheDistanceStopsAtTheHalfWidth)
+{
+    UnitSystemGuard imperial(false);
+    dimenLine line(nullptr, nullptr);
+    line.setBaseSegment(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    BillBoard b(nullptr);
+    b.setHalfWidth(5.0);
+    std::vector<dimenMark> marks;
+    b.getDimensionMarks(line, marks);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].kind, BillBoard::kCentrePoint);
+    const std::pair<double, double> cases[] = {{12.0, -7.0}, {-12.0, 7.0}, {4.0, 0.0}, {-5.0, 0.0}, {0.0, 0.0}};
+    for (const auto& [y, distance] : cases) {
+        b.setPosition(Location2(50.0, y));
+        EXPECT_EQ(b.getDimensionPoint(BillBoard::kCentrePoint), Location2(50.0, y));
+        EXPECT_NEAR(b.distanceToDimensionPoint(line, BillBoard::kCentrePoint), distance, 1e-12) << y;
     }
 }
