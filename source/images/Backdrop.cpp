@@ -88,14 +88,8 @@ std::string Backdrop::getPreviewPath(bool framed) const
     if (framed || path.empty()) {
         return path;
     }
-    // The thumbnail is only taken from a regular file.
-    std::filesystem::path thumbnail(path);
-    thumbnail.replace_extension(".thm");
-    std::error_code error;
-    if (std::filesystem::is_regular_file(thumbnail, error)) {
-        return thumbnail.string();
-    }
-    return path;
+    const std::string thumbnail = findThumbnailBeside(path);
+    return thumbnail.empty() ? path : thumbnail;
 }
 
 void Backdrop::drawPreview(drawingContext& context, const IntRect& rectangle)

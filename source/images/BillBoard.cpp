@@ -983,6 +983,45 @@ void BillBoard::drawSymbol(coreWindow& window, drawingContext& context, bool)
     drawImageFileFitted(*device, path, preview.getClient(), transparency);
 }
 
+void BillBoard::drawPreview(drawingContext& context, const IntRect& rectangle)
+{
+    drawPreview(context, rectangle, false);
+}
+
+void BillBoard::drawPreview(drawingContext& context, const IntRect& rectangle, bool framed)
+{
+    // A picture whose file has gone is looked for again.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(getImagePath(), error)) {
+        reloadImage();
+    }
+    host::Device* device = context.getHDC();
+    const std::string path = getImagePath();
+    if (device == nullptr || path.empty()) {
+        return;
+    }
+    constexpr int32_t kFrameInset = 5;
+    IntRect inside = rectangle;
+    std::string shown = path;
+    if (framed) {
+        inside = {rectangle.left + kFrameInset, rectangle.top + kFrameInset, rectangle.right - kFrameInset,
+                  rectangle.bottom - kFrameInset};
+    } else if (const std::string thumbnail = findThumbnailBeside(path); !thumbnail.empty()) {
+        shown = thumbnail;
+    }
+    if (inside.right <= inside.left || inside.bottom <= inside.top) {
+        return;
+    }
+    PictureTransparency transparency;
+    transparency.opaque = !mTransparent;
+    transparency.custom = mTransparent;
+    transparency.colour = mTransparentColor;
+    transparency.tolerance = mTolerance;
+    if (!drawImageFileFitted(*device, shown, inside, transparency)) {
+        reportInternalErrorCode("source/billboard", __LINE__, 314007703);
+    }
+}
+
 double BillBoard::getImageAspectRatio(const std::string& path)
 {
     const std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr);

@@ -204,6 +204,12 @@ public:
     // the button face colour, keeping the picture's shape, its transparent
     // pixels left out.
     void drawSymbol(coreWindow& window, drawingContext& context, bool flag) override;
+    // The library's preview: framed, the picture inside a margin of 5
+    // pixels; unframed, the ".thm" thumbnail beside the picture when there
+    // is one. The transparent colour is left out when it is used, else the
+    // picture is drawn whole.
+    void drawPreview(drawingContext& context, const IntRect& rectangle) override;
+    void drawPreview(drawingContext& context, const IntRect& rectangle, bool framed);
     // The plant-like styles add one row: the picture's title and its height.
     using lobject::addMaterialListItems;
     void addMaterialListItems(matList& list) override;

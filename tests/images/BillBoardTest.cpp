@@ -1089,3 +1089,51 @@ TEST(BillBoardDimensions, TheCentreIsMeasuredAndTheDistanceStopsAtTheHalfWidth)
         EXPECT_NEAR(b.distanceToDimensionPoint(line, BillBoard::kCentrePoint), distance, 1e-12) << y;
     }
 }
+
+// --- Previews --------------------------------------------------------------------------------------
+
+TEST(BillBoardPreview, UnframedItShowsTheThumbnailAndFramedThePictureInsideItsMargin)
+{
+    UnitSystemGuard imperial(false);
+    const std::filesystem::path folder = testing_support::makeTempFolder("billboard-preview");
+    const std::string picture = (folder / "walker.png").string();
+    ASSERT_TRUE(savePixelsAsImageFile(8, 8, std::vector<uint32_t>(64, 0xFF0000u), picture));
+    const std::string bluePath = (folder / "blue.png").string();
+    ASSERT_TRUE(savePixelsAsImageFile(8, 8, std::vector<uint32_t>(64, 0x0000FFu), bluePath));
+    std::shared_ptr<imageObj> blue = loadImageFile(bluePath, nullptr);
+    ASSERT_NE(blue, nullptr);
+    BillBoard b(nullptr);
+    b.setImagePath(picture);
+    const auto middle = [&](bool framed) {
+        draw_test::Scene s(40, 40);
+        b.drawPreview(s.context, IntRect{0, 0, 40, 40}, framed);
+        return std::make_pair(s.target.at(20, 20), s.target.at(2, 20));
+    };
+    // One colour and no transparency asked for: drawn whole (not left out
+    // as the colour of its top row).
+    EXPECT_EQ(middle(false).first, draw_test::rgb(255, 0, 0));
+    ASSERT_TRUE(saveImageAsJpeg(*blue, (folder / "walker.thm").string()));
+    const auto [thumb, thumbSide] = middle(false);
+    EXPECT_GT(thumb & 0xFF, 200u) << "the thumbnail";
+    EXPECT_NE(thumbSide, draw_test::kWhite);
+    const auto [framed, margin] = middle(true);
+    EXPECT_EQ(framed, draw_test::rgb(255, 0, 0)) << "framed: the picture itself";
+    EXPECT_EQ(margin, draw_test::kWhite) << "the margin";
+    // Its transparent colour is left out.
+    b.setUsesCustomTransparency(true);
+    b.setTransparencyColor(rgbColor(255, 0, 0));
+    b.setTransparencyTolerance(10);
+    EXPECT_EQ(middle(true).first, draw_test::kWhite);
+}
+
+TEST(BillBoardPreview, TheAspectRatioOfAPictureFileIsItsWidthOverItsHeight)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("billboard-ratio");
+    const std::string wide = (folder / "wide.png").string();
+    ASSERT_TRUE(savePixelsAsImageFile(400, 300, std::vector<uint32_t>(400 * 300, 0x808080u), wide));
+    EXPECT_DOUBLE_EQ(BillBoard::getImageAspectRatio(wide), 4.0 / 3.0);
+    testing_support::writeFile(folder / "broken.png", "no picture");
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(BillBoard::getImageAspectRatio((folder / "broken.png").string()), 1.0);
+    EXPECT_EQ(watch.countCode(272032174), 1);
+}
