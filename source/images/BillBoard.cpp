@@ -26,6 +26,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "foundation/transform.h"
 #include "host/DrawDevice.h"
 #include "images/ImagePathLookup.h"
 #include "images/imageFiles.h"
@@ -383,6 +384,14 @@ void BillBoard::move(const Location3& offset)
         const double divisions = document != nullptr && document->isMetric() ? 10.0 : 16.0;
         mElevation += static_cast<int32_t>(std::lround(offset.z * divisions));
     }
+}
+
+void BillBoard::transform(const ::transform& matrix)
+{
+    if (mFixedOrientation) {
+        return;
+    }
+    setAxis(matrix.mapSegment(mAxis));
 }
 
 // --- Symbol block ------------------------------------------------------------------------------------

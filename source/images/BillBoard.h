@@ -134,6 +134,9 @@ public:
     }
 
     void move(const Location3& offset) override;
+    // Applies the transform to the centre, direction and half width; a
+    // fixed picture is left as it is.
+    void transform(const ::transform& matrix) override;
 
     // --- Plan symbol ----------------------------------------------------------------
     int16_t getSymbolStyle() const { return mSymbolStyle; }

@@ -24,6 +24,7 @@
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
+#include "foundation/transform.h"
 #include "cad/cadBlock.h"
 #include "images/BillBoard.h"
 #include "images/BillboardImageCache.h"
@@ -1136,4 +1137,30 @@ TEST(BillBoardPreview, TheAspectRatioOfAPictureFileIsItsWidthOverItsHeight)
     testing_support::ReportWatch watch;
     EXPECT_EQ(BillBoard::getImageAspectRatio((folder / "broken.png").string()), 1.0);
     EXPECT_EQ(watch.countCode(272032174), 1);
+}
+
+TEST(BillBoardValues, ATransformTurnsAPictureUnlessItIsFixed)
+{
+    UnitSystemGuard imperial(false);
+    ::transform quarter;
+    quarter.setRotationAbout(Location2(0.0, 0.0), 0.0, 1.0);
+    for (const bool fixed : {false, true}) {
+        BillBoard b(nullptr);
+        b.setPosition(Location2(10.0, 0.0));
+        b.setDirectionDegrees(0.0);
+        b.setHalfWidth(7.0);
+        b.setFixedOrientation(fixed);
+        b.transform(quarter);
+        if (fixed) {
+            EXPECT_EQ(b.getPosition(), Location2(10.0, 0.0));
+            EXPECT_NEAR(angleDegrees(b), 0.0, 1e-9);
+        } else {
+            EXPECT_NEAR(b.getPosition().distanceTo(Location2(0.0, 10.0)), 0.0, 1e-12);
+            EXPECT_NEAR(angleDegrees(b), 90.0, 1e-9);
+        }
+        EXPECT_NEAR(b.getHalfWidth(), 7.0, 1e-12);
+        // Moving moves even a fixed picture.
+        b.move(Location3(1.0, 2.0, 0.0));
+        EXPECT_NEAR(b.getPosition().distanceTo(fixed ? Location2(11.0, 2.0) : Location2(1.0, 12.0)), 0.0, 1e-12);
+    }
 }
