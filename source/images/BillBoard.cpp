@@ -688,6 +688,24 @@ bool BillBoard::isSameAs(const lobject* other) const
            mSymbolStyle == o->mSymbolStyle && mSymbolIndex == o->mSymbolIndex && sameManufacturer && sameExtra;
 }
 
+bool BillBoard::isSameDefinition(const BillBoard& o) const
+{
+    const auto manufacturerId = [](const BillBoard& b) {
+        return b.mManufacturer ? b.mManufacturer->getId() : ManufacturerRef().getId();
+    };
+    const bool sameExtra = (mExtraRecord == nullptr) == (o.mExtraRecord == nullptr) &&
+                           (mExtraRecord == nullptr || *mExtraRecord == *o.mExtraRecord);
+    return privilegedObject::operator==(o) && getImagePath() == o.getImagePath() && mHeight == o.mHeight &&
+           getBaseElevation() == o.getBaseElevation() && mAspectRatio == o.mAspectRatio &&
+           mAxis.getStart() == o.mAxis.getStart() && mAxis.getVector().dx == o.mAxis.getVector().dx &&
+           mAxis.getVector().dy == o.mAxis.getVector().dy && mAxis.getLength() == o.mAxis.getLength() &&
+           mLayer == o.mLayer && mSymbolIndex == o.mSymbolIndex && mFixedOrientation == o.mFixedOrientation &&
+           mReverseImage == o.mReverseImage && mTransparent == o.mTransparent &&
+           mUseBlockSettings == o.mUseBlockSettings && mTransparentColor == o.mTransparentColor &&
+           mTolerance == o.mTolerance && mSymbolStyle == o.mSymbolStyle && manufacturerId(*this) == manufacturerId(o) &&
+           sameExtra && mFillStyle == o.mFillStyle;
+}
+
 // --- Bounds and picking -------------------------------------------------------------------------------
 
 void BillBoard::addToBounds(TovelView*, BoundingBox& box) const

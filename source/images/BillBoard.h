@@ -175,6 +175,9 @@ public:
     // --- Equality ---------------------------------------------------------------------
     // The same picture, width, height, symbol, manufacturer and extra record.
     bool isSameAs(const lobject* other) const override;
+    // Stricter: every stored value but the materials-list part the same
+    // (an absent manufacturer counts as the default reference).
+    bool isSameDefinition(const BillBoard& other) const;
 
     // --- Layer, manufacturer, extra record --------------------------------------------
     void getTypeLayerId(LayerID& id) const override { id = kDefaultLayer; }

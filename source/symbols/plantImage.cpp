@@ -69,9 +69,7 @@ baseIOStream& plantImage::read(baseIOStream& stream)
 
 bool plantImage::operator==(const plantImage& other) const
 {
-    return getPosition() == other.getPosition() && getHalfWidth() == other.getHalfWidth() &&
-           getHeight() == other.getHeight() && getImagePath() == other.getImagePath() &&
-           static_cast<const plantObject&>(*this) == other && sameLabelInfo(other);
+    return isSameDefinition(other) && static_cast<const plantObject&>(*this) == other && sameLabelInfo(other);
 }
 
 const objectLabel& plantImage::getScheduleLabel() const

@@ -320,6 +320,28 @@ TEST(BillBoardRecord, TheNewestLayoutReadsBackTheSameBillboard)
     moved.setPosition(Location2(500, 500));
     moved.setReverseImage(false);
     EXPECT_TRUE(moved.isSameAs(read.get()));
+    // The stricter test of the whole definition holds for the copy read
+    // back and fails for each changed value.
+    EXPECT_TRUE(read->isSameDefinition(b));
+    const Change definitionChanges[] = {
+        {"place", [](BillBoard& x) { x.setPosition(Location2(500, 500)); }},
+        {"mirror", [](BillBoard& x) { x.setReverseImage(false); }},
+        {"ratio", [](BillBoard& x) { x.setWidthToHeightRatio(2.0); }},
+        {"tolerance", [](BillBoard& x) { x.setTransparencyTolerance(18); }},
+        {"block settings", [](BillBoard& x) { x.setUseBlockSettings(false); }},
+        {"name", [](BillBoard& x) { x.setName("Runner"); }},
+        {"fill", [](BillBoard& x) { x.setFillStyle(fillStyle()); }},
+    };
+    for (const Change& c : definitionChanges) {
+        BillBoard other(*read);
+        c.apply(other);
+        EXPECT_FALSE(other.isSameDefinition(*read)) << c.what;
+    }
+    // No manufacturer is the same as the default reference.
+    BillBoard plain(nullptr);
+    BillBoard defaulted(nullptr);
+    defaulted.setManufacturerRef(ManufacturerRef::kNone);
+    EXPECT_TRUE(plain.isSameDefinition(defaulted));
 }
 
 TEST(BillBoardRecord, OlderLayoutsReadByTheirVersion)
