@@ -423,6 +423,13 @@ void BillBoard::releaseSymbolBlock()
     mSymbolIndex = -1;
 }
 
+void BillBoard::markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const
+{
+    if (mSymbolIndex >= 0 && static_cast<size_t>(mSymbolIndex) < usage.size()) {
+        usage[static_cast<size_t>(mSymbolIndex)] = static_cast<int16_t>(usage[static_cast<size_t>(mSymbolIndex)] | mark);
+    }
+}
+
 // --- Manufacturer and extra record ------------------------------------------------------------------
 
 void BillBoard::setManufacturerRef(int32_t manufacturerId)

@@ -153,6 +153,8 @@ public:
     cadBlock* getPrivateSymbolBlock() const { return mSymbolBlock.get(); }
     // Drops the block and the symbol index.
     void releaseSymbolBlock();
+    // Marks the document's block it names as used.
+    void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const override;
     const fillStyle& getFillStyle() const { return mFillStyle; }
     void setFillStyle(const fillStyle& style) { mFillStyle = style; }
 

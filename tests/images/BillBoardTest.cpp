@@ -1186,3 +1186,17 @@ TEST(BillBoardValues, ATransformTurnsAPictureUnlessItIsFixed)
         EXPECT_NEAR(b.getPosition().distanceTo(fixed ? Location2(11.0, 2.0) : Location2(1.0, 12.0)), 0.0, 1e-12);
     }
 }
+
+TEST(BillboardSymbols, OnlyTheBlockItNamesIsMarkedUsed)
+{
+    BillBoard b(nullptr);
+    std::vector<int16_t> usage(3, 0x4);
+    b.markUsedBlocks(usage, 0x1);
+    EXPECT_EQ(usage, (std::vector<int16_t>{0x4, 0x4, 0x4})) << "no block named";
+    b.setSymbolIndex(1);
+    b.markUsedBlocks(usage, 0x1);
+    EXPECT_EQ(usage, (std::vector<int16_t>{0x4, 0x5, 0x4}));
+    b.setSymbolIndex(3);
+    b.markUsedBlocks(usage, 0x2);
+    EXPECT_EQ(usage, (std::vector<int16_t>{0x4, 0x5, 0x4})) << "an index past the list";
+}
