@@ -1,55 +1,87 @@
 #pragma once
-// Backdrops: the picture behind the 3D views of a document.
+// Backdrops: the picture behind the model in 3D views (a sky, a landscape, a
+// panorama). A backdrop is a library element and the backdrop setting of a
+// document; the renderer draws it as the window's background or, as a
+// panorama, on a sphere round the viewer.
 #include <cstdint>
 #include <string>
 
-#include "model/PendingObject.h"
+#include "model/lobject.h"
+#include "shell/fileString.h"
 
-class Backdrop : public PendingObject<Backdrop, "Backdrop", 72> {
+class Backdrop : public lobject {
 public:
+    static constexpr const char* kClassName = "Backdrop";
+    static constexpr int16_t kType = 72;
+    // The file-list kind of backdrop pictures.
+    static constexpr int32_t kImageFileKind = 8;
+
+    Backdrop() = default;
+    // The same values; the picture's file is registered again.
+    Backdrop(const Backdrop& other);
+    // Copies the three values and the file; assigning a backdrop to itself
+    // changes nothing.
+    Backdrop& operator=(const Backdrop& other);
+    ~Backdrop() override = default;
+
+    VISITABLE_AS(Backdrop, lobject)
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
     lobject* clone() const override { return new Backdrop(*this); }
-    // Stored form: the image path as a counted string, the two values as
-    // int32 and the flag byte.
+    int32_t getTypeNameStringId() const override { return 6128; }
+    int32_t getTypeNameStringId2() const override { return 6128; }
+
+    // Stored form, the same at every version: the path as a counted string,
+    // the panorama byte and the two spans as int32.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
-    const std::string& getImagePath() const { return mImagePath; }
-    void setImagePath(const std::string& path) { mImagePath = path; }
-    // Old files give the picture's path with two values.
-    void setFromLegacy(const std::string& path, int32_t first, int32_t second)
+    std::string getImagePath() const { return mFile.getPath(); }
+    // Registers the path; with reload it is looked up (a stale path may be
+    // found again).
+    void setPath(const std::string& path, bool reload);
+    void setImagePath(const std::string& path) { setPath(path, false); }
+    void reloadImage() override;
+
+    // Old files give the picture's path with the two spans.
+    void setFromLegacy(const std::string& path, int32_t horizontal, int32_t vertical)
     {
-        mImagePath = path;
-        mValues[0] = first;
-        mValues[1] = second;
+        setPath(path, false);
+        mHorizontalSpan = horizontal;
+        mVerticalSpan = vertical;
     }
     // Takes the picture and the settings of another backdrop (the library's,
     // applied to a document).
-    void takeSettingsOf(const Backdrop& other)
+    void takeSettingsOf(const Backdrop& other) { *this = other; }
+    int32_t getValue(int n) const { return n == 0 ? mHorizontalSpan : mVerticalSpan; }
+    // A panorama: the picture wraps round the eye as a band of the
+    // horizontal and vertical spans (whole degrees).
+    bool isSphericalPanorama() const { return mPanoramic; }
+    int32_t getHorizontalAngle() const { return mHorizontalSpan; }
+    int32_t getVerticalAngle() const { return mVerticalSpan; }
+    void setSpans(int32_t horizontal, int32_t vertical)
     {
-        mImagePath = other.mImagePath;
-        mValues[0] = other.mValues[0];
-        mValues[1] = other.mValues[1];
-        mFlag = other.mFlag;
+        mHorizontalSpan = horizontal;
+        mVerticalSpan = vertical;
     }
-    int32_t getValue(int n) const { return mValues[n == 0 ? 0 : 1]; }
-    // A spherical panorama: the picture wraps round the eye as a band of
-    // the horizontal and vertical angles (whole degrees) the two values
-    // hold, when the flag byte is set.
-    bool isSphericalPanorama() const { return mFlag != 0; }
-    int32_t getHorizontalAngle() const { return mValues[0]; }
-    int32_t getVerticalAngle() const { return mValues[1]; }
-    uint8_t getFlag() const { return mFlag; }
-    void setFlag(uint8_t flag) { mFlag = flag; }
+    uint8_t getFlag() const { return mPanoramic ? 1 : 0; }
+    void setFlag(uint8_t flag) { mPanoramic = flag != 0; }
 
-    // The same picture with the same settings.
-    bool operator==(const Backdrop& other) const
-    {
-        return mImagePath == other.mImagePath && mValues[0] == other.mValues[0] && mValues[1] == other.mValues[1] &&
-               mFlag == other.mFlag;
-    }
+    // The same panorama flag, spans and path.
+    bool isSameBackdrop(const Backdrop& other) const;
+    bool operator==(const Backdrop& other) const { return isSameBackdrop(other); }
+
+    // The library's preview: framed, the picture inside a margin of 5
+    // pixels; unframed, the ".thm" thumbnail beside the picture when there
+    // is one, else the picture.
+    void drawPreview(drawingContext& context, const IntRect& rectangle) override;
+    void drawPreview(drawingContext& context, const IntRect& rectangle, bool framed);
+    // The file the preview draws.
+    std::string getPreviewPath(bool framed) const;
 
 private:
-    std::string mImagePath;
-    int32_t mValues[2] = {360, 360};
-    uint8_t mFlag = 0;
+    bool mPanoramic = false;
+    int32_t mHorizontalSpan = 360;
+    int32_t mVerticalSpan = 360;
+    fileObjectRef mFile;
 };

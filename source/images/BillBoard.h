@@ -1,105 +1,283 @@
 #pragma once
-// Billboards: flat pictures standing in a plan. The picture can be drawn
-// with one colour made transparent: the transparency its file carries, or a
-// custom colour with a tolerance.
+// Billboards: raster pictures stood upright in the model (a person, a car, a
+// tree). In 3D views a billboard is one vertical rectangle carrying its
+// picture, turning toward the camera unless it is fixed; in plan views it is
+// one of thirteen built-in symbols of its width, or a CAD block.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Location2.h"
+#include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
-#include "model/PendingObject.h"
+#include "materials/materialListAPI.h"
+#include "model/DimensionableInterface.h"
+#include "model/LayerID.h"
+#include "model/SegmentSet3.h"
+#include "model/fillStyle.h"
+#include "model/lobject.h"
+#include "model/privilegedObject.h"
+#include "shell/fileString.h"
 
 class baseIOStream;
+class cadBlock;
+class plan;
+class matList;
 
-class BillBoard : public PendingObject<BillBoard, "BillBoard", 66> {
+class BillBoard : public lobject, public privilegedObject, public DimensionableInterface {
 public:
-    explicit BillBoard(Document*) {}
+    static constexpr const char* kClassName = "BillBoard";
+    static constexpr int16_t kType = 66;
+    // The type's default layer.
+    static constexpr int32_t kDefaultLayer = -27;
+    // The file-list kind of billboard pictures.
+    static constexpr int32_t kImageFileKind = 5;
+    // Plan symbol styles.
+    static constexpr int16_t kStyleTree1 = 0;
+    static constexpr int16_t kStyleLine = 9;
+    static constexpr int16_t kStyleOther = 7;
+    static constexpr int16_t kStyleCount = 13;
+    // The materials-list category of plants.
+    static constexpr int32_t kPlantListCategory = 26;
 
+    // A new billboard of the current unit system: 10 feet (3 metres) high
+    // and as wide, facing 90 degrees, style "Other".
+    explicit BillBoard(Document* document);
+    BillBoard(const BillBoard& other);
+    BillBoard& operator=(const BillBoard&) = delete;
+    ~BillBoard() override;
+
+    VISITABLE_AS(BillBoard, lobject)
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
     lobject* clone() const override { return new BillBoard(*this); }
+    int32_t getTypeNameStringId() const override { return 6066; }
+    int32_t getTypeNameStringId2() const override { return 6066; }
+    privilegedObject* getPrivilegedObject() override { return this; }
 
-    // The floor plan that holds it, which it joins; null for none.
+    // --- Stored form -------------------------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // Whether a record of a file of version 302 or older is followed by a
+    // record with the picture's path.
+    bool hasLegacyPicture() const { return mHasLegacyPicture; }
+
+    // --- The plan it stands on ------------------------------------------------------
     bool needsJoinPlan() const override { return true; }
-    void joinPlan(basePlan* plan) override
-    {
-        lobject::joinPlan(plan);
-        mPlan = plan;
-    }
-    basePlan* getBasePlanPtr() const override { return mPlan; }
+    // Keeps floor plans only; other plans leave it without one.
+    void joinPlan(basePlan* plan) override;
+    basePlan* getBasePlanPtr() const override;
 
-    bool usesCustomTransparency() const { return mCustomTransparency; }
-    void setUsesCustomTransparency(bool on) { mCustomTransparency = on; }
-    const rgbColor& getTransparencyColor() const { return mTransparencyColor; }
-    void setTransparencyColor(const rgbColor& colour) { mTransparencyColor = colour; }
+    // --- Picture --------------------------------------------------------------------
+    std::string getImagePath() const { return mImageFile.getPath(); }
+    // Registers the path and looks it up (a stale path may be found again).
+    void setImagePath(const std::string& path);
+    void reloadImage() override;
+    // The path from its "\images\" folder on, or else from "\textures\" on
+    // (either in any letter case, the case of the path kept); the whole path
+    // when it names neither.
+    virtual std::string getRelativeImagePath() const;
+
+    bool usesCustomTransparency() const { return mTransparent; }
+    void setUsesCustomTransparency(bool on) { mTransparent = on; }
+    const rgbColor& getTransparencyColor() const { return mTransparentColor; }
+    void setTransparencyColor(const rgbColor& colour) { mTransparentColor = colour; }
     int32_t getTransparencyTolerance() const { return mTolerance; }
     void setTransparencyTolerance(int32_t tolerance) { mTolerance = tolerance; }
+    bool isReverseImage() const { return mReverseImage; }
+    void setReverseImage(bool on) { mReverseImage = on; }
 
-    // A non-rotating billboard keeps facing the viewer in 3D views.
-    bool isNonRotating() const { return mNonRotating; }
-    void setNonRotating(bool on) { mNonRotating = on; }
-    // What kind of image the billboard shows (9 for one made non-rotating
-    // by its command).
-    int32_t getKind() const { return mKind; }
-    void setKind(int32_t kind) { mKind = kind; }
+    // "Do Not Rotate in Camera Views".
+    bool isFixedOrientation() const { return mFixedOrientation; }
+    void setFixedOrientation(bool on) { mFixedOrientation = on; }
 
-    // Its size: the half width in plan units, the height in fine units (the
-    // plan's unit divisions per plan unit), and the width-to-height ratio
-    // that a new height keeps.
-    double getHalfWidth() const { return mHalfWidth; }
+    // --- Size and place -------------------------------------------------------------
+    // The half width in plan units, the height and elevation in fine units.
+    double getHalfWidth() const { return mAxis.getLength(); }
+    // A half width that would be negative is kept positive with the
+    // direction reversed.
+    void setHalfWidth(double halfWidth);
     int32_t getHeight() const { return mHeight; }
-    double getWidthToHeightRatio() const { return mWidthToHeight; }
-    void setWidthToHeightRatio(double ratio) { mWidthToHeight = ratio; }
+    int32_t getElevation() const { return mElevation; }
+    void setElevation(int32_t fineUnits) { mElevation = fineUnits; }
+    using lobject::setElevation;
+    double getWidthToHeightRatio() const { return mAspectRatio; }
+    void setWidthToHeightRatio(double ratio) { mAspectRatio = ratio; }
     // A height in fine units; the width follows by the ratio.
     void setHeight(int32_t fineUnits);
     // A width in fine units.
     void setWidth(int32_t fineUnits);
-    // Converts its sizes into the other unit system: index 1 turns inches
-    // and sixteenths into centimetres and millimetres, 0 turns them back, so
-    // that a picture made in a library of the other units keeps its real
-    // size in the plan.
+    // The centre and the way the picture faces (unit direction, the half
+    // width as its length).
+    const pvector& getAxis() const { return mAxis; }
+    void setAxis(const pvector& axis);
+    const pvector& getBox() const override { return mAxis; }
+    Location2 getPosition() const override { return mAxis.getStart(); }
+    virtual Location2 getPosition2D() const { return mAxis.getStart(); }
+    void setPosition(const Location2& position) { mAxis = pvector(position, mAxis.getVector()); }
+    // The facing direction in degrees.
+    void setDirectionDegrees(double degrees);
+    // The absolute height of the picture's bottom edge, in plan units: the
+    // elevation above the floor of the room it stands in, else above the
+    // terrain.
+    double getBaseElevation() const;
+
+    // Sizes and centre into the other unit system: index 1 turns inches
+    // and sixteenths into centimetres and millimetres, 0 turns them back.
     void setSizeIndex(int16_t index) override;
-    // A length in plan units in the other unit system (an inch is 2.5 cm,
-    // as the fine units count it).
+    void convertToMetric(bool toMetric);
+    // A length in plan units in the other unit system.
     static double convertPlanLength(bool toMetric, double length)
     {
         return toMetric ? length * 2.5 : length / 2.5;
     }
 
-    // Where it stands in the plan: the middle of its foot.
-    Location2 getPosition() const override { return mPosition; }
-    void setPosition(const Location2& position) { mPosition = position; }
     void move(const Location3& offset) override;
+    // Applies the transform to the centre, direction and half width; a
+    // fixed picture is left as it is.
+    void transform(const ::transform& matrix) override;
 
-    // Its plan symbol: a circle of the half width round the position and
-    // a cross through it.
+    // --- Plan symbol ----------------------------------------------------------------
+    int16_t getSymbolStyle() const { return mSymbolStyle; }
+    void setSymbolStyle(int16_t style) { mSymbolStyle = style; }
+    int32_t getSymbolIndex() const { return mSymbolIndex; }
+    void setSymbolIndex(int32_t index) { mSymbolIndex = index; }
+    bool usesBlockSettings() const { return mUseBlockSettings; }
+    void setUseBlockSettings(bool on) { mUseBlockSettings = on; }
+    // The private symbol block, else the document's block of the symbol
+    // index; null for none or an index past the document's list.
+    cadBlock* getSymbolBlock() const;
+    // Takes ownership of a private symbol block (a library billboard's).
+    void setPrivateSymbolBlock(std::unique_ptr<cadBlock> block);
+    cadBlock* getPrivateSymbolBlock() const { return mSymbolBlock.get(); }
+    // Drops the block and the symbol index.
+    void releaseSymbolBlock();
+    // Marks the document's block it names as used.
+    void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const override;
+    const fillStyle& getFillStyle() const { return mFillStyle; }
+    void setFillStyle(const fillStyle& style) { mFillStyle = style; }
+
+    // The plan symbol, then the orientation line.
     void drawObject(drawingContext& context) override;
-    // The circle of the plan symbol bounds it and is where a click picks it
-    // (inside at distance 0); a picture without a size has neither.
+    // Drops the cached outline of the plan symbol.
+    void update() override;
+    using lobject::update;
+    // Whether a plan symbol outline is cached (built by the first drawing).
+    bool hasCachedOutline() const { return !mOutline.empty(); }
+
+    // --- Bounds and picking -----------------------------------------------------------
+    // The square of side = width round the centre.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The distance to the centre, except that a pick inside the half width
+    // at least the tolerance away counts as a hit: tolerance - tolerance / d.
+    double getPickDistance(const Location2& point, double tolerance) const;
     void findHit(FindInfo& info, FindInfoResult& result) override;
-    // The picture in a window (the previews of dialogs): the whole client
-    // area on the button face colour, keeping the picture's shape, its
-    // transparent pixels left out.
+
+    // --- Equality ---------------------------------------------------------------------
+    // The same picture, width, height, symbol, manufacturer and extra record.
+    bool isSameAs(const lobject* other) const override;
+    // Stricter: every stored value but the materials-list part the same
+    // (an absent manufacturer counts as the default reference).
+    bool isSameDefinition(const BillBoard& other) const;
+
+    // --- Layer, manufacturer, extra record --------------------------------------------
+    void getTypeLayerId(LayerID& id) const override { id = kDefaultLayer; }
+    void getLayerId(LayerID& id) const override { id = mLayer; }
+    void setLayerId(LayerID id) override { mLayer = id; }
+    const ManufacturerRef* getManufacturerRef() const override { return mManufacturer.get(); }
+    void setManufacturerRef(int32_t manufacturerId) override;
+    const SegmentSet3* getExtraRecord() const { return mExtraRecord.get(); }
+    void setExtraRecord(const SegmentSet3* record);
+
+    // --- 3D -------------------------------------------------------------------------
+    // One face of four corners standing on the base elevation; kind 113 for
+    // a fixed picture, 90 for one turning toward the camera.
+    void build3DFaces(plan3D& model) override;
+    void setFacesValid(bool valid) override;
+
+    // --- Dimensions -------------------------------------------------------------------
+    // The centre is the one dimension point, offered in floor plan views
+    // whose display options ask for picture centres.
+    static constexpr int16_t kCentrePoint = 0;
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    Location2 getDimensionPoint(int16_t kind) const override;
+    // The dimension line's side distance of the centre, less the half width
+    // toward 0 (0 inside it).
+    double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
+
+    // --- Previews and the materials list -------------------------------------------
+    // The picture in a window (the previews of dialogs): the client area on
+    // the button face colour, keeping the picture's shape, its transparent
+    // pixels left out.
     void drawSymbol(coreWindow& window, drawingContext& context, bool flag) override;
+    // The library's preview: framed, the picture inside a margin of 5
+    // pixels; unframed, the ".thm" thumbnail beside the picture when there
+    // is one. The transparent colour is left out when it is used, else the
+    // picture is drawn whole.
+    void drawPreview(drawingContext& context, const IntRect& rectangle) override;
+    void drawPreview(drawingContext& context, const IntRect& rectangle, bool framed);
+    // The plant-like styles add one row: the picture's title and its height.
+    using lobject::addMaterialListItems;
+    void addMaterialListItems(matList& list) override;
+    // The size text of that row: the height rounded down to whole length
+    // units (to whole feet above 8 feet), with the style name.
+    std::string getListSizeText() const;
+    // The height that row lists, in fine units: rounded down to whole
+    // length units, and in imperial units above 8 feet to whole feet.
+    static int32_t getListedHeight(int32_t height, bool metric);
+    // Whether the style is plant-like (trees, shrubs, flowers, plants).
+    static bool isPlantStyle(int16_t style);
+    // The style's name from the 13 names of the program's table.
+    static std::string getStyleName(int16_t style);
+    // Width / height of a picture file; 1 when unknown (with a warning when
+    // the file cannot be loaded).
+    static double getImageAspectRatio(const std::string& path);
 
-    // The billboard's own fields as the objects built on it store them.
-    void writeBillboardData(baseIOStream& stream) const;
-    // Refuses a damaged part (the stream's exception) and keeps its data.
-    void readBillboardData(baseIOStream& stream);
-
-    const std::string& getImagePath() const { return mImagePath; }
-    // Sets the picture's file; the picture is read from it when next drawn.
-    void setImagePath(const std::string& path) { mImagePath = path; }
+    // One arc of a plan symbol outline.
+    struct OutlineArc {
+        Location2 centre;
+        double radius = 0.0;
+        Location2 start;
+        Location2 end;
+        bool reversed = false;
+    };
+    // The outline of a table style (1-8, 10-12) as arcs, for the half
+    // width and the facing angle (radians).
+    static std::vector<OutlineArc> makeOutline(int16_t style, const Location2& centre, double halfWidth,
+                                               double angle);
 
 private:
-    bool mCustomTransparency = false;
-    rgbColor mTransparencyColor;
-    int32_t mTolerance = 13;
-    std::string mImagePath;
-    bool mNonRotating = false;
-    int32_t mKind = 0;
-    double mHalfWidth = 0.0;
-    int32_t mHeight = 0;
-    double mWidthToHeight = 1.0;
-    Location2 mPosition;
-    basePlan* mPlan = nullptr;
+    void drawOutline(drawingContext& context);
+    void drawBranchStar(drawingContext& context) const;
+    void drawPlaneLine(drawingContext& context) const;
+    void drawIMark(drawingContext& context) const;
+    void drawOrientationLine(drawingContext& context) const;
+    void drawBlockSymbol(drawingContext& context);
+    void clampAfterRead();
+
+    fileObjectRef mImageFile;
+    bool mHasLegacyPicture = false;
+    plan* mPlan = nullptr;
+    pvector mAxis;
+    double mAspectRatio = 1.0;
+    LayerID mLayer = LayerID(-55);
+    std::unique_ptr<cadBlock> mSymbolBlock;
+    int32_t mSymbolIndex = -1;
+    int32_t mHeight = 1920;
+    int32_t mElevation = 0;
+    double mBaseElevation = 0.0;
+    bool mFixedOrientation = false;
+    bool mReverseImage = false;
+    bool mTransparent = false;
+    bool mUseBlockSettings = false;
+    rgbColor mTransparentColor;
+    int32_t mTolerance = 0;
+    int16_t mSymbolStyle = kStyleOther;
+    std::unique_ptr<ManufacturerRef> mManufacturer;
+    std::unique_ptr<SegmentSet3> mExtraRecord;
+    fillStyle mFillStyle;
+    materialListComponentObj mListComponent;
+    std::vector<OutlineArc> mOutline;
 };

@@ -1,50 +1,121 @@
 #include "images/CreateFromImageStrategy.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "edit/WaitCursorManager.h"
+#include "foundation/FileUtils.h"
 #include "images/Backdrop.h"
+#include "images/BillBoard.h"
 #include "images/imageFiles.h"
+#include "images/imageObj.h"
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
+#include "materials/matDesc.h"
 #include "shell/AppPaths.h"
 #include "shell/StringTable.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-constexpr int kMyBackdropsFolder = 2120;
-constexpr int kNewBackdropName = 2125;
-} // namespace
-
-std::string firstFreePicturePath(const std::string& base)
+std::string writeNewPictureFile(const std::string& base, const std::vector<uint8_t>& bytes)
 {
-    std::error_code error;
-    std::string path = base + ".jpg";
-    for (int n = 1; fs::exists(path, error); ++n) {
-        path = base + "_" + std::to_string(n) + ".jpg";
+    // A run of names each of which exists cannot be endless.
+    constexpr int kMostNames = 100000;
+    for (int n = 0; n < kMostNames; ++n) {
+        const std::string path = n == 0 ? base + ".jpg" : base + "_" + std::to_string(n) + ".jpg";
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (descriptor < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return {};
+        }
+        const bool written = writeAll(descriptor, bytes.data(), bytes.size());
+        const bool synced = written && syncDescriptor(descriptor, path);
+        const bool closed = closeDescriptor(descriptor, path);
+        if (!written || !synced || !closed) {
+            ::unlink(path.c_str());
+            return {};
+        }
+        return path;
     }
-    return path;
+    return {};
 }
 
-bmpBox* BackdropFromImageStrategy::create(const imageObj& picture)
+bmpBox* FileSavingImageStrategy::create(const imageObj& picture)
 {
-    const fs::path folder = fs::path(getUserBackdropsFolder()) / loadResourceString(kMyBackdropsFolder);
+    std::optional<ScopedWaitCursorDisable> waitCursorOff;
+    if (keepsWaitCursorOff()) {
+        waitCursorOff.emplace();
+    }
+    const std::string subFolder = loadResourceString(getSubFolderString());
+    const fs::path folder = fs::path(getDataFolder()) / subFolder;
     std::error_code error;
     fs::create_directories(folder, error);
-    const std::string path = firstFreePicturePath((folder / loadResourceString(kNewBackdropName)).string());
-    if (!saveImageAsJpeg(picture, path)) {
+    std::vector<uint8_t> bytes;
+    if (!encodeImageAsJpeg(picture, bytes)) {
         return nullptr;
     }
-    auto backdrop = std::make_shared<Backdrop>();
-    backdrop->setImagePath(path);
-    auto element = std::make_shared<libObjectElement>(backdrop, true);
+    const std::string path = writeNewPictureFile((folder / loadResourceString(getFileNameString())).string(), bytes);
+    if (path.empty()) {
+        return nullptr;
+    }
+    auto element = std::make_shared<libObjectElement>(makeObject(picture, path), true);
     element->setName(fs::path(path).stem().string());
-    element->setCategory(kLibraryCategory);
-    if (!libraryManager::getInstance().addUserElement(std::move(element), loadResourceString(kMyBackdropsFolder))) {
+    if (getLibraryCategory() >= 0) {
+        element->setCategory(getLibraryCategory());
+    }
+    if (!libraryManager::getInstance().addUserElement(std::move(element), subFolder)) {
         // Reported by the library; a picture no element names is not kept.
         fs::remove(path, error);
     }
     return nullptr;
+}
+
+std::string BackdropFromImageStrategy::getDataFolder() const
+{
+    return getUserBackdropsFolder();
+}
+
+std::shared_ptr<lobject> BackdropFromImageStrategy::makeObject(const imageObj&, const std::string& path) const
+{
+    auto backdrop = std::make_shared<Backdrop>();
+    backdrop->setPath(path, true);
+    return backdrop;
+}
+
+std::string ImageFromImageStrategy::getDataFolder() const
+{
+    return getUserImagesFolder();
+}
+
+std::shared_ptr<lobject> ImageFromImageStrategy::makeObject(const imageObj&, const std::string& path) const
+{
+    auto billboard = std::make_shared<BillBoard>(nullptr);
+    billboard->setImagePath(path);
+    return billboard;
+}
+
+std::string MaterialFromImageStrategy::getDataFolder() const
+{
+    return getUserTexturesFolder();
+}
+
+std::shared_ptr<lobject> MaterialFromImageStrategy::makeObject(const imageObj& picture, const std::string& path) const
+{
+    auto material = std::make_shared<matDesc>();
+    material->setTexture(path, false);
+    material->setName(fs::path(path).stem().string());
+    material->setTextureSize(0.0, 0.0);
+    rgbColor average;
+    if (picture.averageColor(average) && picture.hasUnmaskedPixels()) {
+        material->setColour(average);
+    }
+    return material;
 }

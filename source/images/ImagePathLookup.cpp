@@ -1,5 +1,8 @@
 #include "images/ImagePathLookup.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <algorithm>
 #include <map>
 
@@ -160,4 +163,15 @@ std::string resolveImagePath(const std::string& path, bool allowAsk)
     }
     search.addSkippedFile(path);
     return path;
+}
+
+std::string findThumbnailBeside(const std::string& path)
+{
+    if (path.empty()) {
+        return {};
+    }
+    std::filesystem::path thumbnail(path);
+    thumbnail.replace_extension(".thm");
+    std::error_code error;
+    return std::filesystem::is_regular_file(thumbnail, error) ? thumbnail.string() : std::string();
 }

@@ -30,3 +30,7 @@ bool searchDataFolders(std::string& path);
 // The first of ".jpg", ".png", ".thm", ".bmp", ".gif", ".tif", ".pcx" after
 // the folder and title that names an existing file.
 std::pair<bool, std::string> findWithOtherExtension(const std::string& folderAndStem);
+
+// The thumbnail beside a picture (the same folder and title, ending ".thm"),
+// taken only when it is a regular file; empty when there is none.
+std::string findThumbnailBeside(const std::string& path);

@@ -32,6 +32,9 @@ bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint
 
 // Writes a loaded picture as a JPEG file; false when it cannot be written.
 bool saveImageAsJpeg(const imageObj& image, const std::string& path);
+// The picture as the bytes of a JPEG file, at its own quality; false for an
+// empty picture or one that cannot be encoded.
+bool encodeImageAsJpeg(const imageObj& image, std::vector<uint8_t>& bytes);
 
 // Where a texture picture is now (resolveImagePath without questions to the
 // user): the path as given when the file exists there, the file found for it
@@ -51,8 +54,10 @@ void drawImageInto(host::Device& device, const imageObj& image, const IntRect& r
 // picture: those of a chosen colour (the sum of the three channel
 // differences at most the tolerance), or else those the picture makes
 // transparent itself (its alpha or mask), or, for a picture with neither,
-// those of the most frequent colour of its top row.
+// those of the most frequent colour of its top row; with opaque set, none
+// (a picture drawn whole, as backdrops are).
 struct PictureTransparency {
+    bool opaque = false;
     bool custom = false;
     rgbColor colour;
     int32_t tolerance = 0;

@@ -153,6 +153,8 @@ public:
     // The average of the pixels that are not masked (black when all are);
     // false for an empty picture.
     bool averageColor(rgbColor& out) const;
+    // Whether any pixel is not masked.
+    bool hasUnmaskedPixels() const;
     // Only for a picture with a mask: the mask is turned off (its colour
     // stays stored) and the pixels of the mask colour are painted in the
     // colour. False without a mask.

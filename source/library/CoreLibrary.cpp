@@ -293,7 +293,7 @@ void CoreLibraryGenerator::addPlants()
         plant->setCommonName(spec.name);
         plant->setMatureHeight(spec.matureHeight);
         plant->setAttribute(plantObject::kPlantType, spec.plantType, true);
-        plant->setKind(spec.planSymbol);
+        plant->setSymbolStyle(static_cast<int16_t>(spec.planSymbol));
         plant->setWidthToHeightRatio(spec.plantType == kTree ? 0.8 : 1.0);
         // Placed at half its mature height, in sixteenths of an inch.
         plant->setHeight(static_cast<int32_t>(spec.matureHeight * 8.0));

@@ -27,8 +27,6 @@ constexpr int32_t kPlantLabelOwnText = 2;
 // Style codes below this draw the schedule number in a marker.
 constexpr int16_t kFirstTextLabelStyle = 20;
 constexpr int kPlantDescriptionId = 8799;
-// The materials-list category of plants and sprinkler heads.
-constexpr int32_t kPlantRowCategory = 26;
 
 // A length of the row's size text, in the list's steps, with its unit mark.
 std::string rowLength(double planUnits)
@@ -41,7 +39,7 @@ std::string rowLength(double planUnits)
 baseIOStream& plantImage::write(baseIOStream& stream)
 {
     writePlant(stream);
-    writeBillboardData(stream);
+    BillBoard::write(stream);
     writeLabelInfo(stream);
     stream.writeDouble(mLabelOffset.dx);
     stream.writeDouble(mLabelOffset.dy);
@@ -53,7 +51,7 @@ baseIOStream& plantImage::read(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
     readPlant(stream);
-    readBillboardData(stream);
+    BillBoard::read(stream);
     if (v >= kVersionPlantLabelSettings) {
         readLabelInfo(stream);
     }
@@ -71,9 +69,7 @@ baseIOStream& plantImage::read(baseIOStream& stream)
 
 bool plantImage::operator==(const plantImage& other) const
 {
-    return getPosition() == other.getPosition() && getHalfWidth() == other.getHalfWidth() &&
-           getHeight() == other.getHeight() && getImagePath() == other.getImagePath() &&
-           static_cast<const plantObject&>(*this) == other && sameLabelInfo(other);
+    return isSameDefinition(other) && static_cast<const plantObject&>(*this) == other && sameLabelInfo(other);
 }
 
 const objectLabel& plantImage::getScheduleLabel() const
@@ -178,7 +174,7 @@ std::string plantImage::getListDescription() const
 
 int32_t plantImage::getMaterialCategory() const
 {
-    return kPlantRowCategory;
+    return kPlantListCategory;
 }
 
 double plantImage::materialHeight() const
@@ -192,7 +188,7 @@ void plantImage::addMaterialListItems(matList& list)
     row.setDescription(getListDescription());
     row.setSizeText(rowLength(materialWidth()) + "x" + rowLength(materialHeight()));
     int32_t count = 0;
-    list.addRecord(row, kPlantRowCategory, count, 1, false, false, false);
+    list.addRecord(row, kPlantListCategory, count, 1, false, false, false);
 }
 
 void plantImage::update()

@@ -12,6 +12,8 @@
 #include "foundation/VixUtil.h"
 #include "host/TickCount.h"
 #include "images/BillBoard.h"
+#include "shell/PrefMgr.h"
+#include "images/BillboardImageCache.h"
 #include "images/imageFiles.h"
 #include "materials/matDesc.h"
 #include "model/LayerOwner.h"
@@ -286,14 +288,11 @@ void viewScene::drawPictureFace(drawingContext& target, const Face& face)
     if (device == nullptr || billboard == nullptr || billboard->getImagePath().empty() || screen.size() != 4) {
         return;
     }
-    const std::string& path = billboard->getImagePath();
-    auto known = std::find_if(mDrawnPictures.begin(), mDrawnPictures.end(),
-                              [&](const auto& entry) { return entry.first == path; });
-    if (known == mDrawnPictures.end()) {
-        mDrawnPictures.emplace_back(path, loadImageFile(locateTextureFile(path), nullptr));
-        known = std::prev(mDrawnPictures.end());
-    }
-    if (known->second == nullptr) {
+    // Prepared once program-wide; grey where the view draws without colour
+    // unless pictures are always shown in colour.
+    const bool grey = !getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && target.isColorOffView();
+    const std::shared_ptr<imageObj> picture = findBillboardFaceImage(face, grey);
+    if (picture == nullptr) {
         return;
     }
     // The corners of a picture face run bottom right, bottom left, top left,
@@ -304,7 +303,7 @@ void viewScene::drawPictureFace(drawingContext& target, const Face& face)
     transparency.custom = billboard->usesCustomTransparency();
     transparency.colour = billboard->getTransparencyColor();
     transparency.tolerance = billboard->getTransparencyTolerance();
-    drawImageOnQuad(*device, *known->second, corners, transparency);
+    drawImageOnQuad(*device, *picture, corners, transparency);
 }
 
 void viewScene::drawFaces(const TovelView* view, const std::vector<Face*>& faces, drawingContext& target,

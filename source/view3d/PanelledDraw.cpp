@@ -106,8 +106,6 @@ void viewScene::drawForView(drawingContext& context, TovelView* view, const Devi
 void viewScene::drawScene(TovelView* view, windContext& context, const DeviceRect& rect, uint32_t flags)
 {
     showDrawTime timer(kTextTime);
-    // Pictures are read again in each draw: their files may have changed.
-    mDrawnPictures.clear();
     const bool useBsp = usesBspOrdering();
     const bool usePanels = getPrefMgr().getFlag(kPrefUsePanelsForBsp);
     if (!useBsp || usePanels) {

@@ -773,9 +773,6 @@ public:
 private:
     DeviceRect mLastDrawRect{};
     bool mRemoveHiddenLines = false;
-    // The pictures of picture faces loaded in this draw, by file (null for
-    // one that did not load), so that panels do not read a file again.
-    std::vector<std::pair<std::string, std::shared_ptr<imageObj>>> mDrawnPictures;
     friend struct DepthSortRun;
     // The bookkeeping of the depth sort that is running; null between sorts.
     struct DepthSortRun* mSortRun = nullptr;

@@ -56,7 +56,7 @@ TEST(BillboardCommandRun, ACancelledImageChangesNothingAndAConfirmedOneIsPlacedF
                                                                                     ? dynamic_cast<BillBoard*>(request.objects.front())
                                                                                     : nullptr;
                                                                   seen.billboard = image != nullptr;
-                                                                  seen.nonRotating = image != nullptr && image->isNonRotating();
+                                                                  seen.nonRotating = image != nullptr && image->isFixedOrientation();
                                                                   shown.push_back(seen);
                                                                   return answer;
                                                               }};
@@ -95,8 +95,8 @@ TEST(BillboardCommandRun, ACancelledImageChangesNothingAndAConfirmedOneIsPlacedF
             ASSERT_NE(image, nullptr) << c.command;
             EXPECT_EQ(dynamic_cast<plantImage*>(image) != nullptr, c.plant) << c.command;
             if (!c.plant) {
-                EXPECT_TRUE(image->isNonRotating());
-                EXPECT_EQ(image->getKind(), 9);
+                EXPECT_TRUE(image->isFixedOrientation());
+                EXPECT_EQ(image->getSymbolStyle(), 9);
             }
             EXPECT_EQ(floor->getAnnotationList().size(), objectsBefore) << "the image went into the plan";
         }

@@ -103,6 +103,8 @@ std::shared_ptr<libObjectElement> plantElement(const std::string& name, const st
     plant->setScientificName("Quercus robur");
     plant->setPackedAttributes(0b101);
     plant->setMatureHeight(240.0);
+    // A plant picture carries its library data itself, keywords included.
+    plant->setKeywords({"Tree"});
     auto element = std::make_shared<libObjectElement>(plant, true);
     element->setName(name);
     element->setKind(21);

@@ -98,21 +98,19 @@ TEST(PlantGrowthRoad, GrowAllPlantsOpensFromTheTerrainMenuAndClosesWithEscapeOrR
     session.keys({"Return"});
     ASSERT_TRUE(session.waitForName(*plantDialog, "", 5s)) << "the plant image dialog stays open";
     session.settle();
-    // The image is placed where the plan is clicked.
-    session.click(60, 500);
-    session.settle();
-    session.keys({"Escape"});
-    session.settle();
-
-    // The plan before the plant has grown: a new plant image has no size
-    // yet and draws nothing.
     const auto planShot = [&]() {
         session.moveOffWindow();
         session.settle();
         return session.screenshot();
     };
+    // The plan before the plant is placed.
     const auto ungrown = planShot();
     ASSERT_TRUE(ungrown.has_value());
+    // The image is placed where the plan is clicked.
+    session.click(60, 500);
+    session.settle();
+    session.keys({"Escape"});
+    session.settle();
     // Grow all Plants at maturity (60 months), then at 30 months: half the
     // mature height.
     const auto growTo = [&](const std::string& months) {

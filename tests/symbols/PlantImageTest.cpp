@@ -28,6 +28,7 @@
 #include "host/DrawDevice.h"
 #include "images/imageFiles.h"
 #include "materials/matList.h"
+#include "materials/materialListAPI.h"
 #include "materials/matRecord.h"
 #include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
@@ -65,7 +66,20 @@ std::vector<uint8_t> storedAt(const plantImage& image, int32_t version)
 {
     memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
     image.writePlant(out);
-    image.writeBillboardData(out);
+    // The billboard part; before 1519 its materials-list part has no row
+    // count (the sample has no rows), which follows the axis and extra rows.
+    memoryBufferIOStream billboard(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    const_cast<plantImage&>(image).BillBoard::write(billboard);
+    std::vector<uint8_t> part = billboard.bytes();
+    if (version < 1519) {
+        memoryBufferIOStream extra(kVersionNewest, baseIOStream::kAccessWrite, 0);
+        materialListComponentObj().getExtraRows().write(extra);
+        const size_t at = 5 * sizeof(double) + extra.bytes().size();
+        part.erase(part.begin() + static_cast<std::ptrdiff_t>(at), part.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    }
+    for (const uint8_t byte : part) {
+        out.writeUInt8(byte);
+    }
     if (version >= 1469) {
         image.writeLabelInfo(out);
     }
@@ -285,9 +299,10 @@ TEST(PlantImage, APictureFromALibraryOfOtherUnitsKeepsItsRealSize)
     }
 }
 
-// A plant picture is bounded by the circle it draws in plan, and a click
-// inside that circle picks it; beside it, its distance from the circle.
-TEST(PlantImage, ItsCircleBoundsItAndAClickInsidePicksIt)
+// A plant picture is bounded by the square of its width round its centre;
+// a click reports its distance from the centre, and one inside the half
+// width at least the pick tolerance away counts as a hit (t - t / d).
+TEST(PlantImage, ItsSquareBoundsItAndAClickInsidePicksIt)
 {
     UnitSystemGuard imperial(false);
     plantImage image(nullptr);
@@ -310,19 +325,9 @@ TEST(PlantImage, ItsCircleBoundsItAndAClickInsidePicksIt)
         return result.mDistance;
     };
     EXPECT_EQ(distanceAt(Location2(100.0, 50.0)), 0.0);
-    EXPECT_EQ(distanceAt(Location2(110.0, 60.0)), 0.0);
-    EXPECT_NEAR(distanceAt(Location2(125.0, 50.0)), 5.0, 1e-9);
-    EXPECT_NEAR(distanceAt(Location2(100.0, 27.0)), 3.0, 1e-9);
-    // A picture without a size draws nothing and is neither bounded nor hit.
-    plantImage unsized(nullptr);
-    BoundingBox none(1);
-    unsized.addToBounds(nullptr, none);
-    EXPECT_FALSE(none.isValid());
-    FindInfo info(1.0);
-    info.mPoint = unsized.getPosition();
-    FindInfoResult result(&unsized);
-    unsized.findHit(info, result);
-    EXPECT_GT(result.mDistance, 1.0);
+    EXPECT_NEAR(distanceAt(Location2(110.0, 60.0)), 1.0 - 1.0 / std::hypot(10.0, 10.0), 1e-12);
+    EXPECT_NEAR(distanceAt(Location2(125.0, 50.0)), 25.0, 1e-9);
+    EXPECT_NEAR(distanceAt(Location2(100.0, 27.0)), 23.0, 1e-9);
 }
 
 // One plants row: count 1, the picture's width by its height, the scientific

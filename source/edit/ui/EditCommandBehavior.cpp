@@ -471,8 +471,8 @@ bool CreateBillboardCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     } else {
         image = std::make_unique<BillBoard>(document);
         if (getCommandId() == kNewNonRotatingBillboard) {
-            image->setNonRotating(true);
-            image->setKind(kNonRotatingKind);
+            image->setFixedOrientation(true);
+            image->setSymbolStyle(static_cast<int16_t>(kNonRotatingKind));
         }
     }
     // The controller edits the new image while its dialog runs, and gets its

@@ -14,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "foundation/FileUtils.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/rgbColor.h"
 #include "host/DrawDevice.h"
@@ -133,6 +134,13 @@ bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint
 
 bool saveImageAsJpeg(const imageObj& image, const std::string& path)
 {
+    // Encoded in memory and stored whole, every step checked.
+    std::vector<uint8_t> bytes;
+    return encodeImageAsJpeg(image, bytes) && replaceFileAtomically(path, std::string(bytes.begin(), bytes.end()));
+}
+
+bool encodeImageAsJpeg(const imageObj& image, std::vector<uint8_t>& bytes)
+{
     if (!image.isOk()) {
         return false;
     }
@@ -141,7 +149,13 @@ bool saveImageAsJpeg(const imageObj& image, const std::string& path)
         wxImage::AddHandler(new wxJPEGHandler);
     }
     wxLogNull quiet;
-    return image.getWxImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_JPEG);
+    wxMemoryOutputStream out;
+    if (!image.getWxImage().SaveFile(out, wxBITMAP_TYPE_JPEG) || !out.IsOk()) {
+        return false;
+    }
+    const size_t size = static_cast<size_t>(out.GetSize());
+    bytes.resize(size);
+    return size > 0 && out.CopyTo(bytes.data(), size) == size;
 }
 
 std::string locateTextureFile(const std::string& path)
@@ -227,7 +241,9 @@ namespace {
 template <typename Draw>
 void withLeftOutPixels(const wxImage& image, const PictureTransparency& transparency, Draw draw)
 {
-    if (transparency.custom) {
+    if (transparency.opaque) {
+        draw([](size_t, const unsigned char*) { return false; });
+    } else if (transparency.custom) {
         const rgbColor& key = transparency.colour;
         draw([&](size_t, const unsigned char* p) {
             const int d = std::abs(p[0] - key.red) + std::abs(p[1] - key.green) + std::abs(p[2] - key.blue);

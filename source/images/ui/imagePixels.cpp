@@ -468,6 +468,16 @@ bool imageObj::averageColor(rgbColor& out) const
     return true;
 }
 
+bool imageObj::hasUnmaskedPixels() const
+{
+    if (!isOk() || getWidth() < 1 || getHeight() < 1) {
+        return false;
+    }
+    size_t counted = 0;
+    forEachUnmaskedPixel(*mImage, [&](const unsigned char*) { ++counted; });
+    return counted > 0;
+}
+
 bool getImageFileAverageColor(const std::string& path, rgbColor& out)
 {
     imageObj picture;

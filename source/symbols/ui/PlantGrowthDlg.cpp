@@ -144,6 +144,8 @@ void growAllPlants(Document* document, coreWindow* owner)
             const int32_t divisions = holder->getUnitDivisions();
             plant->setHeight(divisions * static_cast<int32_t>(height));
             plant->setWidth(static_cast<int32_t>(height * plant->getWidthToHeightRatio() * divisions));
+            // Its plan symbol is drawn anew at the new size.
+            plant->update();
         }
     });
     TovelView* primary = document->getPrimaryView();
