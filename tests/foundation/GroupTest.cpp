@@ -395,11 +395,11 @@ TEST(Group, ReadingReplacesTheMembers)
     appendInt32(bytes, -1);
     appendInt32(bytes, 1);
     appendInt16(bytes, kTaggedObjectMarker);
-    appendInt16(bytes, 13);
+    appendInt16(bytes, 38); // a class that stores no data of its own yet
     memoryBufferIOStream in(bytes);
     group.read(in);
     EXPECT_EQ(log.alive, 0);
-    EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{13}));
+    EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{38}));
 }
 
 TEST(Group, StoredCountsAreBounded)
