@@ -21,6 +21,7 @@
 #include <wx/toplevel.h>
 
 #include "shell/AppPaths.h"
+#include "shell/MissingFileSearch.h"
 #include "shell/PrefMgr.h"
 #include "dialogs/DialogRunner.h"
 #include "error/MessageDialog.h"
@@ -221,6 +222,9 @@ public:
     void OnTestStart(const testing::TestInfo&) override
     {
         startWithEmptyHistory();
+        // The files an earlier test's pictures could not find are reported
+        // by the next plan read in the process: each test starts with none.
+        getMissingFileSearch().clearFileCaches();
         mScrollBars.putBack();
         mLayerGroup.putBack();
         mBefore = State::read();
