@@ -1,4 +1,4 @@
-// The "Dimension Line Specification" dialog (under Xvfb): its pages for
+// The dimension line dialog (under Xvfb): its pages for
 // one line, two lines, a line with an angular dimension and angular
 // dimensions alone; the number height shown as "No Change" or as the plan's
 // default and kept so on OK; and the extension page's rules on its copy of
@@ -33,7 +33,7 @@ namespace {
 using dialog_driving::settle;
 using testing_support::HookGuard;
 
-class DimensionSpecificationDialog : public testing::Test {
+class DimensionLineDialog : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -108,7 +108,7 @@ bool has(const std::vector<std::string>& titles, const std::string& title)
 
 } // namespace
 
-TEST_F(DimensionSpecificationDialog, OneLineHasDimensionAndExtensionsTwoLinesNoExtensionsAMixNeither)
+TEST_F(DimensionLineDialog, OneLineHasDimensionAndExtensionsTwoLinesNoExtensionsAMixNeither)
 {
     dimenLine* first = line(20);
     dimenLine* second = line(20);
@@ -128,7 +128,7 @@ TEST_F(DimensionSpecificationDialog, OneLineHasDimensionAndExtensionsTwoLinesNoE
     }
 }
 
-TEST_F(DimensionSpecificationDialog, DifferentHeightsShowNoChangeAndTheDefaultMarkerSurvivesOk)
+TEST_F(DimensionLineDialog, DifferentHeightsShowNoChangeAndTheDefaultMarkerSurvivesOk)
 {
     dimenLine* a = line(20);
     dimenLine* b = line(30);
@@ -154,7 +154,7 @@ TEST_F(DimensionSpecificationDialog, DifferentHeightsShowNoChangeAndTheDefaultMa
     EXPECT_EQ(byDefault->getTextSize(), dimenLine::kDefaultTextSize);
 }
 
-TEST_F(DimensionSpecificationDialog, TheExtensionPageKeepsOneReferenceMarkAndApplyToAllLeavesTheFlags)
+TEST_F(DimensionLineDialog, TheExtensionPageKeepsOneReferenceMarkAndApplyToAllLeavesTheFlags)
 {
     dimenLine* measured = line(20, 3);
     measured->getMarks()[0].mExtension.isReference = 1;
@@ -184,7 +184,7 @@ TEST_F(DimensionSpecificationDialog, TheExtensionPageKeepsOneReferenceMarkAndApp
     }
 }
 
-TEST_F(DimensionSpecificationDialog, AnAngularSizeEqualToTheDefaultIsShownAsDefaultAndKeptAsANumberStylesMixed)
+TEST_F(DimensionLineDialog, AnAngularSizeEqualToTheDefaultIsShownAsDefaultAndKeptAsANumberStylesMixed)
 {
     const int16_t plain =
         int16_t(std::lround(floor->getDefaultDimensionTextHeight() / floor->getFineIncrement()));

@@ -1,4 +1,4 @@
-#include "shape/FireplaceSpecification.h"
+#include "shape/FireplaceSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +22,7 @@ int16_t narrow(int value) { return static_cast<int16_t>(std::clamp(value, -32768
 
 } // namespace
 
-FireplaceSpecification::FireplaceSpecification(std::vector<firePlace*> fireplaces, bool metric)
+FireplaceSettings::FireplaceSettings(std::vector<firePlace*> fireplaces, bool metric)
     : mFireplaces(std::move(fireplaces)), mDepthMargin(metric ? 2 : 1)
 {
     if (mFireplaces.empty() || mFireplaces.front() == nullptr) {
@@ -44,7 +44,7 @@ FireplaceSpecification::FireplaceSpecification(std::vector<firePlace*> fireplace
     mNoFirebox = sharedValue<bool>(all, [](const firePlace& f) { return f.mNoFirebox != 0; });
 }
 
-int16_t FireplaceSpecification::setHeight(int16_t value)
+int16_t FireplaceSettings::setHeight(int16_t value)
 {
     const int16_t v = narrow(std::max<int>(value, mWorking.mFireboxHeight + mWorking.mHearthHeight + 2));
     mWorking.mHeight = v;
@@ -52,7 +52,7 @@ int16_t FireplaceSpecification::setHeight(int16_t value)
     return v;
 }
 
-int16_t FireplaceSpecification::setWidth(int16_t value)
+int16_t FireplaceSettings::setWidth(int16_t value)
 {
     const int16_t v = narrow(std::max<int>(value, mWorking.mFireboxWidth + 2));
     mWorking.mWidth = v;
@@ -61,7 +61,7 @@ int16_t FireplaceSpecification::setWidth(int16_t value)
     return v;
 }
 
-int16_t FireplaceSpecification::setDepth(int16_t value)
+int16_t FireplaceSettings::setDepth(int16_t value)
 {
     const int16_t v = narrow(std::max<int>(value, mWorking.mFireboxDepth + mDepthMargin));
     mWorking.mBackDepth = narrow(v - mWorking.mFireboxDepth);
@@ -69,14 +69,14 @@ int16_t FireplaceSpecification::setDepth(int16_t value)
     return v;
 }
 
-int16_t FireplaceSpecification::setHearthDepth(int16_t value)
+int16_t FireplaceSettings::setHearthDepth(int16_t value)
 {
     mWorking.mHearthDepth = value;
     mHearthDepth = value;
     return value;
 }
 
-int16_t FireplaceSpecification::setHearthHeight(int16_t value)
+int16_t FireplaceSettings::setHearthHeight(int16_t value)
 {
     const int16_t v = narrow(std::min<int>(value, mWorking.mHeight - mWorking.mFireboxHeight - 2));
     mWorking.mHearthHeight = v;
@@ -84,7 +84,7 @@ int16_t FireplaceSpecification::setHearthHeight(int16_t value)
     return v;
 }
 
-int16_t FireplaceSpecification::setFireboxHeight(int16_t value)
+int16_t FireplaceSettings::setFireboxHeight(int16_t value)
 {
     const int16_t v = narrow(std::min<int>(value, mWorking.mHeight - mWorking.mHearthHeight - 2));
     mWorking.mFireboxHeight = v;
@@ -92,7 +92,7 @@ int16_t FireplaceSpecification::setFireboxHeight(int16_t value)
     return v;
 }
 
-int16_t FireplaceSpecification::setFireboxWidth(int16_t value)
+int16_t FireplaceSettings::setFireboxWidth(int16_t value)
 {
     const int16_t v = narrow(std::min<int>(value, mWorking.mWidth - 2));
     mWorking.mFireboxWidth = v;
@@ -100,7 +100,7 @@ int16_t FireplaceSpecification::setFireboxWidth(int16_t value)
     return v;
 }
 
-int16_t FireplaceSpecification::setFireboxDepth(int16_t value)
+int16_t FireplaceSettings::setFireboxDepth(int16_t value)
 {
     const int16_t v = narrow(std::min<int>(value, mWorking.getTotalDepth() - mDepthMargin));
     mWorking.mFireboxDepth = v;
@@ -108,7 +108,7 @@ int16_t FireplaceSpecification::setFireboxDepth(int16_t value)
     return v;
 }
 
-int16_t FireplaceSpecification::setDistance(int16_t value)
+int16_t FireplaceSettings::setDistance(int16_t value)
 {
     const int16_t v = narrow(std::min<int>(value, (mWorking.mWidth - mWorking.mFireboxWidth) / 2 - 1));
     const bool right = mRight.value_or(mWorking.mFireboxOffset >= 0);
@@ -117,20 +117,20 @@ int16_t FireplaceSpecification::setDistance(int16_t value)
     return v;
 }
 
-void FireplaceSpecification::setRight(bool right)
+void FireplaceSettings::setRight(bool right)
 {
     const int magnitude = std::abs(int(mWorking.mFireboxOffset));
     mWorking.mFireboxOffset = narrow(right ? magnitude : -magnitude);
     mRight = right;
 }
 
-void FireplaceSpecification::setNoFirebox(bool noFirebox)
+void FireplaceSettings::setNoFirebox(bool noFirebox)
 {
     mWorking.mNoFirebox = noFirebox ? 1 : 0;
     mNoFirebox = noFirebox;
 }
 
-void FireplaceSpecification::apply()
+void FireplaceSettings::apply()
 {
     for (firePlace* f : mFireplaces) {
         // "General".

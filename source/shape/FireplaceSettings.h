@@ -10,14 +10,14 @@
 
 #include "shape/firePlace.h"
 
-class FireplaceSpecification {
+class FireplaceSettings {
 public:
     // A value of a page; empty for "No Change".
     using Value = std::optional<int16_t>;
 
     // The firePlace parts of the selected fireplaces, in selection order;
     // never empty. Not owned. The unit system decides the depth margins.
-    FireplaceSpecification(std::vector<firePlace*> fireplaces, bool metric);
+    FireplaceSettings(std::vector<firePlace*> fireplaces, bool metric);
 
     const firePlace& getWorking() const { return mWorking; }
 
