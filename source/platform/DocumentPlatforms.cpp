@@ -23,6 +23,7 @@
 #include "platform/FoundationWallHeights.h"
 #include "platform/PlatformFromRoom.h"
 #include "platform/PlatformJogs.h"
+#include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/RoofWalls.h"
 #include "roof/roofParms.h"
@@ -403,25 +404,35 @@ void separateGarages(plan& floor)
 
 namespace {
 
-// The identities of a floor's platforms, their holes and their edges, in
-// slot order, each outline before its edges and its holes after them.
-std::vector<ManagedObject*> platformIdentitiesOfFloor(plan& floor)
+// Visits each outline of a floor's platforms that no other holds, in slot
+// order: the outline, then its holes, each loop with its edges.
+template <class Visit>
+void forEachPlatformLoopOfFloor(plan& floor, Visit visit)
 {
-    std::vector<ManagedObject*> pieces;
     auto all = floor.getPlatforms().objects();
     while (platForm* outline = all.next()) {
         if (outline->isContained()) {
             continue;
         }
         for (polyLineS* loop = outline; loop != nullptr; loop = loop->getNextLoop()) {
-            pieces.push_back(loop);
-            for (Line* edge : loop->getEdges()) {
-                if (edge != nullptr) {
-                    pieces.push_back(edge);
-                }
-            }
+            visit(*loop, loop->getEdges());
         }
     }
+}
+
+// The identities of a floor's platforms, their holes and their edges, in
+// slot order, each outline before its edges and its holes after them.
+std::vector<ManagedObject*> platformIdentitiesOfFloor(plan& floor)
+{
+    std::vector<ManagedObject*> pieces;
+    forEachPlatformLoopOfFloor(floor, [&pieces](polyLineS& loop, const std::vector<Line*>& edges) {
+        pieces.push_back(&loop);
+        for (Line* edge : edges) {
+            if (edge != nullptr) {
+                pieces.push_back(edge);
+            }
+        }
+    });
     return pieces;
 }
 
@@ -440,6 +451,26 @@ std::vector<ManagedObject*> wallHeightSourcesOfFloor(plan& floor)
             }
         }
     }
+    return pieces;
+}
+
+// The references by which the heights along a floor's platform edges (those
+// the roof planes give) name their roof planes, outline by outline as
+// platformIdentitiesOfFloor walks them, each edge's heights in order.
+std::vector<ManagedObject*> platformEdgeHeightSourcesOfFloor(plan& floor)
+{
+    std::vector<ManagedObject*> pieces;
+    forEachPlatformLoopOfFloor(floor, [&pieces](polyLineS&, const std::vector<Line*>& edges) {
+        for (Line* edge : edges) {
+            platEd* record = edge != nullptr ? platEd::of(*edge) : nullptr;
+            if (record == nullptr) {
+                continue;
+            }
+            for (WallHeightSegment& segment : record->heightSegments) {
+                pieces.push_back(&segment.getSourceReference());
+            }
+        }
+    });
     return pieces;
 }
 
@@ -583,6 +614,8 @@ void Document::makeAllPlats()
     rebuildAllFloorRooms(200);
     const std::vector<std::vector<simpleID>> formerIdentities = rememberIdentities(*this, platformIdentitiesOfFloor);
     const std::vector<std::vector<simpleID>> formerHeightSources = rememberIdentities(*this, wallHeightSourcesOfFloor);
+    const std::vector<std::vector<simpleID>> formerEdgeHeightSources =
+        rememberIdentities(*this, platformEdgeHeightSourcesOfFloor);
     clearPlatforms();
     timer.mark("allRoomOvers");
 
@@ -770,6 +803,7 @@ void Document::makeAllPlats()
     relinkRoofWalls(*this);
     validatePlatforms(*this, false);
     restoreIdentities(*this, formerHeightSources, wallHeightSourcesOfFloor);
+    restoreIdentities(*this, formerEdgeHeightSources, platformEdgeHeightSourcesOfFloor);
     timer.mark("elimThinPlat");
     timer.mark("marriageRejoin");
 

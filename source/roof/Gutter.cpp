@@ -91,6 +91,9 @@ baseIOStream& Gutter::read(baseIOStream& stream)
 
 baseIOStream& Gutter::write(baseIOStream& stream)
 {
+    // The path's area goes into the record: worked out now, the gutter is
+    // written as the same gutter read back and saved again is.
+    getSignedArea();
     return ExtrusionPolyLine::write(stream);
 }
 

@@ -194,6 +194,39 @@ void generationKeptSections(Document& document, roofMaster* master)
 
 } // namespace
 
+namespace {
+
+// Whether the super room lies wholly inside a larger ceiling super room of
+// its floor whose ceiling is as high: walls standing free inside a room (a
+// stairwell round the stair below) make a super room of their own, which the
+// roof of the room around it already covers.
+bool generationLiesUnderAnotherSuperRoom(room& inner, SparsePtrArray<room*>& supers)
+{
+    std::vector<Location2> corners = inner.getOutline();
+    if (corners.size() < 3) {
+        corners = inner.getPlainOutline();
+    }
+    if (corners.size() < 3) {
+        return false;
+    }
+    const double area = std::fabs(inner.getSignedArea());
+    const double height = inner.getCeilingElevation();
+    for (int32_t i = 0; i < supers.size(); ++i) {
+        room* outer = supers.getAt(i);
+        if (outer == nullptr || outer == &inner || outer->getRoomType() != inner.getRoomType() ||
+            outer->getFloorPlanPtr() != inner.getFloorPlanPtr() || !(std::fabs(outer->getSignedArea()) > area) ||
+            std::fabs(outer->getCeilingElevation() - height) > 0.5 * gRoundUnitsPerInch) {
+            continue;
+        }
+        if (std::all_of(corners.begin(), corners.end(), [outer](const Location2& p) { return outer->contains(p); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 roofSec* makeSectionFromRoom(room& r, Document& document)
 {
     std::vector<Location2> corners = r.getOutline();
@@ -294,7 +327,8 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         SparsePtrArray<room*>& supers = document.getSuperRoomList();
         for (int32_t i = 0; i < supers.size(); ++i) {
             room* super = supers.getAt(i);
-            if (super == nullptr || super->getRoomType() != kCeilingSuperRoom) {
+            if (super == nullptr || super->getRoomType() != kCeilingSuperRoom ||
+                generationLiesUnderAnotherSuperRoom(*super, supers)) {
                 continue;
             }
             if (roofSec* section = makeSectionFromRoom(*super, document)) {

@@ -121,6 +121,10 @@ void Roof::validate()
 baseIOStream& Roof::write(baseIOStream& stream)
 {
     validate();
+    // The outline's area goes into the record; it is worked out now when
+    // nothing asked for it since the outline last changed, so that the plane
+    // is written as the same plane read back and saved again is.
+    getSignedArea();
     polyLineS::write(stream);
     stream.writeUInt8(mIsSoffit);
     stream.writeUInt8(mIsSkylight);

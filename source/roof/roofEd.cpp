@@ -103,11 +103,19 @@ void roofEd::releaseIdentity()
 
 void roofEd::setDocument(managedDocument& document)
 {
+    // A reference that names nothing stays out of the document, as it is
+    // when it is made: it is written as none, and a plan read and saved
+    // again writes it so.
+    const auto join = [&document](SmartIDPtr<ManagedObject>& line) {
+        if (line.hasManager() || !line.getTargetID().isNone()) {
+            line.setDocument(document);
+        }
+    };
     for (SmartIDPtr<ManagedObject>& line : mAlongLines) {
-        line.setDocument(document);
+        join(line);
     }
     for (EndLink& link : mEndLinks) {
-        link.line.setDocument(document);
+        join(link.line);
     }
     for (const std::shared_ptr<curveRoofEdge>& curve : mCurvedEdges) {
         if (curve) {

@@ -264,6 +264,9 @@ void roofSec::readMembers(baseIOStream& stream)
 
 baseIOStream& roofSec::write(baseIOStream& stream)
 {
+    // Reading takes the section's box from its edges; the box written is the
+    // one it will be read as, also when the edges changed since it was set.
+    recalculate();
     polyLineS::write(stream);
     stream.writeInt16(mSecFlags);
     stream.writeDouble(mHeight);

@@ -384,7 +384,8 @@ baseIOStream& roofSurf::write(baseIOStream& stream)
         stream.writeDouble(s->mBaseHeight);
         stream.writeDouble(s->mPlaneD);
         s->mNormal.write(stream);
-        stream.writeInt16(s->mSurfBits);
+        // The lowest bit lives only in memory: reading always clears it.
+        stream.writeInt16(int16_t(s->mSurfBits & ~1));
         stream.writeDouble(s->mPitchAngle);
         stream.writeInt32(s->mStopHeightFine);
         stream.writeInt16(s->mUpperPitch);

@@ -215,8 +215,11 @@ fileObject& fileList::at(int32_t index)
 
 fileList& getFileList()
 {
-    static fileList list;
-    return list;
+    // Never destroyed: objects held by other long-lived tables (a library's
+    // loaded elements, a picture cache) give their references back to it
+    // when they go at program exit, in whatever order those tables end.
+    static fileList* const list = new fileList;
+    return *list;
 }
 
 void fileObjectRef::setFile(fileList* list, const std::string& path, int32_t kind)

@@ -24,13 +24,18 @@ void Wall::updateWithJoinedWalls()
     update();
     std::set<Wall*> done{this};
     for (const int16_t end : {int16_t(0), int16_t(1)}) {
-        const WallVertex* vertex = getEndVertex(end);
-        if (vertex == nullptr) {
-            continue;
-        }
-        // The vertex's list is read again for each wall: an update may join
-        // or part walls there.
-        for (size_t i = 0; i < vertex->getWalls().size(); ++i) {
+        // The end's vertex and its list are read again for each wall: an
+        // update may join or part walls there, or merge the vertex into
+        // another one and let it go. The vertex is held while the wall
+        // updates, so that its list can still be read afterwards.
+        for (size_t i = 0;; ++i) {
+            if (getVertices().empty()) {
+                break;
+            }
+            const WallVertexPtr vertex = end == 0 ? getVertices().front() : getVertices().back();
+            if (vertex == nullptr || i >= vertex->getWalls().size()) {
+                break;
+            }
             Wall* other = vertex->getWalls()[i];
             if (other != nullptr && done.insert(other).second) {
                 other->update();

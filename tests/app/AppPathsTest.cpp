@@ -1,5 +1,6 @@
 // Program folders: folder preferences, the start-up check and its repairs,
 // file lookup through fall-back folders, and path strings.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -350,4 +351,37 @@ TEST(FileList, SharesEntriesAndReusesFreeOnes)
     EXPECT_EQ(d.getIndex(), freed);
     EXPECT_EQ(d.getPath(), "/t/stone.jpg");
     EXPECT_EQ(list.size(), 2);
+}
+
+namespace {
+
+// A table that lives as long as the program, made before anything asks for
+// the program's file list (as the object library is): its references go
+// back to the list when the program ends, after the list's own end would
+// have come.
+struct LongLivedFileTable {
+    fileObjectRef first;
+    fileObjectRef second;
+};
+LongLivedFileTable gLongLivedFileTable;
+
+} // namespace
+
+TEST(FileList, ReferencesHeldUntilTheProgramEndsAreGivenBackToALiveList)
+{
+    // The child frees with its small-block caches off and poisons what it
+    // frees: a reference given back to a list already destroyed reads the
+    // poison as an entry and crashes.
+    ASSERT_EQ(setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165", 1), 0);
+    EXPECT_EXIT(
+        {
+            gLongLivedFileTable.first.setFile("/t/exit-brick.jpg", 1);
+            gLongLivedFileTable.second.setFile("/t/exit-stone.jpg", 1);
+            if (gLongLivedFileTable.second.getIndex() < 1) {
+                std::_Exit(3);
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    unsetenv("GLIBC_TUNABLES");
 }

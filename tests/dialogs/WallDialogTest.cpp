@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -310,6 +311,30 @@ protected:
 };
 
 using Titles = std::vector<std::string>;
+
+// A wall updated with its neighbours after a change of thickness: the
+// neighbours' updates merge the corner vertices again, and the vertex the
+// walk had reached goes while its walls are still being read. The child
+// poisons freed memory, so that reading a vertex already gone crashes.
+TEST_F(WallDialogTest, AWallUpdatedWithItsNeighboursReadsNoCornerThatWentMeanwhile)
+{
+    ASSERT_EQ(setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165", 1), 0);
+    EXPECT_EXIT(
+        {
+            drawFourWalls();
+            Wall* bottom = walls[0];
+            const double before = bottom->getThickness();
+            bottom->setThickness(8.0);
+            bottom->applyThicknessChange(bottom->getBasePlanPtr(), before);
+            bottom->updateWithJoinedWalls();
+            const bool joined = bottom->getEndVertex(0) != nullptr &&
+                                bottom->getEndVertex(0) == walls[3]->getEndVertex(1) &&
+                                bottom->getEndVertex(1) == walls[1]->getEndVertex(0);
+            std::_Exit(joined ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    unsetenv("GLIBC_TUNABLES");
+}
 
 TEST_F(WallDialogTest, ATypedThicknessReachesTheWallOnOkAndItsNeighboursStayJoined)
 {

@@ -20,7 +20,9 @@
 #include "foundation/Units.h"
 #include "openings/platOpen.h"
 #include "rooms/WallPlanFixture.h"
+#include "platform/platEd.h"
 #include "platform/platForm.h"
+#include "cad/Line.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -207,6 +209,62 @@ TEST(ReopenedPlanBytesHeights, FixedWallHeightsOutlastARebuildOfTheReopenedPlan)
     const fs::path again = folder / "again.plan";
     ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
     EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");
+}
+
+// A two-floor house under its automatic roof: the upper floor's ceiling
+// platform takes heights from the roof planes along its edges, and opening
+// the plan builds those platforms again. Saved unchanged, the file keeps its
+// bytes from the first reopening on.
+TEST(ReopenedPlanBytesRoof, ATwoFloorHouseUnderItsRoofOpenedAndSavedUnchangedWritesTheSameBytes)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    const fs::path folder = testing_support::makeTempFolder("reopened-roof");
+    std::shared_ptr<Document> drawn;
+    newBlankDocument(drawn, false);
+    ASSERT_NE(drawn, nullptr);
+    plan* floor = drawn->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    rooms_test::WallPlan walls;
+    walls.floor = floor;
+    walls.loop({Location2(0, 0), Location2(432, 0), Location2(432, 336), Location2(0, 336)});
+    walls.splitAt(260, 336);
+    drawn->rebuildIfNeeded(nullptr);
+    drawn->insertFloor(nullptr, 1, false, 2);
+    ASSERT_NE(drawn->getFloorPlan(2), nullptr);
+    // Build Roof: the roofs, then the floors and ceilings under them.
+    drawn->BuildRoofFloorsCeilings(Document::kRebuildRoofs | Document::kRebuildPlatforms, false);
+    // The roof stands on floor 2 and its ceiling has heights from it.
+    size_t roofMade = 0;
+    plan* upper = drawn->getFloorPlan(2);
+    SparsePtrArray<platForm*>& platforms = upper->getPlatforms();
+    for (int32_t i = 0; i < platforms.size(); ++i) {
+        if (const platForm* platform = platforms.getAt(i)) {
+            for (const Line* edge : platform->getEdges()) {
+                if (const platEd* record = platEd::of(*edge)) {
+                    roofMade += size_t(std::count_if(record->heightSegments.begin(), record->heightSegments.end(),
+                                                     [](const WallHeightSegment& s) {
+                                                         return s.getSourceType() == WallHeightSegment::kSourceRoof;
+                                                     }));
+                }
+            }
+        }
+    }
+    ASSERT_GT(roofMade, 0u) << "floor 2's platforms take heights from the roof";
+
+    const fs::path first = folder / "house.plan";
+    ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
+    const std::string saved = testing_support::withReadBackOptions(testing_support::readFile(first));
+    fs::path previous = first;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("open and save " + std::to_string(round + 1));
+        std::shared_ptr<Document> opened;
+        ASSERT_TRUE(openDocument(previous.string(), opened));
+        const fs::path again = folder / ("again" + std::to_string(round) + ".plan");
+        ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
+        EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");
+        previous = again;
+    }
 }
 
 } // namespace

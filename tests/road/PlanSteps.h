@@ -125,14 +125,29 @@ inline void menu(RoadSession& session, const std::string& menuKey, const std::st
     session.keys({itemKey});
 }
 
-// Edit > Select Objects ("&Select Objects" shares its letter with "&Snap
-// Settings": the letter picks the first of them and Return chooses it).
+// Edit > Select Objects. "&Select Objects" shares its letter with "&Snap
+// Settings", and the letter moves on from the item the menu last had, so
+// the item is clicked where the open menu shows it; the letter and Return
+// serve when it cannot be found.
 inline void chooseSelectObjects(RoadSession& session)
 {
     using namespace std::chrono_literals;
-    menu(session, "e", "s");
+    session.keys({"alt+e"});
     session.settle(1000ms);
-    session.keys({"Return"});
+    std::optional<TextMatch> item;
+    session.screenshotWhen([&](const Screenshot&) {
+        const auto withMenus = session.screenshotWithMenus();
+        item = withMenus ? findText(*withMenus, "Select Objects", {0, 0, withMenus->width, withMenus->height})
+                         : std::nullopt;
+        return item.has_value();
+    });
+    if (item) {
+        session.click(item->x + item->width / 2, item->y + item->height / 2);
+    } else {
+        session.keys({"s"});
+        session.settle(1000ms);
+        session.keys({"Return"});
+    }
     session.settle();
 }
 
@@ -379,6 +394,34 @@ inline void dragStairUnderNewFloor(RoadSession& session, int x, int y)
 }
 
 // CAD > Text > Text Line with Arrow, then one drag.
+// Edit > Select Objects, a click on a stair's band at the point, then Auto
+// Stairwell from its context menu. Answers "" or why the item could not be
+// chosen; the messages the command showed are answered and put in told.
+inline std::string chooseAutoStairwellAt(RoadSession& session, int x, int y, std::vector<std::string>& told)
+{
+    using namespace std::chrono_literals;
+    chooseSelectObjects(session);
+    session.click(x, y);
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(x, y, 3);
+    std::optional<TextMatch> item;
+    session.screenshotWhen([&](const Screenshot&) {
+        const auto withMenus = session.screenshotWithMenus();
+        item = withMenus ? findText(*withMenus, "Auto Stairwell", {0, 0, withMenus->width, withMenus->height})
+                         : std::nullopt;
+        return item.has_value();
+    });
+    if (!item) {
+        session.keys({"Escape"});
+        return "the stair's context menu shows no Auto Stairwell";
+    }
+    session.click(item->x + item->width / 2, item->y + item->height / 2);
+    session.settle();
+    told = answerMessages(session, 1500ms);
+    return "";
+}
+
 inline void drawArrowLine(RoadSession& session, int fromX, int fromY, int toX, int toY)
 {
     session.chooseMenu({"alt+c", "t", "a"});

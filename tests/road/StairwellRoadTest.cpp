@@ -127,25 +127,8 @@ TEST(StairwellRoad, AutoStairwellOverADrawnStairOpensTheFloorAboveAndLabelsTheSt
 
     // Edit > Select Objects, a click on the stair's band off its walk line,
     // then its context menu's Auto Stairwell.
-    road::menu(session, "e", "s");
-    session.settle();
-    session.keys({"Return"});
-    session.settle();
-    session.click(cx, cy - 8);
-    session.settle();
-    session.waitPastDoubleClick();
-    session.click(cx, cy - 8, 3);
-    std::optional<road::TextMatch> item;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        const auto withMenus = session.screenshotWithMenus();
-        item = withMenus ? road::findText(*withMenus, "Auto Stairwell", {0, 0, withMenus->width, withMenus->height})
-                         : std::nullopt;
-        return item.has_value();
-    });
-    ASSERT_TRUE(item.has_value()) << "the stair's context menu shows no Auto Stairwell";
-    session.click(item->x + item->width / 2, item->y + item->height / 2);
-    session.settle();
-    const std::vector<std::string> told = road::answerMessages(session, std::chrono::milliseconds(1500));
+    std::vector<std::string> told;
+    ASSERT_EQ(road::chooseAutoStairwellAt(session, cx, cy - 8, told), "");
     EXPECT_TRUE(told.empty()) << told.front();
 
     const fs::path after = folder / "stairwell.plan";

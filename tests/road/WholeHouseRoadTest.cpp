@@ -150,6 +150,10 @@ struct SavedWholeHouse {
     std::vector<SavedStair> stairs;
     // Floor 2's floor platforms, as corner lists.
     std::vector<std::vector<Location2>> upperFloors;
+    // The holes of floor 2's built floor platforms, and the kind of floor 2's
+    // room over the middle of the first stair.
+    int32_t upperFloorHoles = 0;
+    int16_t roomTypeOverStair = -1;
     std::vector<SavedPlane> planes;
     size_t rooms = 0;
     double firstFloor = 0;
@@ -255,6 +259,16 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
                 continue;
             }
             house.upperFloors.push_back(cornersOf(*platform));
+            if (!platform->hasPlatFlag(platForm::kNoFaces)) {
+                house.upperFloorHoles += platform->countHoles();
+            }
+        }
+        if (!house.stairs.empty()) {
+            const SavedStair& stair = house.stairs.front();
+            const Location2 middle((stair.start.x + stair.end.x) / 2, (stair.start.y + stair.end.y) / 2);
+            if (const room* over = room::findAt(*second, middle)) {
+                house.roomTypeOverStair = over->getRoomType();
+            }
         }
         SparsePtrArray<lobject*>& upper = second->getPicture().getObjectList();
         for (int32_t i = 0; i < upper.size(); ++i) {
@@ -576,6 +590,23 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
             overStair = overStair || (middle.x > x0 && middle.x < x1 && middle.y > y0 && middle.y < y1);
         }
         EXPECT_TRUE(overStair) << "no floor 2 floor over the stair";
+        EXPECT_EQ(withStair.upperFloorHoles, 0) << "a drawn stair alone leaves the floor above whole";
+    }
+
+    // The stair selected, its context menu's Auto Stairwell: floor 2's floor
+    // opens over it.
+    {
+        std::vector<std::string> told;
+        ASSERT_EQ(road::chooseAutoStairwellAt(session, map.x(stairX) + 8, map.y((stairFrom + stairTo) / 2), told), "");
+        EXPECT_TRUE(told.empty()) << "Auto Stairwell said: " << told.front();
+        session.keys({"Escape"});
+        session.settle();
+        const fs::path stairwellPlan = folder / "stairwell.plan";
+        saveAs(stairwellPlan);
+        const SavedWholeHouse withStairwell = readWholeHouse(stairwellPlan);
+        ASSERT_EQ(withStairwell.why, "");
+        EXPECT_EQ(withStairwell.roomTypeOverStair, RoomType::kOpenBelow);
+        EXPECT_EQ(withStairwell.upperFloorHoles, 1) << "floor 2's floor has no hole over the stair";
     }
 
     // 5. Tools > Reference Floors > Up One Floor, Build > Roof > Build
@@ -907,7 +938,6 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     EXPECT_EQ(reopened.dimensionLengths, saved.dimensionLengths);
     EXPECT_EQ(reopened.texts, saved.texts);
     EXPECT_EQ(reopened.boxTexts, saved.boxTexts);
-
     // File > Exit asks nothing of a saved plan.
     const auto status = road::exitWithFileMenu(session, frame);
     ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";

@@ -26,6 +26,7 @@
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
 #include "rooms/WallPlanFixture.h"
+#include "rooms/room.h"
 
 using testing_support::ReportWatch;
 
@@ -604,6 +605,33 @@ TEST_F(GeneratedRoof, AFloorUnderAnotherGetsNoRoofOnlyTheTopFloorIsRoofed)
         }
         EXPECT_NEAR(listedRoofArea(document), oneFloorArea, 1e-6) << "only floor 2's roof is counted";
     }
+}
+
+// A stairwell (an open-below room whose walls stand free inside the top
+// floor's room) makes a super room of its own; the roof of the floor around
+// it covers it already, so it gets no roof of its own, nor does the floor
+// below it.
+TEST_F(GeneratedRoof, AStairwellInTheTopFloorGetsNoRoofOfItsOwn)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    ASSERT_EQ(build().size(), 4u);
+    const double oneFloorArea = listedRoofArea(document);
+    document.insertFloor(nullptr, 1, false, 2);
+    plan* second = document.getFloorPlan(2);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->getWalls().countObjects(), 4);
+    floor = second;
+    vertices.clear();
+    loop({{40, 40}, {100, 40}, {100, 200}, {40, 200}});
+    second->rebuildRooms(1, Document::kCurrentFileVersion);
+    room* well = room::findAt(*second, Location2(70, 120));
+    ASSERT_NE(well, nullptr);
+    well->setRoomType(int16_t(RoomType::kOpenBelow));
+    document.invalidateRooms();
+    document.makeAllRoofs(Document::kRoofQuiet);
+    EXPECT_EQ(planesOnFloor(document, 1).size(), 0u) << "floor 1 got a roof under the stairwell";
+    EXPECT_EQ(planesOnFloor(document, 2).size(), 4u) << "the stairwell got a roof of its own";
+    EXPECT_NEAR(listedRoofArea(document), oneFloorArea, 1e-6) << "the house's roof is counted once";
 }
 
 TEST_F(GeneratedRoof, ThePartOfAFloorThatNoFloorCoversKeepsItsRoof)
