@@ -1179,7 +1179,7 @@ WindowTreatmentPanel::WindowTreatmentPanel(windowDlg& dialog, edit& controller)
         mWidth.mergeValue(width);
         mSill.mergeValue(plain != nullptr ? plain->getSillProjectionOf(1) : 0);
         for (int n = 1; n <= kPositionFieldCount; ++n) {
-            mPositions[size_t(n - 1)]->mergeValue(plain != nullptr ? effectivePosition(*plain, n) : short{0});
+            mPositions[size_t(n - 1)]->mergeValue(plain != nullptr ? plain->getTreatmentPosition(n) : short{0});
         }
     }
     mInBayOrBow = !mWindows.empty() && pageWindowInBayOrBow(*mWindows.front());
@@ -1202,14 +1202,18 @@ int32_t WindowTreatmentPanel::positionItem(int position)
     return kItems[size_t(position - 1)];
 }
 
+int16_t WindowTreatmentPanel::defaultPosition(int position) const
+{
+    // The default window's own, or none when it follows no window either.
+    const nwindow* fallback = asWindow(mDialog.getDefaultWindow());
+    const int16_t value = fallback != nullptr ? fallback->getTreatmentPosition(position) : opening::kSizeFromDefault;
+    return value == opening::kSizeFromDefault ? int16_t{0} : value;
+}
+
 int16_t WindowTreatmentPanel::effectivePosition(const nwindow& window, int position) const
 {
     const int16_t own = window.getTreatmentPosition(position);
-    if (own != opening::kSizeFromDefault) {
-        return own;
-    }
-    const nwindow* fallback = asWindow(mDialog.getDefaultWindow());
-    return fallback != nullptr && fallback != &window ? fallback->getTreatmentPosition(position) : own;
+    return own != opening::kSizeFromDefault ? own : defaultPosition(position);
 }
 
 void WindowTreatmentPanel::buildPage(wxWindow* pageWindow)
@@ -1273,6 +1277,10 @@ int WindowTreatmentPanel::initPage(int page)
     for (int n = 1; n <= kPositionFieldCount; ++n) {
         PropertyControl<short>& field = *mPositions[size_t(n - 1)];
         field.attach(dialog, positionItem(n));
+        // A position that follows the default window shows the default's.
+        if (!field.isNoChange() && field.getStoredValue() == opening::kSizeFromDefault) {
+            field.setValue(defaultPosition(n), true);
+        }
     }
     mSill.attach(dialog, kSillItem);
     applyEnabling();
@@ -1394,8 +1402,7 @@ void WindowTreatmentPanel::positionChanged(int position, bool marker)
     if (field.isNoChange()) {
         value = effectivePosition(*first, position);
     } else if (marker) {
-        const nwindow* fallback = asWindow(mDialog.getDefaultWindow());
-        field.setValue(fallback != nullptr ? fallback->getTreatmentPosition(position) : short{0}, true);
+        field.setValue(defaultPosition(position), true);
         value = opening::kSizeFromDefault;
     } else {
         value = field.getValue();

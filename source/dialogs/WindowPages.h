@@ -265,5 +265,6 @@ private:
     void positionChanged(int position, bool marker);
     void sillChanged();
     int16_t effectivePosition(const nwindow& window, int position) const;
+    int16_t defaultPosition(int position) const;
     bool mInBayOrBow = false;
 };
