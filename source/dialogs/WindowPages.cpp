@@ -704,6 +704,11 @@ int WindowOptionsPanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
             if (on) {
                 // The wrapped layers leave no room for the exterior lintel's
                 // second box or the exterior sill option.
+                WindowLintelSillPanel& lintel = mDialog.getLintelSillPanel();
+                if (lintel.isInitialised()) {
+                    lintel.mExtSecond.setValue(false);
+                    lintel.mExtOption.setValue(false);
+                }
                 working->setStateFlags(0x400000, false);
                 if (nwindow* plain = asWindow(working)) {
                     plain->setWindowFlags(plain->getWindowFlags() & ~uint32_t{0x200});
@@ -922,6 +927,11 @@ void WindowShapePanel::applyShapeTo(opening& window)
     if (offset != 0) {
         // A rising bottom takes no sill and no lintel option.
         window.setStateFlags(0x80000 | 0x100000, false);
+        window.setThirdOptions(static_cast<uint8_t>(window.getThirdOptions() | 0x21));
+        if (&window == mDialog.getWorkingWindow()) {
+            mDialog.getLintelSillPanel().setBothSills(false);
+            mDialog.getLintelSillPanel().clearLintelOptions();
+        }
     }
     window.setSillSlope(static_cast<int16_t>(offset));
     if (points.size() == 2 && offset == 0 && m.leftHeight == m.rightHeight) {
@@ -932,6 +942,7 @@ void WindowShapePanel::applyShapeTo(opening& window)
         flip();
     }
     if (&window == mDialog.getWorkingWindow()) {
+        mDialog.getLintelSillPanel().applyEnabling();
         mDialog.getGeneralPanel().showHeights();
         mDialog.getLitesPanel().applyEnabling();
         mDialog.getArchPanel().recompute();

@@ -5,6 +5,7 @@
 // the user edits, and on OK copies onto every window only what the user set
 // (every field that does not show "No Change").
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -267,4 +268,184 @@ private:
     int16_t effectivePosition(const nwindow& window, int position) const;
     int16_t defaultPosition(int position) const;
     bool mInBayOrBow = false;
+};
+
+class moldingObject;
+
+// What the Casing and Lintel & Sill pages share: the side shown (interior
+// or exterior), the trim lengths that may follow the default window, the
+// apron and sill boxes and the moulding slots chosen from the library.
+class WindowTrimPanel : public WindowPagePanel {
+public:
+    WindowTrimPanel(windowDlg& dialog, edit& controller);
+    // The exterior side is shown (the side radio, else the dialog's view).
+    bool exteriorShown() const;
+    // The library's choice for a moulding slot: a moulding goes into the
+    // working copy's slot with the side's trim material; anything else is
+    // refused with a message and changes nothing. True when taken.
+    bool takeChosenMolding(int slot, const lobject* chosen);
+    void removeMolding(int slot);
+    // The slot shows "No Change" again: the working copy takes a copy of
+    // the first window's moulding.
+    void revertMolding(int slot);
+    bool moldingNoChange(int slot) const { return mMoldingNoChange[size_t(slot)]; }
+    // Shows the side's controls and refreshes their enabling.
+    virtual void refreshSide() = 0;
+
+protected:
+    // The sill of the side: off when the sill flag (0x20 exterior, 0x01
+    // interior) is set.
+    static uint8_t sillBit(bool exterior) { return exterior ? 0x20 : 0x01; }
+    static uint32_t apronBit(bool exterior) { return exterior ? 0x40 : 0x80; }
+    // A trim length field lost the focus (marker: it holds the default
+    // marker): "No Change" takes the first window's, the marker 32766 with
+    // the default's value shown (in Window Defaults the value itself).
+    void trimLengthChanged(PropertyControl<short>& field, int index, bool marker);
+    void showDefaultTrim(PropertyControl<short>& field, int index);
+    int16_t defaultTrim(int index) const;
+    void sillClicked(bool exterior, PropertyControl<bool>& box);
+    void apronClicked(bool exterior, PropertyControl<bool>& box);
+    void chooseMolding(int slot);
+    void applyTrimFlags(opening& window, PropertyControl<bool>& apronExt, PropertyControl<bool>& apronInt,
+                        PropertyControl<bool>& sillExt, PropertyControl<bool>& sillInt);
+    void applyMoldings(opening& window, std::initializer_list<int> slots);
+    std::array<bool, 6> mMoldingNoChange{};
+    std::array<bool, 6> mMoldingNoChangeAtStart{};
+    int32_t mSideRadioExterior = 0;
+};
+
+// The Casing page: casing widths and their signed second lengths, the
+// suppress, apron and sill boxes of each side, the casing mouldings and the
+// curve mode of windows in curved walls.
+class WindowCasingPanel : public WindowTrimPanel {
+public:
+    static constexpr int kTemplate = 997;
+    static constexpr int32_t kExtWidthItem = 411;
+    static constexpr int32_t kIntWidthItem = 414;
+    static constexpr int32_t kExtSignedItem = 412;
+    static constexpr int32_t kIntSignedItem = 415;
+    static constexpr int32_t kExtSuppressItem = 417;
+    static constexpr int32_t kIntSuppressItem = 452;
+    static constexpr int32_t kExtApronItem = 451;
+    static constexpr int32_t kIntApronItem = 420;
+    static constexpr int32_t kExtSillItem = 446;
+    static constexpr int32_t kIntSillItem = 421;
+    static constexpr int32_t kInteriorItem = 603;
+    static constexpr int32_t kExteriorItem = 604;
+    static constexpr int32_t kChooseItem = 710;
+    static constexpr int32_t kRemoveItem = 720;
+    static constexpr int32_t kRevertItem = 453;
+    static constexpr int32_t kMoldingText = 700;
+    static constexpr uint32_t kExtSuppressFlag = 0x2000000;
+    static constexpr uint32_t kIntSuppressFlag = 0x1000000;
+
+    WindowCasingPanel(windowDlg& dialog, edit& controller);
+    int getTemplateId() const override;
+    const std::string& getTitle() const override;
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void itemLostFocus(int32_t itemId, wxWindow* control) override;
+    bool takeDefaultMarker(int32_t itemId) override;
+    void apply() override;
+    void refreshSide() override;
+    // A signed length below minus its side's casing width is raised to it.
+    void applySignedLimits();
+    // The curve mode of a flag word: 1 for 0x4000, 2 for 0x8000, else 0.
+    static int32_t curveModeOf(uint32_t flags);
+
+    PropertyControl<short> mExtWidth;
+    PropertyControl<short> mIntWidth;
+    PropertyControl<short> mExtSigned;
+    PropertyControl<short> mIntSigned;
+    PropertyControl<bool> mExtSuppress;
+    PropertyControl<bool> mIntSuppress;
+    PropertyControl<bool> mExtApron;
+    PropertyControl<bool> mIntApron;
+    PropertyControl<bool> mExtSill;
+    PropertyControl<bool> mIntSill;
+
+private:
+    void updateRevertButton();
+    void showMoldingText();
+    RadioButtonSet mCurve;
+    bool mCurveMixed = false;
+};
+
+// The Lintel & Sill page: lintel sizes and options, sill lengths and
+// options, the apron and sill boxes and the lintel and sill mouldings of
+// each side.
+class WindowLintelSillPanel : public WindowTrimPanel {
+public:
+    static constexpr int kTemplate = 996;
+    static constexpr int32_t kExtSizeItem = 413;
+    static constexpr int32_t kIntSizeItem = 416;
+    static constexpr int32_t kExtLintelLengthItem = 444;
+    static constexpr int32_t kIntLintelLengthItem = 443;
+    static constexpr int32_t kExtLintelItem = 441;
+    static constexpr int32_t kIntLintelItem = 427;
+    static constexpr int32_t kExtSecondItem = 442;
+    static constexpr int32_t kIntSecondItem = 418;
+    static constexpr int32_t kExtSillLengthItem = 448;
+    static constexpr int32_t kIntSillLengthItem = 449;
+    static constexpr int32_t kExtOptionItem = 447;
+    static constexpr int32_t kIntOptionItem = 419;
+    static constexpr int32_t kExtApronItem = 451;
+    static constexpr int32_t kIntApronItem = 420;
+    static constexpr int32_t kExtSillItem = 446;
+    static constexpr int32_t kIntSillItem = 421;
+    static constexpr int32_t kInteriorItem = 867;
+    static constexpr int32_t kExteriorItem = 868;
+    static constexpr int32_t kLintelChooseItem = 711;
+    static constexpr int32_t kLintelRemoveItem = 721;
+    static constexpr int32_t kLintelRevertItem = 454;
+    static constexpr int32_t kSillChooseItem = 712;
+    static constexpr int32_t kSillRemoveItem = 722;
+    static constexpr int32_t kSillRevertItem = 456;
+    static constexpr uint32_t kExtLintelFlag = 0x100000;
+    static constexpr uint32_t kIntLintelFlag = 0x80000;
+    static constexpr uint32_t kExtSecondFlag = 0x400000;
+    static constexpr uint32_t kIntSecondFlag = 0x200000;
+    static constexpr uint32_t kExtOptionFlag = 0x200;
+    static constexpr uint32_t kIntOptionFlag = 0x100;
+
+    WindowLintelSillPanel(windowDlg& dialog, edit& controller);
+    int getTemplateId() const override;
+    const std::string& getTitle() const override;
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void itemLostFocus(int32_t itemId, wxWindow* control) override;
+    bool takeDefaultMarker(int32_t itemId) override;
+    void apply() override;
+    void refreshSide() override;
+    // Both sills on or off, boxes and working copy.
+    void setBothSills(bool on);
+    // Both lintel options off, boxes and working copy.
+    void clearLintelOptions();
+    void applyEnabling();
+
+    PropertyControl<short> mExtSize;
+    PropertyControl<short> mIntSize;
+    PropertyControl<unsigned char> mExtLintelLength;
+    PropertyControl<unsigned char> mIntLintelLength;
+    PropertyControl<bool> mExtLintel;
+    PropertyControl<bool> mIntLintel;
+    PropertyControl<bool> mExtSecond;
+    PropertyControl<bool> mIntSecond;
+    PropertyControl<unsigned char> mExtSillLength;
+    PropertyControl<unsigned char> mIntSillLength;
+    PropertyControl<bool> mExtOption;
+    PropertyControl<bool> mIntOption;
+    PropertyControl<bool> mExtApron;
+    PropertyControl<bool> mIntApron;
+    PropertyControl<bool> mExtSill;
+    PropertyControl<bool> mIntSill;
+
+private:
+    void flagRule(PropertyControl<bool>& box, uint32_t flag, bool windowOption);
+    // The moulding slot of a lintel or sill button on the side shown.
+    int slotOf(int32_t buttonId) const;
+    void byteLengthChanged(int32_t itemId);
+    void updateRevertButtons();
 };

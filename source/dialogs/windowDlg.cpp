@@ -275,9 +275,8 @@ windowDlg::windowDlg(edit& controller, coreWindow* owner, bool defaultsMode)
     mPanels[kLites] = std::make_shared<WindowLitesPanel>(*this, controller);
     mPanels[kShape] = std::make_shared<WindowShapePanel>(*this, controller);
     mPanels[kTreatment] = std::make_shared<WindowTreatmentPanel>(*this, controller);
-    for (const Page page : {kCasing, kLintelSill}) {
-        mPanels[page] = std::make_shared<WindowPlaceholderPanel>(*this, controller);
-    }
+    mPanels[kCasing] = std::make_shared<WindowCasingPanel>(*this, controller);
+    mPanels[kLintelSill] = std::make_shared<WindowLintelSillPanel>(*this, controller);
     mTitles.clear();
     loadStringList(kTitleList, kTitleCount, ',', mTitles);
 
@@ -297,6 +296,9 @@ windowDlg::windowDlg(edit& controller, coreWindow* owner, bool defaultsMode)
     mTheWindow->setWall(first->getWall());
     // The outline model stands from the start, shown or not.
     getShapePanel().applyShapeTo(*mTheWindow);
+    // Nothing was changed by the user yet: no page re-applies at OK for it.
+    archChanged = false;
+    shapeNeedsApply = false;
     if (editingDefaults) {
         setMaterialSelectMode(0);
     }
@@ -340,6 +342,27 @@ WindowShapePanel& windowDlg::getShapePanel() const
 WindowTreatmentPanel& windowDlg::getTreatmentPanel() const
 {
     return static_cast<WindowTreatmentPanel&>(*mPanels[kTreatment]);
+}
+
+WindowCasingPanel& windowDlg::getCasingPanel() const
+{
+    return static_cast<WindowCasingPanel&>(*mPanels[kCasing]);
+}
+
+WindowLintelSillPanel& windowDlg::getLintelSillPanel() const
+{
+    return static_cast<WindowLintelSillPanel&>(*mPanels[kLintelSill]);
+}
+
+void windowDlg::setViewSide(bool outside)
+{
+    const uint8_t side = outside ? 1 : 0;
+    if (side != gWindowViewFromOutside) {
+        gWindowViewFromOutside = side;
+        getShapePanel().flip();
+    }
+    getCasingPanel().refreshSide();
+    getLintelSillPanel().refreshSide();
 }
 
 nwindow* windowDlg::getWorkingNWindow() const
@@ -1092,6 +1115,10 @@ void WindowArchPanel::recompute()
         mOption.setValue(option);
     }
     working->setStateFlags(kArchOptionFlag, option);
+    if (option) {
+        // An arched top takes no sill.
+        mDialog.getLintelSillPanel().setBothSills(false);
+    }
     int32_t span = 2;
     if ((flags & kSpan0Flag) != 0 && (allowed & 2) != 0) {
         span = 0;

@@ -82,6 +82,8 @@ class WindowSashPanel;
 class WindowOptionsPanel;
 class WindowShapePanel;
 class WindowTreatmentPanel;
+class WindowCasingPanel;
+class WindowLintelSillPanel;
 
 // The General page: type, width, height, floor to top, movable size and the
 // sash opening sides.
@@ -232,6 +234,12 @@ public:
     WindowOptionsPanel& getOptionsPanel() const;
     WindowShapePanel& getShapePanel() const;
     WindowTreatmentPanel& getTreatmentPanel() const;
+    WindowCasingPanel& getCasingPanel() const;
+    WindowLintelSillPanel& getLintelSillPanel() const;
+    // The pages show the window from outside (true) or inside: the Casing
+    // and Lintel & Sill pages switch their side and the outline model its
+    // left and right; kept for the next window dialog.
+    void setViewSide(bool outside);
 
     // The flags the pages read (see the constructor).
     bool isMulledUnit = false;

@@ -1092,6 +1092,8 @@ const std::map<int, const char*>& table()
         {2061, "Arch"},
         {2062, "Lites"},
         {2063, "Options"},
+        {2071, "Casing"},
+        {10556, "Lintel && Sill"},
         {2079, "Shape"},
         {2103, "Treatments"},
         {2104, "Sash && Frame"},

@@ -28,6 +28,7 @@
 #include "document/plan.h"
 #include "edit/edit.h"
 #include "openings/nwindow.h"
+#include "shape/moldingObject.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 
@@ -160,10 +161,10 @@ TEST_F(WindowPages, TheSheetOffersEveryBuiltPageAndTheShapePageOnlyForOneWindow)
             clickOn(user, shown.FindWindow(wxID_CANCEL));
         });
     }
-    EXPECT_EQ(alone, (std::vector<std::string>{"General", "Options", "Sash && Frame", "Lites", "Shape", "Arch",
-                                               "Treatments"}));
-    EXPECT_EQ(std::vector<std::string>(both.begin(), both.begin() + 6),
-              (std::vector<std::string>{"General", "Options", "Sash && Frame", "Lites", "Arch", "Treatments"}));
+    EXPECT_EQ(alone, (std::vector<std::string>{"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame",
+                                               "Lites", "Shape"}));
+    EXPECT_EQ(both, (std::vector<std::string>{"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame",
+                                              "Lites", "Arch"}));
 }
 
 // Two windows of 2 and 3 lites across show "No Change": OK keeps both, 4
@@ -517,4 +518,246 @@ TEST_F(WindowPages, AnUntouchedTreatmentsPageLeavesWindowsThatDiffer)
     EXPECT_EQ(left->getShutterWidth(), 120);
     EXPECT_EQ(right->getTreatmentFlags(), 0u);
     EXPECT_EQ(right->getShutterWidth(), 0);
+}
+
+// "D" in a casing width: a window's dialog stores the marker and shows the
+// default window's width with " (D)"; Window Defaults shows the width alone
+// and stores it.
+TEST_F(WindowPages, ADefaultMarkerInACasingWidthFollowsTheDefaultOutsideWindowDefaults)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setTrimSize(1, 40);
+    for (const bool defaults : {false, true}) {
+        SCOPED_TRACE(defaults ? "Window Defaults" : "a window");
+        gWindowViewFromOutside = 1;
+        std::string text;
+        int16_t working = 0;
+        runDialog({window}, defaults, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Casing");
+            showPage(shown, page);
+            typeAndLeave(shown, WindowCasingPanel::kExtWidthItem, "D", WindowCasingPanel::kExtSignedItem, page);
+            text = shown.getItemText(WindowCasingPanel::kExtWidthItem, page);
+            working = dialog.getWorkingWindow()->getTrimSize(1);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        // The default window leaves its casing to the program: 3 in.
+        EXPECT_EQ(text, defaults ? "3\"" : "3\" (D)");
+        EXPECT_EQ(working, defaults ? 48 : opening::kSizeFromDefault);
+        EXPECT_EQ(window->getTrimSize(1), defaults ? 48 : opening::kSizeFromDefault);
+        window->setTrimSize(1, 40);
+    }
+}
+
+TEST_F(WindowPages, ANarrowerCasingPullsTheRevealUpToMinusItsWidthAndASillClearedTakesItsApron)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setTrimSize(1, 64);
+    window->setTrimSize(5, -60);
+    gWindowViewFromOutside = 1;
+    int16_t reveal = 0;
+    bool apronBefore = false;
+    bool apronAfter = true;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Casing");
+        showPage(shown, page);
+        typeAndLeave(shown, WindowCasingPanel::kExtWidthItem, "2", WindowCasingPanel::kExtSignedItem, page);
+        reveal = dialog.getWorkingWindow()->getTrimSize(5);
+        apronBefore = shown.isItemEnabled(WindowCasingPanel::kExtApronItem, page);
+        clickOn(user, shown.getItemHandle(WindowCasingPanel::kExtSillItem, page));
+        settle(60);
+        apronAfter = shown.isItemEnabled(WindowCasingPanel::kExtApronItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(reveal, -32);
+    EXPECT_TRUE(apronBefore);
+    EXPECT_FALSE(apronAfter);
+    EXPECT_EQ(window->getTrimSize(1), 32);
+    EXPECT_EQ(window->getTrimSize(5), -32);
+    EXPECT_NE(window->getThirdOptions() & 0x20, 0);
+}
+
+// Two windows with different exterior casing mouldings: the slot shows "No
+// Change"; a chosen moulding takes the exterior trim material; going back to
+// "No Change" and OK leaves each window's own; a library item that is no
+// moulding is refused.
+TEST_F(WindowPages, CasingMouldingsThatDifferStayEachWindowsOwnUnlessOneIsChosen)
+{
+    nwindow* left = addWindow(40.0, 36.0);
+    nwindow* right = addWindow(160.0, 36.0);
+    moldingObject narrow;
+    narrow.setProjection(2.0);
+    moldingObject wide;
+    wide.setProjection(5.0);
+    left->setMolding(1, &narrow);
+    right->setMolding(1, &wide);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "back to No Change" : "chosen");
+        testing_support::ReportWatch reports;
+        bool mixedAtStart = false;
+        bool refused = true;
+        int16_t material = 0;
+        runDialog({left, right}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Casing");
+            showPage(shown, page);
+            WindowCasingPanel& casing = dialog.getCasingPanel();
+            mixedAtStart = casing.moldingNoChange(1);
+            moldingObject chosen;
+            chosen.setProjection(3.0);
+            Wall notAMolding;
+            refused = !casing.takeChosenMolding(1, &notAMolding);
+            EXPECT_TRUE(casing.takeChosenMolding(1, &chosen));
+            material = dialog.getWorkingWindow()->getMolding(1)->getMaterialNumber(0);
+            if (keep) {
+                casing.revertMolding(1);
+                EXPECT_TRUE(casing.moldingNoChange(1));
+            }
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(mixedAtStart);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(reports.countCode(272032116), 1);
+        EXPECT_EQ(material, static_cast<int16_t>(65511));
+        ASSERT_NE(left->getMolding(1), nullptr);
+        ASSERT_NE(right->getMolding(1), nullptr);
+        EXPECT_DOUBLE_EQ(left->getMolding(1)->getProjection(), keep ? 2.0 : 3.0);
+        EXPECT_DOUBLE_EQ(right->getMolding(1)->getProjection(), keep ? 5.0 : 3.0);
+    }
+}
+
+// The side shown on the Casing page is the side of the Lintel & Sill page
+// too, and the next dialog opens on it.
+TEST_F(WindowPages, TheSideChosenOnTheCasingPageHoldsForTheLintelPageAndTheNextDialog)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    gWindowViewFromOutside = 1;
+    bool interiorShown = false;
+    bool lintelInterior = false;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int casing = pageNamed(shown, "Casing");
+        showPage(shown, casing);
+        clickOn(user, shown.getItemHandle(WindowCasingPanel::kInteriorItem, casing));
+        settle(60);
+        interiorShown = shown.isItemVisible(WindowCasingPanel::kIntWidthItem, casing) &&
+                        !shown.isItemVisible(WindowCasingPanel::kExtWidthItem, casing);
+        const int lintel = pageNamed(shown, "Lintel && Sill");
+        showPage(shown, lintel);
+        lintelInterior = shown.isButtonChecked(WindowLintelSillPanel::kInteriorItem, lintel) &&
+                         shown.isItemVisible(WindowLintelSillPanel::kIntSizeItem, lintel);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_TRUE(interiorShown);
+    EXPECT_TRUE(lintelInterior);
+    EXPECT_EQ(gWindowViewFromOutside, 0);
+    bool nextInterior = false;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int casing = pageNamed(shown, "Casing");
+        showPage(shown, casing);
+        nextInterior = shown.isButtonChecked(WindowCasingPanel::kInteriorItem, casing);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_TRUE(nextInterior);
+    gWindowViewFromOutside = 1;
+}
+
+// With an arched top: a lintel option is refused with a message and stays
+// off, and a sill box checked is taken off again. Without one: the exterior
+// lintel puts the exterior sill on and leaves both sill boxes unusable.
+TEST_F(WindowPages, LintelsAndSillsGiveWayToAnArchedTopAndALintelBringsItsSill)
+{
+    gWindowViewFromOutside = 1;
+    {
+        nwindow* arched = addWindow(60.0, 36.0);
+        arched->setArchType(3);
+        arched->setArchHeight(8 * 16);
+        arched->setStateFlags(0x200, true);
+        arched->setThirdOptions(0x21);
+        testing_support::ReportWatch reports;
+        bool lintel = true;
+        uint8_t sills = 0;
+        runDialog({arched}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Lintel && Sill");
+            showPage(shown, page);
+            clickOn(user, shown.getItemHandle(WindowLintelSillPanel::kExtLintelItem, page));
+            settle(60);
+            lintel = shown.isItemChecked(WindowLintelSillPanel::kExtLintelItem, page) ||
+                     (dialog.getWorkingWindow()->getStateFlags() & 0x100000) != 0;
+            // The sill boxes are usable only without a lintel group: the
+            // page takes the box's click as the toolkit reports it.
+            dialog.getLintelSillPanel().mExtSill.setValue(true);
+            dialog.getLintelSillPanel().onCommand(WindowLintelSillPanel::kExtSillItem, 0, nullptr);
+            sills = dialog.getWorkingWindow()->getThirdOptions() & 0x21;
+            clickOn(user, shown.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(reports.countCode(272015430), 1);
+        EXPECT_FALSE(lintel);
+        EXPECT_EQ(sills, 0x21);
+    }
+    {
+        nwindow* plain = addWindow(160.0, 36.0);
+        plain->setThirdOptions(0x21);
+        bool sillOn = false;
+        bool extSillUsable = true;
+        const int answer = runDialog({plain}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Lintel && Sill");
+            showPage(shown, page);
+            clickOn(user, shown.getItemHandle(WindowLintelSillPanel::kExtLintelItem, page));
+            settle(60);
+            sillOn = (dialog.getWorkingWindow()->getThirdOptions() & 0x20) == 0 &&
+                     shown.isItemChecked(WindowLintelSillPanel::kExtSillItem, page);
+            extSillUsable = shown.isItemEnabled(WindowLintelSillPanel::kExtSillItem, page) ||
+                            shown.isItemEnabled(WindowLintelSillPanel::kIntSillItem, page);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(answer, 1);
+        EXPECT_TRUE(sillOn);
+        EXPECT_FALSE(extSillUsable);
+        EXPECT_NE(plain->getStateFlags() & 0x100000, 0u);
+        EXPECT_EQ(plain->getThirdOptions() & 0x21, 0x01);
+    }
+}
+
+// "D" in an 8-bit length puts the length back; in the lintel size it stores
+// the default marker.
+TEST_F(WindowPages, ADefaultMarkerRestoresAByteLengthAndMakesTheLintelSizeFollowTheDefault)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setLintelExtension(1, 24);
+    window->setTrimSize(3, 40);
+    gWindowViewFromOutside = 1;
+    std::string extension;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Lintel && Sill");
+        showPage(shown, page);
+        // The lintel fields are usable with a lintel.
+        clickOn(user, shown.getItemHandle(WindowLintelSillPanel::kExtLintelItem, page));
+        settle(60);
+        typeAndLeave(shown, WindowLintelSillPanel::kExtLintelLengthItem, "D", WindowLintelSillPanel::kExtSizeItem,
+                     page);
+        extension = shown.getItemText(WindowLintelSillPanel::kExtLintelLengthItem, page);
+        typeAndLeave(shown, WindowLintelSillPanel::kExtSizeItem, "D", WindowLintelSillPanel::kExtLintelLengthItem,
+                     page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(extension, "1 1/2\"");
+    EXPECT_EQ(window->getLintelExtension(1), 24);
+    EXPECT_EQ(window->getTrimSize(3), opening::kSizeFromDefault);
+}
+
+// A bottom raised on the Shape model takes the sills away; the Lintel &
+// Sill page is applied at OK for it though it was never shown.
+TEST_F(WindowPages, ARaisedBottomTakesTheSillsAtOkWithoutTheLintelPageShown)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setThirdOptions(0);
+    edit controller(view);
+    controller.setObject(window);
+    windowDlg dialog(controller, nullptr, false);
+    dialog.getShapePanel().model().rightOffset = true;
+    dialog.getShapePanel().model().rightOffsetValue = 4 * 16;
+    dialog.getShapePanel().applyShapeTo(*dialog.getWorkingWindow());
+    dialog.lintelSillNeedsApply = true;
+    dialog.applyPage(windowDlg::kGeneral);
+    EXPECT_EQ(window->getThirdOptions() & 0x21, 0x21);
+    EXPECT_FALSE(dialog.lintelSillNeedsApply);
+    controller.setObject(nullptr);
 }
