@@ -633,13 +633,15 @@ TEST_F(WindowPages, TheSideChosenOnTheCasingPageHoldsForTheLintelPageAndTheNextD
     bool interiorShown = false;
     bool lintelInterior = false;
     runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        // The Lintel & Sill page is made first, showing the exterior.
+        const int lintel = pageNamed(shown, "Lintel && Sill");
+        showPage(shown, lintel);
         const int casing = pageNamed(shown, "Casing");
         showPage(shown, casing);
         clickOn(user, shown.getItemHandle(WindowCasingPanel::kInteriorItem, casing));
         settle(60);
         interiorShown = shown.isItemVisible(WindowCasingPanel::kIntWidthItem, casing) &&
                         !shown.isItemVisible(WindowCasingPanel::kExtWidthItem, casing);
-        const int lintel = pageNamed(shown, "Lintel && Sill");
         showPage(shown, lintel);
         lintelInterior = shown.isButtonChecked(WindowLintelSillPanel::kInteriorItem, lintel) &&
                          shown.isItemVisible(WindowLintelSillPanel::kIntSizeItem, lintel);

@@ -2,6 +2,7 @@
 // across the wall, the sashes between them split by the window's type, the
 // highlight of a selected window, and the rectangle an opening takes
 // across straight and curved walls.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -259,6 +260,8 @@ TEST(WindowPlanSymbol, ShuttersChangeOnlyThePixelsBesideTheJambsOnOneFace)
         shuttered.window->drawObject(shuttered.context);
         bool before = false;
         bool after = false;
+        int32_t leftmost = 200;
+        int32_t rightmost = -1;
         std::set<int32_t> rows;
         for (int32_t x = 0; x < 200; ++x) {
             for (int32_t y = 0; y < 120; ++y) {
@@ -270,11 +273,20 @@ TEST(WindowPlanSymbol, ShuttersChangeOnlyThePixelsBesideTheJambsOnOneFace)
                     << x << "," << y;
                 before = before || x < 70;
                 after = after || x > 130;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
                 rows.insert(y);
             }
         }
         EXPECT_EQ(before, c.start);
         EXPECT_EQ(after, c.end);
+        // Each shutter reaches its whole width out from its jamb.
+        if (c.start) {
+            EXPECT_NEAR(leftmost, 70 - c.reach, 1);
+        }
+        if (c.end) {
+            EXPECT_NEAR(rightmost, 130 + c.reach, 1);
+        }
         ASSERT_FALSE(rows.empty());
         // One face only: every changed row within a couple of rows of it.
         EXPECT_LE(*rows.rbegin() - *rows.begin(), 3);
