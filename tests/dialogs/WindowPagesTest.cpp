@@ -27,6 +27,8 @@
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "openings/bayWindow.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "shape/moldingObject.h"
 #include "shell/TovelView.h"
@@ -114,7 +116,7 @@ protected:
 
     // Runs the dialog of the windows (the first one's edit when alone) and
     // acts on it once shown.
-    int runDialog(const std::vector<nwindow*>& windows, bool defaults,
+    int runDialog(const std::vector<opening*>& windows, bool defaults,
                   const std::function<void(windowDlg&, attributesDlg&)>& act)
     {
         edit controller(view);
@@ -152,8 +154,8 @@ TEST_F(WindowPages, TheSheetOffersEveryBuiltPageAndTheShapePageOnlyForOneWindow)
     nwindow* two = addWindow(160.0, 36.0);
     std::vector<std::string> alone;
     std::vector<std::string> both;
-    for (const auto& [windows, titles] : {std::pair{std::vector<nwindow*>{one}, &alone},
-                                    std::pair{std::vector<nwindow*>{one, two}, &both}}) {
+    for (const auto& [windows, titles] : {std::pair{std::vector<opening*>{one}, &alone},
+                                    std::pair{std::vector<opening*>{one, two}, &both}}) {
         runDialog(windows, false, [&, titles = titles](windowDlg&, attributesDlg& shown) {
             for (int page = 1; page <= 7; ++page) {
                 titles->push_back(shown.getPageTitle(page));
@@ -762,4 +764,69 @@ TEST_F(WindowPages, ARaisedBottomTakesTheSillsAtOkWithoutTheLintelPageShown)
     EXPECT_EQ(window->getThirdOptions() & 0x21, 0x21);
     EXPECT_FALSE(dialog.lintelSillNeedsApply);
     controller.setObject(nullptr);
+}
+
+// A window in a wall of a bay window: no shutters and no outer-layer
+// option; the working copy loses that option's flags as the page starts.
+TEST_F(WindowPages, AWindowInABayWindowsWallTakesNoShuttersAndNoOuterLayerOption)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setStateFlags(WindowOptionsPanel::kOuterLayersFlag | WindowOptionsPanel::kOuterChoiceFlag, true);
+    bayWindow bay(&document);
+    wall->setOwnerObject(&bay);
+    std::vector<int32_t> usable;
+    uint32_t working = 0;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        const int options = pageNamed(shown, "Options");
+        showPage(shown, options);
+        if (shown.isItemEnabled(WindowOptionsPanel::kOuterLayersItem, options)) {
+            usable.push_back(WindowOptionsPanel::kOuterLayersItem);
+        }
+        working = dialog.getWorkingWindow()->getStateFlags();
+        const int treatments = pageNamed(shown, "Treatments");
+        showPage(shown, treatments);
+        for (const int32_t id : {WindowTreatmentPanel::kUseShuttersItem, WindowTreatmentPanel::kOutsideCasingItem,
+                                 WindowTreatmentPanel::kLouverItem, WindowTreatmentPanel::kByWindowItem,
+                                 WindowTreatmentPanel::kWidthItem, WindowTreatmentPanel::kArchShutterItem}) {
+            if (shown.isItemEnabled(id, treatments)) {
+                usable.push_back(id);
+            }
+        }
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    wall->setOwnerObject(nullptr);
+    EXPECT_TRUE(usable.empty()) << usable.front();
+    EXPECT_EQ(working & (WindowOptionsPanel::kOuterLayersFlag | WindowOptionsPanel::kOuterChoiceFlag), 0u);
+}
+
+// With a mulled unit among the edited windows the sash and frame lengths
+// stay as they were, whatever the working copy took.
+TEST_F(WindowPages, ASelectionWithAMulledUnitKeepsItsSashAndFrameLengths)
+{
+    nwindow* window = addWindow(60.0, 36.0);
+    window->setSashSideWidth(40);
+    window->setFrameSize(5, 30);
+    auto* unit = new mullOpening(&document);
+    unit->setPositionAlong(160.0);
+    unit->setWidth(36.0);
+    unit->setTopHeight(kPagesTop);
+    unit->setBottomHeight(kPagesBottom);
+    ASSERT_NE(wall->addOpening(unit, Wall::kAddQuiet, false), 0);
+    bool sideUsable = true;
+    const int answer = runDialog({window, unit}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        EXPECT_TRUE(dialog.isMulledUnit);
+        const int page = pageNamed(shown, "Sash && Frame");
+        showPage(shown, page);
+        sideUsable = shown.isItemEnabled(WindowSashPanel::kSideItem, page);
+        // As if typed: the working copy and the fields hold new lengths.
+        dialog.getWorkingNWindow()->setSashSideWidth(20);
+        dialog.getWorkingNWindow()->setFrameSize(5, 10);
+        dialog.getSashPanel().lengthControl(1).setValue(20);
+        dialog.getSashPanel().lengthControl(6).setValue(10);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_FALSE(sideUsable);
+    EXPECT_EQ(window->getSashSideWidth(), 40);
+    EXPECT_EQ(window->getFrameSize(5), 30);
 }
