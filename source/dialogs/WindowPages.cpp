@@ -1433,6 +1433,11 @@ void WindowTreatmentPanel::sillChanged()
     const uint8_t value = mSill.isNoChange() ? first->getSillProjectionOf(1) : mSill.getValue();
     if (value != working->getSillProjectionOf(1)) {
         working->setSillProjectionOf(1, value);
+        // The Lintel & Sill page shows the same exterior sill depth.
+        WindowLintelSillPanel& lintel = mDialog.getLintelSillPanel();
+        if (lintel.isInitialised()) {
+            lintel.mExtSillLength.setValue(value);
+        }
     }
 }
 

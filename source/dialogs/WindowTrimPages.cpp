@@ -942,6 +942,11 @@ void WindowLintelSillPanel::byteLengthChanged(int32_t itemId)
         any->setLintelExtension(itemId == kExtLintelLengthItem ? 1 : 0, value);
     } else if (working != nullptr) {
         working->setSillProjectionOf(itemId == kExtSillLengthItem ? 1 : 0, value);
+        // The Treatments page shows the same exterior sill depth.
+        WindowTreatmentPanel& treatments = mDialog.getTreatmentPanel();
+        if (itemId == kExtSillLengthItem && treatments.isInitialised() && treatments.mSill.isAttached()) {
+            treatments.mSill.setValue(value);
+        }
     }
 }
 

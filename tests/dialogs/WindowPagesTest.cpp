@@ -830,3 +830,32 @@ TEST_F(WindowPages, ASelectionWithAMulledUnitKeepsItsSashAndFrameLengths)
     EXPECT_EQ(window->getSashSideWidth(), 40);
     EXPECT_EQ(window->getFrameSize(5), 30);
 }
+
+// The exterior sill depth is on two pages: typed on either, the other
+// shows it, and OK stores it.
+TEST_F(WindowPages, TheExteriorSillDepthTypedOnOnePageShowsOnTheOther)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setThirdOptions(0);
+    window->setSillProjectionOf(1, 16);
+    gWindowViewFromOutside = 1;
+    std::string onLintelPage;
+    std::string onTreatments;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int lintel = pageNamed(shown, "Lintel && Sill");
+        const int treatments = pageNamed(shown, "Treatments");
+        showPage(shown, lintel);
+        showPage(shown, treatments);
+        typeAndLeave(shown, WindowTreatmentPanel::kSillItem, "2", WindowTreatmentPanel::positionItem(1), treatments);
+        onLintelPage = shown.getItemText(WindowLintelSillPanel::kExtSillLengthItem, lintel);
+        showPage(shown, lintel);
+        typeAndLeave(shown, WindowLintelSillPanel::kExtSillLengthItem, "3", WindowLintelSillPanel::kExteriorItem,
+                     lintel);
+        onTreatments = shown.getItemText(WindowTreatmentPanel::kSillItem, treatments);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(onLintelPage, "2\"");
+    EXPECT_EQ(onTreatments, "3\"");
+    EXPECT_EQ(window->getSillProjectionOf(1), 48);
+}
