@@ -366,6 +366,9 @@ public:
     PropertyControl<bool> mIntSill;
 
 private:
+    // A casing length field was left (marker: holding the default marker);
+    // false for any other item.
+    bool lengthEdited(int32_t itemId, bool marker);
     void updateRevertButton();
     void showMoldingText();
     RadioButtonSet mCurve;

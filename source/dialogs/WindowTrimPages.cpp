@@ -531,20 +531,20 @@ void WindowCasingPanel::applySignedLimits()
     }
 }
 
-bool WindowCasingPanel::takeDefaultMarker(int32_t itemId)
+bool WindowCasingPanel::lengthEdited(int32_t itemId, bool marker)
 {
     switch (itemId) {
     case kExtWidthItem:
-        trimLengthChanged(mExtWidth, 1, true);
+        trimLengthChanged(mExtWidth, 1, marker);
         break;
     case kIntWidthItem:
-        trimLengthChanged(mIntWidth, 0, true);
+        trimLengthChanged(mIntWidth, 0, marker);
         break;
     case kExtSignedItem:
-        trimLengthChanged(mExtSigned, 5, true);
+        trimLengthChanged(mExtSigned, 5, marker);
         break;
     case kIntSignedItem:
-        trimLengthChanged(mIntSigned, 4, true);
+        trimLengthChanged(mIntSigned, 4, marker);
         break;
     default:
         return false;
@@ -553,25 +553,14 @@ bool WindowCasingPanel::takeDefaultMarker(int32_t itemId)
     return true;
 }
 
+bool WindowCasingPanel::takeDefaultMarker(int32_t itemId)
+{
+    return lengthEdited(itemId, true);
+}
+
 void WindowCasingPanel::itemLostFocus(int32_t itemId, wxWindow*)
 {
-    switch (itemId) {
-    case kExtWidthItem:
-        trimLengthChanged(mExtWidth, 1, false);
-        break;
-    case kIntWidthItem:
-        trimLengthChanged(mIntWidth, 0, false);
-        break;
-    case kExtSignedItem:
-        trimLengthChanged(mExtSigned, 5, false);
-        break;
-    case kIntSignedItem:
-        trimLengthChanged(mIntSigned, 4, false);
-        break;
-    default:
-        return;
-    }
-    applySignedLimits();
+    lengthEdited(itemId, false);
 }
 
 int WindowCasingPanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
