@@ -1278,6 +1278,7 @@ int WindowTreatmentPanel::initPage(int page)
         mLouver.attach(dialog, kLouverItem);
         mByWindow.attach(dialog, kByWindowItem);
         mWidth.attach(dialog, kWidthItem);
+        mShuttersChecked = !mUseShutters.isNoChange() && mUseShutters.getValue();
         if (mByWindow.isNoChange() || mByWindow.getValue()) {
             applyAutomaticWidth();
         }
@@ -1490,9 +1491,13 @@ int WindowTreatmentPanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
                             ? (!mWindows.empty() && asWindow(mWindows.front()) != nullptr &&
                                (asWindow(mWindows.front())->getTreatmentFlags() & kShutterBits) != 0)
                             : mUseShutters.getValue();
-        if (on && !mUseShutters.isNoChange() && working->getSide() > 2) {
+        // Told once as the box becomes checked, however many notifications
+        // the click brings.
+        const bool checked = !mUseShutters.isNoChange() && mUseShutters.getValue();
+        if (checked && !mShuttersChecked && working->getSide() > 2) {
             pageReport(kTreatmentPanelSource, __LINE__, kShuttersInInteriorWallMessage);
         }
+        mShuttersChecked = checked;
         const uint32_t flags = working->getTreatmentFlags();
         working->setTreatmentFlags(on ? (flags | kShutterBits) : (flags & ~kShutterBits));
         if (on) {

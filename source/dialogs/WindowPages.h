@@ -268,6 +268,7 @@ private:
     int16_t effectivePosition(const nwindow& window, int position) const;
     int16_t defaultPosition(int position) const;
     bool mInBayOrBow = false;
+    bool mShuttersChecked = false;
 };
 
 class moldingObject;

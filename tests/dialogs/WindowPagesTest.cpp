@@ -859,3 +859,24 @@ TEST_F(WindowPages, TheExteriorSillDepthTypedOnOnePageShowsOnTheOther)
     EXPECT_EQ(onTreatments, "3\"");
     EXPECT_EQ(window->getSillProjectionOf(1), 48);
 }
+
+// Shutters switched on for a window of an interior wall are set all the
+// same, with a word to the user; an outside wall's window says nothing.
+TEST_F(WindowPages, ShuttersOnAWindowOfAnInteriorWallAreSetWithAWarning)
+{
+    for (const int16_t side : {int16_t{1}, int16_t{3}}) {
+        SCOPED_TRACE(side);
+        nwindow* window = addWindow(side == 1 ? 40.0 : 160.0, 36.0);
+        window->setSide(side);
+        testing_support::ReportWatch reports;
+        runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Treatments");
+            showPage(shown, page);
+            clickOn(user, shown.getItemHandle(WindowTreatmentPanel::kUseShuttersItem, page));
+            settle(60);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(reports.countCode(272015417), side > 2 ? 1 : 0);
+        EXPECT_EQ(window->getTreatmentFlags() & WindowTreatmentPanel::kShutterBits, 0x3u);
+    }
+}
