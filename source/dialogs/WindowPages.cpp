@@ -1095,9 +1095,11 @@ void WindowShapePanel::itemLostFocus(int32_t itemId, wxWindow*)
         return;
     }
     const std::string text = dialog->getItemText(itemId, getPage());
+    // A default marker, an empty field or no length puts the model's value
+    // back.
     int16_t status = 0;
     const int32_t value = hasDefaultMarker(text) ? *slot : dialog->getItemLength(itemId, false, &status, getPage());
-    if (status != 0 || value == *slot) {
+    if (status != 1 || value == *slot) {
         showModel();
         return;
     }

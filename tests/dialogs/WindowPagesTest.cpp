@@ -880,3 +880,24 @@ TEST_F(WindowPages, ShuttersOnAWindowOfAnInteriorWallAreSetWithAWarning)
         EXPECT_EQ(window->getTreatmentFlags() & WindowTreatmentPanel::kShutterBits, 0x3u);
     }
 }
+
+// On the Shape page itself: the heights typed at each side give the window
+// a sloped top on OK.
+TEST_F(WindowPages, HeightsTypedOnTheShapePageSlopeTheWindowsTopOnOk)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    gWindowViewFromOutside = 1;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Shape");
+        showPage(shown, page);
+        typeAndLeave(shown, WindowShapePanel::kLeftHeightItem, "60", WindowShapePanel::kRightHeightItem, page);
+        typeAndLeave(shown, WindowShapePanel::kRightHeightItem, "40", WindowShapePanel::kLeftHeightItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(window->getHeadPoints().size(), 2u);
+    EXPECT_EQ(window->getTopHeight() - window->getBottomHeight(), 60 * 16);
+    EXPECT_EQ(window->getBottomHeight(), kPagesBottom);
+    EXPECT_EQ(window->getHeadPoints()[0].rise, 0);
+    EXPECT_EQ(window->getHeadPoints()[1].rise, -20 * 16);
+}
