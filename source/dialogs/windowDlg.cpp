@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include "dialogs/DialogUtilities.h"
+#include "dialogs/WindowPages.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
@@ -269,9 +270,13 @@ windowDlg::windowDlg(edit& controller, coreWindow* owner, bool defaultsMode)
     mPanels.resize(kWindowPageCount);
     mPanels[kGeneral] = general;
     mPanels[kArch] = arch;
-    for (const Page page : {kOptions, kCasing, kLintelSill, kSash, kLites, kShape, kTreatment}) {
-        mPanels[page] = std::make_shared<WindowPlaceholderPanel>(*this, controller);
-    }
+    mPanels[kOptions] = std::make_shared<WindowOptionsPanel>(*this, controller);
+    mPanels[kSash] = std::make_shared<WindowSashPanel>(*this, controller);
+    mPanels[kLites] = std::make_shared<WindowLitesPanel>(*this, controller);
+    mPanels[kShape] = std::make_shared<WindowShapePanel>(*this, controller);
+    mPanels[kTreatment] = std::make_shared<WindowTreatmentPanel>(*this, controller);
+    mPanels[kCasing] = std::make_shared<WindowCasingPanel>(*this, controller);
+    mPanels[kLintelSill] = std::make_shared<WindowLintelSillPanel>(*this, controller);
     mTitles.clear();
     loadStringList(kTitleList, kTitleCount, ',', mTitles);
 
@@ -289,6 +294,11 @@ windowDlg::windowDlg(edit& controller, coreWindow* owner, bool defaultsMode)
     opening* first = mWindows.front();
     mTheWindow.reset(static_cast<opening*>(first->clone()));
     mTheWindow->setWall(first->getWall());
+    // The outline model stands from the start, shown or not.
+    getShapePanel().applyShapeTo(*mTheWindow);
+    // Nothing was changed by the user yet: no page re-applies at OK for it.
+    archChanged = false;
+    shapeNeedsApply = false;
     if (editingDefaults) {
         setMaterialSelectMode(0);
     }
@@ -307,6 +317,52 @@ windowDlg::~windowDlg()
     if (mTheWindow) {
         mTheWindow->setWall(nullptr);
     }
+}
+
+WindowLitesPanel& windowDlg::getLitesPanel() const
+{
+    return static_cast<WindowLitesPanel&>(*mPanels[kLites]);
+}
+
+WindowSashPanel& windowDlg::getSashPanel() const
+{
+    return static_cast<WindowSashPanel&>(*mPanels[kSash]);
+}
+
+WindowOptionsPanel& windowDlg::getOptionsPanel() const
+{
+    return static_cast<WindowOptionsPanel&>(*mPanels[kOptions]);
+}
+
+WindowShapePanel& windowDlg::getShapePanel() const
+{
+    return static_cast<WindowShapePanel&>(*mPanels[kShape]);
+}
+
+WindowTreatmentPanel& windowDlg::getTreatmentPanel() const
+{
+    return static_cast<WindowTreatmentPanel&>(*mPanels[kTreatment]);
+}
+
+WindowCasingPanel& windowDlg::getCasingPanel() const
+{
+    return static_cast<WindowCasingPanel&>(*mPanels[kCasing]);
+}
+
+WindowLintelSillPanel& windowDlg::getLintelSillPanel() const
+{
+    return static_cast<WindowLintelSillPanel&>(*mPanels[kLintelSill]);
+}
+
+void windowDlg::setViewSide(bool outside)
+{
+    const uint8_t side = outside ? 1 : 0;
+    if (side != gWindowViewFromOutside) {
+        gWindowViewFromOutside = side;
+        getShapePanel().flip();
+    }
+    getCasingPanel().refreshSide();
+    getLintelSillPanel().refreshSide();
 }
 
 nwindow* windowDlg::getWorkingNWindow() const
@@ -371,6 +427,12 @@ void windowDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
     if (length && mGeneral != nullptr && mGeneral->isInitialised() && getCurrentPage() == mGeneral->getPage() &&
         mGeneral->refuseDefaultMarker(itemId)) {
         return;
+    }
+    for (const auto& panel : mPanels) {
+        if (panel && panel->isInitialised() && panel->getPage() == getCurrentPage() &&
+            hasDefaultMarker(getItemText(itemId, getCurrentPage())) && panel->takeDefaultMarker(itemId)) {
+            return;
+        }
     }
     attributesDlg::onEditKillFocus(itemId, control);
 }
@@ -717,6 +779,20 @@ void WindowGeneralPanel::showWorkingValue(int32_t item)
     }
 }
 
+void WindowGeneralPanel::showHeights()
+{
+    const opening* working = mDialog.getWorkingWindow();
+    if (working == nullptr || !isInitialised()) {
+        return;
+    }
+    if (!mHeight.isNoChange() && mHeight.getValue() != working->getTopHeight() - working->getBottomHeight()) {
+        showWorkingValue(kHeightItem);
+    }
+    if (!mTop.isNoChange() && mTop.getValue() != working->getTopHeight()) {
+        showWorkingValue(kTopItem);
+    }
+}
+
 bool WindowGeneralPanel::refuseDefaultMarker(int32_t item)
 {
     modalDialog* dialog = getOwner();
@@ -762,6 +838,7 @@ void WindowGeneralPanel::onWidthChanged()
     if (!mWidth.isNoChange()) {
         mWidth.setValue(toFineUnits(working->getWidth()));
     }
+    mDialog.getShapePanel().refitShoulders(false);
     mDialog.shapeNeedsApply = true;
     mDialog.getArchPanel().recompute();
 }
@@ -784,6 +861,7 @@ void WindowGeneralPanel::onHeightChanged()
     } else {
         working->setBottomHeight(working->getTopHeight() - height);
     }
+    mDialog.getShapePanel().heightChanged(height);
     mDialog.shapeNeedsApply = true;
     mDialog.getArchPanel().recompute();
 }
@@ -1037,6 +1115,10 @@ void WindowArchPanel::recompute()
         mOption.setValue(option);
     }
     working->setStateFlags(kArchOptionFlag, option);
+    if (option) {
+        // An arched top takes no sill.
+        mDialog.getLintelSillPanel().setBothSills(false);
+    }
     int32_t span = 2;
     if ((flags & kSpan0Flag) != 0 && (allowed & 2) != 0) {
         span = 0;

@@ -58,6 +58,10 @@ public:
     WindowPagePanel(windowDlg& dialog, edit& controller);
     windowDlg& getWindowDialog() const { return mDialog; }
     const std::vector<opening*>& getWindows() const { return mWindows; }
+    // The default marker typed into a field of the page, before the field
+    // reads its entry: true when the page took it and the field must not
+    // read it as a value.
+    virtual bool takeDefaultMarker(int32_t /*itemId*/) { return false; }
 
 protected:
     windowDlg& mDialog;
@@ -73,6 +77,13 @@ public:
 };
 
 class WindowArchPanel;
+class WindowLitesPanel;
+class WindowSashPanel;
+class WindowOptionsPanel;
+class WindowShapePanel;
+class WindowTreatmentPanel;
+class WindowCasingPanel;
+class WindowLintelSillPanel;
 
 // The General page: type, width, height, floor to top, movable size and the
 // sash opening sides.
@@ -117,6 +128,9 @@ public:
     // The width limits in fine units; the maximum is lowered to the free
     // span of the wall at the working copy (outside defaults mode).
     int32_t getWidthMaximum() const { return mWidthMaximum; }
+    // The height and floor-to-top fields show the working copy's again
+    // where they show a value that differs.
+    void showHeights();
 
     PropertyControlStringComboBox mType;
     PropertyControl<int> mWidth;
@@ -215,6 +229,17 @@ public:
     WindowGeneralPanel& getGeneralPanel() const { return *mGeneral; }
     WindowArchPanel& getArchPanel() const { return *mArch; }
     WindowPagePanel* getPanel(Page page) const { return mPanels[size_t(page)].get(); }
+    WindowLitesPanel& getLitesPanel() const;
+    WindowSashPanel& getSashPanel() const;
+    WindowOptionsPanel& getOptionsPanel() const;
+    WindowShapePanel& getShapePanel() const;
+    WindowTreatmentPanel& getTreatmentPanel() const;
+    WindowCasingPanel& getCasingPanel() const;
+    WindowLintelSillPanel& getLintelSillPanel() const;
+    // The pages show the window from outside (true) or inside: the Casing
+    // and Lintel & Sill pages switch their side and the outline model its
+    // left and right; kept for the next window dialog.
+    void setViewSide(bool outside);
 
     // The flags the pages read (see the constructor).
     bool isMulledUnit = false;

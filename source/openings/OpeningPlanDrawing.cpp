@@ -106,6 +106,43 @@ std::vector<double> nwindow::getSashSplits() const
     return splits;
 }
 
+void nwindow::drawShutters(drawingContext& context, const Wall& wall) const
+{
+    if ((mTreatmentFlags & (kShutterAtStart | kShutterAtEnd)) == 0) {
+        return;
+    }
+    // Each shutter stands open against the wall's exterior face beside its
+    // jamb: as wide as its own width, or half the window's when that
+    // follows the window, and a nominal inch thick.
+    const int part = wall.getCurrentPart();
+    const int16_t exterior = getSide() == 1 ? 0 : 1;
+    const double face = wall.getSurfaceOffset(exterior, part);
+    const double other = wall.getSurfaceOffset(static_cast<int16_t>(1 - exterior), part);
+    const double outward = face >= other ? 1.0 : -1.0;
+    const double width = mShutterWidth > 0 ? subUnitLength(mShutterWidth) : getWidth() / 2.0;
+    const double thickness = gRoundUnitsPerInch;
+    const double start = getPositionAlong() - getWidth() / 2.0;
+    const double end = getPositionAlong() + getWidth() / 2.0;
+    const auto outline = [&](double from, double to) {
+        const auto at = [&](double along, double offset) {
+            const Location2 point = wall.getPointAlong(along);
+            return offsetPoint(point, wall.getRightNormalAt(point), offset);
+        };
+        const double inner = face;
+        const double outer = face + outward * thickness;
+        context.drawLine(at(from, inner), at(to, inner));
+        context.drawLine(at(to, inner), at(to, outer));
+        context.drawLine(at(to, outer), at(from, outer));
+        context.drawLine(at(from, outer), at(from, inner));
+    };
+    if ((mTreatmentFlags & kShutterAtStart) != 0) {
+        outline(start - width, start);
+    }
+    if ((mTreatmentFlags & kShutterAtEnd) != 0) {
+        outline(end, end + width);
+    }
+}
+
 void nwindow::drawObject(drawingContext& context)
 {
     if (!canBuild()) {
@@ -130,6 +167,7 @@ void nwindow::drawObject(drawingContext& context)
     // The two jambs across the wall.
     context.drawLine(corners[0], corners[3]);
     context.drawLine(corners[1], corners[2]);
+    drawShutters(context, *wall);
     if ((getWindowFlags() & 0x8) != 0) {
         // Only the wall's faces closed between the jambs.
         context.drawLine(corners[0], corners[1]);

@@ -53,6 +53,8 @@ public:
     // (OpeningPlanDrawing.cpp); a window of option bit 3 closes the wall's
     // faces between its jambs instead.
     void drawObject(drawingContext& context) override;
+    // The open shutters beside the jambs on the wall's exterior face.
+    void drawShutters(drawingContext& context, const Wall& wall) const;
     // Where the sashes part, as shares of the width, by the window's type.
     std::vector<double> getSashSplits() const;
     // The window dialog of the edit's windows (beside the
@@ -147,6 +149,13 @@ public:
     void setSymbolStateOf(int n, int16_t state);
     baseSymbol* getWindowSymbol(int n) const;
     void setWindowSymbol(int n, std::unique_ptr<baseSymbol> symbol);
+    // The shutter bits of the treatment flags: 0x01 the shutter beside the
+    // jamb towards the wall's start, 0x02 beside the one towards its end.
+    static constexpr uint32_t kShutterAtStart = 0x01;
+    static constexpr uint32_t kShutterAtEnd = 0x02;
+    // A side that meets another opening of the wall has no room for its
+    // shutter: its bit is cleared (WindowTreatments.cpp).
+    void updateNeighbourJoins();
     int16_t getTreatmentPosition(int n) const { return mTreatmentPositions.at(static_cast<size_t>(n)); }
     void setTreatmentPosition(int n, int16_t value) { mTreatmentPositions.at(static_cast<size_t>(n)) = value; }
 

@@ -533,6 +533,16 @@ public:
     SparsePtrArray<moldingObject*>* getMouldings() const { return mMouldings.value.get(); }
     // A clone of the list, or none when it holds no moulding.
     void setMouldings(const SparsePtrArray<moldingObject*>* mouldings);
+    // The six moulding slots of the trim (OpeningMoldings.cpp): 0 and 1 the
+    // interior and exterior casing, 2 and 3 the lintels, 4 and 5 the sills.
+    static constexpr int kMoldingSlotCount = 6;
+    // The moulding of the slot; null for none or a slot outside 0 to 5.
+    const moldingObject* getMolding(int slot) const;
+    // A copy of the moulding goes into the slot (null empties it); the
+    // slot's earlier moulding is deleted.
+    void setMolding(int slot, const moldingObject* molding);
+    // A moulding list left without any moulding is let go.
+    void releaseEmptyMoldings();
     // The second flag word's edit-copy bit.
     static constexpr uint32_t kDefaultObjectFlag = 0x20000000;
     bool isDefaultObject() const { return (getStateFlags() & kDefaultObjectFlag) != 0; }

@@ -1090,6 +1090,13 @@ const std::map<int, const char*>& table()
         {2253, "%d%% of selected walls not at allowed angles,This will move %d%% of walls away from allowed angles,"
                "Rotate %d%% of walls in selected area to an allowed angle,Add %d entries to the allowed angle table"},
         {2061, "Arch"},
+        {2062, "Lites"},
+        {2063, "Options"},
+        {2071, "Casing"},
+        {10556, "Lintel && Sill"},
+        {2079, "Shape"},
+        {2103, "Treatments"},
+        {2104, "Sash && Frame"},
         {2024, "Room Specification,General,Moldings,Structure"},
         {2017, "Floor height (A),Ceiling height (B),Ceiling below (F),SWT height (A),SWT to ceiling (B),Floor to SWT (F)"},
         {2018, "Ceiling height (B),Floor above height (E),Floor to SWT (B),SWT height (E)"},

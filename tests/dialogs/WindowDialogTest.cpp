@@ -81,7 +81,7 @@ TEST_F(WindowDialog, WindowsOfDifferentWidthsShowNoChangeAndKeepTheirWidthsWhenO
     std::vector<std::string> tabs;
     const int answer = dialog_driving::openObjectDialog(view, *narrow, {narrow, wide}, [&](attributesDlg& shown) {
         caption = shown.GetTitle().utf8_string();
-        for (int page = 1; page <= 2; ++page) {
+        for (int page = 1; page <= 8; ++page) {
             tabs.push_back(shown.getPageTitle(page));
         }
         width = shown.getItemText(WindowGeneralPanel::kWidthItem, 0);
@@ -91,7 +91,8 @@ TEST_F(WindowDialog, WindowsOfDifferentWidthsShowNoChangeAndKeepTheirWidthsWhenO
     });
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(caption, "Window Specification");
-    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Arch"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame", "Lites",
+                                              "Arch", "Treatments"}));
     EXPECT_EQ(width, "No Change");
     EXPECT_EQ(height, "36\"");
     // Both keep their widths; both are 40 high below the tops they kept.

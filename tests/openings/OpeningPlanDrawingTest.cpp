@@ -2,6 +2,7 @@
 // across the wall, the sashes between them split by the window's type, the
 // highlight of a selected window, and the rectangle an opening takes
 // across straight and curved walls.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -229,6 +230,68 @@ TEST(WindowPlanSymbol, ASelectedWindowIsClosedOnBothFaces)
     loose.window->setWall(nullptr);
     loose.window->drawSelectedRectangle(loose.context);
     EXPECT_TRUE(loose.target.painted().empty());
+}
+
+// Shutters stand open beside the jambs on the wall's exterior face: the
+// same window drawn with them differs only beyond its jambs, as far out as
+// the shutters are wide, and only at one face.
+TEST(WindowPlanSymbol, ShuttersChangeOnlyThePixelsBesideTheJambsOnOneFace)
+{
+    struct Case {
+        uint32_t bits;
+        int16_t width; // sub-units; 0 follows the window: half its 60
+        int32_t reach;
+        bool start;
+        bool end;
+    };
+    const std::vector<Case> cases = {
+        {0x3, 0, 30, true, true},
+        {0x1, 0, 30, true, false},
+        {0x2, 0, 30, false, true},
+        {0x3, 160, 10, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " " << c.width);
+        WindowScene plain;
+        plain.window->drawObject(plain.context);
+        WindowScene shuttered;
+        shuttered.window->setTreatmentFlags(c.bits);
+        shuttered.window->setShutterWidth(c.width);
+        shuttered.window->drawObject(shuttered.context);
+        bool before = false;
+        bool after = false;
+        int32_t leftmost = 200;
+        int32_t rightmost = -1;
+        std::set<int32_t> rows;
+        for (int32_t x = 0; x < 200; ++x) {
+            for (int32_t y = 0; y < 120; ++y) {
+                if (plain.target.at(x, y) == shuttered.target.at(x, y)) {
+                    continue;
+                }
+                // Nothing between the jambs changes, nothing beyond the reach.
+                EXPECT_TRUE((x <= 70 && x >= 70 - c.reach - 1) || (x >= 130 && x <= 130 + c.reach + 1))
+                    << x << "," << y;
+                before = before || x < 70;
+                after = after || x > 130;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+                rows.insert(y);
+            }
+        }
+        EXPECT_EQ(before, c.start);
+        EXPECT_EQ(after, c.end);
+        // Each shutter reaches its whole width out from its jamb.
+        if (c.start) {
+            EXPECT_NEAR(leftmost, 70 - c.reach, 1);
+        }
+        if (c.end) {
+            EXPECT_NEAR(rightmost, 130 + c.reach, 1);
+        }
+        ASSERT_FALSE(rows.empty());
+        // One face only: every changed row within a couple of rows of it.
+        EXPECT_LE(*rows.rbegin() - *rows.begin(), 3);
+        EXPECT_TRUE(*rows.begin() >= 70 || *rows.rbegin() <= 50);
+    }
 }
 
 TEST(OpeningPlanRectangle, CornersFollowTheWallOnACurveOnly)

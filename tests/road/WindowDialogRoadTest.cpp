@@ -3,6 +3,8 @@
 // General page first; a width typed there and taken
 // with OK draws the window wider in the plan, and the saved plan holds it at
 // that width, still in the middle of its wall. Cancel changes nothing.
+// Lites across typed on the Lites page and shutters checked on Treatments
+// reach the saved plan, and the shutters show open beside the window.
 // Window Defaults, opened from Edit > Default Settings, edits the plan's
 // default window in a sheet of its own and leaves the plan's walls as they
 // were after Cancel and after OK.
@@ -153,5 +155,79 @@ TEST(WindowDialogRoad, WindowDefaultsOpensFromTheDefaultSettingsAndLeavesThePlan
     EXPECT_EQ(plan.walls, 1) << "the defaults dialog's wall stayed in the plan";
     EXPECT_EQ(plan.windows, 1);
     EXPECT_NEAR(plan.width, road::kWindowWidth, 1e-6);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(WindowDialogRoad, LitesAndShuttersSetOnTheirPagesAreSavedAndTheShuttersShowBesideTheWindow)
+{
+    road::RoadSession session("road-window-pages");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    road::OpenedWindowPlan opened;
+    const fs::path folder = session.folder() / "plans";
+    ASSERT_EQ(road::openWindowPlan(session, folder / "window.plan", opened), "");
+    const int windowX = opened.screenX(road::kWindowAt);
+
+    const auto dialog = road::doubleClickFor(session, windowX, opened.middleY(), kWindowDialogName);
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no window dialog: "
+                                    << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    auto shown = road::dialogShowing(session, {"General", "Lites", "Treatments"});
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-pages-tabs.png"));
+    ASSERT_TRUE(road::clickShownText(session, *shown, "Lites"));
+    session.settle(1000ms);
+    shown = road::dialogShowing(session, {"Lites Across", "Lites Vertical"});
+    ASSERT_TRUE(shown.has_value()) << "the Lites page did not come forward";
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-pages-lites.png"));
+    ASSERT_TRUE(road::typeIntoLabelledField(session, *shown, "Lites Across", "Lites Vertical", "3"));
+    ASSERT_TRUE(road::clickShownText(session, *shown, "Treatments"));
+    session.settle(1000ms);
+    shown = road::dialogShowing(session, {"Treatment Positions", "Position 1"});
+    ASSERT_TRUE(shown.has_value()) << "the Treatments page did not come forward";
+    // "Use Shutters" comes before the first position field in the page's
+    // tab order, the boxes between them unusable while the shutters are
+    // off: from the field, Shift+Tab reaches it and Space checks it.
+    const auto position = road::findText(*shown, "Position 1", {0, 0, shown->width, shown->height}, 0.1);
+    ASSERT_TRUE(position.has_value());
+    session.click(position->x + position->width + 40, position->y + position->height / 2);
+    session.settle(500ms);
+    session.keys({"shift+Tab"});
+    session.settle(300ms);
+    session.keys({"space"});
+    session.settle(500ms);
+    shown = road::dialogShowing(session, {"Use Shutters", "OK"});
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-pages-treatments.png"));
+    ASSERT_TRUE(road::clickShownText(session, *shown, "OK"));
+    road::waitWindowGone(session, kWindowDialogName);
+    ASSERT_FALSE(session.waitForWindow(kWindowDialogName, 200ms).has_value()) << "OK did not close the dialog";
+
+    const auto after = road::planWithoutSelection(session, opened);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "window-pages-shutters.png"));
+    // The shutters are half the window wide: new lines beside each jamb,
+    // none far beyond them.
+    const int top = opened.drawn.top - 8;
+    const int bottom = opened.drawn.bottom + 8;
+    const double half = road::kWindowWidth / 2.0;
+    const auto changed = [&](double from, double to) {
+        return road::differingPixels(*opened.unselected, *after, opened.screenX(from), top, opened.screenX(to),
+                                     bottom);
+    };
+    EXPECT_GT(changed(road::kWindowAt - half - half + 2.0, road::kWindowAt - half - 2.0), 0)
+        << "no shutter beside the jamb at the wall's start";
+    EXPECT_GT(changed(road::kWindowAt + half + 2.0, road::kWindowAt + half + half - 2.0), 0)
+        << "no shutter beside the jamb at the wall's end";
+    EXPECT_EQ(changed(10.0, road::kWindowAt - half - half - 6.0), 0);
+    EXPECT_EQ(changed(road::kWindowAt + half + half + 6.0, road::kWallLength - 10.0), 0);
+
+    const fs::path saved = folder / "shutters.plan";
+    ASSERT_TRUE(road::saveAs(session, opened.frame, saved));
+    const road::SavedWindowInWall window = road::readWindowInWall(saved);
+    EXPECT_EQ(window.why, "");
+    ASSERT_EQ(window.windows, 1);
+    EXPECT_EQ(window.litesAcross, 3);
+    EXPECT_EQ(window.treatments & 0x3u, 0x3u);
     EXPECT_TRUE(session.programRunning());
 }

@@ -53,6 +53,8 @@ struct SavedWindowInWall {
     double along = 0.0;
     double width = 0.0;
     int16_t type = -1;
+    int16_t litesAcross = -1;
+    uint32_t treatments = 0;
 };
 
 inline SavedWindowInWall readWindowInWall(const std::filesystem::path& path)
@@ -71,6 +73,8 @@ inline SavedWindowInWall readWindowInWall(const std::filesystem::path& path)
                     saved.along = window->getPositionAlong();
                     saved.width = window->getWidth();
                     saved.type = window->getOwnWindowType();
+                    saved.litesAcross = static_cast<int16_t>(window->getLitesAcross() + 1);
+                    saved.treatments = window->getTreatmentFlags();
                 }
             }
         }

@@ -1,0 +1,903 @@
+// The window dialog's Lites, Sash & Frame, Options, Shape and Treatments
+// pages: what each shows for one window and for several, what the user's
+// entries do to the working copy at once, and what OK takes onto the windows
+// (only what was set).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "dialogs/DialogDriving.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/WindowPages.h"
+#include "dialogs/windowDlg.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "document/plan.h"
+#include "edit/edit.h"
+#include "openings/bayWindow.h"
+#include "openings/mullOpening.h"
+#include "openings/nwindow.h"
+#include "shape/moldingObject.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+
+namespace {
+
+using dialog_driving::clickOn;
+using dialog_driving::settle;
+using testing_support::HookGuard;
+
+// Heights in sixteenths: windows 36 high with their tops at 72.
+constexpr int32_t kPagesTop = 72 * 16;
+constexpr int32_t kPagesBottom = 36 * 16;
+
+class WindowPages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialog_driving::showFirstFloor(document, view);
+        plan* floor = document.getFloorPlan(0);
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 24.0, floor, 8);
+        wall->setDocument(document);
+    }
+
+    nwindow* addWindow(double at, double width, uint8_t type = 4)
+    {
+        auto* window = new nwindow(&document);
+        window->setPositionAlong(at);
+        window->setWidth(width);
+        window->setTopHeight(kPagesTop);
+        window->setBottomHeight(kPagesBottom);
+        window->setWindowType(type);
+        EXPECT_NE(wall->addOpening(window, Wall::kAddQuiet, false), 0);
+        return window;
+    }
+
+    // The sheet page of the title; -1 when the sheet has none.
+    static int pageNamed(attributesDlg& shown, const std::string& title)
+    {
+        for (int page = 0; page < shown.getPageCount(); ++page) {
+            if (shown.getPageTitle(page + 1) == title) {
+                return page;
+            }
+        }
+        return -1;
+    }
+
+    static void showPage(attributesDlg& shown, int page)
+    {
+        wxNotebook* book = shown.getSheetBook();
+        ASSERT_NE(book, nullptr);
+        ASSERT_GE(page, 0);
+        book->SetSelection(size_t(page));
+        settle(100);
+    }
+
+    wxTextCtrl* field(attributesDlg& shown, int32_t item, int page)
+    {
+        return dynamic_cast<wxTextCtrl*>(shown.getItemHandle(item, page));
+    }
+
+    // Types into the field, then the focus leaves it for another item.
+    void typeAndLeave(attributesDlg& shown, int32_t item, const std::string& text, int32_t other, int page)
+    {
+        dialog_driving::typeInto(user, field(shown, item, page), text);
+        clickOn(user, shown.getItemHandle(other, page));
+        settle(60);
+    }
+
+    static void choose(attributesDlg& shown, int32_t item, int page, const std::string& text)
+    {
+        auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(item, page));
+        ASSERT_NE(list, nullptr);
+        const int entry = list->FindString(wxString::FromUTF8(text));
+        ASSERT_NE(entry, wxNOT_FOUND) << text;
+        list->SetSelection(entry);
+        wxCommandEvent picked(wxEVT_CHOICE, item);
+        picked.SetEventObject(list);
+        picked.SetInt(entry);
+        list->ProcessWindowEvent(picked);
+        settle(30);
+    }
+
+    // Runs the dialog of the windows (the first one's edit when alone) and
+    // acts on it once shown.
+    int runDialog(const std::vector<opening*>& windows, bool defaults,
+                  const std::function<void(windowDlg&, attributesDlg&)>& act)
+    {
+        edit controller(view);
+        if (windows.size() == 1) {
+            controller.setObject(windows.front());
+        } else {
+            controller.selectObjects(std::vector<lobject*>(windows.begin(), windows.end()));
+        }
+        int answer = 0;
+        {
+            windowDlg dialog(controller, nullptr, defaults);
+            testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
+                settle(60);
+                act(dialog, shown);
+            });
+            answer = dialog.doModal();
+        }
+        controller.setObject(nullptr);
+        return answer;
+    }
+
+    Document document;
+    TovelView view;
+    Wall* wall = nullptr;
+    wxUIActionSimulator user;
+    HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
+    dialog_driving::InchLengths mInches;
+};
+
+} // namespace
+
+TEST_F(WindowPages, TheSheetOffersEveryBuiltPageAndTheShapePageOnlyForOneWindow)
+{
+    nwindow* one = addWindow(60.0, 36.0);
+    nwindow* two = addWindow(160.0, 36.0);
+    std::vector<std::string> alone;
+    std::vector<std::string> both;
+    for (const auto& [windows, titles] : {std::pair{std::vector<opening*>{one}, &alone},
+                                    std::pair{std::vector<opening*>{one, two}, &both}}) {
+        runDialog(windows, false, [&, titles = titles](windowDlg&, attributesDlg& shown) {
+            for (int page = 1; page <= 7; ++page) {
+                titles->push_back(shown.getPageTitle(page));
+            }
+            clickOn(user, shown.FindWindow(wxID_CANCEL));
+        });
+    }
+    EXPECT_EQ(alone, (std::vector<std::string>{"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame",
+                                               "Lites", "Shape"}));
+    EXPECT_EQ(both, (std::vector<std::string>{"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame",
+                                              "Lites", "Arch"}));
+}
+
+// Two windows of 2 and 3 lites across show "No Change": OK keeps both, 4
+// typed sets both; the pattern reaches the working copy at once and the
+// windows only on OK.
+TEST_F(WindowPages, LitesAcrossThatDifferShowNoChangeAndOnlyATypedCountReachesBoth)
+{
+    nwindow* left = addWindow(60.0, 36.0);
+    nwindow* right = addWindow(160.0, 36.0);
+    left->setLitesAcross(2);
+    right->setLitesAcross(3);
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "4 typed" : "untouched");
+        std::string shownCount;
+        int16_t workingPattern = -1;
+        int16_t patternBeforeOk = -1;
+        const int answer = runDialog({left, right}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Lites");
+            showPage(shown, page);
+            shownCount = shown.getItemText(WindowLitesPanel::kAcrossItem, page);
+            if (typed) {
+                typeAndLeave(shown, WindowLitesPanel::kAcrossItem, "4", WindowLitesPanel::kUpItem, page);
+                choose(shown, WindowLitesPanel::kPatternItem, page, "craftsman");
+                workingPattern = dialog.getWorkingNWindow()->getLitePattern();
+                patternBeforeOk = left->getLitePattern();
+            }
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(shownCount, typed ? "No Change" : "No Change");
+        if (typed) {
+            EXPECT_EQ(left->getLitesAcross() + 1, 4);
+            EXPECT_EQ(right->getLitesAcross() + 1, 4);
+            EXPECT_EQ(workingPattern, 3);
+            EXPECT_EQ(patternBeforeOk, 0);
+            EXPECT_EQ(left->getLitePattern(), 3);
+            EXPECT_EQ(right->getLitePattern(), 3);
+        } else {
+            EXPECT_EQ(left->getLitesAcross() + 1, 2);
+            EXPECT_EQ(right->getLitesAcross() + 1, 3);
+        }
+        left->setLitesAcross(2);
+        right->setLitesAcross(3);
+    }
+}
+
+// "D" in a count: told outside Window Defaults, silent inside; the count
+// comes back either way.
+TEST_F(WindowPages, ADefaultMarkerInALitesCountIsRefusedAndTheCountComesBack)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setLitesAcross(3);
+    for (const bool defaults : {false, true}) {
+        SCOPED_TRACE(defaults ? "Window Defaults" : "a window");
+        testing_support::ReportWatch reports;
+        std::string after;
+        runDialog({window}, defaults, [&](windowDlg&, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Lites");
+            showPage(shown, page);
+            typeAndLeave(shown, WindowLitesPanel::kAcrossItem, "D", WindowLitesPanel::kUpItem, page);
+            after = shown.getItemText(WindowLitesPanel::kAcrossItem, page);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(after, "3");
+        EXPECT_EQ(reports.countCode(272015411), defaults ? 0 : 1);
+        EXPECT_EQ(window->getLitesAcross() + 1, 3);
+    }
+}
+
+TEST_F(WindowPages, TheLiteControlsAreUnusableForAShapedOutline)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setHeadPoints({{0, 0}, {288, -160}});
+    bool across = true;
+    bool pattern = true;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Lites");
+        showPage(shown, page);
+        across = shown.isItemEnabled(WindowLitesPanel::kAcrossItem, page);
+        pattern = shown.isItemEnabled(WindowLitesPanel::kPatternItem, page);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(across);
+    EXPECT_FALSE(pattern);
+}
+
+// A window 12 in high (192 sixteenths): sash widths stay within half its
+// height; the bottom's field keeps what was typed.
+TEST_F(WindowPages, SashWidthsAreCutToHalfTheWindowsHeight)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setBottomHeight(kPagesTop - 192);
+    struct Case {
+        int32_t item;
+        int index;
+        int16_t stored;
+        int16_t shown;
+    };
+    const std::vector<Case> cases = {
+        {WindowSashPanel::kSideItem, 1, 96, 96},
+        {WindowSashPanel::kTopItem, 3, 94, 94},
+        {WindowSashPanel::kBottomItem, 2, 94, 150},
+        {WindowSashPanel::kDepthItem, 0, 150, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        int16_t stored = 0;
+        short shown = 0;
+        runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+            const int page = pageNamed(sheet, "Sash && Frame");
+            showPage(sheet, page);
+            const int32_t other = c.item == WindowSashPanel::kMiddleItem ? WindowSashPanel::kSideItem
+                                                                         : WindowSashPanel::kMiddleItem;
+            // 150 sixteenths.
+            typeAndLeave(sheet, c.item, "9 3/8", other, page);
+            stored = dialog.getSashPanel().workingValue(c.index);
+            shown = dialog.getSashPanel().lengthControl(c.index).getValue();
+            clickOn(user, sheet.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// "D": the working copy takes the marker and the field the default's value
+// with " (D)"; on OK the window follows the default window from then on.
+TEST_F(WindowPages, ADefaultMarkerInASashWidthMakesTheWindowFollowTheDefault)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setSashSideWidth(40);
+    auto* defaults = const_cast<nwindow*>(dynamic_cast<const nwindow*>(window->getDefaultOpening()));
+    ASSERT_NE(defaults, nullptr);
+    defaults->setSashSideWidth(24);
+    std::string text;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Sash && Frame");
+        showPage(shown, page);
+        typeAndLeave(shown, WindowSashPanel::kSideItem, "D", WindowSashPanel::kMiddleItem, page);
+        text = shown.getItemText(WindowSashPanel::kSideItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(text, "1 1/2\" (D)");
+    EXPECT_EQ(window->getSashSideWidth(), opening::kSizeFromDefault);
+    defaults->setSashSideWidth(32);
+    EXPECT_EQ(window->getResolvedSashSize(1), 32);
+}
+
+TEST_F(WindowPages, OutsideCurvedWallsTheGlassChoiceIsUnusableAndItsFlagStays)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setStateFlags(WindowSashPanel::kCurvedGlassFlag, true);
+    bool usable = true;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        EXPECT_FALSE(dialog.allInCurvedWall);
+        const int page = pageNamed(shown, "Sash && Frame");
+        showPage(shown, page);
+        usable = shown.isItemEnabled(WindowSashPanel::kCurvedOffItem, page) ||
+                 shown.isItemEnabled(WindowSashPanel::kCurvedOnItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_FALSE(usable);
+    EXPECT_NE(window->getStateFlags() & WindowSashPanel::kCurvedGlassFlag, 0u);
+}
+
+// The option does nothing for fixed glass: the user is told, the box stays
+// checked and OK takes it.
+TEST_F(WindowPages, TheOpeningIndicatorOnFixedGlassIsReportedAndStaysChecked)
+{
+    nwindow* window = addWindow(120.0, 36.0, 4);
+    testing_support::ReportWatch reports;
+    bool checked = false;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Options");
+        showPage(shown, page);
+        clickOn(user, shown.getItemHandle(WindowOptionsPanel::kOptionItem, page));
+        settle(60);
+        checked = shown.isItemChecked(WindowOptionsPanel::kOptionItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(reports.countCode(272028016), 1);
+    EXPECT_TRUE(checked);
+    EXPECT_NE(window->getWindowFlags() & WindowOptionsPanel::kWindowOption, 0u);
+}
+
+// A wall without a layered wall type has no outer layers to wrap: the
+// option is unusable and the working copy loses it when the page starts.
+TEST_F(WindowPages, TheOuterLayerOptionIsDroppedWhereTheWallHasNoOuterLayers)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setStateFlags(WindowOptionsPanel::kOuterLayersFlag | WindowOptionsPanel::kOuterChoiceFlag, true);
+    bool enabled = true;
+    uint32_t working = 0;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Options");
+        showPage(shown, page);
+        enabled = shown.isItemEnabled(WindowOptionsPanel::kOuterLayersItem, page);
+        working = dialog.getWorkingWindow()->getStateFlags();
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(working & (WindowOptionsPanel::kOuterLayersFlag | WindowOptionsPanel::kOuterChoiceFlag), 0u);
+    // Cancel leaves the window as it was.
+    EXPECT_NE(window->getStateFlags() & WindowOptionsPanel::kOuterLayersFlag, 0u);
+}
+
+// The outline model, shown or not.
+TEST_F(WindowPages, TheOutlineFollowsTheShapeModelAndTheGeneralHeight)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    edit controller(view);
+    controller.setObject(window);
+    windowDlg dialog(controller, nullptr, false);
+    opening& working = *dialog.getWorkingWindow();
+    WindowShapePanel& shape = dialog.getShapePanel();
+    // A rectangle stays one.
+    EXPECT_TRUE(working.getHeadPoints().empty());
+    EXPECT_EQ(working.getTopHeight(), kPagesTop);
+    EXPECT_EQ(working.getBottomHeight(), kPagesBottom);
+
+    // Left 60, right 40: the top at 60 above the bottom, the right end 20
+    // below it.
+    shape.model().leftHeight = 60 * 16;
+    shape.model().rightHeight = 40 * 16;
+    shape.applyShapeTo(working);
+    ASSERT_EQ(working.getHeadPoints().size(), 2u);
+    EXPECT_EQ(working.getTopHeight() - working.getBottomHeight(), 60 * 16);
+    EXPECT_EQ(working.getHeadPoints()[0].rise, 0);
+    EXPECT_EQ(working.getHeadPoints()[1].rise, -20 * 16);
+
+    // The General height raised by 10: 70 and 50.
+    shape.heightChanged(70 * 16);
+    EXPECT_EQ(shape.model().leftHeight, 70 * 16);
+    EXPECT_EQ(shape.model().rightHeight, 50 * 16);
+    EXPECT_EQ(working.getTopHeight() - working.getBottomHeight(), 70 * 16);
+
+    // A left bottom offset above the left height is cut to it.
+    shape.model().leftOffset = true;
+    shape.model().leftOffsetValue = 90 * 16;
+    shape.applyShapeTo(working);
+    EXPECT_EQ(shape.model().leftOffsetValue, 70 * 16);
+    EXPECT_EQ(working.getSillSlope(), -70 * 16);
+
+    // OK on the General page alone rebuilds the window's outline too.
+    dialog.shapeNeedsApply = true;
+    dialog.applyPage(windowDlg::kGeneral);
+    EXPECT_EQ(window->getHeadPoints().size(), 2u);
+    EXPECT_EQ(window->getTopHeight() - window->getBottomHeight(), 70 * 16);
+    EXPECT_FALSE(dialog.shapeNeedsApply);
+    controller.setObject(nullptr);
+}
+
+TEST_F(WindowPages, ShouldersOfANarrowWindowLeaveRoomBetweenThem)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    edit controller(view);
+    controller.setObject(window);
+    windowDlg dialog(controller, nullptr, false);
+    WindowShapePanel& shape = dialog.getShapePanel();
+    shape.model().leftShoulder = true;
+    shape.model().rightShoulder = true;
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "the right one edited" : "the left one edited");
+        shape.model().leftShoulderWidth = 29 * 16;
+        shape.model().rightShoulderWidth = 29 * 16;
+        shape.refitShoulders(right);
+        const int32_t l = shape.model().leftShoulderWidth;
+        const int32_t r = shape.model().rightShoulderWidth;
+        EXPECT_LE(l, 28 * 16);
+        EXPECT_LE(r, 28 * 16);
+        EXPECT_LE(l + r, 29 * 16);
+        // The other keeps its cut width; the edited one takes what is left.
+        EXPECT_EQ(right ? l : r, 28 * 16);
+        EXPECT_EQ(right ? r : l, 1 * 16);
+        EXPECT_EQ(dialog.getWorkingWindow()->getHeadPoints().size(), 4u);
+    }
+    controller.setObject(nullptr);
+}
+
+TEST_F(WindowPages, SeveralWindowsGetNoShapePageAndKeepTheirOutlines)
+{
+    nwindow* left = addWindow(60.0, 30.0);
+    nwindow* right = addWindow(160.0, 36.0);
+    right->setHeadPoints({{0, 0}, {576, -64}});
+    edit controller(view);
+    controller.selectObjects({left, right});
+    windowDlg dialog(controller, nullptr, false);
+    EXPECT_EQ(dialog.getShapePanel().getTemplateId(), 0);
+    dialog.getShapePanel().model().leftHeight = 20 * 16;
+    dialog.getShapePanel().apply();
+    EXPECT_TRUE(left->getHeadPoints().empty());
+    ASSERT_EQ(right->getHeadPoints().size(), 2u);
+    EXPECT_EQ(right->getHeadPoints()[1].rise, -64);
+}
+
+// Shutters on a window whose end meets another window: only the free side
+// keeps its shutter; "Set Width by Window" shows half the width and stores
+// none; "D" in the width checks it again.
+TEST_F(WindowPages, ShuttersStandOnlyOnFreeSidesAndTheirWidthCanFollowTheWindow)
+{
+    nwindow* window = addWindow(60.0, 36.0);
+    nwindow* neighbour = addWindow(96.0, 36.0);
+    window->setShutterWidth(100);
+    bool widthEnabled = true;
+    short shownWidth = 0;
+    bool checkedAgain = false;
+    uint32_t workingBits = 0;
+    const int answer = runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Treatments");
+        showPage(shown, page);
+        clickOn(user, shown.getItemHandle(WindowTreatmentPanel::kUseShuttersItem, page));
+        settle(60);
+        workingBits = dialog.getWorkingNWindow()->getTreatmentFlags() & WindowTreatmentPanel::kShutterBits;
+        // A typed width, then "D": the width follows the window again.
+        typeAndLeave(shown, WindowTreatmentPanel::kWidthItem, "20", WindowTreatmentPanel::kSillItem, page);
+        typeAndLeave(shown, WindowTreatmentPanel::kWidthItem, "D", WindowTreatmentPanel::kSillItem, page);
+        checkedAgain = shown.isItemChecked(WindowTreatmentPanel::kByWindowItem, page);
+        widthEnabled = shown.isItemEnabled(WindowTreatmentPanel::kWidthItem, page);
+        shownWidth = dialog.getTreatmentPanel().mWidth.getValue();
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(workingBits, nwindow::kShutterAtStart);
+    EXPECT_EQ(window->getTreatmentFlags() & WindowTreatmentPanel::kShutterBits, nwindow::kShutterAtStart);
+    EXPECT_TRUE(checkedAgain);
+    EXPECT_FALSE(widthEnabled);
+    EXPECT_EQ(shownWidth, 288);
+    EXPECT_EQ(window->getShutterWidth(), 0);
+    EXPECT_EQ(neighbour->getTreatmentFlags() & WindowTreatmentPanel::kShutterBits, 0u);
+}
+
+// An untouched Treatments page over two windows that differ changes
+// neither.
+TEST_F(WindowPages, AnUntouchedTreatmentsPageLeavesWindowsThatDiffer)
+{
+    nwindow* left = addWindow(40.0, 36.0);
+    nwindow* right = addWindow(160.0, 36.0);
+    left->setTreatmentFlags(0x3 | 0x10);
+    left->setShutterWidth(120);
+    std::string use;
+    const int answer = runDialog({left, right}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Treatments");
+        showPage(shown, page);
+        auto* box = dynamic_cast<wxCheckBox*>(shown.getItemHandle(WindowTreatmentPanel::kUseShuttersItem, page));
+        use = box != nullptr && box->Get3StateValue() == wxCHK_UNDETERMINED ? "No Change" : "set";
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(use, "No Change");
+    EXPECT_EQ(left->getTreatmentFlags(), 0x13u);
+    EXPECT_EQ(left->getShutterWidth(), 120);
+    EXPECT_EQ(right->getTreatmentFlags(), 0u);
+    EXPECT_EQ(right->getShutterWidth(), 0);
+}
+
+// "D" in a casing width: a window's dialog stores the marker and shows the
+// default window's width with " (D)"; Window Defaults shows the width alone
+// and stores it.
+TEST_F(WindowPages, ADefaultMarkerInACasingWidthFollowsTheDefaultOutsideWindowDefaults)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setTrimSize(1, 40);
+    for (const bool defaults : {false, true}) {
+        SCOPED_TRACE(defaults ? "Window Defaults" : "a window");
+        gWindowViewFromOutside = 1;
+        std::string text;
+        int16_t working = 0;
+        runDialog({window}, defaults, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Casing");
+            showPage(shown, page);
+            typeAndLeave(shown, WindowCasingPanel::kExtWidthItem, "D", WindowCasingPanel::kExtSignedItem, page);
+            text = shown.getItemText(WindowCasingPanel::kExtWidthItem, page);
+            working = dialog.getWorkingWindow()->getTrimSize(1);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        // The default window leaves its casing to the program: 3 in.
+        EXPECT_EQ(text, defaults ? "3\"" : "3\" (D)");
+        EXPECT_EQ(working, defaults ? 48 : opening::kSizeFromDefault);
+        EXPECT_EQ(window->getTrimSize(1), defaults ? 48 : opening::kSizeFromDefault);
+        window->setTrimSize(1, 40);
+    }
+}
+
+TEST_F(WindowPages, ANarrowerCasingPullsTheRevealUpToMinusItsWidthAndASillClearedTakesItsApron)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setTrimSize(1, 64);
+    window->setTrimSize(5, -60);
+    gWindowViewFromOutside = 1;
+    int16_t reveal = 0;
+    bool apronBefore = false;
+    bool apronAfter = true;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Casing");
+        showPage(shown, page);
+        typeAndLeave(shown, WindowCasingPanel::kExtWidthItem, "2", WindowCasingPanel::kExtSignedItem, page);
+        reveal = dialog.getWorkingWindow()->getTrimSize(5);
+        apronBefore = shown.isItemEnabled(WindowCasingPanel::kExtApronItem, page);
+        clickOn(user, shown.getItemHandle(WindowCasingPanel::kExtSillItem, page));
+        settle(60);
+        apronAfter = shown.isItemEnabled(WindowCasingPanel::kExtApronItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(reveal, -32);
+    EXPECT_TRUE(apronBefore);
+    EXPECT_FALSE(apronAfter);
+    EXPECT_EQ(window->getTrimSize(1), 32);
+    EXPECT_EQ(window->getTrimSize(5), -32);
+    EXPECT_NE(window->getThirdOptions() & 0x20, 0);
+}
+
+// Two windows with different exterior casing mouldings: the slot shows "No
+// Change"; a chosen moulding takes the exterior trim material; going back to
+// "No Change" and OK leaves each window's own; a library item that is no
+// moulding is refused.
+TEST_F(WindowPages, CasingMouldingsThatDifferStayEachWindowsOwnUnlessOneIsChosen)
+{
+    nwindow* left = addWindow(40.0, 36.0);
+    nwindow* right = addWindow(160.0, 36.0);
+    moldingObject narrow;
+    narrow.setProjection(2.0);
+    moldingObject wide;
+    wide.setProjection(5.0);
+    left->setMolding(1, &narrow);
+    right->setMolding(1, &wide);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "back to No Change" : "chosen");
+        testing_support::ReportWatch reports;
+        bool mixedAtStart = false;
+        bool refused = true;
+        int16_t material = 0;
+        runDialog({left, right}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Casing");
+            showPage(shown, page);
+            WindowCasingPanel& casing = dialog.getCasingPanel();
+            mixedAtStart = casing.moldingNoChange(1);
+            moldingObject chosen;
+            chosen.setProjection(3.0);
+            Wall notAMolding;
+            refused = !casing.takeChosenMolding(1, &notAMolding);
+            EXPECT_TRUE(casing.takeChosenMolding(1, &chosen));
+            material = dialog.getWorkingWindow()->getMolding(1)->getMaterialNumber(0);
+            if (keep) {
+                casing.revertMolding(1);
+                EXPECT_TRUE(casing.moldingNoChange(1));
+            }
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(mixedAtStart);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(reports.countCode(272032116), 1);
+        EXPECT_EQ(material, static_cast<int16_t>(65511));
+        ASSERT_NE(left->getMolding(1), nullptr);
+        ASSERT_NE(right->getMolding(1), nullptr);
+        EXPECT_DOUBLE_EQ(left->getMolding(1)->getProjection(), keep ? 2.0 : 3.0);
+        EXPECT_DOUBLE_EQ(right->getMolding(1)->getProjection(), keep ? 5.0 : 3.0);
+    }
+}
+
+// The side shown on the Casing page is the side of the Lintel & Sill page
+// too, and the next dialog opens on it.
+TEST_F(WindowPages, TheSideChosenOnTheCasingPageHoldsForTheLintelPageAndTheNextDialog)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    gWindowViewFromOutside = 1;
+    bool interiorShown = false;
+    bool lintelInterior = false;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        // The Lintel & Sill page is made first, showing the exterior.
+        const int lintel = pageNamed(shown, "Lintel && Sill");
+        showPage(shown, lintel);
+        const int casing = pageNamed(shown, "Casing");
+        showPage(shown, casing);
+        clickOn(user, shown.getItemHandle(WindowCasingPanel::kInteriorItem, casing));
+        settle(60);
+        interiorShown = shown.isItemVisible(WindowCasingPanel::kIntWidthItem, casing) &&
+                        !shown.isItemVisible(WindowCasingPanel::kExtWidthItem, casing);
+        showPage(shown, lintel);
+        lintelInterior = shown.isButtonChecked(WindowLintelSillPanel::kInteriorItem, lintel) &&
+                         shown.isItemVisible(WindowLintelSillPanel::kIntSizeItem, lintel);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_TRUE(interiorShown);
+    EXPECT_TRUE(lintelInterior);
+    EXPECT_EQ(gWindowViewFromOutside, 0);
+    bool nextInterior = false;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int casing = pageNamed(shown, "Casing");
+        showPage(shown, casing);
+        nextInterior = shown.isButtonChecked(WindowCasingPanel::kInteriorItem, casing);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_TRUE(nextInterior);
+    gWindowViewFromOutside = 1;
+}
+
+// With an arched top: a lintel option is refused with a message and stays
+// off, and a sill box checked is taken off again. Without one: the exterior
+// lintel puts the exterior sill on and leaves both sill boxes unusable.
+TEST_F(WindowPages, LintelsAndSillsGiveWayToAnArchedTopAndALintelBringsItsSill)
+{
+    gWindowViewFromOutside = 1;
+    {
+        nwindow* arched = addWindow(60.0, 36.0);
+        arched->setArchType(3);
+        arched->setArchHeight(8 * 16);
+        arched->setStateFlags(0x200, true);
+        arched->setThirdOptions(0x21);
+        testing_support::ReportWatch reports;
+        bool lintel = true;
+        uint8_t sills = 0;
+        runDialog({arched}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Lintel && Sill");
+            showPage(shown, page);
+            clickOn(user, shown.getItemHandle(WindowLintelSillPanel::kExtLintelItem, page));
+            settle(60);
+            lintel = shown.isItemChecked(WindowLintelSillPanel::kExtLintelItem, page) ||
+                     (dialog.getWorkingWindow()->getStateFlags() & 0x100000) != 0;
+            // The sill boxes are usable only without a lintel group: the
+            // page takes the box's click as the toolkit reports it.
+            dialog.getLintelSillPanel().mExtSill.setValue(true);
+            dialog.getLintelSillPanel().onCommand(WindowLintelSillPanel::kExtSillItem, 0, nullptr);
+            sills = dialog.getWorkingWindow()->getThirdOptions() & 0x21;
+            clickOn(user, shown.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(reports.countCode(272015430), 1);
+        EXPECT_FALSE(lintel);
+        EXPECT_EQ(sills, 0x21);
+    }
+    {
+        nwindow* plain = addWindow(160.0, 36.0);
+        plain->setThirdOptions(0x21);
+        bool sillOn = false;
+        bool extSillUsable = true;
+        const int answer = runDialog({plain}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Lintel && Sill");
+            showPage(shown, page);
+            clickOn(user, shown.getItemHandle(WindowLintelSillPanel::kExtLintelItem, page));
+            settle(60);
+            sillOn = (dialog.getWorkingWindow()->getThirdOptions() & 0x20) == 0 &&
+                     shown.isItemChecked(WindowLintelSillPanel::kExtSillItem, page);
+            extSillUsable = shown.isItemEnabled(WindowLintelSillPanel::kExtSillItem, page) ||
+                            shown.isItemEnabled(WindowLintelSillPanel::kIntSillItem, page);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(answer, 1);
+        EXPECT_TRUE(sillOn);
+        EXPECT_FALSE(extSillUsable);
+        EXPECT_NE(plain->getStateFlags() & 0x100000, 0u);
+        EXPECT_EQ(plain->getThirdOptions() & 0x21, 0x01);
+    }
+}
+
+// "D" in an 8-bit length puts the length back; in the lintel size it stores
+// the default marker.
+TEST_F(WindowPages, ADefaultMarkerRestoresAByteLengthAndMakesTheLintelSizeFollowTheDefault)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setLintelExtension(1, 24);
+    window->setTrimSize(3, 40);
+    gWindowViewFromOutside = 1;
+    std::string extension;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Lintel && Sill");
+        showPage(shown, page);
+        // The lintel fields are usable with a lintel.
+        clickOn(user, shown.getItemHandle(WindowLintelSillPanel::kExtLintelItem, page));
+        settle(60);
+        typeAndLeave(shown, WindowLintelSillPanel::kExtLintelLengthItem, "D", WindowLintelSillPanel::kExtSizeItem,
+                     page);
+        extension = shown.getItemText(WindowLintelSillPanel::kExtLintelLengthItem, page);
+        typeAndLeave(shown, WindowLintelSillPanel::kExtSizeItem, "D", WindowLintelSillPanel::kExtLintelLengthItem,
+                     page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(extension, "1 1/2\"");
+    EXPECT_EQ(window->getLintelExtension(1), 24);
+    EXPECT_EQ(window->getTrimSize(3), opening::kSizeFromDefault);
+}
+
+// A bottom raised on the Shape model takes the sills away; the Lintel &
+// Sill page is applied at OK for it though it was never shown.
+TEST_F(WindowPages, ARaisedBottomTakesTheSillsAtOkWithoutTheLintelPageShown)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setThirdOptions(0);
+    edit controller(view);
+    controller.setObject(window);
+    windowDlg dialog(controller, nullptr, false);
+    dialog.getShapePanel().model().rightOffset = true;
+    dialog.getShapePanel().model().rightOffsetValue = 4 * 16;
+    dialog.getShapePanel().applyShapeTo(*dialog.getWorkingWindow());
+    dialog.lintelSillNeedsApply = true;
+    dialog.applyPage(windowDlg::kGeneral);
+    EXPECT_EQ(window->getThirdOptions() & 0x21, 0x21);
+    EXPECT_FALSE(dialog.lintelSillNeedsApply);
+    controller.setObject(nullptr);
+}
+
+// A window in a wall of a bay window: no shutters and no outer-layer
+// option; the working copy loses that option's flags as the page starts.
+TEST_F(WindowPages, AWindowInABayWindowsWallTakesNoShuttersAndNoOuterLayerOption)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setStateFlags(WindowOptionsPanel::kOuterLayersFlag | WindowOptionsPanel::kOuterChoiceFlag, true);
+    bayWindow bay(&document);
+    wall->setOwnerObject(&bay);
+    std::vector<int32_t> usable;
+    uint32_t working = 0;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        const int options = pageNamed(shown, "Options");
+        showPage(shown, options);
+        if (shown.isItemEnabled(WindowOptionsPanel::kOuterLayersItem, options)) {
+            usable.push_back(WindowOptionsPanel::kOuterLayersItem);
+        }
+        working = dialog.getWorkingWindow()->getStateFlags();
+        const int treatments = pageNamed(shown, "Treatments");
+        showPage(shown, treatments);
+        for (const int32_t id : {WindowTreatmentPanel::kUseShuttersItem, WindowTreatmentPanel::kOutsideCasingItem,
+                                 WindowTreatmentPanel::kLouverItem, WindowTreatmentPanel::kByWindowItem,
+                                 WindowTreatmentPanel::kWidthItem, WindowTreatmentPanel::kArchShutterItem}) {
+            if (shown.isItemEnabled(id, treatments)) {
+                usable.push_back(id);
+            }
+        }
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    wall->setOwnerObject(nullptr);
+    EXPECT_TRUE(usable.empty()) << usable.front();
+    EXPECT_EQ(working & (WindowOptionsPanel::kOuterLayersFlag | WindowOptionsPanel::kOuterChoiceFlag), 0u);
+}
+
+// With a mulled unit among the edited windows the sash and frame lengths
+// stay as they were, whatever the working copy took.
+TEST_F(WindowPages, ASelectionWithAMulledUnitKeepsItsSashAndFrameLengths)
+{
+    nwindow* window = addWindow(60.0, 36.0);
+    window->setSashSideWidth(40);
+    window->setFrameSize(5, 30);
+    auto* unit = new mullOpening(&document);
+    unit->setPositionAlong(160.0);
+    unit->setWidth(36.0);
+    unit->setTopHeight(kPagesTop);
+    unit->setBottomHeight(kPagesBottom);
+    ASSERT_NE(wall->addOpening(unit, Wall::kAddQuiet, false), 0);
+    bool sideUsable = true;
+    const int answer = runDialog({window, unit}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        EXPECT_TRUE(dialog.isMulledUnit);
+        const int page = pageNamed(shown, "Sash && Frame");
+        showPage(shown, page);
+        sideUsable = shown.isItemEnabled(WindowSashPanel::kSideItem, page);
+        // As if typed: the working copy and the fields hold new lengths.
+        dialog.getWorkingNWindow()->setSashSideWidth(20);
+        dialog.getWorkingNWindow()->setFrameSize(5, 10);
+        dialog.getSashPanel().lengthControl(1).setValue(20);
+        dialog.getSashPanel().lengthControl(6).setValue(10);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_FALSE(sideUsable);
+    EXPECT_EQ(window->getSashSideWidth(), 40);
+    EXPECT_EQ(window->getFrameSize(5), 30);
+}
+
+// The exterior sill depth is on two pages: typed on either, the other
+// shows it, and OK stores it.
+TEST_F(WindowPages, TheExteriorSillDepthTypedOnOnePageShowsOnTheOther)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setThirdOptions(0);
+    window->setSillProjectionOf(1, 16);
+    gWindowViewFromOutside = 1;
+    std::string onLintelPage;
+    std::string onTreatments;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int lintel = pageNamed(shown, "Lintel && Sill");
+        const int treatments = pageNamed(shown, "Treatments");
+        showPage(shown, lintel);
+        showPage(shown, treatments);
+        typeAndLeave(shown, WindowTreatmentPanel::kSillItem, "2", WindowTreatmentPanel::positionItem(1), treatments);
+        onLintelPage = shown.getItemText(WindowLintelSillPanel::kExtSillLengthItem, lintel);
+        showPage(shown, lintel);
+        typeAndLeave(shown, WindowLintelSillPanel::kExtSillLengthItem, "3", WindowLintelSillPanel::kExteriorItem,
+                     lintel);
+        onTreatments = shown.getItemText(WindowTreatmentPanel::kSillItem, treatments);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(onLintelPage, "2\"");
+    EXPECT_EQ(onTreatments, "3\"");
+    EXPECT_EQ(window->getSillProjectionOf(1), 48);
+}
+
+// Shutters switched on for a window of an interior wall are set all the
+// same, with a word to the user; an outside wall's window says nothing.
+TEST_F(WindowPages, ShuttersOnAWindowOfAnInteriorWallAreSetWithAWarning)
+{
+    for (const int16_t side : {int16_t{1}, int16_t{3}}) {
+        SCOPED_TRACE(side);
+        nwindow* window = addWindow(side == 1 ? 40.0 : 160.0, 36.0);
+        window->setSide(side);
+        testing_support::ReportWatch reports;
+        runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+            const int page = pageNamed(shown, "Treatments");
+            showPage(shown, page);
+            clickOn(user, shown.getItemHandle(WindowTreatmentPanel::kUseShuttersItem, page));
+            settle(60);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(reports.countCode(272015417), side > 2 ? 1 : 0);
+        EXPECT_EQ(window->getTreatmentFlags() & WindowTreatmentPanel::kShutterBits, 0x3u);
+    }
+}
+
+// On the Shape page itself: the heights typed at each side give the window
+// a sloped top on OK.
+TEST_F(WindowPages, HeightsTypedOnTheShapePageSlopeTheWindowsTopOnOk)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    gWindowViewFromOutside = 1;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Shape");
+        showPage(shown, page);
+        typeAndLeave(shown, WindowShapePanel::kLeftHeightItem, "60", WindowShapePanel::kRightHeightItem, page);
+        typeAndLeave(shown, WindowShapePanel::kRightHeightItem, "40", WindowShapePanel::kLeftHeightItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(window->getHeadPoints().size(), 2u);
+    EXPECT_EQ(window->getTopHeight() - window->getBottomHeight(), 60 * 16);
+    EXPECT_EQ(window->getBottomHeight(), kPagesBottom);
+    EXPECT_EQ(window->getHeadPoints()[0].rise, 0);
+    EXPECT_EQ(window->getHeadPoints()[1].rise, -20 * 16);
+}
