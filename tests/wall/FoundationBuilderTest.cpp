@@ -384,6 +384,18 @@ TEST_F(PierSpacing, PlacesOnSideOneAreRoundedFromTheWallsFarEnd)
 
 namespace {
 
+// An 8 thick foundation wall along x at y on the floor.
+Wall* addFoundationWall(plan& floor, double x0, double x1, double y)
+{
+    auto* wall = new Wall;
+    wall->setReferenceLine(seg(x0, y, x1, y));
+    wall->setThickness(8.0);
+    wall->setFoundationWall(true);
+    wall->createEndVertices(false);
+    wall->moveToPlan(&floor, nullptr);
+    return wall;
+}
+
 // A first-floor wall with a fireplace at 60 along it, and a foundation floor
 // under it.
 struct FoundationFireplaces : ::testing::Test {
@@ -397,16 +409,7 @@ struct FoundationFireplaces : ::testing::Test {
         fireplace->getFirePlace().mFireboxDepth = 22;
         above->addOpening(fireplace, 0, true);
     }
-    Wall* foundationWall(double x0, double x1, double y)
-    {
-        auto* wall = new Wall;
-        wall->setReferenceLine(seg(x0, y, x1, y));
-        wall->setThickness(8.0);
-        wall->setFoundationWall(true);
-        wall->createEndVertices(false);
-        wall->moveToPlan(foundationFloor, nullptr);
-        return wall;
-    }
+    Wall* foundationWall(double x0, double x1, double y) { return addFoundationWall(*foundationFloor, x0, x1, y); }
     std::vector<firePlaceC*> freeStanding() const
     {
         std::vector<firePlaceC*> found;
@@ -486,16 +489,7 @@ struct FoundationBumpOuts : ::testing::Test {
         foundationFloor = p.document.createFloor(0);
         above = p.wall({0, 0}, {120, 0}, false);
     }
-    Wall* foundationWall(double x0, double x1, double y)
-    {
-        auto* wall = new Wall;
-        wall->setReferenceLine(seg(x0, y, x1, y));
-        wall->setThickness(8.0);
-        wall->setFoundationWall(true);
-        wall->createEndVertices(false);
-        wall->moveToPlan(foundationFloor, nullptr);
-        return wall;
-    }
+    Wall* foundationWall(double x0, double x1, double y) { return addFoundationWall(*foundationFloor, x0, x1, y); }
     std::vector<BumpOutWindow*> bumpOutsOf(const Wall& wall) const
     {
         std::vector<BumpOutWindow*> found;
