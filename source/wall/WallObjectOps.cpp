@@ -47,11 +47,6 @@ void Wall::setSymbol(int32_t kind, baseSymbol* symbol, bool keepOld)
         // The caller keeps the old symbol: it only leaves the wall.
         link->releaseTarget();
     }
-    if (symbol != nullptr && (kind == 0 || kind == 1) && link->getTarget() != symbol) {
-        // A baluster or newel is swept along the railing's line: its model
-        // is put with its insertion point at the middle of its depth first.
-        symbol->centerDepthOffset();
-    }
     link->setTarget(symbol);
 }
 

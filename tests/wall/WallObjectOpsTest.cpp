@@ -17,7 +17,6 @@
 #include "document/plan.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/SymbolBlockFixture.h"
-#include "foundation/Units.h"
 #include "terrain/RetainingWall.h"
 #include "terrain/RetainingWallParts.h"
 #include "terrain/Terrain.h"
@@ -121,33 +120,6 @@ TEST_F(OpsFloor, AReplacedSymbolIsKeptOnlyWhenAsked)
     ReportWatch watch(true);
     wall->setSymbol(3, nullptr, true);
     EXPECT_GE(watch.count("314007940"), 1);
-}
-
-// A baluster or newel set on a railing has its model moved so that its
-// insertion point lies half its depth in; a panel is linked as it is, and
-// so are the symbols an old file links as stored.
-TEST_F(OpsFloor, ANewBalusterOrNewelIsCentredInItsDepthAndAPanelIsNot)
-{
-    UnitSystemGuard units(false);
-    Wall* wall = addWall({0, 0}, {100, 0});
-    for (int32_t link = 0; link < 3; ++link) {
-        SCOPED_TRACE(link);
-        auto* symbol = new baseSymbol(nullptr);
-        symbol->setDimension(1, 4.0);
-        symbol->setGeometry3D(std::make_unique<sym3DDxf>(symbol_test::oneTriangleMesh()));
-        wall->setSymbol(link, symbol, false);
-        ASSERT_EQ(wall->getSymbol(link), symbol);
-        const bool centred = link != 2;
-        EXPECT_DOUBLE_EQ(symbol->getInsertOffset(1), centred ? 2.0 : 0.0);
-        ASSERT_NE(symbol->getMesh3D(), nullptr);
-        EXPECT_DOUBLE_EQ(symbol->getMesh3D()->mFaces[0].mVertices[0].y, centred ? 2.0 : 0.0);
-    }
-    // The two-argument form prepares the same way.
-    auto* newel = new baseSymbol(nullptr);
-    newel->setDimension(1, 6.0);
-    newel->setGeometry3D(std::make_unique<sym3DDxf>(symbol_test::oneTriangleMesh()));
-    wall->setSymbol(1, newel);
-    EXPECT_DOUBLE_EQ(newel->getInsertOffset(1), 3.0);
 }
 
 TEST_F(OpsFloor, OffsetLinesLieTowardSideOneForPositiveOffsets)
@@ -306,11 +278,7 @@ TEST_F(OpsFloor, ARailingsSymbolsFollowItIntoAnotherDocument)
         EXPECT_EQ(symbol->getDocument(), &target) << link;
         EXPECT_TRUE(symbol->isMeshRegistered(*target.getGenInfo())) << link;
     }
-    // The baluster and newel were centred in their depth when set: they
-    // share one moved mesh, and the panel the mesh as it was.
-    EXPECT_EQ(target.getGenInfo()->getSymbolDxfMap().size(), 2u) << "one equal mesh serves each kind";
-    EXPECT_EQ(wall->getSymbol(0)->getGeometryIndex(), wall->getSymbol(1)->getGeometryIndex());
-    EXPECT_NE(wall->getSymbol(0)->getGeometryIndex(), wall->getSymbol(2)->getGeometryIndex());
+    EXPECT_EQ(target.getGenInfo()->getSymbolDxfMap().size(), 1u) << "one equal mesh serves all three";
     // The symbols now live and die with the target document.
     for (int32_t link = 0; link < 3; ++link) {
         wall->setSymbol(link, nullptr, true);
