@@ -4,7 +4,8 @@
 // document (where each takes an id, as the framed members do); and the
 // document's "Build Wall Framing" over a floor of 10^2 to 10^4 joined 10 ft
 // walls with a window in every fourth, beside making that floor's members in
-// a loop.
+// a loop; that pass also counts the ids each rebuild takes (never given out
+// again), by which the id table lengthens.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -203,9 +204,24 @@ struct JoinedFramingFloor {
 void BM_BuildWallFraming(benchmark::State& state)
 {
     JoinedFramingFloor scene(state.range(0));
+    // Ids are not given out twice: each rebuild's members take new ones, and
+    // the highest id in use (so the id table's length) grows with every
+    // rebuild; measured outside the timed runs.
+    const auto highestID = [&scene] {
+        std::vector<int> ids;
+        scene.document.getIDManager().collectIDs(ids);
+        return ids.empty() ? 0.0 : static_cast<double>(ids.back());
+    };
+    scene.document.buildWallFraming();
+    const double before = highestID();
+    int64_t rebuilds = 0;
     for (auto _ : state) {
         scene.document.buildWallFraming();
+        ++rebuilds;
     }
+    const double after = highestID();
+    state.counters["idsPerRebuild"] = rebuilds > 0 ? (after - before) / double(rebuilds) : 0.0;
+    state.counters["idTable"] = static_cast<double>(scene.document.getIDManager().tableSize());
     state.counters["walls"] = static_cast<double>(state.range(0));
     state.counters["members"] = static_cast<double>(scene.memberCount());
     state.counters["perWall"] = benchmark::Counter(static_cast<double>(state.range(0)),

@@ -5,7 +5,6 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
-#include "document/legacy_objList.h"
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Angles.h"
@@ -55,18 +54,7 @@ void writeDoorSymbol(baseIOStream& stream, baseSymbol* symbol)
     }
 }
 
-// The record type of the old symbol records that follow a door's record.
-constexpr int16_t kOldSymbolRecordType = 114;
 constexpr int32_t kDoorsLibraryKind = 7;
-
-baseSymbol* readOldSymbolRecord(pictIO& file)
-{
-    auto symbol = std::make_unique<baseSymbol>(nullptr);
-    if (!legacy_list::readNextRecordInto(file, kOldSymbolRecordType, *symbol)) {
-        return nullptr;
-    }
-    return symbol.release();
-}
 
 } // namespace
 
@@ -266,7 +254,7 @@ void door::convertAfterRead(pictIO& file)
         return;
     }
     if (mOldSymbolFlags[0] != 0) {
-        if (baseSymbol* symbol = readOldSymbolRecord(file)) {
+        if (baseSymbol* symbol = baseSymbol::readFollowingRecord(file)) {
             deleteDoorSymbol();
             if (symbol->getSymbolKind() != kDoorsLibraryKind) {
                 // Only a door from the library's doors serves as a leaf.
@@ -282,7 +270,7 @@ void door::convertAfterRead(pictIO& file)
         if (mOldSymbolFlags[size_t(part) + 1] == 0) {
             continue;
         }
-        if (baseSymbol* symbol = readOldSymbolRecord(file)) {
+        if (baseSymbol* symbol = baseSymbol::readFollowingRecord(file)) {
             deleteHandleSymbol(part);
             setHandleSymbol(part, symbol);
         }

@@ -12,6 +12,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "openings/BumpOutWindow.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "rooms/roomLine.h"
@@ -379,8 +380,45 @@ bool lowerWallBottom(Wall& wall, bool newWall)
         }
     }
     setBottomFromRooms(wall);
+    refitBumpOutsInWall(wall);
     wall.invalidatePartSolids();
     return moved;
+}
+
+void refitBumpOutsInWall(Wall& wall)
+{
+    const plan* floor = wall.getFloor();
+    if (floor == nullptr || !wall.isFoundationWall()) {
+        return;
+    }
+    const double stored = floor->getFineIncrement();
+    const auto toStored = [stored](double length) {
+        const double steps = length / stored;
+        return static_cast<int32_t>(steps < 0.0 ? std::ceil(steps - 0.5) : std::floor(steps + 0.5));
+    };
+    for (lobject* object : wall.getOpeningList()) {
+        auto* unit = dynamic_cast<BumpOutWindow*>(object);
+        double roomFloor = 0.0;
+        double roomCeiling = 0.0;
+        if (unit == nullptr || !unit->getRoomHeightLimits(roomFloor, roomCeiling)) {
+            continue;
+        }
+        const Location2 at = wall.getPointAlong(unit->getPositionAlong());
+        bool noTop = false;
+        bool noBottom = false;
+        const double top = wall.getHeightAt(at, WallHeightSegment::kTop, 0, noTop);
+        const double bottom = wall.getHeightAt(at, WallHeightSegment::kBase, 0, noBottom);
+        if (noTop || noBottom) {
+            continue;
+        }
+        // The unit reaches from the wall's bottom to its top, measured from
+        // the floor of the rooms beside it: the span those rooms give it
+        // (from their floor to their ceiling) grown by how far the wall
+        // reaches past them. Set, not added to, so that every rebuild
+        // gives the same heights.
+        unit->setBottomHeight(toStored(bottom - roomFloor));
+        unit->setTopHeight(toStored(roomCeiling - roomFloor) + toStored(top - roomCeiling));
+    }
 }
 
 namespace {

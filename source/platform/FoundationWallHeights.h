@@ -27,6 +27,11 @@ bool lowerWallBottom(Wall& wall, bool newWall = false);
 // height. Bottoms ending near its ends are moved onto them; bottoms lying
 // off the wall go.
 void setBottomFromRooms(Wall& wall);
+// The bay and bow windows of a foundation wall reach from its bottom to its
+// top where the rooms beside them give their floor and ceiling; nothing for
+// a unit without rooms beside it or a wall without its own top and bottom
+// there.
+void refitBumpOutsInWall(Wall& wall);
 // Where foundation walls meet at a corner with a crossing wall near it and
 // one wall's top differs from the others', the step in that wall's top
 // moves onto the furthest face of the other corner walls crossing it.

@@ -30,6 +30,12 @@ int32_t plan::removeRoom(room* r)
     if (r == nullptr) {
         return -1;
     }
+    // A room keeps the number of its slot: found there at once, so that a
+    // rebuild taking many rooms away does not search the list for each.
+    if (const int32_t slot = r->getSequence(); slot >= 0 && slot < mRooms.size() && mRooms.getAt(slot) == r) {
+        mRooms.setAt(slot, nullptr);
+        return slot;
+    }
     for (int32_t i = 0; i < mRooms.size(); ++i) {
         if (mRooms.getAt(i) == r) {
             mRooms.setAt(i, nullptr);

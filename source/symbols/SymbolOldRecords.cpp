@@ -18,6 +18,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/legacy_objList.h"
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -551,4 +552,15 @@ void baseSymbol::buildFixtureBlock(genPlanInfo* info, const std::vector<uint8_t>
     const Vector2& reference = block->getInsertOffset();
     setBlockOffset(Vector2(-reference.dx * reference.length * gRoundUnitsPerInch,
                            -reference.dy * reference.length * gRoundUnitsPerInch));
+}
+
+baseSymbol* baseSymbol::readFollowingRecord(pictIO& file)
+{
+    // The record type old files gave the symbol records after their owners.
+    constexpr int16_t kFollowingSymbolRecordType = 114;
+    auto symbol = std::make_unique<baseSymbol>(nullptr);
+    if (!legacy_list::readNextRecordInto(file, kFollowingSymbolRecordType, *symbol)) {
+        return nullptr;
+    }
+    return symbol.release();
 }

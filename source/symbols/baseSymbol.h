@@ -623,6 +623,12 @@ public:
     // the symbol and passes the error on.
     static std::unique_ptr<baseSymbol> readBaseSymbol(pictIO& reader, libSymbolElement* element, bool isFixture,
                                                       bool findsMesh);
+    // The symbol of the old symbol record that follows an owner's record in
+    // a record file (old owners announced their symbols and stored them
+    // after themselves). Null, with the file marked failed and the record
+    // left for the next reader, when the next record is missing, cut or of
+    // another type.
+    static baseSymbol* readFollowingRecord(pictIO& file);
     // Places an instance of the symbol's plan block at the point facing the
     // direction (a unit vector); false when the instance finds no block.
     bool placeBlockInstance(cadBlockInst& instance, const Location2& position, const Location2& direction,

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "cad/picture.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
+#include "model/CADObject.h"
 #include "model/lobject.h"
 #include "view3d/Face.h"
 #include "view3d/SurfaceFaces.h"
@@ -111,7 +113,15 @@ void FaceObject::invalidatePlanCache()
     if (object == nullptr) {
         return;
     }
-    plan* floorPlan = dynamic_cast<plan*>(object->getBasePlanPtr());
+    // CAD objects (framing members among them) know their plan through the
+    // picture they lie in.
+    basePlan* base = object->getBasePlanPtr();
+    if (base == nullptr) {
+        if (const auto* drawn = dynamic_cast<const CADObject*>(object); drawn != nullptr && drawn->getPicture()) {
+            base = drawn->getPicture()->getOwner();
+        }
+    }
+    plan* floorPlan = dynamic_cast<plan*>(base);
     if (floorPlan == nullptr) {
         return;
     }

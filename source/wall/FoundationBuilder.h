@@ -11,6 +11,7 @@
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 
+class BumpOutWindow;
 class Document;
 class TovelView;
 class Wall;
@@ -95,9 +96,15 @@ room* makeRoomBelow(FoundationBuild& build, room& above);
 
 // --- Openings, fireplaces and piers carried to the foundation --------------------
 
-// The fireplaces of the first floor's walls go into the foundation walls
-// under them; a fireplace with no wall under it stands free.
+// The fireplaces of the first floor's walls, and the bay and bow windows
+// that reach the floor, go into the foundation walls under them; a fireplace
+// with no wall under it stands free, a bay or bow window stays above.
 void carryDownBumpOutsAndFireplaces(plan& newFloor, plan* firstFloor);
+// A bay or bow window in the wall at the place of the given one: the same
+// kind, side angle or sections, width, depth and dimension marks, its side
+// turned with a wall that runs the other way, as high as the rooms there
+// allow. The wall does not list it yet.
+BumpOutWindow* makeCarriedBumpOut(const BumpOutWindow& above, Wall& wall, const Location2& at);
 // Copies of the first floor's free-standing fireplaces, solid and without
 // hearth, as high as the foundation room they stand in.
 void carryDownFreestandingFireplaces(plan& newFloor, plan& firstFloor);

@@ -5,12 +5,17 @@
 // over them.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "cabinets/cabinet.h"
 #include "document/plan.h"
+#include "document/Document.h"
 #include "foundation/VixUtil.h"
 #include "error/MessagingSystem.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
 #include "openings/pierO.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -66,7 +71,55 @@ Wall* findCarryingWall(plan& floor, const Wall& above, const Location2& at, doub
     return nullptr;
 }
 
+// The dimension marks a carried bay or bow window takes from the one above.
+constexpr uint32_t kCarriedBumpOutFlags = 0x30;
+// Depth edits clamp to what the width allows: a few passes reach the depth
+// above when the two can agree at all.
+constexpr int kDepthPasses = 4;
+constexpr double kDepthAgreement = 0.0005;
+
 } // namespace
+
+BumpOutWindow* makeCarriedBumpOut(const BumpOutWindow& above, Wall& wall, const Location2& at)
+{
+    const Wall* aboveWall = above.getWall();
+    const bool opposite = aboveWall != nullptr && !wall.isSameDirectionAsWall(*aboveWall, 0.0001);
+    const int16_t side = opposite ? static_cast<int16_t>(above.getSide() == 0 ? 1 : 0) : above.getSide();
+    const double along = wall.getDistanceAlong(at);
+    Document* document = wall.getFloor() != nullptr ? wall.getFloor()->getDocument() : nullptr;
+    std::unique_ptr<BumpOutWindow> made;
+    std::function<void(double)> changeDepth;
+    if (const auto* bay = dynamic_cast<const bayWindow*>(&above)) {
+        auto carried = std::make_unique<bayWindow>(document, along, above.getWidth(), side, &wall);
+        // The side walls leave at the angle the bay above has.
+        carried->setSideAngle(std::acos(std::clamp(bay->getSideCos(), -1.0, 1.0)) * 180.0 / Vector2::kPi);
+        changeDepth = [unit = carried.get()](double depth) { unit->changeDepth(depth); };
+        made = std::move(carried);
+    } else if (const auto* bow = dynamic_cast<const bowWindow*>(&above)) {
+        auto carried =
+            std::make_unique<bowWindow>(document, along, above.getWidth(), side, &wall, bow->getSectionCount());
+        changeDepth = [unit = carried.get()](double depth) { unit->changeDepth(depth); };
+        made = std::move(carried);
+    } else {
+        return nullptr;
+    }
+    made->setBumpOutFlags((made->getBumpOutFlags() & ~kCarriedBumpOutFlags) |
+                          (above.getBumpOutFlags() & kCarriedBumpOutFlags));
+    made->changeWidth(above.getWidth());
+    for (int pass = 0; pass < kDepthPasses && std::fabs(made->getDepth() - above.getDepth()) >= kDepthAgreement;
+         ++pass) {
+        changeDepth(above.getDepth());
+    }
+    // As high as the rooms at its place in the wall under allow.
+    double floor = 0.0;
+    double ceiling = 0.0;
+    if (made->getRoomHeightLimits(floor, ceiling)) {
+        const double stored = wall.getFloor() != nullptr ? wall.getFloor()->getFineIncrement() : 0.0625;
+        made->setBottomHeight(0);
+        made->setTopHeight(nearestStored(ceiling - floor, stored));
+    }
+    return made.release();
+}
 
 firePlaceO::firePlaceO(Document*, Wall& wall, double along, double width, int16_t side)
 {
@@ -166,8 +219,20 @@ void carryDownBumpOutsAndFireplaces(plan& newFloor, plan* firstFloor)
             if (o == nullptr) {
                 continue;
             }
-            // Bay and bow windows are not openings of their walls yet: only
-            // fireplaces are carried down.
+            // A bay or bow window that reaches the floor goes down into the
+            // wall under it, or nowhere.
+            if (auto* bumpOut = dynamic_cast<BumpOutWindow*>(o)) {
+                if (o->getBottomHeight() != 0) {
+                    continue;
+                }
+                const Location2 at = above->getPointAlong(o->getPositionAlong());
+                if (Wall* carrier = findCarryingWall(newFloor, *above, at, inch)) {
+                    if (BumpOutWindow* made = makeCarriedBumpOut(*bumpOut, *carrier, at)) {
+                        carrier->addOpening(made, 0, true);
+                    }
+                }
+                continue;
+            }
             auto* fireplace = dynamic_cast<firePlaceO*>(o);
             if (fireplace == nullptr) {
                 continue;

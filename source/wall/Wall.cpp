@@ -847,9 +847,7 @@ baseSymbol* Wall::getSymbol(int32_t kind) const
 
 void Wall::setSymbol(int32_t kind, baseSymbol* symbol)
 {
-    if (SymbolLink* link = getSymbolLink(kind)) {
-        link->setTarget(symbol);
-    }
+    setSymbol(kind, symbol, false);
 }
 
 lobject* Wall::getPartObject(int32_t index)

@@ -159,6 +159,15 @@ public:
     // --- Persistence ------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // Records before the layout that stores the railing symbols inside the
+    // wall announce each symbol by a non-zero 32-bit value and store it in
+    // an old symbol record after the wall's record: the announced symbols
+    // are read from there and linked as they were stored.
+    void convertAfterRead(pictIO& file) override;
+    bool announcedRailingSymbol(int32_t kind) const
+    {
+        return kind >= 0 && kind < 3 && mAnnouncedSymbols[size_t(kind)] != 0;
+    }
     // Files older than the layout with part records left the offset of the
     // wall's line from its vertices pending: the document reader moves each
     // such wall sideways by it after every floor was read, once.
@@ -1653,6 +1662,8 @@ private:
     int32_t mNewelHeight;
     int16_t mRailValue = 0;
     std::array<int16_t, 3> mSymbolModes{};
+    // The symbol announcements of an old record, until the symbols are read.
+    std::array<int32_t, 3> mAnnouncedSymbols{};
     int16_t mLowerTypeForSplit = 0;
     uint8_t mWallOption13 = 0;
     uint8_t mWallOption14 = 0;

@@ -1,5 +1,6 @@
 // The stored record of a wall in every file version, and the repair that
 // old files need once the whole document was read.
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Clr2Matl.h"
@@ -18,6 +20,7 @@
 #include "materials/upgradeMaterialIndex.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/opening.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace wall_io {
@@ -91,6 +94,28 @@ double Wall::getPendingOffset() const
     std::lock_guard<std::mutex> guard(pendingMutex());
     const auto found = pendingOffsets().find(this);
     return found != pendingOffsets().end() ? found->second : 0.0;
+}
+
+void Wall::convertAfterRead(pictIO& file)
+{
+    if (file.getVersion() < kVersionWallSymbolsStored) {
+        const std::array<SymbolLink*, 3> links{&mBalusterSymbol, &mNewelSymbol, &mPanelSymbol};
+        for (size_t kind = 0; kind < links.size(); ++kind) {
+            if (mAnnouncedSymbols[kind] == 0) {
+                continue;
+            }
+            baseSymbol* symbol = baseSymbol::readFollowingRecord(file);
+            if (symbol == nullptr) {
+                // The file is marked failed; the records after this one are
+                // not the wall's.
+                break;
+            }
+            // Linked as stored: the placement an old file gave it stays.
+            links[kind]->setTarget(symbol);
+        }
+    }
+    mAnnouncedSymbols.fill(0);
+    lobject::convertAfterRead(file);
 }
 
 baseIOStream& Wall::write(baseIOStream& stream)
@@ -546,12 +571,11 @@ baseIOStream& Wall::read(baseIOStream& stream)
         for (int16_t& mode : mSymbolModes) {
             mode = stream.readInt16();
         }
+        mAnnouncedSymbols.fill(0);
         if (v < kVersionWallSymbolsStored) {
-            // The ids of the old railing symbols; the libraries that held
-            // them are not read here.
-            stream.readInt32();
-            stream.readInt32();
-            stream.readInt32();
+            for (int32_t& announced : mAnnouncedSymbols) {
+                announced = stream.readInt32();
+            }
         }
     }
     // 37: mouldings.

@@ -273,6 +273,19 @@ bool inBand(double degrees)
     return (degrees > 5.0 && degrees < 95.0) || (degrees > 185.0 && degrees < 275.0);
 }
 
+// The direction in degrees in which a record's wall runs at the corner, in
+// the wall's own sense: a curved wall's tangent there, since its chord may
+// point anywhere within half its turn of it.
+double cornerDirectionDegrees(const WallIntersection& r)
+{
+    if (!r.wall->isCurved()) {
+        return r.wall->getAngleDegrees();
+    }
+    const Vector2 leaving = recordLeavingDirection(r);
+    const double sense = r.end == 1 ? -1.0 : 1.0;
+    return std::atan2(sense * leaving.dy, sense * leaving.dx) * 180.0 / Vector2::kPi;
+}
+
 // The corner's order for the examination: records marked by the same-type
 // check first, then those in the band of directions.
 void sortCornerRecords(std::vector<WallIntersection*>& records, const wallFrameSpec& spec)
@@ -280,7 +293,7 @@ void sortCornerRecords(std::vector<WallIntersection*>& records, const wallFrameS
     bool turn = spec.hasOption(wallFrameSpec::kTurnCornerDirections);
     for (const WallIntersection* r : records) {
         if (r->wall->hasAttachedWalls() && r->wall->getWallOption28() != 0) {
-            double folded = std::fmod(r->wall->getAngleDegrees(), 180.0);
+            double folded = std::fmod(cornerDirectionDegrees(*r), 180.0);
             if (folded < 0.0) {
                 folded += 180.0;
             }
@@ -289,7 +302,7 @@ void sortCornerRecords(std::vector<WallIntersection*>& records, const wallFrameS
         }
     }
     auto bandOf = [turn](const WallIntersection& r) {
-        double degrees = r.wall->getAngleDegrees() + (turn ? 10.0 : 0.0);
+        double degrees = cornerDirectionDegrees(r) + (turn ? 10.0 : 0.0);
         degrees = std::fmod(degrees, 360.0);
         if (degrees < 0.0) {
             degrees += 360.0;

@@ -8,6 +8,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/door.h"
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -97,6 +98,14 @@ const room* roomOnSide(const Wall& wall, int16_t side, double x)
     return link != nullptr ? link->roomPtr : nullptr;
 }
 
+// A pocket door; a single leaf slides into the wall on its hinge side up to
+// this width (less a unit), wider ones split into both sides.
+constexpr double kWidestSinglePocketFeet = 4.0;
+bool isPocketDoor(const door& leaf)
+{
+    return leaf.getDoorKind(true) == door::kKindPocket;
+}
+
 bool overlapsVertically(int32_t bottomA, int32_t topA, int32_t bottomB, int32_t topB)
 {
     return bottomA < topB && bottomB < topA;
@@ -164,7 +173,10 @@ opening* getOpeningRange(const Wall& wall, const opening* placed, double x, doub
     // The trims: an opening's own, or the default door's or window's for
     // the command.
     const int32_t trimType = placed != nullptr ? type : commandTrimType(command);
-    const double trim = openingTrimSize(trimType, kExtraTrim) + openingTrimSize(trimType, kSideTrim);
+    const auto trimSize = [placed, trimType](int32_t index) {
+        return placed != nullptr ? placed->getSizeLength(index) : openingTrimSize(trimType, index);
+    };
+    const double trim = trimSize(kExtraTrim) + trimSize(kSideTrim);
     double sides[2] = {trim, trim};
     const plan* floor = wall.getFloor();
     if (type == kRangeDoorType || type == kRangeWindowType) {
@@ -190,7 +202,7 @@ opening* getOpeningRange(const Wall& wall, const opening* placed, double x, doub
                 sides[i] = 0.0;
             } else {
                 const int32_t e = group == 0 ? 1 : 0;
-                sides[i] = openingTrimSize(trimType, kExtraTrim + e) + openingTrimSize(trimType, e);
+                sides[i] = trimSize(kExtraTrim + e) + trimSize(e);
             }
         }
     }
@@ -240,7 +252,7 @@ opening* limitByOpenings(const Wall& wall, const opening* placed, double x, doub
         if ((type == kRangePierType) != (otherType == kRangePierType)) {
             continue;
         }
-        const double at = other->getPositionAlong();
+        const double centre = other->getPositionAlong();
         if (placed == nullptr) {
             // Openings keep no floor marker yet: with no height given every
             // opening counts.
@@ -250,14 +262,23 @@ opening* limitByOpenings(const Wall& wall, const opening* placed, double x, doub
             }
         } else if (!overlapsVertically(placed->getBottomHeight(), placed->getTopHeight(), other->getBottomHeight(),
                                        other->getTopHeight()) ||
-                   (at >= spanStart && at <= spanEnd)) {
+                   (centre >= spanStart && centre <= spanEnd)) {
             continue;
         }
         if (exclusions != nullptr && std::find(exclusions->begin(), exclusions->end(), object) != exclusions->end()) {
             continue;
         }
         const bool fireplaces = type == kRangeFireplaceType && otherType == kRangeFireplaceType;
-        const double half = other->getWidth() / 2.0 + (fireplaces ? 0.0 : clearance);
+        double half = other->getWidth() / 2.0 + (fireplaces ? 0.0 : clearance);
+        double at = other->getPositionAlong();
+        if (const auto* leaf = dynamic_cast<const door*>(other); leaf != nullptr && isPocketDoor(*leaf)) {
+            // The pocket beside the opening takes wall as well: a single
+            // leaf's on its hinge side, a double leaf's halves on both.
+            half = other->getWidth() + clearance;
+            if (other->getWidth() <= kWidestSinglePocketFeet * double(gUnitsPerFoot) - 1.0) {
+                at += (leaf->getHingeSide() == 1 ? 0.5 : -0.5) * other->getWidth();
+            }
+        }
         if (nearest == nullptr || std::fabs(at - x) < nearestDistance) {
             nearest = other;
             nearestDistance = std::fabs(at - x);

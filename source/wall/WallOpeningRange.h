@@ -16,9 +16,9 @@ class opening;
 // wall count for an opening not yet made.
 constexpr int32_t kOpeningRangeAnyHeight = std::numeric_limits<int32_t>::max();
 
-// The trim size of an index (model units). Openings keep no trim sizes of
-// their own yet, so each answers its default: 3 in for indices 0 to 3 of
-// doors, windows and mulled units, none otherwise.
+// The trim size of an index (model units) that an opening not yet made
+// takes: 3 in for indices 0 to 3 of doors, windows and mulled units, none
+// otherwise. A placed opening's are its own (or its default object's).
 double openingTrimSize(int32_t openingType, int32_t index);
 
 // The free interval around x for the opening, or without one for the
@@ -41,7 +41,8 @@ struct NeighbourVertices {
 NeighbourVertices findNeighbourVertices(const Wall& wall, const opening* placed, double x, bool useInterior);
 
 // Narrows [min, max] by the other openings of the wall; answers the opening
-// whose position is nearest to x.
+// whose position is nearest to x. A pocket door keeps the wall its leaf
+// slides into clear as well.
 opening* limitByOpenings(const Wall& wall, const opening* placed, double x, double& min, double& max, int32_t command,
                          const std::vector<const lobject*>* exclusions = nullptr,
                          int32_t top = kOpeningRangeAnyHeight, int32_t bottom = 0);

@@ -8,6 +8,7 @@
 
 #include "cad/Line.h"
 #include "document/FileVersions.h"
+#include "openings/bayWindow.h"
 #include "platform/FoundationWallHeights.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
@@ -573,6 +574,63 @@ TEST_F(SlabRoomsMerged, RoomsPartedByAWallInsideTheirSlabGetOneSlabPlatformAndOt
             delete each;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A bay in a foundation wall of a room reaches from the wall's bottom to
+// its top, measured from the room's floor; a second pass gives the same
+// heights. A wall that is no foundation wall, or has no bottom of its own
+// there, leaves the bay as it is.
+TEST(FoundationBumpOutHeights, ABayInAFoundationWallReachesFromItsBottomToItsTopAtEveryPass)
+{
+    rooms_test::WallPlan p;
+    p.document.getGenInfo()->makeDefault(26);
+    std::vector<Wall*> walls = p.loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    p.floor->rebuildRooms(kVersionNewest);
+    Wall* wall = walls[0];
+    auto* bay = new bayWindow(&p.document, 60.0, 36.0, 0, wall);
+    wall->addOpening(bay, 0, true);
+    p.floor->rebuildRooms(kVersionNewest);
+    room* inside = p.floor->findRoomAt({60, 48}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    inside->setFloorAndCeiling(-12.0, 84.0);
+    double roomFloor = 0.0;
+    double roomCeiling = 0.0;
+    ASSERT_TRUE(bay->getRoomHeightLimits(roomFloor, roomCeiling));
+    const auto heights = [wall](double bottom, double top) {
+        std::vector<WallHeightSegment> segments;
+        for (const auto& [kind, height] : {std::pair{WallHeightSegment::kBase, bottom}, std::pair{WallHeightSegment::kTop, top}}) {
+            WallHeightSegment segment(kind, height, height);
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, wall->getLength());
+            segments.push_back(segment);
+        }
+        wall->getHeightSegments() = segments;
+    };
+    heights(roomFloor - 30.0, roomCeiling + 2.5);
+    const int32_t bottomBefore = bay->getBottomHeight();
+    const int32_t topBefore = bay->getTopHeight();
+
+    refitBumpOutsInWall(*wall);
+    EXPECT_EQ(bay->getBottomHeight(), bottomBefore) << "not a foundation wall";
+    EXPECT_EQ(bay->getTopHeight(), topBefore);
+
+    wall->setFoundationWall(true);
+    const int32_t span = static_cast<int32_t>(std::lround((roomCeiling - roomFloor) * 16.0));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        refitBumpOutsInWall(*wall);
+        EXPECT_EQ(bay->getBottomHeight(), -30 * 16);
+        EXPECT_EQ(bay->getTopHeight(), span + 40);
+    }
+    // Without a bottom of its own the wall says nothing of the bay's.
+    wall->getHeightSegments().erase(wall->getHeightSegments().begin());
+    bay->setBottomHeight(0);
+    refitBumpOutsInWall(*wall);
+    EXPECT_EQ(bay->getBottomHeight(), 0);
 }
 
 } // namespace

@@ -427,6 +427,41 @@ TEST(FrameMemberFaces, AChannelTheKernelRefusesIsLeftWithoutASolidAndItsFloorSti
     }
 }
 
+// A member of a floor made stale that had no faces to drop still has the
+// floor's model build again, and the next build makes its faces; a member
+// outside a floor marks nothing.
+TEST(FrameMemberFaces, AFacelessMemberMadeStaleHasItsFloorsModelBuildItAgain)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floorPlan = *document.getFloorPlan(1);
+    std::unique_ptr<frameBox> made = memberAlongX(96.0, 1.5, 3.5, 96.0, 96.0);
+    made->setKind(frameBox::Kind::isFloor, true);
+    frameBox* member = made.release();
+    floorPlan.getPicture().addObject(member, floorPlan.getPicture().getObjectList().size(), 1);
+    floorPlan.getLayerSet()->getLayer(member->getEffectiveLayerId())->setDisplayed(true);
+    floorPlan.setPlan3D(std::make_shared<plan3D>(&floorPlan, floorPlan.getGenInfo()));
+    plan3D& model = *floorPlan.getPlan3D();
+    // Too short for faces at the first build.
+    member->setAxis(pvector(Location2(0.0, 0.0), Location2(0.01, 0.0)));
+    model.build(nullptr);
+    ASSERT_TRUE(model.isBuilt());
+    ASSERT_EQ(facesOwnedBy(model, member), 0u);
+    ASSERT_TRUE(member->getFaces().empty());
+
+    member->setAxis(pvector(Location2(0.0, 0.0), Location2(96.0, 0.0)));
+    member->setFacesValid(false);
+    EXPECT_FALSE(model.isBuilt()) << "the model must build again";
+    model.build(nullptr);
+    EXPECT_EQ(facesOwnedBy(model, member), 6u);
+
+    // A member of no picture has no floor to tell.
+    std::unique_ptr<frameBox> loose = memberAlongX(96.0, 1.5, 3.5, 96.0, 96.0);
+    loose->setFacesValid(false);
+    EXPECT_TRUE(model.isBuilt());
+}
+
 TEST(FrameMemberFaces, APlainMemberIsAPrismFromItsTopDownThroughItsDepthAndADegenerateOneMakesNone)
 {
     UnitSystemGuard units(false);

@@ -35,6 +35,7 @@
 #include "roof/roofParms.h"
 #include "roof/trussInfo.h"
 #include "wall/Wall.h"
+#include "wall/wallFrameSpec.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -732,4 +733,42 @@ TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAWallDrag
         EXPECT_TRUE(gridJoistsOf(*second, RoadKind::isFloor).empty());
     });
     EXPECT_EQ(why, "");
+}
+
+// A plan that asks for its walls to be framed by their types, written never
+// framed: opened in the real program it is framed as it opens, and closed at
+// once it asks nothing, for the framing made while opening is no change of
+// the user's.
+TEST(FramingRoad, APlanFramedAsItOpensClosesWithoutAskingToSave)
+{
+    road::RoadSession session("road-framing-at-open");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path path = folder / "framed-at-open.plan";
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(path.string(), 6.0, [](Document& document) {
+        document.getGenInfo()->ensureWallFrameSpec();
+        document.getGenInfo()->getWallFrameSpec()->buildForFramedTypes = 1;
+    })) << "the plan was not written";
+    const auto sizeWritten = fs::file_size(path);
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "framing-at-open.png"));
+    ASSERT_FALSE(road::drawnBox(*opened).empty()) << "the plan shows no walls";
+
+    // File > Close: the plan goes and no question comes.
+    road::menu(session, "f", "c");
+    const auto question = session.waitForWindow("^Olvaro$", 4s);
+    if (question.has_value()) {
+        // Answered No, so that the run ends as it would have.
+        session.xdotool({"windowactivate", "--sync", *question});
+        session.keys({"n"});
+    }
+    EXPECT_FALSE(question.has_value()) << "closing the plan just opened asked to save it";
+    EXPECT_TRUE(session.waitForName(frame, "Olvaro 9.0", 10s)) << session.windowName(frame);
+    EXPECT_EQ(fs::file_size(path), sizeWritten) << "the plan was written";
+    session.stopProgram();
 }

@@ -200,3 +200,40 @@ TEST_F(CabinetRooms, ALookupAnswersTheWholeListAgainOnceTheListChanges)
 }
 
 } // namespace
+
+namespace {
+
+// A room leaves the slot it holds in its floor's list, found by its number
+// or, when its number names another slot, by a search; a room the list does
+// not hold changes nothing.
+TEST(RoomSlots, ARoomLeavesItsOwnSlotWhateverNumberItCarries)
+{
+    rooms_test::WallPlan p;
+    plan& floor = *p.floor;
+    std::vector<room*> made;
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new room();
+        ASSERT_EQ(floor.addRoom(r), i);
+        made.push_back(r);
+    }
+    EXPECT_EQ(floor.removeRoom(made[1]), 1);
+    EXPECT_EQ(floor.getRooms().getAt(1), nullptr);
+    // Its number says 0, where another room stands: that room stays.
+    made[3]->setSequence(0);
+    EXPECT_EQ(floor.removeRoom(made[3]), 3);
+    EXPECT_EQ(floor.getRooms().getAt(0), made[0]);
+    EXPECT_EQ(floor.getRooms().getAt(3), nullptr);
+    // Not in the list (any more): nothing moves.
+    room outside;
+    outside.setSequence(2);
+    EXPECT_EQ(floor.removeRoom(&outside), -1);
+    EXPECT_EQ(floor.removeRoom(made[1]), -1);
+    EXPECT_EQ(floor.getRooms().getAt(2), made[2]);
+    EXPECT_EQ(floor.getRooms().getAt(0), made[0]);
+    for (room* r : {made[1], made[3]}) {
+        r->setSequence(-1);
+        delete r;
+    }
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 
 #include "cad/Line.h"
 #include "document/FileVersions.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
 #include "openings/door.h"
 #include "openings/pierO.h"
 #include "platform/platForm.h"
@@ -382,6 +384,18 @@ TEST_F(PierSpacing, PlacesOnSideOneAreRoundedFromTheWallsFarEnd)
 
 namespace {
 
+// An 8 thick foundation wall along x at y on the floor.
+Wall* addFoundationWall(plan& floor, double x0, double x1, double y)
+{
+    auto* wall = new Wall;
+    wall->setReferenceLine(seg(x0, y, x1, y));
+    wall->setThickness(8.0);
+    wall->setFoundationWall(true);
+    wall->createEndVertices(false);
+    wall->moveToPlan(&floor, nullptr);
+    return wall;
+}
+
 // A first-floor wall with a fireplace at 60 along it, and a foundation floor
 // under it.
 struct FoundationFireplaces : ::testing::Test {
@@ -395,16 +409,7 @@ struct FoundationFireplaces : ::testing::Test {
         fireplace->getFirePlace().mFireboxDepth = 22;
         above->addOpening(fireplace, 0, true);
     }
-    Wall* foundationWall(double x0, double x1, double y)
-    {
-        auto* wall = new Wall;
-        wall->setReferenceLine(seg(x0, y, x1, y));
-        wall->setThickness(8.0);
-        wall->setFoundationWall(true);
-        wall->createEndVertices(false);
-        wall->moveToPlan(foundationFloor, nullptr);
-        return wall;
-    }
+    Wall* foundationWall(double x0, double x1, double y) { return addFoundationWall(*foundationFloor, x0, x1, y); }
     std::vector<firePlaceC*> freeStanding() const
     {
         std::vector<firePlaceC*> found;
@@ -474,6 +479,86 @@ TEST_F(FoundationFireplaces, MakingAWallFireplaceOfAnotherObjectFails)
 } // namespace
 
 namespace {
+
+// A first-floor wall along x with a bay or bow window at 60 on side 0, and
+// a foundation floor under it.
+struct FoundationBumpOuts : ::testing::Test {
+    FoundationBumpOuts()
+    {
+        p.document.getGenInfo()->makeDefault(26);
+        foundationFloor = p.document.createFloor(0);
+        above = p.wall({0, 0}, {120, 0}, false);
+    }
+    Wall* foundationWall(double x0, double x1, double y) { return addFoundationWall(*foundationFloor, x0, x1, y); }
+    std::vector<BumpOutWindow*> bumpOutsOf(const Wall& wall) const
+    {
+        std::vector<BumpOutWindow*> found;
+        for (lobject* object : wall.getOpeningList()) {
+            if (auto* unit = dynamic_cast<BumpOutWindow*>(object)) {
+                found.push_back(unit);
+            }
+        }
+        return found;
+    }
+    WallPlan p;
+    plan* foundationFloor = nullptr;
+    Wall* above = nullptr;
+};
+
+TEST_F(FoundationBumpOuts, ABayReachingTheFloorGoesIntoTheWallUnderItWithItsShapeAndItsSideTurned)
+{
+    auto* bay = new bayWindow(&p.document, 60.0, 36.0, 0, above);
+    above->addOpening(bay, 0, true);
+    bay->setSideAngle(60.0);
+    bay->changeDepth(10.0);
+    bay->setBumpOutFlags(bay->getBumpOutFlags() | BumpOutWindow::kNoDepthDimension);
+    ASSERT_EQ(bay->getBottomHeight(), 0);
+    ASSERT_NEAR(bay->getDepth(), 10.0, 1e-9);
+    // The wall under runs the other way.
+    Wall* under = foundationWall(120, 0, 2.0);
+    carryDownBumpOutsAndFireplaces(*foundationFloor, p.floor);
+    const std::vector<BumpOutWindow*> carried = bumpOutsOf(*under);
+    ASSERT_EQ(carried.size(), 1u);
+    auto* made = dynamic_cast<bayWindow*>(carried[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, bay);
+    EXPECT_EQ(made->getWall(), under);
+    EXPECT_EQ(made->getSide(), 1);
+    EXPECT_DOUBLE_EQ(made->getPositionAlong(), 60.0);
+    EXPECT_NEAR(made->getWidth(), 36.0, 1e-9);
+    EXPECT_NEAR(made->getDepth(), 10.0, 1e-9);
+    EXPECT_NEAR(made->getSideCos(), 0.5, 1e-9);
+    EXPECT_EQ(made->getBumpOutFlags() & 0x30u, BumpOutWindow::kNoDepthDimension);
+    EXPECT_EQ(bumpOutsOf(*above).size(), 1u) << "the bay above stays";
+}
+
+TEST_F(FoundationBumpOuts, ABowKeepsItsSectionsAndOneAboveTheFloorOrWithoutAWallUnderStaysAbove)
+{
+    auto* bow = new bowWindow(&p.document, 60.0, 48.0, 0, above, 4);
+    above->addOpening(bow, 0, true);
+    ASSERT_EQ(bow->getBottomHeight(), 0);
+    // Too far from the bow's place: nothing goes down.
+    Wall* far = foundationWall(0, 120, 9.0);
+    carryDownBumpOutsAndFireplaces(*foundationFloor, p.floor);
+    EXPECT_TRUE(bumpOutsOf(*far).empty());
+
+    Wall* under = foundationWall(0, 120, 2.0);
+    // Raised off the floor it stays above too.
+    bow->setBottomHeight(16);
+    carryDownBumpOutsAndFireplaces(*foundationFloor, p.floor);
+    EXPECT_TRUE(bumpOutsOf(*under).empty());
+
+    bow->setBottomHeight(0);
+    carryDownBumpOutsAndFireplaces(*foundationFloor, p.floor);
+    const std::vector<BumpOutWindow*> carried = bumpOutsOf(*under);
+    ASSERT_EQ(carried.size(), 1u);
+    auto* made = dynamic_cast<bowWindow*>(carried[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getSide(), 0);
+    EXPECT_EQ(made->getSectionCount(), bow->getSectionCount());
+    EXPECT_NEAR(made->getWidth(), bow->getWidth(), 1e-9);
+    EXPECT_NEAR(made->getDepth(), bow->getDepth(), 1e-9);
+}
 
 TEST(PierSpacingLong, APieceOf100EndingAtADoorGetsPiersAtItsStartMiddleAndEnd)
 {

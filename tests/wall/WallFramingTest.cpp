@@ -3534,6 +3534,48 @@ TEST_F(FramingJunctions, AtAPlainCornerTheDirectionTurnIsAnOptionOfItsOwnOffByDe
     }
 }
 
+// A curved wall and a straight one leave a corner, the straight one out of
+// the band of directions: the curved wall goes through exactly when its
+// direction at the corner (its tangent there, in its own sense) lies in the
+// band, whatever its chord's direction. Quarter and half turns of radius
+// 120 either way, met at their start and at their end.
+TEST_F(FramingJunctions, ACurvedWallAtACornerIsPutInTheBandOfDirectionsByItsTangentThere)
+{
+    const auto inBand = [](double degrees) {
+        degrees = std::fmod(degrees, 360.0);
+        if (degrees < 0.0) {
+            degrees += 360.0;
+        }
+        return (degrees > 5.0 && degrees < 95.0) || (degrees > 185.0 && degrees < 275.0);
+    };
+    const auto degreesOf = [](const Vector2& d) { return std::atan2(d.dy, d.dx) * 180.0 / Vector2::kPi; };
+    int differing = 0;
+    for (const CurvedJunctionEnd& c : allTurnEnds()) {
+        SCOPED_TRACE(c.what);
+        floorAndCeilingAround(c.arc.getCenter().x);
+        WallVertexPtr corner = vertexAt(c.at);
+        Wall* curved = joinCurvedWall(c, corner);
+        ASSERT_TRUE(curved->isCurved());
+        // The straight wall leaves the corner at 135 degrees, out of the band.
+        const double out = 135.0 * Vector2::kPi / 180.0;
+        Wall* straight = joinWall(corner, vertexAt({c.at.x + 120.0 * std::cos(out), c.at.y + 120.0 * std::sin(out)}));
+        ASSERT_FALSE(inBand(straight->getAngleDegrees()));
+        // The curved wall's own sense: away from the corner at its start,
+        // into it at its end.
+        const double sense = c.atStart ? 1.0 : -1.0;
+        const double tangent = degreesOf(Vector2(sense * c.leaving.dx, sense * c.leaving.dy, 1.0));
+        const double chord = degreesOf(Vector2(sense * c.chord.dx, sense * c.chord.dy, 1.0));
+        differing += inBand(tangent) != inBand(chord) ? 1 : 0;
+        FloorWallIntersections junctions = search();
+        std::vector<WallIntersection*> ring = ringOf(junctions.recordOf(*straight, 0));
+        ASSERT_EQ(ring.size(), 2u);
+        ASSERT_TRUE(chooseThroughWall(ring, c.at, spec()));
+        EXPECT_EQ(ring.front()->wall, inBand(tangent) ? curved : straight) << "tangent " << tangent << ", chord " << chord;
+    }
+    // The rows tell the tangent from the chord.
+    EXPECT_GE(differing, 2);
+}
+
 TEST_F(FramingJunctions, APonyWallIsFramedAsOneWhenItsLowerCoreIsFlushWithTheMainCoreElseInTwoParts)
 {
     genPlanInfo& defaults = *document.getGenInfo();

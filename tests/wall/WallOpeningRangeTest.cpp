@@ -73,6 +73,64 @@ TEST_F(OpeningRange, AWindowKeepsHalfTheMetWallsAndItsTrimsFromTheEndsUnlessThey
     EXPECT_DOUBLE_EQ(max, 40.0);
 }
 
+// A placed opening's own trim sizes count (side trim 0 and the trim 4 added
+// to it); a size left to the default object falls back to 3 in.
+TEST_F(OpeningRange, APlacedOpeningsOwnTrimSizesSetItsDistanceFromTheEnds)
+{
+    nwindow* window = place<nwindow>(50.0, 20.0);
+    struct Case {
+        const char* name;
+        int16_t sideTrim;
+        int16_t extraTrim;
+        double min;
+    };
+    const Case cases[] = {
+        {"a 4 in trim and 1 in beside it", 4 * 16, 1 * 16, 3.0 + 5.0},
+        {"no trim at all", 0, 0, 3.0},
+        {"the default's 3 in and 2 in beside it", opening::kSizeFromDefault, 2 * 16, 3.0 + 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->setTrimSize(0, c.sideTrim);
+        window->setTrimSize(4, c.extraTrim);
+        getOpeningRange(*wall, window, 50.0, min, max, 0);
+        EXPECT_DOUBLE_EQ(min, c.min);
+        EXPECT_DOUBLE_EQ(max, 100.0 - c.min);
+    }
+}
+
+// A pocket door keeps clear the wall its leaf slides into: a single leaf's
+// pocket on its hinge side, a leaf wider than 47 in half on each side; the
+// clearance beyond both.
+TEST_F(OpeningRange, APocketDoorKeepsItsPocketClearOfTheOtherOpenings)
+{
+    p.document.getGenInfo()->setOpeningClearance(2 * 16);
+    nwindow* window = place<nwindow>(10.0, 6.0);
+    door* pocket = place<door>(70.0, 30.0);
+    struct Case {
+        const char* name;
+        int32_t kind;
+        double width;
+        int16_t hinge;
+        double max;
+    };
+    const Case cases[] = {
+        {"a hinged door", door::kKindHinged, 30.0, 0, 70.0 - 15.0 - 2.0},
+        {"a pocket toward the start", door::kKindPocket, 30.0, 0, 55.0 - 30.0 - 2.0},
+        {"a pocket toward the end", door::kKindPocket, 30.0, 1, 85.0 - 30.0 - 2.0},
+        {"a 47 in pocket toward the end", door::kKindPocket, 47.0, 1, 70.0 + 23.5 - 47.0 - 2.0},
+        {"a wide pocket on both sides", door::kKindPocket, 48.0, 1, 70.0 - 48.0 - 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pocket->setDoorKind(c.kind);
+        pocket->setWidth(c.width);
+        pocket->setHingeSide(c.hinge);
+        getOpeningRange(*wall, window, 10.0, min, max, 0);
+        EXPECT_DOUBLE_EQ(max, c.max);
+    }
+}
+
 TEST_F(OpeningRange, ADoorIntoAClosetKeepsNoTrimOnTheClosetsSide)
 {
     p.wall({0, 50}, {100, 50});

@@ -13,11 +13,15 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "common/ReportWatch.h"
+#include "common/EmptyPartBytes.h"
+#include "common/LegacyFloorFiles.h"
+#include "common/TestSupport.h"
 #include "common/ByteBuilder.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "foundation/Angles.h"
@@ -26,6 +30,7 @@
 #include "materials/materialListAPI.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/door.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -122,6 +127,9 @@ struct OldRecord {
     uint32_t railingFlags = 8;
     int16_t newelWidth = 0;
     int32_t railingHeight = 0;
+    // Versions 489 to 938: a non-zero value per railing symbol announces
+    // an old symbol record after the wall's.
+    std::array<int32_t, 3> announcedSymbols{};
     std::vector<int32_t> vertices;
     std::vector<bool> electricals;
     // A damaged count of electrical objects, written instead of the list.
@@ -289,7 +297,7 @@ struct OldRecord {
         if (v >= 489) {
             b.i16(0).i16(0).i16(0);
             if (v < 939) {
-                b.i32(0).i32(0).i32(0);
+                b.i32(announcedSymbols[0]).i32(announcedSymbols[1]).i32(announcedSymbols[2]);
             }
         }
         if (v >= 647) {
@@ -1163,6 +1171,125 @@ TEST(WallRecord, EveryCutOfARecordOfEachLayoutIsRefused)
         }
     }
     getClr2Matl().reset();
+}
+
+// --- Railing symbols of old files ----------------------------------------------------
+
+// A record file of one placeholder record (the wall's, read by the caller)
+// and then the given records, each a record type and its payload; the file
+// is open and its first record taken, as when the wall's was just read.
+struct FollowingRecords {
+    std::unique_ptr<Document> document;
+    pictIO file;
+
+    FollowingRecords(int32_t v, const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records,
+                     size_t cutLast = 0)
+        : document(std::make_unique<Document>())
+    {
+        document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+        document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+        testing_support::ByteBuilder built;
+        testing_support::addLegacyRecord(built, 9, {0});
+        for (const auto& [type, payload] : records) {
+            testing_support::addLegacyRecord(built, type, payload);
+        }
+        const std::vector<uint8_t> data = built.get();
+        const std::string bytes(data.begin(), data.end() - static_cast<std::ptrdiff_t>(cutLast));
+        const auto path = testing_support::makeTempFolder("wall-symbols") / "old.pl3";
+        testing_support::writeFile(path, bytes);
+        EXPECT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(v);
+        file.setDocument(document.get());
+        file.setManagedDocument(document.get());
+        int16_t length = 0;
+        EXPECT_NE(file.readRecord(length, false), nullptr);
+    }
+};
+
+TEST(WallRecord, OldRailingSymbolsAfterTheRecordAreLinkedAndSurviveASave)
+{
+    UnitSystemGuard units(false);
+    for (const int32_t v : {489, 900, 938}) {
+        SCOPED_TRACE(v);
+        // The baluster and the panel announced, the newel not.
+        OldRecord record;
+        record.announcedSymbols = {7, 0, 1};
+        const std::vector<uint8_t> symbol =
+            testing_support::emptyPartAt(v, [](baseIOStream& s) { baseSymbol(nullptr).read(s); });
+        // A record of another kind after the symbols is the next reader's.
+        FollowingRecords after(v, {{114, symbol}, {114, symbol}, {9, {0}}});
+        std::unique_ptr<Wall> wall = readRecord(record.bytes(v), v);
+        ASSERT_TRUE(wall->announcedRailingSymbol(0));
+        ASSERT_FALSE(wall->announcedRailingSymbol(1));
+        ASSERT_TRUE(wall->announcedRailingSymbol(2));
+        wall->convertAfterRead(after.file);
+        EXPECT_FALSE(after.file.hasFailed());
+        ASSERT_NE(wall->getSymbol(0), nullptr);
+        EXPECT_EQ(wall->getSymbol(1), nullptr);
+        ASSERT_NE(wall->getSymbol(2), nullptr);
+        EXPECT_FALSE(wall->announcedRailingSymbol(0));
+        int16_t length = 0;
+        const uint8_t* next = after.file.readRecord(length, false);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next[2], 9);
+
+        // Saved in the newest layout and read again, the same symbols sit
+        // on the same links.
+        const std::vector<uint8_t> saved = writeRecord(*wall);
+        FollowingRecords later(kVersionNewest, {});
+        memoryBufferIOStream in(saved);
+        in.setVersion(kVersionNewest);
+        in.setDocument(later.document.get());
+        auto reopened = std::make_unique<Wall>();
+        reopened->read(in);
+        EXPECT_EQ(in.tell(), saved.size());
+        ASSERT_NE(reopened->getSymbol(0), nullptr);
+        EXPECT_EQ(reopened->getSymbol(1), nullptr);
+        ASSERT_NE(reopened->getSymbol(2), nullptr);
+        EXPECT_TRUE(*reopened->getSymbol(0) == *wall->getSymbol(0));
+        EXPECT_TRUE(*reopened->getSymbol(2) == *wall->getSymbol(2));
+        const std::vector<uint8_t> again = writeRecord(*reopened);
+        const auto differ = std::mismatch(again.begin(), again.end(), saved.begin(), saved.end());
+        EXPECT_EQ(again, saved) << "first difference at " << (differ.first - again.begin());
+    }
+}
+
+TEST(WallRecord, AMissingCutOrForeignSymbolRecordFailsTheFileAndIsLeftUnread)
+{
+    UnitSystemGuard units(false);
+    constexpr int32_t v = 900;
+    OldRecord record;
+    record.announcedSymbols = {1, 1, 0};
+    const std::vector<uint8_t> symbol =
+        testing_support::emptyPartAt(v, [](baseIOStream& s) { baseSymbol(nullptr).read(s); });
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int16_t, std::vector<uint8_t>>> records;
+        size_t cut;
+        bool firstLinked;
+    };
+    const Case cases[] = {
+        {"no record follows", {}, 0, false},
+        {"the second is missing", {{114, symbol}}, 0, true},
+        {"the second is cut", {{114, symbol}, {114, symbol}}, 3, true},
+        {"the first is of another type", {{9, {0}}, {114, symbol}}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FollowingRecords after(v, c.records, c.cut);
+        std::unique_ptr<Wall> wall = readRecord(record.bytes(v), v);
+        wall->convertAfterRead(after.file);
+        EXPECT_TRUE(after.file.hasFailed());
+        EXPECT_EQ(wall->getSymbol(0) != nullptr, c.firstLinked);
+        EXPECT_EQ(wall->getSymbol(1), nullptr);
+        EXPECT_FALSE(wall->announcedRailingSymbol(1));
+    }
+    // A newer record announces nothing: the records after it are not read.
+    FollowingRecords after(kVersionNewest - 1, {{114, symbol}});
+    std::unique_ptr<Wall> newer = readRecord(record.bytes(kVersionNewest - 1), kVersionNewest - 1);
+    newer->convertAfterRead(after.file);
+    EXPECT_FALSE(after.file.hasFailed());
+    EXPECT_EQ(newer->getSymbol(0), nullptr);
 }
 
 // --- The curved wall of old files ------------------------------------------------------
