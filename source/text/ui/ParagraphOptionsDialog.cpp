@@ -58,6 +58,8 @@ ParagraphOptionsForm::ParagraphOptionsForm(wxWindow* parent, const wxString& tit
     for (wxRadioButton* radio : {mLeftJustifyRadio, mCenterJustifyRadio, mRightJustifyRadio, mJustifyRadio}) {
         alignment->Add(radio, 0, wxALL, 5);
     }
+    mMixedAlignmentRadio = new wxRadioButton(alignment->GetStaticBox(), wxID_ANY, wxString());
+    mMixedAlignmentRadio->Hide();
     main->Add(alignment, 0, wxEXPAND | wxALL, 5);
 
     auto* spacing = new wxStaticBoxSizer(wxVERTICAL, this, "Line Spacing");
@@ -66,6 +68,8 @@ ParagraphOptionsForm::ParagraphOptionsForm(wxWindow* parent, const wxString& tit
     mOneAndAHalfSpacingRadio = new wxRadioButton(box, wxID_ANY, "1.5 Lines");
     mDoubleSpacingRadio = new wxRadioButton(box, wxID_ANY, "Double");
     mUserLineHeightRadio = new wxRadioButton(box, wxID_ANY, "User Specified Line Height");
+    mMixedSpacingRadio = new wxRadioButton(box, wxID_ANY, wxString());
+    mMixedSpacingRadio->Hide();
     mLineHeight = new TextCtrl<double>(box, wxID_ANY, wxString(), wxDefaultPosition, wxSize(50, wxDefaultCoord));
     mLineHeight->setKind(kLength);
     mLineHeight->Disable();
@@ -148,12 +152,9 @@ void ParagraphOptionsDialog::load()
     require(mRightJustifyRadio, "mRightJustifyRadio");
     require(mCenterJustifyRadio, "mCenterJustifyRadio");
     const TextRunInfo& r = *mInfo;
-    // A group of radios always has one on: none shows while the value is open.
-    for (wxRadioButton* radio : {mLeftJustifyRadio, mCenterJustifyRadio, mRightJustifyRadio, mJustifyRadio,
-                                 mSingleSpacingRadio, mOneAndAHalfSpacingRadio, mDoubleSpacingRadio,
-                                 mUserLineHeightRadio}) {
-        radio->SetValue(false);
-    }
+    // No visible radio is on while the value is mixed.
+    mMixedAlignmentRadio->SetValue(true);
+    mMixedSpacingRadio->SetValue(true);
     if (r.alignment) {
         mLeftJustifyRadio->SetValue(*r.alignment == 0);
         mRightJustifyRadio->SetValue(*r.alignment == 2);

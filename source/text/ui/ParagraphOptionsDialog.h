@@ -34,6 +34,10 @@ public:
     wxRadioButton* mCenterJustifyRadio = nullptr;
     wxRadioButton* mRightJustifyRadio = nullptr;
     wxRadioButton* mJustifyRadio = nullptr;
+    // Hidden members of each group, on while the value is mixed: the
+    // toolkit keeps one radio of a group on.
+    wxRadioButton* mMixedAlignmentRadio = nullptr;
+    wxRadioButton* mMixedSpacingRadio = nullptr;
     wxRadioButton* mSingleSpacingRadio = nullptr;
     wxRadioButton* mOneAndAHalfSpacingRadio = nullptr;
     wxRadioButton* mDoubleSpacingRadio = nullptr;

@@ -44,6 +44,7 @@ RichTextUIController::~RichTextUIController()
     }
     if (mToolbar != nullptr) {
         mToolbar->disconnectAll();
+        mToolbar->fontSizeControl().disconnectAll();
     }
 }
 
@@ -185,6 +186,8 @@ void RichTextUIController::commitPendingFontSize()
 {
     FontSizeComboCtrl& size = mToolbar->fontSizeControl();
     if (wxWindow::FindFocus() == &size) {
+        // The typed text is read into the value before it is checked.
+        size.getValue();
         size.validate();
         sendKillFocus(&size);
     }
