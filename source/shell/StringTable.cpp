@@ -500,6 +500,8 @@ const std::map<int, const char*>& table()
         {10247, "Plant Chooser"},
         {10249, "Toggle Preview Display"},
         {10560, "Reset Preview"},
+        {6448, "Font"},
+        {6573, "Replace Font "},
         {10519, "Paragraph Options"},
         {10520, "Font"},
         {10521, "Font height"},
