@@ -29,12 +29,12 @@ std::string faceToTest(const std::string& face)
     return name;
 }
 
-rootTextObject* textPartOf(lobject* object)
+} // namespace
+
+rootTextObject* textBearingPart(lobject* object)
 {
     return dynamic_cast<rootTextObject*>(object);
 }
-
-} // namespace
 
 bool isFontInstalled(const std::string& face)
 {
@@ -97,7 +97,7 @@ UsedFontSet collectUsedFonts(const std::vector<lobject*>& objects)
 {
     UsedFontSet used;
     for (lobject* object : objects) {
-        if (rootTextObject* text = textPartOf(object)) {
+        if (rootTextObject* text = textBearingPart(object)) {
             used.insert(text->getTextFont());
         }
     }
@@ -108,7 +108,7 @@ int applyFontReplacements(const std::vector<lobject*>& objects, const FontReplac
 {
     int changed = 0;
     for (lobject* object : objects) {
-        rootTextObject* text = textPartOf(object);
+        rootTextObject* text = textBearingPart(object);
         if (text == nullptr) {
             continue;
         }

@@ -13,6 +13,10 @@
 
 class Document;
 class lobject;
+class rootTextObject;
+
+// The font-bearing text part of an object; null for objects without text.
+rootTextObject* textBearingPart(lobject* object);
 
 // Whether the face (a name cut at its first comma, at most 31 characters)
 // can be drawn here, in itself or through its stand-in.

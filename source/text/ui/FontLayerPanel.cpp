@@ -7,17 +7,13 @@
 
 #include "dialogs/attributesDlg.h"
 #include "shell/StringTable.h"
+#include "text/InstalledFonts.h"
 #include "text/fontObj.h"
 #include "text/rootTextObject.h"
 
 namespace {
 
 constexpr int kFontPageTitle = 6448;
-
-rootTextObject* textPartOf(lobject* object)
-{
-    return dynamic_cast<rootTextObject*>(object);
-}
 
 } // namespace
 
@@ -58,7 +54,7 @@ int FontLayerPanel::fontsToControls()
 {
     mTakingPart = 0;
     for (lobject* object : mObjects) {
-        rootTextObject* text = textPartOf(object);
+        rootTextObject* text = textBearingPart(object);
         if (text == nullptr) {
             continue;
         }
@@ -104,7 +100,7 @@ void FontLayerPanel::apply()
         return;
     }
     for (lobject* object : mObjects) {
-        rootTextObject* text = textPartOf(object);
+        rootTextObject* text = textBearingPart(object);
         if (text == nullptr) {
             continue;
         }
