@@ -26,3 +26,9 @@ class Location2;
 // justified text, its right end for right-aligned text, its middle
 // otherwise.
 void placeTextBoxAtAnchor(TextBox& box, const Location2& anchor);
+
+class TovelView;
+// "Text with Arrow": a new box with the arrow option on, specified in its
+// dialog and placed at the point as the Rich Text tool places its boxes.
+// None when the dialog is cancelled or the text is left empty.
+TextBox* createTextBoxWithArrow(TovelView& view, const Location2& point);

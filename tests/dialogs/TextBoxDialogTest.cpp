@@ -17,6 +17,7 @@
 #include "edit/edit.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "text/CreateRichTextBehavior.h"
 #include "text/RichTextAlgorithm.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
@@ -123,6 +124,42 @@ TEST_F(TextBoxDialogTest, TypedWordsReplaceTheTextOnOKAndEnterFollowsThePreferen
                    }),
               0);
     EXPECT_EQ(plainOf(*kept), "Hall") << "Cancel keeps the words";
+}
+
+} // namespace text_box_dialog_tests
+
+namespace text_box_dialog_tests {
+
+TEST_F(TextBoxDialogTest, TextWithArrowMakesAnArrowedBoxPlacedAtThePointOrNothingOnCancel)
+{
+    auto drive = [this](bool confirm) {
+        return testing_support::WhenShown<TextBoxDialog>([this, confirm](TextBoxDialog& shown) {
+            dialog_driving::settle(60);
+            RichEditWindow* field = shown.editWidget()->control();
+            ASSERT_NE(field, nullptr);
+            field->WriteText("Note");
+            dialog_driving::settle(20);
+            dialog_driving::clickOn(user, shown.FindWindow(confirm ? wxID_OK : wxID_CANCEL));
+        });
+    };
+    const Location2 point(120.0, 80.0);
+    std::unique_ptr<TextBox> box;
+    {
+        auto confirmed = drive(true);
+        box.reset(createTextBoxWithArrow(view, point));
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->getAddArrow());
+    EXPECT_EQ(plainOf(*box), "Note");
+    // Left-aligned: the point is the left end of the top edge.
+    const Vector2& down = box->getAxis().getVector();
+    const double half = box->getWidth() / 2.0;
+    EXPECT_NEAR(box->getAxis().getStart().x, point.x - down.dy * half, 1e-9);
+    EXPECT_NEAR(box->getAxis().getStart().y, point.y + down.dx * half, 1e-9);
+    {
+        auto cancelled = drive(false);
+        EXPECT_EQ(createTextBoxWithArrow(view, point), nullptr) << "a cancelled dialog makes nothing";
+    }
 }
 
 } // namespace text_box_dialog_tests

@@ -1,5 +1,7 @@
 #include "text/CreateRichTextBehavior.h"
 
+#include <memory>
+
 #include "app/basePlanWindow.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
@@ -73,4 +75,24 @@ bool CreateRichTextBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     setOwnsObject(false);
     placeIntoPlan(*box, *target);
     return true;
+}
+
+TextBox* createTextBoxWithArrow(TovelView& view, const Location2& point)
+{
+    if (view.getGenInfo() == nullptr) {
+        VIX_THROW(kVixNullPointer, "view.getGenInfo()");
+    }
+    std::unique_ptr<TextBox> box(createDefaultTextBox(view.getDocument()));
+    box->setAddArrow(true);
+    edit* asking = new edit(view);
+    asking->setObject(box.get());
+    const int32_t result = box->openDialog(*asking);
+    asking->setObject(nullptr);
+    edit::destroy(asking);
+    if (result == 0 || box->isEmpty()) {
+        return nullptr;
+    }
+    box->fitToText();
+    placeTextBoxAtAnchor(*box, point);
+    return box.release();
 }
