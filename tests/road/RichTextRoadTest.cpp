@@ -277,3 +277,47 @@ TEST(RichTextRoad, AWordTypedIntoANewRichTextBoxIsDrawnAtTheClickSavedAndReadBac
     const double again = double(shown.right - shown.left + 1) / double(shown.bottom - shown.top + 1);
     EXPECT_NEAR(again, typed, 0.25 * typed) << typed << " then " << again;
 }
+
+TEST(RichTextRoad, ABoxDraggedOutOpensTheDialogAndTheTextStartsWhereTheDragBegan)
+{
+    road::RoadSession session("road-richtext-drag");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2 - 150;
+    const int cy = empty->height / 2 - 100;
+    const road::Rect statusBar{0, empty->height - 60, empty->width, empty->height};
+    ASSERT_TRUE(road::chooseToolUntilPrompted(session, {"alt+c", "t", "t"}, kRichTextPrompt, cx, cy, statusBar));
+    session.drag(cx, cy, cx + 250, cy + 160);
+    const auto dialog = session.waitForWindow(kDialogTitle, 10s);
+    ASSERT_TRUE(dialog.has_value()) << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    session.typeText("Porch");
+    session.settle(300ms);
+    const auto typed = session.screenshot();
+    ASSERT_TRUE(typed.has_value());
+    const road::Rect all{0, 0, typed->width, typed->height};
+    const auto ok = road::findText(*typed, "OK", all, 0.1);
+    ASSERT_TRUE(ok.has_value());
+    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow(kDialogTitle, 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    ASSERT_FALSE(session.waitForWindow(kDialogTitle, 200ms).has_value()) << "OK left the dialog open";
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle(1500ms);
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    placed->savePng(road::artifactFolder() / "rich-text-dragged.png");
+    const road::Box area = wordArea(cx, cy);
+    EXPECT_GT(road::differingPixels(*empty, *placed, area.left, area.top, area.right, area.bottom), 20)
+        << "the word is not drawn where the drag began";
+    const road::Box word = road::changedBox(*empty, *placed, area);
+    EXPECT_GE(word.left, cx - 10);
+    EXPECT_LE(word.left, cx + 40) << "the text starts at the press, not at the release";
+    EXPECT_GE(word.top, cy - 10);
+}

@@ -39,7 +39,25 @@ bool CreateRichTextBehavior::mouseDown(lobject* copy)
     if (getMouseButton() == 1) {
         return false;
     }
-    return CreationBehavior::mouseDown(copy);
+    if (!CreationBehavior::mouseDown(copy)) {
+        return false;
+    }
+    if (auto* box = dynamic_cast<TextBox*>(getEdit().getObject())) {
+        mDefaultDown = box->getAxis().getVector();
+        mDefaultWidth = box->getWidth();
+        mSized = true;
+        box->setWidth(0.0);
+        box->setAxis(pvector(getStartPoint(), Vector2(0.0, 0.0)));
+    }
+    return true;
+}
+
+bool CreateRichTextBehavior::mouseDrag(lobject*)
+{
+    if (auto* box = dynamic_cast<TextBox*>(getEdit().getObject())) {
+        box->setFromCorners(getStartPoint(), getCurrentPoint());
+    }
+    return true;
 }
 
 bool CreateRichTextBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
@@ -59,6 +77,10 @@ bool CreateRichTextBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     // Where the button went down, in the plan.
     const Location2 anchor = getStartPoint();
+    if (mSized) {
+        box->setAxis(pvector(anchor, mDefaultDown));
+        box->setWidth(mDefaultWidth);
+    }
     if (box->openDialog(controller) == 0) {
         return false;
     }
