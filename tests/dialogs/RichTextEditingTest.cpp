@@ -310,6 +310,31 @@ TEST_F(Editing, ATypedSizeIsAppliedBeforeBoldAndSeveralBoxesShareOnlyWhatTheyHav
         << "each box keeps its words";
 }
 
+TEST_F(Editing, TheContextMenusCommandsCutCopyPasteAndSelectAllInTheWidget)
+{
+    make(RichTextUIController::kSingleSelect);
+    controller->loadRichText(RichText(kHeader + "\\pard\\f0\\fs24 Hall way\\par}"));
+    auto command = [this](int id) {
+        wxCommandEvent chosen(wxEVT_MENU, id);
+        chosen.SetEventObject(widget);
+        return widget->GetEventHandler()->ProcessEvent(chosen);
+    };
+    EXPECT_TRUE(command(kMenuSelectAll));
+    const auto all = widget->control()->getSelection();
+    EXPECT_EQ(all.first, 0);
+    EXPECT_GE(all.second, 8);
+    widget->control()->setSelection({4, 8});
+    EXPECT_TRUE(command(kMenuCut));
+    dialog_driving::settle(20);
+    EXPECT_EQ(widget->control()->GetValue(), "Hall");
+    widget->control()->setSelection({0, 0});
+    EXPECT_TRUE(command(kMenuPaste));
+    dialog_driving::settle(20);
+    EXPECT_EQ(widget->control()->GetValue(), " wayHall") << "the cut words come back at the typing point";
+    EXPECT_TRUE(command(kMenuSpellCheck)) << "taken, and nothing done";
+    EXPECT_EQ(widget->control()->GetValue(), " wayHall");
+}
+
 TEST(RichTextMenu, TheContextMenuHoldsFiveCommandsAndOneSeparator)
 {
     testing_support::ensureGui();

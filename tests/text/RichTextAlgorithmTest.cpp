@@ -14,7 +14,10 @@
 #include "host/RichEditControl.h"
 #include "text/RichText.h"
 #include "text/RichTextAlgorithm.h"
+#include "text/FontMetrics.h"
+#include "text/FontMetricsCache.h"
 #include "text/TextRunInfo.h"
+#include "text/fontObj.h"
 
 namespace rich_text_algorithm_tests {
 namespace {
@@ -235,6 +238,25 @@ TEST(RichTextAlgorithm, AnAlgorithmOverALiveEditWritesTheResultBackWithSelection
     ASSERT_EQ(live.applied.size(), 1u);
     ASSERT_TRUE(live.applied[0].size.has_value());
     EXPECT_NEAR(*live.applied[0].size, 0.75, 1e-12);
+}
+
+TEST(RichTextAlgorithm, SizesBecomeFontHeightsByEachRunsFaceExceptInTables)
+{
+    const RichText text(kHeader + "\\pard\\f0\\fs24 Sans \\f1\\b\\fs40 Serif\\par}");
+    RichTextAlgorithm algorithm(text);
+    algorithm.convertToFontHeight();
+    const std::vector<double> sizes = runSizes(algorithm.getResult());
+    ASSERT_EQ(sizes.size(), 2u);
+    const double sans = findTextMetrics(fontObj("Arial", false, false, false, false, 0)).heightScale();
+    const double serif = findTextMetrics(fontObj("Times New Roman", true, false, false, false, 0)).heightScale();
+    ASSERT_NE(sans, 1.0) << "the face has a height scale of its own";
+    EXPECT_NEAR(sizes[0], sans / 6.0, 1e-12);
+    EXPECT_NEAR(sizes[1], serif * 400.0 / 1440.0, 1e-12);
+
+    RichText table(fixture("table.rtf"));
+    RichTextAlgorithm inTable(table);
+    inTable.convertToFontHeight();
+    EXPECT_EQ(runSizes(inTable.getResult()), runSizes(table));
 }
 
 } // namespace rich_text_algorithm_tests
