@@ -49,6 +49,50 @@ bool isExactHeight(const host::RichParaFormat& format)
     return format.lineSpacing < 0 && !format.lineMultiple;
 }
 
+void appendUtf8(std::string& out, uint32_t code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+// Code points of UTF-16 text; a lone surrogate is dropped.
+std::vector<uint32_t> codePointsOf(const std::u16string& text)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            out.push_back(0x10000 + ((unit - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00));
+            ++i;
+        } else if (unit < 0xD800 || unit >= 0xE000) {
+            out.push_back(unit);
+        }
+    }
+    return out;
+}
+
+// One character of a text with its format; a paragraph end carries the
+// format of its paragraph.
+struct FlatCharacter {
+    uint32_t code = 0;
+    host::RichCharFormat format;
+    bool paragraphEnd = false;
+    host::RichParaFormat paragraph;
+};
+
 } // namespace
 
 RichTextAlgorithm::RichTextAlgorithm(const RichText& text, RichTextLiveEdit* live)
@@ -286,6 +330,94 @@ std::pair<int64_t, int64_t> RichTextAlgorithm::getFullRange()
     const std::pair<int64_t, int64_t> all{0, mRichControl->characterCount()};
     mRichControl->setSelection(all);
     return all;
+}
+
+bool RichTextAlgorithm::replaceRange(std::pair<int64_t, int64_t> range, const std::u16string& text)
+{
+    mRichControl->setSelection(range);
+    host::RichDocument& document = mRichControl->document();
+    // The text as characters, paragraph ends counting one; the last
+    // paragraph's end is not part of the text.
+    std::vector<FlatCharacter> flat;
+    for (size_t p = 0; p < document.paragraphs.size(); ++p) {
+        const host::RichParagraph& paragraph = document.paragraphs[p];
+        for (const host::RichRun& run : paragraph.runs) {
+            for (uint32_t code : codePoints(run.text)) {
+                flat.push_back(FlatCharacter{code, run.format, false, {}});
+            }
+        }
+        if (p + 1 < document.paragraphs.size()) {
+            flat.push_back(FlatCharacter{'\r', paragraph.endFormat, true, paragraph.format});
+        }
+    }
+    const auto size = int64_t(flat.size());
+    const int64_t from = std::clamp<int64_t>(range.first, 0, size);
+    const int64_t to = range.second < 0 ? size : std::clamp<int64_t>(range.second, from, size);
+    const std::vector<uint32_t> wanted = codePointsOf(text);
+    std::vector<uint32_t> present;
+    for (int64_t i = from; i < to; ++i) {
+        present.push_back(flat[size_t(i)].code);
+    }
+    if (present == wanted) {
+        return false;
+    }
+    // The new characters take the format of the first one replaced, or of
+    // the one before the place.
+    host::RichCharFormat format = document.paragraphs.empty() ? host::RichCharFormat{}
+                                                              : document.paragraphs.front().endFormat;
+    if (from < to) {
+        format = flat[size_t(from)].format;
+    } else if (from > 0) {
+        format = flat[size_t(from - 1)].format;
+    } else if (!flat.empty()) {
+        format = flat.front().format;
+    }
+    host::RichParaFormat lastParagraph = document.paragraphs.empty() ? host::RichParaFormat{}
+                                                                     : document.paragraphs.back().format;
+    const host::RichCharFormat lastMark = document.paragraphs.empty() ? host::RichCharFormat{}
+                                                                      : document.paragraphs.back().endFormat;
+    std::vector<FlatCharacter> inserted;
+    for (uint32_t code : wanted) {
+        const bool end = code == '\r' || code == '\n';
+        inserted.push_back(FlatCharacter{end ? uint32_t('\r') : code, format, end, {}});
+    }
+    // A new paragraph end takes the format of the paragraph it splits.
+    host::RichParaFormat splitFormat = lastParagraph;
+    for (int64_t i = from; i < size; ++i) {
+        if (flat[size_t(i)].paragraphEnd) {
+            splitFormat = flat[size_t(i)].paragraph;
+            break;
+        }
+    }
+    for (FlatCharacter& c : inserted) {
+        c.paragraph = splitFormat;
+    }
+    flat.erase(flat.begin() + from, flat.begin() + to);
+    flat.insert(flat.begin() + from, inserted.begin(), inserted.end());
+
+    std::vector<host::RichParagraph> paragraphs(1);
+    for (const FlatCharacter& c : flat) {
+        host::RichParagraph& current = paragraphs.back();
+        if (c.paragraphEnd) {
+            current.format = c.paragraph;
+            current.endFormat = c.format;
+            paragraphs.emplace_back();
+            continue;
+        }
+        std::string piece;
+        appendUtf8(piece, c.code);
+        if (!current.runs.empty() && current.runs.back().format == c.format) {
+            current.runs.back().text += piece;
+        } else {
+            current.runs.push_back(host::RichRun{piece, c.format});
+        }
+    }
+    paragraphs.back().format = lastParagraph;
+    paragraphs.back().endFormat = lastMark;
+    document.paragraphs = std::move(paragraphs);
+    const auto end = from + int64_t(inserted.size());
+    mRichControl->setSelection({end, end});
+    return true;
 }
 
 std::pair<int64_t, int64_t> RichTextAlgorithm::findFirstOf(const std::u16string& characters) const

@@ -259,4 +259,29 @@ TEST(RichTextAlgorithm, SizesBecomeFontHeightsByEachRunsFaceExceptInTables)
     EXPECT_EQ(runSizes(inTable.getResult()), runSizes(table));
 }
 
+TEST(RichTextAlgorithm, ARangeIsReplacedInTheFormatOfItsFirstCharacterAndTheSameTextChangesNothing)
+{
+    RichTextAlgorithm elevation(RichText(kHeader + "\\pard\\f0\\fs24 Elevation \\b 12\\b0\\par}"));
+    EXPECT_FALSE(elevation.replaceRange({10, 12}, u"12")) << "already the text";
+    EXPECT_TRUE(elevation.replaceRange({10, 12}, u"140"));
+    host::RichDocument document = documentOf(elevation.getResult());
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    ASSERT_EQ(document.paragraphs[0].runs.size(), 2u);
+    EXPECT_EQ(document.paragraphs[0].runs[1].text, "140");
+    EXPECT_TRUE(document.paragraphs[0].runs[1].format.bold) << "the format of the replaced digits";
+    EXPECT_EQ(elevation.control().getSelection(), (std::pair<int64_t, int64_t>(13, 13)));
+
+    // Across a paragraph end the paragraphs join; a typed end splits one.
+    RichTextAlgorithm two(RichText(kHeader + "\\pard\\qc\\f0\\fs24 One\\par\\pard\\qr Two\\par}"));
+    EXPECT_TRUE(two.replaceRange({2, 5}, u"X\u00e9"));
+    document = documentOf(two.getResult());
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    EXPECT_EQ(document.paragraphs[0].runs[0].text, "OnX\u00e9wo");
+    EXPECT_TRUE(two.replaceRange({1, 1}, u"\r"));
+    document = documentOf(two.getResult());
+    ASSERT_EQ(document.paragraphs.size(), 2u);
+    EXPECT_EQ(document.paragraphs[0].runs[0].text, "O");
+    EXPECT_EQ(document.paragraphs[1].runs[0].text, "nX\u00e9wo");
+}
+
 } // namespace rich_text_algorithm_tests
