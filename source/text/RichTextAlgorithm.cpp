@@ -12,23 +12,6 @@
 
 namespace {
 
-// Code points of UTF-8 text (a broken sequence counts one per byte).
-std::vector<uint32_t> codePoints(const std::string& text)
-{
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        uint32_t code = length == 1 ? c : c & (0x7Fu >> length);
-        for (size_t k = 1; k < length && i + k < text.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        }
-        out.push_back(code);
-        i += length;
-    }
-    return out;
-}
-
 // The character formats the text's characters are drawn in: each run's,
 // and the paragraph mark's of a paragraph without runs.
 template <class Visit>
@@ -47,25 +30,6 @@ void eachCharFormat(host::RichDocument& document, Visit visit)
 bool isExactHeight(const host::RichParaFormat& format)
 {
     return format.lineSpacing < 0 && !format.lineMultiple;
-}
-
-void appendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
 }
 
 // Code points of UTF-16 text; a lone surrogate is dropped.
@@ -342,7 +306,7 @@ bool RichTextAlgorithm::replaceRange(std::pair<int64_t, int64_t> range, const st
     for (size_t p = 0; p < document.paragraphs.size(); ++p) {
         const host::RichParagraph& paragraph = document.paragraphs[p];
         for (const host::RichRun& run : paragraph.runs) {
-            for (uint32_t code : codePoints(run.text)) {
+            for (uint32_t code : host::decodeUtf8(run.text)) {
                 flat.push_back(FlatCharacter{code, run.format, false, {}});
             }
         }
@@ -405,7 +369,7 @@ bool RichTextAlgorithm::replaceRange(std::pair<int64_t, int64_t> range, const st
             continue;
         }
         std::string piece;
-        appendUtf8(piece, c.code);
+        host::appendCode(piece, c.code);
         if (!current.runs.empty() && current.runs.back().format == c.format) {
             current.runs.back().text += piece;
         } else {
@@ -423,7 +387,7 @@ bool RichTextAlgorithm::replaceRange(std::pair<int64_t, int64_t> range, const st
 std::pair<int64_t, int64_t> RichTextAlgorithm::findFirstOf(const std::u16string& characters) const
 {
     // Paragraph ends count one character, as the selection counts them.
-    const std::vector<uint32_t> text = codePoints(mRichControl->getPlainText());
+    const std::vector<uint32_t> text = host::decodeUtf8(mRichControl->getPlainText());
     std::pair<int64_t, int64_t> found{-1, -1};
     for (char16_t unit : characters) {
         const auto at = std::find(text.begin(), text.end(), uint32_t(unit));
@@ -449,7 +413,7 @@ TextRunInfo commonFormatOf(const std::vector<RichText>& texts)
         int64_t position = 0;
         for (const host::RichParagraph& paragraph : control.document().paragraphs) {
             for (const host::RichRun& run : paragraph.runs) {
-                const auto length = int64_t(codePoints(run.text).size());
+                const auto length = int64_t(host::decodeUtf8(run.text).size());
                 if (length > 0) {
                     formats.insert(getRangeInfo(control, {position, position + length}, sizes));
                 }
