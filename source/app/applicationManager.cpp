@@ -2,6 +2,7 @@
 #include "app/ToolbarWindows.h"
 #include "document/Document.h"
 #include "dialogwidgets/FontFaceComboCtrl.h"
+#include "text/ui/ReplaceFontDialog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -225,6 +226,8 @@ bool applicationManager::OnInit()
     sendTraceOutputToLog();
     // A failure that must end the program keeps the changed plans first.
     MessagingSystem::setBeforeEndingHook(saveRecoveryCopies);
+    // Fonts a plan names that are not installed are offered for replacement.
+    installReplaceFontDialog();
     logStartBanner();
     if (!wxApp::OnInit()) {
         // A start that only registers the file types has done its work: it

@@ -1,5 +1,7 @@
 #include "document/PlanFileCommands.h"
 
+#include "text/InstalledFonts.h"
+
 #include "shell/AppPaths.h"
 #include "shell/CommandIds.h"
 #include "shell/MissingFileSearch.h"
@@ -88,6 +90,7 @@ bool openDocument(const std::string& path, std::shared_ptr<Document>& ref)
         ref.reset();
         return false;
     }
+    offerFontReplacements(*ref);
     return true;
 }
 

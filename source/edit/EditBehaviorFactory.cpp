@@ -25,6 +25,7 @@
 #include "edit/CornerEditBehavior.h"
 #include "edit/CreateCalloutBehavior.h"
 #include "text/CreateRichTextBehavior.h"
+#include "text/FollowHyperlinkCommand.h"
 #include "edit/CreateCameraBehavior.h"
 #include "edit/CreatePasteBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
@@ -214,6 +215,7 @@ constexpr std::array kRows{
     FactoryRow{227, &makeBillboard<20050>},
     FactoryRow{228, &makeBillboard<20216>},
     FactoryRow{229, &makeBillboard<20077>},
+    FactoryRow{FollowHyperlinkCommand::kBehaviorCode, &make<FollowHyperlinkCommand>},
     FactoryRow{252, &make<EditActiveCameraCommand>},
     FactoryRow{253, &make<ExplodeArchitecturalBlockBehavior>},
     FactoryRow{AutoStairWellCommand::kBehaviorCode, &make<AutoStairWellCommand>},

@@ -37,6 +37,7 @@
 #include "wall/Wall.h"
 #include "host/DebugOutput.h"
 #include "terrain/ElevationLine.h"
+#include "text/CreateRichTextBehavior.h"
 #include "text/TextBox.h"
 #include "text/schedule.h"
 #include "terrain/ElevationPoint.h"
@@ -88,6 +89,8 @@ constexpr int kPlaceLibraryPlant = 23481;
 // The placing modes of a plant image and of other pictures.
 constexpr int kPlacePlantImageMode = 466;
 constexpr int kPlaceImageMode = 467;
+// CAD > Text > Text with Arrow.
+constexpr int kTextWithArrowCommand = 299;
 // Terrain > Plant > Plant Schedule.
 constexpr int kPlacePlantSchedule = 837;
 
@@ -513,6 +516,18 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
             plan* floor = controller.getView().getPlanPtr();
             if (!preview && picture != nullptr && floor != nullptr) {
                 objects.push_back(placeBillboardAt(*floor, *picture, point, element->isMetric()));
+            }
+            return;
+        }
+        if (mode == kTextWithArrowCommand) {
+            // The box goes into the plan once its dialog confirms it.
+            basePlan* target = controller.getView().getBasePlanPtr();
+            if (!preview && target != nullptr) {
+                if (TextBox* box = createTextBoxWithArrow(controller.getView(), point)) {
+                    box->initForPlan(target, target);
+                    target->addObject(box);
+                    objects.push_back(box);
+                }
             }
             return;
         }

@@ -71,6 +71,43 @@ bool isFontFaceAvailable(const std::string& face)
     return installedFamilies().count(lowered(face)) != 0;
 }
 
+std::vector<LogFont> listFontStyles(const std::string& face)
+{
+    std::vector<LogFont> styles;
+    if (!isFontFaceAvailable(face)) {
+        return styles;
+    }
+    const std::string wanted = lowered(substituteFontFace(face.substr(0, LogFont::kMaxFace)));
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    if (map != nullptr) {
+        pango_font_map_list_families(map, &families, &count);
+    }
+    for (int i = 0; i < count; ++i) {
+        const char* name = pango_font_family_get_name(families[i]);
+        if (name == nullptr || lowered(name) != wanted) {
+            continue;
+        }
+        PangoFontFace** faces = nullptr;
+        int faceCount = 0;
+        pango_font_family_list_faces(families[i], &faces, &faceCount);
+        for (int k = 0; k < faceCount; ++k) {
+            PangoFontDescription* description = pango_font_face_describe(faces[k]);
+            LogFont style;
+            style.faceName = face.substr(0, LogFont::kMaxFace);
+            style.weight = pango_font_description_get_weight(description);
+            style.italic = pango_font_description_get_style(description) != PANGO_STYLE_NORMAL ? 255 : 0;
+            style.charSet = 1;
+            styles.push_back(style);
+            pango_font_description_free(description);
+        }
+        g_free(faces);
+    }
+    g_free(families);
+    return styles;
+}
+
 int fontCharacterSet(const std::string& face)
 {
     PangoFontMap* map = pango_cairo_font_map_get_default();

@@ -44,6 +44,8 @@ int byteOf1252(uint32_t code)
     return -1;
 }
 
+} // namespace
+
 void appendCode(std::string& out, uint32_t code)
 {
     if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
@@ -99,6 +101,8 @@ std::vector<uint32_t> decodeUtf8(const std::string& text)
     }
     return codes;
 }
+
+namespace {
 
 // --- Reading --------------------------------------------------------------
 

@@ -94,6 +94,11 @@ constexpr int kRtfMaxTableCells = 64;
 constexpr int kRtfMaxFonts = 1024;
 constexpr int kRtfMaxColors = 1024;
 
+// The code points of UTF-8 text (U+FFFD for each byte of a broken
+// sequence), and one code point appended as UTF-8.
+std::vector<uint32_t> decodeUtf8(const std::string& text);
+void appendCode(std::string& out, uint32_t code);
+
 // Reads RTF into the document; false with a message (and the document
 // untouched) when the text is not RTF or is damaged.
 bool readRtf(const std::string& rtf, RichDocument& document, std::string& error);

@@ -1,5 +1,10 @@
 #include "text/TextBox.h"
 
+#include <limits>
+#include <optional>
+
+#include "text/RichTextAlgorithm.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -440,4 +445,19 @@ void TextBox::readTextPart(baseIOStream& stream)
     mEmbeddedText.setSourceTextInchPerLogicalInch(scale);
     mFlags = flags;
     mMargins = margins;
+}
+
+bool TextBox::hasSameUniformTextSize(const TextBox& other) const
+{
+    auto uniformSize = [](const TextBox& box) -> std::optional<double> {
+        RichTextAlgorithm algorithm(box.getEmbeddedText().getSourceText());
+        const auto [smallest, largest] = algorithm.getSizeRange();
+        if (smallest <= 0.0 || smallest != largest) {
+            return std::nullopt;
+        }
+        return smallest / box.getEmbeddedText().getSourceTextInchPerLogicalInch();
+    };
+    const std::optional<double> mine = uniformSize(*this);
+    const std::optional<double> theirs = uniformSize(other);
+    return mine && theirs && std::fabs(*mine - *theirs) <= 10000.0 * std::numeric_limits<double>::epsilon();
 }

@@ -117,6 +117,9 @@ public:
     int32_t getAlignment() const;
     // Aligns every paragraph; 4 changes nothing.
     void setAlignment(int32_t alignment);
+    // Whether both texts use one size throughout, and the same size for
+    // their boxes' text scales.
+    bool hasSameUniformTextSize(const TextBox& other) const;
 
     // --- Layout ----------------------------------------------------------
     // Corner, reading direction (unit) and down direction (unit) of the

@@ -97,6 +97,11 @@ public:
     // (ui/textEntryDlg.cpp) Opens the link in the web browser when it may
     // be opened; anything else is refused with a message. Whether it opened.
     bool openHyperlink() const;
+    // Opens the link through the desktop's opener, the link as one
+    // argument: web and mail addresses and the program's and known document
+    // files at once, a file that could start a program never, anything else
+    // after the user agrees; a failure to open is reported.
+    void followHyperlink() const;
     // The rotation of the view at the last drawing (not stored).
     double getViewAngle() const { return mViewAngle; }
 

@@ -225,15 +225,16 @@ TEST_F(ObjectDialogTest, TheMaskGivesThePagesTheSelectionCanUse)
     }
 }
 
-TEST_F(ObjectDialogTest, BothLayerBitsFailTheCheckOnceAndGiveNoLayerPage)
+TEST_F(ObjectDialogTest, BothLayerBitsFailTheCheckOnceAndGiveTheFontAndLayerPageOnly)
 {
     Line line(pvector(Location2(0, 0), Location2(10, 0)));
     ReportWatch watch;
     attributesDlg dialog({&line}, false, nullptr, nullptr, 0x0300, -1, -1);
     EXPECT_EQ(watch.count("(panelsPresent & kHasLayerPanel) == 0"), 1);
     EXPECT_EQ(watch.count("(panelsPresent & kHasFontLayerPanel) == 0"), 0);
-    EXPECT_EQ(dialog.getPanelsPresent(), 0);
-    EXPECT_EQ(dialog.getPageCount(), 0);
+    EXPECT_EQ(dialog.getPanelsPresent(), 0x0200);
+    ASSERT_EQ(dialog.getPageCount(), 1);
+    EXPECT_EQ(dialog.getPageTitle(1), "Font");
 }
 
 TEST_F(ObjectDialogTest, AddedPanelsComeReversedAheadOfTheSharedPages)

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "common/StateGuards.h"
@@ -18,8 +17,12 @@
 #include "edit/edit.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "text/CreateRichTextBehavior.h"
+#include "text/RichTextAlgorithm.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
+#include "text/ui/RichEditWindow.h"
+#include "text/ui/RichTextEditWidget.h"
 #include "text/ui/TextBoxDialog.h"
 
 namespace text_box_dialog_tests {
@@ -37,14 +40,15 @@ protected:
         return box;
     }
 
-    int open(TextBox& box, const std::function<void(TextBoxDialog&, wxTextCtrl&)>& act)
+    int open(TextBox& box, const std::function<void(TextBoxDialog&, RichEditWindow&)>& act)
     {
         edit controller(view);
         controller.selectObjects({&box});
         testing_support::WhenShown<TextBoxDialog> drive([&](TextBoxDialog& shown) {
             dialog_driving::settle(60);
             caption = shown.GetTitle().utf8_string();
-            auto* field = dynamic_cast<wxTextCtrl*>(shown.getItemHandle(TextBoxDialog::kTextItem));
+            ASSERT_NE(shown.editWidget(), nullptr);
+            RichEditWindow* field = shown.editWidget()->control();
             ASSERT_NE(field, nullptr);
             words = field->GetValue().utf8_string();
             field->SetFocus();
@@ -53,6 +57,13 @@ protected:
             act(shown, *field);
         });
         return box.openDialog(controller);
+    }
+
+    // The text's size as the plan shows it.
+    static double sizeInPlan(const TextBox& box)
+    {
+        RichTextAlgorithm algorithm(box.getEmbeddedText().getSourceText());
+        return algorithm.getSizeRange().second / box.getEmbeddedText().getSourceTextInchPerLogicalInch();
     }
 
     std::string plainOf(const TextBox& box)
@@ -74,8 +85,9 @@ TEST_F(TextBoxDialogTest, TypedWordsReplaceTheTextOnOKAndEnterFollowsThePreferen
     testing_support::PreferenceGuard keep(kPrefV8CompatibleTextEnter);
     getPrefMgr().setInt(kPrefV8CompatibleTextEnter, 0);
     TextBox* box = placed("Hall");
+    const double planSizeBefore = sizeInPlan(*box);
     EXPECT_EQ(open(*box,
-                   [&](TextBoxDialog& dialog, wxTextCtrl& field) {
+                   [&](TextBoxDialog& dialog, RichEditWindow& field) {
                        user.Char(WXK_RETURN);
                        dialog_driving::settle(20);
                        field.WriteText("Porch");
@@ -86,13 +98,14 @@ TEST_F(TextBoxDialogTest, TypedWordsReplaceTheTextOnOKAndEnterFollowsThePreferen
     EXPECT_EQ(caption, "Rich Text Specification");
     EXPECT_EQ(words, "Hall");
     EXPECT_EQ(plainOf(*box), "Hall\rPorch") << "Enter broke the line";
-    EXPECT_NE(box->getEmbeddedText().getSourceText().getRtf().find("\\fs12"), std::string::npos)
-        << "the words keep the text's size";
+    // Edited at 12 points, the text keeps the size it has in the plan.
+    EXPECT_NEAR(RichTextAlgorithm(box->getEmbeddedText().getSourceText()).getSizeRange().second, 1.0 / 6.0, 1e-12);
+    EXPECT_NEAR(sizeInPlan(*box), planSizeBefore, 1e-9) << "the words keep the text's size";
 
     getPrefMgr().setInt(kPrefV8CompatibleTextEnter, 1);
     TextBox* other = placed("Den");
     EXPECT_EQ(open(*other,
-                   [&](TextBoxDialog&, wxTextCtrl&) {
+                   [&](TextBoxDialog&, RichEditWindow&) {
                        user.Char(WXK_RETURN, wxMOD_CONTROL);
                        dialog_driving::settle(20);
                        user.Char('x');
@@ -105,12 +118,48 @@ TEST_F(TextBoxDialogTest, TypedWordsReplaceTheTextOnOKAndEnterFollowsThePreferen
 
     TextBox* kept = placed("Hall");
     EXPECT_EQ(open(*kept,
-                   [&](TextBoxDialog& dialog, wxTextCtrl& field) {
+                   [&](TextBoxDialog& dialog, RichEditWindow& field) {
                        field.WriteText("way");
                        dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
                    }),
               0);
     EXPECT_EQ(plainOf(*kept), "Hall") << "Cancel keeps the words";
+}
+
+} // namespace text_box_dialog_tests
+
+namespace text_box_dialog_tests {
+
+TEST_F(TextBoxDialogTest, TextWithArrowMakesAnArrowedBoxPlacedAtThePointOrNothingOnCancel)
+{
+    auto drive = [this](bool confirm) {
+        return testing_support::WhenShown<TextBoxDialog>([this, confirm](TextBoxDialog& shown) {
+            dialog_driving::settle(60);
+            RichEditWindow* field = shown.editWidget()->control();
+            ASSERT_NE(field, nullptr);
+            field->WriteText("Note");
+            dialog_driving::settle(20);
+            dialog_driving::clickOn(user, shown.FindWindow(confirm ? wxID_OK : wxID_CANCEL));
+        });
+    };
+    const Location2 point(120.0, 80.0);
+    std::unique_ptr<TextBox> box;
+    {
+        auto confirmed = drive(true);
+        box.reset(createTextBoxWithArrow(view, point));
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->getAddArrow());
+    EXPECT_EQ(plainOf(*box), "Note");
+    // Left-aligned: the point is the left end of the top edge.
+    const Vector2& down = box->getAxis().getVector();
+    const double half = box->getWidth() / 2.0;
+    EXPECT_NEAR(box->getAxis().getStart().x, point.x - down.dy * half, 1e-9);
+    EXPECT_NEAR(box->getAxis().getStart().y, point.y + down.dx * half, 1e-9);
+    {
+        auto cancelled = drive(false);
+        EXPECT_EQ(createTextBoxWithArrow(view, point), nullptr) << "a cancelled dialog makes nothing";
+    }
 }
 
 } // namespace text_box_dialog_tests

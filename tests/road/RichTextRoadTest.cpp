@@ -18,6 +18,9 @@
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "text/TextBox.h"
+#include "host/RichEditControl.h"
+
+#include <wx/image.h>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -62,7 +65,120 @@ road::Box wordArea(int x, int y)
     return road::Box{x - 10, y - 10, x + 400, y + 200};
 }
 
+// Where a button image of the program shows on the screen: the first place
+// whose dark pixels are exactly the image's opaque ones.
+std::optional<std::pair<int, int>> findButtonImage(const road::Screenshot& shot, const std::string& name,
+                                                   const road::Rect& area)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    wxImage image;
+    const fs::path path = fs::path(OLVARO_TEST_SOURCE_DIR).parent_path() / "data" / "buttons" / name;
+    if (!image.LoadFile(path.string(), wxBITMAP_TYPE_PNG) || !image.HasAlpha()) {
+        return std::nullopt;
+    }
+    auto dark = [](uint32_t pixel) {
+        return ((pixel >> 16) & 0xFF) < 110 && ((pixel >> 8) & 0xFF) < 110 && (pixel & 0xFF) < 110;
+    };
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    for (int y = std::max(0, area.top); y + h < std::min(shot.height, area.bottom); ++y) {
+        for (int x = std::max(0, area.left); x + w < std::min(shot.width, area.right); ++x) {
+            bool same = true;
+            for (int j = 0; j < h && same; ++j) {
+                for (int i = 0; i < w && same; ++i) {
+                    same = (image.GetAlpha(i, j) > 128) == dark(shot.at(x + i, y + j));
+                }
+            }
+            if (same) {
+                return std::pair<int, int>(x + w / 2, y + h / 2);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The runs of the saved text that hold the word, and whether each is bold.
+std::vector<bool> boldOfRunsWith(const std::string& rtf, const std::string& word)
+{
+    host::RichDocument document;
+    std::string error;
+    std::vector<bool> out;
+    if (!host::readRtf(rtf, document, error)) {
+        return out;
+    }
+    for (const auto& paragraph : document.paragraphs) {
+        for (const auto& run : paragraph.runs) {
+            if (run.text.find_first_not_of(' ') != std::string::npos) {
+                out.push_back(run.format.bold && run.text.find(word) != std::string::npos);
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(RichTextRoad, AWordTypedSelectedAndMadeBoldFromTheToolbarIsDrawnAndSavedBold)
+{
+    road::RoadSession session("road-richtext-bold");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const int cx = empty->width / 2 - 150;
+    const int cy = empty->height / 2 - 100;
+
+    const road::Rect statusBar{0, empty->height - 60, empty->width, empty->height};
+    ASSERT_TRUE(road::chooseToolUntilPrompted(session, {"alt+c", "t", "t"}, kRichTextPrompt, cx, cy, statusBar));
+    session.click(cx, cy);
+    const auto dialog = session.waitForWindow(kDialogTitle, 10s);
+    ASSERT_TRUE(dialog.has_value()) << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    session.typeText("Hello");
+    session.settle(300ms);
+    session.keys({"shift+Home"});
+    session.settle(300ms);
+    const auto typed = session.screenshot();
+    ASSERT_TRUE(typed.has_value());
+    typed->savePng(road::artifactFolder() / "rich-text-bold-selected.png");
+    const road::Rect all{0, 0, typed->width, typed->height};
+    const auto bold = findButtonImage(*typed, "text_bold.png", all);
+    ASSERT_TRUE(bold.has_value()) << "the toolbar shows no Bold button";
+    session.click(bold->first, bold->second);
+    session.settle(800ms);
+    if (const auto pressed = session.screenshot()) {
+        pressed->savePng(road::artifactFolder() / "rich-text-bold-pressed.png");
+    }
+    const auto ok = road::findText(*typed, "OK", all, 0.1);
+    ASSERT_TRUE(ok.has_value());
+    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow(kDialogTitle, 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    ASSERT_FALSE(session.waitForWindow(kDialogTitle, 200ms).has_value()) << "OK left the dialog open";
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle(1500ms);
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    placed->savePng(road::artifactFolder() / "rich-text-bold-placed.png");
+    const road::Box area = wordArea(cx, cy);
+    EXPECT_GT(road::differingPixels(*empty, *placed, area.left, area.top, area.right, area.bottom), 20)
+        << "the word is not drawn at the click";
+
+    const fs::path saved = folder / "hello.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedBoxes boxes = readSavedBoxes(saved);
+    ASSERT_EQ(boxes.why, "");
+    EXPECT_EQ(boxes.boxes, 1);
+    EXPECT_EQ(boldOfRunsWith(boxes.rtf, "Hello"), std::vector<bool>{true}) << boxes.rtf;
+}
 
 TEST(RichTextRoad, AWordTypedIntoANewRichTextBoxIsDrawnAtTheClickSavedAndReadBack)
 {
@@ -160,4 +276,48 @@ TEST(RichTextRoad, AWordTypedIntoANewRichTextBoxIsDrawnAtTheClickSavedAndReadBac
     const double typed = double(word.right - word.left + 1) / double(word.bottom - word.top + 1);
     const double again = double(shown.right - shown.left + 1) / double(shown.bottom - shown.top + 1);
     EXPECT_NEAR(again, typed, 0.25 * typed) << typed << " then " << again;
+}
+
+TEST(RichTextRoad, ABoxDraggedOutOpensTheDialogAndTheTextStartsWhereTheDragBegan)
+{
+    road::RoadSession session("road-richtext-drag");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2 - 150;
+    const int cy = empty->height / 2 - 100;
+    const road::Rect statusBar{0, empty->height - 60, empty->width, empty->height};
+    ASSERT_TRUE(road::chooseToolUntilPrompted(session, {"alt+c", "t", "t"}, kRichTextPrompt, cx, cy, statusBar));
+    session.drag(cx, cy, cx + 250, cy + 160);
+    const auto dialog = session.waitForWindow(kDialogTitle, 10s);
+    ASSERT_TRUE(dialog.has_value()) << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    session.typeText("Porch");
+    session.settle(300ms);
+    const auto typed = session.screenshot();
+    ASSERT_TRUE(typed.has_value());
+    const road::Rect all{0, 0, typed->width, typed->height};
+    const auto ok = road::findText(*typed, "OK", all, 0.1);
+    ASSERT_TRUE(ok.has_value());
+    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow(kDialogTitle, 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    ASSERT_FALSE(session.waitForWindow(kDialogTitle, 200ms).has_value()) << "OK left the dialog open";
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle(1500ms);
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    placed->savePng(road::artifactFolder() / "rich-text-dragged.png");
+    const road::Box area = wordArea(cx, cy);
+    EXPECT_GT(road::differingPixels(*empty, *placed, area.left, area.top, area.right, area.bottom), 20)
+        << "the word is not drawn where the drag began";
+    const road::Box word = road::changedBox(*empty, *placed, area);
+    EXPECT_GE(word.left, cx - 10);
+    EXPECT_LE(word.left, cx + 40) << "the text starts at the press, not at the release";
+    EXPECT_GE(word.top, cy - 10);
 }

@@ -1,5 +1,7 @@
 #include "text/CreateRichTextBehavior.h"
 
+#include <memory>
+
 #include "app/basePlanWindow.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
@@ -37,7 +39,25 @@ bool CreateRichTextBehavior::mouseDown(lobject* copy)
     if (getMouseButton() == 1) {
         return false;
     }
-    return CreationBehavior::mouseDown(copy);
+    if (!CreationBehavior::mouseDown(copy)) {
+        return false;
+    }
+    if (auto* box = dynamic_cast<TextBox*>(getEdit().getObject())) {
+        mDefaultDown = box->getAxis().getVector();
+        mDefaultWidth = box->getWidth();
+        mSized = true;
+        box->setWidth(0.0);
+        box->setAxis(pvector(getStartPoint(), Vector2(0.0, 0.0)));
+    }
+    return true;
+}
+
+bool CreateRichTextBehavior::mouseDrag(lobject*)
+{
+    if (auto* box = dynamic_cast<TextBox*>(getEdit().getObject())) {
+        box->setFromCorners(getStartPoint(), getCurrentPoint());
+    }
+    return true;
 }
 
 bool CreateRichTextBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
@@ -57,6 +77,10 @@ bool CreateRichTextBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     // Where the button went down, in the plan.
     const Location2 anchor = getStartPoint();
+    if (mSized) {
+        box->setAxis(pvector(anchor, mDefaultDown));
+        box->setWidth(mDefaultWidth);
+    }
     if (box->openDialog(controller) == 0) {
         return false;
     }
@@ -73,4 +97,24 @@ bool CreateRichTextBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     setOwnsObject(false);
     placeIntoPlan(*box, *target);
     return true;
+}
+
+TextBox* createTextBoxWithArrow(TovelView& view, const Location2& point)
+{
+    if (view.getGenInfo() == nullptr) {
+        VIX_THROW(kVixNullPointer, "view.getGenInfo()");
+    }
+    std::unique_ptr<TextBox> box(createDefaultTextBox(view.getDocument()));
+    box->setAddArrow(true);
+    edit* asking = new edit(view);
+    asking->setObject(box.get());
+    const int32_t result = box->openDialog(*asking);
+    asking->setObject(nullptr);
+    edit::destroy(asking);
+    if (result == 0 || box->isEmpty()) {
+        return nullptr;
+    }
+    box->fitToText();
+    placeTextBoxAtAnchor(*box, point);
+    return box.release();
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The dialog of rich text boxes: the words of the text on the "Text" page,
-// with the box's border, fill and auto size choices. The words keep the
-// format of the text's first character; on OK each box takes them and
-// follows its text.
+// The dialog of rich text boxes: the text on the "Text" page, typed and
+// formatted in the edit widget under its toolbar, with the box's border,
+// fill, auto size and layer colour choices. Opened on several boxes, the
+// toolbar changes the format they share. On OK each box takes its text and
+// follows it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 
 class basePlan;
 class edit;
+class RichTextEditWidget;
+class RichTextToolbar;
+class RichTextUIController;
 class TextBox;
 
 class TextBoxDialog : public modalDialog {
@@ -21,6 +26,8 @@ public:
     static constexpr int32_t kFillItem = 1002;
     static constexpr int32_t kAutoWidthItem = 1003;
     static constexpr int32_t kAutoHeightItem = 1004;
+    static constexpr int32_t kLayerColorItem = 1005;
+    static constexpr int32_t kToolbarItem = 1006;
     // The longest text the field takes.
     static constexpr unsigned long kTextLimit = 32766;
 
@@ -35,7 +42,14 @@ public:
     void applyPage(int page) override;
     int doModal() override;
 
+    RichTextEditWidget* editWidget() const { return mEditWidget; }
+    RichTextToolbar* textToolsToolbar() const { return m_textToolsToolbar; }
+    RichTextUIController* controller() const { return mController.get(); }
+
 private:
     std::vector<TextBox*> mBoxes;
     basePlan* mPlan;
+    RichTextEditWidget* mEditWidget = nullptr;
+    RichTextToolbar* m_textToolsToolbar = nullptr;
+    std::unique_ptr<RichTextUIController> mController;
 };

@@ -1,6 +1,8 @@
 // The dialog of plain texts, and the opening of it from a text.
 #include "text/ui/textEntryDlg.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 
 #include <wx/button.h>
@@ -12,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "app/frameWindow.h"
 #include "app/inetutil.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/LinePanels.h"
@@ -348,4 +351,54 @@ bool textObj::openHyperlink() const
         return false;
     }
     return wxLaunchDefaultBrowser(wxString::FromUTF8(mHyperlink));
+}
+
+namespace {
+
+constexpr int kFollowLinkQuestion = 272032265;
+constexpr int kFollowLinkFailed = 272015911;
+
+bool linkStartsWith(const std::string& text, const char* prefix)
+{
+    const std::string start(prefix);
+    if (text.size() < start.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < start.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != start[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void textObj::followHyperlink() const
+{
+    if (!hasHyperlink()) {
+        return;
+    }
+    const std::string& link = mHyperlink;
+    // A link is one argument to the desktop's opener, never a command line;
+    // one with control characters is not opened at all.
+    const bool control = std::any_of(link.begin(), link.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    // Web and mail addresses go to the browser; among the others a file
+    // that could start a program is refused.
+    const bool web = linkStartsWith(link, "http://") || linkStartsWith(link, "https://") ||
+                     linkStartsWith(link, "mailto:");
+    if (control || (!web && hasBlockedExtension(link))) {
+        reportBlockedHyperlink(link);
+        return;
+    }
+    if (!web && getMessagingSystem().ask(__FILE_NAME__, __LINE__, kQuestion, kFollowLinkQuestion,
+                                         ButtonSet{kAnswerYes, kAnswerNo, 0}) != kAnswerYes) {
+        return;
+    }
+    if (!launchForUser(link)) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kFollowLinkFailed, nullptr, {}, {link});
+    }
 }

@@ -1,0 +1,236 @@
+#include "text/ui/RichTextToolbar.h"
+
+#include <algorithm>
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/window.h>
+
+#include "dialogwidgets/FontFaceComboCtrl.h"
+#include "dialogwidgets/FontSizeComboCtrl.h"
+#include "dialogwidgets/ZoomSpinner.h"
+#include "error/VixException.h"
+#include "images/ui/ButtonBitmaps.h"
+#include "shell/StringTable.h"
+
+namespace {
+
+constexpr int kTextToolSize = 20;
+
+wxString tip(int id)
+{
+    return wxString::FromUTF8(loadResourceString(id));
+}
+
+// Keeps a window's events off while the toolbar shows a format.
+class EventsOff {
+public:
+    explicit EventsOff(wxEvtHandler& handler) : mHandler(handler), mWas(handler.GetEvtHandlerEnabled())
+    {
+        mHandler.SetEvtHandlerEnabled(false);
+    }
+    ~EventsOff() { mHandler.SetEvtHandlerEnabled(mWas); }
+    EventsOff(const EventsOff&) = delete;
+    EventsOff& operator=(const EventsOff&) = delete;
+
+private:
+    wxEvtHandler& mHandler;
+    bool mWas;
+};
+
+// A button image of the tool size when its file is missing, so that the
+// toolkit has a bitmap to show.
+wxBitmap imageOrBlank(const char* name)
+{
+    wxBitmap bitmap = loadButtonBitmap(name);
+    if (bitmap.IsOk()) {
+        return bitmap;
+    }
+    wxImage blank(kTextToolSize, kTextToolSize);
+    blank.InitAlpha();
+    std::fill(blank.GetAlpha(), blank.GetAlpha() + kTextToolSize * kTextToolSize, 0);
+    return wxBitmap(blank);
+}
+
+} // namespace
+
+RichTextToolbar::RichTextToolbar(TovelView* view, wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                 const wxSize& size, long style, const wxString& name)
+    : wxToolBar(parent, id, position, size, style, name), EventSlottable(this), mView(view)
+{
+    wxClientDC screen(this);
+    screen.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const wxSize letter = screen.GetTextExtent("A");
+    int bitmapHeight = kTextToolSize;
+    int nameHeight = wxDefaultCoord;
+    if (screen.GetPPI().y > 96) {
+        bitmapHeight = std::max(kTextToolSize, letter.y + 5);
+        nameHeight = bitmapHeight;
+    }
+    SetToolBitmapSize(wxSize(kTextToolSize, bitmapHeight));
+
+    addSpacer();
+    mComboFontName = new FontFaceComboCtrl(this, kFontName, wxString(), wxDefaultPosition, wxSize(140, nameHeight),
+                                           wxArrayString(), wxCB_READONLY, wxDefaultValidator, "Font Name Combo Box");
+    mComboFontName->SetToolTip(tip(10520));
+    AddControl(mComboFontName);
+    mComboFontSize = new FontSizeComboCtrl(this, kFontSize, wxString(), wxDefaultPosition, wxSize(65, wxDefaultCoord),
+                                           wxTE_PROCESS_ENTER, wxDefaultValidator, "Font Size", view);
+    mComboFontSize->setReportInvalid(false);
+    mComboFontSize->SetToolTip(tip(10521));
+    AddControl(mComboFontSize);
+    addSpacer();
+    mColourImage = imageOrBlank("text_color.png");
+    AddTool(kColour, wxString(), mColourImage, tip(10522), wxITEM_NORMAL);
+    addSpacer();
+    addButton(kBold, "text_bold.png", 10523, wxITEM_CHECK);
+    addButton(kItalic, "text_italic.png", 10524, wxITEM_CHECK);
+    addButton(kUnderline, "text_underline.png", 10525, wxITEM_CHECK);
+    addButton(kStrikeout, "text_strike.png", 10526, wxITEM_CHECK);
+    addSpacer();
+    addButton(kAlignLeft, "text_left.png", 10527, wxITEM_CHECK);
+    addButton(kAlignCentre, "text_center.png", 10528, wxITEM_CHECK);
+    addButton(kAlignRight, "text_right.png", 10529, wxITEM_CHECK);
+    addSpacer();
+    addButton(kParagraphOptions, "text_paragraph_options.png", 10519, wxITEM_NORMAL);
+    addSpacer();
+    addSpacer();
+    mZoom = new ZoomSpinner(this, kZoom, wxDefaultPosition, wxSize(5 * letter.x + 60, wxDefaultCoord));
+    mZoom->SetToolTip(tip(10532));
+    AddControl(mZoom);
+    addSpacer();
+
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    Realize();
+}
+
+RichTextToolbar::~RichTextToolbar()
+{
+    disconnectAll();
+}
+
+void RichTextToolbar::addSpacer()
+{
+    auto* spacer = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(5, 5),
+                                    wxBORDER_NONE | wxTRANSPARENT_WINDOW);
+    spacer->Disable();
+    AddControl(spacer);
+}
+
+void RichTextToolbar::addButton(int id, const char* image, int tipId, wxItemKind kind)
+{
+    AddTool(id, wxString(), imageOrBlank(image), tip(tipId), kind);
+}
+
+FontSizeComboCtrl& RichTextToolbar::fontSizeControl() const
+{
+    if (mComboFontSize == nullptr) {
+        VIX_THROW(kVixNullPointer, "mComboFontSize");
+    }
+    return *mComboFontSize;
+}
+
+int RichTextToolbar::zoomValue() const
+{
+    return mZoom != nullptr ? mZoom->getZoom() : 100;
+}
+
+void RichTextToolbar::setZoomValue(int percent)
+{
+    if (mZoom != nullptr) {
+        mZoom->setValue(percent);
+    }
+}
+
+void RichTextToolbar::runPrintSizeDialog()
+{
+    fontSizeControl().editPaperToModel();
+}
+
+void RichTextToolbar::removeMultiSelectTools()
+{
+    DeleteTool(kInsertMacro);
+    if (mZoom != nullptr) {
+        DeleteTool(kZoom);
+        mZoom = nullptr;
+    }
+    Realize();
+}
+
+void RichTextToolbar::disableParagraphTools()
+{
+    for (const int id : {kAlignLeft, kAlignCentre, kAlignRight, kParagraphOptions}) {
+        EnableTool(id, false);
+    }
+}
+
+void RichTextToolbar::setToolState(int id, std::optional<bool> value)
+{
+    if (FindById(id) == nullptr) {
+        return;
+    }
+    ToggleTool(id, value.value_or(false));
+    mMixed[id] = !value.has_value();
+}
+
+bool RichTextToolbar::isToolMixed(int id) const
+{
+    const auto found = mMixed.find(id);
+    return found != mMixed.end() && found->second;
+}
+
+void RichTextToolbar::setColourSwatch(int id, std::optional<rgbColor> colour)
+{
+    if (FindById(id) == nullptr) {
+        return;
+    }
+    const wxColour shown = colour ? wxColour(colour->red, colour->green, colour->blue) : *wxLIGHT_GREY;
+    if (mShownColour && *mShownColour == shown) {
+        return;
+    }
+    // The button shows its image's shape in the colour.
+    wxImage image = mColourImage.ConvertToImage();
+    if (image.HasAlpha()) {
+        image.ConvertAlphaToMask(1);
+    }
+    wxBitmap filled(image.GetWidth(), image.GetHeight());
+    {
+        wxMemoryDC dc(filled);
+        dc.SetPen(wxPen(shown, 1));
+        dc.SetBrush(wxBrush(shown));
+        dc.DrawRectangle(0, 0, image.GetWidth(), image.GetHeight());
+    }
+    if (image.HasMask()) {
+        filled.SetMask(new wxMask(wxBitmap(image), wxColour(image.GetMaskRed(), image.GetMaskGreen(),
+                                                             image.GetMaskBlue())));
+    }
+    SetToolNormalBitmap(id, filled);
+    mShownColour = shown;
+    ++mSwatchRebuilds;
+    SetSize(GetBestSize());
+}
+
+void RichTextToolbar::showRunInfo(const std::shared_ptr<TextRunInfo>& info,
+                                  const std::shared_ptr<TextEditScaleInfo>& scale)
+{
+    EventsOff off(*this);
+    if (!info) {
+        VIX_THROW(kVixNullPointer, "textInfo.get()");
+    }
+    setToolState(kBold, info->bold);
+    setToolState(kItalic, info->italic);
+    setToolState(kUnderline, info->underline);
+    setToolState(kStrikeout, info->strikeout);
+    const int32_t alignment = info->alignment.value_or(0);
+    setToolState(kAlignLeft, alignment == 0);
+    setToolState(kAlignCentre, alignment == 1);
+    setToolState(kAlignRight, alignment == 2);
+    setColourSwatch(kColour, info->color);
+    if (mComboFontName != nullptr) {
+        mComboFontName->SetValue(info->faceName ? wxString::FromUTF8(*info->faceName) : wxString());
+    }
+    fontSizeControl().setSize(info->size, scale ? scale->shared() : nullptr);
+    Refresh();
+}
