@@ -29,6 +29,7 @@ class Face;
 class viewScene;
 class moldingObject;
 class rCurveData;
+class curveRoofEdge;
 class segment3;
 class Location3;
 struct RoofEdgeTotals;
@@ -671,6 +672,13 @@ public:
     // data before is let go.
     rCurveData* makeCurveData(double curveAngle);
     void clearCurveData();
+    // The curved edge of an edge on a layer surface (null for none, or for
+    // an edge out of range or without a record); clearing lets it go.
+    curveRoofEdge* getCurvedEdge(int32_t edge, int32_t ctype) const;
+    void clearCurvedEdge(int32_t edge, int32_t ctype);
+    // Whether an edge of the plane or of its loops holds a curved edge on
+    // the plane's own layer.
+    bool hasCurvedEdges() const;
     // The document of the plane; null outside one.
     Document* getDocumentOfPlane() const { return getPlaneDocument(); }
     // The line the curve runs along: from the reference point (the

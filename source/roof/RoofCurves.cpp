@@ -7,7 +7,9 @@
 #include "foundation/Location3.h"
 #include "foundation/segment3.h"
 #include "roof/Roof.h"
+#include "roof/curveRoofEdge.h"
 #include "roof/rCurveData.h"
+#include "roof/roofEd.h"
 
 namespace {
 
@@ -45,6 +47,41 @@ void Roof::clearCurveData()
         mCurveData->setOwner(nullptr);
     }
     mCurveData.reset();
+}
+
+curveRoofEdge* Roof::getCurvedEdge(int32_t edge, int32_t ctype) const
+{
+    if (edge < 0 || edge >= numEdges() || ctype < 0 || size_t(ctype) >= roofEd::kCurvedSlots) {
+        return nullptr;
+    }
+    const auto* record = dynamic_cast<const roofEd*>(getLine(edge).getUtility());
+    return record != nullptr ? record->getCurvedEdge(size_t(ctype)) : nullptr;
+}
+
+void Roof::clearCurvedEdge(int32_t edge, int32_t ctype)
+{
+    if (edge < 0 || edge >= numEdges()) {
+        return;
+    }
+    if (auto* record = dynamic_cast<roofEd*>(getLine(edge).getUtility())) {
+        record->clearCurvedEdge(size_t(ctype));
+    }
+}
+
+bool Roof::hasCurvedEdges() const
+{
+    for (const polyLineS* loop = this; loop != nullptr; loop = loop->getNextLoop()) {
+        const auto* plane = dynamic_cast<const Roof*>(loop);
+        if (plane == nullptr) {
+            continue;
+        }
+        for (int32_t i = 0; i < plane->numEdges(); ++i) {
+            if (plane->getCurvedEdge(i, kReferenceSurface) != nullptr) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 pvector Roof::getCurveDirectionLine() const

@@ -11,6 +11,7 @@
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineSplit.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -442,7 +443,7 @@ void rCurveData::clipStrip(int32_t segment, int32_t ctype, polyLineS& polygon)
         // Seams between strips are marked; the outer bounds are not.
         const bool seam = (i == 0 && !first) || (i == 2 && !last);
         if (seam) {
-            edges[i]->setLineFlags(uint8_t(edges[i]->getLineFlags() | kStripSeam));
+            edges[i]->setFlags(uint8_t(edges[i]->getFlags() | kSeamEdge));
         }
     }
     std::vector<polyLine*> pieces;

@@ -301,6 +301,11 @@ void rCurveData::readBaseline(baseIOStream& stream)
 baseIOStream& rCurveData::read(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
+    // Records written before the class had a stored form are empty: the
+    // object stays as it was made.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
     lobject::read(stream);
     mCurveAngle = stream.readDouble();
     mSpare1 = stream.readDouble();

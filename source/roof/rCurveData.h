@@ -19,6 +19,8 @@
 
 class polyLineS;
 class Roof;
+class Face;
+class plan3D;
 class managedDocument;
 
 // One station on one layer surface.
@@ -184,9 +186,16 @@ public:
     // between them, the exact ends added (an end within 1.1920929e-7 of a
     // multiple replaces it).
     static std::vector<double> stationAngles(double theta1, double theta2, double step);
-    // The line flag of a strip piece's edge that lies on a seam between
-    // strips.
-    static constexpr uint8_t kStripSeam = 0x20;
+
+    // --- Faces (RoofFaces3D.cpp) ------------------------------------------------------------
+    // The faces of one strip on a layer, each of its pieces lifted onto the
+    // strip's plane, filed in the model for the owner plane: facing up on
+    // layers 0 and 1, down on 2 and 3; seams between strips are not drawn.
+    // Answers the faces made.
+    std::vector<Face*> buildSegmentFaces(int32_t segment, int32_t ctype, plan3D& model, int32_t kind,
+                                         int16_t material) const;
+    // Every strip's.
+    std::vector<Face*> buildFaces(int32_t ctype, plan3D& model, int32_t kind, int16_t material) const;
 
     // --- Queries (rCurveQueries.cpp) -------------------------------------------------------
     struct SegmentHit {

@@ -21,9 +21,13 @@
 #include "foundation/Vector3.h"
 #include "model/TaggedObjectStream.h"
 #include "roof/Roof.h"
+#include "roof/curveRoofEdge.h"
 #include "roof/rCurveData.h"
+#include "roof/roofEd.h"
 #include "roof/RoofPlaneFixture.h"
 #include "rooms/WallPlanFixture.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 using testing_support::ReportWatch;
 
@@ -704,4 +708,175 @@ TEST_F(CurvedRoof, APlanesGeometryFollowsItsBaselinePitchAndSlope)
     EXPECT_NEAR(pn.dot(baseline.getStart()), pn.dot(end), 1e-9);
     const Location3 computed = plane->getComputedNormal();
     EXPECT_NEAR(computed.dot(pn), 1.0, 1e-12);
+}
+
+// --- Curved edges --------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<curveRoofEdge> curveThrough(const std::vector<Location2>& points)
+{
+    auto curve = std::make_shared<curveRoofEdge>();
+    curve->setFromPoints(points, false, false);
+    return curve;
+}
+
+} // namespace
+
+TEST_F(CurvedRoof, ACurvedEdgeKeepsItsCutsInItsRecord)
+{
+    const std::shared_ptr<curveRoofEdge> curve = curveThrough({{0, 0}, {10, -2}, {20, -3}, {30, -2}});
+    ASSERT_EQ(curve->numEdges(), 3);
+    EXPECT_FALSE(curve->isComplete());
+    // A cut from a point goes to its projection on the nearest edge.
+    curve->setCutFromPoint(0, Location2(4, 1));
+    curve->setCutFromPoint(1, Location2(25, -10));
+    EXPECT_EQ(curve->getCutEdge(0), 0);
+    EXPECT_EQ(curve->getCutEdge(1), 2);
+    EXPECT_TRUE(curve->isComplete());
+    const Location2 foot = curve->getCutPoint(0);
+    EXPECT_NEAR((foot.x - 0.0) * -2.0 - (foot.y - 0.0) * 10.0, 0.0, 1e-9);
+    EXPECT_NEAR((4.0 - foot.x) * 10.0 + (1.0 - foot.y) * -2.0, 0.0, 1e-9);
+
+    const std::vector<uint8_t> bytes = written(*curve);
+    memoryBufferIOStream in(bytes);
+    in.setFileLike(true);
+    in.setVersion(kVersionNewest);
+    std::unique_ptr<curveRoofEdge> back(readTypedObject<curveRoofEdge>(in));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->numEdges(), 3);
+    EXPECT_EQ(back->getCutEdge(1), 2);
+    EXPECT_EQ(back->getCutPoint(0).x, foot.x);
+    EXPECT_EQ(back->getCutPoint(1).y, curve->getCutPoint(1).y);
+    EXPECT_EQ(back->getEdgeRecord(), nullptr);
+
+    // A cut edge beyond the curve's edges reads as not cut.
+    curve->setCutEdge(1, 3);
+    curve->setCutEdge(0, -7);
+    memoryBufferIOStream damaged(written(*curve));
+    damaged.setFileLike(true);
+    damaged.setVersion(kVersionNewest);
+    std::unique_ptr<curveRoofEdge> checked(readTypedObject<curveRoofEdge>(damaged));
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(checked->getCutEdge(0), -1);
+    EXPECT_EQ(checked->getCutEdge(1), -1);
+    curve->setCutEdge(1, 2);
+    curve->setCutEdge(0, 0);
+
+    // The cut points move with the curve.
+    curveRoofEdge moved(*curve);
+    moved.move(Location3(3.0, 4.0, 0.0));
+    EXPECT_EQ(moved.getCutPoint(1).x, curve->getCutPoint(1).x + 3.0);
+    EXPECT_EQ(moved.getCutPoint(1).y, curve->getCutPoint(1).y + 4.0);
+    moved.mirror(pvector(Location2(0, 0), Vector2(1.0, 0.0, 1.0)));
+    EXPECT_NEAR(moved.getCutPoint(1).y, -(curve->getCutPoint(1).y + 4.0), 1e-12);
+
+    // In a plane's edge record: found through the plane; a copy names no
+    // record; clearing the slot lets the curve go.
+    Roof* plane = addPlane(rectanglePlane(240, 120, 30.0, 96));
+    Roof::setRoofSurface(plane->getLine(2));
+    roofEd* record = plane->getEdgeRecord(2);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(plane->hasCurvedEdges());
+    record->setCurvedEdge(1, curve);
+    EXPECT_EQ(curve->getEdgeRecord(), record);
+    EXPECT_EQ(plane->getCurvedEdge(2, 1), curve.get());
+    EXPECT_EQ(plane->getCurvedEdge(2, 0), nullptr);
+    EXPECT_EQ(plane->getCurvedEdge(7, 1), nullptr);
+    EXPECT_TRUE(plane->hasCurvedEdges());
+    const curveRoofEdge copy(*curve);
+    EXPECT_EQ(copy.getEdgeRecord(), nullptr);
+    EXPECT_EQ(copy.getCutEdge(1), 2);
+    std::weak_ptr<curveRoofEdge> watch = curve;
+    plane->clearCurvedEdge(2, 1);
+    EXPECT_EQ(plane->getCurvedEdge(2, 1), nullptr);
+    EXPECT_EQ(curve->getEdgeRecord(), nullptr);
+    EXPECT_FALSE(plane->hasCurvedEdges());
+    EXPECT_FALSE(watch.expired());
+}
+
+TEST_F(CurvedRoof, EmptyRecordsOfEarlierBuildsReadAsNewObjects)
+{
+    // Earlier builds wrote the two classes with no data of their own.
+    for (const int16_t type : {rCurveData::kWhich, curveRoofEdge::kWhich}) {
+        // The tagged frame of an object without data: the marker, the type,
+        // then a length that covers only itself.
+        memoryBufferIOStream frame(kVersionNewest, baseIOStream::kAccessWrite, 0);
+        frame.setFileLike(true);
+        frame.writeInt16(kTaggedObjectMarker);
+        frame.writeInt16(type);
+        frame.writeInt32(4);
+        memoryBufferIOStream in(frame.bytes());
+        in.setFileLike(true);
+        in.setVersion(kVersionNewest);
+        std::unique_ptr<lobject> object(readObject(in));
+        ASSERT_NE(object, nullptr) << type;
+        EXPECT_EQ(object->which(), type);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+}
+
+// --- Faces ---------------------------------------------------------------------------------
+
+TEST_F(CurvedRoof, TheBarrelShowsItsStripsFacingOutAndItsUndersideFacingDown)
+{
+    Roof* plane = addBarrel();
+    const rCurveData& curve = *plane->getCurveData();
+    plan3D model(floor, document.getGenInfo());
+    plane->build3DFaces(model);
+    int32_t top = 0;
+    int32_t under = 0;
+    int32_t seams = 0;
+    double topArea = 0.0;
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || face->getOwner() != plane) {
+            continue;
+        }
+        const std::vector<Location3>& v = face->getVertices();
+        ASSERT_GE(v.size(), 3u);
+        const Vector3 n = polygonNormal(v.data(), v.size());
+        const bool onTop = face->mLayerIndex == 1;
+        ASSERT_TRUE(onTop || face->mLayerIndex == 2) << face->mLayerIndex;
+        (onTop ? top : under) += 1;
+        EXPECT_EQ(n.dz > 0.0, onTop);
+        // Every corner between the layer's outer generators lies on the
+        // arc's strip: within the sagitta under the arc of its layer (past
+        // them the outer strips run on to the outline).
+        const Location3& centre = curve.getAxis().getStart();
+        const int32_t k = onTop ? 1 : 2;
+        const double radius = 120.0 + plane->getLayerOffset(k, false);
+        const double nearY = curve.getGenerator(0, k).getStart().y;
+        const double farY = curve.getGenerator(curve.getNumStations() - 1, k).getStart().y;
+        for (const Location3& p : v) {
+            if (p.y > nearY + 1e-9 || p.y < farY - 1e-9) {
+                continue;
+            }
+            const double r = std::hypot(p.y - centre.y, p.z - centre.z);
+            EXPECT_LE(r, radius + 1e-9);
+            EXPECT_GE(r, radius * std::cos(curve.getStepAngle() / 2.0) - 1e-9);
+        }
+        for (int32_t e = 0; e < face->getVertexCount(); ++e) {
+            const Location3& a = v[size_t(e)];
+            const Location3& b = v[size_t((e + 1) % face->getVertexCount())];
+            // A seam runs along a generator inside the outline.
+            const bool alongInside = std::fabs(a.y - b.y) < 1e-9 && a.y < -1e-6 && a.y > -120.0 + 1e-6;
+            if (alongInside) {
+                ++seams;
+                EXPECT_TRUE(face->isEdgeHidden(e)) << a.y;
+            }
+        }
+        if (onTop) {
+            double area = 0.0;
+            for (size_t i = 0; i < v.size(); ++i) {
+                const Location3& a = v[i];
+                const Location3& b = v[(i + 1) % v.size()];
+                area += a.x * b.y - b.x * a.y;
+            }
+            topArea += std::fabs(area) / 2.0;
+        }
+    }
+    EXPECT_EQ(top, curve.getNumSeg());
+    EXPECT_EQ(under, curve.getNumSeg());
+    EXPECT_GT(seams, 0);
+    EXPECT_NEAR(topArea, 240.0 * 120.0, 1e-6);
 }
