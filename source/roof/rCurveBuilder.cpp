@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "shape/ShapeTessellation.h"
 #include "roof/Roof.h"
+#include "roof/polygonChords.h"
 #include "roof/rCurveData.h"
 
 namespace {
@@ -31,6 +32,8 @@ constexpr double kCurveLeastNormal = 0.001;
 constexpr int32_t kCurveMostCrossings = 200;
 // How far the strip bounds are lengthened past the outline.
 constexpr double kCurveStripReach = 1000.0;
+// An outline edge running along a trimming generator.
+constexpr double kCurveAlongWeight = 0.7072;
 
 // The signed plan distance of a point from a line, positive on its right.
 double curveSideDistance(const Location2& p, const Location2& s, const Vector2& d)
@@ -461,9 +464,77 @@ void rCurveData::clipStrip(int32_t segment, int32_t ctype, polyLineS& polygon)
     }
 }
 
-void rCurveData::trimAtEdgeGenerator(int)
+void rCurveData::trimAtEdgeGenerator(int end)
 {
-    // Trimming the plane along its outer generator needs the chord cut of
-    // closed polylines; until then the plane keeps its outline and the arc
-    // ends at the generator it reaches.
+    if (mOwner == nullptr || mStations.empty()) {
+        return;
+    }
+    // The outer generator's plan line, running so that the part beyond it
+    // lies on its left.
+    const segment3& g = getGenerator(end == 0 ? 0 : getNumStations() - 1, 1);
+    const Location3& s = g.getStart();
+    const Location3& o = g.getOffset();
+    pvector line(Location2(s.x, s.y), Location2(s.x + o.x, s.y + o.y));
+    if (end != 0) {
+        line.reverse();
+    }
+    if (!(line.getLength() > 0.0)) {
+        return;
+    }
+    std::unique_ptr<polyLineS> piece(cutPolygonAlongLine(*mOwner, line, nullptr, true, 0.0));
+    if (!piece) {
+        return;
+    }
+    // The plane keeps the part on the line's right.
+    const Vector2 d = line.getDirection(STARTV);
+    double side = 0.0;
+    for (const Line* edge : piece->getEdges()) {
+        side += curveSideDistance(edge->getEndPoint(STARTV), line.getStart(), d);
+    }
+    if (side > 0.0) {
+        std::vector<Line*> kept = piece->takeAllEdges();
+        std::vector<Line*> dropped = mOwner->takeAllEdges();
+        for (Line* edge : kept) {
+            if (mOwner->appendEdge(edge) < 0) {
+                delete edge;
+            }
+        }
+        for (Line* edge : dropped) {
+            if (piece->appendEdge(edge) < 0) {
+                delete edge;
+            }
+        }
+    }
+    piece.reset();
+    // The outline starts again at an edge along the generator (its own
+    // way), the first one that follows an edge running against it.
+    const Vector2 along = end != 0 ? Vector2(-d.dx, -d.dy, 1.0) : d;
+    const std::vector<Line*> edges = mOwner->getEdges();
+    const auto weight = [&](const Line* edge) {
+        const Vector2 e = edge->getDirection(STARTV);
+        return (e.dx * along.dx + e.dy * along.dy) * edge->getLength() * line.getLength();
+    };
+    int32_t start = -1;
+    for (size_t i = 0; i < edges.size() && start < 0; ++i) {
+        const Line* before = edges[(i + edges.size() - 1) % edges.size()];
+        if (weight(edges[i]) > kCurveAlongWeight && weight(before) < 0.0) {
+            start = int32_t(i);
+        }
+    }
+    for (size_t i = 0; i < edges.size() && start < 0; ++i) {
+        if (weight(edges[i]) > kCurveAlongWeight) {
+            start = int32_t(i);
+        }
+    }
+    if (start > 0) {
+        std::vector<Line*> all = mOwner->takeAllEdges();
+        std::rotate(all.begin(), all.begin() + start, all.end());
+        for (Line* edge : all) {
+            if (mOwner->appendEdge(edge) < 0) {
+                delete edge;
+            }
+        }
+    }
+    mOwner->setClosed(true);
+    mOwner->recalculate();
 }

@@ -880,3 +880,31 @@ TEST_F(CurvedRoof, TheBarrelShowsItsStripsFacingOutAndItsUndersideFacingDown)
     EXPECT_GT(seams, 0);
     EXPECT_NEAR(topArea, 240.0 * 120.0, 1e-6);
 }
+
+TEST_F(CurvedRoof, AnArcThatCannotReachTheFarEdgeTrimsThePlaneAtItsLastGenerator)
+{
+    // A half circle ending at a curve baseline 60 in: the plane runs on to
+    // 120, out of the arc's reach.
+    Roof* plane = addPlane(rectanglePlane(240, 120, 0.0, 96));
+    rCurveData* curve = plane->makeCurveData(90.0);
+    curve->setEndsAtCurveBaseline(true);
+    curve->getCurveBaseline().setFromPoints(Location2(0, -60), Location2(240, -60));
+    EXPECT_TRUE(curve->rebuild());
+    EXPECT_NEAR(curve->getRadius(), 30.0, 1e-9);
+    // The outline now ends at the last generator, and starts again with an
+    // edge along it.
+    for (const Line* edge : plane->getEdges()) {
+        EXPECT_GE(edge->getEndPoint(STARTV).y, -60.0 - 1e-9);
+    }
+    EXPECT_NEAR(std::fabs(plane->getArea()), 240.0 * 60.0, 1e-6);
+    EXPECT_EQ(plane->numEdges(), 4);
+    EXPECT_GT(plane->getLine(0).getDirection(STARTV).dx, 0.99);
+    // The next build fits.
+    EXPECT_FALSE(curve->rebuild());
+    EXPECT_NEAR(curve->getGenerator(curve->getNumStations() - 1, 1).getStart().y, -60.0, 1e-9);
+    EXPECT_NEAR(curve->getGenerator(curve->getNumStations() / 2, 1).getStart().z, 96.0 + 30.0, 1e-6);
+    // A curve data without a plane in a document builds nothing.
+    rCurveData loose;
+    EXPECT_FALSE(loose.rebuild());
+    EXPECT_EQ(loose.getNumStations(), 0);
+}
