@@ -747,6 +747,12 @@ public:
     // The lowest end of the first and last generators of the layer; the
     // most negative double for a flat plane.
     double getCurveLowestHeight(int32_t ctype) const;
+    // The target becomes the profile of the layer along the plan line from
+    // one distance to the other: points (distance, height + lift) at both
+    // distances and wherever the line crosses a generator between them (of
+    // two closer than 0.1 units one), in rising order or reversed.
+    void getHeightProfile(const pvector& line, double from, double to, int32_t ctype, double lift, polyLine& target,
+                          bool reversed) const;
 };
 
 // The cotangent of the angle between two vectors; 0 when they are (nearly)

@@ -217,6 +217,21 @@ public:
     };
     LevelCrossings findLevelCrossings(double z, int32_t ctype) const;
 
+    // --- Contours (rCurveContours.cpp) ------------------------------------------------------
+    // Where the strip of a segment on the plane's own layer reaches the
+    // height: the plan line clipped to the strip (found), the strip's
+    // normal on its left; each end flag tells that the end lies on a side
+    // joining the two generators rather than on a generator.
+    struct SegmentContour {
+        pvector line;
+        bool found = false;
+        std::array<bool, 2> onConnectingSide{false, false};
+    };
+    SegmentContour getSegmentContour(int32_t segment, double z) const;
+    // The open plan polylines along which the plane reaches the height, the
+    // pieces of neighbouring strips joined into one.
+    std::vector<std::unique_ptr<polyLineS>> getContours(double z) const;
+
 private:
     // The builder's steps.
     struct Frame;

@@ -187,6 +187,18 @@ std::vector<uint8_t> curveBytes(int32_t version, int32_t stationCount)
     return bytes;
 }
 
+// The code of the stream error the read throws; -1 for none.
+template <class Read>
+int badDataCode(Read read)
+{
+    try {
+        read();
+    } catch (const baseIOStream::exception& e) {
+        return e.getCode();
+    }
+    return -1;
+}
+
 std::unique_ptr<rCurveData> readCurveFields(const std::vector<uint8_t>& bytes, int32_t version, uint64_t& left)
 {
     memoryBufferIOStream in(bytes);
@@ -339,14 +351,15 @@ TEST_F(CurvedRoof, OldGeneratorsAndNormalsAreLengthsAlongDirections)
 
 TEST_F(CurvedRoof, DamagedCurveRecordsAreRefused)
 {
-    // More stations than the bytes left can hold: a stream error.
+    // More stations than the bytes left can hold: refused as damaged before
+    // anything is made for them.
     {
-        std::vector<uint8_t> bytes = curveBytes(kVersionNewest, 1000);
+        std::vector<uint8_t> bytes = curveBytes(kVersionNewest, std::numeric_limits<int32_t>::max());
         memoryBufferIOStream in(bytes);
         in.setFileLike(true);
         in.setVersion(kVersionNewest);
         rCurveData curve;
-        EXPECT_THROW(curve.read(in), baseIOStream::exception);
+        EXPECT_EQ(badDataCode([&] { curve.read(in); }), baseIOStream::kBadData);
     }
     {
         std::vector<uint8_t> bytes = curveBytes(kVersionNewest, -1);
@@ -374,13 +387,13 @@ TEST_F(CurvedRoof, DamagedCurveRecordsAreRefused)
         std::vector<uint8_t> bytes = boundBytes(kVersionNewest, 10.0, {0, 0, 1}, false);
         bytes.resize(bytes.size() - 4);
         memoryBufferIOStream tail(kVersionNewest, baseIOStream::kAccessWrite, 0);
-        tail.writeInt32(5000);
+        tail.writeInt32(std::numeric_limits<int32_t>::max());
         append(bytes, tail.bytes());
         memoryBufferIOStream in(bytes);
         in.setFileLike(true);
         in.setVersion(kVersionNewest);
         rCurveBound bound;
-        EXPECT_THROW(bound.read(in), baseIOStream::exception);
+        EXPECT_EQ(badDataCode([&] { bound.read(in); }), baseIOStream::kBadData);
     }
 }
 
@@ -494,9 +507,9 @@ TEST_F(CurvedRoof, StationAnglesAreTheStepsBetweenTheEndsWithTheEndsExact)
     ASSERT_EQ(back.size(), 5u);
     EXPECT_EQ(back.front(), 0.5);
     EXPECT_NEAR(back[1], 0.3927, 5e-5);
-    const std::vector<double> near = rCurveData::stationAngles(step + 1e-7, 3.0 * step, step);
+    const std::vector<double> near = rCurveData::stationAngles(step - 1e-7, 3.0 * step, step);
     ASSERT_EQ(near.size(), 3u);
-    EXPECT_EQ(near.front(), step + 1e-7);
+    EXPECT_EQ(near.front(), step - 1e-7);
     EXPECT_EQ(near.back(), 3.0 * step);
     // Between two multiples: just the ends.
     const std::vector<double> inside = rCurveData::stationAngles(0.01, 0.02, step);
@@ -907,4 +920,89 @@ TEST_F(CurvedRoof, AnArcThatCannotReachTheFarEdgeTrimsThePlaneAtItsLastGenerator
     rCurveData loose;
     EXPECT_FALSE(loose.rebuild());
     EXPECT_EQ(loose.getNumStations(), 0);
+}
+
+// --- Contours and profiles ------------------------------------------------------------------
+
+TEST_F(CurvedRoof, AContourRunsThroughTheStripsAsOneLineAtItsHeight)
+{
+    // A barrel whose baseline rises along its length: at 120 the roof is
+    // reached along a U from the near eave round the crown to the far eave.
+    Roof* plane = addPlane(rectanglePlane(240, 120, 0.0, 96));
+    plane->setBaselineSlope(10.0);
+    plane->recompute();
+    plane->makeCurveData(30.0);
+    plane->getCurveData()->rebuild();
+    const rCurveData& curve = *plane->getCurveData();
+    const std::vector<std::unique_ptr<polyLineS>> contours = curve.getContours(120.0);
+    ASSERT_EQ(contours.size(), 1u);
+    const polyLineS& line = *contours.front();
+    EXPECT_EQ(line.numEdges(), curve.getNumSeg());
+    const std::vector<Line*> edges = line.getEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Location2 a = edges[i]->getEndPoint(STARTV);
+        EXPECT_NEAR(plane->getSurfaceHeightAt(a, 1, -1), 120.0, 1e-6) << i;
+        if (i + 1 < edges.size()) {
+            const Location2 end = edges[i]->getEndPoint(ENDV);
+            const Location2 next = edges[i + 1]->getEndPoint(STARTV);
+            EXPECT_LT(std::hypot(end.x - next.x, end.y - next.y), 1e-9) << i;
+        }
+    }
+    const Location2 first = edges.front()->getEndPoint(STARTV);
+    const Location2 last = edges.back()->getEndPoint(ENDV);
+    const double reach = 24.0 / std::tan(10.0 * kCurvedPi / 180.0);
+    // Each piece runs with its strip's normal on its left: from the far
+    // eave round to the near one.
+    EXPECT_NEAR(first.y, -120.0, 1e-9);
+    EXPECT_NEAR(first.x, reach, 1e-6);
+    EXPECT_NEAR(last.y, 0.0, 1e-9);
+    EXPECT_NEAR(last.x, reach, 1e-6);
+    // Over the whole roof, and under it: no contour.
+    EXPECT_TRUE(curve.getContours(500.0).empty());
+    EXPECT_TRUE(curve.getContours(0.0).empty());
+}
+
+TEST_F(CurvedRoof, AContourAlongAStripEndsOnItsConnectingSides)
+{
+    Roof* plane = addBarrel();
+    const rCurveData& curve = *plane->getCurveData();
+    const rCurveData::SegmentContour along = curve.getSegmentContour(0, 100.0);
+    ASSERT_TRUE(along.found);
+    EXPECT_TRUE(along.onConnectingSide[0]);
+    EXPECT_TRUE(along.onConnectingSide[1]);
+    EXPECT_NEAR(along.line.getLength(), 240.0, 1e-9);
+    EXPECT_NEAR(plane->getSurfaceHeightAt(along.line.getMidPoint(), 1, -1), 100.0, 1e-9);
+    // The strip's normal lies on the contour's left: the line runs along +x
+    // on the near side, where the normal leans towards the baseline (+y).
+    EXPECT_GT(along.line.getDirection(STARTV).dx, 0.99);
+    EXPECT_FALSE(curve.getSegmentContour(0, 200.0).found);
+    // The two sides' pieces do not touch: two contours.
+    EXPECT_EQ(curve.getContours(100.0).size(), 2u);
+}
+
+TEST_F(CurvedRoof, AHeightProfileBendsWhereItsLineCrossesGenerators)
+{
+    Roof* plane = addBarrel();
+    const rCurveData& curve = *plane->getCurveData();
+    const pvector across(Location2(50, 5), Location2(50, -125));
+    polyLine profile;
+    plane->getHeightProfile(across, 10.0, 100.0, 1, 2.5, profile, false);
+    // Both ends and the six generators between.
+    ASSERT_EQ(profile.numEdges(), 7);
+    const std::vector<Line*> edges = profile.getEdges();
+    EXPECT_EQ(edges.front()->getEndPoint(STARTV).x, 10.0);
+    EXPECT_EQ(edges.back()->getEndPoint(ENDV).x, 100.0);
+    for (const Line* edge : edges) {
+        const Location2 p = edge->getEndPoint(STARTV);
+        EXPECT_NEAR(p.y, plane->getSurfaceHeightAt(across.getPointAlong(p.x, STARTV), 1, -1) + 2.5, 1e-9);
+    }
+    EXPECT_NEAR(edges[1]->getEndPoint(STARTV).x, 5.0 - curve.getGenerator(1, 1).getStart().y, 1e-9);
+    // An end within 0.1 of a generator takes its place; reversed, the
+    // points run from the far end.
+    const double generator = 5.0 - curve.getGenerator(6, 1).getStart().y;
+    polyLine close;
+    plane->getHeightProfile(across, 10.0, generator + 0.05, 1, 0.0, close, true);
+    ASSERT_EQ(close.numEdges(), 6);
+    EXPECT_EQ(close.getEdges().front()->getEndPoint(STARTV).x, generator + 0.05);
+    EXPECT_EQ(close.getEdges().back()->getEndPoint(ENDV).x, 10.0);
 }

@@ -1,0 +1,202 @@
+// Where a curved roof plane reaches a height, and its height profile along
+// a plan line: the plan lines walls and rooms under a barrel are cut along,
+// and the tops of walls that run under it.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "roof/Roof.h"
+#include "roof/rCurveData.h"
+
+namespace {
+
+// Crossings of the contour with a strip's outline searched this far (units).
+constexpr double kContourReach = 10000.0;
+// Pieces and ends closer than this (units) are one.
+constexpr double kContourJoin = 0.01;
+// Profile points closer than this (units) along the line are one.
+constexpr double kProfileMerge = 0.1;
+
+pvector planOfGenerator(const segment3& g)
+{
+    const Location3& s = g.getStart();
+    const Location3& o = g.getOffset();
+    return {Location2(s.x, s.y), Location2(s.x + o.x, s.y + o.y)};
+}
+
+double contourDistance(const Location2& a, const Location2& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+} // namespace
+
+rCurveData::SegmentContour rCurveData::getSegmentContour(int32_t segment, double z) const
+{
+    SegmentContour contour;
+    if (segment < 0) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "index >= 0 && ctype >= 0");
+        return contour;
+    }
+    if (segment + 1 >= getNumStations()) {
+        return contour;
+    }
+    const Location3& n = getNormal(segment, 1);
+    const double h = std::hypot(n.x, n.y);
+    if (!(h > 0.0)) {
+        // A level strip meets a height everywhere or nowhere.
+        return contour;
+    }
+    // The line n.x x + n.y y = d - n.z z, running with the normal's
+    // horizontal part on its left.
+    const double c = getPlaneOffset(segment, 1) - n.z * z;
+    const Vector2 d(n.y / h, -n.x / h, 1.0);
+    const Location2 foot(n.x * c / (h * h), n.y * c / (h * h));
+    const double reach = kContourReach * gRoundUnitsPerInch;
+    const Location2 from(foot.x - d.dx * reach, foot.y - d.dy * reach);
+    contour.line = pvector(from, Vector2(d.dx, d.dy, 2.0 * reach));
+    // The strip's plan quadrilateral: the first generator, across to the
+    // second's end, the second back, and across to the first's start.
+    const pvector g0 = planOfGenerator(getGenerator(segment, 1));
+    const pvector g1 = planOfGenerator(getGenerator(segment + 1, 1));
+    const Location2 corners[4] = {g0.getEndPoint(STARTV), g0.getEndPoint(ENDV), g1.getEndPoint(ENDV),
+                                  g1.getEndPoint(STARTV)};
+    struct Hit {
+        double t;
+        int side;
+    };
+    std::vector<Hit> hits;
+    const auto across = [&](const Location2& p) { return (from.y - p.y) * d.dx - (from.x - p.x) * d.dy; };
+    for (int side = 0; side < 4; ++side) {
+        const Location2 a = corners[side];
+        const Location2 b = corners[(side + 1) % 4];
+        const double sa = across(a);
+        const double sb = across(b);
+        if ((sa > 0.0 && sb > 0.0) || (sa < 0.0 && sb < 0.0) || sa == sb || sb == 0.0) {
+            continue;
+        }
+        const double f = sa / (sa - sb);
+        const Location2 at(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f);
+        hits.push_back({(at.x - from.x) * d.dx + (at.y - from.y) * d.dy, side});
+    }
+    if (hits.size() != 2) {
+        return contour;
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.t < y.t; });
+    contour.line = pvector(contour.line.getPointAlong(hits[0].t, STARTV), contour.line.getPointAlong(hits[1].t, STARTV));
+    contour.found = true;
+    contour.onConnectingSide = {hits[0].side % 2 == 1, hits[1].side % 2 == 1};
+    return contour;
+}
+
+std::vector<std::unique_ptr<polyLineS>> rCurveData::getContours(double z) const
+{
+    std::vector<std::unique_ptr<polyLineS>> result;
+    const double join = kContourJoin * gRoundUnitsPerInch;
+    std::vector<pvector> current;
+    const auto close = [&]() {
+        if (current.empty()) {
+            return;
+        }
+        auto polyline = std::make_unique<polyLineS>();
+        for (const pvector& piece : current) {
+            polyline->appendEdge(new Line(piece));
+        }
+        polyline->setClosed(false);
+        result.push_back(std::move(polyline));
+        current.clear();
+    };
+    // Two pieces that touch are made to meet at their lines' crossing, or,
+    // parallel, at the end already in the polyline.
+    const auto meet = [](pvector& before, pvector& after) {
+        bool parallel = false;
+        const Location2 at = before.intersect(after, parallel, 0.0);
+        const Location2 point = parallel ? before.getEndPoint(ENDV) : at;
+        before = pvector(before.getStart(), point);
+        after = pvector(point, after.getEndPoint(ENDV));
+    };
+    for (int32_t s = 0; s < getNumSeg(); ++s) {
+        const SegmentContour contour = getSegmentContour(s, z);
+        if (!contour.found || contour.line.getLength() <= join) {
+            close();
+            continue;
+        }
+        pvector piece = contour.line;
+        if (current.empty()) {
+            current.push_back(piece);
+        } else if (contourDistance(piece.getStart(), current.back().getEndPoint(ENDV)) <= join) {
+            meet(current.back(), piece);
+            current.push_back(piece);
+        } else if (contourDistance(piece.getEndPoint(ENDV), current.front().getStart()) <= join) {
+            meet(piece, current.front());
+            current.insert(current.begin(), piece);
+        } else if (contourDistance(piece.getEndPoint(ENDV), current.back().getEndPoint(ENDV)) <= join ||
+                   contourDistance(piece.getStart(), current.front().getStart()) <= join) {
+            // A piece running the other way joins turned round.
+            piece.reverse();
+            if (contourDistance(piece.getStart(), current.back().getEndPoint(ENDV)) <= join) {
+                meet(current.back(), piece);
+                current.push_back(piece);
+            } else {
+                meet(piece, current.front());
+                current.insert(current.begin(), piece);
+            }
+        } else {
+            close();
+            current.push_back(piece);
+        }
+    }
+    close();
+    return result;
+}
+
+void Roof::getHeightProfile(const pvector& line, double from, double to, int32_t ctype, double lift,
+                            polyLine& target, bool reversed) const
+{
+    std::vector<double> at{from, to};
+    const Vector2 d = line.getDirection(STARTV);
+    if (mCurveData) {
+        // Where the line crosses the generators' plan lines between the two
+        // distances: the profile bends there.
+        for (int32_t i = 0; i < mCurveData->getNumStations(); ++i) {
+            const pvector g = planOfGenerator(mCurveData->getGenerator(i, ctype));
+            bool parallel = false;
+            const Location2 p = line.intersect(g, parallel, 0.0);
+            if (parallel) {
+                continue;
+            }
+            const double t = (p.x - line.getStart().x) * d.dx + (p.y - line.getStart().y) * d.dy;
+            if (t > std::min(from, to) && t < std::max(from, to)) {
+                at.push_back(t);
+            }
+        }
+    }
+    std::sort(at.begin(), at.end());
+    const double merge = kProfileMerge * gRoundUnitsPerInch;
+    std::vector<double> kept;
+    for (const double t : at) {
+        if (!kept.empty() && t - kept.back() < merge) {
+            // Of two close distances the first of the list stays; elsewhere
+            // the later one takes the earlier one's place.
+            if (kept.size() > 1) {
+                kept.back() = t;
+            }
+            continue;
+        }
+        kept.push_back(t);
+    }
+    std::vector<Location2> points;
+    for (const double t : kept) {
+        const Location2 p = line.getPointAlong(t, STARTV);
+        points.emplace_back(t, getSurfaceHeightAt(p, ctype, -1) + lift);
+    }
+    if (reversed) {
+        std::reverse(points.begin(), points.end());
+    }
+    target.setFromPoints(points, false, false);
+}
