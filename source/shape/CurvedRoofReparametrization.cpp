@@ -14,6 +14,7 @@
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TColgp_HArray2OfPnt2d.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/Line.h"
@@ -83,11 +84,9 @@ bool CurvedRoofReparametrization::isSame(const ParametricMapping& other) const
 Location2 CurvedRoofReparametrization::toParameters(const Location2& plan) const
 {
     const Location3 d(plan.x - mOrigin.x, plan.y - mOrigin.y, 0.0);
-    const double r = std::fabs(mRadius);
-    double x = d.dot(mE1);
-    if (std::fabs(x) > r) {
-        x = std::copysign(r, x);
-    }
+    // Farther from the axis than the radius, the point takes the angle of
+    // the nearer side (0 or pi).
+    const double x = d.dot(mE1);
     const double u = std::atan2(std::sqrt(std::max(0.0, mRadius * mRadius - x * x)), x);
     const Location3 n = mE1.cross(mE2);
     const double along = n.dot(mAxisDirection);

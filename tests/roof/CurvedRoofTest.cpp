@@ -960,6 +960,18 @@ TEST_F(CurvedRoof, AContourRunsThroughTheStripsAsOneLineAtItsHeight)
     // Over the whole roof, and under it: no contour.
     EXPECT_TRUE(curve.getContours(500.0).empty());
     EXPECT_TRUE(curve.getContours(0.0).empty());
+    // Falling along its length, the roof is reached at 80 from the near
+    // eave first, so the pieces come in the line's own order.
+    Roof* falling = addPlane(rectanglePlane(240, 120, 0.0, 96));
+    falling->setBaselineSlope(-10.0);
+    falling->recompute();
+    falling->makeCurveData(30.0);
+    falling->getCurveData()->rebuild();
+    const std::vector<std::unique_ptr<polyLineS>> down = falling->getCurveData()->getContours(80.0);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down.front()->numEdges(), falling->getCurveData()->getNumSeg());
+    EXPECT_NEAR(down.front()->getEdges().front()->getEndPoint(STARTV).y, 0.0, 1e-9);
+    EXPECT_NEAR(down.front()->getEdges().back()->getEndPoint(ENDV).y, -120.0, 1e-9);
 }
 
 TEST_F(CurvedRoof, AContourAlongAStripEndsOnItsConnectingSides)

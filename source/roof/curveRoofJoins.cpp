@@ -1,0 +1,220 @@
+// The geometry of curved roof joins.
+#include "roof/curveRoofJoins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "roof/curveRoofEdge.h"
+
+namespace {
+
+// Distances inside an edge down to this count as on it.
+constexpr double kJoinInside = -1.1920929e-7;
+// The relative tolerances of matching curve vertices.
+constexpr double kJoinSameCurve = 53687091200.0;
+constexpr double kJoinReversedCurve = 536870912.0;
+// The length of a curve made of one edge that may be extended.
+constexpr double kJoinEndlessLength = 32766.0;
+
+// The signed distance of the point inside the segment from its nearer end
+// (negative outside), and which end that is.
+double insideDistance(const pvector& segment, const Location2& point, int& nearerEnd)
+{
+    const double t = segment.distanceAlong(STARTV, point);
+    const double length = segment.getLength();
+    if (t <= length / 2.0) {
+        nearerEnd = 0;
+        return t;
+    }
+    nearerEnd = 1;
+    return length - t;
+}
+
+bool joinAccepts(const polyLine& polyline, int32_t edge, const Location2& point, bool extend)
+{
+    int nearer = 0;
+    const double inside = insideDistance(polyline.getLine(edge).getPvector(), point, nearer);
+    if (inside >= kJoinInside) {
+        return true;
+    }
+    // Past the polyline's own ends only, where it may be extended.
+    return extend && ((edge == 0 && nearer == 0) || (edge == polyline.numEdges() - 1 && nearer == 1));
+}
+
+Location2 projectOnto(const pvector& segment, const Location2& point)
+{
+    const double t = std::clamp(segment.distanceAlong(STARTV, point), 0.0, segment.getLength());
+    return segment.getPointAlong(t, STARTV);
+}
+
+std::vector<Location2> curveVertices(const polyLine& polyline)
+{
+    std::vector<Location2> points;
+    for (const Line* edge : polyline.getEdges()) {
+        points.push_back(edge->getEndPoint(STARTV));
+    }
+    if (polyline.numEdges() > 0) {
+        points.push_back(polyline.getLine(polyline.numEdges() - 1).getEndPoint(ENDV));
+    }
+    return points;
+}
+
+} // namespace
+
+std::optional<CurveCrossing> findCurveCrossing(const polyLine& first, const polyLine& second, const Location2& reference,
+                                               bool extendFirst, bool extendSecond)
+{
+    std::optional<CurveCrossing> best;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < first.numEdges(); ++i) {
+        for (int32_t j = 0; j < second.numEdges(); ++j) {
+            bool parallel = false;
+            const Location2 at = first.getLine(i).getPvector().intersect(second.getLine(j).getPvector(), parallel, 0.0);
+            if (parallel || !joinAccepts(first, i, at, extendFirst) || !joinAccepts(second, j, at, extendSecond)) {
+                continue;
+            }
+            const double d = std::hypot(at.x - reference.x, at.y - reference.y);
+            // The nearest wins; of equal ones the first found.
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = CurveCrossing{at, i, j};
+            }
+        }
+    }
+    return best;
+}
+
+CurveApproach closestApproach(const Line& first, const Line& second)
+{
+    CurveApproach best;
+    best.distance = std::numeric_limits<double>::max();
+    const pvector a = first.getPvector();
+    const pvector b = second.getPvector();
+    for (const auto& [from, onto] : {std::pair{a, b}, std::pair{b, a}}) {
+        for (const int16_t end : {STARTV, ENDV}) {
+            const Location2 p = from.getEndPoint(end);
+            const Location2 q = projectOnto(onto, p);
+            const double d = std::hypot(p.x - q.x, p.y - q.y);
+            if (d < best.distance) {
+                best.distance = d;
+                best.point = Location2((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
+            }
+        }
+    }
+    return best;
+}
+
+CurveApproach closestEdgePair(const polyLine& first, const polyLine& second)
+{
+    CurveApproach best;
+    best.distance = std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < first.numEdges(); ++i) {
+        for (int32_t j = 0; j < second.numEdges(); ++j) {
+            CurveApproach here = closestApproach(first.getLine(i), second.getLine(j));
+            if (here.distance < best.distance) {
+                here.firstEdge = i;
+                here.secondEdge = j;
+                best = here;
+            }
+        }
+    }
+    return best;
+}
+
+bool isSameCurve(const polyLine& first, const polyLine& second, bool reversed)
+{
+    if (first.numEdges() != second.numEdges()) {
+        return false;
+    }
+    std::vector<Location2> a = curveVertices(first);
+    std::vector<Location2> b = curveVertices(second);
+    if (reversed) {
+        std::reverse(b.begin(), b.end());
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!a[i].isClose(b[i], kJoinSameCurve)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isReversedCurve(const polyLine& first, const polyLine& second)
+{
+    const int32_t n = first.numEdges();
+    if (n != second.numEdges() || n == 1) {
+        return false;
+    }
+    for (int32_t j = 1; j < n; ++j) {
+        const Location2 a = first.getLine(j).getEndPoint(STARTV);
+        const Location2 b = second.getLine(n - j - 1).getEndPoint(ENDV);
+        if (!a.isClose(b, kJoinReversedCurve)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t cutCurveAtLine(curveRoofEdge& curve, const Line& neighbour, int end, const Location2& reference)
+{
+    polyLine single;
+    lobject* copied = neighbour.clone();
+    auto* edge = dynamic_cast<Line*>(copied);
+    if (edge == nullptr || single.appendEdge(edge) < 0) {
+        delete copied;
+        return -1;
+    }
+    const bool endless = curve.numEdges() == 1 && curve.getLine(0).getLength() == kJoinEndlessLength;
+    const std::optional<CurveCrossing> crossing = findCurveCrossing(curve, single, reference, endless, true);
+    const int i = end == 0 ? 0 : 1;
+    if (crossing) {
+        // Beyond the neighbour's far end: the previous edge's start, the
+        // next edge's end.
+        const pvector& g = neighbour.getPvector();
+        const double t = g.distanceAlong(STARTV, crossing->point);
+        const double beyond = i == 0 ? t : g.getLength() - t;
+        if (beyond < kJoinInside) {
+            curve.setCutEdge(i, -1);
+            return -1;
+        }
+        curve.setCutPoint(i, crossing->point);
+        curve.setCutEdge(i, crossing->firstEdge);
+        return crossing->firstEdge;
+    }
+    const CurveApproach approach = closestEdgePair(curve, single);
+    if (approach.firstEdge < 0) {
+        return -1;
+    }
+    curve.setCutPoint(i, projectOnto(curve.getLine(approach.firstEdge).getPvector(), approach.point));
+    curve.setCutEdge(i, approach.firstEdge);
+    return approach.firstEdge;
+}
+
+void cutCurveAtCurve(curveRoofEdge& curve, curveRoofEdge& other, int end, const Location2& reference)
+{
+    const int i = end == 0 ? 0 : 1;
+    if (isSameCurve(curve, other, false)) {
+        curve.setCutFromPoint(i, reference);
+        other.setCutFromPoint(1 - i, reference);
+        return;
+    }
+    if (const std::optional<CurveCrossing> crossing = findCurveCrossing(curve, other, reference, false, false)) {
+        curve.setCutPoint(i, crossing->point);
+        curve.setCutEdge(i, crossing->firstEdge);
+        other.setCutPoint(1 - i, crossing->point);
+        other.setCutEdge(1 - i, crossing->secondEdge);
+        return;
+    }
+    const CurveApproach approach = closestEdgePair(curve, other);
+    if (approach.firstEdge < 0) {
+        return;
+    }
+    curve.setCutPoint(i, projectOnto(curve.getLine(approach.firstEdge).getPvector(), approach.point));
+    curve.setCutEdge(i, approach.firstEdge);
+    other.setCutPoint(1 - i, projectOnto(other.getLine(approach.secondEdge).getPvector(), approach.point));
+    other.setCutEdge(1 - i, approach.secondEdge);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The geometry of curved roof joins: where a plane's curved edge crosses its
+// straight or curved neighbours, how close two polylines come, and whether
+// two curves are the same line, one of them run backwards.
+#include <cstdint>
+#include <optional>
+
+#include "foundation/Location2.h"
+
+class Line;
+class polyLine;
+class curveRoofEdge;
+
+// A crossing of two polylines: the point and the edge of each.
+struct CurveCrossing {
+    Location2 point;
+    int32_t firstEdge = -1;
+    int32_t secondEdge = -1;
+};
+
+// The crossing of the polylines' edges nearest the reference point. A
+// crossing outside an edge counts only at the polyline's own ends, and only
+// where that polyline may be extended there.
+std::optional<CurveCrossing> findCurveCrossing(const polyLine& first, const polyLine& second, const Location2& reference,
+                                               bool extendFirst, bool extendSecond);
+
+// Where two segments come closest: the middle between the nearest end and
+// its projection on the other, with the distance.
+struct CurveApproach {
+    Location2 point;
+    double distance = 0.0;
+    int32_t firstEdge = -1;
+    int32_t secondEdge = -1;
+};
+CurveApproach closestApproach(const Line& first, const Line& second);
+// Of every pair of the polylines' edges.
+CurveApproach closestEdgePair(const polyLine& first, const polyLine& second);
+
+// The same vertices in the same order (or, reversed, in the other order),
+// each within a relative 1.19e-5.
+bool isSameCurve(const polyLine& first, const polyLine& second, bool reversed);
+// The other's vertices in the other order within a relative 1.19e-7, for
+// curves of more than one edge.
+bool isReversedCurve(const polyLine& first, const polyLine& second);
+
+// Cuts the curve's end (0 its start side, 1 its end side) at the
+// neighbouring straight edge: at their crossing, or where they come
+// closest. The reference is that end of the straight edge the curve
+// replaces. Answers the curve's edge there, or -1 when the crossing lies
+// beyond the neighbour's far end.
+int32_t cutCurveAtLine(curveRoofEdge& curve, const Line& neighbour, int end, const Location2& reference);
+// Cuts two curved edges meeting at a corner: the same curve is cut at the
+// reference on both; else at their crossing, or where they come closest.
+void cutCurveAtCurve(curveRoofEdge& curve, curveRoofEdge& other, int end, const Location2& reference);
