@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "roof/Roof.h"
 #include "roof/curveRoofEdge.h"
+#include "roof/roofEd.h"
 
 namespace {
 
@@ -217,4 +220,77 @@ void cutCurveAtCurve(curveRoofEdge& curve, curveRoofEdge& other, int end, const 
     curve.setCutEdge(i, approach.firstEdge);
     other.setCutPoint(1 - i, projectOnto(other.getLine(approach.secondEdge).getPvector(), approach.point));
     other.setCutEdge(1 - i, approach.secondEdge);
+}
+
+// --- A plane's curved edges ----------------------------------------------------------------
+
+namespace {
+
+// The edge's neighbour at an end (0 the one before, 1 the one after).
+int32_t joinNeighbour(const Roof& plane, int32_t edge, int end)
+{
+    return end == 0 ? plane.prevIndex(edge) : plane.nextIndex(edge);
+}
+
+} // namespace
+
+bool attachCurvedEdge(const std::shared_ptr<curveRoofEdge>& curve, Roof& plane, int32_t& edge, int32_t ctype)
+{
+    if (!curve || edge < 0 || edge >= plane.numEdges()) {
+        return false;
+    }
+    plane.clearCurvedEdge(edge, ctype);
+    roofEd* record = plane.getEdgeRecord(edge);
+    if (record == nullptr) {
+        return false;
+    }
+    record->setCurvedEdge(size_t(ctype), curve);
+    return fitCurvedEdge(*curve, plane, edge, ctype);
+}
+
+bool fitCurvedEdge(curveRoofEdge& curve, Roof& plane, int32_t& edge, int32_t ctype)
+{
+    if (edge < 0 || edge >= plane.numEdges() || curve.numEdges() == 0) {
+        return false;
+    }
+    Line* straight = &plane.getLine(edge);
+    // A curve drawn against the edge's way is turned first.
+    const Location2 first = curve.getLine(0).getEndPoint(STARTV);
+    const Location2 last = curve.getLine(curve.numEdges() - 1).getEndPoint(ENDV);
+    const Vector2 d = straight->getDirection(STARTV);
+    if ((last.x - first.x) * d.dx + (last.y - first.y) * d.dy < 0.0) {
+        curve.reverse();
+    }
+    for (int end = 0; end < 2; ++end) {
+        const Location2 reference = straight->getEndPoint(end == 0 ? STARTV : ENDV);
+        int32_t here = edge;
+        std::vector<Line*> dropped;
+        for (int step = 0; step < 2; ++step) {
+            const int32_t n = joinNeighbour(plane, here, end);
+            Line& neighbour = plane.getLine(n);
+            if (curveRoofEdge* other = plane.getCurvedEdge(n, ctype)) {
+                cutCurveAtCurve(curve, *other, end, reference);
+            } else {
+                cutCurveAtLine(curve, neighbour, end, reference);
+            }
+            if (curve.getCutEdge(end) >= 0 || plane.numEdges() < 4) {
+                break;
+            }
+            // The curve reaches past this neighbour: the next one is tried,
+            // and this one goes when the curve meets it.
+            dropped.push_back(&neighbour);
+            here = n;
+        }
+        if (curve.getCutEdge(end) >= 0) {
+            for (Line* gone : dropped) {
+                plane.deleteEdge(gone);
+            }
+            for (int32_t i = 0; i < plane.numEdges(); ++i) {
+                if (&plane.getLine(i) == straight) {
+                    edge = i;
+                }
+            }
+        }
+    }
+    return curve.isComplete();
 }

@@ -3,6 +3,7 @@
 // straight or curved neighbours, how close two polylines come, and whether
 // two curves are the same line, one of them run backwards.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "foundation/Location2.h"
@@ -10,6 +11,7 @@
 class Line;
 class polyLine;
 class curveRoofEdge;
+class Roof;
 
 // A crossing of two polylines: the point and the edge of each.
 struct CurveCrossing {
@@ -52,3 +54,13 @@ int32_t cutCurveAtLine(curveRoofEdge& curve, const Line& neighbour, int end, con
 // Cuts two curved edges meeting at a corner: the same curve is cut at the
 // reference on both; else at their crossing, or where they come closest.
 void cutCurveAtCurve(curveRoofEdge& curve, curveRoofEdge& other, int end, const Location2& reference);
+
+// The plane's edge takes the curve on the layer (the curve there before lets
+// go), and the curve is fitted to the edge. False for an edge the plane does
+// not have.
+bool attachCurvedEdge(const std::shared_ptr<curveRoofEdge>& curve, Roof& plane, int32_t& edge, int32_t ctype);
+// The curve is turned to run the edge's way and cut at the neighbours at
+// both ends; a neighbour the curve reaches past goes when the next one
+// meets it (on planes of four edges or more). The edge index follows the
+// removals. True when both ends are cut.
+bool fitCurvedEdge(curveRoofEdge& curve, Roof& plane, int32_t& edge, int32_t ctype);

@@ -22,6 +22,7 @@
 #include "model/TaggedObjectStream.h"
 #include "roof/Roof.h"
 #include "roof/curveRoofEdge.h"
+#include "roof/curveRoofJoins.h"
 #include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 #include "roof/RoofPlaneFixture.h"
@@ -1017,4 +1018,56 @@ TEST_F(CurvedRoof, AHeightProfileBendsWhereItsLineCrossesGenerators)
     ASSERT_EQ(close.numEdges(), 6);
     EXPECT_EQ(close.getEdges().front()->getEndPoint(STARTV).x, generator + 0.05);
     EXPECT_EQ(close.getEdges().back()->getEndPoint(ENDV).x, 10.0);
+}
+
+TEST_F(CurvedRoof, ACurveAttachedToAnEdgeIsTurnedToItsWayAndCutAtItsNeighbours)
+{
+    Roof* plane = addPlane(rectanglePlane(100, 100, 30.0, 96));
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        Roof::setRoofSurface(plane->getLine(i));
+    }
+    // Edge 2 runs from (100, -100) back to (0, -100); the curve is drawn the
+    // other way, sagging into the plane, past both corners.
+    const std::shared_ptr<curveRoofEdge> curve = curveThrough({{-10, -100}, {50, -90}, {110, -100}});
+    int32_t edge = 2;
+    ASSERT_TRUE(attachCurvedEdge(curve, *plane, edge, 1));
+    EXPECT_EQ(edge, 2);
+    EXPECT_EQ(plane->getCurvedEdge(2, 1), curve.get());
+    EXPECT_EQ(curve->getEdgeRecord(), plane->getEdgeRecord(2));
+    EXPECT_TRUE(plane->hasCurvedEdges());
+    // Turned: it now starts at the edge's start side.
+    EXPECT_EQ(curve->getLine(0).getEndPoint(STARTV).x, 110.0);
+    ASSERT_TRUE(curve->isComplete());
+    EXPECT_EQ(curve->getCutEdge(0), 0);
+    EXPECT_EQ(curve->getCutEdge(1), 1);
+    EXPECT_NEAR(curve->getCutPoint(0).x, 100.0, 1e-12);
+    EXPECT_NEAR(curve->getCutPoint(0).y, -100.0 + 10.0 / 6.0, 1e-12);
+    EXPECT_NEAR(curve->getCutPoint(1).x, 0.0, 1e-12);
+    EXPECT_NEAR(curve->getCutPoint(1).y, -100.0 + 10.0 / 6.0, 1e-12);
+    // No edge there: nothing attached.
+    int32_t beyond = 9;
+    EXPECT_FALSE(attachCurvedEdge(curveThrough({{0, 0}, {1, 0}}), *plane, beyond, 1));
+    // A curve that stops short of its neighbours is cut where it comes
+    // closest to them.
+    const std::shared_ptr<curveRoofEdge> shortCurve = curveThrough({{90, -100}, {50, -95}, {10, -100}});
+    int32_t again = 2;
+    EXPECT_TRUE(attachCurvedEdge(shortCurve, *plane, again, 0));
+    EXPECT_EQ(plane->getCurvedEdge(2, 0), shortCurve.get());
+    // Two curves on the plane's own layer, the second taking the first's place.
+    int32_t third = 2;
+    const std::shared_ptr<curveRoofEdge> replacing = curveThrough({{110, -100}, {50, -92}, {-10, -100}});
+    EXPECT_TRUE(attachCurvedEdge(replacing, *plane, third, 1));
+    EXPECT_EQ(plane->getCurvedEdge(2, 1), replacing.get());
+    EXPECT_EQ(curve->getEdgeRecord(), nullptr);
+    // Beside a curved neighbour the two curves are cut where they cross.
+    const std::shared_ptr<curveRoofEdge> side = curveThrough({{100, 10}, {95, -50}, {100, -110}});
+    int32_t right = 1;
+    ASSERT_TRUE(attachCurvedEdge(side, *plane, right, 3));
+    const std::shared_ptr<curveRoofEdge> back = curveThrough({{110, -100}, {50, -90}, {-10, -100}});
+    int32_t far = 2;
+    ASSERT_TRUE(attachCurvedEdge(back, *plane, far, 3));
+    EXPECT_LT(back->getCutPoint(0).x, 100.0 - 0.5);
+    EXPECT_NEAR(back->getCutPoint(0).x, side->getCutPoint(1).x, 1e-9);
+    EXPECT_NEAR(back->getCutPoint(0).y, side->getCutPoint(1).y, 1e-9);
+    EXPECT_EQ(side->getCutEdge(1), 1);
 }
