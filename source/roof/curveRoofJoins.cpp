@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "roof/Roof.h"
 #include "roof/curveRoofEdge.h"
+#include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 
 namespace {
@@ -293,4 +297,145 @@ bool fitCurvedEdge(curveRoofEdge& curve, Roof& plane, int32_t& edge, int32_t cty
         }
     }
     return curve.isComplete();
+}
+
+// --- Joins -----------------------------------------------------------------------------------
+
+namespace {
+
+// The plane's straight edge follows the curve's cuts: the edge before it
+// ends at the first, the edge after it starts at the second.
+void reshapeAlongCurve(Roof& plane, int32_t edge, const curveRoofEdge& curve)
+{
+    Line& before = plane.getLine(plane.prevIndex(edge));
+    Line& after = plane.getLine(plane.nextIndex(edge));
+    const Location2 a = curve.getCutPoint(0);
+    const Location2 b = curve.getCutPoint(1);
+    before.setPvector(pvector(before.getEndPoint(STARTV), a));
+    after.setPvector(pvector(b, after.getEndPoint(ENDV)));
+    plane.getLine(edge).setPvector(pvector(a, b));
+    plane.clearCache();
+    plane.recalculate();
+}
+
+// The distance of the polyline's vertices, on the whole, from the segment.
+double curveDistanceFrom(const polyLine& polyline, const pvector& segment)
+{
+    double sum = 0.0;
+    const std::vector<Location2> points = curveVertices(polyline);
+    for (const Location2& p : points) {
+        const Location2 q = projectOnto(segment, p);
+        sum += std::hypot(p.x - q.x, p.y - q.y);
+    }
+    return points.empty() ? std::numeric_limits<double>::max() : sum / double(points.size());
+}
+
+} // namespace
+
+bool joinCurvedRoofLayer(Roof& curved, int32_t& edge, Roof& other, int32_t& otherEdge, int32_t ctype, bool oneSided)
+{
+    const rCurveData* curve = curved.getCurveData();
+    if (curve == nullptr || curve->getNumSeg() == 0) {
+        return false;
+    }
+    curved.clearCurvedEdge(edge, ctype);
+    other.clearCurvedEdge(otherEdge, ctype);
+    if (other.getCurveData() != nullptr && other.getCurveData()->getNumSeg() > 0) {
+        // Two barrels meeting: their strips are not intersected with each
+        // other yet; the edges stay straight.
+        return false;
+    }
+    if (edge < 0 || edge >= curved.numEdges()) {
+        return false;
+    }
+    const Roof::Normal& n = other.getNormal();
+    const Location3 normal = Location3(n[0], n[1], n[2]).normalized();
+    const std::vector<std::unique_ptr<polyLineS>> crossings =
+        curve->getPlaneCrossings(ctype, normal, other.getLayerPlaneOffset(ctype));
+    // Of the lines where the two surfaces meet, the one along the edge.
+    const pvector along = curved.getLine(edge).getPvector();
+    const polyLineS* meeting = nullptr;
+    double nearest = std::numeric_limits<double>::max();
+    for (const std::unique_ptr<polyLineS>& line : crossings) {
+        const double d = curveDistanceFrom(*line, along);
+        if (d < nearest) {
+            nearest = d;
+            meeting = line.get();
+        }
+    }
+    if (meeting == nullptr) {
+        return false;
+    }
+    auto mine = std::make_shared<curveRoofEdge>();
+    mine->setFromPoints(curveVertices(*meeting), false, false);
+    auto theirs = std::make_shared<curveRoofEdge>(*mine);
+    const bool ok = attachCurvedEdge(mine, curved, edge, ctype) &&
+                    (oneSided || attachCurvedEdge(theirs, other, otherEdge, ctype));
+    if (!ok) {
+        curved.clearCurvedEdge(edge, ctype);
+        other.clearCurvedEdge(otherEdge, ctype);
+        return false;
+    }
+    if (ctype == Roof::kReferenceSurface) {
+        reshapeAlongCurve(curved, edge, *mine);
+        if (!oneSided) {
+            reshapeAlongCurve(other, otherEdge, *theirs);
+        }
+    }
+    if (ctype == Roof::kReferenceSurface || ctype == Roof::kBottomOfRafters) {
+        curved.getCurveData()->buildPolygons(ctype == Roof::kReferenceSurface ? 1 : 2);
+    }
+    if (oneSided) {
+        other.clearCurvedEdge(otherEdge, ctype);
+    }
+    return true;
+}
+
+bool joinCurvedRoofs(Roof& curved, int32_t& edge, Roof& other, int32_t& otherEdge, bool oneSided)
+{
+    bool all = true;
+    for (const int32_t ctype :
+         {Roof::kReferenceSurface, Roof::kTopOfCovering, Roof::kBottomOfRafters, Roof::kBottomOfCeiling}) {
+        all = joinCurvedRoofLayer(curved, edge, other, otherEdge, ctype, oneSided) && all;
+    }
+    return all;
+}
+
+void rejoinCurvedRoofsAfterRead(Document& document)
+{
+    struct Held {
+        Roof* plane;
+        int32_t edge;
+        curveRoofEdge* curve;
+    };
+    std::vector<Held> held;
+    document.forEachFloor([&held](plan& floor) {
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            if (plane == nullptr || plane->isSoffit()) {
+                continue;
+            }
+            for (int32_t e = 0; e < plane->numEdges(); ++e) {
+                if (curveRoofEdge* curve = plane->getCurvedEdge(e, Roof::kReferenceSurface)) {
+                    held.push_back({plane, e, curve});
+                }
+            }
+        }
+    });
+    for (size_t i = 0; i < held.size(); ++i) {
+        for (size_t j = i + 1; j < held.size(); ++j) {
+            Held& a = held[i];
+            Held& b = held[j];
+            if (a.plane == b.plane || a.curve->getEdgeRecord() == nullptr || b.curve->getEdgeRecord() == nullptr ||
+                !isReversedCurve(*a.curve, *b.curve)) {
+                continue;
+            }
+            if (a.plane->getCurveData() != nullptr) {
+                joinCurvedRoofs(*a.plane, a.edge, *b.plane, b.edge, false);
+            } else if (b.plane->getCurveData() != nullptr) {
+                joinCurvedRoofs(*b.plane, b.edge, *a.plane, a.edge, false);
+            }
+        }
+    }
 }

@@ -12,6 +12,7 @@ class Line;
 class polyLine;
 class curveRoofEdge;
 class Roof;
+class Document;
 
 // A crossing of two polylines: the point and the edge of each.
 struct CurveCrossing {
@@ -64,3 +65,18 @@ bool attachCurvedEdge(const std::shared_ptr<curveRoofEdge>& curve, Roof& plane, 
 // meets it (on planes of four edges or more). The edge index follows the
 // removals. True when both ends are cut.
 bool fitCurvedEdge(curveRoofEdge& curve, Roof& plane, int32_t& edge, int32_t ctype);
+
+// Joins a curved plane's edge to the neighbouring plane's edge on a layer:
+// the line where their layer surfaces meet becomes the curved edge of both
+// (only of the curved plane with oneSided), cut at their neighbours; on the
+// plane's own layer the straight edges follow the cuts, and the strips are
+// clipped again. False, with both edges left straight on the layer, when
+// the first plane is flat, the surfaces do not meet, or a curve cannot be
+// cut. A curved neighbour is not joined yet.
+bool joinCurvedRoofLayer(Roof& curved, int32_t& edge, Roof& other, int32_t& otherEdge, int32_t ctype, bool oneSided);
+// Layers 1, 0, 2 and 3 in turn; true when all four join.
+bool joinCurvedRoofs(Roof& curved, int32_t& edge, Roof& other, int32_t& otherEdge, bool oneSided);
+// After a plan file is read: planes whose shared edges hold curves that
+// are reversed copies of each other are joined again on all four layers,
+// since the curves follow the planes as they now stand.
+void rejoinCurvedRoofsAfterRead(Document& document);

@@ -38,6 +38,12 @@ double contourDistance(const Location2& a, const Location2& b)
 
 rCurveData::SegmentContour rCurveData::getSegmentContour(int32_t segment, double z) const
 {
+    return getSegmentCrossing(segment, 1, Location3(0.0, 0.0, 1.0), z);
+}
+
+rCurveData::SegmentContour rCurveData::getSegmentCrossing(int32_t segment, int32_t ctype, const Location3& m,
+                                                          double e) const
+{
     SegmentContour contour;
     if (segment < 0) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "index >= 0 && ctype >= 0");
@@ -46,24 +52,27 @@ rCurveData::SegmentContour rCurveData::getSegmentContour(int32_t segment, double
     if (segment + 1 >= getNumStations()) {
         return contour;
     }
-    const Location3& n = getNormal(segment, 1);
-    const double h = std::hypot(n.x, n.y);
+    const Location3& n = getNormal(segment, ctype);
+    // The plan line a x + b y = c where the strip's plane n . X = d meets
+    // the plane m . X = e, running (for a level plane) with the strip's
+    // normal on its left.
+    const double a = n.x * m.z - m.x * n.z;
+    const double b = n.y * m.z - m.y * n.z;
+    const double c = getPlaneOffset(segment, ctype) * m.z - e * n.z;
+    const double h = std::hypot(a, b);
     if (!(h > 0.0)) {
-        // A level strip meets a height everywhere or nowhere.
+        // Parallel planes meet everywhere or nowhere.
         return contour;
     }
-    // The line n.x x + n.y y = d - n.z z, running with the normal's
-    // horizontal part on its left.
-    const double c = getPlaneOffset(segment, 1) - n.z * z;
-    const Vector2 d(n.y / h, -n.x / h, 1.0);
-    const Location2 foot(n.x * c / (h * h), n.y * c / (h * h));
+    const Vector2 d(b / h, -a / h, 1.0);
+    const Location2 foot(a * c / (h * h), b * c / (h * h));
     const double reach = kContourReach * gRoundUnitsPerInch;
     const Location2 from(foot.x - d.dx * reach, foot.y - d.dy * reach);
     contour.line = pvector(from, Vector2(d.dx, d.dy, 2.0 * reach));
     // The strip's plan quadrilateral: the first generator, across to the
     // second's end, the second back, and across to the first's start.
-    const pvector g0 = planOfGenerator(getGenerator(segment, 1));
-    const pvector g1 = planOfGenerator(getGenerator(segment + 1, 1));
+    const pvector g0 = planOfGenerator(getGenerator(segment, ctype));
+    const pvector g1 = planOfGenerator(getGenerator(segment + 1, ctype));
     const Location2 corners[4] = {g0.getEndPoint(STARTV), g0.getEndPoint(ENDV), g1.getEndPoint(ENDV),
                                   g1.getEndPoint(STARTV)};
     struct Hit {
@@ -96,6 +105,12 @@ rCurveData::SegmentContour rCurveData::getSegmentContour(int32_t segment, double
 
 std::vector<std::unique_ptr<polyLineS>> rCurveData::getContours(double z) const
 {
+    return getPlaneCrossings(1, Location3(0.0, 0.0, 1.0), z);
+}
+
+std::vector<std::unique_ptr<polyLineS>> rCurveData::getPlaneCrossings(int32_t ctype, const Location3& normal,
+                                                                      double offset) const
+{
     std::vector<std::unique_ptr<polyLineS>> result;
     const double join = kContourJoin * gRoundUnitsPerInch;
     std::vector<pvector> current;
@@ -121,7 +136,7 @@ std::vector<std::unique_ptr<polyLineS>> rCurveData::getContours(double z) const
         after = pvector(point, after.getEndPoint(ENDV));
     };
     for (int32_t s = 0; s < getNumSeg(); ++s) {
-        const SegmentContour contour = getSegmentContour(s, z);
+        const SegmentContour contour = getSegmentCrossing(s, ctype, normal, offset);
         if (!contour.found || contour.line.getLength() <= join) {
             close();
             continue;

@@ -228,9 +228,15 @@ public:
         std::array<bool, 2> onConnectingSide{false, false};
     };
     SegmentContour getSegmentContour(int32_t segment, double z) const;
+    // The same where the strip on a layer meets the plane normal . X =
+    // offset.
+    SegmentContour getSegmentCrossing(int32_t segment, int32_t ctype, const Location3& normal, double offset) const;
     // The open plan polylines along which the plane reaches the height, the
     // pieces of neighbouring strips joined into one.
     std::vector<std::unique_ptr<polyLineS>> getContours(double z) const;
+    // The same along which the layer meets a plane.
+    std::vector<std::unique_ptr<polyLineS>> getPlaneCrossings(int32_t ctype, const Location3& normal,
+                                                              double offset) const;
 
 private:
     // The builder's steps.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -15,6 +16,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "cad/picture.h"
 #include "foundation/Units.h"
@@ -31,6 +33,7 @@
 #include "view3d/plan3D.h"
 
 using testing_support::ReportWatch;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -1070,4 +1073,119 @@ TEST_F(CurvedRoof, ACurveAttachedToAnEdgeIsTurnedToItsWayAndCutAtItsNeighbours)
     EXPECT_NEAR(back->getCutPoint(0).x, side->getCutPoint(1).x, 1e-9);
     EXPECT_NEAR(back->getCutPoint(0).y, side->getCutPoint(1).y, 1e-9);
     EXPECT_EQ(side->getCutEdge(1), 1);
+}
+
+// --- Joins -------------------------------------------------------------------------------------
+
+namespace {
+
+// A plane over x from 240 to 300 rising from its baseline along x = 300
+// towards the barrel at 45 degrees: at the barrel's eaves both stand at 96.
+std::unique_ptr<Roof> leanToPlane()
+{
+    auto plane = std::make_unique<Roof>();
+    const pvector sides[4] = {pvector(Location2(240, 0), Location2(300, 0)),
+                              pvector(Location2(300, 0), Location2(300, -120)),
+                              pvector(Location2(300, -120), Location2(240, -120)),
+                              pvector(Location2(240, -120), Location2(240, 0))};
+    plane->setFromSegments(sides, 4);
+    plane->getBaseline().setFromPoints(Location2(300, 0), Location2(300, -120));
+    plane->setPitchAngle(45.0);
+    plane->setBaseHeight(36.0);
+    plane->recompute();
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        Roof::setRoofSurface(plane->getLine(i));
+    }
+    return plane;
+}
+
+} // namespace
+
+TEST_F(CurvedRoof, ABarrelJoinsAFlatNeighbourAlongTheCurveWhereTheyMeet)
+{
+    Roof* barrel = addBarrel();
+    for (int32_t i = 0; i < barrel->numEdges(); ++i) {
+        Roof::setRoofSurface(barrel->getLine(i));
+    }
+    Roof* lean = addPlane(leanToPlane());
+    int32_t edge = 1;
+    int32_t other = 3;
+    ASSERT_TRUE(joinCurvedRoofs(*barrel, edge, *lean, other, false));
+    for (int32_t k = 0; k < 4; ++k) {
+        ASSERT_NE(barrel->getCurvedEdge(edge, k), nullptr) << k;
+        ASSERT_NE(lean->getCurvedEdge(other, k), nullptr) << k;
+        EXPECT_TRUE(barrel->getCurvedEdge(edge, k)->isComplete()) << k;
+    }
+    // On the plane's own layer the curve runs where both planes stand at
+    // the same height: in from the eaves at 240 to 224 under the crown.
+    const curveRoofEdge& curve = *barrel->getCurvedEdge(edge, 1);
+    double least = 1e9;
+    for (const Line* piece : curve.getEdges()) {
+        const Location2 p = piece->getEndPoint(STARTV);
+        EXPECT_NEAR(barrel->getSurfaceHeightAt(p, 1, -1), lean->getSurfaceHeightAt(p, 1, -1), 1e-6);
+        least = std::min(least, p.x);
+    }
+    EXPECT_NEAR(least, 300.0 - (curve.getEdges().empty() ? 0.0 : 112.0769 - 36.0), 0.01);
+    EXPECT_NEAR(curve.getCutPoint(0).x, 240.0, 1e-6);
+    EXPECT_NEAR(curve.getCutPoint(0).y, 0.0, 1e-6);
+    EXPECT_NEAR(curve.getCutPoint(1).y, -120.0, 1e-6);
+    // One-sided: the neighbour keeps no curve.
+    int32_t again = 1;
+    int32_t theirs = 3;
+    ASSERT_TRUE(joinCurvedRoofs(*barrel, again, *lean, theirs, true));
+    EXPECT_NE(barrel->getCurvedEdge(again, 1), nullptr);
+    EXPECT_EQ(lean->getCurvedEdge(theirs, 1), nullptr);
+    // Two flat planes do not join.
+    Roof* flat = addPlane(rectanglePlane(240, 120, 30.0, 96));
+    for (int32_t i = 0; i < flat->numEdges(); ++i) {
+        Roof::setRoofSurface(flat->getLine(i));
+    }
+    int32_t f = 1;
+    int32_t l = 3;
+    EXPECT_FALSE(joinCurvedRoofs(*flat, f, *lean, l, false));
+    EXPECT_EQ(flat->getCurvedEdge(1, 1), nullptr);
+    EXPECT_EQ(lean->getCurvedEdge(3, 1), nullptr);
+}
+
+TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
+{
+    Roof* barrel = addBarrel();
+    for (int32_t i = 0; i < barrel->numEdges(); ++i) {
+        Roof::setRoofSurface(barrel->getLine(i));
+    }
+    Roof* lean = addPlane(leanToPlane());
+    int32_t edge = 1;
+    int32_t other = 3;
+    ASSERT_TRUE(joinCurvedRoofs(*barrel, edge, *lean, other, false));
+    // The file keeps only the plane's own layer's curves.
+    for (const int32_t k : {0, 2, 3}) {
+        barrel->clearCurvedEdge(edge, k);
+        lean->clearCurvedEdge(other, k);
+    }
+    const fs::path path = fs::path(::testing::TempDir()) / "curved-roof-rejoin.plan";
+    ASSERT_EQ(document.saveToFile(path.string(), true), 0);
+    Document read;
+    {
+        fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+        bool cancelled = false;
+        ASSERT_TRUE(read.readFromStream(stream, cancelled));
+        ASSERT_FALSE(cancelled);
+    }
+    fs::remove(path);
+    std::vector<Roof*> planes;
+    SparsePtrArray<lobject*>& objects = read.getFloorPlan(1)->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i))) {
+            planes.push_back(plane);
+        }
+    }
+    ASSERT_EQ(planes.size(), 2u);
+    Roof* readBarrel = planes[0]->getCurveData() != nullptr ? planes[0] : planes[1];
+    Roof* readLean = readBarrel == planes[0] ? planes[1] : planes[0];
+    ASSERT_NE(readBarrel->getCurveData(), nullptr);
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_NE(readBarrel->getCurvedEdge(1, k), nullptr) << k;
+        EXPECT_NE(readLean->getCurvedEdge(3, k), nullptr) << k;
+    }
+    EXPECT_TRUE(isReversedCurve(*readBarrel->getCurvedEdge(1, 1), *readLean->getCurvedEdge(3, 1)));
 }
