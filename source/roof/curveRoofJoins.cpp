@@ -385,9 +385,7 @@ bool joinCurvedRoofLayer(Roof& curved, int32_t& edge, Roof& other, int32_t& othe
     if (ctype == Roof::kReferenceSurface || ctype == Roof::kBottomOfRafters) {
         curved.getCurveData()->buildPolygons(ctype == Roof::kReferenceSurface ? 1 : 2);
     }
-    if (oneSided) {
-        other.clearCurvedEdge(otherEdge, ctype);
-    }
+    // One-sided, the neighbour was cleared above and took no curve.
     return true;
 }
 
