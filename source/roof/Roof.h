@@ -753,6 +753,12 @@ public:
     // two closer than 0.1 units one), in rising order or reversed.
     void getHeightProfile(const pvector& line, double from, double to, int32_t ctype, double lift, polyLine& target,
                           bool reversed) const;
+    // Stepping along a straight line under a curved plane: from the
+    // distance, the next crossing with a generator of the strip there goes
+    // to next (next stays at from without one), and outer tells whether it
+    // is the roof's outermost generator the way the line runs. Answers the
+    // strip the step starts in (0 for a flat plane, with outer set).
+    int32_t findGeneratorCrossing(const Line& along, int32_t ctype, double from, double& next, bool& outer) const;
 };
 
 // The cotangent of the angle between two vectors; 0 when they are (nearly)

@@ -3,6 +3,7 @@
 // and the tops of walls that run under it.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -214,4 +215,45 @@ void Roof::getHeightProfile(const pvector& line, double from, double to, int32_t
         std::reverse(points.begin(), points.end());
     }
     target.setFromPoints(points, false, false);
+}
+
+int32_t Roof::findGeneratorCrossing(const Line& along, int32_t ctype, double from, double& next, bool& outer) const
+{
+    next = from;
+    outer = true;
+    if (!mCurveData || mCurveData->getNumStations() == 0) {
+        return 0;
+    }
+    const rCurveData& curve = *mCurveData;
+    const pvector line = along.getPvector();
+    const double c = from + kContourJoin * gRoundUnitsPerInch;
+    const Location2 probe = line.getPointAlong(c, STARTV);
+    const int32_t s = std::max(0, curve.findSegment(probe, ctype).segment);
+    const Vector2 d = line.getDirection(STARTV);
+    double nearest = std::numeric_limits<double>::max();
+    int32_t station = -1;
+    for (const int32_t i : {s, s + 1}) {
+        if (i >= curve.getNumStations()) {
+            continue;
+        }
+        bool parallel = false;
+        const Location2 p = line.intersect(planOfGenerator(curve.getGenerator(i, ctype)), parallel, 0.0);
+        if (parallel) {
+            continue;
+        }
+        const double f = (p.x - line.getStart().x) * d.dx + (p.y - line.getStart().y) * d.dy;
+        if (f > c && f < nearest) {
+            nearest = f;
+            station = i;
+        }
+    }
+    if (station >= 0 && nearest > next) {
+        next = nearest;
+        // The curved roof's outermost generator the way the line runs: the
+        // first one towards the baseline's side, the last one away from it.
+        const Vector2 level = getLevelLine().getDirection(STARTV);
+        const bool towardBaseline = level.dx * d.dy - level.dy * d.dx >= 0.0;
+        outer = towardBaseline ? station == 0 : station == curve.getNumStations() - 1;
+    }
+    return s;
 }

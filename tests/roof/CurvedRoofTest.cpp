@@ -1189,3 +1189,44 @@ TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
     }
     EXPECT_TRUE(isReversedCurve(*readBarrel->getCurvedEdge(1, 1), *readLean->getCurvedEdge(3, 1)));
 }
+
+TEST_F(CurvedRoof, ALineUnderTheBarrelStepsFromGeneratorToGenerator)
+{
+    Roof* plane = addBarrel();
+    const rCurveData& curve = *plane->getCurveData();
+    // A wall line across the barrel, away from the baseline.
+    const Line wall(pvector(Location2(50, 5), Location2(50, -125)));
+    std::vector<double> stops;
+    std::vector<bool> outers;
+    double at = 0.0;
+    for (int guard = 0; guard < 40; ++guard) {
+        double next = 0.0;
+        bool outer = false;
+        plane->findGeneratorCrossing(wall, 1, at, next, outer);
+        if (next == at) {
+            break;
+        }
+        stops.push_back(next);
+        outers.push_back(outer);
+        at = next;
+    }
+    ASSERT_EQ(int32_t(stops.size()), curve.getNumStations());
+    for (int32_t i = 0; i < curve.getNumStations(); ++i) {
+        EXPECT_NEAR(stops[size_t(i)], 5.0 - curve.getGenerator(i, 1).getStart().y, 1e-9) << i;
+        // Running away from the baseline, only the last is the outermost.
+        EXPECT_EQ(outers[size_t(i)], i == curve.getNumStations() - 1) << i;
+    }
+    // Running back, towards the baseline, the first generator is.
+    const Line back(pvector(Location2(50, -125), Location2(50, 5)));
+    double next = 0.0;
+    bool outer = false;
+    double from = 125.0 - 0.5;
+    plane->findGeneratorCrossing(back, 1, from, next, outer);
+    EXPECT_NEAR(next, 125.0, 1e-9);
+    EXPECT_TRUE(outer);
+    // A flat plane has no generators.
+    Roof* flat = addPlane(rectanglePlane(240, 120, 30.0, 96));
+    EXPECT_EQ(flat->findGeneratorCrossing(wall, 1, 3.0, next, outer), 0);
+    EXPECT_EQ(next, 3.0);
+    EXPECT_TRUE(outer);
+}
