@@ -759,6 +759,12 @@ public:
     // is the roof's outermost generator the way the line runs. Answers the
     // strip the step starts in (0 for a flat plane, with outer set).
     int32_t findGeneratorCrossing(const Line& along, int32_t ctype, double from, double& next, bool& outer) const;
+    // The closed outlines of the parts of the region (a closed polyline
+    // whose outline the contours end on) cut off by the plane's contours at
+    // the height: each contour turned round, closed along the region's
+    // outline from its last point forward to its first. Without any,
+    // answers whether the whole roof lies below the height.
+    bool getCurvedOutlines(double z, const polyLineS* region, std::vector<std::unique_ptr<polyLineS>>& outlines) const;
 };
 
 // The cotangent of the angle between two vectors; 0 when they are (nearly)

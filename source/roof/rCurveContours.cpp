@@ -257,3 +257,85 @@ int32_t Roof::findGeneratorCrossing(const Line& along, int32_t ctype, double fro
     }
     return s;
 }
+
+namespace {
+
+// The edge of the closed polyline nearest the point and the point's foot on
+// it; -1 when none lies within the reach.
+int32_t outlinePlaceOf(const polyLineS& region, const Location2& point, double reach, Location2& foot)
+{
+    int32_t best = -1;
+    double nearest = reach;
+    for (int32_t i = 0; i < region.numEdges(); ++i) {
+        const pvector& segment = region.getLine(i).getPvector();
+        const double t = std::clamp(segment.distanceAlong(STARTV, point), 0.0, segment.getLength());
+        const Location2 at = segment.getPointAlong(t, STARTV);
+        const double d = contourDistance(at, point);
+        if (d <= nearest) {
+            nearest = d;
+            best = i;
+            foot = at;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool Roof::getCurvedOutlines(double z, const polyLineS* region, std::vector<std::unique_ptr<polyLineS>>& outlines) const
+{
+    if (!mCurveData || region == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "crv != NULL && usePoly != NULL");
+        return false;
+    }
+    const double reach = kProfileMerge * gRoundUnitsPerInch;
+    const size_t before = outlines.size();
+    for (std::unique_ptr<polyLineS>& contour : mCurveData->getContours(z)) {
+        contour->reverse();
+        if (contour->numEdges() == 0) {
+            continue;
+        }
+        Location2 firstFoot;
+        Location2 lastFoot;
+        Line& firstEdge = contour->getLine(0);
+        Line& lastEdge = contour->getLine(contour->numEdges() - 1);
+        const int32_t atFirst = outlinePlaceOf(*region, firstEdge.getEndPoint(STARTV), reach, firstFoot);
+        const int32_t atLast = outlinePlaceOf(*region, lastEdge.getEndPoint(ENDV), reach, lastFoot);
+        if (atFirst < 0 || atLast < 0) {
+            continue;
+        }
+        firstEdge.setPvector(pvector(firstFoot, firstEdge.getEndPoint(ENDV)));
+        lastEdge.setPvector(pvector(lastEdge.getEndPoint(STARTV), lastFoot));
+        // The region's outline from the contour's last point forward round
+        // to its first closes it.
+        Location2 from = lastFoot;
+        for (int32_t i = atLast, steps = 0; steps <= region->numEdges(); i = region->nextIndex(i), ++steps) {
+            const bool closing = i == atFirst && (steps > 0 || region->getLine(i).getPvector().distanceAlong(STARTV, firstFoot) >=
+                                                                   region->getLine(i).getPvector().distanceAlong(STARTV, lastFoot));
+            const Location2 to = closing ? firstFoot : region->getLine(i).getEndPoint(ENDV);
+            if (contourDistance(from, to) > 0.0) {
+                lobject* copied = region->getLine(i).clone();
+                if (auto* piece = dynamic_cast<Line*>(copied)) {
+                    piece->setPvector(pvector(from, to));
+                    if (contour->appendEdge(piece) < 0) {
+                        delete piece;
+                    }
+                } else {
+                    delete copied;
+                }
+            }
+            from = to;
+            if (closing) {
+                break;
+            }
+        }
+        contour->setClosed(true);
+        contour->recalculate();
+        outlines.push_back(std::move(contour));
+    }
+    if (outlines.size() > before) {
+        return false;
+    }
+    const rCurveData::LevelCrossings crossings = mCurveData->findLevelCrossings(z, kReferenceSurface);
+    return crossings.count == 0 && !crossings.above;
+}

@@ -1230,3 +1230,39 @@ TEST_F(CurvedRoof, ALineUnderTheBarrelStepsFromGeneratorToGenerator)
     EXPECT_EQ(next, 3.0);
     EXPECT_TRUE(outer);
 }
+
+TEST_F(CurvedRoof, TheOutlinesAtAHeightCloseTheContoursAlongTheRegion)
+{
+    Roof* plane = addBarrel();
+    const rCurveData& curve = *plane->getCurveData();
+    std::vector<std::unique_ptr<polyLineS>> outlines;
+    EXPECT_FALSE(plane->getCurvedOutlines(100.0, plane, outlines));
+    ASSERT_EQ(outlines.size(), 2u);
+    // The bands between each eave and the line where the roof reaches 100.
+    const std::vector<std::unique_ptr<polyLineS>> contours = curve.getContours(100.0);
+    ASSERT_EQ(contours.size(), 2u);
+    const double nearY = contours[0]->getLine(0).getEndPoint(STARTV).y;
+    const double farY = contours[1]->getLine(0).getEndPoint(STARTV).y;
+    EXPECT_NEAR(std::fabs(outlines[0]->getArea()), 240.0 * std::fabs(nearY), 1e-6);
+    EXPECT_NEAR(std::fabs(outlines[1]->getArea()), 240.0 * (120.0 - std::fabs(farY)), 1e-6);
+    for (const auto& outline : outlines) {
+        EXPECT_TRUE(outline->isClosed());
+        const std::vector<Line*> edges = outline->getEdges();
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const Location2 end = edges[i]->getEndPoint(ENDV);
+            const Location2 next = edges[(i + 1) % edges.size()]->getEndPoint(STARTV);
+            EXPECT_LT(std::hypot(end.x - next.x, end.y - next.y), 1e-9) << i;
+        }
+    }
+    // Over the roof: nothing, and the roof lies below; under the eaves:
+    // nothing, and it does not.
+    std::vector<std::unique_ptr<polyLineS>> none;
+    EXPECT_TRUE(plane->getCurvedOutlines(500.0, plane, none));
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(plane->getCurvedOutlines(50.0, plane, none));
+    EXPECT_TRUE(none.empty());
+    // A barrel bending up lies wholly above a height under its middle.
+    Roof* bowl = addBarrel(-30.0);
+    EXPECT_FALSE(bowl->getCurvedOutlines(20.0, bowl, none));
+    EXPECT_TRUE(none.empty());
+}
