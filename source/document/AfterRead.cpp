@@ -20,6 +20,7 @@
 #include "shell/ProgressShow.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "roof/curveRoofJoins.h"
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
 #include "document/cadPlan.h"
@@ -607,6 +608,9 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
     } else if (version < kVersionRoofFramingLinked) {
         relinkFramingToRoofPlanes();
     }
+    // Curved roof planes meet their neighbours along the curves of today's
+    // geometry.
+    rejoinCurvedRoofsAfterRead(*this);
     progressTo(progress, 104);
     // The floors' dimensions take today's form, old stairs are converted,
     // and stairs are paired with their landings.

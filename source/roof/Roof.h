@@ -28,6 +28,10 @@ class plan3D;
 class Face;
 class viewScene;
 class moldingObject;
+class rCurveData;
+class curveRoofEdge;
+class segment3;
+class Location3;
 struct RoofEdgeTotals;
 class Roof;
 
@@ -430,9 +434,13 @@ public:
     // elevation, at its pitch; the plane lies on the baseline's right. The
     // height over a point of the layer's reference surface (0 top of
     // covering, 1 reference surface, 2 bottom of rafters, 3 bottom of
-    // ceiling), the surface index left for curved planes. A plane without a
-    // baseline of its own rises from its outline's first edge as one sheet.
-    double getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t surface) const;
+    // ceiling). On a curved plane the strip of the segment given answers, or
+    // with -1 the strip under the point (the first or last strip extended
+    // beyond the outer generators). A plane without a baseline of its own
+    // rises from its outline's first edge as one sheet.
+    double getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t segment) const;
+    // The height of the flat plane alone.
+    double getFlatSurfaceHeightAt(const Location2& point, int32_t layer) const;
     // The rise per unit run at the point; 0 for a flat plane.
     double getSlopeAt(const Location2& point, int32_t layer) const;
     // The direction along which the plane keeps its height: its baseline's;
@@ -491,7 +499,7 @@ private:
     SparsePtrArray<lobject*> mTrimObjects;
     std::array<Roof*, kSoffitSlots> mSoffits{};
     Roof* mOwnerPlane = nullptr;
-    std::unique_ptr<lobject> mCurveData;
+    std::shared_ptr<rCurveData> mCurveData;
     std::array<std::unique_ptr<Roof>, 4> mCurvedParts;
     double mBaseHeight = 0.0;
     double mPitchAngle = 0.0;
@@ -652,6 +660,111 @@ public:
     // only the parts of the edges inside it. eaves counts the eaves, a part
     // of an eave by its part.
     void addEdgeLengths(RoofEdgeTotals& totals, double& eaves, const polyLineS* area) const;
+
+    // --- Curve data (RoofCurves.cpp) ---
+    // A plane with curve data is a barrel surface of flat strips; without,
+    // it is flat.
+    rCurveData* getCurveData() const { return mCurveData.get(); }
+    const std::shared_ptr<rCurveData>& getSharedCurveData() const { return mCurveData; }
+    // The plane takes the curve data and becomes its owner.
+    void setCurveData(std::shared_ptr<rCurveData> curve);
+    // New curve data of its own with the curve angle (degrees); the curve
+    // data before is let go.
+    rCurveData* makeCurveData(double curveAngle);
+    void clearCurveData();
+    // The curved edge of an edge on a layer surface (null for none, or for
+    // an edge out of range or without a record); clearing lets it go.
+    curveRoofEdge* getCurvedEdge(int32_t edge, int32_t ctype) const;
+    void clearCurvedEdge(int32_t edge, int32_t ctype);
+    // Whether an edge of the plane or of its loops holds a curved edge on
+    // the plane's own layer.
+    bool hasCurvedEdges() const;
+    // The document of the plane; null outside one.
+    Document* getDocumentOfPlane() const { return getPlaneDocument(); }
+    // The line the curve runs along: from the reference point (the
+    // baseline's start, or its end with the slope measured from the end)
+    // with the baseline's direction and length, or those of the curve's
+    // own direction line when the curve does not follow the baseline.
+    pvector getCurveDirectionLine() const;
+
+    // --- Plane geometry (RoofCurves.cpp) ---
+    // The pitch in degrees, with a sloped baseline the angle of the normal
+    // from the vertical.
+    double getEffectivePitch() const;
+    // The unit normal derived from the baseline, pitch and baseline slope.
+    Location3 getComputedNormal() const;
+    // A horizontal line of the plane: the baseline when it is level.
+    pvector getLevelLine() const;
+    // The baseline in space, from the base height.
+    segment3 getBaselineSegment() const;
+    // The plane constant of the layer's flat surface.
+    double getLayerPlaneOffset(int32_t ctype) const;
+    void setBaselineSegment(const pvector& line);
+
+    // --- Heights, normals and slopes of flat and curved planes (RoofCurveQueries.cpp) ---
+    // The unit normal at the point; with perpendicular set, without its part
+    // along the baseline.
+    Location3 getNormalAt(const Location2& point, int32_t ctype, bool perpendicular) const;
+    double getNormalZAt(const Location2& point, int32_t ctype, bool perpendicular) const;
+    // The horizontal part of the normal, negative where the surface falls
+    // away from the baseline (past the crown of an arc).
+    double getSignedSlopeSine(const Location2& point, int32_t ctype, bool perpendicular) const;
+    double getSignedSlopeTangent(const Location2& point, int32_t ctype, bool perpendicular) const;
+    double getSlopeAngleAt(const Location2& point, int32_t ctype) const;
+    // Along a plan line, at its start (end 0) or its end: the rise per unit
+    // run, the rise over the line's length, the cosine of the slope.
+    double getSlopeAlong(const pvector& line, int end, int32_t ctype) const;
+    Location3 getSlopeVectorAlong(const pvector& line, int end, int32_t ctype) const;
+    double getSlopeCosineAlong(const pvector& line, int end, int32_t ctype) const;
+    // The line lifted onto one strip (the one under the chosen end).
+    segment3 getSurfaceSegment(const pvector& line, int end, int32_t ctype) const;
+    // The highest point of the surface along the line; its plan point to
+    // point when given.
+    double getHighestPointAlong(const pvector& line, int32_t ctype, Location2* point = nullptr) const;
+    // Where a line in space meets the layer surface: up to two points,
+    // ordered along the line.
+    std::vector<Location3> intersectLine(const segment3& line, int32_t ctype) const;
+    // The one nearer the line's start (its end with fromEnd); found false
+    // for none.
+    Location3 intersectLineNearest(const segment3& line, int32_t ctype, bool fromEnd, bool& found) const;
+    struct LevelOffset {
+        int32_t count = 0;
+        int32_t segment = -1;
+        bool rising = false;
+        double offset = 0.0;
+        // A second crossing of a curved plane.
+        int32_t segment2 = -1;
+        bool rising2 = false;
+        double offset2 = 0.0;
+        bool above = false;
+    };
+    // Where the layer reaches the height: the plan distance from the
+    // baseline.
+    LevelOffset getLevelOffset(double z, int32_t ctype) const;
+    // The step between a curved plane's stations (7.5 degrees for a flat
+    // plane).
+    double getCurveStepAngle() const;
+    // The lowest end of the first and last generators of the layer; the
+    // most negative double for a flat plane.
+    double getCurveLowestHeight(int32_t ctype) const;
+    // The target becomes the profile of the layer along the plan line from
+    // one distance to the other: points (distance, height + lift) at both
+    // distances and wherever the line crosses a generator between them (of
+    // two closer than 0.1 units one), in rising order or reversed.
+    void getHeightProfile(const pvector& line, double from, double to, int32_t ctype, double lift, polyLine& target,
+                          bool reversed) const;
+    // Stepping along a straight line under a curved plane: from the
+    // distance, the next crossing with a generator of the strip there goes
+    // to next (next stays at from without one), and outer tells whether it
+    // is the roof's outermost generator the way the line runs. Answers the
+    // strip the step starts in (0 for a flat plane, with outer set).
+    int32_t findGeneratorCrossing(const Line& along, int32_t ctype, double from, double& next, bool& outer) const;
+    // The closed outlines of the parts of the region (a closed polyline
+    // whose outline the contours end on) cut off by the plane's contours at
+    // the height: each contour turned round, closed along the region's
+    // outline from its last point forward to its first. Without any,
+    // answers whether the whole roof lies below the height.
+    bool getCurvedOutlines(double z, const polyLineS* region, std::vector<std::unique_ptr<polyLineS>>& outlines) const;
 };
 
 // The cotangent of the angle between two vectors; 0 when they are (nearly)

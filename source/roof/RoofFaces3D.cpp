@@ -1,6 +1,7 @@
 // The 3D faces of roof planes, their material slots, and the roof sections
 // of a floor in the clean-up of their floor's 3D model.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,11 +11,13 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "roof/Roof.h"
 #include "roof/RoofLayer.h"
+#include "roof/rCurveData.h"
 #include "roof/roofParms.h"
 #include "shell/PrefMgr.h"
 #include "view3d/Face.h"
@@ -38,7 +41,8 @@ struct LiftedPiece {
     std::vector<uint8_t> drawn;
 };
 
-std::vector<LiftedPiece> liftedPieces(const polyLineS& polygon, const Roof::Surface& surface, double rise)
+// Each corner lifted to the height the function gives over it.
+std::vector<LiftedPiece> liftedPiecesBy(const polyLineS& polygon, const std::function<double(double, double)>& height)
 {
     std::vector<LiftedPiece> lifted;
     std::vector<std::unique_ptr<polyLineS>> pieces;
@@ -50,7 +54,7 @@ std::vector<LiftedPiece> liftedPieces(const polyLineS& polygon, const Roof::Surf
         LiftedPiece one;
         for (const Line* edge : piece->getEdges()) {
             const Location2 start = edge->getStart();
-            one.corners.emplace_back(start.x, start.y, surface.heightAt(start.x, start.y) + rise);
+            one.corners.emplace_back(start.x, start.y, height(start.x, start.y));
             one.drawn.push_back((edge->getFlags() & kSeamEdge) != 0 ? 0 : 1);
         }
         if (one.corners.size() >= 3) {
@@ -58,6 +62,11 @@ std::vector<LiftedPiece> liftedPieces(const polyLineS& polygon, const Roof::Surf
         }
     }
     return lifted;
+}
+
+std::vector<LiftedPiece> liftedPieces(const polyLineS& polygon, const Roof::Surface& surface, double rise)
+{
+    return liftedPiecesBy(polygon, [&](double x, double y) { return surface.heightAt(x, y) + rise; });
 }
 
 // Files a face over the corners whose normal points up (or down), of the
@@ -305,6 +314,44 @@ int32_t RoofLayer::addFaces(plan3D& model, const genPlanInfo* defaults)
     return built;
 }
 
+// --- Curved planes -------------------------------------------------------------------------
+
+std::vector<Face*> rCurveData::buildSegmentFaces(int32_t segment, int32_t ctype, plan3D& model, int32_t kind,
+                                                 int16_t material) const
+{
+    std::vector<Face*> faces;
+    if (mOwner == nullptr || segment < 0 || segment >= getNumSeg()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "segNo < getNumSeg()");
+        return faces;
+    }
+    const Location3& n = getNormal(segment, ctype);
+    // An upright strip (or one without a plane) lifts nothing.
+    if (std::fabs(n.z) < 2.22e-13) {
+        return faces;
+    }
+    const double d = getPlaneOffset(segment, ctype);
+    const bool up = ctype == 0 || ctype == 1;
+    const auto height = [&](double x, double y) { return (d - n.x * x - n.y * y) / n.z; };
+    for (const std::unique_ptr<polyLineS>& polygon : getPolygons(segment, ctype)) {
+        for (const LiftedPiece& lifted : liftedPiecesBy(*polygon, height)) {
+            if (Face* face = addOrientedFace(model, *mOwner, lifted, up, kind, ctype, material)) {
+                faces.push_back(face);
+            }
+        }
+    }
+    return faces;
+}
+
+std::vector<Face*> rCurveData::buildFaces(int32_t ctype, plan3D& model, int32_t kind, int16_t material) const
+{
+    std::vector<Face*> faces;
+    for (int32_t s = 0; s < getNumSeg(); ++s) {
+        const std::vector<Face*> strip = buildSegmentFaces(s, ctype, model, kind, material);
+        faces.insert(faces.end(), strip.begin(), strip.end());
+    }
+    return faces;
+}
+
 // --- The plane's faces ----------------------------------------------------------------------
 
 void Roof::buildLegacyFaces(plan3D& model, const roofParms&)
@@ -344,6 +391,14 @@ void Roof::build3DFaces(plan3D& model)
         return;
     }
     const ScopedPlan3DFaceBuild build(model);
+    if (mCurveData && mCurveData->getNumSeg() > 0) {
+        // A barrel: its strips on the plane and on the underside.
+        const genPlanInfo* defaults = getPlanDefaults();
+        mCurveData->buildFaces(kReferenceSurface, model, RoofLayer::kFaceKindFinish,
+                               getSlotMaterialNumber(defaults, 4, true));
+        mCurveData->buildFaces(kBottomOfRafters, model, kFaceKindCeiling, getSlotMaterialNumber(defaults, 6, true));
+        return;
+    }
     if (getPrefMgr().getFlag(kPrefRoofLayersIn3D)) {
         const genPlanInfo* defaults = getPlanDefaults();
         for (RoofLayer& layer : mLayers) {

@@ -19,6 +19,7 @@
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "roof/Roof.h"
+#include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
 
@@ -484,8 +485,8 @@ void Roof::mirror(const pvector& axis)
             soffit->mirror(axis);
         }
     }
-    if (auto* curve = dynamic_cast<BoxInterface*>(mCurveData.get())) {
-        curve->mirrorObject(axis);
+    if (mCurveData) {
+        mCurveData->mirror(axis);
     }
     for (auto& part : mCurvedParts) {
         if (part) {

@@ -10,6 +10,7 @@
 #include "foundation/Units.h"
 #include "model/LayerID.h"
 #include "roof/Roof.h"
+#include "roof/rCurveData.h"
 #include "shape/moldingObject.h"
 #include "roof/roofEd.h"
 #include "platform/frameBox.h"
@@ -96,7 +97,7 @@ Roof::Roof(const Roof& other, bool copyLoops)
     }
     if (!other.isSoffit()) {
         if (other.mCurveData) {
-            mCurveData.reset(other.mCurveData->clone());
+            setCurveData(std::make_shared<rCurveData>(*other.mCurveData));
         }
         for (size_t i = 0; i < mCurvedParts.size(); ++i) {
             if (other.mCurvedParts[i]) {
@@ -328,7 +329,7 @@ double Roof::getEdgeLength3D(int32_t edge) const
     // pitch across the first edge.
     const bool hasPlane = std::fabs(mNormal[2]) > std::numeric_limits<double>::min();
     const double rise = hasPlane ? getHeightAt(b.x, b.y, kReferenceSurface) - getHeightAt(a.x, a.y, kReferenceSurface)
-                                 : getSurfaceHeightAt(b, 0, 0) - getSurfaceHeightAt(a, 0, 0);
+                                 : getSurfaceHeightAt(b, 0, -1) - getSurfaceHeightAt(a, 0, -1);
     return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + rise * rise);
 }
 

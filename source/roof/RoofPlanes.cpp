@@ -33,7 +33,7 @@ Vector2 Roof::getLevelDirection() const
     return baseline != nullptr && baseline->getLength() > 0.0 ? baseline->getDirection(STARTV) : Vector2(1.0, 0.0, 1.0);
 }
 
-double Roof::getSurfaceHeightAt(const Location2& point, int32_t layer, int32_t) const
+double Roof::getFlatSurfaceHeightAt(const Location2& point, int32_t layer) const
 {
     // A plane with a baseline of its own stands on it, and the layer asks for
     // one of its reference surfaces (top of covering, reference surface,

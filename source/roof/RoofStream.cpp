@@ -10,6 +10,7 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "roof/Roof.h"
+#include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
 #include "shape/moldingObject.h"
@@ -252,10 +253,10 @@ void Roof::readCurveBlock(baseIOStream& stream, int32_t v)
 {
     mBaselineSlope = stream.readDouble();
     mSlopeFromEnd = stream.readInt16();
+    mCurveData.reset();
     if (stream.readUInt8() != 0) {
-        lobject* object = readObject(stream);
-        if (object != nullptr && object->which() != kNullObjectType) {
-            mCurveData.reset(object);
+        if (rCurveData* curve = readTypedObject<rCurveData>(stream)) {
+            setCurveData(std::shared_ptr<rCurveData>(curve));
         }
     }
     const size_t first = v >= kVersionRoofPlaneFourParts ? 0 : 1;

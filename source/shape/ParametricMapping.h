@@ -37,7 +37,7 @@ public:
 
     // The plan edge as a parameter curve over [first, last], running from
     // the edge's end to its start.
-    Handle(Geom2d_Curve) makePCurve(const Line& edge, double& first, double& last) const;
+    virtual Handle(Geom2d_Curve) makePCurve(const Line& edge, double& first, double& last) const;
     // A new plan edge (a Line, or a cirArc for a circle under equal scales)
     // from the curve's point at last to its point at first.
     std::unique_ptr<Line> makePlanEdge(const Handle(Geom2d_Curve)& curve, double first, double last) const;

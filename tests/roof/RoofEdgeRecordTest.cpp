@@ -112,7 +112,10 @@ TEST(RoofEdgeRecord, WritingThenReadingGivesEveryField)
     record.setCut(0, 4.5);
     record.setCut(1, roofEd::kNoCut);
     record.setPoint({1.5, -2.5, 96.25});
-    record.setCurvedEdge(2, std::make_shared<curveRoofEdge>());
+    auto curve = std::make_shared<curveRoofEdge>();
+    curve->setFromPoints({{0, 0}, {5, 1}, {9, 1.5}}, false, false);
+    curve->setCutFromPoint(1, Location2(8, 3));
+    record.setCurvedEdge(2, curve);
     int scratch = 0;
     record.setScratch(&scratch);
     memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
@@ -138,6 +141,8 @@ TEST(RoofEdgeRecord, WritingThenReadingGivesEveryField)
     }
     ASSERT_NE(back.getCurvedEdge(2), nullptr);
     EXPECT_EQ(back.getCurvedEdge(2)->getEdgeRecord(), &back);
+    EXPECT_EQ(back.getCurvedEdge(2)->numEdges(), 2);
+    EXPECT_EQ(back.getCurvedEdge(2)->getCutEdge(1), 1);
     // Written again, the same bytes.
     memoryBufferIOStream again(kVersionNewest, baseIOStream::kAccessWrite, 0);
     back.write(again);

@@ -20,6 +20,7 @@
 #include "roof/roofBaseline.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
+#include "roof/RoofPlaneFixture.h"
 #include "rooms/WallPlanFixture.h"
 #include "shell/PrefMgr.h"
 #include "view3d/Face.h"
@@ -30,22 +31,7 @@ namespace {
 
 constexpr int32_t kPrefRoofLayersIn3D = 215;
 
-// A plane over the rectangle uphill of its first edge (along x, the plane
-// rising towards -y) at the pitch, its baseline at the height.
-std::unique_ptr<Roof> rectanglePlane(double width, double depth, double pitch, double height)
-{
-    auto plane = std::make_unique<Roof>();
-    const pvector sides[4] = {pvector(Location2(0, 0), Location2(width, 0)),
-                              pvector(Location2(width, 0), Location2(width, -depth)),
-                              pvector(Location2(width, -depth), Location2(0, -depth)),
-                              pvector(Location2(0, -depth), Location2(0, 0))};
-    plane->setFromSegments(sides, 4);
-    plane->getBaseline().setFromPoints(Location2(0, 0), Location2(width, 0));
-    plane->setPitchAngle(pitch);
-    plane->setBaseHeight(height);
-    plane->recompute();
-    return plane;
-}
+using roof_test::rectanglePlane;
 
 std::vector<Face*> facesOf(plan3D& model, const Roof& plane)
 {

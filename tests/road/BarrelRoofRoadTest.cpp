@@ -1,0 +1,242 @@
+// A barrel roof as a person meets it: a plan saved by the program's own
+// writer holds four walls under a roof plane that carries curve data. After
+// File > Open, 3D > Create Camera View > Full Overview shows the roof's
+// crown: over the middle of the house the roof rises above the straight
+// line between its eaves, where a flat roof would leave sky.
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "road/OverviewPicture.h"
+#include "road/PlanSteps.h"
+#include "road/RoadSession.h"
+#include "road/SavedPlans.h"
+#include "road/WallPlans.h"
+#include "roof/Roof.h"
+#include "roof/rCurveData.h"
+#include "wall/Wall.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kBarrelHeading = 120.0;
+constexpr double kBarrelPitch = 30.0;
+// The roof's outline: the walls' rectangle (240 by 160 centre lines) and
+// an overhang of 12 all round; its eaves along x, the arc across y.
+constexpr double kBarrelOverhang = 12.0;
+constexpr double kBarrelCurveAngle = 30.0;
+
+struct SavedBarrel {
+    std::vector<road::WallBody> bodies;
+    // The roof's covering under the crown, at the middle of its length, and
+    // over the two eaves there.
+    Location3 crown;
+    Location3 nearEave;
+    Location3 farEave;
+    int32_t stations = 0;
+};
+
+SavedBarrel readSavedBarrel(const fs::path& path, std::string& why)
+{
+    SavedBarrel saved;
+    why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                bool failed = false;
+                const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
+                saved.bodies.push_back({wall->getEndPoint(0), wall->getEndPoint(1), wall->getThickness(),
+                                        wall->getHeightAt(middle, 2, 2, failed), wall->getHeightAt(middle, 1, 2, failed)});
+            }
+        }
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            if (plane == nullptr || plane->getCurveData() == nullptr) {
+                continue;
+            }
+            const rCurveData& curve = *plane->getCurveData();
+            saved.stations = curve.getNumStations();
+            // Every generator's ends on the covering, as specks of the hull.
+            for (int32_t s = 0; s < curve.getNumStations(); ++s) {
+                const segment3& g = curve.getGenerator(s, Roof::kTopOfCovering);
+                for (const Location3& p : {g.getStart(), g.getStart() + g.getOffset()}) {
+                    saved.bodies.push_back({Location2(p.x, p.y), Location2(p.x + 0.01, p.y), 0.01, p.z, p.z});
+                }
+            }
+            const double x = 120.0;
+            const double crownY = 80.0;
+            saved.crown = Location3(x, crownY, plane->getSurfaceHeightAt(Location2(x, crownY), Roof::kTopOfCovering, -1));
+            const double nearY = -kBarrelOverhang + 0.5;
+            const double farY = 160.0 + kBarrelOverhang - 0.5;
+            saved.nearEave = Location3(x, nearY, plane->getSurfaceHeightAt(Location2(x, nearY), Roof::kTopOfCovering, -1));
+            saved.farEave = Location3(x, farY, plane->getSurfaceHeightAt(Location2(x, farY), Roof::kTopOfCovering, -1));
+        }
+    });
+    return saved;
+}
+
+// Adds the barrel roof plane over the walls at their top and builds it.
+void addBarrelRoof(Document& document)
+{
+    plan* floor = document.getFloorPlan(1);
+    double top = 0.0;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        if (const Wall* wall = floor->getWalls().getAt(i)) {
+            bool failed = false;
+            top = std::max(top, wall->getHeightAt(wall->getPointAlong(wall->getLength() / 2.0), 1, 2, failed));
+        }
+    }
+    const double o = kBarrelOverhang;
+    auto* plane = new Roof();
+    // The baseline runs back along the near eave, so that the plane lies on
+    // its right, over the house.
+    plane->setFromPoints({{240 + o, -o}, {-o, -o}, {-o, 160 + o}, {240 + o, 160 + o}}, false, true);
+    plane->getBaseline().setFromPoints(Location2(240 + o, -o), Location2(-o, -o));
+    plane->setPitchAngle(0.0);
+    plane->setBaseHeight(top);
+    plane->recompute();
+    floor->getPicture().addObject(plane);
+    plane->setDocument(document);
+    plane->makeCurveData(kBarrelCurveAngle);
+    plane->getCurveData()->rebuild();
+}
+
+} // namespace
+
+TEST(BarrelRoofRoad, ASavedBarrelRoofShowsItsCrownAboveTheLineBetweenItsEavesInTheOverview)
+{
+    road::RoadSession session("road-barrel-roof");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path start = session.folder() / "plans" / "barrel.plan";
+    fs::create_directories(start.parent_path());
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(start.string(), 6.0, addBarrelRoof));
+    std::string why;
+    const SavedBarrel saved = readSavedBarrel(start, why);
+    ASSERT_EQ(why, "");
+    ASSERT_GE(saved.stations, 3) << "the plan holds no barrel";
+    ASSERT_GT(saved.crown.z, saved.nearEave.z + 10.0);
+
+    ASSERT_TRUE(session.startProgram());
+    const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
+    const std::string frame = *shown;
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", frame});
+    ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
+    session.settle();
+
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "barrel: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto houseInside = [](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+    };
+    const auto inside = session.screenshotWhen([&](const road::Screenshot& s) { return houseInside(s); });
+    const auto seen = inside.has_value() ? inside : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "barrel-roof-overview.png"));
+    ASSERT_TRUE(inside.has_value()) << "the house does not lie inside the window";
+
+    // The picture fitted to the walls and the barrel's generators.
+    const road::Box picture = road::skyBox(*inside);
+    const road::Box shownHouse = road::nonSkyBox(*inside, picture);
+    const road::FittedOutline fitted(shownHouse, saved.bodies, kBarrelHeading, kBarrelPitch);
+    ASSERT_TRUE(fitted.valid());
+    // The screen points of the house's corners and of the barrel's
+    // generators, and of the same roof laid flat at its eaves' height.
+    std::vector<std::pair<int, int>> barrel;
+    std::vector<std::pair<int, int>> flat;
+    for (const road::WallBody& body : saved.bodies) {
+        for (const double z : {body.bottom, body.top}) {
+            int px = 0, py = 0;
+            double depth = 0.0;
+            fitted.place(body.start.x, body.start.y, z, px, py, depth);
+            barrel.emplace_back(px, py);
+            const bool roofSpeck = body.thickness < 0.1;
+            fitted.place(body.start.x, body.start.y, roofSpeck ? saved.nearEave.z : z, px, py, depth);
+            flat.emplace_back(px, py);
+        }
+    }
+    // The top of the points' hull at a column: the highest of the lines
+    // between two points on either side of it.
+    const auto hullTop = [](const std::vector<std::pair<int, int>>& points, int column) {
+        double best = 1e9;
+        for (const auto& [ax, ay] : points) {
+            for (const auto& [bx, by] : points) {
+                if (ax <= column && bx >= column) {
+                    const double y = bx == ax ? std::min(ay, by) : ay + double(by - ay) * (column - ax) / double(bx - ax);
+                    best = std::min(best, y);
+                }
+            }
+        }
+        return best;
+    };
+    // The first non-sky pixel from the top of a column.
+    const auto silhouetteAt = [&](int column) {
+        for (int y = picture.top; y <= picture.bottom; ++y) {
+            if (!road::isSky(inside->at(column, y))) {
+                return y;
+            }
+        }
+        return -1;
+    };
+    // At the gable end whose edge a flat roof would show as its top: the
+    // columns of that end's two eave corners, and the straight line between
+    // them at the middle column.
+    struct End {
+        int middle = 0;
+        double line = 0.0;
+        double flatTop = 0.0;
+        double barrelTop = 0.0;
+    };
+    std::vector<End> ends;
+    for (const double x : {-kBarrelOverhang, 240.0 + kBarrelOverhang}) {
+        int nx = 0, ny = 0, fx = 0, fy = 0;
+        double depth = 0.0;
+        fitted.place(x, -kBarrelOverhang, saved.nearEave.z, nx, ny, depth);
+        fitted.place(x, 160.0 + kBarrelOverhang, saved.farEave.z, fx, fy, depth);
+        if (std::abs(fx - nx) < 40) {
+            continue;
+        }
+        End end;
+        end.middle = (nx + fx) / 2;
+        end.line = ny + double(fy - ny) * double(end.middle - nx) / double(fx - nx);
+        end.flatTop = hullTop(flat, end.middle);
+        end.barrelTop = hullTop(barrel, end.middle);
+        if (std::fabs(end.flatTop - end.line) < 2.0) {
+            ends.push_back(end);
+        }
+    }
+    ASSERT_EQ(ends.size(), 1u) << "no gable end shows its edge as the top";
+    const End& gable = ends.front();
+    ASSERT_LT(gable.barrelTop, gable.line - 10.0);
+    const int atMiddle = silhouetteAt(gable.middle);
+    ASSERT_GE(atMiddle, 0) << "nothing shows at the middle column " << gable.middle;
+    // The roof rises above the line between its eaves, as the barrel does.
+    EXPECT_LT(double(atMiddle), gable.line - 8.0) << "the roof's top is no higher than the line between its eaves";
+    EXPECT_NEAR(double(atMiddle), gable.barrelTop, 4.0) << "the silhouette does not follow the barrel";
+    const int middle = gable.middle;
+    // Just under the silhouette the roof itself shows, not sky.
+    int roof = 0;
+    for (int y = atMiddle + 1; y < atMiddle + 6; ++y) {
+        roof += road::isSky(inside->at(middle, y)) ? 0 : 1;
+    }
+    EXPECT_EQ(roof, 5);
+}
