@@ -43,7 +43,7 @@ rCurveData* Roof::makeCurveData(double curveAngle)
 
 void Roof::clearCurveData()
 {
-    if (mCurveData && mCurveData->getOwner() == this) {
+    if (mCurveData && mCurveData->getOwnerPlane() == this) {
         mCurveData->setOwner(nullptr);
     }
     mCurveData.reset();

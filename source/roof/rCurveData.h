@@ -109,7 +109,7 @@ public:
     void setPolygonsDocument(managedDocument& document);
     void releasePolygonIdentities();
 
-    Roof* getOwner() const { return mOwner; }
+    Roof* getOwnerPlane() const { return mOwner; }
     void setOwner(Roof* owner) { mOwner = owner; }
 
     // --- Stations ---------------------------------------------------------------------

@@ -250,7 +250,7 @@ TEST_F(CurvedRoof, TheNewestLayoutGivesBackEveryFieldAndStripPolygon)
     ASSERT_GE(curve.getNumSeg(), 3);
     const std::unique_ptr<rCurveData> back = readCurve(written(curve), kVersionNewest);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getOwner(), nullptr);
+    EXPECT_EQ(back->getOwnerPlane(), nullptr);
     EXPECT_EQ(back->getCurveAngle(), 30.0);
     EXPECT_EQ(back->getSpare(0), 4.5);
     EXPECT_TRUE(back->endsAtCurveBaseline());
@@ -283,7 +283,7 @@ TEST_F(CurvedRoof, TheNewestLayoutGivesBackEveryFieldAndStripPolygon)
     }()));
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->getCurveData(), nullptr);
-    EXPECT_EQ(copy->getCurveData()->getOwner(), copy.get());
+    EXPECT_EQ(copy->getCurveData()->getOwnerPlane(), copy.get());
     EXPECT_EQ(copy->getCurveData()->getNumStations(), curve.getNumStations());
 }
 
@@ -409,7 +409,7 @@ TEST_F(CurvedRoof, ACopyOwnsItsPolygonsAndAMoveShiftsThePlaneConstants)
     const double area = curve.getPolygon(0, 1, 0)->getArea();
     {
         rCurveData copy(curve);
-        EXPECT_EQ(copy.getOwner(), nullptr);
+        EXPECT_EQ(copy.getOwnerPlane(), nullptr);
         EXPECT_EQ(copy.getCurveBaseline().getOwner(), &copy);
         ASSERT_EQ(copy.getPolygons(0, 1).size(), curve.getPolygons(0, 1).size());
         EXPECT_NE(copy.getPolygon(0, 1, 0), curve.getPolygon(0, 1, 0));
