@@ -1,0 +1,207 @@
+// The finish of a floor's roof members once every plane is framed: ridges
+// cut where openings interrupt them, fascia mitred where they meet,
+// slivers removed and every member's end heights taken from its plane; and
+// the bookkeeping of the whole rebuild (what is due, what is deleted, what
+// is marked framed).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "platform/FramingRoutines.h"
+#include "platform/MemberMeeting.h"
+#include "platform/frameBox.h"
+#include "roof/Roof.h"
+#include "roof/RoofAreas.h"
+#include "roof/RoofFraming.h"
+#include "roof/roofParms.h"
+
+namespace roof_framing {
+
+namespace {
+
+std::vector<frameBox*> rff_members(plan& where)
+{
+    std::vector<frameBox*> members;
+    auto& objects = where.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        auto* m = dynamic_cast<frameBox*>(objects.getAt(i));
+        if (m != nullptr && isRoofMember(*m)) {
+            members.push_back(m);
+        }
+    }
+    return members;
+}
+
+double rff_heightAlong(const frameBox& m, const Location2& p)
+{
+    return m.heightAt(p);
+}
+
+// Two fascia ends that meet are cut to the mitre between them.
+void rff_mitreFascia(std::vector<frameBox*>& fascia)
+{
+    using Kind = frameBox::Kind;
+    for (frameBox* A : fascia) {
+        for (frameBox* B : fascia) {
+            if (A == B || member_meeting::compareFasciaAndBlocking(*A, *B) == 0 ||
+                member_meeting::compareFasciaAndBlocking(*B, *A) == 0) {
+                continue;
+            }
+            for (const int16_t b : {STARTV, ENDV}) {
+                for (const int16_t a : {STARTV, ENDV}) {
+                    const Location2 pa = A->getAxis().getEndPoint(a);
+                    const Location2 pb = B->getAxis().getEndPoint(b);
+                    if (std::fabs(pa.x - pb.x) + std::fabs(pa.y - pb.y) >= 1.7 * A->getWidth()) {
+                        continue;
+                    }
+                    bool parallel = false;
+                    const Location2 at = A->getAxis().intersect(B->getAxis(), parallel, 0.01);
+                    if (parallel || std::fabs(rff_heightAlong(*A, at) - rff_heightAlong(*B, at)) >= 6.0 * unitScale()) {
+                        continue;
+                    }
+                    // The mitre runs along the sum of the two end directions
+                    // (each pointing out of its member through the end).
+                    const Vector2 da = A->getAxis().getDirection(a == STARTV ? ENDV : STARTV);
+                    const Vector2 db = B->getAxis().getDirection(b == STARTV ? ENDV : STARTV);
+                    const Vector2 sum(da.dx * da.length + db.dx * db.length, da.dy * da.length + db.dy * db.length);
+                    if (!(sum.length > 1e-9)) {
+                        continue;
+                    }
+                    const pvector mitre(at, sum);
+                    A->moveEndOntoLine(a, mitre);
+                    B->moveEndOntoLine(b, mitre);
+                    A->setEndCutToSegment(a, 5, mitre);
+                    B->setEndCutToSegment(b, 5, mitre);
+                    if (B->getKind(Kind::followsRoofPlane)) {
+                        A->setKind(a == STARTV ? Kind::roofEndFlag0 : Kind::roofEndFlag1, true);
+                    }
+                    if (A->getKind(Kind::followsRoofPlane)) {
+                        B->setKind(b == STARTV ? Kind::roofEndFlag0 : Kind::roofEndFlag1, true);
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void setMemberEndHeights(frameBox& member)
+{
+    Roof* plane = memberPlane(member);
+    if (plane == nullptr) {
+        return;
+    }
+    const int32_t layer = member.isBeam() ? Roof::kBottomOfRafters : Roof::kReferenceSurface;
+    const pvector& axis = member.getAxis();
+    const bool tilted = member.getKind(frameBox::Kind::followsRoofPlane);
+    const double half = member.getWidth() / 2.0;
+    const Vector2 d = axis.getDirection(STARTV);
+    std::array<double, 2> heights{};
+    for (const int16_t end : {STARTV, ENDV}) {
+        const Location2 p = axis.getEndPoint(end);
+        if (tilted || !(axis.getLength() > 0.0)) {
+            heights[size_t(end)] = plane->getSurfaceHeightAt(p, layer, -1);
+            continue;
+        }
+        // A plumb member's top stays under the surface across its width.
+        const Location2 left(p.x - d.dy * half, p.y + d.dx * half);
+        const Location2 right(p.x + d.dy * half, p.y - d.dx * half);
+        heights[size_t(end)] =
+            std::min(plane->getSurfaceHeightAt(left, layer, -1), plane->getSurfaceHeightAt(right, layer, -1));
+    }
+    member.setEndHeights(heights[0], heights[1]);
+}
+
+void finishFloorRoofFraming(plan& where)
+{
+    using Kind = frameBox::Kind;
+    std::vector<frameBox*> cutters;
+    std::vector<frameBox*> fascia;
+    for (frameBox* m : rff_members(where)) {
+        if (m->getKind(Kind::isCeiling)) {
+            continue;
+        }
+        if (m->getKind(Kind::roofFlag12) || m->getKind(Kind::isHeader)) {
+            cutters.push_back(m);
+        }
+        if (m->getKind(Kind::isFascia)) {
+            fascia.push_back(m);
+        }
+    }
+    // Ridges stop at the headers and opening rafters that cross them.
+    for (frameBox* m : rff_members(where)) {
+        if (m->getKind(Kind::isCeiling) || m->getKind(Kind::roofFlag12) || m->getKind(Kind::isFascia) ||
+            !(m->getKind(Kind::isRidge) || m->getKind(Kind::roofFlag13))) {
+            continue;
+        }
+        std::vector<frameBox*> pieces{m};
+        for (size_t k = 0; k < pieces.size() && pieces.size() <= 10; ++k) {
+            for (const frameBox* cutter : cutters) {
+                frameBox* piece = pieces[k];
+                if (piece == nullptr) {
+                    break;
+                }
+                frameBox* result = cutMemberAtMember(piece, *cutter, 0);
+                if (result == nullptr) {
+                    pieces[k] = nullptr;
+                } else if (result != piece) {
+                    pieces.push_back(result);
+                }
+            }
+        }
+    }
+    rff_mitreFascia(fascia);
+    // Slivers go.
+    const double sliver = 0.9 * unitScale();
+    for (frameBox* m : rff_members(where)) {
+        if (!m->getKind(Kind::isCeiling) && m->getLength() < sliver) {
+            deleteFramingMember(m);
+        }
+    }
+    for (frameBox* m : rff_members(where)) {
+        if (m->getKind(Kind::isLookout)) {
+            continue;
+        }
+        setMemberEndHeights(*m);
+    }
+}
+
+bool planHasUnframedRoofPlane(plan& where)
+{
+    auto& objects = where.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i));
+        if (plane == nullptr || plane->isContained() || plane->isSoffit() ||
+            (plane->getRoofFlags() & kExcludedFromFraming) != 0 || plane->getLayers().empty()) {
+            continue;
+        }
+        const auto& layers = plane->getLayers();
+        if (std::none_of(layers.begin(), layers.end(), [](const RoofLayer& l) { return l.isFramed(); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void deleteRoofMembers(Document& document)
+{
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        plan* floorPlan = document.getFloorPlan(f);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        for (frameBox* m : rff_members(*floorPlan)) {
+            // A kept member stays, unless it is a sliver.
+            if (!m->getKind(frameBox::Kind::keepOnRebuild) || m->getLength() < 0.9 * unitScale()) {
+                deleteFramingMember(m);
+            }
+        }
+    }
+}
+
+} // namespace roof_framing
