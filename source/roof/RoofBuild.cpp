@@ -134,6 +134,7 @@ std::vector<std::pair<Roof*, plan*>> framedPlanes(Document& document)
 
 void buildRoofFraming(Document& document)
 {
+    constexpr int32_t kRedrawWhole = 2;
     using Kind = frameBox::Kind;
     noteStep("buildRoofFraming");
     roof_framing::resetFramingReferenceCache();
@@ -193,6 +194,9 @@ void buildRoofFraming(Document& document)
                 floorPlan->invalidateObject(m, 0, false);
             }
         }
+        // The windows of the floor then draw what was marked, the members
+        // the last rebuild deleted gone with it.
+        document.invalidateObject(floorPlan, nullptr, kRedrawWhole, false);
     }
 }
 
