@@ -32,13 +32,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kLength = 384.0; // 32 ft
-constexpr double kDepth = 288.0;  // 24 ft
+constexpr double kHouseLength = 384.0; // 32 ft
+constexpr double kHouseDepth = 288.0;  // 24 ft
 
 bool writeFramedHousePlan(const fs::path& path)
 {
     auto document = road::documentWithFirstFloor();
-    road::addFourJoinedWalls(*document, 6.0, 1, kLength, kDepth);
+    road::addFourJoinedWalls(*document, 6.0, 1, kHouseLength, kHouseDepth);
     // Roof planes are framed whenever one is not framed yet, and the floor
     // plan shows the roof framing's layer.
     document->getRoofParms().setFrameUnframedLayers(1);
@@ -117,16 +117,7 @@ TEST(RoofFramingRoad, BuildRoofOnAFramedHouseSavesRaftersAtTheSpacingWithRidgeHi
     ASSERT_TRUE(opened.has_value()) << failure;
 
     // Build > Roof > Build Roof..., Return takes the settings as they are.
-    session.moveMouse(opened->width / 2, 5);
-    session.chooseMenu({"alt+b", "r", "b"});
-    const auto dialog = session.waitForWindow("^Build Roof$", 15s);
-    ASSERT_TRUE(dialog.has_value()) << "no Build Roof dialog; shown:" << road::otherWindows(session);
-    session.settle(1000ms);
-    session.keys({"Return"});
-    ASSERT_TRUE(session.waitForName(*dialog, "", 20s)) << "Return left the Build Roof dialog open";
-    session.xdotool({"windowactivate", "--sync", frame});
-    session.moveOffWindow();
-    session.settle();
+    ASSERT_EQ(road::buildRoofWithReturn(session, frame, opened->width / 2), "");
     const auto roofed = session.screenshot();
     ASSERT_TRUE(roofed.has_value());
 
@@ -160,7 +151,7 @@ TEST(RoofFramingRoad, BuildRoofOnAFramedHouseSavesRaftersAtTheSpacingWithRidgeHi
     int alongRidge = 0;
     for (const SavedMember& m : saved.members) {
         if (m.name == 6312 && std::fabs(m.axis.getDirection(STARTV).dy) < 1e-9 &&
-            std::fabs(m.axis.getStart().y - kDepth / 2.0) < 1e-6) {
+            std::fabs(m.axis.getStart().y - kHouseDepth / 2.0) < 1e-6) {
             ++alongRidge;
         }
     }
