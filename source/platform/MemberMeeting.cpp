@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <array>
 #include <cmath>
 
 #include "cad/picture.h"
@@ -35,7 +36,9 @@ bool mmt_floorOrCeiling(const frameBox& m)
 int mmt_rank(const frameBox& m, int16_t end)
 {
     using Kind = frameBox::Kind;
-    if (m.getKind(Kind::isRidge)) {
+    // Ridges and fascia bound the members that run to them, headers the
+    // members they carry, and trimmers (or an end marked so) come next.
+    if (m.getKind(Kind::isRidge) || m.getKind(Kind::isFascia)) {
         return 3;
     }
     if (m.getKind(Kind::isHeader)) {
@@ -144,6 +147,181 @@ int16_t setEndAngle(frameBox& member, int16_t end, int16_t which, const Location
     }
     member.setEndCutToSegment(end, which, pvector(point, direction));
     return which == 1 ? member.getSecondCutAngle(end) : member.getEndCutAngle(end);
+}
+
+bool fitEndToFace(frameBox& member, int16_t end, const frameBox& other, bool cuts)
+{
+    if (!member.moveEndToLine(end, other)) {
+        return false;
+    }
+    if (cuts) {
+        member.setEndCutToSegment(end, 5, other.getAxis());
+    }
+    return true;
+}
+
+namespace {
+
+// A face an end can stop at: a line, and for an outranking member the
+// stretch of it the crossing must fall in.
+struct MemberFace {
+    frameBox* member = nullptr;
+    pvector line;
+    bool bounded = false;
+};
+
+// Where the side line crosses the face, as a distance along the member
+// from the end (negative: past the end, outward); false for none.
+bool mmt_sideCrossing(const pvector& side, int16_t end, const MemberFace& face, double& from, Location2& at)
+{
+    bool parallel = false;
+    at = side.intersect(face.line, parallel, 0.01);
+    if (parallel) {
+        return false;
+    }
+    if (face.bounded) {
+        const double t = face.line.distanceAlong(STARTV, at);
+        if (t < 0.01 || t > face.line.getLength() - 0.01) {
+            return false;
+        }
+    }
+    const double along = side.distanceAlong(STARTV, at);
+    from = end == STARTV ? along : side.getLength() - along;
+    return true;
+}
+
+double mmt_heightAt(const frameBox& m, const Location2& p)
+{
+    return m.heightAt(p);
+}
+
+} // namespace
+
+frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(const frameBox&)>& filter, int mode,
+                       picture* where)
+{
+    picture* home = where != nullptr ? where : member.getPicture();
+    if (home == nullptr || !(member.getLength() > 0.0) || static_cast<uint16_t>(end) >= 2) {
+        return nullptr;
+    }
+    const double u = mmt_unit();
+    for (int round = 0; round < 2; ++round) {
+        const pvector axis = member.getAxis();
+        const double w = member.getWidth();
+        std::array<pvector, 2> sides{axis, axis};
+        sides[0].offsetSideways(-0.49 * w);
+        sides[1].offsetSideways(0.49 * w);
+        const Location2 endPoint = axis.getEndPoint(end);
+        // The members met at the end point.
+        std::vector<const frameBox*> met;
+        std::vector<MemberFace> faces;
+        bool holds = false;
+        for (int n = 0; n < 10; ++n) {
+            frameBox* other = findMeetingMember(endPoint, *home, filter, &member, met);
+            if (other == nullptr) {
+                break;
+            }
+            met.push_back(other);
+            const int rank = mode == 0 ? compareMemberRanks(member, end, *other) : compareFasciaAndBlocking(member, *other);
+            if (rank == 0) {
+                continue;
+            }
+            const pvector& line = other->getAxis();
+            if (mode == 5) {
+                const double along = line.distanceAlong(STARTV, endPoint);
+                const double across = std::fabs(mmt_across(line.getDirection(STARTV), line.getStart(), endPoint));
+                if (along > w && along < line.getLength() - w && across < 0.55 * other->getWidth()) {
+                    holds = true;
+                }
+            }
+            bool parallel = false;
+            const Location2 crossing = axis.intersect(line, parallel, 0.01);
+            if (parallel) {
+                continue;
+            }
+            if ((mode == 4 || mode == 5) && std::fabs(mmt_heightAt(member, crossing) - mmt_heightAt(*other, crossing)) > 6.0 * u) {
+                continue;
+            }
+            MemberFace face;
+            face.member = other;
+            if (rank == 2) {
+                // The long side of the other member toward this member.
+                const Location2 inside = axis.getEndPoint(end == STARTV ? ENDV : STARTV);
+                face.line = line;
+                face.line.offsetSideways(mmt_across(line.getDirection(STARTV), line.getStart(), inside) > 0.0
+                                             ? -other->getWidth() / 2.0
+                                             : other->getWidth() / 2.0);
+                face.bounded = true;
+            } else {
+                const Vector2 a = axis.getDirection(end == STARTV ? ENDV : STARTV);
+                int16_t otherEnd = STARTV;
+                other->signedEndDistance(crossing, otherEnd);
+                const Vector2 b = line.getDirection(otherEnd == STARTV ? ENDV : STARTV);
+                face.line = pvector(crossing, Vector2(a.dx + b.dx, a.dy + b.dy));
+                if (!(face.line.getLength() > 1e-9)) {
+                    continue;
+                }
+            }
+            faces.push_back(face);
+        }
+        if ((mode == 5 && !holds) || faces.empty()) {
+            return nullptr;
+        }
+        // Each side line stops at the face it crosses nearest the end.
+        std::array<int, 2> chosen{-1, -1};
+        std::array<Location2, 2> stops;
+        std::array<double, 2> best{1e300, 1e300};
+        for (int s = 0; s < 2; ++s) {
+            for (size_t f = 0; f < faces.size(); ++f) {
+                double from = 0.0;
+                Location2 at;
+                if (mmt_sideCrossing(sides[size_t(s)], end, faces[f], from, at) && std::fabs(from) < best[size_t(s)]) {
+                    best[size_t(s)] = std::fabs(from);
+                    chosen[size_t(s)] = int(f);
+                    stops[size_t(s)] = at;
+                }
+            }
+        }
+        if (chosen[0] < 0 && chosen[1] < 0) {
+            return nullptr;
+        }
+        for (int s = 0; s < 2; ++s) {
+            if (chosen[size_t(s)] < 0) {
+                chosen[size_t(s)] = chosen[size_t(1 - s)];
+            }
+        }
+        const MemberFace& first = faces[size_t(chosen[0])];
+        const MemberFace& second = faces[size_t(chosen[1])];
+        if (chosen[0] == chosen[1]) {
+            if (first.bounded) {
+                return fitEndToFace(member, end, *first.member, true) ? first.member : nullptr;
+            }
+            // A mitre: the end stops on it, cut along it.
+            if (!member.moveEndOntoLine(end, first.line)) {
+                return nullptr;
+            }
+            member.setEndCutToSegment(end, 5, first.line);
+            return first.member;
+        }
+        // Two faces meet at a corner inside the member's width.
+        bool parallel = false;
+        const Location2 corner = first.line.intersect(second.line, parallel, 0.01);
+        const double offset = mmt_across(axis.getDirection(STARTV), axis.getStart(), corner);
+        if (parallel || std::fabs(offset) > w / 2.0) {
+            return nullptr;
+        }
+        member.setEndCutOffset(end, offset);
+        member.setEndCutToSegment(end, 0, first.line);
+        member.setEndCutToSegment(end, 1, second.line);
+        member.setKind(frameBox::Kind::hasDoubleEndCut, true);
+        const Location2 before = axis.getEndPoint(end);
+        member.setCorner(end, axis.projectPoint(corner));
+        if (round == 0 && member.getAxis().getEndPoint(end).distanceTo(before) > u) {
+            continue;
+        }
+        return first.member;
+    }
+    return nullptr;
 }
 
 } // namespace member_meeting

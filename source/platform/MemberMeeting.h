@@ -30,4 +30,18 @@ int compareFasciaAndBlocking(const frameBox& member, const frameBox& other);
 // failed check that stores nothing and answers 0.
 int16_t setEndAngle(frameBox& member, int16_t end, int16_t which, const Location2& point, const Vector2& direction);
 
+// Moves the end onto the long face of the other member that faces the
+// member's other end, and, with cuts, cuts it along the other's centre
+// line; false when the two do not cross.
+bool fitEndToFace(frameBox& member, int16_t end, const frameBox& other, bool cuts);
+// Fits the end to the members it meets at its end point (up to ten, found
+// with the member as reference and the filter): mode 0 decides by rank, any
+// other mode by the fascia and blocking rule; modes 4 and 5 leave members
+// more than 6 in off in height, mode 5 fits only where a met member holds
+// the end inside its body. The end stops at the face nearest it, or at the
+// corner of two faces with a double cut. Answers the member fitted to, or
+// null.
+frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(const frameBox&)>& filter, int mode,
+                       picture* where = nullptr);
+
 } // namespace member_meeting

@@ -301,8 +301,9 @@ Wall* findWallUnderLine(Document& document, const Roof& plane, const pvector& li
             continue;
         }
         const double across = wall->getSignedDistance(probe);
-        // The wall lies on the inner side of the line.
-        if (sideways(d, line.getStart(), a) <= 0.0 && sideways(d, line.getStart(), b) <= 0.0) {
+        // The wall lies on the inner side of the line (its right, where the
+        // plane's outline runs clockwise).
+        if (sideways(d, a, line.getStart()) <= 0.0) {
             continue;
         }
         if (std::fabs(across) < bestAcross) {

@@ -11,6 +11,7 @@
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "platform/FramingRoutines.h"
 #include "platform/MemberMeeting.h"
 #include "platform/frameBox.h"
@@ -131,6 +132,47 @@ void finishFloorRoofFraming(plan& where)
         }
         if (m->getKind(Kind::isFascia)) {
             fascia.push_back(m);
+        }
+    }
+    // The common members bear on what they meet, on this floor, the one
+    // below or the one above; an end on a tilted member rests on it.
+    Document* document = where.getDocument();
+    const int32_t floor = where.getFloorNumber();
+    const auto planOf = [&](int32_t f) -> plan* {
+        return document != nullptr && f >= 0 && f < document->getFloorCount() ? document->getFloorPlan(f) : nullptr;
+    };
+    const auto roofMembersOnly = [](const frameBox& m) { return isRoofMember(m); };
+    const auto endFlag = [](int16_t end) { return end == STARTV ? Kind::roofEndFlag0 : Kind::roofEndFlag1; };
+    for (frameBox* m : rff_members(where)) {
+        if (m->getKind(Kind::isCeiling) || m->getKind(Kind::roofFlag12) || m->getKind(Kind::isRidge) ||
+            m->getKind(Kind::roofFlag13)) {
+            continue;
+        }
+        for (const int16_t end : {STARTV, ENDV}) {
+            frameBox* onto = nullptr;
+            for (plan* p : {&where, planOf(floor - 1), planOf(floor + 1)}) {
+                if (p != nullptr && onto == nullptr) {
+                    onto = member_meeting::fitMemberEnd(*m, end, roofMembersOnly, 4, &p->getPicture());
+                }
+            }
+            if (onto != nullptr && onto->getKind(Kind::followsRoofPlane)) {
+                m->setKind(endFlag(end), true);
+            }
+        }
+    }
+    const double foot = gUseMetric != 0 ? 30.0 : 12.0;
+    for (frameBox* m : rff_members(where)) {
+        if (m->getKind(Kind::isCeiling) || m->getKind(Kind::roofFlag12) || m->getKind(Kind::isFascia) ||
+            !(m->getKind(Kind::isRidge) || m->getKind(Kind::roofFlag13))) {
+            continue;
+        }
+        const bool falling = std::fabs(m->getEndHeight(STARTV) - m->getEndHeight(ENDV)) > foot;
+        for (const int16_t end : {STARTV, ENDV}) {
+            frameBox* onto = member_meeting::fitMemberEnd(*m, end, roofMembersOnly,
+                                                          m->getKind(Kind::isRidge) && falling ? 4 : 5);
+            if (onto != nullptr && onto->getKind(Kind::followsRoofPlane)) {
+                m->setKind(endFlag(end), true);
+            }
         }
     }
     // Ridges stop at the headers and opening rafters that cross them.

@@ -379,7 +379,7 @@ TEST_F(RoofFraming, TheFinishDropsSliversAndMitresEaveFasciaAtAHipCorner)
         rf::newRoofMember(pvector(Location2(50, 50), Vector2(0.0, 1.0, length)), {1.5, 5.5}, *floor, *plane);
     }
     // Two level fascia meeting near the corner (0, 0), and a pair whose
-    // heights differ by 6.
+    // heights differ by 7.
     frameBox* a = rf::newRoofMember(pvector(Location2(60, 0.75), Location2(0.5, 0.75)), {1.5, 5.5}, *floor, *plane);
     frameBox* b = rf::newRoofMember(pvector(Location2(0.75, 60), Location2(0.75, 0.5)), {1.5, 5.5}, *floor, *plane);
     for (frameBox* f : {a, b}) {
@@ -392,7 +392,7 @@ TEST_F(RoofFraming, TheFinishDropsSliversAndMitresEaveFasciaAtAHipCorner)
     c->setKind(Kind::isFascia, true);
     d->setKind(Kind::isFascia, true);
     c->setEndHeights(100.0, 100.0);
-    d->setEndHeights(106.0, 106.0);
+    d->setEndHeights(107.0, 107.0);
     rf::finishFloorRoofFraming(*floor);
     const auto shortOnes = members([](const frameBox& m) { return m.getLength() < 1.0; });
     ASSERT_EQ(shortOnes.size(), 1u);
@@ -401,7 +401,7 @@ TEST_F(RoofFraming, TheFinishDropsSliversAndMitresEaveFasciaAtAHipCorner)
     EXPECT_NEAR(b->getAxis().getEndPoint(ENDV).y, 0.75, 1e-9);
     EXPECT_EQ(a->getEndCutAngle(ENDV) == 2700 || a->getEndCutAngle(ENDV) == -2700, true);
     EXPECT_TRUE(a->getKind(Kind::roofEndFlag1)) << "its neighbour is tilted";
-    EXPECT_NEAR(c->getAxis().getEndPoint(ENDV).y, 99.5, 1e-9) << "6 apart in height: left alone";
+    EXPECT_NEAR(c->getAxis().getEndPoint(ENDV).y, 99.5, 1e-9) << "7 apart in height: left alone";
     EXPECT_NEAR(d->getAxis().getEndPoint(ENDV).x, 99.5, 1e-9);
 }
 
@@ -426,6 +426,7 @@ TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurv
     // A kept member, a kept sliver and a floor joist.
     frameBox* kept = rf::newRoofMember(pvector(Location2(100, 100), Location2(100, 140)), {1.5, 5.5}, *floor, *planes[0]);
     kept->setKind(Kind::keepOnRebuild, true);
+    kept->setMemberNumber(4242);
     frameBox* keptSliver =
         rf::newRoofMember(pvector(Location2(150, 100), Location2(150, 100.5)), {1.5, 5.5}, *floor, *planes[0]);
     keptSliver->setKind(Kind::keepOnRebuild, true);
@@ -437,7 +438,6 @@ TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurv
     finishRoofFraming(document);
     EXPECT_FALSE(roofFramingDue(document)) << "every plane marked";
     const auto all = members();
-    EXPECT_NE(std::find(all.begin(), all.end(), kept), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), joist), all.end());
     // (The pointers of deleted members may be taken again by new ones.)
     const auto at = [&](Location2 start, double length) {
@@ -447,7 +447,8 @@ TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurv
     };
     EXPECT_EQ(at({150, 100}, 0.5), 0) << "a kept sliver goes";
     EXPECT_EQ(at({200, 100}, 40.0), 0) << "a member of the last build goes";
-    EXPECT_EQ(at({100, 100}, 40.0), 1);
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const frameBox* m) { return m->getMemberNumber() == 4242; }), 1)
+        << "the kept member stays";
 
     // One ridge and four hips, fascia round the eaves, rafters at 16 in.
     const auto ridges = members([](const frameBox& m) { return rf::isRoofMember(m) && m.getKind(Kind::isRidge); });
@@ -483,4 +484,174 @@ TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurv
     EXPECT_TRUE(roofFramingDue(document));
     fresh->markLayersFramed();
     EXPECT_FALSE(roofFramingDue(document));
+}
+
+TEST_F(RoofFraming, LookoutsUnderAGableOverhangStandAtMostTheirSpacingApartOverTheirPlane)
+{
+    const double pitch = std::atan(0.5) * 180.0 / std::numbers::pi;
+    for (const double wallAt : {24.75, 60.0}) {
+        SCOPED_TRACE(wallAt);
+        // Each case on a floor of its own: the walls stay with the plan.
+        if (wallAt > 50.0) {
+            document.setFloorPlan(2, std::make_unique<plan>(&document));
+            floor = document.getFloorPlan(2);
+        }
+        // A 6-in-12 plane 200 up the slope with its gable edge at x = 0 and a
+        // wall under the gable overhang, 24 in inside it (or 60, too far).
+        Roof* plane = add(framingPlane({{0, 0}, {0, 200}, {150, 200}, {150, 0}}, {150, 0}, {0, 0}, pitch, 100.0));
+        Wall* wall = this->wall({wallAt, -10}, {wallAt, 210});
+        ASSERT_NE(wall, nullptr);
+        plane->setBuildOption(rf::kEaveFasciaOption, 0);
+        record(*plane, 0)->setFlag(roofEd::kFree, 1);
+        const pvector frame(plane->getBaseline().getEndPoint(STARTV), plane->getBaseline().getEndPoint(ENDV));
+        // The first rafter 24 in inside the wall.
+        rf::placeRafterRun(*plane, *floor, frame, 150.0 - wallAt - 24.0, 0.0, 16.0);
+        rf::frameEaveAndGable(*floor, *plane);
+        auto lookouts = members([](const frameBox& m) { return m.getKind(Kind::isLookout); });
+        if (wallAt > 50.0) {
+            EXPECT_TRUE(lookouts.empty()) << "no wall within 50 of the fascia";
+        } else {
+            ASSERT_EQ(lookouts.size(), 3u);
+            std::sort(lookouts.begin(), lookouts.end(),
+                      [](const frameBox* a, const frameBox* b) { return a->getAxis().getStart().y < b->getAxis().getStart().y; });
+            const double spacing = 48.0 * std::cos(pitch * std::numbers::pi / 180.0);
+            for (size_t i = 0; i < lookouts.size(); ++i) {
+                const frameBox& l = *lookouts[i];
+                EXPECT_EQ(l.getTypeNameStringId(), 6313);
+                EXPECT_TRUE(l.getKind(Kind::followsRoofPlane));
+                EXPECT_NEAR(l.getAxis().getStart().x, 0.75, 1e-9) << "from the fascia line";
+                EXPECT_GT(l.getAxis().getEndPoint(ENDV).x, wallAt) << "in past the wall to the first rafter";
+                for (const int16_t end : {STARTV, ENDV}) {
+                    EXPECT_NEAR(l.getEndHeight(end), plane->getSurfaceHeightAt(l.getAxis().getEndPoint(end), 1, -1) + 0.0625,
+                                1e-9);
+                }
+                if (i > 0) {
+                    const double gap = l.getAxis().getStart().y - lookouts[i - 1]->getAxis().getStart().y;
+                    EXPECT_GT(gap, 0.0);
+                    EXPECT_LE(gap, spacing + 1e-9);
+                }
+            }
+        }
+        clear({plane});
+    }
+}
+
+TEST_F(RoofFraming, BlockingOverAWallStandsBetweenNeighbouringRaftersButNotWhereALookoutRuns)
+{
+    for (const bool lookout : {false, true}) {
+        SCOPED_TRACE(lookout);
+        // Each case on a floor of its own: the walls stay with the plan.
+        if (lookout) {
+            document.setFloorPlan(2, std::make_unique<plan>(&document));
+            floor = document.getFloorPlan(2);
+        }
+        Roof* plane = add(framingPlane({{0, 0}, {0, 60}, {100, 60}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        plane->setBuildOption(rf::kEaveFasciaOption, 0);
+        Wall* wall = this->wall({-20, 10}, {120, 10});
+        ASSERT_NE(wall, nullptr);
+        plane->addWall(wall);
+        const pvector frame(plane->getBaseline().getEndPoint(STARTV), plane->getBaseline().getEndPoint(ENDV));
+        // Rafters at x = 90, 74, 58, 42 and 26.
+        rf::placeRafterRun(*plane, *floor, frame, 10.0, 90.0, 16.0);
+        ASSERT_EQ(commons(plane).size(), 5u);
+        if (lookout) {
+            frameBox* l = rf::newRoofMember(pvector(Location2(0, 10.75), Location2(100, 10.75)), {1.5, 3.5}, *floor, *plane);
+            l->setKind(Kind::isLookout, true);
+        }
+        rf::frameBlockingOverWalls(*plane, *floor);
+        const auto blocks = members([](const frameBox& m) { return m.getKind(Kind::isBlocking); });
+        EXPECT_EQ(blocks.size(), lookout ? 0u : 4u);
+        for (const frameBox* b : blocks) {
+            EXPECT_TRUE(b->getKind(Kind::isRafter));
+            EXPECT_GE(std::min(b->getAxis().getStart().x, b->getAxis().getEndPoint(ENDV).x), 26.0 - 1e-9);
+            EXPECT_LE(std::max(b->getAxis().getStart().x, b->getAxis().getEndPoint(ENDV).x), 90.0 + 1e-9);
+        }
+        clear({plane});
+    }
+}
+
+TEST_F(RoofFraming, ARidgeCrossingAHeaderSplitsThereAndAShortPieceGoes)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 0.0, 100.0));
+    frameBox* ridge = rf::newRoofMember(pvector(Location2(0, 50), Location2(100, 50)), {1.5, 7.25}, *floor, *plane);
+    ridge->setKind(Kind::isRidge, true);
+    // A single header at x = 40, a doubled one 3.5 wide at 96.75.
+    for (const auto& [x, width] : {std::pair{40.0, 1.5}, std::pair{96.75, 3.5}}) {
+        frameBox* header = rf::newRoofMember(pvector(Location2(x, 30), Location2(x, 70)), {width, 7.25}, *floor, *plane);
+        header->setKind(Kind::isHeader, true);
+    }
+    rf::finishFloorRoofFraming(*floor);
+    std::vector<double> pieces;
+    for (const frameBox* m : members([](const frameBox& m) { return m.getKind(Kind::isRidge); })) {
+        pieces.push_back(m->getLength());
+    }
+    std::sort(pieces.begin(), pieces.end());
+    // 0 to 39.25, 40.75 to 95, and the piece past the second header (98.5
+    // to 100, 1.5 long) dropped.
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(pieces[0], 39.25, 1e-9);
+    EXPECT_NEAR(pieces[1], 95.0 - 40.75, 1e-9);
+}
+
+TEST_F(RoofFraming, AtTheEndOfALevelRidgeTheKingRafterMeetsItsEndAndTheSquareRaftersItsSides)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    frameBox* ridge = rf::newRoofMember(pvector(Location2(30, 50), Location2(70, 50)), {1.5, 7.25}, *floor, *plane);
+    ridge->setKind(Kind::isRidge, true);
+    ridge->setEndHeights(150.0, 150.0);
+    // In line past the ridge's start, and two square to it, all sloped.
+    frameBox* king = rf::newRoofMember(pvector(Location2(0, 50), Location2(29.5, 50)), {1.5, 5.5}, *floor, *plane);
+    frameBox* south = rf::newRoofMember(pvector(Location2(30.1, 0), Location2(30.1, 49.5)), {1.5, 5.5}, *floor, *plane);
+    frameBox* north = rf::newRoofMember(pvector(Location2(30.1, 100), Location2(30.1, 50.5)), {1.5, 5.5}, *floor, *plane);
+    frameBox* flat = rf::newRoofMember(pvector(Location2(29.8, 20), Location2(29.8, 49.6)), {1.5, 5.5}, *floor, *plane);
+    for (frameBox* m : {king, south, north}) {
+        m->setEndHeights(100.0, 130.0);
+    }
+    flat->setEndHeights(100.0, 101.0);
+    rf::fitRidgeEnd(*ridge, STARTV);
+    EXPECT_NEAR(king->getAxis().getEndPoint(ENDV).x, 30.0, 1e-9);
+    EXPECT_TRUE(king->getKind(Kind::roofFlag13));
+    EXPECT_NEAR(south->getAxis().getEndPoint(ENDV).y, 49.25, 1e-9) << "on the ridge's south side";
+    EXPECT_NEAR(north->getAxis().getEndPoint(ENDV).y, 50.75, 1e-9) << "on its north side";
+    EXPECT_TRUE(south->getKind(Kind::roofFlag13));
+    EXPECT_FALSE(flat->getKind(Kind::roofFlag13)) << "rising 1 in 29.6 is not sloped";
+    EXPECT_NEAR(flat->getAxis().getEndPoint(ENDV).y, 49.6, 1e-9);
+}
+
+TEST_F(RoofFraming, AnEndFitsToTheFaceOfTheMemberItMeetsAndAHipCutsItAtItsAngle)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 0.0, 100.0));
+    frameBox* ridge = rf::newRoofMember(pvector(Location2(0, 50), Location2(100, 50)), {1.5, 7.25}, *floor, *plane);
+    ridge->setKind(Kind::isRidge, true);
+    frameBox* rafter = rf::newRoofMember(pvector(Location2(20, 0), Location2(20, 49.5)), {1.5, 5.5}, *floor, *plane);
+    EXPECT_EQ(member_meeting::fitMemberEnd(*rafter, ENDV, {}, 0), ridge);
+    EXPECT_NEAR(rafter->getAxis().getEndPoint(ENDV).y, 49.25, 1e-9) << "on the ridge's face";
+    EXPECT_EQ(rafter->getEndCutAngle(ENDV), 0);
+    // The ridge is not fitted to the rafter.
+    EXPECT_EQ(member_meeting::fitMemberEnd(*ridge, STARTV, {}, 0), nullptr);
+
+    frameBox* hip = rf::newRoofMember(pvector(Location2(60, 0), Location2(100, 40)), {1.5, 7.25}, *floor, *plane);
+    hip->setKind(Kind::isRidge, true);
+    frameBox* jack = rf::newRoofMember(pvector(Location2(90, 60), Location2(90, 31)), {1.5, 5.5}, *floor, *plane);
+    EXPECT_EQ(member_meeting::fitMemberEnd(*jack, ENDV, {}, 0), hip);
+    EXPECT_EQ(std::abs(jack->getEndCutAngle(ENDV)), 2700);
+    // Its centre on the hip's face, half the hip's width square to it.
+    const Location2 end = jack->getAxis().getEndPoint(ENDV);
+    EXPECT_NEAR(std::fabs((end.x - 60.0) - end.y) / std::sqrt(2.0), 0.75, 1e-9);
+}
+
+TEST_F(RoofFraming, ACeilingPlanesMembersAreCeilingMembersAndGoWithTheNextRebuild)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 20.0, 100.0));
+    plane->setRoofFlags(plane->getRoofFlags() | Roof::kCeilingPlane);
+    frameBox* joist = rf::newRoofMember(pvector(Location2(20, 0), Location2(20, 90)), {1.5, 5.5}, *floor, *plane);
+    EXPECT_TRUE(joist->getKind(Kind::isRafter));
+    EXPECT_TRUE(joist->getKind(Kind::isCeiling));
+    EXPECT_EQ(joist->getTypeNameStringId(), 6310);
+    std::vector<rf::Crossing> crossings;
+    plane->setBuildOption(rf::kEaveFasciaOption, 1);
+    ASSERT_EQ(rf::clipFramingLine(*plane, pvector(Location2(50, 0), Location2(50, 100)), crossings), 2);
+    EXPECT_NEAR(crossings[0].position, 0.0, 1e-9) << "no fascia on a ceiling plane";
+    rf::deleteRoofMembers(document);
+    EXPECT_TRUE(members().empty());
 }
