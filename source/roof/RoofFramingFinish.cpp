@@ -238,8 +238,8 @@ void deleteRoofMembers(Document& document)
             continue;
         }
         for (frameBox* m : rff_members(*floorPlan)) {
-            // A kept member stays, unless it is a sliver.
-            if (!m->getKind(frameBox::Kind::keepOnRebuild) || m->getLength() < 0.9 * unitScale()) {
+            // A kept member stays (the finish takes slivers, kept or not).
+            if (!m->getKind(frameBox::Kind::keepOnRebuild)) {
                 deleteFramingMember(m);
             }
         }

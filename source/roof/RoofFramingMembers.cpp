@@ -282,7 +282,10 @@ int32_t clipFramingLine(const Roof& plane, const pvector& line, std::vector<Cros
                 const Location2 b = edge.getEndPoint(ENDV);
                 const double pa = (a.x - o.x) * d.dx + (a.y - o.y) * d.dy;
                 const double pb = (b.x - o.x) * d.dx + (b.y - o.y) * d.dy;
-                entry.position = i % 2 != 0 ? std::max(pa, pb) : std::min(pa, pb);
+                // The span stops short of the whole hole edge: a span
+                // running into the hole ends before the edge's nearer end,
+                // one coming out of it starts past its farther end.
+                entry.position = i % 2 != 0 ? std::min(pa, pb) : std::max(pa, pb);
             }
         }
         entry.position += i % 2 == 0 ? c : -c;

@@ -94,7 +94,8 @@ TEST(RafterGrid, SnapsToTheNextGridLineBeyondHalfARafter)
         double a, b, result;
         int32_t steps;
     };
-    for (const Case c : {Case{3, 100, 16, 5}, Case{15.5, 100, 16, 5}, Case{16, 100, 32, 4}, Case{40, 0, 32, 2},
+    for (const Case c : {Case{3, 100, 16, 5}, Case{15.5, 100, 16, 5}, Case{16, 100, 32, 4}, Case{-0.5, 100, 16, 5},
+                         Case{-40, -100, -48, 3}, Case{40, 0, 32, 2},
                          Case{32.5, 0, 16, 1}}) {
         SCOPED_TRACE(testing::Message() << c.a << " toward " << c.b);
         int32_t steps = -1;
@@ -160,6 +161,38 @@ TEST_F(RoofFraming, ASpanUnderFourUnitsGetsNoRafter)
     }
 }
 
+TEST_F(RoofFraming, WithEaveFasciaASpanStopsTheFasciaWidthInsideTheEaveAndHalfARidgeShortOfAFramedRidge)
+{
+    auto [south, north] = gable();
+    roofs().analyseRoofEdges(true, false);
+    ASSERT_EQ(south->getBuildOption(rf::kEaveFasciaOption), 1) << "set on a new plane";
+    std::vector<rf::Crossing> crossings;
+    // Square to the eave (y = 0) and the framed ridge (y = 30).
+    ASSERT_EQ(rf::clipFramingLine(*south, pvector(Location2(50, 10), Location2(50, 20)), crossings), 2);
+    EXPECT_NEAR(crossings[0].position, -10.0 + south->getFramingSize(3, false), 1e-9);
+    EXPECT_NEAR(crossings[1].position, 20.0 - south->getFramingSize(1, false) / 2.0, 1e-9);
+    south->setBuildOption(rf::kEaveFasciaOption, 0);
+    ASSERT_EQ(rf::clipFramingLine(*south, pvector(Location2(50, 10), Location2(50, 20)), crossings), 2);
+    EXPECT_NEAR(crossings[0].position, -10.0, 1e-9);
+    EXPECT_NEAR(crossings[1].position, 20.0, 1e-9) << "nothing pulls back from edges along the baseline";
+    // Edges square to the baseline still do: the rake at x = 0.
+    ASSERT_EQ(rf::clipFramingLine(*south, pvector(Location2(10, 10), Location2(20, 10)), crossings), 2);
+    EXPECT_NEAR(crossings[0].position, -10.0 + south->getFramingSize(3, false), 1e-9);
+}
+
+TEST_F(RoofFraming, APlumbMemberAcrossTheSlopeTakesTheLowerOfItsCornerHeights)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 45.0, 100.0));
+    frameBox* level = rf::newRoofMember(pvector(Location2(10, 50), Location2(90, 50)), {1.5, 5.5}, *floor, *plane);
+    rf::setMemberEndHeights(*level);
+    const double low = plane->getSurfaceHeightAt({10, 49.25}, 1, -1);
+    EXPECT_NEAR(level->getEndHeight(STARTV), low, 1e-9);
+    EXPECT_NEAR(level->getEndHeight(ENDV), low, 1e-9);
+    level->setKind(Kind::followsRoofPlane, true);
+    rf::setMemberEndHeights(*level);
+    EXPECT_NEAR(level->getEndHeight(STARTV), plane->getSurfaceHeightAt({10, 50}, 1, -1), 1e-9) << "tilted: the centre";
+}
+
 TEST_F(RoofFraming, ALineAcrossAHoleGivesTwoSpansEndingTwoRafterWidthsFromIt)
 {
     Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
@@ -175,6 +208,23 @@ TEST_F(RoofFraming, ALineAcrossAHoleGivesTwoSpansEndingTwoRafterWidthsFromIt)
     EXPECT_NEAR(crossings[1].position, 30.0 - 3.0, 1e-9);
     EXPECT_NEAR(crossings[2].position, 50.0 + 3.0, 1e-9);
     EXPECT_NEAR(crossings[3].position, 90.0, 1e-9);
+
+    // At 45 degrees the span stops short of the whole hole edge it meets:
+    // two rafter widths before the edge's nearer end, and starts again two
+    // widths past the farther end of the edge it leaves by. The line
+    // y = x - 10 from (10, 0) meets the hole's lower edge at (50, 40) and
+    // leaves by its right edge at (60, 50).
+    const double r2 = std::sqrt(2.0);
+    ASSERT_EQ(rf::clipFramingLine(*plane, pvector(Location2(10, 0), Location2(20, 10)), crossings), 4);
+    EXPECT_NEAR(crossings[1].position, 70.0 / r2 - 3.0, 1e-9) << "before the corner (40, 40)";
+    EXPECT_NEAR(crossings[2].position, 110.0 / r2 + 3.0, 1e-9) << "past the corner (60, 60)";
+    // With the hole's upper headers left out, the clearance divides by the
+    // sine instead, halved for the span starting again.
+    rf::setNoUpperHeaders(*hole, true);
+    ASSERT_EQ(rf::clipFramingLine(*plane, pvector(Location2(10, 0), Location2(20, 10)), crossings), 4);
+    EXPECT_NEAR(crossings[1].position, 80.0 / r2 - 3.0 * r2, 1e-9);
+    EXPECT_NEAR(crossings[2].position, 100.0 / r2 + 1.5 * r2, 1e-9);
+    rf::setNoUpperHeaders(*hole, false);
 }
 
 TEST_F(RoofFraming, AMemberBearsOnAnEaveOnlyCloseToItAndSquareToIt)
@@ -261,7 +311,7 @@ TEST_F(RoofFraming, OneRidgeMemberCoversAGableRidgeAndAContinuingThirdPlaneExten
     EXPECT_EQ(members([](const frameBox& m) { return m.getKind(Kind::isRidge); }).size(), 1u);
 }
 
-TEST_F(RoofFraming, AnEdgeJoinedToItsOwnLoopGetsNoMember)
+TEST_F(RoofFraming, AnEdgeJoinedToItsOwnLoopGetsNoMemberAndOneRunningOnIsCovered)
 {
     auto [south, north] = gable();
     roofs().analyseRoofEdges(false, false);
@@ -273,6 +323,16 @@ TEST_F(RoofFraming, AnEdgeJoinedToItsOwnLoopGetsNoMember)
     EXPECT_EQ(rf::frameRoofJoint(*south, 1, &partner, 1, -1, *floor), 0.0);
     EXPECT_TRUE(members().empty());
 
+    // Joined as it should be, to an edge that runs on along its line: the
+    // member covers both, and the length of both is counted.
+    record(*south, 1)->setJoinedPlane(roofEd::kUntouched);
+    Roof* east = add(framingPlane({{150, 60}, {150, 30}, {100, 30}, {100, 60}}, {100, 60}, {150, 60}, 45.0, 100.0));
+    const RoofEdgeRef onward{east, 1, 0};
+    EXPECT_NEAR(rf::frameRoofJoint(*south, 1, &onward, 1, -1, *floor), 150.0, 1e-9);
+    const auto made = members();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(made[0]->getLength(), 150.0, 1e-9);
+    EXPECT_EQ(record(*east, 1)->getJoinedPlane(), made[0]->getPictureIndex());
 }
 
 TEST_F(RoofFraming, AGablePlaneGetsTwoGableFasciaAndAnEaveFasciaWithTheOption)
@@ -375,7 +435,7 @@ TEST_F(RoofFraming, MeetingMembersCutAngleAndTheirRanks)
 TEST_F(RoofFraming, TheFinishDropsSliversAndMitresEaveFasciaAtAHipCorner)
 {
     Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
-    for (const double length : {0.8, 0.9}) {
+    for (const double length : {0.8, 0.89, 0.9}) {
         rf::newRoofMember(pvector(Location2(50, 50), Vector2(0.0, 1.0, length)), {1.5, 5.5}, *floor, *plane);
     }
     // Two level fascia meeting near the corner (0, 0), and a pair whose
@@ -450,9 +510,13 @@ TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurv
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const frameBox* m) { return m->getMemberNumber() == 4242; }), 1)
         << "the kept member stays";
 
-    // One ridge and four hips, fascia round the eaves, rafters at 16 in.
+    // One ridge and four hips, each running uphill, fascia round the
+    // eaves, rafters at 16 in.
     const auto ridges = members([](const frameBox& m) { return rf::isRoofMember(m) && m.getKind(Kind::isRidge); });
     EXPECT_EQ(ridges.size(), 5u);
+    for (const frameBox* r : ridges) {
+        EXPECT_LE(r->getEndHeight(STARTV), r->getEndHeight(ENDV) + 1e-9);
+    }
     const auto fascia = members([](const frameBox& m) { return m.getKind(Kind::isFascia); });
     EXPECT_EQ(fascia.size(), 4u);
     const double spacing = rf::rafterSpacing(&document);
@@ -496,10 +560,12 @@ TEST_F(RoofFraming, LookoutsUnderAGableOverhangStandAtMostTheirSpacingApartOverT
             document.setFloorPlan(2, std::make_unique<plan>(&document));
             floor = document.getFloorPlan(2);
         }
-        // A 6-in-12 plane 200 up the slope with its gable edge at x = 0 and a
-        // wall under the gable overhang, 24 in inside it (or 60, too far).
-        Roof* plane = add(framingPlane({{0, 0}, {0, 200}, {150, 200}, {150, 0}}, {150, 0}, {0, 0}, pitch, 100.0));
-        Wall* wall = this->wall({wallAt, -10}, {wallAt, 210});
+        // A 6-in-12 plane 183.5 up the slope with its gable edge at x = 0 and
+        // a wall under the gable overhang, 24 in inside it (or 60, too far).
+        // The lookouts share the 90 from the top to the middle (less half a
+        // lookout): three of them, 30 apart.
+        Roof* plane = add(framingPlane({{0, 0}, {0, 183.5}, {150, 183.5}, {150, 0}}, {150, 0}, {0, 0}, pitch, 100.0));
+        Wall* wall = this->wall({wallAt, -10}, {wallAt, 200});
         ASSERT_NE(wall, nullptr);
         plane->setBuildOption(rf::kEaveFasciaOption, 0);
         record(*plane, 0)->setFlag(roofEd::kFree, 1);
