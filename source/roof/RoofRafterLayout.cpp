@@ -50,7 +50,7 @@ pvector rrl_segment(const Line& edge)
 // The first rafter's offset from a side of the plane: the inner face of a
 // wall under the side's rake (parallel to it, within 50 units, square to
 // the baseline) plus half a rafter; nothing when no such wall stands there.
-bool rrl_wallOffset(const Roof& plane, plan& where, const LayoutFrame& frame, double extent, bool startSide,
+bool rrl_wallOffset(plan& where, const LayoutFrame& frame, double extent, bool startSide,
                     double rafterWidth, double& offset)
 {
     const double u = unitScale();
@@ -212,8 +212,8 @@ void layoutRoofPlaneRafters(Roof& plane, plan& where, int32_t mode)
     const double W = memberSize(plane, kRafterSize).first;
     std::array<double, 2> offset{0.0, 0.0};
     std::array<bool, 2> walled{false, false};
-    walled[0] = rrl_wallOffset(plane, where, frame, lo, true, W, offset[0]);
-    walled[1] = rrl_wallOffset(plane, where, frame, hi, false, W, offset[1]);
+    walled[0] = rrl_wallOffset(where, frame, lo, true, W, offset[0]);
+    walled[1] = rrl_wallOffset(where, frame, hi, false, W, offset[1]);
     const double u = unitScale();
     double extentLo = lo;
     double extentHi = hi;
