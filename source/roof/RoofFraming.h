@@ -4,6 +4,7 @@
 // spacing, trimmers and headers round holes, fascia, lookouts and blocking),
 // the spans a line across a plane is cut into, and the finishing of each
 // floor's members.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -127,6 +128,12 @@ void frameBlockingOverWalls(Roof& plane, plan& where);
 
 // --- The floor's finish -----------------------------------------------------------------
 void finishFloorRoofFraming(plan& where);
+// The member's horizontal side normal at the end, tilted with a plane that
+// frames square to itself.
+std::array<double, 3> memberSideNormal(const frameBox& member, int16_t end);
+// The bevel of a's end where it is mitred to b's end: 30000 times the
+// sine-like share of the mitre's axis along a.
+void setMitreBevel(frameBox& a, int16_t endA, const frameBox& b, int16_t endB);
 void setMemberEndHeights(frameBox& member);
 
 // --- The whole rebuild ------------------------------------------------------------------

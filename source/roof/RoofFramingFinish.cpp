@@ -4,7 +4,9 @@
 // the bookkeeping of the whole rebuild (what is due, what is deleted, what
 // is marked framed).
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "cad/Line.h"
@@ -41,6 +43,65 @@ double rff_heightAlong(const frameBox& m, const Location2& p)
 {
     return m.heightAt(p);
 }
+
+using Vec = std::array<double, 3>;
+
+Vec rff_cross(const Vec& a, const Vec& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double rff_dot(const Vec& a, const Vec& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+Vec rff_unit(const Vec& a)
+{
+    const double n = std::sqrt(rff_dot(a, a));
+    return n > 0.0 ? Vec{a[0] / n, a[1] / n, a[2] / n} : a;
+}
+
+} // namespace
+
+std::array<double, 3> memberSideNormal(const frameBox& member, int16_t)
+{
+    const Vector2 d = member.getAxis().getDirection(STARTV);
+    Vec n{-d.dy, d.dx, 0.0};
+    const Roof* plane = memberPlane(member);
+    if (plane == nullptr || (plane->getRoofFlags() & kFrameSquareToPlane) == 0) {
+        return n;
+    }
+    // Tilted with the plane: turned about its baseline by minus the pitch.
+    const Vector2 b = plane->getBaseline().getLength() > 0.0 ? plane->getBaseline().getDirection(STARTV)
+                                                             : plane->getLevelDirection();
+    const Vec u{b.dx, b.dy, 0.0};
+    const double t = -plane->getPlanePitch() * std::numbers::pi / 180.0;
+    const Vec uxn = rff_cross(u, n);
+    const double un = rff_dot(u, n);
+    for (size_t i = 0; i < 3; ++i) {
+        n[i] = n[i] * std::cos(t) + uxn[i] * std::sin(t) + u[i] * un * (1.0 - std::cos(t));
+    }
+    return n;
+}
+
+void setMitreBevel(frameBox& a, int16_t endA, const frameBox& b, int16_t endB)
+{
+    Vec c = rff_cross(memberSideNormal(a, endA), memberSideNormal(b, endB));
+    if (std::sqrt(rff_dot(c, c)) < 0.001) {
+        return;
+    }
+    if (c[2] > 0.0) {
+        c = {-c[0], -c[1], -c[2]};
+    }
+    const Vector2 d = a.getAxis().getDirection(STARTV);
+    const double length = a.getLength();
+    const Vec along = rff_unit({d.dx * length, d.dy * length, a.getEndHeight(ENDV) - a.getEndHeight(STARTV)});
+    const double value = 30000.0 * rff_dot(rff_unit(c), along);
+    a.setEndBevel(endA, int16_t(value < 0.0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5)));
+}
+
+namespace {
 
 // Two fascia ends that meet are cut to the mitre between them.
 void rff_mitreFascia(std::vector<frameBox*>& fascia)
@@ -83,6 +144,9 @@ void rff_mitreFascia(std::vector<frameBox*>& fascia)
                     if (A->getKind(Kind::followsRoofPlane)) {
                         B->setKind(b == STARTV ? Kind::roofEndFlag0 : Kind::roofEndFlag1, true);
                     }
+                    // B's end gets its bevel when the pair is met the other
+                    // way round.
+                    setMitreBevel(*A, a, *B, b);
                 }
             }
         }

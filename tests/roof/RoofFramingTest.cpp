@@ -721,3 +721,37 @@ TEST_F(RoofFraming, ACeilingPlanesMembersAreCeilingMembersAndGoWithTheNextRebuil
     rf::deleteRoofMembers(document);
     EXPECT_TRUE(members().empty());
 }
+
+TEST_F(RoofFraming, FasciaMitredOnPlanesFramedSquareToThemselvesGetMatchingBevels)
+{
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square);
+        // A south plane rising to +y and a west plane rising to +x meet at
+        // the hip corner (0, 0); their eave fascia run into the corner.
+        Roof* south = add(framingPlane({{0, 0}, {50, 50}, {100, 50}, {100, 0}}, {100, 0}, {0, 0}, 45.0, 100.0));
+        Roof* west = add(framingPlane({{0, 0}, {0, 100}, {50, 100}, {50, 50}}, {0, 0}, {0, 100}, 45.0, 100.0));
+        for (Roof* plane : {south, west}) {
+            if (square) {
+                plane->setRoofFlags(plane->getRoofFlags() | rf::kFrameSquareToPlane);
+            }
+        }
+        frameBox* a = rf::newRoofMember(pvector(Location2(60, 0.75), Location2(0.5, 0.75)), {1.5, 5.5}, *floor, *south);
+        frameBox* b = rf::newRoofMember(pvector(Location2(0.75, 60), Location2(0.75, 0.5)), {1.5, 5.5}, *floor, *west);
+        for (frameBox* f : {a, b}) {
+            f->setKind(Kind::isFascia, true);
+            f->setKind(Kind::followsRoofPlane, square);
+            f->setEndHeights(100.0, 100.0);
+        }
+        rf::finishFloorRoofFraming(*floor);
+        if (square) {
+            EXPECT_NE(a->getEndBevel(ENDV), 0);
+            EXPECT_EQ(std::abs(a->getEndBevel(ENDV)), std::abs(b->getEndBevel(ENDV)));
+            EXPECT_LT(std::abs(a->getEndBevel(ENDV)), 30000);
+        } else {
+            EXPECT_EQ(a->getEndBevel(ENDV), 0) << "plumb fascia meet square";
+            EXPECT_EQ(b->getEndBevel(ENDV), 0);
+        }
+        EXPECT_EQ(a->getEndBevel(STARTV), 0);
+        clear({south, west});
+    }
+}
