@@ -237,6 +237,27 @@ void finishFloorRoofFraming(plan& where)
             if (onto != nullptr && onto->getKind(Kind::followsRoofPlane)) {
                 m->setKind(endFlag(end), true);
             }
+            const Roof* plane = memberPlane(*m);
+            const int16_t other = end == STARTV ? ENDV : STARTV;
+            if (onto != nullptr || !m->getKind(Kind::isRidge) || plane == nullptr ||
+                (plane->getRoofFlags() & kFrameSquareToPlane) == 0 ||
+                !(m->getEndHeight(end) < m->getEndHeight(other) - unitScale())) {
+                continue;
+            }
+            // The low end of a hip or valley rests on a tilted fascia that
+            // runs past it.
+            const Location2 p = m->getAxis().getEndPoint(end);
+            const double u3 = 3.0 * unitScale();
+            for (const frameBox* f : fascia) {
+                const pvector& line = f->getAxis();
+                const Vector2 fd = line.getDirection(STARTV);
+                int16_t nearEnd = STARTV;
+                if (f->getKind(Kind::followsRoofPlane) && std::fabs(sideways(fd, line.getStart(), p)) < u3 &&
+                    f->signedEndDistance(p, nearEnd) < u3) {
+                    m->setKind(endFlag(end), true);
+                    break;
+                }
+            }
         }
     }
     // Ridges stop at the headers and opening rafters that cross them.

@@ -755,3 +755,35 @@ TEST_F(RoofFraming, FasciaMitredOnPlanesFramedSquareToThemselvesGetMatchingBevel
         clear({south, west});
     }
 }
+
+TEST_F(RoofFraming, TheLowEndOfAHipOnASquareFramedPlaneRestsOnATiltedFasciaRunningPastIt)
+{
+    struct Case {
+        bool square;
+        bool tilted;
+        double across;
+        bool supported;
+    };
+    for (const Case c : {Case{true, true, 2.0, true}, Case{true, true, 3.5, false}, Case{true, false, 2.0, false},
+                         Case{false, true, 2.0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.square << c.tilted << " " << c.across);
+        Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 45.0, 100.0));
+        if (c.square) {
+            plane->setRoofFlags(plane->getRoofFlags() | rf::kFrameSquareToPlane);
+        }
+        // A hip falling to (50, 10); an eave fascia along y = 10 - across,
+        // 20 below it, so that no end fitting takes it.
+        frameBox* hip = rf::newRoofMember(pvector(Location2(50, 10), Location2(90, 50)), {1.5, 7.25}, *floor, *plane);
+        hip->setKind(Kind::isRidge, true);
+        hip->setEndHeights(100.0, 140.0);
+        frameBox* fascia =
+            rf::newRoofMember(pvector(Location2(0, 10 - c.across), Location2(100, 10 - c.across)), {1.5, 5.5}, *floor, *plane);
+        fascia->setKind(Kind::isFascia, true);
+        fascia->setKind(Kind::followsRoofPlane, c.tilted);
+        fascia->setEndHeights(80.0, 80.0);
+        rf::finishFloorRoofFraming(*floor);
+        EXPECT_EQ(hip->getKind(Kind::roofEndFlag0), c.supported);
+        EXPECT_FALSE(hip->getKind(Kind::roofEndFlag1));
+        clear({plane});
+    }
+}
