@@ -485,6 +485,54 @@ void frameRoofOpenings(Roof& plane, plan& where)
                 }
             }
         }
+        // The run of edges going the baseline's way, and the members along
+        // the opening's other edges, moved out of it by half a rafter.
+        const int32_t count = hole->numEdges();
+        const auto goesAlong = [&](int32_t i) {
+            const Line& edge = hole->getLine(i);
+            return edge.getLength() > 0.0 && edge.getDirection(STARTV).dot(along) * plane.getBaseline().getLength() *
+                                                     edge.getLength() >
+                                                 0.01;
+        };
+        int32_t runFirst = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            if (goesAlong(i) && !goesAlong((i + count - 1) % count)) {
+                runFirst = i;
+                break;
+            }
+        }
+        int32_t runLast = runFirst;
+        while (goesAlong((runLast + 1) % count) && (runLast + 1) % count != runFirst) {
+            runLast = (runLast + 1) % count;
+        }
+        Location2 centre(0.0, 0.0);
+        for (int32_t i = 0; i < count; ++i) {
+            const Location2 p = hole->getLine(i).getEndPoint(STARTV);
+            centre = Location2(centre.x + p.x / count, centre.y + p.y / count);
+        }
+        const double u = unitScale();
+        for (int32_t i = (runLast + 1) % count; i != runFirst; i = (i + 1) % count) {
+            const Line& edge = hole->getLine(i);
+            if (!(edge.getLength() > 0.0)) {
+                continue;
+            }
+            const Vector2 d = edge.getDirection(STARTV);
+            const Location2 a = edge.getEndPoint(STARTV);
+            const double m = mOf(a);
+            const double l = lOf(a);
+            const bool coveredAcross = d.isParallelTo(along, 0.0001) &&
+                                       (std::fabs(m - mMin) < 2.0 * u || std::fabs(m - mMax) < 2.0 * u);
+            const bool coveredAlong = d.isPerpendicularTo(along, 0.0001) &&
+                                      (std::fabs(l - lMin) < 2.0 * u || std::fabs(l - lMax) < 2.0 * u);
+            if (coveredAcross || coveredAlong) {
+                continue;
+            }
+            pvector line(a, edge.getEndPoint(ENDV));
+            // Out of the opening: away from its middle.
+            line.offsetSideways(sideways(d, a, centre) > 0.0 ? h : -h);
+            frameBox* member = newRoofMember(line, size, where, plane);
+            member->setMemberType(roofMemberLumberKind(defaults, kRoleCommon));
+        }
         // Doubled headers below and above the opening.
         const std::array<double, 4> positions{mMin - 3.0 * k * h, mMin - k * h, mMax + kUpper * h,
                                               mMax + 3.0 * kUpper * h};

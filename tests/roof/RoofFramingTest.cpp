@@ -787,3 +787,25 @@ TEST_F(RoofFraming, TheLowEndOfAHipOnASquareFramedPlaneRestsOnATiltedFasciaRunni
         clear({plane});
     }
 }
+
+TEST_F(RoofFraming, ATriangularOpeningGetsMembersAlongItsSlopedSides)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    ASSERT_NE(roof_test::holeIn(*plane, {{40, 40}, {50, 60}, {60, 40}}), nullptr);
+    rf::frameRoofOpenings(*plane, *floor);
+    const auto sloped = members([](const frameBox& m) {
+        const Vector2 d = m.getAxis().getDirection(STARTV);
+        return std::fabs(d.dx) > 0.1 && std::fabs(d.dy) > 0.1;
+    });
+    ASSERT_EQ(sloped.size(), 2u);
+    for (const frameBox* m : sloped) {
+        // Half a rafter outside the side it follows.
+        const Location2 mid = m->getAxis().getMidPoint();
+        const double toLeft = std::fabs(2.0 * (mid.x - 40.0) - (mid.y - 40.0)) / std::sqrt(5.0);
+        const double toRight = std::fabs(2.0 * (60.0 - mid.x) - (mid.y - 40.0)) / std::sqrt(5.0);
+        EXPECT_NEAR(std::min(toLeft, toRight), 0.75, 1e-9);
+        EXPECT_TRUE(mid.x < 45.0 || mid.x > 55.0) << "outside the opening";
+    }
+    EXPECT_EQ(members([](const frameBox& m) { return m.getKind(Kind::isTrimmer); }).size(), 4u);
+    EXPECT_EQ(members([](const frameBox& m) { return m.getKind(Kind::isHeader); }).size(), 4u);
+}
