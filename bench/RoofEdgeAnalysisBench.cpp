@@ -18,6 +18,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
+#include "HipRoofHouses.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -32,49 +33,9 @@
 
 namespace {
 
-constexpr double kHouseWidth = 360.0;
-constexpr double kHouseDepth = 240.0;
-constexpr double kHouseGap = 120.0;
-constexpr double kPitch = 26.565051177077990;
-
-Roof* benchPlane(const std::vector<Location2>& corners, Location2 a, Location2 b)
-{
-    auto* plane = new Roof();
-    for (size_t i = 0; i < corners.size(); ++i) {
-        auto* edge = new Line(pvector(corners[i], corners[(i + 1) % corners.size()]));
-        Roof::setRoofSurface(*edge);
-        plane->appendEdge(edge);
-    }
-    plane->setClosed(true);
-    plane->getBaseline().setPvector(pvector(a, b));
-    plane->setPitchAngle(kPitch);
-    plane->setBaseHeight(100.0);
-    plane->recompute();
-    return plane;
-}
-
-// A document whose first floor holds houses of four hip-roof planes each,
-// count planes in all.
 std::unique_ptr<Document> hipRoofs(int64_t count)
 {
-    auto document = std::make_unique<Document>();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
-    picture& objects = document->getFloorPlan(1)->getPicture();
-    const int64_t houses = (count + 3) / 4;
-    const int64_t perRow = 1 + static_cast<int64_t>(std::sqrt(double(houses)));
-    const double h = kHouseDepth / 2.0;
-    for (int64_t k = 0; k < houses; ++k) {
-        const double x = double(k % perRow) * (kHouseWidth + kHouseGap);
-        const double y = double(k / perRow) * (kHouseDepth + kHouseGap);
-        const Location2 sw(x, y), se(x + kHouseWidth, y), ne(x + kHouseWidth, y + kHouseDepth), nw(x, y + kHouseDepth);
-        const Location2 rw(x + h, y + h), re(x + kHouseWidth - h, y + h);
-        objects.addObject(benchPlane({sw, rw, re, se}, se, sw));
-        objects.addObject(benchPlane({ne, re, rw, nw}, nw, ne));
-        objects.addObject(benchPlane({nw, rw, sw}, sw, nw));
-        objects.addObject(benchPlane({se, re, ne}, ne, se));
-    }
-    return document;
+    return bench_roofs::hipRoofDocument(count, false);
 }
 
 void BM_RoofEdgeAnalysis(benchmark::State& state)
@@ -135,3 +96,4 @@ void BM_RoofEdgeBoxQuery(benchmark::State& state)
 
 BENCHMARK(BM_RoofEdgeAnalysis)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoofEdgeBoxQuery)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

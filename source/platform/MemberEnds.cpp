@@ -8,6 +8,7 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
+#include "platform/MemberMeeting.h"
 #include "platform/PlatformSupports.h"
 #include "platform/frameBox.h"
 
@@ -261,12 +262,6 @@ bool fitEndToMembers(frameBox& member, int16_t end, const MemberFilter& filter, 
             nearestDistance = distance;
         }
     }
-    if (nearest == nullptr || !member.moveEndToLine(which, *nearest)) {
-        return false;
-    }
-    if (mode == 5) {
-        member.setEndCutToSegment(which == ENDV ? 1 : 0, 5, nearest->getAxis());
-    }
-    return true;
+    return nearest != nullptr && member_meeting::fitEndToFace(member, which, *nearest, mode == 5);
 }
 

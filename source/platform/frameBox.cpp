@@ -190,6 +190,16 @@ size_t endIndex(int16_t end)
     return index < ENDS ? index : 1;
 }
 
+// Whether a per-end value may be stored at the end: an end other than 0 or
+// 1 is a failed check and stores nothing.
+bool storesAtEnd(int16_t end)
+{
+    constexpr uint16_t ENDS = 2;
+    const auto index = static_cast<uint16_t>(end);
+    VIX_ASSERT(index < ENDS);
+    return index < ENDS;
+}
+
 } // namespace
 
 double frameBox::getEndHeight(int16_t end) const
@@ -204,7 +214,9 @@ int16_t frameBox::getEndCutAngle(int16_t end) const
 
 void frameBox::setEndCutAngle(int16_t end, int16_t minutes)
 {
-    mEndCutAngle[endIndex(end)] = minutes;
+    if (storesAtEnd(end)) {
+        mEndCutAngle[size_t(end)] = minutes;
+    }
 }
 
 bool nearestCrossing(const Line& first, const Line& second, const Location2& near, Location2& at)
@@ -363,7 +375,9 @@ int16_t frameBox::getSecondCutAngle(int16_t end) const
 
 void frameBox::setSecondCutAngle(int16_t end, int16_t minutes)
 {
-    mSecondCutAngle[endIndex(end)] = minutes;
+    if (storesAtEnd(end)) {
+        mSecondCutAngle[size_t(end)] = minutes;
+    }
 }
 
 double frameBox::getEndCutOffset(int16_t end) const
@@ -373,7 +387,9 @@ double frameBox::getEndCutOffset(int16_t end) const
 
 void frameBox::setEndCutOffset(int16_t end, double offset)
 {
-    mEndCutOffset[endIndex(end)] = offset;
+    if (storesAtEnd(end)) {
+        mEndCutOffset[size_t(end)] = offset;
+    }
 }
 
 int16_t frameBox::getEndBevel(int16_t end) const
@@ -383,7 +399,9 @@ int16_t frameBox::getEndBevel(int16_t end) const
 
 void frameBox::setEndBevel(int16_t end, int16_t bevel)
 {
-    mEndBevel[endIndex(end)] = bevel;
+    if (storesAtEnd(end)) {
+        mEndBevel[size_t(end)] = bevel;
+    }
 }
 
 int16_t frameBox::getWallEndShift(int16_t end) const
@@ -393,7 +411,9 @@ int16_t frameBox::getWallEndShift(int16_t end) const
 
 void frameBox::setWallEndShift(int16_t end, int16_t steps)
 {
-    mWallEndShift[endIndex(end)] = steps;
+    if (storesAtEnd(end)) {
+        mWallEndShift[size_t(end)] = steps;
+    }
 }
 
 // --- Owned parts --------------------------------------------------------------------
@@ -432,6 +452,11 @@ void frameBox::setKindsFromOldWord(uint32_t word)
     for (size_t i = 0; i < kKindCount; ++i) {
         mKinds[i] = (word >> kOldKindBits[i]) & 1U;
     }
+}
+
+void frameBox::setRoofPlane(Roof* plane)
+{
+    mRoofPlaneRef = plane != nullptr ? SmartIDPtr<Roof>(plane) : SmartIDPtr<Roof>();
 }
 
 int32_t frameBox::getTypeNameStringId() const

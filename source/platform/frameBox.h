@@ -209,6 +209,7 @@ public:
     int32_t getMemberSubNumber() const { return mMemberSubNumber; }
     void setMemberSubNumber(int32_t number) { mMemberSubNumber = number; }
     const SmartIDPtr<Roof>& getRoofPlaneRef() const { return mRoofPlaneRef; }
+    void setRoofPlane(Roof* plane);
     // The index of the platform the member carries among the platforms of
     // its floor, as the framing that made it set it; -1 for none. Not
     // stored.

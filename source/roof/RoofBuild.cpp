@@ -3,7 +3,15 @@
 #include "document/Document.h"
 #include "document/StepTrace.h"
 #include "error/MessagingSystem.h"
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "platform/frameBox.h"
+#include "roof/Roof.h"
+#include "roof/RoofAreas.h"
 #include "roof/RoofCeilingCheck.h"
+#include "roof/RoofEdgeGeometry.h"
+#include "roof/RoofFraming.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofParms.h"
 #include "wall/WallHeightPass.h"
@@ -81,20 +89,124 @@ void finishRoofObjects(Document&, std::vector<lobject*>&) {}
 
 bool roofFramingDue(Document& document)
 {
-    // Automatic roof framing looks for roof planes without their rafters;
-    // floors hold no roof planes yet, so only an explicit request is due.
-    return document.getRoofParms().getRoofFramingDue() != 0;
+    const roofParms& defaults = document.getRoofParms();
+    if (defaults.getRoofFramingDue() != 0) {
+        return true;
+    }
+    if (defaults.getFrameUnframedLayers() == 0) {
+        return false;
+    }
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        plan* floorPlan = document.getFloorPlan(f);
+        if (floorPlan != nullptr && roof_framing::planHasUnframedRoofPlane(*floorPlan)) {
+            return true;
+        }
+    }
+    return false;
 }
 
-void buildRoofFraming(Document&)
+namespace {
+
+// The floor plan of a plane; null for a plane outside one.
+plan* framingPlanOf(Document& document, const Roof& plane)
 {
-    // No roof planes, so no rafters to generate; the step still reports
-    // that it ran in its place.
+    picture* home = roof_edges::homePicture(document, plane);
+    return home != nullptr ? dynamic_cast<plan*>(home->getOwner()) : nullptr;
+}
+
+// Every outer plane that takes part in framing, with its floor plan.
+std::vector<std::pair<Roof*, plan*>> framedPlanes(Document& document)
+{
+    std::vector<std::pair<Roof*, plan*>> planes;
+    RoofPlaneIterator walk(document, -1, RoofPlaneIterator::kOuterPlanes);
+    for (Roof* plane = walk.next(); plane != nullptr; plane = walk.next()) {
+        if ((plane->getRoofFlags() & roof_framing::kExcludedFromFraming) != 0) {
+            continue;
+        }
+        if (plan* where = framingPlanOf(document, *plane)) {
+            planes.emplace_back(plane, where);
+        }
+    }
+    return planes;
+}
+
+} // namespace
+
+void buildRoofFraming(Document& document)
+{
+    constexpr int32_t kRedrawWhole = 2;
+    using Kind = frameBox::Kind;
     noteStep("buildRoofFraming");
+    roof_framing::resetFramingReferenceCache();
+    roofParms& defaults = document.getRoofParms();
+    // The edge analysis with framing on deletes the members of the last
+    // rebuild that are not kept and lays the joint members.
+    defaults.analyseRoofEdges(true, false);
+    const auto planes = framedPlanes(document);
+    for (const auto& [plane, where] : planes) {
+        roof_framing::frameRoofOpenings(*plane, *where);
+        roof_framing::layoutRoofPlaneRafters(*plane, *where, 0);
+    }
+    for (const auto& [plane, where] : planes) {
+        roof_framing::layoutRoofPlaneRafters(*plane, *where, 1);
+        if (!plane->isCeilingPlane() && !plane->isTrussBasePlane()) {
+            roof_framing::frameEaveAndGable(*where, *plane);
+        }
+        if (plane->getBuildOption(roof_framing::kNoBlockingOption) == 0) {
+            roof_framing::frameBlockingOverWalls(*plane, *where);
+        }
+    }
+    // Level ridges: the rafters at their ends meet them.
+    const double foot = gUseMetric != 0 ? 30.0 : 12.0;
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        plan* floorPlan = document.getFloorPlan(f);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        std::vector<frameBox*> ridges;
+        auto& objects = floorPlan->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* m = dynamic_cast<frameBox*>(objects.getAt(i));
+            if (m != nullptr && roof_framing::isRoofMember(*m) && !m->getKind(Kind::isCeiling) &&
+                m->getKind(Kind::isRidge) && std::fabs(m->getEndHeight(STARTV) - m->getEndHeight(ENDV)) <= foot) {
+                ridges.push_back(m);
+            }
+        }
+        for (frameBox* ridge : ridges) {
+            roof_framing::fitRidgeEnd(*ridge, STARTV);
+            roof_framing::fitRidgeEnd(*ridge, ENDV);
+        }
+    }
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        if (plan* floorPlan = document.getFloorPlan(f)) {
+            roof_framing::finishFloorRoofFraming(*floorPlan);
+        }
+    }
+    for (int32_t f = 0; f < document.getFloorCount(); ++f) {
+        plan* floorPlan = document.getFloorPlan(f);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        auto& objects = floorPlan->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* m = dynamic_cast<frameBox*>(objects.getAt(i));
+            if (m != nullptr && roof_framing::isRoofMember(*m)) {
+                floorPlan->invalidateObject(m, 0, false);
+            }
+        }
+        // The windows of the floor then draw what was marked, the members
+        // the last rebuild deleted gone with it.
+        document.invalidateObject(floorPlan, nullptr, kRedrawWhole, false);
+    }
 }
 
 void finishRoofFraming(Document& document)
 {
+    // The request is answered and every plane counts as framed.
     document.getRoofParms().setRoofFramingDue(0);
+    RoofPlaneIterator walk(document, -1, RoofPlaneIterator::kAllPlanes);
+    for (Roof* plane = walk.next(); plane != nullptr; plane = walk.next()) {
+        plane->markLayersFramed();
+    }
     noteStep("finishRoofFraming");
 }

@@ -18,6 +18,7 @@
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
 #include "roof/RoofEdgeAnalysis.h"
+#include "roof/RoofFraming.h"
 #include "roof/RoofEdgeGeometry.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
@@ -446,7 +447,10 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     if (runReturnPass) {
         removeRoofReturnPlanes(document);
     }
-    (void)makeFraming;
+    if (makeFraming) {
+        // The members of the last framing go, but for those kept.
+        roof_framing::deleteRoofMembers(document);
+    }
 
     linkAdjacentEdges();
     splitEdgesAtNeighbourEnds();
@@ -520,7 +524,13 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
                 if (L != outer) {
                     continue;
                 }
-                const double joined = L->measureJoinedLength(i, partners.data(), int32_t(partners.size()));
+                picture* home = makeFraming ? homePicture(document, *L) : nullptr;
+                auto* framingPlan = home != nullptr ? dynamic_cast<plan*>(home->getOwner()) : nullptr;
+                const double joined =
+                    framingPlan != nullptr && (L->getRoofFlags() & roof_framing::kExcludedFromFraming) == 0
+                        ? roof_framing::frameRoofJoint(*L, i, partners.data(), int32_t(partners.size()), -1,
+                                                       *framingPlan)
+                        : L->measureJoinedLength(i, partners.data(), int32_t(partners.size()));
                 if (!(joined > 0.0)) {
                     continue;
                 }

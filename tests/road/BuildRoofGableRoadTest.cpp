@@ -112,16 +112,7 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
 
     // Build > Roof > Build Roof..., and Return takes the settings as they
     // are.
-    session.moveMouse(cx, 5);
-    session.chooseMenu({"alt+b", "r", "b"});
-    const auto dialog = session.waitForWindow("^Build Roof$", 15s);
-    ASSERT_TRUE(dialog.has_value()) << "no Build Roof dialog; shown:" << road::otherWindows(session);
-    session.settle(1000ms);
-    session.keys({"Return"});
-    ASSERT_TRUE(session.waitForName(*dialog, "", 20s)) << "Return left the Build Roof dialog open";
-    session.xdotool({"windowactivate", "--sync", *frame});
-    session.moveOffWindow();
-    session.settle();
+    ASSERT_EQ(road::buildRoofWithReturn(session, *frame, cx), "");
     const auto built = session.screenshot();
     ASSERT_TRUE(built.has_value());
     EXPECT_TRUE(built->savePng(road::artifactFolder() / "build-roof-gable.png"));

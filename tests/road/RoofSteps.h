@@ -86,4 +86,27 @@ inline int darkPixels(const Screenshot& shot, int left, int top, int right, int 
     return dark;
 }
 
+// Build > Roof > Build Roof... with the mouse at (x, 5), Return taking the
+// settings as they are, then back to the frame with the pointer off the
+// window. Answers "" when the dialog came and went, else what failed.
+inline std::string buildRoofWithReturn(RoadSession& session, const std::string& frame, int x)
+{
+    using namespace std::chrono_literals;
+    session.moveMouse(x, 5);
+    session.chooseMenu({"alt+b", "r", "b"});
+    const auto dialog = session.waitForWindow("^Build Roof$", 15s);
+    if (!dialog.has_value()) {
+        return "no Build Roof dialog; shown:" + otherWindows(session);
+    }
+    session.settle(1000ms);
+    session.keys({"Return"});
+    if (!session.waitForName(*dialog, "", 20s)) {
+        return "Return left the Build Roof dialog open";
+    }
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.moveOffWindow();
+    session.settle();
+    return "";
+}
+
 } // namespace road

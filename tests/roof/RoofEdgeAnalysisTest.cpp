@@ -30,28 +30,13 @@
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
+#include "RoofTestPlanes.h"
 
 namespace {
 
 const double kHalfPitchDegrees = std::atan(0.5) * 180.0 / std::numbers::pi;
 
-// A plane through the corners (clockwise seen from above), rising from the
-// baseline a to b at the pitch: uphill lies to the right of a to b.
-Roof* planeOver(const std::vector<Location2>& corners, Location2 a, Location2 b, double pitch, double base)
-{
-    auto* plane = new Roof();
-    for (size_t i = 0; i < corners.size(); ++i) {
-        auto* edge = new Line(pvector(corners[i], corners[(i + 1) % corners.size()]));
-        Roof::setRoofSurface(*edge);
-        plane->appendEdge(edge);
-    }
-    plane->setClosed(true);
-    plane->getBaseline().setPvector(pvector(a, b));
-    plane->setPitchAngle(pitch);
-    plane->setBaseHeight(base);
-    plane->recompute();
-    return plane;
-}
+using roof_test::planeOver;
 
 struct EdgeDocument : ::testing::Test, rooms_test::WallPlan {
     Roof* add(Roof* plane)

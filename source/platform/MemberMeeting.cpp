@@ -1,0 +1,327 @@
+// The member an end of a framing member meets and the rank rules that say
+// which of two meeting members is cut.
+#include "platform/MemberMeeting.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <array>
+#include <cmath>
+
+#include "cad/picture.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "platform/frameBox.h"
+
+namespace member_meeting {
+
+namespace {
+
+double mmt_unit()
+{
+    return gUseMetric != 0 ? 2.5 : 1.0;
+}
+
+double mmt_across(const Vector2& d, const Location2& a, const Location2& p)
+{
+    return d.dx * (p.y - a.y) - d.dy * (p.x - a.x);
+}
+
+bool mmt_floorOrCeiling(const frameBox& m)
+{
+    return m.getKind(frameBox::Kind::isFloor) || m.getKind(frameBox::Kind::isCeiling);
+}
+
+// The rank of the member at its end: the first, second and third rank
+// flags, the end's own rank flag counting as the third.
+int mmt_rank(const frameBox& m, int16_t end)
+{
+    using Kind = frameBox::Kind;
+    // Ridges and fascia bound the members that run to them, headers the
+    // members they carry, and trimmers (or an end marked so) come next.
+    if (m.getKind(Kind::isRidge) || m.getKind(Kind::isFascia)) {
+        return 3;
+    }
+    if (m.getKind(Kind::isHeader)) {
+        return 2;
+    }
+    if (m.getKind(Kind::isTrimmer) || m.getKind(end == STARTV ? Kind::roofEndFlag0 : Kind::roofEndFlag1)) {
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+frameBox* findMeetingMember(const Location2& point, picture& where, const std::function<bool(const frameBox&)>& filter,
+                            const frameBox* reference, const std::vector<const frameBox*>& excluded)
+{
+    const double u = mmt_unit();
+    double reach = 6.0 * u;
+    if (reference != nullptr) {
+        reach = std::max(reach, reference->getWidth());
+    }
+    double best = 32766.0;
+    frameBox* winner = nullptr;
+    auto& objects = where.getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        auto* candidate = dynamic_cast<frameBox*>(objects.getAt(i));
+        if (candidate == nullptr || (filter && !filter(*candidate))) {
+            continue;
+        }
+        if (reference != nullptr && mmt_floorOrCeiling(*reference) && mmt_floorOrCeiling(*candidate)) {
+            const double ct = candidate->getEndHeight(STARTV);
+            const double rt = reference->getEndHeight(STARTV);
+            if (ct - u < rt - reference->getDepth() || rt - u < ct - candidate->getDepth()) {
+                continue;
+            }
+        }
+        if (candidate->getKind(frameBox::Kind::isFascia)) {
+            reach = 4.1 * u;
+        }
+        if (candidate == reference || !(candidate->getLength() > 0.0)) {
+            continue;
+        }
+        if (reference != nullptr && reference->getLength() > 0.0 &&
+            candidate->getAxis().getDirection(STARTV).isParallelTo(reference->getAxis().getDirection(STARTV), 0.0001)) {
+            continue;
+        }
+        if (std::find(excluded.begin(), excluded.end(), candidate) != excluded.end()) {
+            continue;
+        }
+        const pvector& axis = candidate->getAxis();
+        const double d = std::fabs(mmt_across(axis.getDirection(STARTV), axis.getStart(), point));
+        int16_t nearEnd = STARTV;
+        const double e = candidate->signedEndDistance(point, nearEnd);
+        if (e < reach) {
+            const double score = e <= 0.0 ? d : d + e;
+            if (score < best) {
+                best = score;
+                winner = candidate;
+            }
+        }
+    }
+    if (winner != nullptr && best < std::max(reach, winner->getWidth())) {
+        return winner;
+    }
+    return nullptr;
+}
+
+int compareMemberRanks(const frameBox& member, int16_t end, const frameBox& other)
+{
+    const int mine = mmt_rank(member, end);
+    const int theirs = mmt_rank(other, end);
+    if (theirs == 3) {
+        return mine == 3 ? 1 : 2;
+    }
+    if (theirs == 2) {
+        return mine == 3 ? 0 : mine == 2 ? 1 : 2;
+    }
+    if (theirs == 1) {
+        return mine >= 2 ? 0 : mine == 1 ? 1 : 2;
+    }
+    return mine > 0 ? 0 : 1;
+}
+
+int compareFasciaAndBlocking(const frameBox& member, const frameBox& other)
+{
+    using Kind = frameBox::Kind;
+    const auto level = [](const frameBox& m) {
+        return std::fabs(m.getEndHeight(STARTV) - m.getEndHeight(ENDV)) < 0x1p-23;
+    };
+    if (member.getKind(Kind::isFascia)) {
+        if ((level(member) && !level(other)) || (!other.getKind(Kind::isFascia) && !other.getKind(Kind::isRidge))) {
+            return 0;
+        }
+    }
+    if (!member.getKind(Kind::isBlocking) && other.getKind(Kind::isBlocking)) {
+        return 0;
+    }
+    return 2;
+}
+
+int16_t setEndAngle(frameBox& member, int16_t end, int16_t which, const Location2& point, const Vector2& direction)
+{
+    if (static_cast<uint16_t>(end) >= 2) {
+        getMessagingSystem().assertionFailed("frameBox", __LINE__, -1, "index < ENDS");
+        return 0;
+    }
+    member.setEndCutToSegment(end, which, pvector(point, direction));
+    return which == 1 ? member.getSecondCutAngle(end) : member.getEndCutAngle(end);
+}
+
+bool fitEndToFace(frameBox& member, int16_t end, const frameBox& other, bool cuts)
+{
+    if (!member.moveEndToLine(end, other)) {
+        return false;
+    }
+    if (cuts) {
+        member.setEndCutToSegment(end, 5, other.getAxis());
+    }
+    return true;
+}
+
+namespace {
+
+// A face an end can stop at: a line, and for an outranking member the
+// stretch of it the crossing must fall in.
+struct MemberFace {
+    frameBox* member = nullptr;
+    pvector line;
+    bool bounded = false;
+};
+
+// Where the side line crosses the face, as a distance along the member
+// from the end (negative: past the end, outward); false for none.
+bool mmt_sideCrossing(const pvector& side, int16_t end, const MemberFace& face, double& from, Location2& at)
+{
+    bool parallel = false;
+    at = side.intersect(face.line, parallel, 0.01);
+    if (parallel) {
+        return false;
+    }
+    if (face.bounded) {
+        const double t = face.line.distanceAlong(STARTV, at);
+        if (t < 0.01 || t > face.line.getLength() - 0.01) {
+            return false;
+        }
+    }
+    const double along = side.distanceAlong(STARTV, at);
+    from = end == STARTV ? along : side.getLength() - along;
+    return true;
+}
+
+double mmt_heightAt(const frameBox& m, const Location2& p)
+{
+    return m.heightAt(p);
+}
+
+} // namespace
+
+frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(const frameBox&)>& filter, int mode,
+                       picture* where)
+{
+    picture* home = where != nullptr ? where : member.getPicture();
+    if (home == nullptr || !(member.getLength() > 0.0) || static_cast<uint16_t>(end) >= 2) {
+        return nullptr;
+    }
+    const double u = mmt_unit();
+    for (int round = 0; round < 2; ++round) {
+        const pvector axis = member.getAxis();
+        const double w = member.getWidth();
+        std::array<pvector, 2> sides{axis, axis};
+        sides[0].offsetSideways(-0.49 * w);
+        sides[1].offsetSideways(0.49 * w);
+        const Location2 endPoint = axis.getEndPoint(end);
+        // The members met at the end point.
+        std::vector<const frameBox*> met;
+        std::vector<MemberFace> faces;
+        bool holds = false;
+        for (int n = 0; n < 10; ++n) {
+            frameBox* other = findMeetingMember(endPoint, *home, filter, &member, met);
+            if (other == nullptr) {
+                break;
+            }
+            met.push_back(other);
+            const int rank = mode == 0 ? compareMemberRanks(member, end, *other) : compareFasciaAndBlocking(member, *other);
+            if (rank == 0) {
+                continue;
+            }
+            const pvector& line = other->getAxis();
+            if (mode == 5) {
+                const double along = line.distanceAlong(STARTV, endPoint);
+                const double across = std::fabs(mmt_across(line.getDirection(STARTV), line.getStart(), endPoint));
+                if (along > w && along < line.getLength() - w && across < 0.55 * other->getWidth()) {
+                    holds = true;
+                }
+            }
+            bool parallel = false;
+            const Location2 crossing = axis.intersect(line, parallel, 0.01);
+            if (parallel) {
+                continue;
+            }
+            if ((mode == 4 || mode == 5) && std::fabs(mmt_heightAt(member, crossing) - mmt_heightAt(*other, crossing)) > 6.0 * u) {
+                continue;
+            }
+            MemberFace face;
+            face.member = other;
+            if (rank == 2) {
+                // The long side of the other member toward this member.
+                const Location2 inside = axis.getEndPoint(end == STARTV ? ENDV : STARTV);
+                face.line = line;
+                face.line.offsetSideways(mmt_across(line.getDirection(STARTV), line.getStart(), inside) > 0.0
+                                             ? -other->getWidth() / 2.0
+                                             : other->getWidth() / 2.0);
+                face.bounded = true;
+            } else {
+                const Vector2 a = axis.getDirection(end == STARTV ? ENDV : STARTV);
+                int16_t otherEnd = STARTV;
+                other->signedEndDistance(crossing, otherEnd);
+                const Vector2 b = line.getDirection(otherEnd == STARTV ? ENDV : STARTV);
+                face.line = pvector(crossing, Vector2(a.dx + b.dx, a.dy + b.dy));
+                if (!(face.line.getLength() > 1e-9)) {
+                    continue;
+                }
+            }
+            faces.push_back(face);
+        }
+        if ((mode == 5 && !holds) || faces.empty()) {
+            return nullptr;
+        }
+        // Each side line stops at the face it crosses nearest the end.
+        std::array<int, 2> chosen{-1, -1};
+        std::array<Location2, 2> stops;
+        std::array<double, 2> best{1e300, 1e300};
+        for (int s = 0; s < 2; ++s) {
+            for (size_t f = 0; f < faces.size(); ++f) {
+                double from = 0.0;
+                Location2 at;
+                if (mmt_sideCrossing(sides[size_t(s)], end, faces[f], from, at) && std::fabs(from) < best[size_t(s)]) {
+                    best[size_t(s)] = std::fabs(from);
+                    chosen[size_t(s)] = int(f);
+                    stops[size_t(s)] = at;
+                }
+            }
+        }
+        if (chosen[0] < 0 && chosen[1] < 0) {
+            return nullptr;
+        }
+        for (int s = 0; s < 2; ++s) {
+            if (chosen[size_t(s)] < 0) {
+                chosen[size_t(s)] = chosen[size_t(1 - s)];
+            }
+        }
+        const MemberFace& first = faces[size_t(chosen[0])];
+        const MemberFace& second = faces[size_t(chosen[1])];
+        if (chosen[0] == chosen[1]) {
+            if (first.bounded) {
+                return fitEndToFace(member, end, *first.member, true) ? first.member : nullptr;
+            }
+            // A mitre: the end stops on it, cut along it.
+            if (!member.moveEndOntoLine(end, first.line)) {
+                return nullptr;
+            }
+            member.setEndCutToSegment(end, 5, first.line);
+            return first.member;
+        }
+        // Two faces meet at a corner inside the member's width.
+        bool parallel = false;
+        const Location2 corner = first.line.intersect(second.line, parallel, 0.01);
+        const double offset = mmt_across(axis.getDirection(STARTV), axis.getStart(), corner);
+        if (parallel || std::fabs(offset) > w / 2.0) {
+            return nullptr;
+        }
+        member.setEndCutOffset(end, offset);
+        member.setEndCutToSegment(end, 0, first.line);
+        member.setEndCutToSegment(end, 1, second.line);
+        member.setKind(frameBox::Kind::hasDoubleEndCut, true);
+        const Location2 before = axis.getEndPoint(end);
+        member.setCorner(end, axis.projectPoint(corner));
+        if (round == 0 && member.getAxis().getEndPoint(end).distanceTo(before) > u) {
+            continue;
+        }
+        return first.member;
+    }
+    return nullptr;
+}
+
+} // namespace member_meeting

@@ -1,0 +1,47 @@
+#pragma once
+// Which member an end of a framing member meets, and which of two meeting
+// members is cut: the rules every framing pass that fits member ends shares.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "foundation/Location2.h"
+
+class frameBox;
+class picture;
+
+namespace member_meeting {
+
+// The member of the picture an end at the point meets (nearest by its
+// distance across plus how far the point lies past its end), passing over
+// the reference member, members parallel to it and the excluded ones; null
+// for none within 6 in (the reference's width when larger, 4.1 in once a
+// fascia is met).
+frameBox* findMeetingMember(const Location2& point, picture& where, const std::function<bool(const frameBox&)>& filter,
+                            const frameBox* reference, const std::vector<const frameBox*>& excluded);
+// 0 when the member's end is not fitted to the other, 1 for equal rank, 2
+// when the other outranks it.
+int compareMemberRanks(const frameBox& member, int16_t end, const frameBox& other);
+// The same for fascia and blocking: 0 or 2.
+int compareFasciaAndBlocking(const frameBox& member, const frameBox& other);
+// The cut angle of an end against a line through a point along the
+// direction, in minutes folded into -90..90 degrees; which 0 stores it as
+// the plan cut, 1 as the second cut, 5 as both. An end of 2 or more is a
+// failed check that stores nothing and answers 0.
+int16_t setEndAngle(frameBox& member, int16_t end, int16_t which, const Location2& point, const Vector2& direction);
+
+// Moves the end onto the long face of the other member that faces the
+// member's other end, and, with cuts, cuts it along the other's centre
+// line; false when the two do not cross.
+bool fitEndToFace(frameBox& member, int16_t end, const frameBox& other, bool cuts);
+// Fits the end to the members it meets at its end point (up to ten, found
+// with the member as reference and the filter): mode 0 decides by rank, any
+// other mode by the fascia and blocking rule; modes 4 and 5 leave members
+// more than 6 in off in height, mode 5 fits only where a met member holds
+// the end inside its body. The end stops at the face nearest it, or at the
+// corner of two faces with a double cut. Answers the member fitted to, or
+// null.
+frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(const frameBox&)>& filter, int mode,
+                       picture* where = nullptr);
+
+} // namespace member_meeting

@@ -1,0 +1,47 @@
+#pragma once
+// Roof planes the roof tests lay out by hand.
+#include <vector>
+
+#include "cad/Line.h"
+#include "foundation/Location2.h"
+#include "foundation/pvector.h"
+#include "roof/Roof.h"
+
+namespace roof_test {
+
+// A plane through the corners (clockwise seen from above), rising from the
+// baseline a to b at the pitch: uphill lies to the right of a to b. Every
+// edge has its edge record.
+inline Roof* planeOver(const std::vector<Location2>& corners, Location2 a, Location2 b, double pitch, double base)
+{
+    auto* plane = new Roof();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        auto* edge = new Line(pvector(corners[i], corners[(i + 1) % corners.size()]));
+        Roof::setRoofSurface(*edge);
+        plane->appendEdge(edge);
+    }
+    plane->setClosed(true);
+    plane->getBaseline().setPvector(pvector(a, b));
+    plane->setPitchAngle(pitch);
+    plane->setBaseHeight(base);
+    plane->recompute();
+    return plane;
+}
+
+// A hole through the corners, chained to the plane; null when the plane
+// refuses it.
+inline Roof* holeIn(Roof& plane, const std::vector<Location2>& corners)
+{
+    auto* hole = new Roof();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        hole->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    hole->setClosed(true);
+    if (!plane.addContained(hole, true)) {
+        delete hole;
+        return nullptr;
+    }
+    return hole;
+}
+
+} // namespace roof_test
