@@ -118,7 +118,7 @@ void BitmapBoxDialog::buildExtraItems(wxWindow* page, wxSizer* column)
     addCheck(page, options, "Store Without Loss (PNG)", kLosslessItem);
     addCheck(page, options, "Store as JPEG", kJpegItem);
     addCheck(page, options, "Black and White", kBlackWhiteItem);
-    addCheck(page, options, "Grey", kGreyItem);
+    addCheck(page, options, "&Grey", kGreyItem);
     addCheck(page, options, "Mirror", kMirrorItem);
     column->Add(options, 0, wxLEFT | wxRIGHT, 8);
 
