@@ -37,7 +37,7 @@ using dialog_driving::settle;
 using dialog_driving::typeInto;
 using testing_support::HookGuard;
 
-using Items = BitmapBoxDialog;
+using PictureBoxItems = BitmapBoxDialog;
 
 // A picture box along y with its length, width and a picture of the size.
 std::unique_ptr<bmpBox> pictureBoxOfSize(double length, double width, int pictureWidth = 40, int pictureHeight = 30)
@@ -75,14 +75,7 @@ protected:
     // The box opens its own dialog over the selection.
     int run(const std::vector<lobject*>& selection, const std::function<void(BitmapBoxDialog&)>& act)
     {
-        edit controller(view);
-        controller.selectObjects(selection);
-        testing_support::WhenShown<BitmapBoxDialog> drive([&](BitmapBoxDialog& shown) {
-            settle(60);
-            caption = shown.GetTitle().utf8_string();
-            act(shown);
-        });
-        return selection.front()->openDialog(controller);
+        return dialog_driving::openOwnDialog<BitmapBoxDialog>(view, selection, caption, act);
     }
 
     Document document;
@@ -103,10 +96,10 @@ TEST_F(BitmapBoxDialogTest, ABrightnessTheBoxesDoNotShareIsLeftWhileOtherSetting
     b->setContrast(5);
     std::string brightness, contrast;
     EXPECT_EQ(run({a.get(), b.get()}, [&](BitmapBoxDialog& dialog) {
-                  brightness = text(dialog, Items::kBrightnessItem);
-                  contrast = text(dialog, Items::kContrastItem);
-                  press(dialog, Items::kGreyItem);
-                  enter(dialog, Items::kContrastItem, "20", Items::kQualityItem);
+                  brightness = text(dialog, PictureBoxItems::kBrightnessItem);
+                  contrast = text(dialog, PictureBoxItems::kContrastItem);
+                  press(dialog, PictureBoxItems::kGreyItem);
+                  enter(dialog, PictureBoxItems::kContrastItem, "20", PictureBoxItems::kQualityItem);
                   press(dialog, wxID_OK);
               }),
               1);
@@ -130,13 +123,13 @@ TEST_F(BitmapBoxDialogTest, AKeptRatioBringsTheWidthAlongAndAFreeOneFollowsTheTy
     std::string before, widthAfterLength, freeCaption, lengthAfterWidth;
     bool kept = false;
     EXPECT_EQ(run({box.get()}, [&](BitmapBoxDialog& dialog) {
-                  kept = dynamic_cast<wxCheckBox*>(dialog.getItemHandle(Items::kKeepRatioItem, 0))->GetValue();
-                  before = text(dialog, Items::kKeepRatioItem);
+                  kept = dynamic_cast<wxCheckBox*>(dialog.getItemHandle(PictureBoxItems::kKeepRatioItem, 0))->GetValue();
+                  before = text(dialog, PictureBoxItems::kKeepRatioItem);
                   enter(dialog, BoxDialogBase::kLengthItem, "3", BoxDialogBase::kCenterXItem);
                   widthAfterLength = text(dialog, BoxDialogBase::kWidthItem);
-                  press(dialog, Items::kKeepRatioItem);
+                  press(dialog, PictureBoxItems::kKeepRatioItem);
                   enter(dialog, BoxDialogBase::kWidthItem, "6", BoxDialogBase::kCenterXItem);
-                  freeCaption = text(dialog, Items::kKeepRatioItem);
+                  freeCaption = text(dialog, PictureBoxItems::kKeepRatioItem);
                   lengthAfterWidth = text(dialog, BoxDialogBase::kLengthItem);
                   press(dialog, wxID_OK);
               }),
@@ -157,10 +150,10 @@ TEST_F(BitmapBoxDialogTest, BoxesOfDifferentLengthsCannotKeepOneRatio)
     bool keepEnabled = true, resetEnabled = true, kept = true;
     std::string ratio;
     EXPECT_EQ(run({a.get(), b.get()}, [&](BitmapBoxDialog& dialog) {
-                  keepEnabled = dialog.isItemEnabled(Items::kKeepRatioItem, 0);
-                  resetEnabled = dialog.isItemEnabled(Items::kResetRatioItem, 0);
-                  kept = dynamic_cast<wxCheckBox*>(dialog.getItemHandle(Items::kKeepRatioItem, 0))->GetValue();
-                  ratio = text(dialog, Items::kKeepRatioItem);
+                  keepEnabled = dialog.isItemEnabled(PictureBoxItems::kKeepRatioItem, 0);
+                  resetEnabled = dialog.isItemEnabled(PictureBoxItems::kResetRatioItem, 0);
+                  kept = dynamic_cast<wxCheckBox*>(dialog.getItemHandle(PictureBoxItems::kKeepRatioItem, 0))->GetValue();
+                  ratio = text(dialog, PictureBoxItems::kKeepRatioItem);
                   enter(dialog, BoxDialogBase::kWidthItem, "5", BoxDialogBase::kCenterXItem);
                   press(dialog, wxID_OK);
               }),
@@ -183,15 +176,15 @@ TEST_F(BitmapBoxDialogTest, ANewPictureFileShowsItsSizeAndRatioBeforeOk)
     auto box = pictureBoxOfSize(6, 8, 30, 30);
     std::string heightBefore, height, width, ratio, boxWidth;
     EXPECT_EQ(run({box.get()}, [&](BitmapBoxDialog& dialog) {
-                  heightBefore = text(dialog, Items::kPictureHeightItem);
-                  field(dialog, Items::kPathItem)->SetFocus();
-                  field(dialog, Items::kPathItem)->SelectAll();
-                  typeInto(user, field(dialog, Items::kPathItem), path.string());
-                  clickOn(user, field(dialog, Items::kQualityItem));
+                  heightBefore = text(dialog, PictureBoxItems::kPictureHeightItem);
+                  field(dialog, PictureBoxItems::kPathItem)->SetFocus();
+                  field(dialog, PictureBoxItems::kPathItem)->SelectAll();
+                  typeInto(user, field(dialog, PictureBoxItems::kPathItem), path.string());
+                  clickOn(user, field(dialog, PictureBoxItems::kQualityItem));
                   settle(200);
-                  height = text(dialog, Items::kPictureHeightItem);
-                  width = text(dialog, Items::kPictureWidthItem);
-                  ratio = text(dialog, Items::kKeepRatioItem);
+                  height = text(dialog, PictureBoxItems::kPictureHeightItem);
+                  width = text(dialog, PictureBoxItems::kPictureWidthItem);
+                  ratio = text(dialog, PictureBoxItems::kKeepRatioItem);
                   boxWidth = text(dialog, BoxDialogBase::kWidthItem);
                   press(dialog, wxID_OK);
               }),
@@ -214,9 +207,9 @@ TEST_F(BitmapBoxDialogTest, WithThePictureKeptInThePlanAMissingFileIsAcceptedAnd
     box->setEmbedded(true);
     bool stayedOpen = false;
     EXPECT_EQ(run({box.get()}, [&](BitmapBoxDialog& dialog) {
-                  field(dialog, Items::kPathItem)->SetFocus();
-                  field(dialog, Items::kPathItem)->SelectAll();
-                  typeInto(user, field(dialog, Items::kPathItem), missing);
+                  field(dialog, PictureBoxItems::kPathItem)->SetFocus();
+                  field(dialog, PictureBoxItems::kPathItem)->SelectAll();
+                  typeInto(user, field(dialog, PictureBoxItems::kPathItem), missing);
                   press(dialog, wxID_OK);
                   settle(200);
                   if (dialog.IsShown()) {
