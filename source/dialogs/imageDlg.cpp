@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "cad/cadBlock.h"
+#include "dialogs/DialogUtilities.h"
 #include "dialogs/LinePanels.h"
 #include "dialogs/transparencyPanel.h"
 #include "document/basePlan.h"
@@ -43,22 +44,6 @@ constexpr int32_t kImagePanelMask = kHasLayerPanel | kHasFillStylePanel | kHasMa
 // its name in the names' string.
 constexpr std::pair<long, int> kSymbolOrder[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {10, 10}, {11, 11}, {12, 12},
                                                 {4, 4},  {5, 5}, {6, 6}, {7, 7}, {8, 8},   {9, 9}};
-
-std::vector<std::string> symbolNames()
-{
-    std::vector<std::string> names;
-    std::string field;
-    for (const char c : loadResourceString(kSymbolNames)) {
-        if (c == ',') {
-            names.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    names.push_back(field);
-    return names;
-}
 
 wxTextCtrl* addImageField(wxWindow* page, wxFlexGridSizer* grid, int32_t labelId, const char* label, int32_t id)
 {
@@ -234,7 +219,7 @@ int imagePanel::initPage(int page)
     showRatio();
 
     std::vector<std::pair<std::string, long>> entries;
-    const std::vector<std::string> names = symbolNames();
+    const std::vector<std::string> names = splitListText(loadResourceString(kSymbolNames), ',');
     for (const auto& [value, name] : kSymbolOrder) {
         entries.emplace_back(size_t(name) < names.size() ? names[size_t(name)] : std::string(), value);
     }

@@ -76,6 +76,8 @@ const std::map<int, const char*>& table()
         {2251, "Picture File Box Specification"},
         {2849, "Import Picture File"},
         {8333, "Retain Aspect Ratio of "},
+        {4000, "Default"},
+        {3999, "Default Template"},
         {8363, "Image Specification"},
         {8364, "Image"},
         {8820, "Do Not Rotate in Camera Views"},
