@@ -4,12 +4,14 @@
 // picture turns grey on the screen. Saved and opened again, it is still
 // grey, and the saved plan holds one grey picture box with the picture.
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
 #include "document/Document.h"
 #include "document/plan.h"
@@ -67,39 +69,73 @@ std::pair<road::Box, int> pixelsOf(const road::Screenshot& shot, const road::Box
     return {box, count};
 }
 
+// An orange picture of 64 by 48 pixels imported into an empty plan the
+// program wrote: the frame, the canvas and the screenshot showing it, or
+// none with what failed.
+struct ImportedPicture {
+    std::string frame;
+    road::Box canvas;
+    road::Screenshot shot;
+    std::string picture;
+};
+
+std::optional<ImportedPicture> importOrangePicture(road::RoadSession& session, std::string& failure)
+{
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    ImportedPicture imported;
+    imported.picture = (folder / "orange.png").string();
+    if (!savePixelsAsImageFile(64, 48, std::vector<uint32_t>(64 * 48, kOrange), imported.picture)) {
+        failure = "the picture could not be written";
+        return std::nullopt;
+    }
+    const fs::path path = folder / "picture.plan";
+    {
+        auto document = road::documentWithFirstFloor();
+        if (document->saveToFile(path.string(), true) != 0) {
+            failure = "the plan could not be written";
+            return std::nullopt;
+        }
+    }
+    const auto opened = road::openPlanInSelectObjects(session, path, imported.frame, failure);
+    if (!opened.has_value()) {
+        return std::nullopt;
+    }
+    imported.canvas = road::planCanvas(*opened);
+    // File > Import > Picture (BMP,JPG,PNG)...
+    road::menu(session, "f", "i");
+    session.settle(800ms);
+    session.keys({"p"});
+    road::answerFileDialog(session, "^Import Picture File$", imported.picture, true);
+    session.moveOffWindow();
+    const auto placed = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return pixelsOf(s, imported.canvas, isOrange).second > 2000; });
+    const auto seen = placed.has_value() ? placed : session.screenshot();
+    if (seen.has_value()) {
+        seen->savePng(road::artifactFolder() / "picture-box-imported.png");
+    }
+    if (!placed.has_value()) {
+        failure = "the imported picture does not show";
+        return std::nullopt;
+    }
+    imported.shot = *placed;
+    return imported;
+}
+
 } // namespace
 
 TEST(PictureBoxRoad, AnImportedPictureTurnsGreyInItsDialogAndStaysGreyAfterReopening)
 {
     road::RoadSession session("road-picture-box");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const std::string picture = (folder / "orange.png").string();
-    ASSERT_TRUE(savePixelsAsImageFile(64, 48, std::vector<uint32_t>(64 * 48, kOrange), picture));
-    const fs::path path = folder / "picture.plan";
-    {
-        auto document = road::documentWithFirstFloor();
-        ASSERT_EQ(document->saveToFile(path.string(), true), 0);
-    }
-    std::string frame;
     std::string failure;
-    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
-    ASSERT_TRUE(opened.has_value()) << failure;
-    const road::Box canvas = road::planCanvas(*opened);
-
-    // File > Import > Picture (BMP,JPG,PNG)...
-    road::menu(session, "f", "i");
-    session.settle(800ms);
-    session.keys({"p"});
-    road::answerFileDialog(session, "^Import Picture File$", picture, true);
-    session.moveOffWindow();
-    const auto placed = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return pixelsOf(s, canvas, isOrange).second > 2000; });
-    const auto seen = placed.has_value() ? placed : session.screenshot();
-    ASSERT_TRUE(seen.has_value());
-    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "picture-box-imported.png"));
-    ASSERT_TRUE(placed.has_value()) << "the imported picture does not show";
+    const auto imported = importOrangePicture(session, failure);
+    ASSERT_TRUE(imported.has_value()) << failure;
+    const std::string& frame = imported->frame;
+    const road::Box& canvas = imported->canvas;
+    const std::string& picture = imported->picture;
+    const fs::path folder = session.folder() / "plans";
+    const auto* placed = &imported->shot;
     const auto [orange, orangeCount] = pixelsOf(*placed, canvas, isOrange);
     // It keeps its shape: 64 by 48.
     const double shape = double(orange.right - orange.left + 1) / double(orange.bottom - orange.top + 1);
@@ -155,5 +191,56 @@ TEST(PictureBoxRoad, AnImportedPictureTurnsGreyInItsDialogAndStaysGreyAfterReope
     });
     EXPECT_EQ(why, "");
     EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(PictureBoxRoad, TheExportedPictureOfThePlanWindowDecodesToTheWindowsPicture)
+{
+    road::RoadSession session("road-picture-export");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::string failure;
+    const auto imported = importOrangePicture(session, failure);
+    ASSERT_TRUE(imported.has_value()) << failure;
+    const int orangeOnScreen = pixelsOf(imported->shot, imported->canvas, isOrange).second;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxInitAllImageHandlers();
+    }
+    wxSize firstSize;
+    for (const std::string name : {"plan-window.png", "plan-window.jpg", "plan-window.bmp"}) {
+        SCOPED_TRACE(name);
+        const fs::path path = session.folder() / name;
+        // File > Export > Picture (BMP,JPG,PNG)...
+        road::menu(session, "f", "e");
+        session.settle(800ms);
+        session.keys({"p"});
+        road::answerFileDialog(session, "^Export Picture File$", path.string(), false);
+        for (int i = 0; i < 40 && !fs::exists(path); ++i) {
+            session.settle(250ms);
+        }
+        session.settle(500ms);
+        ASSERT_TRUE(fs::exists(path)) << road::otherWindows(session);
+        wxImage written;
+        ASSERT_TRUE(written.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_ANY));
+        // The window's picture: wider and higher than the canvas the
+        // screenshot checks, within the screen.
+        EXPECT_GE(written.GetWidth(), imported->canvas.right - imported->canvas.left);
+        EXPECT_GE(written.GetHeight(), imported->canvas.bottom - imported->canvas.top);
+        EXPECT_LE(written.GetWidth(), imported->shot.width);
+        EXPECT_LE(written.GetHeight(), imported->shot.height);
+        if (firstSize.GetWidth() == 0) {
+            firstSize = written.GetSize();
+        }
+        EXPECT_EQ(written.GetSize(), firstSize);
+        // It shows the picture box as the screen does.
+        int orange = 0;
+        for (int y = 0; y < written.GetHeight(); ++y) {
+            for (int x = 0; x < written.GetWidth(); ++x) {
+                const uint32_t pixel = (uint32_t(written.GetRed(x, y)) << 16) | (uint32_t(written.GetGreen(x, y)) << 8) |
+                                       written.GetBlue(x, y);
+                orange += isOrange(pixel) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(orange, orangeOnScreen * 9 / 10);
+    }
     EXPECT_TRUE(session.programRunning());
 }
