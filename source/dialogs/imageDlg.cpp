@@ -444,9 +444,12 @@ imageDlg::imageDlg(edit& controller, coreWindow* owner)
 
 imageDlg::~imageDlg() = default;
 
-void imageDlg::onPathChanged(const std::string&)
+void imageDlg::onPathChanged(const std::string& path)
 {
     mPathChanged = true;
+    if (mTransparencyPanel != nullptr) {
+        mTransparencyPanel->setImagePath(path);
+    }
 }
 
 int32_t BillBoard::openDialog(edit& controller)

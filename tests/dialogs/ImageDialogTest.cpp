@@ -25,6 +25,7 @@
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/imageDlg.h"
+#include "dialogs/transparencyPanel.h"
 #include "document/Document.h"
 #include "edit/edit.h"
 #include "foundation/Units.h"
@@ -71,6 +72,15 @@ protected:
         settle(60);
     }
     void press(imageDlg& dialog, int32_t item) { clickOn(user, dialog.FindWindow(item)); }
+    std::string transparency(imageDlg& dialog)
+    {
+        for (const auto& panel : dialog.getPanels()) {
+            if (const auto* page = dynamic_cast<const transparencyPanel*>(panel.get())) {
+                return page->getImagePath();
+            }
+        }
+        return {};
+    }
 
     int run(const std::vector<lobject*>& selection, const std::function<void(imageDlg&)>& act)
     {
@@ -181,7 +191,7 @@ TEST_F(ImageDialogTest, APathDifferingOnlyInLetterCaseOrSpacesIsNoNewPicture)
         auto board = billboardAt(Location2(0, 0), 96, 48);
         board->setImagePath(own);
         bool changed = !isNew;
-        std::string ratioAfter, widthAfter;
+        std::string ratioAfter, widthAfter, transparencyPath;
         EXPECT_EQ(run({board.get()}, [&](imageDlg& dialog) {
                       field(dialog, ImageItems::kPathEdit)->SetFocus();
                       field(dialog, ImageItems::kPathEdit)->SelectAll();
@@ -189,12 +199,15 @@ TEST_F(ImageDialogTest, APathDifferingOnlyInLetterCaseOrSpacesIsNoNewPicture)
                       clickOn(user, field(dialog, ImageItems::kXEdit));
                       settle(200);
                       changed = dialog.isPathChanged();
+                      transparencyPath = transparency(dialog);
                       ratioAfter = text(dialog, ImageItems::kKeepRatioCheck);
                       widthAfter = text(dialog, ImageItems::kWidthEdit);
                       press(dialog, wxID_OK);
                   }),
                   1);
         EXPECT_EQ(changed, isNew) << typed;
+        // The transparency page shows the new picture.
+        EXPECT_EQ(transparencyPath, isNew ? wide : own) << typed;
         EXPECT_EQ(ratioAfter, isNew ? "Retain Aspect Ratio of 2.00" : "Retain Aspect Ratio of 0.50") << typed;
         EXPECT_EQ(widthAfter, isNew ? "192\"" : "48\"") << typed;
         EXPECT_EQ(board->getImagePath(), isNew ? wide : own) << typed;
