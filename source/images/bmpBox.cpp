@@ -15,6 +15,7 @@
 #include "images/ImagePathLookup.h"
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
+#include "materials/MaterialImageCollector.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "shell/WindowRect.h"
@@ -288,6 +289,15 @@ void bmpBox::mirror(const pvector& axis)
 {
     ImageBox::mirror(axis);
     mMirrored = !mMirrored;
+}
+
+void bmpBox::collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const
+{
+    const std::string path = getPath();
+    if (!path.empty()) {
+        collector.addImageFile(path);
+    }
+    ImageBox::collectMaterialImages(collector, extra);
 }
 
 baseIOStream& bmpBox::read(baseIOStream& stream)

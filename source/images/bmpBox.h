@@ -119,6 +119,8 @@ public:
     void drawSelected(drawingContext& context, edit& controller) override;
     // The box mirrored, and its picture with it.
     void mirror(const pvector& axis) override;
+    // The picture file travels with the plan's other pictures.
+    void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;

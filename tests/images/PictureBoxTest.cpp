@@ -18,6 +18,7 @@
 #include "foundation/pvector.h"
 #include "images/bmpBox.h"
 #include "images/imageObj.h"
+#include "materials/MaterialImageCollector.h"
 #include "shell/TovelView.h"
 #include "shell/WindowRect.h"
 
@@ -252,6 +253,14 @@ TEST(PictureBox, StorageKindQualityAndReflection)
     box.mirror(line);
     EXPECT_FALSE(box.isMirrored());
     EXPECT_NEAR(box.getPosition().x, 5.0, 1e-12);
+
+    // Its file goes with the plan's pictures; a box without a path adds none.
+    MaterialImageCollector files;
+    empty.collectMaterialImages(files, 0);
+    EXPECT_TRUE(files.getFiles().empty());
+    box.setFile("/pictures/garden.png");
+    box.collectMaterialImages(files, 0);
+    EXPECT_EQ(files.getFiles(), std::vector<std::string>{"/pictures/garden.png"});
 
     // A copy has a picture of its own.
     const bmpBox copy(box);
