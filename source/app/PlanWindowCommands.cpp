@@ -53,6 +53,7 @@
 #include "images/CreateFromImageStrategy.h"
 #include "images/PlanPrint.h"
 #include "images/WindowImagePrint.h"
+#include "images/bmpBox.h"
 #include "images/printContext.h"
 #include "images/printOptions.h"
 #include "images/sheetSetup.h"
@@ -293,6 +294,33 @@ void basePlanWindow::onImportBackdrop()
         BackdropFromImageStrategy backdrop;
         backdrop.create(*picture);
     }
+}
+
+void basePlanWindow::onImportPicture()
+{
+    std::string path;
+    if (!chooseFile(gFrameWindow, kChooseFileOpen, path, {}, {}, -1, loadResourceString(2849),
+                    loadResourceString(2397))) {
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return;
+    }
+    const std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr);
+    TovelView* view = getViewPtr();
+    if (picture == nullptr || view == nullptr) {
+        return;
+    }
+    windowProc(wm::kCommand, kCommandResetEdit, 0);
+    bmpBox* box = createBmpBoxFromImage(view, picture.get());
+    if (box == nullptr) {
+        return;
+    }
+    // The box remembers where its picture came from.
+    box->setFile(path);
+    view->invalidateInAllViews(nullptr);
+    snapshotAndRestore();
 }
 
 namespace {

@@ -61,6 +61,7 @@
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "images/ui/ButtonBitmaps.h"
 #include "images/PaperSizeTable.h"
 #include "library/libraryManager.h"
 #include "materials/MatMgr.h"
@@ -527,6 +528,8 @@ int applicationManager::OnExit()
     shutdown();
     // The worker posts its probes to this application: it ends first.
     WaitCursorManager::getInstance().shutdown();
+    // The button pictures go while the toolkit is still there.
+    clearButtonImageLists();
     logLine(formatMessageText("=== Ending Session (%1%) ===\n\n", {now()}));
     wxApp::OnExit();
     return mExitCode;

@@ -1651,6 +1651,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[109] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrint(); };
         t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
         t[20036] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportBackdrop(); };
+        t[121] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportPicture(); };
         t[kCommandExportDxf] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onExportDxf(); };
         t[kCommandImportDxf] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportDxf(); };
         t[20129] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSprinklerHead(); };

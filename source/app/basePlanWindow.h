@@ -355,6 +355,9 @@ public:
     // Backdrop: a picture file the user chooses becomes a backdrop of the
     // user's library.
     void onImportBackdrop();
+    // Picture (BMP,JPG,PNG): the picture of a file the user chooses placed
+    // in the plan as a picture box, fitted to the view.
+    void onImportPicture();
     // DXF Drawing: the floor written to a DXF file the user names, or a DXF
     // file the user chooses added to the floor as CAD objects in one undo
     // step; a refused file is shown and adds nothing.

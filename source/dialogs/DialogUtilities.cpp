@@ -77,6 +77,19 @@ bool hasDefaultMarker(const std::string& text)
     return text.find_first_of("Dd") != std::string::npos;
 }
 
+std::vector<std::string> splitListText(const std::string& text, char separator)
+{
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == separator) {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    return parts;
+}
+
 void addButtonRow(wxWindow* window, wxSizer* column, std::initializer_list<DialogButton> buttons)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "view3d/PreviewScene.h"
 
@@ -19,6 +20,10 @@ struct IntRect;
 class plan;
 class wxSizer;
 class wxWindow;
+
+// The parts of a list text between the separators, empty parts kept: one
+// part more than there are separators.
+std::vector<std::string> splitListText(const std::string& text, char separator);
 
 // A button of a dialog's button row: its item id and its label.
 struct DialogButton {

@@ -171,6 +171,17 @@ transparencyPanel::transparencyPanel(modalDialog* dialog, std::vector<BillBoard*
 
 transparencyPanel::~transparencyPanel() = default;
 
+void transparencyPanel::setImagePath(const std::string& path)
+{
+    mImagePath = path;
+    const fileString file(mImagePath);
+    mImageLoaded = (file.exists() || file.existsInArchive()) && readImageFile(mImagePath, mImage);
+    if (isInitialised()) {
+        enableItems();
+        showChanges();
+    }
+}
+
 void transparencyPanel::buildPage(wxWindow* page)
 {
     const auto units = [page](int width, int height) { return page->ConvertDialogToPixels(wxSize(width, height)); };

@@ -68,6 +68,9 @@ public:
 
     bool isEditable() const { return mEditable; }
     bool isImageLoaded() const { return mImageLoaded; }
+    const std::string& getImagePath() const { return mImagePath; }
+    // The image page chose another picture: it is shown here in its place.
+    void setImagePath(const std::string& path);
     bool usesCustomColor() const { return mUseCustomColor; }
     int32_t getTolerance() const { return mTolerance; }
     const rgbColor& getTransparencyColor() const { return mTransparencyColor; }

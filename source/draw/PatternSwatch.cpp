@@ -1,5 +1,6 @@
 #include "draw/PatternSwatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kPatternSwatchSource = "PaintPattern";
 constexpr int kPatternSwatchNoMaterialText = 2827;
 constexpr int kPatternSwatchNoPictureText = 2855;
+constexpr int kPatternSwatchNoTextureText = 2853;
 constexpr int32_t kNoFill = 65535;
 constexpr double kSmallestSwatchSize = 2.220446e-15;
 
@@ -169,11 +171,31 @@ void paintPatternSwatch(drawingContext& dialogContext, const IntRect& itemRect, 
     drawSwatchPattern(item, *fill, corners, &colour, 0.0, 0.0);
 }
 
-void paintPictureSwatch(host::Device& device, const IntRect& rect, const imageObj* picture, const std::string& text)
+namespace {
+
+// The swatch: the button face, the picture (stretched over the rectangle, or
+// as large as fits keeping its shape and centred, turned by the angle) or
+// without one the text centred, and a black frame.
+void paintSwatch(host::Device& device, const IntRect& rect, const imageObj* picture, const std::string& text,
+                 double degrees, bool stretch)
 {
     device.fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFaceColor)));
-    if (picture != nullptr) {
-        drawImageInto(device, *picture, rect);
+    const int32_t pictureWidth = imageWidth(picture);
+    const int32_t pictureHeight = imageHeight(picture);
+    if (picture != nullptr && pictureWidth > 0 && pictureHeight > 0) {
+        IntRect shown = rect;
+        if (!stretch) {
+            const double width = rect.right - rect.left;
+            const double height = rect.bottom - rect.top;
+            const double scale = std::min(width / pictureWidth, height / pictureHeight);
+            const double drawnWidth = pictureWidth * scale;
+            const double drawnHeight = pictureHeight * scale;
+            shown.left = rect.left + int32_t(std::lround((width - drawnWidth) / 2.0));
+            shown.top = rect.top + int32_t(std::lround((height - drawnHeight) / 2.0));
+            shown.right = shown.left + int32_t(std::lround(drawnWidth));
+            shown.bottom = shown.top + int32_t(std::lround(drawnHeight));
+        }
+        drawImageInto(device, *picture, shown, degrees);
     } else if (!text.empty()) {
         int32_t cx = 0;
         int32_t cy = 0;
@@ -184,6 +206,25 @@ void paintPictureSwatch(host::Device& device, const IntRect& rect, const imageOb
         device.setBackgroundMode(mode);
     }
     frameRect(device, rect, *static_cast<host::Brush*>(host::getStockObject(host::StockObject::BlackBrush)));
+}
+
+} // namespace
+
+void paintPictureSwatch(host::Device& device, const IntRect& rect, const imageObj* picture, const std::string& text)
+{
+    paintSwatch(device, rect, picture, text, 0.0, true);
+}
+
+void drawMaterialSwatch(drawingContext& context, const IntRect& rect, matDesc* material)
+{
+    host::Device* device = context.getHDC();
+    if (device == nullptr) {
+        return;
+    }
+    const std::shared_ptr<imageObj> texture =
+        material != nullptr && !material->hasNoTexture() ? material->getTextureImage() : nullptr;
+    paintSwatch(*device, rect, texture.get(), loadResourceString(kPatternSwatchNoTextureText),
+                material != nullptr ? material->getTextureRotation() : 0.0, false);
 }
 
 void drawPictureSwatch(host::Device& device, const IntRect& rect, const std::string& path)

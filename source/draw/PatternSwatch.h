@@ -44,6 +44,10 @@ void paintMaterialSwatch(drawingContext& context, const IntRect& rect, const mat
 // A picture swatch: the button face, the picture stretched over the
 // rectangle or without one the text centred, and a black frame.
 void paintPictureSwatch(host::Device& device, const IntRect& rect, const imageObj* picture, const std::string& text);
+// The swatch of a material's texture, as large as fits keeping its shape
+// and turned by the texture's angle; "No Texture" without a material or a
+// texture that loads.
+void drawMaterialSwatch(drawingContext& context, const IntRect& rect, matDesc* material);
 // The swatch of a picture file; "No Picture" for an empty path or a file
 // that does not load.
 void drawPictureSwatch(host::Device& device, const IntRect& rect, const std::string& path);

@@ -55,6 +55,8 @@ public:
     int32_t getTypeNameStringId() const override { return 6066; }
     int32_t getTypeNameStringId2() const override { return 6066; }
     privilegedObject* getPrivilegedObject() override { return this; }
+    // Its dialog, over every selected billboard.
+    int32_t openDialog(edit& controller) override;
 
     // --- Stored form -------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;

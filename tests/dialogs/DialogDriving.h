@@ -282,4 +282,21 @@ private:
     int16_t mStyle;
 };
 
+// Selects the objects in the view and opens the first one's own dialog; once
+// the dialog of the class is on screen, its caption is kept and the action
+// runs on it. Answers the dialog's result.
+template <class Dialog>
+int openOwnDialog(TovelView& view, const std::vector<lobject*>& selection, std::string& caption,
+                  const std::function<void(Dialog&)>& act)
+{
+    edit controller(view);
+    controller.selectObjects(selection);
+    testing_support::WhenShown<Dialog> drive([&](Dialog& shown) {
+        settle(60);
+        caption = shown.GetTitle().utf8_string();
+        act(shown);
+    });
+    return selection.front()->openDialog(controller);
+}
+
 } // namespace dialog_driving

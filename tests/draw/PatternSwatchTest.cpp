@@ -307,3 +307,50 @@ TEST(Checkerboard, SquaresOfEightFromTheDeviceOrigin)
     EXPECT_NE(applicationManager::loadBitmapResource("checker"), nullptr) << "resource names ignore case";
     EXPECT_EQ(applicationManager::loadBitmapResource("CHECKERS"), nullptr);
 }
+
+TEST(MaterialSwatch, ATextureIsShownWholeInItsShapeAndWithoutOneTheSwatchSaysNoTexture)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("texture-swatch");
+    const std::string wide = (folder / "wide.png").string();
+    ASSERT_TRUE(savePixelsAsImageFile(100, 50, std::vector<uint32_t>(100 * 50, 0x00FF8000), wide));
+    const IntRect rect{4, 4, 55, 55};
+    const uint32_t orange = rgb(255, 128, 0);
+    matDesc textured;
+    textured.setTexture(wide, false);
+    matDesc plain;
+    for (matDesc* material : {&textured, &plain, static_cast<matDesc*>(nullptr)}) {
+        SCOPED_TRACE(material == nullptr ? "none" : material == &plain ? "plain" : "textured");
+        Scene scene(60, 60);
+        drawMaterialSwatch(scene.context, rect, material);
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            EXPECT_EQ(scene.target.at(x, rect.top), kBlack) << x;
+            EXPECT_EQ(scene.target.at(x, rect.bottom - 1), kBlack) << x;
+        }
+        const int32_t middle = (rect.top + rect.bottom) / 2;
+        if (material == &textured) {
+            // Twice as wide as high: a band across the middle, button face
+            // above and below it.
+            EXPECT_EQ(scene.target.at(rect.left + 1, middle), orange);
+            EXPECT_EQ(scene.target.at(rect.right - 2, middle), orange);
+            EXPECT_EQ(scene.target.at(30, rect.top + 5), kButtonFacePixel);
+            EXPECT_EQ(scene.target.at(30, rect.bottom - 6), kButtonFacePixel);
+        } else {
+            // "No Texture", centred on the button face.
+            int32_t left = rect.right;
+            int32_t right = rect.left;
+            for (int32_t y = rect.top + 1; y < rect.bottom - 1; ++y) {
+                for (int32_t x = rect.left + 1; x < rect.right - 1; ++x) {
+                    if (scene.target.at(x, y) != kButtonFacePixel) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            ASSERT_LT(left, right) << "no text";
+            EXPECT_GT(right - left, 25);
+            EXPECT_LE(std::abs((left + right) / 2 - (rect.left + rect.right) / 2), 3);
+            EXPECT_EQ(scene.target.at(rect.left + 1, rect.top + 1), kButtonFacePixel);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}

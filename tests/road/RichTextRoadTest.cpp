@@ -74,7 +74,7 @@ std::optional<std::pair<int, int>> findButtonImage(const road::Screenshot& shot,
         wxImage::AddHandler(new wxPNGHandler);
     }
     wxImage image;
-    const fs::path path = fs::path(OLVARO_TEST_SOURCE_DIR).parent_path() / "data" / "buttons" / name;
+    const fs::path path = fs::path(OLVARO_TEST_SOURCE_DIR).parent_path() / "data" / "resources" / "buttons" / name;
     if (!image.LoadFile(path.string(), wxBITMAP_TYPE_PNG) || !image.HasAlpha()) {
         return std::nullopt;
     }

@@ -298,12 +298,11 @@ bool drawImageFileFitted(host::Device& device, const std::string& path, const In
 void drawImageOnQuad(host::Device& device, const imageObj& picture, const std::array<Location2, 4>& corners,
                      const PictureTransparency& transparency)
 {
-    const auto* loaded = dynamic_cast<const pictureImage*>(&picture);
-    if (loaded == nullptr || !loaded->getImage().IsOk() || loaded->getImage().GetWidth() <= 0 ||
-        loaded->getImage().GetHeight() <= 0) {
+    // Any picture, loaded from a file or made in the program.
+    if (!picture.isOk() || picture.getWxImage().GetWidth() <= 0 || picture.getWxImage().GetHeight() <= 0) {
         return;
     }
-    const wxImage& image = loaded->getImage();
+    const wxImage& image = picture.getWxImage();
     // The projective map of the unit square (u right, v down the picture)
     // onto the corners: x = (a u + b v + c) / w, y = (d u + e v + f) / w,
     // w = g u + h v + 1. A parallelogram gives g = h = 0.

@@ -1,0 +1,421 @@
+// Picture boxes: their record in the newest and in older layouts, damaged
+// records, the picture kept in the plan or read from its file, the storage
+// kind, reflection, fitting into a view, and the drawn picture checked by
+// its pixels with and without adjustments.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include "common/TestSupport.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
+#include "foundation/pvector.h"
+#include "images/bmpBox.h"
+#include "images/imageObj.h"
+#include "materials/MaterialImageCollector.h"
+#include "shell/TovelView.h"
+#include "shell/WindowRect.h"
+
+using namespace draw_test;
+
+namespace {
+
+// A picture whose left half is red and right half blue, with a green top
+// row in its left half, so that its left, right and top can be told apart.
+wxImage boxPictureHalves(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool left = x < width / 2;
+            if (left && y == 0) {
+                image.SetRGB(x, y, 0, 255, 0);
+            } else if (left) {
+                image.SetRGB(x, y, 255, 0, 0);
+            } else {
+                image.SetRGB(x, y, 0, 0, 255);
+            }
+        }
+    }
+    return image;
+}
+
+std::string writeBoxPicture(const wxImage& image, const std::string& name)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxInitAllImageHandlers();
+    }
+    const std::filesystem::path path = testing_support::makeTempFolder("picture-box") / name;
+    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(path.string().c_str()), wxBITMAP_TYPE_PNG)) << name;
+    return path.string();
+}
+
+std::vector<uint8_t> boxRecordOf(bmpBox& box)
+{
+    memoryBufferIOStream out;
+    box.write(out);
+    return out.bytes();
+}
+
+std::vector<uint8_t> boxPictureBytes(const imageObj& image)
+{
+    memoryBufferIOStream out;
+    image.write(out);
+    return out.bytes();
+}
+
+// Bytes of an old record's picture part, field by field.
+struct OldBoxRecord {
+    memoryBufferIOStream out;
+    OldBoxRecord& zeros(size_t count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            out.writeUInt8(0);
+        }
+        return *this;
+    }
+    OldBoxRecord& fixedPath(const std::string& path)
+    {
+        std::vector<char> field(260, '\0');
+        std::copy(path.begin(), path.end(), field.begin());
+        out.writeBytes(field.data(), field.size());
+        return *this;
+    }
+    std::vector<uint8_t> bytes() { return out.bytes(); }
+};
+
+} // namespace
+
+TEST(PictureBoxRecord, AnEmbeddedPictureAndItsAdjustmentsReadBackAsWritten)
+{
+    bmpBox box;
+    box.setAxis(pvector(Location2(10, 20), Vector2(0.0, -1.0, 30.0)));
+    box.setWidth(60);
+    imageObj picture{boxPictureHalves(4, 2)};
+    // Kept without loss, the picture reads back as it was.
+    picture.setFileType(15);
+    box.setImage(&picture);
+    box.setFile("/nowhere/garden.png");
+    box.setBlackWhite(true);
+    box.setBrightness(-40);
+    box.setContrast(25);
+    box.setGrey(true);
+    box.setMirrored(true);
+    const std::vector<uint8_t> bytes = boxRecordOf(box);
+
+    memoryBufferIOStream in(bytes);
+    bmpBox back;
+    back.read(in);
+    EXPECT_EQ(in.tell(), bytes.size());
+    EXPECT_EQ(back.getPath(), "/nowhere/garden.png");
+    EXPECT_TRUE(back.isEmbedded());
+    ASSERT_NE(back.getImage(), nullptr);
+    EXPECT_EQ(back.getContentSize(), (std::pair<int32_t, int32_t>(4, 2)));
+    EXPECT_TRUE(back.isBlackWhite());
+    EXPECT_EQ(back.getBrightness(), -40);
+    EXPECT_EQ(back.getContrast(), 25);
+    EXPECT_TRUE(back.isGrey());
+    EXPECT_TRUE(back.isMirrored());
+    EXPECT_DOUBLE_EQ(back.getLength(), 30.0);
+    EXPECT_DOUBLE_EQ(back.getWidth(), 60.0);
+    const std::vector<uint8_t> again = boxRecordOf(back);
+    ASSERT_EQ(again.size(), bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        ASSERT_EQ(again[i], bytes[i]) << "byte " << i << " of " << bytes.size();
+    }
+}
+
+TEST(PictureBoxRecord, OlderLayoutsReadTheirOwnFieldsAndDefaultTheRest)
+{
+    const imageObj picture{boxPictureHalves(6, 3)};
+    const std::vector<uint8_t> stored = boxPictureBytes(picture);
+
+    // 923: padding, the path, the embedded picture; no adjustments.
+    {
+        OldBoxRecord r;
+        r.zeros(8);
+        r.out.writeString("/old/923.png");
+        r.out.writeBool(true);
+        r.out.writeBytes(stored.data(), stored.size());
+        const std::vector<uint8_t> bytes = r.bytes();
+        memoryBufferIOStream in(bytes);
+        bmpBox box;
+        box.setGrey(true);
+        box.readPicturePart(in, kVersionPictureBoxEmbedded);
+        EXPECT_EQ(in.tell(), bytes.size());
+        EXPECT_EQ(box.getPath(), "/old/923.png");
+        ASSERT_NE(box.getImage(), nullptr);
+        EXPECT_EQ(box.getContentSize(), (std::pair<int32_t, int32_t>(6, 3)));
+        EXPECT_FALSE(box.isGrey());
+        EXPECT_EQ(box.getBrightness(), 0);
+        EXPECT_FALSE(box.isMirrored());
+    }
+    // 926: the adjustments but no mirror byte.
+    {
+        OldBoxRecord r;
+        r.out.writeString("/old/926.png");
+        r.out.writeBool(false);
+        r.out.writeBool(true);
+        r.out.writeInt32(30);
+        r.out.writeInt32(-20);
+        r.out.writeBool(true);
+        const std::vector<uint8_t> bytes = r.bytes();
+        memoryBufferIOStream in(bytes);
+        bmpBox box;
+        box.setMirrored(true);
+        box.readPicturePart(in, 926);
+        EXPECT_EQ(in.tell(), bytes.size());
+        EXPECT_EQ(box.getPath(), "/old/926.png");
+        EXPECT_FALSE(box.isEmbedded());
+        EXPECT_TRUE(box.isBlackWhite());
+        EXPECT_EQ(box.getBrightness(), 30);
+        EXPECT_EQ(box.getContrast(), -20);
+        EXPECT_TRUE(box.isGrey());
+        EXPECT_FALSE(box.isMirrored());
+    }
+    // 459: padding and the path in a field of 260 bytes, nothing after it.
+    {
+        OldBoxRecord r;
+        r.zeros(8).zeros(2).fixedPath("C:\\Pictures\\old.bmp");
+        const std::vector<uint8_t> bytes = r.bytes();
+        memoryBufferIOStream in(bytes);
+        bmpBox box;
+        box.readPicturePart(in, 459);
+        EXPECT_EQ(in.tell(), bytes.size());
+        EXPECT_EQ(box.getPath(), "C:\\Pictures\\old.bmp");
+        EXPECT_FALSE(box.isEmbedded());
+        EXPECT_EQ(box.getImage(), nullptr);
+    }
+}
+
+TEST(PictureBoxRecord, ATruncatedRecordIsRefusedAndOutOfRangeAdjustmentsAreBounded)
+{
+    bmpBox box;
+    const imageObj picture{boxPictureHalves(4, 2)};
+    box.setImage(&picture);
+    box.setBrightness(10);
+    std::vector<uint8_t> bytes = boxRecordOf(box);
+    for (const size_t cut : {bytes.size() - 1, bytes.size() - 8, bytes.size() / 2}) {
+        std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + long(cut));
+        memoryBufferIOStream in(shorter);
+        bmpBox back;
+        EXPECT_ANY_THROW(back.read(in)) << cut;
+    }
+    // Brightness and contrast beyond their range are brought into it.
+    OldBoxRecord r;
+    r.out.writeString("");
+    r.out.writeBool(false);
+    r.out.writeBool(false);
+    r.out.writeInt32(5000);
+    r.out.writeInt32(-5000);
+    r.out.writeBool(false);
+    r.out.writeBool(false);
+    const std::vector<uint8_t> tail = r.bytes();
+    memoryBufferIOStream in(tail);
+    bmpBox back;
+    back.readPicturePart(in, kVersionNewest);
+    EXPECT_EQ(back.getBrightness(), 100);
+    EXPECT_EQ(back.getContrast(), -100);
+}
+
+TEST(PictureBox, StorageKindQualityAndReflection)
+{
+    bmpBox empty;
+    EXPECT_FALSE(empty.isLossy());
+    EXPECT_EQ(empty.getJpegQuality(), 75);
+    empty.setJpegQuality(20);
+    EXPECT_EQ(empty.getJpegQuality(), 75);
+
+    bmpBox box;
+    imageObj picture{boxPictureHalves(4, 2)};
+    picture.setFileType(50);
+    box.setImage(&picture);
+    // A picture of unknown kind counts as lossy.
+    EXPECT_TRUE(box.isLossy());
+    box.setStoredAsJpeg(false);
+    EXPECT_FALSE(box.isLossy());
+    box.setStoredAsJpeg(true);
+    EXPECT_TRUE(box.isLossy());
+    box.setJpegQuality(40);
+    EXPECT_EQ(box.getJpegQuality(), 40);
+
+    box.setAxis(pvector(Location2(5, 10), Vector2(0.0, -1.0, 8.0)));
+    const pvector line(Location2(0, 0), Location2(0, 10));
+    box.mirror(line);
+    EXPECT_TRUE(box.isMirrored());
+    EXPECT_NEAR(box.getPosition().x, -5.0, 1e-12);
+    box.mirror(line);
+    EXPECT_FALSE(box.isMirrored());
+    EXPECT_NEAR(box.getPosition().x, 5.0, 1e-12);
+
+    // Its file goes with the plan's pictures; a box without a path adds none.
+    MaterialImageCollector files;
+    empty.collectMaterialImages(files, 0);
+    EXPECT_TRUE(files.getFiles().empty());
+    box.setFile("/pictures/garden.png");
+    box.collectMaterialImages(files, 0);
+    EXPECT_EQ(files.getFiles(), std::vector<std::string>{"/pictures/garden.png"});
+
+    // A copy has a picture of its own.
+    const bmpBox copy(box);
+    ASSERT_NE(copy.getImage(), nullptr);
+    EXPECT_NE(copy.getImage(), box.getImage());
+    EXPECT_EQ(copy.getJpegQuality(), 40);
+}
+
+TEST(PictureBox, AMissingFileKeepsAnEmbeddedPictureButLeavesALinkedBoxWithout)
+{
+    const std::string real = writeBoxPicture(boxPictureHalves(8, 4), "real.png");
+    const std::string missing = (std::filesystem::path(real).parent_path() / "gone.png").string();
+
+    bmpBox embedded;
+    const imageObj picture{boxPictureHalves(4, 2)};
+    embedded.setImage(&picture);
+    embedded.setFile(missing);
+    EXPECT_EQ(embedded.getPath(), missing);
+    ASSERT_NE(embedded.getImage(), nullptr);
+    EXPECT_EQ(embedded.getContentSize(), (std::pair<int32_t, int32_t>(4, 2)));
+    // A file that is there replaces it.
+    embedded.setFile(real);
+    EXPECT_EQ(embedded.getContentSize(), (std::pair<int32_t, int32_t>(8, 4)));
+
+    bmpBox linked;
+    linked.setFile(real);
+    EXPECT_EQ(linked.getContentSize(), (std::pair<int32_t, int32_t>(8, 4)));
+    linked.setFile(missing);
+    EXPECT_EQ(linked.getImage(), nullptr);
+    EXPECT_EQ(linked.getPath(), missing);
+
+    // Only picture files make picture boxes.
+    EXPECT_EQ(createPictureBoxFromFile("/x/plan.emf"), nullptr);
+    std::unique_ptr<ImageBox> made(createPictureBoxFromFile(real));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getContentSize(), (std::pair<int32_t, int32_t>(8, 4)));
+}
+
+TEST(PictureBox, FittedToAViewItCoversMostOfTheLimitingSideAtTheViewsCentre)
+{
+    TovelView view;
+    view.setTransform(devTrans(1000, 400, 100, 40));
+    const double scale = view.getTransform().getDevScale();
+    ASSERT_GT(scale, 0.0);
+    for (const auto& [w, h, limitedByHeight] : {std::tuple{200, 100, true}, std::tuple{400, 40, false}}) {
+        bmpBox box;
+        const imageObj picture{wxImage(w, h)};
+        box.setImage(&picture);
+        box.fitToView(&view);
+        const WindowRect device = view.getDeviceRect();
+        // The picture's shape is kept.
+        EXPECT_NEAR(box.getWidth() / box.getLength(), double(w) / h, 1e-9) << w;
+        if (limitedByHeight) {
+            EXPECT_NEAR(box.getLength() * scale, 0.85 * device.height(), 1e-6) << w;
+        } else {
+            EXPECT_NEAR(box.getWidth() * scale, 0.85 * device.width(), 1e-6) << w;
+        }
+        const Location2 centre = view.getTransform().planToDevice(box.getPosition());
+        EXPECT_NEAR(centre.x, device.width() / 2.0, 1e-6);
+        EXPECT_NEAR(centre.y, device.height() / 2.0, 1e-6);
+    }
+}
+
+namespace {
+
+// A box over most of a 200 x 120 scene, the axis pointing down the plan.
+struct BoxPictureScene {
+    BoxPictureScene()
+    {
+        const devTrans transform(200, 120, 200, 120);
+        scene.view.setTransform(transform);
+        scene.context.setTransform(transform);
+        const Location2 top = scene.context.deviceToPlan(Location2(100, 10));
+        const Location2 bottom = scene.context.deviceToPlan(Location2(100, 110));
+        box.setAxis(pvector(top, bottom));
+        box.setWidth(scene.context.toPlanLength(160));
+        const imageObj picture{boxPictureHalves(4, 2)};
+        box.setImage(&picture);
+    }
+    // The pixel under the plan point at the fraction of the picture's width
+    // (from its left) and height (from its top).
+    uint32_t at(double across, double down)
+    {
+        const std::array<Location2, 4> corners = box.getCorners();
+        // Top left is the right-hand corner at the start, top right the
+        // left-hand one; the bottom left is the right-hand end.
+        const Location2 topLeft = corners[3];
+        const Location2 topRight = corners[0];
+        const Location2 bottomLeft = corners[2];
+        const Location2 p(topLeft.x + (topRight.x - topLeft.x) * across + (bottomLeft.x - topLeft.x) * down,
+                          topLeft.y + (topRight.y - topLeft.y) * across + (bottomLeft.y - topLeft.y) * down);
+        const Location2 d = scene.context.planToDevice(p);
+        return scene.target.at(int32_t(d.x), int32_t(d.y));
+    }
+    Scene scene{200, 120};
+    bmpBox box;
+};
+
+} // namespace
+
+TEST(PictureBoxDrawing, ThePictureFillsTheBoxTheRightWayRoundAndAdjustmentsChangeItsPixels)
+{
+    BoxPictureScene s;
+    s.box.drawObject(s.scene.context);
+    // Red on the left, blue on the right, the green row at the top.
+    EXPECT_EQ(s.at(0.25, 0.75), rgb(255, 0, 0));
+    EXPECT_EQ(s.at(0.75, 0.75), rgb(0, 0, 255));
+    EXPECT_EQ(s.at(0.25, 0.2), rgb(0, 255, 0));
+    EXPECT_EQ(s.box.getPreparedCount(), 0);
+
+    BoxPictureScene mirrored;
+    mirrored.box.setMirrored(true);
+    mirrored.box.drawObject(mirrored.scene.context);
+    EXPECT_EQ(mirrored.at(0.25, 0.75), rgb(0, 0, 255));
+    EXPECT_EQ(mirrored.at(0.75, 0.75), rgb(255, 0, 0));
+
+    BoxPictureScene grey;
+    grey.box.setGrey(true);
+    grey.box.drawObject(grey.scene.context);
+    for (const uint32_t pixel : {grey.at(0.25, 0.75), grey.at(0.75, 0.75)}) {
+        const uint8_t r = uint8_t(pixel >> 16);
+        EXPECT_EQ(uint8_t(pixel >> 8), r) << std::hex << pixel;
+        EXPECT_EQ(uint8_t(pixel), r) << std::hex << pixel;
+    }
+    EXPECT_NE(grey.at(0.25, 0.75), grey.at(0.75, 0.75));
+
+    BoxPictureScene bright;
+    bright.box.setBrightness(100);
+    bright.box.drawObject(bright.scene.context);
+    const uint32_t lighter = bright.at(0.75, 0.75);
+    EXPECT_GT(uint8_t(lighter >> 16), 0) << std::hex << lighter;
+}
+
+TEST(PictureBoxDrawing, TheAdjustedCopyIsMadeOnceAndAgainOnlyWhenAnAdjustmentChanges)
+{
+    BoxPictureScene s;
+    s.box.setGrey(true);
+    s.box.drawObject(s.scene.context);
+    s.box.drawObject(s.scene.context);
+    EXPECT_EQ(s.box.getPreparedCount(), 1);
+    s.box.setContrast(30);
+    s.box.drawObject(s.scene.context);
+    EXPECT_EQ(s.box.getPreparedCount(), 2);
+    s.box.drawObject(s.scene.context);
+    EXPECT_EQ(s.box.getPreparedCount(), 2);
+
+    // Without colour the picture is grey unless pictures always keep theirs.
+    PrefGuard guard(kPrefAlwaysDisplayImagesInColor);
+    BoxPictureScene plain;
+    plain.scene.context.setColorOffView(true);
+    getPrefMgr().setFlag(kPrefAlwaysDisplayImagesInColor, true);
+    EXPECT_FALSE(plain.box.isDrawnGrey(plain.scene.context));
+    getPrefMgr().setFlag(kPrefAlwaysDisplayImagesInColor, false);
+    EXPECT_TRUE(plain.box.isDrawnGrey(plain.scene.context));
+    plain.box.drawObject(plain.scene.context);
+    const uint32_t pixel = plain.at(0.25, 0.75);
+    EXPECT_EQ(uint8_t(pixel >> 8), uint8_t(pixel >> 16)) << std::hex << pixel;
+}
