@@ -106,7 +106,7 @@ std::vector<double> nwindow::getSashSplits() const
     return splits;
 }
 
-void nwindow::drawObject(drawingContext& context)
+void nwindow::drawPlanSymbol(drawingContext& context)
 {
     if (!canBuild()) {
         return;

@@ -53,6 +53,8 @@ public:
     // (OpeningPlanDrawing.cpp); a window of option bit 3 closes the wall's
     // faces between its jambs instead.
     void drawObject(drawingContext& context) override;
+    // The symbol alone, without the label (drawObject draws both).
+    void drawPlanSymbol(drawingContext& context);
     // Where the sashes part, as shares of the width, by the window's type.
     std::vector<double> getSashSplits() const;
     // The window dialog of the edit's windows (beside the

@@ -111,7 +111,7 @@ TEST(WindowPlanSymbol, JambsAcrossTheWallAndOneSashAtItsInsetFromTheOutside)
 {
     WindowScene scene;
     scene.window->setWindowType(1);
-    scene.window->drawObject(scene.context);
+    scene.window->drawPlanSymbol(scene.context);
     // Both jambs run from face to face.
     for (const int32_t x : {70, 130}) {
         for (int32_t y = 49; y <= 71; ++y) {
@@ -133,7 +133,7 @@ TEST(WindowPlanSymbol, JambsAcrossTheWallAndOneSashAtItsInsetFromTheOutside)
     WindowScene other;
     other.window->setWindowType(1);
     other.window->setSide(static_cast<int16_t>(1 - scene.window->getSide()));
-    other.window->drawObject(other.context);
+    other.window->drawPlanSymbol(other.context);
     const std::set<int32_t> otherRows = other.rowsAt(100);
     ASSERT_EQ(otherRows.size(), 3u);
     EXPECT_EQ(*otherRows.begin() - 48, 72 - last);
@@ -142,7 +142,7 @@ TEST(WindowPlanSymbol, JambsAcrossTheWallAndOneSashAtItsInsetFromTheOutside)
     WindowScene middle;
     middle.window->setWindowType(1);
     middle.window->setFrameSize(9, 0);
-    middle.window->drawObject(middle.context);
+    middle.window->drawPlanSymbol(middle.context);
     EXPECT_EQ(middle.rowsAt(100), (std::set<int32_t>{57, 60, 63}));
 }
 
@@ -161,7 +161,7 @@ TEST(WindowPlanSymbol, SashesSplitByTheWindowsType)
         SCOPED_TRACE(int(c.type));
         WindowScene scene;
         scene.window->setWindowType(c.type);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         const std::set<int32_t> rows = scene.rowsAt(75);
         ASSERT_GE(rows.size(), 2u);
         scene.rowsLow = *rows.begin();
@@ -190,20 +190,20 @@ TEST(WindowPlanSymbol, FaceLinesOnlyNarrowWindowsAndWindowsWithoutWallsOrLayers)
         // Option bit 3: the faces closed between the jambs, no sash.
         WindowScene scene;
         scene.window->setWindowFlags(scene.window->getWindowFlags() | 0x8);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         EXPECT_EQ(scene.rowsAt(100), (std::set<int32_t>{48, 72}));
         EXPECT_NE(scene.target.at(70, 60), kWhite);
     }
     {
         WindowScene scene;
         scene.window->setWidth(0.05);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         EXPECT_TRUE(scene.target.painted().empty()) << "a window too narrow to build is drawn";
     }
     {
         WindowScene scene;
         scene.window->setWall(nullptr);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         EXPECT_TRUE(scene.target.painted().empty());
     }
     {
@@ -211,7 +211,7 @@ TEST(WindowPlanSymbol, FaceLinesOnlyNarrowWindowsAndWindowsWithoutWallsOrLayers)
         WindowScene scene;
         scene.context.setLayerDisplayed(scene.window->getEffectiveLayerId(), false);
         scene.context.setLayerDisplayed(scene.wall->getEffectiveLayerId(), false);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         EXPECT_TRUE(scene.target.painted().empty());
     }
 }
