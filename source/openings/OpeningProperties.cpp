@@ -35,8 +35,6 @@ constexpr uint32_t kRecessed = 0x100;
 constexpr uint32_t kRecessedFurther = 0x40;
 constexpr uint32_t kInteriorLintel = 0x80000;
 constexpr uint32_t kExteriorLintel = 0x100000;
-constexpr uint32_t kInteriorCasingSuppressed = 0x1000000;
-constexpr uint32_t kExteriorCasingSuppressed = 0x2000000;
 // A mulled unit of doors.
 constexpr uint32_t kUnitOfDoors = 0x40000000;
 
@@ -50,9 +48,9 @@ uint32_t flagBit(int32_t index)
     case 18:
         return kExteriorLintel;
     case 23:
-        return kInteriorCasingSuppressed;
+        return opening::kInteriorCasingSuppressed;
     case 24:
-        return kExteriorCasingSuppressed;
+        return opening::kExteriorCasingSuppressed;
     case 31:
         return mullOpening::kOneHoleFlag;
     case 32:

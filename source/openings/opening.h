@@ -426,6 +426,9 @@ public:
     static constexpr int16_t kMaterialFromDefault = -32768;
     // The option bit that keeps the opening's plan label from showing.
     static constexpr uint32_t kLabelSuppressedFlag = 0x4000000;
+    // The option bits that suppress the interior and the exterior casing.
+    static constexpr uint32_t kInteriorCasingSuppressed = 0x1000000;
+    static constexpr uint32_t kExteriorCasingSuppressed = 0x2000000;
     bool showsLabel() const override { return (getStateFlags() & kLabelSuppressedFlag) == 0; }
     // The depth offset of the opening's centre out of the wall line, in
     // sub-units.
@@ -466,6 +469,49 @@ public:
     int16_t getGlassMaterial() const { return mGlassMaterial; }
     void setGlassMaterial(int16_t material) { mGlassMaterial = material; }
     // The schedule that lists the opening (-1: none).
+    // --- Trim by side, shared casings, corners and fitted heights (OpeningCasings.cpp) ---
+    // The index (0 interior, 1 exterior) of a wall side's trim sizes: the
+    // exterior side, or side 0 of an interior wall with flag 0x800000.
+    int16_t getSideIndex(int16_t side) const;
+    // The side's lintel width (kind 1), reveal (kind 2) or casing width.
+    int16_t getSideSize(int16_t side, int16_t kind) const;
+    // How far the casing reaches beside a jamb on a side: casing and reveal
+    // of that side, 0 when its casing is suppressed; side 5 the larger of
+    // an exterior wall's two.
+    double getCasingWidthLength(int16_t side) const;
+    void setInteriorSill(bool on);
+    void setExteriorSill(bool on);
+    // The casing arc setting: 0 none, 1 or 2.
+    int16_t getCasingArcKind() const;
+    void setCasingArcKind(int16_t kind);
+    // Whether the opening can share a casing at all: no library symbol
+    // that keeps its own trim, no shaped top or sill slope, not a bay, bow,
+    // fireplace or mulled unit.
+    bool canShareCasings() const;
+    // Whether the two neighbours share one casing (a gap of at most twice
+    // this opening's interior casing, equal bottoms, no wall meeting this
+    // one between them); the flags of both are set or cleared to match.
+    bool joinWithNeighbour(opening& other);
+    // The casing joins with both neighbours made again.
+    void refreshJoins();
+    // The end of the wall (0 or 1) the window turns the corner at, 4 for
+    // none; setCornerSide answers whether the window is now a plain one.
+    int16_t getCornerSide();
+    bool setCornerSide(int16_t side);
+    // Finds the window across a corner of the wall with the same top and
+    // bottom whose jamb, like this one's, reaches the corner within the
+    // wall's half thickness; both become corner windows toward each other.
+    bool detectCornerWindow();
+    // The lowest ceiling and the highest floor of the rooms on either side
+    // at the opening (sub-units); 32766 and -32766 without rooms.
+    int32_t getLowestCeiling(const Wall& wall) const;
+    int32_t getHighestFloor(const Wall& wall) const;
+    // The heights from the library symbol's height (a door keeps its
+    // bottom, other openings their top), moved under the lowest ceiling and
+    // onto the highest floor and made relative to that floor; without rooms
+    // the symbol's heights stand. A missing symbol throws.
+    void fitHeightsToSymbol(const Wall& wall);
+
     // --- Generic properties 0 to 36 (OpeningProperties.cpp) -------------------------
     // Doors, windows and mulled units name the 37 properties; a number
     // beyond them is an internal error. Nothing is set while the opening or
