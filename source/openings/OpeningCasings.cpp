@@ -35,8 +35,8 @@ constexpr uint32_t kSymbolJoinsCasings = 0x10;
 constexpr uint16_t kCornerAtJambZero = 0x40;
 constexpr uint16_t kCornerAtJambOne = 0x80;
 // Heights a side with no room leaves.
-constexpr int32_t kNoCeiling = 32766;
-constexpr int32_t kNoFloor = -32766;
+constexpr int32_t kNoRoomCeiling = 32766;
+constexpr int32_t kNoRoomFloor = -32766;
 
 bool isUnit(const opening& object)
 {
@@ -320,7 +320,7 @@ std::vector<const room*> roomsAt(const opening& object, const Wall& wall)
 
 int32_t opening::getLowestCeiling(const Wall& wall) const
 {
-    int32_t lowest = kNoCeiling;
+    int32_t lowest = kNoRoomCeiling;
     for (const room* beside : roomsAt(*this, wall)) {
         lowest = std::min(lowest, static_cast<int32_t>(std::lround(beside->getCeilingHeight() / gFineIncrement)));
     }
@@ -329,7 +329,7 @@ int32_t opening::getLowestCeiling(const Wall& wall) const
 
 int32_t opening::getHighestFloor(const Wall& wall) const
 {
-    int32_t highest = kNoFloor;
+    int32_t highest = kNoRoomFloor;
     for (const room* beside : roomsAt(*this, wall)) {
         highest = std::max(highest, static_cast<int32_t>(std::lround(beside->getFloorHeight() / gFineIncrement)));
     }
@@ -351,7 +351,7 @@ void opening::fitHeightsToSymbol(const Wall& wall)
     const int32_t ceiling = getLowestCeiling(wall);
     const int32_t floor = getHighestFloor(wall);
     // Without a room on either side the symbol's heights stand as they are.
-    if (ceiling == kNoCeiling || floor == kNoFloor) {
+    if (ceiling == kNoRoomCeiling || floor == kNoRoomFloor) {
         return;
     }
     if (getTopHeight() > ceiling) {

@@ -220,6 +220,8 @@ TEST(WindowPlanSymbol, ASelectedWindowIsClosedOnBothFaces)
 {
     WindowScene scene;
     scene.window->setWindowType(1);
+    // The rows of the symbol and the rectangle alone, without the label.
+    scene.window->setStateFlags(opening::kLabelSuppressedFlag, true);
     scene.window->drawSelectedRectangle(scene.context);
     const std::set<int32_t> rows = scene.rowsAt(100);
     EXPECT_EQ(rows.count(48), 1u);
