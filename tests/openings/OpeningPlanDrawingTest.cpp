@@ -448,3 +448,53 @@ TEST(OpeningRooms, ADoorBetweenTwoRoomsAnswersTheStepBetweenTheirFloors)
 }
 
 } // namespace
+
+namespace {
+
+// The painted pixels of a drawing of the whole window less those of its
+// symbol alone: the label's ink.
+std::set<std::pair<int32_t, int32_t>> labelPixels(int16_t along, double width, bool suppressed)
+{
+    WindowScene symbolOnly;
+    symbolOnly.window->setWidth(width);
+    symbolOnly.window->drawPlanSymbol(symbolOnly.context);
+    WindowScene whole;
+    whole.window->setWidth(width);
+    whole.window->setLabelOffsets(along, whole.window->getLabelAcross());
+    whole.window->setStateFlags(opening::kLabelSuppressedFlag, suppressed);
+    whole.window->drawObject(whole.context);
+    std::set<std::pair<int32_t, int32_t>> extra;
+    const auto& before = symbolOnly.target.painted();
+    for (const auto& pixel : whole.target.painted()) {
+        if (std::find(before.begin(), before.end(), pixel) == before.end()) {
+            extra.insert(pixel);
+        }
+    }
+    return extra;
+}
+
+} // namespace
+
+TEST(WindowPlanSymbol, TheSizeCodeStandsAtTheWindowsMiddleAndFollowsItsLabelOffset)
+{
+    const auto atMiddle = labelPixels(0, 60.0, false);
+    ASSERT_GT(atMiddle.size(), 4u) << "no label drawn";
+    double sum = 0.0;
+    for (const auto& [x, y] : atMiddle) {
+        sum += x;
+    }
+    // The window's middle stands at column 100.
+    EXPECT_NEAR(sum / double(atMiddle.size()), 100.0, 4.0);
+    // 40 in along the wall (640 sub-units) takes it 40 columns on.
+    const auto moved = labelPixels(640, 60.0, false);
+    ASSERT_EQ(moved.size(), atMiddle.size());
+    double movedSum = 0.0;
+    for (const auto& [x, y] : moved) {
+        movedSum += x;
+    }
+    EXPECT_NEAR(movedSum / double(moved.size()) - sum / double(atMiddle.size()), 40.0, 1e-9);
+    // A suppressed label and a window narrower than half a foot show none.
+    EXPECT_TRUE(labelPixels(0, 60.0, true).empty());
+    EXPECT_TRUE(labelPixels(0, 5.9, false).empty());
+    EXPECT_FALSE(labelPixels(0, 6.0, false).empty());
+}
