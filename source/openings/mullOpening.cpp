@@ -9,6 +9,7 @@
 #include "error/VixException.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/WallOpeningIterator.h"
+#include "openings/door.h"
 #include "wall/Wall.h"
 
 mullOpening::mullOpening(Document* document)
@@ -331,6 +332,11 @@ void mullOpening::updateEdges()
     }
 }
 
+LayerID mullOpening::getLabelLayer() const
+{
+    return (getStateFlags() & kDoorLabelLayerFlag) != 0 ? LayerID(-39) : opening::getLabelLayer();
+}
+
 void mullOpening::drawObject(drawingContext& context)
 {
     WallOpeningIterator walk(this, WallOpeningIterator::kMembersOnly, true);
@@ -358,10 +364,18 @@ void mullOpening::drawObject(drawingContext& context)
 
 void mullOpening::buildKindFaces(plan3D& model)
 {
+    // The members stand in the wall at the unit's place in its list.
+    const mullOpening* outer = this;
+    while (const auto* enclosing = dynamic_cast<const mullOpening*>(outer->getParentO())) {
+        outer = enclosing;
+    }
+    const int16_t index = outer->getIndexInWall();
     WallOpeningIterator walk(this, WallOpeningIterator::kMembersOnly);
     for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
-        if (each != this) {
-            each->buildKindFaces(model);
+        if (auto* leaf = dynamic_cast<door*>(each)) {
+            leaf->build3DFaces(&model);
+        } else if (auto* window = dynamic_cast<nwindow*>(each); window != nullptr && each->which() == 10) {
+            window->build3DFaces(&model, index);
         }
     }
 }

@@ -125,6 +125,9 @@ public:
     // top and the bottom the lowest member bottom.
     void updateEdges();
 
+    // A unit flagged so labels itself on the layer of door labels.
+    LayerID getLabelLayer() const override;
+
     // In plan every window and door of the unit draws itself (of a stack
     // the lowest only), its own label left out.
     void drawObject(drawingContext& context) override;

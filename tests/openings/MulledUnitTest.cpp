@@ -252,6 +252,11 @@ TEST_F(MulledUnit, TheRecordHoldsTheMembersWrittenAndAnEmptyEntryLeavesNoGap)
     EXPECT_EQ(back->getMullionSize(1), 9);
     EXPECT_EQ(back->getAuxMaterial(), 4);
     EXPECT_EQ(back->getTypeNameStringId(), 6055);
+    // The unit's label layer is that of windows unless it is flagged to go
+    // with door labels.
+    EXPECT_EQ(back->getLabelLayer(), LayerID(-19));
+    back->setStateFlags(mullOpening::kDoorLabelLayerFlag, true);
+    EXPECT_EQ(back->getLabelLayer(), LayerID(-39));
 }
 
 TEST_F(MulledUnit, AMemberCountBeyondWhatAUnitOrItsRecordHoldsIsRefusedAndTheNextObjectRead)
