@@ -332,6 +332,16 @@ void mullOpening::updateEdges()
     }
 }
 
+void mullOpening::collectMembers(std::vector<lobject*>& members)
+{
+    nwindow::collectMembers(members);
+    // Its own members only: an inner unit names its own in turn, so that a
+    // walk through members meets each opening once.
+    for (opening* part : getParts()) {
+        members.push_back(part);
+    }
+}
+
 LayerID mullOpening::getLabelLayer() const
 {
     return (getStateFlags() & kDoorLabelLayerFlag) != 0 ? LayerID(-39) : opening::getLabelLayer();

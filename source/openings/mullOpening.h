@@ -125,6 +125,9 @@ public:
     // top and the bottom the lowest member bottom.
     void updateEdges();
 
+    // The unit's own members in order (an inner unit names its own): they
+    // go wherever the unit goes.
+    void collectMembers(std::vector<lobject*>& members) override;
     // A unit flagged so labels itself on the layer of door labels.
     LayerID getLabelLayer() const override;
 

@@ -125,6 +125,14 @@ TEST_F(MulledUnit, OfAStackOnlyTheLowestIsWalkedWhenAskedAndThePathNamesTheUnits
     EXPECT_EQ(walk(W(*wall, W::kMembersOnly, true)),
               (std::vector<opening*>{lower, inner->getPart(0), inner->getPart(1)}));
 
+    // What goes with a unit: its own members, and an inner unit's its own.
+    std::vector<lobject*> members;
+    unit->collectMembers(members);
+    EXPECT_EQ(members, (std::vector<lobject*>{lower, inner}));
+    members.clear();
+    inner->collectMembers(members);
+    EXPECT_EQ(members, (std::vector<lobject*>{inner->getPart(0), inner->getPart(1)}));
+
     W it(*wall, W::kMembersOnly);
     std::vector<mullOpening*> path;
     EXPECT_EQ(it.next(), lower);
