@@ -367,6 +367,8 @@ void MainAllowedBehaviorsVisitor::openingRules(opening& object)
         disallow(151);
     }
     allow(27, single && (bay || (!object.isMullMember() && !bow)));
+    // The plan label is dragged by its own handle.
+    allow(5, single && object.showsLabel() && !isIn3DView());
     allow(180, object.canMakeGable());
     allow(181, object.hasGable());
     disallow(1, object.isMullMember() || bow);

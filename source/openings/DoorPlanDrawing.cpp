@@ -57,7 +57,7 @@ Location2 door::getJambPoint(int16_t end, int16_t face) const
     return doorShifted(at, normal, wall->getSurfaceOffset(face, wall->getCurrentPart()));
 }
 
-void door::drawObject(drawingContext& context)
+void door::drawPlanSymbol(drawingContext& context)
 {
     if (!canBuild()) {
         return;

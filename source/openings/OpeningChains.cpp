@@ -6,6 +6,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "view3d/MapToCurved.h"
 #include "view3d/plan3D.h"
@@ -99,6 +100,15 @@ void addPrism(plan3D& model, const std::vector<Location2>& points, double bottom
 
 opening* opening::getNeighbour(int16_t next) const
 {
+    // A member of a mulled unit has the members beside it in the unit.
+    if (const auto* unit = dynamic_cast<const mullOpening*>(getParentO())) {
+        for (int32_t i = 0; i < unit->getNopens(); ++i) {
+            if (unit->getPart(i) == this) {
+                return unit->getPart(next != 0 ? i + 1 : i - 1);
+            }
+        }
+        return nullptr;
+    }
     const Wall* wall = getWall();
     if (wall == nullptr) {
         return nullptr;

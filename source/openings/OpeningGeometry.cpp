@@ -8,6 +8,7 @@
 
 #include "document/basePlan.h"
 #include "foundation/Units.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
@@ -173,6 +174,31 @@ void nwindow::convertUnits(bool toMetric)
     mSashTopWidth = convertedSubUnits(mSashTopWidth, toMetric);
     mSashMiddleWidth = convertedSubUnits(mSashMiddleWidth, toMetric);
     convertAll(mFrameSizes, toMetric);
+}
+
+void mullOpening::convertUnits(bool toMetric)
+{
+    nwindow::convertUnits(toMetric);
+    mAuxSize = convertedSubUnits(mAuxSize, toMetric);
+    convertAll(mMullionSizes, toMetric);
+    const double factor = toMetric ? 25.0 / 16.0 : 16.0 / 25.0;
+    for (auto* edges : {&mTopEdge, &mBottomEdge}) {
+        for (int32_t& edge : *edges) {
+            if (edge != kEdgeNotSet) {
+                edge = static_cast<int32_t>(std::lround(static_cast<double>(edge) * factor));
+            }
+        }
+    }
+    for (auto* lengths : {&mTopEdgeLength, &mBottomEdgeLength}) {
+        for (double& length : *lengths) {
+            length = toMetric ? length * 2.5 : length / 2.5;
+        }
+    }
+    for (opening* part : mOpenA) {
+        if (part != nullptr) {
+            part->convertUnits(toMetric);
+        }
+    }
 }
 
 int32_t opening::offsetEdge(int32_t edge, double distance, edit*)

@@ -143,7 +143,7 @@ void nwindow::drawShutters(drawingContext& context, const Wall& wall) const
     }
 }
 
-void nwindow::drawObject(drawingContext& context)
+void nwindow::drawPlanSymbol(drawingContext& context)
 {
     if (!canBuild()) {
         return;

@@ -380,6 +380,8 @@ public:
     // leaf, bifold panels, a garage door's travel), the threshold on the
     // lower floor's side and the casing lines of layer -26.
     void drawObject(drawingContext& context) override;
+    // The symbol alone, without the label (drawObject draws both).
+    void drawPlanSymbol(drawingContext& context);
 
     // --- The door in 3D (DoorFaces3D.cpp) ---------------------------------------------
     // Leaf flags: the leaf line runs from the other end (hardware and hinges

@@ -1,17 +1,29 @@
 #include "openings/mullOpening.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "model/TaggedObjectStream.h"
+#include "openings/WallOpeningIterator.h"
+#include "openings/door.h"
+#include "wall/Wall.h"
+
+mullOpening::mullOpening(Document* document)
+    : PendingObject<mullOpening, "mullOpening", 55, 55, nwindow>(document)
+{
+}
 
 mullOpening::mullOpening(const mullOpening& other)
-    : PendingObject<mullOpening, "mullOpening", 55, 55, opening>(other), mSingleUnit(other.mSingleUnit),
-      mUnitFlags(other.mUnitFlags)
+    : PendingObject<mullOpening, "mullOpening", 55, 55, nwindow>(other), mLayoutFlags(other.mLayoutFlags),
+      mAuxSize(other.mAuxSize), mTopEdge(other.mTopEdge), mBottomEdge(other.mBottomEdge),
+      mTopEdgeLength(other.mTopEdgeLength), mBottomEdgeLength(other.mBottomEdgeLength),
+      mMullionSizes(other.mMullionSizes), mDoorMaterial(other.mDoorMaterial), mAuxMaterial(other.mAuxMaterial)
 {
-    for (const opening* part : other.mParts) {
-        if (part == nullptr) {
-            continue;
-        }
+    for (const opening* part : other.getParts()) {
         std::unique_ptr<lobject> copy(part->clone());
         if (auto* copiedPart = dynamic_cast<opening*>(copy.get())) {
             copy.release();
@@ -22,31 +34,185 @@ mullOpening::mullOpening(const mullOpening& other)
 
 mullOpening::~mullOpening()
 {
-    for (opening* part : mParts) {
+    for (opening*& part : mOpenA) {
         delete part;
+        part = nullptr;
     }
+}
+
+std::vector<opening*> mullOpening::getParts() const
+{
+    std::vector<opening*> parts;
+    for (int32_t i = 0; i < mNopens; ++i) {
+        if (opening* part = mOpenA[static_cast<size_t>(i)]) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
+opening* mullOpening::getOpening(int32_t index) const
+{
+    if (index < 0 || index >= kMostParts) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "element < mOpenA.size()");
+        return nullptr;
+    }
+    return mOpenA[static_cast<size_t>(index)];
 }
 
 opening* mullOpening::addPart(std::unique_ptr<opening> part)
 {
-    if (part == nullptr || getNopens() >= kMostParts) {
+    if (part == nullptr || mNopens >= kMostParts) {
         return nullptr;
     }
     opening* member = part.release();
-    mParts.push_back(member);
+    mOpenA[static_cast<size_t>(mNopens)] = member;
+    ++mNopens;
     member->setParentO(this);
     member->setWall(getWall());
     return member;
 }
 
+std::unique_ptr<opening> mullOpening::releasePart(int32_t index)
+{
+    if (index < 0 || index >= mNopens) {
+        return nullptr;
+    }
+    std::unique_ptr<opening> part(mOpenA[static_cast<size_t>(index)]);
+    mOpenA[static_cast<size_t>(index)] = nullptr;
+    if (part != nullptr) {
+        part->setParentO(nullptr);
+    }
+    return part;
+}
+
 void mullOpening::reverseParts()
 {
-    std::reverse(mParts.begin(), mParts.end());
+    std::reverse(mOpenA.begin(), mOpenA.begin() + mNopens);
+}
+
+std::vector<opening*> mullOpening::everyOpening()
+{
+    std::vector<opening*> all;
+    WallOpeningIterator walk(this, WallOpeningIterator::kWithMembers);
+    for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
+        all.push_back(each);
+    }
+    return all;
+}
+
+baseIOStream& mullOpening::write(baseIOStream& stream)
+{
+    nwindow::write(stream);
+    // The count is that of the members written, so that an empty entry
+    // cannot leave the reader looking for a member that is not there.
+    const std::vector<opening*> members = getParts();
+    stream.writeInt32(static_cast<int32_t>(mLayoutFlags));
+    stream.writeInt16(static_cast<int16_t>(members.size()));
+    stream.writeInt16(mAuxSize);
+    for (const int32_t edge : mTopEdge) {
+        stream.writeInt32(edge);
+    }
+    for (const int32_t edge : mBottomEdge) {
+        stream.writeInt32(edge);
+    }
+    for (const double edge : mTopEdgeLength) {
+        stream.writeDouble(edge);
+    }
+    for (const double edge : mBottomEdgeLength) {
+        stream.writeDouble(edge);
+    }
+    stream.writeInt16(mDoorMaterial);
+    for (const int16_t size : mMullionSizes) {
+        stream.writeInt16(size);
+    }
+    stream.writeInt16(mAuxMaterial);
+    for (opening* member : members) {
+        member->writeObject(stream);
+    }
+    return stream;
+}
+
+baseIOStream& mullOpening::read(baseIOStream& stream)
+{
+    // Earlier builds of this program wrote no data for units: the unit
+    // keeps its defaults.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
+    nwindow::read(stream);
+    const int32_t v = stream.getVersion();
+    if (v < kVersionMullUnpadded) {
+        stream.skip(2);
+    }
+    mLayoutFlags = static_cast<uint32_t>(stream.readInt32());
+    const int16_t count = stream.readInt16();
+    if (v < kVersionMullMemberRecords) {
+        stream.skip(80);
+    }
+    mAuxSize = stream.readInt16();
+    const bool wide = v >= kVersionMullWideEdges;
+    for (int32_t& edge : mTopEdge) {
+        edge = wide ? stream.readInt32() : stream.readInt16();
+    }
+    for (int32_t& edge : mBottomEdge) {
+        edge = wide ? stream.readInt32() : stream.readInt16();
+    }
+    for (double& edge : mTopEdgeLength) {
+        edge = wide ? stream.readDouble() : stream.readFloat();
+    }
+    for (double& edge : mBottomEdgeLength) {
+        edge = wide ? stream.readDouble() : stream.readFloat();
+    }
+    if (v >= kVersionMullDoorMaterial) {
+        mDoorMaterial = stream.readInt16();
+        for (int16_t& size : mMullionSizes) {
+            size = stream.readInt16();
+        }
+    } else {
+        mDoorMaterial = kMaterialFromDefault;
+        mMullionSizes.fill(static_cast<int16_t>(-gStepsPerInch / 2));
+    }
+    mAuxMaterial = v >= kVersionMullAuxMaterial ? stream.readInt16() : kMaterialFromDefault;
+    for (opening*& part : mOpenA) {
+        delete part;
+        part = nullptr;
+    }
+    mNopens = 0;
+    if (v < kVersionMullTaggedMembers) {
+        // Older files keep the members in records of their own after the
+        // unit, which this reader does not take.
+        return stream;
+    }
+    // Each member takes at least its type word: a count the record cannot
+    // hold, or beyond what a unit holds, is damage.
+    const bool fits = !stream.hasRecordLength() || static_cast<uint64_t>(count) * 2 <= stream.bytesLeftInRecord();
+    if (count < 0 || count > kMostParts || !fits) {
+        throw baseIOStream::exception(baseIOStream::kReadPastEnd, "A mulled unit holds more members than it can.");
+    }
+    for (int16_t i = 0; i < count; ++i) {
+        // A member never reaches past the unit's own record.
+        if (stream.hasRecordLength() && stream.bytesLeftInRecord() < 2) {
+            throw baseIOStream::exception(baseIOStream::kReadPastEnd, "A mulled unit lacks members it counts.");
+        }
+        lobject* read = readObject(stream);
+        if (read == nullptr || isNullObject(read)) {
+            continue;
+        }
+        auto* member = dynamic_cast<opening*>(read);
+        if (member == nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "tobj != NULL");
+            delete read;
+            continue;
+        }
+        addPart(std::unique_ptr<opening>(member));
+    }
+    return stream;
 }
 
 void mullOpening::setWall(Wall* wall)
 {
-    for (opening* part : mParts) {
+    for (opening* part : getParts()) {
         part->setWall(wall);
     }
     opening::setWall(wall);
@@ -56,22 +222,178 @@ void mullOpening::moveAlongWall(double distance)
 {
     const double shift = distance - getPositionAlong();
     opening::moveAlongWall(distance);
-    for (opening* part : mParts) {
+    for (opening* part : getParts()) {
         part->moveAlongWall(part->getPositionAlong() + shift);
     }
+}
+
+void mullOpening::setTop(int32_t top)
+{
+    const int32_t shift = top - getTopHeight();
+    for (opening* each : everyOpening()) {
+        each->setTopHeight(each->getTopHeight() + shift);
+        each->setBottomHeight(each->getBottomHeight() + shift);
+    }
+}
+
+void mullOpening::setBottom(int32_t bottom)
+{
+    setTop(bottom + getTopHeight() - getBottomHeight());
 }
 
 void mullOpening::setExteriorSide(int16_t side)
 {
     opening::setExteriorSide(side);
-    for (opening* part : mParts) {
+    for (opening* part : getParts()) {
         part->setExteriorSide(side);
+    }
+}
+
+void mullOpening::setFlag(uint32_t mask, bool on)
+{
+    setStateFlags(mask, on);
+    for (opening* part : getParts()) {
+        if (auto* unit = dynamic_cast<mullOpening*>(part)) {
+            unit->setFlag(mask, on);
+        } else {
+            part->setStateFlags(mask, on);
+        }
+    }
+}
+
+namespace {
+
+// The side flags of the two jambs exchanged: bit 0 with bit 1, bit 2 with
+// bit 3.
+uint32_t swappedSideFlags(uint32_t flags)
+{
+    const uint32_t sides = flags & 0xFu;
+    const uint32_t swapped = ((sides & 0x5u) << 1) | ((sides & 0xAu) >> 1);
+    return (flags & ~0xFu) | swapped;
+}
+
+} // namespace
+
+void mullOpening::mirrorSides()
+{
+    if (getWall() == nullptr) {
+        return;
+    }
+    if (!isStacked()) {
+        reverseParts();
+    }
+    const double middle = getPositionAlong();
+    for (opening* part : getParts()) {
+        const double mirrored = 2.0 * middle - part->getPositionAlong();
+        if (auto* unit = dynamic_cast<mullOpening*>(part)) {
+            unit->moveAlongWall(mirrored);
+            unit->mirrorSides();
+        } else {
+            part->setPositionAlong(mirrored);
+        }
+        const uint32_t flags = part->getStateFlags();
+        part->setStateFlags(0xFu, false);
+        part->setStateFlags(swappedSideFlags(flags) & 0xFu, true);
+    }
+}
+
+void mullOpening::updateEdges()
+{
+    WallOpeningIterator walk(this, WallOpeningIterator::kUnitsAfter);
+    for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
+        auto* unit = dynamic_cast<mullOpening*>(each);
+        if (unit == nullptr) {
+            continue;
+        }
+        const std::vector<opening*> parts = unit->getParts();
+        if (parts.empty()) {
+            continue;
+        }
+        int32_t top = std::numeric_limits<int32_t>::min();
+        int32_t bottom = std::numeric_limits<int32_t>::max();
+        for (const opening* part : parts) {
+            top = std::max(top, part->getTopHeight());
+            bottom = std::min(bottom, part->getBottomHeight());
+        }
+        // A stack takes its top edge from the top member and its bottom
+        // edge from the lowest; a row the first jamb from the first member
+        // and the second from the last.
+        for (int jamb = 0; jamb < 2; ++jamb) {
+            const opening* topPart = unit->isStacked() ? parts.back() : (jamb == 0 ? parts.front() : parts.back());
+            const opening* bottomPart =
+                unit->isStacked() ? parts.front() : (jamb == 0 ? parts.front() : parts.back());
+            unit->mTopEdge[size_t(jamb)] = topPart->getTopHeight() - bottom;
+            unit->mBottomEdge[size_t(jamb)] = bottomPart->getBottomHeight() - bottom;
+            unit->mTopEdgeLength[size_t(jamb)] = unit->mTopEdge[size_t(jamb)] * gFineIncrement;
+            unit->mBottomEdgeLength[size_t(jamb)] = unit->mBottomEdge[size_t(jamb)] * gFineIncrement;
+        }
+        unit->setTopHeight(top);
+        unit->setBottomHeight(bottom);
+    }
+}
+
+void mullOpening::collectMembers(std::vector<lobject*>& members)
+{
+    nwindow::collectMembers(members);
+    // Its own members only: an inner unit names its own in turn, so that a
+    // walk through members meets each opening once.
+    for (opening* part : getParts()) {
+        members.push_back(part);
+    }
+}
+
+LayerID mullOpening::getLabelLayer() const
+{
+    return (getStateFlags() & kDoorLabelLayerFlag) != 0 ? LayerID(-39) : opening::getLabelLayer();
+}
+
+void mullOpening::drawObject(drawingContext& context)
+{
+    WallOpeningIterator walk(this, WallOpeningIterator::kMembersOnly, true);
+    for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
+        if (each == this) {
+            continue;
+        }
+        // The members' own labels give way to the unit's.
+        const uint32_t flags = each->getStateFlags();
+        each->setStateFlags(kLabelSuppressedFlag, true);
+        each->drawObject(context);
+        each->setStateFlags(0xFFFFFFFFu, false);
+        each->setStateFlags(flags, true);
+    }
+    // One label for the whole unit, or each member's own.
+    if (isSingleUnit()) {
+        drawPlanLabel(context);
+        return;
+    }
+    WallOpeningIterator members(this, WallOpeningIterator::kMembersOnly);
+    for (opening* each = members.next(); each != nullptr; each = members.next()) {
+        each->drawPlanLabel(context);
+    }
+}
+
+void mullOpening::buildKindFaces(plan3D& model)
+{
+    // The members stand in the wall at the unit's place in its list.
+    const mullOpening* outer = this;
+    while (const auto* enclosing = dynamic_cast<const mullOpening*>(outer->getParentO())) {
+        outer = enclosing;
+    }
+    const int16_t index = outer->getIndexInWall();
+    WallOpeningIterator walk(this, WallOpeningIterator::kMembersOnly);
+    for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
+        if (auto* leaf = dynamic_cast<door*>(each)) {
+            leaf->build3DFaces(&model);
+        } else if (auto* window = dynamic_cast<nwindow*>(each); window != nullptr && each->which() == 10) {
+            window->build3DFaces(&model, index);
+        }
     }
 }
 
 void mullOpening::sumOpeningAreas(double& doors, double& windows) const
 {
-    for (const opening* part : mParts) {
+    for (int32_t i = 0; i < mNopens; ++i) {
+        const opening* part = mOpenA[static_cast<size_t>(i)];
         if (part == nullptr) {
             VIX_THROW(kVixNullPointer, "pCurOpen");
         }

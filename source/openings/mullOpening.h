@@ -1,21 +1,26 @@
 #pragma once
-// Mulled units of several openings.
+// Mulled units of several openings: a window that owns the windows, doors
+// and further units it is made of, set side by side along its wall or
+// stacked one above the other.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "model/PendingObject.h"
-#include "openings/opening.h"
+#include "openings/nwindow.h"
 
-class mullOpening : public PendingObject<mullOpening, "mullOpening", 55, 55, opening> {
+class mullOpening : public PendingObject<mullOpening, "mullOpening", 55, 55, nwindow> {
 public:
     // Mulled units take 3 nominal inches for unset casings and lintels.
     bool hasUnitTrimDefaults() const override { return true; }
     // The most parts a unit holds.
     static constexpr int32_t kMostParts = 20;
+    // An edge height that is not set.
+    static constexpr int32_t kEdgeNotSet = 2147483647;
 
-    explicit mullOpening(Document*) {}
-    // The opening part of the other unit, and a clone of each of its parts,
+    explicit mullOpening(Document* document);
+    // The window part of the other unit, and a clone of each of its parts,
     // a member of this unit (a part of a class that cannot copy itself is
     // not taken along). Nothing is shared with the other unit.
     mullOpening(const mullOpening& other);
@@ -23,41 +28,114 @@ public:
     // Deletes its parts.
     ~mullOpening() override;
     lobject* clone() const override { return new mullOpening(*this); }
+    int32_t getTypeNameStringId() const override { return 6055; }
+    int32_t getTypeNameStringId2() const override { return 6055; }
 
     // The openings the unit is made of, in order along the wall (or from the
     // bottom of a stack); owned. The wall's list holds the unit, not them.
-    const std::vector<opening*>& getParts() const { return mParts; }
-    int32_t getNopens() const { return static_cast<int32_t>(mParts.size()); }
+    std::vector<opening*> getParts() const;
+    // The number of parts, and the entry at an index (null past them or for
+    // an empty entry).
+    int32_t getNopens() const { return mNopens; }
     opening* getPart(int32_t index) const
     {
-        return index >= 0 && index < getNopens() ? mParts[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && index < mNopens ? mOpenA[static_cast<size_t>(index)] : nullptr;
     }
+    // The entry at an index below kMostParts; an index beyond reports
+    // "element < mOpenA.size()" and answers null.
+    opening* getOpening(int32_t index) const;
     // Takes the opening as the unit's last part: it becomes a member of the
     // unit, in the unit's wall. Null (and the part deleted) for no part or
     // when the unit holds kMostParts already.
     opening* addPart(std::unique_ptr<opening> part);
+    // Takes the part out of the unit (owned by the caller) and leaves its
+    // entry empty, as a member lost in an edit does; the count stays.
+    std::unique_ptr<opening> releasePart(int32_t index);
     // The parts in the other order (the wall turned end for end).
     void reverseParts();
-    // The unit's flag byte: its members stand one above the other, its head
-    // is flat, its bottom is flat.
-    static constexpr uint8_t kStacked = 0x1;
-    static constexpr uint8_t kFlatHead = 0x2;
-    static constexpr uint8_t kFlatBottom = 0x4;
-    uint8_t getUnitFlags() const { return mUnitFlags; }
-    void setUnitFlags(uint8_t flags) { mUnitFlags = flags; }
-    bool isStacked() const { return (mUnitFlags & kStacked) != 0; }
-    bool hasFlatHead() const override { return (mUnitFlags & kFlatHead) != 0; }
-    bool hasFlatBottom() const override { return (mUnitFlags & kFlatBottom) != 0; }
-    // A unit edited as one opening rather than part by part.
-    bool isSingleUnit() const { return mSingleUnit; }
-    void setSingleUnit(bool on) { mSingleUnit = on; }
+
+    // The layout word: bit 0 the members are stacked from the bottom (else
+    // side by side in order along the wall), bit 1 the unit's top is level,
+    // bit 2 its bottom is flat, bit 6 it holds a door.
+    static constexpr uint32_t kStacked = 0x1;
+    static constexpr uint32_t kFlatHead = 0x2;
+    static constexpr uint32_t kFlatBottom = 0x4;
+    static constexpr uint32_t kHoldsDoor = 0x40;
+    uint32_t getUnitFlags() const { return mLayoutFlags; }
+    void setUnitFlags(uint32_t flags) { mLayoutFlags = flags; }
+    bool isStacked() const { return (mLayoutFlags & kStacked) != 0; }
+    bool hasFlatHead() const override { return (mLayoutFlags & kFlatHead) != 0; }
+    bool hasFlatBottom() const override { return (mLayoutFlags & kFlatBottom) != 0; }
+    // The unit's option bits: it shows one label for the whole unit (and is
+    // edited as one opening), it cuts one hole, its label stands on the
+    // layer of door labels.
+    static constexpr uint32_t kOneLabelFlag = 0x8000000;
+    static constexpr uint32_t kOneHoleFlag = 0x10000000;
+    static constexpr uint32_t kDoorLabelLayerFlag = 0x40000000;
+    bool isSingleUnit() const { return (getStateFlags() & kOneLabelFlag) != 0; }
+    void setSingleUnit(bool on) { setStateFlags(kOneLabelFlag, on); }
+
+    // Stored sizes: an auxiliary size, the top and bottom edges at the two
+    // jambs above the unit's bottom (fine units and lengths), the mullion
+    // offsets of the two wall faces and two materials.
+    int16_t getAuxSize() const { return mAuxSize; }
+    void setAuxSize(int16_t size) { mAuxSize = size; }
+    int32_t getTopEdge(int jamb) const { return mTopEdge.at(static_cast<size_t>(jamb)); }
+    int32_t getBottomEdge(int jamb) const { return mBottomEdge.at(static_cast<size_t>(jamb)); }
+    void setTopEdge(int jamb, int32_t height) { mTopEdge.at(static_cast<size_t>(jamb)) = height; }
+    void setBottomEdge(int jamb, int32_t height) { mBottomEdge.at(static_cast<size_t>(jamb)) = height; }
+    double getTopEdgeLength(int jamb) const { return mTopEdgeLength.at(static_cast<size_t>(jamb)); }
+    double getBottomEdgeLength(int jamb) const { return mBottomEdgeLength.at(static_cast<size_t>(jamb)); }
+    int16_t getMullionSize(int face) const { return mMullionSizes.at(static_cast<size_t>(face)); }
+    void setMullionSize(int face, int16_t size) { mMullionSizes.at(static_cast<size_t>(face)) = size; }
+    int16_t getDoorMaterial() const { return mDoorMaterial; }
+    void setDoorMaterial(int16_t material) { mDoorMaterial = material; }
+    int16_t getAuxMaterial() const { return mAuxMaterial; }
+    void setAuxMaterial(int16_t material) { mAuxMaterial = material; }
+
+    // The record: the window part, then the layout word, the count, the
+    // sizes and materials and each member as a tagged object. The count
+    // written is the number of members written; a count read beyond
+    // kMostParts or beyond what the record can hold is refused.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 
     // The parts take the wall first, then the unit.
     void setWall(Wall* wall) override;
-    // The parts move along the wall with the unit.
+    // Every opening of the unit moves along the wall with it.
     void moveAlongWall(double distance) override;
+    // Every opening of the unit moves up or down by the change of the top,
+    // top and bottom alike; a new bottom keeps the unit's height.
+    void setTop(int32_t top);
+    void setBottom(int32_t bottom);
     // The unit's side and each part's.
     void setExteriorSide(int16_t side) override;
+    // The unit's option bits and each member's.
+    void setFlag(uint32_t mask, bool on);
+    // Mirrored in its wall: the members of a unit side by side come in the
+    // other order, each at the place mirrored about the unit's middle, with
+    // its side flags (bits 0 and 1, 2 and 3) exchanged. Nothing without a
+    // wall.
+    void mirrorSides();
+    // The window's conversion, the unit's sizes and every member's.
+    void convertUnits(bool toMetric) override;
+    // The edges and heights taken again from the members after a change
+    // (inner units first): the top and bottom edges at each jamb from the
+    // first and last (or top and lowest) member, the top the highest member
+    // top and the bottom the lowest member bottom.
+    void updateEdges();
+
+    // The unit's own members in order (an inner unit names its own): they
+    // go wherever the unit goes.
+    void collectMembers(std::vector<lobject*>& members) override;
+    // A unit flagged so labels itself on the layer of door labels.
+    LayerID getLabelLayer() const override;
+
+    // In plan every window and door of the unit draws itself (of a stack
+    // the lowest only), its own label left out.
+    void drawObject(drawingContext& context) override;
+    // In 3D every window and door of the unit builds its own body.
+    void buildKindFaces(plan3D& model) override;
 
     // Adds the face areas of the unit's doors to doors and of its windows to
     // windows, those of units inside it included; other parts add nothing.
@@ -65,7 +143,19 @@ public:
     void sumOpeningAreas(double& doors, double& windows) const;
 
 private:
-    std::vector<opening*> mParts;
-    bool mSingleUnit = false;
-    uint8_t mUnitFlags = 0;
+    // Every opening of the unit, the unit itself first (for moves that take
+    // them all alike).
+    std::vector<opening*> everyOpening();
+
+    uint32_t mLayoutFlags = 0;
+    int16_t mNopens = 0;
+    std::array<opening*, kMostParts> mOpenA{};
+    int16_t mAuxSize = 0;
+    std::array<int32_t, 2> mTopEdge{};
+    std::array<int32_t, 2> mBottomEdge{};
+    std::array<double, 2> mTopEdgeLength{};
+    std::array<double, 2> mBottomEdgeLength{};
+    std::array<int16_t, 2> mMullionSizes{};
+    int16_t mDoorMaterial = kMaterialFromDefault;
+    int16_t mAuxMaterial = kMaterialFromDefault;
 };

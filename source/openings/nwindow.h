@@ -55,6 +55,8 @@ public:
     void drawObject(drawingContext& context) override;
     // The open shutters beside the jambs on the wall's exterior face.
     void drawShutters(drawingContext& context, const Wall& wall) const;
+    // The symbol alone, without the label (drawObject draws both).
+    void drawPlanSymbol(drawingContext& context);
     // Where the sashes part, as shares of the width, by the window's type.
     std::vector<double> getSashSplits() const;
     // The window dialog of the edit's windows (beside the

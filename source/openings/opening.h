@@ -17,6 +17,7 @@
 #include "text/ScheduleRef.h"
 
 class Wall;
+class objectLabel;
 class genPlanInfo;
 class plan;
 class room;
@@ -423,6 +424,12 @@ public:
     // material number that takes the plan's default material.
     static constexpr int16_t kSizeFromDefault = 32766;
     static constexpr int16_t kMaterialFromDefault = -32768;
+    // The option bit that keeps the opening's plan label from showing.
+    static constexpr uint32_t kLabelSuppressedFlag = 0x4000000;
+    // The option bits that suppress the interior and the exterior casing.
+    static constexpr uint32_t kInteriorCasingSuppressed = 0x1000000;
+    static constexpr uint32_t kExteriorCasingSuppressed = 0x2000000;
+    bool showsLabel() const override { return (getStateFlags() & kLabelSuppressedFlag) == 0; }
     // The depth offset of the opening's centre out of the wall line, in
     // sub-units.
     int16_t getDepthOffset() const;
@@ -462,6 +469,105 @@ public:
     int16_t getGlassMaterial() const { return mGlassMaterial; }
     void setGlassMaterial(int16_t material) { mGlassMaterial = material; }
     // The schedule that lists the opening (-1: none).
+    // --- Trim by side, shared casings, corners and fitted heights (OpeningCasings.cpp) ---
+    // The index (0 interior, 1 exterior) of a wall side's trim sizes: the
+    // exterior side, or side 0 of an interior wall with flag 0x800000.
+    int16_t getSideIndex(int16_t side) const;
+    // The side's lintel width (kind 1), reveal (kind 2) or casing width.
+    int16_t getSideSize(int16_t side, int16_t kind) const;
+    // How far the casing reaches beside a jamb on a side: casing and reveal
+    // of that side, 0 when its casing is suppressed; side 5 the larger of
+    // an exterior wall's two.
+    double getCasingWidthLength(int16_t side) const;
+    void setInteriorSill(bool on);
+    void setExteriorSill(bool on);
+    // The casing arc setting: 0 none, 1 or 2.
+    int16_t getCasingArcKind() const;
+    void setCasingArcKind(int16_t kind);
+    // Whether the opening can share a casing at all: no library symbol
+    // that keeps its own trim, no shaped top or sill slope, not a bay, bow,
+    // fireplace or mulled unit.
+    bool canShareCasings() const;
+    // Whether the two neighbours share one casing (a gap of at most twice
+    // this opening's interior casing, equal bottoms, no wall meeting this
+    // one between them); the flags of both are set or cleared to match.
+    bool joinWithNeighbour(opening& other);
+    // The casing joins with both neighbours made again.
+    void refreshJoins();
+    // The end of the wall (0 or 1) the window turns the corner at, 4 for
+    // none; setCornerSide answers whether the window is now a plain one.
+    int16_t getCornerSide();
+    bool setCornerSide(int16_t side);
+    // Finds the window across a corner of the wall with the same top and
+    // bottom whose jamb, like this one's, reaches the corner within the
+    // wall's half thickness; both become corner windows toward each other.
+    bool detectCornerWindow();
+    // The lowest ceiling and the highest floor of the rooms on either side
+    // at the opening (sub-units); 32766 and -32766 without rooms.
+    int32_t getLowestCeiling(const Wall& wall) const;
+    int32_t getHighestFloor(const Wall& wall) const;
+    // The heights from the library symbol's height (a door keeps its
+    // bottom, other openings their top), moved under the lowest ceiling and
+    // onto the highest floor and made relative to that floor; without rooms
+    // the symbol's heights stand. A missing symbol throws.
+    void fitHeightsToSymbol(const Wall& wall);
+
+    // --- Generic properties 0 to 36 (OpeningProperties.cpp) -------------------------
+    // Doors, windows and mulled units name the 37 properties; a number
+    // beyond them is an internal error. Nothing is set while the opening or
+    // its symbol stands on a locked layer.
+    GenPropList* getGenericPropertyList(edit& controller) override;
+    void getGenericPropertyValue(int32_t index, GenProp& value) const override;
+    void setGenericPropertyValue(int32_t index, const GenProp& value) override;
+    bool isOnLockedLayer() const;
+    // The width, when it fits twice the nearer side of the free span around
+    // the opening in its wall (the wall then updates); else message
+    // 272008310 and false.
+    bool setWidthWithinSpan(double width);
+    // The checked properties that differ taken from another opening of
+    // the same kind (doors and units of doors, windows and units of
+    // windows, hatches); false for any other source.
+    bool copyGenericProperties(const GenPropList& selection, const lobject* source);
+
+    // --- The plan label (OpeningLabels.cpp) ---------------------------------------------
+    // The label stands on the layer of opening labels.
+    static constexpr int16_t kLabelLayer = -19;
+    LayerID getLabelLayer() const override;
+    // The label settings of the schedule that lists the opening (doors
+    // take the document's door settings, other openings the window ones).
+    const objectLabel& getLabelSettings() const;
+    // The schedule number text: the settings' prefix and the index plus
+    // one, at least two digits.
+    std::string getScheduleNumberText() const;
+    // The size code of the opening's width and height in a style of 1 to 3.
+    std::string getSizeCode(int style) const;
+    // The label: the schedule number in a marker style, else the text by
+    // the label mode (automatic: the size code, with the number in front
+    // or the window kind after it as the settings ask).
+    std::string getLabel() const override;
+    // The text of one label line of a kind: 2 the floor number, 3 the size
+    // code, 4 the rough-opening size, 5 the nominal size, 6 the header
+    // over the opening; other kinds answer nothing here.
+    std::string getLabelLineText(int16_t kind) const;
+    // The label's place: the point on the wall line at the opening's
+    // centre, moved by the label offsets along the wall and along its
+    // right normal; the direction is the wall's there. False without a
+    // wall (the point and direction then zero).
+    bool getLabelPoint(Location2& point, Vector2& direction) const;
+    Location2 getLabelPosition() const override;
+    // Takes the offsets from a point: its distance along the wall from the
+    // centre and its signed distance from the wall line, in sub-units.
+    void setLabelPosition(const Location2& position) override;
+    // Whether the view shows the label: the opening can be built, is at
+    // least half a foot wide, its label layer is shown, its label (or its
+    // bay, bow or bump-out unit's) is not suppressed, its wall is no
+    // railing, and it is not a component of a unit that shows one label.
+    bool isLabelDisplayed(const drawingContext& context) const override;
+    // Draws the label in the view when it is displayed.
+    void drawPlanLabel(drawingContext& context);
+    // How far a pick point lies from the label; nothing when the label is
+    // suppressed or its layer is filtered out.
+    std::optional<double> labelPickDistance(const Location2& point, bool layerFiltered) const;
     int32_t getScheduleId() const { return mScheduleRef.getID(); }
     void setScheduleId(int32_t id) { mScheduleRef.setID(id); }
     ScheduleRef& getLabelRecord() override { return mScheduleRef; }

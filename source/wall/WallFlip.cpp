@@ -75,7 +75,7 @@ void Wall::flip()
             std::find(mOpenings.begin(), mOpenings.end(), placed) != mOpenings.end()) {
             reinserted.push_back(placed);
         }
-        if (auto* mulled = dynamic_cast<mullOpening*>(placed); mulled != nullptr && !mulled->isSingleUnit()) {
+        if (auto* mulled = dynamic_cast<mullOpening*>(placed); mulled != nullptr && !mulled->isStacked()) {
             mulled->reverseParts();
         }
         placed->setPositionAlong(length - placed->getPositionAlong());

@@ -20,6 +20,7 @@
 #include "foundation/pvector.h"
 #include "openings/OpeningFaceBuilder.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -499,6 +500,50 @@ TEST(OpeningFaces, AWindowThroughTheEntryHasEveryFaceStampedWithItsPlaceInTheWal
     for (const auto& face : plain->getFaces()) {
         EXPECT_EQ(face->mPartIndex, 0);
     }
+}
+
+TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceInTheWall)
+{
+    UnitSystemGuard units(false);
+    // Each window alone in the wall, then the two of them in a unit behind
+    // a door.
+    std::vector<size_t> alone;
+    for (const double at : {45.0, 75.0}) {
+        WallFixture f;
+        nwindow window(f.document.get());
+        window.setBottomHeight(40 * 16);
+        window.setTopHeight(80 * 16);
+        f.place(window, at, 30.0);
+        ownSashSizes(window);
+        auto model = f.model();
+        model->addOpeningFaces(window, 2, 0);
+        alone.push_back(model->getFaces().size());
+        ASSERT_GT(alone.back(), 0u);
+    }
+    WallFixture f;
+    door front(f.document.get());
+    f.placeDoor(front, 1, 15.0, 20.0);
+    mullOpening unit(f.document.get());
+    for (const double at : {45.0, 75.0}) {
+        auto window = std::make_unique<nwindow>(f.document.get());
+        window->setPositionAlong(at);
+        window->setWidth(30.0);
+        window->setBottomHeight(40 * 16);
+        window->setTopHeight(80 * 16);
+        ownSashSizes(*window);
+        unit.addPart(std::move(window));
+    }
+    unit.setBottomHeight(40 * 16);
+    unit.setTopHeight(80 * 16);
+    f.place(unit, 60.0, 60.0);
+    ASSERT_EQ(unit.getPart(0)->getWall(), f.wall);
+    auto model = f.model();
+    model->addOpeningFaces(unit, 2, 0);
+    EXPECT_EQ(model->getFaces().size(), alone[0] + alone[1]);
+    for (const auto& face : model->getFaces()) {
+        EXPECT_EQ(face->mPartIndex, 1) << "the unit stands second in the wall's list";
+    }
+    unit.setWall(nullptr);
 }
 
 TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)

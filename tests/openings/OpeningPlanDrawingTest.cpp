@@ -112,7 +112,7 @@ TEST(WindowPlanSymbol, JambsAcrossTheWallAndOneSashAtItsInsetFromTheOutside)
 {
     WindowScene scene;
     scene.window->setWindowType(1);
-    scene.window->drawObject(scene.context);
+    scene.window->drawPlanSymbol(scene.context);
     // Both jambs run from face to face.
     for (const int32_t x : {70, 130}) {
         for (int32_t y = 49; y <= 71; ++y) {
@@ -134,7 +134,7 @@ TEST(WindowPlanSymbol, JambsAcrossTheWallAndOneSashAtItsInsetFromTheOutside)
     WindowScene other;
     other.window->setWindowType(1);
     other.window->setSide(static_cast<int16_t>(1 - scene.window->getSide()));
-    other.window->drawObject(other.context);
+    other.window->drawPlanSymbol(other.context);
     const std::set<int32_t> otherRows = other.rowsAt(100);
     ASSERT_EQ(otherRows.size(), 3u);
     EXPECT_EQ(*otherRows.begin() - 48, 72 - last);
@@ -143,7 +143,7 @@ TEST(WindowPlanSymbol, JambsAcrossTheWallAndOneSashAtItsInsetFromTheOutside)
     WindowScene middle;
     middle.window->setWindowType(1);
     middle.window->setFrameSize(9, 0);
-    middle.window->drawObject(middle.context);
+    middle.window->drawPlanSymbol(middle.context);
     EXPECT_EQ(middle.rowsAt(100), (std::set<int32_t>{57, 60, 63}));
 }
 
@@ -162,7 +162,7 @@ TEST(WindowPlanSymbol, SashesSplitByTheWindowsType)
         SCOPED_TRACE(int(c.type));
         WindowScene scene;
         scene.window->setWindowType(c.type);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         const std::set<int32_t> rows = scene.rowsAt(75);
         ASSERT_GE(rows.size(), 2u);
         scene.rowsLow = *rows.begin();
@@ -191,20 +191,20 @@ TEST(WindowPlanSymbol, FaceLinesOnlyNarrowWindowsAndWindowsWithoutWallsOrLayers)
         // Option bit 3: the faces closed between the jambs, no sash.
         WindowScene scene;
         scene.window->setWindowFlags(scene.window->getWindowFlags() | 0x8);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         EXPECT_EQ(scene.rowsAt(100), (std::set<int32_t>{48, 72}));
         EXPECT_NE(scene.target.at(70, 60), kWhite);
     }
     {
         WindowScene scene;
         scene.window->setWidth(0.05);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         EXPECT_TRUE(scene.target.painted().empty()) << "a window too narrow to build is drawn";
     }
     {
         WindowScene scene;
         scene.window->setWall(nullptr);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         EXPECT_TRUE(scene.target.painted().empty());
     }
     {
@@ -212,7 +212,7 @@ TEST(WindowPlanSymbol, FaceLinesOnlyNarrowWindowsAndWindowsWithoutWallsOrLayers)
         WindowScene scene;
         scene.context.setLayerDisplayed(scene.window->getEffectiveLayerId(), false);
         scene.context.setLayerDisplayed(scene.wall->getEffectiveLayerId(), false);
-        scene.window->drawObject(scene.context);
+        scene.window->drawPlanSymbol(scene.context);
         EXPECT_TRUE(scene.target.painted().empty());
     }
 }
@@ -221,6 +221,8 @@ TEST(WindowPlanSymbol, ASelectedWindowIsClosedOnBothFaces)
 {
     WindowScene scene;
     scene.window->setWindowType(1);
+    // The rows of the symbol and the rectangle alone, without the label.
+    scene.window->setStateFlags(opening::kLabelSuppressedFlag, true);
     scene.window->drawSelectedRectangle(scene.context);
     const std::set<int32_t> rows = scene.rowsAt(100);
     EXPECT_EQ(rows.count(48), 1u);
@@ -509,3 +511,53 @@ TEST(OpeningRooms, ADoorBetweenTwoRoomsAnswersTheStepBetweenTheirFloors)
 }
 
 } // namespace
+
+namespace {
+
+// The painted pixels of a drawing of the whole window less those of its
+// symbol alone: the label's ink.
+std::set<std::pair<int32_t, int32_t>> labelPixels(int16_t along, double width, bool suppressed)
+{
+    WindowScene symbolOnly;
+    symbolOnly.window->setWidth(width);
+    symbolOnly.window->drawPlanSymbol(symbolOnly.context);
+    WindowScene whole;
+    whole.window->setWidth(width);
+    whole.window->setLabelOffsets(along, whole.window->getLabelAcross());
+    whole.window->setStateFlags(opening::kLabelSuppressedFlag, suppressed);
+    whole.window->drawObject(whole.context);
+    std::set<std::pair<int32_t, int32_t>> extra;
+    const auto& before = symbolOnly.target.painted();
+    for (const auto& pixel : whole.target.painted()) {
+        if (std::find(before.begin(), before.end(), pixel) == before.end()) {
+            extra.insert(pixel);
+        }
+    }
+    return extra;
+}
+
+} // namespace
+
+TEST(WindowPlanSymbol, TheSizeCodeStandsAtTheWindowsMiddleAndFollowsItsLabelOffset)
+{
+    const auto atMiddle = labelPixels(0, 60.0, false);
+    ASSERT_GT(atMiddle.size(), 4u) << "no label drawn";
+    double sum = 0.0;
+    for (const auto& [x, y] : atMiddle) {
+        sum += x;
+    }
+    // The window's middle stands at column 100.
+    EXPECT_NEAR(sum / double(atMiddle.size()), 100.0, 4.0);
+    // 40 in along the wall (640 sub-units) takes it 40 columns on.
+    const auto moved = labelPixels(640, 60.0, false);
+    ASSERT_EQ(moved.size(), atMiddle.size());
+    double movedSum = 0.0;
+    for (const auto& [x, y] : moved) {
+        movedSum += x;
+    }
+    EXPECT_NEAR(movedSum / double(moved.size()) - sum / double(atMiddle.size()), 40.0, 1e-9);
+    // A suppressed label and a window narrower than half a foot show none.
+    EXPECT_TRUE(labelPixels(0, 60.0, true).empty());
+    EXPECT_TRUE(labelPixels(0, 5.9, false).empty());
+    EXPECT_FALSE(labelPixels(0, 6.0, false).empty());
+}

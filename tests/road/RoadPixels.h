@@ -58,6 +58,20 @@ inline bool isDrawn(const Screenshot& shot, int x, int y)
     return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
 }
 
+// The navy of the opening-label layer, in which doors and windows show
+// their size codes beside them.
+inline bool isOpeningLabelInk(uint32_t pixel)
+{
+    return (pixel & 0xFFFFFF) == 0x000080;
+}
+
+// Drawn in any colour but that of the opening labels: the lines of the plan
+// where a label may stand over them.
+inline bool isLineDrawn(const Screenshot& shot, int x, int y)
+{
+    return isDrawn(shot, x, y) && !isOpeningLabelInk(shot.at(x, y));
+}
+
 // The drawn stretches of a row between two columns (edges included), as
 // [first, last] pairs.
 inline std::vector<std::pair<int, int>> drawnStretches(const Screenshot& shot, int row, int from, int to)
@@ -79,12 +93,13 @@ inline std::vector<std::pair<int, int>> drawnStretches(const Screenshot& shot, i
 // How many separate stretches of drawn pixels (any but white) a line of
 // the screen crosses, from (x, y) stepping (dx, dy) for count pixels; the
 // pixels off the screen count as not drawn.
-inline int drawnRuns(const Screenshot& shot, int x, int y, int dx, int dy, int count)
+// With labelsBlank the ink of opening labels counts as not drawn.
+inline int drawnRuns(const Screenshot& shot, int x, int y, int dx, int dy, int count, bool labelsBlank = false)
 {
     int runs = 0;
     bool inside = false;
     for (int i = 0; i < count; ++i, x += dx, y += dy) {
-        const bool drawn = isDrawn(shot, x, y);
+        const bool drawn = labelsBlank ? isLineDrawn(shot, x, y) : isDrawn(shot, x, y);
         if (drawn && !inside) {
             ++runs;
         }

@@ -141,10 +141,11 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     // The outlines break where the window stands: a window of three feet
     // is about 115 pixels wide, centred on the click.
     for (const int row : {rows->first, rows->second}) {
-        EXPECT_EQ(road::drawnRuns(*after, cx - 120, row, 1, 0, 241), 2) << "row " << row;
-        EXPECT_FALSE(road::isDrawn(*after, cx, row)) << "row " << row;
-        EXPECT_FALSE(road::isDrawn(*after, cx - 40, row)) << "row " << row;
-        EXPECT_FALSE(road::isDrawn(*after, cx + 40, row)) << "row " << row;
+        // The window's size code may stand over a face.
+        EXPECT_EQ(road::drawnRuns(*after, cx - 120, row, 1, 0, 241, true), 2) << "row " << row;
+        EXPECT_FALSE(road::isLineDrawn(*after, cx, row)) << "row " << row;
+        EXPECT_FALSE(road::isLineDrawn(*after, cx - 40, row)) << "row " << row;
+        EXPECT_FALSE(road::isLineDrawn(*after, cx + 40, row)) << "row " << row;
         EXPECT_TRUE(road::isDrawn(*after, cx - 80, row)) << "row " << row;
         EXPECT_TRUE(road::isDrawn(*after, cx + 80, row)) << "row " << row;
     }
@@ -291,7 +292,7 @@ TEST(WindowToolRoad, AWindowInADrawnWallShowsItsSashBetweenTheWallsFacesAndIsSav
     }
     EXPECT_GE(sashRows.size(), 2u) << "no sash lines across the window's gap";
     for (const int row : {rows->first, rows->second}) {
-        EXPECT_FALSE(road::isDrawn(*after, cx, row)) << "row " << row;
+        EXPECT_FALSE(road::isLineDrawn(*after, cx, row)) << "row " << row;
     }
     // The sash runs along the gap, from jamb to jamb, and no further.
     ASSERT_FALSE(sashRows.empty());
