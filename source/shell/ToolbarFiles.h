@@ -122,3 +122,8 @@ struct libraryItemButton {
 // reported with its path and changes nothing. A missing file answers true
 // and changes nothing.
 bool readLibraryItemButtons(const std::string& path, std::map<int32_t, libraryItemButton>& items);
+// Writes every record to "libraryItems.tbdata" in the newest layout (the
+// version, the count, the records) through a new file renamed over the old
+// one: false, the old file whole, when any step fails (reported with the
+// path).
+bool writeLibraryItemButtons(const std::string& path, const std::map<int32_t, libraryItemButton>& items);
