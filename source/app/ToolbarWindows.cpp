@@ -12,6 +12,7 @@
 #include <wx/settings.h>
 
 #include "app/MenuMgr.h"
+#include "dialogs/libraryItemButtonDlg.h"
 #include "error/MessagingSystem.h"
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
@@ -160,23 +161,8 @@ void ToolbarWindows::install(wxFrame* frame)
     installedWindows() = new ToolbarWindows(frame);
     ToolbarMgr& manager = ToolbarMgr::getInstance();
     ToolbarMgr::setCommandPoster([](int32_t command) { postCommandToFrame(command); });
-    // A library-item button without its object lets the user choose one in
-    // the library chooser: the least form of its dialog.
-    libraryItemButton::setDialogRunner([](libraryItemButton& button) {
-        if (getFrontView() == nullptr || gFrameWindow == nullptr) {
-            getMessagingSystem().assertionFailed("libraryItemButton", __LINE__, 0, "currentView != NULL");
-            return;
-        }
-        libraryManager& library = libraryManager::getInstance();
-        if (!library.chooseFromLibrary(gFrameWindow, ~uint32_t{0})) {
-            return;
-        }
-        if (const std::shared_ptr<libObjectElement> chosen = library.getChosenElement()) {
-            button.mAssigned = true;
-            button.mItem = library.getCurrentItem();
-            button.mName = chosen->getName();
-        }
-    });
+    // A library-item button without its object asks for one in its dialog.
+    libraryItemButton::setDialogRunner([](libraryItemButton& button) { runLibraryItemButtonDialog(button); });
     ToolbarMgr::setMenuEnabler([](int32_t id, bool enable) {
         if (gMenuMgr != nullptr && gFrameWindow != nullptr && gFrameWindow->GetMenuBar() != nullptr) {
             gMenuMgr->enableCommand(gFrameWindow->GetMenuBar(), id, enable);
@@ -217,7 +203,12 @@ const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
     if (held) {
         return *held;
     }
-    held = std::make_unique<wxBitmap>();
+    held = std::make_unique<wxBitmap>(getCommandImage(commandId));
+    return *held;
+}
+
+wxBitmap getCommandImage(int32_t commandId)
+{
     const std::vector<std::string> names = pictureCandidates(commandId);
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -226,8 +217,7 @@ const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
             if (image.GetWidth() != 20 || image.GetHeight() != 20) {
                 image.Rescale(20, 20);
             }
-            *held = wxBitmap(image);
-            return *held;
+            return wxBitmap(image);
         }
         std::error_code error;
         if (isLibraryItemCommand(commandId) && i == 0 && std::filesystem::exists(name, error)) {
@@ -239,7 +229,7 @@ const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
         }
     }
     reportInternalError("ToolbarButton", __LINE__, kNoButtonPicture);
-    return *held;
+    return wxBitmap();
 }
 
 wxAuiToolBar* ToolbarWindows::getBar(int slot) const

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,9 @@ struct libraryItemButton {
     // "Place " and the name when bound, else "Place Library Object".
     std::string getCommandText() const;
     void setAssigned(bool assigned);
+    // The library element of the item; empty when the button is not bound
+    // or the element cannot be loaded.
+    std::shared_ptr<libObjectElement> loadElement() const;
 
     // The button's action: an unbound button opens its dialog; a bound one
     // makes its library object the active element and starts placing it.
