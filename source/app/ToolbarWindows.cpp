@@ -97,6 +97,18 @@ bool isEditBar(int slot)
     return toolbar != nullptr && toolbar->padState == kEditPadState;
 }
 
+// The grip of a bar: the strip at its start (the left of a row, the top
+// of a column) as wide as the art draws it.
+bool isOnGrip(wxAuiToolBar& bar, const wxPoint& point)
+{
+    if (!bar.GetGripperVisible() || bar.GetArtProvider() == nullptr) {
+        return false;
+    }
+    const int grip = bar.GetArtProvider()->GetElementSize(wxAUI_TBART_GRIPPER_SIZE) + 2;
+    const bool vertical = (bar.GetWindowStyleFlag() & wxAUI_TB_VERTICAL) != 0;
+    return vertical ? point.y < grip : point.x < grip;
+}
+
 std::string paneName(int slot)
 {
     return "toolbar" + std::to_string(slot);
@@ -300,6 +312,13 @@ void ToolbarWindows::createBar(int slot)
     bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) { onToolClicked(slot, event.GetId()); });
     bar->Bind(wxEVT_MOTION, [this, slot, bar](wxMouseEvent& event) {
         onToolHover(slot, *bar, event.GetPosition());
+        event.Skip();
+    });
+    // Locked toolbars: a press on the grip starts no drag.
+    bar->Bind(wxEVT_LEFT_DOWN, [bar](wxMouseEvent& event) {
+        if (!ToolbarMgr::getInstance().canDragBar(true) && isOnGrip(*bar, event.GetPosition())) {
+            return;
+        }
         event.Skip();
     });
     // Back over the same tool later, its prompt shows again.

@@ -50,6 +50,7 @@ constexpr int kCannotReadBackupFile = 272001058;
 constexpr const char* kLibraryItemsFile = "libraryItems.tbdata";
 constexpr int kToolbarSlotsFull = 272001033;
 constexpr int kPrefDropDownToolbars = 186;
+constexpr int kPrefLockToolbars = 79;
 // The row that asks createToolbar for a new empty toolbar.
 constexpr int kNewEmptyToolbarRow = 999;
 constexpr int kRowsCell = 4;
@@ -807,6 +808,11 @@ void ToolbarMgr::refreshCommand(int32_t commandId)
             mHost->rebuildBar(slot);
         }
     }
+}
+
+bool ToolbarMgr::canDragBar(bool isToolbar) const
+{
+    return !isToolbar || mCustomizing || getPrefMgr().getInt(kPrefLockToolbars) != 1;
 }
 
 bool ToolbarMgr::saveLibraryItems() const

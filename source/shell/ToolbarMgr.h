@@ -159,6 +159,10 @@ public:
     void setButtonPressed(int32_t commandId, bool pressed);
     bool isButtonPressed(int32_t commandId) const { return mPressed.count(commandId) != 0; }
 
+    // Whether a bar may be dragged by its grip: with "Lock Toolbars" (set to
+    // 1, no other value) the toolbars stay where they are unless they are
+    // being customised; other bars (the library browser) always move.
+    bool canDragBar(bool isToolbar) const;
     // While set, the toolbars are being customised: their buttons run nothing.
     bool isCustomizing() const { return mCustomizing; }
     void setCustomizing(bool on) { mCustomizing = on; }

@@ -8,9 +8,11 @@
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "foundation/FileUtils.h"
 #include "shell/ToolbarControl.h"
+#include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
 
 namespace {
@@ -508,6 +510,26 @@ TEST_F(ToolbarManager, ALibraryItemFileThatCannotBeStoredLeavesThePreviousOneWho
         files += entry.is_regular_file() ? 1 : 0;
     }
     EXPECT_EQ(files, 1u) << "a new file was left behind";
+}
+
+TEST_F(ToolbarManager, OnlyLockToolbarsSetToOneKeepsTheToolbarsFromBeingDragged)
+{
+    const testing_support::PreferencesGuard preferences;
+    struct Case {
+        int32_t lock;
+        bool customizing;
+        bool toolbarMoves;
+    };
+    const Case cases[] = {
+        {0, false, true}, {1, false, false}, {2, false, true}, {-1, false, true}, {1, true, true},
+    };
+    for (const Case& c : cases) {
+        getPrefMgr().setInt(79, c.lock);
+        manager().setCustomizing(c.customizing);
+        EXPECT_EQ(manager().canDragBar(true), c.toolbarMoves) << c.lock << " " << c.customizing;
+        EXPECT_TRUE(manager().canDragBar(false)) << "another bar is held by " << c.lock;
+    }
+    manager().setCustomizing(false);
 }
 
 TEST_F(ToolbarManager, LibraryItemButtonsFindTheirPicturesAndFreeIds)
