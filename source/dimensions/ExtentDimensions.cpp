@@ -9,6 +9,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans.h"
 #include "foundation/pvector.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
