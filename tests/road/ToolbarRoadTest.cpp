@@ -98,6 +98,16 @@ PlanUnderToolbars openPlanUnderToolbars(road::RoadSession& session)
     return started;
 }
 
+// The Plan toolbar in a row and a toolbar "Side" docked at the left edge.
+void writeSideBarToolbars(road::RoadSession& session)
+{
+    std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
+    file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+         << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
+         << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
+         << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+}
+
 } // namespace
 
 TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow)
@@ -279,13 +289,7 @@ TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
 {
     road::RoadSession session("road-toolbar-drag");
     ASSERT_TRUE(session.ready()) << session.failure();
-    {
-        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
-        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
-             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
-             << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
-             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
-    }
+    writeSideBarToolbars(session);
     const PlanUnderToolbars started = openPlanUnderToolbars(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
     const road::Box leftEdge{0, 110, 40, 330};
@@ -337,13 +341,7 @@ TEST(ToolbarRoad, AFloatingBarLeftHangingOffTheScreenComesBackOnIt)
 {
     road::RoadSession session("road-toolbar-offscreen");
     ASSERT_TRUE(session.ready()) << session.failure();
-    {
-        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
-        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
-             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
-             << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
-             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
-    }
+    writeSideBarToolbars(session);
     const PlanUnderToolbars started = openPlanUnderToolbars(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
     session.drag(20, 80, 600, 500, 16);
