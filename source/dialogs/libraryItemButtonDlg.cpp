@@ -111,7 +111,10 @@ libraryItemButtonDlg::libraryItemButtonDlg(TovelView* view, libraryItemButton& b
 {
 }
 
-libraryItemButtonDlg::~libraryItemButtonDlg() = default;
+libraryItemButtonDlg::~libraryItemButtonDlg()
+{
+    mRenderer.reset();
+}
 
 std::string libraryItemButtonDlg::getPageTitle(int) const
 {
@@ -376,6 +379,11 @@ void libraryItemButtonDlg::applyPage(int)
     } else {
         toolbars.setCurrentMode(-1);
     }
+}
+
+void libraryItemButtonDlg::onClosing()
+{
+    mRenderer.reset();
 }
 
 void libraryItemButtonDlg::cancelDialog(int)

@@ -43,6 +43,9 @@ public:
     void applyPage(int page) override;
     // Cancel: the mode before the dialog comes back; no file changes.
     void cancelDialog(int page) override;
+    // The 3D preview's drawing goes before the dialog's windows do: its
+    // canvas is one of them.
+    void onClosing() override;
 
     iconListBox* getIconList() const { return mListBox; }
     int getDefaultIcon() const { return mDefaultIcon; }
