@@ -17,6 +17,7 @@
 #include "app/MenuMgr.h"
 #include "cad/PolygonInfo.h"
 #include "dialogs/FileChooser.h"
+#include "dialogs/genSetupDlg.h"
 #include "dialogs/PolygonInfoDialog.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/StringMessageDialog.h"
@@ -560,6 +561,7 @@ namespace {
 constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
 // "Exterior/Interior Wall Defaults": the default thickness of untyped walls.
 constexpr int32_t kWallDefaultsCommand = 513;
+constexpr int32_t kPlanDefaultsCommand = 511;
 constexpr int32_t kDimensionDefaultsCommand = 585;
 // "Window Defaults": the plan's default window in the window dialog.
 constexpr int32_t kWindowDefaultsCommand = 515;
@@ -619,7 +621,9 @@ int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
         // Preferences only: nothing of the plan to take an undo step of.
         return runRenderQualityDialog(view, parent) ? 1 : 0;
     }
-    if (command == kWallDefaultsCommand) {
+    if (command == kPlanDefaultsCommand) {
+        result = runPlanDefaultsDialog(view, parent) ? 1 : 0;
+    } else if (command == kWallDefaultsCommand) {
         result = runWallDefaultsDialog(view, parent) ? 1 : 0;
     } else if (command == kDimensionDefaultsCommand) {
         result = runDimensionDefaultsDialog(view, parent) ? 1 : 0;

@@ -12,6 +12,7 @@
 #include <wx/settings.h>
 
 #include "app/MenuMgr.h"
+#include "dialogs/libraryItemButtonDlg.h"
 #include "error/MessagingSystem.h"
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
@@ -96,6 +97,18 @@ bool isEditBar(int slot)
     return toolbar != nullptr && toolbar->padState == kEditPadState;
 }
 
+// The grip of a bar: the strip at its start (the left of a row, the top
+// of a column) as wide as the art draws it.
+bool isOnGrip(wxAuiToolBar& bar, const wxPoint& point)
+{
+    if (!bar.GetGripperVisible() || bar.GetArtProvider() == nullptr) {
+        return false;
+    }
+    const int grip = bar.GetArtProvider()->GetElementSize(wxAUI_TBART_GRIPPER_SIZE) + 2;
+    const bool vertical = (bar.GetWindowStyleFlag() & wxAUI_TB_VERTICAL) != 0;
+    return vertical ? point.y < grip : point.x < grip;
+}
+
 std::string paneName(int slot)
 {
     return "toolbar" + std::to_string(slot);
@@ -160,23 +173,8 @@ void ToolbarWindows::install(wxFrame* frame)
     installedWindows() = new ToolbarWindows(frame);
     ToolbarMgr& manager = ToolbarMgr::getInstance();
     ToolbarMgr::setCommandPoster([](int32_t command) { postCommandToFrame(command); });
-    // A library-item button without its object lets the user choose one in
-    // the library chooser: the least form of its dialog.
-    libraryItemButton::setDialogRunner([](libraryItemButton& button) {
-        if (getFrontView() == nullptr || gFrameWindow == nullptr) {
-            getMessagingSystem().assertionFailed("libraryItemButton", __LINE__, 0, "currentView != NULL");
-            return;
-        }
-        libraryManager& library = libraryManager::getInstance();
-        if (!library.chooseFromLibrary(gFrameWindow, ~uint32_t{0})) {
-            return;
-        }
-        if (const std::shared_ptr<libObjectElement> chosen = library.getChosenElement()) {
-            button.mAssigned = true;
-            button.mItem = library.getCurrentItem();
-            button.mName = chosen->getName();
-        }
-    });
+    // A library-item button without its object asks for one in its dialog.
+    libraryItemButton::setDialogRunner([](libraryItemButton& button) { runLibraryItemButtonDialog(button); });
     ToolbarMgr::setMenuEnabler([](int32_t id, bool enable) {
         if (gMenuMgr != nullptr && gFrameWindow != nullptr && gFrameWindow->GetMenuBar() != nullptr) {
             gMenuMgr->enableCommand(gFrameWindow->GetMenuBar(), id, enable);
@@ -217,7 +215,12 @@ const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
     if (held) {
         return *held;
     }
-    held = std::make_unique<wxBitmap>();
+    held = std::make_unique<wxBitmap>(getCommandImage(commandId));
+    return *held;
+}
+
+wxBitmap getCommandImage(int32_t commandId)
+{
     const std::vector<std::string> names = pictureCandidates(commandId);
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -226,8 +229,7 @@ const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
             if (image.GetWidth() != 20 || image.GetHeight() != 20) {
                 image.Rescale(20, 20);
             }
-            *held = wxBitmap(image);
-            return *held;
+            return wxBitmap(image);
         }
         std::error_code error;
         if (isLibraryItemCommand(commandId) && i == 0 && std::filesystem::exists(name, error)) {
@@ -239,7 +241,7 @@ const wxBitmap& ToolbarWindows::pictureOf(int32_t commandId)
         }
     }
     reportInternalError("ToolbarButton", __LINE__, kNoButtonPicture);
-    return *held;
+    return wxBitmap();
 }
 
 wxAuiToolBar* ToolbarWindows::getBar(int slot) const
@@ -310,6 +312,13 @@ void ToolbarWindows::createBar(int slot)
     bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) { onToolClicked(slot, event.GetId()); });
     bar->Bind(wxEVT_MOTION, [this, slot, bar](wxMouseEvent& event) {
         onToolHover(slot, *bar, event.GetPosition());
+        event.Skip();
+    });
+    // Locked toolbars: a press on the grip starts no drag.
+    bar->Bind(wxEVT_LEFT_DOWN, [bar](wxMouseEvent& event) {
+        if (!ToolbarMgr::getInstance().canDragBar(true) && isOnGrip(*bar, event.GetPosition())) {
+            return;
+        }
         event.Skip();
     });
     // Back over the same tool later, its prompt shows again.

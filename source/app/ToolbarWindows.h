@@ -35,6 +35,10 @@ private:
     wxDECLARE_DYNAMIC_CLASS(ToolbarFlyoutMenu);
 };
 
+// The picture a command's button shows, read from its files (an empty
+// bitmap when none can be read).
+wxBitmap getCommandImage(int32_t commandId);
+
 class ToolbarWindows : public ToolbarWindowHost {
 public:
     explicit ToolbarWindows(wxFrame* frame);
@@ -51,6 +55,7 @@ public:
     void showBars(const std::vector<int>& shown) override;
     void enableTool(int32_t commandId, bool enabled) override;
     void checkTool(int32_t commandId, bool checked) override;
+    void forgetPicture(int32_t commandId) override { mPictures.erase(commandId); }
 
     // The tool bar window of a slot; null when it has none.
     wxAuiToolBar* getBar(int slot) const;

@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 
 #include "app/AcceleratorTables.h"
+#include "app/BarDragLayout.h"
 #include "app/frameWindowScreenSaver.h"
 #include "dialogs/aboutDlg.h"
 #include "dialogs/customizePaperDlg.h"
@@ -542,7 +543,7 @@ wxStatusBar* frameWindow::OnCreateStatusBar(int number, long style, wxWindowID i
 
 void frameWindow::createDockingLayout()
 {
-    mFrameLayout = std::make_unique<wxAuiManager>(
+    mFrameLayout = std::make_unique<BarDragLayout>(
         this, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE | wxAUI_MGR_LIVE_RESIZE | wxAUI_MGR_HINT_FADE |
                   wxAUI_MGR_TRANSPARENT_HINT);
     if (wxMDIClientWindowBase* client = GetClientWindow()) {

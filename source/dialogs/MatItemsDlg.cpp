@@ -19,7 +19,7 @@ constexpr int kAllEntry = 4;
 
 } // namespace
 
-bool showMatItemsDlg(TovelView*, wxWindow* window, const matList& list, int16_t& floorFilter,
+bool showMatFilterDlg(TovelView*, wxWindow* window, const matList& list, int16_t& floorFilter,
                      std::string& supplierFilter)
 {
     wxDialog dialog(window, wxID_ANY, "Display Options");

@@ -15,5 +15,5 @@ constexpr int kMatItemsSupplierText = 1002;
 // Runs the dialog over the window with the floor filter (-1 all floors) and
 // the supplier filter (empty for all); true when the user confirmed a
 // change, which the filters then hold.
-bool showMatItemsDlg(TovelView* view, wxWindow* window, const matList& list, int16_t& floorFilter,
+bool showMatFilterDlg(TovelView* view, wxWindow* window, const matList& list, int16_t& floorFilter,
                      std::string& supplierFilter);

@@ -63,6 +63,14 @@ void libraryItemButton::relocateDatabase()
     }
 }
 
+std::shared_ptr<libObjectElement> libraryItemButton::loadElement() const
+{
+    if (!mAssigned) {
+        return nullptr;
+    }
+    return libraryManager::getInstance().loadElement(mItem);
+}
+
 bool libraryItemButton::activate()
 {
     if (!mAssigned) {
@@ -71,11 +79,10 @@ bool libraryItemButton::activate()
     }
     resolveLegacyReference();
     relocateDatabase();
-    libraryManager& manager = libraryManager::getInstance();
-    std::shared_ptr<libObjectElement> element = manager.loadElement(mItem);
+    std::shared_ptr<libObjectElement> element = loadElement();
     if (!element) {
         return false;
     }
-    manager.setActiveElement(element);
+    libraryManager::getInstance().setActiveElement(element);
     return element->activate();
 }

@@ -9,6 +9,7 @@
 
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "foundation/FileUtils.h"
 #include "library/LibraryItemStream.h"
 #include "shell/ToolbarControl.h"
 
@@ -29,6 +30,9 @@ constexpr int kRaytraceState = 9;
 // item itself, from 1481 also the legacy library path.
 constexpr int32_t kLibraryItemRecordVersion = 1447;
 constexpr int32_t kLibraryItemLegacyPathVersion = 1481;
+// The version written: the newest layout.
+constexpr int32_t kLibraryItemWrittenVersion = kLibraryItemLegacyPathVersion;
+constexpr int kCannotWriteLibraryItems = 272001060;
 // No toolbar file or button file of this system comes near this size; a
 // larger one is refused rather than read into memory.
 constexpr std::uintmax_t kLargestToolbarFile = 16u * 1024u * 1024u;
@@ -503,5 +507,27 @@ bool readLibraryItemButtons(const std::string& path, std::map<int32_t, libraryIt
         return false;
     }
     items = std::move(read);
+    return true;
+}
+
+bool writeLibraryItemButtons(const std::string& path, const std::map<int32_t, libraryItemButton>& items)
+{
+    std::vector<uint8_t> bytes;
+    {
+        Dyn_BuffIOStream stream(bytes, kLibraryItemWrittenVersion, baseIOStream::kAccessWrite);
+        stream.writeInt32(kLibraryItemWrittenVersion);
+        stream.writeInt32(static_cast<int32_t>(items.size()));
+        for (const auto& [id, record] : items) {
+            stream.writeBool(record.mAssigned);
+            stream.writeInt32(id);
+            writeLibraryItemData(stream, record.mItem);
+            stream.writeString(record.mName);
+            stream.writeString(record.mLegacyReference);
+        }
+    }
+    if (!replaceFileAtomically(path, std::string(bytes.begin(), bytes.end()))) {
+        reportBadFile(path, kCannotWriteLibraryItems);
+        return false;
+    }
     return true;
 }

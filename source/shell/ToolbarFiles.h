@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,9 @@ struct libraryItemButton {
     // "Place " and the name when bound, else "Place Library Object".
     std::string getCommandText() const;
     void setAssigned(bool assigned);
+    // The library element of the item; empty when the button is not bound
+    // or the element cannot be loaded.
+    std::shared_ptr<libObjectElement> loadElement() const;
 
     // The button's action: an unbound button opens its dialog; a bound one
     // makes its library object the active element and starts placing it.
@@ -122,3 +126,8 @@ struct libraryItemButton {
 // reported with its path and changes nothing. A missing file answers true
 // and changes nothing.
 bool readLibraryItemButtons(const std::string& path, std::map<int32_t, libraryItemButton>& items);
+// Writes every record to "libraryItems.tbdata" in the newest layout (the
+// version, the count, the records) through a new file renamed over the old
+// one: false, the old file whole, when any step fails (reported with the
+// path).
+bool writeLibraryItemButtons(const std::string& path, const std::map<int32_t, libraryItemButton>& items);

@@ -47,8 +47,10 @@ ToolbarMgr::CommandPoster& commandPoster()
 constexpr const char* kToolbarMgrSource = "ToolbarMgr";
 constexpr int kCannotReadToolbarFile = 272001057;
 constexpr int kCannotReadBackupFile = 272001058;
+constexpr const char* kLibraryItemsFile = "libraryItems.tbdata";
 constexpr int kToolbarSlotsFull = 272001033;
 constexpr int kPrefDropDownToolbars = 186;
+constexpr int kPrefLockToolbars = 79;
 // The row that asks createToolbar for a new empty toolbar.
 constexpr int kNewEmptyToolbarRow = 999;
 constexpr int kRowsCell = 4;
@@ -408,7 +410,7 @@ void ToolbarMgr::selectToolbarSet(uint32_t setNum)
 void ToolbarMgr::loadToolbarFile(const std::string& path, const std::string& backupPath)
 {
     registerCommands();
-    readLibraryItemButtons(resolveToolbarPath("libraryItems.tbdata"), mLibraryItems);
+    readLibraryItemButtons(resolveToolbarPath(kLibraryItemsFile), mLibraryItems);
     const auto registered = [this](int32_t id) { return isToolbarCommand(id); };
     if (!readLayout(path, mLayout, registered)) {
         getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kCannotReadToolbarFile, nullptr, {}, {path});
@@ -789,15 +791,33 @@ void ToolbarMgr::deleteCustomBitmap(int32_t commandId, bool refresh)
             getMessagingSystem().report(kToolbarMgrSource, __LINE__, kWarning, kCustomPictureNotDeleted, nullptr, {});
         }
     }
-    if (!refresh || mHost == nullptr) {
+    if (refresh) {
+        refreshCommand(commandId);
+    }
+}
+
+void ToolbarMgr::refreshCommand(int32_t commandId)
+{
+    if (mHost == nullptr) {
         return;
     }
+    mHost->forgetPicture(commandId);
     for (int slot = 0; slot < getToolbarCount(); ++slot) {
         const std::vector<int32_t>& buttons = mToolbars[size_t(slot)].buttons;
         if (std::find(buttons.begin(), buttons.end(), commandId) != buttons.end()) {
             mHost->rebuildBar(slot);
         }
     }
+}
+
+bool ToolbarMgr::canDragBar(bool isToolbar) const
+{
+    return !isToolbar || mCustomizing || getPrefMgr().getInt(kPrefLockToolbars) != 1;
+}
+
+bool ToolbarMgr::saveLibraryItems() const
+{
+    return writeLibraryItemButtons(resolveToolbarPath(kLibraryItemsFile), mLibraryItems);
 }
 
 std::string ToolbarMgr::getLibraryItemText(int32_t commandId) const

@@ -79,6 +79,8 @@ public:
     virtual void showBars(const std::vector<int>& shown) = 0;
     virtual void enableTool(int32_t commandId, bool enabled) = 0;
     virtual void checkTool(int32_t commandId, bool checked) = 0;
+    // The command's picture changed on disk: a kept copy is dropped.
+    virtual void forgetPicture(int32_t /*commandId*/) {}
 };
 
 class ToolbarMgr {
@@ -157,6 +159,10 @@ public:
     void setButtonPressed(int32_t commandId, bool pressed);
     bool isButtonPressed(int32_t commandId) const { return mPressed.count(commandId) != 0; }
 
+    // Whether a bar may be dragged by its grip: with "Lock Toolbars" (set to
+    // 1, no other value) the toolbars stay where they are unless they are
+    // being customised; other bars (the library browser) always move.
+    bool canDragBar(bool isToolbar) const;
     // While set, the toolbars are being customised: their buttons run nothing.
     bool isCustomizing() const { return mCustomizing; }
     void setCustomizing(bool on) { mCustomizing = on; }
@@ -312,7 +318,12 @@ public:
     // one that cannot be deleted (272003604) is reported and stays; with
     // refresh the toolbars holding the button show its standard picture.
     void deleteCustomBitmap(int32_t commandId, bool refresh);
+    // The toolbars holding the command show its picture as it now is.
+    void refreshCommand(int32_t commandId);
     std::map<int32_t, libraryItemButton>& getLibraryItems() { return mLibraryItems; }
+    // Keeps the records for the next start: "libraryItems.tbdata" of the
+    // toolbar folder is replaced whole; false (reported) when it could not be.
+    bool saveLibraryItems() const;
     // The command's name in prompts and tool tips for a library-item button.
     std::string getLibraryItemText(int32_t commandId) const;
 

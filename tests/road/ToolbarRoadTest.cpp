@@ -98,6 +98,16 @@ PlanUnderToolbars openPlanUnderToolbars(road::RoadSession& session)
     return started;
 }
 
+// The Plan toolbar in a row and a toolbar "Side" docked at the left edge.
+void writeSideBarToolbars(road::RoadSession& session)
+{
+    std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
+    file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+         << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
+         << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
+         << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+}
+
 } // namespace
 
 TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow)
@@ -279,13 +289,7 @@ TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
 {
     road::RoadSession session("road-toolbar-drag");
     ASSERT_TRUE(session.ready()) << session.failure();
-    {
-        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
-        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
-             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
-             << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
-             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
-    }
+    writeSideBarToolbars(session);
     const PlanUnderToolbars started = openPlanUnderToolbars(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
     const road::Box leftEdge{0, 110, 40, 330};
@@ -331,4 +335,35 @@ TEST(ToolbarRoad, ThePointerOverAButtonShowsItsPromptInTheStatusBar)
         ASSERT_TRUE(hovered.has_value());
         EXPECT_TRUE(road::findText(*hovered, prompt, statusBar).has_value()) << "no prompt \"" << prompt << "\"";
     }
+}
+
+TEST(ToolbarRoad, AFloatingBarLeftHangingOffTheScreenComesBackOnIt)
+{
+    road::RoadSession session("road-toolbar-offscreen");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeSideBarToolbars(session);
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    const auto floating = session.waitForWindow("^Side$", 10s);
+    ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
+    const auto before = road::searchWindowBox(session, *floating);
+    ASSERT_TRUE(before.has_value());
+    const int width = before->right - before->left;
+
+    // The window put with most of it past the screen's right edge.
+    session.xdotool({"windowmove", "--sync", *floating, "1250", "400"});
+    std::optional<road::Rect> place;
+    for (int look = 0; look < 20; ++look) {
+        session.settle(300ms);
+        place = road::searchWindowBox(session, *floating);
+        if (place && place->right <= 1280) {
+            break;
+        }
+    }
+    ASSERT_TRUE(place.has_value());
+    EXPECT_LE(place->right, 1280) << "the bar stays off the screen at x " << place->left;
+    EXPECT_GE(place->left, 0);
+    EXPECT_EQ(place->right - place->left, width) << "the window changed its size";
 }

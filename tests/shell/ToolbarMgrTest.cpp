@@ -8,8 +8,11 @@
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "foundation/FileUtils.h"
 #include "shell/ToolbarControl.h"
+#include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
 
 namespace {
@@ -444,6 +447,89 @@ TEST_F(ToolbarManager, DamagedLibraryItemFilesChangeNothing)
     std::map<int32_t, libraryItemButton> untouched;
     EXPECT_TRUE(readLibraryItemButtons((mFolder / "none.tbdata").string(), untouched));
     EXPECT_TRUE(untouched.empty());
+}
+
+TEST_F(ToolbarManager, SavedLibraryItemButtonsReadBackAsTheyWere)
+{
+    libraryItemButton bound(23000);
+    bound.setAssigned(true);
+    bound.mItem.id = 17;
+    bound.mItem.databasePath = "/libraries/user.db";
+    bound.mName = "Oak Table";
+    bound.mLegacyReference = "Kitchen:/Tables";
+    manager().setLibraryItem(bound);
+    manager().setLibraryItem(libraryItemButton(23005));
+    ASSERT_TRUE(manager().saveLibraryItems());
+
+    std::map<int32_t, libraryItemButton> read;
+    ASSERT_TRUE(readLibraryItemButtons((mFolder / "libraryItems.tbdata").string(), read));
+    ASSERT_EQ(read.size(), 2u);
+    const libraryItemButton& first = read.at(23000);
+    EXPECT_TRUE(first.mAssigned);
+    EXPECT_EQ(first.mCommandId, 23000);
+    EXPECT_EQ(first.mItem.id, 17);
+    EXPECT_EQ(first.mItem.databasePath, "/libraries/user.db");
+    EXPECT_EQ(first.getCommandText(), "Place Oak Table");
+    EXPECT_EQ(first.mLegacyReference, "Kitchen:/Tables");
+    const libraryItemButton& second = read.at(23005);
+    EXPECT_FALSE(second.mAssigned);
+    EXPECT_EQ(second.mName, "");
+    EXPECT_FALSE(second.mItem.isValid());
+}
+
+TEST_F(ToolbarManager, ALibraryItemFileThatCannotBeStoredLeavesThePreviousOneWhole)
+{
+    libraryItemButton bound(23001);
+    bound.setAssigned(true);
+    bound.mItem.id = 4;
+    bound.mItem.databasePath = "/db/first.db";
+    bound.mName = "Chair";
+    manager().setLibraryItem(bound);
+    ASSERT_TRUE(manager().saveLibraryItems());
+    const std::string path = (mFolder / "libraryItems.tbdata").string();
+    const std::string before = testing_support::readFile(path);
+    ASSERT_FALSE(before.empty());
+
+    bound.mName = "Sofa";
+    bound.mItem.id = 9;
+    manager().setLibraryItem(bound);
+    for (const FileStep step : {FileStep::sync, FileStep::close, FileStep::rename}) {
+        const FileStepFault previous =
+            setFileStepFault([step](FileStep asked, const std::string&) { return asked == step; });
+        ReportWatch watch;
+        EXPECT_FALSE(manager().saveLibraryItems()) << int(step);
+        setFileStepFault(previous);
+        EXPECT_EQ(watch.countCode(272001060), 1) << int(step);
+        EXPECT_EQ(testing_support::readFile(path), before) << int(step);
+        std::map<int32_t, libraryItemButton> read;
+        ASSERT_TRUE(readLibraryItemButtons(path, read));
+        EXPECT_EQ(read.at(23001).mName, "Chair");
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder)) {
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u) << "a new file was left behind";
+}
+
+TEST_F(ToolbarManager, OnlyLockToolbarsSetToOneKeepsTheToolbarsFromBeingDragged)
+{
+    const testing_support::PreferencesGuard preferences;
+    struct Case {
+        int32_t lock;
+        bool customizing;
+        bool toolbarMoves;
+    };
+    const Case cases[] = {
+        {0, false, true}, {1, false, false}, {2, false, true}, {-1, false, true}, {1, true, true},
+    };
+    for (const Case& c : cases) {
+        getPrefMgr().setInt(79, c.lock);
+        manager().setCustomizing(c.customizing);
+        EXPECT_EQ(manager().canDragBar(true), c.toolbarMoves) << c.lock << " " << c.customizing;
+        EXPECT_TRUE(manager().canDragBar(false)) << "another bar is held by " << c.lock;
+    }
+    manager().setCustomizing(false);
 }
 
 TEST_F(ToolbarManager, LibraryItemButtonsFindTheirPicturesAndFreeIds)

@@ -6,6 +6,7 @@
 
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "shell/BarPlacement.h"
 #include "shell/ToolbarSizing.h"
 
 using testing_support::ReportWatch;
@@ -212,4 +213,30 @@ TEST(ToolbarSizing, ADroppedButtonGoesToTheNearerButtonAVerticalStepWeighingTwen
     // weigh more than 190 across.
     const ToolbarMetrics staggered({24, 24}, {{0, 0, 24, 24}, {200, 24, 24, 24}});
     EXPECT_EQ(staggered.insertionIndexAt(10, 30), 1u);
+}
+
+TEST(BarPlacement, AFloatingBarLetGoOffTheMonitorsComesBackOnScreen)
+{
+    const std::vector<BarScreenRect> two{{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    struct Case {
+        const char* what;
+        BarScreenRect window;
+        std::vector<BarScreenRect> monitors;
+        BarScreenRect kept;
+    };
+    const std::vector<Case> cases{
+        {"wholly on the first monitor: stays", {100, 100, 200, 60}, two, {100, 100, 200, 60}},
+        {"across both monitors: stays", {1200, 100, 200, 60}, two, {1200, 100, 200, 60}},
+        {"past the right of the last monitor: back inside it", {3150, 200, 200, 60}, two, {3000, 200, 200, 60}},
+        {"wholly off to the right: onto the nearest", {4000, 500, 200, 60}, two, {3000, 500, 200, 60}},
+        {"below the shorter first monitor", {300, 1000, 200, 60}, two, {300, 964, 200, 60}},
+        {"above the top", {500, -40, 200, 60}, two, {500, 0, 200, 60}},
+        {"off the left", {-150, 300, 200, 60}, two, {0, 300, 200, 60}},
+        {"larger than its monitor: its corner on it", {-50, -50, 1400, 1100}, {{0, 0, 1280, 1024}},
+         {0, 0, 1400, 1100}},
+        {"no monitors: unchanged", {-500, -500, 10, 10}, {}, {-500, -500, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keepBarOnScreen(c.window, c.monitors), c.kept) << c.what;
+    }
 }

@@ -30,16 +30,6 @@
 #include "view3d/ui/LibraryRender.h"
 
 wxDEFINE_EVENT(wxEVT_LIBRARY_PANEL, LibraryPanelEvent);
-wxIMPLEMENT_DYNAMIC_CLASS(LibraryThumbnailItem, wxThumbnailItem);
-
-namespace {
-
-constexpr const char* kPanelSource = "LibraryPanel.cpp";
-
-uint32_t packedColour(const wxColour& colour)
-{
-    return (uint32_t(colour.Red()) << 16) | (uint32_t(colour.Green()) << 8) | uint32_t(colour.Blue());
-}
 
 wxBitmap toWxBitmap(const host::Bitmap& picture)
 {
@@ -53,6 +43,18 @@ wxBitmap toWxBitmap(const host::Bitmap& picture)
     }
     return wxBitmap(image);
 }
+
+wxIMPLEMENT_DYNAMIC_CLASS(LibraryThumbnailItem, wxThumbnailItem);
+
+namespace {
+
+constexpr const char* kPanelSource = "LibraryPanel.cpp";
+
+uint32_t packedColour(const wxColour& colour)
+{
+    return (uint32_t(colour.Red()) << 16) | (uint32_t(colour.Green()) << 8) | uint32_t(colour.Blue());
+}
+
 
 bool hasFrontPlan()
 {

@@ -100,6 +100,12 @@ private:
     wxDECLARE_DYNAMIC_CLASS(LibraryThumbnailItem);
 };
 
+namespace host {
+class Bitmap;
+}
+// A drawn picture (0x00RRGGBB pixels, rows top-down) as a toolkit bitmap.
+wxBitmap toWxBitmap(const host::Bitmap& picture);
+
 // The 3D pictures of library objects for thumbnails. The first request
 // makes a temporary OpenGL canvas of the thumbnail size in the parent; once
 // the canvas is on the screen (its first paint) every waiting object of

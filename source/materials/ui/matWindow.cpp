@@ -17,7 +17,7 @@
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "dialogs/FileChooser.h"
-#include "dialogs/MatItemsDlg.h"
+#include "dialogs/showMatItemsDlg.h"
 #include "document/Document.h"
 #include "foundation/FileUtils.h"
 #include "document/plan.h"
@@ -396,15 +396,12 @@ int32_t matWindow::onCommand(int16_t id, uint32_t, int32_t)
     switch (id) {
     case kPrint: print(); return 1;
     case kExport: exportList(); return 1;
-    case kDisplayOptions: {
-        int16_t floor = mFloorFilter;
-        std::string supplier = mSupplierFilter;
-        if (mList != nullptr && showMatItemsDlg(getViewPtr(), getNativeFrame(), *mList, floor, supplier)) {
-            setFilters(floor, supplier);
+    case kDisplayOptions:
+        // The categories the list includes; after OK the list is made anew.
+        if (mList != nullptr && runMaterialsListOptions(getViewPtr(), mClientWindow.get(), mList)) {
             refill();
         }
         return 1;
-    }
     case kCut:
     case kCopy:
     case kCommandPaste:

@@ -1,0 +1,65 @@
+#include "shell/BarPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool holdsPoint(const BarScreenRect& area, int x, int y)
+{
+    return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+}
+
+bool onSomeMonitor(const std::vector<BarScreenRect>& monitors, int x, int y)
+{
+    return std::any_of(monitors.begin(), monitors.end(),
+                       [&](const BarScreenRect& monitor) { return holdsPoint(monitor, x, y); });
+}
+
+// How far the point lies from the area, 0 inside it.
+double distanceTo(const BarScreenRect& area, int x, int y)
+{
+    const double dx = std::max({area.x - x, 0, x - (area.x + area.width - 1)});
+    const double dy = std::max({area.y - y, 0, y - (area.y + area.height - 1)});
+    return std::hypot(dx, dy);
+}
+
+int fitInto(int start, int length, int areaStart, int areaLength)
+{
+    if (length >= areaLength) {
+        return areaStart;
+    }
+    return std::clamp(start, areaStart, areaStart + areaLength - length);
+}
+
+} // namespace
+
+BarScreenRect keepBarOnScreen(const BarScreenRect& window, const std::vector<BarScreenRect>& monitors)
+{
+    if (monitors.empty()) {
+        return window;
+    }
+    const int right = window.x + std::max(window.width, 1) - 1;
+    const int bottom = window.y + std::max(window.height, 1) - 1;
+    const int centreX = window.x + window.width / 2;
+    const int centreY = window.y + window.height / 2;
+    if (onSomeMonitor(monitors, window.x, window.y) && onSomeMonitor(monitors, right, window.y) &&
+        onSomeMonitor(monitors, window.x, bottom) && onSomeMonitor(monitors, right, bottom) &&
+        onSomeMonitor(monitors, centreX, centreY)) {
+        return window;
+    }
+    const BarScreenRect* nearest = &monitors.front();
+    double best = std::numeric_limits<double>::max();
+    for (const BarScreenRect& monitor : monitors) {
+        const double distance = distanceTo(monitor, centreX, centreY);
+        if (distance < best) {
+            best = distance;
+            nearest = &monitor;
+        }
+    }
+    BarScreenRect kept = window;
+    kept.x = fitInto(window.x, window.width, nearest->x, nearest->width);
+    kept.y = fitInto(window.y, window.height, nearest->y, nearest->height);
+    return kept;
+}
