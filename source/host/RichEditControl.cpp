@@ -1130,7 +1130,9 @@ std::shared_ptr<RichEditControl> acquireHiddenControl()
             entry = std::make_shared<RichEditControl>();
         }
         if (entry.use_count() == 1) {
+            // Handed out as new: no sizes and no selection of the last user.
             entry->setExactSizes({});
+            entry->setSelection({0, 0});
             return entry;
         }
     }

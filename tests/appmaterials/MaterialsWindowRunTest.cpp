@@ -257,7 +257,8 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
                 sheet.setText(kSupplier, 3, "zzhidden");
                 seen.foundHidden = window->findText("zzhidden");
             }
-            // The display options: a supplier filter leaves only its rows.
+            // The floor and supplier filter: a supplier filter leaves only
+            // its rows.
             window->getList()->rows(kMaterialsWindowRunFoundation)[0].setSupplier("Acme Yard");
             wxTheApp->CallAfter([] {
                 for (wxWindow* top : wxTopLevelWindows) {
@@ -271,7 +272,15 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
                     }
                 }
             });
-            window->onCommand(matWindow::kDisplayOptions, 0, 0);
+            {
+                int16_t floor = -1;
+                std::string supplier;
+                if (showMatFilterDlg(window->getViewPtr(), window->getNativeFrame(), *window->getList(), floor,
+                                     supplier)) {
+                    window->setFilters(floor, supplier);
+                    window->refill();
+                }
+            }
             seen.filter = window->getSupplierFilter();
             seen.filtered = sheetRows(*window);
             window->setFilters(-1, "");
