@@ -76,8 +76,8 @@ RichTextToolbar::RichTextToolbar(TovelView* view, wxWindow* parent, wxWindowID i
                                            wxArrayString(), wxCB_READONLY, wxDefaultValidator, "Font Name Combo Box");
     mComboFontName->SetToolTip(tip(10520));
     AddControl(mComboFontName);
-    mComboFontSize = new FontSizeComboCtrl(this, kFontSize, wxString(), wxDefaultPosition, wxSize(65, wxDefaultCoord),
-                                           wxTE_PROCESS_ENTER, wxDefaultValidator, "Font Size", view);
+    mComboFontSize = new FontSizeComboCtrl(this, kFontSize, wxString(), wxDefaultPosition,
+                                           wxSize(GetTextExtent("0000 mm").x + 40, wxDefaultCoord), wxTE_PROCESS_ENTER, wxDefaultValidator, "Font Size", view);
     mComboFontSize->setReportInvalid(false);
     mComboFontSize->SetToolTip(tip(10521));
     AddControl(mComboFontSize);
