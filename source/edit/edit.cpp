@@ -554,6 +554,10 @@ void edit::doCommand(int32_t commandId)
     }
     setPlanPoint(toPlanPoint(mCurrentPoint));
     if (Document* document = getDocPtr()) {
+        // What the command left stale (the rooms and platforms of walls it
+        // made, fascia, deck framing) is built now, as after a gesture, so
+        // that the views, a save and the snapshot all hold it.
+        document->rebuildIfNeeded(nullptr);
         takeUndoSnapshot(*document);
     }
 }

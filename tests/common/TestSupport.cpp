@@ -51,6 +51,19 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
+std::string firstDifference(const std::string& a, const std::string& b)
+{
+    if (a == b) {
+        return "";
+    }
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) {
+        ++at;
+    }
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at byte " +
+           std::to_string(at);
+}
+
 void writeFile(const fs::path& path, const std::string& bytes)
 {
     fs::create_directories(path.parent_path());

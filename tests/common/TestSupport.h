@@ -38,6 +38,9 @@ std::filesystem::path userDataRoot();
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// Where two byte strings first differ (with their sizes), or "" when they
+// are equal.
+std::string firstDifference(const std::string& a, const std::string& b);
 
 // Starts the GUI toolkit once for the executable (needs a display).
 void ensureGui();

@@ -58,20 +58,6 @@ std::vector<uint32_t> reopenedWallIDs(plan& floor)
     return ids;
 }
 
-// Where two byte strings first differ, or "" when they are equal.
-std::string bytesFirstDiffering(const std::string& a, const std::string& b)
-{
-    if (a == b) {
-        return "";
-    }
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) {
-        ++i;
-    }
-    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at byte " +
-           std::to_string(i);
-}
-
 // With and without the template's palette; rebuilt once more or not.
 class ReopenedPlanBytes : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
@@ -134,7 +120,7 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
         EXPECT_EQ(floorEdgeOpeningsOn(*opened->getFloorPlan(1)), edgeOpenings);
         const fs::path again = folder / ("again" + std::to_string(round) + ".plan");
         ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
-        EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");
+        EXPECT_EQ(testing_support::firstDifference(saved, testing_support::readFile(again)), "");
         previous = again;
     }
 }
@@ -208,7 +194,7 @@ TEST(ReopenedPlanBytesHeights, FixedWallHeightsOutlastARebuildOfTheReopenedPlan)
     }
     const fs::path again = folder / "again.plan";
     ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
-    EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");
+    EXPECT_EQ(testing_support::firstDifference(saved, testing_support::readFile(again)), "");
 }
 
 // A two-floor house under its automatic roof: the upper floor's ceiling
@@ -262,7 +248,7 @@ TEST(ReopenedPlanBytesRoof, ATwoFloorHouseUnderItsRoofOpenedAndSavedUnchangedWri
         ASSERT_TRUE(openDocument(previous.string(), opened));
         const fs::path again = folder / ("again" + std::to_string(round) + ".plan");
         ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
-        EXPECT_EQ(bytesFirstDiffering(saved, testing_support::readFile(again)), "");
+        EXPECT_EQ(testing_support::firstDifference(saved, testing_support::readFile(again)), "");
         previous = again;
     }
 }

@@ -160,6 +160,46 @@ TEST_F(ToolFixture, DeleteCommandDeletesTheEditedLineFromThePlan)
     EXPECT_EQ(controller->getObject(), nullptr);
 }
 
+namespace {
+
+// A one-shot command that leaves the document's rooms stale, as a command
+// that draws walls does.
+class StaleRoomsCommand : public EditCommandBehavior {
+public:
+    StaleRoomsCommand(edit& owner, Document& document) : EditCommandBehavior(owner, 23999), mDocument(document) {}
+    bool mouseUp(std::vector<lobject*>&, lobject*, lobject*) override
+    {
+        mDocument.invalidateRooms();
+        ++mRuns;
+        return true;
+    }
+    Document& mDocument;
+    int mRuns = 0;
+};
+
+} // namespace
+
+TEST_F(ToolFixture, ACommandThatLeavesTheRoomsStaleHasThemRebuiltBeforeItsSnapshot)
+{
+    if (mDocument.getGenInfo() == nullptr) {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    }
+    mDocument.setRoomsValid();
+    edit* controller = new edit(mView);
+    auto command = std::make_unique<StaleRoomsCommand>(*controller, mDocument);
+    StaleRoomsCommand& held = *command;
+    controller->pushBehavior(std::move(command));
+    info().setEdit(controller);
+    bool staleAtSnapshot = false;
+    testing_support::HookGuard<UndoSnapshotHook> snapshots{
+        setUndoSnapshotHook, [&staleAtSnapshot](Document& document) { staleAtSnapshot = document.roomsInvalid(); }};
+
+    controller->doCommand(23999);
+    ASSERT_EQ(held.mRuns, 1);
+    EXPECT_FALSE(mDocument.roomsInvalid()) << "a save after the command would hold the old platforms";
+    EXPECT_FALSE(staleAtSnapshot) << "the undo snapshot was taken of stale rooms";
+}
+
 // --- Registrations ------------------------------------------------------------------------
 
 struct Registration {

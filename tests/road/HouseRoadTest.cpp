@@ -773,12 +773,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
         // Saved again unchanged, the reopened house is the same bytes.
         const std::string first = testing_support::readFile(housePlan);
         const std::string again = testing_support::readFile(againPlan);
-        size_t at = 0;
-        while (at < first.size() && at < again.size() && first[at] == again[at]) {
-            ++at;
-        }
-        EXPECT_TRUE(first == again) << "sizes " << first.size() << " and " << again.size()
-                                    << ", first difference at byte " << at;
+        EXPECT_EQ(testing_support::firstDifference(first, again), "");
         if (first != again) {
             std::error_code ignored;
             fs::copy_file(housePlan, road::artifactFolder() / "house-saved.plan", fs::copy_options::overwrite_existing,

@@ -26,6 +26,7 @@
 #include "common/TestSupport.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "document/ReadBackOptions.h"
 #include "document/plan.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
@@ -924,6 +925,13 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     expectOnlyTheProgramsWindows("when the house was opened");
     const fs::path againPlan = folder / "again.plan";
     saveAs(againPlan);
+    {
+        // Opened and saved unchanged, the house writes the bytes it was read
+        // from (but for the new plan's display options, which the first
+        // reading brings up to date).
+        const std::string before = testing_support::withReadBackOptions(testing_support::readFile(housePlan));
+        EXPECT_EQ(testing_support::firstDifference(before, testing_support::readFile(againPlan)), "");
+    }
     const SavedWholeHouse saved = readWholeHouse(housePlan);
     const SavedWholeHouse reopened = readWholeHouse(againPlan);
     ASSERT_EQ(saved.why, "");
