@@ -121,7 +121,7 @@ TEST(RoofFramingRoad, BuildRoofOnAFramedHouseSavesRaftersAtTheSpacingWithRidgeHi
     const auto roofed = session.screenshot();
     ASSERT_TRUE(roofed.has_value());
 
-    // File > Save: the framing due is built before the plan is written.
+    // File > Save: the plan is written with its framing.
     road::menu(session, "f", "s");
     session.settle(2000ms);
     road::answerMessages(session, 1000ms);
@@ -182,13 +182,13 @@ TEST(RoofFramingRoad, BuildRoofOnAFramedHouseSavesRaftersAtTheSpacingWithRidgeHi
         EXPECT_GE(atSpacing, int(at.size()) - 2) << "rafters off the spacing";
     }
 
-    // The plan shows the members: inside the house far more is drawn than
-    // the roof planes' lines alone.
-    const int left = framed->width / 2 - 120;
-    const int right = framed->width / 2 + 120;
-    const int top = framed->height / 2 - 60;
-    const int bottom = framed->height / 2 + 60;
-    const int drawnBefore = road::darkPixels(*roofed, left, top, right, bottom);
-    const int drawnAfter = road::darkPixels(*framed, left, top, right, bottom);
-    EXPECT_GT(drawnAfter, drawnBefore + 500) << "the members do not show in the plan";
+    // The plan shows the members from Build Roof on (the framing due is
+    // built with the roofs, and the save keeps it): a row across the back
+    // plane, between its hips, crosses rafter after rafter, where the roof
+    // plane's own lines leave it blank.
+    const auto raftersCrossed = [](const road::Screenshot& shot) {
+        return road::drawnRuns(shot, shot.width / 2 - 120, shot.height / 2 - 150, 1, 0, 241);
+    };
+    EXPECT_GE(raftersCrossed(*roofed), 8) << "the members do not show in the plan after Build Roof";
+    EXPECT_GE(raftersCrossed(*framed), 8) << "the members do not show in the plan after the save";
 }
