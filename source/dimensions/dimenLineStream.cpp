@@ -264,7 +264,27 @@ baseIOStream& dimenLine::read(baseIOStream& stream)
     } else {
         mLayerNumber = 0;
     }
+    if (v < kVersionDimensionLineMarkRecords) {
+        readOldRecordMarks(stream);
+    }
     return stream;
+}
+
+void dimenLine::readOldRecordMarks(baseIOStream& stream)
+{
+    // The line's record held only the count; the marks follow as their
+    // own array, which must hold as many.
+    if (mMarks.empty()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!dline->dMark.empty()");
+        return;
+    }
+    std::vector<dimenMark> records = readLegacyMarkArray(stream);
+    if (records.size() != mMarks.size()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                             "dline->dMark.size() == toUnsignedInt(numItems)");
+    }
+    // The marks read are kept, however many came.
+    mMarks = std::move(records);
 }
 
 void dimenLine::resolveMarkedObjects()
