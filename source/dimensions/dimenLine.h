@@ -213,6 +213,14 @@ public:
     static constexpr int16_t kEndMark = 105;
 
     dimenLine(Document*, std::nullptr_t) {}
+    // A line the user draws, on the plan: drawn by hand, on the layer and at
+    // the offset of the plan's dimension defaults, of the kind the creation
+    // mode gives (see applyCreationMode); the attach tolerance becomes the
+    // program-wide attachment margin. Not yet in the plan's list.
+    dimenLine(double attachTolerance, basePlan* plan, const TovelView* view, int32_t mode);
+    // The same from start to end, put into the plan's list of dimensions.
+    dimenLine(const Location2& start, const Location2& end, double attachTolerance, basePlan* plan,
+              const TovelView* view, int32_t mode);
     dimenLine(const dimenLine& other) = default;
     lobject* clone() const override { return new dimenLine(*this); }
 

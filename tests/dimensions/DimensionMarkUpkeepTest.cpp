@@ -20,6 +20,7 @@
 #include "document/FileVersions.h"
 #include "document/StreamTestSupport.h"
 #include "foundation/transform.h"
+#include "shell/TovelView.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -414,4 +415,47 @@ TEST(DimensionLegacyMarks, OldLinesTakeTheMarkArrayThatFollowsTheirRecord)
         EXPECT_TRUE(read.getMarks().empty());
         EXPECT_EQ(watch.count("!dline->dMark.empty()"), 1);
     }
+}
+
+TEST(DimensionLineCreation, ToolLinesTakeThePlansLayerOffsetAndModeAndTheOneWithItsEndsJoinsThePlan)
+{
+    Floor f;
+    DimensionDefaults defaults;
+    f.floor->getDimensionDefaults(defaults);
+    defaults.setLayer(-55);
+    defaults.mLineOffset = 30.0;
+    f.floor->setDimensionDefaults(defaults);
+    TovelView view;
+    view.setDocument(&f.document);
+    view.setBasePlanPtr(f.floor);
+    const double margin = dimenLine::getAttachmentMargin();
+
+    struct Case {
+        int32_t mode;
+        bool option31;
+        int16_t kind;
+        bool unlabelled;
+    };
+    for (const Case c : {Case{0, false, 1, false}, Case{0, true, 1, true}, Case{2, false, 9, true},
+                         Case{5, false, 11, true}, Case{6, false, 12, false}}) {
+        SCOPED_TRACE(c.mode);
+        f.document.getGenInfo()->setDisplayOption(31, c.option31);
+        const dimenLine line(7.5, f.floor, &view, c.mode);
+        EXPECT_EQ(line.getDimensionKind(), c.kind);
+        EXPECT_EQ((line.getFlags() & dimenLine::kFlagNoThicknessNumbers) != 0, c.unlabelled);
+        EXPECT_EQ(line.getLayer(), -55);
+        EXPECT_EQ(line.getReferenceOffset(), 30.0);
+        EXPECT_EQ(line.getBasePlanPtr(), f.floor);
+        EXPECT_EQ(dimenLine::getAttachmentMargin(), 7.5);
+        EXPECT_TRUE(f.floor->getDimensionList().empty()) << "not in the plan yet";
+    }
+    f.document.getGenInfo()->setDisplayOption(31, false);
+
+    auto* placed = new dimenLine(Location2(0.0, 10.0), Location2(50.0, 10.0), 2.0, f.floor, &view, 0);
+    ASSERT_EQ(f.floor->getDimensionList().size(), 1u);
+    EXPECT_EQ(f.floor->getDimensionList().front(), placed);
+    EXPECT_DOUBLE_EQ(placed->getLength(), 50.0);
+    EXPECT_EQ(placed->getBaseSegment().getStart(), Location2(0.0, 10.0));
+    EXPECT_EQ(placed->getDimensionKind(), dimenLine::kDimenManual);
+    dimenLine::setAttachmentMargin(margin);
 }
