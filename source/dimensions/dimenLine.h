@@ -10,6 +10,7 @@
 
 #include "dimensions/Dimension.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
 #include "model/PendingObject.h"
@@ -271,6 +272,20 @@ public:
     // Whether the plan's options let a dimension line measure the object,
     // with the object's dimension face (null for the kinds never measured).
     static bool isObjectToDimension(lobject& object, const basePlan* plan, DimensionableInterface*& face);
+    // Where an elevation view looks from and along: its eye point and
+    // viewing direction.
+    struct ElevationEye {
+        Location3 eye;
+        Location3 direction;
+    };
+    // Whether the object owning a face found in front of the candidate
+    // point belongs to the point's object so that it hides the point: a
+    // wall hides an opening in it, and a joined wall standing wholly in
+    // front of the eye (at or beyond it along the view) hides the wall it
+    // meets; a slab hides the edges of its
+    // own outline; an opening hides the bay or bow window its wall belongs
+    // to. No face owner hides nothing.
+    static bool hidesMark(lobject* faceOwner, const DimensionPoint& candidate, const ElevationEye& eye);
     // Whether the points from first to last (narrowed by a pair on one
     // object at either end) are pairs on one object each.
     static bool isRunOfEqualPairs(const std::vector<DimensionPoint>& points, int32_t& first, int32_t& last);

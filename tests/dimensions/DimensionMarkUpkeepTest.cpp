@@ -11,9 +11,11 @@
 
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
+#include "cad/PolyLineSolid.h"
 #include "common/ByteBuilder.h"
 #include "common/DimensionDefaultsBytes.h"
 #include "common/ReportWatch.h"
+#include "dimensions/DimensionBookkeeping.h"
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -458,4 +460,90 @@ TEST(DimensionLineCreation, ToolLinesTakeThePlansLayerOffsetAndModeAndTheOneWith
     EXPECT_EQ(placed->getBaseSegment().getStart(), Location2(0.0, 10.0));
     EXPECT_EQ(placed->getDimensionKind(), dimenLine::kDimenManual);
     dimenLine::setAttachmentMargin(margin);
+}
+
+TEST(DimensionLineCreation, APlanWideUpdateFollowsTheWallsAndRetiresALineLeftWithOneMark)
+{
+    Floor f;
+    Wall* left = f.addWall(Location2(0.0, 0.0), Location2(0.0, 100.0));
+    Wall* right = f.addWall(Location2(120.0, 0.0), Location2(120.0, 100.0));
+    const auto lineAcross = [&](lobject* second) {
+        auto* line = new dimenLine(0.0, f.floor, nullptr, 0);
+        line->setBaseSegment(pvector(Location2(-10.0, 50.0), Location2(130.0, 50.0)));
+        dimenMark a;
+        dimenMark b;
+        EXPECT_TRUE(line->makeMarkAt(*left, a, 1, 0, false, false, 0));
+        if (second != nullptr) {
+            EXPECT_TRUE(line->makeMarkAt(*second, b, 1, 0, false, false, 0));
+        } else {
+            b.mPosition = 100.0;
+        }
+        a.mScratchFlag = 1;
+        line->getMarks() = {a, b};
+        f.floor->getDimensionList().push_back(line);
+        return line;
+    };
+    dimenLine* both = lineAcross(right);
+    dimenLine* lone = lineAcross(nullptr);
+    right->setReferenceLine(pvector(Location2(144.0, 0.0), Location2(144.0, 100.0)));
+
+    updateDimensionLines(*f.floor);
+    ASSERT_EQ(both->getMarks().size(), 2u);
+    EXPECT_DOUBLE_EQ(both->getLength(), 144.0) << "the line follows the moved wall";
+    EXPECT_EQ(both->getBaseSegment().getStart(), Location2(0.0, 50.0)) << "and starts on its first mark";
+    EXPECT_EQ(both->getMarks()[0].mScratchFlag, 0);
+    EXPECT_EQ(both->getDimensionKind(), dimenLine::kDimenManual);
+    EXPECT_EQ(lone->getDimensionKind(), dimenLine::kDimenInvalid);
+    EXPECT_TRUE(lone->getMarks().empty());
+    EXPECT_FALSE(lone->isWrittenAsRecord());
+    EXPECT_EQ(f.floor->getDimensionList().size(), 2u);
+}
+
+TEST(DimensionHiddenMarks, AJoinedWallWhollyInFrontOfTheEyeHidesTheWallItMeetsAndAWallHidesItsOpenings)
+{
+    Floor f;
+    // X along x; Y from X's end up along y; Z apart, joined to neither.
+    auto* x = new Wall();
+    x->initFromLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)), {}, {}, 6.0, f.floor, 8);
+    auto* y = new Wall();
+    y->initFromLine(pvector(Location2(100.0, 0.0), Location2(100.0, 100.0)), x->getVertices().back(), {}, 6.0,
+                    f.floor, 8);
+    auto* z = new Wall();
+    z->initFromLine(pvector(Location2(300.0, 0.0), Location2(300.0, 100.0)), {}, {}, 6.0, f.floor, 8);
+    ASSERT_EQ(y->getEndVertex(0), x->getEndVertex(1)) << "the fixture joins X and Y";
+
+    DimensionPoint onX;
+    onX.object = x;
+    // Looking along +y: an eye at y = -10 has both ends of Y in front of
+    // it, one at y = 50 has Y's start behind it, one at y = 150 all of Y.
+    const dimenLine::ElevationEye before{Location3(50.0, -10.0, 60.0), Location3(0.0, 1.0, 0.0)};
+    const dimenLine::ElevationEye inside{Location3(50.0, 50.0, 60.0), Location3(0.0, 1.0, 0.0)};
+    const dimenLine::ElevationEye behind{Location3(50.0, 150.0, 60.0), Location3(0.0, 1.0, 0.0)};
+    EXPECT_TRUE(dimenLine::hidesMark(y, onX, before)) << "all of Y in front of the eye, joined to X";
+    EXPECT_FALSE(dimenLine::hidesMark(y, onX, inside)) << "one end of Y lies behind the eye";
+    EXPECT_FALSE(dimenLine::hidesMark(y, onX, behind)) << "Y lies behind the eye";
+    EXPECT_FALSE(dimenLine::hidesMark(z, onX, before)) << "Z is joined to nothing";
+    EXPECT_FALSE(dimenLine::hidesMark(nullptr, onX, before));
+
+    door* entry = f.addDoor(*x, 50.0);
+    DimensionPoint onDoor;
+    onDoor.object = entry;
+    EXPECT_TRUE(dimenLine::hidesMark(x, onDoor, before)) << "the door's own wall";
+    EXPECT_FALSE(dimenLine::hidesMark(y, onDoor, before)) << "another wall";
+    auto* box = new cabinet;
+    f.floor->addObject(box);
+    EXPECT_FALSE(dimenLine::hidesMark(box, onX, before)) << "a cabinet hides nothing";
+
+    // A slab hides the edges of its own outline.
+    PolyLineSolid slab(true);
+    auto* edge = new Line(pvector(Location2(0.0, 0.0), Location2(10.0, 0.0)));
+    ASSERT_GE(slab.appendEdge(edge), 0);
+    ASSERT_EQ(edge->getOwnerPolyLine(), &slab);
+    Line loose(pvector(Location2(0.0, 0.0), Location2(10.0, 0.0)));
+    DimensionPoint onEdge;
+    onEdge.object = edge;
+    DimensionPoint onLoose;
+    onLoose.object = &loose;
+    EXPECT_TRUE(dimenLine::hidesMark(&slab, onEdge, before));
+    EXPECT_FALSE(dimenLine::hidesMark(&slab, onLoose, before));
 }
