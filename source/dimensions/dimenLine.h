@@ -526,6 +526,9 @@ public:
     int32_t normalizeMarks();
     // Reads the mark's position, distance and point from its object.
     void refreshMark(dimenMark& mark) const;
+    // Drops the marks whose object is gone, then every other mark reads its
+    // place from its object again; the line itself stays where it is.
+    void reattachMarks();
     // The start moved onto the first mark; the length to the last one.
     void normalizeStart();
     // The mark nearest the line (by distance) becomes the reference when it

@@ -101,14 +101,19 @@ void dimenLine::refreshMark(dimenMark& mark) const
     mark.mDistance = pointSide(point);
 }
 
-int32_t dimenLine::normalizeMarks()
+void dimenLine::reattachMarks()
 {
-    std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
     // A mark whose object is gone measures nothing any more.
     std::erase_if(mMarks, [](const dimenMark& mark) { return mark.object == nullptr; });
     for (dimenMark& mark : mMarks) {
         refreshMark(mark);
     }
+}
+
+int32_t dimenLine::normalizeMarks()
+{
+    std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
+    reattachMarks();
     std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
     for (size_t i = 1; i < mMarks.size() && mMarks.size() > 1;) {
         if (nearlyEqual(mMarks[i].mPosition, mMarks[i - 1].mPosition, 10000.0)) {

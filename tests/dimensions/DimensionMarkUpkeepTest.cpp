@@ -547,3 +547,26 @@ TEST(DimensionHiddenMarks, AJoinedWallWhollyInFrontOfTheEyeHidesTheWallItMeetsAn
     EXPECT_TRUE(dimenLine::hidesMark(&slab, onEdge, before));
     EXPECT_FALSE(dimenLine::hidesMark(&slab, onLoose, before));
 }
+
+TEST(DimensionLineCreation, ReattachingDropsDeadMarksAndReadsTheOthersWithoutMovingTheLine)
+{
+    Floor f;
+    Wall* left = f.addWall(Location2(0.0, 0.0), Location2(0.0, 100.0));
+    Wall* right = f.addWall(Location2(120.0, 0.0), Location2(120.0, 100.0));
+    dimenLine line(0.0, f.floor, nullptr, 0);
+    line.setBaseSegment(pvector(Location2(-10.0, 50.0), Location2(130.0, 50.0)));
+    dimenMark a;
+    dimenMark gone;
+    dimenMark b;
+    ASSERT_TRUE(line.makeMarkAt(*left, a, 1, 0, false, false, 0));
+    ASSERT_TRUE(line.makeMarkAt(*right, b, 1, 0, false, false, 0));
+    gone.mPosition = 60.0;
+    line.getMarks() = {a, gone, b};
+    right->setReferenceLine(pvector(Location2(144.0, 0.0), Location2(144.0, 100.0)));
+    line.reattachMarks();
+    ASSERT_EQ(line.getMarks().size(), 2u);
+    EXPECT_EQ(line.getMarks()[0].object, left);
+    EXPECT_DOUBLE_EQ(line.getMarks()[0].mPosition, 10.0);
+    EXPECT_DOUBLE_EQ(line.getMarks()[1].mPosition, 154.0) << "read from the moved wall, along the unmoved line";
+    EXPECT_EQ(line.getBaseSegment().getStart(), Location2(-10.0, 50.0));
+}
