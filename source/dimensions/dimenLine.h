@@ -284,7 +284,8 @@ public:
     // front of the eye (at or beyond it along the view) hides the wall it
     // meets; a slab hides the edges of its
     // own outline; an opening hides the bay or bow window its wall belongs
-    // to. No face owner hides nothing.
+    // to; a countertop hides the cabinet it sits on. No face owner hides
+    // nothing.
     static bool hidesMark(lobject* faceOwner, const DimensionPoint& candidate, const ElevationEye& eye);
     // Whether the points from first to last (narrowed by a pair on one
     // object at either end) are pairs on one object each.

@@ -1,5 +1,6 @@
 // Which objects a dimension line measures under the plan's display options,
 // and runs of candidate points that come in pairs on one object.
+#include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
@@ -104,7 +105,8 @@ class HiddenMarksVisitor : public BaseVisitor,
                            public Visitor<lobject>,
                            public Visitor<Wall>,
                            public Visitor<PolyLineSolid>,
-                           public Visitor<opening> {
+                           public Visitor<opening>,
+                           public Visitor<CounterTop> {
 public:
     HiddenMarksVisitor(const lobject* marked, const dimenLine::ElevationEye& eye) : mMarkedObject(marked), mEye(eye)
     {
@@ -155,6 +157,14 @@ public:
     {
         const Wall* host = placed.getWall();
         mHidden = host != nullptr && mMarkedObject != nullptr && host->getOwner() == mMarkedObject;
+        return true;
+    }
+
+    bool visit(CounterTop& top) override
+    {
+        // A countertop hides the cabinet it sits on.
+        const auto* box = dynamic_cast<const cabinet*>(mMarkedObject);
+        mHidden = box != nullptr && top.getCabinetIndex() >= 0 && top.getCabinetIndex() == box->getSequenceNumber();
         return true;
     }
 

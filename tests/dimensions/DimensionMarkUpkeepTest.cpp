@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/PolyLineSolid.h"
@@ -546,6 +547,21 @@ TEST(DimensionHiddenMarks, AJoinedWallWhollyInFrontOfTheEyeHidesTheWallItMeetsAn
     onLoose.object = &loose;
     EXPECT_TRUE(dimenLine::hidesMark(&slab, onEdge, before));
     EXPECT_FALSE(dimenLine::hidesMark(&slab, onLoose, before));
+
+    // A countertop hides the cabinet it sits on, not another one.
+    cabinet under;
+    under.setSequenceNumber(4);
+    cabinet beside;
+    beside.setSequenceNumber(5);
+    CounterTop top;
+    top.setCabinetIndex(4);
+    DimensionPoint onUnder;
+    onUnder.object = &under;
+    DimensionPoint onBeside;
+    onBeside.object = &beside;
+    EXPECT_TRUE(dimenLine::hidesMark(&top, onUnder, before));
+    EXPECT_FALSE(dimenLine::hidesMark(&top, onBeside, before));
+    EXPECT_FALSE(dimenLine::hidesMark(&top, onX, before));
 }
 
 TEST(DimensionLineCreation, ReattachingDropsDeadMarksAndReadsTheOthersWithoutMovingTheLine)
