@@ -8,6 +8,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "foundation/Location3.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/drawTextAlongLine.h"
 #include "foundation/lengthFormat.h"
@@ -142,6 +143,32 @@ void dimenLine::transform(const ::transform& matrix)
             mark.mTextOffset = Vector2(to.x - from.x, to.y - from.y);
         }
     }
+}
+
+void dimenLine::move(const Location3& offset)
+{
+    const Location2& s = mBaseSegment.getStart();
+    mBaseSegment = pvector(Location2(s.x + offset.x, s.y + offset.y), mBaseSegment.getVector());
+    for (dimenMark& mark : mMarks) {
+        mark.point = Location2(mark.point.x + offset.x, mark.point.y + offset.y);
+    }
+}
+
+void dimenLine::addPositionTo(std::vector<Location2>& points) const
+{
+    points.push_back(mBaseSegment.getStart());
+    points.push_back(getEndPoint());
+}
+
+int32_t dimenLine::segmentAt(const Location2& point) const
+{
+    const double at = distanceAlong(point);
+    for (size_t i = 0; i + 1 < mMarks.size(); ++i) {
+        if (at >= mMarks[i].mPosition && at <= mMarks[i + 1].mPosition) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
 }
 
 void dimenLine::scale(const Location2& centre, double sx, double sy)

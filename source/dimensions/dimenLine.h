@@ -321,6 +321,16 @@ public:
     // Turns or moves the line, the points of its marks and the places of its
     // numbers together.
     void transform(const ::transform& matrix) override;
+    // Moves the line by the offset (its plan part); its marks keep their
+    // places along and beside it.
+    void move(const Location3& offset) override;
+    // Both ends of the line.
+    void addPositionTo(std::vector<Location2>& points) const override;
+    void setLayerNumber(int16_t number) override { mLayerNumber = number; }
+    // The segment (from 0) whose stretch along the line holds the point's
+    // projection; -1 before the first mark, past the last, or with fewer
+    // than two marks.
+    int32_t segmentAt(const Location2& point) const;
     // Scales the line about the centre, then its marks by the x factor.
     void scale(const Location2& centre, double sx, double sy) override;
     // Every mark's position, distance and number offset times the factor;

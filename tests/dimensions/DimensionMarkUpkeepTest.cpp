@@ -586,3 +586,30 @@ TEST(DimensionLineCreation, ReattachingDropsDeadMarksAndReadsTheOthersWithoutMov
     EXPECT_DOUBLE_EQ(line.getMarks()[1].mPosition, 154.0) << "read from the moved wall, along the unmoved line";
     EXPECT_EQ(line.getBaseSegment().getStart(), Location2(-10.0, 50.0));
 }
+
+TEST(DimensionSegmentNumbers, AMovedLineKeepsItsMarksAlongItAndTellsWhichSegmentAPointIsIn)
+{
+    std::unique_ptr<dimenLine> line = lineWithMarksAt({0.0, 10.0, 30.0}, 30.0);
+    line->setSegmentTextPoint(1, 2, Location2(22.0, 4.0));
+    line->move(Location3(5.0, -2.0, 7.0));
+    EXPECT_EQ(line->getBaseSegment().getStart(), Location2(5.0, -2.0));
+    EXPECT_DOUBLE_EQ(line->getLength(), 30.0);
+    EXPECT_DOUBLE_EQ(line->getMarks()[1].mPosition, 10.0);
+    expectAt(line->getMarks()[2].point, 35.0, -2.0);
+    expectAt(line->getSegmentTextPoint(1, 2), 27.0, 2.0);
+    std::vector<Location2> ends;
+    line->addPositionTo(ends);
+    ASSERT_EQ(ends.size(), 2u);
+    expectAt(ends[0], 5.0, -2.0);
+    expectAt(ends[1], 35.0, -2.0);
+
+    struct Case {
+        double x;
+        int32_t segment;
+    };
+    for (const Case c : {Case{4.0, -1}, Case{6.0, 0}, Case{14.0, 0}, Case{16.0, 1}, Case{35.0, 1}, Case{36.0, -1}}) {
+        EXPECT_EQ(line->segmentAt(Location2(c.x, 40.0)), c.segment) << c.x;
+    }
+    line->setLayerNumber(7);
+    EXPECT_EQ(line->getLayerNumber(), 7);
+}
