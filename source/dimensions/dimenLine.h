@@ -282,10 +282,9 @@ public:
     // point belongs to the point's object so that it hides the point: a
     // wall hides an opening in it, and a joined wall standing wholly in
     // front of the eye (at or beyond it along the view) hides the wall it
-    // meets; a slab hides the edges of its
-    // own outline; an opening hides the bay or bow window its wall belongs
-    // to; a countertop hides the cabinet it sits on. No face owner hides
-    // nothing.
+    // meets; a slab hides the edges of its own outline; an opening hides
+    // the bay or bow window its wall belongs to; a countertop hides the
+    // cabinet it sits on. No face owner hides nothing.
     static bool hidesMark(lobject* faceOwner, const DimensionPoint& candidate, const ElevationEye& eye);
     // Whether the points from first to last (narrowed by a pair on one
     // object at either end) are pairs on one object each.
