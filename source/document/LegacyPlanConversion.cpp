@@ -264,8 +264,9 @@ void plan::convertLegacyInfo(int32_t version)
         info->setPickDistance(legacy.lpiPickDistance);
         info->setDimensionLength(legacy.lpiDimensionLength);
     }
-    if (version < kVersionBodySettingsGone) {
-        // Such plans kept their dimension number settings as display options.
+    if (version < kVersionBodyHeaderGone) {
+        // Such plans kept their dimension number settings as display options
+        // (later ones convert them as their plan defaults are read).
         const std::array<uint32_t, 4> options = info->getDisplayOptions();
         info->getDimensionDefaults().setFromLegacyFlags(options[0], options[1]);
     }

@@ -287,13 +287,18 @@ TEST(LegacyDefaults, TheOptionWordsOfTheOldestFirstFloorsGiveTheDimensionNumberS
         int32_t denominator;
     };
     // Option 0 asked for eighths, no fraction option for whole inches;
-    // floors from 962 on no longer carry the words (the plan defaults
-    // convert their own), so theirs keep sixteenths.
-    for (const Case c : {Case{948, true, 8}, Case{948, false, 1}, Case{961, true, 8}, Case{962, true, 16}}) {
+    // from 963 on the plan defaults convert their own words as they are
+    // read, so this conversion leaves theirs at sixteenths.
+    for (const Case c : {Case{948, true, 8}, Case{948, false, 1}, Case{962, true, 8}, Case{963, true, 16}}) {
         SCOPED_TRACE(c.version);
         LegacyFixture f;
         legacyPlanInfo& legacy = f.first->ensureLegacyInfo();
-        legacy.lpiFlags.set(0, c.eighths);
+        if (c.version < 962) {
+            legacy.lpiFlags.set(0, c.eighths);
+        } else {
+            // From 962 the words are read with the plan defaults.
+            f.document.getGenInfo()->setDisplayOption(0, c.eighths);
+        }
         f.first->convertLegacyInfo(c.version);
         const DimensionDefaults& defaults = f.document.getGenInfo()->getDimensionDefaults();
         EXPECT_EQ(defaults.mPrimaryFormat.mDenominator, c.denominator);
