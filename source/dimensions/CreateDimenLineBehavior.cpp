@@ -98,9 +98,8 @@ std::unique_ptr<dimenLine> CreateDimenLineBehavior::buildLine(TovelView& view) c
     if (isTooShort(mAnchor.distanceTo(mCurrent), pixelsPerUnitOf(view))) {
         return nullptr;
     }
-    auto line = std::make_unique<dimenLine>(plan->getDocument(), nullptr);
-    line->setPlan(plan);
-    line->setDimensionKind(dimenLine::kDimenManual);
+    // Drawn by hand, in creation mode 0, not yet in the plan.
+    auto line = std::make_unique<dimenLine>(dimenLine::getAttachmentMargin(), plan, &view, 0);
     line->setBaseSegment(pvector(mAnchor, mCurrent));
     line->collectPoints(view);
     if (!line->marksFromPoints(view, pixelsPerUnitOf(view))) {

@@ -146,3 +146,26 @@ void removeMarksOfObject(basePlan& plan, const lobject& object)
         plan.invalidateObject(dimension, -1, true);
     }
 }
+
+void updateDimensionLines(basePlan& plan)
+{
+    for (lobject* entry : std::vector<lobject*>(plan.getDimensionList())) {
+        auto* dimension = dynamic_cast<dimenLine*>(entry);
+        if (dimension == nullptr || dimension->getDimensionKind() == dimenLine::kDimenInvalid) {
+            continue;
+        }
+        for (dimenMark& mark : dimension->getMarks()) {
+            mark.mScratchFlag = 0;
+        }
+        if (dimension->normalizeMarks() != 0) {
+            dimension->getMarks().clear();
+            dimension->setDimensionKind(dimenLine::kDimenInvalid);
+            plan.invalidateObject(dimension, -1, true);
+            continue;
+        }
+        const int16_t kind = dimension->getDimensionKind();
+        if (kind != dimenLine::kDimenTemporary && !dimenLine::kindIsTransient(kind)) {
+            plan.invalidateObject(dimension, -1, true);
+        }
+    }
+}

@@ -46,3 +46,11 @@ std::vector<std::unique_ptr<dimenArc>> refitAngularDimensionsOfChanged(basePlan*
 // line, is no longer drawn or written, and goes with its plan. Lines read
 // with marks by old references are left alone.
 void removeMarksOfObject(basePlan& plan, const lobject& object);
+
+// After a change across the plan: every dimension line of the plan reads
+// its marks from their objects again (work flags cleared first). A line
+// left with fewer than two marks measures nothing any more: it loses its
+// marks and becomes an invalid line, no longer drawn or written (it stays in
+// the list, where an edit may still name it). The others, but the edit's
+// own kinds, are redrawn.
+void updateDimensionLines(basePlan& plan);

@@ -8,6 +8,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "foundation/Location3.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/drawTextAlongLine.h"
 #include "foundation/lengthFormat.h"
@@ -132,12 +133,72 @@ void dimenLine::transform(const ::transform& matrix)
 {
     mBaseSegment.transformBy(matrix);
     for (dimenMark& mark : mMarks) {
-        mark.point = matrix.mapPoint(mark.point);
-    }
-    for (size_t i = 0; i < mNumberPositions.size(); ++i) {
-        if (mNumberPlaced[i]) {
-            mNumberPositions[i] = matrix.mapPoint(mNumberPositions[i]);
+        // The number's offset turns with the line.
+        const Vector2& o = mark.mTextOffset;
+        const Location2 from = matrix.mapPoint(mark.point);
+        const Location2 to =
+            matrix.mapPoint(Location2(mark.point.x + o.dx * o.length, mark.point.y + o.dy * o.length));
+        mark.point = from;
+        if (o.length != 0.0) {
+            mark.mTextOffset = Vector2(to.x - from.x, to.y - from.y);
         }
+    }
+}
+
+void dimenLine::move(const Location3& offset)
+{
+    const Location2& s = mBaseSegment.getStart();
+    mBaseSegment = pvector(Location2(s.x + offset.x, s.y + offset.y), mBaseSegment.getVector());
+    for (dimenMark& mark : mMarks) {
+        mark.point = Location2(mark.point.x + offset.x, mark.point.y + offset.y);
+    }
+}
+
+void dimenLine::addPositionTo(std::vector<Location2>& points) const
+{
+    points.push_back(mBaseSegment.getStart());
+    points.push_back(getEndPoint());
+}
+
+int32_t dimenLine::segmentAt(const Location2& point) const
+{
+    const double at = distanceAlong(point);
+    for (size_t i = 0; i + 1 < mMarks.size(); ++i) {
+        if (at >= mMarks[i].mPosition && at <= mMarks[i + 1].mPosition) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+void dimenLine::scale(const Location2& centre, double sx, double sy)
+{
+    mBaseSegment.scaleAbout(centre, sx, sy);
+    for (dimenMark& mark : mMarks) {
+        mark.point.scaleAbout(centre, sx, sy);
+    }
+    scaleMarks(sx);
+}
+
+void dimenLine::scaleMarks(double factor)
+{
+    for (dimenMark& mark : mMarks) {
+        mark.mPosition *= factor;
+        mark.mDistance *= factor;
+        const Vector2& o = mark.mTextOffset;
+        if (o.length != 0.0) {
+            mark.mTextOffset = Vector2(o.dx * o.length * factor, o.dy * o.length * factor);
+        }
+    }
+    // Scaled sizes stay below the value that stands for the plan's default.
+    const auto scaled = [factor](double size) {
+        return std::clamp(std::round(size * factor), 0.0, double(kDefaultTextSize - 1));
+    };
+    if (mTextSize != kDefaultTextSize) {
+        mTextSize = static_cast<int16_t>(scaled(mTextSize));
+    }
+    if (!usesDefaultArrowSize()) {
+        mArrowSize = static_cast<uint16_t>(scaled(mArrowSize));
     }
 }
 
@@ -301,26 +362,43 @@ bool dimenLine::hitEndsFeedbackText(double pixelsPerUnit, const Location2& point
     return std::fabs(along) <= width / 2.0 + tolerance && std::fabs(across) <= height / 2.0 + tolerance;
 }
 
+Location2 dimenLine::getSegmentTextPoint(size_t a, size_t b) const
+{
+    if (a >= mMarks.size() || b >= mMarks.size()) {
+        return Location2();
+    }
+    const Vector2 d = getDirection();
+    const Location2& s = mBaseSegment.getStart();
+    const double middle = (mMarks[a].mPosition + mMarks[b].mPosition) / 2.0;
+    const Vector2& offset = mMarks[b].mTextOffset;
+    return Location2(s.x + d.dx * middle + offset.dx * offset.length,
+                     s.y + d.dy * middle + offset.dy * offset.length);
+}
+
+void dimenLine::setSegmentTextPoint(size_t a, size_t b, const Location2& point)
+{
+    if (a >= mMarks.size() || b >= mMarks.size()) {
+        return;
+    }
+    const Vector2 d = getDirection();
+    const Location2& s = mBaseSegment.getStart();
+    const double middle = (mMarks[a].mPosition + mMarks[b].mPosition) / 2.0;
+    mMarks[b].mTextOffset = Vector2(point.x - (s.x + d.dx * middle), point.y - (s.y + d.dy * middle));
+}
+
 Location2 dimenLine::getSegmentNumberPosition(int32_t segment) const
 {
-    if (segment >= 0 && static_cast<size_t>(segment) < mNumberPlaced.size() && mNumberPlaced[segment]) {
-        return mNumberPositions[static_cast<size_t>(segment)];
+    if (segment >= 0 && static_cast<size_t>(segment) + 1 < mMarks.size()) {
+        return getSegmentTextPoint(static_cast<size_t>(segment), static_cast<size_t>(segment) + 1);
     }
     return mBaseSegment.getMidPoint();
 }
 
 void dimenLine::setSegmentNumberPosition(int32_t segment, const Location2& position)
 {
-    if (segment < 0) {
-        return;
+    if (segment >= 0) {
+        setSegmentTextPoint(static_cast<size_t>(segment), static_cast<size_t>(segment) + 1, position);
     }
-    const size_t index = static_cast<size_t>(segment);
-    if (index >= mNumberPositions.size()) {
-        mNumberPositions.resize(index + 1);
-        mNumberPlaced.resize(index + 1, false);
-    }
-    mNumberPositions[index] = position;
-    mNumberPlaced[index] = true;
 }
 
 bool dimenLine::addDimensionPoint(double tolerance, lobject& object, int16_t pointId,

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dimensions/Dimension.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
 #include "model/PendingObject.h"
@@ -106,6 +108,17 @@ struct dimenMark {
     // Centre points of an opening, of an electrical object or of a cabinet
     // (kinds 400 and 401).
     bool isCentreMark() const;
+    // The object the mark measures: the marked object, or for an edge of a
+    // polyline (a CAD line or arc) the polyline.
+    lobject* getMeasuredObject() const;
+    // Keeps how old files would name the marked object beside its
+    // identity: the owner kind and the object's index in its owner (both -1
+    // first). A mark that names nothing any more is reported.
+    void updateLegacyReference();
+    // Moves the mark to another object: the old naming is kept first, so
+    // that the new object can put the mark on its own part of the same
+    // index (a wall's n-th opening).
+    void reattach(lobject* replacement);
 
     // The extension line: from past the dimension line, on the side away
     // from the object, toward the object. With the plan's option 50 its ends
@@ -120,10 +133,29 @@ struct dimenMark {
     void drawCentreMark(const basePlan* plan, drawingContext& context, const dimenLine& line) const;
     // Where the letters "C" and "L" of the centre-line sign stand.
     void getCentreMarkAnchors(const dimenLine& line, const basePlan* plan, Location2& c, Location2& l) const;
+    // What the mark draws for the line: its extension line, and the
+    // centre-line sign of an elevation line's centre mark; empty when the
+    // line has no plan.
+    BoundingBox getBounds(const dimenLine& line) const;
 };
 
 // Marks in order of position.
 bool dimenMarkLess(const dimenMark& a, const dimenMark& b);
+
+// How old files name an object a mark is on: 0 a wall, 1 an opening (its
+// ordinal among its wall's openings goes into the mark's sub-index), 2 a
+// cabinet, a polyline's edge its polyline's kind (its edge index into the
+// sub-index), 5 a CAD line of its own. Other objects report internal error
+// 314010020 and answer -1.
+int32_t getLegacyMarkRef(const lobject& object, dimenMark& mark);
+// What an object does with a mark that is moved onto it: a wall puts a mark
+// that named an opening by its ordinal onto its own opening of that ordinal
+// (no identity when it has none so many), taking an old separate offset out
+// of the position for files before 438. Other objects leave the mark.
+void reattachLegacyMark(lobject& object, dimenMark& mark, int32_t version);
+// An edit replaced one object of the plan by another: every mark of the
+// plan's dimension lines that measures the old one moves to the new one.
+void reattachDimensionMarks(basePlan& plan, const lobject& replaced, lobject* replacement);
 
 // Reads the marks old record files keep beside a dimension line: a count
 // (int32 from stream version 300, else int16 and two spare bytes; `count`
@@ -182,6 +214,14 @@ public:
     static constexpr int16_t kEndMark = 105;
 
     dimenLine(Document*, std::nullptr_t) {}
+    // A line the user draws, on the plan: drawn by hand, on the layer and at
+    // the offset of the plan's dimension defaults, of the kind the creation
+    // mode gives (see applyCreationMode); the attach tolerance becomes the
+    // program-wide attachment margin. Not yet in the plan's list.
+    dimenLine(double attachTolerance, basePlan* plan, const TovelView* view, int32_t mode);
+    // The same from start to end, put into the plan's list of dimensions.
+    dimenLine(const Location2& start, const Location2& end, double attachTolerance, basePlan* plan,
+              const TovelView* view, int32_t mode);
     dimenLine(const dimenLine& other) = default;
     lobject* clone() const override { return new dimenLine(*this); }
 
@@ -232,6 +272,20 @@ public:
     // Whether the plan's options let a dimension line measure the object,
     // with the object's dimension face (null for the kinds never measured).
     static bool isObjectToDimension(lobject& object, const basePlan* plan, DimensionableInterface*& face);
+    // Where an elevation view looks from and along: its eye point and
+    // viewing direction.
+    struct ElevationEye {
+        Location3 eye;
+        Location3 direction;
+    };
+    // Whether the object owning a face found in front of the candidate
+    // point belongs to the point's object so that it hides the point: a
+    // wall hides an opening in it, and a joined wall standing wholly in
+    // front of the eye (at or beyond it along the view) hides the wall it
+    // meets; a slab hides the edges of its own outline; an opening hides
+    // the bay or bow window its wall belongs to; a countertop hides the
+    // cabinet it sits on. No face owner hides nothing.
+    static bool hidesMark(lobject* faceOwner, const DimensionPoint& candidate, const ElevationEye& eye);
     // Whether the points from first to last (narrowed by a pair on one
     // object at either end) are pairs on one object each.
     static bool isRunOfEqualPairs(const std::vector<DimensionPoint>& points, int32_t& first, int32_t& last);
@@ -266,6 +320,22 @@ public:
     // Turns or moves the line, the points of its marks and the places of its
     // numbers together.
     void transform(const ::transform& matrix) override;
+    // Moves the line by the offset (its plan part); its marks keep their
+    // places along and beside it.
+    void move(const Location3& offset) override;
+    // Both ends of the line.
+    void addPositionTo(std::vector<Location2>& points) const override;
+    void setLayerNumber(int16_t number) override { mLayerNumber = number; }
+    // The segment (from 0) whose stretch along the line holds the point's
+    // projection; -1 before the first mark, past the last, or with fewer
+    // than two marks.
+    int32_t segmentAt(const Location2& point) const;
+    // Scales the line about the centre, then its marks by the x factor.
+    void scale(const Location2& centre, double sx, double sy) override;
+    // Every mark's position, distance and number offset times the factor;
+    // the own number height and terminator size too, rounded (those that
+    // follow the plan's defaults stay).
+    void scaleMarks(double factor);
     double getLength() const { return mBaseSegment.getLength(); }
     // The projection's distance from the start.
     double distanceAlong(const Location2& point) const { return mBaseSegment.distanceAlong(STARTV, point); }
@@ -275,6 +345,13 @@ public:
     Vector2 getPerpendicular() const;
     // A mark of the object and kind.
     static dimenMark makeMark(lobject* object, int16_t kind);
+    // A mark of the line on the point of the object that the kind, index,
+    // flags and id name: it names the object, lies where the object puts
+    // that point along and beside the line, and takes its extension
+    // settings from the plan's defaults. False for kind -1 or an object
+    // dimension lines cannot measure (out is left as it was).
+    bool makeMarkAt(lobject& object, dimenMark& out, int16_t kind, int32_t index, bool firstFlag, bool secondFlag,
+                    int32_t pointId) const;
     // The far end: start + length x direction.
     Location2 getEndPoint() const { return mBaseSegment.getEndPoint(ENDV); }
     // Moves the whole dimension by the distance along the direction (made
@@ -310,8 +387,14 @@ public:
     std::vector<dimenMark>& getMarks() { return mMarks; }
     const std::vector<dimenMark>& getMarks() const { return mMarks; }
     bool refersTo(const lobject* object) const;
-    // Where the number of segment i (between marks i and i + 1) is shown;
-    // the middle of the base segment until it is placed.
+    // Where the number of the segment from mark a to mark b stands: the
+    // middle of their places on the line moved by mark b's text offset.
+    // Setting it stores the new place less that middle as the offset. Both
+    // ignore marks out of range; the getter then answers (0, 0).
+    Location2 getSegmentTextPoint(size_t a, size_t b) const;
+    void setSegmentTextPoint(size_t a, size_t b, const Location2& point);
+    // The same for segment i (marks i and i + 1); for a segment out of range
+    // the middle of the base segment, and setting does nothing.
     Location2 getSegmentNumberPosition(int32_t segment) const;
     void setSegmentNumberPosition(int32_t segment, const Location2& position);
     // Ties the marks of one object to another (a copy of it, say).
@@ -453,6 +536,9 @@ public:
     int32_t normalizeMarks();
     // Reads the mark's position, distance and point from its object.
     void refreshMark(dimenMark& mark) const;
+    // Drops the marks whose object is gone, then every other mark reads its
+    // place from its object again; the line itself stays where it is.
+    void reattachMarks();
     // The start moved onto the first mark; the length to the last one.
     void normalizeStart();
     // The mark nearest the line (by distance) becomes the reference when it
@@ -498,6 +584,9 @@ public:
 
 protected:
     const basePlan* getDimensionPlan() const override;
+    // Files before marks were kept in the line's record: the array of marks
+    // that follows it replaces the count the record announced.
+    void readOldRecordMarks(baseIOStream& stream);
 
 private:
     basePlan* mPlan = nullptr;
@@ -506,8 +595,6 @@ private:
     int16_t mLayerNumber = 1;
     std::vector<dimenMark> mMarks;
     std::vector<DimensionPoint> mPoints;
-    std::vector<Location2> mNumberPositions;
-    std::vector<bool> mNumberPlaced;
     pvector mBaseSegment;
     double mExtension = 0.0;
     double mMargin = 0.0;

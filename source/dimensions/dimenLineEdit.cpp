@@ -54,6 +54,42 @@ bool currentMarkPoint(const dimenLine& line, dimenMark& mark, Location2& point)
 
 } // namespace
 
+bool dimenLine::makeMarkAt(lobject& object, dimenMark& out, int16_t kind, int32_t index, bool firstFlag,
+                           bool secondFlag, int32_t pointId) const
+{
+    const auto* face = dynamic_cast<const DimensionableInterface*>(&object);
+    if (kind == -1 || face == nullptr) {
+        return false;
+    }
+    DimensionPoint record;
+    record.object = &object;
+    record.pointId = kind;
+    record.words = {-1, firstFlag ? 1 : 0, secondFlag ? 1 : 0, 1};
+    dimenMark mark = makeMark(record);
+    mark.setAttachedObject(&object);
+    mark.setPointIndex(index);
+    mark.mPointId = pointId;
+    mark.mTextOffset = Vector2();
+    mark.mPosition = face->getMarkPosition(*this, record);
+    mark.mDistance = face->getMarkDistance(*this, record);
+    mark.point = editAlong(editAlong(mBaseSegment.getStart(), getDirection(), mark.mPosition),
+                           getRightPerpendicular(), mark.mDistance);
+    if (mPlan == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getBasePlanPtr() != NULL");
+    } else {
+        DimensionDefaults defaults;
+        mPlan->getDimensionDefaults(defaults);
+        mark.mExtension.gap = defaults.mExtensionGap;
+        mark.mExtension.overshoot = defaults.mExtensionOvershoot;
+        mark.mExtension.length = defaults.mExtensionLength;
+        mark.mExtension.extendToObject = defaults.mExtendToObject;
+    }
+    mark.mExtension.useDefaults = 1;
+    mark.mExtension.isReference = 0;
+    out = mark;
+    return true;
+}
+
 void dimenLine::refreshMark(dimenMark& mark) const
 {
     Location2 point;
@@ -65,14 +101,19 @@ void dimenLine::refreshMark(dimenMark& mark) const
     mark.mDistance = pointSide(point);
 }
 
-int32_t dimenLine::normalizeMarks()
+void dimenLine::reattachMarks()
 {
-    std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
     // A mark whose object is gone measures nothing any more.
     std::erase_if(mMarks, [](const dimenMark& mark) { return mark.object == nullptr; });
     for (dimenMark& mark : mMarks) {
         refreshMark(mark);
     }
+}
+
+int32_t dimenLine::normalizeMarks()
+{
+    std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
+    reattachMarks();
     std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
     for (size_t i = 1; i < mMarks.size() && mMarks.size() > 1;) {
         if (nearlyEqual(mMarks[i].mPosition, mMarks[i - 1].mPosition, 10000.0)) {

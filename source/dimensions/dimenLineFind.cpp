@@ -1,9 +1,11 @@
 // Which objects a dimension line measures under the plan's display options,
 // and runs of candidate points that come in pairs on one object.
+#include "cabinets/CounterTop.h"
 #include "cabinets/cabinet.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "cad/PolyLine3DObject.h"
+#include "cad/PolyLineSolid.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
 #include "electrical/Electrical.h"
@@ -16,6 +18,7 @@
 #include "text/TextBox.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 #include "wall/Wallcovering.h"
 
 namespace FindObjectsToDimension {
@@ -93,6 +96,96 @@ private:
 };
 
 } // namespace FindObjectsToDimension
+
+namespace FindObjectsToDimension {
+
+// Whether the visited object, which owns a face in front of a point of the
+// marked object, hides that point in an elevation view.
+class HiddenMarksVisitor : public BaseVisitor,
+                           public Visitor<lobject>,
+                           public Visitor<Wall>,
+                           public Visitor<PolyLineSolid>,
+                           public Visitor<opening>,
+                           public Visitor<CounterTop> {
+public:
+    HiddenMarksVisitor(const lobject* marked, const dimenLine::ElevationEye& eye) : mMarkedObject(marked), mEye(eye)
+    {
+    }
+
+    bool visit(lobject&) override { return true; }
+    bool visit(Wall& wall) override
+    {
+        if (const auto* placed = dynamic_cast<const opening*>(mMarkedObject)) {
+            mHidden = placed->getWall() == &wall;
+            return true;
+        }
+        const auto* marked = dynamic_cast<const Wall*>(mMarkedObject);
+        if (marked == nullptr) {
+            return true;
+        }
+        // The whole wall must stand in front of the eye: at or beyond it
+        // along the view.
+        for (int16_t end = 0; end < 2; ++end) {
+            const Location2 p = wall.getEndPoint(end);
+            const Location3 toEye(mEye.eye.x - p.x, mEye.eye.y - p.y, mEye.eye.z);
+            if (toEye.dot(mEye.direction) > 0.0) {
+                return true;
+            }
+        }
+        for (int16_t end = 0; end < 2; ++end) {
+            const WallVertex* vertex = wall.getEndVertex(end);
+            if (vertex == nullptr) {
+                continue;
+            }
+            for (const Wall* joined : vertex->getWalls()) {
+                if (joined == marked) {
+                    mHidden = true;
+                    return true;
+                }
+            }
+        }
+        return true;
+    }
+    bool visit(PolyLineSolid& slab) override
+    {
+        const auto* edge = dynamic_cast<const Line*>(mMarkedObject);
+        mHidden = edge != nullptr && edge->getOwnerPolyLine() != nullptr &&
+                  static_cast<const lobject*>(edge->getOwnerPolyLine()) == static_cast<const lobject*>(&slab);
+        return true;
+    }
+    bool visit(opening& placed) override
+    {
+        const Wall* host = placed.getWall();
+        mHidden = host != nullptr && mMarkedObject != nullptr && host->getOwner() == mMarkedObject;
+        return true;
+    }
+
+    bool visit(CounterTop& top) override
+    {
+        // A countertop hides the cabinet it sits on.
+        const auto* box = dynamic_cast<const cabinet*>(mMarkedObject);
+        mHidden = box != nullptr && top.getCabinetIndex() >= 0 && top.getCabinetIndex() == box->getSequenceNumber();
+        return true;
+    }
+
+    bool mHidden = false;
+
+private:
+    const lobject* mMarkedObject;
+    const dimenLine::ElevationEye& mEye;
+};
+
+} // namespace FindObjectsToDimension
+
+bool dimenLine::hidesMark(lobject* faceOwner, const DimensionPoint& candidate, const ElevationEye& eye)
+{
+    if (faceOwner == nullptr) {
+        return false;
+    }
+    FindObjectsToDimension::HiddenMarksVisitor visitor(candidate.object, eye);
+    faceOwner->accept(visitor);
+    return visitor.mHidden;
+}
 
 bool dimenLine::isObjectToDimension(lobject& object, const basePlan* plan, DimensionableInterface*& face)
 {

@@ -332,10 +332,8 @@ void exportDimensionSegments(const dimenLine& line, const basePlan* plan, DWGDir
     overrides.textHeight = line.getTextHeight() * scale;
     const std::vector<dimenMark>& marks = line.getMarks();
     for (size_t m = 0; m + 1 < marks.size(); ++m) {
-        const Location2 a = line.markLinePoint(m);
         const Location2 b = line.markLinePoint(m + 1);
-        const Vector2& moved = marks[m + 1].mTextOffset;
-        const Location2 text((a.x + b.x) / 2.0 + moved.dx * moved.length, (a.y + b.y) / 2.0 + moved.dy * moved.length);
+        const Location2 text = line.getSegmentTextPoint(m, m + 1);
         std::optional<AlignedDimension> entity;
         const Segment3d extension(point(line.markObjectPoint(m)), point(line.markObjectPoint(m + 1)));
         toolkit->addAlignedDimension(entity, extension, point(b), point(text), overrides);
@@ -395,7 +393,11 @@ void dimenLine::addToBounds(TovelView* view, BoundingBox& box) const
         return;
     }
     for (const dimenMark& mark : mMarks) {
-        box.extendSegment(mark.getExtensionLine(plan, *this));
+        if (mPlan != nullptr) {
+            box.extendBox(mark.getBounds(*this));
+        } else {
+            box.extendSegment(mark.getExtensionLine(plan, *this));
+        }
     }
     const double pixelsPerUnit = std::fabs(view->getTransform().getScaleX());
     for (size_t i = 1; i < mMarks.size(); ++i) {

@@ -45,6 +45,28 @@ bool dimenLine::isWrittenAsRecord() const
     return mMarks.size() >= 2 && !kindIsTransient(mKind);
 }
 
+dimenLine::dimenLine(double attachTolerance, basePlan* plan, const TovelView* view, int32_t mode) : mPlan(plan)
+{
+    mKind = kDimenManual;
+    if (plan != nullptr) {
+        const DimensionDefaults defaults = planDimensionDefaults(*plan);
+        mLayer = defaults.getLayer();
+        mExtension = defaults.mLineOffset;
+    }
+    applyCreationMode(mode, view);
+    setAttachmentMargin(attachTolerance);
+}
+
+dimenLine::dimenLine(const Location2& start, const Location2& end, double attachTolerance, basePlan* plan,
+                     const TovelView* view, int32_t mode)
+    : dimenLine(attachTolerance, plan, view, mode)
+{
+    mBaseSegment = pvector(start, end);
+    if (plan != nullptr) {
+        plan->getDimensionList().push_back(this);
+    }
+}
+
 void dimenLine::applyCreationMode(int32_t mode, const TovelView* view)
 {
     if (mode == 2 || mode == 5) {
@@ -264,7 +286,27 @@ baseIOStream& dimenLine::read(baseIOStream& stream)
     } else {
         mLayerNumber = 0;
     }
+    if (v < kVersionDimensionLineMarkRecords) {
+        readOldRecordMarks(stream);
+    }
     return stream;
+}
+
+void dimenLine::readOldRecordMarks(baseIOStream& stream)
+{
+    // The line's record held only the count; the marks follow as their
+    // own array, which must hold as many.
+    if (mMarks.empty()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!dline->dMark.empty()");
+        return;
+    }
+    std::vector<dimenMark> records = readLegacyMarkArray(stream);
+    if (records.size() != mMarks.size()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                             "dline->dMark.size() == toUnsignedInt(numItems)");
+    }
+    // The marks read are kept, however many came.
+    mMarks = std::move(records);
 }
 
 void dimenLine::resolveMarkedObjects()

@@ -2,15 +2,22 @@
 // the object they name, and the old record arrays of marks.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "dimensions/dimenLine.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/basePlan.h"
 #include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "host/DebugOutput.h"
 #include "openings/opening.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -240,4 +247,128 @@ std::vector<dimenMark> readLegacyMarkArray(baseIOStream& stream, int32_t count)
         marks.push_back(std::move(mark));
     }
     return marks;
+}
+
+// --- How old files name the marked object --------------------------------------------------
+
+namespace {
+
+// Internal errors: an object class old files had no mark reference for, and
+// a mark whose object has gone.
+constexpr long long kNoLegacyMarkRef = 314010020;
+constexpr long long kUnhookedMark = 314010022;
+// Object types of CAD lines and arcs, which may be edges of a polyline.
+constexpr int16_t kCadLineType = 31;
+constexpr int16_t kCadArcType = 40;
+
+} // namespace
+
+int32_t getLegacyMarkRef(const lobject& object, dimenMark& mark)
+{
+    if (dynamic_cast<const Wall*>(&object) != nullptr) {
+        return 0;
+    }
+    if (const auto* placed = dynamic_cast<const opening*>(&object)) {
+        if (const Wall* host = placed->getWall()) {
+            const std::vector<lobject*>& openings = host->getOpeningList();
+            for (size_t i = 0; i < openings.size(); ++i) {
+                if (openings[i] == &object) {
+                    mark.mLegacySubIndex = static_cast<int32_t>(i);
+                    break;
+                }
+            }
+        }
+        return 1;
+    }
+    if (dynamic_cast<const cabinet*>(&object) != nullptr) {
+        return 2;
+    }
+    if (const auto* edge = dynamic_cast<const Line*>(&object)) {
+        polyLine* owner = edge->getOwnerPolyLine();
+        if (owner == nullptr) {
+            return 5;
+        }
+        const int32_t kind = getLegacyMarkRef(*owner, mark);
+        for (int32_t i = 0; i < owner->numEdges(); ++i) {
+            if (&owner->getLine(i) == edge) {
+                mark.mLegacySubIndex = i;
+                break;
+            }
+        }
+        return kind;
+    }
+    reportInternalError(__FILE_NAME__, __LINE__, kNoLegacyMarkRef);
+    return -1;
+}
+
+void reattachLegacyMark(lobject& object, dimenMark& mark, int32_t version)
+{
+    auto* host = dynamic_cast<Wall*>(&object);
+    if (host == nullptr || mark.mLegacyOwnerKind != 1 || mark.mLegacySubIndex < 0) {
+        return;
+    }
+    const std::vector<lobject*>& openings = host->getOpeningList();
+    const size_t n = static_cast<size_t>(mark.mLegacySubIndex);
+    lobject* target = n < openings.size() ? openings[n] : nullptr;
+    if (version < kVersionMarkDistanceSingle) {
+        mark.mPosition -= mark.mLegacyOffset;
+        mark.mLegacyOffset = 0.0;
+    }
+    mark.object = target;
+    mark.setAttachedObject(target);
+}
+
+lobject* dimenMark::getMeasuredObject() const
+{
+    lobject* marked = object != nullptr ? object : getAttachedObject();
+    if (marked != nullptr && (marked->which() == kCadLineType || marked->which() == kCadArcType)) {
+        if (auto* edge = dynamic_cast<Line*>(marked)) {
+            if (polyLine* owner = edge->getOwnerPolyLine()) {
+                return owner;
+            }
+        }
+    }
+    return marked;
+}
+
+void dimenMark::updateLegacyReference()
+{
+    mLegacyOwnerKind = -1;
+    mLegacySubIndex = -1;
+    lobject* marked = object != nullptr ? object : getAttachedObject();
+    if (marked != nullptr) {
+        mLegacyOwnerKind = getLegacyMarkRef(*marked, *this);
+        return;
+    }
+    host::outputDebugString("Unhooked dimension mark\n");
+    const simpleID id = mMarkedObject.getTargetID();
+    const long long shown = id.raw() == simpleID::kNone ? -1 : static_cast<long long>(id.value());
+    host::outputDebugString("Marked ID: " + std::to_string(shown) + "\n");
+    reportInternalError(__FILE_NAME__, __LINE__, kUnhookedMark);
+}
+
+void dimenMark::reattach(lobject* replacement)
+{
+    updateLegacyReference();
+    if (replacement == nullptr) {
+        return;
+    }
+    object = replacement;
+    setAttachedObject(replacement);
+    reattachLegacyMark(*replacement, *this, kVersionNewest);
+}
+
+void reattachDimensionMarks(basePlan& plan, const lobject& replaced, lobject* replacement)
+{
+    for (lobject* entry : plan.getDimensionList()) {
+        auto* line = dynamic_cast<dimenLine*>(entry);
+        if (line == nullptr) {
+            continue;
+        }
+        for (dimenMark& mark : line->getMarks()) {
+            if (mark.getMeasuredObject() == &replaced) {
+                mark.reattach(replacement);
+            }
+        }
+    }
 }

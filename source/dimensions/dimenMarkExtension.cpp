@@ -139,3 +139,24 @@ void dimenMark::drawCentreMark(const basePlan* plan, drawingContext& context, co
     const pvector segment = getExtensionLine(plan, line);
     context.drawLine(segment.getStart(), segment.getEndPoint(ENDV));
 }
+
+BoundingBox dimenMark::getBounds(const dimenLine& line) const
+{
+    BoundingBox box;
+    const basePlan* plan = line.getBasePlanPtr();
+    if (plan == nullptr) {
+        return box;
+    }
+    box.extendSegment(getExtensionLine(plan, line));
+    if (dimenLine::kindIsElevation(line.getDimensionKind()) && isCentreMark()) {
+        Location2 c;
+        Location2 l;
+        getCentreMarkAnchors(line, plan, c, l);
+        const double h = line.getTextHeight();
+        box.extendXY(Location2(c.x - h, c.y + 1.25 * h));
+        box.extendXY(Location2(c.x + h, c.y + 1.25 * h));
+        box.extendXY(Location2(l.x - h, l.y - 1.25 * h));
+        box.extendXY(Location2(l.x + h, l.y - 1.25 * h));
+    }
+    return box;
+}

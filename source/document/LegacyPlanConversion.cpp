@@ -1,10 +1,12 @@
 // Moving the per-floor settings of old bodies into the document defaults.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
 #include <vector>
 
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
@@ -261,6 +263,12 @@ void plan::convertLegacyInfo(int32_t version)
         info->assign(legacy.lpiHeader);
         info->setPickDistance(legacy.lpiPickDistance);
         info->setDimensionLength(legacy.lpiDimensionLength);
+    }
+    if (version < kVersionBodyHeaderGone) {
+        // Such plans kept their dimension number settings as display options
+        // (later ones convert them as their plan defaults are read).
+        const std::array<uint32_t, 4> options = info->getDisplayOptions();
+        info->getDimensionDefaults().setFromLegacyFlags(options[0], options[1]);
     }
     // The old default objects the defaults did not take go.
     std::vector<lobject*> objects;

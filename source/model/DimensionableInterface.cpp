@@ -15,3 +15,18 @@ double DimensionableInterface::measureAlong(const dimenLine& line, const dimenMa
     }
     return line.distanceAlong(point);
 }
+
+double DimensionableInterface::getMarkPosition(const dimenLine& line, const DimensionPoint& point) const
+{
+    return measureAlong(line, dimenLine::makeMark(point));
+}
+
+double DimensionableInterface::getMarkDistance(const dimenLine& line, const DimensionPoint& point) const
+{
+    const dimenMark mark = dimenLine::makeMark(point);
+    Location2 at;
+    if (getAttachPoint(at, line, mark)) {
+        return line.pointSide(at);
+    }
+    return distanceToDimensionPoint(line, mark.kind);
+}

@@ -11,6 +11,7 @@
 
 class TovelView;
 class dimenLine;
+struct DimensionPoint;
 class edit;
 struct dimenMark;
 
@@ -30,6 +31,10 @@ public:
     // How far along the dimension line the mark's point lies now: where the
     // object resolves the mark (getAttachPoint), else the point of its kind.
     virtual double measureAlong(const dimenLine& line, const dimenMark& mark) const;
+    // Where along the line, and how far to its right, the point the record
+    // names lies now (through the mark the record makes).
+    double getMarkPosition(const dimenLine& line, const DimensionPoint& point) const;
+    double getMarkDistance(const dimenLine& line, const DimensionPoint& point) const;
     // Corrects a mark's kind for where the dimension line stands now (an
     // arc's or a curved wall's side). Nothing to adjust by default.
     virtual void adjustDimensionKind(const dimenLine&, int16_t&) {}

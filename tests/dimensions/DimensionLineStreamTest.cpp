@@ -1,6 +1,7 @@
 // Dimension marks and dimension lines in files: the newest layout, the
 // older ones, damaged input, and a plan whose walls a line measures saved
 // and opened again.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -448,4 +449,54 @@ TEST(DimensionLineKinds, GroupsAndCreationModes)
         EXPECT_EQ(line.getDimensionKind(), m.kind);
         EXPECT_EQ((line.getFlags() & dimenLine::kFlagNoThicknessNumbers) != 0, m.unlabelled);
     }
+}
+
+TEST(DimensionLineStream, ADamagedLineInAPlanIsSkippedAndTheWallsAroundItAreKept)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    auto* left = new Wall;
+    left->setReferenceLine(pvector(Location2(0, 0), Location2(0, 100)));
+    auto* right = new Wall;
+    right->setReferenceLine(pvector(Location2(120, 0), Location2(120, 100)));
+    floor.addObject(left);
+    floor.addObject(right);
+    std::unique_ptr<dimenLine> line = twoMarkLine();
+    line->getMarks()[0].object = left;
+    line->getMarks()[1].object = right;
+    line->setPlan(&floor);
+    auto* held = line.release();
+    floor.getDimensionList().push_back(held);
+    const std::vector<uint8_t> lineBytes = writtenLine(*held);
+    stream_test::FileBytesStream out({});
+    document.write(out);
+    std::vector<uint8_t> file = out.bytes();
+
+    // The line's own bytes stand once in the file; its mark count is made
+    // far larger than the file.
+    const auto at = std::search(file.begin(), file.end(), lineBytes.begin(), lineBytes.end());
+    ASSERT_NE(at, file.end());
+    ASSERT_EQ(std::search(at + 1, file.end(), lineBytes.begin(), lineBytes.end()), file.end());
+    memoryBufferIOStream part;
+    held->writeDimensionPart(part);
+    const size_t countAt = static_cast<size_t>(at - file.begin()) + 4 + part.bytes().size() + 48 + 24 + 2;
+    const int32_t huge = 1000000;
+    std::memcpy(&file[countAt], &huge, sizeof huge);
+
+    ReportWatch watch;
+    Document reopened;
+    stream_test::FileBytesStream in(file);
+    reopened.read(in);
+    plan* back = reopened.getFloorPlan(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->getDimensionList().empty()) << "the damaged line is left out";
+    std::vector<lobject*> objects;
+    back->visitObjects(objects);
+    const auto walls = std::count_if(objects.begin(), objects.end(),
+                                     [](const lobject* object) { return dynamic_cast<const Wall*>(object) != nullptr; });
+    EXPECT_EQ(walls, 2) << "the objects around it are kept";
+    EXPECT_EQ(watch.countCode(272030113), 1) << "the damage is reported";
 }

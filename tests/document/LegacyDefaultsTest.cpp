@@ -10,12 +10,14 @@
 #include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
 #include "cad/Line.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "electrical/ElectricalDefaultInfo.h"
 #include "document/genPlanInfo.h"
 #include "document/legacyPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
+#include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
@@ -273,5 +275,33 @@ TEST(LegacyDefaults, TheDefaultWallsOfOlderFirstFloorsTakeTheirFixUpOptions)
         EXPECT_EQ(kind15->getFixUpOption(1), fixed ? 1 : 0) << version;
         const uint32_t expected = fixed ? (kOther | (1u << 13) | kBit10) : (kOther | (1u << 13) | kBit0 | kBit3);
         EXPECT_EQ(kind15->getRailingFlags(), expected) << version;
+    }
+}
+
+TEST(LegacyDefaults, TheOptionWordsOfTheOldestFirstFloorsGiveTheDimensionNumberSettings)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int32_t version;
+        bool eighths;
+        int32_t denominator;
+    };
+    // Option 0 asked for eighths, no fraction option for whole inches;
+    // from 963 on the plan defaults convert their own words as they are
+    // read, so this conversion leaves theirs at sixteenths.
+    for (const Case c : {Case{948, true, 8}, Case{948, false, 1}, Case{962, true, 8}, Case{963, true, 16}}) {
+        SCOPED_TRACE(c.version);
+        LegacyFixture f;
+        legacyPlanInfo& legacy = f.first->ensureLegacyInfo();
+        if (c.version < 962) {
+            legacy.lpiFlags.set(0, c.eighths);
+        } else {
+            // From 962 the words are read with the plan defaults.
+            f.document.getGenInfo()->setDisplayOption(0, c.eighths);
+        }
+        f.first->convertLegacyInfo(c.version);
+        const DimensionDefaults& defaults = f.document.getGenInfo()->getDimensionDefaults();
+        EXPECT_EQ(defaults.mPrimaryFormat.mDenominator, c.denominator);
+        EXPECT_EQ(defaults.mPrimaryFormat.mUnitName, "'");
     }
 }

@@ -91,6 +91,7 @@ protected:
         for (const double x : marks) {
             dimenMark mark = dimenLine::makeMark(nullptr, 1);
             mark.point = Location2(x, 0.0);
+            mark.mPosition = x;
             dimension.getMarks().push_back(mark);
         }
     }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -170,18 +171,23 @@ TEST_F(GenericEditTest, DimensionNumbersMoveBetweenTheirMarks)
 {
     dimenLine dimension(nullptr, nullptr);
     dimension.setBaseSegment(pvector(Location2(0.0, 0.0), Location2(30.0, 0.0)));
-    for (int i = 0; i < 3; ++i) {
+    for (const double at : {0.0, 10.0, 30.0}) {
         dimension.getMarks().push_back(dimenLine::makeMark(nullptr, 1));
+        dimension.getMarks().back().mPosition = at;
     }
     dragTo(dimension, 5, 1, Location2(22.0, 4.0));
     EXPECT_EQ(dimension.getSegmentNumberPosition(1), Location2(22.0, 4.0));
-    EXPECT_EQ(dimension.getSegmentNumberPosition(0), Location2(15.0, 0.0));
+    // The number is kept as its end mark's offset from the segment's middle.
+    EXPECT_EQ(dimension.getMarks()[2].mTextOffset.length, std::hypot(2.0, 4.0));
+    // An unmoved number stands in the middle of its segment.
+    EXPECT_EQ(dimension.getSegmentNumberPosition(0), Location2(5.0, 0.0));
     // There is no segment after the last mark.
     dragTo(dimension, 5, 2, Location2(40.0, 4.0));
     EXPECT_EQ(dimension.getSegmentNumberPosition(2), Location2(15.0, 0.0));
+    EXPECT_EQ(dimension.getSegmentNumberPosition(1), Location2(22.0, 4.0));
     // The extension marks are not edited here.
     dragTo(dimension, 38, 0, Location2(1.0, 1.0));
-    EXPECT_EQ(dimension.getSegmentNumberPosition(0), Location2(15.0, 0.0));
+    EXPECT_EQ(dimension.getSegmentNumberPosition(0), Location2(5.0, 0.0));
 }
 
 TEST_F(GenericEditTest, MulledUnitsPassTheLabelDragToTheirPart)

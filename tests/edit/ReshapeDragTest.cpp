@@ -203,6 +203,7 @@ TEST_F(ReshapeDragTest, ASelectedDimensionTurnsAboutItsMiddleByTheHandleOnItsLin
     for (const double x : {120.0, 200.0, 280.0}) {
         dimenMark mark = dimenLine::makeMark(nullptr, 1);
         mark.point = at(x, 150);
+        mark.mPosition = at(x, 150).distanceTo(at(120, 150));
         dimension->getMarks().push_back(mark);
     }
     dimension->setSegmentNumberPosition(0, at(160, 140));
@@ -242,8 +243,8 @@ TEST_F(ReshapeDragTest, ASelectedDimensionTurnsAboutItsMiddleByTheHandleOnItsLin
         EXPECT_NEAR(dimension->getMarks()[i].point.distanceTo(rotation.mapPoint(at(xs[i], 150))), 0.0, 1e-9) << i;
     }
     EXPECT_NEAR(dimension->getSegmentNumberPosition(0).distanceTo(rotation.mapPoint(at(160, 140))), 0.0, 1e-9);
-    // The unplaced number stays in the middle of the turned line.
-    EXPECT_NEAR(dimension->getSegmentNumberPosition(1).distanceTo(middle), 0.0, 1e-9);
+    // The unplaced number stays in the middle of its turned segment.
+    EXPECT_NEAR(dimension->getSegmentNumberPosition(1).distanceTo(rotation.mapPoint(at(240, 150))), 0.0, 1e-9);
 }
 
 TEST_F(ReshapeDragTest, TwoSelectedLinesAreResizedAboutTheirBoxCentreByTheHandleOnTheSelectionBox)
