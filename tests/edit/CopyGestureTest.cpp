@@ -193,6 +193,9 @@ TEST_F(CopyGestureTest, TheLockKeepsTheModeForAChainOfCopiesAndWithoutItOneDragE
     drag(*handle, 0, -40);
     EXPECT_EQ(lines().size(), 4u);
     EXPECT_NE(unlocked.getMode(), kCommandCopyMode);
+    // The next drag is an ordinary edit: nothing is copied.
+    EXPECT_FALSE(dragCopyHandle(unlocked).has_value());
+    ASSERT_FALSE(unlocked.getBehaviors().empty());
 }
 
 TEST_F(CopyGestureTest, AResizeThatChangesNothingCopiesNothing)
