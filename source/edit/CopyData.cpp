@@ -9,6 +9,7 @@
 #include "edit/CopyManager.h"
 #include "edit/FrameCommands.h"
 #include "edit/PlanCopyData.h"
+#include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
@@ -19,6 +20,7 @@
 #include "text/RichText.h"
 #include "text/TextBox.h"
 #include "text/textObj.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -84,6 +86,19 @@ std::unique_ptr<TextBox> newDefaultTextBox(Document& document)
         }
     }
     return std::unique_ptr<TextBox>(createDefaultTextBox(&document));
+}
+
+// "Text cannot be pasted into a 3D view."
+constexpr int kNoTextIn3DView = 272032278;
+
+// A 3D view takes no text: the user is told so.
+bool refusesText(const basePlan& destination)
+{
+    if (dynamic_cast<const viewScene*>(&destination) == nullptr) {
+        return false;
+    }
+    getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kNoTextIn3DView, nullptr, {});
+    return true;
 }
 
 // The destination's document; its plan defaults must be there.
@@ -165,7 +180,7 @@ void RichTextCopyData::readFromClipboard()
 
 bool RichTextCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
 {
-    if (info.destPlan == nullptr || !hasData()) {
+    if (info.destPlan == nullptr || !hasData() || refusesText(*info.destPlan)) {
         return false;
     }
     Document& document = destinationDocument(*info.destPlan);
@@ -203,7 +218,7 @@ void TextCopyData::readFromClipboard()
 
 bool TextCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
 {
-    if (info.destPlan == nullptr || !hasData()) {
+    if (info.destPlan == nullptr || !hasData() || refusesText(*info.destPlan)) {
         return false;
     }
     Document& document = destinationDocument(*info.destPlan);

@@ -33,6 +33,7 @@
 #include "shell/TovelView.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/opening.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -1109,4 +1110,27 @@ TEST(PlanCopy, OutletsPastedTogetherTurnToTheNearestWallOrAreLeftOutEach)
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(watch.countCode(272032176), 2);
     EXPECT_EQ(across->getMountedObjects().size(), 2u);
+}
+
+// A 3D view takes no text: either kind of text says so and pastes nothing.
+TEST(ClipboardPaste, TextIsNotPastedIntoA3DView)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    viewScene scene(&doc.document, doc.floor);
+    scope.clipboard().content().text = "Plain";
+    scope.clipboard().content().richText = "{\\rtf1 Rich}";
+    for (const int32_t kind : {kClipText, kClipRichText}) {
+        SCOPED_TRACE(kind);
+        testing_support::ReportWatch watch;
+        pasteInfo info;
+        info.destPlan = &scene;
+        info.view = &doc.view;
+        info.kind = kind;
+        std::vector<lobject*> pasted;
+        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+        EXPECT_TRUE(pasted.empty());
+        EXPECT_EQ(watch.countCode(272032278), 1);
+        EXPECT_TRUE(textBoxesOf(*doc.floor).empty());
+    }
 }
