@@ -1,6 +1,7 @@
 #include "edit/PlanCopyData.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
 #include "edit/FreePlanObject.h"
+#include "edit/PasteAllowedBehaviorsVisitor.h"
 #include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -191,6 +193,36 @@ bool isPasteableInto(const lobject& object, basePlan& target)
     }
     const Document* document = target.getDocument();
     return document == nullptr || !document->isLayout() || dynamic_cast<const CADObject*>(&object) != nullptr;
+}
+
+// Keeps the objects the test accepts, in order; the others are left out
+// (into the list when one is given) and the user is told their kinds, each
+// once, sorted. Whether any was left out.
+bool reportLeftOut(std::vector<lobject*>& objects, const std::function<bool(const lobject&)>& accepted,
+                   std::vector<lobject*>* leftOut = nullptr)
+{
+    size_t kept = 0;
+    std::set<std::string> refusedNames;
+    for (lobject* object : objects) {
+        if (accepted(*object)) {
+            objects[kept++] = object;
+            continue;
+        }
+        refusedNames.insert(object->getTypeName());
+        if (leftOut != nullptr) {
+            leftOut->push_back(object);
+        }
+    }
+    objects.resize(kept);
+    if (refusedNames.empty()) {
+        return false;
+    }
+    std::string names = "\n";
+    for (const std::string& name : refusedNames) {
+        names += name + "\n";
+    }
+    getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kObjectsLeftOut, nullptr, {}, {names});
+    return true;
 }
 
 // Where an object that can be free stands and the way it faces: its
@@ -483,6 +515,9 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
         }
     }
     removeMemberObjects(written);
+    // What exists only through what surrounds it (a room, a landing, a
+    // wall's reference outline) stays; the user is told which kinds.
+    reportLeftOut(written, [](const lobject& object) { return PasteAllowedBehaviorsVisitor::canStandAlone(object); });
     // Nothing that can travel: the clipboard keeps what it held, and a Cut
     // deletes nothing.
     if (written.empty()) {
@@ -624,25 +659,11 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     // An object the plan refuses (a second terrain the user keeps out, a
     // plan object on a layout) is dropped before anything joins; the user
     // is told which kinds were left out, each once.
-    size_t kept = 0;
-    std::set<std::string> refusedNames;
-    for (lobject* object : read) {
-        if (isPasteableInto(*object, target)) {
-            read[kept++] = object;
-        } else {
-            refusedNames.insert(object->getTypeName());
-            delete object;
-        }
-    }
-    read.resize(kept);
-    if (!refusedNames.empty()) {
-        std::string names = "\n";
-        for (const std::string& name : refusedNames) {
-            names += name + "\n";
-        }
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kObjectsLeftOut, nullptr, {}, {names});
+    std::vector<lobject*> refused;
+    if (reportLeftOut(read, [&target](const lobject& object) { return isPasteableInto(object, target); }, &refused)) {
         info.messageShown = true;
     }
+    deleteAll(refused);
     if (read.empty()) {
         return false;
     }

@@ -34,6 +34,7 @@
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/opening.h"
 #include "view3d/viewScene.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -1133,4 +1134,48 @@ TEST(ClipboardPaste, TextIsNotPastedIntoA3DView)
         EXPECT_EQ(watch.countCode(272032278), 1);
         EXPECT_TRUE(textBoxesOf(*doc.floor).empty());
     }
+}
+
+// A room exists only through its walls: copied alone nothing travels and the
+// user is told its kind; copied with a wall, the wall travels alone.
+TEST(PlanCopy, ARoomIsLeftOutOfACopyAndNamed)
+{
+    MemoryClipboardScope scope;
+    CabinetWallFloor doc;
+    TovelView view;
+    view.setBasePlanPtr(doc.floor);
+    Wall* south = doc.wall({0, 0}, {200, 0});
+    doc.wall({200, 0}, {200, 150});
+    doc.wall({200, 150}, {0, 150});
+    doc.wall({0, 150}, {0, 0});
+    doc.floor->rebuildRooms(0, Document::kCurrentFileVersion);
+    room* inside = nullptr;
+    for (int32_t i = 0; i < doc.floor->getRooms().size(); ++i) {
+        if (room* found = doc.floor->getRooms().getAt(i); found != nullptr && found->isWrittenAsRecord()) {
+            inside = found;
+        }
+    }
+    ASSERT_NE(inside, nullptr) << "the four walls enclose no room";
+    scope.clipboard().content().text = "Kept";
+    {
+        testing_support::ReportWatch watch;
+        edit controller(view);
+        controller.selectObjects({inside});
+        EXPECT_FALSE(CopyManager::getInstance().copy(controller));
+        EXPECT_EQ(watch.countCode(272032181), 1);
+        EXPECT_EQ(watch.count(inside->getTypeName()), 1);
+        // The clipboard keeps what it held.
+        ASSERT_TRUE(scope.clipboard().content().text.has_value());
+        EXPECT_EQ(*scope.clipboard().content().text, "Kept");
+    }
+    testing_support::ReportWatch watch;
+    edit controller(view);
+    controller.selectObjects({inside, south});
+    ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    EXPECT_EQ(watch.countCode(272032181), 1);
+    PlanCopyData payload;
+    ASSERT_TRUE(payload.fromBytes(*scope.clipboard().content().planBytes));
+    const std::vector<lobject*> objects = payload.collectObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NE(dynamic_cast<Wall*>(objects.front()), nullptr);
 }
