@@ -16,7 +16,13 @@
 #include "common/TestSupport.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "common/WhenShown.h"
 #include "edit/ClipboardAccess.h"
+#include "edit/CopyData.h"
+#include "edit/CopyManager.h"
+#include "edit/ui/PasteDestinationDialog.h"
+#include "text/TextBox.h"
+#include "text/ui/TextBoxDialog.h"
 #include "edit/CopyBehaviors.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditInfo.h"
@@ -89,4 +95,51 @@ TEST(CopyPasteMode, TheCommandCopiesTheSelectionAndOffersTheCopyGestures)
     EXPECT_TRUE(dragCopy) << "the selection does not offer the drag copy";
     // Nothing was pasted by the command itself.
     EXPECT_EQ(floor.getAnnotationList().size(), 1u);
+}
+
+// Pasted rich text is shown in the rich text box's own dialog over the plan
+// window: OK keeps the box in the plan, Cancel leaves nothing.
+TEST(CopyPasteMode, PastedRichTextIsKeptWhenItsDialogIsClosedWithOk)
+{
+    testing_support::PreferencesGuard preferences;
+    testing_support::KeyStateGuard cursorAndKeys;
+    UnitSystemGuard units(false);
+    FrameGuard frame;
+    CopyModeClipboard clipboard;
+    // The program's own way of asking, put back after the test.
+    const PasteImageChooser chooserBefore = setPasteImageChooser(nullptr);
+    const PastedBoxConfirmer confirmerBefore = setPastedBoxConfirmer(nullptr);
+    installPasteDialogs();
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+    ASSERT_NE(window, nullptr);
+    pumpEventsUntil([] { return false; }, 100);
+    clipboard.memory().content().richText = "{\\rtf1\\ansi Pasted words}";
+    plan& floor = *document->getFloorPlan(1);
+    auto boxes = [&floor] {
+        size_t count = 0;
+        floor.forEachObject([&count](lobject& object) { count += dynamic_cast<TextBox*>(&object) != nullptr; },
+                            VisitReach::member);
+        return count;
+    };
+    for (const int answer : {wxID_CANCEL, wxID_OK}) {
+        SCOPED_TRACE(answer);
+        bool shown = false;
+        testing_support::WhenShown<TextBoxDialog> close([&](TextBoxDialog& dialog) {
+            shown = true;
+            pumpEventsUntil([] { return false; }, 60);
+            testing_support::clickControl(dialog, answer);
+        });
+        pasteInfo info;
+        info.destPlan = &floor;
+        info.view = window->getViewPtr();
+        std::vector<lobject*> pasted;
+        const bool ok = CopyManager::getInstance().paste(info, pasted);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(ok, answer == wxID_OK);
+        EXPECT_EQ(pasted.size(), answer == wxID_OK ? 1u : 0u);
+        EXPECT_EQ(boxes(), answer == wxID_OK ? 1u : 0u);
+    }
+    setPasteImageChooser(chooserBefore);
+    setPastedBoxConfirmer(confirmerBefore);
 }
