@@ -39,6 +39,22 @@ bool DragCopyBehavior::mouseUp(std::vector<lobject*>& changed, lobject* source, 
     return leaveCopyBehind(getEdit(), [&] { MoveEditBehaviorGroup::mouseUp(changed, source, copy); });
 }
 
+bool ConcentricDragCopyBehavior::mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy)
+{
+    if (isBelow(offsetDistance(getCurrentPoint()), 10.0)) {
+        return false;
+    }
+    return leaveCopyBehind(getEdit(), [&] { ConcentricEditBehavior::mouseUp(changed, source, copy); });
+}
+
+bool FilletCopyBehavior::mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy)
+{
+    if (isBelow(getStartPoint().distanceTo(getCurrentPoint()), 10.0)) {
+        return false;
+    }
+    return leaveCopyBehind(getEdit(), [&] { FilletEditBehavior::mouseUp(changed, source, copy); });
+}
+
 namespace {
 
 // How far a turn went: from the press to the pointer.

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "edit/ConcentricEditBehavior.h"
 #include "edit/CornerEditBehavior.h"
 #include "edit/EditBehaviorGroup.h"
 #include "edit/EditCommandBehavior.h"
+#include "edit/FilletEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/ResizeEditBehavior.h"
 #include "edit/Rotate3EditBehavior.h"
@@ -23,6 +25,16 @@ public:
     static constexpr int32_t kBehaviorId = 49;
 
     explicit DragCopyBehavior(edit& controller) : MoveEditBehaviorGroup(controller) {}
+    bool isNotCopyMode() const override { return false; }
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
+// A concentric offset of an outline.
+class ConcentricDragCopyBehavior : public ConcentricEditBehavior {
+public:
+    static constexpr int32_t kBehaviorId = 50;
+
+    explicit ConcentricDragCopyBehavior(edit* controller) : ConcentricEditBehavior(controller) {}
     bool isNotCopyMode() const override { return false; }
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };
@@ -52,6 +64,15 @@ public:
     static constexpr int32_t kBehaviorId = 54;
 
     CornerCopyBehavior(edit* controller, bool freeCorner) : CornerEditBehavior(controller, freeCorner) {}
+    bool isNotCopyMode() const override { return false; }
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
+class FilletCopyBehavior : public FilletEditBehavior {
+public:
+    static constexpr int32_t kBehaviorId = 55;
+
+    explicit FilletCopyBehavior(edit* controller) : FilletEditBehavior(controller) {}
     bool isNotCopyMode() const override { return false; }
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };

@@ -303,3 +303,30 @@ TEST_F(CopyGestureTest, TheCopyPasteToolCopiesTheSelectionAndStartsTheModeThatSt
     EXPECT_EQ(lines().size(), 1u);
     edit::destroy(controller);
 }
+
+// Every copy gesture that ends where it began copies nothing: the end of
+// each is asked with the pointer back on the press.
+TEST_F(CopyGestureTest, EveryCopyGestureEndedAtItsStartCopiesNothingAndEachHasItsId)
+{
+    Line* line = addLine(at(100, 100), at(200, 120));
+    const Location2 start = line->getStart();
+    host::setKeyDown(host::Key::Control, true);
+    for (const int32_t id : {ConcentricDragCopyBehavior::kBehaviorId, RotateCopyBehavior::kBehaviorId,
+                             CornerCopyBehavior::kFreeBehaviorId, CornerCopyBehavior::kBehaviorId,
+                             FilletCopyBehavior::kBehaviorId}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(EditBehaviorFactory::isKnown(id));
+        edit& controller = copyModeEdit({line}, true);
+        std::unique_ptr<EditBehavior> behavior = EditBehaviorFactory::create(id, controller);
+        behavior->setStartPoint(start);
+        controller.setPlanPoint(start);
+        std::vector<lobject*> changed;
+        EXPECT_FALSE(behavior->mouseUp(changed, line, nullptr));
+        EXPECT_EQ(lines().size(), 1u);
+    }
+    for (const int32_t id : {DragCopyBehavior::kBehaviorId, RotateCopyElevationCadGroupBehavior::kBehaviorId,
+                             ResizeCopyBehavior::kBehaviorId, CornerCopyBehaviorGroup::kBehaviorId,
+                             CopyObjectBehavior::kBehaviorId}) {
+        EXPECT_TRUE(EditBehaviorFactory::isKnown(id)) << id;
+    }
+}
