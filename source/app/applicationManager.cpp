@@ -45,6 +45,7 @@
 #include "dwg/DwgExportTables.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
+#include "edit/ui/PasteDestinationDialog.h"
 #include "edit/ui/SystemClipboard.h"
 #include "edit/WaitCursorManager.h"
 #include "error/MessageCatalog.h"
@@ -248,6 +249,7 @@ bool applicationManager::OnInit()
     wxSystemOptions::SetOption("no-maskblt", 1);
     // Copies go to the desktop's clipboard from here on.
     ClipboardAccess::getInstance().setBackend(makeSystemClipboard());
+    installPasteDialogs();
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
 
     if (!startup()) {

@@ -47,6 +47,10 @@ struct pasteInfo {
     size_t objectCount = 1;
     // The clipboard kind to paste; 0: the best the clipboard offers.
     int32_t kind = 0;
+    // The document the clipboard's plan objects were copied from by this
+    // program, when known: pasted back there, the numbers they name
+    // (materials, blocks) are right as they stand.
+    const Document* copiedFrom = nullptr;
 };
 
 class CopyManager {
@@ -67,7 +71,8 @@ public:
     // The kind a paste takes: the best the clipboard offers of those a paste
     // puts into a plan; unknown for none.
     int32_t getPasteKind() const;
-    // Plan objects, text and file names; not pictures, rich text or HTML.
+    // Plan objects, pictures, text, rich text and file names; not HTML or
+    // metafiles.
     static bool pastesIntoPlans(int32_t kind);
     // Whether a paste of the kind acts at once, without a click to place it
     // (everything but plan objects).
@@ -98,21 +103,7 @@ public:
 
 private:
     CopyManager();
-    bool pastePlanObjects(pasteInfo& info, std::vector<lobject*>& pasted);
-    bool pasteText(pasteInfo& info, std::vector<lobject*>& pasted);
-    bool pasteFileNames();
     ~CopyManager();
-    // The objects that hold library symbols (cabinets and placed symbols)
-    // among the objects and, inside the groups among them, among their
-    // members, in order.
-    static std::vector<cabinet*> symbolHolders(const std::vector<lobject*>& objects);
-    // The block instances among the objects and, inside the groups among
-    // them, among their members, in order.
-    static std::vector<cadBlockInst*> blockInstances(const std::vector<lobject*>& objects);
-    // A symbol read for a paste that did not leave the carrier (the payload
-    // document) for the plan's document forgets it, so that nothing
-    // outlives the carrier.
-    void leaveCarrier(const std::vector<cabinet*>& holders, const Document& carrier);
     bool mClosedDown = false;
     bool mPasteWithoutClick = false;
     int32_t mPreparedKind = 0;

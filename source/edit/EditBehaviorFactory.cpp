@@ -42,6 +42,8 @@
 #include "edit/GenericEditBehavior.h"
 #include "edit/SelectionEditBehavior.h"
 #include "edit/MainAllowedBehaviorsVisitor.h"
+#include "edit/PasteAllowedBehaviorsVisitor.h"
+#include "edit/CopyBehaviors.h"
 #include "edit/MaterialPainterBehavior.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
@@ -152,6 +154,22 @@ constexpr std::array kRows{
     FactoryRow{46, &make<RotateEdgeWithDimensionArcBehavior>},
     FactoryRow{47, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<DoorSwingEditBehavior>(&c); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
+    FactoryRow{DragCopyBehavior::kBehaviorId, &make<DragCopyBehavior>},
+    FactoryRow{ConcentricDragCopyBehavior::kBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ConcentricDragCopyBehavior>(&c); }},
+    FactoryRow{RotateCopyBehavior::kBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateCopyBehavior>(&c); }},
+    FactoryRow{RotateCopyElevationCadGroupBehavior::kBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateCopyElevationCadGroupBehavior>(&c); }},
+    FactoryRow{CornerCopyBehavior::kFreeBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerCopyBehavior>(&c, true); }},
+    FactoryRow{CornerCopyBehavior::kBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerCopyBehavior>(&c, false); }},
+    FactoryRow{FilletCopyBehavior::kBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<FilletCopyBehavior>(&c); }},
+    FactoryRow{ResizeCopyBehavior::kBehaviorId,
+               [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeCopyBehavior>(&c); }},
+    FactoryRow{CornerCopyBehaviorGroup::kBehaviorId, &make<CornerCopyBehaviorGroup>},
     FactoryRow{MoveWithDimensionBehavior::kBehaviorId, &make<MoveWithDimensionBehavior>},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{68, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateWallBehavior>(c, true); }},
@@ -182,6 +200,7 @@ constexpr std::array kRows{
     FactoryRow{123, &make<NextObjectBehavior>},
     FactoryRow{124, &make<OpenCameraViewBehavior>},
     FactoryRow{126, &make<OpenObjectBehavior>},
+    FactoryRow{CopyObjectBehavior::kBehaviorId, &make<CopyObjectBehavior>},
     FactoryRow{129, &make<CopyPasteInPlaceCommand>},
     FactoryRow{130, &make<DeleteObjectBehavior>},
     FactoryRow{135, &make<AccurateMoveBehavior>},
@@ -290,6 +309,14 @@ std::set<int32_t> collectAllowedBehaviors(edit& controller)
     controller.setFlag(kEditFlagCopyMode, copyMode);
     std::vector<std::set<int32_t>> sets;
     for (lobject* object : controller.getSelection()) {
+        // The copy placing mode offers the copy gestures instead of the
+        // ordinary edits.
+        if (copyMode) {
+            PasteAllowedBehaviorsVisitor visitor(controller);
+            object->accept(visitor);
+            sets.push_back(visitor.getAllowed());
+            continue;
+        }
         MainAllowedBehaviorsVisitor visitor(controller);
         object->accept(visitor);
         sets.push_back(visitor.getAllowed());

@@ -27,11 +27,12 @@ public:
     // The grabbed handle as it was at the press.
     const editHandle& getHandleLine() const { return mHandleLine; }
 
-private:
+protected:
     // The ratio of the pointer's distance from the centre to the point's;
     // 0 when the point lies on the centre.
     double ratioFrom(const Location2& point) const;
 
+private:
     editHandle mHandleLine;
 };
 

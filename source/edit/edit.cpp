@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "edit/EditBehaviorFactory.h"
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
@@ -360,6 +361,27 @@ bool edit::buttonUp(const mouseEvent& event)
     if (mInReentrantRoutine) {
         return false;
     }
+    const int32_t modeBefore = mMode;
+    const bool result = finishButtonUp(event);
+    rebuildBehaviorsIfCopyModeChanged(modeBefore);
+    return result;
+}
+
+void edit::rebuildBehaviorsIfCopyModeChanged(int32_t modeBefore)
+{
+    // Entering or leaving the copy placing mode changes what the selection
+    // offers: the copy gestures there, the ordinary edits elsewhere.
+    if (mMode == modeBefore || (mMode != kCommandCopyMode && modeBefore != kCommandCopyMode) ||
+        inPotentiallyReentrantRoutine() || mCommandMode || getSelection().empty()) {
+        return;
+    }
+    clearBehaviors();
+    addSelectionBehaviors(*this);
+    refreshHandles();
+}
+
+bool edit::finishButtonUp(const mouseEvent& event)
+{
     FlagScope guard(mInReentrantRoutine);
     mPickPoint = toPlanPoint(mCurrentPoint);
     bool result = false;
@@ -546,20 +568,25 @@ void edit::resetAfterCommand()
 
 void edit::doCommand(int32_t commandId)
 {
-    FlagScope guard(mInReentrantRoutine);
-    for (const auto& behavior : mBehaviors) {
-        if (behavior->handlesCommand(commandId)) {
-            break;
+    const int32_t modeBefore = mMode;
+    {
+        FlagScope guard(mInReentrantRoutine);
+        for (const auto& behavior : mBehaviors) {
+            if (behavior->handlesCommand(commandId)) {
+                break;
+            }
+        }
+        setPlanPoint(toPlanPoint(mCurrentPoint));
+        if (Document* document = getDocPtr()) {
+            // What the command left stale (the rooms and platforms of walls
+            // it made, fascia, deck framing) is built now, as after a
+            // gesture, so that the views, a save and the snapshot all hold
+            // it.
+            document->rebuildIfNeeded(nullptr);
+            takeUndoSnapshot(*document);
         }
     }
-    setPlanPoint(toPlanPoint(mCurrentPoint));
-    if (Document* document = getDocPtr()) {
-        // What the command left stale (the rooms and platforms of walls it
-        // made, fascia, deck framing) is built now, as after a gesture, so
-        // that the views, a save and the snapshot all hold it.
-        document->rebuildIfNeeded(nullptr);
-        takeUndoSnapshot(*document);
-    }
+    rebuildBehaviorsIfCopyModeChanged(modeBefore);
 }
 
 void edit::rebuildCommandIds()

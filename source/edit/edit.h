@@ -381,6 +381,9 @@ public:
     void suspendDisplay();
     // Back to the window's default mode with the toolbar refilled.
     void returnToDefaultMode();
+    // The selection's behaviours made again for the mode when a finished
+    // routine entered or left the copy placing mode.
+    void rebuildBehaviorsIfCopyModeChanged(int32_t modeBefore);
     // A reset after a change made outside the edit, when it is safe.
     void refreshAfterChange();
     // Returns to the default mode when the stack holds the main-edit-mode
@@ -452,6 +455,8 @@ public:
     void updateEntryCount();
 
 private:
+    // The release itself, with the behaviours guarded.
+    bool finishButtonUp(const mouseEvent& event);
     void showUnacceptedPrompt() const;
     bool mayShowTools() const;
     // The edge of a pick: the hit edge line's own index, the side of a

@@ -17,17 +17,24 @@
 #include "electrical/Electrical.h"
 #include "edit/CopyPasteInPlaceCommand.h"
 #include "edit/EditBehaviorFactory.h"
+#include "edit/CopyData.h"
 #include "edit/CopyManager.h"
 #include "edit/PlanCopyData.h"
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "common/ReportWatch.h"
 #include "cad/Line.h"
+#include "text/RichText.h"
+#include "text/TextBox.h"
 #include "text/textObj.h"
+#include "error/VixException.h"
+#include "foundation/BoundingBox.h"
 #include "model/SnapTestSupport.h"
 #include "shell/TovelView.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/opening.h"
+#include "view3d/viewScene.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -122,8 +129,8 @@ TEST(ClipboardKinds, APasteTakesTheBestKindTheClipboardOffers)
 }
 
 // Paste takes the best kind it can put into a plan and is offered only
-// while there is one: a picture or rich text alone leaves it greyed, and
-// text beside rich text is pasted as text.
+// while there is one: HTML or a metafile alone leaves it greyed, and a
+// metafile beside text gives way to the text.
 TEST(ClipboardKinds, PasteIsOfferedOnlyForWhatItPutsIntoAPlan)
 {
     struct Case {
@@ -131,13 +138,14 @@ TEST(ClipboardKinds, PasteIsOfferedOnlyForWhatItPutsIntoAPlan)
         int32_t pasted;
     };
     const Case cases[] = {
-        {{kClipBitmap}, kClipUnknown},
+        {{kClipBitmap}, kClipBitmap},
         {{kClipEnhMetafile}, kClipUnknown},
-        {{kClipRichText}, kClipUnknown},
+        {{kClipRichText}, kClipRichText},
         {{kClipHtml}, kClipUnknown},
-        {{kClipBitmap, kClipEnhMetafile, kClipHtml, kClipRichText}, kClipUnknown},
-        {{kClipText, kClipRichText}, kClipText},
-        {{kClipBitmap, kClipText}, kClipText},
+        {{kClipBitmap, kClipEnhMetafile, kClipHtml, kClipRichText}, kClipRichText},
+        {{kClipText, kClipRichText}, kClipRichText},
+        {{kClipBitmap, kClipText}, kClipBitmap},
+        {{kClipEnhMetafile, kClipText}, kClipText},
         {{kClipHtml, kClipFileNames}, kClipFileNames},
         {{kClipModelObjects, kClipBitmap}, kClipModelObjects},
         {{kClipEditAreaModelObjects, kClipRichText}, kClipEditAreaModelObjects},
@@ -788,4 +796,386 @@ TEST(PlanCopy, AnOutletCopiedWithoutItsWallIsPastedOntoTheWallAtTheClickOrLeftOu
         EXPECT_EQ(watch.countCode(272032176), 1);
         EXPECT_TRUE(doc.floor->getElectricals().empty());
     }
+}
+
+// --- The payload of each clipboard kind ---------------------------------------------------
+
+TEST(CopyData, EveryKindThatPastesHasItsPayload)
+{
+    struct Row {
+        int32_t kind;
+        bool made;
+        bool withoutPlacement;
+    };
+    const Row rows[] = {
+        {kClipUnknown, false, false},  {kClipModelObjects, true, false}, {kClipBitmap, true, true},
+        {kClipText, true, true},       {kClipEditAreaModelObjects, true, false}, {kClipEnhMetafile, true, true},
+        {kClipFileNames, true, true},  {kClipHtml, false, false},        {kClipRichText, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        const std::unique_ptr<CopyDataBase> payload = createCopyData(row.kind);
+        ASSERT_EQ(payload != nullptr, row.made);
+        if (payload) {
+            EXPECT_EQ(payload->pastesWithoutPlacement(), row.withoutPlacement);
+            EXPECT_FALSE(payload->hasData());
+        }
+    }
+    EXPECT_NE(dynamic_cast<EditAreaPlanCopyData*>(createCopyData(kClipEditAreaModelObjects).get()), nullptr);
+    EXPECT_EQ(dynamic_cast<EditAreaPlanCopyData*>(createCopyData(kClipModelObjects).get()), nullptr);
+    EXPECT_NE(dynamic_cast<ImageCopyData*>(createCopyData(kClipBitmap).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TextCopyData*>(createCopyData(kClipText).get()), nullptr);
+    EXPECT_NE(dynamic_cast<MetafileCopyData*>(createCopyData(kClipEnhMetafile).get()), nullptr);
+    EXPECT_NE(dynamic_cast<FilenameCopyData*>(createCopyData(kClipFileNames).get()), nullptr);
+    EXPECT_NE(dynamic_cast<RichTextCopyData*>(createCopyData(kClipRichText).get()), nullptr);
+}
+
+TEST(CopyData, EachPayloadReadsItsKindAndReachesAsFarAsItsContent)
+{
+    MemoryClipboardScope scope;
+    ClipboardContent& content = scope.clipboard().content();
+    content.bitmap = ClipboardBitmap{100, 51, std::vector<uint32_t>(100 * 51, 0x00ff00)};
+    content.text = "plain";
+    content.richText = "{\\rtf1 rich}";
+    content.fileNames = std::vector<std::string>{"/a.plan", "/b.plan"};
+    content.metafile = "<svg/>";
+    struct Row {
+        int32_t kind;
+        bool bounded;
+        double minX, minY, maxX, maxY;
+    };
+    const Row rows[] = {
+        {kClipBitmap, true, -50, -25, 50, 25},
+        {kClipText, true, -40, -40, 40, 40},
+        {kClipRichText, true, -40, -40, 40, 40},
+        {kClipFileNames, false, 0, 0, 0, 0},
+        {kClipEnhMetafile, false, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        const std::unique_ptr<CopyDataBase> payload = createCopyData(row.kind);
+        ASSERT_NE(payload, nullptr);
+        payload->readFromClipboard();
+        EXPECT_TRUE(payload->hasData());
+        BoundingBox box(0);
+        payload->getBounds(box);
+        ASSERT_EQ(box.isValid(), row.bounded);
+        if (row.bounded) {
+            EXPECT_EQ(box.minX, row.minX);
+            EXPECT_EQ(box.minY, row.minY);
+            EXPECT_EQ(box.maxX, row.maxX);
+            EXPECT_EQ(box.maxY, row.maxY);
+        }
+        payload->clear();
+        EXPECT_FALSE(payload->hasData());
+    }
+    auto names = dynamic_cast<FilenameCopyData*>(createCopyData(kClipFileNames).release());
+    ASSERT_NE(names, nullptr);
+    std::unique_ptr<FilenameCopyData> owned(names);
+    owned->readFromClipboard();
+    EXPECT_EQ(owned->getFileNames(), (std::vector<std::string>{"/a.plan", "/b.plan"}));
+
+    // Nothing of the kind on the clipboard: nothing held.
+    scope.clipboard().content() = ClipboardContent();
+    for (const int32_t kind : {kClipBitmap, kClipText, kClipRichText, kClipFileNames, kClipEnhMetafile,
+                               kClipModelObjects}) {
+        SCOPED_TRACE(kind);
+        const std::unique_ptr<CopyDataBase> payload = createCopyData(kind);
+        payload->readFromClipboard();
+        EXPECT_FALSE(payload->hasData());
+    }
+}
+
+namespace {
+
+// Installs how pasted rich text boxes are confirmed for one test.
+class BoxConfirmerScope {
+public:
+    explicit BoxConfirmerScope(PastedBoxConfirmer confirmer) : mPrevious(setPastedBoxConfirmer(std::move(confirmer))) {}
+    ~BoxConfirmerScope() { setPastedBoxConfirmer(std::move(mPrevious)); }
+
+private:
+    PastedBoxConfirmer mPrevious;
+};
+
+class ImageChooserScope {
+public:
+    explicit ImageChooserScope(PasteImageChooser chooser) : mPrevious(setPasteImageChooser(std::move(chooser))) {}
+    ~ImageChooserScope() { setPasteImageChooser(std::move(mPrevious)); }
+
+private:
+    PasteImageChooser mPrevious;
+};
+
+std::vector<TextBox*> textBoxesOf(plan& floorPlan)
+{
+    std::vector<TextBox*> boxes;
+    floorPlan.forEachObject(
+        [&boxes](lobject& object) {
+            if (auto* box = dynamic_cast<TextBox*>(&object)) {
+                boxes.push_back(box);
+            }
+        },
+        VisitReach::member);
+    return boxes;
+}
+
+} // namespace
+
+TEST(ClipboardPaste, RichTextIsPastedAsABoxTheUserKeepsAndNothingWhenTheUserCancels)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    const std::string rtf = "{\\rtf1\\ansi Pasted {\\b bold} words}";
+    scope.clipboard().content().richText = rtf;
+    scope.clipboard().content().text = "Pasted bold words";
+    ASSERT_EQ(CopyManager::getInstance().getPasteKind(), kClipRichText);
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.view = &doc.view;
+    int asked = 0;
+    {
+        BoxConfirmerScope cancel([&asked](lobject&, pasteInfo&) {
+            ++asked;
+            return false;
+        });
+        std::vector<lobject*> pasted;
+        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+        EXPECT_TRUE(pasted.empty());
+        // The placing tool says nothing more about it.
+        EXPECT_TRUE(info.messageShown);
+        EXPECT_TRUE(textBoxesOf(*doc.floor).empty());
+    }
+    EXPECT_EQ(asked, 1);
+    {
+        info.messageShown = false;
+        const TextBox* shown = nullptr;
+        BoxConfirmerScope keep([&shown](lobject& box, pasteInfo&) {
+            shown = dynamic_cast<const TextBox*>(&box);
+            return true;
+        });
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* box = dynamic_cast<TextBox*>(pasted.front());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(shown, box);
+        EXPECT_EQ(box->getEmbeddedText().getSourceText().getRtf(), rtf);
+        EXPECT_EQ(textBoxesOf(*doc.floor), std::vector<TextBox*>{box});
+        EXPECT_FALSE(info.messageShown);
+    }
+    // A rich text box is made for a view: without one the paste is an
+    // internal error, and nothing joins the plan.
+    info.view = nullptr;
+    std::vector<lobject*> pasted;
+    EXPECT_THROW(CopyManager::getInstance().paste(info, pasted), VixException);
+    EXPECT_EQ(textBoxesOf(*doc.floor).size(), 1u);
+}
+
+TEST(ClipboardPaste, APictureBecomesWhatTheUserChoosesOrNothing)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    scope.clipboard().content().bitmap = ClipboardBitmap{3, 2, std::vector<uint32_t>(6, 0x123456)};
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.view = &doc.view;
+    {
+        // No one to ask: nothing is pasted.
+        ImageChooserScope none(nullptr);
+        std::vector<lobject*> pasted;
+        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+        EXPECT_TRUE(pasted.empty());
+    }
+    ClipboardBitmap seen;
+    Line* made = nullptr;
+    ImageChooserScope choose([&](const ClipboardBitmap& bitmap, pasteInfo& request, lobject*& result) {
+        seen = bitmap;
+        if (request.destPlan == nullptr) {
+            return false;
+        }
+        made = new Line(pvector(Location2(0, 0), Location2(3, 2)));
+        made->initForPlan(request.destPlan, nullptr);
+        result = made;
+        return true;
+    });
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    EXPECT_EQ(seen.width, 3);
+    EXPECT_EQ(seen.height, 2);
+    EXPECT_EQ(seen.pixels, std::vector<uint32_t>(6, 0x123456));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front(), made);
+    EXPECT_TRUE(doc.floor->holdsObject(made));
+}
+
+TEST(PlanCopy, OneRichTextBoxGoesAsPlanObjectsAndAsRichText)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    auto* box = createDefaultTextBox(&doc.document);
+    const std::string rtf = "{\\rtf1\\ansi Box words}";
+    box->setSourceText(RichText(rtf));
+    box->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(box);
+    {
+        edit controller(doc.view);
+        controller.selectObjects({box});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    const ClipboardContent& held = scope.clipboard().content();
+    EXPECT_TRUE(held.planBytes.has_value());
+    ASSERT_TRUE(held.richText.has_value());
+    EXPECT_EQ(*held.richText, rtf);
+    EXPECT_FALSE(held.text.has_value());
+    EXPECT_EQ(ClipboardAccess::getInstance().getBestKind(), kClipModelObjects);
+    // Beside a wall: the plan format alone.
+    {
+        edit controller(doc.view);
+        controller.selectObjects({box, doc.first});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    EXPECT_FALSE(scope.clipboard().content().richText.has_value());
+}
+
+TEST(PlanCopy, ThePlanPayloadReachesAsFarAsTheCopiedObjects)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    PlanCopyData payload;
+    payload.readFromClipboard();
+    ASSERT_TRUE(payload.hasData());
+    BoundingBox copied(0);
+    payload.getBounds(copied);
+    BoundingBox source(0);
+    doc.first->addToBounds(nullptr, source);
+    doc.second->addToBounds(nullptr, source);
+    ASSERT_TRUE(copied.isValid());
+    EXPECT_NEAR(copied.minX, source.minX, 1e-9);
+    EXPECT_NEAR(copied.minY, source.minY, 1e-9);
+    EXPECT_NEAR(copied.maxX, source.maxX, 1e-9);
+    EXPECT_NEAR(copied.maxY, source.maxY, 1e-9);
+}
+
+// Two outlets copied off a wall running up the plan, pasted beside a wall
+// running across it: their pair turns about its centre to lie along the new
+// wall, and both go onto it. Far from every wall they keep their
+// arrangement and each is left out and said so.
+TEST(PlanCopy, OutletsPastedTogetherTurnToTheNearestWallOrAreLeftOutEach)
+{
+    MemoryClipboardScope scope;
+    CabinetWallFloor doc;
+    TovelView view;
+    view.setBasePlanPtr(doc.floor);
+    Wall* upright = doc.wall({0, 0}, {0, 200});
+    Wall* across = doc.wall({0, 400}, {400, 400});
+    auto* low = new Electrical(nullptr, upright, 50.0, 0, doc.floor, 0);
+    auto* high = new Electrical(nullptr, upright, 150.0, 0, doc.floor, 0);
+    ASSERT_EQ(low->getAttachedWall(), upright);
+    ASSERT_EQ(high->getAttachedWall(), upright);
+    {
+        edit controller(view);
+        controller.selectObjects({low, high});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    const double lowX = low->getPosition().x;
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.view = &view;
+    info.clickPoint = Location2(200, 400);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 2u);
+    auto* first = dynamic_cast<Electrical*>(pasted[0]);
+    auto* second = dynamic_cast<Electrical*>(pasted[1]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->getAttachedWall(), across);
+    EXPECT_EQ(second->getAttachedWall(), across);
+    // 100 apart along the new wall, as they were along the old one, about
+    // the click; the turn of a quarter clockwise puts the lower one left.
+    EXPECT_NEAR(std::abs(second->getPosition().x - first->getPosition().x), 100.0, 1.0);
+    EXPECT_NEAR((first->getPosition().x + second->getPosition().x) / 2.0, 200.0, 1.0);
+    EXPECT_LT(first->getPosition().x, second->getPosition().x);
+    EXPECT_EQ(across->getMountedObjects().size(), 2u);
+    (void)lowX;
+
+    testing_support::ReportWatch watch;
+    pasteInfo far;
+    far.destPlan = doc.floor;
+    far.view = &view;
+    far.clickPoint = Location2(2000, 2000);
+    std::vector<lobject*> none;
+    EXPECT_FALSE(CopyManager::getInstance().paste(far, none));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(watch.countCode(272032176), 2);
+    EXPECT_EQ(across->getMountedObjects().size(), 2u);
+}
+
+// A 3D view takes no text: either kind of text says so and pastes nothing.
+TEST(ClipboardPaste, TextIsNotPastedIntoA3DView)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    viewScene scene(&doc.document, doc.floor);
+    scope.clipboard().content().text = "Plain";
+    scope.clipboard().content().richText = "{\\rtf1 Rich}";
+    for (const int32_t kind : {kClipText, kClipRichText}) {
+        SCOPED_TRACE(kind);
+        testing_support::ReportWatch watch;
+        pasteInfo info;
+        info.destPlan = &scene;
+        info.view = &doc.view;
+        info.kind = kind;
+        std::vector<lobject*> pasted;
+        EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
+        EXPECT_TRUE(pasted.empty());
+        EXPECT_EQ(watch.countCode(272032278), 1);
+        EXPECT_TRUE(textBoxesOf(*doc.floor).empty());
+    }
+}
+
+// A room exists only through its walls: copied alone nothing travels and the
+// user is told its kind; copied with a wall, the wall travels alone.
+TEST(PlanCopy, ARoomIsLeftOutOfACopyAndNamed)
+{
+    MemoryClipboardScope scope;
+    CabinetWallFloor doc;
+    TovelView view;
+    view.setBasePlanPtr(doc.floor);
+    Wall* south = doc.wall({0, 0}, {200, 0});
+    doc.wall({200, 0}, {200, 150});
+    doc.wall({200, 150}, {0, 150});
+    doc.wall({0, 150}, {0, 0});
+    doc.floor->rebuildRooms(0, Document::kCurrentFileVersion);
+    room* inside = nullptr;
+    for (int32_t i = 0; i < doc.floor->getRooms().size(); ++i) {
+        if (room* found = doc.floor->getRooms().getAt(i); found != nullptr && found->isWrittenAsRecord()) {
+            inside = found;
+        }
+    }
+    ASSERT_NE(inside, nullptr) << "the four walls enclose no room";
+    scope.clipboard().content().text = "Kept";
+    {
+        testing_support::ReportWatch watch;
+        edit controller(view);
+        controller.selectObjects({inside});
+        EXPECT_FALSE(CopyManager::getInstance().copy(controller));
+        EXPECT_EQ(watch.countCode(272032181), 1);
+        EXPECT_EQ(watch.count(inside->getTypeName()), 1);
+        // The clipboard keeps what it held.
+        ASSERT_TRUE(scope.clipboard().content().text.has_value());
+        EXPECT_EQ(*scope.clipboard().content().text, "Kept");
+    }
+    testing_support::ReportWatch watch;
+    edit controller(view);
+    controller.selectObjects({inside, south});
+    ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    EXPECT_EQ(watch.countCode(272032181), 1);
+    PlanCopyData payload;
+    ASSERT_TRUE(payload.fromBytes(*scope.clipboard().content().planBytes));
+    const std::vector<lobject*> objects = payload.collectObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_NE(dynamic_cast<Wall*>(objects.front()), nullptr);
 }

@@ -844,7 +844,7 @@ TEST_F(ToolFixture, SelectionBehavioursAreMadeInAscendingIdOrderAndUnknownIdsAre
             commands.push_back(command->getCommandId());
         }
     }
-    EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 23446, 654, 20019, 663, 275, 249}));
+    EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 652, 23446, 654, 20019, 663, 275, 249}));
 }
 
 } // namespace

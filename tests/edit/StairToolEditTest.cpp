@@ -11,6 +11,7 @@
 
 #include "EditTestSupport.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/cirArc.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
