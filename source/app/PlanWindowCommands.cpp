@@ -187,8 +187,12 @@ WindowPixels windowPixels(mdiWindow& window)
 void basePlanWindow::onPrintImage()
 {
     resetEditIfSelection();
+    TovelView* view = getViewPtr();
+    if (view == nullptr) {
+        return;
+    }
     const WindowPixels picture = windowPixels(*this);
-    printImage(gFrameWindow, imageFromPixels(picture.width, picture.height, picture.pixels));
+    printImage(*view, gFrameWindow, imageFromPixels(picture.width, picture.height, picture.pixels));
 }
 
 bool basePlanWindow::printView()
