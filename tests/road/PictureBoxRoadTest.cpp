@@ -304,3 +304,40 @@ TEST(PictureBoxRoad, PrintImageWithThreeCopiesPrintsThreePagesOfTheWindowsPictur
     EXPECT_LT(printedShare, screenShare * 1.2);
     EXPECT_TRUE(session.programRunning());
 }
+
+// The imported picture fills about 85 % of the view along its longer side;
+// File > Print > Scale to Fit, then File > Print > Print... of the entire
+// sheet to the system's file printer: the printed page holds the picture's
+// orange.
+TEST(PictureBoxRoad, AnImportedPictureFillsMostOfTheViewAndPrintsOnThePlansPage)
+{
+    road::RoadSession session("road-picture-plan-print");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const road::WorkingFolder working(session.folder());
+    std::string failure;
+    const auto imported = importOrangePicture(session, failure);
+    ASSERT_TRUE(imported.has_value()) << failure;
+    const road::Box& canvas = imported->canvas;
+    const auto [orange, orangeCount] = pixelsOf(imported->shot, canvas, isOrange);
+    const double across = double(orange.right - orange.left + 1) / double(canvas.right - canvas.left + 1);
+    const double down = double(orange.bottom - orange.top + 1) / double(canvas.bottom - canvas.top + 1);
+    EXPECT_NEAR(std::max(across, down), 0.85, 0.04) << across << " across, " << down << " down";
+    EXPECT_GT(orangeCount, 0);
+
+    session.chooseMenu({"alt+f", "p", "f"});
+    session.settle(1500ms);
+    const auto printDialog = road::printThroughChoices(session);
+    ASSERT_TRUE(printDialog.has_value()) << road::otherWindows(session);
+    const std::vector<fs::path> printed = road::printToFile(session, *printDialog);
+    ASSERT_EQ(printed.size(), 1u) << "one printed file";
+    session.settle(2000ms);
+    const std::string pdf = road::readAll(printed[0]);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(road::occurrencesInPdf(pdf, "/Type /Page\n") + road::occurrencesInPdf(pdf, "/Type /Page "), 1u)
+        << "one page";
+    const road::PdfPicture picture = road::firstPicture(pdf, isOrangeSample);
+    ASSERT_GT(picture.width, 0);
+    ASSERT_GE(picture.dark, 0) << "the picture is readable";
+    EXPECT_GT(picture.matched, picture.width * picture.height / 100) << "the picture box is printed";
+    EXPECT_TRUE(session.programRunning());
+}
