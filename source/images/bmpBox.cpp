@@ -16,7 +16,6 @@
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "materials/MaterialImageCollector.h"
-#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "shell/WindowRect.h"
 
@@ -210,7 +209,7 @@ void bmpBox::setJpegQuality(int32_t quality)
 
 bool bmpBox::isDrawnGrey(const drawingContext& context) const
 {
-    return mGrey || (!getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && context.isColorOffView());
+    return mGrey || drawsPicturesGrey(context);
 }
 
 bool bmpBox::needsTransform(const drawingContext& context) const
