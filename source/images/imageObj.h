@@ -105,6 +105,9 @@ public:
     bool isQuiet() const { return mQuiet; }
     void setQuiet(bool quiet) { mQuiet = quiet; }
     bool getKeepDib() const { return mKeepDib; }
+    // With keep, the blended pixels made for drawing are made once and kept
+    // for the next drawing (the picture is not changed any more); any kept
+    // ones are dropped either way. Copies never share them.
     void setKeepDib(bool keep);
     // Pixel adjustments. Mask pixels (those of the mask colour exactly while
     // the picture has a mask) keep their colour in all but the mirror.
@@ -231,6 +234,8 @@ private:
     std::vector<uint8_t> mAlpha;
     bool mQuiet = false;
     bool mKeepDib = false;
+    // The premultiplied pixels kept for drawing while mKeepDib is set.
+    mutable std::vector<uint8_t> mKeptPixels;
 };
 
 // The packed colour (red + 256 green + 65536 blue) met most often among the

@@ -209,7 +209,17 @@ void imageObj::drawScaled(drawingContext& context, const Location2& topLeft, dou
     }
     // Blue, green, red premultiplied and alpha, rows bottom-up: the alpha
     // from the plane, else the mask.
-    const std::vector<uint8_t> pixels = makeRgbaBuffer(false, false);
+    std::vector<uint8_t> made;
+    if (!mKeepDib || mKeptPixels.empty()) {
+        made = makeRgbaBuffer(false, false);
+    }
+    if (mKeepDib && mKeptPixels.empty()) {
+        mKeptPixels = std::move(made);
+    }
+    const std::vector<uint8_t>& pixels = mKeepDib ? mKeptPixels : made;
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return;
+    }
     const int left = static_cast<int>(std::lround(topLeft.x));
     const int top = static_cast<int>(std::lround(topLeft.y));
     host::DevRect clip;
