@@ -308,24 +308,30 @@ void basePlanWindow::onImportPicture()
                     loadResourceString(2397))) {
         return;
     }
+    placePictureFile(path);
+}
+
+bool basePlanWindow::placePictureFile(const std::string& path)
+{
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        return;
+        return false;
     }
     const std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr);
     TovelView* view = getViewPtr();
     if (picture == nullptr || view == nullptr) {
-        return;
+        return false;
     }
     windowProc(wm::kCommand, kCommandResetEdit, 0);
     bmpBox* box = createBmpBoxFromImage(view, picture.get());
     if (box == nullptr) {
-        return;
+        return false;
     }
     // The box remembers where its picture came from.
     box->setFile(path);
     view->invalidateInAllViews(nullptr);
     snapshotAndRestore();
+    return true;
 }
 
 namespace {

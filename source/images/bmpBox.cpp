@@ -11,6 +11,7 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
+#include "edit/EditObjectCopy.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/devTrans.h"
 #include "images/ImagePathLookup.h"
@@ -53,6 +54,16 @@ ImageBox::ImageBox()
 }
 
 ImageBox::ImageBox(const ImageBox& other) = default;
+
+EditObjectCopy ImageBox::makeEditCopy() const
+{
+    std::shared_ptr<lobject> copy(clone());
+    if (auto* box = dynamic_cast<ImageBox*>(copy.get())) {
+        box->setBoxFlag4(true);
+        box->setOwner(getPicture(), false);
+    }
+    return EditObjectCopy(std::move(copy));
+}
 
 void ImageBox::fitToView(TovelView* view)
 {

@@ -34,6 +34,10 @@ public:
     // the default axis is taken.
     void fitToView(TovelView* view);
 
+    // The copy an edit drags: a copy of the box that shows its outline, in
+    // the same picture (linked to it without joining its document).
+    EditObjectCopy makeEditCopy() const override;
+
 protected:
     ImageBox();
     ImageBox(const ImageBox& other);

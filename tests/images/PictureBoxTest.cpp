@@ -13,6 +13,8 @@
 #include "common/TestSupport.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "cad/picture.h"
+#include "edit/EditObjectCopy.h"
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
 #include "foundation/pvector.h"
@@ -478,4 +480,38 @@ TEST(PictureBoxDrawing, OnlyAnAdjustedTurnedOrStretchedBoxDrawsAPreparedCopyAndZ
     EXPECT_NEAR(box.getDrawAngle(scene.context), M_PI / 2.0, 1e-12);
     box.drawObject(scene.context);
     EXPECT_EQ(box.getPreparedCount(), 2);
+}
+
+// The copy an edit drags shows the box's outline, which the box itself
+// does not, and lies in the box's picture.
+TEST(PictureBox, TheEditsCopyShowsTheOutlineAndLiesInTheBoxsPicture)
+{
+    testing_support::ensureGui();
+    picture owner;
+    BoxPictureScene s;
+    s.box.setOwner(&owner, false);
+    EXPECT_FALSE(s.box.getBoxFlag4()) << "a new box shows no outline";
+    const EditObjectCopy copy = s.box.makeEditCopy();
+    auto* dragged = dynamic_cast<bmpBox*>(copy.getFirst().get());
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_TRUE(dragged->getBoxFlag4());
+    EXPECT_FALSE(s.box.getBoxFlag4());
+    EXPECT_EQ(dragged->getPicture(), &owner);
+    EXPECT_EQ(dragged->getContentSize(), s.box.getContentSize());
+    EXPECT_EQ(dragged->getPreparedCount(), 0) << "the copy makes its own drawn copy";
+
+    // Drawn, the copy's outline runs along the box's edge where the box
+    // itself leaves the picture's pixels.
+    s.box.drawObject(s.scene.context);
+    BoxPictureScene other;
+    dragged->setOwner(nullptr, false);
+    dragged->drawObject(other.scene.context);
+    const Location2 edge = s.scene.context.planToDevice(s.box.getCorners()[0]);
+    int differing = 0;
+    for (int32_t y = 20; y < 100; ++y) {
+        for (int32_t x = int32_t(edge.x) - 1; x <= int32_t(edge.x) + 1; ++x) {
+            differing += s.scene.target.at(x, y) != other.scene.target.at(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 40);
 }
