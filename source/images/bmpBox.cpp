@@ -15,6 +15,7 @@
 #include "foundation/GeometryMath.h"
 #include "foundation/devTrans.h"
 #include "images/ImagePathLookup.h"
+#include "images/MetaFileBox.h"
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "materials/MaterialImageCollector.h"
@@ -470,6 +471,9 @@ ImageBox* createPictureBoxFromFile(const std::string& path)
     const std::string extension = pictureBoxExtension(path);
     if (std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) != kPictureExtensions.end()) {
         return createBmpBoxFromFile(path);
+    }
+    if (extension == ".emf" || extension == ".wmf") {
+        return createMetaFileBoxFromFile(path);
     }
     return nullptr;
 }

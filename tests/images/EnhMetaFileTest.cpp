@@ -5,14 +5,18 @@
 // damaged, and the records played onto a device in the rectangle asked for.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/baseIOStream.h"
 #include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
+#include "foundation/pvector.h"
 #include "images/EnhMetaFile.h"
 #include "images/MetaFileBox.h"
 
@@ -261,4 +265,51 @@ TEST(EnhMetaFile, PlayedIntoARectangleItDrawsItsShapesThereWithItsOwnObjects)
     EXPECT_TRUE(none.painted().empty());
     EXPECT_EQ(host::liveObjectCount(host::ObjectKind::Brush), brushes) << "the played objects are deleted";
     EXPECT_EQ(host::liveObjectCount(host::ObjectKind::Pen), pens);
+}
+
+// A metafile file becomes a metafile box of the metafile's size; a box the
+// view shows upright plays its metafile as vectors into its rectangle, a
+// turned one shows no metafile; a file with no metafile is reported and
+// makes no box.
+TEST(MetaFileBoxFile, AMetafileFileBecomesABoxThatPlaysItsMetafileWhenUpright)
+{
+    testing_support::ensureGui();
+    const std::vector<uint8_t> wmf =
+        WmfBytes(100, 50).windowExt(100, 50).nullPen().solidBrush(kBlueRef).select(0).select(1).rectangle(0, 0, 100, 50).end();
+    const std::string path = metafileFile("blue.WMF", wmf);
+    std::unique_ptr<ImageBox> made(createPictureBoxFromFile(path));
+    auto* box = dynamic_cast<MetaFileBox*>(made.get());
+    ASSERT_NE(box, nullptr);
+    const auto converted = convertPlaceableWmf(wmf);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(box->getContentSize(), (std::pair<int32_t, int32_t>(converted->getWidth(), converted->getHeight())));
+    EXPECT_EQ(box->getTypeNameStringId(), 6127);
+
+    // Upright, 120 across and 60 along, about the middle of the scene.
+    for (const bool turned : {false, true}) {
+        Scene scene(200, 120);
+        const devTrans transform(200, 120, 200, 120);
+        scene.view.setTransform(transform);
+        scene.context.setTransform(transform);
+        const Location2 start = turned ? Location2(70, 60) : Location2(100, 90);
+        const Location2 end = turned ? Location2(130, 60) : Location2(100, 30);
+        box->setAxis(pvector(scene.context.deviceToPlan(start), scene.context.deviceToPlan(end)));
+        box->setWidth(scene.context.toPlanLength(120));
+        box->drawObject(scene.context);
+        if (turned) {
+            EXPECT_NE(scene.target.at(100, 60), rgb(0, 0, 255)) << "a turned box shows no metafile";
+        } else {
+            EXPECT_EQ(scene.target.at(100, 60), rgb(0, 0, 255));
+            EXPECT_EQ(scene.target.at(45, 35), rgb(0, 0, 255));
+            EXPECT_EQ(scene.target.at(155, 85), rgb(0, 0, 255));
+            EXPECT_NE(scene.target.at(100, 95), rgb(0, 0, 255)) << "below the box";
+            EXPECT_NE(scene.target.at(165, 60), rgb(0, 0, 255)) << "right of the box";
+        }
+    }
+
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(createPictureBoxFromFile(metafileFile("broken.emf", {1, 2, 3, 4})), nullptr);
+    EXPECT_EQ(watch.countCode(MetaFileBox::kUnreadableMetafileMessage), 1);
+    EXPECT_EQ(createPictureBoxFromFile(metafileFile("notes.txt", {1, 2, 3, 4})), nullptr);
+    EXPECT_EQ(watch.countCode(MetaFileBox::kUnreadableMetafileMessage), 1) << "no metafile was asked for";
 }

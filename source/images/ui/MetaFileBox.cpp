@@ -1,8 +1,77 @@
 #include "images/MetaFileBox.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
 #include "dialogs/MetaFileBoxDlg.h"
 #include "document/baseIOStream.h"
+#include "draw/drawingContext.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/pvector.h"
 #include "images/EnhMetaFile.h"
+
+namespace {
+
+// Device directions closer than this to straight up the screen count as
+// unturned.
+constexpr double kUnturned = 2.22e-15;
+
+} // namespace
+
+pvector MetaFileBox::getDefaultBox() const
+{
+    return pvector(Location2(0.0, 0.0), Location2(0.0, 1.0));
+}
+
+void MetaFileBox::drawObject(drawingContext& context)
+{
+    drawFill(context);
+    drawMetafile(context);
+    drawOutline(context, true);
+}
+
+void MetaFileBox::drawMetafile(drawingContext& context)
+{
+    host::Device* device = context.getHDC();
+    EnhMetaFile metafile;
+    if (device == nullptr || mMetafile.empty() || !metafile.assign(mMetafile)) {
+        return;
+    }
+    const std::array<Location2, 4> corners = getCorners();
+    const drawingContext::clipRegionSelector clip(context, std::vector<Location2>(corners.begin(), corners.end()));
+    const Location2 a = context.planToDevice(getAxis().getEndPoint(STARTV));
+    const Location2 b = context.planToDevice(getAxis().getEndPoint(ENDV));
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double across = context.toDeviceLength(getWidth());
+    if (!(length > 0.0) || !(across > 0.0)) {
+        return;
+    }
+    // The picture's top lies at the axis's end: a box whose axis runs up the
+    // screen shows it upright, and is played as vectors.
+    const double turn = std::atan2((b.x - a.x) / length, -(b.y - a.y) / length);
+    if (std::fabs(turn) >= kUnturned) {
+        return;
+    }
+    const Location2 centre((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+    metafile.playInto(*device, Location2(centre.x - across / 2.0, std::min(a.y, b.y)), Location2(across, length));
+}
+
+MetaFileBox* createMetaFileBoxFromFile(const std::string& path)
+{
+    const std::unique_ptr<EnhMetaFile> metafile = loadMetafile(path);
+    if (metafile == nullptr) {
+        getMessagingSystem().report("source/metafilebox", __LINE__, kError, MetaFileBox::kUnreadableMetafileMessage,
+                                    nullptr, {}, {path});
+        return nullptr;
+    }
+    auto* box = new MetaFileBox();
+    box->setAxis(box->getDefaultBox());
+    box->setMetafileBytes(metafile->getBytes());
+    return box;
+}
 
 int32_t MetaFileBox::openDialog(edit& controller)
 {
