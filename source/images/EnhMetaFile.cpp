@@ -218,6 +218,7 @@ bool metafileSizeFromHeader(const std::vector<uint8_t>& bytes, int32_t& width, i
 
 bool EnhMetaFile::assign(std::vector<uint8_t> bytes)
 {
+    clearRendering();
     if (bytes.size() < kEmfHeaderBytes || u32(bytes.data()) != kEmrHeader || u32(bytes.data() + 40) != kEmfSignature) {
         return false;
     }
@@ -278,6 +279,7 @@ void EnhMetaFile::read(baseIOStream& stream)
     stream.readBytes(bytes.data(), bytes.size());
     if (!assign(std::move(bytes))) {
         mBytes.clear();
+        clearRendering();
         throw baseIOStream::exception(baseIOStream::kBadData, "A stored metafile is damaged.");
     }
 }

@@ -14,16 +14,19 @@
 #include "foundation/Location2.h"
 
 class baseIOStream;
+class drawingContext;
+class imageObj;
 namespace host {
 class Device;
 }
 
 class EnhMetaFile {
 public:
-    EnhMetaFile() = default;
-    EnhMetaFile(const EnhMetaFile& other) = default;
-    EnhMetaFile& operator=(const EnhMetaFile& other) = default;
-    virtual ~EnhMetaFile() = default;
+    EnhMetaFile();
+    // A copy takes the records only, not the turned picture made of them.
+    EnhMetaFile(const EnhMetaFile& other);
+    EnhMetaFile& operator=(const EnhMetaFile& other);
+    virtual ~EnhMetaFile();
 
     // Takes the records when they are a sound metafile: a header record
     // first, every record's size a multiple of 4 of at least 8 bytes within
@@ -52,8 +55,24 @@ public:
     // corner and size in device pixels). Nothing for a metafile of no size.
     void playInto(host::Device& device, const Location2& topLeft, const Location2& size) const;
 
+    // Draws the metafile turned, in device pixels: the unit direction of
+    // its width, its centre and its size (width, height). The metafile is
+    // rendered to a picture once per size and direction (the longer side at
+    // most 1536 pixels, 4096 with highResolution), turned and kept; later
+    // drawings of the same size and direction only draw that picture scaled.
+    void drawRotated(drawingContext& context, const Location2& direction, const Location2& centre,
+                     const Location2& size, bool highResolution);
+    // How many times the turned picture was made (for the tests of its reuse).
+    int32_t getRenderCount() const { return mRenderCount; }
+
 private:
+    void clearRendering();
+
     std::vector<uint8_t> mBytes;
+    std::unique_ptr<imageObj> mRendering;
+    Location2 mRenderedDirection;
+    Location2 mRenderedSize;
+    int32_t mRenderCount = 0;
 };
 
 // The reference device the converted metafiles are made for: 96 pixels to

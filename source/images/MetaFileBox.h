@@ -2,12 +2,13 @@
 // Metafiles placed in plans: a picture box that shows a vector picture
 // stretched into its rectangle, edited in its dialog keeping the picture's
 // aspect ratio and saved and restored with its plan. A box the view shows
-// unturned plays the metafile as vectors at any zoom; a turned one draws
-// its fill and outline only.
+// unturned plays the metafile as vectors at any zoom; a turned one draws a
+// picture rendered from it, made again only when its size or turn changes.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "images/EnhMetaFile.h"
 #include "images/bmpBox.h"
 
 class MetaFileBox : public ImageBox {
@@ -46,6 +47,9 @@ public:
         mPictureHeight = height;
     }
 
+    // How many times the turned picture was made (for the tests of its reuse).
+    int32_t getRenderCount() const { return mPlayed.getRenderCount(); }
+
     // The "Metafile Box Specification" dialog over the selection; its answer.
     int32_t openDialog(edit& controller) override;
 
@@ -67,6 +71,9 @@ private:
     int32_t mPictureWidth = 0;
     int32_t mPictureHeight = 0;
     std::vector<uint8_t> mMetafile;
+    // The stored bytes when they are a sound metafile (else empty), with
+    // the turned picture last drawn of it.
+    EnhMetaFile mPlayed;
 };
 
 // A new metafile box holding the metafile of the file (placeable Windows

@@ -269,8 +269,9 @@ TEST(EnhMetaFile, PlayedIntoARectangleItDrawsItsShapesThereWithItsOwnObjects)
 
 // A metafile file becomes a metafile box of the metafile's size; a box the
 // view shows upright plays its metafile as vectors into its rectangle, a
-// turned one shows no metafile; a file with no metafile is reported and
-// makes no box.
+// turned one draws a picture rendered from it, made again only when the
+// turn or the size changes; a file with no metafile is reported and makes
+// no box.
 TEST(MetaFileBoxFile, AMetafileFileBecomesABoxThatPlaysItsMetafileWhenUpright)
 {
     testing_support::ensureGui();
@@ -297,8 +298,20 @@ TEST(MetaFileBoxFile, AMetafileFileBecomesABoxThatPlaysItsMetafileWhenUpright)
         box->setWidth(scene.context.toPlanLength(120));
         box->drawObject(scene.context);
         if (turned) {
-            EXPECT_NE(scene.target.at(100, 60), rgb(0, 0, 255)) << "a turned box shows no metafile";
+            // A quarter turn: 60 across and 120 down the screen.
+            EXPECT_EQ(box->getRenderCount(), 1);
+            EXPECT_EQ(scene.target.at(100, 60), rgb(0, 0, 255));
+            EXPECT_EQ(scene.target.at(75, 5), rgb(0, 0, 255));
+            EXPECT_EQ(scene.target.at(125, 115), rgb(0, 0, 255));
+            EXPECT_NE(scene.target.at(65, 60), rgb(0, 0, 255)) << "left of the turned box";
+            EXPECT_NE(scene.target.at(135, 60), rgb(0, 0, 255)) << "right of the turned box";
+            box->drawObject(scene.context);
+            EXPECT_EQ(box->getRenderCount(), 1) << "the same turn and size reuse the picture";
+            box->setAxis(pvector(scene.context.deviceToPlan(Location2(80, 80)), scene.context.deviceToPlan(Location2(120, 40))));
+            box->drawObject(scene.context);
+            EXPECT_EQ(box->getRenderCount(), 2) << "a new turn renders again";
         } else {
+            EXPECT_EQ(box->getRenderCount(), 0) << "an upright box plays the vectors";
             EXPECT_EQ(scene.target.at(100, 60), rgb(0, 0, 255));
             EXPECT_EQ(scene.target.at(45, 35), rgb(0, 0, 255));
             EXPECT_EQ(scene.target.at(155, 85), rgb(0, 0, 255));

@@ -36,8 +36,7 @@ void MetaFileBox::drawObject(drawingContext& context)
 void MetaFileBox::drawMetafile(drawingContext& context)
 {
     host::Device* device = context.getHDC();
-    EnhMetaFile metafile;
-    if (device == nullptr || mMetafile.empty() || !metafile.assign(mMetafile)) {
+    if (device == nullptr || !mPlayed.isOk()) {
         return;
     }
     const std::array<Location2, 4> corners = getCorners();
@@ -51,12 +50,14 @@ void MetaFileBox::drawMetafile(drawingContext& context)
     }
     // The picture's top lies at the axis's end: a box whose axis runs up the
     // screen shows it upright, and is played as vectors.
-    const double turn = std::atan2((b.x - a.x) / length, -(b.y - a.y) / length);
-    if (std::fabs(turn) >= kUnturned) {
+    // The direction of the picture's width: right for an upright box.
+    const Location2 widthDirection(-(b.y - a.y) / length, (b.x - a.x) / length);
+    const Location2 centre((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+    if (std::fabs(std::atan2(widthDirection.y, widthDirection.x)) >= kUnturned) {
+        mPlayed.drawRotated(context, widthDirection, centre, Location2(across, length), false);
         return;
     }
-    const Location2 centre((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
-    metafile.playInto(*device, Location2(centre.x - across / 2.0, std::min(a.y, b.y)), Location2(across, length));
+    mPlayed.playInto(*device, Location2(centre.x - across / 2.0, std::min(a.y, b.y)), Location2(across, length));
 }
 
 MetaFileBox* createMetaFileBoxFromFile(const std::string& path)
@@ -83,6 +84,9 @@ void MetaFileBox::setMetafileBytes(std::vector<uint8_t> bytes)
 {
     mMetafile = std::move(bytes);
     metafileSizeFromHeader(mMetafile, mPictureWidth, mPictureHeight);
+    if (!mPlayed.assign(mMetafile)) {
+        mPlayed = EnhMetaFile();
+    }
 }
 
 baseIOStream& MetaFileBox::read(baseIOStream& stream)
