@@ -34,6 +34,7 @@
 #include "app/basePlanWindow.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
+#include "document/FileKind.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
 #include "document/FloorUtilities.h"
@@ -54,6 +55,7 @@
 #include "images/CreateFromImageStrategy.h"
 #include "images/PlanPrint.h"
 #include "images/WindowImagePrint.h"
+#include "images/MetaFileBox.h"
 #include "images/bmpBox.h"
 #include "images/printContext.h"
 #include "images/printOptions.h"
@@ -314,21 +316,33 @@ void basePlanWindow::onImportPicture()
 bool basePlanWindow::placePictureFile(const std::string& path)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return false;
-    }
-    const std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr);
     TovelView* view = getViewPtr();
-    if (picture == nullptr || view == nullptr) {
+    if (!std::filesystem::is_regular_file(path, error) || view == nullptr) {
         return false;
     }
-    windowProc(wm::kCommand, kCommandResetEdit, 0);
-    bmpBox* box = createBmpBoxFromImage(view, picture.get());
-    if (box == nullptr) {
-        return false;
+    initFileExtensionSets();
+    if (classifyFileExtension(path) == kFileKindMetafile) {
+        std::unique_ptr<ImageBox> metafile(createMetaFileBoxFromFile(path));
+        if (metafile == nullptr) {
+            return false;
+        }
+        windowProc(wm::kCommand, kCommandResetEdit, 0);
+        if (placeImageBox(view, std::move(metafile)) == nullptr) {
+            return false;
+        }
+    } else {
+        const std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr);
+        if (picture == nullptr) {
+            return false;
+        }
+        windowProc(wm::kCommand, kCommandResetEdit, 0);
+        bmpBox* box = createBmpBoxFromImage(view, picture.get());
+        if (box == nullptr) {
+            return false;
+        }
+        // The box remembers where its picture came from.
+        box->setFile(path);
     }
-    // The box remembers where its picture came from.
-    box->setFile(path);
     view->invalidateInAllViews(nullptr);
     snapshotAndRestore();
     return true;

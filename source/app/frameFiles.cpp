@@ -114,11 +114,11 @@ bool frameWindow::openPassedFile(const std::string& path)
     if (kind == kFileKindPlan || kind == kFileKindLegacyPlan) {
         return openFile(path, false);
     }
-    // A picture goes into the plan of the active plan window as a picture
-    // box. Metafiles and library databases have no reader here yet: they
-    // are refused like a file of an unknown kind.
+    // A picture or a metafile goes into the plan of the active plan window
+    // as a picture box. Library databases have no reader here yet: they are
+    // refused like a file of an unknown kind.
     (void)extension;
-    if (kind == kFileKindPicture) {
+    if (kind == kFileKindPicture || kind == kFileKindMetafile) {
         auto* window = dynamic_cast<basePlanWindow*>(getActiveMDIWindow());
         if (window != nullptr && window->getViewPtr() != nullptr && !window->getViewPtr()->is3DView()) {
             return window->placePictureFile(path);

@@ -492,6 +492,15 @@ bmpBox* createBmpBoxFromImage(TovelView* view, const imageObj* image)
     if (h > 0) {
         box->setWidth(double(w) * box->getLength() / h);
     }
+    return static_cast<bmpBox*>(placeImageBox(view, std::move(box)));
+}
+
+ImageBox* placeImageBox(TovelView* view, std::unique_ptr<ImageBox> box)
+{
+    basePlan* plan = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    if (plan == nullptr || box == nullptr) {
+        return nullptr;
+    }
     box->fitToView(view);
     box->initForPlan(plan, plan);
     LayerID layer;

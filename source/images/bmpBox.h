@@ -182,3 +182,7 @@ bmpBox* createBmpBoxFromFile(const std::string& path);
 // view and put on the default layer; null (nothing added) without a plan,
 // without a picture or when the layer is refused.
 bmpBox* createBmpBoxFromImage(TovelView* view, const imageObj* image);
+// The box fitted to the view and added to the view's plan on its layer;
+// the box placed, or null (the box deleted) without a plan or when the
+// layer is refused.
+ImageBox* placeImageBox(TovelView* view, std::unique_ptr<ImageBox> box);

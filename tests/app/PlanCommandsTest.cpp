@@ -55,6 +55,7 @@
 #include "host/SystemMessageBox.h"
 #include "common/PrintoutRun.h"
 #include "images/Backdrop.h"
+#include "images/MetaFileBox.h"
 #include "images/bmpBox.h"
 #include "images/imageFiles.h"
 #include "images/PlanPrint.h"
@@ -1354,8 +1355,8 @@ TEST_F(PlanCommands, ShowHardinessZonesOpensTheZoneMapOverThePlan)
 
 // A picture file opened on the program (dropped on it, or passed to it) goes
 // into the active plan as a picture box fitted to the view, as Import >
-// Picture places it; a file of another kind, or one that is no picture, is
-// refused and adds nothing.
+// Picture places it, and a metafile file as a metafile box; a file of
+// another kind, or one that is no picture, is refused and adds nothing.
 TEST_F(PlanCommands, APictureFileOpenedOnTheProgramIsPlacedInTheActivePlanAsAPictureBox)
 {
     auto document = makeDocumentWithSettings();
@@ -1395,4 +1396,23 @@ TEST_F(PlanCommands, APictureFileOpenedOnTheProgramIsPlacedInTheActivePlanAsAPic
     const double shownWidth = std::fabs(transform.deviceToPlan(Location2(transform.getXDev(), 0.0)).x -
                                         transform.deviceToPlan(Location2(0.0, 0.0)).x);
     EXPECT_NEAR(placed[0]->getWidth() / shownWidth, 0.85, 0.01);
+
+    // A metafile file: a metafile box of its drawing's shape.
+    // A placeable Windows metafile of 1000 by 500 with no records.
+    std::vector<uint8_t> wmfBytes{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0xF4, 0x01, 0xA0, 0x05, 0, 0, 0, 0, 0, 0};
+    for (const uint16_t v : {1, 9, 0x0300, 0, 0, 0, 0, 0, 0, 3, 0, 0}) {
+        wmfBytes.push_back(uint8_t(v));
+        wmfBytes.push_back(uint8_t(v >> 8));
+    }
+    const std::string drawing = (folder / "drawing.wmf").string();
+    testing_support::writeFile(drawing, std::string(wmfBytes.begin(), wmfBytes.end()));
+    EXPECT_TRUE(mFrame.frame()->openPassedFile(drawing));
+    int metafileBoxes = 0;
+    for (const lobject* object : document->getFloorPlan(1)->getAnnotationList()) {
+        if (const auto* box = dynamic_cast<const MetaFileBox*>(object)) {
+            ++metafileBoxes;
+            EXPECT_NEAR(box->getWidth() / box->getLength(), 2.0, 1e-6) << "1000 by 500";
+        }
+    }
+    EXPECT_EQ(metafileBoxes, 1);
 }
