@@ -34,6 +34,7 @@
 #include "app/basePlanWindow.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
+#include "document/FileKind.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
 #include "document/FloorUtilities.h"
@@ -54,6 +55,7 @@
 #include "images/CreateFromImageStrategy.h"
 #include "images/PlanPrint.h"
 #include "images/WindowImagePrint.h"
+#include "images/MetaFileBox.h"
 #include "images/bmpBox.h"
 #include "images/printContext.h"
 #include "images/printOptions.h"
@@ -187,8 +189,12 @@ WindowPixels windowPixels(mdiWindow& window)
 void basePlanWindow::onPrintImage()
 {
     resetEditIfSelection();
+    TovelView* view = getViewPtr();
+    if (view == nullptr) {
+        return;
+    }
     const WindowPixels picture = windowPixels(*this);
-    printImage(gFrameWindow, imageFromPixels(picture.width, picture.height, picture.pixels));
+    printImage(*view, gFrameWindow, imageFromPixels(picture.width, picture.height, picture.pixels));
 }
 
 bool basePlanWindow::printView()
@@ -304,24 +310,42 @@ void basePlanWindow::onImportPicture()
                     loadResourceString(2397))) {
         return;
     }
+    placePictureFile(path);
+}
+
+bool basePlanWindow::placePictureFile(const std::string& path)
+{
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return;
-    }
-    const std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr);
     TovelView* view = getViewPtr();
-    if (picture == nullptr || view == nullptr) {
-        return;
+    if (!std::filesystem::is_regular_file(path, error) || view == nullptr) {
+        return false;
     }
-    windowProc(wm::kCommand, kCommandResetEdit, 0);
-    bmpBox* box = createBmpBoxFromImage(view, picture.get());
-    if (box == nullptr) {
-        return;
+    initFileExtensionSets();
+    if (classifyFileExtension(path) == kFileKindMetafile) {
+        std::unique_ptr<ImageBox> metafile(createMetaFileBoxFromFile(path));
+        if (metafile == nullptr) {
+            return false;
+        }
+        windowProc(wm::kCommand, kCommandResetEdit, 0);
+        if (placeImageBox(view, std::move(metafile)) == nullptr) {
+            return false;
+        }
+    } else {
+        const std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr);
+        if (picture == nullptr) {
+            return false;
+        }
+        windowProc(wm::kCommand, kCommandResetEdit, 0);
+        bmpBox* box = createBmpBoxFromImage(view, picture.get());
+        if (box == nullptr) {
+            return false;
+        }
+        // The box remembers where its picture came from.
+        box->setFile(path);
     }
-    // The box remembers where its picture came from.
-    box->setFile(path);
     view->invalidateInAllViews(nullptr);
     snapshotAndRestore();
+    return true;
 }
 
 namespace {

@@ -358,6 +358,10 @@ public:
     // Picture (BMP,JPG,PNG): the picture of a file the user chooses placed
     // in the plan as a picture box, fitted to the view.
     void onImportPicture();
+    // The picture of the file placed in the plan as a picture box fitted to
+    // the view, in one undo step (a file opened or dropped on the program
+    // comes here too); false when it is no picture or the plan refuses it.
+    bool placePictureFile(const std::string& path);
     // DXF Drawing: the floor written to a DXF file the user names, or a DXF
     // file the user chooses added to the floor as CAD objects in one undo
     // step; a refused file is shown and adds nothing.

@@ -26,6 +26,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "app/applicationManager.h"
+#include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "document/FileKind.h"
 #include "error/MessageKind.h"
@@ -113,9 +114,16 @@ bool frameWindow::openPassedFile(const std::string& path)
     if (kind == kFileKindPlan || kind == kFileKindLegacyPlan) {
         return openFile(path, false);
     }
-    // Pictures, metafiles and library databases have no reader here yet:
-    // they are refused like a file of an unknown kind.
+    // A picture or a metafile goes into the plan of the active plan window
+    // as a picture box. Library databases have no reader here yet: they are
+    // refused like a file of an unknown kind.
     (void)extension;
+    if (kind == kFileKindPicture || kind == kFileKindMetafile) {
+        auto* window = dynamic_cast<basePlanWindow*>(getActiveMDIWindow());
+        if (window != nullptr && window->getViewPtr() != nullptr && !window->getViewPtr()->is3DView()) {
+            return window->placePictureFile(path);
+        }
+    }
     getMessagingSystem().report("FrameWind", __LINE__, kError, kUnsupportedFile, nullptr, {}, {path});
     return false;
 }

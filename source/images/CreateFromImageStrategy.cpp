@@ -11,7 +11,10 @@
 
 #include "edit/WaitCursorManager.h"
 #include "foundation/FileUtils.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
 #include "images/Backdrop.h"
+#include "images/bmpBox.h"
 #include "images/BillBoard.h"
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
@@ -20,6 +23,7 @@
 #include "materials/matDesc.h"
 #include "shell/AppPaths.h"
 #include "shell/StringTable.h"
+#include "shell/TovelView.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +50,20 @@ std::string writeNewPictureFile(const std::string& base, const std::vector<uint8
         return path;
     }
     return {};
+}
+
+bmpBox* BmpBoxFromImageStrategy::create(const imageObj& picture)
+{
+    TovelView* view = getFrontView();
+    if (view == nullptr || view->is3DView() || view->getBasePlanPtr() == nullptr) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNoPlanViewMessage);
+        return nullptr;
+    }
+    bmpBox* box = createBmpBoxFromImage(view, &picture);
+    if (box != nullptr) {
+        view->invalidateObject(box, 2);
+    }
+    return box;
 }
 
 bmpBox* FileSavingImageStrategy::create(const imageObj& picture)

@@ -83,6 +83,16 @@ protected:
     std::shared_ptr<lobject> makeObject(const imageObj& picture, const std::string& path) const override;
 };
 
+// The picture placed as a picture box in the plan of the front view, fitted
+// to the view; without a plan view in front the user is warned and nothing
+// is placed.
+class BmpBoxFromImageStrategy : public CreateFromImageStrategy {
+public:
+    // "A picture can only be inserted into a plan view. ..."
+    static constexpr int kNoPlanViewMessage = 272030024;
+    bmpBox* create(const imageObj& picture) override;
+};
+
 // Writes the bytes as a new file at base + ".jpg", or else the first of
 // base + "_1.jpg", "_2.jpg" ... that does not exist, created exclusively
 // (never following a link, never replacing a file); the path written, or

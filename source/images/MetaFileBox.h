@@ -1,21 +1,38 @@
 #pragma once
-// Metafiles placed in plans: a box that shows a vector picture stretched into
-// its rectangle. The box, the picture's own size and the stored picture are
-// in place, so that the box can be edited in its dialog keeping the
-// picture's aspect ratio and is saved and restored with its plan; drawing
-// the metafile is not done yet.
+// Metafiles placed in plans: a picture box that shows a vector picture
+// stretched into its rectangle, edited in its dialog keeping the picture's
+// aspect ratio and saved and restored with its plan. A box the view shows
+// unturned plays the metafile as vectors at any zoom; a turned one draws a
+// picture rendered from it, made again only when its size or turn changes.
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "cad/BoxInterface.h"
-#include "model/PendingObject.h"
+#include "images/EnhMetaFile.h"
+#include "images/bmpBox.h"
 
-class MetaFileBox : public PendingObject<MetaFileBox, "MetaFileBox", 295, 295, BoxInterface> {
+class MetaFileBox : public ImageBox {
 public:
+    static constexpr const char* kClassName = "MetaFileBox";
+    static constexpr int16_t kType = 295;
+    // "The file %1% does not contain a picture that can be used."
+    static constexpr int kUnreadableMetafileMessage = 272032186;
+
     MetaFileBox() = default;
     MetaFileBox(const MetaFileBox& other) = default;
 
+    VISITABLE_AS(MetaFileBox, ImageBox)
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return 6127; }
+    int32_t getTypeNameStringId2() const override { return 6127; }
     lobject* clone() const override { return new MetaFileBox(*this); }
+    // The metafile's size; (0, 0) for none.
+    std::pair<int32_t, int32_t> getContentSize() const override { return {mPictureWidth, mPictureHeight}; }
+    // Up the plan from the origin, one unit long.
+    pvector getDefaultBox() const override;
+    // The fill, the metafile, then the outline.
+    void drawObject(drawingContext& context) override;
     // It keeps the aspect ratio of its picture.
     bool isMetaFile() const override { return true; }
     // It opens its own dialog.
@@ -29,6 +46,9 @@ public:
         mPictureWidth = width;
         mPictureHeight = height;
     }
+
+    // How many times the turned picture was made (for the tests of its reuse).
+    int32_t getRenderCount() const { return mPlayed.getRenderCount(); }
 
     // The "Metafile Box Specification" dialog over the selection; its answer.
     int32_t openDialog(edit& controller) override;
@@ -46,7 +66,17 @@ public:
     void setMetafileBytes(std::vector<uint8_t> bytes);
 
 private:
+    void drawMetafile(drawingContext& context);
+
     int32_t mPictureWidth = 0;
     int32_t mPictureHeight = 0;
     std::vector<uint8_t> mMetafile;
+    // The stored bytes when they are a sound metafile (else empty), with
+    // the turned picture last drawn of it.
+    EnhMetaFile mPlayed;
 };
+
+// A new metafile box holding the metafile of the file (placeable Windows
+// metafiles converted); a file that gives none is reported and null
+// answered.
+MetaFileBox* createMetaFileBoxFromFile(const std::string& path);

@@ -46,7 +46,10 @@ private:
 
 class printPlanDlg {
 public:
-    printPlanDlg(TovelView& view, wxWindow* owner, printOptions& options);
+    // The plan windows' choices (1167) or those of a window's picture (1168:
+    // the copies) come before the system's dialog.
+    static constexpr int kPlanTemplate = 1167;
+    printPlanDlg(TovelView& view, wxWindow* owner, printOptions& options, int templateId = kPlanTemplate);
     ~printPlanDlg();
     printPlanDlg(const printPlanDlg&) = delete;
     printPlanDlg& operator=(const printPlanDlg&) = delete;
@@ -60,8 +63,9 @@ public:
     // Prints the plan in the open job through the chosen printer: false when
     // nothing was printed; a failure of the job is reported.
     bool printPlan();
-    // Prints a picture (a 3D view as its window shows it) on one page of the
-    // open job, scaled to the page's width: false when nothing was printed.
+    // Prints a picture (a 3D view as its window shows it) on a page of the
+    // open job for each of the options' copies, scaled to the page's width:
+    // false when nothing was printed.
     bool printPicture(const wxImage& picture);
 
 private:
@@ -70,6 +74,7 @@ private:
     TovelView& mView;
     wxWindow* mOwner;
     printOptions& mOptions;
+    int mTemplateId;
     std::unique_ptr<wxPrintDialogData> mData;
     std::unique_ptr<printContext> mContext;
     bool mToolkitAsks = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class TovelView;
 class wxDC;
 class wxImage;
 class wxPrintout;
@@ -27,12 +28,36 @@ struct PrintedPlace {
 };
 PrintedPlace placeOnPrinterPage(int pageWidth, int pageHeight, int dpiX, int dpiY, int width, int height);
 
-// One page with the picture on it, titled "Print Image" unless named.
-std::unique_ptr<wxPrintout> makeImagePrintout(const wxImage& image, const std::string& title = "Print Image");
+// A printer's printable page in pixels and its horizontal and vertical
+// resolutions.
+struct PrinterPage {
+    int width = 0;
+    int height = 0;
+    int dpiX = 0;
+    int dpiY = 0;
+};
+// The kinds of page rectangle a picture of width by height pixels is given.
+// The full printable width, the height keeping the picture's proportions
+// on the printer's pixels (truncated).
+constexpr int kPageRectFullWidth = 1;
+// The rectangle as it stands, its left and top taken as scales of the
+// picture's width and height, from the page's corner.
+constexpr int kPageRectScaled = 3;
+// Any other kind: the whole printable page. Without a printer the rectangle
+// is left as it is; a picture or resolution of no size gives the whole page
+// for the first kind.
+void getPrinterPageRect(PrintedPlace& rect, const PrinterPage* printer, int kind, int width, int height);
 
-// The print dialog over the parent, then the page; false when the user
-// cancelled or the printing failed. A printer installed here prints in
-// place of the dialog and the system's printer (tests, scripted runs).
-bool printImage(wxWindow* parent, const wxImage& image);
+// The pages of one printout with the picture on each, one page per copy (at
+// least one), titled "Print Image" unless named.
+std::unique_ptr<wxPrintout> makeImagePrintout(const wxImage& image, const std::string& title = "Print Image",
+                                              int copies = 1);
+
+// The "Print Image" choices (the copies) and the system's print dialog over
+// the parent, then one job named "Print Image" with a page for each copy;
+// false when the user cancelled or the printing failed. A printer installed
+// here prints in place of the dialogs and the system's printer (tests,
+// scripted runs).
+bool printImage(TovelView& view, wxWindow* parent, const wxImage& image);
 using ImagePrinter = std::function<bool(const wxImage& image)>;
 ImagePrinter setImagePrinter(ImagePrinter printer);

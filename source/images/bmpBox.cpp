@@ -11,12 +11,14 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
+#include "edit/EditObjectCopy.h"
+#include "foundation/GeometryMath.h"
 #include "foundation/devTrans.h"
 #include "images/ImagePathLookup.h"
+#include "images/MetaFileBox.h"
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "materials/MaterialImageCollector.h"
-#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "shell/WindowRect.h"
 
@@ -26,6 +28,8 @@ namespace {
 constexpr size_t kFixedPathBytes = 260;
 // The share of the view a new picture box covers in its limiting direction.
 constexpr double kFitShare = 0.85;
+// Scales and angles this close (in units of the last place) draw the same.
+constexpr double kSameDrawing = 1000000.0;
 
 std::string pictureBoxExtension(const std::string& path)
 {
@@ -51,6 +55,16 @@ ImageBox::ImageBox()
 }
 
 ImageBox::ImageBox(const ImageBox& other) = default;
+
+EditObjectCopy ImageBox::makeEditCopy() const
+{
+    std::shared_ptr<lobject> copy(clone());
+    if (auto* box = dynamic_cast<ImageBox*>(copy.get())) {
+        box->setBoxFlag4(true);
+        box->setOwner(getPicture(), false);
+    }
+    return EditObjectCopy(std::move(copy));
+}
 
 void ImageBox::fitToView(TovelView* view)
 {
@@ -210,23 +224,61 @@ void bmpBox::setJpegQuality(int32_t quality)
 
 bool bmpBox::isDrawnGrey(const drawingContext& context) const
 {
-    return mGrey || (!getPrefMgr().getFlag(kPrefAlwaysDisplayImagesInColor) && context.isColorOffView());
+    return mGrey || drawsPicturesGrey(context);
 }
 
-bool bmpBox::needsTransform(const drawingContext& context) const
+double bmpBox::getScaleX(const drawingContext& context) const
+{
+    if (mImage == nullptr || !mImage->isOk() || mImage->getWidth() <= 0) {
+        return 0.0;
+    }
+    return context.toDeviceLength(getWidth()) / mImage->getWidth();
+}
+
+double bmpBox::getScaleY(const drawingContext& context) const
+{
+    if (mImage == nullptr || !mImage->isOk() || mImage->getHeight() <= 0) {
+        return 0.0;
+    }
+    return context.toDeviceLength(getLength()) / mImage->getHeight();
+}
+
+double bmpBox::getDrawAngle(const drawingContext& context) const
+{
+    const Vector2 direction = getAxisDirection(STARTV);
+    // The picture's top lies at the axis's start: a box whose axis points
+    // down the plan shows its picture upright.
+    return context.toDeviceAngle(std::atan2(direction.dy, direction.dx)) + M_PI / 2.0;
+}
+
+bool bmpBox::isAdjusted(const drawingContext& context) const
 {
     return mBlackWhite || mContrast != 0 || mBrightness != 0 || mMirrored || isDrawnGrey(context);
 }
 
-const imageObj* bmpBox::preparedImage(const drawingContext& context)
+bool bmpBox::needsTransform(const drawingContext& context) const
 {
-    if (!needsTransform(context)) {
+    if (isAdjusted(context)) {
+        return true;
+    }
+    const double scaleY = getScaleY(context);
+    const double aspect = scaleY != 0.0 ? getScaleX(context) / scaleY : 0.0;
+    return !nearlyEqual(getDrawAngle(context), 0.0, kSameDrawing) || !nearlyEqual(aspect, 1.0, kSameDrawing);
+}
+
+const imageObj* bmpBox::preparedImage(const drawingContext& context, const Location2& centre, double scaleX,
+                                      double scaleY, double angle)
+{
+    const bool adjusted = isAdjusted(context);
+    const double aspect = scaleY != 0.0 ? scaleX / scaleY : 0.0;
+    if (!adjusted && nearlyEqual(angle, 0.0, kSameDrawing) && nearlyEqual(aspect, 1.0, kSameDrawing)) {
         return mImage.get();
     }
     const bool grey = isDrawnGrey(context);
     DrawCache& cache = mDrawCache;
     if (cache.image != nullptr && cache.blackWhite == mBlackWhite && cache.grey == grey &&
-        cache.mirrored == mMirrored && cache.contrast == mContrast && cache.brightness == mBrightness) {
+        cache.mirrored == mMirrored && cache.contrast == mContrast && cache.brightness == mBrightness &&
+        nearlyEqual(cache.aspect, aspect, kSameDrawing) && nearlyEqual(cache.angle, angle, kSameDrawing)) {
         return cache.image.get();
     }
     cache.blackWhite = mBlackWhite;
@@ -234,6 +286,8 @@ const imageObj* bmpBox::preparedImage(const drawingContext& context)
     cache.mirrored = mMirrored;
     cache.contrast = mContrast;
     cache.brightness = mBrightness;
+    cache.aspect = aspect;
+    cache.angle = angle;
     cache.image = std::make_unique<imageObj>(*mImage);
     imageObj& copy = *cache.image;
     if (mMirrored) {
@@ -251,8 +305,14 @@ const imageObj* bmpBox::preparedImage(const drawingContext& context)
     if (mBlackWhite) {
         copy.ditherBlackWhite();
     }
-    copy.setKeepDib(true);
     ++mPreparedCount;
+    // Only the aspect and the turn go into the copy; the zoom is applied as
+    // it is drawn, so zooming and panning reuse it.
+    if (!copy.fitResizeRotate(centre, scaleX, scaleY, angle)) {
+        cache.image.reset();
+        return nullptr;
+    }
+    copy.setKeepDib(true);
     return cache.image.get();
 }
 
@@ -260,19 +320,27 @@ void bmpBox::drawObject(drawingContext& context)
 {
     ensureLoaded();
     drawFill(context);
-    host::Device* device = context.getHDC();
-    if (mImage != nullptr && mImage->isOk() && device != nullptr) {
-        const imageObj* shown = preparedImage(context);
-        // The picture's rows run along the axis from its start: its top
-        // left corner is the right-hand corner at the start.
-        const std::array<Location2, 4> corners = getCorners();
-        const std::array<Location2, 4> quad{context.planToDevice(corners[3]), context.planToDevice(corners[0]),
-                                            context.planToDevice(corners[1]), context.planToDevice(corners[2])};
-        PictureTransparency transparency;
-        transparency.opaque = true;
-        drawImageOnQuad(*device, *shown, quad, transparency);
-    }
+    drawPicture(context);
     drawOutline(context, false);
+}
+
+void bmpBox::drawPicture(drawingContext& context)
+{
+    if (mImage == nullptr || !mImage->isOk() || context.getHDC() == nullptr) {
+        return;
+    }
+    const std::array<Location2, 4> corners = getCorners();
+    const drawingContext::clipRegionSelector clip(context, std::vector<Location2>(corners.begin(), corners.end()));
+    const double scaleX = getScaleX(context);
+    const double scaleY = getScaleY(context);
+    const double angle = getDrawAngle(context);
+    const Location2 centre = context.planToDevice(getPosition());
+    const imageObj* shown = preparedImage(context, centre, scaleX, scaleY, angle);
+    if (shown == nullptr) {
+        return;
+    }
+    const double scale = std::max(scaleX, scaleY);
+    shown->drawScaled(context, shown->topLeftForCentre(centre, scale, scale), scale, scale);
 }
 
 void bmpBox::drawSelected(drawingContext& context, int16_t)
@@ -404,6 +472,9 @@ ImageBox* createPictureBoxFromFile(const std::string& path)
     if (std::find(kPictureExtensions.begin(), kPictureExtensions.end(), extension) != kPictureExtensions.end()) {
         return createBmpBoxFromFile(path);
     }
+    if (extension == ".emf" || extension == ".wmf") {
+        return createMetaFileBoxFromFile(path);
+    }
     return nullptr;
 }
 
@@ -420,6 +491,15 @@ bmpBox* createBmpBoxFromImage(TovelView* view, const imageObj* image)
     const auto [w, h] = box->getContentSize();
     if (h > 0) {
         box->setWidth(double(w) * box->getLength() / h);
+    }
+    return static_cast<bmpBox*>(placeImageBox(view, std::move(box)));
+}
+
+ImageBox* placeImageBox(TovelView* view, std::unique_ptr<ImageBox> box)
+{
+    basePlan* plan = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    if (plan == nullptr || box == nullptr) {
+        return nullptr;
     }
     box->fitToView(view);
     box->initForPlan(plan, plan);

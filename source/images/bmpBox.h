@@ -3,8 +3,8 @@
 // and turned with it. The box keeps the path of its picture and may keep the
 // picture itself inside the plan file (embedded, stored as PNG or JPEG). Five
 // display adjustments (mirror, grey, black and white, contrast, brightness)
-// are applied to a prepared copy of the picture, made again only when one of
-// them changes.
+// are applied to a prepared copy of the picture, which also takes the box's
+// aspect and turn, made again only when one of them changes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +33,10 @@ public:
     // direction that limits it, centred in the view. Without a view only
     // the default axis is taken.
     void fitToView(TovelView* view);
+
+    // The copy an edit drags: a copy of the box that shows its outline, in
+    // the same picture (linked to it without joining its document).
+    EditObjectCopy makeEditCopy() const override;
 
 protected:
     ImageBox();
@@ -107,8 +111,16 @@ public:
     // Grey when asked, or on a context without colour unless pictures are
     // always shown in colour.
     bool isDrawnGrey(const drawingContext& context) const;
-    // Whether the picture drawn differs from the box's own picture.
+    // Whether the picture drawn differs from the box's own picture: it is
+    // adjusted, turned or stretched.
     bool needsTransform(const drawingContext& context) const;
+    // Device pixels per picture pixel across and along the box; 0 without a
+    // picture.
+    double getScaleX(const drawingContext& context) const;
+    double getScaleY(const drawingContext& context) const;
+    // The counter-clockwise turn of the picture on the device: 0 for a box
+    // whose axis points down an unturned view.
+    double getDrawAngle(const drawingContext& context) const;
     // How many times the adjusted copy was made (for the tests of its reuse).
     int32_t getPreparedCount() const { return mPreparedCount; }
 
@@ -136,9 +148,17 @@ private:
         bool mirrored = false;
         int32_t contrast = 0;
         int32_t brightness = 0;
+        double aspect = 1.0;
+        double angle = 0.0;
         std::unique_ptr<imageObj> image;
     };
-    const imageObj* preparedImage(const drawingContext& context);
+    bool isAdjusted(const drawingContext& context) const;
+    // The picture to draw: the box's own when nothing changes it, else the
+    // copy adjusted, given the aspect of the two scales and turned, kept
+    // until one of those changes; null when it cannot be made.
+    const imageObj* preparedImage(const drawingContext& context, const Location2& centre, double scaleX,
+                                  double scaleY, double angle);
+    void drawPicture(drawingContext& context);
     std::string documentFolderPath() const;
 
     DrawCache mDrawCache;
@@ -162,3 +182,7 @@ bmpBox* createBmpBoxFromFile(const std::string& path);
 // view and put on the default layer; null (nothing added) without a plan,
 // without a picture or when the layer is refused.
 bmpBox* createBmpBoxFromImage(TovelView* view, const imageObj* image);
+// The box fitted to the view and added to the view's plan on its layer;
+// the box placed, or null (the box deleted) without a plan or when the
+// layer is refused.
+ImageBox* placeImageBox(TovelView* view, std::unique_ptr<ImageBox> box);

@@ -15,6 +15,12 @@
 
 class wxImage;
 class baseIOStream;
+class drawingContext;
+struct ContextRect;
+
+// How a picture reached the device: not at all (no device, no size or out
+// of sight), scaled whole, or only the part in sight cut out first.
+enum class PictureDrawPath { None, Whole, VisiblePart };
 
 class imageObj {
 public:
@@ -99,6 +105,9 @@ public:
     bool isQuiet() const { return mQuiet; }
     void setQuiet(bool quiet) { mQuiet = quiet; }
     bool getKeepDib() const { return mKeepDib; }
+    // With keep, the blended pixels made for drawing are made once and kept
+    // for the next drawing (the picture is not changed any more); any kept
+    // ones are dropped either way. Copies never share them.
     void setKeepDib(bool keep);
     // Pixel adjustments. Mask pixels (those of the mask colour exactly while
     // the picture has a mask) keep their colour in all but the mirror.
@@ -175,6 +184,27 @@ public:
     // those of a new picture.
     imageObj subImage(int x, int y, int width, int height) const;
 
+    // Drawing onto a context's device, in device pixels: centred on the
+    // point, so many device pixels per picture pixel along each axis, turned
+    // counter-clockwise by the angle in radians. A picture mostly out of
+    // sight (at most a tenth of its bounds visible) is cut to the part in
+    // sight before it is scaled, so zoomed-in views build no huge pictures;
+    // one wholly out of sight is not drawn. Turned pictures leave their
+    // uncovered corners transparent. Without colour the picture is drawn
+    // grey unless pictures always keep their colour.
+    PictureDrawPath draw(drawingContext& context, const Location2& centre, double scaleX, double scaleY,
+                         double angle) const;
+    // The per cent of the bounds of the scaled and turned picture that lies
+    // inside the visible rectangle (device pixels, top above bottom); 0 for
+    // a picture of no size.
+    double visiblePercent(const ContextRect& visible, const Location2& centre, double scaleX, double scaleY,
+                          double angle) const;
+    // The corner that puts the middle of the scaled picture on the centre.
+    Location2 topLeftForCentre(const Location2& centre, double scaleX, double scaleY) const;
+    // The picture scaled from its top-left corner, its transparency (alpha
+    // plane, else mask) blended over what the device shows.
+    void drawScaled(drawingContext& context, const Location2& topLeft, double scaleX, double scaleY) const;
+
     // Pixel buffers for the drawing device and the texture code.
     // With dibLayout: rows top-down, blue, green, red, each row padded to a
     // multiple of 4 bytes. Without: red, green, blue, rows bottom-up, no
@@ -204,6 +234,8 @@ private:
     std::vector<uint8_t> mAlpha;
     bool mQuiet = false;
     bool mKeepDib = false;
+    // The premultiplied pixels kept for drawing while mKeepDib is set.
+    mutable std::vector<uint8_t> mKeptPixels;
 };
 
 // The packed colour (red + 256 green + 65536 blue) met most often among the
@@ -213,6 +245,10 @@ uint32_t mostFrequentPackedColour(std::vector<uint32_t> colours);
 // The packed colour met most often in the top row of a toolkit picture, as
 // mostFrequentPackedColour chooses it.
 uint32_t mostFrequentTopRowColour(const wxImage& image);
+
+// Pictures reach a context without colour grey, unless the preference
+// "Always Display Images In Color" keeps their colour.
+bool drawsPicturesGrey(const drawingContext& context);
 
 // The average colour of a picture file (loaded as any picture is, so a file
 // that does not decode is reported); false when it does not load.

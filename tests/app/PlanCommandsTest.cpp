@@ -55,6 +55,9 @@
 #include "host/SystemMessageBox.h"
 #include "common/PrintoutRun.h"
 #include "images/Backdrop.h"
+#include "images/MetaFileBox.h"
+#include "images/bmpBox.h"
+#include "images/imageFiles.h"
 #include "images/PlanPrint.h"
 #include "library/LibMgr.h"
 #include "library/libraryManager.h"
@@ -1348,4 +1351,68 @@ TEST_F(PlanCommands, ShowHardinessZonesOpensTheZoneMapOverThePlan)
     EXPECT_EQ(asked[0].title, "Hardiness Zone Map");
     // A viewer: the plan is left as it was.
     EXPECT_EQ(document->getChangeCount(), changes);
+}
+
+// A picture file opened on the program (dropped on it, or passed to it) goes
+// into the active plan as a picture box fitted to the view, as Import >
+// Picture places it, and a metafile file as a metafile box; a file of
+// another kind, or one that is no picture, is refused and adds nothing.
+TEST_F(PlanCommands, APictureFileOpenedOnTheProgramIsPlacedInTheActivePlanAsAPictureBox)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    window->getNativeFrame()->Activate();
+    pumpEventsUntil([&] { return mFrame.frame()->getActiveMDIWindow() == window; }, 2000);
+    ASSERT_EQ(mFrame.frame()->getActiveMDIWindow(), window);
+    const std::filesystem::path folder = testing_support::makeTempFolder("opened-pictures");
+    const std::string picture = (folder / "orange.png").string();
+    ASSERT_TRUE(savePixelsAsImageFile(40, 20, std::vector<uint32_t>(40 * 20, 0xF08C14u), picture));
+    const std::string text = (folder / "notes.txt").string();
+    testing_support::writeFile(text, "not a picture");
+    const std::string fake = (folder / "fake.png").string();
+    testing_support::writeFile(fake, "not a picture either");
+    const auto boxes = [&] {
+        std::vector<const bmpBox*> found;
+        for (const lobject* object : document->getFloorPlan(1)->getAnnotationList()) {
+            if (const auto* box = dynamic_cast<const bmpBox*>(object)) {
+                found.push_back(box);
+            }
+        }
+        return found;
+    };
+
+    EXPECT_FALSE(mFrame.frame()->openPassedFile(text));
+    EXPECT_FALSE(mFrame.frame()->openPassedFile(fake));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(mFrame.frame()->openPassedFile(picture));
+    const std::vector<const bmpBox*> placed = boxes();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->getPath(), picture);
+    EXPECT_EQ(placed[0]->getContentSize(), (std::pair<int32_t, int32_t>(40, 20)));
+    // Fitted to the view: its picture's shape, across most of the view.
+    EXPECT_NEAR(placed[0]->getWidth() / placed[0]->getLength(), 2.0, 1e-9);
+    const devTrans& transform = window->getViewPtr()->getTransform();
+    const double shownWidth = std::fabs(transform.deviceToPlan(Location2(transform.getXDev(), 0.0)).x -
+                                        transform.deviceToPlan(Location2(0.0, 0.0)).x);
+    EXPECT_NEAR(placed[0]->getWidth() / shownWidth, 0.85, 0.01);
+
+    // A metafile file: a metafile box of its drawing's shape.
+    // A placeable Windows metafile of 1000 by 500 with no records.
+    std::vector<uint8_t> wmfBytes{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0xF4, 0x01, 0xA0, 0x05, 0, 0, 0, 0, 0, 0};
+    for (const uint16_t v : {1, 9, 0x0300, 0, 0, 0, 0, 0, 0, 3, 0, 0}) {
+        wmfBytes.push_back(uint8_t(v));
+        wmfBytes.push_back(uint8_t(v >> 8));
+    }
+    const std::string drawing = (folder / "drawing.wmf").string();
+    testing_support::writeFile(drawing, std::string(wmfBytes.begin(), wmfBytes.end()));
+    EXPECT_TRUE(mFrame.frame()->openPassedFile(drawing));
+    int metafileBoxes = 0;
+    for (const lobject* object : document->getFloorPlan(1)->getAnnotationList()) {
+        if (const auto* box = dynamic_cast<const MetaFileBox*>(object)) {
+            ++metafileBoxes;
+            EXPECT_NEAR(box->getWidth() / box->getLength(), 2.0, 1e-6) << "1000 by 500";
+        }
+    }
+    EXPECT_EQ(metafileBoxes, 1);
 }

@@ -164,3 +164,37 @@ TEST_F(PrintOptionsDialog, CancelChangesNothingAndAVectorViewOffersNeitherScaleN
     EXPECT_EQ(options.printCurrentScreen, 1);
     EXPECT_EQ(options.scale, 0.0);
 }
+
+// "Print Image" asks only for the copies: a whole number of at least 1 is
+// taken on OK; other text keeps the copies there were; Cancel takes nothing.
+TEST_F(PrintOptionsDialog, PrintImageTakesTheCopiesTypedAsAWholeNumberOfAtLeastOne)
+{
+    struct Case {
+        const char* typed;
+        bool confirmed;
+        int16_t copies;
+    };
+    for (const Case& c : {Case{"3", true, 3}, Case{" 12 ", true, 12}, Case{"0", true, 2}, Case{"-4", true, 2},
+                          Case{"two", true, 2}, Case{"3x", true, 2}, Case{"", true, 2}, Case{"40000", true, 2},
+                          Case{"5", false, 2}}) {
+        SCOPED_TRACE(c.typed);
+        printOptions options;
+        options.copies = 2;
+        printImageDlg dialog(&mView, mOwner.get(), options);
+        wxUIActionSimulator user;
+        std::string shownFirst;
+        std::string title;
+        const int answer = runWhenShown<printImageDlg>(dialog, [&](printImageDlg& shown) {
+            auto* field = dynamic_cast<wxTextCtrl*>(shown.FindWindow(printImageDlg::kCopies));
+            ASSERT_NE(field, nullptr);
+            shownFirst = field->GetValue().utf8_string();
+            title = shown.GetTitle().utf8_string();
+            field->SetValue(wxString::FromUTF8(c.typed));
+            clickOn(user, shown.FindWindow(c.confirmed ? IDOK : IDCANCEL));
+        });
+        EXPECT_EQ(answer, c.confirmed ? 1 : 0);
+        EXPECT_EQ(shownFirst, "2");
+        EXPECT_EQ(title, "Print Image");
+        EXPECT_EQ(options.copies, c.copies);
+    }
+}

@@ -2,6 +2,7 @@
 // a library element: the first free name, never over an existing file, the
 // object each strategy makes, and nothing left behind when the file cannot
 // be stored whole.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/devTrans.h"
+#include "images/bmpBox.h"
+#include "shell/TovelView.h"
 #include "common/TestSupport.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Units.h"
@@ -159,4 +167,45 @@ TEST(ImageStrategies, ANewPictureFileIsNeverWrittenOverAnotherAndAFailedStoreLea
     setFileStepFault(previous);
     EXPECT_EQ(LibMgr::getInstance().getUserFolder("-My Images").size(), before);
     EXPECT_FALSE(fs::exists(user.root / "user" / "Images" / "-My Images" / "New Image.jpg"));
+}
+
+// A picture becomes a picture box of the front plan view, fitted to it;
+// without a plan view in front the user is told and nothing is placed.
+TEST(ImageStrategies, ABoxIsPlacedInThePlanOfTheFrontViewOrTheUserIsWarned)
+{
+    UnitSystemGuard imperial(false);
+    UserFolder user;
+    std::shared_ptr<imageObj> picture = flatPicture(user.root, 20, 10, 0x3060A0u);
+    ASSERT_NE(picture, nullptr);
+    TovelView* const before = getFrontView();
+    {
+        testing_support::ReportWatch watch;
+        setFrontView(nullptr);
+        BmpBoxFromImageStrategy strategy;
+        EXPECT_EQ(strategy.create(*picture), nullptr);
+        EXPECT_EQ(watch.countCode(BmpBoxFromImageStrategy::kNoPlanViewMessage), 1);
+        // A view without a plan is no plan view either.
+        TovelView empty;
+        setFrontView(&empty);
+        EXPECT_EQ(strategy.create(*picture), nullptr);
+        EXPECT_EQ(watch.countCode(BmpBoxFromImageStrategy::kNoPlanViewMessage), 2);
+    }
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(document.getFloorPlan(0));
+    view.setTransform(devTrans(1000, 400, 100, 40));
+    setFrontView(&view);
+    testing_support::ReportWatch watch;
+    BmpBoxFromImageStrategy strategy;
+    bmpBox* box = strategy.create(*picture);
+    setFrontView(before);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(watch.countCode(BmpBoxFromImageStrategy::kNoPlanViewMessage), 0);
+    EXPECT_EQ(box->getContentSize(), (std::pair<int32_t, int32_t>(20, 10)));
+    EXPECT_NEAR(box->getWidth() / box->getLength(), 2.0, 1e-9);
+    const std::vector<lobject*>& placed = document.getFloorPlan(0)->getAnnotationList();
+    EXPECT_NE(std::find(placed.begin(), placed.end(), box), placed.end()) << "the box is in the plan";
 }

@@ -13,6 +13,8 @@
 #include "common/TestSupport.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "cad/picture.h"
+#include "edit/EditObjectCopy.h"
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
 #include "foundation/pvector.h"
@@ -369,7 +371,9 @@ TEST(PictureBoxDrawing, ThePictureFillsTheBoxTheRightWayRoundAndAdjustmentsChang
     EXPECT_EQ(s.at(0.25, 0.75), rgb(255, 0, 0));
     EXPECT_EQ(s.at(0.75, 0.75), rgb(0, 0, 255));
     EXPECT_EQ(s.at(0.25, 0.2), rgb(0, 255, 0));
-    EXPECT_EQ(s.box.getPreparedCount(), 0);
+    // Stretched (40 device pixels a picture pixel across, 50 along): the
+    // resized copy is drawn.
+    EXPECT_EQ(s.box.getPreparedCount(), 1);
 
     BoxPictureScene mirrored;
     mirrored.box.setMirrored(true);
@@ -418,4 +422,96 @@ TEST(PictureBoxDrawing, TheAdjustedCopyIsMadeOnceAndAgainOnlyWhenAnAdjustmentCha
     plain.box.drawObject(plain.scene.context);
     const uint32_t pixel = plain.at(0.25, 0.75);
     EXPECT_EQ(uint8_t(pixel >> 8), uint8_t(pixel >> 16)) << std::hex << pixel;
+}
+
+// A box that neither adjusts, turns nor stretches its picture draws the
+// picture itself; a stretched or turned one draws a copy that takes only the
+// aspect and the turn, so zooming and panning reuse it and a new turn or
+// stretch makes it again.
+TEST(PictureBoxDrawing, OnlyAnAdjustedTurnedOrStretchedBoxDrawsAPreparedCopyAndZoomingReusesIt)
+{
+    testing_support::ensureGui();
+    Scene scene(200, 120);
+    devTrans transform(200, 120, 200, 120);
+    scene.view.setTransform(transform);
+    scene.context.setTransform(transform);
+    bmpBox box;
+    // 80 across and 40 along for a 4 x 2 picture: 20 device pixels each way.
+    box.setAxis(pvector(scene.context.deviceToPlan(Location2(100, 40)), scene.context.deviceToPlan(Location2(100, 80))));
+    box.setWidth(scene.context.toPlanLength(80));
+    const imageObj picture{boxPictureHalves(4, 2)};
+    box.setImage(&picture);
+    EXPECT_NEAR(box.getScaleX(scene.context), 20.0, 1e-9);
+    EXPECT_NEAR(box.getScaleY(scene.context), 20.0, 1e-9);
+    EXPECT_NEAR(box.getDrawAngle(scene.context), 0.0, 1e-12);
+    EXPECT_FALSE(box.needsTransform(scene.context));
+    box.drawObject(scene.context);
+    EXPECT_EQ(box.getPreparedCount(), 0);
+    EXPECT_EQ(scene.target.at(70, 70), rgb(255, 0, 0));
+    EXPECT_EQ(scene.target.at(130, 70), rgb(0, 0, 255));
+
+    // Stretched: a copy of the new aspect, drawn at the larger scale.
+    box.setWidth(scene.context.toPlanLength(160));
+    EXPECT_TRUE(box.needsTransform(scene.context));
+    box.drawObject(scene.context);
+    EXPECT_EQ(box.getPreparedCount(), 1);
+    // Its two rows are made one (the green top row of the left half
+    // blended in); the right half stays blue.
+    const auto leftHalf = [](uint32_t pixel) { return (pixel >> 16) > 100 && (pixel & 0xFF) == 0; };
+    EXPECT_PRED1(leftHalf, scene.target.at(25, 70));
+    EXPECT_EQ(scene.target.at(175, 70), rgb(0, 0, 255));
+    box.drawObject(scene.context);
+    EXPECT_EQ(box.getPreparedCount(), 1) << "an unchanged repaint reuses the copy";
+
+    // Zoomed out by half: the same copy at half the scale.
+    Scene zoomed(200, 120);
+    devTrans wider(200, 120, 400, 240);
+    zoomed.view.setTransform(wider);
+    zoomed.context.setTransform(wider);
+    box.drawObject(zoomed.context);
+    EXPECT_EQ(box.getPreparedCount(), 1) << "zooming reuses the copy";
+    const Location2 middle = zoomed.context.planToDevice(box.getPosition());
+    EXPECT_PRED1(leftHalf, zoomed.target.at(int(middle.x) - 30, int(middle.y)));
+    EXPECT_EQ(zoomed.target.at(int(middle.x) + 30, int(middle.y)), rgb(0, 0, 255));
+    EXPECT_EQ(zoomed.target.at(int(middle.x) + 42, int(middle.y)), rgb(255, 255, 255)) << "80 wide now";
+
+    // Turned a quarter: a copy made again.
+    box.setAxis(pvector(scene.context.deviceToPlan(Location2(80, 60)), scene.context.deviceToPlan(Location2(120, 60))));
+    EXPECT_NEAR(box.getDrawAngle(scene.context), M_PI / 2.0, 1e-12);
+    box.drawObject(scene.context);
+    EXPECT_EQ(box.getPreparedCount(), 2);
+}
+
+// The copy an edit drags shows the box's outline, which the box itself
+// does not, and lies in the box's picture.
+TEST(PictureBox, TheEditsCopyShowsTheOutlineAndLiesInTheBoxsPicture)
+{
+    testing_support::ensureGui();
+    picture owner;
+    BoxPictureScene s;
+    s.box.setOwner(&owner, false);
+    EXPECT_FALSE(s.box.getBoxFlag4()) << "a new box shows no outline";
+    const EditObjectCopy copy = s.box.makeEditCopy();
+    auto* dragged = dynamic_cast<bmpBox*>(copy.getFirst().get());
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_TRUE(dragged->getBoxFlag4());
+    EXPECT_FALSE(s.box.getBoxFlag4());
+    EXPECT_EQ(dragged->getPicture(), &owner);
+    EXPECT_EQ(dragged->getContentSize(), s.box.getContentSize());
+    EXPECT_EQ(dragged->getPreparedCount(), 0) << "the copy makes its own drawn copy";
+
+    // Drawn, the copy's outline runs along the box's edge where the box
+    // itself leaves the picture's pixels.
+    s.box.drawObject(s.scene.context);
+    BoxPictureScene other;
+    dragged->setOwner(nullptr, false);
+    dragged->drawObject(other.scene.context);
+    const Location2 edge = s.scene.context.planToDevice(s.box.getCorners()[0]);
+    int differing = 0;
+    for (int32_t y = 20; y < 100; ++y) {
+        for (int32_t x = int32_t(edge.x) - 1; x <= int32_t(edge.x) + 1; ++x) {
+            differing += s.scene.target.at(x, y) != other.scene.target.at(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 40);
 }

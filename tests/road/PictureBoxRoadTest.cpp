@@ -19,6 +19,7 @@
 #include "images/imageFiles.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
+#include "road/PrintSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
@@ -38,6 +39,11 @@ bool isOrange(uint32_t pixel)
     const int g = int((pixel >> 8) & 0xFF);
     const int b = int(pixel & 0xFF);
     return r > 200 && g > 100 && g < 180 && b < 60;
+}
+
+bool isOrangeSample(int red, int green, int blue)
+{
+    return isOrange((uint32_t(red) << 16) | (uint32_t(green) << 8) | uint32_t(blue));
 }
 
 // A mid grey: the three channels within a few steps of each other, neither
@@ -242,5 +248,96 @@ TEST(PictureBoxRoad, TheExportedPictureOfThePlanWindowDecodesToTheWindowsPicture
         }
         EXPECT_GT(orange, orangeOnScreen * 9 / 10);
     }
+    EXPECT_TRUE(session.programRunning());
+}
+
+// File > Print > Print Image... with 3 copies, to the system's file printer:
+// one PDF of three pages, its picture the window's with the orange box in
+// the share of it the screen shows.
+TEST(PictureBoxRoad, PrintImageWithThreeCopiesPrintsThreePagesOfTheWindowsPicture)
+{
+    road::RoadSession session("road-picture-print");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    // The file printer offers "output.pdf" in the program's working folder.
+    const road::WorkingFolder working(session.folder());
+    std::string failure;
+    const auto imported = importOrangePicture(session, failure);
+    ASSERT_TRUE(imported.has_value()) << failure;
+    const road::Box& canvas = imported->canvas;
+    const int orangeOnScreen = pixelsOf(imported->shot, canvas, isOrange).second;
+    const double canvasArea = double(canvas.right - canvas.left + 1) * double(canvas.bottom - canvas.top + 1);
+    const double screenShare = orangeOnScreen / canvasArea;
+    ASSERT_TRUE(road::pdfFiles(session.folder()).empty());
+
+    // File > Print > Print Image...: the copies first.
+    road::menu(session, "f", "p");
+    session.settle(800ms);
+    session.keys({"i"});
+    const auto choices = session.waitForWindow("^Print Image$", 15s);
+    ASSERT_TRUE(choices.has_value()) << road::otherWindows(session);
+    const auto shown = road::dialogShowing(session, {"OK"});
+    ASSERT_TRUE(shown.has_value());
+    const road::Place place = road::placeOf(session, *choices);
+    // The copies field, right of its caption at the top.
+    session.click(place.x + 90, place.y + 18);
+    session.settle(300ms);
+    session.keys({"ctrl+a"});
+    session.typeText("3");
+    session.settle(500ms);
+    ASSERT_TRUE(road::clickShownText(session, *shown, "OK"));
+    ASSERT_TRUE(road::waitWindowGone(session, "^Print Image$"));
+    const auto printDialog = session.waitForWindow("^Print$", 15s);
+    ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the copies";
+    session.settle(1500ms);
+    const std::vector<fs::path> printed = road::printToFile(session, *printDialog);
+    ASSERT_EQ(printed.size(), 1u) << "one printed file, one job";
+    session.settle(2000ms);
+    const std::string pdf = road::readAll(printed[0]);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(road::occurrencesInPdf(pdf, "/Type /Page\n") + road::occurrencesInPdf(pdf, "/Type /Page "), 3u)
+        << "three pages";
+    const road::PdfPicture picture = road::firstPicture(pdf, isOrangeSample);
+    ASSERT_GT(picture.width, 0);
+    ASSERT_GE(picture.dark, 0) << "the picture is readable";
+    const double printedShare = picture.matched / (double(picture.width) * picture.height);
+    EXPECT_GT(printedShare, screenShare * 0.6) << picture.matched << " of " << picture.width << "x" << picture.height;
+    EXPECT_LT(printedShare, screenShare * 1.2);
+    EXPECT_TRUE(session.programRunning());
+}
+
+// The imported picture fills about 85 % of the view along its longer side;
+// File > Print > Scale to Fit, then File > Print > Print... of the entire
+// sheet to the system's file printer: the printed page holds the picture's
+// orange.
+TEST(PictureBoxRoad, AnImportedPictureFillsMostOfTheViewAndPrintsOnThePlansPage)
+{
+    road::RoadSession session("road-picture-plan-print");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const road::WorkingFolder working(session.folder());
+    std::string failure;
+    const auto imported = importOrangePicture(session, failure);
+    ASSERT_TRUE(imported.has_value()) << failure;
+    const road::Box& canvas = imported->canvas;
+    const auto [orange, orangeCount] = pixelsOf(imported->shot, canvas, isOrange);
+    const double across = double(orange.right - orange.left + 1) / double(canvas.right - canvas.left + 1);
+    const double down = double(orange.bottom - orange.top + 1) / double(canvas.bottom - canvas.top + 1);
+    EXPECT_NEAR(std::max(across, down), 0.85, 0.04) << across << " across, " << down << " down";
+    EXPECT_GT(orangeCount, 0);
+
+    session.chooseMenu({"alt+f", "p", "f"});
+    session.settle(1500ms);
+    const auto printDialog = road::printThroughChoices(session);
+    ASSERT_TRUE(printDialog.has_value()) << road::otherWindows(session);
+    const std::vector<fs::path> printed = road::printToFile(session, *printDialog);
+    ASSERT_EQ(printed.size(), 1u) << "one printed file";
+    session.settle(2000ms);
+    const std::string pdf = road::readAll(printed[0]);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(road::occurrencesInPdf(pdf, "/Type /Page\n") + road::occurrencesInPdf(pdf, "/Type /Page "), 1u)
+        << "one page";
+    const road::PdfPicture picture = road::firstPicture(pdf, isOrangeSample);
+    ASSERT_GT(picture.width, 0);
+    ASSERT_GE(picture.dark, 0) << "the picture is readable";
+    EXPECT_GT(picture.matched, picture.width * picture.height / 100) << "the picture box is printed";
     EXPECT_TRUE(session.programRunning());
 }

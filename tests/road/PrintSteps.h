@@ -52,8 +52,9 @@ inline size_t occurrencesInPdf(const std::string& text, const std::string& what)
 }
 
 // The first picture of a PDF file: its size and how many of its pixels are
-// dark (every component below half), read from its inflated rows of grey or
-// red, green and blue at 1 or 8 bits; -1 dark pixels when it cannot be read.
+// dark (every component below half) or pass the caller's test, read from its
+// inflated rows of grey or red, green and blue at 1 or 8 bits; -1 dark
+// pixels when it cannot be read.
 struct PdfPicture {
     int width = 0;
     int height = 0;
@@ -63,6 +64,8 @@ struct PdfPicture {
     int top = 0;
     int right = -1;
     int bottom = -1;
+    // The pixels the caller's test passed (0 without a test).
+    int matched = 0;
 };
 
 inline int numberAfter(const std::string& text, const std::string& key, size_t from, size_t to)
@@ -71,7 +74,7 @@ inline int numberAfter(const std::string& text, const std::string& key, size_t f
     return at == std::string::npos || at > to ? 0 : std::atoi(text.c_str() + at + key.size());
 }
 
-inline PdfPicture firstPicture(const std::string& pdf)
+inline PdfPicture firstPicture(const std::string& pdf, bool (*counted)(int red, int green, int blue) = nullptr)
 {
     PdfPicture picture;
     const size_t image = pdf.find("/Subtype /Image");
@@ -115,6 +118,12 @@ inline PdfPicture firstPicture(const std::string& pdf)
             bool dark = true;
             for (int c = 0; c < components; ++c) {
                 dark = dark && sample(y, static_cast<size_t>(x) * components + c) < 128;
+            }
+            if (counted != nullptr) {
+                const size_t at = static_cast<size_t>(x) * components;
+                const int red = sample(y, at);
+                const bool colour = components == 3;
+                picture.matched += counted(red, colour ? sample(y, at + 1) : red, colour ? sample(y, at + 2) : red) ? 1 : 0;
             }
             if (dark) {
                 if (picture.dark == 0) {

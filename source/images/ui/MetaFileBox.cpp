@@ -1,40 +1,78 @@
 #include "images/MetaFileBox.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
+#include <memory>
 
 #include "dialogs/MetaFileBoxDlg.h"
 #include "document/baseIOStream.h"
+#include "draw/drawingContext.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/pvector.h"
+#include "images/EnhMetaFile.h"
 
 namespace {
 
-// The fields of a metafile's header record that give its picture size.
-constexpr size_t kHeaderBytes = 88;
-constexpr uint32_t kHeaderRecordType = 1;
-constexpr uint32_t kMetafileSignature = 0x464D4520; // " EMF"
-
-int32_t int32At(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    return int32_t(uint32_t(bytes[offset]) | (uint32_t(bytes[offset + 1]) << 8) | (uint32_t(bytes[offset + 2]) << 16) |
-                   (uint32_t(bytes[offset + 3]) << 24));
-}
-
-// One side of the picture in the pixels of the device it was made for: the
-// frame's extent (hundredths of a millimetre) times that device's pixels per
-// millimetre; 0 when the header gives no sound size.
-int32_t pictureSide(int32_t frameLow, int32_t frameHigh, int32_t devicePixels, int32_t deviceMillimetres)
-{
-    if (devicePixels <= 0 || deviceMillimetres <= 0) {
-        return 0;
-    }
-    const double side = (double(frameHigh) - double(frameLow)) * devicePixels / (100.0 * deviceMillimetres);
-    if (!(side > 0.0) || side > double(std::numeric_limits<int32_t>::max())) {
-        return 0;
-    }
-    return int32_t(std::lround(side));
-}
+// Device directions closer than this to straight up the screen count as
+// unturned.
+constexpr double kUnturned = 2.22e-15;
 
 } // namespace
+
+pvector MetaFileBox::getDefaultBox() const
+{
+    return pvector(Location2(0.0, 0.0), Location2(0.0, 1.0));
+}
+
+void MetaFileBox::drawObject(drawingContext& context)
+{
+    drawFill(context);
+    drawMetafile(context);
+    drawOutline(context, true);
+}
+
+void MetaFileBox::drawMetafile(drawingContext& context)
+{
+    host::Device* device = context.getHDC();
+    if (device == nullptr || !mPlayed.isOk()) {
+        return;
+    }
+    const std::array<Location2, 4> corners = getCorners();
+    const drawingContext::clipRegionSelector clip(context, std::vector<Location2>(corners.begin(), corners.end()));
+    const Location2 a = context.planToDevice(getAxis().getEndPoint(STARTV));
+    const Location2 b = context.planToDevice(getAxis().getEndPoint(ENDV));
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double across = context.toDeviceLength(getWidth());
+    if (!(length > 0.0) || !(across > 0.0)) {
+        return;
+    }
+    // The picture's top lies at the axis's end: a box whose axis runs up the
+    // screen shows it upright, and is played as vectors.
+    // The direction of the picture's width: right for an upright box.
+    const Location2 widthDirection(-(b.y - a.y) / length, (b.x - a.x) / length);
+    const Location2 centre((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+    if (std::fabs(std::atan2(widthDirection.y, widthDirection.x)) >= kUnturned) {
+        mPlayed.drawRotated(context, widthDirection, centre, Location2(across, length), false);
+        return;
+    }
+    mPlayed.playInto(*device, Location2(centre.x - across / 2.0, std::min(a.y, b.y)), Location2(across, length));
+}
+
+MetaFileBox* createMetaFileBoxFromFile(const std::string& path)
+{
+    const std::unique_ptr<EnhMetaFile> metafile = loadMetafile(path);
+    if (metafile == nullptr) {
+        getMessagingSystem().report("source/metafilebox", __LINE__, kError, MetaFileBox::kUnreadableMetafileMessage,
+                                    nullptr, {}, {path});
+        return nullptr;
+    }
+    auto* box = new MetaFileBox();
+    box->setAxis(box->getDefaultBox());
+    box->setMetafileBytes(metafile->getBytes());
+    return box;
+}
 
 int32_t MetaFileBox::openDialog(edit& controller)
 {
@@ -45,19 +83,9 @@ int32_t MetaFileBox::openDialog(edit& controller)
 void MetaFileBox::setMetafileBytes(std::vector<uint8_t> bytes)
 {
     mMetafile = std::move(bytes);
-    mPictureWidth = 0;
-    mPictureHeight = 0;
-    if (mMetafile.size() < kHeaderBytes || uint32_t(int32At(mMetafile, 0)) != kHeaderRecordType ||
-        uint32_t(int32At(mMetafile, 40)) != kMetafileSignature) {
-        return;
-    }
-    const int32_t width = pictureSide(int32At(mMetafile, 24), int32At(mMetafile, 32), int32At(mMetafile, 72),
-                                      int32At(mMetafile, 80));
-    const int32_t height = pictureSide(int32At(mMetafile, 28), int32At(mMetafile, 36), int32At(mMetafile, 76),
-                                       int32At(mMetafile, 84));
-    if (width > 0 && height > 0) {
-        mPictureWidth = width;
-        mPictureHeight = height;
+    metafileSizeFromHeader(mMetafile, mPictureWidth, mPictureHeight);
+    if (!mPlayed.assign(mMetafile)) {
+        mPlayed = EnhMetaFile();
     }
 }
 

@@ -215,8 +215,8 @@ void printJob::end()
     mContext = nullptr;
 }
 
-printPlanDlg::printPlanDlg(TovelView& view, wxWindow* owner, printOptions& options)
-    : mView(view), mOwner(owner), mOptions(options)
+printPlanDlg::printPlanDlg(TovelView& view, wxWindow* owner, printOptions& options, int templateId)
+    : mView(view), mOwner(owner), mOptions(options), mTemplateId(templateId)
 {
 }
 
@@ -245,6 +245,9 @@ int printPlanDlg::doModal()
     mToolkitAsks = !installedDialogRunner();
     if (!mToolkitAsks) {
         answer = installedDialogRunner()(*data);
+    } else if (mTemplateId == printImageDlg::kTemplateId) {
+        printImageDlg choices(&mView, dynamic_cast<coreWindow*>(mOwner), mOptions);
+        answer = choices.doModal();
     } else {
         printOptionsDlg choices(&mView, dynamic_cast<coreWindow*>(mOwner), mOptions, mOptions.rasterize);
         answer = choices.doModal();
@@ -281,7 +284,7 @@ bool printPlanDlg::printPicture(const wxImage& picture)
     if (mContext == nullptr || mData == nullptr || !mContext->isOK() || !picture.IsOk()) {
         return false;
     }
-    const std::unique_ptr<wxPrintout> printout = makeImagePrintout(picture, mContext->getJobTitle());
+    const std::unique_ptr<wxPrintout> printout = makeImagePrintout(picture, mContext->getJobTitle(), mOptions.copies);
     return spool(*printout);
 }
 

@@ -8,26 +8,35 @@
 #include <wx/image.h>
 #include <wx/print.h>
 
+#include "images/PlanPrint.h"
+#include "images/printContext.h"
+#include "images/printOptions.h"
+#include "images/ui/printOptionsDlg.h"
+
 namespace {
+
+// The name of the job that prints a window's picture.
+constexpr const char* kPrintImageJob = "Print Image";
 
 class ImagePrintout : public wxPrintout {
 public:
-    ImagePrintout(const wxImage& image, const std::string& title)
-        : wxPrintout(wxString::FromUTF8(title)), mImage(image)
+    ImagePrintout(const wxImage& image, const std::string& title, int copies)
+        : wxPrintout(wxString::FromUTF8(title)), mImage(image), mCopies(std::max(1, copies))
     {
     }
 
-    bool HasPage(int page) override { return page == 1; }
+    bool HasPage(int page) override { return page >= 1 && page <= mCopies; }
 
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
     {
-        *minPage = *maxPage = *pageFrom = *pageTo = 1;
+        *minPage = *pageFrom = 1;
+        *maxPage = *pageTo = mCopies;
     }
 
     bool OnPrintPage(int page) override
     {
         wxDC* dc = GetDC();
-        if (dc == nullptr || page != 1 || !mImage.IsOk() || mImage.GetWidth() <= 0 || mImage.GetHeight() <= 0) {
+        if (dc == nullptr || !HasPage(page) || !mImage.IsOk() || mImage.GetWidth() <= 0 || mImage.GetHeight() <= 0) {
             return false;
         }
         int pageWidth = 0;
@@ -48,6 +57,7 @@ public:
 
 private:
     wxImage mImage;
+    int mCopies;
 };
 
 ImagePrinter& installedPrinter()
@@ -78,26 +88,41 @@ wxImage imageFromPixels(int32_t width, int32_t height, const std::vector<uint32_
     return image;
 }
 
+void getPrinterPageRect(PrintedPlace& rect, const PrinterPage* printer, int kind, int width, int height)
+{
+    if (printer == nullptr) {
+        return;
+    }
+    if (kind == kPageRectScaled) {
+        rect.right = width * rect.left;
+        rect.bottom = height * rect.top;
+        rect.left = 0;
+        rect.top = 0;
+        return;
+    }
+    rect = PrintedPlace{0, 0, printer->width, printer->height};
+    if (kind == kPageRectFullWidth && printer->dpiX > 0 && printer->dpiY > 0 && width > 0 && height > 0) {
+        rect.bottom = static_cast<int>(static_cast<double>(printer->width) * height * printer->dpiY /
+                                       (static_cast<double>(printer->dpiX) * width));
+    }
+}
+
 PrintedPlace placeOnPrinterPage(int pageWidth, int pageHeight, int dpiX, int dpiY, int width, int height)
 {
+    const PrinterPage printer{pageWidth, pageHeight, dpiX, dpiY};
     PrintedPlace place;
-    place.right = pageWidth;
-    place.bottom = pageHeight;
-    if (dpiX > 0 && dpiY > 0 && width > 0 && height > 0) {
-        // The full width, the height of the picture's proportions; no lower
-        // than the page goes, or the picture's foot would be cut off.
-        place.bottom = std::min(pageHeight, static_cast<int>(static_cast<double>(pageWidth) * height * dpiY /
-                                                             (static_cast<double>(dpiX) * width)));
-    }
+    getPrinterPageRect(place, &printer, kPageRectFullWidth, width, height);
+    // No lower than the page goes, or the picture's foot would be cut off.
+    place.bottom = std::min(place.bottom, pageHeight);
     return place;
 }
 
-std::unique_ptr<wxPrintout> makeImagePrintout(const wxImage& image, const std::string& title)
+std::unique_ptr<wxPrintout> makeImagePrintout(const wxImage& image, const std::string& title, int copies)
 {
-    return std::make_unique<ImagePrintout>(image, title);
+    return std::make_unique<ImagePrintout>(image, title, copies);
 }
 
-bool printImage(wxWindow* parent, const wxImage& image)
+bool printImage(TovelView& view, wxWindow* parent, const wxImage& image)
 {
     if (!image.IsOk()) {
         return false;
@@ -105,8 +130,21 @@ bool printImage(wxWindow* parent, const wxImage& image)
     if (installedPrinter()) {
         return installedPrinter()(image);
     }
-    wxPrintDialogData data;
-    wxPrinter printer(&data);
-    const std::unique_ptr<wxPrintout> printout = makeImagePrintout(image);
-    return printer.Print(parent, printout.get(), true);
+    printOptions options = makePrintOptions(view);
+    options.copies = 1;
+    printPlanDlg dialog(view, parent, options, printImageDlg::kTemplateId);
+    if (dialog.doModal() <= 0) {
+        return false;
+    }
+    printContext* context = dialog.getPrintContext();
+    if (context == nullptr || !context->isOK() || !dialog.hasPrinter()) {
+        return false;
+    }
+    printJob job;
+    bool printed = false;
+    if (job.begin(*context, kPrintImageJob) && context->isOK()) {
+        printed = dialog.printPicture(image);
+    }
+    job.end();
+    return printed;
 }

@@ -182,6 +182,7 @@ void imageObj::copyAttributes(const imageObj& other)
     mFileType = other.mFileType;
     mAlpha = other.mAlpha;
     mKeepDib = other.mKeepDib;
+    mKeptPixels.clear();
     mNameWidth = other.mNameWidth;
     mNameHeight = other.mNameHeight;
     mHasNameSize = other.mHasNameSize;
@@ -210,6 +211,7 @@ bool imageObj::hasCompleteAlpha() const
 void imageObj::setKeepDib(bool keep)
 {
     mKeepDib = keep;
+    mKeptPixels.clear();
 }
 
 bool imageObj::isLossyType() const

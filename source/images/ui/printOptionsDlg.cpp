@@ -1,6 +1,8 @@
 #include "images/ui/printOptionsDlg.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <string>
 
 #include <wx/checkbox.h>
@@ -147,5 +149,45 @@ void printOptionsDlg::applyPage(int)
     getPrefMgr().setInt(kPrintPageScalePref, percent);
     if (const int32_t weight = getItemInteger(kLineWeight); weight > 0) {
         mOptions.lineWeight = static_cast<int16_t>(weight);
+    }
+}
+
+printImageDlg::printImageDlg(TovelView* view, coreWindow* owner, printOptions& options)
+    : modalDialog(view, owner, kTemplateId, kDialogBox), mOptions(options)
+{
+}
+
+void printImageDlg::buildPage(int, wxWindow* window)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* copies = new wxBoxSizer(wxHORIZONTAL);
+    copies->Add(new wxStaticText(window, wxID_STATIC, "Copies:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    copies->Add(new wxTextCtrl(window, kCopies, "", wxDefaultPosition, wxSize(60, -1)), 0, wxALL, 4);
+    column->Add(copies, 0);
+    addButtonRow(window, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kDialogHelpButtonId, "Help"}});
+    window->SetSizer(column);
+}
+
+void printImageDlg::initDialog(long)
+{
+    mOptions.copies = std::max<int16_t>(mOptions.copies, 1);
+    setItemNumber(kCopies, mOptions.copies, false);
+}
+
+void printImageDlg::applyPage(int)
+{
+    const std::string text = getItemText(kCopies);
+    int32_t copies = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    while (first != last && *first == ' ') {
+        ++first;
+    }
+    while (last != first && last[-1] == ' ') {
+        --last;
+    }
+    const auto [end, error] = std::from_chars(first, last, copies);
+    if (error == std::errc() && end == last && copies >= 1 && copies <= std::numeric_limits<int16_t>::max()) {
+        mOptions.copies = static_cast<int16_t>(copies);
     }
 }

@@ -42,3 +42,24 @@ private:
     printOptions& mOptions;
     bool mVectorView;
 };
+
+// The choices of printing a window's picture, "Print Image": the copies,
+// each printed on a page of its own. The system's print dialog that follows
+// picks the printer.
+class printImageDlg : public modalDialog {
+public:
+    static constexpr int16_t kTemplateId = 1168;
+    static constexpr int32_t kCopies = 133;
+
+    printImageDlg(TovelView* view, coreWindow* owner, printOptions& options);
+
+    std::string getPageTitle(int page) const override { return page == 0 ? "Print Image" : " "; }
+    void buildPage(int page, wxWindow* pageWindow) override;
+    void initDialog(long param) override;
+    // Copies typed as a whole number of at least 1 are taken; any other
+    // text keeps the copies there were.
+    void applyPage(int page) override;
+
+private:
+    printOptions& mOptions;
+};

@@ -1,0 +1,328 @@
+// Vector pictures: placeable Windows metafiles converted to enhanced ones
+// (their extents scaled up to the whole 16-bit range, the object table's
+// slots kept), the file's ending in any letter case choosing the reader,
+// damaged records refused, the stored form read back and refused when
+// damaged, and the records played onto a device in the rectangle asked for.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/baseIOStream.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
+#include "foundation/pvector.h"
+#include "images/EnhMetaFile.h"
+#include "images/MetaFileBox.h"
+
+using namespace draw_test;
+
+namespace {
+
+// The bytes of a placeable Windows metafile, record by record.
+class WmfBytes {
+public:
+    WmfBytes(int16_t right, int16_t bottom, uint32_t key = 0x9AC6CDD7u)
+    {
+        u32(key);
+        u16(0);
+        for (const int16_t v : {int16_t(0), int16_t(0), right, bottom}) {
+            u16(uint16_t(v));
+        }
+        u16(1440);
+        u32(0);
+        u16(0);
+        // The standard header: 9 words.
+        for (const uint16_t v : {uint16_t(1), uint16_t(9), uint16_t(0x0300)}) {
+            u16(v);
+        }
+        u32(0);
+        u16(0);
+        u32(0);
+        u16(0);
+    }
+    WmfBytes& record(uint16_t function, const std::vector<uint16_t>& params)
+    {
+        u32(uint32_t(3 + params.size()));
+        u16(function);
+        for (const uint16_t v : params) {
+            u16(v);
+        }
+        return *this;
+    }
+    // Y before X, as the records keep them.
+    WmfBytes& windowExt(int16_t x, int16_t y) { return record(0x020C, {uint16_t(y), uint16_t(x)}); }
+    WmfBytes& rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom)
+    {
+        return record(0x041B, {uint16_t(bottom), uint16_t(right), uint16_t(top), uint16_t(left)});
+    }
+    WmfBytes& solidBrush(uint32_t colorref)
+    {
+        return record(0x02FC, {0, uint16_t(colorref & 0xFFFF), uint16_t(colorref >> 16), 0});
+    }
+    WmfBytes& nullPen() { return record(0x02FA, {5, 0, 0, 0, 0}); }
+    WmfBytes& select(uint16_t slot) { return record(0x012D, {slot}); }
+    WmfBytes& remove(uint16_t slot) { return record(0x01F0, {slot}); }
+    std::vector<uint8_t> end()
+    {
+        record(0x0000, {});
+        return mBytes;
+    }
+
+private:
+    void u16(uint16_t v)
+    {
+        mBytes.push_back(uint8_t(v));
+        mBytes.push_back(uint8_t(v >> 8));
+    }
+    void u32(uint32_t v)
+    {
+        u16(uint16_t(v));
+        u16(uint16_t(v >> 16));
+    }
+    std::vector<uint8_t> mBytes;
+};
+
+std::string metafileFile(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const std::filesystem::path path = testing_support::makeTempFolder("metafiles") / name;
+    testing_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
+    return path.string();
+}
+
+void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + size_t(i)] = uint8_t(v >> (8 * i));
+    }
+}
+
+constexpr uint32_t kBlueRef = 0x00FF0000u;  // COLORREF blue
+constexpr uint32_t kGreenRef = 0x0000FF00u; // COLORREF green
+
+} // namespace
+
+TEST(PlaceableWmf, ItsExtentsAreScaledUpToTheWholeSixteenBitRange)
+{
+    struct Case {
+        int16_t right, bottom;
+        int32_t frameWidth, frameHeight;
+    };
+    // k = 65535 div the longer extent, f = max(2 k, 1).
+    for (const Case& c : {Case{1000, 500, 130000, 65000}, Case{300, 200, 130800, 87200},
+                          Case{32767, 10, 131068, 40}, Case{1, 1, 131070, 131070}}) {
+        SCOPED_TRACE(c.right);
+        const auto metafile = convertPlaceableWmf(WmfBytes(c.right, c.bottom).end());
+        ASSERT_NE(metafile, nullptr);
+        EXPECT_EQ(metafile->getFrameWidth(), c.frameWidth);
+        EXPECT_EQ(metafile->getFrameHeight(), c.frameHeight);
+        // On a device of 96 pixels to the inch.
+        EXPECT_EQ(metafile->getWidth(), int32_t(std::lround(c.frameWidth * 3780.0 / 100000.0)));
+        // A metafile box takes the same size from the bytes.
+        MetaFileBox box;
+        box.setMetafileBytes(metafile->getBytes());
+        EXPECT_EQ(box.getPictureWidth(), metafile->getWidth());
+        EXPECT_EQ(box.getPictureHeight(), metafile->getHeight());
+    }
+    // No drawing without both extents, nor without a header or the key.
+    EXPECT_EQ(convertPlaceableWmf(WmfBytes(0, 500).end()), nullptr);
+    EXPECT_EQ(convertPlaceableWmf(WmfBytes(1000, 0).end()), nullptr);
+    EXPECT_EQ(convertPlaceableWmf(WmfBytes(-5, 500).end()), nullptr);
+    EXPECT_EQ(convertPlaceableWmf(WmfBytes(1000, 500, 0x12345678u).end()), nullptr);
+    const std::vector<uint8_t> whole = WmfBytes(1000, 500).end();
+    EXPECT_EQ(convertPlaceableWmf(std::vector<uint8_t>(whole.begin(), whole.begin() + 22)), nullptr);
+    // A record that runs past the end of the file.
+    std::vector<uint8_t> cut = WmfBytes(1000, 500).rectangle(0, 0, 10, 10).end();
+    cut.resize(cut.size() - 8);
+    EXPECT_EQ(convertPlaceableWmf(cut), nullptr);
+}
+
+TEST(PlaceableWmf, TheEndingInAnyLetterCaseChoosesTheReader)
+{
+    const std::vector<uint8_t> wmf = WmfBytes(1000, 500).end();
+    for (const char* name : {"drawing.wmf", "DRAWING.WMF", "Drawing.Wmf"}) {
+        const auto metafile = loadMetafile(metafileFile(name, wmf));
+        ASSERT_NE(metafile, nullptr) << name;
+        EXPECT_EQ(metafile->getFrameWidth(), 130000) << name;
+    }
+    // The same bytes under another ending are read as an enhanced
+    // metafile, which they are not; the converted bytes are one.
+    EXPECT_EQ(loadMetafile(metafileFile("drawing.emf", wmf)), nullptr);
+    const auto converted = convertPlaceableWmf(wmf);
+    ASSERT_NE(converted, nullptr);
+    const auto emf = loadMetafile(metafileFile("converted.EMF", converted->getBytes()));
+    ASSERT_NE(emf, nullptr);
+    EXPECT_EQ(emf->getBytes(), converted->getBytes());
+    EXPECT_EQ(loadMetafile((testing_support::makeTempFolder("metafiles") / "missing.wmf").string()), nullptr);
+}
+
+TEST(EnhMetaFile, RecordsThatAreNotSoundAreRefusedAndTheStoredFormReadsBack)
+{
+    const auto converted = convertPlaceableWmf(WmfBytes(100, 50).rectangle(1, 2, 30, 40).end());
+    ASSERT_NE(converted, nullptr);
+    const std::vector<uint8_t> good = converted->getBytes();
+    // The header's size is 88; the window origin record follows it.
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    };
+    for (const Case& c : {Case{"a record past the end", 92, 0x10000u}, Case{"a size not of whole words", 92, 14},
+                          Case{"a record of no size", 92, 0}, Case{"no header record", 0, 2},
+                          Case{"no signature", 40, 0x12345678u}}) {
+        std::vector<uint8_t> bad = good;
+        putU32(bad, c.at, c.value);
+        EnhMetaFile metafile;
+        ASSERT_TRUE(metafile.assign(good));
+        EXPECT_FALSE(metafile.assign(bad)) << c.what;
+        EXPECT_EQ(metafile.getBytes(), good) << c.what << ": the metafile stays as it was";
+    }
+    // Without its end record.
+    EnhMetaFile unended;
+    EXPECT_FALSE(unended.assign(std::vector<uint8_t>(good.begin(), good.end() - 20)));
+    EXPECT_FALSE(unended.isOk());
+
+    // Stored: the count and the bytes; read back the same.
+    memoryBufferIOStream out;
+    converted->write(out);
+    out.writeInt32(0x12345678);
+    memoryBufferIOStream in(out.bytes());
+    EnhMetaFile back;
+    back.read(in);
+    EXPECT_EQ(back.getBytes(), good);
+    EXPECT_EQ(in.readInt32(), 0x12345678);
+    // A count of 0 leaves the metafile as it was.
+    memoryBufferIOStream none;
+    none.writeInt32(0);
+    memoryBufferIOStream noneIn(none.bytes());
+    back.read(noneIn);
+    EXPECT_EQ(back.getBytes(), good);
+    // Damaged bytes: refused, the metafile empty, the stream past them.
+    std::vector<uint8_t> bad = good;
+    putU32(bad, 92, 0x10000u);
+    memoryBufferIOStream damaged;
+    damaged.writeInt32(int32_t(bad.size()));
+    damaged.writeBytes(bad.data(), bad.size());
+    damaged.writeInt32(0x12345678);
+    memoryBufferIOStream damagedIn(damaged.bytes());
+    try {
+        back.read(damagedIn);
+        ADD_FAILURE() << "a damaged metafile was read";
+    } catch (const baseIOStream::exception& error) {
+        EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
+    }
+    EXPECT_FALSE(back.isOk());
+    EXPECT_EQ(damagedIn.readInt32(), 0x12345678);
+    // A count beyond the stream.
+    memoryBufferIOStream longer;
+    longer.writeInt32(1000);
+    memoryBufferIOStream longerIn(longer.bytes());
+    EXPECT_THROW(back.read(longerIn), baseIOStream::exception);
+}
+
+TEST(EnhMetaFile, PlayedIntoARectangleItDrawsItsShapesThereWithItsOwnObjects)
+{
+    // A 100 x 50 window: a green rectangle over its right half, without
+    // outline. The pen takes slot 0, the blue brush slot 1; the pen let go,
+    // the green brush takes slot 0 again, so selecting 0 chooses green.
+    const std::vector<uint8_t> wmf = WmfBytes(100, 50)
+                                         .windowExt(100, 50)
+                                         .nullPen()
+                                         .solidBrush(kBlueRef)
+                                         .select(0)
+                                         .select(1)
+                                         .rectangle(0, 0, 50, 50)
+                                         .remove(0)
+                                         .solidBrush(kGreenRef)
+                                         .select(0)
+                                         .rectangle(50, 0, 100, 50)
+                                         .end();
+    const auto metafile = convertPlaceableWmf(wmf);
+    ASSERT_NE(metafile, nullptr);
+    const int brushes = host::liveObjectCount(host::ObjectKind::Brush);
+    const int pens = host::liveObjectCount(host::ObjectKind::Pen);
+    Target target(200, 120);
+    metafile->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+    EXPECT_EQ(target.at(50, 50), rgb(0, 0, 255)) << "the left half blue";
+    EXPECT_EQ(target.at(150, 50), rgb(0, 255, 0)) << "the right half green";
+    EXPECT_EQ(target.at(150, 99), rgb(0, 255, 0));
+    EXPECT_EQ(target.at(150, 105), kWhite) << "below the rectangle";
+    // Into a smaller rectangle further on: scaled and moved with it.
+    Target other(200, 120);
+    metafile->playInto(other.device(), Location2(100, 60), Location2(100, 50));
+    EXPECT_EQ(other.at(120, 80), rgb(0, 0, 255));
+    EXPECT_EQ(other.at(180, 80), rgb(0, 255, 0));
+    EXPECT_EQ(other.at(90, 80), kWhite);
+    EXPECT_EQ(other.at(120, 50), kWhite);
+    // No size, nothing.
+    Target none(200, 120);
+    metafile->playInto(none.device(), Location2(0, 0), Location2(0, 50));
+    EXPECT_TRUE(none.painted().empty());
+    EXPECT_EQ(host::liveObjectCount(host::ObjectKind::Brush), brushes) << "the played objects are deleted";
+    EXPECT_EQ(host::liveObjectCount(host::ObjectKind::Pen), pens);
+}
+
+// A metafile file becomes a metafile box of the metafile's size; a box the
+// view shows upright plays its metafile as vectors into its rectangle, a
+// turned one draws a picture rendered from it, made again only when the
+// turn or the size changes; a file with no metafile is reported and makes
+// no box.
+TEST(MetaFileBoxFile, AMetafileFileBecomesABoxThatPlaysItsMetafileWhenUpright)
+{
+    testing_support::ensureGui();
+    const std::vector<uint8_t> wmf =
+        WmfBytes(100, 50).windowExt(100, 50).nullPen().solidBrush(kBlueRef).select(0).select(1).rectangle(0, 0, 100, 50).end();
+    const std::string path = metafileFile("blue.WMF", wmf);
+    std::unique_ptr<ImageBox> made(createPictureBoxFromFile(path));
+    auto* box = dynamic_cast<MetaFileBox*>(made.get());
+    ASSERT_NE(box, nullptr);
+    const auto converted = convertPlaceableWmf(wmf);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(box->getContentSize(), (std::pair<int32_t, int32_t>(converted->getWidth(), converted->getHeight())));
+    EXPECT_EQ(box->getTypeNameStringId(), 6127);
+
+    // Upright, 120 across and 60 along, about the middle of the scene.
+    for (const bool turned : {false, true}) {
+        Scene scene(200, 120);
+        const devTrans transform(200, 120, 200, 120);
+        scene.view.setTransform(transform);
+        scene.context.setTransform(transform);
+        const Location2 start = turned ? Location2(70, 60) : Location2(100, 90);
+        const Location2 end = turned ? Location2(130, 60) : Location2(100, 30);
+        box->setAxis(pvector(scene.context.deviceToPlan(start), scene.context.deviceToPlan(end)));
+        box->setWidth(scene.context.toPlanLength(120));
+        box->drawObject(scene.context);
+        if (turned) {
+            // A quarter turn: 60 across and 120 down the screen.
+            EXPECT_EQ(box->getRenderCount(), 1);
+            EXPECT_EQ(scene.target.at(100, 60), rgb(0, 0, 255));
+            EXPECT_EQ(scene.target.at(75, 5), rgb(0, 0, 255));
+            EXPECT_EQ(scene.target.at(125, 115), rgb(0, 0, 255));
+            EXPECT_NE(scene.target.at(65, 60), rgb(0, 0, 255)) << "left of the turned box";
+            EXPECT_NE(scene.target.at(135, 60), rgb(0, 0, 255)) << "right of the turned box";
+            box->drawObject(scene.context);
+            EXPECT_EQ(box->getRenderCount(), 1) << "the same turn and size reuse the picture";
+            box->setAxis(pvector(scene.context.deviceToPlan(Location2(80, 80)), scene.context.deviceToPlan(Location2(120, 40))));
+            box->drawObject(scene.context);
+            EXPECT_EQ(box->getRenderCount(), 2) << "a new turn renders again";
+        } else {
+            EXPECT_EQ(box->getRenderCount(), 0) << "an upright box plays the vectors";
+            EXPECT_EQ(scene.target.at(100, 60), rgb(0, 0, 255));
+            EXPECT_EQ(scene.target.at(45, 35), rgb(0, 0, 255));
+            EXPECT_EQ(scene.target.at(155, 85), rgb(0, 0, 255));
+            EXPECT_NE(scene.target.at(100, 95), rgb(0, 0, 255)) << "below the box";
+            EXPECT_NE(scene.target.at(165, 60), rgb(0, 0, 255)) << "right of the box";
+        }
+    }
+
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(createPictureBoxFromFile(metafileFile("broken.emf", {1, 2, 3, 4})), nullptr);
+    EXPECT_EQ(watch.countCode(MetaFileBox::kUnreadableMetafileMessage), 1);
+    EXPECT_EQ(createPictureBoxFromFile(metafileFile("notes.txt", {1, 2, 3, 4})), nullptr);
+    EXPECT_EQ(watch.countCode(MetaFileBox::kUnreadableMetafileMessage), 1) << "no metafile was asked for";
+}
