@@ -14,6 +14,9 @@
 #include "cad/Line.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "edit/edit.h"
+#include "model/DrawOrder.h"
+#include "shell/TovelView.h"
 #include "draw/drawingContext.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/devTrans.h"
@@ -364,6 +367,39 @@ void TextBox::resizeSide(int side, double size)
     mEmbeddedText.invalidate();
 }
 
+int32_t TextBox::offsetEdge(int32_t edge, double distance, edit* context)
+{
+    int32_t result = 0;
+    {
+        std::optional<UprightScope> upright;
+        if (context != nullptr) {
+            upright.emplace(*this, context->getView().getTransform());
+        }
+        result = BoxInterface::offsetEdge(edge, distance, context);
+    }
+    fitToText();
+    return result;
+}
+
+int TextBox::getDrawOrderGroup() const
+{
+    if (getExclusiveMarkA()) {
+        return 1;
+    }
+    return getExclusiveMarkB() ? draw_order::kLastGroup : 12;
+}
+
+void TextBox::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    // Display option 79: bit 15 of the third word.
+    constexpr uint32_t kTextBoxPointsOption = 1u << 15;
+    const basePlan* shown = view.getBasePlanPtr();
+    if (shown == nullptr || !shown->isObjectShown(*this) || (view.getDisplayOptions()[2] & kTextBoxPointsOption) == 0) {
+        return;
+    }
+    BoxInterface::addDimensionPoints(line, view);
+}
+
 void TextBox::update()
 {
     mEmbeddedText.invalidate();
@@ -379,6 +415,10 @@ void TextBox::drawObject(drawingContext& context)
         return;
     }
     ++depth;
+    if (context.isPrinting() || context.isMetafileExport()) {
+        // Output devices get a copy prepared for them.
+        mEmbeddedText.invalidate();
+    }
     {
         const UprightScope upright(*this, context.getTransform());
         if (isFillDisplayed()) {

@@ -183,6 +183,14 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     void resizeSide(int side, double size) override;
     void update() override;
+    // The box's edge moves level in a rotated view when the box keeps level;
+    // then the box follows its text.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // Back group 1, front group 13, else 12, as plain texts.
+    int getDrawOrderGroup() const override;
+    // Points for dimensions only where the view shows the box and its
+    // display options ask for text box points (option 79).
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
     // Follows the text, makes the requested arrow once, prepares the text
     // and registers as every object does; nothing when skipped.
     void registerWithDocument(basePlan* plan, bool skip) override;

@@ -249,3 +249,18 @@ TEST(TextBoxObject, FittingToAViewAndReplacingTheFirstNumber)
         EXPECT_EQ(now.find("ft"), std::string::npos) << now;
     }
 }
+
+TEST(TextBoxObject, BoxesDrawInTheBackTheFrontOrAboveThePlainObjects)
+{
+    struct Case {
+        bool back;
+        bool front;
+        int group;
+    };
+    for (const Case c : {Case{false, false, 12}, Case{true, false, 1}, Case{false, true, 13}}) {
+        TextBox box(nullptr);
+        box.setExclusiveMarkA(c.back);
+        box.setExclusiveMarkB(c.front);
+        EXPECT_EQ(box.getDrawOrderGroup(), c.group) << c.back << c.front;
+    }
+}
