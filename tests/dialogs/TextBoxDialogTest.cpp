@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include "common/StateGuards.h"
@@ -24,6 +25,14 @@
 #include "text/ui/RichEditWindow.h"
 #include "text/ui/RichTextEditWidget.h"
 #include "text/ui/TextBoxDialog.h"
+#include "dialogwidgets/CheckBox.h"
+#include "dialogwidgets/LayerComboBox.h"
+#include "dialogwidgets/PropertyControlRadioSet.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "text/ui/TextCtrl.h"
+#include "dialogwidgets/FontFaceComboCtrl.h"
+#include "text/ui/RichTextToolbar.h"
 
 namespace text_box_dialog_tests {
 namespace {
@@ -163,15 +172,6 @@ TEST_F(TextBoxDialogTest, TextWithArrowMakesAnArrowedBoxPlacedAtThePointOrNothin
 }
 
 } // namespace text_box_dialog_tests
-
-#include <wx/radiobut.h>
-
-#include "dialogwidgets/CheckBox.h"
-#include "dialogwidgets/LayerComboBox.h"
-#include "dialogwidgets/PropertyControlRadioSet.h"
-#include "model/layerSet.h"
-#include "model/layerSpec.h"
-#include "text/ui/TextCtrl.h"
 
 namespace text_box_dialog_tests {
 
@@ -337,9 +337,6 @@ TEST_F(TextBoxDialogTest, TheDialogReopensAtTheLastRectangleClosedWithOKAtLeast4
 
 } // namespace text_box_dialog_tests
 
-#include "dialogwidgets/FontFaceComboCtrl.h"
-#include "text/ui/RichTextToolbar.h"
-
 namespace text_box_dialog_tests {
 
 TEST_F(TextBoxDialogTest, TheToolbarNamesTheFaceOfANewBoxEvenWhereTheSystemLacksIt)
@@ -365,6 +362,59 @@ TEST_F(TextBoxDialogTest, TheToolbarNamesTheFaceOfANewBoxEvenWhereTheSystemLacks
     // Listed once, beside the system's faces, only when they lack it.
     const bool installed = getFontCache().count("Arial") != 0;
     EXPECT_EQ(entries, installed ? listed : listed + 1);
+}
+
+} // namespace text_box_dialog_tests
+
+namespace text_box_dialog_tests {
+
+TEST_F(TextBoxDialogTest, TheBorderFollowsTheLayerOrKeepsItsOwnColourAndWeight)
+{
+    TextBox* own = placed("Hall");
+    TextBox* layered = placed("Den");
+    own->setByLayerColor(byLayerColor(rgbColor(200, 10, 10), false));
+    own->setLineWeight(3);
+    layered->setByLayerColor(byLayerColor(rgbColor(0, 0, 0), true));
+    layered->setLineWeight(-1);
+    bool colourNoChange = false;
+    bool weightNoChange = false;
+    EXPECT_EQ(openOn(view, {own, layered},
+                     [&](TextBoxDialog& dialog) {
+                         colourNoChange = dialog.controls().borderLayerColor->isNoChange();
+                         weightNoChange = dialog.controls().layerWeight->isNoChange();
+                         dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+                     }),
+              1);
+    EXPECT_TRUE(colourNoChange);
+    EXPECT_TRUE(weightNoChange);
+    EXPECT_FALSE(own->isColorByLayer());
+    EXPECT_EQ(own->getColor(), rgbColor(200, 10, 10));
+    EXPECT_EQ(own->getLineWeight(), 3);
+    EXPECT_TRUE(layered->isColorByLayer());
+    EXPECT_EQ(layered->getLineWeight(), -1);
+
+    // One box: its own weight shows; ticking "Layer Weight" and "Layer
+    // Color" gives it the layer's.
+    TextBox* single = placed("Porch");
+    single->setByLayerColor(byLayerColor(rgbColor(1, 2, 3), false));
+    single->setLineWeight(5);
+    long shownWeight = 0;
+    bool weightTicked = true;
+    EXPECT_EQ(openOn(view, {single},
+                     [&](TextBoxDialog& dialog) {
+                         shownWeight = dialog.controls().lineWeight->getValue();
+                         weightTicked = dialog.controls().layerWeight->getValue();
+                         dialog.controls().layerWeight->setValue(true);
+                         dialog.controls().borderLayerColor->setValue(true);
+                         dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+                     }),
+              1);
+    EXPECT_EQ(shownWeight, 5);
+    EXPECT_FALSE(weightTicked);
+    EXPECT_EQ(single->getLineWeight(), -1);
+    EXPECT_TRUE(single->isColorByLayer());
+    const auto layer = view.getLayerSpecConst(single->getEffectiveLayerId());
+    EXPECT_EQ(single->getColor(), layer->getColor());
 }
 
 } // namespace text_box_dialog_tests

@@ -15,6 +15,7 @@
 
 #include "dialogs/LinePanels.h"
 #include "dialogwidgets/CheckBox.h"
+#include "dialogwidgets/ColorButton.h"
 #include "dialogwidgets/LayerComboBox.h"
 #include "dialogwidgets/PropertyControlRadioSet.h"
 #include "model/layerSet.h"
@@ -34,6 +35,9 @@
 #include "text/ui/TextDialogRun.h"
 
 namespace {
+
+// The line weight that stands for the layer's.
+constexpr uint16_t kWeightByLayer = 65535;
 
 // Where the last dialog closed with OK stood; empty before the first.
 std::optional<wxRect>& rememberedRect()
@@ -142,7 +146,19 @@ void TextBoxDialog::buildHiddenPanels(wxWindow* pageWindow)
     properties->Add(m.layer, 0, wxEXPAND | wxALL, 3);
     m.useLayerColor = check(m.propertiesPage, properties, wxID_ANY, "Layer Color Text");
     m.displayBorder = check(m.propertiesPage, properties, wxID_ANY, "Display Border");
+    m.borderLayerColor = check(m.propertiesPage, properties, wxID_ANY, "Layer Color");
+    m.borderColor = new ColorButton(m.propertiesPage, wxID_ANY);
+    properties->Add(m.borderColor, 0, wxALL, 3);
+    m.layerLineStyle = check(m.propertiesPage, properties, wxID_ANY, "Layer Line Style");
+    m.lineStyle = new LineStyleComboBox(m.propertiesPage, wxID_ANY);
+    properties->Add(m.lineStyle, 0, wxEXPAND | wxALL, 3);
+    m.layerWeight = check(m.propertiesPage, properties, wxID_ANY, "Layer Weight");
+    m.lineWeight = new TextCtrlInt(m.propertiesPage, wxID_ANY, "1", wxDefaultPosition, wxSize(40, -1));
+    m.lineWeight->setKind(kCount);
+    properties->Add(m.lineWeight, 0, wxALL, 3);
     m.displayFill = check(m.propertiesPage, properties, wxID_ANY, "Display Fill");
+    m.fillColor = new ColorButton(m.propertiesPage, wxID_ANY);
+    properties->Add(m.fillColor, 0, wxALL, 3);
     // Each radio group on a panel of its own, so that the group's hidden
     // "No Change" button joins it.
     auto radios = [](wxWindow* parent, wxSizer* sizer, std::array<const char*, 3> labels) {
@@ -218,6 +234,25 @@ void TextBoxDialog::buildHiddenPanels(wxWindow* pageWindow)
             applyLayerColorToText();
         });
     });
+    // A colour, style or weight of the box's own leaves its layer's.
+    m.borderColor->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        m.borderLayerColor->setValue(false);
+        event.Skip();
+    });
+    m.lineStyle->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& event) {
+        m.layerLineStyle->setValue(false);
+        event.Skip();
+    });
+    m.lineWeight->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        if (m.lineWeight->IsModified()) {
+            m.layerWeight->setValue(false);
+        }
+        event.Skip();
+    });
+    m.fillColor->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        mFillKind->setValue(1);
+        event.Skip();
+    });
     for (CheckBox* box : {m.displayBorder, m.displayFill}) {
         box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
             event.Skip();
@@ -256,7 +291,14 @@ void TextBoxDialog::loadText(const TextBox& box)
     }
     m.layer->mergeValue(long(box.getEffectiveLayerId().value()));
     m.useLayerColor->mergeValue(box.isLayerColorText());
+    m.borderColor->mergeValue(box.getByLayerColor());
+    m.borderLayerColor->mergeValue(box.isColorByLayer());
+    m.layerLineStyle->mergeValue(box.getLineStyle() == -1);
+    m.lineStyle->mergeValue(long(box.getLineStyle()));
+    m.layerWeight->mergeValue(uint16_t(box.getLineWeight()) == kWeightByLayer);
+    m.lineWeight->mergeValue(long(box.getLineWeight()));
     const fillStyle& fill = box.getFill();
+    m.fillColor->mergeValue(fill.getStoredColor());
     mFillKind->mergeValue(fill.getStoredColor().isByLayer() ? 3
                           : (fill.getFlags() & fillStyle::kBackgroundColor) != 0 ? 2
                                                                                   : 1);
@@ -268,6 +310,12 @@ void TextBoxDialog::storeText(TextBox& box)
     if (mController) {
         mController->storeInto(box);
     }
+    if (!m.fillColor->isNoChange()) {
+        fillStyle fill = box.getFill();
+        fill.setColor(m.fillColor->getValue());
+        box.setFill(fill);
+    }
+    storeUnlessNoChange(m.borderColor, [&](const byLayerColor& colour) { box.setColor(colour.colour); });
     storeUnlessNoChange(m.displayBorder, [&](bool on) { box.setBorderDisplayed(on); });
     storeUnlessNoChange(m.displayFill, [&](bool on) { box.setFillDisplayed(on); });
     if (!m.defaultLayer->isNoChange() && m.defaultLayer->getValue()) {
@@ -275,6 +323,14 @@ void TextBoxDialog::storeText(TextBox& box)
         box.getTypeLayerId(typeLayer);
         box.assignLayerId(typeLayer);
     }
+    storeUnlessNoChange(m.borderLayerColor, [&](bool byLayer) {
+        if (byLayer) {
+            const std::shared_ptr<const layerSpec> spec = getViewPtr()->getLayerSpecConst(box.getEffectiveLayerId());
+            box.setByLayerColor(byLayerColor(spec != nullptr ? spec->getColor() : box.getColor(), true));
+        } else {
+            box.setByLayerColor(byLayerColor(box.getColor(), false));
+        }
+    });
     storeUnlessNoChange(m.rotateWithPlan, [&](bool on) { box.setStaysLevel(!on); });
     pvector axis = box.getAxis();
     Location2 origin = axis.getStart();
@@ -294,6 +350,7 @@ void TextBoxDialog::storeText(TextBox& box)
     for (int k = 0; k < 4; ++k) {
         storeUnlessNoChange(m.margins[k], [&](double value) { box.setMargin(k, value); });
     }
+    storeUnlessNoChange(m.lineWeight, [&](long weight) { box.setLineWeight(int16_t(weight)); });
     if (!mFillKind->isNoChange()) {
         const long kind = mFillKind->getValue();
         fillStyle fill = box.getFill();
@@ -309,6 +366,17 @@ void TextBoxDialog::storeText(TextBox& box)
         box.setExclusiveMarkB(group == 2);
         box.setExclusiveMarkA(group == 3);
     }
+    storeUnlessNoChange(m.lineStyle, [&](long style) { box.setLineStyle(int16_t(style)); });
+    storeUnlessNoChange(m.layerLineStyle, [&](bool byLayer) {
+        if (byLayer) {
+            box.setLineStyle(-1);
+        }
+    });
+    storeUnlessNoChange(m.layerWeight, [&](bool byLayer) {
+        if (byLayer) {
+            box.setLineWeight(int16_t(kWeightByLayer));
+        }
+    });
     storeUnlessNoChange(m.useLayerColor, [&](bool on) { box.setLayerColorText(on); });
     // A box leaves the dialog following its text.
     box.setAutoHeight(true);
@@ -358,6 +426,8 @@ void TextBoxDialog::initDialog(long)
     mController->setTexts(std::vector<const TextBox*>(mBoxes.begin(), mBoxes.end()));
     mController->connectColorChanged([this] { m.useLayerColor->setValue(false); });
     m.layer->fill(getViewPtr());
+    m.lineStyle->setView(getViewPtr());
+    m.lineStyle->fill();
     for (const TextBox* box : mBoxes) {
         loadText(*box);
     }

@@ -15,7 +15,10 @@
 #include "dialogs/modalDialog.h"
 
 class CheckBox;
+class ColorButton;
 class LayerComboBox;
+class LineStyleComboBox;
+class TextCtrlInt;
 class PropertyControlRadioSet;
 class basePlan;
 class edit;
@@ -59,7 +62,14 @@ public:
         LayerComboBox* layer = nullptr;
         CheckBox* useLayerColor = nullptr;
         CheckBox* displayBorder = nullptr;
+        CheckBox* borderLayerColor = nullptr;
+        ColorButton* borderColor = nullptr;
+        CheckBox* layerLineStyle = nullptr;
+        LineStyleComboBox* lineStyle = nullptr;
+        CheckBox* layerWeight = nullptr;
+        TextCtrlInt* lineWeight = nullptr;
         CheckBox* displayFill = nullptr;
+        ColorButton* fillColor = nullptr;
         wxRadioButton* customColor = nullptr;
         wxRadioButton* backgroundColor = nullptr;
         wxRadioButton* layerColor = nullptr;
