@@ -283,8 +283,11 @@ TextBox::TextRect TextBox::getTextRect() const
 std::pair<double, double> TextBox::measureText(double wrapWidth) const
 {
     const double k = mEmbeddedText.getSourceTextInchPerLogicalInch();
-    const host::RichExtent extent =
-        RichTextRenderer::instance().measure(mEmbeddedText.getSourceText(), wrapWidth > 0.0 ? wrapWidth * k : -1.0);
+    // The text as drawn when it is prepared (its macros expanded), else as
+    // written.
+    const RichText* display = mEmbeddedText.getDisplayText();
+    const host::RichExtent extent = RichTextRenderer::instance().measure(
+        display != nullptr ? *display : mEmbeddedText.getSourceText(), wrapWidth > 0.0 ? wrapWidth * k : -1.0);
     // Source inches to plan units.
     return {extent.right / k, extent.bottom / k};
 }
@@ -429,7 +432,15 @@ void TextBox::drawObject(drawingContext& context)
         }
         if (!context.isSingleColorMode()) {
             const KeywordInserter inserter(&context, getBasePlanPtr(), getPosition());
-            mEmbeddedText.prepare(&inserter, getColorOverride(context));
+            const RichText* before = mEmbeddedText.getDisplayText();
+            const std::string previous = before != nullptr ? before->getRtf() : std::string();
+            const RichText& prepared = mEmbeddedText.prepare(&inserter, getColorOverride(context));
+            // Expanded macros that changed the text: the box follows what
+            // is drawn, then the text is prepared for the new box.
+            if (mEmbeddedText.needsPrepare() && prepared.getRtf() != previous && (isAutoWidth() || isAutoHeight())) {
+                fitToText();
+                mEmbeddedText.prepare(&inserter, getColorOverride(context));
+            }
             context.drawRichText(*this);
         }
     }

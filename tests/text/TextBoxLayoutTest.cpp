@@ -264,3 +264,25 @@ TEST(TextBoxObject, BoxesDrawInTheBackTheFrontOrAboveThePlainObjects)
         EXPECT_EQ(box.getDrawOrderGroup(), c.group) << c.back << c.front;
     }
 }
+
+TEST(TextBoxDrawing, ABoxWhoseMacrosGrowTheTextFollowsTheTextAsDrawn)
+{
+    // "%date.long" becomes a date of some twenty characters.
+    auto dated = helloAt(Location2(110.0, 160.0));
+    dated->setSourceText(RichText("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\fs36 %date.long\\par}"));
+    dated->setAutoWidth(true);
+    dated->fitToText();
+    const double written = dated->getWidth();
+    Scene scene(600, 300);
+    scene.context.setTransform(turnedView(0.0));
+    dated->drawObject(scene.context);
+    const std::string shown = RichTextRenderer::instance().plainText(*dated->getEmbeddedText().getDisplayText());
+    ASSERT_GT(shown.size(), 15u) << shown;
+    EXPECT_GT(dated->getWidth(), written * 1.5) << shown;
+    // Without auto width the box keeps its size.
+    auto fixed = helloAt(Location2(110.0, 160.0));
+    fixed->setSourceText(RichText("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\fs36 %date.long\\par}"));
+    const double width = fixed->getWidth();
+    fixed->drawObject(scene.context);
+    EXPECT_EQ(fixed->getWidth(), width);
+}
