@@ -14,6 +14,7 @@
 #include "cad/Line.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "edit/SnapQuery.h"
 #include "edit/edit.h"
 #include "model/DrawOrder.h"
 #include "shell/TovelView.h"
@@ -693,6 +694,12 @@ bool TextBox::getSnapGeometry(int32_t kind, const Location2& point, double toler
     const double along = std::clamp(edge.distanceAlong(STARTV, point), 0.0, edge.getLength());
     const Vector2& v = edge.getVector();
     return accept(step(edge.getStart(), Vector2(v.dx, v.dy, 1.0), along));
+}
+
+bool TextBox::trySnap(const SnapQuery& query, SnapSettings& result)
+{
+    const UprightScope upright(*this, query.getView().getTransform());
+    return BoxInterface::trySnap(query, result);
 }
 
 Line* createArrowLine(BoxInterface& text, basePlan& plan, double length)

@@ -199,6 +199,8 @@ public:
     // bottom edge, whichever line is nearer (the bottom on a tie).
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
                          Location2& result) const override;
+    // A box that keeps level is snapped to level in the query's view.
+    bool trySnap(const SnapQuery& query, SnapSettings& result) override;
     int32_t getTypeNameStringId() const override { return kTypeName; }
     void getTypeLayerId(LayerID& id) const override;
     bool isFilled() const override { return true; }

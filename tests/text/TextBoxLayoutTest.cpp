@@ -13,7 +13,10 @@
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
 #include "foundation/transform.h"
+#include "edit/SnapQuery.h"
+#include "model/SnapAlgorithm.h"
 #include "model/layerSet.h"
+#include "shell/TovelView.h"
 #include "model/layerSpec.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
@@ -285,4 +288,51 @@ TEST(TextBoxDrawing, ABoxWhoseMacrosGrowTheTextFollowsTheTextAsDrawn)
     const double width = fixed->getWidth();
     fixed->drawObject(scene.context);
     EXPECT_EQ(fixed->getWidth(), width);
+}
+
+namespace {
+
+// Records the direction of the box it is given when the snap runs.
+class DirectionProbe : public SnapAlgorithm {
+public:
+    explicit DirectionProbe(std::vector<Vector2>& seen) : mSeen(seen) {}
+    std::unique_ptr<SnapAlgorithm> clone() const override { return std::make_unique<DirectionProbe>(mSeen); }
+    int32_t getKind() const override { return 17; }
+    bool apply(const SnapQuery&, SnapSettings&, SnapObject& object) const override
+    {
+        if (const auto* box = dynamic_cast<const TextBox*>(object.getObject())) {
+            mSeen.push_back(box->getAxis().getVector());
+        }
+        return false;
+    }
+
+private:
+    std::vector<Vector2>& mSeen;
+};
+
+} // namespace
+
+TEST(TextBoxSnapping, ABoxThatStaysLevelIsSnappedLevelInARotatedViewAndKeepsItsDirection)
+{
+    TovelView view;
+    view.setTransform(turnedView(90.0));
+    for (const bool level : {false, true}) {
+        SCOPED_TRACE(level);
+        auto box = helloAt(Location2(0.0, 0.0));
+        box->setStaysLevel(level);
+        std::vector<Vector2> seen;
+        SnapQuery query(view);
+        query.mAlgorithms.push_back(std::make_shared<DirectionProbe>(seen));
+        SnapSettings result;
+        EXPECT_FALSE(box->trySnap(query, result));
+        ASSERT_EQ(seen.size(), 1u);
+        // Level, the box's axis runs down the screen: turned against the view.
+        if (level) {
+            EXPECT_NEAR(std::fabs(seen[0].dx), 1.0, 1e-9);
+        } else {
+            EXPECT_NEAR(seen[0].dx, 0.0, 1e-9);
+        }
+        EXPECT_EQ(box->getAxis().getVector().dx, 0.0);
+        EXPECT_EQ(box->getAxis().getVector().dy, -1.0);
+    }
 }
