@@ -14,6 +14,7 @@
 #include "foundation/devTrans.h"
 #include "foundation/transform.h"
 #include "edit/SnapQuery.h"
+#include "model/RelativeReference.h"
 #include "model/SnapAlgorithm.h"
 #include "model/layerSet.h"
 #include "shell/TovelView.h"
@@ -195,6 +196,9 @@ TEST(TextBoxRegistration, AnArrowIsAddedOnceAtTheFirstRegistrationAndTheBoxFollo
     EXPECT_NEAR(arrow.getEndPoint(STARTV).distanceTo(right), 0.0, 1e-6);
     EXPECT_GT(arrow.getEndPoint(ENDV).x, right.x);
     EXPECT_GE(arrow.getLength(), std::max(box->getWidth() / 2.0, 5.0) - 1e-9);
+    // Its start stays tied to the box.
+    EXPECT_TRUE(arrow.getStartAttachment().isAttached());
+    EXPECT_TRUE(arrow.getStartAttachment().refersTo(*box));
     box->registerWithDocument(&sheet, false);
     EXPECT_EQ(lines().size(), 1u);
     for (lobject* object : lines()) {
