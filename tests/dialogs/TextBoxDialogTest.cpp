@@ -418,3 +418,29 @@ TEST_F(TextBoxDialogTest, TheBorderFollowsTheLayerOrKeepsItsOwnColourAndWeight)
 }
 
 } // namespace text_box_dialog_tests
+
+namespace text_box_dialog_tests {
+
+TEST_F(TextBoxDialogTest, AColourChosenInTheToolbarClearsLayerColorText)
+{
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose);
+        TextBox* box = placed("Hall");
+        box->setLayerColorText(true);
+        EXPECT_EQ(openOn(view, {box},
+                         [&](TextBoxDialog& dialog) {
+                             if (choose) {
+                                 dialog.controller()->setColourChooser(
+                                     [](std::optional<rgbColor>) { return std::optional<rgbColor>(rgbColor(0, 90, 0)); });
+                                 dialog.editWidget()->control()->SelectAll();
+                                 wxCommandEvent press(wxEVT_TOOL, RichTextToolbar::kColour);
+                                 dialog.controller()->onColor(press);
+                             }
+                             dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+                         }),
+                  1);
+        EXPECT_EQ(box->isLayerColorText(), !choose);
+    }
+}
+
+} // namespace text_box_dialog_tests
