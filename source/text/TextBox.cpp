@@ -576,8 +576,7 @@ void TextBox::fitToView(const drawingContext* context)
 void TextBox::replaceFirstNumber(double length)
 {
     RichTextAlgorithm algorithm(mEmbeddedText.getSourceText());
-    const auto [first, unused] = algorithm.findFirstOf(u"-+0123456789");
-    (void)unused;
+    const int64_t first = algorithm.findFirstOf(u"-+0123456789").first;
     if (first < 0) {
         return;
     }
@@ -704,8 +703,6 @@ bool TextBox::trySnap(const SnapQuery& query, SnapSettings& result)
 
 Line* createArrowLine(BoxInterface& text, basePlan& plan, double length)
 {
-    const std::array<Location2, 4> corners = text.getCorners();
-    (void)corners;
     const Vector2& d = text.getAxis().getVector();
     const Vector2 across(-d.dy, d.dx, 1.0);
     const Location2 middle = text.getPosition();
