@@ -124,9 +124,28 @@ wxString FontFaceComboCtrl::getFaceName(int index) const
 void FontFaceComboCtrl::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int) const
 {
     const FontCache& faces = getFontCache();
-    const auto found = faces.find(getFaceName(item));
+    const wxString face = getFaceName(item);
+    const auto found = faces.find(face);
     if (found != faces.end()) {
         drawFontFaceItem(dc, rect, found->second, GetFont());
+    } else if (item >= 0 && item < static_cast<int>(mFaces.size())) {
+        // A face the system lacks: its name in the control's font.
+        dc.SetFont(GetFont());
+        dc.DrawText(face, rect.x + 2, rect.y + (rect.height - dc.GetCharHeight()) / 2);
+    }
+}
+
+void FontFaceComboCtrl::showFace(const wxString& face)
+{
+    if (!face.empty() && mFaces.Index(face) == wxNOT_FOUND) {
+        mFaces.Add(face);
+        Append(face);
+    }
+    const int index = face.empty() ? wxNOT_FOUND : FindString(face, true);
+    if (index != wxNOT_FOUND) {
+        SetSelection(index);
+    } else {
+        SetValue(face);
     }
 }
 
@@ -134,11 +153,15 @@ wxSize FontFaceComboCtrl::itemExtent(size_t item) const
 {
     const FontCache& faces = getFontCache();
     const auto found = faces.find(getFaceName(static_cast<int>(item)));
-    if (found == faces.end()) {
-        return wxSize(0, 0);
-    }
     wxBitmap bitmap(1, 1);
     wxMemoryDC dc(bitmap);
+    if (found == faces.end()) {
+        if (item >= mFaces.size()) {
+            return wxSize(0, 0);
+        }
+        dc.SetFont(GetFont());
+        return dc.GetTextExtent(mFaces[item]);
+    }
     dc.SetFont(found->second.previewFont);
     return dc.GetTextExtent(found->second.faceName);
 }

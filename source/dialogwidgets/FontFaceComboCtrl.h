@@ -44,6 +44,9 @@ public:
     // The face of the index, "NULL" outside the list.
     wxString getFaceName(int index) const;
     wxString getValue() const { return GetValue(); }
+    // Shows the face, joining the list when the system lacks it (a text
+    // written in a face not installed here still names its face).
+    void showFace(const wxString& face);
 
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;

@@ -26,6 +26,7 @@
 #include "edit/CreateCalloutBehavior.h"
 #include "text/CreateRichTextBehavior.h"
 #include "text/FollowHyperlinkCommand.h"
+#include "text/TextEditTools.h"
 #include "edit/CreateCameraBehavior.h"
 #include "edit/CreatePasteBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
@@ -142,6 +143,7 @@ constexpr std::array kRows{
     FactoryRow{29, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcMoveEdgeBehavior>(&c); }},
     FactoryRow{30, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcCurveEditBehavior>(&c); }},
     FactoryRow{31, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PathWidthEditBehavior>(&c); }},
+    FactoryRow{TabEditBehavior::kBehaviorId, &make<TabEditBehavior>},
     FactoryRow{38, [](edit& c) -> std::unique_ptr<EditBehavior> {
                    return std::make_unique<CreateOrMoveExtensionBehavior>(c, 38);
                }},
@@ -218,6 +220,7 @@ constexpr std::array kRows{
     FactoryRow{179, &make<ChangeDoorSwingSideCommand>},
     FactoryRow{180, &make<MakeGableOverOpeningCommand>},
     FactoryRow{181, &make<DeleteGableOverOpeningCommand>},
+    FactoryRow{TextAlignBehavior::kBehaviorId, &make<TextAlignBehavior>},
     FactoryRow{199, &make<MainEditModeCommand>},
     FactoryRow{204, &make<TerrainSpace::CreateTerrainBehavior>},
     FactoryRow{205, &make<TerrainSpace::BuildTerrainCommand>},

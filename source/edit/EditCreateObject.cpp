@@ -526,6 +526,8 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
                 if (TextBox* box = createTextBoxWithArrow(controller.getView(), point)) {
                     box->initForPlan(target, target);
                     target->addObject(box);
+                    // Registered, the box follows its text and makes its arrow.
+                    box->registerWithDocument(target, false);
                     objects.push_back(box);
                 }
             }

@@ -14,23 +14,12 @@ bool FollowHyperlinkCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     return true;
 }
 
+void throwNullSelectionEntry()
+{
+    VIX_THROW(kVixNullPointer, "object");
+}
+
 std::vector<textObj*> getSelectedTextObjects(const edit& controller)
 {
-    std::vector<textObj*> texts;
-    const std::vector<lobject*> selection = controller.getSelection();
-    if (selection.size() > 1) {
-        for (lobject* object : selection) {
-            if (object == nullptr) {
-                VIX_THROW(kVixNullPointer, "object");
-            }
-            if (auto* text = dynamic_cast<textObj*>(object)) {
-                texts.push_back(text);
-            }
-        }
-        return texts;
-    }
-    if (auto* text = dynamic_cast<textObj*>(controller.getObject())) {
-        texts.push_back(text);
-    }
-    return texts;
+    return getSelectedObjectsOfType<textObj>(controller);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "edit/EditCommandBehavior.h"
+#include "edit/edit.h"
 
 class textObj;
 
@@ -18,6 +19,31 @@ public:
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };
 
-// The text objects being edited: the selected ones in selection order when
-// several are selected, else the current object when it is a text.
+[[noreturn]] void throwNullSelectionEntry();
+
+// The objects of a type being edited: the selected ones in selection order
+// when several are selected, else the current object when it is one. A
+// selection entry whose object is gone is an error.
+template <class T>
+std::vector<T*> getSelectedObjectsOfType(const edit& controller)
+{
+    std::vector<T*> found;
+    const std::vector<lobject*> selection = controller.getSelection();
+    if (selection.size() > 1) {
+        for (lobject* object : selection) {
+            if (object == nullptr) {
+                throwNullSelectionEntry();
+            }
+            if (auto* typed = dynamic_cast<T*>(object)) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+    if (auto* typed = dynamic_cast<T*>(controller.getObject())) {
+        found.push_back(typed);
+    }
+    return found;
+}
+// The text objects being edited.
 std::vector<textObj*> getSelectedTextObjects(const edit& controller);

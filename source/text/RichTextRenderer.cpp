@@ -188,8 +188,10 @@ void RichTextRenderer::draw(drawingContext& context, TextBox& box)
     }
     angle = drawingAngle(angle);
     const double wrap = box.isAutoWidth() ? -1.0 : rect.width * std::fabs(k);
+    // The layer's colour comes with the display copy; outputs that do not
+    // show the screen's colours draw in the context's.
     std::optional<uint32_t> colour;
-    if (box.isLayerColorText() || !context.isPlainScreen()) {
+    if (!context.isPlainScreen()) {
         const rgbColor c = context.getColor();
         colour = (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | c.blue;
     }

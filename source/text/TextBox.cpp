@@ -11,7 +11,20 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "cad/Line.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "edit/SnapQuery.h"
+#include "edit/edit.h"
+#include "model/DrawOrder.h"
+#include "shell/TovelView.h"
 #include "draw/drawingContext.h"
+#include "foundation/LengthFormatting.h"
+#include "foundation/devTrans.h"
+#include "foundation/transform.h"
+#include "model/RelativeReference.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "foundation/Units.h"
 #include "host/RichEditControl.h"
 #include "text/KeywordInserter.h"
@@ -70,9 +83,9 @@ void EmbeddedText::setSourceTextInchPerLogicalInch(double scale)
     }
 }
 
-const RichText& EmbeddedText::prepare(const KeywordInserter* inserter)
+const RichText& EmbeddedText::prepare(const KeywordInserter* inserter, const std::optional<rgbColor>& colourOverride)
 {
-    if (mDisplayText && !mNeedsPrepare) {
+    if (mDisplayText && !mNeedsPrepare && colourOverride == mColorOverride) {
         return *mDisplayText;
     }
     RichText display = mSourceText;
@@ -87,7 +100,13 @@ const RichText& EmbeddedText::prepare(const KeywordInserter* inserter)
             }
         }
     }
+    if (colourOverride && !RichTextRenderer::instance().plainText(display).empty()) {
+        RichTextAlgorithm colouring(display);
+        colouring.setColour(*colourOverride);
+        display = colouring.getResult();
+    }
     mDisplayText = std::make_unique<RichText>(std::move(display));
+    mColorOverride = colourOverride;
     mLayoutScale = mSourceTextInchPerLogicalInch;
     return *mDisplayText;
 }
@@ -95,6 +114,7 @@ const RichText& EmbeddedText::prepare(const KeywordInserter* inserter)
 void EmbeddedText::invalidate()
 {
     mDisplayText.reset();
+    mColorOverride.reset();
     mLayoutScale = 1.0;
 }
 
@@ -264,8 +284,11 @@ TextBox::TextRect TextBox::getTextRect() const
 std::pair<double, double> TextBox::measureText(double wrapWidth) const
 {
     const double k = mEmbeddedText.getSourceTextInchPerLogicalInch();
-    const host::RichExtent extent =
-        RichTextRenderer::instance().measure(mEmbeddedText.getSourceText(), wrapWidth > 0.0 ? wrapWidth * k : -1.0);
+    // The text as drawn when it is prepared (its macros expanded), else as
+    // written.
+    const RichText* display = mEmbeddedText.getDisplayText();
+    const host::RichExtent extent = RichTextRenderer::instance().measure(
+        display != nullptr ? *display : mEmbeddedText.getSourceText(), wrapWidth > 0.0 ? wrapWidth * k : -1.0);
     // Source inches to plan units.
     return {extent.right / k, extent.bottom / k};
 }
@@ -348,6 +371,39 @@ void TextBox::resizeSide(int side, double size)
     mEmbeddedText.invalidate();
 }
 
+int32_t TextBox::offsetEdge(int32_t edge, double distance, edit* context)
+{
+    int32_t result = 0;
+    {
+        std::optional<UprightScope> upright;
+        if (context != nullptr) {
+            upright.emplace(*this, context->getView().getTransform());
+        }
+        result = BoxInterface::offsetEdge(edge, distance, context);
+    }
+    fitToText();
+    return result;
+}
+
+int TextBox::getDrawOrderGroup() const
+{
+    if (getExclusiveMarkA()) {
+        return 1;
+    }
+    return getExclusiveMarkB() ? draw_order::kLastGroup : 12;
+}
+
+void TextBox::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    // Display option 79: bit 15 of the third word.
+    constexpr uint32_t kTextBoxPointsOption = 1u << 15;
+    const basePlan* shown = view.getBasePlanPtr();
+    if (shown == nullptr || !shown->isObjectShown(*this) || (view.getDisplayOptions()[2] & kTextBoxPointsOption) == 0) {
+        return;
+    }
+    BoxInterface::addDimensionPoints(line, view);
+}
+
 void TextBox::update()
 {
     mEmbeddedText.invalidate();
@@ -363,16 +419,31 @@ void TextBox::drawObject(drawingContext& context)
         return;
     }
     ++depth;
-    if (isFillDisplayed()) {
-        drawFill(context);
+    if (context.isPrinting() || context.isMetafileExport()) {
+        // Output devices get a copy prepared for them.
+        mEmbeddedText.invalidate();
     }
-    if (isBorderDisplayed()) {
-        drawOutline(context, false);
-    }
-    if (!context.isSingleColorMode()) {
-        const KeywordInserter inserter(&context, getBasePlanPtr(), getPosition());
-        mEmbeddedText.prepare(&inserter);
-        context.drawRichText(*this);
+    {
+        const UprightScope upright(*this, context.getTransform());
+        if (isFillDisplayed()) {
+            drawFill(context);
+        }
+        if (isBorderDisplayed()) {
+            drawOutline(context, false);
+        }
+        if (!context.isSingleColorMode()) {
+            const KeywordInserter inserter(&context, getBasePlanPtr(), getPosition());
+            const RichText* before = mEmbeddedText.getDisplayText();
+            const std::string previous = before != nullptr ? before->getRtf() : std::string();
+            const RichText& prepared = mEmbeddedText.prepare(&inserter, getColorOverride(context));
+            // Expanded macros that changed the text: the box follows what
+            // is drawn, then the text is prepared for the new box.
+            if (mEmbeddedText.needsPrepare() && prepared.getRtf() != previous && (isAutoWidth() || isAutoHeight())) {
+                fitToText();
+                mEmbeddedText.prepare(&inserter, getColorOverride(context));
+            }
+            context.drawRichText(*this);
+        }
     }
     --depth;
 }
@@ -460,4 +531,197 @@ bool TextBox::hasSameUniformTextSize(const TextBox& other) const
     const std::optional<double> mine = uniformSize(*this);
     const std::optional<double> theirs = uniformSize(other);
     return mine && theirs && std::fabs(*mine - *theirs) <= 10000.0 * std::numeric_limits<double>::epsilon();
+}
+
+// --- Colour, view and numbers ---------------------------------------------------------
+
+std::optional<rgbColor> TextBox::getColorOverride(const drawingContext& context) const
+{
+    if (context.isColorOffView()) {
+        return context.getColor();
+    }
+    if (!isLayerColorText()) {
+        return std::nullopt;
+    }
+    const LayerID layer = getEffectiveLayerId();
+    const std::shared_ptr<const layerSet> layers = context.getLayerSetConst();
+    if (!layers || !layers->contains(layer)) {
+        return std::nullopt;
+    }
+    return layers->getLayerConst(layer)->getColor();
+}
+
+void TextBox::fitToView(const drawingContext* context)
+{
+    setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 1.0)));
+    if (context == nullptr) {
+        return;
+    }
+    const double s = context->getTransform().getScaleX();
+    if (s == 0.0) {
+        return;
+    }
+    const ContextRect& visible = context->getVisibleRect();
+    mWidth = std::fabs(0.85 / s * (visible.right - visible.left));
+    const double length = 0.85 / s * (visible.bottom - visible.top);
+    // A negative length turns the axis round, as for every box.
+    setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, length < 0.0 ? 1.0 : -1.0, std::fabs(length))));
+    const Location2 centre = context->deviceToPlan(
+        Location2((visible.left + visible.right) / 2.0, (visible.top + visible.bottom) / 2.0));
+    const Location2 at = getPosition();
+    BoxInterface::moveBy(Vector2(centre.x - at.x, centre.y - at.y));
+    mEmbeddedText.invalidate();
+}
+
+void TextBox::replaceFirstNumber(double length)
+{
+    RichTextAlgorithm algorithm(mEmbeddedText.getSourceText());
+    const int64_t first = algorithm.findFirstOf(u"-+0123456789").first;
+    if (first < 0) {
+        return;
+    }
+    const std::pair<int64_t, int64_t> whole = algorithm.getFullRange();
+    const std::string formatted = formatDisplayLength(length);
+    const std::u16string replacement(formatted.begin(), formatted.end());
+    if (!algorithm.replaceRange({first, whole.second}, replacement)) {
+        return;
+    }
+    mEmbeddedText.setSourceText(algorithm.getResult());
+    if (isAutoWidth() || isAutoHeight()) {
+        fitToText();
+    }
+}
+
+TextBox::UprightScope::UprightScope(TextBox& box, const devTrans& view) : mBox(box)
+{
+    if (!box.staysLevel()) {
+        return;
+    }
+    double angle = view.getTransform().getRotation();
+    if (std::fabs(angle) < 1.1920929e-7) {
+        return;
+    }
+    if (view.getScaleX() < 0.0) {
+        angle = -angle;
+    }
+    mAngle = angle;
+    ::transform turn;
+    turn.setRotationAbout(box.getPosition(), std::cos(angle), std::sin(angle));
+    mBox.setAxis(turn.mapSegment(box.getAxis()));
+}
+
+TextBox::UprightScope::~UprightScope()
+{
+    if (mAngle == 0.0) {
+        return;
+    }
+    ::transform back;
+    back.setRotationAbout(mBox.getPosition(), std::cos(-mAngle), std::sin(-mAngle));
+    mBox.setAxis(back.mapSegment(mBox.getAxis()));
+}
+
+// --- Registration and snapping -----------------------------------------------------------
+
+void TextBox::registerWithDocument(basePlan* plan, bool skip)
+{
+    if (skip) {
+        return;
+    }
+    fitToText();
+    if (mAddArrow && plan != nullptr) {
+        mAddArrow = false;
+        double arrowSize = 5.0 * inch();
+        if (const genPlanInfo* info = plan->getGenInfo()) {
+            const int16_t sixteenths = info->getArrowDefaults().size;
+            if (sixteenths > 0) {
+                arrowSize = sixteenths * inch() / 16.0;
+            }
+        }
+        createArrowLine(*this, *plan, std::max(mWidth / 2.0, 5.0 * arrowSize));
+    }
+    const KeywordInserter inserter(nullptr, plan, getPosition());
+    mEmbeddedText.prepare(&inserter, mEmbeddedText.getColorOverride());
+    BoxInterface::registerWithDocument(plan, false);
+}
+
+bool TextBox::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                              Location2& result) const
+{
+    if (BoxInterface::getSnapGeometry(kind, point, tolerance, extensions, result)) {
+        return true;
+    }
+    if (kind != 0 && kind != 7 && kind != 17) {
+        return false;
+    }
+    const auto [w, h] = measureText(-1.0);
+    const Vector2& d = getAxis().getVector();
+    const Vector2 down(d.dx, d.dy, 1.0);
+    const Vector2 across(-d.dy, d.dx, 1.0);
+    const Location2 start = getAxis().getStart();
+    const Location2 topLeft(start.x - across.dx * mWidth / 2.0, start.y - across.dy * mWidth / 2.0);
+    auto step = [](const Location2& from, const Vector2& unit, double distance) {
+        return Location2(from.x + unit.dx * distance, from.y + unit.dy * distance);
+    };
+    // The text's right edge runs down from w along the top, its bottom edge
+    // across from h down the left side.
+    const pvector right(step(topLeft, across, w), Vector2(down.dx * (h < 0 ? -1 : 1), down.dy * (h < 0 ? -1 : 1),
+                                                          std::fabs(h)));
+    const pvector bottom(step(topLeft, down, h), Vector2(across.dx * (w < 0 ? -1 : 1),
+                                                         across.dy * (w < 0 ? -1 : 1), std::fabs(w)));
+    auto accept = [&](const Location2& candidate) {
+        if (point.distanceTo(candidate) < tolerance) {
+            result = candidate;
+            return true;
+        }
+        return false;
+    };
+    if (kind == 0 || kind == 7) {
+        for (const Location2& corner : {right.getStart(), right.getEndPoint(ENDV), bottom.getStart(),
+                                        bottom.getEndPoint(ENDV)}) {
+            if (accept(corner)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    auto lineDistance = [&point](const pvector& edge) {
+        const Vector2& v = edge.getVector();
+        const Location2 s = edge.getStart();
+        return std::fabs((point.x - s.x) * v.dy - (point.y - s.y) * v.dx);
+    };
+    const pvector& edge = lineDistance(right) < lineDistance(bottom) ? right : bottom;
+    const double along = std::clamp(edge.distanceAlong(STARTV, point), 0.0, edge.getLength());
+    const Vector2& v = edge.getVector();
+    return accept(step(edge.getStart(), Vector2(v.dx, v.dy, 1.0), along));
+}
+
+bool TextBox::trySnap(const SnapQuery& query, SnapSettings& result)
+{
+    const UprightScope upright(*this, query.getView().getTransform());
+    return BoxInterface::trySnap(query, result);
+}
+
+Line* createArrowLine(BoxInterface& text, basePlan& plan, double length)
+{
+    const Vector2& d = text.getAxis().getVector();
+    const Vector2 across(-d.dy, d.dx, 1.0);
+    const Location2 middle = text.getPosition();
+    const double half = text.getWidth() / 2.0;
+    const Location2 from(middle.x + across.dx * half, middle.y + across.dy * half);
+    const double sign = length < 0.0 ? -1.0 : 1.0;
+    auto* line = new Line(pvector(from, Vector2(across.dx * sign, across.dy * sign, std::fabs(length))), text);
+    line->setHasArrows(true, &plan);
+    if (plan.addObject(line) == nullptr) {
+        delete line;
+        return nullptr;
+    }
+    if (auto* owner = dynamic_cast<RelativeReferenceOwner*>(line);
+        owner != nullptr && owner->hasManager() && dynamic_cast<ManagedObject*>(&text) != nullptr &&
+        dynamic_cast<ManagedObject*>(&text)->hasManager()) {
+        RelativeReference reference;
+        reference.attach(text, *owner, from, false);
+        line->setStartAttachment(reference);
+    }
+    line->update();
+    return line;
 }

@@ -8,12 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "cad/BoxInterface.h"
+#include "foundation/rgbColor.h"
 #include "text/RichText.h"
 
 class Document;
 class KeywordInserter;
+class Line;
+class devTrans;
 
 // The text of a box: the rich text as written, and how many inches of it
 // make one inch of the plan.
@@ -34,8 +38,11 @@ public:
     // Makes the display copy from the source text once per change: the
     // text with its macros expanded (one pass, the source left as written).
     // A text whose macros were expanded is prepared again every time, so
-    // that times and dates stay current.
-    const RichText& prepare(const KeywordInserter* inserter);
+    // that times and dates stay current. A colour override gives the whole
+    // display copy that colour; a change of it prepares the copy again.
+    const RichText& prepare(const KeywordInserter* inserter,
+                            const std::optional<rgbColor>& colourOverride = std::nullopt);
+    const std::optional<rgbColor>& getColorOverride() const { return mColorOverride; }
     bool needsPrepare() const { return mNeedsPrepare; }
     // Drops the display copy: the next drawing prepares it anew.
     void invalidate();
@@ -45,6 +52,7 @@ private:
     double mSourceTextInchPerLogicalInch = 1.0 / 12.0;
     std::unique_ptr<RichText> mDisplayText;
     double mLayoutScale = 1.0;
+    std::optional<rgbColor> mColorOverride;
     bool mNeedsPrepare = false;
 };
 
@@ -139,6 +147,32 @@ public:
     // The box follows its text in width and height by its auto flags (both
     // when forced), keeping the point of the top edge its alignment names.
     void fitToText(bool forced = false);
+    // The colour the text is drawn in on the context, when not its own: the
+    // box's layer colour under "Layer Color Text" where the context keeps
+    // colours, the context's colour where it draws in one colour.
+    std::optional<rgbColor> getColorOverride(const drawingContext& context) const;
+    // A paste into the view: the box level at the origin, then, on a
+    // context, 85 % of the visible area and centred on it.
+    void fitToView(const drawingContext* context);
+    // The text from its first sign or digit to its end becomes the length in
+    // the current units; a text without one stays.
+    void replaceFirstNumber(double length);
+
+    // Keeps the box level in a rotated view for as long as it lives: the box
+    // is turned against the view's rotation about its middle, and back at
+    // the end. Nothing for boxes that turn with the plan.
+    class UprightScope {
+    public:
+        UprightScope(TextBox& box, const devTrans& view);
+        ~UprightScope();
+        UprightScope(const UprightScope&) = delete;
+        UprightScope& operator=(const UprightScope&) = delete;
+        double angle() const { return mAngle; }
+
+    private:
+        TextBox& mBox;
+        double mAngle = 0.0;
+    };
 
     // --- Object ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
@@ -149,6 +183,24 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     void resizeSide(int side, double size) override;
     void update() override;
+    // The box's edge moves level in a rotated view when the box keeps level;
+    // then the box follows its text.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // Back group 1, front group 13, else 12, as plain texts.
+    int getDrawOrderGroup() const override;
+    // Points for dimensions only where the view shows the box and its
+    // display options ask for text box points (option 79).
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // Follows the text, makes the requested arrow once, prepares the text
+    // and registers as every object does; nothing when skipped.
+    void registerWithDocument(basePlan* plan, bool skip) override;
+    // The box's own snaps first; then kinds 0 and 7 at the corners of the
+    // text's rectangle from the top-left corner, kind 17 on its right or
+    // bottom edge, whichever line is nearer (the bottom on a tie).
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
+    // A box that keeps level is snapped to level in the query's view.
+    bool trySnap(const SnapQuery& query, SnapSettings& result) override;
     int32_t getTypeNameStringId() const override { return kTypeName; }
     void getTypeLayerId(LayerID& id) const override;
     bool isFilled() const override { return true; }
@@ -178,3 +230,10 @@ private:
 
 // A new box made for the document with its defaults applied.
 TextBox* createDefaultTextBox(Document* document);
+
+// An arrow line for a text or text box: from the middle of its right side
+// along the reading direction for the length (backwards when negative), on
+// the text's layer and in its line attributes, with the plan's arrowheads;
+// its start stays tied to the text. Added to the plan; null when the text
+// has no box.
+Line* createArrowLine(BoxInterface& text, basePlan& plan, double length);

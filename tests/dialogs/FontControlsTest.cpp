@@ -122,3 +122,62 @@ TEST(FontLayerPage, WithoutATextBearingObjectTheFontControlsAreOffAndHoldNoFaces
 }
 
 } // namespace font_controls_tests
+
+#include <wx/bmpcbox.h>
+
+namespace font_controls_tests {
+
+TEST(FontLayerPage, EachFaceOfTheListShowsWrittenInItself)
+{
+    testing_support::ensureGui();
+    std::unique_ptr<textObj> sans(textIn("DejaVu Sans", false));
+    attributesDlg dialog({sans.get()}, false, nullptr, nullptr, kFontPage, -1, -1);
+    // The dark pixels of an entry's picture, as one comparable row of bits.
+    auto inkOf = [](const wxBitmap& picture) {
+        std::vector<bool> ink;
+        if (!picture.IsOk()) {
+            return ink;
+        }
+        const wxImage image = picture.ConvertToImage();
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                ink.push_back(image.GetRed(x, y) < 128);
+            }
+        }
+        return ink;
+    };
+    std::vector<bool> sansInk;
+    std::vector<bool> serifInk;
+    std::vector<bool> monoInk;
+    wxUIActionSimulator user;
+    dialog_driving::OnScreen drive(dialog, [&] {
+        auto* face = dynamic_cast<wxBitmapComboBox*>(dialog.getItemHandle(FontLayerPanel::kFaceItem, 0));
+        ASSERT_NE(face, nullptr);
+        const int sansAt = face->FindString("DejaVu Sans");
+        const int serifAt = face->FindString("DejaVu Serif");
+        ASSERT_NE(sansAt, wxNOT_FOUND);
+        ASSERT_NE(serifAt, wxNOT_FOUND);
+        sansInk = inkOf(face->GetItemBitmap(unsigned(sansAt)));
+        serifInk = inkOf(face->GetItemBitmap(unsigned(serifAt)));
+        // The name of the same face drawn again gives the same picture.
+        monoInk = inkOf(FontComboBox::faceSample("DejaVu Sans"));
+        dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(dialog.doModal(), 1);
+    ASSERT_FALSE(sansInk.empty());
+    EXPECT_GT(std::count(sansInk.begin(), sansInk.end(), true), 30) << "the name is written";
+    EXPECT_GT(std::count(serifInk.begin(), serifInk.end(), true), 30);
+    EXPECT_EQ(sansInk, monoInk);
+    // "DejaVu Serif" written in a serif face is not "DejaVu Sans" in a sans one.
+    EXPECT_NE(sansInk, serifInk);
+    // Written in one face, the two names would differ only by their last
+    // word; drawn each in itself, the shared first word differs too.
+    const size_t row = size_t(FontComboBox::kSampleWidth);
+    size_t differing = 0;
+    for (size_t i = 0; i < sansInk.size() && i < serifInk.size(); ++i) {
+        differing += (i % row) < 40 && sansInk[i] != serifInk[i] ? 1 : 0;
+    }
+    EXPECT_GT(differing, 5u) << "the first word looks alike: the names are not drawn in their faces";
+}
+
+} // namespace font_controls_tests

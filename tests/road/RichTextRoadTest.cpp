@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/plan.h"
 #include "road/PlanSteps.h"
@@ -116,6 +117,37 @@ std::vector<bool> boldOfRunsWith(const std::string& rtf, const std::string& word
         }
     }
     return out;
+}
+
+// Types the words into the shown dialog, presses its OK and ends the tool:
+// the screen then, or nothing when the dialog stayed open.
+std::optional<road::Screenshot> typeAndConfirm(road::RoadSession& session, const std::string& dialog,
+                                               const std::string& words)
+{
+    session.xdotool({"windowactivate", "--sync", dialog});
+    session.settle(1000ms);
+    session.typeText(words);
+    session.settle(300ms);
+    const auto typed = session.screenshot();
+    if (!typed) {
+        return std::nullopt;
+    }
+    const road::Rect all{0, 0, typed->width, typed->height};
+    const auto ok = road::findText(*typed, "OK", all, 0.1);
+    if (!ok) {
+        return std::nullopt;
+    }
+    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow(kDialogTitle, 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    if (session.waitForWindow(kDialogTitle, 200ms)) {
+        return std::nullopt;
+    }
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle(1500ms);
+    return session.screenshot();
 }
 
 } // namespace
@@ -293,25 +325,8 @@ TEST(RichTextRoad, ABoxDraggedOutOpensTheDialogAndTheTextStartsWhereTheDragBegan
     session.drag(cx, cy, cx + 250, cy + 160);
     const auto dialog = session.waitForWindow(kDialogTitle, 10s);
     ASSERT_TRUE(dialog.has_value()) << road::otherWindows(session);
-    session.xdotool({"windowactivate", "--sync", *dialog});
-    session.settle(1000ms);
-    session.typeText("Porch");
-    session.settle(300ms);
-    const auto typed = session.screenshot();
-    ASSERT_TRUE(typed.has_value());
-    const road::Rect all{0, 0, typed->width, typed->height};
-    const auto ok = road::findText(*typed, "OK", all, 0.1);
-    ASSERT_TRUE(ok.has_value());
-    session.click(ok->x + ok->width / 2, ok->y + ok->height / 2);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (session.waitForWindow(kDialogTitle, 200ms) && std::chrono::steady_clock::now() < end) {
-    }
-    ASSERT_FALSE(session.waitForWindow(kDialogTitle, 200ms).has_value()) << "OK left the dialog open";
-    session.keys({"Escape"});
-    session.moveOffWindow();
-    session.settle(1500ms);
-    const auto placed = session.screenshot();
-    ASSERT_TRUE(placed.has_value());
+    const auto placed = typeAndConfirm(session, *dialog, "Porch");
+    ASSERT_TRUE(placed.has_value()) << "OK left the dialog open";
     placed->savePng(road::artifactFolder() / "rich-text-dragged.png");
     const road::Box area = wordArea(cx, cy);
     EXPECT_GT(road::differingPixels(*empty, *placed, area.left, area.top, area.right, area.bottom), 20)
@@ -320,4 +335,95 @@ TEST(RichTextRoad, ABoxDraggedOutOpensTheDialogAndTheTextStartsWhereTheDragBegan
     EXPECT_GE(word.left, cx - 10);
     EXPECT_LE(word.left, cx + 40) << "the text starts at the press, not at the release";
     EXPECT_GE(word.top, cy - 10);
+}
+
+namespace {
+
+struct SavedArrow {
+    std::string why;
+    int boxes = 0;
+    int arrows = 0;
+    std::string rtf;
+    double gap = 1e300;
+};
+
+// The saved boxes, the arrow lines, and how far the first arrow starts from
+// the middle of the first box's right side.
+SavedArrow readSavedArrow(const fs::path& path)
+{
+    SavedArrow saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        std::vector<const lobject*> all;
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            all.push_back(objects.getAt(i));
+        }
+        for (const lobject* object : floor.getAnnotationList()) {
+            all.push_back(object);
+        }
+        const TextBox* box = nullptr;
+        const Line* arrow = nullptr;
+        for (const lobject* object : all) {
+            if (const auto* b = dynamic_cast<const TextBox*>(object)) {
+                ++saved.boxes;
+                box = box != nullptr ? box : b;
+                saved.rtf = b->getEmbeddedText().getSourceText().getRtf();
+            } else if (const auto* line = dynamic_cast<const Line*>(object); line != nullptr && line->isLineArrow()) {
+                ++saved.arrows;
+                arrow = arrow != nullptr ? arrow : line;
+            }
+        }
+        if (box != nullptr && arrow != nullptr) {
+            const Vector2& d = box->getAxis().getVector();
+            const Location2 middle = box->getPosition();
+            const Location2 right(middle.x - d.dy * box->getWidth() / 2.0, middle.y + d.dx * box->getWidth() / 2.0);
+            saved.gap = arrow->getEndPoint(STARTV).distanceTo(right);
+        }
+    });
+    return saved;
+}
+
+} // namespace
+
+TEST(RichTextRoad, TextWithArrowPlacesABoxAndOneArrowFromItsRightSide)
+{
+    road::RoadSession session("road-richtext-arrow");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const int cx = empty->width / 2 - 150;
+    const int cy = empty->height / 2 - 100;
+    // CAD > Text > Text with Arrow, then a click.
+    std::optional<std::string> dialog;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        session.keys({"Escape"});
+        session.keys({"alt+c"});
+        session.settle(600ms);
+        session.keys({"t"});
+        session.settle(400ms);
+        session.keys({"w"});
+        session.settle(800ms);
+        session.click(cx, cy);
+        dialog = session.waitForWindow(kDialogTitle, 8s);
+    }
+    ASSERT_TRUE(dialog.has_value()) << road::otherWindows(session);
+    const auto placed = typeAndConfirm(session, *dialog, "Note");
+    ASSERT_TRUE(placed.has_value()) << "OK left the dialog open";
+    placed->savePng(road::artifactFolder() / "rich-text-arrow.png");
+    const road::Box area = wordArea(cx, cy);
+    EXPECT_GT(road::differingPixels(*empty, *placed, area.left, area.top, area.right, area.bottom), 20)
+        << "the word is not drawn at the click";
+
+    const fs::path saved = folder / "note.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    const SavedArrow arrow = readSavedArrow(saved);
+    ASSERT_EQ(arrow.why, "");
+    EXPECT_EQ(arrow.boxes, 1);
+    EXPECT_NE(arrow.rtf.find("Note"), std::string::npos) << arrow.rtf;
+    EXPECT_EQ(arrow.arrows, 1) << "one arrow line with the box";
+    EXPECT_LT(arrow.gap, 1e-6) << "the arrow starts at the middle of the box's right side";
 }

@@ -24,9 +24,12 @@
 #include "text/TextSizeMap.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
+#include "InkBounds.h"
 
 using namespace draw_test;
 using testing_support::ByteBuilder;
+using text_test::InkBox;
+using text_test::inkOf;
 
 namespace {
 
@@ -503,27 +506,6 @@ std::unique_ptr<TextBox> helloBox(const Location2& start, double degrees)
         box->transform(turn);
     }
     return box;
-}
-
-struct InkBox {
-    int x0 = 1 << 30;
-    int y0 = 1 << 30;
-    int x1 = -1;
-    int y1 = -1;
-    size_t count = 0;
-};
-
-InkBox inkOf(const Target& target)
-{
-    InkBox ink;
-    for (const auto& [x, y] : target.painted()) {
-        ink.x0 = std::min(ink.x0, x);
-        ink.y0 = std::min(ink.y0, y);
-        ink.x1 = std::max(ink.x1, x);
-        ink.y1 = std::max(ink.y1, y);
-        ++ink.count;
-    }
-    return ink;
 }
 
 // Plan y up, device y down, as plan windows show plans.

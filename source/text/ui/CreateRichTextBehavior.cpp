@@ -96,6 +96,7 @@ bool CreateRichTextBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     setOwnsObject(false);
     placeIntoPlan(*box, *target);
+    box->registerWithDocument(target, false);
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <wx/bitmap.h>
+#include <wx/bmpcbox.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 
 #include "dialogs/modalDialog.h"
 #include "dialogwidgets/FontFaceComboCtrl.h"
@@ -79,6 +82,29 @@ void FontComboBox::attach(modalDialog* dialog, int32_t itemId)
     if (hasValue()) {
         setItems(names);
     }
+    if (auto* pictures = dynamic_cast<wxBitmapComboBox*>(getAttachedControl())) {
+        for (unsigned int i = 0; i < pictures->GetCount(); ++i) {
+            const std::string name = pictures->GetString(i).utf8_string();
+            const bool listed = std::binary_search(fcbFonts.begin(), fcbFonts.end(), Entry{name});
+            pictures->SetItemBitmap(i, faceSample(listed ? name : std::string()));
+        }
+    }
+}
+
+wxBitmap FontComboBox::faceSample(const std::string& face)
+{
+    wxBitmap sample(kSampleWidth, kSampleHeight);
+    wxMemoryDC dc(sample);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (!face.empty()) {
+        wxFont font(wxFontInfo(10).FaceName(wxString::FromUTF8(face)));
+        dc.SetFont(font.IsOk() ? font : *wxNORMAL_FONT);
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(wxString::FromUTF8(face), 2, (kSampleHeight - dc.GetCharHeight()) / 2);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return sample;
 }
 
 std::string FontComboBox::getSelectedFace()

@@ -1,11 +1,14 @@
 #pragma once
 // The face chooser of object dialogs: every installed face and every face
 // the edited objects use, sorted by name, with "No Change" when the objects
-// disagree. Its value is the index of the chosen name in its list.
+// disagree. Its value is the index of the chosen name in its list. On a list
+// that shows pictures each name also shows written in its own face.
 #include <string>
 #include <vector>
 
 #include "dialogwidgets/PropertyControl.h"
+
+class wxBitmap;
 
 class FontComboBox : public PropertyControlStringComboBox {
 public:
@@ -38,6 +41,11 @@ public:
     // The width of the dropped-down list: 18 pixels a character of the
     // longest name.
     int dropDownWidth() const;
+    // The name written in its own face, on white, the size every entry's
+    // sample has.
+    static wxBitmap faceSample(const std::string& face);
+    static constexpr int kSampleWidth = 150;
+    static constexpr int kSampleHeight = 18;
 
 private:
     std::vector<Entry> fcbFonts;

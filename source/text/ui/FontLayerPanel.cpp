@@ -1,5 +1,6 @@
 #include "text/ui/FontLayerPanel.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -36,7 +37,10 @@ void FontLayerPanel::buildPage(wxWindow* page)
     wxSizer* column = page->GetSizer();
     auto* faceRow = new wxBoxSizer(wxHORIZONTAL);
     faceRow->Add(new wxStaticText(page, wxID_ANY, "Font:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 6);
-    faceRow->Add(new wxChoice(page, kFaceItem, wxDefaultPosition, page->FromDIP(wxSize(220, -1))), 1, wxALL, 6);
+    // Each face also shows written in itself.
+    faceRow->Add(new wxBitmapComboBox(page, kFaceItem, wxString(), wxDefaultPosition, page->FromDIP(wxSize(360, -1)), 0,
+                                      nullptr, wxCB_READONLY),
+                 1, wxALL, 6);
     column->Add(faceRow, 0, wxEXPAND);
     auto* styles = new wxBoxSizer(wxHORIZONTAL);
     const std::pair<int32_t, const char*> boxes[] = {

@@ -229,7 +229,7 @@ void RichTextToolbar::showRunInfo(const std::shared_ptr<TextRunInfo>& info,
     setToolState(kAlignRight, alignment == 2);
     setColourSwatch(kColour, info->color);
     if (mComboFontName != nullptr) {
-        mComboFontName->SetValue(info->faceName ? wxString::FromUTF8(*info->faceName) : wxString());
+        mComboFontName->showFace(info->faceName ? wxString::FromUTF8(*info->faceName) : wxString());
     }
     fontSizeControl().setSize(info->size, scale ? scale->shared() : nullptr);
     Refresh();
