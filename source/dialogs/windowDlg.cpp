@@ -17,6 +17,7 @@
 
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/WindowPages.h"
+#include "draw/windContext.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
@@ -45,6 +46,9 @@ constexpr const char* kArchPanelSource = "WindowArchPanel";
 // The title list of the dialog, the type and arch lists, the page titles.
 constexpr int kTitleList = 2020;
 constexpr int kTitleCount = 24;
+// The title list's preview captions.
+constexpr size_t kOutsideCaption = 11;
+constexpr size_t kInsideCaption = 12;
 constexpr int kWindowGeneralTitle = 2064;
 constexpr int kWindowArchTitle = 2061;
 constexpr int kTypeList = 2065;
@@ -363,6 +367,72 @@ void windowDlg::setViewSide(bool outside)
     }
     getCasingPanel().refreshSide();
     getLintelSillPanel().refreshSide();
+    updatePreview(getCurrentPage());
+}
+
+// --- The preview ----------------------------------------------------------------------
+
+std::string windowDlg::getPreviewCaption() const
+{
+    return titleAt(gWindowViewFromOutside != 0 ? kOutsideCaption : kInsideCaption);
+}
+
+bool windowDlg::isTreatmentPage(int page) const
+{
+    const WindowPagePanel* treatments = getPanel(kTreatment);
+    return treatments != nullptr && treatments->isInitialised() && page >= 0 && treatments->getPage() == page;
+}
+
+void windowDlg::setCurrentPage(int page)
+{
+    attributesDlg::setCurrentPage(page);
+    createDisplay(this, page);
+    updatePreview(page);
+}
+
+void windowDlg::updatePreview(int page)
+{
+    setCaption(getPreviewCaption());
+    setExterior(gWindowViewFromOutside != 0);
+    drawObjectPreview(page);
+}
+
+void windowDlg::drawObjectPreview(int page)
+{
+    coreWindow* display = getDisplayWindow();
+    if (display == nullptr || !mTheWindow) {
+        return;
+    }
+    const bool outside = gWindowViewFromOutside != 0;
+    // No shutters show from inside; the working copy keeps its own.
+    nwindow* working = getWorkingNWindow();
+    const uint32_t treatments = working != nullptr ? working->getTreatmentFlags() : 0;
+    if (working != nullptr && !outside) {
+        working->setTreatmentFlags(treatments & ~(nwindow::kShutterAtStart | nwindow::kShutterAtEnd));
+    }
+    windContext asked(getViewPtr());
+    mTheWindow->drawPreview(*display, asked, outside, isTreatmentPage(page));
+    if (working != nullptr) {
+        working->setTreatmentFlags(treatments);
+    }
+    refreshDisplay();
+}
+
+void windowDlg::onObjectPreviewSide(bool exterior)
+{
+    setViewSide(exterior);
+}
+
+void windowDlg::onValueChanged(int32_t itemId, wxWindow* control)
+{
+    attributesDlg::onValueChanged(itemId, control);
+    updatePreview(getCurrentPage());
+}
+
+void windowDlg::onClicked(int32_t itemId, wxWindow* control)
+{
+    attributesDlg::onClicked(itemId, control);
+    updatePreview(getCurrentPage());
 }
 
 nwindow* windowDlg::getWorkingNWindow() const
@@ -431,10 +501,12 @@ void windowDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
     for (const auto& panel : mPanels) {
         if (panel && panel->isInitialised() && panel->getPage() == getCurrentPage() &&
             hasDefaultMarker(getItemText(itemId, getCurrentPage())) && panel->takeDefaultMarker(itemId)) {
+            updatePreview(getCurrentPage());
             return;
         }
     }
     attributesDlg::onEditKillFocus(itemId, control);
+    updatePreview(getCurrentPage());
 }
 
 int windowDlg::doModal()

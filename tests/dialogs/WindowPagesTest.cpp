@@ -4,6 +4,7 @@
 // (only what was set).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -13,6 +14,8 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -27,6 +30,7 @@
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "host/DrawDevice.h"
 #include "openings/bayWindow.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
@@ -900,4 +904,89 @@ TEST_F(WindowPages, HeightsTypedOnTheShapePageSlopeTheWindowsTopOnOk)
     EXPECT_EQ(window->getBottomHeight(), kPagesBottom);
     EXPECT_EQ(window->getHeadPoints()[0].rise, 0);
     EXPECT_EQ(window->getHeadPoints()[1].rise, -20 * 16);
+}
+
+namespace {
+
+// The preview's drawn pixels: those that differ from its corner's.
+size_t previewInk(windowDlg& dialog)
+{
+    coreWindow* display = dialog.getDisplayWindow();
+    if (display == nullptr) {
+        return 0;
+    }
+    std::unique_ptr<host::Device> device = host::getWindowDevice(display);
+    if (device == nullptr || device->target().pixels.empty()) {
+        return 0;
+    }
+    const std::vector<uint32_t>& pixels = device->target().pixels;
+    return size_t(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }));
+}
+
+} // namespace
+
+// The preview beside the pages shows the window from the side chosen under
+// it, with its caption; from inside no shutters show; the next dialog opens
+// on the side last chosen.
+TEST_F(WindowPages, ThePreviewFollowsTheSideChosenUnderItAndTheNextDialogKeepsIt)
+{
+    nwindow* window = addWindow(120.0, 36.0, 7);
+    window->setTreatmentFlags(0x3);
+    gWindowViewFromOutside = 1;
+    std::string outsideCaption;
+    std::string insideCaption;
+    bool outsideChecked = false;
+    size_t outsideInk = 0;
+    size_t treatmentsInk = 0;
+    size_t insideInk = 0;
+    bool casingInterior = false;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        settle(200);
+        ObjectDisplayControl* preview = dialog.getControl();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->getCaption(), nullptr);
+        outsideCaption = preview->getCaption()->GetLabel().utf8_string();
+        outsideChecked = preview->getExteriorButton()->GetValue();
+        outsideInk = previewInk(dialog);
+        showPage(shown, pageNamed(shown, "Treatments"));
+        settle(100);
+        treatmentsInk = previewInk(dialog);
+        clickOn(user, preview->getInteriorButton());
+        settle(100);
+        insideCaption = preview->getCaption()->GetLabel().utf8_string();
+        insideInk = previewInk(dialog);
+        const int casing = pageNamed(shown, "Casing");
+        showPage(shown, casing);
+        casingInterior = shown.isButtonChecked(WindowCasingPanel::kInteriorItem, casing);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(outsideCaption, "View From Outside");
+    EXPECT_TRUE(outsideChecked);
+    EXPECT_GT(outsideInk, 0u);
+    // The Treatments page's picture is another: it makes room for the
+    // shutters and shows them.
+    EXPECT_NE(treatmentsInk, outsideInk);
+    EXPECT_EQ(insideCaption, "View From Inside");
+    // From inside, at the same scale, the shutters are gone.
+    EXPECT_GT(insideInk, 0u);
+    EXPECT_LT(insideInk, treatmentsInk);
+    EXPECT_TRUE(casingInterior);
+    EXPECT_EQ(gWindowViewFromOutside, 0);
+    // The working copy's shutters were only hidden from the inside picture.
+    EXPECT_EQ(window->getTreatmentFlags() & 0x3u, 0x3u);
+
+    std::string nextCaption;
+    bool nextInterior = false;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg&) {
+        settle(200);
+        ObjectDisplayControl* preview = dialog.getControl();
+        ASSERT_NE(preview, nullptr);
+        nextCaption = preview->getCaption()->GetLabel().utf8_string();
+        nextInterior = preview->getInteriorButton()->GetValue();
+        EXPECT_EQ(dialog.getWorkingNWindow()->getTreatmentFlags() & 0x3u, 0x3u);
+        clickOn(user, dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(nextCaption, "View From Inside");
+    EXPECT_TRUE(nextInterior);
+    gWindowViewFromOutside = 1;
 }
