@@ -101,11 +101,12 @@ bool isMulledUnitObject(const opening& window)
     return window.which() == kMulledUnitType;
 }
 
-// Whether a protected manufacturer owns the window; this program keeps no
-// manufacturer on windows, so none is.
-bool isManufacturerLocked(const opening&)
+// Whether a protected manufacturer owns the window or the library symbol
+// it is drawn by.
+bool isManufacturerLocked(const opening& window)
 {
-    return false;
+    const baseSymbol* symbol = window.getSymbolPtr();
+    return window.getManufacturerFlag() || (symbol != nullptr && symbol->getManufacturerFlag());
 }
 
 // Whether a window stands in the bay or bow window its wall belongs to.
