@@ -692,12 +692,14 @@ int WindowGeneralPanel::initPage(int page)
         setItemEnabled(kTopItem, false);
         setItemEnabled(kTopLabel, false);
     }
-    // The widest the window may become: the free stretch of its wall.
+    // The widest the window may become: the free stretch of its wall. The
+    // first window stands for the working copy, so that it does not bound
+    // its own stretch.
     opening* working = mDialog.getWorkingWindow();
-    if (!mDialog.editingDefaults && working != nullptr) {
+    if (!mDialog.editingDefaults && working != nullptr && !mWindows.empty()) {
         double start = 0.0;
         double end = 0.0;
-        if (findOpeningFreeSpan(*working, start, end)) {
+        if (findOpeningFreeSpan(*mWindows.front(), start, end)) {
             if (end - start < 6.0 * gRoundUnitsPerInch) {
                 start = working->getPositionAlong() - working->getWidth() / 2.0;
                 end = working->getPositionAlong() + working->getWidth() / 2.0;

@@ -30,12 +30,14 @@
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "foundation/Units.h"
 #include "host/DrawDevice.h"
 #include "openings/bayWindow.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "shape/moldingObject.h"
 #include "shell/TovelView.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -989,4 +991,138 @@ TEST_F(WindowPages, ThePreviewFollowsTheSideChosenUnderItAndTheNextDialogKeepsIt
     EXPECT_EQ(nextCaption, "View From Inside");
     EXPECT_TRUE(nextInterior);
     gWindowViewFromOutside = 1;
+}
+
+// The General page's size rules as the user meets them: the width is held
+// between the least window, 96 fine units (6 in, or 96 mm in metric), and
+// 288 in or the wall's free span, whichever is less.
+TEST_F(WindowPages, TheWidthIsHeldBetweenTheLeastWindowAndTheWallsFreeSpan)
+{
+    auto* longWall = new Wall();
+    longWall->initFromLine(pvector(Location2(0, 100), Location2(600, 100)), {}, {}, 24.0, document.getFloorPlan(0),
+                           8);
+    longWall->setDocument(document);
+    struct Case {
+        const char* name;
+        bool metric;
+        Wall* in;
+        const char* typed;
+        std::string shown;
+        double width; // model units
+    };
+    const std::vector<Case> cases = {
+        {"below the least", false, nullptr, "4", "6\"", 6.0},
+        // The wall's ends keep half its thickness and the casing clear.
+        {"beyond the wall's free span", false, nullptr, "300", "210\"", 210.0},
+        {"beyond the largest", false, longWall, "300", "288\"", 288.0},
+        {"within", false, nullptr, "50", "50\"", 50.0},
+        {"below the least, metric", true, nullptr, "50", "96 mm", 9.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitSystemGuard units(c.metric);
+        auto* window = new nwindow(&document);
+        window->setPositionAlong(c.in != nullptr ? 300.0 : 120.0);
+        window->setWidth(36.0);
+        window->setTopHeight(kPagesTop);
+        window->setBottomHeight(kPagesBottom);
+        ASSERT_NE((c.in != nullptr ? c.in : wall)->addOpening(window, Wall::kAddQuiet, false), 0);
+        std::string shown;
+        double working = 0.0;
+        runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+            typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, c.typed, WindowGeneralPanel::kHeightItem, 0);
+            shown = sheet.getItemText(WindowGeneralPanel::kWidthItem, 0);
+            working = dialog.getWorkingWindow()->getWidth();
+            clickOn(user, sheet.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_NEAR(working, c.width, 1e-9);
+        EXPECT_NEAR(window->getWidth(), c.width, 1e-9);
+        window->getWall()->unlinkOpening(window);
+        delete window;
+    }
+}
+
+// Heights: a mull group member keeps its bottom, any other window its top.
+// Widening a window next to its wall's end moves it back into the wall. A
+// single casement always opens on one side. "Vent" is offered only for a
+// window a library symbol draws.
+TEST_F(WindowPages, TheGeneralPageKeepsTheWindowsRulesAsTyped)
+{
+    for (const bool member : {false, true}) {
+        SCOPED_TRACE(member ? "a mull group member" : "a window");
+        nwindow* window = addWindow(120.0, 36.0, 7);
+        window->setStateFlags(opening::kMulledMemberFlag, member);
+        runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+            typeAndLeave(sheet, WindowGeneralPanel::kHeightItem, "40", WindowGeneralPanel::kTopItem, 0);
+            clickOn(user, sheet.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(window->getBottomHeight(), member ? kPagesBottom : kPagesTop - 40 * 16);
+        EXPECT_EQ(window->getTopHeight(), member ? kPagesBottom + 40 * 16 : kPagesTop);
+        window->setStateFlags(opening::kMulledMemberFlag, false);
+        wall->unlinkOpening(window);
+        delete window;
+    }
+
+    nwindow* nearEnd = addWindow(24.0, 36.0, 7);
+    runDialog({nearEnd}, false, [&](windowDlg&, attributesDlg& sheet) {
+        typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, "60", WindowGeneralPanel::kHeightItem, 0);
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_DOUBLE_EQ(nearEnd->getWidth(), 60.0);
+    // Its wall's start keeps 15 clear: half the wall's 24 and 3 of casing.
+    EXPECT_DOUBLE_EQ(nearEnd->getPositionAlong(), 45.0);
+    wall->unlinkOpening(nearEnd);
+    delete nearEnd;
+
+    nwindow* casement = addWindow(120.0, 36.0, 10);
+    casement->setWindowFlags((casement->getWindowFlags() & ~0x30000u) | 0x10000u);
+    bool otherChecked = false;
+    uint32_t flags = 0;
+    runDialog({casement}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        clickOn(user, sheet.getItemHandle(270, 0));
+        settle(60);
+        otherChecked = sheet.isButtonChecked(271, 0);
+        flags = dialog.getWorkingNWindow()->getWindowFlags();
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_TRUE(otherChecked);
+    EXPECT_EQ(flags & 0x30000u, 0x20000u);
+    EXPECT_EQ(casement->getWindowFlags() & 0x30000u, 0x20000u);
+
+    baseSymbol symbol(&document);
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn by a symbol" : "plain");
+        casement->setSymbolPtr(drawn ? &symbol : nullptr);
+        edit controller(view);
+        controller.setObject(casement);
+        {
+            windowDlg dialog(controller, nullptr, false);
+            const auto entries = dialog.getGeneralPanel().typeEntries();
+            EXPECT_EQ(std::any_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.second == 31; }),
+                      drawn);
+        }
+        controller.setObject(nullptr);
+    }
+    casement->setSymbolPtr(nullptr);
+}
+
+// Only the type chosen reaches windows of different widths: both show "No
+// Change" for the width and keep theirs.
+TEST_F(WindowPages, ATypeChosenForWindowsOfDifferentWidthsLeavesTheirWidths)
+{
+    nwindow* narrow = addWindow(60.0, 36.0, 4);
+    nwindow* wide = addWindow(160.0, 48.0, 4);
+    std::string width;
+    runDialog({narrow, wide}, false, [&](windowDlg&, attributesDlg& sheet) {
+        width = sheet.getItemText(WindowGeneralPanel::kWidthItem, 0);
+        choose(sheet, WindowGeneralPanel::kTypeItem, 0, "Double Hung");
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(width, "No Change");
+    for (const nwindow* window : {narrow, wide}) {
+        EXPECT_EQ(window->getOwnWindowType(), 7);
+    }
+    EXPECT_DOUBLE_EQ(narrow->getWidth(), 36.0);
+    EXPECT_DOUBLE_EQ(wide->getWidth(), 48.0);
 }
