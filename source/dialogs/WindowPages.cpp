@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "shell/StringTable.h"
@@ -589,8 +591,27 @@ WindowOptionsPanel::WindowOptionsPanel(windowDlg& dialog, edit& controller)
       mNoHead(kPlain, false, true),
       mOption(kPlain, false, true),
       mUpdate(kPlain, false, true),
-      mOuterLayers(kPlain, false, true)
+      mOuterLayers(kPlain, false, true),
+      mMullDoors(kPlain, false, true),
+      mMullLabel(kPlain, false, true),
+      mMullHole(kPlain, false, true),
+      mMullSide(kIntegerLength, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()),
+      mMullTop(kIntegerLength, std::numeric_limits<short>::min(), std::numeric_limits<short>::max())
 {
+    if (dialog.isMulledUnit) {
+        PropertyControl<bool> allows{kPlain, false, true};
+        for (const opening* window : mWindows) {
+            const uint32_t flags = window->getStateFlags();
+            mMullDoors.mergeValue((flags & kMullDoorsFlag) != 0);
+            mMullLabel.mergeValue((flags & kMullLabelFlag) != 0);
+            mMullHole.mergeValue((flags & kMullHoleFlag) != 0);
+            const nwindow* plain = asWindow(window);
+            mMullSide.mergeValue(plain != nullptr ? plain->getFrameSize(kMullSideLength) : short{0});
+            mMullTop.mergeValue(plain != nullptr ? plain->getFrameSize(kMullTopLength) : short{0});
+            allows.mergeValue(allowsMullOption(*window));
+        }
+        mAllowsMullOption = !allows.isNoChange() && allows.getValue();
+    }
     bool first = true;
     int32_t choice = 0;
     for (const opening* window : mWindows) {
@@ -635,7 +656,61 @@ void WindowOptionsPanel::buildPage(wxWindow* pageWindow)
                 0, wxLEFT, 24);
     column->Add(new wxRadioButton(pageWindow, kOuterOffItem, "Around the Casing"), 0, wxLEFT, 24);
     column->Add(new wxRadioButton(pageWindow, kOuterMixedItem, "No Change"), 0, wxLEFT, 24);
+    column->Add(pageBox(pageWindow, kMullDoorsItem, "Mulled Unit of Doors"), 0, wxALL, 6);
+    column->Add(pageBox(pageWindow, kMullLabelItem, "Use One Plan View Label For Mulled Opening"), 0, wxALL, 6);
+    column->Add(pageBox(pageWindow, kMullHoleItem, "Cut One Hole for Mulled Opening"), 0, wxALL, 6);
+    auto* frame = new wxFlexGridSizer(2, wxSize(6, 4));
+    frame->Add(new wxStaticText(pageWindow, kMullSideLabel, "Mull Frame Side"), 0, wxALIGN_CENTER_VERTICAL);
+    frame->Add(new wxTextCtrl(pageWindow, kMullSideItem, wxEmptyString, wxDefaultPosition, pageField(pageWindow)));
+    frame->Add(new wxStaticText(pageWindow, kMullTopLabel, "Mull Frame Top"), 0, wxALIGN_CENTER_VERTICAL);
+    frame->Add(new wxTextCtrl(pageWindow, kMullTopItem, wxEmptyString, wxDefaultPosition, pageField(pageWindow)));
+    column->Add(frame, 0, wxALL, 6);
     pageWindow->SetSizer(column);
+}
+
+bool WindowOptionsPanel::allowsMullOption(const opening& window)
+{
+    return dynamic_cast<const mullOpening*>(&window) != nullptr;
+}
+
+void WindowOptionsPanel::showWorkingFrameLength(int32_t itemId)
+{
+    const nwindow* working = asWindow(mDialog.getWorkingWindow());
+    if (working == nullptr) {
+        return;
+    }
+    PropertyControl<short>& field = itemId == kMullSideItem ? mMullSide : mMullTop;
+    field.setValue(working->getFrameSize(itemId == kMullSideItem ? kMullSideLength : kMullTopLength));
+}
+
+bool WindowOptionsPanel::takeDefaultMarker(int32_t itemId)
+{
+    if (itemId != kMullSideItem && itemId != kMullTopItem) {
+        return false;
+    }
+    // No default stands behind these lengths: the field shows the working
+    // copy's again.
+    showWorkingFrameLength(itemId);
+    return true;
+}
+
+void WindowOptionsPanel::itemLostFocus(int32_t itemId, wxWindow*)
+{
+    if ((itemId != kMullSideItem && itemId != kMullTopItem) || mWindows.empty()) {
+        return;
+    }
+    nwindow* working = asWindow(mDialog.getWorkingWindow());
+    const nwindow* first = asWindow(mWindows.front());
+    if (working == nullptr) {
+        return;
+    }
+    const int index = itemId == kMullSideItem ? kMullSideLength : kMullTopLength;
+    PropertyControl<short>& field = itemId == kMullSideItem ? mMullSide : mMullTop;
+    const short value = field.isNoChange() ? (first != nullptr ? first->getFrameSize(index) : short{0})
+                                           : field.getValue();
+    if (value != working->getFrameSize(index)) {
+        working->setFrameSize(index, value);
+    }
 }
 
 bool WindowOptionsPanel::outerLayersUsable() const
@@ -682,6 +757,17 @@ int WindowOptionsPanel::initPage(int page)
     }
     setItemEnabled(kNoTrimItem, !mDialog.hasLibrarySymbol);
     setItemEnabled(kNoHeadItem, !mDialog.hasLibrarySymbol);
+    mMullDoors.attach(dialog, kMullDoorsItem);
+    mMullLabel.attach(dialog, kMullLabelItem);
+    mMullHole.attach(dialog, kMullHoleItem);
+    mMullSide.attach(dialog, kMullSideItem);
+    mMullTop.attach(dialog, kMullTopItem);
+    const opening* working = mDialog.getWorkingWindow();
+    const bool unit = mDialog.isMulledUnit && !mDialog.lockedByManufacturer;
+    for (const int32_t id : {kMullLabelItem, kMullHoleItem, kMullSideLabel, kMullTopLabel, kMullSideItem, kMullTopItem}) {
+        setItemEnabled(id, unit);
+    }
+    setItemEnabled(kMullDoorsItem, unit && working != nullptr && allowsMullOption(*working));
     return 1;
 }
 
@@ -767,6 +853,26 @@ void WindowOptionsPanel::apply()
         }
         if (!mOuterChoiceMixed && outerUsable) {
             window->setStateFlags(kOuterChoiceFlag, choice != 0);
+        }
+        if (!mDialog.isMulledUnit) {
+            continue;
+        }
+        if (!mMullDoors.isNoChange() && mAllowsMullOption && allowsMullOption(*window)) {
+            window->setStateFlags(kMullDoorsFlag, mMullDoors.getValue());
+        }
+        if (!mMullLabel.isNoChange()) {
+            window->setStateFlags(kMullLabelFlag, mMullLabel.getValue());
+        }
+        if (!mMullHole.isNoChange()) {
+            window->setStateFlags(kMullHoleFlag, mMullHole.getValue());
+        }
+        if (nwindow* plain = asWindow(window)) {
+            if (!mMullSide.isNoChange()) {
+                plain->setFrameSize(kMullSideLength, mMullSide.getValue());
+            }
+            if (!mMullTop.isNoChange()) {
+                plain->setFrameSize(kMullTopLength, mMullTop.getValue());
+            }
         }
     }
 }

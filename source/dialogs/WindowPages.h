@@ -118,6 +118,20 @@ public:
     static constexpr uint32_t kUpdateBit = 0x40;
     static constexpr uint32_t kOuterLayersFlag = 0x100;
     static constexpr uint32_t kOuterChoiceFlag = 0x40;
+    // The options of mulled units: a unit of doors, one plan label and one
+    // hole for the whole unit, and the unit's frame side and top widths.
+    static constexpr int32_t kMullDoorsItem = 65;
+    static constexpr int32_t kMullLabelItem = 62;
+    static constexpr int32_t kMullHoleItem = 63;
+    static constexpr int32_t kMullSideItem = 873;
+    static constexpr int32_t kMullTopItem = 874;
+    static constexpr int32_t kMullSideLabel = 875;
+    static constexpr int32_t kMullTopLabel = 876;
+    static constexpr uint32_t kMullDoorsFlag = 0x40000000;
+    static constexpr uint32_t kMullLabelFlag = 0x8000000;
+    static constexpr uint32_t kMullHoleFlag = 0x10000000;
+    static constexpr int kMullSideLength = 5;
+    static constexpr int kMullTopLength = 6;
 
     WindowOptionsPanel(windowDlg& dialog, edit& controller);
     int getTemplateId() const override { return kTemplate; }
@@ -125,17 +139,30 @@ public:
     void buildPage(wxWindow* pageWindow) override;
     int initPage(int page) override;
     int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void itemLostFocus(int32_t itemId, wxWindow* control) override;
+    bool takeDefaultMarker(int32_t itemId) override;
     void apply() override;
     // Whether the outer-layer option can be used for the working copy.
     bool outerLayersUsable() const;
+    // Whether the unit-of-doors option applies to a window: to mulled units
+    // only.
+    static bool allowsMullOption(const opening& window);
 
     PropertyControl<bool> mNoTrim;
     PropertyControl<bool> mNoHead;
     PropertyControl<bool> mOption;
     PropertyControl<bool> mUpdate;
     PropertyControl<bool> mOuterLayers;
+    PropertyControl<bool> mMullDoors;
+    PropertyControl<bool> mMullLabel;
+    PropertyControl<bool> mMullHole;
+    PropertyControl<short> mMullSide;
+    PropertyControl<short> mMullTop;
 
 private:
+    // The frame length of the field, as the working copy holds it.
+    void showWorkingFrameLength(int32_t itemId);
+    bool mAllowsMullOption = false;
     RadioButtonSet mOuterChoice;
     bool mOuterChoiceMixed = false;
     bool mOptionChecked = false;

@@ -1126,3 +1126,61 @@ TEST_F(WindowPages, ATypeChosenForWindowsOfDifferentWidthsLeavesTheirWidths)
     EXPECT_DOUBLE_EQ(narrow->getWidth(), 36.0);
     EXPECT_DOUBLE_EQ(wide->getWidth(), 48.0);
 }
+
+// A mulled unit's own options are on the Options page: one plan label and
+// one hole for the whole unit, a unit of doors, and the unit's frame side
+// and top, whose default marker only puts the length back. A plain window
+// cannot use them.
+TEST_F(WindowPages, TheMulledUnitOptionsReachTheUnitAndArePlainWindowsUnusable)
+{
+    auto* unit = new mullOpening(&document);
+    unit->setPositionAlong(160.0);
+    unit->setWidth(36.0);
+    unit->setTopHeight(kPagesTop);
+    unit->setBottomHeight(kPagesBottom);
+    unit->setFrameSize(WindowOptionsPanel::kMullTopLength, 24);
+    ASSERT_NE(wall->addOpening(unit, Wall::kAddQuiet, false), 0);
+    const std::vector<int32_t> unitItems = {WindowOptionsPanel::kMullDoorsItem, WindowOptionsPanel::kMullLabelItem,
+                                            WindowOptionsPanel::kMullHoleItem, WindowOptionsPanel::kMullSideItem,
+                                            WindowOptionsPanel::kMullTopItem};
+    std::vector<bool> usable;
+    std::string topBefore;
+    std::string topAfter;
+    int16_t workingTop = 0;
+    const int answer = runDialog({unit}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Options");
+        showPage(sheet, page);
+        for (const int32_t item : unitItems) {
+            usable.push_back(sheet.isItemEnabled(item, page));
+        }
+        clickOn(user, sheet.getItemHandle(WindowOptionsPanel::kMullLabelItem, page));
+        clickOn(user, sheet.getItemHandle(WindowOptionsPanel::kMullHoleItem, page));
+        typeAndLeave(sheet, WindowOptionsPanel::kMullSideItem, "3", WindowOptionsPanel::kMullTopItem, page);
+        topBefore = sheet.getItemText(WindowOptionsPanel::kMullTopItem, page);
+        typeAndLeave(sheet, WindowOptionsPanel::kMullTopItem, "D", WindowOptionsPanel::kMullSideItem, page);
+        topAfter = sheet.getItemText(WindowOptionsPanel::kMullTopItem, page);
+        workingTop = dialog.getWorkingNWindow()->getFrameSize(WindowOptionsPanel::kMullTopLength);
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(usable, std::vector<bool>(unitItems.size(), true));
+    EXPECT_NE(unit->getStateFlags() & WindowOptionsPanel::kMullLabelFlag, 0u);
+    EXPECT_NE(unit->getStateFlags() & WindowOptionsPanel::kMullHoleFlag, 0u);
+    EXPECT_EQ(unit->getStateFlags() & WindowOptionsPanel::kMullDoorsFlag, 0u);
+    EXPECT_EQ(unit->getFrameSize(WindowOptionsPanel::kMullSideLength), 48);
+    EXPECT_EQ(topAfter, topBefore);
+    EXPECT_EQ(workingTop, 24);
+    EXPECT_EQ(unit->getFrameSize(WindowOptionsPanel::kMullTopLength), 24);
+
+    nwindow* window = addWindow(60.0, 36.0);
+    std::vector<bool> plainUsable;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Options");
+        showPage(sheet, page);
+        for (const int32_t item : unitItems) {
+            plainUsable.push_back(sheet.isItemEnabled(item, page));
+        }
+        clickOn(user, sheet.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(plainUsable, std::vector<bool>(unitItems.size(), false));
+}
