@@ -1184,3 +1184,46 @@ TEST_F(WindowPages, TheMulledUnitOptionsReachTheUnitAndArePlainWindowsUnusable)
     });
     EXPECT_EQ(plainUsable, std::vector<bool>(unitItems.size(), false));
 }
+
+// The shoulders and the rising bottom as typed on the Shape page: on a
+// window 30 wide a lone shoulder reaches at most 29, two at most 28 each and
+// 29 together, the one typed giving way; a bottom offset above its side's
+// height is cut to it. OK gives the window the outline shown.
+TEST_F(WindowPages, ShouldersAndABottomOffsetTypedOnTheShapePageKeepTheirLimits)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    gWindowViewFromOutside = 1;
+    std::string lone;
+    std::string left;
+    std::string right;
+    std::string offset;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Shape");
+        showPage(shown, page);
+        clickOn(user, shown.getItemHandle(WindowShapePanel::kLeftShoulderItem, page));
+        typeAndLeave(shown, WindowShapePanel::kLeftShoulderWidthItem, "40", WindowShapePanel::kLeftHeightItem, page);
+        lone = shown.getItemText(WindowShapePanel::kLeftShoulderWidthItem, page);
+        clickOn(user, shown.getItemHandle(WindowShapePanel::kRightShoulderItem, page));
+        typeAndLeave(shown, WindowShapePanel::kRightShoulderWidthItem, "20", WindowShapePanel::kLeftHeightItem,
+                     page);
+        left = shown.getItemText(WindowShapePanel::kLeftShoulderWidthItem, page);
+        right = shown.getItemText(WindowShapePanel::kRightShoulderWidthItem, page);
+        clickOn(user, shown.getItemHandle(WindowShapePanel::kLeftOffsetItem, page));
+        typeAndLeave(shown, WindowShapePanel::kLeftOffsetValueItem, "100", WindowShapePanel::kLeftHeightItem, page);
+        offset = shown.getItemText(WindowShapePanel::kLeftOffsetValueItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(lone, "29\"");
+    EXPECT_EQ(left, "28\"");
+    EXPECT_EQ(right, "1\"");
+    EXPECT_EQ(offset, "36\"");
+    const std::vector<opening::HeadPoint>& head = window->getHeadPoints();
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_EQ(head[0].along, 0);
+    EXPECT_EQ(head[1].along, 28 * 16);
+    EXPECT_EQ(head[2].along, 29 * 16);
+    EXPECT_EQ(head[3].along, 30 * 16);
+    // The bottom rises the whole height at the left jamb.
+    EXPECT_EQ(std::abs(window->getSillSlope()), 36 * 16);
+}
