@@ -26,6 +26,7 @@
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "shell/StringTable.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -596,8 +597,15 @@ WindowOptionsPanel::WindowOptionsPanel(windowDlg& dialog, edit& controller)
       mMullLabel(kPlain, false, true),
       mMullHole(kPlain, false, true),
       mMullSide(kIntegerLength, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()),
-      mMullTop(kIntegerLength, std::numeric_limits<short>::min(), std::numeric_limits<short>::max())
+      mMullTop(kIntegerLength, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()),
+      mSymbolFlag(kPlain, false, true)
 {
+    if (dialog.hasLibrarySymbol) {
+        for (const opening* window : mWindows) {
+            const baseSymbol* symbol = window->getSymbolPtr();
+            mSymbolFlag.mergeValue(symbol != nullptr && (symbol->getSymbolFlags() & kSymbolFlagBit) != 0);
+        }
+    }
     if (dialog.isMulledUnit) {
         PropertyControl<bool> allows{kPlain, false, true};
         for (const opening* window : mWindows) {
@@ -656,6 +664,7 @@ void WindowOptionsPanel::buildPage(wxWindow* pageWindow)
                 0, wxLEFT, 24);
     column->Add(new wxRadioButton(pageWindow, kOuterOffItem, "Around the Casing"), 0, wxLEFT, 24);
     column->Add(new wxRadioButton(pageWindow, kOuterMixedItem, "No Change"), 0, wxLEFT, 24);
+    column->Add(pageBox(pageWindow, kSymbolFlagItem, "Reverse Symbol"), 0, wxALL, 6);
     column->Add(pageBox(pageWindow, kMullDoorsItem, "Mulled Unit of Doors"), 0, wxALL, 6);
     column->Add(pageBox(pageWindow, kMullLabelItem, "Use One Plan View Label For Mulled Opening"), 0, wxALL, 6);
     column->Add(pageBox(pageWindow, kMullHoleItem, "Cut One Hole for Mulled Opening"), 0, wxALL, 6);
@@ -768,6 +777,8 @@ int WindowOptionsPanel::initPage(int page)
         setItemEnabled(id, unit);
     }
     setItemEnabled(kMullDoorsItem, unit && working != nullptr && allowsMullOption(*working));
+    mSymbolFlag.attach(dialog, kSymbolFlagItem);
+    setItemEnabled(kSymbolFlagItem, mDialog.hasLibrarySymbol && !mDialog.lockedByManufacturer);
     return 1;
 }
 
@@ -853,6 +864,14 @@ void WindowOptionsPanel::apply()
         }
         if (!mOuterChoiceMixed && outerUsable) {
             window->setStateFlags(kOuterChoiceFlag, choice != 0);
+        }
+        // The working copy shares its symbol with the first window, so the
+        // symbol's option changes only here, at OK.
+        if (mDialog.hasLibrarySymbol && !mSymbolFlag.isNoChange()) {
+            if (baseSymbol* symbol = window->getSymbolPtr()) {
+                const uint32_t flags = symbol->getSymbolFlags();
+                symbol->setSymbolFlags(mSymbolFlag.getValue() ? (flags | kSymbolFlagBit) : (flags & ~kSymbolFlagBit));
+            }
         }
         if (!mDialog.isMulledUnit) {
             continue;

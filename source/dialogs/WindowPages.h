@@ -132,6 +132,9 @@ public:
     static constexpr uint32_t kMullHoleFlag = 0x10000000;
     static constexpr int kMullSideLength = 5;
     static constexpr int kMullTopLength = 6;
+    // The first option bit of the library symbol a window is drawn by.
+    static constexpr int32_t kSymbolFlagItem = 129;
+    static constexpr uint32_t kSymbolFlagBit = 0x1;
 
     WindowOptionsPanel(windowDlg& dialog, edit& controller);
     int getTemplateId() const override { return kTemplate; }
@@ -158,6 +161,7 @@ public:
     PropertyControl<bool> mMullHole;
     PropertyControl<short> mMullSide;
     PropertyControl<short> mMullTop;
+    PropertyControl<bool> mSymbolFlag;
 
 private:
     // The frame length of the field, as the working copy holds it.

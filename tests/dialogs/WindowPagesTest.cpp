@@ -1227,3 +1227,35 @@ TEST_F(WindowPages, ShouldersAndABottomOffsetTypedOnTheShapePageKeepTheirLimits)
     // The bottom rises the whole height at the left jamb.
     EXPECT_EQ(std::abs(window->getSillSlope()), 36 * 16);
 }
+
+// The option of a window's library symbol is on the Options page for
+// windows a symbol draws only; it reaches the symbol on OK, not on Cancel.
+TEST_F(WindowPages, TheSymbolOptionReachesTheWindowsSymbolOnOkOnly)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    baseSymbol symbol(&document);
+    window->setSymbolPtr(&symbol);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        bool usable = false;
+        runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+            const int page = pageNamed(sheet, "Options");
+            showPage(sheet, page);
+            usable = sheet.isItemEnabled(WindowOptionsPanel::kSymbolFlagItem, page);
+            clickOn(user, sheet.getItemHandle(WindowOptionsPanel::kSymbolFlagItem, page));
+            settle(60);
+            clickOn(user, sheet.FindWindow(ok ? wxID_OK : wxID_CANCEL));
+        });
+        EXPECT_TRUE(usable);
+        EXPECT_EQ(symbol.getSymbolFlags() & WindowOptionsPanel::kSymbolFlagBit, ok ? 1u : 0u);
+    }
+    window->setSymbolPtr(nullptr);
+    bool plainUsable = true;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Options");
+        showPage(sheet, page);
+        plainUsable = sheet.isItemEnabled(WindowOptionsPanel::kSymbolFlagItem, page);
+        clickOn(user, sheet.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(plainUsable);
+}
