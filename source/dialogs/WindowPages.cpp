@@ -25,8 +25,10 @@
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
+#include "materials/matIO.h"
 #include "shell/StringTable.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/dlgPartLib.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -39,6 +41,10 @@ constexpr int kLitesTitle = 2062;
 constexpr int kLitePatternList = 2023;
 constexpr int kSashTitle = 2104;
 constexpr int kOptionsTitle = 2063;
+// The window symbol choosers: the "Use Default" entry, and the notification
+// of a list's new selection.
+constexpr int kWindowSymbolDefaultText = 2903;
+constexpr uint32_t kWindowSymbolListChanged = 1;
 constexpr int kShapeTitle = 2079;
 constexpr int kTreatmentTitle = 2103;
 // A default marker where none is offered; shutters on a window of an
@@ -1386,13 +1392,66 @@ void WindowTreatmentPanel::buildPage(wxWindow* pageWindow)
     grid->Add(new wxTextCtrl(pageWindow, kSillItem, wxEmptyString, wxDefaultPosition, pageField(pageWindow)));
     right->Add(grid, 0, wxALL, 8);
     column->Add(right, 0, wxALL, 8);
+    auto* symbols = new wxStaticBoxSizer(wxVERTICAL, pageWindow, "Window Symbols");
+    auto* choosers = new wxFlexGridSizer(3, wxSize(6, 4));
+    static constexpr const char* kSymbolNames[] = {"Curtains", "Blinds", "Surround", "Capital", "Sill"};
+    for (int k = 1; k <= kSymbolChooserCount; ++k) {
+        choosers->Add(new wxStaticText(pageWindow, wxID_ANY, kSymbolNames[k - 1]), 0, wxALIGN_CENTER_VERTICAL);
+        choosers->Add(new wxChoice(pageWindow, kFirstSymbolList + k - 1, wxDefaultPosition,
+                                   pageWindow->ConvertDialogToPixels(wxSize(70, 12))));
+        choosers->Add(new wxButton(pageWindow, kFirstSymbolButton + k - 1, "Library..."));
+    }
+    symbols->Add(choosers, 0, wxALL, 6);
+    column->Add(symbols, 0, wxALL, 8);
     pageWindow->SetSizer(column);
+}
+
+WindowTreatmentPanel::~WindowTreatmentPanel() = default;
+
+dlgPartLib* WindowTreatmentPanel::getSymbolChooser(int k) const
+{
+    return k >= 1 && k <= kSymbolChooserCount ? mSymbolChoosers[size_t(k - 1)].get() : nullptr;
+}
+
+void WindowTreatmentPanel::makeSymbolChoosers()
+{
+    nwindow* working = mDialog.getWorkingNWindow();
+    if (working == nullptr) {
+        return;
+    }
+    // The styles every chooser offers: the default window's symbol (not in
+    // Window Defaults), then the data file's names; read once per run.
+    static const std::vector<std::string> styles = [] {
+        std::vector<std::string> names;
+        readMatFileItem("WINDSYMSTYLE", 2, names, false);
+        names.resize(2);
+        return names;
+    }();
+    const bool defaults = mDialog.editingDefaults;
+    const std::vector<std::string> texts = {defaults ? std::string() : loadResourceString(kWindowSymbolDefaultText), styles[0],
+                                            styles[1]};
+    const std::vector<lobject*> selection(mWindows.begin(), mWindows.end());
+    for (int k = 1; k <= kSymbolChooserCount; ++k) {
+        mSymbolChoosers[size_t(k - 1)] =
+            std::make_unique<dlgPartLib>(working, k, selection, getOwner(), kFirstSymbolList + k - 1,
+                                         kFirstSymbolButton + k - 1, !defaults, texts, defaults ? 1 : 0, true);
+    }
+}
+
+void WindowTreatmentPanel::cancel()
+{
+    for (const auto& chooser : mSymbolChoosers) {
+        if (chooser) {
+            chooser->cancel();
+        }
+    }
 }
 
 int WindowTreatmentPanel::initPage(int page)
 {
     dialogPanel::initPage(page);
     modalDialog* dialog = getOwner();
+    makeSymbolChoosers();
     if (mInBayOrBow) {
         for (const int32_t id : {kUseShuttersItem, kOutsideCasingItem, kArchShutterItem, kLouverItem, kByWindowItem,
                                  kWidthLabel, kWidthItem, kWidthGroup, kShutterGroup, kOptionsGroup}) {
@@ -1606,10 +1665,28 @@ void WindowTreatmentPanel::itemLostFocus(int32_t itemId, wxWindow*)
     }
 }
 
-int WindowTreatmentPanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
+int WindowTreatmentPanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
 {
     nwindow* working = mDialog.getWorkingNWindow();
-    if (working == nullptr || mInBayOrBow) {
+    if (working == nullptr) {
+        return 1;
+    }
+    const bool list = itemId >= kFirstSymbolList && itemId < kFirstSymbolList + kSymbolChooserCount;
+    const bool button = itemId >= kFirstSymbolButton && itemId < kFirstSymbolButton + kSymbolChooserCount;
+    if (list || button) {
+        const int index = list ? itemId - kFirstSymbolList : itemId - kFirstSymbolButton;
+        dlgPartLib* chooser = mSymbolChoosers[size_t(index)].get();
+        if (chooser == nullptr) {
+            getMessagingSystem().assertionFailed(kTreatmentPanelSource, __LINE__, -1,
+                                                 "windSymControl[symbolControlIndex] != NULL");
+        } else if (list && (command >> 16) == kWindowSymbolListChanged) {
+            chooser->onSelectionChanged();
+        } else if (button) {
+            chooser->chooseFromLibrary();
+        }
+        return 1;
+    }
+    if (mInBayOrBow) {
         return 1;
     }
     switch (itemId) {
@@ -1661,6 +1738,12 @@ void WindowTreatmentPanel::apply()
         nwindow* plain = asWindow(window);
         if (plain == nullptr) {
             continue;
+        }
+        // Each window takes the symbols and styles chosen.
+        for (const auto& chooser : mSymbolChoosers) {
+            if (chooser) {
+                chooser->applyTo(plain);
+            }
         }
         for (int n = 1; n <= kPositionFieldCount; ++n) {
             if (!mPositions[size_t(n - 1)]->isNoChange()) {

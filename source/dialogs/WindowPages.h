@@ -15,6 +15,7 @@
 #include "dialogwidgets/PropertyControl.h"
 #include "dialogwidgets/RadioButtonSet.h"
 
+class dlgPartLib;
 class nwindow;
 
 // Fine units of half a window's width, as the shutters take them when their
@@ -265,8 +266,15 @@ public:
     static constexpr uint32_t kOutsideCasingBit = 0x04;
     static constexpr uint32_t kArchShutterBit = 0x08;
     static constexpr uint32_t kLouverBit = 0x10;
+    // The choosers of the five window symbols (curtains, blinds, exterior
+    // surround, capital and sill): lists 801 to 805 and their library
+    // buttons 811 to 815, for the window's parts 1 to 5.
+    static constexpr int32_t kFirstSymbolList = 801;
+    static constexpr int32_t kFirstSymbolButton = 811;
+    static constexpr int kSymbolChooserCount = 5;
 
     WindowTreatmentPanel(windowDlg& dialog, edit& controller);
+    ~WindowTreatmentPanel() override;
     int getTemplateId() const override;
     const std::string& getTitle() const override;
     void buildPage(wxWindow* pageWindow) override;
@@ -275,6 +283,10 @@ public:
     void itemLostFocus(int32_t itemId, wxWindow* control) override;
     bool takeDefaultMarker(int32_t itemId) override;
     void apply() override;
+    // The choosers put back the working copy's symbols as they were.
+    void cancel() override;
+    // The chooser of window symbol k (1 to 5); null before the page is made.
+    dlgPartLib* getSymbolChooser(int k) const;
     // Enables the shutter controls by whether the shutters are on.
     void applyEnabling();
     // Half the working copy's width into its shutter width and the field.
@@ -298,8 +310,10 @@ private:
     void sillChanged();
     int16_t effectivePosition(const nwindow& window, int position) const;
     int16_t defaultPosition(int position) const;
+    void makeSymbolChoosers();
     bool mInBayOrBow = false;
     bool mShuttersChecked = false;
+    std::array<std::unique_ptr<dlgPartLib>, kSymbolChooserCount> mSymbolChoosers;
 };
 
 class moldingObject;

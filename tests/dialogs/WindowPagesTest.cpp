@@ -32,12 +32,14 @@
 #include "edit/edit.h"
 #include "foundation/Units.h"
 #include "host/DrawDevice.h"
+#include "library/LibMgr.h"
 #include "openings/bayWindow.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "shape/moldingObject.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/dlgPartLib.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -1258,4 +1260,93 @@ TEST_F(WindowPages, TheSymbolOptionReachesTheWindowsSymbolOnOkOnly)
         clickOn(user, sheet.FindWindow(wxID_CANCEL));
     });
     EXPECT_FALSE(plainUsable);
+}
+
+namespace {
+
+std::shared_ptr<libObjectElement> windowSymbolElement(int32_t kind, const std::string& name)
+{
+    auto symbol = std::make_shared<baseSymbol>(nullptr);
+    symbol->setSymbolKind(kind);
+    symbol->setSymbolName(name);
+    symbol->setDimension(0, 30.0);
+    return std::make_shared<libObjectElement>(std::shared_ptr<lobject>(symbol), true);
+}
+
+std::vector<std::string> listEntries(attributesDlg& sheet, int32_t item, int page)
+{
+    std::vector<std::string> texts;
+    if (auto* list = dynamic_cast<wxChoice*>(sheet.getItemHandle(item, page))) {
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            texts.push_back(list->GetString(i).utf8_string());
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+// The five window symbols are chosen on the Treatments page: the default
+// window's, none, or a library symbol of the slot's kind (curtains and
+// blinds of kind 0, the exterior ones of kind 15). OK gives each window its
+// own copy; Cancel puts the working copy's symbols back and leaves the
+// windows alone.
+TEST_F(WindowPages, TheWindowSymbolChoosersGiveTheWindowsTheirSymbolsOnOkOnly)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    std::shared_ptr<libObjectElement> offered;
+    HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick,
+                                               [&](coreWindow*, const baseSymbol&) { return offered; });
+    std::vector<std::string> entries;
+    std::string shownAfterPick;
+    bool wrongKindRefused = false;
+    const int answer = runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Treatments");
+        showPage(sheet, page);
+        entries = listEntries(sheet, WindowTreatmentPanel::kFirstSymbolList, page);
+        // An exterior symbol is no curtain: refused, nothing changes.
+        offered = windowSymbolElement(15, "Brick Arch");
+        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
+        wrongKindRefused = dialog.getWorkingNWindow()->getWindowSymbol(0) == nullptr &&
+                           dialog.getWorkingNWindow()->getSymbolStateOf(0) == 0;
+        offered = windowSymbolElement(0, "Lace Curtain");
+        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
+        shownAfterPick = listEntries(sheet, WindowTreatmentPanel::kFirstSymbolList, page).back();
+        // The surround follows the default window.
+        choose(sheet, WindowTreatmentPanel::kFirstSymbolList + 2, page, "Use Default");
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Use Default", "None", "Library"}));
+    EXPECT_TRUE(wrongKindRefused);
+    EXPECT_EQ(shownAfterPick, "Lace Curtain");
+    ASSERT_NE(window->getWindowSymbol(0), nullptr);
+    EXPECT_EQ(window->getWindowSymbol(0)->getSymbolName(), "Lace Curtain");
+    EXPECT_EQ(window->getSymbolStateOf(0), 1);
+    EXPECT_EQ(window->getSymbolStateOf(1), 0);
+    EXPECT_EQ(window->getSymbolStateOf(2), opening::kSizeFromDefault);
+
+    // Cancel: the curtain chosen away comes back on the working copy, and
+    // the window keeps its own.
+    const baseSymbol* own = window->getWindowSymbol(0);
+    edit controller(view);
+    controller.setObject(window);
+    {
+        windowDlg dialog(controller, nullptr, false);
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
+            settle(60);
+            const int page = pageNamed(sheet, "Treatments");
+            showPage(sheet, page);
+            choose(sheet, WindowTreatmentPanel::kFirstSymbolList, page, "None");
+            EXPECT_EQ(dialog.getWorkingNWindow()->getSymbolStateOf(0), 0);
+            clickOn(user, sheet.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(dialog.doModal(), 0);
+        ASSERT_NE(dialog.getWorkingNWindow()->getWindowSymbol(0), nullptr);
+        EXPECT_EQ(dialog.getWorkingNWindow()->getWindowSymbol(0)->getSymbolName(), "Lace Curtain");
+        EXPECT_EQ(dialog.getWorkingNWindow()->getSymbolStateOf(0), 1);
+    }
+    controller.setObject(nullptr);
+    EXPECT_EQ(window->getWindowSymbol(0), own);
+    EXPECT_EQ(window->getSymbolStateOf(0), 1);
 }
