@@ -1002,7 +1002,10 @@ void WindowShapePanel::buildPage(wxWindow* pageWindow)
     grid->Add(new wxStaticText(pageWindow, 880, "Rise"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(field(kRightOffsetValueItem));
     column->Add(grid, 0, wxALL, 8);
-    column->Add(new wxButton(pageWindow, kResetItem, "Rectangle"), 0, wxALL, 8);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(pageWindow, kResetItem, "Rectangle"), 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(pageWindow, kFitToRoofItem, "Fit to Roof"));
+    column->Add(buttons, 0, wxALL, 8);
     pageWindow->SetSizer(column);
 }
 
@@ -1179,9 +1182,12 @@ int WindowShapePanel::initPage(int page)
         flip();
     }
     applyShapeTo(*working);
+    if (mDialog.editingDefaults) {
+        dialog->hideItem(kFitToRoofItem, page);
+    }
     if (mDialog.lockedByManufacturer) {
         for (const int32_t id : {152, 154, 162, 167, 164, 169, 160, 165, 877, 878, 161, 163, 166, 168, 151, 153, 172,
-                                 173, 111, 880, 879}) {
+                                 173, 170, 111, 880, 879}) {
             setItemEnabled(id, false);
         }
     }
@@ -1268,6 +1274,24 @@ int WindowShapePanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
         if (on) {
             (itemId == kLeftOffsetItem ? m.rightOffset : m.leftOffset) = false;
         }
+        mDialog.shapeNeedsApply = true;
+        applyShapeTo(*working);
+        break;
+    }
+    case kFitToRoofItem: {
+        // The roof's heights are those seen from outside.
+        int32_t left = 0;
+        int32_t right = 0;
+        if (!working->fitShapeToRoof(left, right)) {
+            break;
+        }
+        if (m.flipped) {
+            std::swap(left, right);
+        }
+        m.leftHeight = std::max(left, 0);
+        m.rightHeight = std::max(right, 0);
+        m.leftShoulder = false;
+        m.rightShoulder = false;
         mDialog.shapeNeedsApply = true;
         applyShapeTo(*working);
         break;

@@ -194,6 +194,7 @@ public:
     static constexpr int32_t kLeftOffsetValueItem = 877;
     static constexpr int32_t kRightOffsetValueItem = 878;
     static constexpr int32_t kResetItem = 111;
+    static constexpr int32_t kFitToRoofItem = 170;
 
     struct Model {
         int32_t leftHeight = 0;

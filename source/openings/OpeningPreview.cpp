@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "document/basePlan.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
 #include "foundation/Units.h"
@@ -16,6 +17,7 @@
 #include "model/LayerID.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
+#include "roof/RoofPlanes.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -367,4 +369,32 @@ void opening::drawPreview(coreWindow& window, drawingContext& asked, bool outsid
         return;
     }
     drawElevation(preview, preview.getClient(), outside, treatments);
+}
+
+bool opening::fitShapeToRoof(int32_t& leftHeight, int32_t& rightHeight) const
+{
+    const Wall* wall = getWall();
+    const basePlan* floor = wall != nullptr ? wall->getPlan() : nullptr;
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document == nullptr || getSide() > 1) {
+        return false;
+    }
+    double base = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    getRoomHeightLimits(base, ceiling, bottom, top);
+    const double half = getWidth() / 2.0;
+    std::array<int32_t, 2> heights{};
+    for (const int end : {0, 1}) {
+        const Location2 at = wall->getPointAlong(getPositionAlong() + (end == 0 ? -half : half));
+        double roof = 0.0;
+        if (findRoofPlaneAbove(*document, at, roof, bottom, true) == nullptr) {
+            return false;
+        }
+        heights[size_t(end)] = static_cast<int32_t>(std::lround((roof - bottom) / gFineIncrement));
+    }
+    leftHeight = heights[0];
+    rightHeight = heights[1];
+    return true;
 }

@@ -301,6 +301,12 @@ public:
     // the preview is asked in.
     void drawPreview(coreWindow& window, drawingContext& asked, bool outside, bool treatments);
     using lobject::drawPreview;
+    // The heights above the opening's bottom (fine units) at which the
+    // lowest roof plane over the opening meets its jamb 0 (left) and jamb 1
+    // (right) ends; false without a wall in a plan of a document, for a side
+    // code above 1, or without a roof plane above the bottom at both ends
+    // (OpeningPreview.cpp).
+    bool fitShapeToRoof(int32_t& leftHeight, int32_t& rightHeight) const;
     // A pick in plan finds the opening where it lies on its wall between the
     // jambs (a small length beyond them counts) at distance 0, ahead of the
     // wall it stands in; the part hit is 0 or 1 for the half toward jamb 0

@@ -22,6 +22,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "cad/Line.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/WindowPages.h"
@@ -36,6 +37,7 @@
 #include "openings/bayWindow.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "roof/Roof.h"
 #include "shape/moldingObject.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
@@ -1349,4 +1351,72 @@ TEST_F(WindowPages, TheWindowSymbolChoosersGiveTheWindowsTheirSymbolsOnOkOnly)
     controller.setObject(nullptr);
     EXPECT_EQ(window->getWindowSymbol(0), own);
     EXPECT_EQ(window->getSymbolStateOf(0), 1);
+}
+
+namespace {
+
+Roof* addFlatRoof(plan& floor, double x0, double y0, double x1, double y1, double elevation)
+{
+    auto made = std::make_unique<Roof>();
+    const Location2 p[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) {
+        made->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+    }
+    made->setClosed(true);
+    made->recalculate();
+    made->setElevation(elevation);
+    Roof* roof = made.release();
+    floor.getPicture().addObject(roof);
+    return roof;
+}
+
+} // namespace
+
+// "Fit to Roof" on the Shape page takes the heights at which the lowest roof
+// plane over each jamb stands above the window's bottom; without a roof
+// over it nothing changes, and Window Defaults has no such button.
+TEST_F(WindowPages, FitToRoofTakesTheRoofsHeightsOverEachJamb)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    gWindowViewFromOutside = 1;
+    const auto fit = [&](nwindow* edited, bool defaults) {
+        bool shown = false;
+        runDialog({edited}, defaults, [&](windowDlg&, attributesDlg& sheet) {
+            const int page = pageNamed(sheet, "Shape");
+            showPage(sheet, page);
+            shown = sheet.isItemVisible(WindowShapePanel::kFitToRoofItem, page);
+            if (shown) {
+                clickOn(user, sheet.getItemHandle(WindowShapePanel::kFitToRoofItem, page));
+                settle(60);
+            }
+            clickOn(user, sheet.FindWindow(wxID_OK));
+        });
+        return shown;
+    };
+    EXPECT_FALSE(fit(window, true)) << "Window Defaults offers Fit to Roof";
+    // No roof: the window stays a rectangle of its height.
+    EXPECT_TRUE(fit(window, false));
+    EXPECT_TRUE(window->getHeadPoints().empty() || window->getHeadPoints().size() == 2u);
+    EXPECT_EQ(window->getTopHeight(), kPagesTop);
+
+    // Over the left jamb (at 105) a roof at 90, over the right (at 135) one
+    // at 100; the window's bottom stands at 36.
+    addFlatRoof(*document.getFloorPlan(0), 0, -50, 120, 50, 90.0);
+    addFlatRoof(*document.getFloorPlan(0), 120, -50, 240, 50, 100.0);
+    int32_t left = 0;
+    int32_t right = 0;
+    ASSERT_TRUE(window->fitShapeToRoof(left, right));
+    EXPECT_EQ(left, 54 * 16);
+    EXPECT_EQ(right, 64 * 16);
+    EXPECT_TRUE(fit(window, false));
+    EXPECT_EQ(window->getBottomHeight(), kPagesBottom);
+    EXPECT_EQ(window->getTopHeight(), kPagesBottom + 64 * 16);
+    ASSERT_EQ(window->getHeadPoints().size(), 2u);
+    EXPECT_EQ(window->getHeadPoints()[0].rise, -10 * 16);
+    EXPECT_EQ(window->getHeadPoints()[1].rise, 0);
+
+    // An opening on neither face of its wall finds nothing.
+    window->setSide(2);
+    EXPECT_FALSE(window->fitShapeToRoof(left, right));
+    window->setSide(0);
 }
