@@ -28,6 +28,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
+#include "model/privilegedObject.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
@@ -569,6 +570,18 @@ WindowGeneralPanel::WindowGeneralPanel(windowDlg& dialog, edit& controller)
     if (!mWindows.empty()) {
         mFirstWidth = toFineUnits(mWindows.front()->getWidth());
     }
+    bool first = true;
+    for (opening* window : mWindows) {
+        lobject* source = window->getSymbolPtr() != nullptr ? static_cast<lobject*>(window->getSymbolPtr()) : window;
+        const privilegedObject* item = source->getPrivilegedObject();
+        const std::string text = item != nullptr ? item->getCopyright() : std::string();
+        if (first) {
+            mCopyright = text;
+            first = false;
+        } else if (text != mCopyright) {
+            mCopyrightMixed = true;
+        }
+    }
 }
 
 const std::string& WindowGeneralPanel::getTitle() const
@@ -659,6 +672,10 @@ void WindowGeneralPanel::buildPage(wxWindow* pageWindow)
     sashes->Add(new wxCheckBox(pageWindow, 269, wxEmptyString));
     sashes->Add(new wxCheckBox(pageWindow, 271, wxEmptyString));
     column->Add(sashes, 0, wxALL, 8);
+    auto* copyright = new wxBoxSizer(wxHORIZONTAL);
+    copyright->Add(new wxStaticText(pageWindow, kCopyrightLabel, "Copyright:"), 0, wxRIGHT, 6);
+    copyright->Add(new wxStaticText(pageWindow, kCopyrightText, wxEmptyString), 1);
+    column->Add(copyright, 0, wxEXPAND | wxALL, 8);
     pageWindow->SetSizer(column);
 }
 
@@ -675,6 +692,12 @@ int WindowGeneralPanel::initPage(int page)
     for (int32_t item = kFirstOptionItem; item <= kLastOptionItem; ++item) {
         mOptions[size_t(item - kFirstOptionItem)]->attach(dialog, item);
     }
+    const bool copyrightShown = !mCopyrightMixed && !mCopyright.empty();
+    if (copyrightShown) {
+        dialog->setItemText(kCopyrightText, mCopyright.c_str(), page);
+    }
+    setItemVisible(kCopyrightLabel, copyrightShown);
+    setItemVisible(kCopyrightText, copyrightShown);
     if (mDialog.hasLibrarySymbol || mDialog.isMulledUnit) {
         for (const int32_t id : {kTypeItem, kTypeLabel, kMovableItem, kMovableLabel}) {
             setItemEnabled(id, false);

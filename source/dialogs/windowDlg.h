@@ -106,6 +106,8 @@ public:
     static constexpr int32_t kGridFirst = 260;
     static constexpr int32_t kSideLabelA = 263;
     static constexpr int32_t kSideLabelB = 264;
+    static constexpr int32_t kCopyrightLabel = 201;
+    static constexpr int32_t kCopyrightText = 202;
 
     WindowGeneralPanel(windowDlg& dialog, edit& controller);
     int getTemplateId() const override { return kTemplate; }
@@ -154,6 +156,10 @@ private:
     void setItemString(int32_t itemId, const std::string& text);
     int32_t mFirstWidth = 0;
     int32_t mWidthMaximum = 0;
+    // The copyright of the windows' library symbols (of a window without
+    // one, its own); shown only when every window has the same.
+    std::string mCopyright;
+    bool mCopyrightMixed = false;
 };
 
 // The Arch page: the arch type, its height and second length, the arch

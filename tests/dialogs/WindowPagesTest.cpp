@@ -1420,3 +1420,47 @@ TEST_F(WindowPages, FitToRoofTakesTheRoofsHeightsOverEachJamb)
     EXPECT_FALSE(window->fitShapeToRoof(left, right));
     window->setSide(0);
 }
+
+// The General page shows the copyright of the library symbols the windows
+// are drawn by; nothing when there is none or the windows' differ.
+TEST_F(WindowPages, TheGeneralPageShowsTheCopyrightTheWindowsShare)
+{
+    nwindow* drawn = addWindow(60.0, 30.0);
+    baseSymbol symbol(&document);
+    symbol.setCopyright("Sash Works 2026");
+    drawn->setSymbolPtr(&symbol);
+    baseSymbol same(&document);
+    same.setCopyright("Sash Works 2026");
+    nwindow* other = addWindow(120.0, 30.0);
+    other->setSymbolPtr(&same);
+    // A window of its own keeps no copyright.
+    nwindow* plain = addWindow(180.0, 30.0);
+    struct Case {
+        const char* name;
+        std::vector<opening*> windows;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"the symbol's", {drawn}, true},
+        {"the same for both", {drawn, other}, true},
+        {"none", {plain}, false},
+        {"different", {drawn, plain}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool visible = !c.shown;
+        std::string text;
+        runDialog(c.windows, false, [&](windowDlg&, attributesDlg& sheet) {
+            visible = sheet.isItemVisible(WindowGeneralPanel::kCopyrightText, 0) &&
+                      sheet.isItemVisible(WindowGeneralPanel::kCopyrightLabel, 0);
+            text = sheet.getItemText(WindowGeneralPanel::kCopyrightText, 0);
+            clickOn(user, sheet.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(visible, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(text, "Sash Works 2026");
+        }
+    }
+    drawn->setSymbolPtr(nullptr);
+    other->setSymbolPtr(nullptr);
+}
