@@ -250,8 +250,10 @@ windowDlg::windowDlg(edit& controller, coreWindow* owner, bool defaultsMode)
     }
     PropertyControl<bool> mulled{kPlain, false, true};
     PropertyControl<bool> symbol{kPlain, false, true};
+    PropertyControl<bool> headFree{kPlain, false, true};
     for (const opening* window : mWindows) {
         mulled.mergeValue(isMulledUnitObject(*window));
+        headFree.mergeValue(window->isHeadFree() == 1);
         symbol.mergeValue(window->getSymbolPtr() != nullptr);
         mMullMember.mergeValue((window->getStateFlags() & opening::kMulledMemberFlag) != 0);
         lockedByManufacturer = lockedByManufacturer || isManufacturerLocked(*window);
@@ -261,8 +263,8 @@ windowDlg::windowDlg(edit& controller, coreWindow* owner, bool defaultsMode)
     hasLibrarySymbol = some(symbol);
     isMulledUnit = some(mulled);
     inMullGroup = some(mMullMember) && !isMulledUnit;
-    // Outside a mull group every window stands at its stack's first place.
-    mullMemberBlocksArch = false;
+    // A member with another member standing on its head takes no arch.
+    mullMemberBlocksArch = inMullGroup && (headFree.isNoChange() || !headFree.getValue());
     const bool single = controller.getEntries().empty();
     symbolKeepsCasing = false;
     editingDefaults = defaultsMode && single && !isInBayOrBow(*mWindows.front());

@@ -317,3 +317,40 @@ TEST_F(WindowDialog, TheEditedWindowsDecideThePagesTheCaptionAndTheSharedPages)
     drawn->setSymbolPtr(nullptr);
     protectedWindow->setSymbolPtr(nullptr);
 }
+
+// Members of a stacked mulled unit: one with another member on its head
+// has no Arch page; the top one has, as has a selection of only such.
+TEST_F(WindowDialog, AStackedMemberUnderAnotherHasNoArchPage)
+{
+    auto* stack = new mullOpening(&document);
+    stack->setPositionAlong(120.0);
+    stack->setWidth(40.0);
+    stack->setTopHeight(kTop);
+    stack->setBottomHeight(kBottom);
+    stack->setUnitFlags(mullOpening::kStacked);
+    ASSERT_NE(wall->addOpening(stack, Wall::kAddQuiet, false), 0);
+    const auto member = [&](int32_t bottom, int32_t top) {
+        auto made = std::make_unique<nwindow>(&document);
+        made->setPositionAlong(120.0);
+        made->setWidth(40.0);
+        made->setBottomHeight(bottom);
+        made->setTopHeight(top);
+        return static_cast<nwindow*>(stack->addPart(std::move(made)));
+    };
+    nwindow* low = member(kBottom, kBottom + 16 * 16);
+    nwindow* high = member(kBottom + 16 * 16, kTop);
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    for (const auto& [edited, arch] : {std::pair{low, false}, std::pair{high, true}}) {
+        SCOPED_TRACE(arch ? "the top member" : "the member below");
+        edit controller(view);
+        controller.setObject(edited);
+        {
+            windowDlg dialog(controller, nullptr, false);
+            EXPECT_TRUE(dialog.inMullGroup);
+            EXPECT_EQ(dialog.mullMemberBlocksArch, !arch);
+            EXPECT_EQ(dialog.getPanel(windowDlg::kArch)->getTemplateId() != 0, arch);
+        }
+        controller.setObject(nullptr);
+    }
+}
