@@ -287,8 +287,10 @@ TEST_F(WindowDialog, TheEditedWindowsDecideThePagesTheCaptionAndTheSharedPages)
          {"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame", "Lites", "Arch", "Treatments"}, true},
         {"a mulled unit first", {unit, plain}, "Mulled Window Specification",
          {"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame", "Lites", "Arch", "Treatments"}, true},
+        // A member whose unit cannot be found has no known place in a
+        // stack: it takes no arch either.
         {"a mull group member", {member}, "Window Specification",
-         {"General", "Options", "Sash && Frame", "Lites", "Arch", "Treatments"}, true},
+         {"General", "Options", "Sash && Frame", "Lites", "Treatments"}, true},
         {"a protected manufacturer's window", {protectedWindow}, "Window Specification", {"General", "Options"},
          false},
     };
