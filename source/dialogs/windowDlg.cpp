@@ -520,6 +520,12 @@ int windowDlg::doModal()
     }
     const int result = attributesDlg::doModal();
     if (result > 0) {
+        // A side that now meets another opening has no room for a shutter.
+        for (opening* window : mWindows) {
+            if (auto* plain = dynamic_cast<nwindow*>(window)) {
+                plain->updateNeighbourJoins();
+            }
+        }
         // Each mulled unit holding an edited window is brought up to date
         // once, however many of them there are.
         std::vector<opening*> units;

@@ -1464,3 +1464,19 @@ TEST_F(WindowPages, TheGeneralPageShowsTheCopyrightTheWindowsShare)
     drawn->setSymbolPtr(nullptr);
     other->setSymbolPtr(nullptr);
 }
+
+// Widened on the General page until it meets its neighbour, a window with
+// shutters on both sides keeps only the free side's after OK.
+TEST_F(WindowPages, AWindowWidenedToMeetItsNeighbourLosesThatSidesShutter)
+{
+    nwindow* window = addWindow(60.0, 36.0);
+    window->setTreatmentFlags(0x3);
+    addWindow(120.0, 36.0);
+    // The neighbour's jamb stands at 102: 84 wide about 60 reaches it.
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+        typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, "84", WindowGeneralPanel::kHeightItem, 0);
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_DOUBLE_EQ(window->getWidth(), 84.0);
+    EXPECT_EQ(window->getTreatmentFlags() & 0x3u, 0x1u);
+}
