@@ -1480,3 +1480,41 @@ TEST_F(WindowPages, AWindowWidenedToMeetItsNeighbourLosesThatSidesShutter)
     EXPECT_DOUBLE_EQ(window->getWidth(), 84.0);
     EXPECT_EQ(window->getTreatmentFlags() & 0x3u, 0x1u);
 }
+
+// A lite pattern chosen on the Lites page is the working copy's at once,
+// and the preview beside the page shows it at once.
+TEST_F(WindowPages, ALitePatternChosenShowsInThePreviewAtOnce)
+{
+    nwindow* window = addWindow(120.0, 36.0, 7);
+    window->setLitesAcross(3);
+    window->setLitesVertical(2);
+    gWindowViewFromOutside = 1;
+    std::vector<uint32_t> before;
+    std::vector<uint32_t> after;
+    int16_t pattern = -1;
+    const auto pixels = [](windowDlg& dialog) {
+        std::vector<uint32_t> copy;
+        if (coreWindow* display = dialog.getDisplayWindow()) {
+            if (std::unique_ptr<host::Device> device = host::getWindowDevice(display)) {
+                copy = device->target().pixels;
+            }
+        }
+        return copy;
+    };
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Lites");
+        showPage(sheet, page);
+        settle(200);
+        before = pixels(dialog);
+        choose(sheet, WindowLitesPanel::kPatternItem, page, "craftsman");
+        settle(100);
+        after = pixels(dialog);
+        pattern = dialog.getWorkingNWindow()->getLitePattern();
+        clickOn(user, sheet.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(pattern, 3);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_NE(before, after) << "the preview did not redraw the lites";
+    EXPECT_EQ(window->getLitePattern(), 0);
+}
