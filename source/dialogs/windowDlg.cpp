@@ -944,6 +944,11 @@ void WindowGeneralPanel::onWidthChanged()
     if (!mWidth.isNoChange()) {
         mWidth.setValue(toFineUnits(working->getWidth()));
     }
+    // Shutters that follow the window take half its new width.
+    WindowTreatmentPanel& treatments = mDialog.getTreatmentPanel();
+    if (treatments.isInitialised() && !treatments.mByWindow.isNoChange() && treatments.mByWindow.getValue()) {
+        treatments.applyAutomaticWidth();
+    }
     mDialog.getShapePanel().refitShoulders(false);
     mDialog.shapeNeedsApply = true;
     mDialog.getArchPanel().recompute();

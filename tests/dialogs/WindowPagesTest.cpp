@@ -1518,3 +1518,33 @@ TEST_F(WindowPages, ALitePatternChosenShowsInThePreviewAtOnce)
     EXPECT_NE(before, after) << "the preview did not redraw the lites";
     EXPECT_EQ(window->getLitePattern(), 0);
 }
+
+// Shutters set by the window's width follow a new width typed on the
+// General page.
+TEST_F(WindowPages, ShuttersSetByTheWindowFollowANewWidth)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setTreatmentFlags(0x3);
+    window->setShutterWidth(0);
+    std::string first;
+    std::string followed;
+    int16_t working = 0;
+    const int answer = runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        const int treatments = pageNamed(sheet, "Treatments");
+        showPage(sheet, treatments);
+        first = sheet.getItemText(WindowTreatmentPanel::kWidthItem, treatments);
+        showPage(sheet, 0);
+        typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, "48", WindowGeneralPanel::kHeightItem, 0);
+        showPage(sheet, treatments);
+        followed = sheet.getItemText(WindowTreatmentPanel::kWidthItem, treatments);
+        working = dialog.getWorkingNWindow()->getShutterWidth();
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(first, "18\"");
+    EXPECT_EQ(followed, "24\"");
+    EXPECT_EQ(working, 24 * 16);
+    // Still set by the window: stored as 0.
+    EXPECT_EQ(window->getShutterWidth(), 0);
+    EXPECT_DOUBLE_EQ(window->getWidth(), 48.0);
+}
