@@ -97,6 +97,24 @@ double fromFine(int32_t fine)
     return fine * gFineIncrement;
 }
 
+// The library symbol a window is drawn by takes the window's width: at
+// least half its own, and stretched across to it.
+void fitSymbolWidth(opening& window)
+{
+    baseSymbol* symbol = window.getSymbolPtr();
+    if (symbol == nullptr) {
+        return;
+    }
+    const double own = symbol->getDimension(0);
+    if (own <= 0.0) {
+        return;
+    }
+    if (window.getWidth() < own / 2.0) {
+        window.changeWidth(own / 2.0);
+    }
+    symbol->setScale(0, window.getWidth() / own);
+}
+
 bool isMulledUnitObject(const opening& window)
 {
     return window.which() == kMulledUnitType;
@@ -941,6 +959,15 @@ void WindowGeneralPanel::onWidthChanged()
         return;
     }
     working->changeWidth(fromFine(value));
+    // A window drawn by a library symbol is never narrower than half the
+    // symbol; the symbol itself is stretched to the width at OK (it is the
+    // first window's own, which must not change before).
+    if (const baseSymbol* symbol = working->getSymbolPtr()) {
+        const double least = symbol->getHalfDimension(0);
+        if (working->getWidth() < least) {
+            working->changeWidth(least);
+        }
+    }
     if (!mWidth.isNoChange()) {
         mWidth.setValue(toFineUnits(working->getWidth()));
     }
@@ -1036,6 +1063,7 @@ void WindowGeneralPanel::apply()
                 holdOpeningInsideSpan(*window, working->getWidth());
             }
             window->changeWidth(working->getWidth());
+            fitSymbolWidth(*window);
         }
         if (!mHeight.isNoChange()) {
             const int32_t height = mHeight.getValue();

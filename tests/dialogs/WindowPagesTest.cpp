@@ -1548,3 +1548,27 @@ TEST_F(WindowPages, ShuttersSetByTheWindowFollowANewWidth)
     EXPECT_EQ(window->getShutterWidth(), 0);
     EXPECT_DOUBLE_EQ(window->getWidth(), 48.0);
 }
+
+// A window drawn by a library symbol is never narrower than half the
+// symbol, and at OK the symbol is stretched to the window's width; Cancel
+// leaves the symbol as it was.
+TEST_F(WindowPages, AWindowsLibrarySymbolTakesTheNewWidthOnOk)
+{
+    nwindow* window = addWindow(120.0, 40.0);
+    baseSymbol symbol(&document);
+    symbol.setDimension(0, 40.0);
+    window->setSymbolPtr(&symbol);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::string shown;
+        runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+            typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, "10", WindowGeneralPanel::kHeightItem, 0);
+            shown = sheet.getItemText(WindowGeneralPanel::kWidthItem, 0);
+            clickOn(user, sheet.FindWindow(ok ? wxID_OK : wxID_CANCEL));
+        });
+        EXPECT_EQ(shown, "20\"");
+        EXPECT_DOUBLE_EQ(window->getWidth(), ok ? 20.0 : 40.0);
+        EXPECT_DOUBLE_EQ(symbol.getScale(0), ok ? 0.5 : 1.0);
+    }
+    window->setSymbolPtr(nullptr);
+}
