@@ -133,6 +133,14 @@ void ObjectDisplayControl::fitPixelsToSurface()
     host::setWindowBuffer(static_cast<coreWindow*>(mDisplayWindow.get()), size.x, size.y);
 }
 
+void ObjectDisplayControl::setSide(bool exterior)
+{
+    mExteriorSide = exterior;
+    if (mExterior != nullptr && mInterior != nullptr) {
+        (exterior ? mExterior : mInterior)->SetValue(true);
+    }
+}
+
 void ObjectDisplayControl::refreshSurface()
 {
     if (!mPainting) {
@@ -162,7 +170,7 @@ void ObjectDisplayControl::layOut(int page)
     if (mInterior != nullptr) {
         mInterior->Move(kMargin, h - 20);
         mExterior->Move(75, h - 20);
-        mExterior->SetValue(true);
+        setSide(mExteriorSide);
         h -= kRowHeight;
     }
     if (mCaption != nullptr) {
@@ -234,7 +242,7 @@ void ObjectDisplayInterface::refreshDisplay()
 
 void ObjectDisplayInterface::setExterior(bool exterior)
 {
-    if (mControl != nullptr && mControl->getExteriorButton() != nullptr) {
-        (exterior ? mControl->getExteriorButton() : mControl->getInteriorButton())->SetValue(true);
+    if (mControl != nullptr) {
+        mControl->setSide(exterior);
     }
 }

@@ -66,6 +66,9 @@ public:
     wxRadioButton* getInteriorButton() const { return mInterior; }
     wxStaticText* getCaption() const { return mCaption; }
     wxCheckBox* getShowColorBox() const { return mShowColor; }
+    // Checks the outside or inside button; the choice holds through the
+    // control's first layout.
+    void setSide(bool exterior);
 
 private:
     void onSideChosen(wxCommandEvent& event);
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<coreWindowDeprecated> mDisplayWindow;
     wxSize mPixelSize;
     bool mPainting = false;
+    bool mExteriorSide = true;
     wxRadioButton* mExterior = nullptr;
     wxRadioButton* mInterior = nullptr;
     wxStaticText* mCaption = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -21,9 +22,13 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
+#include "materials/matIO.h"
 #include "shell/StringTable.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/dlgPartLib.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -36,6 +41,10 @@ constexpr int kLitesTitle = 2062;
 constexpr int kLitePatternList = 2023;
 constexpr int kSashTitle = 2104;
 constexpr int kOptionsTitle = 2063;
+// The window symbol choosers: the "Use Default" entry, and the notification
+// of a list's new selection.
+constexpr int kWindowSymbolDefaultText = 2903;
+constexpr uint32_t kWindowSymbolListChanged = 1;
 constexpr int kShapeTitle = 2079;
 constexpr int kTreatmentTitle = 2103;
 // A default marker where none is offered; shutters on a window of an
@@ -589,8 +598,34 @@ WindowOptionsPanel::WindowOptionsPanel(windowDlg& dialog, edit& controller)
       mNoHead(kPlain, false, true),
       mOption(kPlain, false, true),
       mUpdate(kPlain, false, true),
-      mOuterLayers(kPlain, false, true)
+      mOuterLayers(kPlain, false, true),
+      mMullDoors(kPlain, false, true),
+      mMullLabel(kPlain, false, true),
+      mMullHole(kPlain, false, true),
+      mMullSide(kIntegerLength, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()),
+      mMullTop(kIntegerLength, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()),
+      mSymbolFlag(kPlain, false, true)
 {
+    if (dialog.hasLibrarySymbol) {
+        for (const opening* window : mWindows) {
+            const baseSymbol* symbol = window->getSymbolPtr();
+            mSymbolFlag.mergeValue(symbol != nullptr && (symbol->getSymbolFlags() & kSymbolFlagBit) != 0);
+        }
+    }
+    if (dialog.isMulledUnit) {
+        PropertyControl<bool> allows{kPlain, false, true};
+        for (const opening* window : mWindows) {
+            const uint32_t flags = window->getStateFlags();
+            mMullDoors.mergeValue((flags & kMullDoorsFlag) != 0);
+            mMullLabel.mergeValue((flags & kMullLabelFlag) != 0);
+            mMullHole.mergeValue((flags & kMullHoleFlag) != 0);
+            const nwindow* plain = asWindow(window);
+            mMullSide.mergeValue(plain != nullptr ? plain->getFrameSize(kMullSideLength) : short{0});
+            mMullTop.mergeValue(plain != nullptr ? plain->getFrameSize(kMullTopLength) : short{0});
+            allows.mergeValue(allowsMullOption(*window));
+        }
+        mAllowsMullOption = !allows.isNoChange() && allows.getValue();
+    }
     bool first = true;
     int32_t choice = 0;
     for (const opening* window : mWindows) {
@@ -635,7 +670,62 @@ void WindowOptionsPanel::buildPage(wxWindow* pageWindow)
                 0, wxLEFT, 24);
     column->Add(new wxRadioButton(pageWindow, kOuterOffItem, "Around the Casing"), 0, wxLEFT, 24);
     column->Add(new wxRadioButton(pageWindow, kOuterMixedItem, "No Change"), 0, wxLEFT, 24);
+    column->Add(pageBox(pageWindow, kSymbolFlagItem, "Reverse Symbol"), 0, wxALL, 6);
+    column->Add(pageBox(pageWindow, kMullDoorsItem, "Mulled Unit of Doors"), 0, wxALL, 6);
+    column->Add(pageBox(pageWindow, kMullLabelItem, "Use One Plan View Label For Mulled Opening"), 0, wxALL, 6);
+    column->Add(pageBox(pageWindow, kMullHoleItem, "Cut One Hole for Mulled Opening"), 0, wxALL, 6);
+    auto* frame = new wxFlexGridSizer(2, wxSize(6, 4));
+    frame->Add(new wxStaticText(pageWindow, kMullSideLabel, "Mull Frame Side"), 0, wxALIGN_CENTER_VERTICAL);
+    frame->Add(new wxTextCtrl(pageWindow, kMullSideItem, wxEmptyString, wxDefaultPosition, pageField(pageWindow)));
+    frame->Add(new wxStaticText(pageWindow, kMullTopLabel, "Mull Frame Top"), 0, wxALIGN_CENTER_VERTICAL);
+    frame->Add(new wxTextCtrl(pageWindow, kMullTopItem, wxEmptyString, wxDefaultPosition, pageField(pageWindow)));
+    column->Add(frame, 0, wxALL, 6);
     pageWindow->SetSizer(column);
+}
+
+bool WindowOptionsPanel::allowsMullOption(const opening& window)
+{
+    return dynamic_cast<const mullOpening*>(&window) != nullptr;
+}
+
+void WindowOptionsPanel::showWorkingFrameLength(int32_t itemId)
+{
+    const nwindow* working = asWindow(mDialog.getWorkingWindow());
+    if (working == nullptr) {
+        return;
+    }
+    PropertyControl<short>& field = itemId == kMullSideItem ? mMullSide : mMullTop;
+    field.setValue(working->getFrameSize(itemId == kMullSideItem ? kMullSideLength : kMullTopLength));
+}
+
+bool WindowOptionsPanel::takeDefaultMarker(int32_t itemId)
+{
+    if (itemId != kMullSideItem && itemId != kMullTopItem) {
+        return false;
+    }
+    // No default stands behind these lengths: the field shows the working
+    // copy's again.
+    showWorkingFrameLength(itemId);
+    return true;
+}
+
+void WindowOptionsPanel::itemLostFocus(int32_t itemId, wxWindow*)
+{
+    if ((itemId != kMullSideItem && itemId != kMullTopItem) || mWindows.empty()) {
+        return;
+    }
+    nwindow* working = asWindow(mDialog.getWorkingWindow());
+    const nwindow* first = asWindow(mWindows.front());
+    if (working == nullptr) {
+        return;
+    }
+    const int index = itemId == kMullSideItem ? kMullSideLength : kMullTopLength;
+    PropertyControl<short>& field = itemId == kMullSideItem ? mMullSide : mMullTop;
+    const short value = field.isNoChange() ? (first != nullptr ? first->getFrameSize(index) : short{0})
+                                           : field.getValue();
+    if (value != working->getFrameSize(index)) {
+        working->setFrameSize(index, value);
+    }
 }
 
 bool WindowOptionsPanel::outerLayersUsable() const
@@ -682,6 +772,19 @@ int WindowOptionsPanel::initPage(int page)
     }
     setItemEnabled(kNoTrimItem, !mDialog.hasLibrarySymbol);
     setItemEnabled(kNoHeadItem, !mDialog.hasLibrarySymbol);
+    mMullDoors.attach(dialog, kMullDoorsItem);
+    mMullLabel.attach(dialog, kMullLabelItem);
+    mMullHole.attach(dialog, kMullHoleItem);
+    mMullSide.attach(dialog, kMullSideItem);
+    mMullTop.attach(dialog, kMullTopItem);
+    const opening* working = mDialog.getWorkingWindow();
+    const bool unit = mDialog.isMulledUnit && !mDialog.lockedByManufacturer;
+    for (const int32_t id : {kMullLabelItem, kMullHoleItem, kMullSideLabel, kMullTopLabel, kMullSideItem, kMullTopItem}) {
+        setItemEnabled(id, unit);
+    }
+    setItemEnabled(kMullDoorsItem, unit && working != nullptr && allowsMullOption(*working));
+    mSymbolFlag.attach(dialog, kSymbolFlagItem);
+    setItemEnabled(kSymbolFlagItem, mDialog.hasLibrarySymbol && !mDialog.lockedByManufacturer);
     return 1;
 }
 
@@ -767,6 +870,34 @@ void WindowOptionsPanel::apply()
         }
         if (!mOuterChoiceMixed && outerUsable) {
             window->setStateFlags(kOuterChoiceFlag, choice != 0);
+        }
+        // The working copy shares its symbol with the first window, so the
+        // symbol's option changes only here, at OK.
+        if (mDialog.hasLibrarySymbol && !mSymbolFlag.isNoChange()) {
+            if (baseSymbol* symbol = window->getSymbolPtr()) {
+                const uint32_t flags = symbol->getSymbolFlags();
+                symbol->setSymbolFlags(mSymbolFlag.getValue() ? (flags | kSymbolFlagBit) : (flags & ~kSymbolFlagBit));
+            }
+        }
+        if (!mDialog.isMulledUnit) {
+            continue;
+        }
+        if (!mMullDoors.isNoChange() && mAllowsMullOption && allowsMullOption(*window)) {
+            window->setStateFlags(kMullDoorsFlag, mMullDoors.getValue());
+        }
+        if (!mMullLabel.isNoChange()) {
+            window->setStateFlags(kMullLabelFlag, mMullLabel.getValue());
+        }
+        if (!mMullHole.isNoChange()) {
+            window->setStateFlags(kMullHoleFlag, mMullHole.getValue());
+        }
+        if (nwindow* plain = asWindow(window)) {
+            if (!mMullSide.isNoChange()) {
+                plain->setFrameSize(kMullSideLength, mMullSide.getValue());
+            }
+            if (!mMullTop.isNoChange()) {
+                plain->setFrameSize(kMullTopLength, mMullTop.getValue());
+            }
         }
     }
 }
@@ -871,7 +1002,10 @@ void WindowShapePanel::buildPage(wxWindow* pageWindow)
     grid->Add(new wxStaticText(pageWindow, 880, "Rise"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(field(kRightOffsetValueItem));
     column->Add(grid, 0, wxALL, 8);
-    column->Add(new wxButton(pageWindow, kResetItem, "Rectangle"), 0, wxALL, 8);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(pageWindow, kResetItem, "Rectangle"), 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(pageWindow, kFitToRoofItem, "Fit to Roof"));
+    column->Add(buttons, 0, wxALL, 8);
     pageWindow->SetSizer(column);
 }
 
@@ -1048,9 +1182,12 @@ int WindowShapePanel::initPage(int page)
         flip();
     }
     applyShapeTo(*working);
+    if (mDialog.editingDefaults) {
+        dialog->hideItem(kFitToRoofItem, page);
+    }
     if (mDialog.lockedByManufacturer) {
         for (const int32_t id : {152, 154, 162, 167, 164, 169, 160, 165, 877, 878, 161, 163, 166, 168, 151, 153, 172,
-                                 173, 111, 880, 879}) {
+                                 173, 170, 111, 880, 879}) {
             setItemEnabled(id, false);
         }
     }
@@ -1137,6 +1274,24 @@ int WindowShapePanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
         if (on) {
             (itemId == kLeftOffsetItem ? m.rightOffset : m.leftOffset) = false;
         }
+        mDialog.shapeNeedsApply = true;
+        applyShapeTo(*working);
+        break;
+    }
+    case kFitToRoofItem: {
+        // The roof's heights are those seen from outside.
+        int32_t left = 0;
+        int32_t right = 0;
+        if (!working->fitShapeToRoof(left, right)) {
+            break;
+        }
+        if (m.flipped) {
+            std::swap(left, right);
+        }
+        m.leftHeight = std::max(left, 0);
+        m.rightHeight = std::max(right, 0);
+        m.leftShoulder = false;
+        m.rightShoulder = false;
         mDialog.shapeNeedsApply = true;
         applyShapeTo(*working);
         break;
@@ -1261,13 +1416,66 @@ void WindowTreatmentPanel::buildPage(wxWindow* pageWindow)
     grid->Add(new wxTextCtrl(pageWindow, kSillItem, wxEmptyString, wxDefaultPosition, pageField(pageWindow)));
     right->Add(grid, 0, wxALL, 8);
     column->Add(right, 0, wxALL, 8);
+    auto* symbols = new wxStaticBoxSizer(wxVERTICAL, pageWindow, "Window Symbols");
+    auto* choosers = new wxFlexGridSizer(3, wxSize(6, 4));
+    static constexpr const char* kSymbolNames[] = {"Curtains", "Blinds", "Surround", "Capital", "Sill"};
+    for (int k = 1; k <= kSymbolChooserCount; ++k) {
+        choosers->Add(new wxStaticText(pageWindow, wxID_ANY, kSymbolNames[k - 1]), 0, wxALIGN_CENTER_VERTICAL);
+        choosers->Add(new wxChoice(pageWindow, kFirstSymbolList + k - 1, wxDefaultPosition,
+                                   pageWindow->ConvertDialogToPixels(wxSize(70, 12))));
+        choosers->Add(new wxButton(pageWindow, kFirstSymbolButton + k - 1, "Library..."));
+    }
+    symbols->Add(choosers, 0, wxALL, 6);
+    column->Add(symbols, 0, wxALL, 8);
     pageWindow->SetSizer(column);
+}
+
+WindowTreatmentPanel::~WindowTreatmentPanel() = default;
+
+dlgPartLib* WindowTreatmentPanel::getSymbolChooser(int k) const
+{
+    return k >= 1 && k <= kSymbolChooserCount ? mSymbolChoosers[size_t(k - 1)].get() : nullptr;
+}
+
+void WindowTreatmentPanel::makeSymbolChoosers()
+{
+    nwindow* working = mDialog.getWorkingNWindow();
+    if (working == nullptr) {
+        return;
+    }
+    // The styles every chooser offers: the default window's symbol (not in
+    // Window Defaults), then the data file's names; read once per run.
+    static const std::vector<std::string> styles = [] {
+        std::vector<std::string> names;
+        readMatFileItem("WINDSYMSTYLE", 2, names, false);
+        names.resize(2);
+        return names;
+    }();
+    const bool defaults = mDialog.editingDefaults;
+    const std::vector<std::string> texts = {defaults ? std::string() : loadResourceString(kWindowSymbolDefaultText), styles[0],
+                                            styles[1]};
+    const std::vector<lobject*> selection(mWindows.begin(), mWindows.end());
+    for (int k = 1; k <= kSymbolChooserCount; ++k) {
+        mSymbolChoosers[size_t(k - 1)] =
+            std::make_unique<dlgPartLib>(working, k, selection, getOwner(), kFirstSymbolList + k - 1,
+                                         kFirstSymbolButton + k - 1, !defaults, texts, defaults ? 1 : 0, true);
+    }
+}
+
+void WindowTreatmentPanel::cancel()
+{
+    for (const auto& chooser : mSymbolChoosers) {
+        if (chooser) {
+            chooser->cancel();
+        }
+    }
 }
 
 int WindowTreatmentPanel::initPage(int page)
 {
     dialogPanel::initPage(page);
     modalDialog* dialog = getOwner();
+    makeSymbolChoosers();
     if (mInBayOrBow) {
         for (const int32_t id : {kUseShuttersItem, kOutsideCasingItem, kArchShutterItem, kLouverItem, kByWindowItem,
                                  kWidthLabel, kWidthItem, kWidthGroup, kShutterGroup, kOptionsGroup}) {
@@ -1481,10 +1689,28 @@ void WindowTreatmentPanel::itemLostFocus(int32_t itemId, wxWindow*)
     }
 }
 
-int WindowTreatmentPanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
+int WindowTreatmentPanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
 {
     nwindow* working = mDialog.getWorkingNWindow();
-    if (working == nullptr || mInBayOrBow) {
+    if (working == nullptr) {
+        return 1;
+    }
+    const bool list = itemId >= kFirstSymbolList && itemId < kFirstSymbolList + kSymbolChooserCount;
+    const bool button = itemId >= kFirstSymbolButton && itemId < kFirstSymbolButton + kSymbolChooserCount;
+    if (list || button) {
+        const int index = list ? itemId - kFirstSymbolList : itemId - kFirstSymbolButton;
+        dlgPartLib* chooser = mSymbolChoosers[size_t(index)].get();
+        if (chooser == nullptr) {
+            getMessagingSystem().assertionFailed(kTreatmentPanelSource, __LINE__, -1,
+                                                 "windSymControl[symbolControlIndex] != NULL");
+        } else if (list && (command >> 16) == kWindowSymbolListChanged) {
+            chooser->onSelectionChanged();
+        } else if (button) {
+            chooser->chooseFromLibrary();
+        }
+        return 1;
+    }
+    if (mInBayOrBow) {
         return 1;
     }
     switch (itemId) {
@@ -1536,6 +1762,12 @@ void WindowTreatmentPanel::apply()
         nwindow* plain = asWindow(window);
         if (plain == nullptr) {
             continue;
+        }
+        // Each window takes the symbols and styles chosen.
+        for (const auto& chooser : mSymbolChoosers) {
+            if (chooser) {
+                chooser->applyTo(plain);
+            }
         }
         for (int n = 1; n <= kPositionFieldCount; ++n) {
             if (!mPositions[size_t(n - 1)]->isNoChange()) {

@@ -15,6 +15,7 @@
 #include "dialogwidgets/PropertyControl.h"
 #include "dialogwidgets/RadioButtonSet.h"
 
+class dlgPartLib;
 class nwindow;
 
 // Fine units of half a window's width, as the shutters take them when their
@@ -118,6 +119,23 @@ public:
     static constexpr uint32_t kUpdateBit = 0x40;
     static constexpr uint32_t kOuterLayersFlag = 0x100;
     static constexpr uint32_t kOuterChoiceFlag = 0x40;
+    // The options of mulled units: a unit of doors, one plan label and one
+    // hole for the whole unit, and the unit's frame side and top widths.
+    static constexpr int32_t kMullDoorsItem = 65;
+    static constexpr int32_t kMullLabelItem = 62;
+    static constexpr int32_t kMullHoleItem = 63;
+    static constexpr int32_t kMullSideItem = 873;
+    static constexpr int32_t kMullTopItem = 874;
+    static constexpr int32_t kMullSideLabel = 875;
+    static constexpr int32_t kMullTopLabel = 876;
+    static constexpr uint32_t kMullDoorsFlag = 0x40000000;
+    static constexpr uint32_t kMullLabelFlag = 0x8000000;
+    static constexpr uint32_t kMullHoleFlag = 0x10000000;
+    static constexpr int kMullSideLength = 5;
+    static constexpr int kMullTopLength = 6;
+    // The first option bit of the library symbol a window is drawn by.
+    static constexpr int32_t kSymbolFlagItem = 129;
+    static constexpr uint32_t kSymbolFlagBit = 0x1;
 
     WindowOptionsPanel(windowDlg& dialog, edit& controller);
     int getTemplateId() const override { return kTemplate; }
@@ -125,17 +143,31 @@ public:
     void buildPage(wxWindow* pageWindow) override;
     int initPage(int page) override;
     int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void itemLostFocus(int32_t itemId, wxWindow* control) override;
+    bool takeDefaultMarker(int32_t itemId) override;
     void apply() override;
     // Whether the outer-layer option can be used for the working copy.
     bool outerLayersUsable() const;
+    // Whether the unit-of-doors option applies to a window: to mulled units
+    // only.
+    static bool allowsMullOption(const opening& window);
 
     PropertyControl<bool> mNoTrim;
     PropertyControl<bool> mNoHead;
     PropertyControl<bool> mOption;
     PropertyControl<bool> mUpdate;
     PropertyControl<bool> mOuterLayers;
+    PropertyControl<bool> mMullDoors;
+    PropertyControl<bool> mMullLabel;
+    PropertyControl<bool> mMullHole;
+    PropertyControl<short> mMullSide;
+    PropertyControl<short> mMullTop;
+    PropertyControl<bool> mSymbolFlag;
 
 private:
+    // The frame length of the field, as the working copy holds it.
+    void showWorkingFrameLength(int32_t itemId);
+    bool mAllowsMullOption = false;
     RadioButtonSet mOuterChoice;
     bool mOuterChoiceMixed = false;
     bool mOptionChecked = false;
@@ -162,6 +194,7 @@ public:
     static constexpr int32_t kLeftOffsetValueItem = 877;
     static constexpr int32_t kRightOffsetValueItem = 878;
     static constexpr int32_t kResetItem = 111;
+    static constexpr int32_t kFitToRoofItem = 170;
 
     struct Model {
         int32_t leftHeight = 0;
@@ -234,8 +267,15 @@ public:
     static constexpr uint32_t kOutsideCasingBit = 0x04;
     static constexpr uint32_t kArchShutterBit = 0x08;
     static constexpr uint32_t kLouverBit = 0x10;
+    // The choosers of the five window symbols (curtains, blinds, exterior
+    // surround, capital and sill): lists 801 to 805 and their library
+    // buttons 811 to 815, for the window's parts 1 to 5.
+    static constexpr int32_t kFirstSymbolList = 801;
+    static constexpr int32_t kFirstSymbolButton = 811;
+    static constexpr int kSymbolChooserCount = 5;
 
     WindowTreatmentPanel(windowDlg& dialog, edit& controller);
+    ~WindowTreatmentPanel() override;
     int getTemplateId() const override;
     const std::string& getTitle() const override;
     void buildPage(wxWindow* pageWindow) override;
@@ -244,6 +284,10 @@ public:
     void itemLostFocus(int32_t itemId, wxWindow* control) override;
     bool takeDefaultMarker(int32_t itemId) override;
     void apply() override;
+    // The choosers put back the working copy's symbols as they were.
+    void cancel() override;
+    // The chooser of window symbol k (1 to 5); null before the page is made.
+    dlgPartLib* getSymbolChooser(int k) const;
     // Enables the shutter controls by whether the shutters are on.
     void applyEnabling();
     // Half the working copy's width into its shutter width and the field.
@@ -267,8 +311,10 @@ private:
     void sillChanged();
     int16_t effectivePosition(const nwindow& window, int position) const;
     int16_t defaultPosition(int position) const;
+    void makeSymbolChoosers();
     bool mInBayOrBow = false;
     bool mShuttersChecked = false;
+    std::array<std::unique_ptr<dlgPartLib>, kSymbolChooserCount> mSymbolChoosers;
 };
 
 class moldingObject;

@@ -17,6 +17,7 @@
 
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/WindowPages.h"
+#include "draw/windContext.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
@@ -27,6 +28,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
+#include "model/privilegedObject.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
@@ -45,6 +47,9 @@ constexpr const char* kArchPanelSource = "WindowArchPanel";
 // The title list of the dialog, the type and arch lists, the page titles.
 constexpr int kTitleList = 2020;
 constexpr int kTitleCount = 24;
+// The title list's preview captions.
+constexpr size_t kOutsideCaption = 11;
+constexpr size_t kInsideCaption = 12;
 constexpr int kWindowGeneralTitle = 2064;
 constexpr int kWindowArchTitle = 2061;
 constexpr int kTypeList = 2065;
@@ -92,16 +97,35 @@ double fromFine(int32_t fine)
     return fine * gFineIncrement;
 }
 
+// The library symbol a window is drawn by takes the window's width: at
+// least half its own, and stretched across to it.
+void fitSymbolWidth(opening& window)
+{
+    baseSymbol* symbol = window.getSymbolPtr();
+    if (symbol == nullptr) {
+        return;
+    }
+    const double own = symbol->getDimension(0);
+    if (own <= 0.0) {
+        return;
+    }
+    if (window.getWidth() < own / 2.0) {
+        window.changeWidth(own / 2.0);
+    }
+    symbol->setScale(0, window.getWidth() / own);
+}
+
 bool isMulledUnitObject(const opening& window)
 {
     return window.which() == kMulledUnitType;
 }
 
-// Whether a protected manufacturer owns the window; this program keeps no
-// manufacturer on windows, so none is.
-bool isManufacturerLocked(const opening&)
+// Whether a protected manufacturer owns the window or the library symbol
+// it is drawn by.
+bool isManufacturerLocked(const opening& window)
 {
-    return false;
+    const baseSymbol* symbol = window.getSymbolPtr();
+    return window.getManufacturerFlag() || (symbol != nullptr && symbol->getManufacturerFlag());
 }
 
 // Whether a window stands in the bay or bow window its wall belongs to.
@@ -244,8 +268,10 @@ windowDlg::windowDlg(edit& controller, coreWindow* owner, bool defaultsMode)
     }
     PropertyControl<bool> mulled{kPlain, false, true};
     PropertyControl<bool> symbol{kPlain, false, true};
+    PropertyControl<bool> headFree{kPlain, false, true};
     for (const opening* window : mWindows) {
         mulled.mergeValue(isMulledUnitObject(*window));
+        headFree.mergeValue(window->isHeadFree() == 1);
         symbol.mergeValue(window->getSymbolPtr() != nullptr);
         mMullMember.mergeValue((window->getStateFlags() & opening::kMulledMemberFlag) != 0);
         lockedByManufacturer = lockedByManufacturer || isManufacturerLocked(*window);
@@ -255,8 +281,8 @@ windowDlg::windowDlg(edit& controller, coreWindow* owner, bool defaultsMode)
     hasLibrarySymbol = some(symbol);
     isMulledUnit = some(mulled);
     inMullGroup = some(mMullMember) && !isMulledUnit;
-    // Outside a mull group every window stands at its stack's first place.
-    mullMemberBlocksArch = false;
+    // A member with another member standing on its head takes no arch.
+    mullMemberBlocksArch = inMullGroup && (headFree.isNoChange() || !headFree.getValue());
     const bool single = controller.getEntries().empty();
     symbolKeepsCasing = false;
     editingDefaults = defaultsMode && single && !isInBayOrBow(*mWindows.front());
@@ -363,6 +389,72 @@ void windowDlg::setViewSide(bool outside)
     }
     getCasingPanel().refreshSide();
     getLintelSillPanel().refreshSide();
+    updatePreview(getCurrentPage());
+}
+
+// --- The preview ----------------------------------------------------------------------
+
+std::string windowDlg::getPreviewCaption() const
+{
+    return titleAt(gWindowViewFromOutside != 0 ? kOutsideCaption : kInsideCaption);
+}
+
+bool windowDlg::isTreatmentPage(int page) const
+{
+    const WindowPagePanel* treatments = getPanel(kTreatment);
+    return treatments != nullptr && treatments->isInitialised() && page >= 0 && treatments->getPage() == page;
+}
+
+void windowDlg::setCurrentPage(int page)
+{
+    attributesDlg::setCurrentPage(page);
+    createDisplay(this, page);
+    updatePreview(page);
+}
+
+void windowDlg::updatePreview(int page)
+{
+    setCaption(getPreviewCaption());
+    setExterior(gWindowViewFromOutside != 0);
+    drawObjectPreview(page);
+}
+
+void windowDlg::drawObjectPreview(int page)
+{
+    coreWindow* display = getDisplayWindow();
+    if (display == nullptr || !mTheWindow) {
+        return;
+    }
+    const bool outside = gWindowViewFromOutside != 0;
+    // No shutters show from inside; the working copy keeps its own.
+    nwindow* working = getWorkingNWindow();
+    const uint32_t treatments = working != nullptr ? working->getTreatmentFlags() : 0;
+    if (working != nullptr && !outside) {
+        working->setTreatmentFlags(treatments & ~(nwindow::kShutterAtStart | nwindow::kShutterAtEnd));
+    }
+    windContext asked(getViewPtr());
+    mTheWindow->drawPreview(*display, asked, outside, isTreatmentPage(page));
+    if (working != nullptr) {
+        working->setTreatmentFlags(treatments);
+    }
+    refreshDisplay();
+}
+
+void windowDlg::onObjectPreviewSide(bool exterior)
+{
+    setViewSide(exterior);
+}
+
+void windowDlg::onValueChanged(int32_t itemId, wxWindow* control)
+{
+    attributesDlg::onValueChanged(itemId, control);
+    updatePreview(getCurrentPage());
+}
+
+void windowDlg::onClicked(int32_t itemId, wxWindow* control)
+{
+    attributesDlg::onClicked(itemId, control);
+    updatePreview(getCurrentPage());
 }
 
 nwindow* windowDlg::getWorkingNWindow() const
@@ -431,10 +523,12 @@ void windowDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
     for (const auto& panel : mPanels) {
         if (panel && panel->isInitialised() && panel->getPage() == getCurrentPage() &&
             hasDefaultMarker(getItemText(itemId, getCurrentPage())) && panel->takeDefaultMarker(itemId)) {
+            updatePreview(getCurrentPage());
             return;
         }
     }
     attributesDlg::onEditKillFocus(itemId, control);
+    updatePreview(getCurrentPage());
 }
 
 int windowDlg::doModal()
@@ -444,6 +538,12 @@ int windowDlg::doModal()
     }
     const int result = attributesDlg::doModal();
     if (result > 0) {
+        // A side that now meets another opening has no room for a shutter.
+        for (opening* window : mWindows) {
+            if (auto* plain = dynamic_cast<nwindow*>(window)) {
+                plain->updateNeighbourJoins();
+            }
+        }
         // Each mulled unit holding an edited window is brought up to date
         // once, however many of them there are.
         std::vector<opening*> units;
@@ -495,6 +595,18 @@ WindowGeneralPanel::WindowGeneralPanel(windowDlg& dialog, edit& controller)
     }
     if (!mWindows.empty()) {
         mFirstWidth = toFineUnits(mWindows.front()->getWidth());
+    }
+    bool first = true;
+    for (opening* window : mWindows) {
+        lobject* source = window->getSymbolPtr() != nullptr ? static_cast<lobject*>(window->getSymbolPtr()) : window;
+        const privilegedObject* item = source->getPrivilegedObject();
+        const std::string text = item != nullptr ? item->getCopyright() : std::string();
+        if (first) {
+            mCopyright = text;
+            first = false;
+        } else if (text != mCopyright) {
+            mCopyrightMixed = true;
+        }
     }
 }
 
@@ -586,6 +698,10 @@ void WindowGeneralPanel::buildPage(wxWindow* pageWindow)
     sashes->Add(new wxCheckBox(pageWindow, 269, wxEmptyString));
     sashes->Add(new wxCheckBox(pageWindow, 271, wxEmptyString));
     column->Add(sashes, 0, wxALL, 8);
+    auto* copyright = new wxBoxSizer(wxHORIZONTAL);
+    copyright->Add(new wxStaticText(pageWindow, kCopyrightLabel, "Copyright:"), 0, wxRIGHT, 6);
+    copyright->Add(new wxStaticText(pageWindow, kCopyrightText, wxEmptyString), 1);
+    column->Add(copyright, 0, wxEXPAND | wxALL, 8);
     pageWindow->SetSizer(column);
 }
 
@@ -602,6 +718,12 @@ int WindowGeneralPanel::initPage(int page)
     for (int32_t item = kFirstOptionItem; item <= kLastOptionItem; ++item) {
         mOptions[size_t(item - kFirstOptionItem)]->attach(dialog, item);
     }
+    const bool copyrightShown = !mCopyrightMixed && !mCopyright.empty();
+    if (copyrightShown) {
+        dialog->setItemText(kCopyrightText, mCopyright.c_str(), page);
+    }
+    setItemVisible(kCopyrightLabel, copyrightShown);
+    setItemVisible(kCopyrightText, copyrightShown);
     if (mDialog.hasLibrarySymbol || mDialog.isMulledUnit) {
         for (const int32_t id : {kTypeItem, kTypeLabel, kMovableItem, kMovableLabel}) {
             setItemEnabled(id, false);
@@ -619,12 +741,14 @@ int WindowGeneralPanel::initPage(int page)
         setItemEnabled(kTopItem, false);
         setItemEnabled(kTopLabel, false);
     }
-    // The widest the window may become: the free stretch of its wall.
+    // The widest the window may become: the free stretch of its wall. The
+    // first window stands for the working copy, so that it does not bound
+    // its own stretch.
     opening* working = mDialog.getWorkingWindow();
-    if (!mDialog.editingDefaults && working != nullptr) {
+    if (!mDialog.editingDefaults && working != nullptr && !mWindows.empty()) {
         double start = 0.0;
         double end = 0.0;
-        if (findOpeningFreeSpan(*working, start, end)) {
+        if (findOpeningFreeSpan(*mWindows.front(), start, end)) {
             if (end - start < 6.0 * gRoundUnitsPerInch) {
                 start = working->getPositionAlong() - working->getWidth() / 2.0;
                 end = working->getPositionAlong() + working->getWidth() / 2.0;
@@ -835,8 +959,22 @@ void WindowGeneralPanel::onWidthChanged()
         return;
     }
     working->changeWidth(fromFine(value));
+    // A window drawn by a library symbol is never narrower than half the
+    // symbol; the symbol itself is stretched to the width at OK (it is the
+    // first window's own, which must not change before).
+    if (const baseSymbol* symbol = working->getSymbolPtr()) {
+        const double least = symbol->getHalfDimension(0);
+        if (working->getWidth() < least) {
+            working->changeWidth(least);
+        }
+    }
     if (!mWidth.isNoChange()) {
         mWidth.setValue(toFineUnits(working->getWidth()));
+    }
+    // Shutters that follow the window take half its new width.
+    WindowTreatmentPanel& treatments = mDialog.getTreatmentPanel();
+    if (treatments.isInitialised() && !treatments.mByWindow.isNoChange() && treatments.mByWindow.getValue()) {
+        treatments.applyAutomaticWidth();
     }
     mDialog.getShapePanel().refitShoulders(false);
     mDialog.shapeNeedsApply = true;
@@ -925,6 +1063,7 @@ void WindowGeneralPanel::apply()
                 holdOpeningInsideSpan(*window, working->getWidth());
             }
             window->changeWidth(working->getWidth());
+            fitSymbolWidth(*window);
         }
         if (!mHeight.isNoChange()) {
             const int32_t height = mHeight.getValue();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ObjectDisplayControl.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogs/dialogPanel.h"
 #include "dialogwidgets/PropertyControl.h"
@@ -105,6 +106,8 @@ public:
     static constexpr int32_t kGridFirst = 260;
     static constexpr int32_t kSideLabelA = 263;
     static constexpr int32_t kSideLabelB = 264;
+    static constexpr int32_t kCopyrightLabel = 201;
+    static constexpr int32_t kCopyrightText = 202;
 
     WindowGeneralPanel(windowDlg& dialog, edit& controller);
     int getTemplateId() const override { return kTemplate; }
@@ -153,6 +156,10 @@ private:
     void setItemString(int32_t itemId, const std::string& text);
     int32_t mFirstWidth = 0;
     int32_t mWidthMaximum = 0;
+    // The copyright of the windows' library symbols (of a window without
+    // one, its own); shown only when every window has the same.
+    std::string mCopyright;
+    bool mCopyrightMixed = false;
 };
 
 // The Arch page: the arch type, its height and second length, the arch
@@ -201,7 +208,7 @@ private:
     bool mSpanMixed = false;
 };
 
-class windowDlg : public attributesDlg {
+class windowDlg : public attributesDlg, public ObjectDisplayInterface {
 public:
     // The shared pages: Layer, Materials, Label and Manufacturer; without
     // the Label page for windows a manufacturer protects.
@@ -218,8 +225,26 @@ public:
     std::string getPageTitle(int title) const override;
     void applyPage(int page) override;
     // A default marker in a General page length is refused before the
-    // field reads its entry.
+    // field reads its entry. Every change a page makes shows in the preview
+    // at once.
     void onEditKillFocus(int32_t itemId, wxWindow* control) override;
+    void onValueChanged(int32_t itemId, wxWindow* control) override;
+    void onClicked(int32_t itemId, wxWindow* control) override;
+
+    // The preview beside the pages: made when the first page comes to the
+    // front, then drawn for each page that does.
+    void setCurrentPage(int page) override;
+    // The caption and the outside/inside choice follow the side looked at;
+    // the working copy is drawn from that side, its shutters only from
+    // outside and only while the Treatments page is in front.
+    void updatePreview(int page);
+    void drawObjectPreview(int page) override;
+    void onObjectPreviewSide(bool exterior) override;
+    coreWindow* getObjectDisplayWindow() override { return getDisplayWindow(); }
+    // "View From Outside" or "View From Inside".
+    std::string getPreviewCaption() const;
+    // Whether the sheet page is the Treatments page.
+    bool isTreatmentPage(int page) const;
 
     const std::vector<opening*>& getWindows() const { return mWindows; }
     opening* getWorkingWindow() const { return mTheWindow.get(); }
@@ -237,8 +262,9 @@ public:
     WindowCasingPanel& getCasingPanel() const;
     WindowLintelSillPanel& getLintelSillPanel() const;
     // The pages show the window from outside (true) or inside: the Casing
-    // and Lintel & Sill pages switch their side and the outline model its
-    // left and right; kept for the next window dialog.
+    // and Lintel & Sill pages switch their side, the outline model its left
+    // and right, and the preview its caption and picture; kept for the next
+    // window dialog.
     void setViewSide(bool outside);
 
     // The flags the pages read (see the constructor).

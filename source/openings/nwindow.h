@@ -158,6 +158,28 @@ public:
     // A side that meets another opening of the wall has no room for its
     // shutter: its bit is cleared (WindowTreatments.cpp).
     void updateNeighbourJoins();
+    // --- The window symbols as parts chosen in dialogs (WindowSymbolParts.cpp) ---
+    // Parts 1 to 5 are the window symbols 0 to 4 (curtains, blinds, exterior
+    // surround, capital and sill). Each offers two choices, the default
+    // window's (state 32766) and none (0); the choice count stands for a
+    // symbol of the window's own (1), from the library: curtains and blinds
+    // of symbol kind 0, the exterior ones of kind 15.
+    int32_t getPartChoiceCount(int32_t part) const override;
+    int32_t getPartLibraryCategories(int32_t part) const override;
+    int32_t getPartSymbolKind(int32_t part) const override;
+    int32_t getPartStyle(int32_t part) const override;
+    void setPartStyle(int32_t part, int32_t style) override;
+    int32_t getPartChoice(int32_t part) const override;
+    void setPartChoice(int32_t part, int32_t choice) override;
+    // The default window's state, and a copy of its symbol when it has one
+    // of its own.
+    void setPartToDefault(int32_t part) override;
+    bool partUsesBuiltInChoice(int32_t part) const override;
+    // The window symbol of a part; a replaced symbol is freed unless
+    // keepOld (the caller holds it).
+    baseSymbol* getSymbol(int32_t index) const override;
+    void setSymbol(int32_t index, baseSymbol* symbol) override;
+    void setSymbol(int32_t index, baseSymbol* symbol, bool keepOld) override;
     int16_t getTreatmentPosition(int n) const { return mTreatmentPositions.at(static_cast<size_t>(n)); }
     void setTreatmentPosition(int n, int16_t value) { mTreatmentPositions.at(static_cast<size_t>(n)) = value; }
 

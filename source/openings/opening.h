@@ -22,6 +22,8 @@ class genPlanInfo;
 class plan;
 class room;
 class drawingContext;
+class coreWindow;
+struct IntRect;
 
 class baseSymbol;
 class openSymbol;
@@ -286,6 +288,25 @@ public:
     void drawSelected(drawingContext& context, edit& controller) override;
     using lobject::drawSelected;
     void drawSelectedRectangle(drawingContext& context);
+    // The opening as its dialog previews it, fitted into the rectangle
+    // (device pixels): its outline with the arch or shaped head, the casing
+    // and sill of the face looked at (outside or inside, where the wall's
+    // start and end change places), a window's sashes and lites, the open
+    // shutters when the treatments are shown, and the ground at its floor
+    // (OpeningPreview.cpp). The scale follows the opening's size, trims
+    // and, with the treatments, the room shutters take, never which
+    // shutters it has.
+    void drawElevation(drawingContext& context, const IntRect& area, bool outside, bool treatments);
+    // The same into a dialog's display window, for the view of the context
+    // the preview is asked in.
+    void drawPreview(coreWindow& window, drawingContext& asked, bool outside, bool treatments);
+    using lobject::drawPreview;
+    // The heights above the opening's bottom (fine units) at which the
+    // lowest roof plane over the opening meets its jamb 0 (left) and jamb 1
+    // (right) ends; false without a wall in a plan of a document, for a side
+    // code above 1, or without a roof plane above the bottom at both ends
+    // (OpeningPreview.cpp).
+    bool fitShapeToRoof(int32_t& leftHeight, int32_t& rightHeight) const;
     // A pick in plan finds the opening where it lies on its wall between the
     // jambs (a small length beyond them counts) at distance 0, ahead of the
     // wall it stands in; the part hit is 0 or 1 for the half toward jamb 0

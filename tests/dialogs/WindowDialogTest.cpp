@@ -23,8 +23,11 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "shape/ManufacturerTable.h"
 #include "shell/TovelView.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -221,4 +224,135 @@ TEST_F(WindowDialog, ADefaultMarkerInALengthWithoutDefaultIsRefusedAndTheFieldRe
     }
     EXPECT_DOUBLE_EQ(window->getWidth(), 36.0);
     EXPECT_EQ(window->getMovableSashSize(), 20 * 16);
+}
+
+namespace {
+
+// The titles of the window pages the sheet shows, in sheet order.
+std::vector<std::string> shownWindowPages(const windowDlg& dialog)
+{
+    std::vector<std::string> titles;
+    for (int page = windowDlg::kGeneral; page <= windowDlg::kTreatment; ++page) {
+        const WindowPagePanel* panel = dialog.getPanel(windowDlg::Page(page));
+        if (panel != nullptr && panel->getTemplateId() != 0) {
+            titles.push_back(panel->getTitle());
+        }
+    }
+    return titles;
+}
+
+} // namespace
+
+// What the edited windows are decides the pages, the caption and the shared
+// pages: a library symbol anywhere in the selection takes the pages of the
+// window's own parts away, a mulled unit the Shape page, a mull group member
+// its trim and outline, and a protected manufacturer the Label page.
+TEST_F(WindowDialog, TheEditedWindowsDecideThePagesTheCaptionAndTheSharedPages)
+{
+    constexpr int32_t kLockingMaker = 9731;
+    ManufacturerTable::instance().setRecord(kLockingMaker, ManufacturerRecord{.name = "Sealed Sash", .materialLock = true});
+    nwindow* plain = addWindow(40.0, 30.0);
+    nwindow* other = addWindow(90.0, 30.0);
+    nwindow* drawn = addWindow(140.0, 30.0);
+    baseSymbol symbol(&document);
+    drawn->setSymbolPtr(&symbol);
+    baseSymbol locked(&document);
+    locked.setManufacturerId(kLockingMaker);
+    nwindow* protectedWindow = addWindow(220.0, 20.0);
+    protectedWindow->setSymbolPtr(&locked);
+    auto* unit = new mullOpening(&document);
+    unit->setPositionAlong(180.0);
+    unit->setWidth(20.0);
+    unit->setTopHeight(kTop);
+    unit->setBottomHeight(kBottom);
+    ASSERT_NE(wall->addOpening(unit, Wall::kAddQuiet, false), 0);
+    nwindow* member = addWindow(10.0, 16.0);
+    member->setStateFlags(opening::kMulledMemberFlag, true);
+
+    const std::vector<std::string> all = {"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame",
+                                          "Lites", "Shape", "Arch", "Treatments"};
+    struct Case {
+        const char* name;
+        std::vector<opening*> windows;
+        std::string caption;
+        std::vector<std::string> pages;
+        bool label;
+    };
+    const std::vector<Case> cases = {
+        {"one window", {plain}, "Window Specification", all, true},
+        {"two windows", {plain, other}, "Window Specification",
+         {"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame", "Lites", "Arch", "Treatments"}, true},
+        {"with and without a symbol", {plain, drawn}, "Window Specification", {"General", "Options"}, true},
+        {"a window, then a mulled unit", {plain, unit}, "Window Specification",
+         {"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame", "Lites", "Arch", "Treatments"}, true},
+        {"a mulled unit first", {unit, plain}, "Mulled Window Specification",
+         {"General", "Options", "Casing", "Lintel && Sill", "Sash && Frame", "Lites", "Arch", "Treatments"}, true},
+        // A member whose unit cannot be found has no known place in a
+        // stack: it takes no arch either.
+        {"a mull group member", {member}, "Window Specification",
+         {"General", "Options", "Sash && Frame", "Lites", "Treatments"}, true},
+        {"a protected manufacturer's window", {protectedWindow}, "Window Specification", {"General", "Options"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit controller(view);
+        if (c.windows.size() == 1) {
+            controller.setObject(c.windows.front());
+        } else {
+            controller.selectObjects(std::vector<lobject*>(c.windows.begin(), c.windows.end()));
+        }
+        {
+            windowDlg dialog(controller, nullptr, false);
+            EXPECT_EQ(dialog.getPageTitle(0), c.caption);
+            EXPECT_EQ(shownWindowPages(dialog), c.pages);
+            EXPECT_EQ(dialog.lockedByManufacturer, !c.label);
+            EXPECT_EQ((dialog.getPanelsPresent() & kHasLabelPanel) != 0, c.label);
+            EXPECT_NE(dialog.getPanelsPresent() & kHasLayerPanel, 0);
+            EXPECT_NE(dialog.getPanelsPresent() & kHasMaterialPanel, 0);
+            // The working copy is a copy of the first window.
+            EXPECT_EQ(dialog.getWorkingWindow()->which(), c.windows.front()->which());
+            EXPECT_DOUBLE_EQ(dialog.getWorkingWindow()->getWidth(), c.windows.front()->getWidth());
+        }
+        controller.setObject(nullptr);
+    }
+    drawn->setSymbolPtr(nullptr);
+    protectedWindow->setSymbolPtr(nullptr);
+}
+
+// Members of a stacked mulled unit: one with another member on its head
+// has no Arch page; the top one has, as has a selection of only such.
+TEST_F(WindowDialog, AStackedMemberUnderAnotherHasNoArchPage)
+{
+    auto* stack = new mullOpening(&document);
+    stack->setPositionAlong(120.0);
+    stack->setWidth(40.0);
+    stack->setTopHeight(kTop);
+    stack->setBottomHeight(kBottom);
+    stack->setUnitFlags(mullOpening::kStacked);
+    ASSERT_NE(wall->addOpening(stack, Wall::kAddQuiet, false), 0);
+    const auto member = [&](int32_t bottom, int32_t top) {
+        auto made = std::make_unique<nwindow>(&document);
+        made->setPositionAlong(120.0);
+        made->setWidth(40.0);
+        made->setBottomHeight(bottom);
+        made->setTopHeight(top);
+        return static_cast<nwindow*>(stack->addPart(std::move(made)));
+    };
+    nwindow* low = member(kBottom, kBottom + 16 * 16);
+    nwindow* high = member(kBottom + 16 * 16, kTop);
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    for (const auto& [edited, arch] : {std::pair{low, false}, std::pair{high, true}}) {
+        SCOPED_TRACE(arch ? "the top member" : "the member below");
+        edit controller(view);
+        controller.setObject(edited);
+        {
+            windowDlg dialog(controller, nullptr, false);
+            EXPECT_TRUE(dialog.inMullGroup);
+            EXPECT_EQ(dialog.mullMemberBlocksArch, !arch);
+            EXPECT_EQ(dialog.getPanel(windowDlg::kArch)->getTemplateId() != 0, arch);
+        }
+        controller.setObject(nullptr);
+    }
 }

@@ -4,6 +4,7 @@
 // (only what was set).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -13,12 +14,15 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "cad/Line.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/WindowPages.h"
@@ -27,11 +31,17 @@
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "foundation/Units.h"
+#include "host/DrawDevice.h"
+#include "library/LibMgr.h"
 #include "openings/bayWindow.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "roof/Roof.h"
 #include "shape/moldingObject.h"
 #include "shell/TovelView.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/dlgPartLib.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -900,4 +910,665 @@ TEST_F(WindowPages, HeightsTypedOnTheShapePageSlopeTheWindowsTopOnOk)
     EXPECT_EQ(window->getBottomHeight(), kPagesBottom);
     EXPECT_EQ(window->getHeadPoints()[0].rise, 0);
     EXPECT_EQ(window->getHeadPoints()[1].rise, -20 * 16);
+}
+
+namespace {
+
+// The preview's drawn pixels: those that differ from its corner's.
+size_t previewInk(windowDlg& dialog)
+{
+    coreWindow* display = dialog.getDisplayWindow();
+    if (display == nullptr) {
+        return 0;
+    }
+    std::unique_ptr<host::Device> device = host::getWindowDevice(display);
+    if (device == nullptr || device->target().pixels.empty()) {
+        return 0;
+    }
+    const std::vector<uint32_t>& pixels = device->target().pixels;
+    return size_t(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }));
+}
+
+} // namespace
+
+// The preview beside the pages shows the window from the side chosen under
+// it, with its caption; from inside no shutters show; the next dialog opens
+// on the side last chosen.
+TEST_F(WindowPages, ThePreviewFollowsTheSideChosenUnderItAndTheNextDialogKeepsIt)
+{
+    nwindow* window = addWindow(120.0, 36.0, 7);
+    window->setTreatmentFlags(0x3);
+    gWindowViewFromOutside = 1;
+    std::string outsideCaption;
+    std::string insideCaption;
+    bool outsideChecked = false;
+    size_t outsideInk = 0;
+    size_t treatmentsInk = 0;
+    size_t insideInk = 0;
+    bool casingInterior = false;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& shown) {
+        settle(200);
+        ObjectDisplayControl* preview = dialog.getControl();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->getCaption(), nullptr);
+        outsideCaption = preview->getCaption()->GetLabel().utf8_string();
+        outsideChecked = preview->getExteriorButton()->GetValue();
+        outsideInk = previewInk(dialog);
+        showPage(shown, pageNamed(shown, "Treatments"));
+        settle(100);
+        treatmentsInk = previewInk(dialog);
+        clickOn(user, preview->getInteriorButton());
+        settle(100);
+        insideCaption = preview->getCaption()->GetLabel().utf8_string();
+        insideInk = previewInk(dialog);
+        const int casing = pageNamed(shown, "Casing");
+        showPage(shown, casing);
+        casingInterior = shown.isButtonChecked(WindowCasingPanel::kInteriorItem, casing);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(outsideCaption, "View From Outside");
+    EXPECT_TRUE(outsideChecked);
+    EXPECT_GT(outsideInk, 0u);
+    // The Treatments page's picture is another: it makes room for the
+    // shutters and shows them.
+    EXPECT_NE(treatmentsInk, outsideInk);
+    EXPECT_EQ(insideCaption, "View From Inside");
+    // From inside, at the same scale, the shutters are gone.
+    EXPECT_GT(insideInk, 0u);
+    EXPECT_LT(insideInk, treatmentsInk);
+    EXPECT_TRUE(casingInterior);
+    EXPECT_EQ(gWindowViewFromOutside, 0);
+    // The working copy's shutters were only hidden from the inside picture.
+    EXPECT_EQ(window->getTreatmentFlags() & 0x3u, 0x3u);
+
+    std::string nextCaption;
+    bool nextInterior = false;
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg&) {
+        settle(200);
+        ObjectDisplayControl* preview = dialog.getControl();
+        ASSERT_NE(preview, nullptr);
+        nextCaption = preview->getCaption()->GetLabel().utf8_string();
+        nextInterior = preview->getInteriorButton()->GetValue();
+        EXPECT_EQ(dialog.getWorkingNWindow()->getTreatmentFlags() & 0x3u, 0x3u);
+        clickOn(user, dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(nextCaption, "View From Inside");
+    EXPECT_TRUE(nextInterior);
+    gWindowViewFromOutside = 1;
+}
+
+// The General page's size rules as the user meets them: the width is held
+// between the least window, 96 fine units (6 in, or 96 mm in metric), and
+// 288 in or the wall's free span, whichever is less.
+TEST_F(WindowPages, TheWidthIsHeldBetweenTheLeastWindowAndTheWallsFreeSpan)
+{
+    auto* longWall = new Wall();
+    longWall->initFromLine(pvector(Location2(0, 100), Location2(600, 100)), {}, {}, 24.0, document.getFloorPlan(0),
+                           8);
+    longWall->setDocument(document);
+    struct Case {
+        const char* name;
+        bool metric;
+        Wall* in;
+        const char* typed;
+        std::string shown;
+        double width; // model units
+    };
+    const std::vector<Case> cases = {
+        {"below the least", false, nullptr, "4", "6\"", 6.0},
+        // The wall's ends keep half its thickness and the casing clear.
+        {"beyond the wall's free span", false, nullptr, "300", "210\"", 210.0},
+        {"beyond the largest", false, longWall, "300", "288\"", 288.0},
+        {"within", false, nullptr, "50", "50\"", 50.0},
+        {"below the least, metric", true, nullptr, "50", "96 mm", 9.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitSystemGuard units(c.metric);
+        auto* window = new nwindow(&document);
+        window->setPositionAlong(c.in != nullptr ? 300.0 : 120.0);
+        window->setWidth(36.0);
+        window->setTopHeight(kPagesTop);
+        window->setBottomHeight(kPagesBottom);
+        ASSERT_NE((c.in != nullptr ? c.in : wall)->addOpening(window, Wall::kAddQuiet, false), 0);
+        std::string shown;
+        double working = 0.0;
+        runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+            typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, c.typed, WindowGeneralPanel::kHeightItem, 0);
+            shown = sheet.getItemText(WindowGeneralPanel::kWidthItem, 0);
+            working = dialog.getWorkingWindow()->getWidth();
+            clickOn(user, sheet.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_NEAR(working, c.width, 1e-9);
+        EXPECT_NEAR(window->getWidth(), c.width, 1e-9);
+        window->getWall()->unlinkOpening(window);
+        delete window;
+    }
+}
+
+// Heights: a mull group member keeps its bottom, any other window its top.
+// Widening a window next to its wall's end moves it back into the wall. A
+// single casement always opens on one side. "Vent" is offered only for a
+// window a library symbol draws.
+TEST_F(WindowPages, TheGeneralPageKeepsTheWindowsRulesAsTyped)
+{
+    for (const bool member : {false, true}) {
+        SCOPED_TRACE(member ? "a mull group member" : "a window");
+        nwindow* window = addWindow(120.0, 36.0, 7);
+        window->setStateFlags(opening::kMulledMemberFlag, member);
+        runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+            typeAndLeave(sheet, WindowGeneralPanel::kHeightItem, "40", WindowGeneralPanel::kTopItem, 0);
+            clickOn(user, sheet.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(window->getBottomHeight(), member ? kPagesBottom : kPagesTop - 40 * 16);
+        EXPECT_EQ(window->getTopHeight(), member ? kPagesBottom + 40 * 16 : kPagesTop);
+        window->setStateFlags(opening::kMulledMemberFlag, false);
+        wall->unlinkOpening(window);
+        delete window;
+    }
+
+    nwindow* nearEnd = addWindow(24.0, 36.0, 7);
+    runDialog({nearEnd}, false, [&](windowDlg&, attributesDlg& sheet) {
+        typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, "60", WindowGeneralPanel::kHeightItem, 0);
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_DOUBLE_EQ(nearEnd->getWidth(), 60.0);
+    // Its wall's start keeps 15 clear: half the wall's 24 and 3 of casing.
+    EXPECT_DOUBLE_EQ(nearEnd->getPositionAlong(), 45.0);
+    wall->unlinkOpening(nearEnd);
+    delete nearEnd;
+
+    nwindow* casement = addWindow(120.0, 36.0, 10);
+    casement->setWindowFlags((casement->getWindowFlags() & ~0x30000u) | 0x10000u);
+    bool otherChecked = false;
+    uint32_t flags = 0;
+    runDialog({casement}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        clickOn(user, sheet.getItemHandle(270, 0));
+        settle(60);
+        otherChecked = sheet.isButtonChecked(271, 0);
+        flags = dialog.getWorkingNWindow()->getWindowFlags();
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_TRUE(otherChecked);
+    EXPECT_EQ(flags & 0x30000u, 0x20000u);
+    EXPECT_EQ(casement->getWindowFlags() & 0x30000u, 0x20000u);
+
+    baseSymbol symbol(&document);
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn by a symbol" : "plain");
+        casement->setSymbolPtr(drawn ? &symbol : nullptr);
+        edit controller(view);
+        controller.setObject(casement);
+        {
+            windowDlg dialog(controller, nullptr, false);
+            const auto entries = dialog.getGeneralPanel().typeEntries();
+            EXPECT_EQ(std::any_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.second == 31; }),
+                      drawn);
+        }
+        controller.setObject(nullptr);
+    }
+    casement->setSymbolPtr(nullptr);
+}
+
+// Only the type chosen reaches windows of different widths: both show "No
+// Change" for the width and keep theirs.
+TEST_F(WindowPages, ATypeChosenForWindowsOfDifferentWidthsLeavesTheirWidths)
+{
+    nwindow* narrow = addWindow(60.0, 36.0, 4);
+    nwindow* wide = addWindow(160.0, 48.0, 4);
+    std::string width;
+    runDialog({narrow, wide}, false, [&](windowDlg&, attributesDlg& sheet) {
+        width = sheet.getItemText(WindowGeneralPanel::kWidthItem, 0);
+        choose(sheet, WindowGeneralPanel::kTypeItem, 0, "Double Hung");
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(width, "No Change");
+    for (const nwindow* window : {narrow, wide}) {
+        EXPECT_EQ(window->getOwnWindowType(), 7);
+    }
+    EXPECT_DOUBLE_EQ(narrow->getWidth(), 36.0);
+    EXPECT_DOUBLE_EQ(wide->getWidth(), 48.0);
+}
+
+// A mulled unit's own options are on the Options page: one plan label and
+// one hole for the whole unit, a unit of doors, and the unit's frame side
+// and top, whose default marker only puts the length back. A plain window
+// cannot use them.
+TEST_F(WindowPages, TheMulledUnitOptionsReachTheUnitAndArePlainWindowsUnusable)
+{
+    auto* unit = new mullOpening(&document);
+    unit->setPositionAlong(160.0);
+    unit->setWidth(36.0);
+    unit->setTopHeight(kPagesTop);
+    unit->setBottomHeight(kPagesBottom);
+    unit->setFrameSize(WindowOptionsPanel::kMullTopLength, 24);
+    ASSERT_NE(wall->addOpening(unit, Wall::kAddQuiet, false), 0);
+    const std::vector<int32_t> unitItems = {WindowOptionsPanel::kMullDoorsItem, WindowOptionsPanel::kMullLabelItem,
+                                            WindowOptionsPanel::kMullHoleItem, WindowOptionsPanel::kMullSideItem,
+                                            WindowOptionsPanel::kMullTopItem};
+    std::vector<bool> usable;
+    std::string topBefore;
+    std::string topAfter;
+    int16_t workingTop = 0;
+    const int answer = runDialog({unit}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Options");
+        showPage(sheet, page);
+        for (const int32_t item : unitItems) {
+            usable.push_back(sheet.isItemEnabled(item, page));
+        }
+        clickOn(user, sheet.getItemHandle(WindowOptionsPanel::kMullLabelItem, page));
+        clickOn(user, sheet.getItemHandle(WindowOptionsPanel::kMullHoleItem, page));
+        typeAndLeave(sheet, WindowOptionsPanel::kMullSideItem, "3", WindowOptionsPanel::kMullTopItem, page);
+        topBefore = sheet.getItemText(WindowOptionsPanel::kMullTopItem, page);
+        typeAndLeave(sheet, WindowOptionsPanel::kMullTopItem, "D", WindowOptionsPanel::kMullSideItem, page);
+        topAfter = sheet.getItemText(WindowOptionsPanel::kMullTopItem, page);
+        workingTop = dialog.getWorkingNWindow()->getFrameSize(WindowOptionsPanel::kMullTopLength);
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(usable, std::vector<bool>(unitItems.size(), true));
+    EXPECT_NE(unit->getStateFlags() & WindowOptionsPanel::kMullLabelFlag, 0u);
+    EXPECT_NE(unit->getStateFlags() & WindowOptionsPanel::kMullHoleFlag, 0u);
+    EXPECT_EQ(unit->getStateFlags() & WindowOptionsPanel::kMullDoorsFlag, 0u);
+    EXPECT_EQ(unit->getFrameSize(WindowOptionsPanel::kMullSideLength), 48);
+    EXPECT_EQ(topAfter, topBefore);
+    EXPECT_EQ(workingTop, 24);
+    EXPECT_EQ(unit->getFrameSize(WindowOptionsPanel::kMullTopLength), 24);
+
+    nwindow* window = addWindow(60.0, 36.0);
+    std::vector<bool> plainUsable;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Options");
+        showPage(sheet, page);
+        for (const int32_t item : unitItems) {
+            plainUsable.push_back(sheet.isItemEnabled(item, page));
+        }
+        clickOn(user, sheet.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(plainUsable, std::vector<bool>(unitItems.size(), false));
+}
+
+// The shoulders and the rising bottom as typed on the Shape page: on a
+// window 30 wide a lone shoulder reaches at most 29, two at most 28 each and
+// 29 together, the one typed giving way; a bottom offset above its side's
+// height is cut to it. OK gives the window the outline shown.
+TEST_F(WindowPages, ShouldersAndABottomOffsetTypedOnTheShapePageKeepTheirLimits)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    gWindowViewFromOutside = 1;
+    std::string lone;
+    std::string left;
+    std::string right;
+    std::string offset;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& shown) {
+        const int page = pageNamed(shown, "Shape");
+        showPage(shown, page);
+        clickOn(user, shown.getItemHandle(WindowShapePanel::kLeftShoulderItem, page));
+        typeAndLeave(shown, WindowShapePanel::kLeftShoulderWidthItem, "40", WindowShapePanel::kLeftHeightItem, page);
+        lone = shown.getItemText(WindowShapePanel::kLeftShoulderWidthItem, page);
+        clickOn(user, shown.getItemHandle(WindowShapePanel::kRightShoulderItem, page));
+        typeAndLeave(shown, WindowShapePanel::kRightShoulderWidthItem, "20", WindowShapePanel::kLeftHeightItem,
+                     page);
+        left = shown.getItemText(WindowShapePanel::kLeftShoulderWidthItem, page);
+        right = shown.getItemText(WindowShapePanel::kRightShoulderWidthItem, page);
+        clickOn(user, shown.getItemHandle(WindowShapePanel::kLeftOffsetItem, page));
+        typeAndLeave(shown, WindowShapePanel::kLeftOffsetValueItem, "100", WindowShapePanel::kLeftHeightItem, page);
+        offset = shown.getItemText(WindowShapePanel::kLeftOffsetValueItem, page);
+        clickOn(user, shown.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(lone, "29\"");
+    EXPECT_EQ(left, "28\"");
+    EXPECT_EQ(right, "1\"");
+    EXPECT_EQ(offset, "36\"");
+    const std::vector<opening::HeadPoint>& head = window->getHeadPoints();
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_EQ(head[0].along, 0);
+    EXPECT_EQ(head[1].along, 28 * 16);
+    EXPECT_EQ(head[2].along, 29 * 16);
+    EXPECT_EQ(head[3].along, 30 * 16);
+    // The bottom rises the whole height at the left jamb.
+    EXPECT_EQ(std::abs(window->getSillSlope()), 36 * 16);
+}
+
+// The option of a window's library symbol is on the Options page for
+// windows a symbol draws only; it reaches the symbol on OK, not on Cancel.
+TEST_F(WindowPages, TheSymbolOptionReachesTheWindowsSymbolOnOkOnly)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    baseSymbol symbol(&document);
+    window->setSymbolPtr(&symbol);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        bool usable = false;
+        runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+            const int page = pageNamed(sheet, "Options");
+            showPage(sheet, page);
+            usable = sheet.isItemEnabled(WindowOptionsPanel::kSymbolFlagItem, page);
+            clickOn(user, sheet.getItemHandle(WindowOptionsPanel::kSymbolFlagItem, page));
+            settle(60);
+            clickOn(user, sheet.FindWindow(ok ? wxID_OK : wxID_CANCEL));
+        });
+        EXPECT_TRUE(usable);
+        EXPECT_EQ(symbol.getSymbolFlags() & WindowOptionsPanel::kSymbolFlagBit, ok ? 1u : 0u);
+    }
+    window->setSymbolPtr(nullptr);
+    bool plainUsable = true;
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Options");
+        showPage(sheet, page);
+        plainUsable = sheet.isItemEnabled(WindowOptionsPanel::kSymbolFlagItem, page);
+        clickOn(user, sheet.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(plainUsable);
+}
+
+namespace {
+
+std::shared_ptr<libObjectElement> windowSymbolElement(int32_t kind, const std::string& name)
+{
+    auto symbol = std::make_shared<baseSymbol>(nullptr);
+    symbol->setSymbolKind(kind);
+    symbol->setSymbolName(name);
+    symbol->setDimension(0, 30.0);
+    return std::make_shared<libObjectElement>(std::shared_ptr<lobject>(symbol), true);
+}
+
+std::vector<std::string> listEntries(attributesDlg& sheet, int32_t item, int page)
+{
+    std::vector<std::string> texts;
+    if (auto* list = dynamic_cast<wxChoice*>(sheet.getItemHandle(item, page))) {
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            texts.push_back(list->GetString(i).utf8_string());
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+// The five window symbols are chosen on the Treatments page: the default
+// window's, none, or a library symbol of the slot's kind (curtains and
+// blinds of kind 0, the exterior ones of kind 15). OK gives each window its
+// own copy; Cancel puts the working copy's symbols back and leaves the
+// windows alone.
+TEST_F(WindowPages, TheWindowSymbolChoosersGiveTheWindowsTheirSymbolsOnOkOnly)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    std::shared_ptr<libObjectElement> offered;
+    HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick,
+                                               [&](coreWindow*, const baseSymbol&) { return offered; });
+    std::vector<std::string> entries;
+    std::string shownAfterPick;
+    bool wrongKindRefused = false;
+    const int answer = runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Treatments");
+        showPage(sheet, page);
+        entries = listEntries(sheet, WindowTreatmentPanel::kFirstSymbolList, page);
+        // An exterior symbol is no curtain: refused, nothing changes.
+        offered = windowSymbolElement(15, "Brick Arch");
+        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
+        wrongKindRefused = dialog.getWorkingNWindow()->getWindowSymbol(0) == nullptr &&
+                           dialog.getWorkingNWindow()->getSymbolStateOf(0) == 0;
+        offered = windowSymbolElement(0, "Lace Curtain");
+        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
+        shownAfterPick = listEntries(sheet, WindowTreatmentPanel::kFirstSymbolList, page).back();
+        // The surround follows the default window.
+        choose(sheet, WindowTreatmentPanel::kFirstSymbolList + 2, page, "Use Default");
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(entries, (std::vector<std::string>{"Use Default", "None", "Library"}));
+    EXPECT_TRUE(wrongKindRefused);
+    EXPECT_EQ(shownAfterPick, "Lace Curtain");
+    ASSERT_NE(window->getWindowSymbol(0), nullptr);
+    EXPECT_EQ(window->getWindowSymbol(0)->getSymbolName(), "Lace Curtain");
+    EXPECT_EQ(window->getSymbolStateOf(0), 1);
+    EXPECT_EQ(window->getSymbolStateOf(1), 0);
+    EXPECT_EQ(window->getSymbolStateOf(2), opening::kSizeFromDefault);
+
+    // Cancel: the curtain chosen away comes back on the working copy, and
+    // the window keeps its own.
+    const baseSymbol* own = window->getWindowSymbol(0);
+    edit controller(view);
+    controller.setObject(window);
+    {
+        windowDlg dialog(controller, nullptr, false);
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
+            settle(60);
+            const int page = pageNamed(sheet, "Treatments");
+            showPage(sheet, page);
+            choose(sheet, WindowTreatmentPanel::kFirstSymbolList, page, "None");
+            EXPECT_EQ(dialog.getWorkingNWindow()->getSymbolStateOf(0), 0);
+            clickOn(user, sheet.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(dialog.doModal(), 0);
+        ASSERT_NE(dialog.getWorkingNWindow()->getWindowSymbol(0), nullptr);
+        EXPECT_EQ(dialog.getWorkingNWindow()->getWindowSymbol(0)->getSymbolName(), "Lace Curtain");
+        EXPECT_EQ(dialog.getWorkingNWindow()->getSymbolStateOf(0), 1);
+    }
+    controller.setObject(nullptr);
+    EXPECT_EQ(window->getWindowSymbol(0), own);
+    EXPECT_EQ(window->getSymbolStateOf(0), 1);
+}
+
+namespace {
+
+Roof* addFlatRoof(plan& floor, double x0, double y0, double x1, double y1, double elevation)
+{
+    auto made = std::make_unique<Roof>();
+    const Location2 p[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int i = 0; i < 4; ++i) {
+        made->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+    }
+    made->setClosed(true);
+    made->recalculate();
+    made->setElevation(elevation);
+    Roof* roof = made.release();
+    floor.getPicture().addObject(roof);
+    return roof;
+}
+
+} // namespace
+
+// "Fit to Roof" on the Shape page takes the heights at which the lowest roof
+// plane over each jamb stands above the window's bottom; without a roof
+// over it nothing changes, and Window Defaults has no such button.
+TEST_F(WindowPages, FitToRoofTakesTheRoofsHeightsOverEachJamb)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    gWindowViewFromOutside = 1;
+    const auto fit = [&](nwindow* edited, bool defaults) {
+        bool shown = false;
+        runDialog({edited}, defaults, [&](windowDlg&, attributesDlg& sheet) {
+            const int page = pageNamed(sheet, "Shape");
+            showPage(sheet, page);
+            shown = sheet.isItemVisible(WindowShapePanel::kFitToRoofItem, page);
+            if (shown) {
+                clickOn(user, sheet.getItemHandle(WindowShapePanel::kFitToRoofItem, page));
+                settle(60);
+            }
+            clickOn(user, sheet.FindWindow(wxID_OK));
+        });
+        return shown;
+    };
+    EXPECT_FALSE(fit(window, true)) << "Window Defaults offers Fit to Roof";
+    // No roof: the window stays a rectangle of its height.
+    EXPECT_TRUE(fit(window, false));
+    EXPECT_TRUE(window->getHeadPoints().empty() || window->getHeadPoints().size() == 2u);
+    EXPECT_EQ(window->getTopHeight(), kPagesTop);
+
+    // Over the left jamb (at 105) a roof at 90, over the right (at 135) one
+    // at 100; the window's bottom stands at 36.
+    addFlatRoof(*document.getFloorPlan(0), 0, -50, 120, 50, 90.0);
+    addFlatRoof(*document.getFloorPlan(0), 120, -50, 240, 50, 100.0);
+    int32_t left = 0;
+    int32_t right = 0;
+    ASSERT_TRUE(window->fitShapeToRoof(left, right));
+    EXPECT_EQ(left, 54 * 16);
+    EXPECT_EQ(right, 64 * 16);
+    EXPECT_TRUE(fit(window, false));
+    EXPECT_EQ(window->getBottomHeight(), kPagesBottom);
+    EXPECT_EQ(window->getTopHeight(), kPagesBottom + 64 * 16);
+    ASSERT_EQ(window->getHeadPoints().size(), 2u);
+    EXPECT_EQ(window->getHeadPoints()[0].rise, -10 * 16);
+    EXPECT_EQ(window->getHeadPoints()[1].rise, 0);
+
+    // An opening on neither face of its wall finds nothing.
+    window->setSide(2);
+    EXPECT_FALSE(window->fitShapeToRoof(left, right));
+    window->setSide(0);
+}
+
+// The General page shows the copyright of the library symbols the windows
+// are drawn by; nothing when there is none or the windows' differ.
+TEST_F(WindowPages, TheGeneralPageShowsTheCopyrightTheWindowsShare)
+{
+    nwindow* drawn = addWindow(60.0, 30.0);
+    baseSymbol symbol(&document);
+    symbol.setCopyright("Sash Works 2026");
+    drawn->setSymbolPtr(&symbol);
+    baseSymbol same(&document);
+    same.setCopyright("Sash Works 2026");
+    nwindow* other = addWindow(120.0, 30.0);
+    other->setSymbolPtr(&same);
+    // A window of its own keeps no copyright.
+    nwindow* plain = addWindow(180.0, 30.0);
+    struct Case {
+        const char* name;
+        std::vector<opening*> windows;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"the symbol's", {drawn}, true},
+        {"the same for both", {drawn, other}, true},
+        {"none", {plain}, false},
+        {"different", {drawn, plain}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool visible = !c.shown;
+        std::string text;
+        runDialog(c.windows, false, [&](windowDlg&, attributesDlg& sheet) {
+            visible = sheet.isItemVisible(WindowGeneralPanel::kCopyrightText, 0) &&
+                      sheet.isItemVisible(WindowGeneralPanel::kCopyrightLabel, 0);
+            text = sheet.getItemText(WindowGeneralPanel::kCopyrightText, 0);
+            clickOn(user, sheet.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(visible, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(text, "Sash Works 2026");
+        }
+    }
+    drawn->setSymbolPtr(nullptr);
+    other->setSymbolPtr(nullptr);
+}
+
+// Widened on the General page until it meets its neighbour, a window with
+// shutters on both sides keeps only the free side's after OK.
+TEST_F(WindowPages, AWindowWidenedToMeetItsNeighbourLosesThatSidesShutter)
+{
+    nwindow* window = addWindow(60.0, 36.0);
+    window->setTreatmentFlags(0x3);
+    addWindow(120.0, 36.0);
+    // The neighbour's jamb stands at 102: 84 wide about 60 reaches it.
+    runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+        typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, "84", WindowGeneralPanel::kHeightItem, 0);
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_DOUBLE_EQ(window->getWidth(), 84.0);
+    EXPECT_EQ(window->getTreatmentFlags() & 0x3u, 0x1u);
+}
+
+// A lite pattern chosen on the Lites page is the working copy's at once,
+// and the preview beside the page shows it at once.
+TEST_F(WindowPages, ALitePatternChosenShowsInThePreviewAtOnce)
+{
+    nwindow* window = addWindow(120.0, 36.0, 7);
+    window->setLitesAcross(3);
+    window->setLitesVertical(2);
+    gWindowViewFromOutside = 1;
+    std::vector<uint32_t> before;
+    std::vector<uint32_t> after;
+    int16_t pattern = -1;
+    const auto pixels = [](windowDlg& dialog) {
+        std::vector<uint32_t> copy;
+        if (coreWindow* display = dialog.getDisplayWindow()) {
+            if (std::unique_ptr<host::Device> device = host::getWindowDevice(display)) {
+                copy = device->target().pixels;
+            }
+        }
+        return copy;
+    };
+    runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        const int page = pageNamed(sheet, "Lites");
+        showPage(sheet, page);
+        settle(200);
+        before = pixels(dialog);
+        choose(sheet, WindowLitesPanel::kPatternItem, page, "craftsman");
+        settle(100);
+        after = pixels(dialog);
+        pattern = dialog.getWorkingNWindow()->getLitePattern();
+        clickOn(user, sheet.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(pattern, 3);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_NE(before, after) << "the preview did not redraw the lites";
+    EXPECT_EQ(window->getLitePattern(), 0);
+}
+
+// Shutters set by the window's width follow a new width typed on the
+// General page.
+TEST_F(WindowPages, ShuttersSetByTheWindowFollowANewWidth)
+{
+    nwindow* window = addWindow(120.0, 36.0);
+    window->setTreatmentFlags(0x3);
+    window->setShutterWidth(0);
+    std::string first;
+    std::string followed;
+    int16_t working = 0;
+    const int answer = runDialog({window}, false, [&](windowDlg& dialog, attributesDlg& sheet) {
+        const int treatments = pageNamed(sheet, "Treatments");
+        showPage(sheet, treatments);
+        first = sheet.getItemText(WindowTreatmentPanel::kWidthItem, treatments);
+        showPage(sheet, 0);
+        typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, "48", WindowGeneralPanel::kHeightItem, 0);
+        showPage(sheet, treatments);
+        followed = sheet.getItemText(WindowTreatmentPanel::kWidthItem, treatments);
+        working = dialog.getWorkingNWindow()->getShutterWidth();
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(first, "18\"");
+    EXPECT_EQ(followed, "24\"");
+    EXPECT_EQ(working, 24 * 16);
+    // Still set by the window: stored as 0.
+    EXPECT_EQ(window->getShutterWidth(), 0);
+    EXPECT_DOUBLE_EQ(window->getWidth(), 48.0);
+}
+
+// A window drawn by a library symbol is never narrower than half the
+// symbol, and at OK the symbol is stretched to the window's width; Cancel
+// leaves the symbol as it was.
+TEST_F(WindowPages, AWindowsLibrarySymbolTakesTheNewWidthOnOk)
+{
+    nwindow* window = addWindow(120.0, 40.0);
+    baseSymbol symbol(&document);
+    symbol.setDimension(0, 40.0);
+    window->setSymbolPtr(&symbol);
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::string shown;
+        runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+            typeAndLeave(sheet, WindowGeneralPanel::kWidthItem, "10", WindowGeneralPanel::kHeightItem, 0);
+            shown = sheet.getItemText(WindowGeneralPanel::kWidthItem, 0);
+            clickOn(user, sheet.FindWindow(ok ? wxID_OK : wxID_CANCEL));
+        });
+        EXPECT_EQ(shown, "20\"");
+        EXPECT_DOUBLE_EQ(window->getWidth(), ok ? 20.0 : 40.0);
+        EXPECT_DOUBLE_EQ(symbol.getScale(0), ok ? 0.5 : 1.0);
+    }
+    window->setSymbolPtr(nullptr);
 }

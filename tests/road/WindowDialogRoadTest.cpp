@@ -1,8 +1,9 @@
 // The window dialog in the real program: in Edit > Select Objects a
 // double click on a window in its wall opens the window's dialog with its
-// General page first; a width typed there and taken
-// with OK draws the window wider in the plan, and the saved plan holds it at
-// that width, still in the middle of its wall. Cancel changes nothing.
+// General page first, its preview captioned "View From Outside" beside it;
+// a width typed there and a type chosen, taken with OK, draw the window
+// wider in the plan, and the saved plan holds it at that width and of that
+// type, still in the middle of its wall. Cancel changes nothing.
 // Lites across typed on the Lites page and shutters checked on Treatments
 // reach the saved plan, and the shutters show open beside the window.
 // Window Defaults, opened from Edit > Default Settings, edits the plan's
@@ -61,14 +62,25 @@ TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCance
               0)
         << "Cancel changed the plan";
 
-    // OK: 60 typed, the window is drawn wider.
+    // OK: 60 typed and "Double Hung" chosen, the window is drawn wider.
     dialog = road::doubleClickFor(session, windowX, opened.middleY(), kWindowDialogName);
     ASSERT_TRUE(dialog.has_value()) << "the second double click opened no window dialog";
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
-    shown = road::dialogShowing(session, {"Width", "Movable Size", "OK"});
-    ASSERT_TRUE(shown.has_value());
+    shown = road::dialogShowing(session, {"Width", "Movable Size", "OK", "View From Outside"});
+    ASSERT_TRUE(shown.has_value()) << "no preview caption beside the pages";
     ASSERT_TRUE(road::typeIntoLabelledField(session, *shown, "Width", "Movable Size", "60"));
+    // The type list comes before the width in the page's tab order; its
+    // entries run "Default", "Fixed Glass", "Single Hung", "Double Hung".
+    session.keys({"shift+Tab"});
+    session.settle(300ms);
+    for (const char* key : {"Home", "Down", "Down", "Down"}) {
+        session.keys({key});
+        session.settle(300ms);
+    }
+    shown = road::dialogShowing(session, {"Double Hung", "OK"});
+    ASSERT_TRUE(shown.has_value()) << "the type list does not show Double Hung";
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-dialog-double-hung.png"));
     ASSERT_TRUE(road::clickShownText(session, *shown, "OK"));
     road::waitWindowGone(session, kWindowDialogName);
     ASSERT_FALSE(session.waitForWindow(kWindowDialogName, 200ms).has_value()) << "OK did not close the dialog";
@@ -92,6 +104,7 @@ TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCance
     EXPECT_EQ(window.why, "");
     ASSERT_EQ(window.windows, 1);
     EXPECT_NEAR(window.width, 60.0, 1e-6);
+    EXPECT_EQ(window.type, 7) << "the saved window is not double hung";
     EXPECT_NEAR(window.along, road::kWindowAt, 1e-6);
     EXPECT_TRUE(session.programRunning());
 }

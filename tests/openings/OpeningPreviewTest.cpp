@@ -1,0 +1,242 @@
+// A window's elevation as its dialog previews it, by pixels on an
+// off-screen bitmap: an arch changes only the top of the picture, shutters
+// only the columns beside the window, on the side their bits name as seen
+// from where the preview looks, and only while the treatments are shown.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../draw/DrawFixture.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/devTrans.h"
+#include "openings/nwindow.h"
+#include "wall/Wall.h"
+
+using namespace draw_test;
+
+namespace {
+
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 200;
+// A 36 x 48 in double-hung window whose top stands 80 in above its floor.
+constexpr int32_t kTop = 80 * 16;
+constexpr int32_t kBottom = 32 * 16;
+
+struct ElevationScene : Scene {
+    ElevationScene() : Scene(kWidth, kHeight)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        context.setTransform(devTrans());
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 8.0, floor, 8);
+        wall->initForPlan(floor, floor);
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+        window = std::make_unique<nwindow>(&document);
+        window->setPositionAlong(120.0);
+        window->setWidth(36.0);
+        window->setTopHeight(kTop);
+        window->setBottomHeight(kBottom);
+        window->setWindowType(7);
+        window->setWall(wall);
+        context.getLayerSpec(window->getEffectiveLayerId())->setColor(rgbColor(255, 0, 0));
+        context.setLayerDisplayed(window->getEffectiveLayerId(), true);
+    }
+    ~ElevationScene() { window->setWall(nullptr); }
+    void draw(bool outside, bool treatments)
+    {
+        window->drawElevation(context, IntRect{0, 0, kWidth, kHeight}, outside, treatments);
+    }
+
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+    std::unique_ptr<nwindow> window;
+};
+
+struct ElevationPixel {
+    int32_t x;
+    int32_t y;
+};
+
+std::vector<ElevationPixel> elevationChanges(const ElevationScene& a, const ElevationScene& b)
+{
+    std::vector<ElevationPixel> changed;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            if (a.target.at(x, y) != b.target.at(x, y)) {
+                changed.push_back({x, y});
+            }
+        }
+    }
+    return changed;
+}
+
+// The rows the picture reaches: its highest drawn row and the ground line,
+// the one row drawn across the whole bitmap.
+struct ElevationRows {
+    int32_t top = -1;
+    int32_t ground = -1;
+};
+
+ElevationRows elevationRowsOf(const ElevationScene& scene)
+{
+    ElevationRows extent;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        bool any = false;
+        bool across = true;
+        for (int32_t x = 0; x < kWidth; ++x) {
+            const bool drawn = scene.target.at(x, y) != kWhite;
+            any = any || drawn;
+            across = across && drawn;
+        }
+        if (any && extent.top < 0) {
+            extent.top = y;
+        }
+        if (across) {
+            extent.ground = y;
+        }
+    }
+    return extent;
+}
+
+// The outermost columns drawn in a row.
+std::pair<int32_t, int32_t> elevationColumnsAt(const ElevationScene& scene, int32_t y)
+{
+    int32_t left = kWidth;
+    int32_t right = -1;
+    for (int32_t x = 0; x < kWidth; ++x) {
+        if (scene.target.at(x, y) != kWhite) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return {left, right};
+}
+
+} // namespace
+
+// A round top rises half the width, 18 in, inside the window's height: the
+// picture changes above the spring line only, at both upper corners.
+TEST(WindowElevation, ARoundTopChangesOnlyTheTopPartOfTheWindow)
+{
+    ElevationScene flat;
+    flat.draw(true, false);
+    ElevationScene round;
+    round.window->setArchType(1);
+    round.window->setArchHeight(18 * 16);
+    round.draw(true, false);
+
+    const ElevationRows extent = elevationRowsOf(flat);
+    ASSERT_GE(extent.top, 0);
+    ASSERT_GT(extent.ground, extent.top);
+    // The picture's top is the head casing, 3 in above the window's top at
+    // 80 in; the spring line lies 18 in below that top.
+    const double perInch = double(extent.ground - extent.top) / (80.0 + 3.0);
+    const double spring = extent.top + (3.0 + 18.0) * perInch;
+    const std::vector<ElevationPixel> changed = elevationChanges(flat, round);
+    ASSERT_FALSE(changed.empty());
+    bool left = false;
+    bool right = false;
+    for (const ElevationPixel& pixel : changed) {
+        EXPECT_LE(pixel.y, spring + 2.0) << pixel.x << "," << pixel.y;
+        left = left || pixel.x < kWidth / 2 - 10;
+        right = right || pixel.x > kWidth / 2 + 10;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+    // Both keep the same scale: the ground and the head are where they were.
+    EXPECT_EQ(elevationRowsOf(round).ground, extent.ground);
+    EXPECT_EQ(elevationRowsOf(round).top, extent.top);
+}
+
+// Shutters stand beside the casing over the window's height. The bits name
+// the wall's start and end: seen from inside they change sides. Outside the
+// Treatments page nothing of them shows.
+TEST(WindowElevation, ShuttersChangeOnlyTheColumnsBesideTheWindow)
+{
+    struct Case {
+        uint32_t bits;
+        bool outside;
+        bool treatments;
+        bool left;
+        bool right;
+    };
+    const std::vector<Case> cases = {
+        {0x3, true, true, true, true},    {0x1, true, true, true, false}, {0x2, true, true, false, true},
+        {0x1, false, true, false, true},  {0x2, false, true, true, false}, {0x3, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " " << c.outside << " " << c.treatments);
+        ElevationScene plain;
+        plain.draw(c.outside, c.treatments);
+        ElevationScene shuttered;
+        shuttered.window->setTreatmentFlags(c.bits);
+        shuttered.draw(c.outside, c.treatments);
+
+        // The casing's outer columns at the middle of the window's height.
+        const ElevationRows extent = elevationRowsOf(plain);
+        const double perInch = double(extent.ground - extent.top) / (80.0 + 3.0);
+        const int32_t middle = int32_t(std::lround(extent.ground - 56.0 * perInch));
+        const auto [casingLeft, casingRight] = elevationColumnsAt(plain, middle);
+        ASSERT_LT(casingLeft, casingRight);
+        const int32_t windowTop = int32_t(std::floor(extent.ground - 80.0 * perInch)) - 1;
+        const int32_t windowBottom = int32_t(std::ceil(extent.ground - 32.0 * perInch)) + 1;
+
+        bool left = false;
+        bool right = false;
+        for (const ElevationPixel& pixel : elevationChanges(plain, shuttered)) {
+            EXPECT_TRUE(pixel.x < casingLeft || pixel.x > casingRight) << pixel.x << "," << pixel.y;
+            EXPECT_GE(pixel.y, windowTop) << pixel.x << "," << pixel.y;
+            EXPECT_LE(pixel.y, windowBottom) << pixel.x << "," << pixel.y;
+            left = left || pixel.x < casingLeft;
+            right = right || pixel.x > casingRight;
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+        if (c.left || c.right) {
+            // A shutter of half the window's width: 18 in beside the casing.
+            const auto [reachLeft, reachRight] = elevationColumnsAt(shuttered, middle);
+            const int32_t reach = c.left ? casingLeft - reachLeft : reachRight - casingRight;
+            EXPECT_NEAR(reach, 18.0 * perInch, 2.0);
+        }
+    }
+}
+
+// The lites pattern shows in the glass: a craftsman pattern draws other
+// bars than the plain grid of the same counts.
+TEST(WindowElevation, TheLitePatternShowsInTheGlass)
+{
+    ElevationScene grid;
+    grid.window->setLitesAcross(3);
+    grid.window->setLitesVertical(2);
+    grid.draw(true, false);
+    ElevationScene craftsman;
+    craftsman.window->setLitesAcross(3);
+    craftsman.window->setLitesVertical(2);
+    craftsman.window->setLitePattern(3);
+    craftsman.draw(true, false);
+    ElevationScene none;
+    none.window->setLitesAcross(1);
+    none.window->setLitesVertical(1);
+    none.draw(true, false);
+    EXPECT_FALSE(elevationChanges(grid, craftsman).empty());
+    EXPECT_FALSE(elevationChanges(grid, none).empty());
+    // The bars stay inside the casing.
+    const ElevationRows extent = elevationRowsOf(none);
+    const double perInch = double(extent.ground - extent.top) / (80.0 + 3.0);
+    const auto [casingLeft, casingRight] =
+        elevationColumnsAt(none, int32_t(std::lround(extent.ground - 56.0 * perInch)));
+    for (const ElevationPixel& pixel : elevationChanges(grid, none)) {
+        EXPECT_GT(pixel.x, casingLeft);
+        EXPECT_LT(pixel.x, casingRight);
+    }
+}
