@@ -234,9 +234,29 @@ void stairSection::mirror(const pvector& axis)
     }
     std::swap(f.flareStart[0], f.flareStart[1]);
     std::swap(f.outlineEdgeIndex[0], f.outlineEdgeIndex[1]);
+    refitAfterMove();
+}
+
+void stairSection::refitAfterMove()
+{
+    if (mOutline) {
+        buildOutline();
+    }
     if (!mSteps.empty()) {
         buildSteps();
     }
+}
+
+void stairSection::move(const Location3& offset)
+{
+    path::move(offset);
+    refitAfterMove();
+}
+
+void stairSection::transform(const ::transform& matrix)
+{
+    path::transform(matrix);
+    refitAfterMove();
 }
 
 // --- Stream -----------------------------------------------------------------------------

@@ -133,6 +133,10 @@ public:
     // side 1), flare starts and outline edges swap, and the steps are laid
     // again.
     void mirror(const pvector& axis) override;
+    // Moved or transformed, the outline, the steps and the tread polygons
+    // follow.
+    void move(const Location3& offset) override;
+    void transform(const ::transform& matrix) override;
 
     // Every default of a new section (the width aside).
     void setDefaults();
@@ -350,6 +354,51 @@ public:
     // section's 3D build.
     void buildHandrails(StairBuild3D& build);
 
+    // --- Flared ends and tread polygons --------------------------------------------
+    // Flag 0: the steps are fitted to the walls around the stair and get
+    // polygons where those walls bend.
+    static constexpr int kFlagWinders = 0;
+    // A flare point (kind 1 at the corner, 2 the shoulder, 3 where the flare
+    // leaves the band side) and the running direction there.
+    struct FlarePoint {
+        Location2 point;
+        Vector2 direction;
+    };
+    FlarePoint getFlarePoint(int side, int end, int kind) const;
+    // Whether a corner or shoulder flare, a flare start or extended steps
+    // are set.
+    bool hasFlareSettings() const;
+    // Tread polygons past this index are drawn as plain treads.
+    static constexpr int32_t kDrawnPolygonLimit = 128;
+    // 0: nothing flares and no step reaches out, the outline is dropped; 1:
+    // a new outline; 2: the new one failed its checks and the previous
+    // outline and edge indexes stay.
+    int32_t buildOutline();
+    const polyLineS* getOutline() const { return mOutline.get(); }
+    // The outline's edge that carries the side, else the side's band line
+    // along the first edge.
+    pvector getSideEdge(int side) const;
+    // Fits the steps' ends to the outline or to the walls around the stair
+    // and gives a closed polygon to every tread whose ends leave the band's
+    // straight sides; whether any polygon or an outline exists.
+    bool buildStepPolygons();
+    // A tread's polygon (its edges: the front line marked as nosing, the
+    // back as the tread's back, hidden edges carry kHiddenTreadEdge), and
+    // the polygons in ascending tread order.
+    struct TreadPolygon {
+        int32_t tread = 0;
+        std::unique_ptr<polyLineS> polygon;
+    };
+    static constexpr uint8_t kHiddenTreadEdge = 0x08;
+    const std::vector<TreadPolygon>& getWinderLines() const { return mWinderLines; }
+    const polyLineS* getTreadPolygon(int32_t tread) const;
+    // The band lines of one side along every edge, from the start point to
+    // the end point (side 1 runs against the running line), appended.
+    void appendSideLines(const Location2& start, const Location2& end, int side, polyLineS& outline) const;
+    // Treads 0 and 1 reaching out beyond the band: their open sides end in
+    // a curve, the step's side behind it hidden.
+    void addStepEndCurves(int32_t tread, polyLineS& polygon) const;
+
     // --- Drawing in plan ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
     void drawTreadLines(drawingContext& context);
@@ -455,6 +504,7 @@ private:
     void readSymbols(baseIOStream& stream);
     void readHandrailMoldings(baseIOStream& stream);
     void restoreDefaultFill();
+    void refitAfterMove();
 
     StairSectionFields mFields;
     uint8_t mRailingByte = kRailingBit0;
@@ -466,6 +516,9 @@ private:
     std::array<int32_t, 2> mEndWalls{-1, -1};
     RailTransitionTable mRailTransitions;
     std::vector<std::unique_ptr<stepObj>> mSteps;
+    // Rebuilt with the steps, never stored nor copied.
+    std::shared_ptr<polyLineS> mOutline;
+    std::vector<TreadPolygon> mWinderLines;
     double mBuiltTop = 0.0;
     double mBuiltBottom = 0.0;
     // The walls (by slot in the floor's list) the last cut under the flight

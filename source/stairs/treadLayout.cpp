@@ -612,6 +612,7 @@ void stairSection::updateStaircase(Document* document)
         if (section->mFields.numTreads < 1) {
             section->layoutTreads(nullptr, toFine(section->mFields.treadWidth), true, 0);
         }
+        section->buildOutline();
         section->buildSteps();
         section->setOptionBit(kFlagUpdatePending, false);
     }
@@ -643,6 +644,8 @@ void stairSection::buildSteps()
         mSteps.push_back(std::make_unique<stepObj>(pvector(side0, side1), elevation, this));
     }
     findStepSideWalls();
+    // The steps' ends follow the outline or the walls round the stair.
+    buildStepPolygons();
 }
 
 namespace {

@@ -1,10 +1,17 @@
 #pragma once
 // A straight or bent stair flight for the stair tests: one edge with its
 // line box per stretch between the points, 36 wide.
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "rooms/roomParam.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 
@@ -20,3 +27,47 @@ inline std::unique_ptr<stairSection> flightThrough(const std::vector<Location2>&
     section->setWidth(36.0);
     return section;
 }
+
+inline constexpr int32_t kFinePerInch = 16;
+
+// A flight whose walk line is its running line (the walk-line offset off).
+inline std::unique_ptr<stairSection> walkedFlight(const std::vector<Location2>& points)
+{
+    auto section = flightThrough(points);
+    section->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+    return section;
+}
+
+inline int32_t fineInches(double inches)
+{
+    return int32_t(std::lround(inches * kFinePerInch));
+}
+
+// A document with floors 1 and 2 (floor 2's floor at the elevation) and the
+// section on floor 1.
+struct TwoFloors {
+    Document document;
+    plan* first = nullptr;
+    plan* second = nullptr;
+
+    explicit TwoFloors(double secondFloorAt, bool withSecond = true)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        first = document.getFloorPlan(1);
+        first->setFloorNumber(1);
+        first->getRoomPar().setFloorElevation(0);
+        if (withSecond) {
+            document.setFloorPlan(2, std::make_unique<plan>(&document));
+            second = document.getFloorPlan(2);
+            second->setFloorNumber(2);
+            second->getRoomPar().setFloorElevation(int32_t(std::lround(secondFloorAt * 16)));
+        }
+    }
+    stairSection& add(std::unique_ptr<stairSection> section)
+    {
+        stairSection* held = section.release();
+        first->getPicture().addObject(held, -1, 0);
+        return *held;
+    }
+};

@@ -27,54 +27,6 @@
 #include "stairs/stepObj.h"
 #include "wall/Wall.h"
 
-namespace {
-
-constexpr int32_t kFinePerInch = 16;
-
-// A flight whose walk line is its running line (the walk-line offset off).
-std::unique_ptr<stairSection> walkedFlight(const std::vector<Location2>& points)
-{
-    auto section = flightThrough(points);
-    section->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
-    return section;
-}
-
-int32_t fineInches(double inches)
-{
-    return int32_t(std::lround(inches * kFinePerInch));
-}
-
-// A document with floors 1 and 2 (floor 2's floor at the elevation) and the
-// section on floor 1.
-struct TwoFloors {
-    Document document;
-    plan* first = nullptr;
-    plan* second = nullptr;
-
-    explicit TwoFloors(double secondFloorAt, bool withSecond = true)
-    {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        first = document.getFloorPlan(1);
-        first->setFloorNumber(1);
-        first->getRoomPar().setFloorElevation(0);
-        if (withSecond) {
-            document.setFloorPlan(2, std::make_unique<plan>(&document));
-            second = document.getFloorPlan(2);
-            second->setFloorNumber(2);
-            second->getRoomPar().setFloorElevation(int32_t(std::lround(secondFloorAt * 16)));
-        }
-    }
-    stairSection& add(std::unique_ptr<stairSection> section)
-    {
-        stairSection* held = section.release();
-        first->getPicture().addObject(held, -1, 0);
-        return *held;
-    }
-};
-
-} // namespace
-
 TEST(TreadLayout, AStraightFlightGetsOneTreadPerTreadWidthAndOneRiserMoreThanTreads)
 {
     const UnitSystemGuard imperial(false);
