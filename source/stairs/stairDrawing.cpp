@@ -11,6 +11,7 @@
 #include "cad/picture.h"
 #include "document/basePlan.h"
 #include "draw/ArrowLine.h"
+#include "dimensions/centreMark.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -174,6 +175,15 @@ void stairSection::drawObject(drawingContext& context)
     if (treads < kDrawnPolygonLimit && getTreadPolygon(treads - 1) == nullptr) {
         const pvector& topLine = getStep(treads)->getLine();
         context.drawStyledLine(topLine.getEndPoint(STARTV), topLine.getEndPoint(ENDV));
+    }
+    // With the plan's centre marks on, every curved stretch of the walk line
+    // marks its centre.
+    if (getPicture() != nullptr && getPicture()->showsCentreMarks()) {
+        for (int32_t i = 0; i < numEdges(); ++i) {
+            if (const auto* arc = isEdgeSlotEmpty(i) ? nullptr : dynamic_cast<const cirArc*>(&getLine(i))) {
+                drawCentreMark(context, arc->getCenter().x, arc->getCenter().y, 1.0);
+            }
+        }
     }
     if (treads > 1) {
         if (hasOptionBit(kFlagShowWalkLine)) {

@@ -300,6 +300,16 @@ int16_t stairSection::getTreadPositions(std::vector<double>& positions) const
 
 polyLineS* stairSection::findRunEnd(int which, int kinds)
 {
+    if ((kinds & 2) != 0) {
+        // Landings only: the end member when it is one, else the landing
+        // next to the end section, towards the other end.
+        polyLineS* member = findRunEnd(which, 0);
+        if (auto* platform = dynamic_cast<landing*>(member)) {
+            return platform;
+        }
+        auto* section = dynamic_cast<stairSection*>(member);
+        return section != nullptr ? section->getLandingAt(which == 0 ? 1 : 0) : nullptr;
+    }
     const int end = which == 0 ? 0 : 1;
     stairSection* current = this;
     std::vector<const landing*> passed;

@@ -8,10 +8,12 @@
 #include <set>
 #include <utility>
 
+#include "cad/cirArc.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
 #include "model/fillStyle.h"
 #include "stairs/StairFlights.h"
+#include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 
@@ -159,6 +161,27 @@ TEST(StairDrawing, SingleColourDrawsOnlyTheTreadLines)
     EXPECT_EQ(countIn(feedback, 22, 50, 29, 75), 0);
     EXPECT_EQ(countIn(feedback, 33, 50, 38, 75), 0);
     EXPECT_GT(countIn(feedback, 40, 44, 42, 76), 20) << "the tread lines are not drawn";
+}
+
+TEST(StairDrawing, ACurvedStretchMarksItsCentreOnlyWhileThePlanShowsCentreMarks)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125, false);
+    auto flight = drawnFlight(40.0);
+    // On from (60, 60), a quarter turn about (60, 100).
+    auto* turn = new cirArc(Location2(60, 100), 40.0, -std::acos(-1.0) / 2.0, 0.0, false);
+    delete turn->setUtility(new lineBox());
+    flight->appendEdge(turn);
+    flight->layoutTreads(nullptr, 168, true, 0);
+    flight->buildSteps();
+    stairSection& section = floors.add(std::move(flight));
+    const auto plain = paintedBy(section);
+    EXPECT_EQ(countIn(plain, 57, 97, 63, 103), 0);
+    floors.first->getPicture().setPickArcsByCentre(1);
+    const auto marked = paintedBy(section);
+    EXPECT_GT(countIn(marked, 57, 97, 63, 103), 4) << "no centre mark";
+    // The mark is all that changes.
+    EXPECT_EQ(countIn(marked, 0, 0, 199, 90), countIn(plain, 0, 0, 199, 90));
 }
 
 int countRedIn(stairSection& section, int x0, int y0, int x1, int y1)

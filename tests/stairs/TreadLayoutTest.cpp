@@ -156,6 +156,13 @@ TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBot
     EXPECT_EQ(upper.countRunRisers(fineInches(10.5), false), lowerTreads + 1 + upperTreads + 1);
     EXPECT_EQ(lower.findRunEnd(0, 0), &lower);
     EXPECT_EQ(lower.findRunEnd(1, 0), &upper);
+    // Landings only: the one landing, from either end and either flight.
+    EXPECT_EQ(lower.findRunEnd(0, 2), platform);
+    EXPECT_EQ(lower.findRunEnd(1, 2), platform);
+    EXPECT_EQ(upper.findRunEnd(0, 2), platform);
+    stairSection& alone = floors.add(walkedFlight({{0, 100}, {105, 100}}));
+    EXPECT_EQ(alone.findRunEnd(1, 2), nullptr);
+    EXPECT_EQ(alone.findRunEnd(1, 1), &alone);
 
     lower.updateStaircase(&floors.document);
     const StairSectionFields& a = lower.fields();
