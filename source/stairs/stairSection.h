@@ -256,6 +256,15 @@ public:
     // running down cuts nothing.
     void cutWallsUnder(plan& floor, int32_t kind);
 
+    // --- The staircase's outline ---------------------------------------------------
+    // The united outline of every section (its band, or its flared outline)
+    // and landing of the staircase; the highest top and lowest bottom of
+    // them (model units) when asked.
+    std::vector<std::shared_ptr<polyLineS>> uniteStaircaseOutline(double* top, double* bottom);
+    // The first loop of that outline as a closed polyline standing from the
+    // lowest bottom to the highest top; it replaces the holder's polyline.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
+
     // --- Stairwell in the floor above ------------------------------------------------
     // The staircase's outline clipped to the room of the target plan around
     // the point; null when none is left.

@@ -180,6 +180,39 @@ TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBot
     EXPECT_FALSE(upper.drawsDirectionLabel());
 }
 
+TEST(TreadLayout, TheStaircasesOutlineIsItsFlightsAndLandingUnitedFromItsBottomToItsTop)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    stairSection& lower = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    stairSection& upper = floors.add(walkedFlight({{141, 0}, {246, 0}}));
+    ASSERT_NE(makeJunctionAt(kDrawStairsMode, Location2(123, 0), floors.first->getPicture(), &floors.document), nullptr);
+    lower.updateStaircase(&floors.document);
+    polyLine* holder = new polyLineS2();
+    polyLine* outline = upper.getOutlinePolyLine(holder, -1);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(holder, outline);
+    EXPECT_TRUE(outline->isClosed());
+    // One piece from the lower flight's start to the upper one's top, the
+    // band's width across.
+    EXPECT_NEAR(std::fabs(outline->getArea()), 246.0 * 36.0, 1e-6);
+    double left = 1e9;
+    double right = -1e9;
+    for (int32_t i = 0; i < outline->numEdges(); ++i) {
+        left = std::min(left, outline->getLine(i).getEndPoint(STARTV).x);
+        right = std::max(right, outline->getLine(i).getEndPoint(STARTV).x);
+    }
+    EXPECT_NEAR(left, 0.0, 1e-9);
+    EXPECT_NEAR(right, 246.0, 1e-9);
+    // The upper flight's top tread is one riser under the floor above; the
+    // lower flight stands on the floor.
+    const double riser = 109.125 / lower.fields().staircaseRisers;
+    // Elevations are kept in whole sixteenths.
+    EXPECT_NEAR(outline->getElevation(), 109.125 - riser, 1.0 / 16.0);
+    EXPECT_NEAR(outline->getThickness(), 109.125 - riser, 1.0 / 16.0);
+    delete holder;
+}
+
 // A staircase whose links come back round (two flights, each landing
 // leading to the other flight): the riser count stops where the walk meets a
 // landing a second time, tells the user, and takes nothing out of the plan.
