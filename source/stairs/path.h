@@ -116,6 +116,20 @@ public:
     // The path leaves its floor: the junctions at its ends forget it.
     void releaseJunctions();
 
+    // Snaps the edge's band side (the side asked first, then the other)
+    // onto the surface of a straight wall it lies along within a model
+    // unit, moving the edge parallel; its line box names the wall for that
+    // side. 1 when it moved, side then the side that snapped.
+    int32_t snapEdgeToWall(int32_t edgeIndex, int& side);
+    // Every straight edge (edgeIndex -1) or that one, skipping edges in line
+    // with a straight neighbour; answers how many moved.
+    int32_t snapToWalls(int32_t edgeIndex);
+    // After the flight is drawn or edited: its outline again, its ends
+    // linked to the junctions on its caps, its sides snapped to the walls,
+    // the staircase beyond each end moved as that end moved, and a stair
+    // section's staircase brought up to date.
+    void fitToSurroundings();
+
     // The edge of a junction polygon that lies on one of the end caps, and
     // the end it lies on; -1 when none. Loose takes edges parallel within
     // 0.1 rather than 0.0001.

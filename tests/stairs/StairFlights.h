@@ -1,6 +1,7 @@
 #pragma once
 // A straight or bent stair flight for the stair tests: one edge with its
 // line box per stretch between the points, 36 wide.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,9 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "stairs/StairJunction.h"
+#include "stairs/landing.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 
@@ -71,3 +75,37 @@ struct TwoFloors {
         return *held;
     }
 };
+
+// A wall from a to b moved sideways so that its face on the side of
+// `inside` runs through `onFace`.
+inline Wall* wallWithFaceThrough(const Location2& a, const Location2& b, const Location2& inside, const Location2& onFace)
+{
+    auto* wall = new Wall;
+    wall->setReferenceLine(pvector(a, b));
+    const Vector2 r = wall->getRightNormal();
+    auto across = [&](const Location2& p) { return (p.x - a.x) * r.dx + (p.y - a.y) * r.dy; };
+    const double o0 = wall->getSurfaceOffset(0, 0);
+    const double o1 = wall->getSurfaceOffset(1, 0);
+    const bool insideRight = across(inside) > 0.0;
+    const double face = insideRight ? std::max(o0, o1) : std::min(o0, o1);
+    const double shift = across(onFace) - face;
+    wall->setReferenceLine(pvector(Location2(a.x + r.dx * shift, a.y + r.dy * shift),
+                                   Location2(b.x + r.dx * shift, b.y + r.dy * shift)));
+    return wall;
+}
+
+// On floor 1 of the floors, two flights in line, 105 long from x = 0 and
+// from x = 141, joined by a landing made between them.
+struct JoinedFlights {
+    stairSection* lower = nullptr;
+    stairSection* upper = nullptr;
+    landing* platform = nullptr;
+};
+inline JoinedFlights joinedFlights(TwoFloors& floors)
+{
+    JoinedFlights made;
+    made.lower = &floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    made.upper = &floors.add(walkedFlight({{141, 0}, {246, 0}}));
+    made.platform = makeJunctionAt(kDrawStairsMode, Location2(123, 0), floors.first->getPicture(), &floors.document);
+    return made;
+}

@@ -19,24 +19,6 @@
 
 namespace {
 
-// A wall from a to b moved sideways so that its face on the side of
-// `inside` runs through `onFace`.
-Wall* wallWithFaceThrough(const Location2& a, const Location2& b, const Location2& inside, const Location2& onFace)
-{
-    auto* wall = new Wall;
-    wall->setReferenceLine(pvector(a, b));
-    const Vector2 r = wall->getRightNormal();
-    auto across = [&](const Location2& p) { return (p.x - a.x) * r.dx + (p.y - a.y) * r.dy; };
-    const double o0 = wall->getSurfaceOffset(0, 0);
-    const double o1 = wall->getSurfaceOffset(1, 0);
-    const bool insideRight = across(inside) > 0.0;
-    const double face = insideRight ? std::max(o0, o1) : std::min(o0, o1);
-    const double shift = across(onFace) - face;
-    wall->setReferenceLine(pvector(Location2(a.x + r.dx * shift, a.y + r.dy * shift),
-                                   Location2(b.x + r.dx * shift, b.y + r.dy * shift)));
-    return wall;
-}
-
 // Every point of a polygon's edges, arcs sampled along their curve.
 std::vector<Location2> edgePoints(const Line& edge)
 {

@@ -147,9 +147,10 @@ TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBot
 {
     const UnitSystemGuard imperial(false);
     TwoFloors floors(109.125);
-    stairSection& lower = floors.add(walkedFlight({{0, 0}, {105, 0}}));
-    stairSection& upper = floors.add(walkedFlight({{141, 0}, {246, 0}}));
-    landing* platform = makeJunctionAt(kDrawStairsMode, Location2(123, 0), floors.first->getPicture(), &floors.document);
+    const JoinedFlights flights = joinedFlights(floors);
+    stairSection& lower = *flights.lower;
+    stairSection& upper = *flights.upper;
+    landing* platform = flights.platform;
     ASSERT_NE(platform, nullptr);
     const int16_t lowerTreads = lower.layoutTreads(nullptr, fineInches(10.5), false, 0);
     const int16_t upperTreads = upper.layoutTreads(nullptr, fineInches(10.5), false, 0);
@@ -184,9 +185,10 @@ TEST(TreadLayout, TheStaircasesOutlineIsItsFlightsAndLandingUnitedFromItsBottomT
 {
     const UnitSystemGuard imperial(false);
     TwoFloors floors(109.125);
-    stairSection& lower = floors.add(walkedFlight({{0, 0}, {105, 0}}));
-    stairSection& upper = floors.add(walkedFlight({{141, 0}, {246, 0}}));
-    ASSERT_NE(makeJunctionAt(kDrawStairsMode, Location2(123, 0), floors.first->getPicture(), &floors.document), nullptr);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    stairSection& lower = *flights.lower;
+    stairSection& upper = *flights.upper;
     lower.updateStaircase(&floors.document);
     polyLine* holder = new polyLineS2();
     polyLine* outline = upper.getOutlinePolyLine(holder, -1);

@@ -1,0 +1,70 @@
+// A drawn stair flight fitted to its surroundings: a band side lying along
+// a wall within a unit is snapped onto the wall's surface, and what is
+// joined at its ends follows.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Units.h"
+#include "stairs/StairFlights.h"
+#include "stairs/StairJunction.h"
+#include "stairs/landing.h"
+#include "stairs/lineBox.h"
+#include "stairs/stairSection.h"
+
+TEST(StairWallSnap, ASideAlongAWallWithinAUnitIsSnappedOntoItsSurfaceAndFartherOrAslantStays)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        Location2 from;
+        Location2 to;
+        double faceY; // where the wall's face crosses x = 50
+        double movedBy; // the flight's move across, towards -y
+    };
+    // The flight's side 1 lies on y = -18.
+    const Case cases[] = {
+        {"0.6 off, along", {-20, -30}, {130, -30}, -18.6, 0.6},
+        {"0.4 inside the band, along", {-20, -30}, {130, -30}, -17.6, -0.4},
+        {"0.6 off, drawn the other way", {130, -30}, {-20, -30}, -18.6, 0.6},
+        {"1.5 off", {-20, -30}, {130, -30}, -19.5, 0.0},
+        {"aslant", {-20, -30}, {130, -20}, -18.6, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoFloors floors(109.125);
+        floors.first->getWalls().setAt(0, wallWithFaceThrough(c.from, c.to, {50, 0}, {50, c.faceY}));
+        stairSection& flight = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+        flight.fitToSurroundings();
+        EXPECT_NEAR(flight.getEndPoint(STARTV).y, -c.movedBy, 1e-9);
+        EXPECT_NEAR(flight.getEndPoint(ENDV).y, -c.movedBy, 1e-9);
+        EXPECT_NEAR(flight.getEndPoint(ENDV).x, 105.0, 1e-9);
+        EXPECT_DOUBLE_EQ(flight.getWidth(), 36.0);
+        const lineBox* box = flight.getLine(0).getLineBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getSideWall(1), c.movedBy != 0.0 ? 0 : -1);
+        EXPECT_EQ(box->getSideWall(0), -1);
+        // The staircase is brought up to date on the way.
+        EXPECT_EQ(flight.getStepCount(), flight.fields().numTreads + 1);
+    }
+}
+
+TEST(StairWallSnap, TheLandingAndFlightBeyondASnappedEndMoveWithIt)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    const JoinedFlights flights = joinedFlights(floors);
+    stairSection& lower = *flights.lower;
+    stairSection& upper = *flights.upper;
+    landing* platform = flights.platform;
+    ASSERT_NE(platform, nullptr);
+    // A short wall along the lower flight only.
+    floors.first->getWalls().setAt(0, wallWithFaceThrough({-10, -30}, {100, -30}, {50, 0}, {50, -18.75}));
+    lower.fitToSurroundings();
+    EXPECT_NEAR(lower.getEndPoint(ENDV).y, -0.75, 1e-9);
+    EXPECT_NEAR(upper.getEndPoint(STARTV).y, -0.75, 1e-9);
+    EXPECT_NEAR(upper.getEndPoint(ENDV).y, -0.75, 1e-9);
+    // Still one staircase, joined at both sides of the landing.
+    EXPECT_EQ(lower.getLandingAt(1), platform);
+    EXPECT_EQ(upper.getLandingAt(0), platform);
+}
