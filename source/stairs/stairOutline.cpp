@@ -14,6 +14,7 @@
 #include "cad/picture.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr double kOutlineGap = 0.1;
 constexpr double kShortestTreadEdge = 0.0001;
 constexpr double kTopStepShift = 0.1;
+// The margin round a section's bounds.
+constexpr double kStairBoundsMargin = 4.0;
 // The most pieces a tread side follows round the outline or the walls.
 constexpr int kMostSidePieces = 5;
 // What a step's end met.
@@ -782,4 +785,58 @@ void stairSection::addStepEndCurves(int32_t tread, polyLineS& polygon) const
         polygon.appendEdge(nosing.release());
     }
     polygon.setClosed(true);
+}
+
+// --- Bounds --------------------------------------------------------------------------------
+
+void stairSection::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    // The band (or the flared outline), the treads reaching beyond it, and
+    // the centres of curved stretches while the plan marks them; from the
+    // bottom up to the handrail over the top; then a margin all round.
+    BoundingBox own;
+    // The polylines' plan extents only: they lie at no height of their own.
+    auto addFlat = [&](const BoundingBox& flat) {
+        if (flat.minX <= flat.maxX && flat.minY <= flat.maxY) {
+            own.extendXY(Location2(flat.minX, flat.minY));
+            own.extendXY(Location2(flat.maxX, flat.maxY));
+        }
+    };
+    auto addPlan = [&](const polyLine& polyline) {
+        BoundingBox flat;
+        polyline.addToBounds(view, flat);
+        addFlat(flat);
+    };
+    BoundingBox runningLine;
+    path::addToBounds(view, runningLine);
+    addFlat(runningLine);
+    if (mOutline) {
+        addPlan(*mOutline);
+    } else {
+        for (int32_t i = 0; i < numEdges(); ++i) {
+            if (!isEdgeSlotEmpty(i)) {
+                if (const std::unique_ptr<polyLineS> band = makeBandOutline(getLine(i), 0.0)) {
+                    addPlan(*band);
+                }
+            }
+        }
+    }
+    for (const TreadPolygon& entry : mWinderLines) {
+        addPlan(*entry.polygon);
+    }
+    const bool centres = getPicture() != nullptr && getPicture()->showsCentreMarks();
+    for (int32_t i = 0; centres && i < numEdges(); ++i) {
+        if (const auto* arc = isEdgeSlotEmpty(i) ? nullptr : dynamic_cast<const cirArc*>(&getLine(i))) {
+            own.extendXY(arc->getCenter());
+        }
+    }
+    if (!(own.minX <= own.maxX) || !(own.minY <= own.maxY)) {
+        return;
+    }
+    const double bottom = getBottomElevation() * gFineIncrement;
+    const double top = getTopElevation() * gFineIncrement + mFields.handrailHeight * gFineIncrement;
+    own.extendPoint(Location3(own.minX, own.minY, bottom));
+    own.extendPoint(Location3(own.maxX, own.maxY, std::max(top, bottom)));
+    own.inflate(outlineNominal(kStairBoundsMargin));
+    box.extendBox(own);
 }

@@ -401,6 +401,9 @@ public:
     static constexpr uint8_t kHiddenTreadEdge = 0x08;
     const std::vector<TreadPolygon>& getWinderLines() const { return mWinderLines; }
     const polyLineS* getTreadPolygon(int32_t tread) const;
+    // The band or flared outline, tread polygons and arc centres shown,
+    // from the bottom to the handrail over the top, 4 in wider all round.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // The band lines of one side along every edge, from the start point to
     // the end point (side 1 runs against the running line), appended.
     void appendSideLines(const Location2& start, const Location2& end, int side, polyLineS& outline) const;

@@ -11,6 +11,7 @@
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "stairs/StairFlights.h"
 #include "stairs/stairSection.h"
@@ -256,4 +257,42 @@ TEST(StairTreadPolygons, NoPolygonKeepsAnEdgeShorterThanATenThousandthOfAnInch)
         SCOPED_TRACE(entry.tread);
         expectClosedWithoutShortEdges(*entry.polygon);
     }
+}
+
+TEST(StairOutline, TheBoundsHoldTheBandItsFlaresAndReachingStepsUpToTheHandrailWithAMargin)
+{
+    const UnitSystemGuard imperial(false);
+    auto section = walkedFlight({{0, 0}, {105, 0}});
+    section->setBottomElevation(16 * 10);
+    section->setTopElevation(16 * 80);
+    section->layoutTreads(nullptr, fineInches(10.5), true, 0);
+    section->buildSteps();
+    auto boundsOf = [&]() {
+        BoundingBox box;
+        section->addToBounds(nullptr, box);
+        return box;
+    };
+    // The handrail stands 34 in over the top.
+    const BoundingBox plain = boundsOf();
+    EXPECT_DOUBLE_EQ(plain.minX, -4.0);
+    EXPECT_DOUBLE_EQ(plain.maxX, 109.0);
+    EXPECT_DOUBLE_EQ(plain.minY, -22.0);
+    EXPECT_DOUBLE_EQ(plain.maxY, 22.0);
+    EXPECT_DOUBLE_EQ(plain.minZ, 6.0);
+    EXPECT_DOUBLE_EQ(plain.maxZ, 80.0 + 34.0 + 4.0);
+    // A 6-in flare at side 0's start; the first step reaching 3 in beyond
+    // side 1.
+    StairSectionFields& f = section->fields();
+    f.flares[0][0] = {int16_t(-6 * 16), int16_t(-3 * 16)};
+    f.extendedSteps = 1;
+    f.stepReach = {int16_t(3 * 16), 0};
+    ASSERT_EQ(section->buildOutline(), 1);
+    section->buildSteps();
+    const BoundingBox flared = boundsOf();
+    // (Curves are bounded by their bulge boxes, a little beyond the curve.)
+    EXPECT_GE(flared.maxY, 24.0 + 4.0);
+    EXPECT_LT(flared.maxY, 24.0 + 4.0 + 6.0);
+    EXPECT_LE(flared.minY, -21.0 - 4.0);
+    EXPECT_GT(flared.minY, -21.0 - 4.0 - 3.0);
+    EXPECT_DOUBLE_EQ(flared.minX, -4.0);
 }
