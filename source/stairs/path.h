@@ -117,12 +117,14 @@ public:
     void releaseJunctions();
 
     // Snaps the edge's band side (the side asked first, then the other)
-    // onto the surface of a straight wall it lies along within a model
-    // unit, moving the edge parallel; its line box names the wall for that
-    // side. 1 when it moved, side then the side that snapped.
+    // onto the surface of the wall it lies along within a model unit: a
+    // straight edge moves parallel onto a straight wall, an arc about a
+    // curved wall's centre changes its radius; its line box names the wall
+    // for that side. 1 when it moved, side then the side that snapped.
     int32_t snapEdgeToWall(int32_t edgeIndex, int& side);
-    // Every straight edge (edgeIndex -1) or that one, skipping edges in line
-    // with a straight neighbour; answers how many moved.
+    // Every edge (edgeIndex -1; straight ones first, then arcs) or that one,
+    // skipping straight edges in line with a straight neighbour; answers how
+    // many moved.
     int32_t snapToWalls(int32_t edgeIndex);
     // After the flight is drawn or edited: its outline again, its ends
     // linked to the junctions on its caps, its sides snapped to the walls,

@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "cad/ArcGeometry.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/plan.h"
 #include "model/utility.h"
@@ -35,21 +37,21 @@ double snapCross(const Vector2& a, const Vector2& b)
     return a.dx * b.dy - a.dy * b.dx;
 }
 
-// The straight visible wall whose body (its thickness and twice the snap
-// tolerance around it) holds the point, the nearest to its reference line;
-// its slot.
-Wall* straightWallAt(plan& floor, const Location2& point, int32_t& slot)
+// The visible wall whose body (its thickness and twice the snap tolerance
+// around it) holds the point, the nearest to its reference line; its slot.
+Wall* wallAtProbe(plan& floor, const Location2& point, int32_t& slot)
 {
     SparsePtrArray<Wall*>& walls = floor.getWalls();
     Wall* best = nullptr;
     double bestDistance = 0.0;
     for (int32_t w = 0; w < walls.size(); ++w) {
         Wall* wall = walls.getAt(w);
-        if (wall == nullptr || wall->isInvisible() || wall->isCurved()) {
+        if (wall == nullptr || wall->isInvisible()) {
             continue;
         }
         const double along = wall->getDistanceAlong(point);
-        const double length = wall->getEndPoint(0).distanceTo(wall->getEndPoint(1));
+        const double length =
+            wall->isCurved() ? wall->getArc().getLength() : wall->getEndPoint(0).distanceTo(wall->getEndPoint(1));
         if (along < 0.0 || along > length) {
             continue;
         }
@@ -63,6 +65,41 @@ Wall* straightWallAt(plan& floor, const Location2& point, int32_t& slot)
         }
     }
     return best;
+}
+
+// An arc edge about the curved wall's centre: its radius changes so that
+// the probe (on the band side) comes onto the wall's surface facing the
+// edge; the neighbours' touching ends follow its ends.
+bool snapArcToCurvedWall(path& flight, int32_t edgeIndex, cirArc& arc, const Wall& wall, const Location2& middle,
+                         const Location2& probe)
+{
+    const ArcGeometry& own = arc.getArcGeometry();
+    const cirArc& centreLine = wall.getArc();
+    if (own.center.distanceTo(centreLine.getCenter()) > kSnapParallel) {
+        return false;
+    }
+    const int16_t face = wall.getSignedDistance(middle) > 0.0 ? 1 : 0;
+    const double gap = wall.getSurfaceOffset(face, 0) - wall.getSignedDistance(probe);
+    if (std::fabs(gap) > kSnapTolerance) {
+        return false;
+    }
+    // The wall's side 1 lies outward of a counter-clockwise wall.
+    const double outward = centreLine.isClockwise() ? -1.0 : 1.0;
+    ArcGeometry moved = own;
+    moved.radius = own.radius + gap * outward;
+    if (!(moved.radius > 0.0)) {
+        return false;
+    }
+    arc.setArcGeometry(moved);
+    const Location2 start = arc.getEndPoint(STARTV);
+    const Location2 end = arc.getEndPoint(ENDV);
+    if (edgeIndex > 0 && !flight.isEdgeSlotEmpty(edgeIndex - 1)) {
+        flight.getLine(edgeIndex - 1).moveEndPoint(ENDV, start);
+    }
+    if (edgeIndex + 1 < flight.numEdges() && !flight.isEdgeSlotEmpty(edgeIndex + 1)) {
+        flight.getLine(edgeIndex + 1).moveEndPoint(STARTV, end);
+    }
+    return true;
 }
 
 } // namespace
@@ -82,9 +119,17 @@ int32_t path::snapEdgeToWall(int32_t edgeIndex, int& side)
         const double lateral = getSideOffset(trySide, 0.0);
         const Location2 probe(middle.x + right.dx * lateral, middle.y + right.dy * lateral);
         int32_t slot = -1;
-        Wall* wall = straightWallAt(*floor, probe, slot);
-        // Only a straight edge along a straight wall moves here.
-        if (wall == nullptr || edge.isArc()) {
+        Wall* wall = wallAtProbe(*floor, probe, slot);
+        // A straight edge snaps to a straight wall, an arc to a curved one.
+        if (wall == nullptr || edge.isArc() != wall->isCurved()) {
+            continue;
+        }
+        if (auto* arc = dynamic_cast<cirArc*>(&edge)) {
+            if (snapArcToCurvedWall(*this, edgeIndex, *arc, *wall, middle, probe)) {
+                snapped = slot;
+                snappedSide = trySide;
+                break;
+            }
             continue;
         }
         const Vector2 along = edge.getPvector().getVector();
@@ -126,8 +171,14 @@ int32_t path::snapToWalls(int32_t edgeIndex)
 {
     int side = 0;
     int32_t moved = 0;
+    // Straight edges first, then arcs.
+    for (int32_t pass = 0; pass < 2; ++pass) {
     for (int32_t i = 0; i < numEdges(); ++i) {
-        if ((edgeIndex >= 0 && i != edgeIndex) || isEdgeSlotEmpty(i) || getLine(i).isArc()) {
+        if ((edgeIndex >= 0 && i != edgeIndex) || isEdgeSlotEmpty(i) || getLine(i).isArc() != (pass == 1)) {
+            continue;
+        }
+        if (pass == 1) {
+            moved += snapEdgeToWall(i, side);
             continue;
         }
         // An edge in line with a straight neighbour moves with it, not alone.
@@ -143,6 +194,7 @@ int32_t path::snapToWalls(int32_t edgeIndex)
         if (!joint) {
             moved += snapEdgeToWall(i, side);
         }
+    }
     }
     return moved;
 }

@@ -1,10 +1,13 @@
 // A drawn stair flight fitted to its surroundings: a band side lying along
 // a wall within a unit is snapped onto the wall's surface, and what is
 // joined at its ends follows.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "foundation/Units.h"
 #include "stairs/StairFlights.h"
 #include "stairs/StairJunction.h"
@@ -67,4 +70,36 @@ TEST(StairWallSnap, TheLandingAndFlightBeyondASnappedEndMoveWithIt)
     // Still one staircase, joined at both sides of the landing.
     EXPECT_EQ(lower.getLandingAt(1), platform);
     EXPECT_EQ(upper.getLandingAt(0), platform);
+}
+
+TEST(StairWallSnap, ACurvedFlightAboutACurvedWallsCentreTakesTheRadiusThatPutsItsSideOnTheWall)
+{
+    const UnitSystemGuard imperial(false);
+    for (const double off : {0.6, -0.5, 1.5}) {
+        SCOPED_TRACE(off);
+        TwoFloors floors(109.125);
+        auto* wall = new Wall;
+        wall->setReferenceLine(cirArc(Location2(0, 0), 200.0, 0.0, 1.5707963267948966, false));
+        ASSERT_TRUE(wall->isCurved());
+        // The wall's face towards its centre.
+        const double inner = 200.0 + std::min(wall->getSurfaceOffset(0, 0), wall->getSurfaceOffset(1, 0));
+        floors.first->getWalls().setAt(0, wall);
+        // Counter-clockwise about the same centre: side 1 is the outer side,
+        // off that face by `off` (positive: short of it).
+        auto flight = std::make_unique<stairSection>();
+        flight->deleteAllEdges();
+        auto* edge = new cirArc(Location2(0, 0), inner - off - 18.0, 0.2, 1.2, false);
+        delete edge->setUtility(new lineBox());
+        flight->appendEdge(edge);
+        flight->setWidth(36.0);
+        flight->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+        stairSection& section = floors.add(std::move(flight));
+        section.fitToSurroundings();
+        const auto* arc = dynamic_cast<const cirArc*>(&section.getLine(0));
+        ASSERT_NE(arc, nullptr);
+        EXPECT_NEAR(arc->getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
+        const bool snaps = std::fabs(off) <= 1.0;
+        EXPECT_NEAR(arc->getRadius() + 18.0, snaps ? inner : inner - off, 1e-9);
+        EXPECT_EQ(arc->getLineBox()->getSideWall(1), snaps ? 0 : -1);
+    }
 }
