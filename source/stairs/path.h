@@ -126,6 +126,10 @@ public:
     // skipping straight edges in line with a straight neighbour; answers how
     // many moved.
     int32_t snapToWalls(int32_t edgeIndex);
+    // A side that no edge has snapped yet widens (or narrows), by the least
+    // gap of the edges, onto the curved walls it lies along within a unit;
+    // the edges whose gap that closes name the wall for that side.
+    void fitWidthToWalls();
     // After the flight is drawn or edited: its outline again, its ends
     // linked to the junctions on its caps, its sides snapped to the walls,
     // the staircase beyond each end moved as that end moved, and a stair

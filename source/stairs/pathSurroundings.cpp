@@ -3,6 +3,7 @@
 // junctions on its caps, and the rest of its staircase moved with its ends.
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <cmath>
 
 #include "cad/ArcGeometry.h"
@@ -10,6 +11,7 @@
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "model/utility.h"
 #include "stairs/lineBox.h"
 #include "stairs/path.h"
@@ -24,6 +26,10 @@ namespace {
 constexpr double kSnapTolerance = 1.0;
 // An edge runs along a wall when their directions cross by less than this.
 constexpr double kSnapParallel = 0.05;
+// A curved wall fits an arc about a centre this close to its own.
+constexpr double kConcentric = 0.01;
+// No wall gap found yet.
+constexpr double kNoWallGap = 32766.0;
 // Straight neighbours this close in direction make one straight run.
 constexpr double kCollinearJoint = 0.01;
 
@@ -199,6 +205,78 @@ int32_t path::snapToWalls(int32_t edgeIndex)
     return moved;
 }
 
+void path::fitWidthToWalls()
+{
+    plan* floor = flightFloorOf(*this);
+    if (floor == nullptr) {
+        return;
+    }
+    struct SideWall {
+        int32_t edge;
+        int32_t wall;
+        double widen;
+    };
+    for (const int side : {0, 1}) {
+        bool taken = false;
+        bool failed = false;
+        double smallest = kNoWallGap;
+        std::vector<SideWall> found;
+        for (int32_t i = 0; i < numEdges(); ++i) {
+            if (isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            Line& edge = getLine(i);
+            if (const lineBox* box = edge.getLineBox(); box != nullptr && box->getSideWall(side) >= 0) {
+                taken = true;
+            }
+            const Location2 middle = edge.pointAtDistance2(edge.getLength() / 2.0, STARTV);
+            const Vector2 right = edge.getRightNormal(middle);
+            const double lateral = getSideOffset(side, 0.0);
+            const Location2 probe(middle.x + right.dx * lateral, middle.y + right.dy * lateral);
+            int32_t slot = -1;
+            const Wall* wall = wallAtProbe(*floor, probe, slot);
+            // Only curved walls (solid railings among them) fit the width.
+            if (wall == nullptr || !wall->isCurved() || (wall->isRailing() && !wall->isSolidRailing())) {
+                continue;
+            }
+            const auto* arc = dynamic_cast<const cirArc*>(&edge);
+            const cirArc& centreLine = wall->getArc();
+            if (arc == nullptr || arc->getCenter().distanceTo(centreLine.getCenter()) > kConcentric) {
+                failed = true;
+                continue;
+            }
+            // How far the side moves outward to meet the surface on the
+            // probe's side of the wall.
+            const int16_t face = wall->getSignedDistance(probe) > 0.0 ? 1 : 0;
+            const double needed = wall->getSurfaceOffset(face, 0) - wall->getSignedDistance(probe);
+            const Vector2 radial(centreLine.getCenter(), probe);
+            const double wallRight = centreLine.isClockwise() ? -1.0 : 1.0;
+            const double sideOut = side == 1 ? 1.0 : -1.0;
+            const double sense = (right.dx * radial.dx + right.dy * radial.dy) * sideOut * wallRight > 0.0 ? 1.0 : -1.0;
+            const double widen = needed * sense;
+            found.push_back({i, slot, widen});
+            if (std::fabs(widen) < kSnapTolerance && widen < smallest) {
+                smallest = widen;
+            }
+        }
+        if (taken) {
+            continue;
+        }
+        double applied = 0.0;
+        if (!failed && smallest < kNoWallGap - 1.0) {
+            resizeWidth(side, smallest);
+            applied = smallest;
+        }
+        for (const SideWall& f : found) {
+            if (std::fabs(f.widen - applied) < 0.2 * gRoundUnitsPerInch) {
+                if (lineBox* box = getLine(f.edge).getLineBox()) {
+                    box->setSideWall(side, f.wall);
+                }
+            }
+        }
+    }
+}
+
 void path::fitToSurroundings()
 {
     auto* section = dynamic_cast<stairSection*>(this);
@@ -220,6 +298,7 @@ void path::fitToSurroundings()
         }
         section->fields().numTreads = int16_t(std::clamp(treads, 1, int32_t(stairSection::kMaxStairTreads) - 1));
     }
+    fitWidthToWalls();
     // What is joined at each end follows the end.
     for (const int which : {0, 1}) {
         const Location2 before = which == 0 ? start : end;

@@ -103,3 +103,43 @@ TEST(StairWallSnap, ACurvedFlightAboutACurvedWallsCentreTakesTheRadiusThatPutsIt
         EXPECT_EQ(arc->getLineBox()->getSideWall(1), snaps ? 0 : -1);
     }
 }
+
+TEST(StairWallSnap, ACurvedFlightBetweenTwoCurvedWallsSnapsOneSideAndWidensTheOtherOntoTheSecondWall)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        double outerGap; // from the band's outer side to the outer wall, after the snap
+        bool widens;
+    };
+    for (const Case c : {Case{0.4, true}, Case{-0.25, true}, Case{1.4, false}}) {
+        SCOPED_TRACE(c.outerGap);
+        TwoFloors floors(109.125);
+        const double quarter = 1.5707963267948966;
+        auto* innerWall = new Wall;
+        innerWall->setReferenceLine(cirArc(Location2(0, 0), 150.0, 0.0, quarter, false));
+        auto* outerWall = new Wall;
+        outerWall->setReferenceLine(cirArc(Location2(0, 0), 200.0, 0.0, quarter, false));
+        const double innerFace = 150.0 + std::max(innerWall->getSurfaceOffset(0, 0), innerWall->getSurfaceOffset(1, 0));
+        const double outerFace = 200.0 + std::min(outerWall->getSurfaceOffset(0, 0), outerWall->getSurfaceOffset(1, 0));
+        floors.first->getWalls().setAt(0, innerWall);
+        floors.first->getWalls().setAt(1, outerWall);
+        // The band overlaps the inner wall's face by 0.3: the snap moves the
+        // flight out by 0.3, leaving the outer gap asked for.
+        const double width = outerFace - c.outerGap - innerFace;
+        auto flight = std::make_unique<stairSection>();
+        flight->deleteAllEdges();
+        auto* edge = new cirArc(Location2(0, 0), innerFace - 0.3 + width / 2.0, 0.2, 1.2, false);
+        delete edge->setUtility(new lineBox());
+        flight->appendEdge(edge);
+        flight->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+        flight->setWidth(width);
+        stairSection& section = floors.add(std::move(flight));
+        section.fitToSurroundings();
+        const auto* fitted = dynamic_cast<const cirArc*>(&section.getLine(0));
+        ASSERT_NE(fitted, nullptr);
+        EXPECT_NEAR(fitted->getRadius() - section.getWidth() / 2.0, innerFace, 1e-9);
+        EXPECT_NEAR(fitted->getRadius() + section.getWidth() / 2.0, c.widens ? outerFace : outerFace - c.outerGap, 1e-9);
+        EXPECT_EQ(fitted->getLineBox()->getSideWall(0), 0);
+        EXPECT_EQ(fitted->getLineBox()->getSideWall(1), c.widens ? 1 : -1);
+    }
+}
