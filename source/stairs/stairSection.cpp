@@ -78,8 +78,15 @@ double stairSection::defaultWidth()
 
 void stairSection::registerWithDocument(basePlan* plan, bool skip)
 {
-    if (!skip && numEdges() > 0 && getWidth() > 0.0) {
-        gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};
+    if (!skip && numEdges() > 0) {
+        // An edited flight fits itself to the walls and junctions around it
+        // again, and its staircase follows.
+        if (getPicture() != nullptr) {
+            fitToSurroundings();
+        }
+        if (getWidth() > 0.0) {
+            gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};
+        }
     }
     path::registerWithDocument(plan, skip);
 }

@@ -144,8 +144,8 @@ public:
     // last in a document of the same unit system, else 39 in, or 100 cm in a
     // metric document.
     static double defaultWidth();
-    // After an edit, the section's width becomes the one new sections start
-    // with.
+    // After an edit, the section is fitted to its surroundings and its
+    // width becomes the one new sections start with.
     void registerWithDocument(basePlan* plan, bool skip) override;
 
     StairSectionFields& fields() { return mFields; }

@@ -143,3 +143,16 @@ TEST(StairWallSnap, ACurvedFlightBetweenTwoCurvedWallsSnapsOneSideAndWidensTheOt
         EXPECT_EQ(fitted->getLineBox()->getSideWall(1), c.widens ? 1 : -1);
     }
 }
+
+TEST(StairWallSnap, AnEditedFlightIsFittedWhenItRegistersAndAQuietRegistrationLeavesIt)
+{
+    const UnitSystemGuard imperial(false);
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet);
+        TwoFloors floors(109.125);
+        floors.first->getWalls().setAt(0, wallWithFaceThrough({-20, -30}, {130, -30}, {50, 0}, {50, -18.5}));
+        stairSection& flight = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+        flight.registerWithDocument(floors.first, quiet);
+        EXPECT_NEAR(flight.getEndPoint(STARTV).y, quiet ? 0.0 : -0.5, 1e-9);
+    }
+}
