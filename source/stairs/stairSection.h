@@ -176,6 +176,28 @@ public:
     // The railing symbols (baluster, newel, panel) and the handrail profile.
     SymbolLink& getSymbolLink(int kind);
     const SymbolLink& getSymbolLink(int kind) const;
+    // The symbol of the kind (0 baluster, 1 newel, 2 panel), or null.
+    int32_t numSymbols() const override { return 3; }
+    baseSymbol* getSymbol(int32_t kind) const override;
+    // Attaches the symbol (null: none) in place of the kind's present one,
+    // which is deleted, or with keepOld handed back untouched.
+    void setSymbol(int32_t kind, baseSymbol* symbol) override { setSymbol(kind, symbol, false); }
+    void setSymbol(int32_t kind, baseSymbol* symbol, bool keepOld) override;
+    // The kind's symbol slot, as the railing pages show it: whether its
+    // mode builds the part in (not from the library), how many choices the
+    // list offers, the library category the symbol comes from, the mode
+    // (0 to 2; 0 to 1 for panels; else 0 is stored), and the list choice of
+    // a mode and back (1 and 2 are themselves, 2 only for balusters and
+    // newels, -1 stays -1, anything else 0). A negative choice stores -1.
+    static constexpr int32_t kLibraryCategoryRailingSymbols = 15;
+    bool isSymbolSlotNotLibrary(int kind) const;
+    static int32_t getSymbolChoiceCount(int kind);
+    static int32_t getSymbolCategory(int kind);
+    int16_t getSymbolMode(int kind) const;
+    void setSymbolMode(int kind, int16_t mode);
+    static int16_t symbolModeForChoice(int kind, int32_t choice);
+    static int32_t symbolChoiceForMode(int kind, int16_t mode);
+    void setSymbolChoice(int kind, int32_t choice);
     SparsePtrArray<moldingObject*>& getHandrailMoldings() { return *mHandrailMoldings; }
     const SparsePtrArray<moldingObject*>& getHandrailMoldings() const { return *mHandrailMoldings; }
 
@@ -516,6 +538,8 @@ private:
     void readSymbols(baseIOStream& stream);
     void readHandrailMoldings(baseIOStream& stream);
     void restoreDefaultFill();
+    // The stored mode of a railing symbol kind; null for another kind.
+    int16_t* symbolModeField(int kind);
     void refitAfterMove();
 
     StairSectionFields mFields;
