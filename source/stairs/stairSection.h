@@ -245,6 +245,10 @@ public:
     // Lays the riser height and the elevations over the staircase; the
     // risers counted.
     int16_t distributeRise(int32_t treadWidthFine, double bottom, double top, int16_t risers);
+    // Where the staircase splits, the members the spread did not reach take
+    // the values of the member laid at their order.
+    void takeParallelMembers(const std::array<polyLineS*, kStairLandLimit>& laid, int16_t countOffset,
+                             int32_t treadWidthFine);
     // An end set; with a locked tread width the walk line is then made a
     // whole number of treads long by moving that end along it.
     void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;

@@ -401,3 +401,31 @@ TEST(StepObject, AStepMovesScalesMirrorsAndReversesItsLineAndIsNeverDrawnAlone)
     stepObj wrong(pvector(Location2(0, 0), Location2(1, 0)), 0.0, nullptr);
     EXPECT_EQ(watch.added().size(), 1u) << "a step without its section";
 }
+
+TEST(TreadLayout, ASecondFlightLeavingTheLandingTakesTheLaidFlightsTreadsAndHeights)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    // A third flight leaves the landing's side edge (y = 18) up the plan.
+    stairSection& branch = floors.add(walkedFlight({{123, 18}, {123, 123}}));
+    branch.relinkJunctions(floors.first->getPicture());
+    ASSERT_EQ(branch.getLandingAt(0), flights.platform);
+    flights.lower->updateStaircase(&floors.document);
+    // One of the two flights leaving the landing is laid by the walk; the
+    // other takes its values.
+    const stairSection& upper = *flights.upper;
+    const StairSectionFields& u = upper.fields();
+    const StairSectionFields& b = branch.fields();
+    ASSERT_GT(u.numTreads, 0);
+    EXPECT_EQ(b.sorder, u.sorder);
+    EXPECT_EQ(b.numTreads, u.numTreads);
+    EXPECT_DOUBLE_EQ(b.riserHeight, u.riserHeight);
+    EXPECT_EQ(branch.getBottomElevation(), upper.getBottomElevation());
+    EXPECT_EQ(branch.getTopElevation(), upper.getTopElevation());
+    EXPECT_EQ(b.staircaseRisers, u.staircaseRisers);
+    EXPECT_DOUBLE_EQ(b.staircaseBottom, u.staircaseBottom);
+    EXPECT_DOUBLE_EQ(b.staircaseRise, u.staircaseRise);
+    EXPECT_EQ(branch.getBottomElevation(), flights.platform->getTopElevation());
+}
