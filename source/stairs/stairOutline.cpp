@@ -201,6 +201,9 @@ stairSection::FlarePoint stairSection::getFlarePoint(int side, int end, int kind
     end = end == 1 ? 1 : 0;
     kind = std::clamp(kind, 1, 3);
     const StairSectionFields& f = mFields;
+    if (getFirstLine() == nullptr || getLastLine() == nullptr) {
+        return {getEndPoint(end == 0 ? STARTV : ENDV), Vector2(1.0, 0.0, 1.0)};
+    }
     const Line& edge = end == 0 ? *getFirstLine() : *getLastLine();
     const double start = f.flareStart[size_t(side)] * gFineIncrement;
     double length = edge.getLength();
@@ -377,6 +380,9 @@ pvector stairSection::getSideEdge(int side) const
     const int32_t index = mFields.outlineEdgeIndex[size_t(side)];
     if (mOutline && index >= 0 && index < mOutline->numEdges() && !mOutline->isEdgeSlotEmpty(index)) {
         return mOutline->getLine(index).getPvector();
+    }
+    if (getFirstLine() == nullptr) {
+        return pvector();
     }
     const Line& edge = *getFirstLine();
     const Location2 a = edge.getEndPoint(STARTV);
