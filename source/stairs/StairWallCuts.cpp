@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 #include "wall/FloorWallIndex.h"
@@ -32,6 +33,8 @@ constexpr double kSameWay = 0.1;
 // The face settings of a segment: the first face, or both.
 constexpr int16_t kFirstFace = 0;
 constexpr int16_t kSecondFace = 100;
+// The riser a landing without a flight takes, in nominal inches.
+constexpr double kLandingDefaultRiser = 7.5;
 
 double crossSine(const pvector& a, const pvector& b)
 {
@@ -109,6 +112,18 @@ bool clipToConvexQuad(const pvector& line, double reach, const std::array<Locati
     enter = low;
     leave = high;
     return true;
+}
+
+// A height segment over both faces of a wall, tied to the stair object
+// that cut it.
+WallHeightSegment stairCutSegment(int32_t kind, int16_t sourceType, polyLineS* source)
+{
+    WallHeightSegment segment;
+    segment.setKind(kind);
+    segment.setLayers(kFirstFace, kSecondFace);
+    segment.setSourceType(sourceType);
+    segment.setSource(SmartIDPtr<polyLineS>(source));
+    return segment;
 }
 
 } // namespace
@@ -221,11 +236,7 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
                 mCutWallSlots.push_back(wall->getPlanIndex());
             }
             for (int32_t h = 0; h + 1 < count; h += 2) {
-                WallHeightSegment segment;
-                segment.setKind(kind);
-                segment.setLayers(kFirstFace, kSecondFace);
-                segment.setSourceType(kWhich);
-                segment.setSource(SmartIDPtr<polyLineS>(this));
+                WallHeightSegment segment = stairCutSegment(kind, kWhich, this);
                 double slope = 0.0;
                 for (const int end : {0, 1}) {
                     const mergePoint& hit = hits[size_t(h + end)];
@@ -264,6 +275,53 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
     }
 }
 
+void landing::cutWallsUnder(plan& floor, int32_t kind)
+{
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    // What this landing cut before goes first: the cut is made again.
+    for (int32_t w = 0; w < walls.size(); ++w) {
+        if (Wall* wall = walls.getAt(w)) {
+            std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+            segments.erase(std::remove_if(segments.begin(), segments.end(),
+                                          [this](const WallHeightSegment& s) {
+                                              return s.getSourceType() == kWhich && s.getSource().getCachedObject() == this;
+                                          }),
+                           segments.end());
+        }
+    }
+    if (kind != WallHeightSegment::kTop || numEdges() < 3) {
+        return;
+    }
+    // The walls under it stop one riser under its top.
+    double riser = kLandingDefaultRiser * gRoundUnitsPerInch;
+    for (const int16_t end : {int16_t(1), int16_t(0)}) {
+        if (const auto* section = dynamic_cast<const stairSection*>(findSectionWithEnd(end, -1));
+            section != nullptr && section->fields().riserHeight > 0.0) {
+            riser = section->fields().riserHeight;
+            break;
+        }
+    }
+    const double height = getTopElevation() * gFineIncrement - riser;
+    std::vector<mergePoint> hits;
+    for (int32_t w = 0; w < walls.size(); ++w) {
+        Wall* wall = walls.getAt(w);
+        if (wall == nullptr || wall->isInvisible()) {
+            continue;
+        }
+        hits.clear();
+        const int32_t count =
+            intersectSegmentWithPolyLine(*this, wall->getReferenceLine(), hits, kMostWallHits, wall->getThickness());
+        for (int32_t h = 0; h + 1 < count; h += 2) {
+            WallHeightSegment segment = stairCutSegment(kind, kWhich, this);
+            for (const int end : {0, 1}) {
+                segment.setPosition(end, hits[size_t(h + end)].position);
+                segment.setHeight(end, height);
+            }
+            wall->addHeightSegment(segment);
+        }
+    }
+}
+
 void Document::cutWallsUnderStairs()
 {
     for (int32_t f = 0; f < getFloorCount(); ++f) {
@@ -275,6 +333,8 @@ void Document::cutWallsUnderStairs()
         for (int32_t i = 0; i < objects.size(); ++i) {
             if (auto* section = dynamic_cast<stairSection*>(objects.getAt(i))) {
                 section->cutWallsUnder(*floor, WallHeightSegment::kTop);
+            } else if (auto* platform = dynamic_cast<landing*>(objects.getAt(i))) {
+                platform->cutWallsUnder(*floor, WallHeightSegment::kTop);
             }
         }
     }

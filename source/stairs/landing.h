@@ -14,6 +14,7 @@ class BoundingBox;
 class TovelView;
 class landEdge;
 class matList;
+class plan;
 class plan3D;
 class path;
 class pvector;
@@ -106,6 +107,10 @@ public:
     // Its framing, edge and (on a plan) floor rows, in the decks category
     // when its staircase uses exterior materials.
     void addMaterialListItems(matList& list) override;
+    // Every visible wall crossing the landing gets a top height segment
+    // (kind 1; others only clear) one riser under the landing's top over
+    // the stretch inside it; those it made before go first.
+    void cutWallsUnder(plan& floor, int32_t kind);
 
     // Fine units.
     int32_t getTopElevation() const { return mTopElevation; }
