@@ -11,7 +11,9 @@
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
@@ -33,6 +35,9 @@ constexpr double kSameWay = 0.1;
 // The face settings of a segment: the first face, or both.
 constexpr int16_t kFirstFace = 0;
 constexpr int16_t kSecondFace = 100;
+// A wall lies along a landing edge within these direction tolerances.
+constexpr double kEdgeWallParallel = 0.03;
+constexpr double kEdgeWallSameWay = 0.031;
 // The riser a landing without a flight takes, in nominal inches.
 constexpr double kLandingDefaultRiser = 7.5;
 
@@ -272,6 +277,64 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
         }
         b = d;
         bIndex = dIndex;
+    }
+}
+
+void landing::findEdgeWalls()
+{
+    auto* floor = dynamic_cast<plan*>(getPicture() != nullptr ? getPicture()->getOwner() : nullptr);
+    if (floor == nullptr) {
+        return;
+    }
+    const double top = getTopElevation() * gFineIncrement;
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        landEdge* record = getEdgeRecord(i);
+        if (record == nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "edge->getLandEdge() != NULL");
+            continue;
+        }
+        record->wallIndex = -1;
+        const Line& edge = getLine(i);
+        for (const double fraction : {0.5, 0.2, 0.8}) {
+            const Location2 point = edge.pointAtDistance2(edge.getLength() * fraction, STARTV);
+            Wall* found[2] = {nullptr, nullptr};
+            double distances[2] = {0.0, 0.0};
+            double positions[2] = {0.0, 0.0};
+            const int16_t count = floor->findWallsAtPoint(point, found, distances, positions, 0.0, false, false);
+            if (count < 1) {
+                continue;
+            }
+            Wall* wall = found[0];
+            if (count > 1 && !wall->isParallelToObject(edge, kEdgeWallParallel)) {
+                wall = found[1];
+            }
+            if (wall == nullptr || !wall->isParallelToObject(edge, kEdgeWallParallel)) {
+                continue;
+            }
+            // A railing stands along the landing only where it spans its
+            // height.
+            if (wall->isRailing() && !wall->isSolidRailing()) {
+                const double railTop = wall->getRailingTopAt(point);
+                const double foot = 12.0 * gRoundUnitsPerInch;
+                if (railTop < top - 2.0 * foot || railTop - wall->getRailingHeightLength() > top + 3.0 * foot) {
+                    continue;
+                }
+            }
+            const int16_t side = wall->isSameDirectionAsObject(edge, kEdgeWallSameWay) ? 1 : 0;
+            if (std::fabs(wall->getSignedDistance(point) - wall->getSurfaceOffset(side, 0)) < gFineIncrement) {
+                // Its slot in the floor's wall list.
+                SparsePtrArray<Wall*>& walls = floor->getWalls();
+                for (int32_t w = 0; w < walls.size(); ++w) {
+                    if (walls.getAt(w) == wall) {
+                        record->wallIndex = w;
+                    }
+                }
+                break;
+            }
+        }
     }
 }
 

@@ -111,6 +111,10 @@ public:
     // (kind 1; others only clear) one riser under the landing's top over
     // the stretch inside it; those it made before go first.
     void cutWallsUnder(plan& floor, int32_t kind);
+    // Each edge's record names the wall whose face it lies on (tried at its
+    // middle, then a fifth from either end), -1 for none; a railing counts
+    // only where it spans the landing's height.
+    void findEdgeWalls();
 
     // Fine units.
     int32_t getTopElevation() const { return mTopElevation; }

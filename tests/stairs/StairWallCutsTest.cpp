@@ -13,6 +13,7 @@
 #include "foundation/Units.h"
 #include "platform/JoinedWalls.h"
 #include "stairs/StairFlights.h"
+#include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "wall/Wall.h"
@@ -173,4 +174,33 @@ TEST(StairWallCuts, AWallUnderALandingStopsOneRiserUnderItsTopAcrossIt)
     // Another kind only takes the cut away.
     flights.platform->cutWallsUnder(*floors.first, WallHeightSegment::kBase);
     EXPECT_TRUE(landingCuts(*across).empty());
+}
+
+TEST(StairWallCuts, ALandingEdgeOnAWallsFaceNamesTheWallAndAnEdgeOffItNone)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    landing& platform = *flights.platform;
+    // Beyond the landing's side y = 18 (its edge from x 105 to 141), a wall
+    // whose face lies on that edge; then the same wall an inch off.
+    for (const double off : {0.0, 1.0}) {
+        SCOPED_TRACE(off);
+        floors.first->getWalls().setAt(0, wallWithFaceThrough({90, 40}, {160, 40}, {123, 0}, {123, 18.0 + off}));
+        platform.update(0);
+        int named = 0;
+        for (int32_t i = 0; i < platform.numEdges(); ++i) {
+            const landEdge* record = platform.getEdgeRecord(i);
+            ASSERT_NE(record, nullptr);
+            const pvector& line = platform.getLine(i).getPvector();
+            const bool onTheSide = std::fabs(line.getStart().y - 18.0) < 1e-9 && std::fabs(line.getEndPoint(ENDV).y - 18.0) < 1e-9;
+            if (record->wallIndex >= 0) {
+                ++named;
+                EXPECT_TRUE(onTheSide);
+                EXPECT_EQ(record->wallIndex, 0);
+            }
+        }
+        EXPECT_EQ(named, off == 0.0 ? 1 : 0);
+    }
 }
