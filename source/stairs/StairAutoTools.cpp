@@ -71,7 +71,8 @@ stairSection* stairSection::createCurvedStair(plan& floor, const Location2& poin
     section->recalculate();
     if (Document* document = floor.getDocument()) {
         document->updateFloorElevations();
-        section->updateStaircase(document);
     }
+    // Fitted to the walls and junctions around it, then to its floors.
+    section->fitToSurroundings();
     return section;
 }

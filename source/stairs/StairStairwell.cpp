@@ -4,6 +4,7 @@
 // no floor over the stair.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -141,13 +142,27 @@ Location2 pointInside(const std::vector<Location2>& corners, polyLine& outline)
 
 } // namespace
 
-std::unique_ptr<polyLineS> stairSection::makeStairwellHole(plan& target, const Location2& roomPoint)
+PolyLineSPtrList stairSection::uniteStaircaseOutline(double* top, double* bottom)
 {
-    // The staircase's outline: the bands of its sections and its landings.
+    // The bands of its sections (a flared outline where one is built) and
+    // its landings.
     PolyLineSPtrList pieces;
+    double highest = -std::numeric_limits<double>::infinity();
+    double lowest = std::numeric_limits<double>::infinity();
+    auto heights = [&](int32_t topFine, int32_t bottomFine) {
+        highest = std::max(highest, topFine * gFineIncrement);
+        lowest = std::min(lowest, bottomFine * gFineIncrement);
+    };
     stairRunIterator walk(this, stairRunIterator::kAllLandings);
     while (polyLineS* member = walk.next()) {
         if (auto* section = dynamic_cast<stairSection*>(member)) {
+            heights(section->getTopElevation(), section->getBottomElevation());
+            if (const polyLineS* flared = section->getOutline()) {
+                auto copy = std::make_shared<polyLineS>(*flared, false, true);
+                copy->setClosed(true);
+                pieces.push_back(copy);
+                continue;
+            }
             for (int32_t i = 0; i < section->numEdges(); ++i) {
                 if (!section->isEdgeSlotEmpty(i)) {
                     const Line* edge = &section->getLine(i);
@@ -155,18 +170,52 @@ std::unique_ptr<polyLineS> stairSection::makeStairwellHole(plan& target, const L
                 }
             }
         } else if (auto* stop = dynamic_cast<landing*>(member); stop != nullptr && stop->numEdges() >= 3) {
+            heights(stop->getTopElevation(), stop->getBottomElevation());
             auto copy = std::make_shared<polyLineS>(*stop, false, true);
             copy->setClosed(true);
             pieces.push_back(copy);
         }
     }
-    if (pieces.empty()) {
-        return nullptr;
+    if (top != nullptr) {
+        *top = highest;
+    }
+    if (bottom != nullptr) {
+        *bottom = lowest;
     }
     PolyLineSPtrList merged;
-    if (pieces.size() == 1) {
-        merged = pieces;
-    } else if (!unitePolyLines(pieces, merged) || merged.empty()) {
+    if (pieces.size() <= 1) {
+        return pieces;
+    }
+    if (!unitePolyLines(pieces, merged)) {
+        merged.clear();
+    }
+    return merged;
+}
+
+polyLine* stairSection::getOutlinePolyLine(polyLine*& holder, int32_t)
+{
+    double top = 0.0;
+    double bottom = 0.0;
+    const PolyLineSPtrList united = uniteStaircaseOutline(&top, &bottom);
+    if (united.empty() || united.front() == nullptr) {
+        return nullptr;
+    }
+    auto* outline = new polyLineS2(*united.front());
+    outline->setClosed(true);
+    outline->setElevation(top);
+    outline->setThickness(top - bottom);
+    if (holder != nullptr && holder != this) {
+        delete holder;
+    }
+    holder = outline;
+    return outline;
+}
+
+std::unique_ptr<polyLineS> stairSection::makeStairwellHole(plan& target, const Location2& roomPoint)
+{
+    // The staircase's outline.
+    const PolyLineSPtrList merged = uniteStaircaseOutline(nullptr, nullptr);
+    if (merged.empty()) {
         return nullptr;
     }
 

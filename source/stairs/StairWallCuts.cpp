@@ -11,7 +11,10 @@
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "stairs/landEdge.h"
+#include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 #include "wall/FloorWallIndex.h"
@@ -32,6 +35,11 @@ constexpr double kSameWay = 0.1;
 // The face settings of a segment: the first face, or both.
 constexpr int16_t kFirstFace = 0;
 constexpr int16_t kSecondFace = 100;
+// A wall lies along a landing edge within these direction tolerances.
+constexpr double kEdgeWallParallel = 0.03;
+constexpr double kEdgeWallSameWay = 0.031;
+// The riser a landing without a flight takes, in nominal inches.
+constexpr double kLandingDefaultRiser = 7.5;
 
 double crossSine(const pvector& a, const pvector& b)
 {
@@ -109,6 +117,18 @@ bool clipToConvexQuad(const pvector& line, double reach, const std::array<Locati
     enter = low;
     leave = high;
     return true;
+}
+
+// A height segment over both faces of a wall, tied to the stair object
+// that cut it.
+WallHeightSegment stairCutSegment(int32_t kind, int16_t sourceType, polyLineS* source)
+{
+    WallHeightSegment segment;
+    segment.setKind(kind);
+    segment.setLayers(kFirstFace, kSecondFace);
+    segment.setSourceType(sourceType);
+    segment.setSource(SmartIDPtr<polyLineS>(source));
+    return segment;
 }
 
 } // namespace
@@ -221,11 +241,7 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
                 mCutWallSlots.push_back(wall->getPlanIndex());
             }
             for (int32_t h = 0; h + 1 < count; h += 2) {
-                WallHeightSegment segment;
-                segment.setKind(kind);
-                segment.setLayers(kFirstFace, kSecondFace);
-                segment.setSourceType(kWhich);
-                segment.setSource(SmartIDPtr<polyLineS>(this));
+                WallHeightSegment segment = stairCutSegment(kind, kWhich, this);
                 double slope = 0.0;
                 for (const int end : {0, 1}) {
                     const mergePoint& hit = hits[size_t(h + end)];
@@ -264,6 +280,111 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
     }
 }
 
+void landing::findEdgeWalls()
+{
+    auto* floor = dynamic_cast<plan*>(getPicture() != nullptr ? getPicture()->getOwner() : nullptr);
+    if (floor == nullptr) {
+        return;
+    }
+    const double top = getTopElevation() * gFineIncrement;
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        landEdge* record = getEdgeRecord(i);
+        if (record == nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "edge->getLandEdge() != NULL");
+            continue;
+        }
+        record->wallIndex = -1;
+        const Line& edge = getLine(i);
+        for (const double fraction : {0.5, 0.2, 0.8}) {
+            const Location2 point = edge.pointAtDistance2(edge.getLength() * fraction, STARTV);
+            Wall* found[2] = {nullptr, nullptr};
+            double distances[2] = {0.0, 0.0};
+            double positions[2] = {0.0, 0.0};
+            const int16_t count = floor->findWallsAtPoint(point, found, distances, positions, 0.0, false, false);
+            if (count < 1) {
+                continue;
+            }
+            Wall* wall = found[0];
+            if (count > 1 && !wall->isParallelToObject(edge, kEdgeWallParallel)) {
+                wall = found[1];
+            }
+            if (wall == nullptr || !wall->isParallelToObject(edge, kEdgeWallParallel)) {
+                continue;
+            }
+            // A railing stands along the landing only where it spans its
+            // height.
+            if (wall->isRailing() && !wall->isSolidRailing()) {
+                const double railTop = wall->getRailingTopAt(point);
+                const double foot = 12.0 * gRoundUnitsPerInch;
+                if (railTop < top - 2.0 * foot || railTop - wall->getRailingHeightLength() > top + 3.0 * foot) {
+                    continue;
+                }
+            }
+            const int16_t side = wall->isSameDirectionAsObject(edge, kEdgeWallSameWay) ? 1 : 0;
+            if (std::fabs(wall->getSignedDistance(point) - wall->getSurfaceOffset(side, 0)) < gFineIncrement) {
+                // Its slot in the floor's wall list.
+                SparsePtrArray<Wall*>& walls = floor->getWalls();
+                for (int32_t w = 0; w < walls.size(); ++w) {
+                    if (walls.getAt(w) == wall) {
+                        record->wallIndex = w;
+                    }
+                }
+                break;
+            }
+        }
+    }
+}
+
+void landing::cutWallsUnder(plan& floor, int32_t kind)
+{
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    // What this landing cut before goes first: the cut is made again.
+    for (int32_t w = 0; w < walls.size(); ++w) {
+        if (Wall* wall = walls.getAt(w)) {
+            std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
+            segments.erase(std::remove_if(segments.begin(), segments.end(),
+                                          [this](const WallHeightSegment& s) {
+                                              return s.getSourceType() == kWhich && s.getSource().getCachedObject() == this;
+                                          }),
+                           segments.end());
+        }
+    }
+    if (kind != WallHeightSegment::kTop || numEdges() < 3) {
+        return;
+    }
+    // The walls under it stop one riser under its top.
+    double riser = kLandingDefaultRiser * gRoundUnitsPerInch;
+    for (const int16_t end : {int16_t(1), int16_t(0)}) {
+        if (const auto* section = dynamic_cast<const stairSection*>(findSectionWithEnd(end, -1));
+            section != nullptr && section->fields().riserHeight > 0.0) {
+            riser = section->fields().riserHeight;
+            break;
+        }
+    }
+    const double height = getTopElevation() * gFineIncrement - riser;
+    std::vector<mergePoint> hits;
+    for (int32_t w = 0; w < walls.size(); ++w) {
+        Wall* wall = walls.getAt(w);
+        if (wall == nullptr || wall->isInvisible()) {
+            continue;
+        }
+        hits.clear();
+        const int32_t count =
+            intersectSegmentWithPolyLine(*this, wall->getReferenceLine(), hits, kMostWallHits, wall->getThickness());
+        for (int32_t h = 0; h + 1 < count; h += 2) {
+            WallHeightSegment segment = stairCutSegment(kind, kWhich, this);
+            for (const int end : {0, 1}) {
+                segment.setPosition(end, hits[size_t(h + end)].position);
+                segment.setHeight(end, height);
+            }
+            wall->addHeightSegment(segment);
+        }
+    }
+}
+
 void Document::cutWallsUnderStairs()
 {
     for (int32_t f = 0; f < getFloorCount(); ++f) {
@@ -275,6 +396,8 @@ void Document::cutWallsUnderStairs()
         for (int32_t i = 0; i < objects.size(); ++i) {
             if (auto* section = dynamic_cast<stairSection*>(objects.getAt(i))) {
                 section->cutWallsUnder(*floor, WallHeightSegment::kTop);
+            } else if (auto* platform = dynamic_cast<landing*>(objects.getAt(i))) {
+                platform->cutWallsUnder(*floor, WallHeightSegment::kTop);
             }
         }
     }

@@ -129,6 +129,10 @@ int32_t intersection::update(int32_t flags)
         }
         noteStep("stairSection::updateStaircase");
     }
+    // A landing in its plan notes the walls along its edges.
+    if (auto* platform = dynamic_cast<landing*>(this)) {
+        platform->findEdgeWalls();
+    }
     return 0;
 }
 

@@ -14,6 +14,7 @@ class BoundingBox;
 class TovelView;
 class landEdge;
 class matList;
+class plan;
 class plan3D;
 class path;
 class pvector;
@@ -106,6 +107,14 @@ public:
     // Its framing, edge and (on a plan) floor rows, in the decks category
     // when its staircase uses exterior materials.
     void addMaterialListItems(matList& list) override;
+    // Every visible wall crossing the landing gets a top height segment
+    // (kind 1; others only clear) one riser under the landing's top over
+    // the stretch inside it; those it made before go first.
+    void cutWallsUnder(plan& floor, int32_t kind);
+    // Each edge's record names the wall whose face it lies on (tried at its
+    // middle, then a fifth from either end), -1 for none; a railing counts
+    // only where it spans the landing's height.
+    void findEdgeWalls();
 
     // Fine units.
     int32_t getTopElevation() const { return mTopElevation; }

@@ -200,8 +200,9 @@ void path::moveParallel(double amount)
         }
         Line& edge = getLine(i);
         if (edge.isArc()) {
-            // Along the left normal is towards or away from the centre.
-            edge.offsetSideways(amount);
+            // To the left, as the straight edges go: an arc's sideways
+            // offset is to its right.
+            edge.offsetSideways(-amount);
             continue;
         }
         const pvector& segment = edge.getPvector();

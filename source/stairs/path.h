@@ -116,6 +116,26 @@ public:
     // The path leaves its floor: the junctions at its ends forget it.
     void releaseJunctions();
 
+    // Snaps the edge's band side (the side asked first, then the other)
+    // onto the surface of the wall it lies along within a model unit: a
+    // straight edge moves parallel onto a straight wall, an arc about a
+    // curved wall's centre changes its radius; its line box names the wall
+    // for that side. 1 when it moved, side then the side that snapped.
+    int32_t snapEdgeToWall(int32_t edgeIndex, int& side);
+    // Every edge (edgeIndex -1; straight ones first, then arcs) or that one,
+    // skipping straight edges in line with a straight neighbour; answers how
+    // many moved.
+    int32_t snapToWalls(int32_t edgeIndex);
+    // A side that no edge has snapped yet widens (or narrows), by the least
+    // gap of the edges, onto the curved walls it lies along within a unit;
+    // the edges whose gap that closes name the wall for that side.
+    void fitWidthToWalls();
+    // After the flight is drawn or edited: its outline again, its ends
+    // linked to the junctions on its caps, its sides snapped to the walls,
+    // the staircase beyond each end moved as that end moved, and a stair
+    // section's staircase brought up to date.
+    void fitToSurroundings();
+
     // The edge of a junction polygon that lies on one of the end caps, and
     // the end it lies on; -1 when none. Loose takes edges parallel within
     // 0.1 rather than 0.0001.

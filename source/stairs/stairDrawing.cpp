@@ -7,9 +7,11 @@
 
 #include "cad/FillPainter.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/basePlan.h"
 #include "draw/ArrowLine.h"
+#include "dimensions/centreMark.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -41,6 +43,46 @@ Location2 movedTowardsMiddle(const pvector& line, int16_t end, double amount)
     const double along = end == ENDV ? length : 0.0;
     const double shift = amount * (half - along) / half;
     return line.getPointAlong(along + shift, STARTV);
+}
+
+// The corners of a tread polygon, arcs cut into short chords.
+std::vector<Location2> treadPolygonPoints(const polyLineS& polygon)
+{
+    std::vector<Location2> points;
+    for (int32_t k = 0; k < polygon.numEdges(); ++k) {
+        if (polygon.isEdgeSlotEmpty(k)) {
+            continue;
+        }
+        const Line& edge = polygon.getLine(k);
+        points.push_back(edge.getEndPoint(STARTV));
+        if (edge.isArc()) {
+            constexpr int kPieces = 12;
+            for (int p = 1; p < kPieces; ++p) {
+                points.push_back(edge.pointAtDistance2(edge.getLength() * p / kPieces, STARTV));
+            }
+        }
+    }
+    return points;
+}
+
+// The edges of a tread polygon or outline that show.
+void drawTreadPolygonEdges(drawingContext& context, const polyLineS& polygon)
+{
+    for (int32_t k = 0; k < polygon.numEdges(); ++k) {
+        if (polygon.isEdgeSlotEmpty(k)) {
+            continue;
+        }
+        const Line& edge = polygon.getLine(k);
+        if ((edge.getLineFlags() & stairSection::kHiddenTreadEdge) != 0) {
+            continue;
+        }
+        if (const auto* arc = dynamic_cast<const cirArc*>(&edge)) {
+            context.drawArc(arc->getCenter(), arc->getRadius(), edge.getEndPoint(STARTV), edge.getEndPoint(ENDV),
+                            arc->isClockwise());
+        } else {
+            context.drawStyledLine(edge.getEndPoint(STARTV), edge.getEndPoint(ENDV));
+        }
+    }
 }
 
 } // namespace
@@ -77,6 +119,12 @@ void stairSection::drawObject(drawingContext& context)
     if ((mFields.riserHeight <= 0.0 || mFields.heightToReach <= 0.0) && shownPlan != nullptr) {
         updateStaircase(shownPlan->getDocument());
     }
+    if (!mOutline && hasFlareSettings()) {
+        // Read from a file, the outline is laid again once, with the steps
+        // fitted to it.
+        buildOutline();
+        buildSteps();
+    }
     if (context.isSingleColorMode()) {
         drawTreadLines(context);
         return;
@@ -92,6 +140,10 @@ void stairSection::drawObject(drawingContext& context)
         const double scale = context.toDeviceLength(1.0);
         const double px = scale > 0.0 ? 1.5 / scale : 0.0;
         for (int32_t i = 0; i < treads; ++i) {
+            if (const polyLineS* polygon = i < kDrawnPolygonLimit ? getTreadPolygon(i) : nullptr) {
+                fillPolygonVectorWithStyle(context, treadPolygonPoints(*polygon), getFill());
+                continue;
+            }
             const pvector& front = getStep(i)->getLine();
             const pvector& back = getStep(i + 1)->getLine();
             const std::vector<Location2> points{
@@ -104,6 +156,10 @@ void stairSection::drawObject(drawingContext& context)
     const bool joinedAfter = (mFields.linkFlags & kNextLinkValid) != 0;
     const bool down = mFields.direction == 1;
     for (int32_t i = 0; i < treads; ++i) {
+        if (const polyLineS* polygon = i < kDrawnPolygonLimit ? getTreadPolygon(i) : nullptr) {
+            drawTreadPolygonEdges(context, *polygon);
+            continue;
+        }
         const stepObj& front = *getStep(i);
         const stepObj& back = *getStep(i + 1);
         const pvector& f = front.getLine();
@@ -116,8 +172,19 @@ void stairSection::drawObject(drawingContext& context)
             context.drawStyledLine(f.getEndPoint(ENDV), j.getEndPoint(ENDV));
         }
     }
-    const pvector& topLine = getStep(treads)->getLine();
-    context.drawStyledLine(topLine.getEndPoint(STARTV), topLine.getEndPoint(ENDV));
+    if (treads < kDrawnPolygonLimit && getTreadPolygon(treads - 1) == nullptr) {
+        const pvector& topLine = getStep(treads)->getLine();
+        context.drawStyledLine(topLine.getEndPoint(STARTV), topLine.getEndPoint(ENDV));
+    }
+    // With the plan's centre marks on, every curved stretch of the walk line
+    // marks its centre.
+    if (getPicture() != nullptr && getPicture()->showsCentreMarks()) {
+        for (int32_t i = 0; i < numEdges(); ++i) {
+            if (const auto* arc = isEdgeSlotEmpty(i) ? nullptr : dynamic_cast<const cirArc*>(&getLine(i))) {
+                drawCentreMark(context, arc->getCenter().x, arc->getCenter().y, 1.0);
+            }
+        }
+    }
     if (treads > 1) {
         if (hasOptionBit(kFlagShowWalkLine)) {
             drawWalkLine(context);
@@ -136,15 +203,26 @@ void stairSection::drawTreadLines(drawingContext& context)
     VIX_ASSERT(count < kMaxStairTreads);
     const double from = getSideOffset(0, 0.0);
     const double to = getSideOffset(1, 0.0);
-    for (size_t i = 1; i < positions.size() && i < size_t(count); ++i) {
+    for (size_t i = 0; i < positions.size() && i < size_t(count); ++i) {
+        if (const polyLineS* polygon = getTreadPolygon(int32_t(i))) {
+            drawTreadPolygonEdges(context, *polygon);
+            continue;
+        }
+        if (i == 0) {
+            continue;
+        }
         const Location2 on = pointAtDistance(positions[i], false);
         const Vector2 direction = getDirectionAt(positions[i], false);
         const Vector2 right(direction.dy, -direction.dx, 1.0);
         context.drawStyledLine(Location2(on.x + right.dx * from, on.y + right.dy * from),
                                Location2(on.x + right.dx * to, on.y + right.dy * to));
     }
-    // The band's outline around the treads.
-    path::drawObject(context);
+    // The band's outline around the treads, or the flared outline.
+    if (mOutline) {
+        drawTreadPolygonEdges(context, *mOutline);
+    } else {
+        path::drawObject(context);
+    }
 }
 
 void stairSection::drawWalkLine(drawingContext& context) const

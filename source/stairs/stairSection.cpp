@@ -78,8 +78,15 @@ double stairSection::defaultWidth()
 
 void stairSection::registerWithDocument(basePlan* plan, bool skip)
 {
-    if (!skip && numEdges() > 0 && getWidth() > 0.0) {
-        gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};
+    if (!skip && numEdges() > 0) {
+        // An edited flight fits itself to the walls and junctions around it
+        // again, and its staircase follows.
+        if (getPicture() != nullptr) {
+            fitToSurroundings();
+        }
+        if (getWidth() > 0.0) {
+            gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};
+        }
     }
     path::registerWithDocument(plan, skip);
 }
@@ -234,9 +241,29 @@ void stairSection::mirror(const pvector& axis)
     }
     std::swap(f.flareStart[0], f.flareStart[1]);
     std::swap(f.outlineEdgeIndex[0], f.outlineEdgeIndex[1]);
+    refitAfterMove();
+}
+
+void stairSection::refitAfterMove()
+{
+    if (mOutline) {
+        buildOutline();
+    }
     if (!mSteps.empty()) {
         buildSteps();
     }
+}
+
+void stairSection::move(const Location3& offset)
+{
+    path::move(offset);
+    refitAfterMove();
+}
+
+void stairSection::transform(const ::transform& matrix)
+{
+    path::transform(matrix);
+    refitAfterMove();
 }
 
 // --- Stream -----------------------------------------------------------------------------

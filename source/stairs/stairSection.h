@@ -133,6 +133,10 @@ public:
     // side 1), flare starts and outline edges swap, and the steps are laid
     // again.
     void mirror(const pvector& axis) override;
+    // Moved or transformed, the outline, the steps and the tread polygons
+    // follow.
+    void move(const Location3& offset) override;
+    void transform(const ::transform& matrix) override;
 
     // Every default of a new section (the width aside).
     void setDefaults();
@@ -140,8 +144,8 @@ public:
     // last in a document of the same unit system, else 39 in, or 100 cm in a
     // metric document.
     static double defaultWidth();
-    // After an edit, the section's width becomes the one new sections start
-    // with.
+    // After an edit, the section is fitted to its surroundings and its
+    // width becomes the one new sections start with.
     void registerWithDocument(basePlan* plan, bool skip) override;
 
     StairSectionFields& fields() { return mFields; }
@@ -172,6 +176,28 @@ public:
     // The railing symbols (baluster, newel, panel) and the handrail profile.
     SymbolLink& getSymbolLink(int kind);
     const SymbolLink& getSymbolLink(int kind) const;
+    // The symbol of the kind (0 baluster, 1 newel, 2 panel), or null.
+    int32_t numSymbols() const override { return 3; }
+    baseSymbol* getSymbol(int32_t kind) const override;
+    // Attaches the symbol (null: none) in place of the kind's present one,
+    // which is deleted, or with keepOld handed back untouched.
+    void setSymbol(int32_t kind, baseSymbol* symbol) override { setSymbol(kind, symbol, false); }
+    void setSymbol(int32_t kind, baseSymbol* symbol, bool keepOld) override;
+    // The kind's symbol slot, as the railing pages show it: whether its
+    // mode builds the part in (not from the library), how many choices the
+    // list offers, the library category the symbol comes from, the mode
+    // (0 to 2; 0 to 1 for panels; else 0 is stored), and the list choice of
+    // a mode and back (1 and 2 are themselves, 2 only for balusters and
+    // newels, -1 stays -1, anything else 0). A negative choice stores -1.
+    static constexpr int32_t kLibraryCategoryRailingSymbols = 15;
+    bool isSymbolSlotNotLibrary(int kind) const;
+    static int32_t getSymbolChoiceCount(int kind);
+    static int32_t getSymbolCategory(int kind);
+    int16_t getSymbolMode(int kind) const;
+    void setSymbolMode(int kind, int16_t mode);
+    static int16_t symbolModeForChoice(int kind, int32_t choice);
+    static int32_t symbolChoiceForMode(int kind, int16_t mode);
+    void setSymbolChoice(int kind, int32_t choice);
     SparsePtrArray<moldingObject*>& getHandrailMoldings() { return *mHandrailMoldings; }
     const SparsePtrArray<moldingObject*>& getHandrailMoldings() const { return *mHandrailMoldings; }
 
@@ -219,6 +245,10 @@ public:
     // Lays the riser height and the elevations over the staircase; the
     // risers counted.
     int16_t distributeRise(int32_t treadWidthFine, double bottom, double top, int16_t risers);
+    // Where the staircase splits, the members the spread did not reach take
+    // the values of the member laid at their order.
+    void takeParallelMembers(const std::array<polyLineS*, kStairLandLimit>& laid, int16_t countOffset,
+                             int32_t treadWidthFine);
     // An end set; with a locked tread width the walk line is then made a
     // whole number of treads long by moving that end along it.
     void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
@@ -251,6 +281,15 @@ public:
     // tied to this section); those it made before go first. A section
     // running down cuts nothing.
     void cutWallsUnder(plan& floor, int32_t kind);
+
+    // --- The staircase's outline ---------------------------------------------------
+    // The united outline of every section (its band, or its flared outline)
+    // and landing of the staircase; the highest top and lowest bottom of
+    // them (model units) when asked.
+    std::vector<std::shared_ptr<polyLineS>> uniteStaircaseOutline(double* top, double* bottom);
+    // The first loop of that outline as a closed polyline standing from the
+    // lowest bottom to the highest top; it replaces the holder's polyline.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
 
     // --- Stairwell in the floor above ------------------------------------------------
     // The staircase's outline clipped to the room of the target plan around
@@ -349,6 +388,54 @@ public:
     // Both handrails with the balusters under them: the last pieces of the
     // section's 3D build.
     void buildHandrails(StairBuild3D& build);
+
+    // --- Flared ends and tread polygons --------------------------------------------
+    // Flag 0: the steps are fitted to the walls around the stair and get
+    // polygons where those walls bend.
+    static constexpr int kFlagWinders = 0;
+    // A flare point (kind 1 at the corner, 2 the shoulder, 3 where the flare
+    // leaves the band side) and the running direction there.
+    struct FlarePoint {
+        Location2 point;
+        Vector2 direction;
+    };
+    FlarePoint getFlarePoint(int side, int end, int kind) const;
+    // Whether a corner or shoulder flare, a flare start or extended steps
+    // are set.
+    bool hasFlareSettings() const;
+    // Tread polygons past this index are drawn as plain treads.
+    static constexpr int32_t kDrawnPolygonLimit = 128;
+    // 0: nothing flares and no step reaches out, the outline is dropped; 1:
+    // a new outline; 2: the new one failed its checks and the previous
+    // outline and edge indexes stay.
+    int32_t buildOutline();
+    const polyLineS* getOutline() const { return mOutline.get(); }
+    // The outline's edge that carries the side, else the side's band line
+    // along the first edge.
+    pvector getSideEdge(int side) const;
+    // Fits the steps' ends to the outline or to the walls around the stair
+    // and gives a closed polygon to every tread whose ends leave the band's
+    // straight sides; whether any polygon or an outline exists.
+    bool buildStepPolygons();
+    // A tread's polygon (its edges: the front line marked as nosing, the
+    // back as the tread's back, hidden edges carry kHiddenTreadEdge), and
+    // the polygons in ascending tread order.
+    struct TreadPolygon {
+        int32_t tread = 0;
+        std::unique_ptr<polyLineS> polygon;
+    };
+    static constexpr uint8_t kHiddenTreadEdge = 0x08;
+    const std::vector<TreadPolygon>& getWinderLines() const { return mWinderLines; }
+    const polyLineS* getTreadPolygon(int32_t tread) const;
+    // The band or flared outline, tread polygons and arc centres shown,
+    // from the bottom to the handrail over the top, 4 in wider all round.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The band lines of one side along every edge, from the start point to
+    // the end point (side 1 runs against the running line), appended.
+    void appendSideLines(const Location2& start, const Location2& end, int side, polyLineS& outline) const;
+    // Treads 0 and 1 reaching out beyond the band: their open sides end in
+    // a curve, the step's side behind it hidden.
+    void addStepEndCurves(int32_t tread, polyLineS& polygon) const;
 
     // --- Drawing in plan ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
@@ -455,6 +542,9 @@ private:
     void readSymbols(baseIOStream& stream);
     void readHandrailMoldings(baseIOStream& stream);
     void restoreDefaultFill();
+    // The stored mode of a railing symbol kind; null for another kind.
+    int16_t* symbolModeField(int kind);
+    void refitAfterMove();
 
     StairSectionFields mFields;
     uint8_t mRailingByte = kRailingBit0;
@@ -466,6 +556,9 @@ private:
     std::array<int32_t, 2> mEndWalls{-1, -1};
     RailTransitionTable mRailTransitions;
     std::vector<std::unique_ptr<stepObj>> mSteps;
+    // Rebuilt with the steps, never stored nor copied.
+    std::shared_ptr<polyLineS> mOutline;
+    std::vector<TreadPolygon> mWinderLines;
     double mBuiltTop = 0.0;
     double mBuiltBottom = 0.0;
     // The walls (by slot in the floor's list) the last cut under the flight

@@ -2,6 +2,7 @@
 // the walk line, how high each riser is, and how a staircase is fitted
 // between the floor it starts on and the floor it reaches.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +30,10 @@ constexpr int kStaircaseLoops = 272003888;
 // Orders that disagree with the walk.
 constexpr long long kSectionOrderWrong = 314006129;
 constexpr long long kLandingOrderWrong = 314006128;
+// A member of a split staircase whose order names a member of the other
+// kind, or that is neither a section nor a landing.
+constexpr long long kParallelMemberKind = 314006130;
+constexpr long long kParallelMemberUnknown = 314006131;
 // The most landings one walk remembers.
 constexpr size_t kMostRememberedLandings = 48;
 // The balancing of a forced count gives up after this many passes.
@@ -300,6 +305,16 @@ int16_t stairSection::getTreadPositions(std::vector<double>& positions) const
 
 polyLineS* stairSection::findRunEnd(int which, int kinds)
 {
+    if ((kinds & 2) != 0) {
+        // Landings only: the end member when it is one, else the landing
+        // next to the end section, towards the other end.
+        polyLineS* member = findRunEnd(which, 0);
+        if (auto* platform = dynamic_cast<landing*>(member)) {
+            return platform;
+        }
+        auto* section = dynamic_cast<stairSection*>(member);
+        return section != nullptr ? section->getLandingAt(which == 0 ? 1 : 0) : nullptr;
+    }
     const int end = which == 0 ? 0 : 1;
     stairSection* current = this;
     std::vector<const landing*> passed;
@@ -417,8 +432,11 @@ int16_t stairSection::distributeRise(int32_t treadWidthFine, double bottom, doub
     double u = bottom;
     int32_t total = 0;
     int16_t place = 0;
+    // The members laid by the walk, by their place in it.
+    std::array<polyLineS*, kStairLandLimit> laid{};
     UpWalk walk(first);
     while (walk.member != nullptr && place < kStairLandLimit) {
+        laid[size_t(place)] = walk.member;
         const bool isSection = dynamic_cast<stairSection*>(walk.member) != nullptr;
         if (auto* section = dynamic_cast<stairSection*>(walk.member)) {
             const int16_t n = section->layoutTreads(nullptr, treadWidthFine, true, 0);
@@ -452,7 +470,66 @@ int16_t stairSection::distributeRise(int32_t treadWidthFine, double bottom, doub
             break;
         }
     }
+    takeParallelMembers(laid, countOffset, treadWidthFine);
     return int16_t(std::min<int32_t>(total, INT16_MAX));
+}
+
+void stairSection::takeParallelMembers(const std::array<polyLineS*, kStairLandLimit>& laid, int16_t countOffset,
+                                       int32_t treadWidthFine)
+{
+    // Members the walk did not lay (the other branch where a staircase
+    // splits) take the values of the member laid at their order.
+    stairRunIterator all(this, stairRunIterator::kAllLandings);
+    while (polyLineS* member = all.next()) {
+        auto* section = dynamic_cast<stairSection*>(member);
+        auto* platform = dynamic_cast<landing*>(member);
+        if (section == nullptr && platform == nullptr) {
+            reportInternalError(kLayoutSource, __LINE__, kParallelMemberUnknown);
+            continue;
+        }
+        const int32_t place = (section != nullptr ? section->mFields.sorder : platform->getOrder()) - countOffset;
+        if (place >= kStairLandLimit) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                                 section != nullptr ? "sec->sorder - countOffset < stlandLimit"
+                                                                    : "land->sorder - countOffset < stlandLimit");
+            continue;
+        }
+        if (place < 0 || laid[size_t(place)] == nullptr || laid[size_t(place)] == member) {
+            continue;
+        }
+        polyLineS* entry = laid[size_t(place)];
+        if (section != nullptr) {
+            const auto* model = dynamic_cast<const stairSection*>(entry);
+            if (model == nullptr) {
+                reportInternalError(kLayoutSource, __LINE__, kParallelMemberKind);
+                continue;
+            }
+            const StairSectionFields& d = model->mFields;
+            StairSectionFields& c = section->mFields;
+            section->layoutTreads(nullptr, treadWidthFine, true, d.numTreads);
+            c.riserHeight = d.riserHeight;
+            c.numTreads = d.numTreads;
+            section->setBottomElevation(model->getBottomElevation());
+            section->setTopElevation(model->getTopElevation());
+            if (const landing* above = section->getLandingAt(1)) {
+                section->setTopElevation(above->getTopElevation());
+                c.riserHeight = (above->getTopElevation() - section->getBottomElevation()) * gFineIncrement /
+                                double(c.numTreads + 1);
+            }
+            c.staircaseRisers = d.staircaseRisers;
+            c.staircaseBottom = d.staircaseBottom;
+            c.staircaseRise = d.staircaseRise;
+            c.heightToReach = mFields.heightToReach;
+        } else {
+            const auto* model = dynamic_cast<const landing*>(entry);
+            if (model == nullptr) {
+                reportInternalError(kLayoutSource, __LINE__, kParallelMemberKind);
+                continue;
+            }
+            platform->setBottomElevation(model->getBottomElevation());
+            platform->setTopElevation(model->getTopElevation());
+        }
+    }
 }
 
 namespace {
@@ -612,6 +689,7 @@ void stairSection::updateStaircase(Document* document)
         if (section->mFields.numTreads < 1) {
             section->layoutTreads(nullptr, toFine(section->mFields.treadWidth), true, 0);
         }
+        section->buildOutline();
         section->buildSteps();
         section->setOptionBit(kFlagUpdatePending, false);
     }
@@ -643,6 +721,8 @@ void stairSection::buildSteps()
         mSteps.push_back(std::make_unique<stepObj>(pvector(side0, side1), elevation, this));
     }
     findStepSideWalls();
+    // The steps' ends follow the outline or the walls round the stair.
+    buildStepPolygons();
 }
 
 namespace {

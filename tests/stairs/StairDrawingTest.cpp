@@ -8,10 +8,12 @@
 #include <set>
 #include <utility>
 
+#include "cad/cirArc.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
 #include "model/fillStyle.h"
 #include "stairs/StairFlights.h"
+#include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 
@@ -159,6 +161,75 @@ TEST(StairDrawing, SingleColourDrawsOnlyTheTreadLines)
     EXPECT_EQ(countIn(feedback, 22, 50, 29, 75), 0);
     EXPECT_EQ(countIn(feedback, 33, 50, 38, 75), 0);
     EXPECT_GT(countIn(feedback, 40, 44, 42, 76), 20) << "the tread lines are not drawn";
+}
+
+TEST(StairDrawing, ACurvedStretchMarksItsCentreOnlyWhileThePlanShowsCentreMarks)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125, false);
+    auto flight = drawnFlight(40.0);
+    // On from (60, 60), a quarter turn about (60, 100).
+    auto* turn = new cirArc(Location2(60, 100), 40.0, -std::acos(-1.0) / 2.0, 0.0, false);
+    delete turn->setUtility(new lineBox());
+    flight->appendEdge(turn);
+    flight->layoutTreads(nullptr, 168, true, 0);
+    flight->buildSteps();
+    stairSection& section = floors.add(std::move(flight));
+    const auto plain = paintedBy(section);
+    EXPECT_EQ(countIn(plain, 57, 97, 63, 103), 0);
+    floors.first->getPicture().setPickArcsByCentre(1);
+    const auto marked = paintedBy(section);
+    EXPECT_GT(countIn(marked, 57, 97, 63, 103), 4) << "no centre mark";
+    // The mark is all that changes.
+    EXPECT_EQ(countIn(marked, 0, 0, 199, 90), countIn(plain, 0, 0, 199, 90));
+}
+
+int countRedIn(stairSection& section, int x0, int y0, int x1, int y1)
+{
+    draw_test::Scene scene(200, 120);
+    section.drawObject(scene.context);
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            n += scene.target.at(x, y) == kRed ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(StairDrawing, AFlaredStartIsFilledAndOutlinedOutToItsFlareAndThePlainBandIsNot)
+{
+    const UnitSystemGuard imperial(false);
+    auto plain = drawnFlight(105.0);
+    // Beyond side 0 (y = 78) near the start: nothing without a flare.
+    EXPECT_EQ(countIn(paintedBy(*plain), 20, 80, 40, 84), 0);
+    EXPECT_EQ(countRedIn(*plain, 20, 80, 40, 84), 0);
+
+    auto flared = drawnFlight(105.0);
+    // Side 0 flares 6 in out at the start, 3 in at the shoulder.
+    flared->fields().flares[0][0] = {int16_t(-6 * 16), int16_t(-3 * 16)};
+    flared->updateStaircase(nullptr);
+    ASSERT_NE(flared->getOutline(), nullptr);
+    ASSERT_NE(flared->getTreadPolygon(0), nullptr);
+    const auto painted = paintedBy(*flared);
+    // The first tread line reaches the flared corner (20, 84), the flare's
+    // curve is drawn out there, and the treads inside it are filled.
+    EXPECT_GT(countIn(painted, 19, 80, 21, 84), 2);
+    EXPECT_GT(countIn(painted, 22, 80, 40, 84), 10);
+    EXPECT_GT(countRedIn(*flared, 22, 79, 40, 82), 20);
+    // Past the flare the band keeps its side.
+    EXPECT_EQ(countIn(painted, 80, 80, 124, 84), 0);
+
+    // The first step reaching 3 in beyond side 1 (y = 42): its curved end
+    // shows there, and only in front of the second tread line.
+    EXPECT_EQ(countIn(paintedBy(*plain), 18, 37, 40, 41), 0);
+    plain->fields().extendedSteps = 1;
+    plain->fields().stepReach = {int16_t(3 * 16), 0};
+    plain->updateStaircase(nullptr);
+    const auto extended = paintedBy(*plain);
+    EXPECT_GT(countIn(extended, 18, 38, 24, 41), 3);
+    EXPECT_GT(countRedIn(*plain, 19, 40, 22, 41), 0);
+    EXPECT_EQ(countIn(extended, 32, 30, 124, 41), 0);
 }
 
 } // namespace

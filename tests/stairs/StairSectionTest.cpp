@@ -368,3 +368,68 @@ TEST(StairSection, DestroyingASectionJoinedAtBothEndsClearsBothNeighboursLinks)
 }
 
 } // namespace
+
+TEST(StairSection, TheRailingSymbolSlotsAnswerTheirModesChoicesAndSymbols)
+{
+    const UnitSystemGuard imperial(false);
+    stairSection section;
+    EXPECT_EQ(section.numSymbols(), 3);
+    // Choices offered and the library category, per kind.
+    EXPECT_EQ(stairSection::getSymbolChoiceCount(0), 2);
+    EXPECT_EQ(stairSection::getSymbolChoiceCount(1), 2);
+    EXPECT_EQ(stairSection::getSymbolChoiceCount(2), 1);
+    EXPECT_EQ(stairSection::getSymbolChoiceCount(3), 0);
+    EXPECT_EQ(stairSection::getSymbolCategory(2), 15);
+    EXPECT_EQ(stairSection::getSymbolCategory(3), 0);
+    // Modes: 0 to 2 kept for balusters and newels, 0 to 1 for panels.
+    struct ModeCase {
+        int kind;
+        int16_t asked;
+        int16_t stored;
+    };
+    for (const ModeCase c : {ModeCase{0, 2, 2}, ModeCase{0, 3, 0}, ModeCase{1, 1, 1}, ModeCase{2, 2, 0}, ModeCase{2, 1, 1},
+                             ModeCase{1, -1, 0}}) {
+        SCOPED_TRACE(c.kind * 100 + c.asked);
+        section.setSymbolMode(c.kind, c.asked);
+        EXPECT_EQ(section.getSymbolMode(c.kind), c.stored);
+    }
+    EXPECT_EQ(section.fields().balusterType, 0);
+    EXPECT_EQ(section.fields().newelType, 0);
+    EXPECT_EQ(section.fields().panelType, 1);
+    // The library mode is 2 for balusters and newels, 1 for panels.
+    EXPECT_FALSE(section.isSymbolSlotNotLibrary(2));
+    EXPECT_TRUE(section.isSymbolSlotNotLibrary(0));
+    section.setSymbolMode(0, 2);
+    EXPECT_FALSE(section.isSymbolSlotNotLibrary(0));
+    // Choices and modes map both ways; a negative choice stores -1.
+    EXPECT_EQ(stairSection::symbolModeForChoice(0, 2), 2);
+    EXPECT_EQ(stairSection::symbolModeForChoice(2, 2), 0);
+    EXPECT_EQ(stairSection::symbolModeForChoice(1, -1), -1);
+    EXPECT_EQ(stairSection::symbolModeForChoice(1, 5), 0);
+    EXPECT_EQ(stairSection::symbolChoiceForMode(2, 1), 1);
+    section.setSymbolChoice(1, -3);
+    EXPECT_EQ(section.fields().newelType, -1);
+    section.setSymbolChoice(1, 2);
+    EXPECT_EQ(section.fields().newelType, 2);
+    // Symbols: attached in the kind's slot; replaced ones go unless kept.
+    struct WatchedSymbol : baseSymbol {
+        explicit WatchedSymbol(bool& goneFlag) : baseSymbol(nullptr), gone(goneFlag) {}
+        ~WatchedSymbol() override { gone = true; }
+        bool& gone;
+    };
+    bool firstGone = false;
+    bool secondGone = false;
+    auto* first = new WatchedSymbol(firstGone);
+    section.setSymbol(1, first);
+    EXPECT_EQ(section.getSymbol(1), first);
+    EXPECT_EQ(section.getSymbol(0), nullptr);
+    auto* second = new WatchedSymbol(secondGone);
+    section.setSymbol(1, second, false);
+    EXPECT_TRUE(firstGone);
+    EXPECT_EQ(section.getSymbol(1), second);
+    section.setSymbol(1, nullptr, true);
+    EXPECT_FALSE(secondGone) << "a kept symbol was deleted";
+    EXPECT_EQ(section.getSymbol(1), nullptr);
+    EXPECT_EQ(section.getSymbol(7), nullptr);
+    delete second;
+}

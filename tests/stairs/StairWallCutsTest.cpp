@@ -13,6 +13,8 @@
 #include "foundation/Units.h"
 #include "platform/JoinedWalls.h"
 #include "stairs/StairFlights.h"
+#include "stairs/landEdge.h"
+#include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -130,4 +132,75 @@ TEST(StairWallCuts, AStairDownAndAnInvisibleWallCutNothing)
     scene.flight->cutWallsUnder(*scene.floor, WallHeightSegment::kTop);
     EXPECT_TRUE(FlightOverWalls::stairSegments(*hidden).empty());
     EXPECT_TRUE(FlightOverWalls::stairSegments(*beside).empty()) << "a wall clear of the flight";
+}
+
+TEST(StairWallCuts, AWallUnderALandingStopsOneRiserUnderItsTopAcrossIt)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    flights.lower->updateStaircase(&floors.document);
+    // A wall across the landing's middle (the landing spans y = -18 .. 18)
+    // and one beside it.
+    auto* across = new Wall;
+    across->setReferenceLine(pvector(Location2(123, -50), Location2(123, 50)));
+    auto* beside = new Wall;
+    beside->setReferenceLine(pvector(Location2(105, 60), Location2(141, 60)));
+    floors.first->getWalls().setAt(0, across);
+    floors.first->getWalls().setAt(1, beside);
+    auto landingCuts = [&](const Wall& wall) {
+        std::vector<WallHeightSegment> mine;
+        for (const WallHeightSegment& s : wall.getHeightSegments()) {
+            if (s.getSourceType() == landing::kWhich) {
+                mine.push_back(s);
+            }
+        }
+        return mine;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        flights.platform->cutWallsUnder(*floors.first, WallHeightSegment::kTop);
+        const std::vector<WallHeightSegment> cuts = landingCuts(*across);
+        ASSERT_EQ(cuts.size(), 1u) << "made again, not added";
+        const double top = flights.platform->getTopElevation() / 16.0 - flights.lower->fields().riserHeight;
+        EXPECT_EQ(cuts[0].getKind(), WallHeightSegment::kTop);
+        EXPECT_NEAR(cuts[0].getHeight(0), top, 1e-9);
+        EXPECT_NEAR(cuts[0].getHeight(1), top, 1e-9);
+        EXPECT_NEAR(std::min(cuts[0].getPosition(0), cuts[0].getPosition(1)), 32.0, 1e-6);
+        EXPECT_NEAR(std::max(cuts[0].getPosition(0), cuts[0].getPosition(1)), 68.0, 1e-6);
+        EXPECT_TRUE(landingCuts(*beside).empty());
+    }
+    // Another kind only takes the cut away.
+    flights.platform->cutWallsUnder(*floors.first, WallHeightSegment::kBase);
+    EXPECT_TRUE(landingCuts(*across).empty());
+}
+
+TEST(StairWallCuts, ALandingEdgeOnAWallsFaceNamesTheWallAndAnEdgeOffItNone)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    landing& platform = *flights.platform;
+    // Beyond the landing's side y = 18 (its edge from x 105 to 141), a wall
+    // whose face lies on that edge; then the same wall an inch off.
+    for (const double off : {0.0, 1.0}) {
+        SCOPED_TRACE(off);
+        floors.first->getWalls().setAt(0, wallWithFaceThrough({90, 40}, {160, 40}, {123, 0}, {123, 18.0 + off}));
+        platform.update(0);
+        int named = 0;
+        for (int32_t i = 0; i < platform.numEdges(); ++i) {
+            const landEdge* record = platform.getEdgeRecord(i);
+            ASSERT_NE(record, nullptr);
+            const pvector& line = platform.getLine(i).getPvector();
+            const bool onTheSide = std::fabs(line.getStart().y - 18.0) < 1e-9 && std::fabs(line.getEndPoint(ENDV).y - 18.0) < 1e-9;
+            if (record->wallIndex >= 0) {
+                ++named;
+                EXPECT_TRUE(onTheSide);
+                EXPECT_EQ(record->wallIndex, 0);
+            }
+        }
+        EXPECT_EQ(named, off == 0.0 ? 1 : 0);
+    }
 }

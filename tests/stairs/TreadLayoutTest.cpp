@@ -27,54 +27,6 @@
 #include "stairs/stepObj.h"
 #include "wall/Wall.h"
 
-namespace {
-
-constexpr int32_t kFinePerInch = 16;
-
-// A flight whose walk line is its running line (the walk-line offset off).
-std::unique_ptr<stairSection> walkedFlight(const std::vector<Location2>& points)
-{
-    auto section = flightThrough(points);
-    section->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
-    return section;
-}
-
-int32_t fineInches(double inches)
-{
-    return int32_t(std::lround(inches * kFinePerInch));
-}
-
-// A document with floors 1 and 2 (floor 2's floor at the elevation) and the
-// section on floor 1.
-struct TwoFloors {
-    Document document;
-    plan* first = nullptr;
-    plan* second = nullptr;
-
-    explicit TwoFloors(double secondFloorAt, bool withSecond = true)
-    {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        first = document.getFloorPlan(1);
-        first->setFloorNumber(1);
-        first->getRoomPar().setFloorElevation(0);
-        if (withSecond) {
-            document.setFloorPlan(2, std::make_unique<plan>(&document));
-            second = document.getFloorPlan(2);
-            second->setFloorNumber(2);
-            second->getRoomPar().setFloorElevation(int32_t(std::lround(secondFloorAt * 16)));
-        }
-    }
-    stairSection& add(std::unique_ptr<stairSection> section)
-    {
-        stairSection* held = section.release();
-        first->getPicture().addObject(held, -1, 0);
-        return *held;
-    }
-};
-
-} // namespace
-
 TEST(TreadLayout, AStraightFlightGetsOneTreadPerTreadWidthAndOneRiserMoreThanTreads)
 {
     const UnitSystemGuard imperial(false);
@@ -195,15 +147,23 @@ TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBot
 {
     const UnitSystemGuard imperial(false);
     TwoFloors floors(109.125);
-    stairSection& lower = floors.add(walkedFlight({{0, 0}, {105, 0}}));
-    stairSection& upper = floors.add(walkedFlight({{141, 0}, {246, 0}}));
-    landing* platform = makeJunctionAt(kDrawStairsMode, Location2(123, 0), floors.first->getPicture(), &floors.document);
+    const JoinedFlights flights = joinedFlights(floors);
+    stairSection& lower = *flights.lower;
+    stairSection& upper = *flights.upper;
+    landing* platform = flights.platform;
     ASSERT_NE(platform, nullptr);
     const int16_t lowerTreads = lower.layoutTreads(nullptr, fineInches(10.5), false, 0);
     const int16_t upperTreads = upper.layoutTreads(nullptr, fineInches(10.5), false, 0);
     EXPECT_EQ(upper.countRunRisers(fineInches(10.5), false), lowerTreads + 1 + upperTreads + 1);
     EXPECT_EQ(lower.findRunEnd(0, 0), &lower);
     EXPECT_EQ(lower.findRunEnd(1, 0), &upper);
+    // Landings only: the one landing, from either end and either flight.
+    EXPECT_EQ(lower.findRunEnd(0, 2), platform);
+    EXPECT_EQ(lower.findRunEnd(1, 2), platform);
+    EXPECT_EQ(upper.findRunEnd(0, 2), platform);
+    stairSection& alone = floors.add(walkedFlight({{0, 100}, {105, 100}}));
+    EXPECT_EQ(alone.findRunEnd(1, 2), nullptr);
+    EXPECT_EQ(alone.findRunEnd(1, 1), &alone);
 
     lower.updateStaircase(&floors.document);
     const StairSectionFields& a = lower.fields();
@@ -219,6 +179,40 @@ TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBot
     EXPECT_EQ(b.sorder, 2);
     EXPECT_TRUE(lower.drawsDirectionLabel());
     EXPECT_FALSE(upper.drawsDirectionLabel());
+}
+
+TEST(TreadLayout, TheStaircasesOutlineIsItsFlightsAndLandingUnitedFromItsBottomToItsTop)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    stairSection& lower = *flights.lower;
+    stairSection& upper = *flights.upper;
+    lower.updateStaircase(&floors.document);
+    polyLine* holder = new polyLineS2();
+    polyLine* outline = upper.getOutlinePolyLine(holder, -1);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(holder, outline);
+    EXPECT_TRUE(outline->isClosed());
+    // One piece from the lower flight's start to the upper one's top, the
+    // band's width across.
+    EXPECT_NEAR(std::fabs(outline->getArea()), 246.0 * 36.0, 1e-6);
+    double left = 1e9;
+    double right = -1e9;
+    for (int32_t i = 0; i < outline->numEdges(); ++i) {
+        left = std::min(left, outline->getLine(i).getEndPoint(STARTV).x);
+        right = std::max(right, outline->getLine(i).getEndPoint(STARTV).x);
+    }
+    EXPECT_NEAR(left, 0.0, 1e-9);
+    EXPECT_NEAR(right, 246.0, 1e-9);
+    // The upper flight's top tread is one riser under the floor above; the
+    // lower flight stands on the floor.
+    const double riser = 109.125 / lower.fields().staircaseRisers;
+    // Elevations are kept in whole sixteenths.
+    EXPECT_NEAR(outline->getElevation(), 109.125 - riser, 1.0 / 16.0);
+    EXPECT_NEAR(outline->getThickness(), 109.125 - riser, 1.0 / 16.0);
+    delete holder;
 }
 
 // A staircase whose links come back round (two flights, each landing
@@ -406,4 +400,32 @@ TEST(StepObject, AStepMovesScalesMirrorsAndReversesItsLineAndIsNeverDrawnAlone)
     const testing_support::ReportWatch watch;
     stepObj wrong(pvector(Location2(0, 0), Location2(1, 0)), 0.0, nullptr);
     EXPECT_EQ(watch.added().size(), 1u) << "a step without its section";
+}
+
+TEST(TreadLayout, ASecondFlightLeavingTheLandingTakesTheLaidFlightsTreadsAndHeights)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    // A third flight leaves the landing's side edge (y = 18) up the plan.
+    stairSection& branch = floors.add(walkedFlight({{123, 18}, {123, 123}}));
+    branch.relinkJunctions(floors.first->getPicture());
+    ASSERT_EQ(branch.getLandingAt(0), flights.platform);
+    flights.lower->updateStaircase(&floors.document);
+    // One of the two flights leaving the landing is laid by the walk; the
+    // other takes its values.
+    const stairSection& upper = *flights.upper;
+    const StairSectionFields& u = upper.fields();
+    const StairSectionFields& b = branch.fields();
+    ASSERT_GT(u.numTreads, 0);
+    EXPECT_EQ(b.sorder, u.sorder);
+    EXPECT_EQ(b.numTreads, u.numTreads);
+    EXPECT_DOUBLE_EQ(b.riserHeight, u.riserHeight);
+    EXPECT_EQ(branch.getBottomElevation(), upper.getBottomElevation());
+    EXPECT_EQ(branch.getTopElevation(), upper.getTopElevation());
+    EXPECT_EQ(b.staircaseRisers, u.staircaseRisers);
+    EXPECT_DOUBLE_EQ(b.staircaseBottom, u.staircaseBottom);
+    EXPECT_DOUBLE_EQ(b.staircaseRise, u.staircaseRise);
+    EXPECT_EQ(branch.getBottomElevation(), flights.platform->getTopElevation());
 }
