@@ -499,8 +499,11 @@ void Document::buildFasciaAndGutters()
     noteStep("Document::buildSoffitSurfaces");
     noteStep("Document::buildSoffitPolylines");
     if (hasRoofParms()) {
+        markRakeContinuations();
+        cleanRoofPlanes();
         getRoofParms().updateRoofs();
         getRoofParms().analyseRoofEdges(false, true);
+        rebuildSoffits(nullptr);
     }
     noteStep("Document::buildEaveSoffitPolylines");
     forEachFloorObject([](lobject& object) { object.setFacesValid(false); }, VisitReach::member);
