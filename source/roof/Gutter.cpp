@@ -21,7 +21,7 @@ namespace {
 constexpr int16_t kNoGutterMaterial = static_cast<int16_t>(0x8000);
 
 // The document of the gutter's plan; null outside one.
-Document* documentOf(const Gutter& gutter)
+Document* gtr_documentOf(const Gutter& gutter)
 {
     picture* owner = gutter.getPicture();
     basePlan* home = owner != nullptr ? owner->getOwner() : nullptr;
@@ -162,7 +162,7 @@ void Gutter::takeRoofDefaults(const roofParms& defaults)
 bool Gutter::takeMoldingAt(int32_t index, std::vector<lobject*>& list)
 {
     const bool own = ExtrusionPolyLine::takeMoldingAt(index, list);
-    Document* document = documentOf(*this);
+    Document* document = gtr_documentOf(*this);
     if (document == nullptr || !document->hasRoofParms()) {
         return own;
     }
