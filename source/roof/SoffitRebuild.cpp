@@ -9,7 +9,6 @@
 
 #include "cad/Line.h"
 #include "cad/picture.h"
-#include "cad/polyLineSplit.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
@@ -338,9 +337,11 @@ void Document::cleanRoofPlanes()
 {
     const double u = unitScale();
     for (int32_t floor = 0; floor < getFloorCount(); ++floor) {
+        // A floor without a plan holds nothing to repair (every plan has
+        // its picture).
         plan* floorPlan = getFloorPlan(floor);
         if (floorPlan == nullptr) {
-            break;
+            continue;
         }
         picture& pic = floorPlan->getPicture();
         SparsePtrArray<lobject*>& objects = pic.getObjectList();
@@ -360,16 +361,26 @@ void Document::cleanRoofPlanes()
             }
             roof->deleteAllSoffits();
             const int32_t at = pic.removeObject(roof, 0);
-            std::vector<std::unique_ptr<polyLineS>> pieces;
-            splitIntoSimplePieces(*roof, pieces, 0.0);
+            // The plane itself comes back as the first of its pieces.
+            std::vector<polyLine*> split;
+            roof->splitSelfIntersecting(split);
+            if (std::find(split.begin(), split.end(), roof) == split.end()) {
+                delete roof;
+            }
             int32_t slot = at;
-            for (std::unique_ptr<polyLineS>& piece : pieces) {
+            for (polyLine* piece : split) {
                 piece->removeRedundantEdges(0.01 * u, 0.0001, 0.0);
-                auto* plane = dynamic_cast<Roof*>(piece.get());
-                if (plane == nullptr || !(std::fabs(piece->getArea()) > 10.0 * u * u)) {
+                piece->clearCache();
+                auto* plane = dynamic_cast<Roof*>(piece);
+                if (plane == nullptr || !(std::fabs(piece->getSignedArea()) > 10.0 * u * u)) {
+                    delete piece;
                     continue;
                 }
-                piece.release();
+                // Each loop of a crossing outline runs its own way round:
+                // every plane runs the way of positive area.
+                if (plane->getSignedArea() < 0.0) {
+                    plane->reverse();
+                }
                 plane->recalculate();
                 if (slot >= 0 && pic.getObjectList().getAt(slot) == nullptr) {
                     pic.addObject(plane, slot);
@@ -378,7 +389,6 @@ void Document::cleanRoofPlanes()
                     pic.addObject(plane);
                 }
             }
-            delete roof;
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
+#include "foundation/Vector2.h"
 #include "foundation/pvector.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
@@ -96,4 +97,224 @@ TEST_F(SoffitDocument, EachHipPlaneGetsTheStripOfItsOverhang)
     // Building them again replaces them.
     document.rebuildSoffits(nullptr);
     EXPECT_EQ(planes(true).size(), 4u);
+}
+
+namespace {
+
+Roof* polygonPlane(const std::vector<Location2>& corners, Location2 a, Location2 b, double pitch, double base, bool free)
+{
+    Roof* plane = planeOver(corners, a, b, pitch, base);
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        plane->getEdgeRecord(i)->setFlag(roofEd::kFree, free ? 1 : 0);
+    }
+    return plane;
+}
+
+// A footprint of the building: a closed outline at a base height.
+std::unique_ptr<Roof> footprintOver(const std::vector<Location2>& corners, double base)
+{
+    std::unique_ptr<Roof> footprint(planeOver(corners, corners[0], corners[1], 0.0, base));
+    footprint->recalculate();
+    return footprint;
+}
+
+// A comb: 200 x 100 over the building, with five teeth 10 deep hanging
+// below y = 0, of widths 50, 40, 30, 20 and 10 (the widest first along the
+// bottom, from the right).
+std::vector<Location2> combOutline(bool clockwise)
+{
+    std::vector<Location2> points{{0, 100}, {200, 100}, {200, 0}};
+    const double teeth[5][2] = {{195, 145}, {140, 100}, {95, 65}, {60, 40}, {35, 25}};
+    for (const auto& t : teeth) {
+        points.push_back({t[0], 0});
+        points.push_back({t[0], -10});
+        points.push_back({t[1], -10});
+        points.push_back({t[1], 0});
+    }
+    points.push_back({0, 0});
+    if (!clockwise) {
+        std::reverse(points.begin(), points.end());
+    }
+    return points;
+}
+
+} // namespace
+
+// Without roof defaults nothing changes, not even a room's flags; with
+// them a room asking for soffit ceilings (bit 11) that already had the
+// default ceiling (bit 2) keeps bit 2 alone, one without bit 2 ends as it
+// was.
+TEST_F(SoffitDocument, TheRoomPassesSettleTheSoffitCeilingMarkAndNeedRoofDefaults)
+{
+    constexpr uint32_t kDefaultCeiling = 1u << 2;
+    constexpr uint32_t kSoffitCeiling = 1u << 11;
+    {
+        Document bare;
+        bare.setFloorPlan(1, std::make_unique<plan>(&bare));
+        auto* r = new room();
+        bare.getFloorPlan(1)->getRooms().setAt(0, r);
+        r->setRoomFlags(kDefaultCeiling | kSoffitCeiling);
+        ASSERT_FALSE(bare.hasRoofParms());
+        bare.rebuildSoffits(nullptr);
+        EXPECT_EQ(r->getRoomFlags(), kDefaultCeiling | kSoffitCeiling);
+    }
+    auto* both = new room();
+    auto* only = new room();
+    floor->getRooms().setAt(floor->getRooms().size(), both);
+    floor->getRooms().setAt(floor->getRooms().size(), only);
+    both->setRoomFlags(kDefaultCeiling | kSoffitCeiling | 0x1);
+    only->setRoomFlags(kSoffitCeiling | 0x1);
+    ASSERT_TRUE(document.hasRoofParms());
+    document.rebuildSoffits(nullptr);
+    EXPECT_EQ(both->getRoomFlags(), kDefaultCeiling | 0x1);
+    EXPECT_EQ(only->getRoomFlags(), kSoffitCeiling | 0x1);
+}
+
+// Of five overhang pieces (areas 500 to 100) the four largest become the
+// soffits, largest first, each starting at the edge nearest the baseline's
+// start; a plane of the other orientation, or one wholly over its
+// building, gets none.
+TEST_F(SoffitDocument, ThePlaneKeepsItsFourLargestOverhangPiecesInOrder)
+{
+    soffits::Footprints footprints;
+    footprints.push_back(footprintOver({{0, 0}, {0, 100}, {200, 100}, {200, 0}}, 90.0));
+    Roof* comb = add(polygonPlane(combOutline(true), {200, 0}, {0, 0}, 30.0, 100.0, true));
+    soffits::buildPlaneSoffits(document, *comb, footprints, {});
+    ASSERT_EQ(countSoffits(*comb), 4);
+    const double areas[4] = {500, 400, 300, 200};
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        Roof& soffit = *comb->getSoffit(slot);
+        EXPECT_NEAR(soffit.getSignedArea(), areas[slot], 1e-6) << slot;
+        // The baseline starts at x = 200 and runs to -x: the first edge
+        // starts at the piece's right.
+        double right = -1e9;
+        for (const Line* edge : soffit.getEdges()) {
+            right = std::max(right, edge->getStart().x);
+        }
+        EXPECT_DOUBLE_EQ(soffit.getLine(0).getStart().x, right) << slot;
+        EXPECT_EQ(soffit.getBaseline().getPvector().getStart(), comb->getBaseline().getPvector().getStart());
+        EXPECT_TRUE(soffit.isSoffit());
+    }
+    EXPECT_EQ(planes(true).size(), 4u) << "the soffits stand in the floor's picture";
+
+    Roof* backwards = add(polygonPlane(combOutline(false), {200, 0}, {0, 0}, 30.0, 100.0, true));
+    soffits::buildPlaneSoffits(document, *backwards, footprints, {});
+    EXPECT_EQ(countSoffits(*backwards), 0);
+
+    Roof* inside = add(polygonPlane({{10, 10}, {10, 90}, {190, 90}, {190, 10}}, {190, 10}, {10, 10}, 30.0, 100.0, true));
+    soffits::buildPlaneSoffits(document, *inside, footprints, {});
+    EXPECT_EQ(countSoffits(*inside), 0);
+
+    // A plane whose overhang touches no free edge keeps none either.
+    Roof* joined = add(polygonPlane(combOutline(true), {200, 0}, {0, 0}, 30.0, 100.0, false));
+    soffits::buildPlaneSoffits(document, *joined, footprints, {});
+    EXPECT_EQ(countSoffits(*joined), 0);
+    // Building the comb's again replaces its four.
+    soffits::buildPlaneSoffits(document, *comb, footprints, {});
+    EXPECT_EQ(countSoffits(*comb), 4);
+    EXPECT_EQ(planes(true).size(), 4u);
+}
+
+// A plane whose outline crosses itself splits into simple planes at its
+// place in the picture; a piece of 10 square units or less goes.
+TEST_F(SoffitDocument, ASelfCrossingPlaneSplitsInPlaceAndItsSmallPiecesGo)
+{
+    Roof* before = add(planeOver({{500, 0}, {500, 50}, {600, 50}, {600, 0}}, {600, 0}, {500, 0}, 30.0, 100.0));
+    // A bow tie crossing at (90.9, 90.9): lobes of about 454.5 and 4.05.
+    Roof* bow = add(planeOver({{0, 0}, {100, 100}, {100, 99}, {0, 10}}, {0, 0}, {100, 0}, 30.0, 100.0));
+    Roof* after = add(planeOver({{700, 0}, {700, 50}, {800, 50}, {800, 0}}, {800, 0}, {700, 0}, 30.0, 100.0));
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    int32_t at = -1;
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        at = objects.getAt(i) == bow ? i : at;
+    }
+    ASSERT_GE(at, 0);
+    document.cleanRoofPlanes();
+    const std::vector<Roof*> now = planes(false);
+    ASSERT_EQ(now.size(), 3u) << "the small lobe stays";
+    auto* piece = dynamic_cast<Roof*>(objects.getAt(at));
+    ASSERT_NE(piece, nullptr) << "the piece is not where the plane stood";
+    EXPECT_NE(piece, before);
+    EXPECT_NE(piece, after);
+    EXPECT_NEAR(std::fabs(piece->getArea()), 0.5 * 10.0 * (10.0 / 0.11), 1e-3);
+    EXPECT_FALSE(piece->hasSelfIntersection());
+}
+
+// Corner gaps: one of 1e-10 or less is left alone; a wider one closes at
+// the crossing of the two edges' lines; one whose crossing lies farther
+// than three gaps away stays open.
+TEST(SoffitOutlineRepair, CornerGapsCloseOnlyWhereTheEdgesNearlyMeet)
+{
+    struct Case {
+        const char* what;
+        Location2 end;   // where the first edge ends
+        Location2 start; // where the second starts
+        bool moves;
+        Location2 meet;
+    };
+    const Case cases[] = {
+        {"tiny gap", {100, 0}, {100 + 5e-11, 0}, false, {}},
+        {"gap at a corner", {99.999, 0}, {100, 0.001}, true, {100, 0}},
+        {"crossing far away", {99.999, 0}, {100.0, 0.001}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        polyLine path;
+        path.appendEdge(new Line(pvector(Location2(0, 0), c.end)));
+        // The second edge rises square from x = 100, or runs on nearly
+        // along the first for the far crossing (at x = 99.8).
+        const bool shallow = std::string(c.what) == "crossing far away";
+        const Location2 top = shallow ? Location2(200, 0.5) : Location2(100, 100);
+        path.appendEdge(new Line(pvector(c.start, top)));
+        path.setClosed(false);
+        const Location2 startBefore = path.getLine(1).getStart();
+        EXPECT_EQ(closeCornerGaps(path), c.moves);
+        if (c.moves) {
+            EXPECT_LT(path.getLine(0).getEndPoint(ENDV).distanceTo(c.meet), 1e-9);
+            EXPECT_LT(path.getLine(1).getStart().distanceTo(c.meet), 1e-9);
+        } else {
+            EXPECT_EQ(path.getLine(1).getStart(), startBefore);
+        }
+    }
+}
+
+// A three-edge gable plane sized square to its pitch whose rake runs up
+// into a neighbour with a square baseline at the same height gets the
+// rake-continuation mark, a zero-length corner edge at the rake's lower
+// end, and its rake moved out by one unit, that end marked; a neighbour
+// more than a unit higher gives nothing.
+TEST_F(SoffitDocument, AContinuedRakeOfASmallGableGetsACornerEdge)
+{
+    for (const double lift : {0.5, 2.0}) {
+        SCOPED_TRACE(lift);
+        Roof* gable = add(planeOver({{0, 0}, {0, 50}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        gable->setRoofFlags(gable->getRoofFlags() | Roof::kSquareSides);
+        Roof* beside = add(planeOver({{0, 20}, {0, 50}, {100, 0}}, {0, 20}, {0, 50}, 30.0, 100.0 + lift));
+        document.markRakeContinuations();
+        const bool continues = lift < 1.0;
+        EXPECT_EQ((gable->getRoofFlags() & Roof::kRakeContinues) != 0, continues);
+        if (continues) {
+            // The corner edge came in with no length at the rake's foot,
+            // running back along the far edge; the rake's move stretched it
+            // to the rake's new foot.
+            ASSERT_EQ(gable->numEdges(), 4);
+            const Line& corner = gable->getLine(0);
+            EXPECT_LT(corner.getStart().distanceTo(Location2(0, 0)), 1e-9);
+            const Vector2 far = gable->getLine(2).getDirection(STARTV);
+            EXPECT_NEAR(corner.getDirection(STARTV).dx, -far.dx, 1e-9);
+            EXPECT_NEAR(corner.getDirection(STARTV).dy, -far.dy, 1e-9);
+            const Line& rake = gable->getLine(1);
+            EXPECT_LT(corner.getEndPoint(ENDV).distanceTo(rake.getStart()), 1e-9);
+            EXPECT_NEAR(rake.getStart().x, -1.0, 1e-9) << "the rake moved out by a unit";
+            EXPECT_NEAR(rake.getEndPoint(ENDV).x, -1.0, 1e-9);
+            EXPECT_EQ(gable->getEdgeRecord(1)->getFlag(roofEd::kStartCorner), 1);
+            EXPECT_NE(gable->getLine(0).getEndFlags() & 0x02, 0);
+        } else {
+            EXPECT_EQ(gable->numEdges(), 3);
+        }
+        floor->getPicture().removeObject(gable, 0);
+        floor->getPicture().removeObject(beside, 0);
+        delete gable;
+        delete beside;
+    }
 }
