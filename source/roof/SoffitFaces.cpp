@@ -146,6 +146,21 @@ double Roof::getSoffitDrop(const Roof& piece, double drop, Location2& at, bool& 
             return getSurfaceHeightAt(at, kSfcPlaneLayer, -1) - sfc_dropAt(*this, drop, at, kSfcPlaneLayer);
         }
     }
+    // The start of the plane edge lying farthest down the slope, on the
+    // baseline or beyond it.
+    const Line* lowest = nullptr;
+    double farthest = 0.0;
+    for (const Line* edge : getEdges()) {
+        const double below = -mBaseline.sideOf(edge->getStart());
+        if (below >= 0.0 && (lowest == nullptr || below > farthest)) {
+            farthest = below;
+            lowest = edge;
+        }
+    }
+    if (lowest != nullptr) {
+        at = lowest->getStart();
+        return getSurfaceHeightAt(at, kSfcPlaneLayer, -1) - sfc_dropAt(*this, drop, at, kSfcPlaneLayer);
+    }
     failed = true;
     return 0.0;
 }

@@ -10,6 +10,7 @@
 
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -317,4 +318,145 @@ TEST_F(SoffitDocument, AContinuedRakeOfASmallGableGetsACornerEdge)
         delete gable;
         delete beside;
     }
+}
+
+namespace {
+
+std::vector<Face*> soffitFacesOf(plan3D& model, const Roof& plane)
+{
+    std::vector<Face*> found;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr && face->getOwner() == &plane && face->mKind == uint32_t(Roof::kFaceKindSoffit)) {
+            found.push_back(face.get());
+        }
+    }
+    return found;
+}
+
+// An upright face: two corners over each of two plan points.
+bool isUpright(const Face& face)
+{
+    if (face.getVertexCount() != 4) {
+        return false;
+    }
+    const Location3& a = face.getVertex(0);
+    const Location3& d = face.getVertex(3);
+    return std::fabs(a.x - d.x) + std::fabs(a.y - d.y) < 1e-9 && std::fabs(a.z - d.z) > 1e-9;
+}
+
+} // namespace
+
+// On an ordinary plane the soffit lies on the plane's lowest surface,
+// parallel to the roof, of the soffit kind; on a plane with level soffits
+// the eave piece is level at the eave's height less the drop, and the
+// piece's wall-side edge gets an upright face up to the roof's underside.
+TEST_F(SoffitDocument, SoffitFacesLieUnderTheRoofSlopedOrLevelAtTheEave)
+{
+    hipRoof();
+    document.rebuildSoffits(nullptr);
+    Roof* plane = planes(false).front();
+    ASSERT_NE(plane->getSoffit(0), nullptr);
+    {
+        plan3D model(floor, document.getGenInfo());
+        plane->build3DFaces(model);
+        const std::vector<Face*> faces = soffitFacesOf(model, *plane);
+        ASSERT_FALSE(faces.empty());
+        for (const Face* face : faces) {
+            EXPECT_FALSE(isUpright(*face));
+            for (const Location3& v : face->getVertices()) {
+                EXPECT_NEAR(v.z, plane->getSurfaceHeightAt(Location2(v.x, v.y), Roof::kBottomOfCeiling, -1), 1e-6);
+            }
+        }
+    }
+    const double drop = 2.0;
+    plane->setRoofFlags(plane->getRoofFlags() | Roof::kLevelSoffits);
+    plane->setSoffitDropValue(drop);
+    const Line* eave = plane->findEaveOrRidgeEdge(false);
+    ASSERT_NE(eave, nullptr);
+    const double eaveHeight = plane->getSurfaceHeightAt(eave->getPvector().getMidPoint(), Roof::kReferenceSurface, -1);
+    plan3D model(floor, document.getGenInfo());
+    plane->build3DFaces(model);
+    int32_t level = 0;
+    int32_t upright = 0;
+    for (const Face* face : soffitFacesOf(model, *plane)) {
+        if (isUpright(*face)) {
+            ++upright;
+            // From the level soffit up to the bottom of the rafters.
+            double low = 1e300, high = -1e300;
+            for (const Location3& v : face->getVertices()) {
+                low = std::min(low, v.z);
+                high = std::max(high, v.z);
+            }
+            EXPECT_NEAR(low, eaveHeight - drop, 1e-6);
+            const Location3& a = face->getVertex(0);
+            EXPECT_NEAR(high, plane->getSurfaceHeightAt(Location2(a.x, a.y), Roof::kBottomOfRafters, -1), 1e-6);
+            continue;
+        }
+        ++level;
+        for (const Location3& v : face->getVertices()) {
+            EXPECT_NEAR(v.z, eaveHeight - drop, 1e-6);
+        }
+    }
+    EXPECT_GE(level, 1);
+    EXPECT_EQ(upright, 1) << "one upright face along the wall";
+}
+
+// An upright face of 0.02 units or less is not made; a level soffit whose
+// height cannot be found hangs at the piece's own height less the drop,
+// never down to the ground.
+TEST_F(SoffitDocument, UprightSoffitFacesSkipSliversAndNeverHangToTheGround)
+{
+    hipRoof();
+    document.rebuildSoffits(nullptr);
+    Roof* plane = planes(false).front();
+    ASSERT_NE(plane->getSoffit(0), nullptr);
+    plane->setRoofFlags(plane->getRoofFlags() | Roof::kLevelSoffits);
+    Roof::SoffitPieces pieces;
+    plane->buildSoffitPieces(pieces, roofs(), true);
+    ASSERT_FALSE(pieces.empty());
+    const Roof& piece = *pieces.front();
+    // The wall-side edge: running against the baseline.
+    const Vector2 base = plane->getBaseline().getDirection(STARTV);
+    int32_t wall = -1;
+    for (int32_t i = 0; i < piece.numEdges(); ++i) {
+        const Vector2 d = piece.getLine(i).getDirection(STARTV);
+        wall = d.dx * base.dx + d.dy * base.dy < -0.999 ? i : wall;
+    }
+    ASSERT_GE(wall, 0);
+    const Line* eave = plane->findEaveOrRidgeEdge(false);
+    const double eaveHeight = plane->getSurfaceHeightAt(eave->getPvector().getMidPoint(), Roof::kReferenceSurface, -1);
+    const double rafters = plane->getSurfaceHeightAt(piece.getLine(wall).getStart(), Roof::kBottomOfRafters, -1);
+    for (const double gap : {0.01, 0.03}) {
+        SCOPED_TRACE(gap);
+        plane->setSoffitDropValue(eaveHeight - rafters + gap);
+        const std::vector<Location3> corners = plane->makeSoffitEdgeFace(piece, wall, {});
+        EXPECT_EQ(corners.empty(), gap < 0.02);
+    }
+
+    // A plane with no edge along its baseline and every corner up the
+    // slope from it: no eave to hang a level soffit from.
+    Roof* odd = add(planeOver({{0, 0}, {0, 100}, {100, 50}}, {300, -10}, {-300, -10}, 30.0, 100.0));
+    odd->setRoofFlags(odd->getRoofFlags() | Roof::kLevelSoffits);
+    const double drop = 20.0;
+    odd->setSoffitDropValue(drop);
+    Roof::SoffitPieces oddPieces{std::shared_ptr<Roof>(planeOver({{10, 10}, {10, 30}, {40, 30}, {40, 10}}, {300, -10},
+                                                                 {-300, -10}, 30.0, 100.0))};
+    oddPieces.front()->setSoffit(true);
+    odd->classifySoffitPieces(oddPieces);
+    Location2 at;
+    bool failed = false;
+    odd->getSoffitDrop(*oddPieces.front(), drop, at, failed);
+    ASSERT_TRUE(failed);
+    Location2 lowestAt;
+    const double pieceHeight = odd->getLowestHeightOver(*oddPieces.front(), lowestAt);
+    const ReportWatch reports;
+    // The edge from (40, 30) to (40, 10).
+    const std::vector<Location3> corners = odd->makeSoffitEdgeFace(*oddPieces.front(), 2, {});
+    ASSERT_EQ(corners.size(), 4u);
+    double low = 1e300;
+    for (const Location3& v : corners) {
+        low = std::min(low, v.z);
+    }
+    EXPECT_NEAR(low, pieceHeight - drop, 1e-6) << "the face hangs below its own height";
+    EXPECT_EQ(reports.count("!errorFlag"), 1);
 }
