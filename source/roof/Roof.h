@@ -798,6 +798,15 @@ public:
     using SoffitPieces = std::vector<std::shared_ptr<Roof>>;
     void buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bool split);
     void classifySoffitPieces(SoffitPieces& pieces) const;
+    // A piece cut off the soffit piece along the extension of one of its
+    // edges running with the baseline, from a re-entrant corner to the
+    // piece's far side; null when none can be cut.
+    std::shared_ptr<Roof> splitSoffitPiece(const roofParms& defaults, Roof& piece, bool simplify) const;
+    // The piece edge that the edge's line meets beyond its end (0 start, 1
+    // end) by more than a unit, within four reaches of the roof defaults'
+    // overhang (at least 18 units); null for none.
+    Line* findExtensionHit(const roofParms& defaults, const Roof& piece, const Line& edge, int end,
+                           Location2& hit) const;
     bool isLevelPiece() const { return (mPieceFlags & 0x1) != 0; }
     void setLevelPiece(bool on) { mPieceFlags = uint8_t(on ? (mPieceFlags | 0x1) : (mPieceFlags & ~0x1)); }
     bool isStripPiece() const { return mStripPiece != 0; }

@@ -170,7 +170,8 @@ void Roof::classifySoffitPieces(SoffitPieces& pieces) const
     const double u = unitScale();
     const pvector& baseline = mBaseline.getPvector();
     const Vector2 base = baseline.getDirection(STARTV);
-    const double fine = gRoundUnitsPerInch / 16.0;
+    // The level-soffit depth is kept in model units.
+    const double fine = 1.0;
     for (const std::shared_ptr<Roof>& piece : pieces) {
         if (piece->numEdges() == 0) {
             continue;
@@ -229,13 +230,121 @@ void Roof::classifySoffitPieces(SoffitPieces& pieces) const
     }
 }
 
-void Roof::buildSoffitPieces(SoffitPieces& pieces, const roofParms&, bool)
+Line* Roof::findExtensionHit(const roofParms& defaults, const Roof& piece, const Line& edge, int end,
+                             Location2& hit) const
+{
+    const double u = unitScale();
+    // The roof defaults keep their lengths in model units.
+    const double reach = std::max(18.0 * u, double(defaults.getLength(1)));
+    const pvector line = edge.getPvector();
+    const Location2 from = line.getEndPoint(end == 0 ? STARTV : ENDV);
+    const Vector2 d = end == 0 ? line.getDirection(ENDV) : line.getDirection(STARTV);
+    Line* best = nullptr;
+    double nearest = 32766.0;
+    for (const polyLineS* loop = &piece; loop != nullptr; loop = loop->getNextLoop()) {
+        for (Line* other : loop->getEdges()) {
+            if (other == &edge) {
+                continue;
+            }
+            bool parallel = false;
+            const Location2 x = line.intersect(other->getPvector(), parallel, 0.01);
+            if (parallel || !other->getPvector().isWithinSpan(x)) {
+                continue;
+            }
+            const double beyond = (x.x - from.x) * d.dx + (x.y - from.y) * d.dy;
+            if (beyond > u && beyond < nearest) {
+                nearest = beyond;
+                best = other;
+                hit = x;
+            }
+        }
+    }
+    return best != nullptr && nearest <= 4.01 * reach ? best : nullptr;
+}
+
+std::shared_ptr<Roof> Roof::splitSoffitPiece(const roofParms& defaults, Roof& piece, bool simplify) const
+{
+    const double u = unitScale();
+    const Vector2 base = mBaseline.getPvector().getDirection(STARTV);
+    const int32_t n = piece.numEdges();
+    for (int32_t i = 0; i < n; ++i) {
+        const Line& edge = piece.getLine(i);
+        const Vector2 d = edge.getDirection(STARTV);
+        if (!sfc_parallel(d, base, 0.05) || (edge.getEndFlags() & 0x01) != 0) {
+            continue;
+        }
+        for (const int end : {0, 1}) {
+            // A re-entrant corner: the area lies on the edges' right, so the
+            // outline turns left there.
+            const Line& neighbour = piece.getLine(end == 0 ? (i + n - 1) % n : (i + 1) % n);
+            const Vector2 before = end == 0 ? neighbour.getDirection(STARTV) : d;
+            const Vector2 after = end == 0 ? d : neighbour.getDirection(STARTV);
+            if (!(before.dx * after.dy - before.dy * after.dx > 1e-9)) {
+                continue;
+            }
+            Location2 hit;
+            Line* far = findExtensionHit(defaults, piece, edge, end, hit);
+            if (far == nullptr || far->getOwnerPolyLine() != &piece) {
+                continue;
+            }
+            // The far edge is split where the extension meets it; the chord
+            // runs between the corner and that point.
+            Line* rest = hit.distanceTo(far->getStart()) > 1e-9 && hit.distanceTo(far->getEndPoint(ENDV)) > 1e-9
+                             ? far->splitLineAt(hit)
+                             : nullptr;
+            const auto edgeBefore = [&piece](const Line* line) -> Line& {
+                const std::vector<Line*> edges = piece.getEdges();
+                const auto at = std::find(edges.begin(), edges.end(), line);
+                return *edges[(size_t(at - edges.begin()) + edges.size() - 1) % edges.size()];
+            };
+            Line* reaching = rest != nullptr || hit.distanceTo(far->getEndPoint(ENDV)) <= 1e-9 ? far : &edgeBefore(far);
+            Line& corner = end == 0 ? edgeBefore(&edge) : const_cast<Line&>(edge);
+            std::unique_ptr<polyLineS> cut(end == 0 ? splitPolygonAlongChord(*reaching, corner, true, false)
+                                                    : splitPolygonAlongChord(corner, *reaching, true, false));
+            auto* off = dynamic_cast<Roof*>(cut.get());
+            if (off == nullptr) {
+                continue;
+            }
+            cut.release();
+            std::shared_ptr<Roof> result(off);
+            if (simplify) {
+                result->removeRedundantEdges(u, 0.0001, 0.0);
+                piece.removeRedundantEdges(u, 0.0001, 0.0);
+            }
+            piece.clearCache();
+            result->clearCache();
+            if (!(piece.getSignedArea() > 0.0) || result->numEdges() < 3) {
+                return nullptr;
+            }
+            result->setSoffit(true);
+            result->copyBaselineFrom(*this);
+            return result;
+        }
+    }
+    return nullptr;
+}
+
+void Roof::buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bool split)
 {
     for (int32_t slot = 0; slot < kSoffitSlots && getSoffit(slot) != nullptr; ++slot) {
+        const size_t first = pieces.size();
         auto piece = std::make_shared<Roof>(*getSoffit(slot), true);
         piece->setSoffit(true);
         piece->copyBaselineFrom(*this);
         pieces.push_back(std::move(piece));
+        if (!split && (mFlags & kLevelSoffits) == 0) {
+            continue;
+        }
+        // Every piece of this soffit, those cut off included, is cut while
+        // it can be.
+        for (size_t k = first; k < pieces.size() && pieces.size() < first + 64; ++k) {
+            while (std::shared_ptr<Roof> off = splitSoffitPiece(defaults, *pieces[k], split)) {
+                pieces.push_back(std::move(off));
+                if (pieces.size() >= first + 64) {
+                    break;
+                }
+            }
+        }
     }
     classifySoffitPieces(pieces);
     std::erase_if(pieces, [](const std::shared_ptr<Roof>& piece) { return piece->numEdges() == 0; });

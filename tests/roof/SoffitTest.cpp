@@ -460,3 +460,48 @@ TEST_F(SoffitDocument, UprightSoffitFacesSkipSliversAndNeverHangToTheGround)
     EXPECT_NEAR(low, pieceHeight - drop, 1e-6) << "the face hangs below its own height";
     EXPECT_EQ(reports.count("!errorFlag"), 1);
 }
+
+// A soffit's edges turn round until the edge whose start lies first along
+// the plane's level line comes first.
+TEST(SoffitOutlineOrder, TheFirstEdgeStartsNearestTheBaselinesStart)
+{
+    std::unique_ptr<Roof> plane(planeOver({{0, 0}, {0, 50}, {100, 50}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    for (const auto& [start, first] : std::vector<std::pair<int32_t, Location2>>{{0, {90, 0}}, {3, {90, -10}}}) {
+        SCOPED_TRACE(start);
+        std::vector<Location2> corners{{10, -10}, {10, 0}, {90, 0}, {90, -10}};
+        std::rotate(corners.begin(), corners.begin() + start, corners.end());
+        std::unique_ptr<Roof> soffit(planeOver(corners, {100, 0}, {0, 0}, 30.0, 100.0));
+        soffits::rotateToBaselineStart(*soffit, *plane);
+        ASSERT_EQ(soffit->numEdges(), 4);
+        // (90, 0) and (90, -10) lie equally far along: the first of them
+        // in the outline's order wins.
+        EXPECT_EQ(soffit->getLine(0).getStart(), first);
+        EXPECT_EQ(soffit->getLine(3).getEndPoint(ENDV), soffit->getLine(0).getStart());
+    }
+}
+
+// An L-shaped soffit round a corner of the building is cut at its
+// re-entrant corner into two rectangles; a rectangular strip is not cut.
+TEST_F(SoffitDocument, AnLShapedSoffitIsCutIntoTwoRectangles)
+{
+    Roof* plane = add(planeOver({{-20, -20}, {-20, 100}, {200, 100}, {200, -20}}, {200, -20}, {-20, -20}, 30.0, 100.0));
+    const auto piecesOf = [&](const std::vector<Location2>& corners) {
+        auto* soffit = planeOver(corners, {200, -20}, {-20, -20}, 30.0, 100.0);
+        soffit->setSoffit(true);
+        EXPECT_TRUE(plane->setSoffitAt(0, soffit));
+        Roof::SoffitPieces pieces;
+        plane->buildSoffitPieces(pieces, roofs(), true);
+        std::vector<double> areas;
+        for (const auto& piece : pieces) {
+            areas.push_back(piece->getSignedArea());
+            EXPECT_EQ(piece->numEdges(), 4) << "a piece that is no rectangle";
+        }
+        std::sort(areas.begin(), areas.end());
+        return areas;
+    };
+    EXPECT_EQ(piecesOf({{0, 0}, {0, 10}, {100, 10}, {100, 0}}), std::vector<double>({1000.0}));
+    const std::vector<double> cut = piecesOf({{0, 0}, {0, 50}, {10, 50}, {10, 10}, {100, 10}, {100, 0}});
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_NEAR(cut[0], 400.0, 1e-6);
+    EXPECT_NEAR(cut[1], 1000.0, 1e-6);
+}
