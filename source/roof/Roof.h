@@ -796,7 +796,9 @@ public:
     // sloped, their fascia edges marked; with split, cut at re-entrant
     // corners.
     using SoffitPieces = std::vector<std::shared_ptr<Roof>>;
-    void buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bool split);
+    // Plan stretches of piece edges that get no upright face.
+    using RangeList = std::vector<pvector>;
+    void buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bool split, RangeList* ranges = nullptr);
     void classifySoffitPieces(SoffitPieces& pieces) const;
     // A piece cut off the soffit piece along the extension of one of its
     // edges running with the baseline, from a re-entrant corner to the
@@ -810,6 +812,18 @@ public:
     bool isLevelPiece() const { return (mPieceFlags & 0x1) != 0; }
     void setLevelPiece(bool on) { mPieceFlags = uint8_t(on ? (mPieceFlags | 0x1) : (mPieceFlags & ~0x1)); }
     bool isStripPiece() const { return mStripPiece != 0; }
+    // Where the piece meets a soffit of a neighbouring plane, the edge moves
+    // to the line where the two planes' lowest surfaces meet.
+    void mitreSoffitPiece(Roof& piece) const;
+    // The per-edge finishing: on a plane without level soffits a level
+    // piece's fascia edge gives a level strip (appended to the pieces, its
+    // stretch to the ranges) and the piece gives way to it.
+    void finishSoffitPiece(Roof& piece, SoffitPieces& pieces, RangeList& ranges) const;
+    // A four-sided strip along the edge, the width deep on its inner side,
+    // its ends along the edge's neighbours; overflow tells that a
+    // neighbour is shorter than the width. Null when a neighbour never
+    // meets the far side.
+    std::shared_ptr<Roof> makeEdgeStrip(const Roof& piece, int32_t edge, double width, bool& overflow) const;
     double getPieceHeight() const { return mPieceHeight; }
     // The plane edge running with the baseline that lies nearest ahead of
     // the point (the point on its baseline side); null for none.
@@ -824,7 +838,6 @@ public:
         Normal normal{0.0, 0.0, 1.0};
         double heightAt(double x, double y) const;
     };
-    using RangeList = std::vector<pvector>;
     SoffitPlane getSoffitPlane(const Roof& piece, const RangeList& ranges) const;
     // The soffit faces of the plane: each piece flat on its soffit plane,
     // kind 72; level pieces closed up to the roof by upright faces along

@@ -324,7 +324,7 @@ std::shared_ptr<Roof> Roof::splitSoffitPiece(const roofParms& defaults, Roof& pi
     return nullptr;
 }
 
-void Roof::buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bool split)
+void Roof::buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bool split, RangeList* ranges)
 {
     for (int32_t slot = 0; slot < kSoffitSlots && getSoffit(slot) != nullptr; ++slot) {
         const size_t first = pieces.size();
@@ -348,6 +348,18 @@ void Roof::buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bo
     }
     classifySoffitPieces(pieces);
     std::erase_if(pieces, [](const std::shared_ptr<Roof>& piece) { return piece->numEdges() == 0; });
+    // Each piece is finished; strips it gives are appended and finished
+    // no further.
+    RangeList own;
+    RangeList& stretches = ranges != nullptr ? *ranges : own;
+    const size_t count = pieces.size();
+    for (size_t k = 0; k < count; ++k) {
+        mitreSoffitPiece(*pieces[k]);
+        finishSoffitPiece(*pieces[k], pieces, stretches);
+    }
+    std::erase_if(pieces, [](const std::shared_ptr<Roof>& piece) {
+        return piece->numEdges() < 3 || !(piece->getSignedArea() > 0.0);
+    });
 }
 
 double Roof::SoffitPlane::heightAt(double x, double y) const
@@ -362,7 +374,13 @@ Roof::SoffitPlane Roof::getSoffitPlane(const Roof& piece, const RangeList&) cons
 {
     SoffitPlane plane;
     const Location2 q = piece.getPosition();
-    if (((mFlags & kLevelSoffits) != 0 && piece.isLevelPiece()) || piece.isStripPiece()) {
+    if (piece.isStripPiece()) {
+        // A strip stands at the height the strip width query gave it.
+        plane.point = {q.x, q.y, piece.mPieceHeight};
+        plane.normal = {0.0, 0.0, 1.0};
+        return plane;
+    }
+    if ((mFlags & kLevelSoffits) != 0 && piece.isLevelPiece()) {
         Location2 at;
         bool failed = false;
         double b = getSoffitDrop(piece, mSoffitDrop, at, failed);
@@ -496,8 +514,8 @@ int32_t Roof::addSoffitEdgeFaces(plan3D& model, const Roof& piece, const RangeLi
 
 int32_t Roof::buildSoffitFaces(plan3D& model, SoffitPieces& pieces, const roofParms& defaults)
 {
-    buildSoffitPieces(pieces, defaults, true);
     RangeList ranges;
+    buildSoffitPieces(pieces, defaults, true, &ranges);
     int32_t built = 0;
     for (const std::shared_ptr<Roof>& piece : pieces) {
         built += addSoffitSurfaceFace(model, *piece, ranges);

@@ -505,3 +505,126 @@ TEST_F(SoffitDocument, AnLShapedSoffitIsCutIntoTwoRectangles)
     EXPECT_NEAR(cut[0], 400.0, 1e-6);
     EXPECT_NEAR(cut[1], 1000.0, 1e-6);
 }
+
+// On a plane without level soffits the eave piece, level by its fascia
+// edge, gives a level strip along the fascia: the strip reaches in from the
+// eave to where the lowest surface comes up to the bottom of the rafters,
+// and the rest of the piece starts there.
+TEST_F(SoffitDocument, AFasciaEdgeGivesALevelStripAndThePieceTheRest)
+{
+    hipRoof();
+    document.rebuildSoffits(nullptr);
+    Roof* plane = planes(false).front();
+    ASSERT_NE(plane->getSoffit(0), nullptr);
+    const double whole = plane->getSoffit(0)->getSignedArea();
+    // A fascia shallower than the roof at the eave: its bottom lies above
+    // the lowest surface there.
+    const Line* eave = plane->findEaveOrRidgeEdge(false);
+    const Location2 mid = eave->getPvector().getMidPoint();
+    const double thickness = plane->getSurfaceHeightAt(mid, Roof::kTopOfCovering, -1) -
+                             plane->getSurfaceHeightAt(mid, Roof::kBottomOfCeiling, -1);
+    plane->setFramingSize(6, true, thickness - 2.0);
+    Roof::SoffitPieces pieces;
+    Roof::RangeList ranges;
+    plane->buildSoffitPieces(pieces, roofs(), true, &ranges);
+    int32_t strips = 0;
+    double area = 0.0;
+    // The lowest surface rises 2 over the strip's width.
+    const double width = 2.0 / plane->getSignedSlopeTangent(mid, Roof::kBottomOfCeiling, false);
+    for (const auto& piece : pieces) {
+        area += piece->getSignedArea();
+        if (!piece->isStripPiece()) {
+            continue;
+        }
+        ++strips;
+        EXPECT_TRUE(piece->isLevelPiece());
+        EXPECT_EQ(piece->numEdges(), 4);
+        EXPECT_NEAR(piece->getLine(0).getLength(), eave->getLength(), 1e-6) << "along the whole eave";
+        EXPECT_NEAR(std::fabs(piece->getLine(0).sideOf(piece->getLine(2).getStart())), width, 1e-6);
+        EXPECT_NEAR(piece->getPieceHeight(), plane->getSurfaceHeightAt(mid, Roof::kBottomOfCeiling, -1) + 2.0, 1e-6);
+    }
+    EXPECT_EQ(strips, 1);
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_NEAR(std::fabs(eave->sideOf(ranges[0].getStart())), width, 1e-6) << "the rest starts at the strip's far side";
+    EXPECT_NEAR(area, whole, 1e-6) << "the strip and the rest make the soffit";
+
+    // With the fascia as deep as the roof there is no strip.
+    plane->setFramingSize(6, true, thickness + 1.0);
+    Roof::SoffitPieces plain;
+    plane->buildSoffitPieces(plain, roofs(), true);
+    EXPECT_EQ(std::count_if(plain.begin(), plain.end(), [](const auto& p) { return p->isStripPiece(); }), 0);
+}
+
+namespace {
+
+// The piece edge of the plane's soffit pieces that lies along the line
+// (parallel, within 10 units); null for none.
+const Line* pieceEdgeAlong(const Roof::SoffitPieces& pieces, const pvector& line)
+{
+    const Line along(line);
+    for (const auto& piece : pieces) {
+        for (const Line* edge : piece->getEdges()) {
+            const Vector2 d = edge->getDirection(STARTV);
+            const Vector2 e = line.getDirection(STARTV);
+            if (std::fabs(d.dx * e.dy - d.dy * e.dx) < 1e-6 && std::fabs(along.sideOf(edge->getStart())) < 10.0 &&
+                edge->getLength() > 1.0) {
+                return edge;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Two hip planes meeting over the overhang: their soffit edges along the
+// hip move to one plan line, where the two lowest surfaces meet; with one
+// plane's lowest surface deeper that line leaves the hip.
+TEST_F(SoffitDocument, TwoHipPlanesSoffitEdgesMeetOnOnePlanLine)
+{
+    hipRoof();
+    document.rebuildSoffits(nullptr);
+    const std::vector<Roof*> roofPlanes = planes(false);
+    ASSERT_EQ(roofPlanes.size(), 4u);
+    // Two planes sharing a hip: a soffit edge of one lies on one of the other.
+    Roof* a = roofPlanes[0];
+    Roof* b = nullptr;
+    pvector hip;
+    for (Roof* other : roofPlanes) {
+        if (other == a || b != nullptr) {
+            continue;
+        }
+        for (const Line* mine : a->getSoffit(0)->getEdges()) {
+            for (const Line* theirs : other->getSoffit(0)->getEdges()) {
+                if (mine->getStart().distanceTo(theirs->getEndPoint(ENDV)) < 1e-6 &&
+                    mine->getEndPoint(ENDV).distanceTo(theirs->getStart()) < 1e-6) {
+                    b = other;
+                    hip = mine->getPvector();
+                }
+            }
+        }
+    }
+    ASSERT_NE(b, nullptr);
+    for (const double deeper : {0.0, 3.0}) {
+        SCOPED_TRACE(deeper);
+        const double before = a->getLayer3Depth();
+        a->setFramingSize(3, true, a->getFramingSize(3, true) + deeper);
+        ASSERT_NEAR(a->getLayer3Depth(), before + deeper, 1e-9);
+        Roof::SoffitPieces onA;
+        Roof::SoffitPieces onB;
+        a->buildSoffitPieces(onA, roofs(), true);
+        b->buildSoffitPieces(onB, roofs(), true);
+        const Line* edgeA = pieceEdgeAlong(onA, hip);
+        const Line* edgeB = pieceEdgeAlong(onB, hip);
+        ASSERT_NE(edgeA, nullptr);
+        ASSERT_NE(edgeB, nullptr);
+        EXPECT_NEAR(edgeA->sideOf(edgeB->getStart()), 0.0, 1e-6);
+        EXPECT_NEAR(edgeA->sideOf(edgeB->getEndPoint(ENDV)), 0.0, 1e-6);
+        const Line hipLine(hip);
+        if (deeper == 0.0) {
+            EXPECT_NEAR(hipLine.sideOf(edgeA->getStart()), 0.0, 1e-6) << "equal planes meet over the hip";
+        } else {
+            EXPECT_GT(std::fabs(hipLine.sideOf(edgeA->getStart())), 0.1) << "the meeting line left the hip";
+        }
+    }
+}
