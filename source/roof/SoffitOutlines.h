@@ -36,6 +36,10 @@ void removeNullPolygons(std::vector<Roof*>& list);
 // along the plane's level line comes first.
 void rotateToBaselineStart(Roof& soffit, const Roof& plane);
 
+// After a read: the soffits, stored inside their planes' records, stand
+// in their planes' pictures again at the places they were stored at.
+void placeSoffitsAfterRead(Document& document);
+
 // The flag bits that keep a plane out of all soffit work.
 constexpr uint32_t kNoSoffitFlags = 0xc001;
 

@@ -452,3 +452,32 @@ void Document::rebuildSoffits(Roof* only)
         }
     }
 }
+
+void soffits::placeSoffitsAfterRead(Document& document)
+{
+    for (int32_t floor = 0; floor < document.getFloorCount(); ++floor) {
+        plan* floorPlan = document.getFloorPlan(floor);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        picture& pic = floorPlan->getPicture();
+        std::vector<Roof*> planes;
+        SparsePtrArray<lobject*>& objects = pic.getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            if (plane != nullptr && !plane->isSoffit() && !plane->isContained()) {
+                planes.push_back(plane);
+            }
+        }
+        for (Roof* plane : planes) {
+            for (int32_t slot = 0; slot < Roof::kSoffitSlots; ++slot) {
+                Roof* soffit = plane->getSoffit(slot);
+                if (soffit != nullptr && soffit->getPicture() == nullptr) {
+                    // At its stored place, or after the others when that is
+                    // taken.
+                    pic.addObject(soffit, -1, 1);
+                }
+            }
+        }
+    }
+}
