@@ -514,6 +514,234 @@ void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footpr
     }
 }
 
+namespace {
+
+double sol_cross(const Vector2& a, const Vector2& b) { return a.dx * b.dy - a.dy * b.dx; }
+
+bool sol_sameDirection(const Vector2& a, const Vector2& b, double tolerance)
+{
+    return std::fabs(a.dx - b.dx) + std::fabs(a.dy - b.dy) < tolerance;
+}
+
+// The soffit carried out over the lower plane: its edge w replaced by the
+// stretch of the cut line between its neighbours' lines, the edges between
+// w and q on the side away from a left out.
+Roof* sol_carriedOut(const Roof& soffit, int32_t w, int32_t a, int32_t q, const Location2& atA, const Location2& atQ)
+{
+    const int32_t n = soffit.numEdges();
+    const bool aAfter = a == (w + 1) % n;
+    std::vector<Location2> corners;
+    if (aAfter) {
+        // q ... (deleted) ... w a ...: q ends at atQ, the cut runs to atA,
+        // a starts there, and the chain goes on round to q.
+        for (int32_t k = a; k != q; k = (k + 1) % n) {
+            corners.push_back(k == a ? atA : soffit.getLine(k).getStart());
+        }
+        corners.push_back(soffit.getLine(q).getStart());
+        corners.push_back(atQ);
+    } else {
+        // ... a w ... (deleted) ... q ...: a ends at atA, the cut runs to
+        // atQ, q starts there.
+        corners.push_back(atQ);
+        for (int32_t k = (q + 1) % n; k != (a + 1) % n; k = (k + 1) % n) {
+            corners.push_back(soffit.getLine(k).getStart());
+        }
+        corners.push_back(atA);
+    }
+    auto* carried = new Roof(soffit, false);
+    carried->deleteAllEdges();
+    for (size_t k = 0; k < corners.size(); ++k) {
+        auto* line = new Line(pvector(corners[k], corners[(k + 1) % corners.size()]));
+        Roof::setRoofSurface(*line);
+        carried->appendEdge(line);
+    }
+    carried->setClosed(true);
+    carried->setSoffit(true);
+    carried->clearCache();
+    return carried;
+}
+
+// One polygon out of a boolean's results, as a soffit like the given one;
+// null (the results deleted) unless there is exactly one.
+Roof* sol_single(std::vector<polyLine*>& results, const Roof& like)
+{
+    std::vector<Roof*> taken;
+    sol_takeRoofResults(results, like, taken, "andPolyRoofPlane");
+    if (taken.size() == 1) {
+        return taken[0];
+    }
+    for (Roof* r : taken) {
+        delete r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void trimSoffitsAtLowerPlanes(Document& document, Roof& d)
+{
+    const double u = unitScale();
+    picture* home = roof_edges::homePicture(document, d);
+    if (home == nullptr) {
+        return;
+    }
+    const pvector& baseline = d.getBaseline().getPvector();
+    const Vector2 base = baseline.getDirection(STARTV);
+    const Vector2 up(base.dy, -base.dx, 1.0);
+    for (int32_t h = 0; h < d.numEdges(); ++h) {
+        const Line& hip = d.getLine(h);
+        const Vector2 hd = hip.getDirection(STARTV);
+        // An oblique edge, a hip or a valley: planes run round with their
+        // area on the edges' right, so both run back along the baseline.
+        const double along = -sol_dot(base, hd);
+        if (along < 0.1 || along > 0.9) {
+            continue;
+        }
+        // The soffit edge under the hip.
+        int32_t k = -1;
+        int32_t w = -1;
+        for (int32_t slot = 0; slot < Roof::kSoffitSlots && k < 0; ++slot) {
+            const Roof* soffit = d.getSoffit(slot);
+            for (int32_t i = 0; soffit != nullptr && i < soffit->numEdges(); ++i) {
+                const Line& edge = soffit->getLine(i);
+                if (sol_sameDirection(edge.getDirection(STARTV), hd, 0.0001) && std::fabs(edge.sideOf(hip.getStart())) <= 0.1 * u &&
+                    edge.getLength() - edge.getPvector().signedOverlapLength(hip.getPvector()) < u) {
+                    k = slot;
+                    w = i;
+                    break;
+                }
+            }
+        }
+        if (k < 0) {
+            continue;
+        }
+        // The lower end of the hip and the probe beside it.
+        const bool lowerAtEnd = sol_dot(hd, up) * hip.getLength() <= 0.0;
+        const Location2 lower = hip.getPvector().getEndPoint(lowerAtEnd ? ENDV : STARTV);
+        // Two units in along the hip (one unit in puts the probe of a
+        // square hip corner right on the neighbour's eave) and one to its
+        // left, outside this plane.
+        const double inward = lowerAtEnd ? -2.0 * u : 2.0 * u;
+        const Location2 probe(lower.x + hd.dx * inward - hd.dy * u, lower.y + hd.dy * inward + hd.dx * u);
+        double found = 0.0;
+        Roof* lowerPlane = document.findRoofPlane(probe, nullptr, Document::kRoofPlanes | Document::kSurfaceLayer1, found,
+                                                  &d, d.getSurfaceHeightAt(probe, Roof::kReferenceSurface, -1) - 3.0 * u);
+        if (lowerPlane == nullptr || (d.getRoofFlags() & Roof::kLevelSoffits) != 0 ||
+            (lowerPlane->getRoofFlags() & Roof::kLevelSoffits) == 0) {
+            continue;
+        }
+        Roof* nSoffit = nullptr;
+        for (int32_t slot = 0; slot < Roof::kSoffitSlots && nSoffit == nullptr; ++slot) {
+            Roof* s = lowerPlane->getSoffit(slot);
+            if (s != nullptr && s->isInside(probe)) {
+                nSoffit = s;
+            }
+        }
+        if (nSoffit == nullptr) {
+            continue;
+        }
+        Roof& soffit = *d.getSoffit(k);
+        const int32_t n = soffit.numEdges();
+        const int32_t a = lowerAtEnd ? (w + 1) % n : (w + n - 1) % n;
+        const int step = lowerAtEnd ? -1 : 1;
+        int32_t q = -1;
+        const Vector2 back(-base.dx, -base.dy, 1.0);
+        for (int32_t j = (w + step + n) % n; j != w; j = (j + step + n) % n) {
+            if (sol_sameDirection(soffit.getLine(j).getDirection(STARTV), back, 0.0001)) {
+                q = j;
+                break;
+            }
+        }
+        if (q < 0 || q == a || !sol_sameDirection(soffit.getLine(a).getDirection(STARTV), base, 0.0001)) {
+            continue;
+        }
+        // The cut line: the lower soffit's baseline run back, 6 units out
+        // towards its eave (the run-back line's right is the plane's
+        // down-slope side).
+        pvector cut = nSoffit->getBaseline().getPvector().getReversed();
+        cut.offsetSideways(6.0 * u);
+        bool parallel = false;
+        const Location2 atA = soffit.getLine(a).getPvector().intersect(cut, parallel, 0.01);
+        if (parallel) {
+            continue;
+        }
+        const Location2 atQ = soffit.getLine(q).getPvector().intersect(cut, parallel, 0.01);
+        if (parallel) {
+            continue;
+        }
+        std::unique_ptr<Roof> carried(sol_carriedOut(soffit, w, a, q, atA, atQ));
+        std::vector<polyLine*> results;
+        mergePolyLines(carried.get(), nSoffit, results, 1);
+        std::unique_ptr<Roof> overlap(sol_single(results, soffit));
+        if (!overlap) {
+            continue;
+        }
+        mergePolyLines(&soffit, overlap.get(), results, 0);
+        std::unique_ptr<Roof> united(sol_single(results, soffit));
+        if (!united) {
+            continue;
+        }
+        // How far the overlap reaches along the lower plane's level line.
+        const pvector level = lowerPlane->getLevelLine();
+        const Vector2 ld = level.getDirection(STARTV);
+        double low = 1e300, high = -1e300;
+        for (const Line* edge : overlap->getEdges()) {
+            const Location2 p = edge->getStart();
+            const double t = (p.x - level.getStart().x) * ld.dx + (p.y - level.getStart().y) * ld.dy;
+            low = std::min(low, t);
+            high = std::max(high, t);
+        }
+        const double extent = high - low;
+        const pvector aLine = soffit.getLine(a).getPvector();
+        united->removeRedundantEdges(0.0, 0.0001, 0.0);
+        for (Line* edge : united->getEdges()) {
+            if (sol_sameDirection(edge->getDirection(STARTV), aLine.getDirection(STARTV), 0.01) &&
+                std::fabs(Line(aLine).sideOf(edge->getStart())) < 0.01 * u) {
+                edge->setLineFlags(uint8_t(edge->getLineFlags() | Line::kLineFlag2));
+            }
+        }
+        Roof* carriedSoffit = united.release();
+        carriedSoffit->copyBaselineFrom(d);
+        d.setSoffitAt(k, carriedSoffit);
+        home->addObject(carriedSoffit, -1, 1);
+        // The lower soffit keeps what lies outside the carried one.
+        std::vector<polyLine*> rest;
+        subtractPolyLine(*nSoffit, carriedSoffit, rest, 0.0);
+        std::vector<Roof*> pieces;
+        sol_takeRoofResults(rest, *nSoffit, pieces, "orPoly");
+        picture* lowerHome = nSoffit->getPicture();
+        if (lowerHome != nullptr) {
+            lowerHome->removeObject(nSoffit, 0);
+        }
+        delete nSoffit;
+        for (Roof* piece : pieces) {
+            int32_t free = -1;
+            for (int32_t slot = 0; slot < Roof::kSoffitSlots && free < 0; ++slot) {
+                free = lowerPlane->getSoffit(slot) == nullptr ? slot : -1;
+            }
+            if (!(piece->getSignedArea() > 4.0 * u * u) || free < 0) {
+                delete piece;
+                continue;
+            }
+            for (Line* edge : piece->getEdges()) {
+                if (sol_sameDirection(edge->getDirection(STARTV), aLine.getDirection(ENDV), 0.0001) &&
+                    std::fabs(edge->sideOf(aLine.getStart())) <= 0.1 * u &&
+                    edge->getLength() - std::fabs(edge->getPvector().signedOverlapLength(aLine)) < u) {
+                    Roof::setRoofSurface(*edge);
+                    if (auto* record = dynamic_cast<roofEd*>(edge->getUtility())) {
+                        record->setLowerOffset(extent);
+                    }
+                }
+            }
+            piece->copyBaselineFrom(*lowerPlane);
+            lowerPlane->setSoffitAt(free, piece);
+            if (lowerHome != nullptr) {
+                lowerHome->addObject(piece, -1, 1);
+            }
+        }
+    }
+}
+
 } // namespace soffits
 
 void Roof::addGableCornerEdge(std::vector<Roof*>& eavePA)

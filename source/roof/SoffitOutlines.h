@@ -36,6 +36,12 @@ void removeNullPolygons(std::vector<Roof*>& list);
 // along the plane's level line comes first.
 void rotateToBaselineStart(Roof& soffit, const Roof& plane);
 
+// Where the plane's hip or valley comes down onto a lower plane whose
+// soffits are level (and this plane's are not), its soffit under that edge
+// is carried out to 6 units beyond the lower soffit's baseline and united
+// with the overlap; the lower soffit keeps what lies outside it.
+void trimSoffitsAtLowerPlanes(Document& document, Roof& plane);
+
 // After a read: the soffits, stored inside their planes' records, stand
 // in their planes' pictures again at the places they were stored at.
 void placeSoffitsAfterRead(Document& document);

@@ -451,6 +451,13 @@ void Document::rebuildSoffits(Roof* only)
             delete pair.second;
         }
     }
+    // Then the corners where a plane comes down onto a lower one, every
+    // plane's.
+    for (Roof* plane : srb_soffitPlanes(*this)) {
+        if (plane->numEdges() > 0) {
+            soffits::trimSoffitsAtLowerPlanes(*this, *plane);
+        }
+    }
 }
 
 void soffits::placeSoffitsAfterRead(Document& document)

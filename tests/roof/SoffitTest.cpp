@@ -628,3 +628,57 @@ TEST_F(SoffitDocument, TwoHipPlanesSoffitEdgesMeetOnOnePlanLine)
         }
     }
 }
+
+namespace {
+
+double soffitArea(const Roof& plane)
+{
+    double area = 0.0;
+    for (int32_t slot = 0; slot < Roof::kSoffitSlots; ++slot) {
+        if (Roof* soffit = plane.getSoffit(slot)) {
+            area += soffit->getSignedArea();
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+// Where a hip comes down onto a plane with level soffits from one without,
+// the upper plane's soffit is carried out over the lower one's, which keeps
+// the rest; when both planes or neither have level soffits nothing changes.
+TEST_F(SoffitDocument, AHipOntoAPlaneWithLevelSoffitsCarriesItsSoffitOver)
+{
+    hipRoof();
+    const std::vector<Roof*> roofPlanes = planes(false);
+    ASSERT_EQ(roofPlanes.size(), 4u);
+    document.rebuildSoffits(nullptr);
+    std::vector<double> plain;
+    double total = 0.0;
+    for (Roof* plane : roofPlanes) {
+        plain.push_back(soffitArea(*plane));
+        total += plain.back();
+    }
+    for (Roof* plane : roofPlanes) {
+        plane->setRoofFlags(plane->getRoofFlags() | Roof::kLevelSoffits);
+    }
+    document.rebuildSoffits(nullptr);
+    for (size_t i = 0; i < roofPlanes.size(); ++i) {
+        EXPECT_NEAR(soffitArea(*roofPlanes[i]), plain[i], 1e-6) << "all level: " << i;
+    }
+    // Only the first plane has level soffits: its two neighbours along its
+    // hips carry their soffits over it.
+    for (size_t i = 1; i < roofPlanes.size(); ++i) {
+        roofPlanes[i]->setRoofFlags(roofPlanes[i]->getRoofFlags() & ~Roof::kLevelSoffits);
+    }
+    document.rebuildSoffits(nullptr);
+    EXPECT_LT(soffitArea(*roofPlanes[0]), plain[0] - 1.0) << "the lower soffit keeps only the rest";
+    int32_t grown = 0;
+    double after = 0.0;
+    for (size_t i = 0; i < roofPlanes.size(); ++i) {
+        after += soffitArea(*roofPlanes[i]);
+        grown += i > 0 && soffitArea(*roofPlanes[i]) > plain[i] + 1.0 ? 1 : 0;
+    }
+    EXPECT_EQ(grown, 2) << "the two planes along its hips";
+    EXPECT_NEAR(after, total, 1e-3) << "the overhang is shared out, none lost or doubled";
+}
