@@ -65,8 +65,9 @@ public:
     // The profile at the index, then, in a document with roof defaults, the
     // template gutter's profile at the same index.
     bool takeMoldingAt(int32_t index, std::vector<lobject*>& list) override;
-    // The 3D faces of a gutter.
+    // The 3D faces of a gutter are of a kind of their own.
     static constexpr int32_t kFaceKind = 91;
+    int32_t getMoldingFaceKind() const override { return kFaceKind; }
 
 protected:
     polyLineS* copyAsLoop() const override;

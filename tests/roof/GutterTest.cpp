@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "cad/Line.h"
 #include "cad/PolyLineRecordBytes.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "document/baseIOStream.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
@@ -19,6 +24,8 @@
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "shell/StringTable.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -207,4 +214,36 @@ TEST(Gutter, TheEditCopyKeepsLoopsAndTheTemplateGivesItsProfiles)
     EXPECT_TRUE(own.takeMoldingAt(1, profiles));
     ASSERT_EQ(profiles.size(), 1u);
     EXPECT_EQ(profiles[0], own.getMoldingAt(1));
+}
+
+// A gutter's swept faces are of the gutter's own face kind; a molding
+// polyline's keep the molding kind.
+TEST(Gutter, ItsFacesAreOfTheGuttersKind)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    Gutter gutter;
+    addEdges(gutter, {{0, 0}, {120, 0}, {120, 60}});
+    gutter.setElevation(96.0);
+    gutter.recalculate();
+    ExtrusionPolyLine molding;
+    addEdges(molding, {{0, 100}, {120, 100}});
+    molding.addMolding(Gutter::makeDefaultProfile());
+    molding.recalculate();
+    for (const auto& [object, kind] : std::vector<std::pair<ExtrusionPolyLine*, int32_t>>{
+             {&gutter, Gutter::kFaceKind}, {&molding, ExtrusionPolyLine::kMoldingFaceKind}}) {
+        plan3D model(&floor, document.getGenInfo());
+        object->build3DFaces(model);
+        int32_t faces = 0;
+        for (const auto& face : model.getFaces()) {
+            if (face != nullptr) {
+                ++faces;
+                EXPECT_EQ(int32_t(face->mKind), kind);
+            }
+        }
+        EXPECT_GT(faces, 0);
+    }
 }
