@@ -22,6 +22,7 @@
 #include "roof/RoofAreas.h"
 #include "roof/SoffitOutlines.h"
 #include "roof/polylineGaps.h"
+#include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
@@ -681,4 +682,32 @@ TEST_F(SoffitDocument, AHipOntoAPlaneWithLevelSoffitsCarriesItsSoffitOver)
     }
     EXPECT_EQ(grown, 2) << "the two planes along its hips";
     EXPECT_NEAR(after, total, 1e-3) << "the overhang is shared out, none lost or doubled";
+}
+
+// Rebuilding one plane's soffits leaves the other planes' soffits as they
+// were; a plane whose curve data is updated gets its soffits anew.
+TEST_F(SoffitDocument, OnePlanesRebuildLeavesTheOthersSoffits)
+{
+    hipRoof();
+    document.rebuildSoffits(nullptr);
+    const std::vector<Roof*> roofPlanes = planes(false);
+    ASSERT_EQ(roofPlanes.size(), 4u);
+    // Each soffit is marked; a soffit built anew is not.
+    constexpr int32_t kMark = 7777;
+    for (Roof* plane : roofPlanes) {
+        ASSERT_NE(plane->getSoffit(0), nullptr);
+        plane->getSoffit(0)->setFineLength(kMark);
+    }
+    const auto marked = [&](size_t i) { return roofPlanes[i]->getSoffit(0)->getFineLength() == kMark; };
+    document.rebuildSoffits(roofPlanes[1]);
+    for (size_t i = 0; i < roofPlanes.size(); ++i) {
+        ASSERT_NE(roofPlanes[i]->getSoffit(0), nullptr);
+        EXPECT_EQ(marked(i), i != 1) << i;
+    }
+    Roof* curved = roofPlanes[2];
+    curved->makeCurveData(30.0);
+    curved->getCurveData()->update(0);
+    ASSERT_NE(curved->getSoffit(0), nullptr);
+    EXPECT_FALSE(marked(2)) << "the curve's update rebuilt the soffits";
+    EXPECT_TRUE(marked(0));
 }
