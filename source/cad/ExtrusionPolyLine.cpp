@@ -29,7 +29,6 @@ constexpr uint8_t kRoomLineSideMark = 0x04;
 constexpr int32_t kRetiredBeforeMoldings = 32;
 constexpr int32_t kRetiredAfterOutlines = 16;
 // The face category of molding sweeps.
-constexpr int32_t kMoldingFaceCategory = 66;
 
 // The right-hand normal of the segment from a to b, as the sweep's
 // sideways direction.
@@ -399,7 +398,7 @@ void ExtrusionPolyLine::build3DFaces(plan3D& model)
             sweep.closedPath = round;
             sweep.startCap = !round;
             sweep.endCap = !round;
-            sweep.faceType = kMoldingFaceCategory;
+            sweep.faceType = getMoldingFaceKind();
             sweep.faceId = planIndex;
             sweep.faceMaterial = molding->getMaterialNumber(0);
             sweep.faceOwner = this;

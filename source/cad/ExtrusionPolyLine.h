@@ -108,6 +108,9 @@ public:
     // cleared.
     void syncEdgeFlags();
     virtual int32_t getMoldingMaterialKind() const { return kMoldingMaterialKind; }
+    // The kind of the 3D faces the sweep builds.
+    static constexpr int32_t kMoldingFaceKind = 66;
+    virtual int32_t getMoldingFaceKind() const { return kMoldingFaceKind; }
 
 protected:
     polyLineS* copyAsLoop() const override;

@@ -20,6 +20,7 @@
 #include "shell/ProgressShow.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "roof/SoffitOutlines.h"
 #include "roof/curveRoofJoins.h"
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
@@ -499,8 +500,11 @@ void Document::buildFasciaAndGutters()
     noteStep("Document::buildSoffitSurfaces");
     noteStep("Document::buildSoffitPolylines");
     if (hasRoofParms()) {
+        markRakeContinuations();
+        cleanRoofPlanes();
         getRoofParms().updateRoofs();
         getRoofParms().analyseRoofEdges(false, true);
+        rebuildSoffits(nullptr);
     }
     noteStep("Document::buildEaveSoffitPolylines");
     forEachFloorObject([](lobject& object) { object.setFacesValid(false); }, VisitReach::member);
@@ -611,6 +615,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
     // Curved roof planes meet their neighbours along the curves of today's
     // geometry.
     rejoinCurvedRoofsAfterRead(*this);
+    soffits::placeSoffitsAfterRead(*this);
     progressTo(progress, 104);
     // The floors' dimensions take today's form, old stairs are converted,
     // and stairs are paired with their landings.

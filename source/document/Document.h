@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/fileString.h"
@@ -657,6 +658,14 @@ public:
     static constexpr uint32_t kRoofSectionsToPlans = 0x20;
     static constexpr uint32_t kRoofFromKeptSections = 0x40;
     void makeAllRoofs(uint32_t flags);
+    // The soffit passes of the fascia step, defined with the roofs: rakes
+    // that run on into a neighbouring plane marked; the outlines of every
+    // roof plane and soffit repaired; the soffits of every plane (or of one)
+    // built anew.
+    void markRakeContinuations();
+    void cleanRoofPlanes();
+    void rebuildSoffits(Roof* plane);
+    int32_t collectSoffitOutlines(std::vector<std::pair<Roof*, Roof*>>& pairs);
     // A generated roof plane that duplicates one the user edited (the same
     // offset within 0.1 and reference point within 0.0001, overlapping more
     // than half of either) is deleted; the edited one stays.

@@ -1,8 +1,13 @@
 #include "roof/Gutter.h"
 
+#include <memory>
 #include <typeinfo>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "edit/EditObjectCopy.h"
+#include "document/basePlan.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
@@ -14,6 +19,17 @@ namespace {
 
 // A material number that stands for none.
 constexpr int16_t kNoGutterMaterial = static_cast<int16_t>(0x8000);
+
+// The document of the gutter's plan; null outside one.
+Document* gtr_documentOf(const Gutter& gutter)
+{
+    picture* owner = gutter.getPicture();
+    basePlan* home = owner != nullptr ? owner->getOwner() : nullptr;
+    if (home != nullptr) {
+        return home->getDocument();
+    }
+    return gutter.hasManager() ? dynamic_cast<Document*>(&gutter.getManager()) : nullptr;
+}
 
 } // namespace
 
@@ -75,6 +91,14 @@ polyLine* Gutter::cloneEmpty() const
     return typeid(*this) == typeid(Gutter) ? new Gutter(*this, false, false) : nullptr;
 }
 
+EditObjectCopy Gutter::makeEditCopy() const
+{
+    if (typeid(*this) != typeid(Gutter) || !isNotContained()) {
+        return ExtrusionPolyLine::makeEditCopy();
+    }
+    return EditObjectCopy(std::make_shared<Gutter>(*this, true));
+}
+
 polyLineS* Gutter::copyAsLoop() const
 {
     return typeid(*this) == typeid(Gutter) ? new Gutter(*this, false) : nullptr;
@@ -122,6 +146,31 @@ void Gutter::addDefaultProfileFirst()
     getMoldings().insertAt(makeDefaultProfile(), 0);
     // The molding outlines follow the profile, as they do after a read.
     recalculate();
+}
+
+void Gutter::takeRoofDefaults(const roofParms& defaults)
+{
+    // The template is read here, never changed: setMoldings clones the list.
+    auto& templateGutter = const_cast<Gutter&>(defaults.getDefaultGutter());
+    if (&templateGutter == this) {
+        return;
+    }
+    setMoldings(templateGutter.getMoldings());
+    recalculate();
+}
+
+bool Gutter::takeMoldingAt(int32_t index, std::vector<lobject*>& list)
+{
+    const bool own = ExtrusionPolyLine::takeMoldingAt(index, list);
+    Document* document = gtr_documentOf(*this);
+    if (document == nullptr || !document->hasRoofParms()) {
+        return own;
+    }
+    Gutter& templateGutter = document->getRoofParms().getDefaultGutter();
+    if (&templateGutter == this) {
+        return own;
+    }
+    return templateGutter.ExtrusionPolyLine::takeMoldingAt(index, list) || own;
 }
 
 void Gutter::applyRoofMaterial(const roofParms& defaults)

@@ -3,6 +3,7 @@
 // molding polyline of its own kind; the roof defaults keep one as the
 // template whose profile every built gutter copies.
 #include <cstdint>
+#include <vector>
 
 #include "cad/ExtrusionPolyLine.h"
 
@@ -42,6 +43,8 @@ public:
     // A copy without loops.
     lobject* clone() const override;
     polyLine* cloneEmpty() const override;
+    // The copy an edit works on keeps the loops.
+    EditObjectCopy makeEditCopy() const override;
 
     // The molding polyline's record; files from before gutters stored their
     // profiles get the default profile at the head of the list.
@@ -55,9 +58,16 @@ public:
     // one.
     void applyRoofMaterial(const roofParms& defaults);
 
-    // Takes its settings from the document's roof defaults.
-    void takeRoofDefaults(const roofParms&) { ++mDefaultsTaken; }
-    int getDefaultsTaken() const { return mDefaultsTaken; }
+    // The gutter takes the profiles of the roof defaults' template gutter
+    // (copies), keeping its own path: gutters of files from before gutters
+    // kept their own settings.
+    void takeRoofDefaults(const roofParms& defaults);
+    // The profile at the index, then, in a document with roof defaults, the
+    // template gutter's profile at the same index.
+    bool takeMoldingAt(int32_t index, std::vector<lobject*>& list) override;
+    // The 3D faces of a gutter are of a kind of their own.
+    static constexpr int32_t kFaceKind = 91;
+    int32_t getMoldingFaceKind() const override { return kFaceKind; }
 
 protected:
     polyLineS* copyAsLoop() const override;
@@ -65,6 +75,4 @@ protected:
 private:
     void addDefaultProfileFirst();
     void copyLoopsAsGutters(const polyLineS& source);
-
-    int mDefaultsTaken = 0;
 };

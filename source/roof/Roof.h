@@ -2,6 +2,7 @@
 // Roof planes.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <set>
 #include <string>
@@ -765,6 +766,99 @@ public:
     // outline from its last point forward to its first. Without any,
     // answers whether the whole roof lies below the height.
     bool getCurvedOutlines(double z, const polyLineS* region, std::vector<std::unique_ptr<polyLineS>>& outlines) const;
+
+    // --- Soffits of the plane (SoffitRebuild.cpp, SoffitFaces.cpp) ---
+    // Bit 11 of the flag word: sizes square to the plane (kSquareSides);
+    // bit 17: the soffits are built level (boxed); bit 30: a rake runs on
+    // into a neighbouring plane.
+    static constexpr uint32_t kLevelSoffits = 1u << 17;
+    static constexpr uint32_t kRakeContinues = 1u << 30;
+    // Deletes the four soffits (taking each out of its picture first).
+    void deleteAllSoffits();
+    // A zero-length edge at one end (0 start, 1 end) of the edge: a copy of
+    // the neighbour there, placed at that end, running the way the
+    // neighbour at the other end runs back, both its flag bytes marked.
+    void insertCornerEdge(int32_t edge, int end);
+    // The corner edge of a continued rake on a three-edge plane whose one
+    // soffit has four edges.
+    void addGableCornerEdge(std::vector<Roof*>& eavePA);
+    // How far a level soffit hangs below the plane at its eave, and the
+    // depth of a level soffit from the wall (fine units; 0 for none). Not
+    // stored.
+    double getSoffitDropValue() const { return mSoffitDrop; }
+    void setSoffitDropValue(double drop) { mSoffitDrop = drop; }
+    int32_t getLevelSoffitDepth() const { return mLevelSoffitDepth; }
+    void setLevelSoffitDepth(int32_t depth) { mLevelSoffitDepth = depth; }
+    // How far the plane's lowest surface lies below the plane.
+    double getLayer3Depth() const;
+
+    // Soffit pieces: copies of the soffits, each level (a boxed soffit) or
+    // sloped, their fascia edges marked; with split, cut at re-entrant
+    // corners.
+    using SoffitPieces = std::vector<std::shared_ptr<Roof>>;
+    // Plan stretches of piece edges that get no upright face.
+    using RangeList = std::vector<pvector>;
+    void buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bool split, RangeList* ranges = nullptr);
+    void classifySoffitPieces(SoffitPieces& pieces) const;
+    // A piece cut off the soffit piece along the extension of one of its
+    // edges running with the baseline, from a re-entrant corner to the
+    // piece's far side; null when none can be cut.
+    std::shared_ptr<Roof> splitSoffitPiece(const roofParms& defaults, Roof& piece, bool simplify) const;
+    // The piece edge that the edge's line meets beyond its end (0 start, 1
+    // end) by more than a unit, within four reaches of the roof defaults'
+    // overhang (at least 18 units); null for none.
+    Line* findExtensionHit(const roofParms& defaults, const Roof& piece, const Line& edge, int end,
+                           Location2& hit) const;
+    bool isLevelPiece() const { return (mPieceFlags & 0x1) != 0; }
+    void setLevelPiece(bool on) { mPieceFlags = uint8_t(on ? (mPieceFlags | 0x1) : (mPieceFlags & ~0x1)); }
+    bool isStripPiece() const { return mStripPiece != 0; }
+    // Where the piece meets a soffit of a neighbouring plane, the edge moves
+    // to the line where the two planes' lowest surfaces meet.
+    void mitreSoffitPiece(Roof& piece) const;
+    // The per-edge finishing: on a plane without level soffits a level
+    // piece's fascia edge gives a level strip (appended to the pieces, its
+    // stretch to the ranges) and the piece gives way to it.
+    void finishSoffitPiece(Roof& piece, SoffitPieces& pieces, RangeList& ranges) const;
+    // A four-sided strip along the edge, the width deep on its inner side,
+    // its ends along the edge's neighbours; overflow tells that a
+    // neighbour is shorter than the width. Null when a neighbour never
+    // meets the far side.
+    std::shared_ptr<Roof> makeEdgeStrip(const Roof& piece, int32_t edge, double width, bool& overflow) const;
+    double getPieceHeight() const { return mPieceHeight; }
+    // The plane edge running with the baseline that lies nearest ahead of
+    // the point (the point on its baseline side); null for none.
+    Line* findEdgeAhead(const Location2& point) const;
+    // The height of a level soffit piece: the plane's height at its eave
+    // minus the drop; failed set (and 0 answered) when no eave is found.
+    double getSoffitDrop(const Roof& piece, double drop, Location2& at, bool& failed) const;
+
+    // A plane through a point with a unit normal.
+    struct SoffitPlane {
+        Normal point{};
+        Normal normal{0.0, 0.0, 1.0};
+        double heightAt(double x, double y) const;
+    };
+    SoffitPlane getSoffitPlane(const Roof& piece, const RangeList& ranges) const;
+    // The soffit faces of the plane: each piece flat on its soffit plane,
+    // kind 72; level pieces closed up to the roof by upright faces along
+    // their wall-side and cut edges. Answers the faces built.
+    int32_t buildSoffitFaces(plan3D& model, SoffitPieces& pieces, const roofParms& defaults);
+    int32_t addSoffitSurfaceFace(plan3D& model, const Roof& piece, const RangeList& ranges);
+    int32_t addSoffitEdgeFaces(plan3D& model, const Roof& piece, const RangeList& ranges);
+    // Faces over the simple pieces of the outline, each corner at the height
+    // the function gives, turned up or down, of the kind, layer index and
+    // material. Answers the faces built.
+    int32_t addLiftedFaces(plan3D& model, const polyLineS& outline, const std::function<double(double, double)>& height,
+                           bool up, int32_t kind, int32_t layer, int16_t material);
+    // The four corners of the upright face under a piece edge, or none.
+    std::vector<Location3> makeSoffitEdgeFace(const Roof& piece, int32_t edge, const RangeList& ranges) const;
+
+private:
+    double mSoffitDrop = 0.0;
+    int32_t mLevelSoffitDepth = 0;
+    uint8_t mPieceFlags = 0;
+    uint8_t mStripPiece = 0;
+    double mPieceHeight = 0.0;
 };
 
 // The cotangent of the angle between two vectors; 0 when they are (nearly)

@@ -63,6 +63,7 @@ void Document::makeAllRoofs(uint32_t flags)
     rebuildAllRoofs(*this, [this] { return matchRoomCeilings(*this); });
     restoreRaisedCeilings(*this);
     if ((flags & kRoofSectionsOnly) != 0) {
+        collectRoofSections(*this);
         return;
     }
     generateRoofs(*this, (flags & kRoofSectionsToPlans) != 0, (flags & kRoofFromKeptSections) != 0);

@@ -354,6 +354,16 @@ std::vector<Face*> rCurveData::buildFaces(int32_t ctype, plan3D& model, int32_t 
 
 // --- The plane's faces ----------------------------------------------------------------------
 
+int32_t Roof::addLiftedFaces(plan3D& model, const polyLineS& outline, const std::function<double(double, double)>& height,
+                             bool up, int32_t kind, int32_t layer, int16_t material)
+{
+    int32_t built = 0;
+    for (const LiftedPiece& piece : liftedPiecesBy(outline, height)) {
+        built += addOrientedFace(model, *this, piece, up, kind, layer, material) != nullptr ? 1 : 0;
+    }
+    return built;
+}
+
 void Roof::buildLegacyFaces(plan3D& model, const roofParms&)
 {
     const genPlanInfo* defaults = getPlanDefaults();
@@ -391,6 +401,12 @@ void Roof::build3DFaces(plan3D& model)
         return;
     }
     const ScopedPlan3DFaceBuild build(model);
+    if (getSoffit(0) != nullptr) {
+        if (Document* document = getPlaneDocument(); document != nullptr && document->hasRoofParms()) {
+            SoffitPieces pieces;
+            buildSoffitFaces(model, pieces, document->getRoofParms());
+        }
+    }
     if (mCurveData && mCurveData->getNumSeg() > 0) {
         // A barrel: its strips on the plane and on the underside.
         const genPlanInfo* defaults = getPlanDefaults();

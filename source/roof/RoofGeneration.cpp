@@ -308,16 +308,12 @@ bool processSectionLevel(roofMaster& master, roofSec& section)
     return (raised & 1) != 0 && !reachesEvent;
 }
 
-int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
-{
-    if (!document.hasRoofParms()) {
-        return 0;
-    }
-    roofParms& defaults = document.getRoofParms();
-    generationRemoveBuiltPlanes(document);
-    defaults.setRoofMaster(std::make_unique<roofMaster>());
-    roofMaster& master = *defaults.getRoofMaster();
+namespace {
 
+// The sections of the build, in height order, from the kept sections or the
+// super rooms, fitted to each other.
+void generationCollectSections(Document& document, roofMaster& master, bool sectionsToPlans, bool fromKept)
+{
     if (fromKept) {
         generationKeptSections(document, &master);
     } else {
@@ -351,6 +347,30 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
     for (roofSec* section : generationSections(master)) {
         section->alignParallelEdges();
     }
+}
+
+} // namespace
+
+void collectRoofSections(Document& document)
+{
+    if (!document.hasRoofParms()) {
+        return;
+    }
+    roofParms& defaults = document.getRoofParms();
+    defaults.setRoofMaster(std::make_unique<roofMaster>());
+    generationCollectSections(document, *defaults.getRoofMaster(), false, false);
+}
+
+int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
+{
+    if (!document.hasRoofParms()) {
+        return 0;
+    }
+    roofParms& defaults = document.getRoofParms();
+    generationRemoveBuiltPlanes(document);
+    defaults.setRoofMaster(std::make_unique<roofMaster>());
+    roofMaster& master = *defaults.getRoofMaster();
+    generationCollectSections(document, master, sectionsToPlans, fromKept);
     if (sectionsToPlans) {
         for (roofSec* section : generationSections(master)) {
             master.removeSection(section);

@@ -33,3 +33,6 @@ bool processSectionLevel(roofMaster& master, roofSec& section);
 // plane is made; with fromKept the sections are copies of the kept ones.
 // Answers the number of planes made.
 int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept);
+// A fresh roof master of the roof defaults takes the sections a build would
+// start from; no plane is made or removed.
+void collectRoofSections(Document& document);

@@ -3,6 +3,7 @@
 // the newest.
 #include <cmath>
 
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -38,6 +39,10 @@ void Roof::deleteSoffits()
 {
     for (Roof*& soffit : mSoffits) {
         if (soffit != nullptr) {
+            // A soffit stands in its floor's picture too: it leaves it first.
+            if (picture* home = soffit->getPicture()) {
+                home->removeObject(soffit, 0);
+            }
             soffit->mOwnerPlane = nullptr;
             delete soffit;
             soffit = nullptr;
@@ -88,6 +93,9 @@ bool Roof::setSoffitAt(int32_t slot, Roof* soffit)
     }
     Roof*& entry = mSoffits[static_cast<size_t>(slot)];
     if (entry != nullptr && entry != soffit) {
+        if (picture* home = entry->getPicture()) {
+            home->removeObject(entry, 0);
+        }
         entry->mOwnerPlane = nullptr;
         delete entry;
     }

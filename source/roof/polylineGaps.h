@@ -22,3 +22,9 @@ void joinHoleThroughGaps(Line* gap1, Line* gap2);
 // or circles (arcs move along their circles) when it lies near both ends
 // (within three times the gap). Answers whether anything changed.
 bool joinEdgeGaps(polyLine& polyline);
+
+// Where the end of a straight edge and the start of the next lie more than
+// 1e-10 apart and the crossing of their lines lies within three gaps of
+// both ends, inside both edges, both ends move to the crossing. Answers
+// whether anything moved.
+bool closeCornerGaps(polyLine& polyline);

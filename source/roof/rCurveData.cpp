@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
@@ -395,6 +396,10 @@ int32_t rCurveData::update(int32_t)
     }
     if (rebuild()) {
         rebuild();
+    }
+    // The plane's soffits follow its new curve.
+    if (Document* document = mOwner->getDocumentOfPlane(); document != nullptr && !mOwner->isSoffit()) {
+        document->rebuildSoffits(mOwner);
     }
     return 0;
 }

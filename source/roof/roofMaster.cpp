@@ -99,3 +99,17 @@ std::vector<roofSec*> roofMaster::presentSections() const
     }
     return sections;
 }
+
+void roofMaster::takeSectionsOf(roofMaster& other)
+{
+    deleteAllOf(mSections);
+    for (int32_t slot = 0; slot < other.mSections.size(); ++slot) {
+        roofSec* section = other.mSections.getAt(slot);
+        if (section == nullptr) {
+            continue;
+        }
+        other.mSections.setAt(slot, nullptr);
+        section->setOwnerMaster(nullptr);
+        mSections.setAt(slot, section);
+    }
+}

@@ -43,6 +43,9 @@ public:
     // Clears the slot of a section that leaves the master (reported when
     // the slot holds nothing).
     void removeSection(roofSec* section);
+    // The master's sections are deleted and the other's move over (the
+    // other is left without any); none of them names a master then.
+    void takeSectionsOf(roofMaster& other);
 
     // --- Building (RoofMasterSections.cpp) -------------------------------------------
     // Puts a section (in no list) before the first present section more

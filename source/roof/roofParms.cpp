@@ -296,6 +296,8 @@ bool roofParms::operator==(const roofParms& other) const
 
 void roofParms::setRoofMaster(std::unique_ptr<roofMaster> master) { mRoofMaster = std::move(master); }
 
+std::unique_ptr<roofMaster> roofParms::releaseRoofMaster() { return std::move(mRoofMaster); }
+
 // --- Header values ------------------------------------------------------------------
 
 namespace {

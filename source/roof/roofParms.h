@@ -209,6 +209,8 @@ public:
     // --- Owned records ---------------------------------------------------------------
     roofMaster* getRoofMaster() const { return mRoofMaster.get(); }
     void setRoofMaster(std::unique_ptr<roofMaster> master);
+    // The roof defaults let go of their master; the caller owns it.
+    std::unique_ptr<roofMaster> releaseRoofMaster();
     Gutter& getDefaultGutter() { return *mDefaultGutter; }
     const Gutter& getDefaultGutter() const { return *mDefaultGutter; }
     Roof& getDefaultRoofPlane() { return *mDefaultRoofPlane; }

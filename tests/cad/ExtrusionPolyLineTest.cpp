@@ -26,7 +26,7 @@
 
 using cad_test::Bytes;
 using cad_test::RecordingContext;
-using poly_bytes::heightsHead;
+using poly_bytes::moldingPolyLineBody;
 
 namespace {
 
@@ -58,18 +58,6 @@ std::unique_ptr<ExtrusionPolyLine> moldingPath()
 double firstEdgeY(const polyLine* outline)
 {
     return outline->getLine(0).getStart().y;
-}
-
-// The record of a polyLineS2 of kind 19 without edges, files 900 and later.
-Bytes moldingPolyLineBody(int32_t version, int32_t first)
-{
-    Bytes bytes = heightsHead(version, 0x00);
-    if (version >= 900) {
-        bytes.f64(0).u8(0).i16(0).i32(first).i32(0).i32(0).i16(0x8000).u8(19).i32(0).f64(5.0).u8(0).u8(0);
-    } else {
-        bytes.i16(0).i16(0).i16(int16_t(first)).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0x8000).u8(19).i32(0);
-    }
-    return bytes;
 }
 
 } // namespace

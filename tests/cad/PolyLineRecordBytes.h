@@ -201,6 +201,19 @@ inline Bytes heightsHead(int32_t version, int flags = 0x01)
     return bytes;
 }
 
+// The record of a polyLineS2 of the polyline kind without edges, at
+// elevation 5, files 900 and later.
+inline Bytes moldingPolyLineBody(int32_t version, int32_t first, uint8_t kind = 19)
+{
+    Bytes bytes = heightsHead(version, 0x00);
+    if (version >= 900) {
+        bytes.f64(0).u8(0).i16(0).i32(first).i32(0).i32(0).i16(0x8000).u8(kind).i32(0).f64(5.0).u8(0).u8(0);
+    } else {
+        bytes.i16(0).i16(0).i16(int16_t(first)).i16(0).i16(0).i16(0).i16(0).i16(0).i16(0x8000).u8(kind).i32(0);
+    }
+    return bytes;
+}
+
 // A file of records in a new temporary folder: each record a 16-bit length
 // (header included), a 16-bit type and its bytes.
 inline std::filesystem::path recordFile(const std::string& name,

@@ -214,8 +214,10 @@ TEST_F(FloorCommands, DeletingTheFoundationFreesTheFirstFloorsRooms)
     first->getRooms().setAt(0, r);
     document.deleteFloor(nullptr, 0);
     EXPECT_EQ(document.getFloorPlan(0), nullptr);
-    // The room's flags are its parameter record's, which the rebuild reads.
-    EXPECT_EQ(r->getRoomPar()->getFlags(), 0xFFFu & ~0x321u);
+    // The room's flags are its parameter record's, which the rebuild reads;
+    // the rebuild's soffit pass also settles the soffit-ceiling mark (bit
+    // 11) of a room that already has the default ceiling (bit 2).
+    EXPECT_EQ(r->getRoomPar()->getFlags(), 0xFFFu & ~0x321u & ~0x800u);
 }
 
 TEST_F(FloorCommands, AMissingFloorIsReportedAndNothingChanges)

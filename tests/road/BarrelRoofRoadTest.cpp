@@ -64,7 +64,7 @@ SavedBarrel readSavedBarrel(const fs::path& path, std::string& why)
         SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
             auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
-            if (plane == nullptr || plane->getCurveData() == nullptr) {
+            if (plane == nullptr || plane->isSoffit() || plane->getCurveData() == nullptr) {
                 continue;
             }
             const rCurveData& curve = *plane->getCurveData();

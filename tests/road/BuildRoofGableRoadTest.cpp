@@ -74,7 +74,7 @@ SavedGableEnd readSavedGableEnd(const fs::path& path, std::string& why)
         SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
             auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
-            if (plane == nullptr || plane->isContained()) {
+            if (plane == nullptr || plane->isContained() || plane->isSoffit()) {
                 continue;
             }
             GableEndPlane saved;

@@ -71,7 +71,7 @@ SavedFraming readSavedFraming(const fs::path& path, std::string& why)
         saved.spacing = document.getRoofParms().getFramingSpacing() * gFineIncrement;
         auto& objects = floor.getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
-            if (const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i)); plane != nullptr && !plane->isContained()) {
+            if (const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i)); plane != nullptr && !plane->isContained() && !plane->isSoffit()) {
                 saved.planes.push_back(plane);
             }
         }

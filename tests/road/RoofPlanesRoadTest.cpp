@@ -70,7 +70,7 @@ SavedRoofedHouse readSavedRoofedHouse(const fs::path& path, std::string& why)
         SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
             auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
-            if (plane == nullptr || plane->isContained()) {
+            if (plane == nullptr || plane->isContained() || plane->isSoffit()) {
                 continue;
             }
             ++house.planes;

@@ -93,7 +93,7 @@ TEST(RoofQuantitiesRoad, AHipRoofListsItsAreaHipsAndRidgeAndGetsOneClosedGutter)
             }
         }
         for (int32_t i = 0; i < objects.size(); ++i) {
-            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isContained()) {
+            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isContained() && !plane->isSoffit()) {
                 found.area += std::fabs(plane->getArea()) / std::cos(plane->getPitch());
                 found.atPitch += std::fabs(plane->getPitchAngle() - 26.565) < 0.001 ? 1 : 0;
             }

@@ -72,15 +72,17 @@ inline bool writeFourJoinedWallsPlan(const std::string& path, double thickness,
     return document->saveToFile(path, true) == 0;
 }
 
-// The same walls in a plan made as File > New makes one, with the defaults
+// The same walls (or a rectangle of another size) in a plan made as File >
+// New makes one, with the defaults
 // and the palette's materials of a new plan; whether it was written. The
 // document can be changed before it is written.
 inline bool writeFourJoinedWallsInNewPlan(const std::string& path, double thickness,
-                                          const std::function<void(Document&)>& change = {})
+                                          const std::function<void(Document&)>& change = {}, double width = 240.0,
+                                          double depth = 160.0)
 {
     std::shared_ptr<Document> document;
     newBlankDocument(document, false, true);
-    addFourJoinedWalls(*document, thickness);
+    addFourJoinedWalls(*document, thickness, 1, width, depth);
     // Walls drawn in the program take their bottom and top from the floor
     // they stand on: the same heights, held by the walls themselves, give
     // them their faces in 3D.

@@ -1175,7 +1175,7 @@ TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
     std::vector<Roof*> planes;
     SparsePtrArray<lobject*>& objects = read.getFloorPlan(1)->getPicture().getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
-        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i))) {
+        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
             planes.push_back(plane);
         }
     }

@@ -3,19 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolyLineRecordBytes.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "document/baseIOStream.h"
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
+#include "edit/EditObjectCopy.h"
 #include "roof/Gutter.h"
+#include "roof/roofParms.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
 #include "shell/StringTable.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -133,4 +143,107 @@ TEST(Gutter, ANewGutterWritesWhatItReadsBack)
     memoryBufferIOStream again(kVersionNewest, baseIOStream::kAccessWrite, 0);
     read.write(again);
     EXPECT_EQ(again.bytes(), out.bytes());
+}
+
+// Files from before gutters stored their profiles get the default profile
+// at the head of the list; from then on the list is exactly what is stored
+// (here: none).
+TEST(Gutter, OnlyFilesBeforeStoredProfilesGetTheDefaultProfile)
+{
+    UnitSystemGuard units(false);
+    for (const int32_t v : {kVersionGutterProfiles - 1, kVersionGutterProfiles}) {
+        SCOPED_TRACE(v);
+        poly_bytes::Bytes bytes = poly_bytes::moldingPolyLineBody(v, 0, Gutter::kGutterKind);
+        bytes.i32(0);      // an empty profile list
+        bytes.u8(0).u8(0); // no molding outlines
+        memoryBufferIOStream in(bytes.get());
+        in.setVersion(v);
+        Gutter read;
+        read.getMoldings().deleteAll();
+        read.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(read.getPolyType(), Gutter::kGutterKind);
+        EXPECT_DOUBLE_EQ(read.getElevation(), 5.0);
+        if (v < kVersionGutterProfiles) {
+            ASSERT_EQ(read.countMoldings(), 1);
+            EXPECT_EQ(read.getMoldingAt(0)->getProfileName(), "Default Gutter");
+            EXPECT_EQ(read.getMoldingAt(0)->getMaterialNumber(0), Gutter::kDefaultProfileMaterial);
+        } else {
+            EXPECT_EQ(read.countMoldings(), 0);
+        }
+    }
+}
+
+// The copy an edit works on keeps the loops, a clone drops them; a gutter
+// made from the template takes the template's profiles and keeps its path.
+TEST(Gutter, TheEditCopyKeepsLoopsAndTheTemplateGivesItsProfiles)
+{
+    UnitSystemGuard units(false);
+    Gutter outer;
+    addEdges(outer, {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}});
+    outer.setClosed(true);
+    auto* loop = new Gutter();
+    addEdges(*loop, {{10, 10}, {20, 10}, {20, 20}, {10, 10}});
+    loop->setClosed(true);
+    ASSERT_TRUE(outer.addContained(loop, true));
+
+    const EditObjectCopy editCopy = outer.makeEditCopy();
+    auto* edited = dynamic_cast<Gutter*>(editCopy.getFirst().get());
+    ASSERT_NE(edited, nullptr);
+    ASSERT_NE(edited->getNextLoop(), nullptr) << "the edit copy keeps its loop";
+    EXPECT_NE(dynamic_cast<Gutter*>(edited->getNextLoop()), nullptr);
+    EXPECT_EQ(edited->getNextLoop()->numEdges(), 3);
+    std::unique_ptr<lobject> clone(outer.clone());
+    EXPECT_EQ(dynamic_cast<Gutter*>(clone.get())->getNextLoop(), nullptr);
+
+    roofParms defaults(nullptr);
+    defaults.getDefaultGutter().getMoldingAt(0)->setMaterialNumber(0, 45);
+    defaults.getDefaultGutter().addMolding(Gutter::makeDefaultProfile());
+    Gutter own;
+    addEdges(own, {{0, 0}, {40, 0}});
+    own.getMoldingAt(0)->setMaterialNumber(0, 12);
+    own.takeRoofDefaults(defaults);
+    ASSERT_EQ(own.countMoldings(), 2);
+    EXPECT_EQ(own.getMoldingAt(0)->getMaterialNumber(0), 45);
+    EXPECT_NE(own.getMoldingAt(0), defaults.getDefaultGutter().getMoldingAt(0)) << "a copy, not the template's";
+    EXPECT_EQ(own.numEdges(), 1) << "the path stays";
+    EXPECT_DOUBLE_EQ(own.getLine(0).getLength(), 40.0);
+
+    // Outside a document only the gutter's own profile is collected.
+    std::vector<lobject*> profiles;
+    EXPECT_TRUE(own.takeMoldingAt(1, profiles));
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0], own.getMoldingAt(1));
+}
+
+// A gutter's swept faces are of the gutter's own face kind; a molding
+// polyline's keep the molding kind.
+TEST(Gutter, ItsFacesAreOfTheGuttersKind)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    Gutter gutter;
+    addEdges(gutter, {{0, 0}, {120, 0}, {120, 60}});
+    gutter.setElevation(96.0);
+    gutter.recalculate();
+    ExtrusionPolyLine molding;
+    addEdges(molding, {{0, 100}, {120, 100}});
+    molding.addMolding(Gutter::makeDefaultProfile());
+    molding.recalculate();
+    for (const auto& [object, kind] : std::vector<std::pair<ExtrusionPolyLine*, int32_t>>{
+             {&gutter, Gutter::kFaceKind}, {&molding, ExtrusionPolyLine::kMoldingFaceKind}}) {
+        plan3D model(&floor, document.getGenInfo());
+        object->build3DFaces(model);
+        int32_t faces = 0;
+        for (const auto& face : model.getFaces()) {
+            if (face != nullptr) {
+                ++faces;
+                EXPECT_EQ(int32_t(face->mKind), kind);
+            }
+        }
+        EXPECT_GT(faces, 0);
+    }
 }

@@ -103,7 +103,8 @@ struct RoofHouse : rooms_test::WallPlan {
         std::vector<Roof*> found;
         SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
-            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i))) {
+            // Soffits stand in the picture beside their planes.
+            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
                 found.push_back(plane);
             }
         }
