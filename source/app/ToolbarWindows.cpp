@@ -314,12 +314,22 @@ void ToolbarWindows::createBar(int slot)
         onToolHover(slot, *bar, event.GetPosition());
         event.Skip();
     });
-    // Locked toolbars: a press on the grip starts no drag.
+    // Locked toolbars: a press on the grip starts no drag. Any other press
+    // on the grip may start one, which lasts until the button comes up.
     bar->Bind(wxEVT_LEFT_DOWN, [bar](wxMouseEvent& event) {
-        if (!ToolbarMgr::getInstance().canDragBar(true) && isOnGrip(*bar, event.GetPosition())) {
+        if (isOnGrip(*bar, event.GetPosition()) && !ToolbarMgr::getInstance().beginBarDrag(true)) {
             return;
         }
         event.Skip();
+    });
+    bar->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        // After the layout has docked or floated the bar.
+        mFrame->CallAfter([] {
+            if (ToolbarMgr::getInstance().isBarDragActive()) {
+                ToolbarMgr::getInstance().endBarDrag();
+            }
+        });
     });
     // Back over the same tool later, its prompt shows again.
     bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
@@ -414,6 +424,13 @@ void ToolbarWindows::rebuildBar(int slot)
         frame->getFrameLayout()->Update();
     } else {
         bar->Refresh(false);
+    }
+}
+
+void ToolbarWindows::relayoutClient()
+{
+    if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
+        frame->getFrameLayout()->Update();
     }
 }
 

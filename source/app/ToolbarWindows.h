@@ -56,6 +56,7 @@ public:
     void enableTool(int32_t commandId, bool enabled) override;
     void checkTool(int32_t commandId, bool checked) override;
     void forgetPicture(int32_t commandId) override { mPictures.erase(commandId); }
+    void relayoutClient() override;
 
     // The tool bar window of a slot; null when it has none.
     wxAuiToolBar* getBar(int slot) const;

@@ -815,6 +815,28 @@ bool ToolbarMgr::canDragBar(bool isToolbar) const
     return !isToolbar || mCustomizing || getPrefMgr().getInt(kPrefLockToolbars) != 1;
 }
 
+bool ToolbarMgr::beginBarDrag(bool isToolbar)
+{
+    if (!canDragBar(isToolbar)) {
+        return false;
+    }
+    mBarDragActive = true;
+    return true;
+}
+
+void ToolbarMgr::endBarDrag()
+{
+    mBarDragActive = false;
+    relayoutClient();
+}
+
+void ToolbarMgr::relayoutClient()
+{
+    if (mHost != nullptr) {
+        mHost->relayoutClient();
+    }
+}
+
 bool ToolbarMgr::saveLibraryItems() const
 {
     return writeLibraryItemButtons(resolveToolbarPath(kLibraryItemsFile), mLibraryItems);

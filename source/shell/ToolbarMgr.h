@@ -81,6 +81,8 @@ public:
     virtual void checkTool(int32_t commandId, bool checked) = 0;
     // The command's picture changed on disk: a kept copy is dropped.
     virtual void forgetPicture(int32_t /*commandId*/) {}
+    // Lays the frame's client area out again around the bars.
+    virtual void relayoutClient() {}
 };
 
 class ToolbarMgr {
@@ -146,7 +148,13 @@ public:
     // The edit toolbar: a button for every id above 0 that has a button of
     // its own; emptied before an edit refills it.
     void fillEditToolbar(const std::vector<int32_t>& commandIds);
-    void clearEditToolbar() { mEditToolbar.clear(); }
+    // Empties the edit toolbar's list, but not while the user drags a bar.
+    void clearEditToolbar()
+    {
+        if (!mBarDragActive) {
+            mEditToolbar.clear();
+        }
+    }
     const std::vector<int32_t>& getEditToolbar() const { return mEditToolbar; }
     // While set, the edit toolbar keeps showing while it is emptied and
     // refilled.
@@ -163,6 +171,16 @@ public:
     // 1, no other value) the toolbars stay where they are unless they are
     // being customised; other bars (the library browser) always move.
     bool canDragBar(bool isToolbar) const;
+    // While set, the user drags a bar of the frame (a toolbar, the library
+    // browser), from the press that starts the drag to the release.
+    bool isBarDragActive() const { return mBarDragActive; }
+    void setBarDragActive(bool on) { mBarDragActive = on; }
+    // A press that would start dragging a bar: refused (false) for a locked
+    // toolbar (canDragBar), else the drag counts as active until
+    // endBarDrag, which also lays the client area out again.
+    bool beginBarDrag(bool isToolbar);
+    void endBarDrag();
+    void relayoutClient();
     // While set, the toolbars are being customised: their buttons run nothing.
     bool isCustomizing() const { return mCustomizing; }
     void setCustomizing(bool on) { mCustomizing = on; }
@@ -348,6 +366,7 @@ private:
     int32_t mPressedMode = 0;
     std::set<int32_t> mPressed;
     bool mCustomizing = false;
+    bool mBarDragActive = false;
     int32_t mContextValue = 0;
     std::map<int32_t, std::shared_ptr<ToolbarCommandHandler>> mHandlers;
 

@@ -1,16 +1,21 @@
 // The toolbars as a person meets them: the shipped toolbar set shows its
 // buttons over a new plan, the Wall Tools button starts the wall tool and its
 // arrow lists the wall tools, and the toolbars follow the kind of the active
-// window.
+// window; bars are docked, floated and dragged, and "Lock Toolbars" keeps
+// the toolbars (only) in place.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "host/SettingsStore.h"
 #include "road/LibrarySearchSteps.h"
 #include "shell/AppServices.h"
 #include "road/PlanSteps.h"
@@ -230,6 +235,19 @@ std::vector<int> colouredColumns(const road::Screenshot& shot, const road::Box& 
     return columns;
 }
 
+// "Lock Toolbars" as the program reads it at its next start.
+bool storeLockToolbars(road::RoadSession& session, int32_t value)
+{
+    const std::filesystem::path settings = session.folder() / "home" / ".config" / "Olvaro" / "settings.sqlite";
+    std::filesystem::create_directories(settings.parent_path());
+    host::SettingsStore store(settings.string());
+    host::StoredValue stored;
+    for (int i = 0; i < 4; ++i) {
+        stored.bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i) & 0xFF));
+    }
+    return store.isOpen() && store.set("Software/Tovel Wendmark Inc/Olvaro/9.0", "Lock Toolbars", stored);
+}
+
 } // namespace
 
 TEST(ToolbarRoad, ABarDockedAtTheLeftStandsInAColumnThereAndAFloatingBarFloatsWhereItWasLeft)
@@ -366,4 +384,59 @@ TEST(ToolbarRoad, AFloatingBarLeftHangingOffTheScreenComesBackOnIt)
     EXPECT_LE(place->right, 1280) << "the bar stays off the screen at x " << place->left;
     EXPECT_GE(place->left, 0);
     EXPECT_EQ(place->right - place->left, width) << "the window changed its size";
+}
+
+TEST(ToolbarRoad, LockedToolbarsStayWhileTheLibraryBrowserStillMovesAndAnyOtherLockValueLetsThemDrag)
+{
+    road::RoadSession session("road-toolbar-lock");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeSideBarToolbars(session);
+    ASSERT_TRUE(storeLockToolbars(session, 1));
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const road::Box leftEdge{0, 110, 40, 330};
+    ASSERT_GT(colouredPixels(started.opened, leftEdge), 150);
+
+    // The drag that floats an unlocked bar (its grip into the plan) moves
+    // nothing: no window of its own, and the column stays at the edge.
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    EXPECT_FALSE(session.waitForWindow("^Side$", 3s).has_value()) << "a locked toolbar was dragged off its dock";
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_GT(colouredPixels(*after, leftEdge), 150) << "the locked bar left the left edge";
+
+    // The library browser is no toolbar: its caption dragged into the plan
+    // floats it.
+    session.xdotool({"windowactivate", "--sync", started.frame});
+    road::menu(session, "l", "l");
+    session.settle();
+    // The pane's caption runs above its "Library" tab.
+    std::optional<road::TextMatch> tab;
+    const auto docked = session.screenshotWhen([&](const road::Screenshot& shot) {
+        tab = road::findText(shot, "Library", road::Rect{shot.width * 3 / 4, 90, shot.width, 140});
+        return tab.has_value();
+    });
+    if (!docked.has_value() || !tab.has_value()) {
+        const auto shot = session.screenshot();
+        ASSERT_TRUE(shot.has_value());
+        EXPECT_TRUE(shot->savePng(road::artifactFolder() / "toolbar-lock-browser.png"));
+    }
+    ASSERT_TRUE(docked.has_value() && tab.has_value()) << "no docked library browser";
+    EXPECT_FALSE(session.waitForWindow("^Library Browser$", 1s).has_value());
+    const int captionY = tab->y + tab->height / 2 - 28;
+    session.drag(tab->x + tab->width + 40, captionY, 500, 450, 16);
+    session.settle();
+    EXPECT_TRUE(session.waitForWindow("^Library Browser$", 10s).has_value())
+        << "the library browser did not move while the toolbars are locked";
+
+    // Any other value lets the toolbars drag: the same drag floats the bar.
+    session.stopProgram();
+    ASSERT_TRUE(storeLockToolbars(session, 2));
+    const PlanUnderToolbars again = openPlanUnderToolbars(session);
+    ASSERT_TRUE(again.failure.empty()) << again.failure;
+    ASSERT_GT(colouredPixels(again.opened, leftEdge), 150);
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    EXPECT_TRUE(session.waitForWindow("^Side$", 10s).has_value()) << "with the lock at 2 the bar did not float";
 }

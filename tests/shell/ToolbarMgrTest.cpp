@@ -32,6 +32,7 @@ public:
     void showBars(const std::vector<int>& slots) override { shown = slots; }
     void enableTool(int32_t id, bool enabled) override { enables.emplace_back(id, enabled); }
     void checkTool(int32_t id, bool checked) override { checks[id] = checked; }
+    void relayoutClient() override { ++relayouts; }
 
     std::vector<int> created;
     std::vector<int> rebuilt;
@@ -39,6 +40,7 @@ public:
     std::vector<int> shown;
     std::vector<std::pair<int32_t, bool>> enables;
     std::map<int32_t, bool> checks;
+    int relayouts = 0;
 };
 
 // The manager over a toolbar folder of the test's own, put back as it was
@@ -530,6 +532,43 @@ TEST_F(ToolbarManager, OnlyLockToolbarsSetToOneKeepsTheToolbarsFromBeingDragged)
         EXPECT_TRUE(manager().canDragBar(false)) << "another bar is held by " << c.lock;
     }
     manager().setCustomizing(false);
+}
+
+TEST_F(ToolbarManager, WhileABarIsDraggedTheEditToolbarKeepsItsButtonsAndTheReleaseLaysTheFrameOut)
+{
+    const testing_support::PreferencesGuard preferences;
+    manager().registerCommands();
+    const std::vector<int32_t> offered = {651, 652};
+    ASSERT_TRUE(manager().isCommandEnabled(651).has_value());
+
+    // A locked toolbar's press starts no drag: the Edit toolbar empties.
+    getPrefMgr().setInt(79, 1);
+    manager().fillEditToolbar(offered);
+    ASSERT_EQ(manager().getEditToolbar(), offered);
+    EXPECT_FALSE(manager().beginBarDrag(true));
+    EXPECT_FALSE(manager().isBarDragActive());
+    manager().clearEditToolbar();
+    EXPECT_TRUE(manager().getEditToolbar().empty());
+
+    // Another bar (the library browser) drags also then, and so does a
+    // toolbar once unlocked: the selection ending meanwhile leaves the
+    // Edit toolbar as it was, until the release.
+    for (const bool toolbar : {false, true}) {
+        SCOPED_TRACE(toolbar);
+        getPrefMgr().setInt(79, toolbar ? 0 : 1);
+        manager().fillEditToolbar(offered);
+        const int relayouts = host.relayouts;
+        ASSERT_TRUE(manager().beginBarDrag(toolbar));
+        EXPECT_TRUE(manager().isBarDragActive());
+        manager().clearEditToolbar();
+        EXPECT_EQ(manager().getEditToolbar(), offered);
+        EXPECT_EQ(host.relayouts, relayouts);
+        manager().endBarDrag();
+        EXPECT_FALSE(manager().isBarDragActive());
+        EXPECT_EQ(host.relayouts, relayouts + 1);
+        manager().clearEditToolbar();
+        EXPECT_TRUE(manager().getEditToolbar().empty());
+    }
 }
 
 TEST_F(ToolbarManager, LibraryItemButtonsFindTheirPicturesAndFreeIds)
