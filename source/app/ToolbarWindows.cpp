@@ -45,6 +45,14 @@ constexpr int kFloatingBorderWidth = 12;
 constexpr int kFloatingBorderHeight = 28;
 // The longest status-bar prompt a tool keeps as its long help.
 constexpr size_t kLongHelpLimit = 100;
+// The tools of a parent-child toolbar's child strip carry their command id
+// plus this, so that a child also placed on the toolbar itself stays apart.
+constexpr int kStripToolOffset = 100000;
+// The command of a tool id of a bar.
+int32_t commandOfTool(int toolId)
+{
+    return toolId >= kStripToolOffset ? toolId - kStripToolOffset : toolId;
+}
 
 // The size of a docked bar with its buttons; an empty bar (the Edit toolbar
 // before a selection) keeps the height of one button row, so that the plan
@@ -64,6 +72,8 @@ wxSize barSize(wxAuiToolBar& bar, wxWindow* parent, bool editToolbar)
         rowHeight = probe->GetBestSize().y;
         probe->Destroy();
     }
+    // The tools changed since the size was last asked (a child strip came).
+    bar.InvalidateBestSize();
     wxSize size = bar.GetBestSize();
     size.y = std::max(size.y, rowHeight);
     size.x = std::max(size.x, editToolbar ? kEditToolbarRoom * rowHeight : rowHeight);
@@ -244,6 +254,11 @@ wxBitmap getCommandImage(int32_t commandId)
     return wxBitmap();
 }
 
+int ToolbarWindows::stripToolId(int32_t commandId)
+{
+    return commandId + kStripToolOffset;
+}
+
 wxAuiToolBar* ToolbarWindows::getBar(int slot) const
 {
     const auto found = mBars.find(slot);
@@ -291,6 +306,30 @@ void ToolbarWindows::fillBar(int slot, wxAuiToolBar& bar)
             bar.SetToolSticky(id, pressed);
         }
     }
+    // Parent-child toolbars: the shown group's children after a gap as
+    // wide as a button.
+    const std::vector<int32_t> strip = manager.childStripOf(slot);
+    if (!strip.empty()) {
+        bar.AddSpacer(bar.GetToolBitmapSize().x + 4);
+    }
+    for (const int32_t child : strip) {
+        const ToolbarControl& control = manager.getControl(child);
+        if (control.asButton().isNull()) {
+            continue;
+        }
+        const wxItemKind kind = control.getKind() == kToolbarCommandKind ? wxITEM_NORMAL : wxITEM_CHECK;
+        std::string prompt;
+        loadCommandPrompt(child, prompt);
+        const int toolId = child + kStripToolOffset;
+        bar.AddTool(toolId, wxString::FromUTF8(tipOf(child)), pictureOf(child), wxNullBitmap, kind, wxString(),
+                    wxString::FromUTF8(prompt).Left(kLongHelpLimit), nullptr);
+        bar.EnableTool(toolId, control.isEnabled());
+        if (kind == wxITEM_CHECK) {
+            const bool checked = control.getKind() == kToolbarToggleKind ? manager.isCommandChecked(child)
+                                                                          : child == toolbar->checkedChild;
+            bar.ToggleTool(toolId, checked);
+        }
+    }
     bar.Realize();
 }
 
@@ -309,7 +348,16 @@ void ToolbarWindows::createBar(int slot)
     bar->SetName(wxString::FromUTF8(toolbar->name));
     mBars[slot] = bar;
     fillBar(slot, *bar);
-    bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) { onToolClicked(slot, event.GetId()); });
+    bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) {
+        // A parent-child click may fill the child strip anew, which must
+        // wait until the toolbar has finished with the tool clicked.
+        if (!ToolbarMgr::getInstance().isDropDownStyle()) {
+            const int toolId = event.GetId();
+            mFrame->CallAfter([this, slot, toolId] { onToolClicked(slot, toolId); });
+            return;
+        }
+        onToolClicked(slot, event.GetId());
+    });
     bar->Bind(wxEVT_MOTION, [this, slot, bar](wxMouseEvent& event) {
         onToolHover(slot, *bar, event.GetPosition());
         event.Skip();
@@ -380,17 +428,18 @@ void ToolbarWindows::createBar(int slot)
 void ToolbarWindows::onToolHover(int slot, wxAuiToolBar& bar, const wxPoint& point)
 {
     wxAuiToolBarItem* item = bar.FindToolByPosition(point.x, point.y);
-    const int id = item != nullptr ? item->GetId() : -1;
-    if (id == mHoveredTool) {
+    const int toolId = item != nullptr ? item->GetId() : -1;
+    if (toolId == mHoveredTool) {
         return;
     }
-    mHoveredTool = id;
-    if (id < 0) {
+    mHoveredTool = toolId;
+    if (toolId < 0) {
         return;
     }
+    const int32_t id = commandOfTool(toolId);
     ToolbarMgr& manager = ToolbarMgr::getInstance();
     const ToolbarVar* toolbar = manager.getToolbar(slot);
-    const bool group = manager.getControl(id).hasChildren() && manager.isDropDownStyle();
+    const bool group = manager.getControl(id).hasChildren() && manager.isDropDownStyle() && toolId == id;
     const int32_t shown = group && toolbar != nullptr ? toolbar->shownCommand(id) : id;
     // Tips are filled on the first hover, and only while tips are shown.
     if (!manager.getShowToolTips()) {
@@ -471,9 +520,11 @@ void ToolbarWindows::showBars(const std::vector<int>& shown)
 void ToolbarWindows::enableTool(int32_t commandId, bool enabled)
 {
     for (auto& [slot, bar] : mBars) {
-        if (bar->FindTool(commandId) != nullptr) {
-            bar->EnableTool(commandId, enabled);
-            bar->Refresh(false);
+        for (const int toolId : {commandId, commandId + kStripToolOffset}) {
+            if (bar->FindTool(toolId) != nullptr) {
+                bar->EnableTool(toolId, enabled);
+                bar->Refresh(false);
+            }
         }
     }
 }
@@ -486,9 +537,23 @@ void ToolbarWindows::checkTool(int32_t commandId, bool checked)
         if (toolbar == nullptr) {
             continue;
         }
+        // A toggle in the child strip shows its state too.
+        if (wxAuiToolBarItem* child = bar->FindTool(commandId + kStripToolOffset);
+            child != nullptr && child->GetKind() == wxITEM_CHECK &&
+            manager.getControl(commandId).getKind() == kToolbarToggleKind) {
+            bar->ToggleTool(commandId + kStripToolOffset, checked);
+            bar->Refresh(false);
+        }
         for (const int32_t id : toolbar->buttons) {
             const bool group = manager.hasChildren(id) && manager.isDropDownStyle();
-            const int32_t shown = group ? toolbar->shownCommand(id) : id;
+            int32_t shown = group ? toolbar->shownCommand(id) : id;
+            // Parent-child toolbars: a group shows pressed with its child's mode.
+            if (!manager.isDropDownStyle() && manager.hasChildren(id)) {
+                const std::vector<int32_t>& children = manager.getControl(id).getChildren();
+                if (std::find(children.begin(), children.end(), commandId) != children.end()) {
+                    shown = commandId;
+                }
+            }
             wxAuiToolBarItem* item = bar->FindTool(id);
             if (shown != commandId || item == nullptr || manager.getControl(id).getKind() == kToolbarCommandKind) {
                 continue;
@@ -511,6 +576,21 @@ void ToolbarWindows::onToolClicked(int slot, int32_t toolId)
     }
     const ToolbarVar* toolbar = manager.getToolbar(slot);
     if (toolbar == nullptr) {
+        return;
+    }
+    if (!manager.isDropDownStyle()) {
+        // A mode stays pressed when clicked again; a toggle takes the state
+        // the click gave it.
+        const int32_t id = commandOfTool(toolId);
+        wxAuiToolBar* bar = getBar(slot);
+        wxAuiToolBarItem* item = bar != nullptr ? bar->FindTool(toolId) : nullptr;
+        const bool mode = manager.getControl(id).getKind() == kToolbarModeKind;
+        const bool pressed = mode || item == nullptr || item->GetKind() != wxITEM_CHECK || bar->GetToolToggled(toolId);
+        if (mode && item != nullptr && item->GetKind() == wxITEM_CHECK) {
+            bar->ToggleTool(toolId, true);
+            bar->Refresh(false);
+        }
+        manager.clickParentChild(slot, id, toolId != id, pressed);
         return;
     }
     const bool group = manager.hasChildren(toolId) && manager.isDropDownStyle();

@@ -58,6 +58,8 @@ public:
     void forgetPicture(int32_t commandId) override { mPictures.erase(commandId); }
     void relayoutClient() override;
 
+    // The id of a command's tool in a parent-child toolbar's child strip.
+    static int stripToolId(int32_t commandId);
     // The tool bar window of a slot; null when it has none.
     wxAuiToolBar* getBar(int slot) const;
     // The picture a command's button shows (an empty bitmap when none).

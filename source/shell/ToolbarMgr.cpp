@@ -473,6 +473,10 @@ int ToolbarMgr::createToolbar(int row, int state)
         const int32_t id = mLayout.cell(state, row, c);
         if (id != -1 && isToolbarCommand(id)) {
             made.buttons.push_back(id);
+            // The first group of the row starts in the child strip.
+            if (made.shownGroup == -1 && hasChildren(id)) {
+                made.shownGroup = id;
+            }
         }
     }
     if (mHost != nullptr) {

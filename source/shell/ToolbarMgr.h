@@ -47,6 +47,10 @@ struct ToolbarVar {
     // The child each flyout group's button shows on this toolbar, once one
     // was chosen there.
     std::map<int32_t, int32_t> shownChild;
+    // With parent-child toolbars: the group whose children the toolbar's
+    // child strip shows (-1 for none), and the mode checked there.
+    int32_t shownGroup = -1;
+    int32_t checkedChild = -1;
     // Whether the toolbar's file wants it visible.
     bool wantedVisible() const { return settings[5] == 1; }
     // The most buttons a toolbar holds.
@@ -55,7 +59,8 @@ struct ToolbarVar {
     // reported (272001037) and refused, a command already here (but the
     // empty space) is refused without a word.
     bool insertControl(size_t position, int32_t commandId);
-    // Takes the first button of the command off; false when there is none.
+    // Takes the first button of the command off (a group whose children the
+    // strip shows empties the strip); false when there is none.
     bool removeCommand(int32_t commandId);
     // Takes every button off.
     void clear();
@@ -184,6 +189,22 @@ public:
     // While set, the toolbars are being customised: their buttons run nothing.
     bool isCustomizing() const { return mCustomizing; }
     void setCustomizing(bool on) { mCustomizing = on; }
+
+    // --- Parent-child toolbars: a group's children in the toolbar's strip -----------
+    // The buttons of a slot's child strip, in order; none with drop-down
+    // toolbars, without a shown group, or for a group without children.
+    std::vector<int32_t> childStripOf(int slot) const;
+    // The strip shows the group's children (a group without children
+    // empties it); nothing changes with drop-down toolbars.
+    void showChildrenOf(int slot, int32_t groupId);
+    // The strip shows the group's children and checks the child when it is
+    // one of them, else unchecks the checked one.
+    void selectGroupChild(int slot, int32_t groupId, int32_t childId);
+    // A parent-child toolbar's click: a button of the strip (inStrip) or of
+    // the toolbar itself; the command it runs is pressed and posted with its
+    // source group, and a group clicked shows its children.
+    // pressed: the tool's state after the click.
+    void clickParentChild(int slot, int32_t toolId, bool inStrip, bool pressed);
 
     // --- Customising: buttons dragged onto, between and off toolbars --------------
     // A press on a button while customising arms a drag (state 1); the

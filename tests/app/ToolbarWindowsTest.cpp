@@ -1,4 +1,4 @@
-// The toolbar windows of the frame in drop-down mode: a mode's button
+// The toolbar windows of the frame: in drop-down mode a mode's button
 // clicked while it is pressed stays pressed and runs its mode again; a
 // group's button runs the child it shows; a tool's tip is filled on the
 // first hover only.
@@ -132,4 +132,42 @@ TEST_F(BarWindows, AGroupsButtonRunsTheChildItShowsAndItsTipIsFilledOnTheFirstHo
     windows->onToolHover(slot, *bar, wxPoint(-50, -50));
     windows->onToolHover(slot, *bar, inside);
     EXPECT_EQ(item->GetShortHelp(), "kept");
+}
+
+TEST_F(BarWindows, AParentChildToolbarShowsItsGroupsChildrenInAStripThatDropDownToolbarsDoNotHave)
+{
+    const int slot = slotHolding(375);
+    ASSERT_GE(slot, 0);
+    wxAuiToolBar* bar = windows->getBar(slot);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->FindTool(ToolbarWindows::stripToolId(360)), nullptr) << "a drop-down toolbar shows a strip";
+    const int dropDownWidth = bar->GetBestSize().x;
+
+    manager().setDropDownStyle(false);
+    windows->rebuildBar(slot);
+    for (const int32_t child : {360, 362, 365, 361, 363}) {
+        EXPECT_NE(bar->FindTool(ToolbarWindows::stripToolId(child)), nullptr) << child;
+    }
+    bar->InvalidateBestSize();
+    EXPECT_GT(bar->GetBestSize().x, dropDownWidth + 4 * 20) << "the strip takes no room " << bar->GetMinSize().x;
+
+    // A child clicked in the strip runs, checked there, its group pressed.
+    windows->onToolClicked(slot, ToolbarWindows::stripToolId(362));
+    EXPECT_EQ(posted, (std::vector<int32_t>{362}));
+    EXPECT_TRUE(bar->GetToolToggled(ToolbarWindows::stripToolId(362)));
+    EXPECT_FALSE(bar->GetToolToggled(ToolbarWindows::stripToolId(360)));
+    EXPECT_TRUE(bar->GetToolToggled(375)) << "the group does not show its child's mode";
+    // Clicked again it stays pressed and runs again.
+    bar->ToggleTool(ToolbarWindows::stripToolId(362), false);
+    windows->onToolClicked(slot, ToolbarWindows::stripToolId(362));
+    EXPECT_EQ(posted, (std::vector<int32_t>{362, 362}));
+    EXPECT_TRUE(bar->GetToolToggled(ToolbarWindows::stripToolId(362)));
+
+    // Another mode: the group and the strip are released.
+    bar->ToggleTool(359, true);
+    windows->onToolClicked(slot, 359);
+    EXPECT_EQ(posted, (std::vector<int32_t>{362, 362, 359}));
+    EXPECT_FALSE(bar->GetToolToggled(375));
+    EXPECT_FALSE(bar->GetToolToggled(ToolbarWindows::stripToolId(362)));
+    EXPECT_TRUE(bar->GetToolToggled(359));
 }

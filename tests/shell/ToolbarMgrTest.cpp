@@ -571,6 +571,72 @@ TEST_F(ToolbarManager, WhileABarIsDraggedTheEditToolbarKeepsItsButtonsAndTheRele
     }
 }
 
+TEST_F(ToolbarManager, AParentChildToolbarShowsTheClickedGroupsChildrenAndRunsThemFromTheirGroup)
+{
+    const bool wasDropDown = manager().isDropDownStyle();
+    manager().setDropDownStyle(false);
+    std::vector<int32_t> posted;
+    const ToolbarMgr::CommandPoster before =
+        ToolbarMgr::setCommandPoster([&posted](int32_t command) { posted.push_back(command); });
+    manager().resetLayout();
+    manager().loadToolbarFile(write("children.toolbar", "Tovel Toolbar File: 9.0\n10 1 64 1\nPlan\t\n0 0 1 0 1 1 0\n"
+                                                        "359 375 378 362\nEdit\t\n12 0 1 700 1 1 0\n-1\n\n"),
+                              {});
+    int slot = -1;
+    for (int i = 0; i < manager().getToolbarCount(); ++i) {
+        if (manager().getToolbar(i)->name == "Plan") {
+            slot = i;
+        }
+    }
+    ASSERT_GE(slot, 0);
+    const ToolbarVar& toolbar = *manager().getToolbar(slot);
+    const std::vector<int32_t> wallTools = {360, 362, 365, 361, 363};
+    const std::vector<int32_t> group378 = {380, 424, 392};
+    // The row's first group starts in the strip.
+    EXPECT_EQ(manager().childStripOf(slot), wallTools);
+
+    // Each click: the command posted, the strip and the mode checked there.
+    const struct {
+        int32_t tool;
+        bool inStrip;
+        int32_t posts;
+        std::vector<int32_t> strip;
+        int32_t checked;
+    } clicks[] = {
+        {378, false, 424, group378, 424},   // a group runs its default child
+        {380, true, 380, group378, 424},    // a command of the strip leaves the mode checked
+        {362, false, 362, wallTools, 362},  // a child on the toolbar itself brings its group
+        {365, true, 365, wallTools, 365},
+        {359, false, 359, wallTools, -1},   // another mode leaves the strip, unchecked
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.tool);
+        posted.clear();
+        host.rebuilt.clear();
+        manager().clickParentChild(slot, click.tool, click.inStrip, true);
+        EXPECT_EQ(posted, (std::vector<int32_t>{click.posts}));
+        EXPECT_EQ(manager().childStripOf(slot), click.strip);
+        EXPECT_EQ(toolbar.checkedChild, click.checked);
+    }
+    EXPECT_EQ(manager().getPressedModeButton(), 359);
+
+    // The shown group taken off the toolbar empties the strip.
+    ASSERT_TRUE(manager().getToolbar(slot)->removeCommand(375));
+    EXPECT_TRUE(manager().childStripOf(slot).empty());
+    EXPECT_EQ(toolbar.shownGroup, -1);
+    manager().showChildrenOf(slot, 378);
+    EXPECT_EQ(manager().childStripOf(slot), group378);
+    // With drop-down toolbars there is no strip.
+    manager().setDropDownStyle(true);
+    EXPECT_TRUE(manager().childStripOf(slot).empty());
+    manager().showChildrenOf(slot, 375);
+    EXPECT_EQ(toolbar.shownGroup, 378);
+
+    ToolbarMgr::setCommandPoster(before);
+    manager().setDropDownStyle(wasDropDown);
+    manager().pressModeButton(0);
+}
+
 TEST_F(ToolbarManager, LibraryItemButtonsFindTheirPicturesAndFreeIds)
 {
     const std::string path = customBitmapPath(23000);
