@@ -21,6 +21,7 @@
 #include "foundation/ToolbarDispatch.h"
 #include "host/FontFaces.h"
 #include "shell/AppPaths.h"
+#include "shell/BarPlacement.h"
 #include "shell/StringTable.h"
 #include "shell/AppServices.h"
 #include "shell/ToolbarControl.h"
@@ -627,7 +628,20 @@ int32_t ToolbarWindows::onDropDown(int slot, int32_t groupId)
         }
     }
     const wxRect rect = bar->GetToolRect(groupId);
-    const int chosen = bar->GetPopupMenuSelectionFromUser(flyout, rect.GetBottomLeft());
+    // The flyout opens away from the frame's edge the bar is docked at.
+    int side = 0;
+    if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
+        const wxAuiPaneInfo& pane = frame->getFrameLayout()->GetPane(bar);
+        if (pane.IsOk()) {
+            side = pane.IsFloating() ? -1
+                   : pane.dock_direction == wxAUI_DOCK_BOTTOM ? 1
+                   : pane.dock_direction == wxAUI_DOCK_LEFT   ? 2
+                   : pane.dock_direction == wxAUI_DOCK_RIGHT  ? 3
+                                                               : 0;
+        }
+    }
+    const BarScreenPoint at = flyoutPosition(side, {rect.x, rect.y, rect.width, rect.height});
+    const int chosen = bar->GetPopupMenuSelectionFromUser(flyout, wxPoint(at.x, at.y));
     if (chosen == wxID_NONE || chosen <= 0) {
         return 0;
     }
