@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/aui/aui.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/floatpane.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/dcmemory.h>
@@ -12,6 +13,7 @@
 #include <wx/settings.h>
 
 #include "app/MenuMgr.h"
+#include "dialogs/ToolDlg.h"
 #include "dialogs/libraryItemButtonDlg.h"
 #include "error/MessagingSystem.h"
 #include "library/LibMgr.h"
@@ -25,6 +27,7 @@
 #include "shell/StringTable.h"
 #include "shell/AppServices.h"
 #include "shell/ToolbarControl.h"
+#include "shell/ToolbarSizing.h"
 #include "shell/statusBar.h"
 
 namespace {
@@ -152,18 +155,23 @@ bool loadPicture(const std::string& name, wxImage& image)
 
 std::string tipOf(int32_t id)
 {
-    if (isLibraryItemCommand(id)) {
-        return ToolbarMgr::getInstance().getLibraryItemText(id);
+    return getCommandToolName(id);
+}
+
+} // namespace
+
+std::string getCommandToolName(int32_t commandId)
+{
+    if (isLibraryItemCommand(commandId)) {
+        return ToolbarMgr::getInstance().getLibraryItemText(commandId);
     }
-    std::string text = getCommandMenuText(id);
+    std::string text = getCommandMenuText(commandId);
     text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
     if (const size_t tab = text.find('\t'); tab != std::string::npos) {
         text.erase(tab);
     }
     return text;
 }
-
-} // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(ToolbarFlyoutMenu, wxMenu);
 
@@ -199,6 +207,7 @@ void ToolbarWindows::install(wxFrame* frame)
     for (const int32_t id : {kCommandDropDownToolbars, kCommandParentChildToolbars, kCommandToggleToolbars}) {
         frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) { runToolbarCommand(event.GetId()); }, id);
     }
+    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { openToolbarCustomising(frame); }, kCommandCustomizeToolbars);
     manager.setToolbarFolder(getUserToolbarsFolder());
     manager.setWindowHost(installedWindows());
     manager.reloadToolbars();
@@ -360,18 +369,31 @@ void ToolbarWindows::createBar(int slot)
         onToolClicked(slot, event.GetId());
     });
     bar->Bind(wxEVT_MOTION, [this, slot, bar](wxMouseEvent& event) {
+        if (mPressedTool >= 0) {
+            onCustomiseMotion(slot, *bar, event.GetPosition());
+            return;
+        }
         onToolHover(slot, *bar, event.GetPosition());
         event.Skip();
     });
     // Locked toolbars: a press on the grip starts no drag. Any other press
     // on the grip may start one, which lasts until the button comes up.
-    bar->Bind(wxEVT_LEFT_DOWN, [bar](wxMouseEvent& event) {
+    bar->Bind(wxEVT_LEFT_DOWN, [this, slot, bar](wxMouseEvent& event) {
         if (isOnGrip(*bar, event.GetPosition()) && !ToolbarMgr::getInstance().beginBarDrag(true)) {
+            return;
+        }
+        // While customising a press on a button may start dragging it.
+        if (ToolbarMgr::getInstance().isCustomizing() && !isOnGrip(*bar, event.GetPosition())) {
+            onCustomisePress(slot, *bar, event.GetPosition());
             return;
         }
         event.Skip();
     });
-    bar->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+    bar->Bind(wxEVT_LEFT_UP, [this, bar](wxMouseEvent& event) {
+        if (mPressedTool >= 0) {
+            onCustomiseRelease(*bar, event.GetPosition());
+            return;
+        }
         event.Skip();
         // After the layout has docked or floated the bar.
         mFrame->CallAfter([] {
@@ -482,6 +504,95 @@ void ToolbarWindows::relayoutClient()
     if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
         frame->getFrameLayout()->Update();
     }
+}
+
+bool ToolbarWindows::barScreenRect(int slot, BarScreenRect& rect) const
+{
+    wxAuiToolBar* bar = getBar(slot);
+    if (bar == nullptr || !bar->IsShownOnScreen()) {
+        return false;
+    }
+    // A floating bar counts with its window.
+    const wxWindow* shown = bar;
+    if (wxDynamicCast(bar->GetParent(), wxAuiFloatingFrame) != nullptr) {
+        shown = bar->GetParent();
+    }
+    const wxRect place = shown->GetScreenRect();
+    rect = {place.x, place.y, place.width, place.height};
+    return true;
+}
+
+size_t ToolbarWindows::buttonPositionAt(int slot, int x, int y) const
+{
+    wxAuiToolBar* bar = getBar(slot);
+    const ToolbarVar* toolbar = ToolbarMgr::getInstance().getToolbar(slot);
+    if (bar == nullptr || toolbar == nullptr) {
+        return 0;
+    }
+    // The tools of the toolbar's buttons, each with its button's position.
+    std::vector<ToolbarToolRect> tools;
+    std::vector<size_t> positions;
+    for (size_t index = 0; index < toolbar->buttons.size(); ++index) {
+        if (bar->FindTool(toolbar->buttons[index]) == nullptr) {
+            continue;
+        }
+        const wxRect tool = bar->GetToolRect(toolbar->buttons[index]);
+        tools.push_back({tool.x, tool.y, tool.width, tool.height});
+        positions.push_back(index);
+    }
+    if (tools.empty()) {
+        return toolbar->buttons.size();
+    }
+    const wxPoint inside = bar->ScreenToClient(wxPoint(x, y));
+    const ToolbarMetrics metrics({tools.front().width, tools.front().height}, tools);
+    const size_t at = metrics.insertionIndexAt(inside.x, inside.y);
+    return at < positions.size() ? positions[at] : toolbar->buttons.size();
+}
+
+void ToolbarWindows::onCustomisePress(int slot, wxAuiToolBar& bar, const wxPoint& point)
+{
+    wxAuiToolBarItem* item = bar.FindToolByPosition(point.x, point.y);
+    if (item == nullptr || item->GetId() >= kStripToolOffset) {
+        return;
+    }
+    const wxPoint screen = bar.ClientToScreen(point);
+    ToolbarMgr::getInstance().armButtonDrag(screen.x, screen.y);
+    mPressedTool = item->GetId();
+    (void)slot;
+    if (!bar.HasCapture()) {
+        bar.CaptureMouse();
+    }
+}
+
+void ToolbarWindows::onCustomiseMotion(int slot, wxAuiToolBar& bar, const wxPoint& point)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const wxPoint screen = bar.ClientToScreen(point);
+    if (manager.getDragState() == ToolbarMgr::kDragArmed && manager.movesStartDrag(screen.x, screen.y)) {
+        if (manager.beginButtonDrag(slot, mPressedTool)) {
+            bar.SetCursor(wxCursor(wxCURSOR_HAND));
+        }
+    }
+}
+
+void ToolbarWindows::onCustomiseRelease(wxAuiToolBar& bar, const wxPoint& point)
+{
+    const wxPoint screen = bar.ClientToScreen(point);
+    mPressedTool = -1;
+    if (bar.HasCapture()) {
+        bar.ReleaseMouse();
+    }
+    bar.SetCursor(wxNullCursor);
+    // The drop may rebuild or delete this bar: after its handler is done.
+    mFrame->CallAfter([screen] {
+        ToolbarMgr& manager = ToolbarMgr::getInstance();
+        if (manager.getDragState() == ToolbarMgr::kDragging) {
+            manager.dropButton(screen.x, screen.y, true);
+            manager.refreshCustomiseWindow();
+        } else {
+            manager.endButtonDrag(-1, 0);
+        }
+    });
 }
 
 void ToolbarWindows::destroyBars()

@@ -51,8 +51,6 @@ constexpr const char* kLibraryItemsFile = "libraryItems.tbdata";
 constexpr int kToolbarSlotsFull = 272001033;
 constexpr int kPrefDropDownToolbars = 186;
 constexpr int kPrefLockToolbars = 79;
-// The row that asks createToolbar for a new empty toolbar.
-constexpr int kNewEmptyToolbarRow = 999;
 constexpr int kRowsCell = 4;
 constexpr const char* kSetListFile = "custTBSet.dat";
 // Commands the manager handles itself or names.

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "shell/BarPlacement.h"
 #include "shell/ToolbarFiles.h"
 
 class ToolbarControl;
@@ -88,12 +89,19 @@ public:
     virtual void forgetPicture(int32_t /*commandId*/) {}
     // Lays the frame's client area out again around the bars.
     virtual void relayoutClient() {}
+    // The screen rectangle of a slot's bar (a floating bar's window); false
+    // when the bar is not on screen.
+    virtual bool barScreenRect(int /*slot*/, BarScreenRect& /*rect*/) const { return false; }
+    // The button position of a slot's bar nearest to a screen point.
+    virtual size_t buttonPositionAt(int /*slot*/, int /*x*/, int /*y*/) const { return 0; }
 };
 
 class ToolbarMgr {
 public:
     static constexpr int kMaxToolbars = 80;
     static constexpr int kPadStates = 15;
+    // The layout row that makes a new, empty toolbar (createToolbar).
+    static constexpr int kNewEmptyToolbarRow = 999;
 
     ToolbarMgr();
     ToolbarMgr(const ToolbarMgr&) = delete;
@@ -189,6 +197,38 @@ public:
     // While set, the toolbars are being customised: their buttons run nothing.
     bool isCustomizing() const { return mCustomizing; }
     void setCustomizing(bool on) { mCustomizing = on; }
+
+    // --- Customising: what the customising window offers and where drops go -------
+    // Whether the window offers the command for toolbars of the pad state:
+    // available there and not an Edit toolbar command; a library-item
+    // command only when it is the given one (the next free); a group's child
+    // not when its group is offered in its stead.
+    bool canOfferTool(int32_t commandId, int padState, int32_t libraryItemId) const;
+    // Every command the window offers for the pad state, in id order.
+    std::vector<int32_t> offeredTools(int padState) const;
+    // The slots of the pad state's named toolbars, in slot order.
+    std::vector<int> customisableToolbars(int padState) const;
+    // The first toolbar in slot order shown in the current pad state whose
+    // bar holds the screen point; -1 for none.
+    int toolbarIndexAt(int x, int y) const;
+    // Ends a button drag at a screen point: onto the toolbar there, at the
+    // button position under it (not the Edit toolbar); off every toolbar the
+    // button leaves its toolbar, and one from the customising window makes a
+    // new toolbar floating at the point when the point is outside that
+    // window. True when a toolbar went or came.
+    bool dropButton(int x, int y, bool outsideCustomiseWindow);
+    // A new toolbar of the current pad state holding the command, floating
+    // at the screen point; its slot, -1 when no toolbar can be made.
+    int createToolbarAt(int32_t commandId, int x, int y);
+    // The customising window's lists are filled again after a drop (the
+    // window installs what does it while it is open).
+    using CustomiseRefresher = std::function<void()>;
+    static CustomiseRefresher setCustomiseRefresher(CustomiseRefresher refresher);
+    void refreshCustomiseWindow();
+    // A toolbar of the slot shown (wanted visible) again.
+    void showToolbar(int slot);
+    int getDragSource() const { return mDragSource; }
+    int32_t getDragCommand() const { return mDragCommand; }
 
     // --- Parent-child toolbars: a group's children in the toolbar's strip -----------
     // The buttons of a slot's child strip, in order; none with drop-down

@@ -440,3 +440,83 @@ TEST(ToolbarRoad, LockedToolbarsStayWhileTheLibraryBrowserStillMovesAndAnyOtherL
     session.settle();
     EXPECT_TRUE(session.waitForWindow("^Side$", 10s).has_value()) << "with the lock at 2 the bar did not float";
 }
+
+TEST(ToolbarRoad, WhileCustomisingAToolDraggedOntoThePlanMakesAToolbarAndAButtonDraggedOffLeavesIt)
+{
+    road::RoadSession session("road-toolbar-customise");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeSideBarToolbars(session);
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const road::Box leftEdge{0, 110, 40, 330};
+    const int sideBefore = colouredPixels(started.opened, leftEdge);
+    ASSERT_GT(sideBefore, 150);
+
+    session.chooseMenu({"alt+t", "t", "c"});
+    const auto dialog = session.waitForWindow("^Customize Toolbars$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "Tools > Toolbars > Customize Toolbars... opened no window";
+    session.settle();
+    const auto box = road::searchWindowBox(session, *dialog);
+    ASSERT_TRUE(box.has_value());
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "toolbar-customise-open.png"));
+    // Its lists: the toolbars of plans, and the tools.
+    const road::Rect inside{std::max(0, box->left - 20), std::max(0, box->top - 40), shown->width, shown->height};
+    EXPECT_TRUE(road::findMarkedLabel(*shown, "Side", inside).has_value()) << "the Side toolbar is not listed";
+    const auto tool = road::findMarkedLabel(*shown, "Select Objects", inside);
+    ASSERT_TRUE(tool.has_value()) << "the tools are not listed";
+    EXPECT_FALSE(session.waitForWindow("^Plan[0-9]+$", 500ms).has_value());
+
+    // A tool dragged from the list onto the plan: a toolbar of its own.
+    session.drag(tool->x + tool->width / 2, tool->y + tool->height / 2, 200, 800, 20);
+    session.settle();
+    const auto made = session.waitForWindow("^Plan[0-9]+$", 10s);
+    ASSERT_TRUE(made.has_value()) << "no new toolbar";
+    const auto place = road::searchWindowBox(session, *made);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(place->left, 200, 60);
+    EXPECT_NEAR(place->top, 800, 80);
+
+    // A button of the Side toolbar dragged off every toolbar leaves it.
+    session.drag(20, 125, 600, 150, 16);
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "toolbar-customise-after.png"));
+    const int sideAfter = colouredPixels(*after, leftEdge);
+    EXPECT_LT(sideAfter, sideBefore - 40) << "the dragged button stayed on the Side toolbar";
+    EXPECT_GT(sideAfter, 100) << "the Side toolbar lost more than one button";
+
+    // A tool dropped onto the Plan toolbar's row joins it at its end.
+    const road::Box planRow{10, 48, 400, 70};
+    const int planBefore = colouredPixels(*after, planRow);
+    const auto breakWall = road::findMarkedLabel(*after, "Break Wall", inside);
+    ASSERT_TRUE(breakWall.has_value());
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle();
+    session.drag(breakWall->x + breakWall->width / 2, breakWall->y + breakWall->height / 2, 200, 60, 20);
+    session.settle();
+    const auto joined = session.screenshot();
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_TRUE(joined->savePng(road::artifactFolder() / "toolbar-customise-joined.png"));
+    EXPECT_GT(colouredPixels(*joined, planRow), planBefore + 40) << "the Plan toolbar did not take the tool";
+
+    // Closed, the toolbars are no longer customised: the same drag off the
+    // Side toolbar leaves its buttons where they are.
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.keys({"alt+c"});
+    bool gone = false;
+    for (int look = 0; look < 30 && !gone; ++look) {
+        session.settle(300ms);
+        const std::vector<std::string> names = session.visibleWindowNames();
+        gone = std::find(names.begin(), names.end(), "Customize Toolbars") == names.end();
+    }
+    ASSERT_TRUE(gone) << "Close left the window open";
+    session.drag(20, 125, 600, 150, 16);
+    session.settle();
+    const auto closed = session.screenshot();
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_EQ(colouredPixels(*closed, leftEdge), sideAfter) << "a button moved after customising ended";
+    EXPECT_TRUE(session.programRunning());
+}

@@ -33,6 +33,20 @@ public:
     void enableTool(int32_t id, bool enabled) override { enables.emplace_back(id, enabled); }
     void checkTool(int32_t id, bool checked) override { checks[id] = checked; }
     void relayoutClient() override { ++relayouts; }
+    bool barScreenRect(int slot, BarScreenRect& rect) const override
+    {
+        const auto found = rects.find(slot);
+        if (found == rects.end()) {
+            return false;
+        }
+        rect = found->second;
+        return true;
+    }
+    // Buttons 30 pixels apart along x from the bar's left.
+    size_t buttonPositionAt(int slot, int x, int /*y*/) const override
+    {
+        return size_t(std::max(0, (x - rects.at(slot).x + 15) / 30));
+    }
 
     std::vector<int> created;
     std::vector<int> rebuilt;
@@ -41,6 +55,7 @@ public:
     std::vector<std::pair<int32_t, bool>> enables;
     std::map<int32_t, bool> checks;
     int relayouts = 0;
+    std::map<int, BarScreenRect> rects;
 };
 
 // The manager over a toolbar folder of the test's own, put back as it was
@@ -635,6 +650,94 @@ TEST_F(ToolbarManager, AParentChildToolbarShowsTheClickedGroupsChildrenAndRunsTh
     ToolbarMgr::setCommandPoster(before);
     manager().setDropDownStyle(wasDropDown);
     manager().pressModeButton(0);
+}
+
+TEST_F(ToolbarManager, TheCustomisingWindowOffersTheToolsOfAKindOfWindowGroupsForTheirChildren)
+{
+    const int32_t nextItem = manager().nextFreeLibraryItemId();
+    const struct {
+        int32_t command;
+        int padState;
+        bool offered;
+    } cases[] = {
+        {359, 0, true},            // plain, available in plans
+        {375, 0, true},            // a group
+        {360, 0, false},           // its child: the group stands for it
+        {654, 0, false},           // an Edit toolbar command, though available in plans
+        {820, 0, false},           // 3D only
+        {825, 3, true},  {820, 3, false},
+        {nextItem, 0, true},       // the next free library-item button
+        {nextItem + 1, 0, false},  // no other
+        {987654, 0, false},        // no toolbar command
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(manager().canOfferTool(c.command, c.padState, nextItem), c.offered) << c.command << " " << c.padState;
+    }
+    const std::vector<int32_t> offered = manager().offeredTools(0);
+    EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+    for (const int32_t id : {359, 375, nextItem}) {
+        EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    }
+    for (const int32_t id : {360, 654, 820}) {
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    }
+}
+
+TEST_F(ToolbarManager, AButtonDroppedWhileCustomisingLandsOnTheToolbarUnderThePointOrMakesOneOfItsOwn)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("drops.toolbar", "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+                                                     "Plan\t\n0 0 1 0 1 1 0\n359 375 376\n"
+                                                     "Side\t\n0 0 2 0 1 1 2\n124 655\n"
+                                                     "Edit\t\n12 0 1 700 1 1 0\n-1\n\n"),
+                              {});
+    manager().setPadState(0, false);
+    std::map<std::string, int> slots;
+    for (int slot = 0; slot < manager().getToolbarCount(); ++slot) {
+        slots[manager().getToolbar(slot)->name] = slot;
+    }
+    ASSERT_EQ(slots.size(), 3u);
+    const int plan = slots["Plan"], side = slots["Side"], edit = slots["Edit"];
+    EXPECT_EQ(manager().customisableToolbars(0), (std::vector<int>{std::min(plan, side), std::max(plan, side)}));
+    host.rects[plan] = {0, 0, 200, 30};
+    host.rects[side] = {0, 40, 30, 200};
+    host.rects[edit] = {300, 0, 100, 30};
+    EXPECT_EQ(manager().toolbarIndexAt(10, 50), side);
+    EXPECT_EQ(manager().toolbarIndexAt(199, 29), plan);
+    EXPECT_EQ(manager().toolbarIndexAt(200, 10), -1);
+    manager().setCustomizing(true);
+
+    // From the window onto the Side toolbar, between its buttons.
+    ASSERT_TRUE(manager().beginButtonDrag(-1, 125));
+    manager().dropButton(20, 60, true);
+    EXPECT_EQ(manager().getToolbar(side)->buttons, (std::vector<int32_t>{124, 125, 655}));
+    // From the Plan toolbar onto the Edit toolbar: no target, it leaves.
+    ASSERT_TRUE(manager().beginButtonDrag(plan, 376));
+    manager().dropButton(310, 10, true);
+    EXPECT_EQ(manager().getToolbar(plan)->buttons, (std::vector<int32_t>{359, 375}));
+    EXPECT_EQ(manager().getToolbar(edit)->buttons.size(), 0u);
+    // From the window onto no toolbar, inside the window: nothing.
+    const int count = manager().getToolbarCount();
+    ASSERT_TRUE(manager().beginButtonDrag(-1, 401));
+    EXPECT_FALSE(manager().dropButton(600, 600, false));
+    EXPECT_EQ(manager().getToolbarCount(), count);
+    // Outside it: a toolbar of its own floats at the point.
+    host.created.clear();
+    ASSERT_TRUE(manager().beginButtonDrag(-1, 401));
+    EXPECT_TRUE(manager().dropButton(640, 480, true));
+    ASSERT_EQ(manager().getToolbarCount(), count + 1);
+    const ToolbarVar& made = *manager().getToolbar(count);
+    EXPECT_EQ(made.buttons, (std::vector<int32_t>{401}));
+    EXPECT_EQ(made.padState, 0);
+    EXPECT_EQ(ToolbarMgr::shownBarState(made.settings[1], made.settings[6]), 2);
+    EXPECT_EQ(made.settings[2], 640);
+    EXPECT_EQ(made.settings[3], 480);
+    EXPECT_TRUE(made.wantedVisible());
+    EXPECT_FALSE(made.name.empty());
+    EXPECT_EQ(host.created, (std::vector<int>{count}));
+    EXPECT_NE(std::find(host.shown.begin(), host.shown.end(), count), host.shown.end()) << "the new toolbar is hidden";
+    EXPECT_EQ(manager().getDragState(), ToolbarMgr::kDragIdle);
+    manager().setCustomizing(false);
 }
 
 TEST_F(ToolbarManager, LibraryItemButtonsFindTheirPicturesAndFreeIds)
