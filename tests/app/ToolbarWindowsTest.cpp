@@ -1,7 +1,8 @@
 // The toolbar windows of the frame: in drop-down mode a mode's button
 // clicked while it is pressed stays pressed and runs its mode again; a
 // group's button runs the child it shows; a tool's tip is filled on the
-// first hover only.
+// first hover only; the customising window lists what it offers and
+// customises the toolbars while it is open.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -10,10 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/listbox.h>
 
 #include "FrameTestSupport.h"
 #include "app/ToolbarWindows.h"
+#include "dialogs/ToolDlg.h"
 #include "common/TestSupport.h"
 #include "shell/ToolbarControl.h"
 #include "shell/ToolbarMgr.h"
@@ -44,6 +49,10 @@ protected:
     }
     void TearDown() override
     {
+        if (ToolDlg* open = ToolDlg::getOpen()) {
+            open->Destroy();
+        }
+        manager().setCustomizing(false);
         manager().resetLayout();
         manager().setWindowHost(nullptr);
         windows.reset();
@@ -51,6 +60,7 @@ protected:
         manager().setDropDownStyle(mWasDropDown);
         ToolbarMgr::setCommandPoster(mPoster);
         manager().pressModeButton(0);
+        manager().setPadState(-1, false);
     }
     static ToolbarMgr& manager() { return ToolbarMgr::getInstance(); }
     // The slot of the toolbar holding the command, -1 for none.
@@ -170,4 +180,54 @@ TEST_F(BarWindows, AParentChildToolbarShowsItsGroupsChildrenInAStripThatDropDown
     EXPECT_FALSE(bar->GetToolToggled(375));
     EXPECT_FALSE(bar->GetToolToggled(ToolbarWindows::stripToolId(362)));
     EXPECT_TRUE(bar->GetToolToggled(359));
+}
+
+TEST_F(BarWindows, TheCustomisingWindowListsTheToolbarsAndToolsAndCustomisesWhileItIsOpen)
+{
+    manager().setPadState(0, false);
+    EXPECT_FALSE(manager().isCustomizing());
+    openToolbarCustomising(frame.get());
+    ToolDlg* dialog = ToolDlg::getOpen();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(manager().isCustomizing());
+    openToolbarCustomising(frame.get());
+    EXPECT_EQ(ToolDlg::getOpen(), dialog) << "a second window opened";
+
+    const int plan = slotHolding(360);
+    EXPECT_EQ(dialog->getToolbarRows(), (std::vector<int>{plan}));
+    EXPECT_EQ(dialog->getToolbarList()->GetString(0), "Plan");
+    EXPECT_EQ(dialog->getToolRows(), manager().offeredTools(0));
+    EXPECT_FALSE(dialog->getToolRows().empty());
+    // The toolbar shows: it cannot be shown again, but deleted.
+    auto* show = wxDynamicCast(dialog->FindWindow(200), wxButton);
+    auto* remove = wxDynamicCast(dialog->FindWindow(202), wxButton);
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(show->IsEnabled());
+    EXPECT_TRUE(remove->IsEnabled());
+
+    // A tool's row dragged onto no toolbar, outside the window: a toolbar of
+    // its own, listed once the drop is done.
+    const int count = manager().getToolbarCount();
+    dialog->beginToolDrag(0);
+    const wxRect place = dialog->GetScreenRect();
+    dialog->endToolDrag(place.GetRight() + 200, place.GetBottom() + 100);
+    wxYield();
+    ASSERT_EQ(manager().getToolbarCount(), count + 1);
+    EXPECT_EQ(manager().getToolbar(count)->buttons, (std::vector<int32_t>{dialog->getToolRows().front()}));
+    ASSERT_EQ(dialog->getToolbarRows().size(), 2u) << "the new toolbar is not listed";
+
+    // Delete takes the selected toolbar away.
+    dialog->getToolbarList()->SetSelection(1);
+    wxCommandEvent press(wxEVT_BUTTON, 202);
+    press.SetEventObject(remove);
+    remove->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(manager().getToolbarCount(), count);
+    EXPECT_EQ(dialog->getToolbarRows(), (std::vector<int>{plan}));
+
+    // Closed, the toolbars are no longer customised.
+    dialog->Close();
+    wxYield();
+    EXPECT_EQ(ToolDlg::getOpen(), nullptr);
+    EXPECT_FALSE(manager().isCustomizing());
 }
