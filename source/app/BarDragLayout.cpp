@@ -8,6 +8,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "library/libraryManager.h"
+#include "library/ui/DockedLibraryPanel.h"
 #include "shell/BarPlacement.h"
 #include "shell/ToolbarMgr.h"
 
@@ -61,7 +63,12 @@ BarDragLayout::KeyQuery BarDragLayout::setControlKeyQuery(KeyQuery query)
 
 bool BarDragLayout::CanDockPanel(const wxAuiPaneInfo& pane)
 {
-    // Ctrl held: the bar moves freely over the frame's edges.
+    // Ctrl held: the bar moves freely over the frame's edges; so does the
+    // library browser when its attributes ask for it.
+    if (dynamic_cast<treeViewTabCtrl*>(pane.window) != nullptr &&
+        libraryManager::hasAttribute(libraryManager::kBrowserMovesFreely)) {
+        return false;
+    }
     return !controlKeyHeld() && wxAuiManager::CanDockPanel(pane);
 }
 

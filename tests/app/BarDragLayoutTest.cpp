@@ -8,6 +8,9 @@
 #include "FrameTestSupport.h"
 #include "app/BarDragLayout.h"
 #include "app/frameWindow.h"
+#include "library/libraryManager.h"
+#include "library/ui/DockedLibraryPanel.h"
+#include "shell/PrefMgr.h"
 
 using testing_support::OpenFrame;
 
@@ -27,4 +30,31 @@ TEST(BarDragLayout, AFloatingBarDraggedWithCtrlHeldDocksNowhere)
         EXPECT_EQ(layout->CanDockPanel(pane), !held) << "Ctrl " << (held ? "held" : "up");
     }
     BarDragLayout::setControlKeyQuery(before);
+}
+
+TEST(BarDragLayout, TheLibraryBrowserDocksNowhereWhileItsAttributesLetItMoveFreely)
+{
+    OpenFrame frame;
+    ASSERT_NE(frame.get(), nullptr);
+    auto* layout = dynamic_cast<BarDragLayout*>(frame.get()->getFrameLayout());
+    ASSERT_NE(layout, nullptr);
+    const int32_t attributes = getPrefMgr().getInt(132);
+    treeViewTabCtrl* browser = treeViewTabCtrl::getInstance(true);
+    ASSERT_NE(browser, nullptr);
+    wxAuiPaneInfo pane = layout->GetPane(browser);
+    ASSERT_TRUE(pane.IsOk());
+    pane.Float().Dockable(true);
+    const BarDragLayout::KeyQuery before = BarDragLayout::setControlKeyQuery([] { return false; });
+    for (const bool freely : {false, true, false}) {
+        libraryManager::setAttribute(libraryManager::kBrowserMovesFreely, freely);
+        EXPECT_EQ(layout->CanDockPanel(pane), !freely) << freely;
+    }
+    // Other bars dock as before.
+    libraryManager::setAttribute(libraryManager::kBrowserMovesFreely, true);
+    wxAuiPaneInfo other;
+    other.Name("other").ToolbarPane().Float().Dockable(true);
+    EXPECT_TRUE(layout->CanDockPanel(other));
+    BarDragLayout::setControlKeyQuery(before);
+    treeViewTabCtrl::destroyInstance();
+    getPrefMgr().setInt(132, attributes);
 }
