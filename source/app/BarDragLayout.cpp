@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "app/ToolbarWindows.h"
 #include "library/libraryManager.h"
 #include "library/ui/DockedLibraryPanel.h"
 #include "shell/BarPlacement.h"
@@ -111,6 +112,15 @@ wxAuiFloatingFrame* BarDragLayout::CreateFloatingFrame(wxWindow* parent, const w
             return;
         }
         keepFloatingFrameOnScreen(*frame);
+        // A toolbar keeps the place it was let go at.
+        if (ToolbarWindows* windows = ToolbarWindows::get()) {
+            for (const wxWindow* child : frame->GetChildren()) {
+                if (const int slot = windows->slotOf(child); slot >= 0) {
+                    const wxPoint at = frame->GetScreenPosition();
+                    ToolbarMgr::getInstance().saveFloatingPosition(slot, at.x, at.y);
+                }
+            }
+        }
         if (ToolbarMgr::getInstance().isBarDragActive()) {
             ToolbarMgr::getInstance().endBarDrag();
         }

@@ -264,6 +264,16 @@ wxBitmap getCommandImage(int32_t commandId)
     return wxBitmap();
 }
 
+int ToolbarWindows::slotOf(const wxWindow* bar) const
+{
+    for (const auto& [slot, window] : mBars) {
+        if (window == bar) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
 int ToolbarWindows::stripToolId(int32_t commandId)
 {
     return commandId + kStripToolOffset;

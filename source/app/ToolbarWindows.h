@@ -67,6 +67,8 @@ public:
     static int stripToolId(int32_t commandId);
     // The tool bar window of a slot; null when it has none.
     wxAuiToolBar* getBar(int slot) const;
+    // The slot whose tool bar the window is; -1 for none.
+    int slotOf(const wxWindow* bar) const;
     // The picture a command's button shows (an empty bitmap when none).
     const wxBitmap& pictureOf(int32_t commandId);
     // A tool's click: a group's button runs the child it shows.

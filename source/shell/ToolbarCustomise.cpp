@@ -157,3 +157,14 @@ void ToolbarMgr::showToolbar(int slot)
     mToolbars[size_t(slot)].settings[5] = 1;
     layoutToolbars(mToolbarsShown);
 }
+
+void ToolbarMgr::saveFloatingPosition(int slot, int x, int y)
+{
+    if (!isValidToolBarId(slot)) {
+        return;
+    }
+    int32_t* settings = mToolbars[size_t(slot)].settings;
+    settings[1] = kFloatingBarState;
+    settings[2] = x;
+    settings[3] = y;
+}

@@ -227,6 +227,9 @@ public:
     void refreshCustomiseWindow();
     // A toolbar of the slot shown (wanted visible) again.
     void showToolbar(int slot);
+    // A toolbar's bar let go floating at a screen point: the toolbar keeps
+    // floating there when its bar is built again.
+    void saveFloatingPosition(int slot, int x, int y);
     int getDragSource() const { return mDragSource; }
     int32_t getDragCommand() const { return mDragCommand; }
 

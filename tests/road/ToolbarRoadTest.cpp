@@ -235,6 +235,23 @@ std::vector<int> colouredColumns(const road::Screenshot& shot, const road::Box& 
     return columns;
 }
 
+// The Plan toolbar in a row and the Side toolbar at the left edge over a
+// new plan (openPlanUnderToolbars).
+PlanUnderToolbars openPlanWithSideBar(road::RoadSession& session)
+{
+    writeSideBarToolbars(session);
+    return openPlanUnderToolbars(session);
+}
+
+// The Side bar's grip, at the top of its column, dragged into the plan,
+// which floats it: its window, or none.
+std::optional<std::string> dragSideBarIntoThePlan(road::RoadSession& session)
+{
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    return session.waitForWindow("^Side$", 10s);
+}
+
 // "Lock Toolbars" as the program reads it at its next start.
 bool storeLockToolbars(road::RoadSession& session, int32_t value)
 {
@@ -307,8 +324,7 @@ TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
 {
     road::RoadSession session("road-toolbar-drag");
     ASSERT_TRUE(session.ready()) << session.failure();
-    writeSideBarToolbars(session);
-    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    const PlanUnderToolbars started = openPlanWithSideBar(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
     const road::Box leftEdge{0, 110, 40, 330};
     ASSERT_GT(colouredPixels(started.opened, leftEdge), 150);
@@ -316,9 +332,7 @@ TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
 
     // The bar's gripper, at the top of the column, dragged into the plan:
     // the bar floats in a window of its own and leaves the edge.
-    session.drag(20, 80, 600, 500, 16);
-    session.settle();
-    const auto floating = session.waitForWindow("^Side$", 10s);
+    const auto floating = dragSideBarIntoThePlan(session);
     ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
     const auto off = session.screenshotWhen(
         [&](const road::Screenshot& s) { return colouredPixels(s, {0, 200, 40, 330}) == 0; });
@@ -359,12 +373,9 @@ TEST(ToolbarRoad, AFloatingBarLeftHangingOffTheScreenComesBackOnIt)
 {
     road::RoadSession session("road-toolbar-offscreen");
     ASSERT_TRUE(session.ready()) << session.failure();
-    writeSideBarToolbars(session);
-    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    const PlanUnderToolbars started = openPlanWithSideBar(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
-    session.drag(20, 80, 600, 500, 16);
-    session.settle();
-    const auto floating = session.waitForWindow("^Side$", 10s);
+    const auto floating = dragSideBarIntoThePlan(session);
     ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
     const auto before = road::searchWindowBox(session, *floating);
     ASSERT_TRUE(before.has_value());
@@ -445,8 +456,7 @@ TEST(ToolbarRoad, WhileCustomisingAToolDraggedOntoThePlanMakesAToolbarAndAButton
 {
     road::RoadSession session("road-toolbar-customise");
     ASSERT_TRUE(session.ready()) << session.failure();
-    writeSideBarToolbars(session);
-    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    const PlanUnderToolbars started = openPlanWithSideBar(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
     const road::Box leftEdge{0, 110, 40, 330};
     const int sideBefore = colouredPixels(started.opened, leftEdge);
@@ -519,4 +529,50 @@ TEST(ToolbarRoad, WhileCustomisingAToolDraggedOntoThePlanMakesAToolbarAndAButton
     ASSERT_TRUE(closed.has_value());
     EXPECT_EQ(colouredPixels(*closed, leftEdge), sideAfter) << "a button moved after customising ended";
     EXPECT_TRUE(session.programRunning());
+}
+
+TEST(ToolbarRoad, AFloatedBarStaysWhereItWasLetGoWhenTheToolbarsAreBuiltAgain)
+{
+    road::RoadSession session("road-toolbar-kept-float");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const PlanUnderToolbars started = openPlanWithSideBar(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const auto floating = dragSideBarIntoThePlan(session);
+    ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
+    session.settle(1000ms);
+    const auto before = road::searchWindowBox(session, *floating);
+    ASSERT_TRUE(before.has_value());
+
+    // Deleting the Plan toolbar in the customising window builds every bar
+    // again: the floated one comes back where it was let go, not at its
+    // place in the toolbar file (docked at the left edge).
+    session.xdotool({"windowactivate", "--sync", started.frame});
+    session.chooseMenu({"alt+t", "t", "c"});
+    const auto dialog = session.waitForWindow("^Customize Toolbars$", 10s);
+    ASSERT_TRUE(dialog.has_value());
+    session.settle();
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    const auto planRow = road::findMarkedLabel(*shown, "Plan", road::Rect{0, 0, shown->width, shown->height});
+    ASSERT_TRUE(planRow.has_value()) << "the Plan toolbar is not listed";
+    session.click(planRow->x + planRow->width / 2, planRow->y + planRow->height / 2);
+    session.settle();
+    // From the list, Tab passes the disabled Show to Delete.
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle();
+    session.keys({"Tab"});
+    session.settle();
+    session.keys({"space"});
+    session.settle(1000ms);
+    const auto rebuilt = session.screenshot();
+    ASSERT_TRUE(rebuilt.has_value());
+    EXPECT_TRUE(rebuilt->savePng(road::artifactFolder() / "toolbar-kept-float.png"));
+    EXPECT_LT(colouredPixels(*rebuilt, {10, 48, 200, 70}), 100) << "the Plan toolbar was not deleted";
+    const auto again = session.waitForWindow("^Side$", 10s);
+    ASSERT_TRUE(again.has_value()) << "the floated bar went back to its dock";
+    const auto place = road::searchWindowBox(session, *again);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(place->left, before->left, 30);
+    EXPECT_NEAR(place->top, before->top, 40);
+    EXPECT_EQ(colouredPixels(*rebuilt, {0, 200, 40, 330}), 0) << "the bar is back at the left edge";
 }
