@@ -345,6 +345,7 @@ const MenuResourceRow kTovelMainMenuRows[] = {
     {1, -1, "&Toolbars", kPopup},
     {2, 501, "&Drop Down Toolbars", kChecked},
     {2, 502, "&Parent-Child Toolbars", kChecked},
+    {2, 20399, "&Customize Toolbars...", 0},
     {1, -1, "&Materials List", kPopup},
     {2, 568, "Calculate From All &Floors", 0},
     {2, 563, "Calculate From &Area", kChecked},

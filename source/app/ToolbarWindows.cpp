@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/aui/aui.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/floatpane.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/dcmemory.h>
@@ -12,6 +13,7 @@
 #include <wx/settings.h>
 
 #include "app/MenuMgr.h"
+#include "dialogs/ToolDlg.h"
 #include "dialogs/libraryItemButtonDlg.h"
 #include "error/MessagingSystem.h"
 #include "library/LibMgr.h"
@@ -21,9 +23,11 @@
 #include "foundation/ToolbarDispatch.h"
 #include "host/FontFaces.h"
 #include "shell/AppPaths.h"
+#include "shell/BarPlacement.h"
 #include "shell/StringTable.h"
 #include "shell/AppServices.h"
 #include "shell/ToolbarControl.h"
+#include "shell/ToolbarSizing.h"
 #include "shell/statusBar.h"
 
 namespace {
@@ -45,6 +49,14 @@ constexpr int kFloatingBorderWidth = 12;
 constexpr int kFloatingBorderHeight = 28;
 // The longest status-bar prompt a tool keeps as its long help.
 constexpr size_t kLongHelpLimit = 100;
+// The tools of a parent-child toolbar's child strip carry their command id
+// plus this, so that a child also placed on the toolbar itself stays apart.
+constexpr int kStripToolOffset = 100000;
+// The command of a tool id of a bar.
+int32_t commandOfTool(int toolId)
+{
+    return toolId >= kStripToolOffset ? toolId - kStripToolOffset : toolId;
+}
 
 // The size of a docked bar with its buttons; an empty bar (the Edit toolbar
 // before a selection) keeps the height of one button row, so that the plan
@@ -64,6 +76,8 @@ wxSize barSize(wxAuiToolBar& bar, wxWindow* parent, bool editToolbar)
         rowHeight = probe->GetBestSize().y;
         probe->Destroy();
     }
+    // The tools changed since the size was last asked (a child strip came).
+    bar.InvalidateBestSize();
     wxSize size = bar.GetBestSize();
     size.y = std::max(size.y, rowHeight);
     size.x = std::max(size.x, editToolbar ? kEditToolbarRoom * rowHeight : rowHeight);
@@ -141,18 +155,23 @@ bool loadPicture(const std::string& name, wxImage& image)
 
 std::string tipOf(int32_t id)
 {
-    if (isLibraryItemCommand(id)) {
-        return ToolbarMgr::getInstance().getLibraryItemText(id);
+    return getCommandToolName(id);
+}
+
+} // namespace
+
+std::string getCommandToolName(int32_t commandId)
+{
+    if (isLibraryItemCommand(commandId)) {
+        return ToolbarMgr::getInstance().getLibraryItemText(commandId);
     }
-    std::string text = getCommandMenuText(id);
+    std::string text = getCommandMenuText(commandId);
     text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
     if (const size_t tab = text.find('\t'); tab != std::string::npos) {
         text.erase(tab);
     }
     return text;
 }
-
-} // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(ToolbarFlyoutMenu, wxMenu);
 
@@ -188,6 +207,7 @@ void ToolbarWindows::install(wxFrame* frame)
     for (const int32_t id : {kCommandDropDownToolbars, kCommandParentChildToolbars, kCommandToggleToolbars}) {
         frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) { runToolbarCommand(event.GetId()); }, id);
     }
+    frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { openToolbarCustomising(frame); }, kCommandCustomizeToolbars);
     manager.setToolbarFolder(getUserToolbarsFolder());
     manager.setWindowHost(installedWindows());
     manager.reloadToolbars();
@@ -244,6 +264,21 @@ wxBitmap getCommandImage(int32_t commandId)
     return wxBitmap();
 }
 
+int ToolbarWindows::slotOf(const wxWindow* bar) const
+{
+    for (const auto& [slot, window] : mBars) {
+        if (window == bar) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+int ToolbarWindows::stripToolId(int32_t commandId)
+{
+    return commandId + kStripToolOffset;
+}
+
 wxAuiToolBar* ToolbarWindows::getBar(int slot) const
 {
     const auto found = mBars.find(slot);
@@ -291,6 +326,30 @@ void ToolbarWindows::fillBar(int slot, wxAuiToolBar& bar)
             bar.SetToolSticky(id, pressed);
         }
     }
+    // Parent-child toolbars: the shown group's children after a gap as
+    // wide as a button.
+    const std::vector<int32_t> strip = manager.childStripOf(slot);
+    if (!strip.empty()) {
+        bar.AddSpacer(bar.GetToolBitmapSize().x + 4);
+    }
+    for (const int32_t child : strip) {
+        const ToolbarControl& control = manager.getControl(child);
+        if (control.asButton().isNull()) {
+            continue;
+        }
+        const wxItemKind kind = control.getKind() == kToolbarCommandKind ? wxITEM_NORMAL : wxITEM_CHECK;
+        std::string prompt;
+        loadCommandPrompt(child, prompt);
+        const int toolId = child + kStripToolOffset;
+        bar.AddTool(toolId, wxString::FromUTF8(tipOf(child)), pictureOf(child), wxNullBitmap, kind, wxString(),
+                    wxString::FromUTF8(prompt).Left(kLongHelpLimit), nullptr);
+        bar.EnableTool(toolId, control.isEnabled());
+        if (kind == wxITEM_CHECK) {
+            const bool checked = control.getKind() == kToolbarToggleKind ? manager.isCommandChecked(child)
+                                                                          : child == toolbar->checkedChild;
+            bar.ToggleTool(toolId, checked);
+        }
+    }
     bar.Realize();
 }
 
@@ -309,17 +368,49 @@ void ToolbarWindows::createBar(int slot)
     bar->SetName(wxString::FromUTF8(toolbar->name));
     mBars[slot] = bar;
     fillBar(slot, *bar);
-    bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) { onToolClicked(slot, event.GetId()); });
+    bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) {
+        // A parent-child click may fill the child strip anew, which must
+        // wait until the toolbar has finished with the tool clicked.
+        if (!ToolbarMgr::getInstance().isDropDownStyle()) {
+            const int toolId = event.GetId();
+            mFrame->CallAfter([this, slot, toolId] { onToolClicked(slot, toolId); });
+            return;
+        }
+        onToolClicked(slot, event.GetId());
+    });
     bar->Bind(wxEVT_MOTION, [this, slot, bar](wxMouseEvent& event) {
+        if (mPressedTool >= 0) {
+            onCustomiseMotion(slot, *bar, event.GetPosition());
+            return;
+        }
         onToolHover(slot, *bar, event.GetPosition());
         event.Skip();
     });
-    // Locked toolbars: a press on the grip starts no drag.
-    bar->Bind(wxEVT_LEFT_DOWN, [bar](wxMouseEvent& event) {
-        if (!ToolbarMgr::getInstance().canDragBar(true) && isOnGrip(*bar, event.GetPosition())) {
+    // Locked toolbars: a press on the grip starts no drag. Any other press
+    // on the grip may start one, which lasts until the button comes up.
+    bar->Bind(wxEVT_LEFT_DOWN, [this, slot, bar](wxMouseEvent& event) {
+        if (isOnGrip(*bar, event.GetPosition()) && !ToolbarMgr::getInstance().beginBarDrag(true)) {
+            return;
+        }
+        // While customising a press on a button may start dragging it.
+        if (ToolbarMgr::getInstance().isCustomizing() && !isOnGrip(*bar, event.GetPosition())) {
+            onCustomisePress(slot, *bar, event.GetPosition());
             return;
         }
         event.Skip();
+    });
+    bar->Bind(wxEVT_LEFT_UP, [this, bar](wxMouseEvent& event) {
+        if (mPressedTool >= 0) {
+            onCustomiseRelease(*bar, event.GetPosition());
+            return;
+        }
+        event.Skip();
+        // After the layout has docked or floated the bar.
+        mFrame->CallAfter([] {
+            if (ToolbarMgr::getInstance().isBarDragActive()) {
+                ToolbarMgr::getInstance().endBarDrag();
+            }
+        });
     });
     // Back over the same tool later, its prompt shows again.
     bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
@@ -370,17 +461,18 @@ void ToolbarWindows::createBar(int slot)
 void ToolbarWindows::onToolHover(int slot, wxAuiToolBar& bar, const wxPoint& point)
 {
     wxAuiToolBarItem* item = bar.FindToolByPosition(point.x, point.y);
-    const int id = item != nullptr ? item->GetId() : -1;
-    if (id == mHoveredTool) {
+    const int toolId = item != nullptr ? item->GetId() : -1;
+    if (toolId == mHoveredTool) {
         return;
     }
-    mHoveredTool = id;
-    if (id < 0) {
+    mHoveredTool = toolId;
+    if (toolId < 0) {
         return;
     }
+    const int32_t id = commandOfTool(toolId);
     ToolbarMgr& manager = ToolbarMgr::getInstance();
     const ToolbarVar* toolbar = manager.getToolbar(slot);
-    const bool group = manager.getControl(id).hasChildren() && manager.isDropDownStyle();
+    const bool group = manager.getControl(id).hasChildren() && manager.isDropDownStyle() && toolId == id;
     const int32_t shown = group && toolbar != nullptr ? toolbar->shownCommand(id) : id;
     // Tips are filled on the first hover, and only while tips are shown.
     if (!manager.getShowToolTips()) {
@@ -415,6 +507,102 @@ void ToolbarWindows::rebuildBar(int slot)
     } else {
         bar->Refresh(false);
     }
+}
+
+void ToolbarWindows::relayoutClient()
+{
+    if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
+        frame->getFrameLayout()->Update();
+    }
+}
+
+bool ToolbarWindows::barScreenRect(int slot, BarScreenRect& rect) const
+{
+    wxAuiToolBar* bar = getBar(slot);
+    if (bar == nullptr || !bar->IsShownOnScreen()) {
+        return false;
+    }
+    // A floating bar counts with its window.
+    const wxWindow* shown = bar;
+    if (wxDynamicCast(bar->GetParent(), wxAuiFloatingFrame) != nullptr) {
+        shown = bar->GetParent();
+    }
+    const wxRect place = shown->GetScreenRect();
+    rect = {place.x, place.y, place.width, place.height};
+    return true;
+}
+
+size_t ToolbarWindows::buttonPositionAt(int slot, int x, int y) const
+{
+    wxAuiToolBar* bar = getBar(slot);
+    const ToolbarVar* toolbar = ToolbarMgr::getInstance().getToolbar(slot);
+    if (bar == nullptr || toolbar == nullptr) {
+        return 0;
+    }
+    // The tools of the toolbar's buttons, each with its button's position.
+    std::vector<ToolbarToolRect> tools;
+    std::vector<size_t> positions;
+    for (size_t index = 0; index < toolbar->buttons.size(); ++index) {
+        if (bar->FindTool(toolbar->buttons[index]) == nullptr) {
+            continue;
+        }
+        const wxRect tool = bar->GetToolRect(toolbar->buttons[index]);
+        tools.push_back({tool.x, tool.y, tool.width, tool.height});
+        positions.push_back(index);
+    }
+    if (tools.empty()) {
+        return toolbar->buttons.size();
+    }
+    const wxPoint inside = bar->ScreenToClient(wxPoint(x, y));
+    const ToolbarMetrics metrics({tools.front().width, tools.front().height}, tools);
+    const size_t at = metrics.insertionIndexAt(inside.x, inside.y);
+    return at < positions.size() ? positions[at] : toolbar->buttons.size();
+}
+
+void ToolbarWindows::onCustomisePress(int slot, wxAuiToolBar& bar, const wxPoint& point)
+{
+    wxAuiToolBarItem* item = bar.FindToolByPosition(point.x, point.y);
+    if (item == nullptr || item->GetId() >= kStripToolOffset) {
+        return;
+    }
+    const wxPoint screen = bar.ClientToScreen(point);
+    ToolbarMgr::getInstance().armButtonDrag(screen.x, screen.y);
+    mPressedTool = item->GetId();
+    (void)slot;
+    if (!bar.HasCapture()) {
+        bar.CaptureMouse();
+    }
+}
+
+void ToolbarWindows::onCustomiseMotion(int slot, wxAuiToolBar& bar, const wxPoint& point)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const wxPoint screen = bar.ClientToScreen(point);
+    if (manager.getDragState() == ToolbarMgr::kDragArmed && manager.movesStartDrag(screen.x, screen.y)) {
+        if (manager.beginButtonDrag(slot, mPressedTool)) {
+            bar.SetCursor(wxCursor(wxCURSOR_HAND));
+        }
+    }
+}
+
+void ToolbarWindows::onCustomiseRelease(wxAuiToolBar& bar, const wxPoint& point)
+{
+    const wxPoint screen = bar.ClientToScreen(point);
+    mPressedTool = -1;
+    if (bar.HasCapture()) {
+        bar.ReleaseMouse();
+    }
+    bar.SetCursor(wxNullCursor);
+    // The drop may rebuild or delete this bar: after its handler is done.
+    mFrame->CallAfter([screen] {
+        ToolbarMgr& manager = ToolbarMgr::getInstance();
+        if (manager.getDragState() == ToolbarMgr::kDragging) {
+            manager.dropButton(screen.x, screen.y, true);
+            manager.refreshCustomiseWindow();
+        } else {
+            manager.endButtonDrag(-1, 0);
+        }
+    });
 }
 
 void ToolbarWindows::destroyBars()
@@ -454,9 +642,11 @@ void ToolbarWindows::showBars(const std::vector<int>& shown)
 void ToolbarWindows::enableTool(int32_t commandId, bool enabled)
 {
     for (auto& [slot, bar] : mBars) {
-        if (bar->FindTool(commandId) != nullptr) {
-            bar->EnableTool(commandId, enabled);
-            bar->Refresh(false);
+        for (const int toolId : {commandId, commandId + kStripToolOffset}) {
+            if (bar->FindTool(toolId) != nullptr) {
+                bar->EnableTool(toolId, enabled);
+                bar->Refresh(false);
+            }
         }
     }
 }
@@ -469,9 +659,23 @@ void ToolbarWindows::checkTool(int32_t commandId, bool checked)
         if (toolbar == nullptr) {
             continue;
         }
+        // A toggle in the child strip shows its state too.
+        if (wxAuiToolBarItem* child = bar->FindTool(commandId + kStripToolOffset);
+            child != nullptr && child->GetKind() == wxITEM_CHECK &&
+            manager.getControl(commandId).getKind() == kToolbarToggleKind) {
+            bar->ToggleTool(commandId + kStripToolOffset, checked);
+            bar->Refresh(false);
+        }
         for (const int32_t id : toolbar->buttons) {
             const bool group = manager.hasChildren(id) && manager.isDropDownStyle();
-            const int32_t shown = group ? toolbar->shownCommand(id) : id;
+            int32_t shown = group ? toolbar->shownCommand(id) : id;
+            // Parent-child toolbars: a group shows pressed with its child's mode.
+            if (!manager.isDropDownStyle() && manager.hasChildren(id)) {
+                const std::vector<int32_t>& children = manager.getControl(id).getChildren();
+                if (std::find(children.begin(), children.end(), commandId) != children.end()) {
+                    shown = commandId;
+                }
+            }
             wxAuiToolBarItem* item = bar->FindTool(id);
             if (shown != commandId || item == nullptr || manager.getControl(id).getKind() == kToolbarCommandKind) {
                 continue;
@@ -494,6 +698,21 @@ void ToolbarWindows::onToolClicked(int slot, int32_t toolId)
     }
     const ToolbarVar* toolbar = manager.getToolbar(slot);
     if (toolbar == nullptr) {
+        return;
+    }
+    if (!manager.isDropDownStyle()) {
+        // A mode stays pressed when clicked again; a toggle takes the state
+        // the click gave it.
+        const int32_t id = commandOfTool(toolId);
+        wxAuiToolBar* bar = getBar(slot);
+        wxAuiToolBarItem* item = bar != nullptr ? bar->FindTool(toolId) : nullptr;
+        const bool mode = manager.getControl(id).getKind() == kToolbarModeKind;
+        const bool pressed = mode || item == nullptr || item->GetKind() != wxITEM_CHECK || bar->GetToolToggled(toolId);
+        if (mode && item != nullptr && item->GetKind() == wxITEM_CHECK) {
+            bar->ToggleTool(toolId, true);
+            bar->Refresh(false);
+        }
+        manager.clickParentChild(slot, id, toolId != id, pressed);
         return;
     }
     const bool group = manager.hasChildren(toolId) && manager.isDropDownStyle();
@@ -530,7 +749,20 @@ int32_t ToolbarWindows::onDropDown(int slot, int32_t groupId)
         }
     }
     const wxRect rect = bar->GetToolRect(groupId);
-    const int chosen = bar->GetPopupMenuSelectionFromUser(flyout, rect.GetBottomLeft());
+    // The flyout opens away from the frame's edge the bar is docked at.
+    int side = 0;
+    if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
+        const wxAuiPaneInfo& pane = frame->getFrameLayout()->GetPane(bar);
+        if (pane.IsOk()) {
+            side = pane.IsFloating() ? -1
+                   : pane.dock_direction == wxAUI_DOCK_BOTTOM ? 1
+                   : pane.dock_direction == wxAUI_DOCK_LEFT   ? 2
+                   : pane.dock_direction == wxAUI_DOCK_RIGHT  ? 3
+                                                               : 0;
+        }
+    }
+    const BarScreenPoint at = flyoutPosition(side, {rect.x, rect.y, rect.width, rect.height});
+    const int chosen = bar->GetPopupMenuSelectionFromUser(flyout, wxPoint(at.x, at.y));
     if (chosen == wxID_NONE || chosen <= 0) {
         return 0;
     }

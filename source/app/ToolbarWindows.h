@@ -38,6 +38,9 @@ private:
 // The picture a command's button shows, read from its files (an empty
 // bitmap when none can be read).
 wxBitmap getCommandImage(int32_t commandId);
+// The name a command's tool shows (its tip): the menu text without its
+// mnemonic and key, a library-item button's object.
+std::string getCommandToolName(int32_t commandId);
 
 class ToolbarWindows : public ToolbarWindowHost {
 public:
@@ -56,9 +59,16 @@ public:
     void enableTool(int32_t commandId, bool enabled) override;
     void checkTool(int32_t commandId, bool checked) override;
     void forgetPicture(int32_t commandId) override { mPictures.erase(commandId); }
+    void relayoutClient() override;
+    bool barScreenRect(int slot, BarScreenRect& rect) const override;
+    size_t buttonPositionAt(int slot, int x, int y) const override;
 
+    // The id of a command's tool in a parent-child toolbar's child strip.
+    static int stripToolId(int32_t commandId);
     // The tool bar window of a slot; null when it has none.
     wxAuiToolBar* getBar(int slot) const;
+    // The slot whose tool bar the window is; -1 for none.
+    int slotOf(const wxWindow* bar) const;
     // The picture a command's button shows (an empty bitmap when none).
     const wxBitmap& pictureOf(int32_t commandId);
     // A tool's click: a group's button runs the child it shows.
@@ -76,6 +86,13 @@ private:
     wxFrame* mFrame;
     std::map<int, wxAuiToolBar*> mBars;
     std::map<int32_t, std::unique_ptr<wxBitmap>> mPictures;
+    // While customising: a button pressed on a bar, dragged once the
+    // pointer leaves the press by more than a few pixels.
+    void onCustomisePress(int slot, wxAuiToolBar& bar, const wxPoint& point);
+    void onCustomiseMotion(int slot, wxAuiToolBar& bar, const wxPoint& point);
+    void onCustomiseRelease(wxAuiToolBar& bar, const wxPoint& point);
+
     // The tool the pointer was last over; -1 for none.
     int mHoveredTool = -1;
+    int32_t mPressedTool = -1;
 };

@@ -35,7 +35,7 @@ const FixedRow kFixedRows[] = {
     {0x000b, {573, 446, 513}},                             // default materials, wall defaults, wall types
     {0x404b, {585, 511}},                                  // dimension defaults, general plan defaults
     {0x0001, {432, 474}},                                  // plan background colour, cursor cross hairs
-    {0x425b, {501, 502}},                                  // toolbar styles
+    {0x425b, {501, 502, 20399}},                           // toolbar styles, customising
     {0x000b, {512, 579, 515, 20040}},                      // door, exterior door, window defaults; custom ceiling planes
     {0x4003, {838}},                                       // plant schedule defaults
     {0x4043, {20238, 20153, 20085}},                       // rich text, text and arrow defaults

@@ -151,6 +151,8 @@ class libraryManager {
 public:
     // The bit of "Library Browser Attributes" that marks the browser open.
     static constexpr int32_t kBrowserOpen = 0x8000;
+    // The browser's floating window moves freely, docking nowhere.
+    static constexpr int32_t kBrowserMovesFreely = 0x10000;
 
     static libraryManager& getInstance();
     static bool exists();

@@ -63,3 +63,16 @@ BarScreenRect keepBarOnScreen(const BarScreenRect& window, const std::vector<Bar
     kept.y = fitInto(window.y, window.height, nearest->y, nearest->height);
     return kept;
 }
+
+BarScreenPoint flyoutPosition(int dockingSide, const BarScreenRect& button)
+{
+    switch (dockingSide) {
+    case 1: // bottom
+    case 3: // right
+        return {button.x, button.y};
+    case 2: // left
+        return {button.x + button.width, button.y};
+    default: // top, floating
+        return {button.x, button.y + button.height};
+    }
+}

@@ -18,3 +18,13 @@ struct BarScreenRect {
 // (its top left corner on the monitor when it is larger). Unchanged without
 // monitors.
 BarScreenRect keepBarOnScreen(const BarScreenRect& window, const std::vector<BarScreenRect>& monitors);
+
+// Where a group's flyout opens from its button, by the docking side of the
+// button's bar (0 top, 1 bottom, 2 left, 3 right, -1 floating): away from
+// the frame's edge, so that it opens over the plan. Answers (x, y).
+struct BarScreenPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const BarScreenPoint&) const = default;
+};
+BarScreenPoint flyoutPosition(int dockingSide, const BarScreenRect& button);

@@ -68,15 +68,23 @@ public:
 // Whether a window is drawing now.
 bool statusTextDeferred();
 
-// Keeps the main status bar's text while a long step writes its own, and
-// puts the kept text back when it goes out of scope, however the step ends.
+// Keeps the status bar's texts while a long step writes its own, and puts
+// the kept texts back when it goes out of scope, however the step ends: the
+// message field (field 1), where progress texts and read-outs go, and the
+// main field, where the model's own step names go.
 class StatusTextSaver {
 public:
-    StatusTextSaver() : mKept(getMainStatusText()) {}
-    ~StatusTextSaver() { setMainStatusText(mKept); }
+    StatusTextSaver() : mKept(getMainStatusText()), mKeptMessage(getStatusFieldText(kMessageFieldIndex)) {}
+    ~StatusTextSaver()
+    {
+        setStatusFieldText(kMessageFieldIndex, mKeptMessage);
+        setMainStatusText(mKept);
+    }
     StatusTextSaver(const StatusTextSaver&) = delete;
     StatusTextSaver& operator=(const StatusTextSaver&) = delete;
 
 private:
+    static constexpr int kMessageFieldIndex = 1;
     std::string mKept;
+    std::string mKeptMessage;
 };

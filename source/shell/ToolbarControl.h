@@ -29,6 +29,8 @@ bool isToolbarSetCommand(int32_t id);
 constexpr int32_t kCommandDropDownToolbars = 501;
 constexpr int32_t kCommandParentChildToolbars = 502;
 constexpr int32_t kCommandToggleToolbars = 415;
+// Opens the window that customises the toolbars.
+constexpr int32_t kCommandCustomizeToolbars = 20399;
 // Runs a toolbar command that the toolbar manager answers itself (the styles,
 // the toolbars on or off, the sets); false for any other command.
 bool runToolbarCommand(int32_t id);

@@ -38,12 +38,18 @@ bool ToolbarVar::removeCommand(int32_t commandId)
         return false;
     }
     buttons.erase(found);
+    if (shownGroup == commandId) {
+        shownGroup = -1;
+        checkedChild = -1;
+    }
     return true;
 }
 
 void ToolbarVar::clear()
 {
     buttons.clear();
+    shownGroup = -1;
+    checkedChild = -1;
 }
 
 void ToolbarMgr::armButtonDrag(int x, int y)

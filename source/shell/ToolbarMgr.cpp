@@ -51,8 +51,6 @@ constexpr const char* kLibraryItemsFile = "libraryItems.tbdata";
 constexpr int kToolbarSlotsFull = 272001033;
 constexpr int kPrefDropDownToolbars = 186;
 constexpr int kPrefLockToolbars = 79;
-// The row that asks createToolbar for a new empty toolbar.
-constexpr int kNewEmptyToolbarRow = 999;
 constexpr int kRowsCell = 4;
 constexpr const char* kSetListFile = "custTBSet.dat";
 // Commands the manager handles itself or names.
@@ -473,6 +471,10 @@ int ToolbarMgr::createToolbar(int row, int state)
         const int32_t id = mLayout.cell(state, row, c);
         if (id != -1 && isToolbarCommand(id)) {
             made.buttons.push_back(id);
+            // The first group of the row starts in the child strip.
+            if (made.shownGroup == -1 && hasChildren(id)) {
+                made.shownGroup = id;
+            }
         }
     }
     if (mHost != nullptr) {
@@ -813,6 +815,28 @@ void ToolbarMgr::refreshCommand(int32_t commandId)
 bool ToolbarMgr::canDragBar(bool isToolbar) const
 {
     return !isToolbar || mCustomizing || getPrefMgr().getInt(kPrefLockToolbars) != 1;
+}
+
+bool ToolbarMgr::beginBarDrag(bool isToolbar)
+{
+    if (!canDragBar(isToolbar)) {
+        return false;
+    }
+    mBarDragActive = true;
+    return true;
+}
+
+void ToolbarMgr::endBarDrag()
+{
+    mBarDragActive = false;
+    relayoutClient();
+}
+
+void ToolbarMgr::relayoutClient()
+{
+    if (mHost != nullptr) {
+        mHost->relayoutClient();
+    }
 }
 
 bool ToolbarMgr::saveLibraryItems() const

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "shell/BarPlacement.h"
 #include "shell/ToolbarFiles.h"
 
 class ToolbarControl;
@@ -47,6 +48,10 @@ struct ToolbarVar {
     // The child each flyout group's button shows on this toolbar, once one
     // was chosen there.
     std::map<int32_t, int32_t> shownChild;
+    // With parent-child toolbars: the group whose children the toolbar's
+    // child strip shows (-1 for none), and the mode checked there.
+    int32_t shownGroup = -1;
+    int32_t checkedChild = -1;
     // Whether the toolbar's file wants it visible.
     bool wantedVisible() const { return settings[5] == 1; }
     // The most buttons a toolbar holds.
@@ -55,7 +60,8 @@ struct ToolbarVar {
     // reported (272001037) and refused, a command already here (but the
     // empty space) is refused without a word.
     bool insertControl(size_t position, int32_t commandId);
-    // Takes the first button of the command off; false when there is none.
+    // Takes the first button of the command off (a group whose children the
+    // strip shows empties the strip); false when there is none.
     bool removeCommand(int32_t commandId);
     // Takes every button off.
     void clear();
@@ -81,12 +87,21 @@ public:
     virtual void checkTool(int32_t commandId, bool checked) = 0;
     // The command's picture changed on disk: a kept copy is dropped.
     virtual void forgetPicture(int32_t /*commandId*/) {}
+    // Lays the frame's client area out again around the bars.
+    virtual void relayoutClient() {}
+    // The screen rectangle of a slot's bar (a floating bar's window); false
+    // when the bar is not on screen.
+    virtual bool barScreenRect(int /*slot*/, BarScreenRect& /*rect*/) const { return false; }
+    // The button position of a slot's bar nearest to a screen point.
+    virtual size_t buttonPositionAt(int /*slot*/, int /*x*/, int /*y*/) const { return 0; }
 };
 
 class ToolbarMgr {
 public:
     static constexpr int kMaxToolbars = 80;
     static constexpr int kPadStates = 15;
+    // The layout row that makes a new, empty toolbar (createToolbar).
+    static constexpr int kNewEmptyToolbarRow = 999;
 
     ToolbarMgr();
     ToolbarMgr(const ToolbarMgr&) = delete;
@@ -146,7 +161,13 @@ public:
     // The edit toolbar: a button for every id above 0 that has a button of
     // its own; emptied before an edit refills it.
     void fillEditToolbar(const std::vector<int32_t>& commandIds);
-    void clearEditToolbar() { mEditToolbar.clear(); }
+    // Empties the edit toolbar's list, but not while the user drags a bar.
+    void clearEditToolbar()
+    {
+        if (!mBarDragActive) {
+            mEditToolbar.clear();
+        }
+    }
     const std::vector<int32_t>& getEditToolbar() const { return mEditToolbar; }
     // While set, the edit toolbar keeps showing while it is emptied and
     // refilled.
@@ -163,9 +184,70 @@ public:
     // 1, no other value) the toolbars stay where they are unless they are
     // being customised; other bars (the library browser) always move.
     bool canDragBar(bool isToolbar) const;
+    // While set, the user drags a bar of the frame (a toolbar, the library
+    // browser), from the press that starts the drag to the release.
+    bool isBarDragActive() const { return mBarDragActive; }
+    void setBarDragActive(bool on) { mBarDragActive = on; }
+    // A press that would start dragging a bar: refused (false) for a locked
+    // toolbar (canDragBar), else the drag counts as active until
+    // endBarDrag, which also lays the client area out again.
+    bool beginBarDrag(bool isToolbar);
+    void endBarDrag();
+    void relayoutClient();
     // While set, the toolbars are being customised: their buttons run nothing.
     bool isCustomizing() const { return mCustomizing; }
     void setCustomizing(bool on) { mCustomizing = on; }
+
+    // --- Customising: what the customising window offers and where drops go -------
+    // Whether the window offers the command for toolbars of the pad state:
+    // available there and not an Edit toolbar command; a library-item
+    // command only when it is the given one (the next free); a group's child
+    // not when its group is offered in its stead.
+    bool canOfferTool(int32_t commandId, int padState, int32_t libraryItemId) const;
+    // Every command the window offers for the pad state, in id order.
+    std::vector<int32_t> offeredTools(int padState) const;
+    // The slots of the pad state's named toolbars, in slot order.
+    std::vector<int> customisableToolbars(int padState) const;
+    // The first toolbar in slot order shown in the current pad state whose
+    // bar holds the screen point; -1 for none.
+    int toolbarIndexAt(int x, int y) const;
+    // Ends a button drag at a screen point: onto the toolbar there, at the
+    // button position under it (not the Edit toolbar); off every toolbar the
+    // button leaves its toolbar, and one from the customising window makes a
+    // new toolbar floating at the point when the point is outside that
+    // window. True when a toolbar went or came.
+    bool dropButton(int x, int y, bool outsideCustomiseWindow);
+    // A new toolbar of the current pad state holding the command, floating
+    // at the screen point; its slot, -1 when no toolbar can be made.
+    int createToolbarAt(int32_t commandId, int x, int y);
+    // The customising window's lists are filled again after a drop (the
+    // window installs what does it while it is open).
+    using CustomiseRefresher = std::function<void()>;
+    static CustomiseRefresher setCustomiseRefresher(CustomiseRefresher refresher);
+    void refreshCustomiseWindow();
+    // A toolbar of the slot shown (wanted visible) again.
+    void showToolbar(int slot);
+    // A toolbar's bar let go floating at a screen point: the toolbar keeps
+    // floating there when its bar is built again.
+    void saveFloatingPosition(int slot, int x, int y);
+    int getDragSource() const { return mDragSource; }
+    int32_t getDragCommand() const { return mDragCommand; }
+
+    // --- Parent-child toolbars: a group's children in the toolbar's strip -----------
+    // The buttons of a slot's child strip, in order; none with drop-down
+    // toolbars, without a shown group, or for a group without children.
+    std::vector<int32_t> childStripOf(int slot) const;
+    // The strip shows the group's children (a group without children
+    // empties it); nothing changes with drop-down toolbars.
+    void showChildrenOf(int slot, int32_t groupId);
+    // The strip shows the group's children and checks the child when it is
+    // one of them, else unchecks the checked one.
+    void selectGroupChild(int slot, int32_t groupId, int32_t childId);
+    // A parent-child toolbar's click: a button of the strip (inStrip) or of
+    // the toolbar itself; the command it runs is pressed and posted with its
+    // source group, and a group clicked shows its children.
+    // pressed: the tool's state after the click.
+    void clickParentChild(int slot, int32_t toolId, bool inStrip, bool pressed);
 
     // --- Customising: buttons dragged onto, between and off toolbars --------------
     // A press on a button while customising arms a drag (state 1); the
@@ -348,6 +430,7 @@ private:
     int32_t mPressedMode = 0;
     std::set<int32_t> mPressed;
     bool mCustomizing = false;
+    bool mBarDragActive = false;
     int32_t mContextValue = 0;
     std::map<int32_t, std::shared_ptr<ToolbarCommandHandler>> mHandlers;
 

@@ -2,6 +2,7 @@
 // that leave an unchanged field alone, the command prompts and the
 // read-outs of editing.
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -279,4 +280,25 @@ TEST(StatusBar, TheFloorOfAPlanViewAndNothingForOtherViews)
     statusBar::showViewFloor(&view);
     statusBar::showViewFloor(nullptr);
     EXPECT_EQ(statusBar::getFieldText(statusBar::kFloorField), "");
+}
+
+TEST(StatusBar, AKeptMessageComesBackWhenAnExceptionLeavesTheLongStep)
+{
+    OpenFrame frame;
+    ASSERT_NE(frame.get(), nullptr);
+    wxStatusBar* bar = remakeStatusBar(frame.get());
+    ASSERT_EQ(bar->GetFieldsCount(), 6);
+    statusBar::setMessage("Length: 10'");
+    statusBar::setPrompt("Draw walls.");
+    EXPECT_THROW(
+        {
+            StatusTextSaver saver;
+            statusBar::setMessage("Building roof planes");
+            setMainStatusText("Build Roof");
+            EXPECT_EQ(bar->GetStatusText(1), "Building roof planes");
+            throw std::runtime_error("the step failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(bar->GetStatusText(1), "Length: 10'");
+    EXPECT_EQ(bar->GetStatusText(0), "Draw walls.");
 }

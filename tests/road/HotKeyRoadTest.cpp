@@ -1,15 +1,24 @@
 // The keyboard shortcuts of the real program: a new plan from Ctrl+N, a line
 // drawn with the mouse, Ctrl+Z takes it away and Ctrl+Y brings it back; after
 // each key Undo and Redo in the Edit menu are enabled only when there is
-// something to undo or redo.
+// something to undo or redo. Without the program's hot-key file the start
+// says so, and Delete still deletes.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/WallPlans.h"
+#include "shell/AppPaths.h"
 
 using namespace std::chrono_literals;
 using road::differingPixels;
@@ -118,4 +127,85 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     EXPECT_EQ(differingPixels(*redone, *undoneFromMenu, menu), 0)
         << "Undo did not close the Edit menu";
     EXPECT_EQ(differingPixels(*before, *undoneFromMenu, canvas), 0) << "Edit > Undo left the line";
+}
+
+// The program's own hot-key file gone (a damaged installation): the start
+// says the file could not be loaded, and the keys no file can change still
+// work: Delete takes a selected wall away.
+TEST(HotKeyRoad, WithoutTheProgramsHotKeyFileTheStartSaysSoAndDeleteStillDeletesASelectedWall)
+{
+    namespace fs = std::filesystem;
+    road::RoadSession session("road-hotkeys-missing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    // The program's data as shipped, each entry linked, but for the hot-key
+    // file: its folder keeps only the file's schema.
+    const fs::path shipped = locateProgramDataFolder();
+    const fs::path data = session.folder() / "data";
+    fs::create_directories(data / "Hotkeys");
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+        const fs::path name = entry.path().filename();
+        if (name == "Hotkeys") {
+            for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+                if (file.path().filename() != "UserHotkeys.xml") {
+                    fs::create_symlink(file.path(), data / name / file.path().filename());
+                }
+            }
+        } else if (entry.is_directory()) {
+            fs::create_directory_symlink(entry.path(), data / name);
+        } else {
+            fs::create_symlink(entry.path(), data / name);
+        }
+    }
+    ASSERT_TRUE(fs::exists(shipped / "Hotkeys" / "UserHotkeys.xml"));
+    ASSERT_FALSE(fs::exists(data / "Hotkeys" / "UserHotkeys.xml"));
+    ASSERT_TRUE(fs::exists(data / "Toolbars"));
+    session.useProgramDataFolder(data);
+    const fs::path plans = session.folder() / "plans";
+    fs::create_directories(plans);
+    const fs::path plan = plans / "wall.plan";
+    ASSERT_TRUE(road::writeLoneWallPlan(plan.string()));
+
+    ASSERT_TRUE(session.startProgram());
+    const std::vector<std::string> told = road::answerMessages(session, 20s);
+    EXPECT_FALSE(told.empty()) << "the missing hot-key file was not reported";
+    session.closeStartupOptions(5s);
+    const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    const auto log = road::findFileBelow(session.folder() / "home", "Message Log.txt");
+    ASSERT_TRUE(log.has_value()) << "the program keeps no message log";
+    std::ifstream logFile(*log, std::ios::binary);
+    std::string logged{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
+    std::replace(logged.begin(), logged.end(), '\n', ' ');
+    EXPECT_NE(logged.find("The keyboard shortcut file"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("could not be loaded"), std::string::npos) << logged;
+
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", *frame});
+    ASSERT_TRUE(road::openPlan(session, *frame, plan)) << session.windowName(*frame);
+    session.settle();
+    road::chooseSelectObjects(session);
+    session.moveOffWindow();
+    session.settle();
+    const auto unselected = session.screenshot();
+    ASSERT_TRUE(unselected.has_value());
+    const road::Box drawn = road::drawnBox(*unselected);
+    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no wall";
+    session.click((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    ASSERT_GT(differingPixels(*unselected, *selected,
+                              {drawn.left - 12, drawn.top - 12, drawn.right + 12, drawn.bottom + 12}),
+              20)
+        << "the wall was not selected";
+
+    session.keys({"Delete"});
+    session.settle();
+    const fs::path saved = plans / "deleted.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved));
+    const road::SavedWalls left = road::readSavedWalls(saved);
+    EXPECT_EQ(left.why, "");
+    EXPECT_EQ(left.walls, 0u) << "Delete did not take the selected wall away";
 }

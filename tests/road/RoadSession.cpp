@@ -504,10 +504,14 @@ void RoadSession::stopProcess(pid_t& pid)
 std::vector<std::string> RoadSession::programEnvironment() const
 {
     const std::filesystem::path home = mFolder / "home";
-    return {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+    std::vector<std::string> environment{"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
             "XDG_DATA_HOME=" + (home / ".local/share").string(), "XDG_CACHE_HOME=" + (home / ".cache").string(),
             "XDG_RUNTIME_DIR=" + (mFolder / "run").string(), "TMPDIR=" + (mFolder / "tmp").string(),
             "OLVARO_WEB_HOST=http://127.0.0.1:9", "NO_AT_BRIDGE=1", "GDK_BACKEND=x11", "LIBGL_ALWAYS_SOFTWARE=1", "GTK_A11Y=none"};
+    if (!mProgramDataFolder.empty()) {
+        environment.push_back("OLVARO_DATA_DIR=" + mProgramDataFolder.string());
+    }
+    return environment;
 }
 
 pid_t RoadSession::spawnProgram(const std::vector<std::string>& arguments)

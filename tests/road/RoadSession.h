@@ -82,6 +82,9 @@ public:
     // the screen was closed.
     bool closeStartupOptions(std::chrono::milliseconds wait = std::chrono::seconds(20));
     std::filesystem::path userToolbarsFolder() const;
+    // The program's own data (hot keys, toolbars, resources) read from this
+    // folder instead of the checkout's, from the next start on.
+    void useProgramDataFolder(const std::filesystem::path& folder) { mProgramDataFolder = folder; }
 
     // Starts the program with its home in the session folder. Its file types
     // are registered first unless the start is to be a first start on a
@@ -223,6 +226,7 @@ private:
     // A press and release of the button, as xdotool's click sends them.
     void clickButton(int button);
     std::filesystem::path mFolder;
+    std::filesystem::path mProgramDataFolder;
     std::string mDisplay;
     // The connection through which the settle loops watch the screen, made
     // at the first look and kept until the session ends.

@@ -1,16 +1,21 @@
 // The toolbars as a person meets them: the shipped toolbar set shows its
 // buttons over a new plan, the Wall Tools button starts the wall tool and its
 // arrow lists the wall tools, and the toolbars follow the kind of the active
-// window.
+// window; bars are docked, floated and dragged, and "Lock Toolbars" keeps
+// the toolbars (only) in place.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "host/SettingsStore.h"
 #include "road/LibrarySearchSteps.h"
 #include "shell/AppServices.h"
 #include "road/PlanSteps.h"
@@ -230,6 +235,36 @@ std::vector<int> colouredColumns(const road::Screenshot& shot, const road::Box& 
     return columns;
 }
 
+// The Plan toolbar in a row and the Side toolbar at the left edge over a
+// new plan (openPlanUnderToolbars).
+PlanUnderToolbars openPlanWithSideBar(road::RoadSession& session)
+{
+    writeSideBarToolbars(session);
+    return openPlanUnderToolbars(session);
+}
+
+// The Side bar's grip, at the top of its column, dragged into the plan,
+// which floats it: its window, or none.
+std::optional<std::string> dragSideBarIntoThePlan(road::RoadSession& session)
+{
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    return session.waitForWindow("^Side$", 10s);
+}
+
+// "Lock Toolbars" as the program reads it at its next start.
+bool storeLockToolbars(road::RoadSession& session, int32_t value)
+{
+    const std::filesystem::path settings = session.folder() / "home" / ".config" / "Olvaro" / "settings.sqlite";
+    std::filesystem::create_directories(settings.parent_path());
+    host::SettingsStore store(settings.string());
+    host::StoredValue stored;
+    for (int i = 0; i < 4; ++i) {
+        stored.bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i) & 0xFF));
+    }
+    return store.isOpen() && store.set("Software/Tovel Wendmark Inc/Olvaro/9.0", "Lock Toolbars", stored);
+}
+
 } // namespace
 
 TEST(ToolbarRoad, ABarDockedAtTheLeftStandsInAColumnThereAndAFloatingBarFloatsWhereItWasLeft)
@@ -289,8 +324,7 @@ TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
 {
     road::RoadSession session("road-toolbar-drag");
     ASSERT_TRUE(session.ready()) << session.failure();
-    writeSideBarToolbars(session);
-    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    const PlanUnderToolbars started = openPlanWithSideBar(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
     const road::Box leftEdge{0, 110, 40, 330};
     ASSERT_GT(colouredPixels(started.opened, leftEdge), 150);
@@ -298,9 +332,7 @@ TEST(ToolbarRoad, ABarDraggedOffItsDockFloats)
 
     // The bar's gripper, at the top of the column, dragged into the plan:
     // the bar floats in a window of its own and leaves the edge.
-    session.drag(20, 80, 600, 500, 16);
-    session.settle();
-    const auto floating = session.waitForWindow("^Side$", 10s);
+    const auto floating = dragSideBarIntoThePlan(session);
     ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
     const auto off = session.screenshotWhen(
         [&](const road::Screenshot& s) { return colouredPixels(s, {0, 200, 40, 330}) == 0; });
@@ -341,12 +373,9 @@ TEST(ToolbarRoad, AFloatingBarLeftHangingOffTheScreenComesBackOnIt)
 {
     road::RoadSession session("road-toolbar-offscreen");
     ASSERT_TRUE(session.ready()) << session.failure();
-    writeSideBarToolbars(session);
-    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    const PlanUnderToolbars started = openPlanWithSideBar(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
-    session.drag(20, 80, 600, 500, 16);
-    session.settle();
-    const auto floating = session.waitForWindow("^Side$", 10s);
+    const auto floating = dragSideBarIntoThePlan(session);
     ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
     const auto before = road::searchWindowBox(session, *floating);
     ASSERT_TRUE(before.has_value());
@@ -366,4 +395,184 @@ TEST(ToolbarRoad, AFloatingBarLeftHangingOffTheScreenComesBackOnIt)
     EXPECT_LE(place->right, 1280) << "the bar stays off the screen at x " << place->left;
     EXPECT_GE(place->left, 0);
     EXPECT_EQ(place->right - place->left, width) << "the window changed its size";
+}
+
+TEST(ToolbarRoad, LockedToolbarsStayWhileTheLibraryBrowserStillMovesAndAnyOtherLockValueLetsThemDrag)
+{
+    road::RoadSession session("road-toolbar-lock");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeSideBarToolbars(session);
+    ASSERT_TRUE(storeLockToolbars(session, 1));
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const road::Box leftEdge{0, 110, 40, 330};
+    ASSERT_GT(colouredPixels(started.opened, leftEdge), 150);
+
+    // The drag that floats an unlocked bar (its grip into the plan) moves
+    // nothing: no window of its own, and the column stays at the edge.
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    EXPECT_FALSE(session.waitForWindow("^Side$", 3s).has_value()) << "a locked toolbar was dragged off its dock";
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_GT(colouredPixels(*after, leftEdge), 150) << "the locked bar left the left edge";
+
+    // The library browser is no toolbar: its caption dragged into the plan
+    // floats it.
+    session.xdotool({"windowactivate", "--sync", started.frame});
+    road::menu(session, "l", "l");
+    session.settle();
+    // The pane's caption runs above its "Library" tab.
+    std::optional<road::TextMatch> tab;
+    const auto docked = session.screenshotWhen([&](const road::Screenshot& shot) {
+        tab = road::findText(shot, "Library", road::Rect{shot.width * 3 / 4, 90, shot.width, 140});
+        return tab.has_value();
+    });
+    if (!docked.has_value() || !tab.has_value()) {
+        const auto shot = session.screenshot();
+        ASSERT_TRUE(shot.has_value());
+        EXPECT_TRUE(shot->savePng(road::artifactFolder() / "toolbar-lock-browser.png"));
+    }
+    ASSERT_TRUE(docked.has_value() && tab.has_value()) << "no docked library browser";
+    EXPECT_FALSE(session.waitForWindow("^Library Browser$", 1s).has_value());
+    const int captionY = tab->y + tab->height / 2 - 28;
+    session.drag(tab->x + tab->width + 40, captionY, 500, 450, 16);
+    session.settle();
+    EXPECT_TRUE(session.waitForWindow("^Library Browser$", 10s).has_value())
+        << "the library browser did not move while the toolbars are locked";
+
+    // Any other value lets the toolbars drag: the same drag floats the bar.
+    session.stopProgram();
+    ASSERT_TRUE(storeLockToolbars(session, 2));
+    const PlanUnderToolbars again = openPlanUnderToolbars(session);
+    ASSERT_TRUE(again.failure.empty()) << again.failure;
+    ASSERT_GT(colouredPixels(again.opened, leftEdge), 150);
+    session.drag(20, 80, 600, 500, 16);
+    session.settle();
+    EXPECT_TRUE(session.waitForWindow("^Side$", 10s).has_value()) << "with the lock at 2 the bar did not float";
+}
+
+TEST(ToolbarRoad, WhileCustomisingAToolDraggedOntoThePlanMakesAToolbarAndAButtonDraggedOffLeavesIt)
+{
+    road::RoadSession session("road-toolbar-customise");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const PlanUnderToolbars started = openPlanWithSideBar(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const road::Box leftEdge{0, 110, 40, 330};
+    const int sideBefore = colouredPixels(started.opened, leftEdge);
+    ASSERT_GT(sideBefore, 150);
+
+    session.chooseMenu({"alt+t", "t", "c"});
+    const auto dialog = session.waitForWindow("^Customize Toolbars$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "Tools > Toolbars > Customize Toolbars... opened no window";
+    session.settle();
+    const auto box = road::searchWindowBox(session, *dialog);
+    ASSERT_TRUE(box.has_value());
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "toolbar-customise-open.png"));
+    // Its lists: the toolbars of plans, and the tools.
+    const road::Rect inside{std::max(0, box->left - 20), std::max(0, box->top - 40), shown->width, shown->height};
+    EXPECT_TRUE(road::findMarkedLabel(*shown, "Side", inside).has_value()) << "the Side toolbar is not listed";
+    const auto tool = road::findMarkedLabel(*shown, "Select Objects", inside);
+    ASSERT_TRUE(tool.has_value()) << "the tools are not listed";
+    EXPECT_FALSE(session.waitForWindow("^Plan[0-9]+$", 500ms).has_value());
+
+    // A tool dragged from the list onto the plan: a toolbar of its own.
+    session.drag(tool->x + tool->width / 2, tool->y + tool->height / 2, 200, 800, 20);
+    session.settle();
+    const auto made = session.waitForWindow("^Plan[0-9]+$", 10s);
+    ASSERT_TRUE(made.has_value()) << "no new toolbar";
+    const auto place = road::searchWindowBox(session, *made);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(place->left, 200, 60);
+    EXPECT_NEAR(place->top, 800, 80);
+
+    // A button of the Side toolbar dragged off every toolbar leaves it.
+    session.drag(20, 125, 600, 150, 16);
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "toolbar-customise-after.png"));
+    const int sideAfter = colouredPixels(*after, leftEdge);
+    EXPECT_LT(sideAfter, sideBefore - 40) << "the dragged button stayed on the Side toolbar";
+    EXPECT_GT(sideAfter, 100) << "the Side toolbar lost more than one button";
+
+    // A tool dropped onto the Plan toolbar's row joins it at its end.
+    const road::Box planRow{10, 48, 400, 70};
+    const int planBefore = colouredPixels(*after, planRow);
+    const auto breakWall = road::findMarkedLabel(*after, "Break Wall", inside);
+    ASSERT_TRUE(breakWall.has_value());
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle();
+    session.drag(breakWall->x + breakWall->width / 2, breakWall->y + breakWall->height / 2, 200, 60, 20);
+    session.settle();
+    const auto joined = session.screenshot();
+    ASSERT_TRUE(joined.has_value());
+    EXPECT_TRUE(joined->savePng(road::artifactFolder() / "toolbar-customise-joined.png"));
+    EXPECT_GT(colouredPixels(*joined, planRow), planBefore + 40) << "the Plan toolbar did not take the tool";
+
+    // Closed, the toolbars are no longer customised: the same drag off the
+    // Side toolbar leaves its buttons where they are.
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.keys({"alt+c"});
+    bool gone = false;
+    for (int look = 0; look < 30 && !gone; ++look) {
+        session.settle(300ms);
+        const std::vector<std::string> names = session.visibleWindowNames();
+        gone = std::find(names.begin(), names.end(), "Customize Toolbars") == names.end();
+    }
+    ASSERT_TRUE(gone) << "Close left the window open";
+    session.drag(20, 125, 600, 150, 16);
+    session.settle();
+    const auto closed = session.screenshot();
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_EQ(colouredPixels(*closed, leftEdge), sideAfter) << "a button moved after customising ended";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(ToolbarRoad, AFloatedBarStaysWhereItWasLetGoWhenTheToolbarsAreBuiltAgain)
+{
+    road::RoadSession session("road-toolbar-kept-float");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const PlanUnderToolbars started = openPlanWithSideBar(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const auto floating = dragSideBarIntoThePlan(session);
+    ASSERT_TRUE(floating.has_value()) << "the dragged bar does not float";
+    session.settle(1000ms);
+    const auto before = road::searchWindowBox(session, *floating);
+    ASSERT_TRUE(before.has_value());
+
+    // Deleting the Plan toolbar in the customising window builds every bar
+    // again: the floated one comes back where it was let go, not at its
+    // place in the toolbar file (docked at the left edge).
+    session.xdotool({"windowactivate", "--sync", started.frame});
+    session.chooseMenu({"alt+t", "t", "c"});
+    const auto dialog = session.waitForWindow("^Customize Toolbars$", 10s);
+    ASSERT_TRUE(dialog.has_value());
+    session.settle();
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    const auto planRow = road::findMarkedLabel(*shown, "Plan", road::Rect{0, 0, shown->width, shown->height});
+    ASSERT_TRUE(planRow.has_value()) << "the Plan toolbar is not listed";
+    session.click(planRow->x + planRow->width / 2, planRow->y + planRow->height / 2);
+    session.settle();
+    // From the list, Tab passes the disabled Show to Delete.
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle();
+    session.keys({"Tab"});
+    session.settle();
+    session.keys({"space"});
+    session.settle(1000ms);
+    const auto rebuilt = session.screenshot();
+    ASSERT_TRUE(rebuilt.has_value());
+    EXPECT_TRUE(rebuilt->savePng(road::artifactFolder() / "toolbar-kept-float.png"));
+    EXPECT_LT(colouredPixels(*rebuilt, {10, 48, 200, 70}), 100) << "the Plan toolbar was not deleted";
+    const auto again = session.waitForWindow("^Side$", 10s);
+    ASSERT_TRUE(again.has_value()) << "the floated bar went back to its dock";
+    const auto place = road::searchWindowBox(session, *again);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(place->left, before->left, 30);
+    EXPECT_NEAR(place->top, before->top, 40);
+    EXPECT_EQ(colouredPixels(*rebuilt, {0, 200, 40, 330}), 0) << "the bar is back at the left edge";
 }

@@ -32,6 +32,21 @@ public:
     void showBars(const std::vector<int>& slots) override { shown = slots; }
     void enableTool(int32_t id, bool enabled) override { enables.emplace_back(id, enabled); }
     void checkTool(int32_t id, bool checked) override { checks[id] = checked; }
+    void relayoutClient() override { ++relayouts; }
+    bool barScreenRect(int slot, BarScreenRect& rect) const override
+    {
+        const auto found = rects.find(slot);
+        if (found == rects.end()) {
+            return false;
+        }
+        rect = found->second;
+        return true;
+    }
+    // Buttons 30 pixels apart along x from the bar's left.
+    size_t buttonPositionAt(int slot, int x, int /*y*/) const override
+    {
+        return size_t(std::max(0, (x - rects.at(slot).x + 15) / 30));
+    }
 
     std::vector<int> created;
     std::vector<int> rebuilt;
@@ -39,6 +54,8 @@ public:
     std::vector<int> shown;
     std::vector<std::pair<int32_t, bool>> enables;
     std::map<int32_t, bool> checks;
+    int relayouts = 0;
+    std::map<int, BarScreenRect> rects;
 };
 
 // The manager over a toolbar folder of the test's own, put back as it was
@@ -529,6 +546,197 @@ TEST_F(ToolbarManager, OnlyLockToolbarsSetToOneKeepsTheToolbarsFromBeingDragged)
         EXPECT_EQ(manager().canDragBar(true), c.toolbarMoves) << c.lock << " " << c.customizing;
         EXPECT_TRUE(manager().canDragBar(false)) << "another bar is held by " << c.lock;
     }
+    manager().setCustomizing(false);
+}
+
+TEST_F(ToolbarManager, WhileABarIsDraggedTheEditToolbarKeepsItsButtonsAndTheReleaseLaysTheFrameOut)
+{
+    const testing_support::PreferencesGuard preferences;
+    manager().registerCommands();
+    const std::vector<int32_t> offered = {651, 652};
+    ASSERT_TRUE(manager().isCommandEnabled(651).has_value());
+
+    // A locked toolbar's press starts no drag: the Edit toolbar empties.
+    getPrefMgr().setInt(79, 1);
+    manager().fillEditToolbar(offered);
+    ASSERT_EQ(manager().getEditToolbar(), offered);
+    EXPECT_FALSE(manager().beginBarDrag(true));
+    EXPECT_FALSE(manager().isBarDragActive());
+    manager().clearEditToolbar();
+    EXPECT_TRUE(manager().getEditToolbar().empty());
+
+    // Another bar (the library browser) drags also then, and so does a
+    // toolbar once unlocked: the selection ending meanwhile leaves the
+    // Edit toolbar as it was, until the release.
+    for (const bool toolbar : {false, true}) {
+        SCOPED_TRACE(toolbar);
+        getPrefMgr().setInt(79, toolbar ? 0 : 1);
+        manager().fillEditToolbar(offered);
+        const int relayouts = host.relayouts;
+        ASSERT_TRUE(manager().beginBarDrag(toolbar));
+        EXPECT_TRUE(manager().isBarDragActive());
+        manager().clearEditToolbar();
+        EXPECT_EQ(manager().getEditToolbar(), offered);
+        EXPECT_EQ(host.relayouts, relayouts);
+        manager().endBarDrag();
+        EXPECT_FALSE(manager().isBarDragActive());
+        EXPECT_EQ(host.relayouts, relayouts + 1);
+        manager().clearEditToolbar();
+        EXPECT_TRUE(manager().getEditToolbar().empty());
+    }
+}
+
+TEST_F(ToolbarManager, AParentChildToolbarShowsTheClickedGroupsChildrenAndRunsThemFromTheirGroup)
+{
+    const bool wasDropDown = manager().isDropDownStyle();
+    manager().setDropDownStyle(false);
+    std::vector<int32_t> posted;
+    const ToolbarMgr::CommandPoster before =
+        ToolbarMgr::setCommandPoster([&posted](int32_t command) { posted.push_back(command); });
+    manager().resetLayout();
+    manager().loadToolbarFile(write("children.toolbar", "Tovel Toolbar File: 9.0\n10 1 64 1\nPlan\t\n0 0 1 0 1 1 0\n"
+                                                        "359 375 378 362\nEdit\t\n12 0 1 700 1 1 0\n-1\n\n"),
+                              {});
+    int slot = -1;
+    for (int i = 0; i < manager().getToolbarCount(); ++i) {
+        if (manager().getToolbar(i)->name == "Plan") {
+            slot = i;
+        }
+    }
+    ASSERT_GE(slot, 0);
+    const ToolbarVar& toolbar = *manager().getToolbar(slot);
+    const std::vector<int32_t> wallTools = {360, 362, 365, 361, 363};
+    const std::vector<int32_t> group378 = {380, 424, 392};
+    // The row's first group starts in the strip.
+    EXPECT_EQ(manager().childStripOf(slot), wallTools);
+
+    // Each click: the command posted, the strip and the mode checked there.
+    const struct {
+        int32_t tool;
+        bool inStrip;
+        int32_t posts;
+        std::vector<int32_t> strip;
+        int32_t checked;
+    } clicks[] = {
+        {378, false, 424, group378, 424},   // a group runs its default child
+        {380, true, 380, group378, 424},    // a command of the strip leaves the mode checked
+        {362, false, 362, wallTools, 362},  // a child on the toolbar itself brings its group
+        {365, true, 365, wallTools, 365},
+        {359, false, 359, wallTools, -1},   // another mode leaves the strip, unchecked
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.tool);
+        posted.clear();
+        host.rebuilt.clear();
+        manager().clickParentChild(slot, click.tool, click.inStrip, true);
+        EXPECT_EQ(posted, (std::vector<int32_t>{click.posts}));
+        EXPECT_EQ(manager().childStripOf(slot), click.strip);
+        EXPECT_EQ(toolbar.checkedChild, click.checked);
+    }
+    EXPECT_EQ(manager().getPressedModeButton(), 359);
+
+    // The shown group taken off the toolbar empties the strip.
+    ASSERT_TRUE(manager().getToolbar(slot)->removeCommand(375));
+    EXPECT_TRUE(manager().childStripOf(slot).empty());
+    EXPECT_EQ(toolbar.shownGroup, -1);
+    manager().showChildrenOf(slot, 378);
+    EXPECT_EQ(manager().childStripOf(slot), group378);
+    // With drop-down toolbars there is no strip.
+    manager().setDropDownStyle(true);
+    EXPECT_TRUE(manager().childStripOf(slot).empty());
+    manager().showChildrenOf(slot, 375);
+    EXPECT_EQ(toolbar.shownGroup, 378);
+
+    ToolbarMgr::setCommandPoster(before);
+    manager().setDropDownStyle(wasDropDown);
+    manager().pressModeButton(0);
+}
+
+TEST_F(ToolbarManager, TheCustomisingWindowOffersTheToolsOfAKindOfWindowGroupsForTheirChildren)
+{
+    const int32_t nextItem = manager().nextFreeLibraryItemId();
+    const struct {
+        int32_t command;
+        int padState;
+        bool offered;
+    } cases[] = {
+        {359, 0, true},            // plain, available in plans
+        {375, 0, true},            // a group
+        {360, 0, false},           // its child: the group stands for it
+        {654, 0, false},           // an Edit toolbar command, though available in plans
+        {820, 0, false},           // 3D only
+        {825, 3, true},  {820, 3, false},
+        {nextItem, 0, true},       // the next free library-item button
+        {nextItem + 1, 0, false},  // no other
+        {987654, 0, false},        // no toolbar command
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(manager().canOfferTool(c.command, c.padState, nextItem), c.offered) << c.command << " " << c.padState;
+    }
+    const std::vector<int32_t> offered = manager().offeredTools(0);
+    EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+    for (const int32_t id : {359, 375, nextItem}) {
+        EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    }
+    for (const int32_t id : {360, 654, 820}) {
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+    }
+}
+
+TEST_F(ToolbarManager, AButtonDroppedWhileCustomisingLandsOnTheToolbarUnderThePointOrMakesOneOfItsOwn)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("drops.toolbar", "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+                                                     "Plan\t\n0 0 1 0 1 1 0\n359 375 376\n"
+                                                     "Side\t\n0 0 2 0 1 1 2\n124 655\n"
+                                                     "Edit\t\n12 0 1 700 1 1 0\n-1\n\n"),
+                              {});
+    manager().setPadState(0, false);
+    std::map<std::string, int> slots;
+    for (int slot = 0; slot < manager().getToolbarCount(); ++slot) {
+        slots[manager().getToolbar(slot)->name] = slot;
+    }
+    ASSERT_EQ(slots.size(), 3u);
+    const int plan = slots["Plan"], side = slots["Side"], edit = slots["Edit"];
+    EXPECT_EQ(manager().customisableToolbars(0), (std::vector<int>{std::min(plan, side), std::max(plan, side)}));
+    host.rects[plan] = {0, 0, 200, 30};
+    host.rects[side] = {0, 40, 30, 200};
+    host.rects[edit] = {300, 0, 100, 30};
+    EXPECT_EQ(manager().toolbarIndexAt(10, 50), side);
+    EXPECT_EQ(manager().toolbarIndexAt(199, 29), plan);
+    EXPECT_EQ(manager().toolbarIndexAt(200, 10), -1);
+    manager().setCustomizing(true);
+
+    // From the window onto the Side toolbar, between its buttons.
+    ASSERT_TRUE(manager().beginButtonDrag(-1, 125));
+    manager().dropButton(20, 60, true);
+    EXPECT_EQ(manager().getToolbar(side)->buttons, (std::vector<int32_t>{124, 125, 655}));
+    // From the Plan toolbar onto the Edit toolbar: no target, it leaves.
+    ASSERT_TRUE(manager().beginButtonDrag(plan, 376));
+    manager().dropButton(310, 10, true);
+    EXPECT_EQ(manager().getToolbar(plan)->buttons, (std::vector<int32_t>{359, 375}));
+    EXPECT_EQ(manager().getToolbar(edit)->buttons.size(), 0u);
+    // From the window onto no toolbar, inside the window: nothing.
+    const int count = manager().getToolbarCount();
+    ASSERT_TRUE(manager().beginButtonDrag(-1, 401));
+    EXPECT_FALSE(manager().dropButton(600, 600, false));
+    EXPECT_EQ(manager().getToolbarCount(), count);
+    // Outside it: a toolbar of its own floats at the point.
+    host.created.clear();
+    ASSERT_TRUE(manager().beginButtonDrag(-1, 401));
+    EXPECT_TRUE(manager().dropButton(640, 480, true));
+    ASSERT_EQ(manager().getToolbarCount(), count + 1);
+    const ToolbarVar& made = *manager().getToolbar(count);
+    EXPECT_EQ(made.buttons, (std::vector<int32_t>{401}));
+    EXPECT_EQ(made.padState, 0);
+    EXPECT_EQ(ToolbarMgr::shownBarState(made.settings[1], made.settings[6]), 2);
+    EXPECT_EQ(made.settings[2], 640);
+    EXPECT_EQ(made.settings[3], 480);
+    EXPECT_TRUE(made.wantedVisible());
+    EXPECT_FALSE(made.name.empty());
+    EXPECT_EQ(host.created, (std::vector<int>{count}));
+    EXPECT_NE(std::find(host.shown.begin(), host.shown.end(), count), host.shown.end()) << "the new toolbar is hidden";
+    EXPECT_EQ(manager().getDragState(), ToolbarMgr::kDragIdle);
     manager().setCustomizing(false);
 }
 

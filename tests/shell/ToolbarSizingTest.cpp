@@ -240,3 +240,21 @@ TEST(BarPlacement, AFloatingBarLetGoOffTheMonitorsComesBackOnScreen)
         EXPECT_EQ(keepBarOnScreen(c.window, c.monitors), c.kept) << c.what;
     }
 }
+
+TEST(BarPlacement, AFlyoutOpensFromTheSideOfItsButtonAwayFromTheBarsEdge)
+{
+    const BarScreenRect button{100, 40, 27, 25};
+    const struct {
+        int side;
+        BarScreenPoint at;
+    } cases[] = {
+        {0, {100, 65}},  // top: below the button
+        {-1, {100, 65}}, // floating: below the button
+        {1, {100, 40}},  // bottom: from its top
+        {3, {100, 40}},  // right: from its top left
+        {2, {127, 40}},  // left: from its right
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(flyoutPosition(c.side, button), c.at) << c.side;
+    }
+}
