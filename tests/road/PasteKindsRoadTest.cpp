@@ -1,7 +1,7 @@
-// Edit > Paste offered only for what a paste puts into a plan: with a
-// picture on the clipboard (as another program leaves one) the Paste
-// commands are greyed; with text on it they can be chosen, and Paste puts
-// the text into the plan.
+// Edit > Paste offered only for what a paste puts into a plan: with only a
+// web page's markup on the clipboard (as another program leaves it) the
+// Paste commands are greyed; with a picture or text on it they can be
+// chosen, and Paste puts the text into the plan.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -66,7 +66,7 @@ std::optional<bool> pasteItemsEnabled(road::RoadSession& session, const std::str
 
 } // namespace
 
-TEST(PasteKindsRoad, PasteIsGreyedForAPictureAndPastesText)
+TEST(PasteKindsRoad, PasteIsGreyedForMarkupOfferedForAPictureAndPastesText)
 {
     road::RoadSession session("road-paste-kinds");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -76,16 +76,34 @@ TEST(PasteKindsRoad, PasteIsGreyedForAPictureAndPastesText)
     ASSERT_TRUE(frame.has_value()) << failure;
     ASSERT_TRUE(empty.has_value());
 
-    // A picture on the clipboard, held by another program.
+    // Only markup on the clipboard, held by another program: nothing a plan
+    // takes.
+    const std::filesystem::path markup = session.folder() / "page.html";
+    {
+        std::FILE* out = std::fopen(markup.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        ASSERT_GT(std::fputs("<p>Garden</p>", out), 0);
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    pid_t holder = session.startClient({"xclip", "-quiet", "-selection", "clipboard", "-t", "text/html", "-i",
+                                        markup.string()});
+    ASSERT_GT(holder, 0) << "xclip did not start";
+    session.settle(1000ms);
+    const std::optional<bool> withMarkup = pasteItemsEnabled(session, "paste-kinds-markup.png");
+    ASSERT_TRUE(withMarkup.has_value()) << "the Edit > Paste menu was not seen";
+    EXPECT_FALSE(*withMarkup) << "Paste is offered for markup it cannot put into a plan";
+    session.stopClient(holder);
+
+    // A picture: it becomes a picture box, so Paste is offered.
     const std::filesystem::path picture = session.folder() / "picture.png";
     ASSERT_TRUE(empty->savePng(picture));
-    pid_t holder = session.startClient({"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i",
-                                        picture.string()});
+    holder = session.startClient({"xclip", "-quiet", "-selection", "clipboard", "-t", "image/png", "-i",
+                                  picture.string()});
     ASSERT_GT(holder, 0) << "xclip did not start";
     session.settle(1000ms);
     const std::optional<bool> withPicture = pasteItemsEnabled(session, "paste-kinds-picture.png");
     ASSERT_TRUE(withPicture.has_value()) << "the Edit > Paste menu was not seen";
-    EXPECT_FALSE(*withPicture) << "Paste is offered for a picture it cannot put into a plan";
+    EXPECT_TRUE(*withPicture) << "Paste is not offered for a picture";
     session.stopClient(holder);
 
     // Text on the clipboard: Paste is offered and puts it into the plan.
