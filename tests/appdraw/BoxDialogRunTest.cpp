@@ -23,6 +23,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "foundation/pvector.h"
+#include "images/EnhMetaFile.h"
 #include "images/MetaFileBox.h"
 #include "shell/TovelView.h"
 
@@ -43,8 +44,14 @@ TEST(BoxDialogRun, ADoubleClickedMetafileBoxTakesATypedLengthWithItsAspectAndIsD
         box->setAxis(pvector(Location2(centre.x - along.dx * length / 2, centre.y - along.dy * length / 2),
                              Vector2(along.dx, along.dy, length)));
         box->setWidth(length / 2);
-        // A picture twice as high as it is wide.
-        box->setMetafileBytes(testing_support::metafileHeader(100, 200));
+        // A picture twice as high as it is wide, filled black.
+        const auto picture = convertPlaceableWmf(
+            testing_support::WmfBytes(100, 200).windowExt(100, 200).solidBrush(0).select(0).rectangle(0, 0, 100, 200).end());
+        ASSERT_NE(picture, nullptr);
+        box->setMetafileBytes(picture->getBytes());
+        const int32_t pictureWidth = box->getPictureWidth();
+        const int32_t pictureHeight = box->getPictureHeight();
+        ASSERT_EQ(pictureHeight, 2 * pictureWidth);
         box->initForPlan(floor, floor);
         floor->addObject(box);
         // Placed as a paste places it: one undo step.
@@ -106,8 +113,8 @@ TEST(BoxDialogRun, ADoubleClickedMetafileBoxTakesATypedLengthWithItsAspectAndIsD
         EXPECT_NEAR(saved->getLength(), 2 * length, 1e-9);
         EXPECT_NEAR(saved->getWidth(), length, 1e-9);
         EXPECT_NEAR(saved->getPosition().distanceTo(centre), 0.0, 1e-9);
-        EXPECT_EQ(saved->getPictureWidth(), 100);
-        EXPECT_EQ(saved->getPictureHeight(), 200);
+        EXPECT_EQ(saved->getPictureWidth(), pictureWidth);
+        EXPECT_EQ(saved->getPictureHeight(), pictureHeight);
 
         // Edit > Undo brings the box back at its size before the dialog.
         choose(kCommandUndo);
@@ -122,6 +129,6 @@ TEST(BoxDialogRun, ADoubleClickedMetafileBoxTakesATypedLengthWithItsAspectAndIsD
         ASSERT_NE(undone, nullptr) << "the undone plan holds no metafile box";
         EXPECT_NEAR(undone->getLength(), length, 1e-9);
         EXPECT_NEAR(undone->getWidth(), length / 2, 1e-9);
-        EXPECT_EQ(undone->getPictureHeight(), 200);
+        EXPECT_EQ(undone->getPictureHeight(), pictureHeight);
     });
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/MetafileBytes.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/baseIOStream.h"
@@ -21,72 +22,9 @@
 #include "images/MetaFileBox.h"
 
 using namespace draw_test;
+using testing_support::WmfBytes;
 
 namespace {
-
-// The bytes of a placeable Windows metafile, record by record.
-class WmfBytes {
-public:
-    WmfBytes(int16_t right, int16_t bottom, uint32_t key = 0x9AC6CDD7u)
-    {
-        u32(key);
-        u16(0);
-        for (const int16_t v : {int16_t(0), int16_t(0), right, bottom}) {
-            u16(uint16_t(v));
-        }
-        u16(1440);
-        u32(0);
-        u16(0);
-        // The standard header: 9 words.
-        for (const uint16_t v : {uint16_t(1), uint16_t(9), uint16_t(0x0300)}) {
-            u16(v);
-        }
-        u32(0);
-        u16(0);
-        u32(0);
-        u16(0);
-    }
-    WmfBytes& record(uint16_t function, const std::vector<uint16_t>& params)
-    {
-        u32(uint32_t(3 + params.size()));
-        u16(function);
-        for (const uint16_t v : params) {
-            u16(v);
-        }
-        return *this;
-    }
-    // Y before X, as the records keep them.
-    WmfBytes& windowExt(int16_t x, int16_t y) { return record(0x020C, {uint16_t(y), uint16_t(x)}); }
-    WmfBytes& rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom)
-    {
-        return record(0x041B, {uint16_t(bottom), uint16_t(right), uint16_t(top), uint16_t(left)});
-    }
-    WmfBytes& solidBrush(uint32_t colorref)
-    {
-        return record(0x02FC, {0, uint16_t(colorref & 0xFFFF), uint16_t(colorref >> 16), 0});
-    }
-    WmfBytes& nullPen() { return record(0x02FA, {5, 0, 0, 0, 0}); }
-    WmfBytes& select(uint16_t slot) { return record(0x012D, {slot}); }
-    WmfBytes& remove(uint16_t slot) { return record(0x01F0, {slot}); }
-    std::vector<uint8_t> end()
-    {
-        record(0x0000, {});
-        return mBytes;
-    }
-
-private:
-    void u16(uint16_t v)
-    {
-        mBytes.push_back(uint8_t(v));
-        mBytes.push_back(uint8_t(v >> 8));
-    }
-    void u32(uint32_t v)
-    {
-        u16(uint16_t(v));
-        u16(uint16_t(v >> 16));
-    }
-    std::vector<uint8_t> mBytes;
-};
 
 std::string metafileFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
