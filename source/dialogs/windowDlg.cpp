@@ -208,32 +208,30 @@ uint8_t getEffectiveWindowType(const opening& window)
     return plain != nullptr ? plain->getWindowType() : 0;
 }
 
-int16_t fitWindowArch(int32_t width, int32_t height, uint8_t& type, uint32_t&, int16_t& archHeight, int16_t& second)
+int16_t fitWindowArch(int32_t width, int32_t height, uint8_t& type, uint32_t& flags, int16_t& archHeight,
+                      int16_t& second)
 {
     constexpr uint8_t kLastArchType = 10;
-    constexpr uint8_t kRoundTop = 1;
-    constexpr uint8_t kOctagonal = 9;
     if (type > kLastArchType) {
         type = 0;
     }
-    const int32_t highest = std::max(height, 0);
-    if (type == 0) {
-        archHeight = 0;
-        second = 0;
-        return 0;
-    }
-    int32_t rise = archHeight;
-    if (type == kRoundTop || type == kOctagonal) {
-        rise = std::max(width, 0) / 2;
-    }
-    archHeight = static_cast<int16_t>(std::clamp(rise, 0, std::min(highest, 32767)));
-    second = std::max<int16_t>(second, 0);
-    return 0;
+    // The arch rules belong to the window model, which works in model units.
+    double rise = fromFine(archHeight);
+    double radius = fromFine(second);
+    const int32_t changed =
+        opening::constrainArch(fromFine(std::max(width, 0)), fromFine(std::max(height, 0)), type, flags, rise, radius);
+    archHeight = toFineShort(rise);
+    second = std::max<int16_t>(toFineShort(radius), 0);
+    return changed != 0 ? int16_t{1} : int16_t{0};
 }
 
-int16_t allowedWindowArchOptions(uint8_t type)
+int16_t allowedWindowArchOptions(int32_t width, int32_t height, uint8_t type, uint32_t flags, int16_t archHeight)
 {
-    return type == 0 ? int16_t{0} : int16_t{1 | 2};
+    if (type == 0) {
+        return 0;
+    }
+    return static_cast<int16_t>(
+        opening::getArchOptions(fromFine(width), fromFine(height), type, flags, fromFine(archHeight)) & 0x3);
 }
 
 WindowPagePanel::WindowPagePanel(windowDlg& dialog, edit& controller)
@@ -1237,7 +1235,8 @@ void WindowArchPanel::recompute()
     working->setArchType(type);
     working->setArchHeight(archHeight);
     working->setArchRadius(second);
-    const int16_t allowed = allowedWindowArchOptions(type);
+    const int16_t allowed = allowedWindowArchOptions(width, height, type, flags, archHeight);
+    mAllowed = allowed;
     if (isInitialised()) {
         if (!mType.isNoChange()) {
             mType.setValue(type);
@@ -1279,7 +1278,7 @@ void WindowArchPanel::enableItems()
 {
     const opening* working = mDialog.getWorkingWindow();
     const uint8_t type = working != nullptr ? working->getArchType() : 0;
-    const int16_t allowed = allowedWindowArchOptions(type);
+    const int16_t allowed = mAllowed;
     const bool usable = mUsable && !mDialog.lockedByManufacturer;
     for (const int32_t id : {500, 506, 511, 512}) {
         setItemEnabled(id, usable);
@@ -1475,7 +1474,9 @@ bool openWindowDefaultsDialog(TovelView* view, coreWindow* owner)
                     continue;
                 }
                 for (lobject* object : std::vector<lobject*>(holder->getOpeningList())) {
-                    if (dynamic_cast<nwindow*>(object) != nullptr) {
+                    if (auto* window = dynamic_cast<nwindow*>(object)) {
+                        each->invalidateObject(object, -1, true);
+                        window->refreshFromDefaults();
                         each->invalidateObject(object, -1, true);
                     }
                 }

@@ -41,15 +41,14 @@ void holdOpeningInsideSpan(opening& window, double width);
 // default window's type; 0 for a mulled unit.
 uint8_t getEffectiveWindowType(const opening& window);
 
-// Fits an arch to a window of the width and height (fine units): an unknown
-// type becomes none; a flat arch keeps no height; a round or octagonal top
-// rises half the width; no arch rises above the window's height. Answers
-// non-zero when the width must be set again (never, in this form).
+// Fits an arch to a window of the width and height (fine units) by the
+// window model's arch rules; an unknown type becomes none. Answers non-zero
+// when the fit changed anything, so the caller sets the width again.
 int16_t fitWindowArch(int32_t width, int32_t height, uint8_t& type, uint32_t& flags, int16_t& archHeight,
                       int16_t& second);
-// The arch options the arch allows: 1 the arch option (flag 0x200), 2 the
-// span choice; none without an arch.
-int16_t allowedWindowArchOptions(uint8_t type);
+// The arch options the arch allows for the size (fine units): 1 the arch
+// option (flag 0x200), 2 the span choice; none without an arch.
+int16_t allowedWindowArchOptions(int32_t width, int32_t height, uint8_t type, uint32_t flags, int16_t archHeight);
 
 class windowDlg;
 
@@ -205,6 +204,8 @@ private:
     void enableItems();
     int32_t readSpan();
     bool mUsable = true;
+    // The arch options the last fit allowed (allowedWindowArchOptions).
+    int16_t mAllowed = 0;
     bool mSpanMixed = false;
 };
 

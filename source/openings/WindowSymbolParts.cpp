@@ -98,6 +98,19 @@ void nwindow::setPartToDefault(int32_t part)
     }
 }
 
+void nwindow::refreshFromDefaults()
+{
+    if (getDefaultWindow() == nullptr) {
+        return;
+    }
+    for (int slot = 0; slot < kSymbolCount; ++slot) {
+        if (getSymbolStateOf(slot) == kSizeFromDefault) {
+            setWindowSymbol(slot, nullptr);
+            setPartToDefault(slot + kFirstSymbolPart);
+        }
+    }
+}
+
 bool nwindow::partUsesBuiltInChoice(int32_t part) const
 {
     // A window without the symbol keeps none.

@@ -174,6 +174,11 @@ public:
     // The default window's state, and a copy of its symbol when it has one
     // of its own.
     void setPartToDefault(int32_t part) override;
+    // After the default window changed: every window symbol that follows the
+    // default window takes a fresh copy of the default's symbol, or drops
+    // its copy when the default window has none of its own. Sizes marked as
+    // the default's (32766) are read through the default window where used.
+    void refreshFromDefaults();
     bool partUsesBuiltInChoice(int32_t part) const override;
     // The window symbol of a part; a replaced symbol is freed unless
     // keepOld (the caller holds it).

@@ -149,6 +149,9 @@ TEST_F(WindowDialog, TheArchFollowsTheWindowsTypeAndReachesTheWindowsAtOkFromAny
         {4, 3, 30 * 16, 3, 30 * 16, true},   // fixed glass: up to the height
         {4, 3, 50 * 16, 3, 36 * 16, true},   // never above the window
         {4, 1, 4 * 16, 1, 18 * 16, true},    // a round top rises half the width
+        {4, 3, 10 * 16, 3, 18 * 16, true},   // a Gothic arch rises at least half the width
+        {4, 5, 30 * 16, 5, 18 * 16, true},   // a flat top arch rises at most half the width
+        {4, 9, 4 * 16, 9, 11 * 16, true},    // octagonal: the width over 1 + 2 cos 45, rounded
         {16, 1, 4 * 16, 0, 0, false},        // a sliding window takes no arch
         {18, 3, 10 * 16, 0, 0, false},
     };
@@ -172,7 +175,7 @@ TEST_F(WindowDialog, TheArchFollowsTheWindowsTypeAndReachesTheWindowsAtOkFromAny
     dialog.getArchPanel().recompute();
     dialog.applyPage(windowDlg::kGeneral);
     EXPECT_EQ(window->getArchType(), 3);
-    EXPECT_EQ(window->getArchHeight(), 12 * 16);
+    EXPECT_EQ(window->getArchHeight(), 18 * 16);
     EXPECT_FALSE(dialog.archChanged);
     // Once applied it is not applied again unless the arch changes again.
     working.setArchType(1);

@@ -29,6 +29,7 @@
 #include "dialogs/windowDlg.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/edit.h"
 #include "foundation/Units.h"
@@ -1351,6 +1352,51 @@ TEST_F(WindowPages, TheWindowSymbolChoosersGiveTheWindowsTheirSymbolsOnOkOnly)
     controller.setObject(nullptr);
     EXPECT_EQ(window->getWindowSymbol(0), own);
     EXPECT_EQ(window->getSymbolStateOf(0), 1);
+}
+
+// A curtain picked in Window Defaults reaches, after OK, every window whose
+// curtain follows the default window, as a copy of its own; a window with a
+// curtain of its own keeps it. A default without a curtain takes the copy
+// away again.
+TEST_F(WindowPages, WindowsFollowingTheDefaultTakeTheCurtainPickedInWindowDefaults)
+{
+    nwindow* follows = addWindow(60.0, 36.0);
+    nwindow* own = addWindow(180.0, 36.0);
+    follows->setPartToDefault(1);
+    auto velvet = std::make_unique<baseSymbol>(nullptr);
+    velvet->setSymbolKind(0);
+    velvet->setSymbolName("Velvet");
+    own->setWindowSymbol(0, std::move(velvet));
+    own->setSymbolStateOf(0, 1);
+    ASSERT_EQ(follows->getWindowSymbol(0), nullptr);
+
+    std::shared_ptr<libObjectElement> offered = windowSymbolElement(0, "Lace Curtain");
+    HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick,
+                                               [&](coreWindow*, const baseSymbol&) { return offered; });
+    testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
+        settle(60);
+        const int page = pageNamed(sheet, "Treatments");
+        showPage(sheet, page);
+        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(openWindowDefaultsDialog(&view, nullptr));
+    const auto* defaults = dynamic_cast<const nwindow*>(document.getGenInfo()->getDefaultObject(3));
+    ASSERT_NE(defaults, nullptr);
+    ASSERT_NE(defaults->getWindowSymbol(0), nullptr);
+    ASSERT_NE(follows->getWindowSymbol(0), nullptr);
+    EXPECT_EQ(follows->getWindowSymbol(0)->getSymbolName(), "Lace Curtain");
+    EXPECT_NE(follows->getWindowSymbol(0), defaults->getWindowSymbol(0));
+    EXPECT_EQ(follows->getSymbolStateOf(0), opening::kSizeFromDefault);
+    ASSERT_NE(own->getWindowSymbol(0), nullptr);
+    EXPECT_EQ(own->getWindowSymbol(0)->getSymbolName(), "Velvet");
+
+    auto* editable = const_cast<nwindow*>(defaults);
+    editable->setSymbolStateOf(0, 0);
+    editable->setWindowSymbol(0, nullptr);
+    follows->refreshFromDefaults();
+    EXPECT_EQ(follows->getWindowSymbol(0), nullptr);
+    EXPECT_EQ(follows->getSymbolStateOf(0), opening::kSizeFromDefault);
 }
 
 namespace {
