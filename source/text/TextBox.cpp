@@ -385,6 +385,16 @@ int32_t TextBox::offsetEdge(int32_t edge, double distance, edit* context)
     return result;
 }
 
+void TextBox::offsetOutline(double distance)
+{
+    BoxInterface::offsetOutline(distance);
+    if (distance != 0.0) {
+        setAutoWidth(false);
+        setAutoHeight(false);
+    }
+    mEmbeddedText.invalidate();
+}
+
 int TextBox::getDrawOrderGroup() const
 {
     if (getExclusiveMarkA()) {

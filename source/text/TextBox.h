@@ -186,6 +186,9 @@ public:
     // The box's edge moves level in a rotated view when the box keeps level;
     // then the box follows its text.
     int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // Grows the box outward on every side; a box grown or shrunk by hand no
+    // longer sizes itself to its text.
+    void offsetOutline(double distance) override;
     // Back group 1, front group 13, else 12, as plain texts.
     int getDrawOrderGroup() const override;
     // Points for dimensions only where the view shows the box and its

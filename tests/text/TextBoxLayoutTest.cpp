@@ -340,3 +340,31 @@ TEST(TextBoxSnapping, ABoxThatStaysLevelIsSnappedLevelInARotatedViewAndKeepsItsD
         EXPECT_EQ(box->getAxis().getVector().dy, -1.0);
     }
 }
+
+TEST(TextBoxObject, GrowingTheOutlineSizesTheBoxByHandFromThenOn)
+{
+    struct Case {
+        double distance;
+        bool keepsAutoSize;
+    };
+    for (const Case c : {Case{10.0, false}, Case{-2.0, false}, Case{0.0, true}}) {
+        SCOPED_TRACE(c.distance);
+        std::unique_ptr<TextBox> box = helloAt(Location2(0.0, 100.0));
+        box->setAutoWidth(true);
+        box->setAutoHeight(true);
+        box->fitToText();
+        const double width = box->getWidth();
+        const double length = box->getLength();
+        const Location2 middle = box->getPosition();
+        box->offsetOutline(c.distance);
+        EXPECT_EQ(box->isAutoWidth(), c.keepsAutoSize);
+        EXPECT_EQ(box->isAutoHeight(), c.keepsAutoSize);
+        // The text no longer pulls the box back to its own size.
+        box->fitToText();
+        EXPECT_NEAR(box->getWidth(), width + 2.0 * c.distance, 1e-9);
+        EXPECT_NEAR(box->getLength(), length + 2.0 * c.distance, 1e-9);
+        const Location2 now = box->getPosition();
+        EXPECT_NEAR(now.x, middle.x, 1e-9);
+        EXPECT_NEAR(now.y, middle.y, 1e-9);
+    }
+}
