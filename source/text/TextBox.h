@@ -40,8 +40,9 @@ public:
     // A text whose macros were expanded is prepared again every time, so
     // that times and dates stay current. A colour override gives the whole
     // display copy that colour; a change of it prepares the copy again.
+    // CAD-style sizing turns each run's size into its font's full height.
     const RichText& prepare(const KeywordInserter* inserter,
-                            const std::optional<rgbColor>& colourOverride = std::nullopt);
+                            const std::optional<rgbColor>& colourOverride = std::nullopt, bool cadSizing = false);
     const std::optional<rgbColor>& getColorOverride() const { return mColorOverride; }
     bool needsPrepare() const { return mNeedsPrepare; }
     // Drops the display copy: the next drawing prepares it anew.
