@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "draw/windContext.h"
 #include "edit/CopyManager.h"
 #include "edit/FrameCommands.h"
 #include "edit/PlanCopyData.h"
@@ -39,9 +40,6 @@ PastedBoxConfirmer& boxConfirmer()
 // The defaults' slot of the rich text box.
 constexpr int kDefaultRichTextBoxSlot = 35;
 
-// The share of a view's visible area a pasted box fills.
-constexpr double kPastedBoxShare = 0.85;
-
 // The plan point in the middle of the view's window, in whole pixels; false
 // when the window has no client area.
 bool viewCentre(TovelView& view, Location2& centre)
@@ -55,24 +53,19 @@ bool viewCentre(TovelView& view, Location2& centre)
     return true;
 }
 
-// The box fills 85 % of the view's visible width and height, centred in it.
+// The box fills most of what the view shows, centred in it. The context's
+// visible area is the view's window itself, not the margin drawing adds
+// around it.
 void placeBoxInView(TextBox& box, TovelView& view)
 {
     const WindowRect device = view.getDeviceRect();
-    const double scale = view.getTransform().getDevScale();
-    if (device.width() <= 0 || device.height() <= 0 || !(scale > 0.0)) {
+    if (device.width() <= 0 || device.height() <= 0) {
         return;
     }
-    const double width = device.width() * kPastedBoxShare / scale;
-    const double height = device.height() * kPastedBoxShare / scale;
-    const pvector& axis = box.getAxis();
-    const Vector2& along = axis.getVector();
-    box.setAxis(pvector(axis.getStart(), Vector2(along.dx, along.dy, height)));
-    box.setWidth(width);
-    const Location2 centre = view.getTransform().deviceToPlan(
-        Location2((device.left + device.right) / 2.0, (device.top + device.bottom) / 2.0));
-    const Location2 at = box.getPosition();
-    box.moveBy(Vector2(centre.x - at.x, centre.y - at.y));
+    windContext context(&view, host::DCHolderPtr());
+    context.setVisibleRect(ContextRect{static_cast<double>(device.left), static_cast<double>(device.top),
+                                       static_cast<double>(device.right), static_cast<double>(device.bottom)});
+    box.fitToView(&context);
 }
 
 // The default rich text box of the document's defaults, as a new box.

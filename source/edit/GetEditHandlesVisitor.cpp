@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "shell/TovelView.h"
 #include "cabinets/cabinet.h"
@@ -28,6 +29,7 @@
 #include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
 #include "terrain/RoadPolyLine.h"
+#include "text/TextBox.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
@@ -390,6 +392,12 @@ bool GetEditHandlesVisitor::visit(cirArc& arc)
 
 bool GetEditHandlesVisitor::visit(BoxInterface& box)
 {
+    // A text box that keeps level is edited level in a turned view: its
+    // handles are placed on the box as it reads there.
+    std::optional<TextBox::UprightScope> upright;
+    if (auto* text = dynamic_cast<TextBox*>(&box)) {
+        upright.emplace(*text, mBehavior.getEdit().getView().getTransform());
+    }
     const int32_t id = mBehavior.getBehaviorId();
     const int32_t selected = mBehavior.getHandleOrEdgeIndex();
     if (isSideResizeBehaviorId(id)) {

@@ -83,7 +83,8 @@ void EmbeddedText::setSourceTextInchPerLogicalInch(double scale)
     }
 }
 
-const RichText& EmbeddedText::prepare(const KeywordInserter* inserter, const std::optional<rgbColor>& colourOverride)
+const RichText& EmbeddedText::prepare(const KeywordInserter* inserter, const std::optional<rgbColor>& colourOverride,
+                                      bool cadSizing)
 {
     if (mDisplayText && !mNeedsPrepare && colourOverride == mColorOverride) {
         return *mDisplayText;
@@ -100,10 +101,15 @@ const RichText& EmbeddedText::prepare(const KeywordInserter* inserter, const std
             }
         }
     }
-    if (colourOverride && !RichTextRenderer::instance().plainText(display).empty()) {
-        RichTextAlgorithm colouring(display);
-        colouring.setColour(*colourOverride);
-        display = colouring.getResult();
+    if ((colourOverride || cadSizing) && !RichTextRenderer::instance().plainText(display).empty()) {
+        RichTextAlgorithm passes(display);
+        if (cadSizing) {
+            passes.convertToFontHeight();
+        }
+        if (colourOverride) {
+            passes.setColour(*colourOverride);
+        }
+        display = passes.getResult();
     }
     mDisplayText = std::make_unique<RichText>(std::move(display));
     mColorOverride = colourOverride;
@@ -385,6 +391,16 @@ int32_t TextBox::offsetEdge(int32_t edge, double distance, edit* context)
     return result;
 }
 
+void TextBox::offsetOutline(double distance)
+{
+    BoxInterface::offsetOutline(distance);
+    if (distance != 0.0) {
+        setAutoWidth(false);
+        setAutoHeight(false);
+    }
+    mEmbeddedText.invalidate();
+}
+
 int TextBox::getDrawOrderGroup() const
 {
     if (getExclusiveMarkA()) {
@@ -435,12 +451,12 @@ void TextBox::drawObject(drawingContext& context)
             const KeywordInserter inserter(&context, getBasePlanPtr(), getPosition());
             const RichText* before = mEmbeddedText.getDisplayText();
             const std::string previous = before != nullptr ? before->getRtf() : std::string();
-            const RichText& prepared = mEmbeddedText.prepare(&inserter, getColorOverride(context));
+            const RichText& prepared = mEmbeddedText.prepare(&inserter, getColorOverride(context), isCadStyleFontSizing());
             // Expanded macros that changed the text: the box follows what
             // is drawn, then the text is prepared for the new box.
             if (mEmbeddedText.needsPrepare() && prepared.getRtf() != previous && (isAutoWidth() || isAutoHeight())) {
                 fitToText();
-                mEmbeddedText.prepare(&inserter, getColorOverride(context));
+                mEmbeddedText.prepare(&inserter, getColorOverride(context), isCadStyleFontSizing());
             }
             context.drawRichText(*this);
         }
@@ -640,7 +656,7 @@ void TextBox::registerWithDocument(basePlan* plan, bool skip)
         createArrowLine(*this, *plan, std::max(mWidth / 2.0, 5.0 * arrowSize));
     }
     const KeywordInserter inserter(nullptr, plan, getPosition());
-    mEmbeddedText.prepare(&inserter, mEmbeddedText.getColorOverride());
+    mEmbeddedText.prepare(&inserter, mEmbeddedText.getColorOverride(), isCadStyleFontSizing());
     BoxInterface::registerWithDocument(plan, false);
 }
 

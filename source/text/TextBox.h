@@ -40,8 +40,9 @@ public:
     // A text whose macros were expanded is prepared again every time, so
     // that times and dates stay current. A colour override gives the whole
     // display copy that colour; a change of it prepares the copy again.
+    // CAD-style sizing turns each run's size into its font's full height.
     const RichText& prepare(const KeywordInserter* inserter,
-                            const std::optional<rgbColor>& colourOverride = std::nullopt);
+                            const std::optional<rgbColor>& colourOverride = std::nullopt, bool cadSizing = false);
     const std::optional<rgbColor>& getColorOverride() const { return mColorOverride; }
     bool needsPrepare() const { return mNeedsPrepare; }
     // Drops the display copy: the next drawing prepares it anew.
@@ -186,6 +187,9 @@ public:
     // The box's edge moves level in a rotated view when the box keeps level;
     // then the box follows its text.
     int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // Grows the box outward on every side; a box grown or shrunk by hand no
+    // longer sizes itself to its text.
+    void offsetOutline(double distance) override;
     // Back group 1, front group 13, else 12, as plain texts.
     int getDrawOrderGroup() const override;
     // Points for dimensions only where the view shows the box and its

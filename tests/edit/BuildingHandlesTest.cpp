@@ -25,7 +25,9 @@
 #include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
 #include "terrain/RoadPolyLine.h"
+#include "text/TextBox.h"
 #include "text/callout.h"
+#include "foundation/transform.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
 #include "wall/WallEditLine.h"
@@ -466,6 +468,50 @@ TEST_F(BuildingHandlesTest, ARoadShowsTwoWidthHandlesPerCentreLineEdgeHalfItsWid
     for (const EditHandleData& handle : handles) {
         EXPECT_EQ(handle.promptId, kPromptResizeHandle);
         EXPECT_EQ(handle.shape, kHandleSmallCircle);
+    }
+}
+
+TEST_F(BuildingHandlesTest, ATextBoxThatStaysLevelShowsItsCornersLevelInATurnedView)
+{
+    // 80 wide and 30 long, pointing down from (0, 0): its middle at (0, -15).
+    TextBox box(nullptr);
+    box.setAutoWidth(false);
+    box.setAutoHeight(false);
+    box.setWidth(80.0);
+    box.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 30.0)));
+    const pvector axis = box.getAxis();
+    // The plan turned a quarter in the window, plan y up.
+    ::transform t;
+    t.applyOperation(::transform::kRotate, 0.0, 1.0);
+    t.applyOperation(::transform::kScale, 1.0, -1.0);
+    t.applyOperation(::transform::kTranslate, 300.0, 300.0);
+    devTrans turned;
+    turned.setPlanTransform(t);
+    mView.setTransform(turned);
+    mEdit->setPlanPoint(Location2(500.0, 500.0));
+
+    struct Case {
+        bool staysLevel;
+        std::vector<Location2> corners;
+    };
+    // Turned a quarter either way about its middle, a level box lies across.
+    const std::vector<Location2> level{{15.0, 25.0}, {15.0, -55.0}, {-15.0, 25.0}, {-15.0, -55.0}};
+    const std::vector<Location2> own{{40.0, 0.0}, {40.0, -30.0}, {-40.0, 0.0}, {-40.0, -30.0}};
+    for (const Case& c : {Case{true, level}, Case{false, own}}) {
+        SCOPED_TRACE(c.staysLevel);
+        box.setStaysLevel(c.staysLevel);
+        const EditHandleDataArray corners = handlesFor(box, 16);
+        ASSERT_EQ(corners.size(), 4u);
+        for (const Location2& corner : c.corners) {
+            const bool found = std::any_of(corners.begin(), corners.end(), [&](const EditHandleData& handle) {
+                return handle.position.distanceTo(corner) < 1e-6;
+            });
+            EXPECT_TRUE(found) << corner.x << "," << corner.y;
+        }
+        // The box itself keeps its own direction.
+        expectNear(box.getAxis().getStart(), axis.getStart());
+        EXPECT_NEAR(box.getAxis().getVector().dx, axis.getVector().dx, 1e-12);
+        EXPECT_NEAR(box.getAxis().getVector().dy, axis.getVector().dy, 1e-12);
     }
 }
 

@@ -25,6 +25,8 @@
 #include "common/ReportWatch.h"
 #include "cad/Line.h"
 #include "text/RichText.h"
+#include "document/genPlanInfo.h"
+#include "foundation/devTrans.h"
 #include "text/TextBox.h"
 #include "text/textObj.h"
 #include "error/VixException.h"
@@ -970,6 +972,50 @@ TEST(ClipboardPaste, RichTextIsPastedAsABoxTheUserKeepsAndNothingWhenTheUserCanc
     std::vector<lobject*> pasted;
     EXPECT_THROW(CopyManager::getInstance().paste(info, pasted), VixException);
     EXPECT_EQ(textBoxesOf(*doc.floor).size(), 1u);
+}
+
+TEST(ClipboardPaste, PastedRichTextFillsMostOfTheViewUprightAndCentred)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    scope.clipboard().content().richText = "{\\rtf1\\ansi Pasted words}";
+    ASSERT_EQ(CopyManager::getInstance().getPasteKind(), kClipRichText);
+    // The document's default box points across the plan; a pasted box is
+    // made upright whatever the default.
+    auto* prototype = new TextBox(&doc.document);
+    prototype->setAxis(pvector(Location2(40.0, 70.0), Vector2(1.0, 0.0, 12.0)));
+    doc.document.getGenInfo()->setDefaultObject(35, prototype);
+    // A 300 by 200 window, plan y up.
+    devTrans transform;
+    transform.scaleBy(2.0, -2.0);
+    transform.translate(10.0, 190.0);
+    doc.view.setTransform(transform);
+    doc.view.setDeviceSize(300.0, 200.0);
+    // The window keeps its plan extent: the units a pixel are the view's.
+    const double perPixel = 1.0 / doc.view.getTransform().getScaleX();
+    const Location2 centre = doc.view.getTransform().deviceToPlan(Location2(150.0, 100.0));
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.view = &doc.view;
+    struct Placed {
+        double width = 0.0;
+        double length = 0.0;
+        Vector2 direction;
+        Location2 position;
+    } placed;
+    BoxConfirmerScope keep([&placed](lobject& object, pasteInfo&) {
+        const auto& box = dynamic_cast<const TextBox&>(object);
+        placed = {box.getWidth(), box.getLength(), box.getAxis().getVector(), box.getPosition()};
+        return true;
+    });
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    EXPECT_NEAR(placed.width, 0.85 * 300.0 * perPixel, 1e-9);
+    EXPECT_NEAR(placed.length, 0.85 * 200.0 * perPixel, 1e-9);
+    EXPECT_NEAR(placed.direction.dx, 0.0, 1e-12);
+    EXPECT_NEAR(placed.direction.dy, -1.0, 1e-12);
+    EXPECT_NEAR(placed.position.x, centre.x, 1e-9);
+    EXPECT_NEAR(placed.position.y, centre.y, 1e-9);
 }
 
 TEST(ClipboardPaste, APictureBecomesWhatTheUserChoosesOrNothing)

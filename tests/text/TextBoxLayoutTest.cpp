@@ -19,7 +19,10 @@
 #include "model/layerSet.h"
 #include "shell/TovelView.h"
 #include "model/layerSpec.h"
+#include "text/FontMetricsCache.h"
+#include "text/RichTextAlgorithm.h"
 #include "text/RichTextRenderer.h"
+#include "text/fontObj.h"
 #include "text/TextBox.h"
 #include "InkBounds.h"
 
@@ -339,4 +342,67 @@ TEST(TextBoxSnapping, ABoxThatStaysLevelIsSnappedLevelInARotatedViewAndKeepsItsD
         EXPECT_EQ(box->getAxis().getVector().dx, 0.0);
         EXPECT_EQ(box->getAxis().getVector().dy, -1.0);
     }
+}
+
+TEST(TextBoxObject, GrowingTheOutlineSizesTheBoxByHandFromThenOn)
+{
+    struct Case {
+        double distance;
+        bool keepsAutoSize;
+    };
+    for (const Case c : {Case{10.0, false}, Case{-2.0, false}, Case{0.0, true}}) {
+        SCOPED_TRACE(c.distance);
+        std::unique_ptr<TextBox> box = helloAt(Location2(0.0, 100.0));
+        box->setAutoWidth(true);
+        box->setAutoHeight(true);
+        box->fitToText();
+        const double width = box->getWidth();
+        const double length = box->getLength();
+        const Location2 middle = box->getPosition();
+        box->offsetOutline(c.distance);
+        EXPECT_EQ(box->isAutoWidth(), c.keepsAutoSize);
+        EXPECT_EQ(box->isAutoHeight(), c.keepsAutoSize);
+        // The text no longer pulls the box back to its own size.
+        box->fitToText();
+        EXPECT_NEAR(box->getWidth(), width + 2.0 * c.distance, 1e-9);
+        EXPECT_NEAR(box->getLength(), length + 2.0 * c.distance, 1e-9);
+        const Location2 now = box->getPosition();
+        EXPECT_NEAR(now.x, middle.x, 1e-9);
+        EXPECT_NEAR(now.y, middle.y, 1e-9);
+    }
+}
+
+TEST(TextBoxDrawing, CadStyleSizingDrawsEachRunAtItsFontsFullHeightAndTheSourceStays)
+{
+    const double scale = findTextMetrics(fontObj("Arial", true, false, false, false, 0)).heightScale();
+    ASSERT_NE(scale, 1.0) << "the face has a height scale of its own";
+    struct Case {
+        bool cadSizing;
+        double size;
+    };
+    for (const Case c : {Case{false, 0.25}, Case{true, 0.25 * scale}}) {
+        SCOPED_TRACE(c.cadSizing);
+        Scene scene(300, 300);
+        scene.context.setTransform(turnedView(0.0));
+        auto box = helloAt(Location2(110.0, 160.0));
+        const std::string source = box->getEmbeddedText().getSourceText().getRtf();
+        box->setCadStyleFontSizing(c.cadSizing);
+        box->drawObject(scene.context);
+        const RichText* display = box->getEmbeddedText().getDisplayText();
+        ASSERT_NE(display, nullptr);
+        RichTextAlgorithm sizes(*display);
+        EXPECT_NEAR(sizes.getSizeRange().first, c.size, 1e-3);
+        EXPECT_NEAR(sizes.getSizeRange().second, c.size, 1e-3);
+        EXPECT_EQ(box->getEmbeddedText().getSourceText().getRtf(), source);
+    }
+    // Turning the sizing on drops the copy prepared without it.
+    Scene scene(300, 300);
+    auto box = helloAt(Location2(110.0, 160.0));
+    box->drawObject(scene.context);
+    ASSERT_NE(box->getEmbeddedText().getDisplayText(), nullptr);
+    box->setCadStyleFontSizing(true);
+    box->drawObject(scene.context);
+    ASSERT_NE(box->getEmbeddedText().getDisplayText(), nullptr);
+    RichTextAlgorithm sizes(*box->getEmbeddedText().getDisplayText());
+    EXPECT_NEAR(sizes.getSizeRange().first, 0.25 * scale, 1e-3);
 }
