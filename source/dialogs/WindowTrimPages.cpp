@@ -28,6 +28,16 @@
 
 namespace {
 
+// The pair of radio buttons that chooses the side a page edits.
+void addSideChoice(wxWindow* pageWindow, wxSizer& column, int32_t interiorId, int32_t exteriorId)
+{
+    auto* sides = new wxBoxSizer(wxHORIZONTAL);
+    sides->Add(new wxRadioButton(pageWindow, interiorId, "Interior", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
+               wxALL, 4);
+    sides->Add(new wxRadioButton(pageWindow, exteriorId, "Exterior"), 0, wxALL, 4);
+    column.Add(sides, 0, wxALL, 4);
+}
+
 constexpr const char* kCasingPanelSource = "WindowCasingPanel";
 constexpr const char* kLintelSillPanelSource = "WindowLintelSillPanel";
 constexpr int kCasingTitle = 2071;
@@ -377,11 +387,7 @@ const std::string& WindowCasingPanel::getTitle() const
 void WindowCasingPanel::buildPage(wxWindow* pageWindow)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* sides = new wxBoxSizer(wxHORIZONTAL);
-    sides->Add(new wxRadioButton(pageWindow, kInteriorItem, "Interior", wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
-               0, wxALL, 4);
-    sides->Add(new wxRadioButton(pageWindow, kExteriorItem, "Exterior"), 0, wxALL, 4);
-    column->Add(sides, 0, wxALL, 4);
+    addSideChoice(pageWindow, *column, kInteriorItem, kExteriorItem);
     auto* grid = new wxFlexGridSizer(2, wxSize(6, 4));
     grid->Add(new wxStaticText(pageWindow, 424, "Width"), 0, wxALIGN_CENTER_VERTICAL);
     auto* widths = new wxBoxSizer(wxHORIZONTAL);
@@ -708,11 +714,7 @@ const std::string& WindowLintelSillPanel::getTitle() const
 void WindowLintelSillPanel::buildPage(wxWindow* pageWindow)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* sides = new wxBoxSizer(wxHORIZONTAL);
-    sides->Add(new wxRadioButton(pageWindow, kInteriorItem, "Interior", wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
-               0, wxALL, 4);
-    sides->Add(new wxRadioButton(pageWindow, kExteriorItem, "Exterior"), 0, wxALL, 4);
-    column->Add(sides, 0, wxALL, 4);
+    addSideChoice(pageWindow, *column, kInteriorItem, kExteriorItem);
     const auto pair = [&](wxSizer* to, const char* label, int32_t labelId, int32_t a, int32_t b) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(new wxStaticText(pageWindow, labelId, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);

@@ -655,16 +655,16 @@ void Document::makeAllPlats()
     }
     SelfLoggingDebugTimer timer("Document::makeAllPlats");
 
-    // The generated attic walls go, remembered, before anything is rebuilt
-    // (they are made again from the roof heights the roof cut gives the
-    // platform edges, and take back their numbers, doors and windows); then
-    // the super rooms by floor height and by ceiling height, which the
-    // platform passes read.
     // The numbers of what the rebuild makes again, so that what it makes
     // takes them back: the attic walls and the heights of every wall are
     // noted before the attic walls are taken out.
     const std::vector<std::vector<simpleID>> formerAtticWalls = rememberIdentities(*this, atticWallsOfFloor);
     const std::vector<std::vector<simpleID>> formerHeightSources = rememberIdentities(*this, wallHeightSourcesOfFloor);
+    // The generated attic walls go, remembered, before anything is rebuilt
+    // (they are made again from the roof heights the roof cut gives the
+    // platform edges, and take back their numbers, doors and windows); then
+    // the super rooms by floor height and by ceiling height, which the
+    // platform passes read.
     if (kAtticWallsAreMadeAgain) {
         rememberAtticWalls();
     }
