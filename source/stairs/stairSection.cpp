@@ -76,6 +76,11 @@ double stairSection::defaultWidth()
     return metric ? 100.0 : 39.0;
 }
 
+void stairSection::forgetEditedWidth()
+{
+    gRememberedStairWidth = RememberedStairWidth{};
+}
+
 void stairSection::registerWithDocument(basePlan* plan, bool skip)
 {
     if (!skip && numEdges() > 0) {

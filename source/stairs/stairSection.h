@@ -144,6 +144,9 @@ public:
     // last in a document of the same unit system, else 39 in, or 100 cm in a
     // metric document.
     static double defaultWidth();
+    // Forgets the width remembered from the last edit, so new sections start
+    // from the unit system's own width again.
+    static void forgetEditedWidth();
     // After an edit, the section is fitted to its surroundings and its
     // width becomes the one new sections start with.
     void registerWithDocument(basePlan* plan, bool skip) override;

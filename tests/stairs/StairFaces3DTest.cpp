@@ -569,9 +569,10 @@ TEST(StairMaterials, TheFacesOfEachPartTakeTheirSlotsMaterial)
 TEST(StairSectionEdits, AnEditedSectionsWidthIsTheWidthTheNextNewSectionStartsWith)
 {
     const UnitSystemGuard imperial(false);
+    stairSection::forgetEditedWidth();
     StairFloor floor;
     stairSection& section = *floor.section;
-    ASSERT_DOUBLE_EQ(stairSection().getWidth(), stairSection::defaultWidth());
+    ASSERT_DOUBLE_EQ(stairSection().getWidth(), 39.0);
     section.setWidth(44.0);
     // A quiet registration (a read, a rebuild) remembers nothing.
     section.registerWithDocument(floor.first, true);
@@ -583,9 +584,8 @@ TEST(StairSectionEdits, AnEditedSectionsWidthIsTheWidthTheNextNewSectionStartsWi
         const UnitSystemGuard metric(true);
         EXPECT_DOUBLE_EQ(stairSection().getWidth(), 100.0);
     }
-    // Put back the width other tests start from.
-    section.setWidth(39.0);
-    section.registerWithDocument(floor.first, false);
+    // Forgotten, new sections start from the unit system's own width again.
+    stairSection::forgetEditedWidth();
     EXPECT_DOUBLE_EQ(stairSection().getWidth(), 39.0);
 }
 

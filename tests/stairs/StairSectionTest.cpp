@@ -106,6 +106,8 @@ TEST(StairSection, ANewSectionTakesTheDefaultsOfItsUnits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.metric);
         const UnitSystemGuard units(c.metric);
+        // Another test's edited section must not choose this one's width.
+        stairSection::forgetEditedWidth();
         const stairSection section;
         const StairSectionFields& f = section.fields();
         EXPECT_DOUBLE_EQ(f.treadWidth, c.treadWidth);

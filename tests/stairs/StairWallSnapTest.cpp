@@ -155,4 +155,6 @@ TEST(StairWallSnap, AnEditedFlightIsFittedWhenItRegistersAndAQuietRegistrationLe
         flight.registerWithDocument(floors.first, quiet);
         EXPECT_NEAR(flight.getEndPoint(STARTV).y, quiet ? 0.0 : -0.5, 1e-9);
     }
+    // The edit above is remembered as the width new sections start with.
+    stairSection::forgetEditedWidth();
 }
