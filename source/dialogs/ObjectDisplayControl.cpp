@@ -168,8 +168,15 @@ void ObjectDisplayControl::layOut(int page)
     int h = pageSize.y + 4;
     SetSize(kControlWidth, h);
     if (mInterior != nullptr) {
-        mInterior->Move(kMargin, h - 20);
-        mExterior->Move(75, h - 20);
+        // The side buttons keep their places unless the system's font makes
+        // the first label reach the second button: then the second follows
+        // just past it, and where the row would run out of the control the
+        // pair moves left into the margin, so that both labels show whole.
+        const int interiorWidth = mInterior->GetBestSize().x;
+        const int pairWidth = interiorWidth + 2 + mExterior->GetBestSize().x;
+        const int interiorX = std::max(0, std::min(kMargin, kControlWidth - pairWidth));
+        mInterior->Move(interiorX, h - 20);
+        mExterior->Move(std::max(interiorX == kMargin ? 75 : 0, interiorX + interiorWidth + 2), h - 20);
         setSide(mExteriorSide);
         h -= kRowHeight;
     }

@@ -333,7 +333,6 @@ protected:
 void clickTool(DialogToolbarButton& button)
 {
     wxUIActionSimulator user;
-    wxToolBar* bar = button.getToolBar();
     clickOn(user, button.getToolBar());
     settle(60);
 }

@@ -78,6 +78,9 @@ TEST_F(ObjectDisplayTest, ThePreviewStandsRightOfThePageWithTheSideChoiceAndACap
     wxSize surface;
     wxSize sheet;
     bool exteriorFirst = false;
+    wxRect interiorButton;
+    wxRect exteriorButton;
+    int interiorBest = 0;
     wxString caption = "unset";
     bool noShowColor = false;
     size_t drawsBeforeClicks = 0;
@@ -93,6 +96,9 @@ TEST_F(ObjectDisplayTest, ThePreviewStandsRightOfThePageWithTheSideChoiceAndACap
         surface = shown->getSurface()->GetSize();
         sheet = dialog.GetSize();
         exteriorFirst = shown->getExteriorButton()->GetValue();
+        interiorButton = shown->getInteriorButton()->GetRect();
+        exteriorButton = shown->getExteriorButton()->GetRect();
+        interiorBest = shown->getInteriorButton()->GetBestSize().x;
         caption = shown->getCaption()->GetLabel();
         noShowColor = shown->getShowColorBox() == nullptr && shown->FindWindow(8001) == nullptr;
         drawsBeforeClicks = dialog.drawnPages.size();
@@ -122,6 +128,12 @@ TEST_F(ObjectDisplayTest, ThePreviewStandsRightOfThePageWithTheSideChoiceAndACap
     EXPECT_EQ(surface.y, control.height - 60);
     EXPECT_EQ(sheet.x, plainWidth + 170);
     EXPECT_EQ(controlAfterOtherPage, control);
+    // Both side labels show whole: the second button starts past the first
+    // one's label and ends inside the control.
+    EXPECT_GE(interiorButton.x, 0);
+    EXPECT_LE(interiorButton.x, 10);
+    EXPECT_GE(exteriorButton.x, interiorButton.x + interiorBest);
+    EXPECT_LE(exteriorButton.GetRight(), 160);
     // The surface's paint asks the dialog to draw; a click passes its point.
     EXPECT_GE(drawsBeforeClicks, 1u);
     EXPECT_EQ(sidesAfterClicks, (std::vector<bool>{false, true}));
