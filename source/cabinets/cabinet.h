@@ -1679,7 +1679,8 @@ public:
     // a stile already covers gets no second face.
     int32_t buildExposedSideRemainder(plan3D& model, int32_t kind, int16_t side, const polyLine& face,
                                       const polyLine& inner, const std::pair<double, double>* open = nullptr);
-    // Whether the toe kick of a side is open (every side here).
+    // Whether the toe kick of a side is open: the side is exposed for the
+    // toe kick.
     bool isToeKickOpen(int16_t side) const;
     // The plain side and back panels of the box outline, then the toe
     // kick; the panel end lines start empty for each build.
@@ -1730,6 +1731,11 @@ public:
     // faces take the grain of the leaf (down a door, along a drawer).
     int32_t buildSlabFront(plan3D& model, const pvector& leaf, double top, double bottom, int32_t sideCode,
                            int16_t kind);
+    // A framed leaf: stiles and rails 2.5 in wide round a recessed centre,
+    // or a glass one for glass doors; nothing, after an internal error
+    // report, when its bottom is not below its top.
+    int32_t buildFramedFront(plan3D& model, const pvector& leaf, double top, double bottom, int32_t sideCode,
+                             int16_t kind);
     // The library symbol fitted into the leaf.
     int32_t buildLibraryFront(plan3D& model, const pvector& leaf, baseSymbol& symbol, double top, double bottom,
                               int32_t sideCode, int16_t hingeSide, int16_t kind);

@@ -1,6 +1,7 @@
 // The fronts of a cabinet's doors, drawers and panels in 3D: a slab (with
-// bevelled edges when they fit), or the library symbol of the style fitted
-// into the leaf; then the leaf's handles and hinges.
+// bevelled edges when they fit), a frame round a recessed or glazed centre,
+// or the library symbol of the style fitted into the leaf; then the leaf's
+// handles and hinges.
 #include <array>
 #include <cmath>
 #include <vector>
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr int32_t kUnknownFrontStyle = 314009760;
+constexpr int32_t kFramedFrontUpsideDown = 314009859;
+// The width of a framed front's stiles and the height of its rails, inches.
+constexpr double kFramedFrontFrame = 2.5;
 constexpr int16_t kPanelLeafKind = 7;
 
 bool isFrontDoorKind(int16_t kind) { return cabFaceSpec::isDoorKind(kind) || kind == 14; }
@@ -74,10 +78,10 @@ int32_t cabinet::buildFront(plan3D& model, const pvector& leaf, double top, doub
     int32_t built = 0;
     switch (style) {
     case 0:
-    case 1:
-        // Framed fronts are built as slabs: there is no framed-panel
-        // builder to hand them to.
         built = buildSlabFront(model, leaf, top, bottom, sideCode, kind);
+        break;
+    case 1:
+        built = buildFramedFront(model, leaf, top, bottom, sideCode, kind);
         break;
     case 2:
         if (symbol != nullptr) {
@@ -149,6 +153,51 @@ int32_t cabinet::buildSlabFront(plan3D& model, const pvector& leaf, double top, 
     const pvector3 grain(topStart, towards);
     alignFaceTextures(leafFaces, &grain, model.getPlanDefaults());
     return static_cast<int32_t>(leafFaces.size());
+}
+
+int32_t cabinet::buildFramedFront(plan3D& model, const pvector& leaf, double top, double bottom, int32_t sideCode,
+                                  int16_t kind)
+{
+    if (!(bottom < top)) {
+        reportInternalError(__FILE_NAME__, __LINE__, kFramedFrontUpsideDown);
+        return 0;
+    }
+    const double thickness = getDoorThickness(true) * gFineIncrement;
+    double outer = thickness + gFineIncrement;
+    if (hasOption(kDoorsInset) && kind != kPanelLeafKind) {
+        outer = thickness - getDoorThickness(true) * gFineIncrement;
+    }
+    const pvector face = movedOut(leaf, outer);
+    const Vector2 d = leaf.getDirection(STARTV);
+    plan3D::FramedPanel panel;
+    panel.origin = face.getStart();
+    panel.direction = Vector2(d.dx, d.dy, 1.0);
+    panel.length = leaf.getLength();
+    panel.bottom = bottom;
+    panel.top = top;
+    panel.thickness = thickness;
+    panel.frameWidth = kFramedFrontFrame * gRoundUnitsPerInch;
+    panel.frameHeight = kFramedFrontFrame * gRoundUnitsPerInch;
+    panel.style = getFramedFrontStyleLetter(kind)[0];
+    panel.kind = getFrontSurfaceKind(kind, false);
+    panel.glassKind = kSurfaceGlass;
+    panel.objectNumber = getSequenceNumber() >= 0 ? getSequenceNumber() : -100;
+    panel.sideCode = sideCode;
+    panel.outerTag = kFrontFaceMark;
+    panel.owner = this;
+    std::vector<Face*> faces;
+    const int32_t built = model.addFramedPanel(panel, &faces);
+    if (!faces.empty()) {
+        // The grain runs as on a slab front: down a door, along a drawer.
+        const Location3 topStart(panel.origin.x, panel.origin.y, top);
+        const Location3 towards = isFrontDoorKind(kind) || kind == kPanelLeafKind
+                                      ? Location3(panel.origin.x, panel.origin.y, bottom)
+                                      : Location3(panel.origin.x + d.dx * panel.length,
+                                                  panel.origin.y + d.dy * panel.length, top);
+        const pvector3 grain(topStart, towards);
+        alignFaceTextures(faces, &grain, model.getPlanDefaults());
+    }
+    return built;
 }
 
 int32_t cabinet::buildLibraryFront(plan3D& model, const pvector& leaf, baseSymbol& symbol, double top,

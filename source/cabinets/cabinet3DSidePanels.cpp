@@ -147,8 +147,10 @@ bool cabinet::getOutlineRun(const polyLine& outline, int32_t start, int32_t end,
 
 bool cabinet::isToeKickOpen(int16_t side) const
 {
-    (void)side;
-    return true;
+    // The recess shows where the side is a visible edge of the toe-kick
+    // outline; against a wall or a neighbour, under a flat side or behind a
+    // back toe area it is closed, and its panel stands flush with the box.
+    return isSideExposed(side, kSurfaceToeKick);
 }
 
 namespace {

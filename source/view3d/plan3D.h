@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "foundation/BoundingBox.h"
+#include "foundation/Location2.h"
+#include "foundation/Vector2.h"
 #include "foundation/Vector3.h"
 
 class CabinetPart3D;
@@ -15,7 +17,6 @@ class Face;
 class FaceObject;
 class MapToCurved;
 class pvector;
-class Location2;
 class cabinet;
 class layerSet;
 struct CabinetPartRecord;
@@ -266,6 +267,39 @@ public:
     static constexpr int32_t kSlopedPolygonPoints = 80;
     Face* addSlopedPolygon(const Location2* points, int32_t count, double height, const pvector* slopeRef,
                            double slope, int32_t kind, FaceObject* owner, int32_t objectNumber);
+
+    // --- Framed panels (plan3DFramedPanel.cpp) --------------------------------------
+    // An upright panel made as a frame round a centre, the way a framed door
+    // is: two stiles frameWidth wide over the whole height and two rails
+    // frameHeight high between them, thickness deep behind the outer face;
+    // the centre is a panel recessed by half the thickness (style 'c') or a
+    // pane of glass an eighth of an inch thick midway through it (style 's',
+    // its faces of glassKind). origin is the panel's start on its outer face
+    // in plan, direction the unit direction along it (the outer face looks
+    // to the direction's right); the panel runs length along it between the
+    // elevations bottom and top. Where the frame leaves no centre the panel
+    // is one solid slab. Every face takes kind, owner, object number and
+    // side code; the faces of the outer face are tagged with outerTag.
+    // Answers the faces made; nothing for a thickness, length or height
+    // that is not above zero.
+    struct FramedPanel {
+        Location2 origin;
+        Vector2 direction;
+        double length = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+        double thickness = 0.0;
+        double frameWidth = 0.0;
+        double frameHeight = 0.0;
+        char style = 'c';
+        int32_t kind = 0;
+        int32_t glassKind = 0;
+        int32_t objectNumber = 0;
+        int32_t sideCode = 0;
+        uint8_t outerTag = 0;
+        FaceObject* owner = nullptr;
+    };
+    int32_t addFramedPanel(const FramedPanel& panel, std::vector<Face*>* made = nullptr);
 
 private:
     bool mSplitWallSurfaces = true;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -1306,6 +1307,111 @@ TEST(CabinetFronts, DoubleDoorLeavesAreLeftAndRightDoorsAndALibraryStyleWithoutS
 
 namespace {
 
+// How far out (in y) the faces of a kind reach within an x range, and how
+// far in.
+std::pair<double, double> depthRangeOf(plan3D& model, int32_t kind, double fromX, double toX)
+{
+    double nearest = 1e9;
+    double farthest = -1e9;
+    for (const Face* face : facesOfKind(model, kind)) {
+        bool inside = true;
+        for (const Location3& p : face->getVertices()) {
+            inside = inside && p.x > fromX - 1e-9 && p.x < toX + 1e-9;
+        }
+        if (inside) {
+            for (const Location3& p : face->getVertices()) {
+                nearest = std::min(nearest, p.y);
+                farthest = std::max(farthest, p.y);
+            }
+        }
+    }
+    return {nearest, farthest};
+}
+
+} // namespace
+
+TEST(CabinetFronts, AFramedFrontIsAFrameTwoAndAHalfInchesWideRoundARecessedOrGlazedCentre)
+{
+    // A door leaf 24 wide from x = 12 to x = -12 along y = 24, looking to
+    // +y; 3/4 thick, standing from 1/16 to 13/16 in front of the leaf line.
+    struct Case {
+        bool glass;
+        double height;
+        size_t doorFaces;
+        size_t glassFaces;
+    };
+    for (const Case c : {Case{false, 30.0, 30, 0}, Case{true, 30.0, 24, 6}, Case{false, 4.0, 6, 0}}) {
+        SCOPED_TRACE(std::to_string(c.glass) + " " + std::to_string(c.height));
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        a.setDoorStyle(1);
+        a.setDoorThickness(12);
+        if (c.glass) {
+            a.setCabinetFlags(a.getCabinetFlags() | cabinet::kGlassDoors);
+        }
+        plan3D model(f.floor, f.info);
+        const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0));
+        EXPECT_EQ(a.buildFramedFront(model, leaf, 4.0 + c.height, 4.0, 3, 16), int32_t(c.doorFaces + c.glassFaces));
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDoor).size(), c.doorFaces);
+        EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceGlass).size(), c.glassFaces);
+        // The stiles stand the whole thickness.
+        const auto [stileIn, stileOut] = depthRangeOf(model, cabinet::kSurfaceDoor, 9.5, 12.0);
+        EXPECT_NEAR(stileIn, 24.0625, 1e-9);
+        EXPECT_NEAR(stileOut, 24.8125, 1e-9);
+        if (c.height < 5.0) {
+            continue; // no room for a centre: one slab
+        }
+        const auto [centreIn, centreOut] =
+            depthRangeOf(model, c.glass ? cabinet::kSurfaceGlass : cabinet::kSurfaceDoor, -9.5, 9.5);
+        if (c.glass) {
+            // An eighth-inch pane midway through the thickness.
+            EXPECT_NEAR(centreIn, 24.375, 1e-9);
+            EXPECT_NEAR(centreOut, 24.5, 1e-9);
+        } else {
+            // The rails are inside that range too, at full thickness; the
+            // panel between them is set back by half the thickness.
+            const auto [panelIn, panelOut] = depthRangeOf(model, cabinet::kSurfaceDoor, -9.5, 9.5);
+            EXPECT_NEAR(panelIn, 24.0625, 1e-9);
+            EXPECT_NEAR(panelOut, 24.8125, 1e-9);
+            size_t recessed = 0;
+            for (const Face* face : facesOfKind(model, cabinet::kSurfaceDoor)) {
+                bool front = true;
+                for (const Location3& p : face->getVertices()) {
+                    front = front && std::fabs(p.y - 24.4375) < 1e-9 && p.z > 6.5 - 1e-9 && p.z < 31.5 + 1e-9;
+                }
+                recessed += front ? 1 : 0;
+            }
+            EXPECT_EQ(recessed, 1u);
+        }
+    }
+    // Upside down: an internal error and nothing built.
+    testing_support::ReportWatch watch(true);
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    plan3D model(f.floor, f.info);
+    EXPECT_EQ(a.buildFramedFront(model, pvector(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 24.0)), 4.0, 4.0, 3, 16),
+              0);
+    EXPECT_TRUE(model.getFaces().empty());
+    EXPECT_GE(watch.count("314009859"), 1);
+}
+
+TEST(CabinetFronts, AFramedStyleBuildsTheFrameAndStillItsHandle)
+{
+    BodyFloor f;
+    cabinet& a = f.make(0.0, 24.0, 24.0);
+    a.setDoorStyle(1);
+    a.setPullKind(0, 1);
+    a.setPullPosition(0, 32);
+    a.setPullPosition(1, 48);
+    plan3D model(f.floor, f.info);
+    const pvector leaf(Location2(12.0, 24.0), Vector2(-1.0, 0.0, 12.0));
+    EXPECT_EQ(a.buildFront(model, leaf, 34.0, 4.0, 0, 3, 10), 30);
+    EXPECT_EQ(facesOfKind(model, cabinet::kSurfaceDoor).size(), 30U);
+    EXPECT_FALSE(facesOfKind(model, cabinet::kSurfaceHardware).empty());
+}
+
+namespace {
+
 // A front face along y = 0 from x = 0 to 24, its inner copy 3/4 behind.
 struct FrontFace {
     polyLine face;
@@ -2449,5 +2555,52 @@ TEST(CabinetRun3D, APartnerAcrossAnEndCoversTheFrontUpToWhereTheFrontsMeet)
         const int32_t alone = a.buildPlainPanels(request);
         EXPECT_GT(alone, 0) << c.end;
         EXPECT_GT(withPartner, alone) << c.end;
+    }
+}
+
+TEST(CabinetSidePanels, AClosedToeKickSideIsBuiltAsABoxPanelAndAnOpenOneAsARecess)
+{
+    // Flat sides without their second option: the side panels stop at the
+    // toe kick, and the toe kick of each flat side is closed; its panel runs
+    // flush with the box and is built as the box's panels are, with the
+    // edges of its long faces marked.
+    struct Case {
+        bool flat;
+        double outermostX;
+        bool marked;
+    };
+    for (const Case c : {Case{false, -9.0, false}, Case{true, -12.0, true}}) {
+        SCOPED_TRACE(c.flat);
+        BodyFloor f;
+        cabinet& a = f.make(0.0, 24.0, 24.0);
+        if (c.flat) {
+            a.setCabinetFlags(a.getCabinetFlags() | cabinet::kFlatSides);
+        }
+        EXPECT_EQ(a.isToeKickOpen(0), !c.flat);
+        EXPECT_EQ(a.isToeKickOpen(1), !c.flat);
+        EXPECT_TRUE(a.isToeKickOpen(3));
+        plan3D model(f.floor, f.info);
+        a.buildBodyPanels(model);
+        // The toe-kick faces along the left side.
+        double outermost = 1e9;
+        bool marked = false;
+        int sideFaces = 0;
+        for (const Face* face : facesOfKind(model, cabinet::kSurfaceToeKick)) {
+            double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+            for (const Location3& p : face->getVertices()) {
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            if (maxX < -5.0 && maxY - minY > 10.0) {
+                ++sideFaces;
+                outermost = std::min(outermost, minX);
+                marked = marked || (face->mSide && face->mOption != 0);
+            }
+        }
+        EXPECT_GT(sideFaces, 0);
+        EXPECT_NEAR(outermost, c.outermostX, 1e-9);
+        EXPECT_EQ(marked, c.marked);
     }
 }
