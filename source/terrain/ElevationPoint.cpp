@@ -51,12 +51,14 @@ lobject* ElevationPoint::cloneForPlan(const lobject* target) const
 void ElevationPoint::moveToPlan(basePlan* plan, basePlan* sourcePlan)
 {
     PendingObject::moveToPlan(plan, sourcePlan);
+    mJoinedPlan = plan;
     linkToPlanTerrain(plan);
 }
 
 void ElevationPoint::joinPlan(basePlan* plan)
 {
     PendingObject::joinPlan(plan);
+    mJoinedPlan = plan;
     linkToPlanTerrain(plan);
 }
 

@@ -38,6 +38,9 @@ public:
     // terrain (none when it has none).
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
     void joinPlan(basePlan* plan) override;
+    // The plan the point joined last (its layers give the colour "Use
+    // Default" shows); null before it joins one and once it is taken out.
+    basePlan* getJoinedPlan() const { return mJoinedPlan; }
 
     // Exactly the stream of a callout with a value; the point adds nothing
     // of its own.
@@ -58,6 +61,9 @@ public:
     // its own the user is told that the point shapes no ground yet; the point
     // stays.
     void afterPlaced(const basePlan* plan) const;
+
+private:
+    basePlan* mJoinedPlan = nullptr;
 };
 
 } // namespace TerrainSpace

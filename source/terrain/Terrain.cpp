@@ -178,6 +178,7 @@ ElevationPoint::~ElevationPoint()
 void ElevationPoint::detach()
 {
     setTerrain(nullptr);
+    mJoinedPlan = nullptr;
     PendingObject::detach();
 }
 

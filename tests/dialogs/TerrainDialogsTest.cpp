@@ -11,6 +11,8 @@
 // no width for area roads.
 #include <gtest/gtest.h>
 
+#include "model/layerSet.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -566,6 +568,22 @@ TEST_F(TerrainDialogs, AnElevationPointsChangeIsDrawnBeforeAndAfterAndBringsTheP
     EXPECT_EQ(point->redrawnAt[1], 70.0);
     // Brought up to date once after each of the two passes over the points.
     EXPECT_EQ(point->updatedAt, (std::vector<double>{70.0, 70.0}));
+}
+
+TEST_F(TerrainDialogs, UseDefaultShowsTheColourOfTheLayerOfThePlanThePointLiesIn)
+{
+    using TerrainSpace::ElevationPoint;
+    using TerrainSpace::TerrainElevationPointDlg;
+    plan* floor = document.getFloorPlan(0);
+    floor->getLayerSpec(LayerID(22))->setColor(rgbColor(12, 34, 56));
+    auto* placed = new ElevationPoint(&document, 0);
+    placed->setByLayerColor(byLayerColor(rgbColor(200, 10, 10), false));
+    floor->addObject(placed);
+    EXPECT_EQ(TerrainElevationPointDlg::layerColorOf(*placed, 22), rgbColor(12, 34, 56));
+    // A point in no plan has nothing but its own colour to show.
+    ElevationPoint loose(&document, 0);
+    loose.setByLayerColor(byLayerColor(rgbColor(200, 10, 10), false));
+    EXPECT_EQ(TerrainElevationPointDlg::layerColorOf(loose, 22), rgbColor(200, 10, 10));
 }
 
 TEST_F(TerrainDialogs, ElevationPointTextSizesAndColourAreEditedTogetherAndStored)

@@ -172,7 +172,7 @@ void TerrainElevationPointDlg::buildPage(int, wxWindow* pageWindow)
 
 rgbColor TerrainElevationPointDlg::layerColorOf(const ElevationPoint& point, int16_t layer)
 {
-    const basePlan* plan = point.getBasePlanPtr();
+    const basePlan* plan = point.getJoinedPlan();
     if (plan == nullptr) {
         return point.getColor();
     }

@@ -59,9 +59,11 @@ public:
     // the layer's colour while it is checked.
     void onClicked(int32_t itemId, wxWindow* control) override;
 
-private:
-    // The colour a point shows when its colour is the layer's.
+    // The colour a point shows when its colour is the layer's: the layer's
+    // colour in the plan the point lies in; its own colour in no plan.
     static rgbColor layerColorOf(const ElevationPoint& point, int16_t layer);
+
+private:
 
     std::vector<ElevationPoint*> mPoints;
     PropertyControl<double> mElevation;
