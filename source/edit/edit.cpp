@@ -784,3 +784,12 @@ bool edit::checkReturnToDefault()
     returnToDefaultMode();
     return true;
 }
+
+int32_t openDialogOutsidePlan(TovelView& view, lobject& object)
+{
+    edit holder(view);
+    holder.setObject(&object);
+    const int32_t answer = object.openDialog(holder);
+    holder.setObject(nullptr);
+    return answer;
+}

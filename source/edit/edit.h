@@ -57,6 +57,10 @@ void detachArrowEnds(lobject& object);
 // The objects of the view's plan that lie inside the plan rectangle, in the
 // plan's order, for the mode.
 void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t mode, std::vector<lobject*>& objects);
+// Opens the dialog of an object that lies in no plan (a library item, the
+// object a distribution repeats) through a passing edit controller of the
+// view; the dialog's answer (1 for OK).
+int32_t openDialogOutsidePlan(TovelView& view, lobject& object);
 // A separator between context menu items.
 constexpr int32_t kMenuSeparator = -1;
 

@@ -93,6 +93,8 @@ const std::map<int, const char*>& table()
         {2784, "Terrain Feature Specification"},
         {2786, "Elevation Point Specification"},
         {2788, "Attributes"},
+        {2904, "Distributed Plant"},
+        {2905, "Distributed Object"},
         {2906, "Garden Bed Specification"},
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
@@ -249,6 +251,7 @@ const std::map<int, const char*>& table()
         {6642, "Offset From Ceiling"},
         {2739, "Electrical Service Specification"},
         {2740, "Service Data"},
+        {2130, "No Object Selected"},
         {2131, "Multiple Names"},
         {2132, "Multiple Copyrights"},
         {6025, "Text"},

@@ -19,21 +19,27 @@
 #include <vector>
 
 #include <wx/checkbox.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "cad/Line.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
+#include "dialogs/RegionObjectPanel.h"
 #include "dialogs/attributesDlg.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "library/LibMgr.h"
+#include "model/DistributedObject.h"
 #include "foundation/DisplayStyles.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
@@ -447,6 +453,116 @@ TEST_F(TerrainDialogs, GardenBedsAloneAreNamedSoAndCancelPutsTheFirstMaterialBac
     EXPECT_EQ(plain->getMaterialNumber(), 5);
     EXPECT_EQ(open(*plain, {plain.get()}, [&](attributesDlg& dialog) { changeMaterial(dialog, wxID_OK); }), 1);
     EXPECT_EQ(plain->getMaterialNumber(), 9);
+}
+
+// The notebook page of the dialog with that title; -1 without one.
+int pageTitled(attributesDlg& dialog, const std::string& title)
+{
+    wxNotebook* book = dialog.getSheetBook();
+    for (size_t i = 0; book != nullptr && i < book->GetPageCount(); ++i) {
+        if (book->GetPageText(i).utf8_string() == title) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+TEST_F(TerrainDialogs, TheGardenBedsPlantsPageShowsWhatTheyShareAndOkWritesOnlyWhatWasChanged)
+{
+    auto bed1 = outlined(std::make_unique<TerrainGardenFeature>());
+    auto bed2 = outlined(std::make_unique<TerrainGardenFeature>(), 200);
+    RegionDistributedObject& first = *bed1->asRegionDistribution();
+    RegionDistributedObject& second = *bed2->asRegionDistribution();
+    const Line plant(pvector(Location2(0, 0), Location2(4, 0)));
+    first.setPrototype(&plant);
+    second.setPrototype(&plant);
+    first.setSpacing(10.0);
+    second.setSpacing(30.0);
+    first.setOrientationMode(DistributedObject::kAbsoluteAngle);
+    second.setOrientationMode(DistributedObject::kRandomAngle);
+
+    const auto onPlantPage = [&](const std::function<void(attributesDlg&, int)>& act) {
+        return open(*bed1, {bed1.get(), bed2.get()}, [&](attributesDlg& dialog) {
+            const int page = pageTitled(dialog, "Distributed Plant");
+            ASSERT_GE(page, 0) << "no plants page";
+            dialog.getSheetBook()->SetSelection(size_t(page));
+            dialog_driving::settle(60);
+            act(dialog, page);
+        });
+    };
+    std::string name, distance;
+    bool regionShown = true, noChangeShown = false, angleUsable = false;
+    ASSERT_EQ(onPlantPage([&](attributesDlg& dialog, int page) {
+                  name = dialog.getItemText(RegionObjectPanel::kNameItem, page);
+                  distance = dialog.getItemText(RegionObjectPanel::kDistanceItem, page);
+                  regionShown = dialog.isItemVisible(RegionObjectPanel::kShowRegionItem, page);
+                  noChangeShown = dialog.isItemChecked(RegionObjectPanel::kAngleNoChangeItem, page);
+                  angleUsable = dialog.isItemEnabled(RegionObjectPanel::kAngleItem, page);
+                  dialog_driving::typeInto(user, dynamic_cast<wxTextCtrl*>(
+                                                     dialog.getItemHandle(RegionObjectPanel::kDistanceItem, page)),
+                                           "24");
+                  dialog_driving::clickOn(user, dialog.getItemHandle(RegionObjectPanel::kAlternateGridItem, page));
+                  dialog_driving::clickOn(user, dialog.getItemHandle(RegionObjectPanel::kFromStartItem, page));
+                  dialog_driving::typeInto(user, dynamic_cast<wxTextCtrl*>(
+                                                     dialog.getItemHandle(RegionObjectPanel::kXOffsetItem, page)),
+                                           "6");
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_EQ(name, plant.getTypeName());
+    EXPECT_EQ(distance, "No Change");
+    EXPECT_FALSE(regionShown) << "a garden bed always shows its outline";
+    EXPECT_TRUE(noChangeShown) << "the beds turn their plants apart";
+    EXPECT_TRUE(angleUsable);
+    for (const RegionDistributedObject* planting : {&first, &second}) {
+        EXPECT_DOUBLE_EQ(planting->getSpacing(), 24.0);
+        EXPECT_TRUE(planting->getAlternate());
+        EXPECT_TRUE(planting->getFromStart());
+        EXPECT_DOUBLE_EQ(planting->getXOffset(), 6.0);
+        EXPECT_DOUBLE_EQ(planting->getYOffset(), 0.0);
+        EXPECT_NE(planting->getPrototypeObject(), nullptr);
+    }
+    EXPECT_EQ(first.getOrientationMode(), DistributedObject::kAbsoluteAngle);
+    EXPECT_EQ(second.getOrientationMode(), DistributedObject::kRandomAngle);
+    // What the page wrote is stored with the bed.
+    memoryBufferIOStream out;
+    bed1->write(out);
+    memoryBufferIOStream in(out.bytes());
+    TerrainGardenFeature back;
+    back.read(in);
+    ASSERT_NE(back.asRegionDistribution(), nullptr);
+    EXPECT_DOUBLE_EQ(back.asRegionDistribution()->getSpacing(), 24.0);
+    EXPECT_TRUE(back.asRegionDistribution()->getAlternate());
+    EXPECT_TRUE(back.asRegionDistribution()->getFromStart());
+    EXPECT_DOUBLE_EQ(back.asRegionDistribution()->getXOffset(), 6.0);
+
+    // A library choice that gives nothing is told and changes nothing;
+    // Delete leaves the beds without plants, and the page's controls idle.
+    testing_support::ReportWatch watch;
+    RegionObjectPanel::LibraryPick previous =
+        RegionObjectPanel::setLibraryPick([](coreWindow*, uint32_t mask) -> std::shared_ptr<libObjectElement> {
+            EXPECT_EQ(mask, 0x200000u);
+            return nullptr;
+        });
+    std::string afterDelete;
+    bool distanceUsable = true, showObjectsUsable = true;
+    ASSERT_EQ(onPlantPage([&](attributesDlg& dialog, int page) {
+                  dialog_driving::clickOn(user, dialog.getItemHandle(RegionObjectPanel::kSelectItem, page));
+                  dialog_driving::clickOn(user, dialog.getItemHandle(RegionObjectPanel::kDeleteItem, page));
+                  afterDelete = dialog.getItemText(RegionObjectPanel::kNameItem, page);
+                  distanceUsable = dialog.isItemEnabled(RegionObjectPanel::kDistanceItem, page);
+                  showObjectsUsable = dialog.isItemEnabled(RegionObjectPanel::kShowObjectsItem, page);
+                  dialog_driving::clickOn(user, dialog.FindWindow(wxID_OK));
+              }),
+              1);
+    RegionObjectPanel::setLibraryPick(previous);
+    EXPECT_EQ(watch.countCode(272032116), 1);
+    EXPECT_EQ(afterDelete, "No Object Selected");
+    EXPECT_FALSE(distanceUsable);
+    EXPECT_FALSE(showObjectsUsable);
+    EXPECT_EQ(first.getPrototypeObject(), nullptr);
+    EXPECT_EQ(second.getPrototypeObject(), nullptr);
+    EXPECT_DOUBLE_EQ(first.getSpacing(), 24.0);
 }
 
 TEST_F(TerrainDialogs, ElevationPointsOfTwoElevationsKeepThemAndATypedXMovesEveryPoint)

@@ -251,17 +251,6 @@ void LibraryTreeControl::newMaterial()
 
 constexpr int16_t kBillBoardType = 66;
 
-// An object outside any plan opened in its own dialog through a passing edit
-// controller of the view; the dialog's answer (1 for OK).
-static int32_t openInOwnDialog(TovelView& view, lobject& object)
-{
-    edit holder(view);
-    holder.setObject(&object);
-    const int32_t answer = object.openDialog(holder);
-    holder.setObject(nullptr);
-    return answer;
-}
-
 void LibraryTreeControl::newImage(bool plant)
 {
     TovelView* view = getFrontView();
@@ -269,7 +258,7 @@ void LibraryTreeControl::newImage(bool plant)
         return;
     }
     std::shared_ptr<BillBoard> image = plant ? std::make_shared<plantImage>(nullptr) : std::make_shared<BillBoard>(nullptr);
-    if (openInOwnDialog(*view, *image) != 1) {
+    if (openDialogOutsidePlan(*view, *image) != 1) {
         return;
     }
     const fileString file(image->getImagePath());
@@ -559,7 +548,7 @@ void LibraryTreeControl::editImageItem(libObjectElement& element)
         return;
     }
     // The element's own image is edited; it is stored only on OK.
-    if (openInOwnDialog(*view, *image) != 1) {
+    if (openDialogOutsidePlan(*view, *image) != 1) {
         return;
     }
     storeEditedItem(element, *image);

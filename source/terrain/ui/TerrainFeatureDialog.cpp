@@ -12,12 +12,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "dialogs/RegionObjectPanel.h"
 #include "dialogs/dialogPanel.h"
 #include "dialogwidgets/PropertyControl.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "shell/StringTable.h"
 #include "terrain/TerrainFeature.h"
+#include "model/DistributedObject.h"
 #include "terrain/TerrainGardenFeature.h"
 
 namespace TerrainSpace {
@@ -206,6 +208,19 @@ TerrainFeatureDialog::TerrainFeatureDialog(edit& controller, coreWindow* owner)
     if (!mAllHoles) {
         mPanel = std::make_shared<TerrainFeaturePanel>(this, mFeatures, loadResourceString(kFeatureGeneralTitle));
         addPanel(mPanel);
+    }
+    // The garden beds among the features: the plants that fill them.
+    std::vector<RegionDistributedObject*> plantings;
+    for (TerrainFeature* feature : mFeatures) {
+        if (auto* bed = dynamic_cast<TerrainGardenFeature*>(feature)) {
+            if (RegionDistributedObject* planting = bed->asRegionDistribution()) {
+                plantings.push_back(planting);
+            }
+        }
+    }
+    if (!plantings.empty()) {
+        mPlantPanel = std::make_shared<RegionObjectPanel>(this, std::move(plantings), true);
+        addPanel(mPlantPanel);
     }
 }
 

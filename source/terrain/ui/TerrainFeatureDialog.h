@@ -10,6 +10,8 @@
 
 #include "dialogs/LinePanels.h"
 
+class RegionObjectPanel;
+
 namespace TerrainSpace {
 
 class TerrainFeature;
@@ -31,6 +33,8 @@ public:
     bool isAllHoles() const { return mAllHoles; }
     // The feature the shared pages show first; null (reported) without one.
     TerrainFeature* getFirstFeature() const;
+    // The plants page; null when no garden bed is edited.
+    RegionObjectPanel* getPlantPanel() const { return mPlantPanel.get(); }
 
     int getStartPage() const override;
     void setCurrentPage(int page) override;
@@ -49,6 +53,9 @@ private:
     // without a feature).
     uint16_t mSavedMaterial = 0x8000;
     std::shared_ptr<TerrainFeaturePanel> mPanel;
+    // The plants page of the garden beds among the features; null without
+    // a bed.
+    std::shared_ptr<RegionObjectPanel> mPlantPanel;
     static int sLastPage;
 };
 
