@@ -136,7 +136,16 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
 
 void Document::rebuildIfNeeded(TovelView* view)
 {
+    // An edit that changed walls, rooms or platforms changed what stands on
+    // the terrain: the terrain hears of it once, as the edit is committed
+    // (never on opening or saving, whose rebuilds change no building).
+    const bool buildingsChanged = roomsInvalid();
     rebuildWhatIsFlagged(*this);
+    if (buildingsChanged) {
+        if (TerrainSpace::Terrain* terrain = getGenInfo() != nullptr ? getGenInfo()->getTerrain() : nullptr) {
+            terrain->buildingsChanged();
+        }
+    }
     runFramingCommand();
     if (view != nullptr) {
         view->refresh();

@@ -18,6 +18,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/polyLine.h"
 #include "document/genPlanInfo.h"
+#include "terrain/Terrain.h"
 #include "document/plan.h"
 #include "edit/CreationBehavior.h"
 #include "model/layerSet.h"
@@ -198,6 +199,37 @@ TEST_F(ToolFixture, ACommandThatLeavesTheRoomsStaleHasThemRebuiltBeforeItsSnapsh
     ASSERT_EQ(held.mRuns, 1);
     EXPECT_FALSE(mDocument.roomsInvalid()) << "a save after the command would hold the old platforms";
     EXPECT_FALSE(staleAtSnapshot) << "the undo snapshot was taken of stale rooms";
+}
+
+TEST_F(ToolFixture, ACommandThatChangesTheBuildingsTellsTheTerrainOnce)
+{
+    if (mDocument.getGenInfo() == nullptr) {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    }
+    TerrainSpace::Terrain terrain;
+    terrain.setFromPoints({{-100, -100}, {600, -100}, {600, 400}, {-100, 400}}, false, true);
+    mDocument.getGenInfo()->setTerrain(&terrain);
+    struct Forget {
+        Document& document;
+        ~Forget() { document.getGenInfo()->setTerrain(nullptr); }
+    } forget{mDocument};
+    ASSERT_TRUE(terrain.getProperties().autoElevation);
+    mDocument.setRoomsValid();
+    edit* controller = new edit(mView);
+    auto command = std::make_unique<StaleRoomsCommand>(*controller, mDocument);
+    StaleRoomsCommand& held = *command;
+    controller->pushBehavior(std::move(command));
+    info().setEdit(controller);
+
+    terrain.setStageFlags(0);
+    controller->doCommand(23999);
+    ASSERT_EQ(held.mRuns, 1);
+    EXPECT_NE(terrain.getStageFlags() & TerrainSpace::Terrain::kDirtySurface, 0u)
+        << "the terrain's surface would not follow the changed building";
+    // A commit that leaves the buildings as they were tells it nothing.
+    terrain.setStageFlags(0);
+    mDocument.rebuildIfNeeded(nullptr);
+    EXPECT_EQ(terrain.getStageFlags(), 0u);
 }
 
 // --- Registrations ------------------------------------------------------------------------
