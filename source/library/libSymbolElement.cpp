@@ -6,11 +6,13 @@
 #include "document/FileVersions.h"
 #include "document/basePlan.h"
 #include "document/baseIOStream.h"
+#include "draw/windContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "images/PlotLineArray.h"
 #include "materials/MaterialObject.h"
 #include "openings/opening.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "view3d/plight.h"
@@ -187,6 +189,27 @@ void libSymbolElement::setBlock(std::unique_ptr<cadBlock> block)
 void libSymbolElement::setPlotLines(std::unique_ptr<PlotLineArray> lines)
 {
     mPlotLines = std::move(lines);
+}
+
+void libSymbolElement::computePlotLines(lobject& object)
+{
+    mPlotLines.reset();
+    TovelView* view = getFrontView();
+    if (view == nullptr) {
+        return;
+    }
+    windContext context(view);
+    int32_t count = 0;
+    int32_t divisor = 1;
+    double scale = 1.0;
+    std::unique_ptr<PlotLineArray> lines(object.getPlotLines(&context, count, divisor, scale));
+    if (lines == nullptr) {
+        return;
+    }
+    mPlotLines = std::move(lines);
+    mDrawInfo.lineCount = count;
+    mDrawInfo.plotDivisor = static_cast<int16_t>(divisor > 0 ? divisor : 1);
+    mDrawInfo.plotScale = static_cast<float>(isMetric() ? scale * 2.5 : scale);
 }
 
 const sym3DDxf* libSymbolElement::loadMesh(bool) const

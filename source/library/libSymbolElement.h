@@ -89,6 +89,10 @@ public:
     const cadBlock* getBlock() const { return mBlock.get(); }
     void setBlock(std::unique_ptr<cadBlock> block);
     const PlotLineArray* getPlotLines() const { return mPlotLines.get(); }
+    // The line drawing the browser shows of the element, asked of the plan
+    // object it is made from in the front view, with the drawing's line
+    // count, divisor and scale; none without a front view.
+    void computePlotLines(lobject& object);
     // The held mesh and block, which stay the element's (the mesh handed
     // out is marked so, the block is named after the element's qualified
     // name); null when none is held (an element has no module file to load

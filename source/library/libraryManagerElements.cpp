@@ -137,6 +137,9 @@ std::shared_ptr<libSymbolElement> libraryManager::makeSymbolElement(const lobjec
         element->syncWithSymbol();
     }
     element->rebuildSymbolData();
+    // The browser shows the element by the line drawing of the object it
+    // was made from, in its document.
+    element->computePlotLines(*symbol);
     element->detachFromDocument();
     return element;
 }

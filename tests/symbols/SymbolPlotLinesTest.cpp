@@ -15,6 +15,8 @@
 #include "document/genPlanInfo.h"
 #include "draw/DrawFixture.h"
 #include "images/PlotLineArray.h"
+#include "library/libSymbolElement.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "view3d/Face.h"
@@ -281,6 +283,39 @@ TEST(SymbolPlotLines, BasinsShowTheInsideOfTheirWalls)
     }
     shown.symbol.setSubtype(7);
     EXPECT_EQ(drawingOf(*shown.plot()).segments, outside.segments);
+}
+
+TEST(SymbolPlotLines, ALibraryElementKeepsTheLineDrawingOfItsObjectInTheFrontView)
+{
+    UnitSystemGuard imperial(false);
+    PlotSymbol shown;
+    const std::unique_ptr<PlotLineArray> direct = shown.plot();
+    ASSERT_NE(direct, nullptr);
+    const int32_t directCount = shown.count;
+    const double directScale = shown.scale;
+    ASSERT_GT(directCount, 0);
+
+    libSymbolElement element(nullptr, &shown.symbol, true, -1);
+    ASSERT_EQ(element.getPlotLines(), nullptr);
+    struct FrontViewKept {
+        TovelView* was = getFrontView();
+        ~FrontViewKept() { setFrontView(was); }
+    } kept;
+    // Without a front view there is nothing to draw in.
+    setFrontView(nullptr);
+    element.computePlotLines(shown.symbol);
+    EXPECT_EQ(element.getPlotLines(), nullptr);
+    TovelView front;
+    setFrontView(&front);
+    element.computePlotLines(shown.symbol);
+    ASSERT_NE(element.getPlotLines(), nullptr);
+    EXPECT_EQ(element.getDrawInfo().lineCount, directCount);
+    EXPECT_EQ(element.getDrawInfo().plotDivisor, 1);
+    EXPECT_FLOAT_EQ(element.getDrawInfo().plotScale, float(directScale));
+    // A metric element keeps its scale in centimetres.
+    element.setMetric(true);
+    element.computePlotLines(shown.symbol);
+    EXPECT_FLOAT_EQ(element.getDrawInfo().plotScale, float(directScale * 2.5));
 }
 
 TEST(SymbolPlotLines, NoneWithoutAContextOrADocument)
