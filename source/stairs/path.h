@@ -153,6 +153,13 @@ public:
     // The distance along the path of the point's projection (from the end
     // when asked); before the start negative, beyond the end past the length.
     double distanceOfPoint(bool fromEnd, const Location2& point) const;
+    // The same along the line parallel to the running line at distance
+    // offset from side 1 (lateral position width/2 - offset, signed on arcs
+    // as the walk line is), over that line's own lengths.
+    double offsetDistanceOfPoint(const Location2& point, double offset) const;
+    // The indexes of the first and the last edge slot that hold an edge; -1
+    // for none.
+    void findUsedEdgeRange(int32_t& first, int32_t& last) const;
     bool hasArcEdge() const;
 
     // --- The walk line: parallel to the running line at distance d from side

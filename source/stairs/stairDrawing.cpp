@@ -223,6 +223,44 @@ void stairSection::drawTreadLines(drawingContext& context)
     } else {
         path::drawObject(context);
     }
+    drawFlareTicks(context);
+}
+
+void stairSection::drawFlareTicks(drawingContext& context) const
+{
+    const double scale = context.toDeviceLength(1.0);
+    if (!(scale > 0.0) || getFirstLine() == nullptr) {
+        return;
+    }
+    // Screen units in model units: the ticks keep their size at every zoom.
+    const double unit = 1.0 / scale;
+    constexpr double kTickFrom = 4.0;
+    constexpr double kTickTo = 12.0;
+    constexpr double kTickSpacing = 4.0;
+    for (int side = 0; side < 2; ++side) {
+        // Where the flares of this side leave the band, marked by a short
+        // stroke standing out of the band's side.
+        Location2 firstFoot;
+        for (int end = 0; end < 2; ++end) {
+            const FlarePoint flare = getFlarePoint(side, end, 3);
+            const Vector2 along(flare.direction.dx, flare.direction.dy, 1.0);
+            const Vector2 right(along.dy, -along.dx, 1.0);
+            const double outward = side == 0 ? -1.0 : 1.0;
+            Location2 foot = flare.point;
+            if (end == 1 && foot.distanceTo(firstFoot) < kTickSpacing * unit) {
+                // Both ends' ticks at one place (a short flight, or flares
+                // starting together): the second stands beside the first.
+                foot = Location2(foot.x + along.dx * kTickSpacing * unit, foot.y + along.dy * kTickSpacing * unit);
+            }
+            if (end == 0) {
+                firstFoot = foot;
+            }
+            const double from = outward * kTickFrom * unit;
+            const double to = outward * kTickTo * unit;
+            context.drawStyledLine(Location2(foot.x + right.dx * from, foot.y + right.dy * from),
+                                   Location2(foot.x + right.dx * to, foot.y + right.dy * to));
+        }
+    }
 }
 
 void stairSection::drawWalkLine(drawingContext& context) const

@@ -443,6 +443,8 @@ public:
     // --- Drawing in plan ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
     void drawTreadLines(drawingContext& context);
+    // The marks of where each side's flares leave the band, at both ends.
+    void drawFlareTicks(drawingContext& context) const;
     void drawWalkLine(drawingContext& context) const;
     void drawDirectionLabel(drawingContext& context) const;
     // The text of the direction label: "UP" or "DN".
