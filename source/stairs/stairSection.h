@@ -259,6 +259,12 @@ public:
     // Fits the staircase between the floors around it; 1 when its top is
     // the floor above's, else 0.
     int16_t fitToFloors(Document* document);
+    // Where a staircase going down with no floor under its foot meets the
+    // ground: stepping out from the start, away from the stair, one tread
+    // at a time (at most 99), the first terrain height above the stair's
+    // own descent from the top (one more riser a step). False without a
+    // terrain or when the ground stays below.
+    bool findDescentFloor(const plan& floor, double top, double riser, double tread, double& ground) const;
     // The first (which 0) or last (which 1) member of the staircase by its
     // walk; kinds bit 0 sections only, bit 1 landings only.
     polyLineS* findRunEnd(int which, int kinds);

@@ -551,6 +551,25 @@ bool floorUnder(plan* floor, const Location2& point, double& elevation)
 
 } // namespace
 
+bool stairSection::findDescentFloor(const plan& floor, double top, double riser, double tread, double& ground) const
+{
+    constexpr int kMostDescentSteps = 99;
+    if (floor.getTerrain() == nullptr || !(tread > 0.0) || !(riser > 0.0)) {
+        return false;
+    }
+    const Location2 start = getEndPoint(0);
+    const Vector2 direction = getEndDirection(false);
+    for (int i = 0; i < kMostDescentSteps; ++i) {
+        const Location2 at(start.x - direction.dx * tread * i, start.y - direction.dy * tread * i);
+        const double height = floor.getTerrainElevation(at);
+        if (height > top - (i + 1) * riser) {
+            ground = height;
+            return true;
+        }
+    }
+    return false;
+}
+
 int16_t stairSection::fitToFloors(Document* document)
 {
     auto* floor = dynamic_cast<plan*>(getPicture() != nullptr ? getPicture()->getOwner() : nullptr);
@@ -641,6 +660,11 @@ int16_t stairSection::fitToFloors(Document* document)
                 rise = nominalRise;
                 bottom = top - rise;
             } else if (floorUnder(below, bottomPoint, low) && low < top) {
+                bottom = low;
+                rise = top - bottom;
+            } else if (firstSection->findDescentFloor(*below, top, kDefaultRiser * unit, treadFine * gFineIncrement,
+                                                      low) &&
+                       low < top) {
                 bottom = low;
                 rise = top - bottom;
             } else if (below->getFloorElevation() < top) {

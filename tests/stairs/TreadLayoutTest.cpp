@@ -25,6 +25,7 @@
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
+#include "terrain/Terrain.h"
 #include "wall/Wall.h"
 
 TEST(TreadLayout, AStraightFlightGetsOneTreadPerTreadWidthAndOneRiserMoreThanTreads)
@@ -141,6 +142,44 @@ TEST(TreadLayout, AStaircaseDownWithoutAFloorBelowStopsAtSevenInchRisers)
     ASSERT_GT(f.staircaseRisers, 0);
     EXPECT_DOUBLE_EQ(f.riserHeight, 7.0);
     EXPECT_DOUBLE_EQ(f.staircaseBottom, 0.0 - f.staircaseRisers * 7.0);
+}
+
+TEST(TreadLayout, AStaircaseDownWithNoFloorUnderItsFootEndsOnTheGroundItReachesOutside)
+{
+    const UnitSystemGuard imperial(false);
+    // From floor 2 (at 108) down, outside the house: floor 1 (at 0) has no
+    // floor surface under the stair's foot.
+    const auto bottomFor = [](const TerrainSpace::Terrain* terrain) {
+        TwoFloors floors(108.0);
+        floors.document.getGenInfo()->setTerrain(const_cast<TerrainSpace::Terrain*>(terrain));
+        auto flight = walkedFlight({{0, 0}, {105, 0}});
+        stairSection* section = flight.release();
+        floors.second->getPicture().addObject(section, -1, 0);
+        section->fields().direction = 1;
+        section->updateStaircase(&floors.document);
+        const double bottom = section->fields().staircaseBottom;
+        const double top = bottom + section->fields().staircaseRise;
+        floors.document.getGenInfo()->setTerrain(nullptr);
+        return std::pair{bottom, top};
+    };
+    struct Case {
+        double ground;
+        double bottom;
+    };
+    // Ground above floor 1 (a hillside): the stair stops on it. Ground
+    // farther down than 99 risers: the floor below's level.
+    const Case cases[] = {{60.0, 60.0}, {20.0, 20.0}, {-1000.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        TerrainSpace::Terrain terrain;
+        terrain.setElevation(c.ground);
+        ASSERT_DOUBLE_EQ(terrain.getHeightAt(Location2(-20, 0)), c.ground);
+        const auto [bottom, top] = bottomFor(&terrain);
+        EXPECT_DOUBLE_EQ(top, 108.0);
+        EXPECT_DOUBLE_EQ(bottom, c.bottom);
+    }
+    // No terrain at all: the floor below's level.
+    EXPECT_DOUBLE_EQ(bottomFor(nullptr).first, 0.0);
 }
 
 TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBoth)
