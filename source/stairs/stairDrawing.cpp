@@ -45,26 +45,6 @@ Location2 movedTowardsMiddle(const pvector& line, int16_t end, double amount)
     return line.getPointAlong(along + shift, STARTV);
 }
 
-// The corners of a tread polygon, arcs cut into short chords.
-std::vector<Location2> treadPolygonPoints(const polyLineS& polygon)
-{
-    std::vector<Location2> points;
-    for (int32_t k = 0; k < polygon.numEdges(); ++k) {
-        if (polygon.isEdgeSlotEmpty(k)) {
-            continue;
-        }
-        const Line& edge = polygon.getLine(k);
-        points.push_back(edge.getEndPoint(STARTV));
-        if (edge.isArc()) {
-            constexpr int kPieces = 12;
-            for (int p = 1; p < kPieces; ++p) {
-                points.push_back(edge.pointAtDistance2(edge.getLength() * p / kPieces, STARTV));
-            }
-        }
-    }
-    return points;
-}
-
 // The edges of a tread polygon or outline that show.
 void drawTreadPolygonEdges(drawingContext& context, const polyLineS& polygon)
 {
@@ -141,7 +121,7 @@ void stairSection::drawObject(drawingContext& context)
         const double px = scale > 0.0 ? 1.5 / scale : 0.0;
         for (int32_t i = 0; i < treads; ++i) {
             if (const polyLineS* polygon = i < kDrawnPolygonLimit ? getTreadPolygon(i) : nullptr) {
-                fillPolygonVectorWithStyle(context, treadPolygonPoints(*polygon), getFill());
+                fillPolygonVectorWithStyle(context, stairSection::getPolygonCorners(*polygon), getFill());
                 continue;
             }
             const pvector& front = getStep(i)->getLine();

@@ -419,6 +419,13 @@ public:
     // outline and edge indexes stay.
     int32_t buildOutline();
     const polyLineS* getOutline() const { return mOutline.get(); }
+    // The corners of a tread polygon or outline in order, its arcs cut into
+    // short chords.
+    static std::vector<Location2> getPolygonCorners(const polyLineS& polygon);
+    // How much longer (or shorter) a side of the band runs along the edge
+    // than its running line: the side's radius over the edge's on an arc, 1
+    // on a straight edge.
+    double getArcSideRatio(int side, const Line* edge) const;
     // The outline's edge that carries the side, else the side's band line
     // along the first edge.
     pvector getSideEdge(int side) const;

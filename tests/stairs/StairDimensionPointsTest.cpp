@@ -11,6 +11,7 @@
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "common/ReportWatch.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -114,6 +115,17 @@ TEST(StairDimensionPoints, ACurvedFlightOffersItsSideArcsStraightAcrossFromTheir
     cirArc right(Location2(0, 0), 50.0, pi / 2, 0.0, true);
     EXPECT_NEAR(flight.getSideArcRadius(right, 0), 68.0, 1e-9);
     EXPECT_NEAR(flight.getSideArcRadius(right, 1), 32.0, 1e-9);
+    // The sides' lengths against the running line's.
+    EXPECT_NEAR(flight.getArcSideRatio(0, turn), 32.0 / 50.0, 1e-12);
+    EXPECT_NEAR(flight.getArcSideRatio(1, turn), 68.0 / 50.0, 1e-12);
+    EXPECT_NEAR(flight.getArcSideRatio(1, &right), 32.0 / 50.0, 1e-12);
+    const Line straight(pvector(Location2(0, 0), Location2(10, 0)));
+    EXPECT_DOUBLE_EQ(flight.getArcSideRatio(0, &straight), 1.0);
+    {
+        const testing_support::ReportWatch watch;
+        EXPECT_DOUBLE_EQ(flight.getArcSideRatio(0, nullptr), 1.0);
+        EXPECT_EQ(watch.count("cline != NULL"), 1);
+    }
 
     // A level line above the centre: straight across from the centre the
     // arc is met only below it, at its start.
