@@ -256,6 +256,14 @@ public:
     // whole number of treads long by moving that end along it.
     void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
     void snapLengthToTreads(int16_t end);
+    // After the end of an edge was moved by its handle: with the tread width
+    // locked, the edge is scaled about its other end so that the walk line
+    // again holds a whole number of treads.
+    void moveEdgeEndToWholeTreads(int32_t edgeIndex, int16_t movedEnd);
+    // Scales the edge about its fixed end (up to 11 trials) until its share
+    // of the walk line is the target length within 1e-8; the neighbour at
+    // the other end follows. False when the edge cannot be fitted.
+    bool fitEdgeToLength(int32_t edgeIndex, int16_t fixedEnd, double target);
     // Fits the staircase between the floors around it; 1 when its top is
     // the floor above's, else 0.
     int16_t fitToFloors(Document* document);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -180,6 +181,58 @@ TEST(TreadLayout, AStaircaseDownWithNoFloorUnderItsFootEndsOnTheGroundItReachesO
     }
     // No terrain at all: the floor below's level.
     EXPECT_DOUBLE_EQ(bottomFor(nullptr).first, 0.0);
+}
+
+TEST(TreadLayout, AnEdgeEndMovedWithTheTreadWidthLockedIsFittedToWholeTreads)
+{
+    const UnitSystemGuard imperial(false);
+    const double pi = std::acos(-1.0);
+    // Two straight edges, the walk line on the running line: 150 long
+    // holds 14 treads of 10.5 (147), so the moved edge comes back to 47.
+    auto bent = walkedFlight({{0, 0}, {100, 0}, {100, 50}});
+    bent->fields().treadWidth = 10.5;
+    bent->moveEdgeEndToWholeTreads(1, ENDV);
+    EXPECT_NEAR(bent->getEndPoint(ENDV).y, 50.0, 1e-12) << "nothing moves while the width is free";
+    bent->setOptionBit(stairSection::kFlagLockedTread, true);
+    bent->moveEdgeEndToWholeTreads(1, ENDV);
+    EXPECT_NEAR(bent->getEndPoint(ENDV).x, 100.0, 1e-9);
+    EXPECT_NEAR(bent->getEndPoint(ENDV).y, 47.0, 1e-9);
+    // The first edge moved at its start: it is scaled about its end and
+    // the second edge keeps meeting it.
+    bent->getLine(0).moveEndPoint(STARTV, Location2(-4, 0));
+    bent->moveEdgeEndToWholeTreads(0, STARTV);
+    EXPECT_NEAR(bent->getEndPoint(STARTV).x, 0.0, 1e-9);
+    EXPECT_NEAR(bent->getLength(), 147.0, 1e-9);
+    EXPECT_NEAR(bent->getLine(1).getEndPoint(STARTV).x, 100.0, 1e-9);
+
+    // A middle edge: the edge after it starts where the moved end went
+    // (180 long: 17 treads, 178.5).
+    auto zigzag = walkedFlight({{0, 0}, {100, 0}, {100, 50}, {70, 50}});
+    zigzag->fields().treadWidth = 10.5;
+    zigzag->setOptionBit(stairSection::kFlagLockedTread, true);
+    zigzag->moveEdgeEndToWholeTreads(1, ENDV);
+    EXPECT_NEAR(zigzag->getLine(1).getEndPoint(ENDV).y, 48.5, 1e-9);
+    EXPECT_NEAR(zigzag->getLine(2).getEndPoint(STARTV).y, 48.5, 1e-9);
+
+    // A curved edge with the walk line beside the running line: its walk
+    // length does not scale with the edge, and the trials bring the whole
+    // walk line to a whole number of treads all the same.
+    auto curved = flightThrough({{0, 0}, {60, 0}});
+    auto* turn = new cirArc(Location2(60, 50), 50.0, -pi / 2, 0.0, false);
+    delete turn->setUtility(new lineBox());
+    curved->appendEdge(turn);
+    curved->fields().treadWidth = 10.5;
+    curved->setOptionBit(stairSection::kFlagLockedTread, true);
+    const double d = curved->getWalkLineDistance();
+    ASSERT_NE(d, curved->getWidth() / 2.0) << "the walk line lies beside the running line";
+    const double before = curved->getSideLength(d, 5);
+    ASSERT_GT(std::fabs(before / 10.5 - std::round(before / 10.5)), 0.01);
+    curved->moveEdgeEndToWholeTreads(1, ENDV);
+    const double after = curved->getSideLength(d, 5) / 10.5;
+    EXPECT_NEAR(after, std::round(after), 1e-8);
+    const Location2 joint = curved->getLine(1).getEndPoint(STARTV);
+    EXPECT_NEAR(joint.x, 60.0, 1e-9);
+    EXPECT_NEAR(joint.y, 0.0, 1e-9);
 }
 
 TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBoth)
