@@ -49,8 +49,9 @@ double fine(double count)
     return count * gFineIncrement;
 }
 
-// The area a tread outline covers (either way round).
-double treadOutlineArea(const std::vector<Location2>& outline)
+// The area a tread outline covers, positive counter-clockwise seen from
+// above.
+double signedTreadOutlineArea(const std::vector<Location2>& outline)
 {
     double twice = 0.0;
     for (size_t i = 0; i < outline.size(); ++i) {
@@ -58,7 +59,13 @@ double treadOutlineArea(const std::vector<Location2>& outline)
         const Location2& b = outline[(i + 1) % outline.size()];
         twice += a.x * b.y - b.x * a.y;
     }
-    return std::fabs(twice) / 2.0;
+    return twice / 2.0;
+}
+
+// The same either way round.
+double treadOutlineArea(const std::vector<Location2>& outline)
+{
+    return std::fabs(signedTreadOutlineArea(outline));
 }
 
 Location2 stairPointToward(const Location2& p, const Location2& q, double distance)
@@ -410,6 +417,17 @@ std::vector<Location2> stepObj::buildStep3D(StairBuild3D& build, int32_t index)
     // Counter-clockwise from above: front (side 0 to side 1), side 1, back,
     // side 0.
     std::vector<Location2> outline{front[0], front[1], back[1], back[0]};
+    if (const polyLineS* polygon = topLine ? nullptr : section.getTreadPolygon(index)) {
+        // A tread with a plan polygon of its own (a winder, a flared or
+        // reaching step) takes that shape.
+        std::vector<Location2> shape = stairSection::getPolygonCorners(*polygon);
+        if (shape.size() >= 3) {
+            if (signedTreadOutlineArea(shape) < 0.0) {
+                std::reverse(shape.begin(), shape.end());
+            }
+            outline = std::move(shape);
+        }
+    }
     if (topLine) {
         // The top line has a tread of its own only before a landing or when
         // asked for, and only one that covers something.

@@ -7,13 +7,21 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "rooms/RoomTrace.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
 #include "stairs/landing.h"
 #include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 namespace {
 
@@ -237,6 +245,177 @@ std::vector<pvector> buildOutline(const Join& j, int kind, bool leftTurn, int& k
     return segments;
 }
 
+// Walls made invisible while a new landing is fitted into its room; they
+// show again however the fitting ends.
+class HiddenStairWalls {
+public:
+    HiddenStairWalls() = default;
+    HiddenStairWalls(const HiddenStairWalls&) = delete;
+    HiddenStairWalls& operator=(const HiddenStairWalls&) = delete;
+    ~HiddenStairWalls()
+    {
+        for (Wall* wall : mWalls) {
+            wall->setInvisible(false);
+        }
+    }
+    void hide(Wall& wall)
+    {
+        if (!wall.isInvisible()) {
+            wall.setInvisible(true);
+            mWalls.push_back(&wall);
+        }
+    }
+    bool any() const { return !mWalls.empty(); }
+
+private:
+    std::vector<Wall*> mWalls;
+};
+
+// Whether a stair flight cut the wall's heights: the wall stands under it.
+bool carriesStairHeights(const Wall& wall)
+{
+    const std::vector<WallHeightSegment>& segments = wall.getHeightSegments();
+    return std::any_of(segments.begin(), segments.end(), [](const WallHeightSegment& segment) {
+        return segment.getSourceType() == stairSection::kWhich;
+    });
+}
+
+// The walls of the room that stand under stairs are hidden, and so is a
+// wall whose neighbours round the room were both hidden: the landing belongs
+// to the room beyond them.
+void hideStairWalls(const room& around, Document* document, HiddenStairWalls& hidden)
+{
+    const auto& sides = around.getWallSides();
+    const bool bare = std::any_of(sides.begin(), sides.end(), [](const std::unique_ptr<RoomWallSide>& side) {
+        return side->wall != nullptr && side->wall->getHeightSegments().empty();
+    });
+    if (bare && document != nullptr) {
+        // Heights never cut yet: the stairs of the document cut them first.
+        document->cutWallsUnderStairs();
+    }
+    const size_t n = sides.size();
+    std::vector<bool> under(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        Wall* wall = sides[i]->wall;
+        if (wall != nullptr && !wall->isInvisible() && carriesStairHeights(*wall)) {
+            under[i] = true;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (under[i]) {
+            hidden.hide(*sides[i]->wall);
+        }
+    }
+    for (size_t i = 0; i < n && n > 2; ++i) {
+        Wall* wall = sides[i]->wall;
+        if (wall != nullptr && !under[i] && under[(i + n - 1) % n] && under[(i + 1) % n]) {
+            hidden.hide(*wall);
+        }
+    }
+}
+
+// The room around the one given with the hidden walls left out, walked
+// from its first side along a wall that stays; a trial room the caller
+// owns, linked to no wall. Null when the walk finds no room.
+room* traceRoomPastHiddenWalls(plan& home, const room& around)
+{
+    for (const std::unique_ptr<RoomWallSide>& side : around.getWallSides()) {
+        if (side == nullptr || side->wall == nullptr || side->wall->isInvisible() || side->startVertex == nullptr) {
+            continue;
+        }
+        RoomTraceRequest request;
+        request.startWall = side->wall;
+        request.startPoint = side->startVertex;
+        request.side = side->side;
+        request.flags = RoomTrace::kProbe;
+        std::unique_ptr<room> traced(home.traceRoom(request));
+        if (traced == nullptr || request.error != 0 || traced->getWallSides().empty()) {
+            return nullptr;
+        }
+        return traced.release();
+    }
+    return nullptr;
+}
+
+// Fits a new landing into the room around the point: its outline is cut to
+// the part of the room's floor that holds the point. False when nothing of
+// the landing is left there; without a room the landing stays as built.
+bool fitLandingIntoRoom(plan& home, Document* document, const Location2& point, landing& made)
+{
+    uint8_t traced = 0;
+    room* found = home.findRoomAt(point, 0, &traced);
+    const std::unique_ptr<room> ownFound(traced != 0 ? found : nullptr);
+    if (found == nullptr) {
+        return true;
+    }
+    HiddenStairWalls hidden;
+    hideStairWalls(*found, document, hidden);
+    room* used = found;
+    const std::unique_ptr<room> replacement(hidden.any() ? traceRoomPastHiddenWalls(home, *found) : nullptr);
+    if (replacement) {
+        used = replacement.get();
+    }
+    std::vector<std::unique_ptr<polyLineS>> outlines;
+    used->buildOutline(getRoomFloorHeight(used, &home, false), outlines, 0, nullptr, 0);
+    polyLineS* piece = nullptr;
+    for (const auto& outline : outlines) {
+        if (outline->isInside(point)) {
+            piece = outline.get();
+            break;
+        }
+    }
+    if (piece == nullptr) {
+        return true;
+    }
+    std::vector<polyLine*> results;
+    if (!mergePolyLines(piece, &made, results, 1)) {
+        return true;
+    }
+    std::vector<std::unique_ptr<polyLine>> owned;
+    for (polyLine* result : results) {
+        owned.emplace_back(result);
+    }
+    for (const auto& result : owned) {
+        if (result->isInside(point)) {
+            made.deleteAllEdges();
+            made.copyEdgesFrom(*result);
+            return made.numEdges() > 0;
+        }
+    }
+    return false;
+}
+
+// The landing edge that carries a section's end cap: running the cap's way,
+// through its start within 0.1, and overlapping more than half of it; the
+// fallback when none does.
+int findCapEdge(const landing& platform, const pvector& cap, int fallback)
+{
+    const double length = cap.getLength();
+    if (!(length > 0.0)) {
+        return fallback;
+    }
+    const Vector2 along = cap.getDirection(STARTV);
+    for (int32_t i = 0; i < platform.numEdges(); ++i) {
+        if (platform.isEdgeSlotEmpty(i) || platform.getLine(i).isArc()) {
+            continue;
+        }
+        const pvector& edge = platform.getLine(i).getPvector();
+        if (!(edge.getLength() > 0.0) || !edge.getDirection(STARTV).isSameDirection(along, 0.0001)) {
+            continue;
+        }
+        if (std::fabs(distanceAcross(edge.getStart(), edge.getDirection(STARTV), cap.getStart())) > 0.1) {
+            continue;
+        }
+        const double a = distanceAlong(edge.getStart(), along, cap.getStart());
+        const double b = a + length;
+        const double overlap = std::min(b, edge.getLength()) - std::max(a, 0.0);
+        if (overlap > length / 2.0) {
+            return i;
+        }
+    }
+    return fallback;
+}
+
 void tellJunctionRefusal(int code, const MessageKind& kind)
 {
     getMessagingSystem().report(kJunctionSource, __LINE__, kind, code, nullptr, "");
@@ -434,6 +613,15 @@ landing* makeJunctionAt(int32_t mode, const Location2& point, picture& floor, Do
     }
     auto made = std::make_unique<landing>();
     made->setOutlineFromSegments(segments.data(), int32_t(segments.size()));
+    const pvector cap0 = segments[size_t(k0)];
+    const pvector cap1 = segments[size_t(k1)];
+
+    // Step 5: fitted into the room around the point.
+    if (auto* home = dynamic_cast<plan*>(floor.getOwner())) {
+        if (!fitLandingIntoRoom(*home, document, point, *made)) {
+            return refuse();
+        }
+    }
 
     // Step 6: placing and linking.
     landing* platform = made.release();
@@ -443,6 +631,8 @@ landing* makeJunctionAt(int32_t mode, const Location2& point, picture& floor, Do
             intersection::resetEdgeRecord(platform->getLine(i));
         }
     }
+    k0 = findCapEdge(*platform, cap0, k0);
+    k1 = findCapEdge(*platform, cap1, k1);
     platform->recalculate();
     platform->linkEdge(j.s0, 1, k0);
     platform->linkEdge(j.s1, 0, k1);

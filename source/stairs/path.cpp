@@ -567,6 +567,49 @@ Vector2 path::getDirectionAt(double distance, bool fromEnd) const
     return fromEnd ? Vector2(-d.dx, -d.dy, 1.0) : d;
 }
 
+namespace {
+
+// How far along an edge the point's projection lies, also before its start
+// or past its end. On an arc that is the turn from the arc's start to the
+// point, in the arc's sense and counted from the side of the start nearer
+// the arc's middle, at the given radius; a straight edge has no use for
+// the radius.
+double pathDistanceAlongEdge(const Line& edge, const Location2& point, double radius)
+{
+    const auto* arc = edge.which() == 40 ? dynamic_cast<const cirArc*>(&edge) : nullptr;
+    if (arc == nullptr || !(arc->getRadius() > 0.0)) {
+        return edge.distanceAlong(STARTV, point);
+    }
+    const Location2& centre = arc->getCenter();
+    const Location2 start = edge.getEndPoint(STARTV);
+    const double a0 = std::atan2(start.y - centre.y, start.x - centre.x);
+    const double a1 = std::atan2(point.y - centre.y, point.x - centre.x);
+    double turn = arc->isClockwise() ? a0 - a1 : a1 - a0;
+    const double sweep = std::fabs(arc->getSweep());
+    const double pi = std::acos(-1.0);
+    while (turn < sweep / 2.0 - pi) {
+        turn += 2.0 * pi;
+    }
+    while (turn >= sweep / 2.0 + pi) {
+        turn -= 2.0 * pi;
+    }
+    return turn * radius;
+}
+
+} // namespace
+
+void path::findUsedEdgeRange(int32_t& first, int32_t& last) const
+{
+    first = -1;
+    last = -1;
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (!isEdgeSlotEmpty(i)) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+}
+
 double path::distanceOfPoint(bool fromEnd, const Location2& point) const
 {
     const double h = mWidth / 2.0;
@@ -575,18 +618,13 @@ double path::distanceOfPoint(bool fromEnd, const Location2& point) const
     double sum = 0.0;
     int32_t first = -1;
     int32_t lastIndex = -1;
-    for (int32_t i = 0; i < numEdges(); ++i) {
-        if (!isEdgeSlotEmpty(i)) {
-            first = first < 0 ? i : first;
-            lastIndex = i;
-        }
-    }
+    findUsedEdgeRange(first, lastIndex);
     for (int32_t i = 0; i < numEdges(); ++i) {
         if (isEdgeSlotEmpty(i)) {
             continue;
         }
         const Line& edge = getLine(i);
-        const double l = edge.distanceAlong(STARTV, point);
+        const double l = pathDistanceAlongEdge(edge, point, edge.getRadius());
         const double L = edge.getLength();
         const double s = edge.sideOf(point);
         const double overshoot = l < 0.0 ? -l : (l > L ? l - L : 0.0);
@@ -598,6 +636,43 @@ double path::distanceOfPoint(bool fromEnd, const Location2& point) const
         sum += L;
     }
     return fromEnd ? getLength() - result : result;
+}
+
+double path::offsetDistanceOfPoint(const Location2& point, double offset) const
+{
+    const double position = mWidth / 2.0 - offset;
+    int32_t first = -1;
+    int32_t lastIndex = -1;
+    findUsedEdgeRange(first, lastIndex);
+    double best = kPathFarAway;
+    double result = 0.0;
+    double sum = 0.0;
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = getLine(i);
+        double m = 0.0;
+        double lateral = 0.0;
+        const double L = getEdgeSideLength(edge, offset, 5);
+        const auto* arc = edge.which() == 40 ? dynamic_cast<const cirArc*>(&edge) : nullptr;
+        if (arc != nullptr && arc->getRadius() > 0.0) {
+            const double sweep = std::fabs(arc->getSweep());
+            const double radius = sweep > 0.0 ? L / sweep : arc->getRadius();
+            m = pathDistanceAlongEdge(edge, point, radius);
+            lateral = std::fabs(point.distanceTo(arc->getCenter()) - radius);
+        } else {
+            m = edge.distanceAlong(STARTV, point);
+            lateral = std::fabs(edge.sideOf(point) - position);
+        }
+        const bool candidate = (m > 0.0 || i == first) && (m < L || i == lastIndex);
+        if (candidate && lateral < best) {
+            best = lateral;
+            result = sum + m;
+        }
+        sum += L;
+    }
+    return result;
 }
 
 bool path::hasArcEdge() const

@@ -11,6 +11,7 @@
 #include "cad/polyLine.h"
 #include "materials/materialListAPI.h"
 
+class cirArc;
 class intersection;
 class picture;
 
@@ -80,6 +81,13 @@ public:
     // Draws the band around every edge (the edge's cached outline when it
     // keeps one).
     void drawObject(drawingContext& context) override;
+
+    // --- Dimension points: the start (2) and end (3), and each edge's band
+    // sides (4 + the edge, 0x80 for side 1, 0x40 for an arc's second point).
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    Location2 getDimensionPoint(int16_t kind) const override;
+    bool getAttachPoint(Location2& point, const dimenLine& line, const dimenMark& mark) const override;
+    double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
 
     // --- Elevations and links ------------------------------------------------------
     // Fine units.
@@ -153,6 +161,18 @@ public:
     // The distance along the path of the point's projection (from the end
     // when asked); before the start negative, beyond the end past the length.
     double distanceOfPoint(bool fromEnd, const Location2& point) const;
+    // The same along the line parallel to the running line at distance
+    // offset from side 1 (lateral position width/2 - offset, signed on arcs
+    // as the walk line is), over that line's own lengths.
+    double offsetDistanceOfPoint(const Location2& point, double offset) const;
+    // The indexes of the first and the last edge slot that hold an edge; -1
+    // for none.
+    void findUsedEdgeRange(int32_t& first, int32_t& last) const;
+    // The radius of a side of the band along a curved edge.
+    double getSideArcRadius(const cirArc& arc, int side) const;
+    // The edge and side a dimension point id names; the last edge for an id
+    // that names none.
+    const Line* getDimensionEdge(int16_t kind, int& side) const;
     bool hasArcEdge() const;
 
     // --- The walk line: parallel to the running line at distance d from side

@@ -45,26 +45,6 @@ Location2 movedTowardsMiddle(const pvector& line, int16_t end, double amount)
     return line.getPointAlong(along + shift, STARTV);
 }
 
-// The corners of a tread polygon, arcs cut into short chords.
-std::vector<Location2> treadPolygonPoints(const polyLineS& polygon)
-{
-    std::vector<Location2> points;
-    for (int32_t k = 0; k < polygon.numEdges(); ++k) {
-        if (polygon.isEdgeSlotEmpty(k)) {
-            continue;
-        }
-        const Line& edge = polygon.getLine(k);
-        points.push_back(edge.getEndPoint(STARTV));
-        if (edge.isArc()) {
-            constexpr int kPieces = 12;
-            for (int p = 1; p < kPieces; ++p) {
-                points.push_back(edge.pointAtDistance2(edge.getLength() * p / kPieces, STARTV));
-            }
-        }
-    }
-    return points;
-}
-
 // The edges of a tread polygon or outline that show.
 void drawTreadPolygonEdges(drawingContext& context, const polyLineS& polygon)
 {
@@ -141,7 +121,7 @@ void stairSection::drawObject(drawingContext& context)
         const double px = scale > 0.0 ? 1.5 / scale : 0.0;
         for (int32_t i = 0; i < treads; ++i) {
             if (const polyLineS* polygon = i < kDrawnPolygonLimit ? getTreadPolygon(i) : nullptr) {
-                fillPolygonVectorWithStyle(context, treadPolygonPoints(*polygon), getFill());
+                fillPolygonVectorWithStyle(context, stairSection::getPolygonCorners(*polygon), getFill());
                 continue;
             }
             const pvector& front = getStep(i)->getLine();
@@ -222,6 +202,44 @@ void stairSection::drawTreadLines(drawingContext& context)
         drawTreadPolygonEdges(context, *mOutline);
     } else {
         path::drawObject(context);
+    }
+    drawFlareTicks(context);
+}
+
+void stairSection::drawFlareTicks(drawingContext& context) const
+{
+    const double scale = context.toDeviceLength(1.0);
+    if (!(scale > 0.0) || getFirstLine() == nullptr) {
+        return;
+    }
+    // Screen units in model units: the ticks keep their size at every zoom.
+    const double unit = 1.0 / scale;
+    constexpr double kTickFrom = 4.0;
+    constexpr double kTickTo = 12.0;
+    constexpr double kTickSpacing = 4.0;
+    for (int side = 0; side < 2; ++side) {
+        // Where the flares of this side leave the band, marked by a short
+        // stroke standing out of the band's side.
+        Location2 firstFoot;
+        for (int end = 0; end < 2; ++end) {
+            const FlarePoint flare = getFlarePoint(side, end, 3);
+            const Vector2 along(flare.direction.dx, flare.direction.dy, 1.0);
+            const Vector2 right(along.dy, -along.dx, 1.0);
+            const double outward = side == 0 ? -1.0 : 1.0;
+            Location2 foot = flare.point;
+            if (end == 1 && foot.distanceTo(firstFoot) < kTickSpacing * unit) {
+                // Both ends' ticks at one place (a short flight, or flares
+                // starting together): the second stands beside the first.
+                foot = Location2(foot.x + along.dx * kTickSpacing * unit, foot.y + along.dy * kTickSpacing * unit);
+            }
+            if (end == 0) {
+                firstFoot = foot;
+            }
+            const double from = outward * kTickFrom * unit;
+            const double to = outward * kTickTo * unit;
+            context.drawStyledLine(Location2(foot.x + right.dx * from, foot.y + right.dy * from),
+                                   Location2(foot.x + right.dx * to, foot.y + right.dy * to));
+        }
     }
 }
 

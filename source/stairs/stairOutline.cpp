@@ -391,6 +391,37 @@ pvector stairSection::getSideEdge(int side) const
     return pvector(outlineOffsetPoint(a, edge.getRightNormal(a), offset), outlineOffsetPoint(b, edge.getRightNormal(b), offset));
 }
 
+double stairSection::getArcSideRatio(int side, const Line* edge) const
+{
+    const Line* cline = edge;
+    VIX_ASSERT(cline != NULL);
+    const auto* arc = cline != nullptr && cline->isArc() ? dynamic_cast<const cirArc*>(cline) : nullptr;
+    if (arc == nullptr || !(arc->getRadius() > 0.0)) {
+        return 1.0;
+    }
+    return getSideArcRadius(*arc, side) / arc->getRadius();
+}
+
+std::vector<Location2> stairSection::getPolygonCorners(const polyLineS& polygon)
+{
+    std::vector<Location2> points;
+    for (int32_t k = 0; k < polygon.numEdges(); ++k) {
+        if (polygon.isEdgeSlotEmpty(k)) {
+            continue;
+        }
+        const Line& edge = polygon.getLine(k);
+        points.push_back(edge.getEndPoint(STARTV));
+        if (edge.isArc()) {
+            // Arcs cut into short chords.
+            constexpr int kPieces = 12;
+            for (int p = 1; p < kPieces; ++p) {
+                points.push_back(edge.pointAtDistance2(edge.getLength() * p / kPieces, STARTV));
+            }
+        }
+    }
+    return points;
+}
+
 const polyLineS* stairSection::getTreadPolygon(int32_t tread) const
 {
     for (const TreadPolygon& entry : mWinderLines) {

@@ -256,9 +256,23 @@ public:
     // whole number of treads long by moving that end along it.
     void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
     void snapLengthToTreads(int16_t end);
+    // After the end of an edge was moved by its handle: with the tread width
+    // locked, the edge is scaled about its other end so that the walk line
+    // again holds a whole number of treads.
+    void moveEdgeEndToWholeTreads(int32_t edgeIndex, int16_t movedEnd);
+    // Scales the edge about its fixed end (up to 11 trials) until its share
+    // of the walk line is the target length within 1e-8; the neighbour at
+    // the other end follows. False when the edge cannot be fitted.
+    bool fitEdgeToLength(int32_t edgeIndex, int16_t fixedEnd, double target);
     // Fits the staircase between the floors around it; 1 when its top is
     // the floor above's, else 0.
     int16_t fitToFloors(Document* document);
+    // Where a staircase going down with no floor under its foot meets the
+    // ground: stepping out from the start, away from the stair, one tread
+    // at a time (at most 99), the first terrain height above the stair's
+    // own descent from the top (one more riser a step). False without a
+    // terrain or when the ground stays below.
+    bool findDescentFloor(const plan& floor, double top, double riser, double tread, double& ground) const;
     // The first (which 0) or last (which 1) member of the staircase by its
     // walk; kinds bit 0 sections only, bit 1 landings only.
     polyLineS* findRunEnd(int which, int kinds);
@@ -413,6 +427,13 @@ public:
     // outline and edge indexes stay.
     int32_t buildOutline();
     const polyLineS* getOutline() const { return mOutline.get(); }
+    // The corners of a tread polygon or outline in order, its arcs cut into
+    // short chords.
+    static std::vector<Location2> getPolygonCorners(const polyLineS& polygon);
+    // How much longer (or shorter) a side of the band runs along the edge
+    // than its running line: the side's radius over the edge's on an arc, 1
+    // on a straight edge.
+    double getArcSideRatio(int side, const Line* edge) const;
     // The outline's edge that carries the side, else the side's band line
     // along the first edge.
     pvector getSideEdge(int side) const;
@@ -443,6 +464,8 @@ public:
     // --- Drawing in plan ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
     void drawTreadLines(drawingContext& context);
+    // The marks of where each side's flares leave the band, at both ends.
+    void drawFlareTicks(drawingContext& context) const;
     void drawWalkLine(drawingContext& context) const;
     void drawDirectionLabel(drawingContext& context) const;
     // The text of the direction label: "UP" or "DN".

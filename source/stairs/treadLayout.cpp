@@ -13,6 +13,7 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/transform.h"
 #include "platform/platForm.h"
 #include "rooms/roomParam.h"
 #include "stairs/landing.h"
@@ -267,6 +268,57 @@ void stairSection::snapLengthToTreads(int16_t end)
     const Location2 from = getEndPoint(end);
     const Location2 to(from.x - inward.dx * change, from.y - inward.dy * change);
     path::setEndPoint(end, to, 0);
+}
+
+void stairSection::moveEdgeEndToWholeTreads(int32_t edgeIndex, int16_t movedEnd)
+{
+    const double tread = mFields.treadWidth;
+    if (!hasOptionBit(kFlagLockedTread) || !(tread > 0.0) || edgeIndex < 0 || edgeIndex >= numEdges() ||
+        isEdgeSlotEmpty(edgeIndex)) {
+        return;
+    }
+    const double d = getWalkLineDistance();
+    const double walkLength = getSideLength(d, 5);
+    const double edgeLength = getEdgeSideLength(getLine(edgeIndex), d, 5);
+    const double n = std::max<double>(double(std::lround(walkLength / tread)), 1.0);
+    fitEdgeToLength(edgeIndex, movedEnd == ENDV ? STARTV : ENDV, n * tread - (walkLength - edgeLength));
+}
+
+bool stairSection::fitEdgeToLength(int32_t edgeIndex, int16_t fixedEnd, double target)
+{
+    constexpr int kFitTrials = 11;
+    constexpr double kFitTolerance = 0.00000001;
+    if (edgeIndex < 0 || edgeIndex >= numEdges() || isEdgeSlotEmpty(edgeIndex) || !(target > 0.0)) {
+        return false;
+    }
+    Line& edge = getLine(edgeIndex);
+    const int16_t movedEnd = fixedEnd == STARTV ? ENDV : STARTV;
+    const Location2 fixed = edge.getEndPoint(fixedEnd);
+    const double d = getWalkLineDistance();
+    bool fitted = false;
+    for (int trial = 0; trial < kFitTrials; ++trial) {
+        const double length = getEdgeSideLength(edge, d, 5);
+        if (std::fabs(length - target) <= kFitTolerance) {
+            fitted = true;
+            break;
+        }
+        if (!(length > 0.0)) {
+            break;
+        }
+        ::transform scale;
+        scale.applyOperation(::transform::kTranslate, -fixed.x, -fixed.y);
+        scale.applyOperation(::transform::kScale, target / length, 0.0);
+        scale.applyOperation(::transform::kTranslate, fixed.x, fixed.y);
+        edge.transform(scale);
+    }
+    fitted = fitted || std::fabs(getEdgeSideLength(edge, d, 5) - target) <= kFitTolerance;
+    // The edge that meets the moved end starts or ends there again.
+    const int32_t neighbour = movedEnd == ENDV ? edgeIndex + 1 : edgeIndex - 1;
+    if (neighbour >= 0 && neighbour < numEdges() && !isEdgeSlotEmpty(neighbour)) {
+        getLine(neighbour).moveEndPoint(movedEnd == ENDV ? STARTV : ENDV, edge.getEndPoint(movedEnd));
+    }
+    recalculate();
+    return fitted;
 }
 
 int16_t stairSection::getTreadPositions(std::vector<double>& positions) const
@@ -551,6 +603,25 @@ bool floorUnder(plan* floor, const Location2& point, double& elevation)
 
 } // namespace
 
+bool stairSection::findDescentFloor(const plan& floor, double top, double riser, double tread, double& ground) const
+{
+    constexpr int kMostDescentSteps = 99;
+    if (floor.getTerrain() == nullptr || !(tread > 0.0) || !(riser > 0.0)) {
+        return false;
+    }
+    const Location2 start = getEndPoint(0);
+    const Vector2 direction = getEndDirection(false);
+    for (int i = 0; i < kMostDescentSteps; ++i) {
+        const Location2 at(start.x - direction.dx * tread * i, start.y - direction.dy * tread * i);
+        const double height = floor.getTerrainElevation(at);
+        if (height > top - (i + 1) * riser) {
+            ground = height;
+            return true;
+        }
+    }
+    return false;
+}
+
 int16_t stairSection::fitToFloors(Document* document)
 {
     auto* floor = dynamic_cast<plan*>(getPicture() != nullptr ? getPicture()->getOwner() : nullptr);
@@ -641,6 +712,11 @@ int16_t stairSection::fitToFloors(Document* document)
                 rise = nominalRise;
                 bottom = top - rise;
             } else if (floorUnder(below, bottomPoint, low) && low < top) {
+                bottom = low;
+                rise = top - bottom;
+            } else if (firstSection->findDescentFloor(*below, top, kDefaultRiser * unit, treadFine * gFineIncrement,
+                                                      low) &&
+                       low < top) {
                 bottom = low;
                 rise = top - bottom;
             } else if (below->getFloorElevation() < top) {

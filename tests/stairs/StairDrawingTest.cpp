@@ -232,4 +232,51 @@ TEST(StairDrawing, AFlaredStartIsFilledAndOutlinedOutToItsFlareAndThePlainBandIs
     EXPECT_EQ(countIn(extended, 32, 30, 124, 41), 0);
 }
 
+// The columns, within the rows from y0 to y1, that hold ink.
+std::set<int32_t> inkedColumns(const std::set<std::pair<int32_t, int32_t>>& painted, int y0, int y1)
+{
+    std::set<int32_t> columns;
+    for (const auto& [x, y] : painted) {
+        if (y >= y0 && y <= y1) {
+            columns.insert(x);
+        }
+    }
+    return columns;
+}
+
+TEST(StairDrawing, TheFlareTicksStandOutOfBothSidesWhereTheFlaresLeaveTheBand)
+{
+    const UnitSystemGuard imperial(false);
+    // The band runs from y = 42 (side 1) to y = 78 (side 0). On a plain
+    // one-edge flight the flares of both ends would leave the band in its
+    // middle (x = 72.5): the end's tick stands 4 screen units beside the
+    // start's. Each tick reaches from 4 to 12 screen units out.
+    auto flight = drawnFlight(105.0);
+    const auto feedback = paintedBy(*flight, true);
+    for (const auto& [y0, y1] : {std::pair{83, 89}, std::pair{31, 37}}) {
+        const std::set<int32_t> columns = inkedColumns(feedback, y0, y1);
+        ASSERT_EQ(columns.size(), 2u) << "rows " << y0 << " to " << y1;
+        EXPECT_NEAR(*columns.begin(), 72.5, 1.0);
+        EXPECT_NEAR(*columns.rbegin(), 76.5, 1.0);
+    }
+    // Nothing nearer the band than 4 units, nothing beyond 12.
+    EXPECT_EQ(countIn(feedback, 0, 79, 199, 80), 0);
+    EXPECT_EQ(countIn(feedback, 0, 92, 199, 119), 0);
+    EXPECT_EQ(countIn(feedback, 0, 0, 199, 28), 0);
+    // The plan drawing itself shows no ticks.
+    EXPECT_EQ(countIn(paintedBy(*flight), 0, 82, 199, 119), 0);
+
+    // A flare start 12 in along side 0 moves that side's start tick 6 in
+    // on (to 12 + half the rest); apart from the end's tick it stays there.
+    flight->fields().flareStart[0] = int16_t(12 * 16);
+    const auto started = paintedBy(*flight, true);
+    const std::set<int32_t> side0 = inkedColumns(started, 83, 89);
+    ASSERT_EQ(side0.size(), 2u);
+    EXPECT_NEAR(*side0.begin(), 72.5, 1.0);
+    EXPECT_NEAR(*side0.rbegin(), 78.5, 1.0);
+    const std::set<int32_t> side1 = inkedColumns(started, 31, 37);
+    ASSERT_EQ(side1.size(), 2u);
+    EXPECT_NEAR(*side1.rbegin(), 76.5, 1.0);
+}
+
 } // namespace

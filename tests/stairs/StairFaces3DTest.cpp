@@ -702,3 +702,49 @@ TEST(StairFaces3D, ALandingBetweenTwoFlightsShowsItsSlabAtItsTopWithTheRiserBand
         EXPECT_EQ(face->getOwnerObject(), platform);
     }
 }
+
+namespace {
+
+// How far out to side 0 (towards +y) the treads' top faces at the height
+// reach.
+double treadTopReach(plan3D& model, double height)
+{
+    double reach = -1e9;
+    for (const Face* face : facesOfKind(model, kTread)) {
+        if (!isLevel(*face) || face->getUnitNormal().dz < 0.5 || std::fabs(face->getVertices()[0].z - height) > 1e-6) {
+            continue;
+        }
+        for (const Location3& p : face->getVertices()) {
+            reach = std::max(reach, p.y);
+        }
+    }
+    return reach;
+}
+
+} // namespace
+
+TEST(StairFaces3D, ATreadWithAPlanPolygonTakesItsShapeIn3D)
+{
+    const UnitSystemGuard imperial(false);
+    // Side 0 (y = 18) of the start flares 6 in out at the corner and 3 in at
+    // the shoulder: the first treads get polygons reaching out there.
+    StairFloor plain;
+    StairFloor flared([](stairSection& section) {
+        section.fields().flares[0][0] = {int16_t(-6 * 16), int16_t(-3 * 16)};
+    });
+    ASSERT_EQ(plain.section->getTreadPolygon(0), nullptr);
+    ASSERT_NE(flared.section->getTreadPolygon(0), nullptr);
+    const double first = flared.section->getStep(0)->getElevation();
+    plan3D plainModel(plain.first, plain.document.getGenInfo());
+    plainModel.build(nullptr);
+    plan3D flaredModel(flared.first, flared.document.getGenInfo());
+    flaredModel.build(nullptr);
+    // A plain tread overhangs its open side by the nosing only.
+    EXPECT_LT(treadTopReach(plainModel, first), 20.0);
+    // The flared first tread reaches the flare's corner, 6 in out.
+    EXPECT_NEAR(treadTopReach(flaredModel, first), 24.0, 0.5);
+    // Further up, past the flare, the treads keep the band.
+    const int32_t last = flared.section->fields().numTreads - 1;
+    ASSERT_EQ(flared.section->getTreadPolygon(last), nullptr);
+    EXPECT_LT(treadTopReach(flaredModel, flared.section->getStep(last)->getElevation()), 20.0);
+}

@@ -382,4 +382,47 @@ TEST(StairWalkLine, TheWalkLineMeasuresFollowItsOffsetOnArcsAndMapBackOntoThePat
     EXPECT_NEAR(section->sideDistanceToPathDistance(40.0, 18.0), 40.0, 1e-9);
 }
 
+TEST(StairWalkLine, DistancesAlongAnOffsetLineUseThatLinesOwnLengths)
+{
+    const double pi = std::acos(-1.0);
+    auto section = straightSection({0, 0}, {100, 0}, 36.0);
+    // A quarter turn to the left about (100, 50), its offset radius 32 at
+    // side 1 and 68 at side 0 as the walk line measures it.
+    auto* turn = new cirArc(Location2(100, 50), 50.0, -pi / 2, 0.0, false);
+    delete turn->setUtility(new lineBox());
+    section->appendEdge(turn);
+    const auto onArc = [](double radius, double degrees) {
+        const double a = degrees * std::acos(-1.0) / 180.0;
+        return Location2(100.0 + radius * std::cos(a), 50.0 + radius * std::sin(a));
+    };
+    struct Case {
+        Location2 point;
+        double offset;
+        double expected;
+    };
+    const Case cases[] = {
+        {{40, -18}, 0.0, 40.0},                            // on side 1 along the straight edge
+        {{30, 18}, 36.0, 30.0},                            // on side 0
+        {{-10, -18}, 0.0, -10.0},                          // before the start: the first edge still counts
+        {onArc(32.0, -45.0), 0.0, 100.0 + 32.0 * pi / 4},  // half-way round, on the inner offset arc
+        {onArc(68.0, -45.0), 36.0, 100.0 + 68.0 * pi / 4}, // the same on the outer one
+        {onArc(40.0, -45.0), 18.0, 100.0 + 50.0 * pi / 4}, // the running line itself
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(section->offsetDistanceOfPoint(c.point, c.offset), c.expected, 1e-9)
+            << "(" << c.point.x << ", " << c.point.y << ") at offset " << c.offset;
+    }
+    // Round an inside corner both offset edges reach the point: the one
+    // whose offset line passes nearer wins.
+    auto corner = straightSection({0, 0}, {100, 0}, 36.0);
+    Line* up = Line::withLineBox();
+    up->setPvector(pvector(Location2(100, 0), Location2(100, 50)));
+    corner->appendEdge(up);
+    EXPECT_NEAR(corner->offsetDistanceOfPoint({90, 18}, 36.0), 90.0, 1e-9);
+    EXPECT_NEAR(corner->offsetDistanceOfPoint({82, 10}, 36.0), 110.0, 1e-9);
+    // Along the running line an arc is measured round the arc, not along
+    // its chord.
+    EXPECT_NEAR(section->distanceOfPoint(false, onArc(32.0, -45.0)), 100.0 + 50.0 * pi / 4, 1e-6);
+}
+
 } // namespace

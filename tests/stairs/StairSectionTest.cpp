@@ -140,7 +140,15 @@ TEST(StairSection, ARecordWrittenAndReadBackIsTheSameFieldByField)
     auto section = unusualSection();
     section->getSymbolLink(0).setTarget(new baseSymbol(nullptr));
     section->getSymbolLink(2).setTarget(new baseSymbol(nullptr));
-    section->getHandrailMoldings().setAt(2, new moldingObject());
+    auto* rail = new moldingObject();
+    rail->setProjection(3.5);
+    rail->setHeight(4.25);
+    rail->setElevation(1.5);
+    rail->setElevationReference(1);
+    rail->setIndex(moldingObject::kHandrail);
+    rail->setSideFlag(1);
+    rail->setByteA(7);
+    section->getHandrailMoldings().setAt(2, rail);
     memoryBufferIOStream out(kVersionNewest, 0, 2048);
     section->write(out);
     size_t used = 0;
@@ -163,7 +171,17 @@ TEST(StairSection, ARecordWrittenAndReadBackIsTheSameFieldByField)
     ASSERT_EQ(read->getHandrailMoldings().size(), 3);
     EXPECT_NE(read->getHandrailMoldings().getAt(0), nullptr);
     EXPECT_EQ(read->getHandrailMoldings().getAt(1), nullptr);
-    EXPECT_NE(read->getHandrailMoldings().getAt(2), nullptr);
+    ASSERT_NE(read->getHandrailMoldings().getAt(2), nullptr);
+    // The molding comes back with its own settings, not as a new one.
+    const moldingObject& back = *read->getHandrailMoldings().getAt(2);
+    EXPECT_TRUE(back.isEqualObject(*rail));
+    EXPECT_DOUBLE_EQ(back.getProjection(), 3.5);
+    EXPECT_DOUBLE_EQ(back.getHeight(), 4.25);
+    EXPECT_DOUBLE_EQ(back.getElevation(), 1.5);
+    EXPECT_EQ(back.getElevationReference(), 1);
+    EXPECT_EQ(back.getIndex(), moldingObject::kHandrail);
+    EXPECT_EQ(back.getSideFlag(), 1);
+    EXPECT_EQ(back.getByteA(), 7);
 }
 
 TEST(StairSection, ARecordCutAnywhereThrowsTheStreamError)

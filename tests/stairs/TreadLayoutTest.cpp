@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -25,6 +26,7 @@
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
+#include "terrain/Terrain.h"
 #include "wall/Wall.h"
 
 TEST(TreadLayout, AStraightFlightGetsOneTreadPerTreadWidthAndOneRiserMoreThanTreads)
@@ -141,6 +143,96 @@ TEST(TreadLayout, AStaircaseDownWithoutAFloorBelowStopsAtSevenInchRisers)
     ASSERT_GT(f.staircaseRisers, 0);
     EXPECT_DOUBLE_EQ(f.riserHeight, 7.0);
     EXPECT_DOUBLE_EQ(f.staircaseBottom, 0.0 - f.staircaseRisers * 7.0);
+}
+
+TEST(TreadLayout, AStaircaseDownWithNoFloorUnderItsFootEndsOnTheGroundItReachesOutside)
+{
+    const UnitSystemGuard imperial(false);
+    // From floor 2 (at 108) down, outside the house: floor 1 (at 0) has no
+    // floor surface under the stair's foot.
+    const auto bottomFor = [](const TerrainSpace::Terrain* terrain) {
+        TwoFloors floors(108.0);
+        floors.document.getGenInfo()->setTerrain(const_cast<TerrainSpace::Terrain*>(terrain));
+        auto flight = walkedFlight({{0, 0}, {105, 0}});
+        stairSection* section = flight.release();
+        floors.second->getPicture().addObject(section, -1, 0);
+        section->fields().direction = 1;
+        section->updateStaircase(&floors.document);
+        const double bottom = section->fields().staircaseBottom;
+        const double top = bottom + section->fields().staircaseRise;
+        floors.document.getGenInfo()->setTerrain(nullptr);
+        return std::pair{bottom, top};
+    };
+    struct Case {
+        double ground;
+        double bottom;
+    };
+    // Ground above floor 1 (a hillside): the stair stops on it. Ground
+    // farther down than 99 risers: the floor below's level.
+    const Case cases[] = {{60.0, 60.0}, {20.0, 20.0}, {-1000.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        TerrainSpace::Terrain terrain;
+        terrain.setElevation(c.ground);
+        ASSERT_DOUBLE_EQ(terrain.getHeightAt(Location2(-20, 0)), c.ground);
+        const auto [bottom, top] = bottomFor(&terrain);
+        EXPECT_DOUBLE_EQ(top, 108.0);
+        EXPECT_DOUBLE_EQ(bottom, c.bottom);
+    }
+    // No terrain at all: the floor below's level.
+    EXPECT_DOUBLE_EQ(bottomFor(nullptr).first, 0.0);
+}
+
+TEST(TreadLayout, AnEdgeEndMovedWithTheTreadWidthLockedIsFittedToWholeTreads)
+{
+    const UnitSystemGuard imperial(false);
+    const double pi = std::acos(-1.0);
+    // Two straight edges, the walk line on the running line: 150 long
+    // holds 14 treads of 10.5 (147), so the moved edge comes back to 47.
+    auto bent = walkedFlight({{0, 0}, {100, 0}, {100, 50}});
+    bent->fields().treadWidth = 10.5;
+    bent->moveEdgeEndToWholeTreads(1, ENDV);
+    EXPECT_NEAR(bent->getEndPoint(ENDV).y, 50.0, 1e-12) << "nothing moves while the width is free";
+    bent->setOptionBit(stairSection::kFlagLockedTread, true);
+    bent->moveEdgeEndToWholeTreads(1, ENDV);
+    EXPECT_NEAR(bent->getEndPoint(ENDV).x, 100.0, 1e-9);
+    EXPECT_NEAR(bent->getEndPoint(ENDV).y, 47.0, 1e-9);
+    // The first edge moved at its start: it is scaled about its end and
+    // the second edge keeps meeting it.
+    bent->getLine(0).moveEndPoint(STARTV, Location2(-4, 0));
+    bent->moveEdgeEndToWholeTreads(0, STARTV);
+    EXPECT_NEAR(bent->getEndPoint(STARTV).x, 0.0, 1e-9);
+    EXPECT_NEAR(bent->getLength(), 147.0, 1e-9);
+    EXPECT_NEAR(bent->getLine(1).getEndPoint(STARTV).x, 100.0, 1e-9);
+
+    // A middle edge: the edge after it starts where the moved end went
+    // (180 long: 17 treads, 178.5).
+    auto zigzag = walkedFlight({{0, 0}, {100, 0}, {100, 50}, {70, 50}});
+    zigzag->fields().treadWidth = 10.5;
+    zigzag->setOptionBit(stairSection::kFlagLockedTread, true);
+    zigzag->moveEdgeEndToWholeTreads(1, ENDV);
+    EXPECT_NEAR(zigzag->getLine(1).getEndPoint(ENDV).y, 48.5, 1e-9);
+    EXPECT_NEAR(zigzag->getLine(2).getEndPoint(STARTV).y, 48.5, 1e-9);
+
+    // A curved edge with the walk line beside the running line: its walk
+    // length does not scale with the edge, and the trials bring the whole
+    // walk line to a whole number of treads all the same.
+    auto curved = flightThrough({{0, 0}, {60, 0}});
+    auto* turn = new cirArc(Location2(60, 50), 50.0, -pi / 2, 0.0, false);
+    delete turn->setUtility(new lineBox());
+    curved->appendEdge(turn);
+    curved->fields().treadWidth = 10.5;
+    curved->setOptionBit(stairSection::kFlagLockedTread, true);
+    const double d = curved->getWalkLineDistance();
+    ASSERT_NE(d, curved->getWidth() / 2.0) << "the walk line lies beside the running line";
+    const double before = curved->getSideLength(d, 5);
+    ASSERT_GT(std::fabs(before / 10.5 - std::round(before / 10.5)), 0.01);
+    curved->moveEdgeEndToWholeTreads(1, ENDV);
+    const double after = curved->getSideLength(d, 5) / 10.5;
+    EXPECT_NEAR(after, std::round(after), 1e-8);
+    const Location2 joint = curved->getLine(1).getEndPoint(STARTV);
+    EXPECT_NEAR(joint.x, 60.0, 1e-9);
+    EXPECT_NEAR(joint.y, 0.0, 1e-9);
 }
 
 TEST(TreadLayout, ALandingBetweenTwoFlightsAddsOneRiserAndTheRiseIsSpreadOverBoth)
