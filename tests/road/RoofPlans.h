@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "cad/Line.h"
 #include "document/PlanFileCommands.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
@@ -24,6 +25,26 @@ inline bool writeAutomaticRoofPlan(const std::filesystem::path& path, uint32_t m
     newBlankDocument(document, false, true);
     roofParms& roofs = document->getRoofParms();
     roofs.setFlagWord(roofs.getFlagWord() | roofParms::kAutoRebuildRoofs | moreFlags);
+    return document->saveToFile(path.string(), true) == 0;
+}
+
+// A plan as writeAutomaticRoofPlan writes it, with two plan lines for a test
+// to find the plan's scale and place on the screen by: along the top and
+// down the left of the box [left, right] x [bottom, top]; whether it was
+// written.
+inline bool writeAutomaticRoofPlanWithMarkers(const std::filesystem::path& path, double left, double right,
+                                              double bottom, double top)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false, true);
+    roofParms& roofs = document->getRoofParms();
+    roofs.setFlagWord(roofs.getFlagWord() | roofParms::kAutoRebuildRoofs);
+    plan* floor = document->getFloorPlan(1);
+    if (floor == nullptr) {
+        return false;
+    }
+    floor->getAnnotationList().push_back(new Line(pvector(Location2(left, top), Location2(right, top))));
+    floor->getAnnotationList().push_back(new Line(pvector(Location2(left, top), Location2(left, bottom))));
     return document->saveToFile(path.string(), true) == 0;
 }
 
