@@ -340,7 +340,7 @@ void roofSec::eventFromSideLines(double& r) const
     for (size_t i = 0; i < n; ++i) {
         const roofSurf& s = *surfaces[i];
         Location3 apex;
-        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + 0.1 * u && apex.z < lowest) {
+        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + kSameRaise && apex.z < lowest) {
             lowest = apex.z;
         }
     }
@@ -371,7 +371,7 @@ void roofSec::eventFromSideLines(double& r) const
                 continue;
             }
             const Location3 q = corner + up.scaled(t);
-            if (q.z < c.getBaseHeight() + 0.1 * u || q.z >= lowest) {
+            if (q.z < c.getBaseHeight() + kSameRaise || q.z >= lowest) {
                 continue;
             }
             // In front of the baseline and between its side lines.

@@ -309,6 +309,17 @@ TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
          {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {70, 0}, {70, 60}, {30, 60}, {30, 0}},
          8,
          {{15, 15, 15 * t}, {85, 15, 15 * t}, {15, 75, 15 * t}, {85, 75, 15 * t}, {20, 80, 20 * t}, {80, 80, 20 * t}}},
+        // The outer columns close at offsets 10 and 10.15: the second event
+        // comes 0.075 above the first level, and still counts.
+        {"three columns whose outer two close 0.15 apart",
+         {{0, 0}, {0, 240}, {20, 240}, {20, 234}, {56, 234}, {56, 246}, {76.3, 246}, {76.3, 0}},
+         8,
+         {{10, 224, 10 * t},
+          {10, 230, 10 * t},
+          {66.15, 223.85, 10.15 * t},
+          {66.15, 235.85, 10.15 * t},
+          {38.15, 38.15, 38.15 * t},
+          {38.15, 195.85, 38.15 * t}}},
     };
     for (const SkeletonCase& c : cases) {
         SCOPED_TRACE(c.name);
