@@ -13,6 +13,7 @@
 #include "common/StateGuards.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "cad/Line.h"
 #include "roof/Roof.h"
@@ -410,4 +411,91 @@ TEST(RoofPlaneStream, OlderLayoutsReadTheirTrimObjectsMoldingAndHoleModeByTheirG
         EXPECT_EQ(read->getMaterialNumber(3), 13);
         EXPECT_TRUE(read->getLayers().empty());
     }
+}
+
+TEST(RoofPlaneStream, ALayoutBeforeSizePairsTakesTheRafterDepthFromTheGeometryBlock)
+{
+    UnitSystemGuard units(false);
+    // A layout between 1434 and 1445: the rafter depth is an int16 of fine
+    // steps after the pitch; the framing block holds five widths, a depth
+    // that repeats the rafter depth (not taken), four depths, the three
+    // build options, the trim widths and depths, the thickness.
+    Roof written;
+    written.getLayers().clear();
+    const double f = gFineIncrement;
+    for (int32_t pair = 0; pair < 7; ++pair) {
+        written.setFramingSize(pair, false, (pair + 1) * 8 * f);
+        written.setFramingSize(pair, true, (pair + 1) * 16 * f);
+    }
+    written.setThickness(0.5);
+    std::vector<uint8_t> bytes = writeTagged(written);
+    const size_t joinAt = bytes.size() - 1;
+    memoryBufferIOStream trim(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    trim.setFileLike(true);
+    written.getTrimObjects().write(trim);
+    const size_t layersAt = joinAt - 4;
+    const size_t trimAt = layersAt - 1 - trim.bytes().size();
+    const size_t moldingAt = trimAt - 1;
+    const size_t option3At = moldingAt - 1;
+    const size_t framingAt = option3At - 8 - 3 - 16 * 8;
+    const size_t fineLengthAt = framingAt - 4;
+    const size_t firstPartAt = fineLengthAt - 4;
+    const size_t pitchEnd = kHeader + outlinePartSize(written) + 1 + 1 + 4 + 4 + 8 + baselineSize(written) + 6 * 8;
+    const size_t fifth = pitchEnd + 2 + 4 + 4 * 2;
+    const size_t holeModeAt = kHeader + outlinePartSize(written) + 2;
+    const auto erase = [&bytes](size_t at, size_t count) {
+        bytes.erase(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + count));
+    };
+    const auto insertBytes = [&bytes](size_t at, const std::vector<uint8_t>& more) {
+        bytes.insert(bytes.begin() + std::ptrdiff_t(at), more.begin(), more.end());
+    };
+    memoryBufferIOStream sizes(1440, baseIOStream::kAccessWrite, 0);
+    for (const int32_t pair : {0, 1, 3, 2, 4}) {
+        sizes.writeDouble(written.getFramingSize(pair, false));
+    }
+    sizes.writeDouble(999.0);
+    for (const int32_t pair : {1, 3, 2, 4}) {
+        sizes.writeDouble(written.getFramingSize(pair, true));
+    }
+    for (int i = 0; i < 3; ++i) {
+        sizes.writeUInt8(written.getBuildOption(i));
+    }
+    sizes.writeDouble(written.getFramingSize(5, false));
+    sizes.writeDouble(written.getFramingSize(6, false));
+    sizes.writeDouble(written.getFramingSize(5, true));
+    sizes.writeDouble(written.getFramingSize(6, true));
+    sizes.writeDouble(0.5);
+    // From the back: no host join byte, no layers, trim objects, molding
+    // byte or fourth build option; the old framing block; the curve block's
+    // extra plane byte and three part slots; four materials; the rafter
+    // depth; the hole mode in a byte.
+    erase(joinAt, 1);
+    erase(layersAt, 4);
+    erase(trimAt, trim.bytes().size());
+    erase(moldingAt, 1);
+    erase(option3At, 1);
+    erase(framingAt, 16 * 8 + 3 + 8);
+    insertBytes(framingAt, sizes.bytes());
+    insertBytes(fineLengthAt, {0});
+    erase(firstPartAt, 1);
+    erase(fifth, 2);
+    const int16_t rafterSteps = 90;
+    insertBytes(pitchEnd, {uint8_t(rafterSteps & 0xFF), uint8_t(rafterSteps >> 8)});
+    bytes[holeModeAt] = 0;
+    erase(holeModeAt + 1, 3);
+    setRecordLength(bytes);
+
+    ReportWatch watch;
+    std::unique_ptr<Roof> read = readTagged(bytes, 1440);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(watch.added().empty()) << "the record was not read to its end";
+    EXPECT_DOUBLE_EQ(read->getFramingSize(0, true), rafterSteps * f) << "pair 0's depth comes from the geometry block";
+    EXPECT_DOUBLE_EQ(read->getFramingSize(7, true), rafterSteps * f) << "pair 7 copies pair 0";
+    for (int32_t pair = 0; pair < 7; ++pair) {
+        EXPECT_DOUBLE_EQ(read->getFramingSize(pair, false), (pair + 1) * 8 * f) << "width " << pair;
+        if (pair > 0) {
+            EXPECT_DOUBLE_EQ(read->getFramingSize(pair, true), (pair + 1) * 16 * f) << "depth " << pair;
+        }
+    }
+    EXPECT_DOUBLE_EQ(read->getThickness(), 0.5);
 }
