@@ -202,6 +202,35 @@ TEST(RoofSectionLevels, TheNextEventIsWhereSideLinesMeetOrACornerReachesAPlane)
     EXPECT_NEAR(s, 100.0, gFineIncrement);
 }
 
+TEST(RoofSectionLevels, ACornerWhereTwoGablesTurnInRisesUntilASlopedPlanePassesOverIt)
+{
+    // An L whose inner corner (50, 50) lies between two vertical surfaces;
+    // over it the left surface, at 30 degrees, is the lowest plane.
+    const std::vector<Location2> ell{{0, 0}, {0, 100}, {100, 100}, {100, 50}, {50, 50}, {50, 0}};
+    struct Case {
+        const char* name;
+        std::vector<int32_t> vertical;
+        double event;
+    };
+    const double over = 10.0 + std::tan(30.0 * std::numbers::pi / 180.0) * 50.0;
+    const std::vector<Case> cases = {
+        {"no vertical surfaces", {}, -1.0},
+        {"the two inner surfaces vertical", {3, 4}, over},
+        {"one of them alone", {4}, -1.0},
+        {"two vertical surfaces round an outer corner", {1, 2}, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<roofSec> section(levelSectionOf(ell, 10.0, 45.0));
+        section->surface(0)->setPitchAngle(30.0);
+        for (const int32_t k : c.vertical) {
+            section->surface(k)->setSurfFlags(section->surface(k)->getSurfFlags() | roofSurf::kVertical);
+        }
+        section->prepareSection();
+        EXPECT_NEAR(section->nextEventHeight(), c.event, 1e-9);
+    }
+}
+
 TEST(RoofSectionLevels, TheNextLevelStartsFromTheTopEdgesAndKeepsThePitches)
 {
     // At 10 in the arm has closed and the rest of the bar goes on as a
