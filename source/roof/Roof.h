@@ -121,6 +121,13 @@ public:
     // baseline's line: the lower of the plane's heights there, its corner
     // written to point.
     double getLowestHeightOver(const polyLine& outline, Location2& point) const;
+    // The part of the line (taken endless, positions along it from its
+    // start) between its first and last crossings of the outline. Where a
+    // crossing lies on a free edge or on another plane's edge, a plane that
+    // is neither a ceiling nor a truss base plane pulls that end in by the
+    // fascia width of the document's default roof plane. Whether more than
+    // an inch is left; false with fewer than two crossings.
+    bool getSpanAlong(const pvector& line, Document& document, double& start, double& end) const;
     roofBaseline& getBaseline() { return mBaseline; }
     const roofBaseline& getBaseline() const { return mBaseline; }
     // The unit normal (x, y, z): normal · X = plane constant on the plane.

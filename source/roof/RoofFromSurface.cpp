@@ -22,15 +22,14 @@ Line* planeEdgeFromRecord(const roofEdge& record)
 {
     const Location3& a = record.mSegment.getStart();
     const Location3 b = record.mSegment.getEndPoint(ENDV);
-    auto* edge = new Line(pvector(Location2(a.x, a.y), Location2(b.x, b.y)));
-    auto* data = new roofEd();
+    Line* edge = roofEd::makeEdgeLine(pvector(Location2(a.x, a.y), Location2(b.x, b.y)));
+    auto* data = dynamic_cast<roofEd*>(edge->getUtility());
     data->setJoinedPlane(record.mKind);
     data->setFlag(roofEd::kFree, record.mEaveMatched);
     data->setFlag(roofEd::kJoined, record.mCornerCollapsed);
     data->setLowerOffset(record.mLowerOffset / kLowerOffsetSteps);
     data->setCut(0, record.mStartCut == Roof::kOldNoCut ? roofEd::kNoCut : record.mStartCut);
     data->setCut(1, record.mEndCut == Roof::kOldNoCut ? roofEd::kNoCut : record.mEndCut);
-    edge->setUtility(data);
     return edge;
 }
 

@@ -3,9 +3,19 @@
 #include <limits>
 #include <numbers>
 
+#include <algorithm>
+#include <vector>
+
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
 #include "roof/Roof.h"
+#include "roof/RoofFraming.h"
+#include "roof/RoofPlanes.h"
+#include "roof/roofEd.h"
+#include "roof/roofParms.h"
 
 namespace {
 
@@ -17,6 +27,37 @@ constexpr double kAlongParallel = 0.0001;
 constexpr double kAlongOverlap = 0.95;
 // The covering flag that measures the thickness along the normal.
 constexpr uint32_t kThicknessAlongNormal = 0x800;
+// The most crossings of a line with an outline that a span looks at.
+constexpr size_t kMostSpanCrossings = 200;
+// A crossing lies on another plane's edge within this (units).
+constexpr double kSpanOnEdge = 0.01;
+
+double rq_cross(const Vector2& d, const Location2& o, const Location2& p)
+{
+    return d.dx * (p.y - o.y) - d.dy * (p.x - o.x);
+}
+
+// Whether the point lies on an edge of a roof plane other than the plane.
+bool rq_onOtherPlaneEdge(Document& document, const Roof& plane, const Location2& p)
+{
+    BoundingBox box(0);
+    box.extendPoint(Location3(p.x - kSpanOnEdge, p.y - kSpanOnEdge, 0.0));
+    box.extendPoint(Location3(p.x + kSpanOnEdge, p.y + kSpanOnEdge, 0.0));
+    std::vector<Roof*> near;
+    collectRoofPlanesNear(document, box, near);
+    for (const Roof* other : near) {
+        if (other == &plane || other->isContained() || other->isSoffit()) {
+            continue;
+        }
+        for (const Line* edge : other->getEdges()) {
+            const pvector& side = edge->getBox();
+            if (side.isWithinSpan(p) && side.projectPoint(p).distanceTo(p) <= kSpanOnEdge) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -134,4 +175,61 @@ double Roof::getLowestHeightOver(const polyLine& outline, Location2& point) cons
     const double hFar = getSurfaceHeightAt(farthest, 1, -1);
     point = hNear <= hFar ? nearest : farthest;
     return std::min(hNear, hFar);
+}
+
+bool Roof::getSpanAlong(const pvector& line, Document& document, double& start, double& end) const
+{
+    start = 0.0;
+    end = 0.0;
+    if (!(line.getLength() > 0.0)) {
+        return false;
+    }
+    const Vector2 d = line.getDirection(STARTV);
+    const Location2 o = line.getStart();
+    struct SpanCrossing {
+        double along;
+        const Line* edge;
+        Location2 point;
+    };
+    std::vector<SpanCrossing> crossings;
+    for (const Line* edge : getEdges()) {
+        if (crossings.size() >= kMostSpanCrossings) {
+            break;
+        }
+        const Location2 a = edge->getEndPoint(STARTV);
+        const Location2 b = edge->getEndPoint(ENDV);
+        const double sa = rq_cross(d, o, a);
+        const double sb = rq_cross(d, o, b);
+        // An end on the line counts as on its left, so that a crossing at a
+        // corner is counted once.
+        if ((sa > 0.0) == (sb > 0.0)) {
+            continue;
+        }
+        const double t = sa / (sa - sb);
+        const Location2 p(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        crossings.push_back({(p.x - o.x) * d.dx + (p.y - o.y) * d.dy, edge, p});
+    }
+    if (crossings.size() < 2) {
+        return false;
+    }
+    const auto [first, last] = std::minmax_element(
+        crossings.begin(), crossings.end(), [](const SpanCrossing& x, const SpanCrossing& y) { return x.along < y.along; });
+    start = first->along;
+    end = last->along;
+    if (!isCeilingPlane() && !isTrussBasePlane()) {
+        const double fascia =
+            document.getRoofParms().getDefaultRoofPlane().getFramingSize(roof_framing::kGableFasciaSize, false);
+        const auto pulledIn = [&](const SpanCrossing& c) {
+            const auto* record = dynamic_cast<const roofEd*>(c.edge->getUtility());
+            return (record != nullptr && record->getFlag(roofEd::kFree) != 0) ||
+                   rq_onOtherPlaneEdge(document, *this, c.point);
+        };
+        if (pulledIn(*first)) {
+            start += fascia;
+        }
+        if (pulledIn(*last)) {
+            end -= fascia;
+        }
+    }
+    return end - start > gRoundUnitsPerInch;
 }

@@ -318,7 +318,8 @@ double roofSec::nextEventHeight() const
 {
     double r = kNoEvent;
     const double u = gRoundUnitsPerInch;
-    if (firstLoop() == nullptr || firstLoop() == this) {
+    const bool outer = firstLoop() == nullptr || firstLoop() == this;
+    if (outer) {
         for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
             if (const auto* section = dynamic_cast<const roofSec*>(loop)) {
                 if (section->mHeight > mLowestLoopHeight + 0.1 * u) {
@@ -327,7 +328,69 @@ double roofSec::nextEventHeight() const
             }
         }
     }
+    // Where two vertical surfaces turn back into the section, the corner
+    // they share rises plumb until a sloped plane of a loop passes over it.
+    const std::vector<roofSurf*> surfaces = levelSurfaces(*this);
+    for (size_t i = 0; i < surfaces.size() && surfaces.size() >= 3; ++i) {
+        const roofSurf& a = *surfaces[i];
+        const roofSurf& b = *surfaces[(i + 1) % surfaces.size()];
+        if (!a.isVertical() || !b.isVertical()) {
+            continue;
+        }
+        const Vector2 da = a.getDirection(STARTV);
+        const Vector2 db = b.getDirection(STARTV);
+        if (levelCross(da.dx, da.dy, db.dx, db.dy) <= kReflexTurn) {
+            continue;
+        }
+        const Location2 corner = a.getEndPoint(ENDV);
+        for (const polyLineS* loop = firstLoop() != nullptr ? firstLoop() : this; loop != nullptr;
+             loop = loop->getNextLoop()) {
+            if (const auto* section = dynamic_cast<const roofSec*>(loop)) {
+                section->lowerEventAtPoint(corner, mHeight, r);
+            }
+        }
+    }
+    if (outer) {
+        for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            if (const auto* section = dynamic_cast<const roofSec*>(loop)) {
+                const double further = section->nextEventHeight();
+                if (further >= 0.0) {
+                    r = std::min(r, further);
+                }
+            }
+        }
+    }
     return r > kNoEvent - 1.0 ? -1.0 : r;
+}
+
+void roofSec::lowerEventAtPoint(const Location2& point, double lowest, double& r) const
+{
+    const double u = gRoundUnitsPerInch;
+    for (const roofSurf* s : levelSurfaces(*this)) {
+        if (s->isVertical()) {
+            continue;
+        }
+        const double d = s->planeHeightAt(point);
+        if (!(d > lowest + 0.1 * u && d < r)) {
+            continue;
+        }
+        // Signed plan distances from the two side lines, positive on the
+        // surface's side.
+        const Location2 start = s->getStart();
+        const Location2 end = s->getEndPoint(ENDV);
+        const auto inside = [&point, u](const Location2& from, const Location3& up, const Location2& other) {
+            const double plan = std::hypot(up.x, up.y);
+            if (plan <= 0.0) {
+                return true;
+            }
+            const double side = levelCross(up.x, up.y, other.x - from.x, other.y - from.y) >= 0.0 ? 1.0 : -1.0;
+            return side * levelCross(up.x, up.y, point.x - from.x, point.y - from.y) / plan > -12.0 * u;
+        };
+        if (inside(start, s->getStartLine().getOffset().negated(), end) &&
+            inside(end, s->getEndLine().getOffset(), start)) {
+            r = d;
+        }
+    }
 }
 
 void roofSec::eventFromSideLines(double& r) const
@@ -340,7 +403,7 @@ void roofSec::eventFromSideLines(double& r) const
     for (size_t i = 0; i < n; ++i) {
         const roofSurf& s = *surfaces[i];
         Location3 apex;
-        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + 0.1 * u && apex.z < lowest) {
+        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + kSameRaise && apex.z < lowest) {
             lowest = apex.z;
         }
     }
@@ -371,7 +434,7 @@ void roofSec::eventFromSideLines(double& r) const
                 continue;
             }
             const Location3 q = corner + up.scaled(t);
-            if (q.z < c.getBaseHeight() + 0.1 * u || q.z >= lowest) {
+            if (q.z < c.getBaseHeight() + kSameRaise || q.z >= lowest) {
                 continue;
             }
             // In front of the baseline and between its side lines.

@@ -375,11 +375,7 @@ baseIOStream& Roof::read(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
     polyLineS::read(stream);
-    for (int32_t e = 0; e < numEdges(); ++e) {
-        if (!isEdgeSlotEmpty(e) && getLine(e).getUtility() == nullptr) {
-            getLine(e).setUtility(new roofEd);
-        }
-    }
+    roofEd::attachMissingRecords(*this);
     if (v < 300) {
         stream.skip(4);
     }

@@ -1,14 +1,17 @@
 // The edge record of a roof plane: its copies and its stored form.
 #include "roof/roofEd.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "model/TaggedObjectStream.h"
+#include "roof/Roof.h"
 #include "roof/curveRoofEdge.h"
 
 namespace {
@@ -263,4 +266,65 @@ baseIOStream& roofEd::read(baseIOStream& stream)
         }
     }
     return stream;
+}
+
+// --- Lines along the edge and edge lines -------------------------------------------------
+
+namespace {
+
+// The object a reference stands for: through the document's ids when it
+// resolves there, else the pointer it was made from.
+const ManagedObject* roe_resolved(const SmartIDPtr<ManagedObject>& reference)
+{
+    if (const std::shared_ptr<ManagedObject> object = reference.getObject()) {
+        return object.get();
+    }
+    return reference.getCachedObject();
+}
+
+} // namespace
+
+void roofEd::addAlongLines(const std::vector<SmartIDPtr<ManagedObject>>& lines)
+{
+    for (const SmartIDPtr<ManagedObject>& line : lines) {
+        const ManagedObject* object = roe_resolved(line);
+        const bool held = std::any_of(mAlongLines.begin(), mAlongLines.end(), [object](const auto& known) {
+            return roe_resolved(known) == object;
+        });
+        if (!held) {
+            mAlongLines.push_back(line);
+        }
+    }
+}
+
+void roofEd::removeAlongLine(const Line& line)
+{
+    const ManagedObject* object = &line;
+    std::erase_if(mAlongLines, [object](const auto& known) { return roe_resolved(known) == object; });
+}
+
+Line* roofEd::makeEdgeLine(const pvector& segment)
+{
+    auto* line = new Line(segment);
+    line->setUtility(new roofEd);
+    return line;
+}
+
+Line* roofEd::appendEdgeLine(polyLine& outline, const Location2& start, const Vector2& direction, double length)
+{
+    Line* line = makeEdgeLine(pvector(start, Vector2(direction.dx, direction.dy, length)));
+    if (outline.appendEdge(line) < 0) {
+        delete line;
+        return nullptr;
+    }
+    return line;
+}
+
+void roofEd::attachMissingRecords(Roof& plane)
+{
+    for (int32_t e = 0; e < plane.numEdges(); ++e) {
+        if (!plane.isEdgeSlotEmpty(e) && plane.getLine(e).getUtility() == nullptr) {
+            plane.getLine(e).setUtility(new roofEd);
+        }
+    }
 }

@@ -11,7 +11,12 @@
 #include "model/utility.h"
 
 class Line;
+class Roof;
 class curveRoofEdge;
+class polyLine;
+class Vector2;
+class pvector;
+class Location2;
 
 class roofEd : public utility {
 public:
@@ -70,6 +75,16 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+    // A new edge line along the segment holding a new record.
+    static Line* makeEdgeLine(const pvector& segment);
+    // A new edge line from the start along the unit direction for the
+    // length, holding a new record, appended as the outline's last edge;
+    // null, with nothing made, when the outline does not take it.
+    static Line* appendEdgeLine(polyLine& outline, const Location2& start, const Vector2& direction, double length);
+    // Every edge line of the plane (its holes left to themselves) without a
+    // record gets a new one.
+    static void attachMissingRecords(Roof& plane);
+
     int32_t getJoinedPlane() const { return mJoinedPlane; }
     void setJoinedPlane(int32_t code) { mJoinedPlane = code; }
     uint8_t getFlag(Flag flag) const { return flag < kFlagCount ? mFlags[flag] : uint8_t(0); }
@@ -87,6 +102,12 @@ public:
     // Lines of other objects that lie along this edge.
     std::vector<SmartIDPtr<ManagedObject>>& getAlongLines() { return mAlongLines; }
     const std::vector<SmartIDPtr<ManagedObject>>& getAlongLines() const { return mAlongLines; }
+    // Appends the references of the list whose objects the list along the
+    // edge does not hold yet.
+    void addAlongLines(const std::vector<SmartIDPtr<ManagedObject>>& lines);
+    // Takes every reference to the line out of the list along the edge,
+    // the others keeping their order.
+    void removeAlongLine(const Line& line);
     const Location3& getPoint() const { return mPoint; }
     void setPoint(const Location3& point) { mPoint = point; }
     // Transient working data of a pass; never stored.

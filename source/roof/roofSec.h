@@ -108,8 +108,14 @@ public:
     // vertical.
     int32_t raiseTo(double h);
     // The next height above the section at which a further loop starts, or
-    // -1 for none.
+    // at which the plane of a sloped surface of a loop passes over a corner
+    // where two vertical surfaces turn back into the section (the further
+    // loops of an outer section asked too); -1 for none.
     double nextEventHeight() const;
+    // Lowers r to the height of the plane of a sloped surface of this loop
+    // over the point, when that lies more than 0.1 u above lowest and the
+    // point lies inside both of the surface's side lines (within 12 u).
+    void lowerEventAtPoint(const Location2& point, double lowest, double& r) const;
     // Lowers r (negative: none yet) to the lowest height at which the
     // section's shape changes: a surface's side lines meet, or a corner
     // turning back into the section reaches the plane of a surface across

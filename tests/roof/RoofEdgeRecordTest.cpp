@@ -1,5 +1,6 @@
 // The edge record of roof plane edges: its stored form in every layout,
-// damaged input, its copies and the curved edges it holds.
+// damaged input, its copies, the curved edges it holds, the lines along it
+// and the edge lines made with a record.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -338,4 +339,61 @@ TEST(RoofEdgeRecord, SectionEdgesGiveTheirEndValuesAndMarks)
     EXPECT_EQ(second->getFlag(roofEd::kJoined), 1);
     EXPECT_EQ(second->getJoinedPlane(), 2);
     EXPECT_EQ(first->getScratch(), nullptr);
+}
+
+TEST(RoofEdgeRecord, TheLinesAlongAnEdgeAreKeptOnceAndTakenOutByTheirLine)
+{
+    Line a(pvector(Location2(0, 0), Location2(10, 0)));
+    Line b(pvector(Location2(0, 1), Location2(10, 1)));
+    Line c(pvector(Location2(0, 2), Location2(10, 2)));
+    using Ref = SmartIDPtr<ManagedObject>;
+    roofEd record;
+    record.addAlongLines({Ref(&a), Ref(&b)});
+    // b again, by a reference of its own, and c: only c is new.
+    record.addAlongLines({Ref(&b), Ref(&c), Ref(&c)});
+    const auto objects = [&record]() {
+        std::vector<const ManagedObject*> held;
+        for (const Ref& r : record.getAlongLines()) {
+            held.push_back(r.getCachedObject());
+        }
+        return held;
+    };
+    EXPECT_EQ(objects(), (std::vector<const ManagedObject*>{&a, &b, &c}));
+    record.getAlongLines().push_back(Ref(&b));
+    record.removeAlongLine(b);
+    EXPECT_EQ(objects(), (std::vector<const ManagedObject*>{&a, &c})) << "every reference to b goes, the order stays";
+    record.removeAlongLine(b);
+    EXPECT_EQ(objects().size(), 2u);
+    record.getAlongLines().clear();
+}
+
+TEST(RoofEdgeRecord, EdgeLinesComeWithRecordsOfTheirOwn)
+{
+    std::unique_ptr<Line> made(roofEd::makeEdgeLine(pvector(Location2(1, 2), Location2(4, 6))));
+    auto* record = dynamic_cast<roofEd*>(made->getUtility());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getOwnerObject(), made.get());
+    EXPECT_EQ(made->getEndPoint(ENDV), Location2(4, 6));
+
+    Roof plane;
+    Line* first = roofEd::appendEdgeLine(plane, Location2(0, 0), Vector2(1.0, 0.0, 1.0), 30.0);
+    Line* second = roofEd::appendEdgeLine(plane, Location2(30, 0), Vector2(0.0, 1.0, 1.0), 20.0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(plane.numEdges(), 2);
+    EXPECT_EQ(&plane.getLine(1), second) << "appended as the last edge";
+    EXPECT_EQ(second->getEndPoint(ENDV), Location2(30, 20));
+    EXPECT_NE(dynamic_cast<roofEd*>(second->getUtility()), nullptr);
+    // A line that already stands in an outline is not taken again.
+    Roof other;
+    EXPECT_EQ(other.appendEdge(first), -1);
+
+    // Edges without a record get one; a record there stays.
+    plane.appendEdge(new Line(pvector(Location2(30, 20), Location2(0, 0))));
+    roofEd* kept = dynamic_cast<roofEd*>(first->getUtility());
+    roofEd::attachMissingRecords(plane);
+    for (int32_t e = 0; e < plane.numEdges(); ++e) {
+        EXPECT_NE(dynamic_cast<roofEd*>(plane.getLine(e).getUtility()), nullptr) << e;
+    }
+    EXPECT_EQ(first->getUtility(), kept);
 }

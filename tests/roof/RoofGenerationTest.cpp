@@ -202,6 +202,35 @@ TEST(RoofSectionLevels, TheNextEventIsWhereSideLinesMeetOrACornerReachesAPlane)
     EXPECT_NEAR(s, 100.0, gFineIncrement);
 }
 
+TEST(RoofSectionLevels, ACornerWhereTwoGablesTurnInRisesUntilASlopedPlanePassesOverIt)
+{
+    // An L whose inner corner (50, 50) lies between two vertical surfaces;
+    // over it the left surface, at 30 degrees, is the lowest plane.
+    const std::vector<Location2> ell{{0, 0}, {0, 100}, {100, 100}, {100, 50}, {50, 50}, {50, 0}};
+    struct Case {
+        const char* name;
+        std::vector<int32_t> vertical;
+        double event;
+    };
+    const double over = 10.0 + std::tan(30.0 * std::numbers::pi / 180.0) * 50.0;
+    const std::vector<Case> cases = {
+        {"no vertical surfaces", {}, -1.0},
+        {"the two inner surfaces vertical", {3, 4}, over},
+        {"one of them alone", {4}, -1.0},
+        {"two vertical surfaces round an outer corner", {1, 2}, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<roofSec> section(levelSectionOf(ell, 10.0, 45.0));
+        section->surface(0)->setPitchAngle(30.0);
+        for (const int32_t k : c.vertical) {
+            section->surface(k)->setSurfFlags(section->surface(k)->getSurfFlags() | roofSurf::kVertical);
+        }
+        section->prepareSection();
+        EXPECT_NEAR(section->nextEventHeight(), c.event, 1e-9);
+    }
+}
+
 TEST(RoofSectionLevels, TheNextLevelStartsFromTheTopEdgesAndKeepsThePitches)
 {
     // At 10 in the arm has closed and the rest of the bar goes on as a
@@ -309,6 +338,17 @@ TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
          {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {70, 0}, {70, 60}, {30, 60}, {30, 0}},
          8,
          {{15, 15, 15 * t}, {85, 15, 15 * t}, {15, 75, 15 * t}, {85, 75, 15 * t}, {20, 80, 20 * t}, {80, 80, 20 * t}}},
+        // The outer columns close at offsets 10 and 10.15: the second event
+        // comes 0.075 above the first level, and still counts.
+        {"three columns whose outer two close 0.15 apart",
+         {{0, 0}, {0, 240}, {20, 240}, {20, 234}, {56, 234}, {56, 246}, {76.3, 246}, {76.3, 0}},
+         8,
+         {{10, 224, 10 * t},
+          {10, 230, 10 * t},
+          {66.15, 223.85, 10.15 * t},
+          {66.15, 235.85, 10.15 * t},
+          {38.15, 38.15, 38.15 * t},
+          {38.15, 195.85, 38.15 * t}}},
     };
     for (const SkeletonCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // Finding the roof plane at a plan point: by kind, upward and downward, the
-// retries round a point on an edge, and the same answers from the index.
+// retries round a point on an edge, and the same answers from the index;
+// the span of a line inside a plane, short of its free and shared edges.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,11 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "roof/Roof.h"
+#include "roof/RoofFraming.h"
 #include "roof/RoofPlanes.h"
+#include "roof/roofEd.h"
+#include "roof/roofParms.h"
+#include "foundation/Units.h"
 
 namespace {
 
@@ -140,4 +145,69 @@ TEST_F(PlaneLookup, TheIndexGivesTheAnswersOfTheFullScan)
         EXPECT_EQ(h, scanned[k].second) << k;
     }
     EXPECT_NE(scanned[0].first, nullptr);
+}
+
+TEST_F(PlaneLookup, ASpanAlongALineStopsTheFasciaWidthInsideFreeEdgesAndEdgesOfOtherPlanes)
+{
+    UnitSystemGuard units(false);
+    const double F = document.getRoofParms().getDefaultRoofPlane().getFramingSize(roof_framing::kGableFasciaSize, false);
+    ASSERT_GT(F, 0.0);
+    // Edge i of a rectangle plane: 0 bottom, 1 right, 2 top, 3 left.
+    const auto freeEdges = [](Roof& plane, std::initializer_list<int32_t> edges) {
+        for (int32_t i = 0; i < plane.numEdges(); ++i) {
+            Roof::setRoofSurface(plane.getLine(i));
+        }
+        for (const int32_t i : edges) {
+            dynamic_cast<roofEd*>(plane.getLine(i).getUtility())->setFlag(roofEd::kFree, 1);
+        }
+    };
+    const pvector across(Location2(-50, 50), Location2(150, 50));
+    double start = 0.0;
+    double end = 0.0;
+
+    // From eave to eave over free edges: the fascia width off both ends.
+    Roof* plane = add(0, 0, 100, 100, 100.0, 30.0);
+    freeEdges(*plane, {1, 3});
+    EXPECT_TRUE(plane->getSpanAlong(across, document, start, end));
+    EXPECT_DOUBLE_EQ(start, 50.0 + F);
+    EXPECT_DOUBLE_EQ(end, 150.0 - F);
+    // The line's way decides which end is the start.
+    EXPECT_TRUE(plane->getSpanAlong(pvector(Location2(150, 50), Location2(-50, 50)), document, start, end));
+    EXPECT_DOUBLE_EQ(start, 50.0 + F);
+    EXPECT_DOUBLE_EQ(end, 150.0 - F);
+
+    // Edges that are not free and meet no plane: the whole crossing.
+    freeEdges(*plane, {});
+    dynamic_cast<roofEd*>(plane->getLine(1).getUtility())->setFlag(roofEd::kFree, 0);
+    dynamic_cast<roofEd*>(plane->getLine(3).getUtility())->setFlag(roofEd::kFree, 0);
+    EXPECT_TRUE(plane->getSpanAlong(across, document, start, end));
+    EXPECT_DOUBLE_EQ(start, 50.0);
+    EXPECT_DOUBLE_EQ(end, 150.0);
+    // A neighbour along the right edge pulls that end in alone.
+    add(100, 0, 200, 100, 100.0, 30.0);
+    EXPECT_TRUE(plane->getSpanAlong(across, document, start, end));
+    EXPECT_DOUBLE_EQ(start, 50.0);
+    EXPECT_DOUBLE_EQ(end, 150.0 - F);
+
+    // Ceiling planes keep the whole crossing over free edges.
+    Roof* ceiling = add(0, 200, 100, 300, 100.0, 0.0, Roof::kCeilingPlane);
+    freeEdges(*ceiling, {1, 3});
+    EXPECT_TRUE(ceiling->getSpanAlong(pvector(Location2(0, 250), Location2(10, 250)), document, start, end));
+    EXPECT_DOUBLE_EQ(start, 0.0);
+    EXPECT_DOUBLE_EQ(end, 100.0);
+
+    // More than an inch must be left, and the line must cross the plane.
+    struct Case {
+        double width;
+        bool usable;
+    };
+    for (const Case c : {Case{2.0 * F + 0.5, false}, Case{2.0 * F + 1.5, true}}) {
+        Roof* narrow = add(1000, 0, 1000 + c.width, 100, 100.0, 30.0);
+        freeEdges(*narrow, {1, 3});
+        EXPECT_EQ(narrow->getSpanAlong(pvector(Location2(900, 50), Location2(1200, 50)), document, start, end),
+                  c.usable)
+            << c.width;
+    }
+    EXPECT_FALSE(plane->getSpanAlong(pvector(Location2(-50, 500), Location2(150, 500)), document, start, end));
+    EXPECT_FALSE(plane->getSpanAlong(pvector(Location2(0, 50), Location2(0, 50)), document, start, end));
 }

@@ -13,6 +13,7 @@
 #include "common/StateGuards.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "cad/Line.h"
 #include "roof/Roof.h"
@@ -57,9 +58,11 @@ size_t baselineSize(Roof& plane)
     return out.bytes().size();
 }
 
+// The record length counts from its own first byte, after the marker and
+// the type.
 void setRecordLength(std::vector<uint8_t>& bytes)
 {
-    const auto length = static_cast<uint32_t>(bytes.size() - kHeader);
+    const auto length = static_cast<uint32_t>(bytes.size() - 4);
     std::memcpy(bytes.data() + 4, &length, 4);
 }
 
@@ -221,8 +224,10 @@ TEST(RoofPlaneStream, FilesBeforeTheSheathingMaterialStoreFourMaterials)
     ASSERT_EQ(stored, 14) << "the offset of the fifth material";
     bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(fifth), bytes.begin() + static_cast<std::ptrdiff_t>(fifth) + 2);
     setRecordLength(bytes);
+    ReportWatch watch;
     std::unique_ptr<Roof> read = readTagged(bytes, kVersionRoofPlaneFiveMaterials - 1);
     ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(watch.added().empty()) << "the record was not read to its end";
     EXPECT_EQ(read->getMaterialNumber(3), 13);
     EXPECT_EQ(read->getMaterialNumber(4), static_cast<int16_t>(0x8000));
     EXPECT_EQ(read->getSkylightFrameHeight(), 50);
@@ -302,4 +307,195 @@ TEST(RoofPlaneStream, ANewPlaneWritesWhatItReadsBack)
     memoryBufferIOStream again(kVersionNewest, baseIOStream::kAccessWrite, 0);
     read.write(again);
     EXPECT_EQ(again.bytes(), out.bytes());
+}
+
+TEST(RoofPlaneStream, OlderLayoutsReadTheirTrimObjectsMoldingAndHoleModeByTheirGates)
+{
+    UnitSystemGuard units(false);
+    // The newest record of a plane without layers ends: trim objects, the
+    // display byte, the layer count, the host join byte. Before them: the
+    // fine length, the framing sizes, three build options, the thickness,
+    // the fourth build option and the molding's presence byte.
+    const auto make = [](int32_t holeMode, bool skylight) {
+        auto plane = std::make_unique<Roof>();
+        plane->getLayers().clear();
+        plane->setSkylight(skylight);
+        plane->setHoleMode(holeMode);
+        plane->setRoofFlags(0x80000000u | 0x800u);
+        plane->setMaterialNumber(3, 13);
+        plane->setMaterialNumber(4, 14);
+        plane->setDisplayFlag(true);
+        plane->setAuxOption(true);
+        plane->setJoinedToHost(!skylight);
+        plane->setFineLength(77);
+        plane->getTrimObjects().setAt(0, new Line(pvector(Location2(0, 0), Location2(10, 0))));
+        return plane;
+    };
+    struct Case {
+        const char* name;
+        int32_t version;
+        int32_t writtenMode;
+        bool skylight;
+        bool trimRead;
+        int32_t readMode;
+        bool joinRead;
+    };
+    const std::vector<Case> cases = {
+        {"1518 reads the trim objects", kVersionRoofTrimObjectsInPlane, 2, false, true, 2, true},
+        {"1517 has none and clears the trim mark", kVersionRoofTrimObjectsInPlane - 1, 2, false, false, 2, true},
+        {"1498 stores the hole mode in a byte: set gives 1", kVersionRoofPlaneHoleMode - 1, 1, false, false, 1, false},
+        {"a clear byte gives 2 on a plain hole", kVersionRoofPlaneHoleMode - 1, 0, false, false, 2, false},
+        {"and 0 on a skylight", kVersionRoofPlaneHoleMode - 1, 0, true, false, 0, false},
+        {"1497 stores no molding byte", kVersionRoofMoldingInPlane - 1, 1, false, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Roof> written = make(c.writtenMode, c.skylight);
+        std::vector<uint8_t> bytes = writeTagged(*written);
+        memoryBufferIOStream trim(kVersionNewest, baseIOStream::kAccessWrite, 0);
+        trim.setFileLike(true);
+        written->getTrimObjects().write(trim);
+        const size_t trimSize = trim.bytes().size();
+        const auto erase = [&bytes](size_t at, size_t count) {
+            bytes.erase(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + count));
+        };
+        // From the back, so that the earlier offsets stay.
+        const size_t joinAt = bytes.size() - 1;
+        const size_t trimAt = joinAt - 4 - 1 - trimSize;
+        const size_t moldingAt = trimAt - 1;
+        const size_t option3At = moldingAt - 1;
+        const size_t curveExtraAt = option3At - 8 - 3 - 16 * 8 - 4;
+        const size_t fifth = kHeader + outlinePartSize(*written) + 1 + 1 + 4 + 4 + 8 + baselineSize(*written) + 6 * 8 +
+                             2 + 4 + 4 * 2;
+        const size_t holeModeAt = kHeader + outlinePartSize(*written) + 2;
+        int16_t stored = 0;
+        std::memcpy(&stored, bytes.data() + fifth, 2);
+        ASSERT_EQ(stored, 14) << "the offset of the fifth material";
+        if (c.version < kVersionRoofPlaneHoleMode) {
+            erase(joinAt, 1);
+        }
+        if (c.version < kVersionRoofTrimObjectsInPlane) {
+            erase(trimAt, trimSize);
+        }
+        if (c.version < kVersionRoofMoldingInPlane) {
+            erase(moldingAt, 1);
+        }
+        if (c.version < kVersionRoofPlaneBuildOption3) {
+            erase(option3At, 1);
+        }
+        if (c.version < kVersionRoofsCurrent) {
+            // The curve block's extra plane byte, none stored.
+            bytes.insert(bytes.begin() + std::ptrdiff_t(curveExtraAt), uint8_t(0));
+        }
+        if (c.version < kVersionRoofPlaneFiveMaterials) {
+            erase(fifth, 2);
+        }
+        if (c.version < kVersionRoofPlaneHoleMode) {
+            // One byte: whether the hole keeps its own outline.
+            bytes[holeModeAt] = c.writtenMode != 0 ? 1 : 0;
+            erase(holeModeAt + 1, 3);
+        }
+        setRecordLength(bytes);
+        ReportWatch watch;
+        std::unique_ptr<Roof> read = readTagged(bytes, c.version);
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(watch.added().empty()) << "the record was not read to its end";
+        EXPECT_EQ(read->getTrimObjects().size() > 0 && read->getTrimObjects().getAt(0) != nullptr, c.trimRead);
+        EXPECT_EQ((read->getRoofFlags() & 0x80000000u) != 0, c.trimRead);
+        EXPECT_NE(read->getRoofFlags() & 0x800u, 0u);
+        EXPECT_EQ(read->getHoleMode(), c.readMode);
+        EXPECT_EQ(read->isJoinedToHost(), c.joinRead ? !c.skylight : c.skylight) << "the host join";
+        EXPECT_TRUE(read->getDisplayFlag());
+        EXPECT_TRUE(read->getAuxOption());
+        EXPECT_EQ(read->getFineLength(), 77);
+        EXPECT_EQ(read->getMaterialNumber(3), 13);
+        EXPECT_TRUE(read->getLayers().empty());
+    }
+}
+
+TEST(RoofPlaneStream, ALayoutBeforeSizePairsTakesTheRafterDepthFromTheGeometryBlock)
+{
+    UnitSystemGuard units(false);
+    // A layout between 1434 and 1445: the rafter depth is an int16 of fine
+    // steps after the pitch; the framing block holds five widths, a depth
+    // that repeats the rafter depth (not taken), four depths, the three
+    // build options, the trim widths and depths, the thickness.
+    Roof written;
+    written.getLayers().clear();
+    const double f = gFineIncrement;
+    for (int32_t pair = 0; pair < 7; ++pair) {
+        written.setFramingSize(pair, false, (pair + 1) * 8 * f);
+        written.setFramingSize(pair, true, (pair + 1) * 16 * f);
+    }
+    written.setThickness(0.5);
+    std::vector<uint8_t> bytes = writeTagged(written);
+    const size_t joinAt = bytes.size() - 1;
+    memoryBufferIOStream trim(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    trim.setFileLike(true);
+    written.getTrimObjects().write(trim);
+    const size_t layersAt = joinAt - 4;
+    const size_t trimAt = layersAt - 1 - trim.bytes().size();
+    const size_t moldingAt = trimAt - 1;
+    const size_t option3At = moldingAt - 1;
+    const size_t framingAt = option3At - 8 - 3 - 16 * 8;
+    const size_t fineLengthAt = framingAt - 4;
+    const size_t firstPartAt = fineLengthAt - 4;
+    const size_t pitchEnd = kHeader + outlinePartSize(written) + 1 + 1 + 4 + 4 + 8 + baselineSize(written) + 6 * 8;
+    const size_t fifth = pitchEnd + 2 + 4 + 4 * 2;
+    const size_t holeModeAt = kHeader + outlinePartSize(written) + 2;
+    const auto erase = [&bytes](size_t at, size_t count) {
+        bytes.erase(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + count));
+    };
+    const auto insertBytes = [&bytes](size_t at, const std::vector<uint8_t>& more) {
+        bytes.insert(bytes.begin() + std::ptrdiff_t(at), more.begin(), more.end());
+    };
+    memoryBufferIOStream sizes(1440, baseIOStream::kAccessWrite, 0);
+    for (const int32_t pair : {0, 1, 3, 2, 4}) {
+        sizes.writeDouble(written.getFramingSize(pair, false));
+    }
+    sizes.writeDouble(999.0);
+    for (const int32_t pair : {1, 3, 2, 4}) {
+        sizes.writeDouble(written.getFramingSize(pair, true));
+    }
+    for (int i = 0; i < 3; ++i) {
+        sizes.writeUInt8(written.getBuildOption(i));
+    }
+    sizes.writeDouble(written.getFramingSize(5, false));
+    sizes.writeDouble(written.getFramingSize(6, false));
+    sizes.writeDouble(written.getFramingSize(5, true));
+    sizes.writeDouble(written.getFramingSize(6, true));
+    sizes.writeDouble(0.5);
+    // From the back: no host join byte, no layers, trim objects, molding
+    // byte or fourth build option; the old framing block; the curve block's
+    // extra plane byte and three part slots; four materials; the rafter
+    // depth; the hole mode in a byte.
+    erase(joinAt, 1);
+    erase(layersAt, 4);
+    erase(trimAt, trim.bytes().size());
+    erase(moldingAt, 1);
+    erase(option3At, 1);
+    erase(framingAt, 16 * 8 + 3 + 8);
+    insertBytes(framingAt, sizes.bytes());
+    insertBytes(fineLengthAt, {0});
+    erase(firstPartAt, 1);
+    erase(fifth, 2);
+    const int16_t rafterSteps = 90;
+    insertBytes(pitchEnd, {uint8_t(rafterSteps & 0xFF), uint8_t(rafterSteps >> 8)});
+    bytes[holeModeAt] = 0;
+    erase(holeModeAt + 1, 3);
+    setRecordLength(bytes);
+
+    ReportWatch watch;
+    std::unique_ptr<Roof> read = readTagged(bytes, 1440);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(watch.added().empty()) << "the record was not read to its end";
+    EXPECT_DOUBLE_EQ(read->getFramingSize(0, true), rafterSteps * f) << "pair 0's depth comes from the geometry block";
+    EXPECT_DOUBLE_EQ(read->getFramingSize(7, true), rafterSteps * f) << "pair 7 copies pair 0";
+    for (int32_t pair = 0; pair < 7; ++pair) {
+        EXPECT_DOUBLE_EQ(read->getFramingSize(pair, false), (pair + 1) * 8 * f) << "width " << pair;
+        if (pair > 0) {
+            EXPECT_DOUBLE_EQ(read->getFramingSize(pair, true), (pair + 1) * 16 * f) << "depth " << pair;
+        }
+    }
+    EXPECT_DOUBLE_EQ(read->getThickness(), 0.5);
 }
