@@ -24,6 +24,7 @@
 #include "library/LibMgr.h"
 #include "library/libElement.h"
 #include "library/ui/LibraryPanel.h"
+#include "shell/CommandIds.h"
 #include "shell/FileChooser.h"
 #include "shell/ToolbarControl.h"
 #include "shell/ToolbarFiles.h"
