@@ -65,6 +65,17 @@ protected:
     fs::path mFile;
 };
 
+// Every element of the written library, by its name.
+std::map<std::string, std::shared_ptr<libObjectElement>> elementsByName(const fs::path& file)
+{
+    LibraryDatabase database(file.string());
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements;
+    for (const auto& [id, name] : database.getElementNames()) {
+        elements[name] = database.loadLibraryElement(id);
+    }
+    return elements;
+}
+
 // Each item's folder path below the top level ("Olvaro Core Library/Doors").
 void collectFolders(const LibraryViewLevel& level, const std::string& path, std::map<int64_t, std::string>& into)
 {
@@ -198,11 +209,7 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
 TEST_F(CoreLibrary, ADoorAndAWindowOfTheLibraryGoIntoAWallAsTheyWereStoredAtTheirRealSize)
 {
     ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
-    LibraryDatabase database(mFile.string());
-    std::map<std::string, std::shared_ptr<libObjectElement>> elements;
-    for (const auto& [id, name] : database.getElementNames()) {
-        elements[name] = database.loadLibraryElement(id);
-    }
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
     ASSERT_TRUE(elements["Double Hinged Door"] && elements["Double Casement Window"]);
 
     // The library measures in inches; a plan in centimetres takes its doors
@@ -252,11 +259,7 @@ TEST_F(CoreLibrary, ADoorAndAWindowOfTheLibraryGoIntoAWallAsTheyWereStoredAtThei
 TEST_F(CoreLibrary, ItsElectricalItemsGoOntoAWallOrTheCeilingWhereTheyAreClicked)
 {
     ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
-    LibraryDatabase database(mFile.string());
-    std::map<std::string, std::shared_ptr<libObjectElement>> elements;
-    for (const auto& [id, name] : database.getElementNames()) {
-        elements[name] = database.loadLibraryElement(id);
-    }
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
     const UnitSystemGuard units(false);
     const testing_support::PickDistanceGuard pickDistance;
     Document document;
