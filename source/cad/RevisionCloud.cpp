@@ -1,5 +1,6 @@
 #include "cad/RevisionCloud.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cad/cirArc.h"
@@ -137,26 +138,51 @@ void RevisionCloud::seedRandom()
     if (mSeed == 0) {
         const Line* first = getFirstLine();
         const Location2 start = first != nullptr ? first->getStart() : getPosition();
-        mSeed = uint32_t(std::fabs(31.0 * start.y + 451.0 * start.x)) + 2u;
+        // Taken modulo 2^32: a point far off (or of a damaged file) still
+        // gives a seed, and never one outside the engine's range.
+        const double mixed = std::fabs(31.0 * start.y + 451.0 * start.x);
+        mSeed = (std::isfinite(mixed) ? uint32_t(std::fmod(mixed, 4294967296.0)) : 0u) + 2u;
     }
     mRandom.seed(mSeed);
 }
 
+namespace {
+
+// A count of arcs asked for, held to the range a cloud lays: a count that
+// is not a number (an outline beyond measure) takes the least.
+uint32_t heldArcCount(double count)
+{
+    if (!(count >= double(RevisionCloud::kMinArcs))) {
+        return RevisionCloud::kMinArcs;
+    }
+    return count > double(RevisionCloud::kMaxArcs) ? RevisionCloud::kMaxArcs : uint32_t(count);
+}
+
+} // namespace
+
 void RevisionCloud::computeArcCount(double perimeter)
 {
+    if (!std::isfinite(perimeter)) {
+        // An outline beyond measure lays no arcs (see rebuild).
+        mNumArcs = kMinArcs;
+        mArcLength = 0.0;
+        return;
+    }
     if (mArcMode == kFixedCount && mNumArcs > 2) {
+        // A count beyond what a cloud lays (a damaged file's) is held there.
+        mNumArcs = std::min(kMaxArcs, mNumArcs);
         mArcLength = perimeter / mNumArcs;
         return;
     }
     if (mArcMode == kFixedLength) {
         const double count = mArcLength > 0.0 ? std::floor(perimeter / mArcLength + 0.5) : double(kMinArcs);
-        mNumArcs = count > double(kMaxArcs) ? kMaxArcs : uint32_t(count);
+        mNumArcs = heldArcCount(count);
     } else {
         const basePlan* sheet = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
         const Document* document = sheet != nullptr ? sheet->getDocument() : nullptr;
         const double k = document != nullptr && document->isLayout() ? 120.0 : 15.0;
-        const double count = std::lround(std::sqrt(perimeter) * k / gStepsPerInch + 3.0);
-        mNumArcs = count > double(kMaxArcs) ? kMaxArcs : uint32_t(count);
+        const double count = std::round(std::sqrt(perimeter) * k / gStepsPerInch + 3.0);
+        mNumArcs = heldArcCount(count);
         mArcLength = mNumArcs > 0 ? perimeter / mNumArcs : 0.0;
     }
     mNumArcs = std::max(kMinArcs, std::min(kMaxArcs, mNumArcs));
@@ -175,7 +201,7 @@ void RevisionCloud::rebuild()
     seedRandom();
     const double perimeter = getPerimeter();
     computeArcCount(perimeter);
-    if (!(perimeter > 0.0) || mNumArcs < kMinArcs) {
+    if (!(perimeter > 0.0) || !std::isfinite(perimeter) || mNumArcs < kMinArcs) {
         return;
     }
     std::vector<double> lengths(mNumArcs);

@@ -33,6 +33,7 @@ namespace {
 // Library kinds (the browser's categories of objects).
 constexpr int kCoreFixtureKind = 0;
 constexpr int kCoreFurnishingKind = 1;
+constexpr int kCoreElectricalKind = 2;
 constexpr int kCoreWindowKind = 3;
 constexpr int kCoreDoorwayKind = 4;
 constexpr int kCoreDoorKind = 7;
@@ -106,7 +107,18 @@ struct SymbolSpec {
     double width;
     double depth;
     double height;
+    // Where an electrical item goes (on the floor, the ceiling or a wall)
+    // and what it is (a switch, an outlet, a light).
+    uint32_t placement = 0;
 };
+
+// The placements of electrical items.
+constexpr uint32_t kOnFloor = 0x4;
+constexpr uint32_t kOnCeiling = 0x8;
+constexpr uint32_t kOnWall = 0x10;
+constexpr uint32_t kSwitchItem = 0x20;
+constexpr uint32_t kOutletItem = 0x40;
+constexpr uint32_t kLightItem = 0x80;
 
 const SymbolSpec kSymbols[] = {
     {"Kitchen Sink", "Fixtures", kCoreFixtureKind, 33.0, 22.0, 36.0},
@@ -130,6 +142,15 @@ const SymbolSpec kSymbols[] = {
     {"Bookcase", "Furniture", kCoreFurnishingKind, 36.0, 12.0, 72.0},
     {"Dresser", "Furniture", kCoreFurnishingKind, 60.0, 20.0, 34.0},
     {"Nightstand", "Furniture", kCoreFurnishingKind, 20.0, 16.0, 24.0},
+    {"Duplex Outlet", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kOutletItem},
+    {"GFCI Outlet", "Electrical", kCoreElectricalKind, 3.0, 1.5, 5.0, kOnWall | kOutletItem},
+    {"220V Outlet", "Electrical", kCoreElectricalKind, 4.0, 1.5, 5.0, kOnWall | kOutletItem},
+    {"Floor Outlet", "Electrical", kCoreElectricalKind, 4.0, 4.0, 1.0, kOnFloor | kOutletItem},
+    {"Single Pole Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem},
+    {"Three Way Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem},
+    {"Ceiling Light", "Electrical", kCoreElectricalKind, 12.0, 12.0, 6.0, kOnCeiling | kLightItem},
+    {"Wall Light", "Electrical", kCoreElectricalKind, 8.0, 6.0, 10.0, kOnWall | kLightItem},
+    {"Smoke Detector", "Electrical", kCoreElectricalKind, 6.0, 6.0, 2.0, kOnCeiling},
     {"Air Conditioner", "Outdoor", kCoreExteriorFixtureKind, 30.0, 30.0, 30.0},
     {"Barbecue Grill", "Outdoor", kCoreExteriorFixtureKind, 48.0, 24.0, 42.0},
     {"Garden Bench", "Outdoor", kCoreExteriorFurnishingKind, 60.0, 24.0, 34.0},
@@ -278,6 +299,7 @@ void CoreLibraryGenerator::addSymbols()
         symbol->setDimension(1, spec.depth);
         symbol->setDimension(2, spec.height);
         symbol->setSymbolKind(spec.kind);
+        symbol->setSymbolFlags(spec.placement);
         symbol->setName(spec.name);
         libSymbolElement element(symbol);
         element.setKind(spec.kind);

@@ -30,6 +30,7 @@
 #include "platform/platForm.h"
 #include "roof/RoofPlanes.h"
 #include "rooms/room.h"
+#include "wall/MaterialCoreFlag.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightPass.h"
 #include "wall/WallHeightSegment.h"
@@ -767,6 +768,27 @@ bool slabsOverlap(const platForm& a, const platForm& b)
     return a.getUnderside() < b.getElevation() && b.getUnderside() < a.getElevation();
 }
 
+// Whether a platform along the wall passes it (the wall stands on it or
+// runs past its edge) rather than stopping at it: a wall without a core
+// material, one marked to be passed, a framed or invisible wall and, on its
+// own floor, a wall with nothing under it are passed; a core wall standing on
+// a wall below, one marked as a stop, and a core wall under the floor above
+// are not.
+bool platformPassesWall(const Wall& wall, int32_t mode)
+{
+    const matDesc* core = wall.getMainLayerMaterial(1);
+    if (core == nullptr || wall.hasPlatformPassFlag()) {
+        return true;
+    }
+    if (wall.hasPlatformStopFlag()) {
+        return false;
+    }
+    if (!hasMaterialCoreFlag(*core) || wall.isInvisible()) {
+        return true;
+    }
+    return mode == 2 && wall.findWallAboveOrBelowAtMiddle(2, 0.0) == nullptr;
+}
+
 } // namespace
 
 void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, int32_t mode)
@@ -809,6 +831,9 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
         BoundingBox wallBox = wallLineBox(*wall);
         wallBox.inflate(reach);
         boxes.collect(wallBox, near);
+        // Whether the platforms pass this wall: asked once, at the first
+        // edge found along it.
+        std::optional<bool> passing;
         for (platForm* platform : near) {
             if (platform == nullptr || platform->hasPlatFlag(0x1 | 0x2)) {
                 continue;
@@ -852,12 +877,14 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                         std::fabs(onWall.distance - wall->getLayerLineOffset(onWall.side, 0, 1)) > faceTolerance) {
                         continue;
                     }
-                    // Every platform counts as passing the wall (the walls'
-                    // layers name no core material here).
-                    bool passes = true;
+                    if (!passing) {
+                        passing = platformPassesWall(*wall, mode);
+                    }
+                    bool passes = *passing;
                     Wall* taker = wall;
                     EdgeStretch stretch = onWall;
-                    if (anyLocked && mode == 2 && kind == platForm::kFloor) {
+                    if (anyLocked && mode == 2 && kind == platForm::kFloor &&
+                        (passes || wall->getMainLayerMaterial(1) == nullptr)) {
                         // A height-locked wall standing beside this one along
                         // the edge takes the edge, the platform stopping at it.
                         Wall* beside = findParallelWall(*wall, onWall.side, 1.5 * wall->getThickness() / 2.0,

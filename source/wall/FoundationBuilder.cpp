@@ -195,6 +195,9 @@ void buildWallsAlongLoop(FoundationBuild& build, const std::vector<const RoomWal
     plan& floor = *build.newFloor;
     std::vector<pvector> lines;
     std::vector<const Wall*> sources;
+    // Whether each side runs against its wall: its foundation wall then runs
+    // the other way round the loop, the way its wall runs.
+    std::vector<bool> against;
     for (const RoomWallSide* side : loop) {
         const Wall& source = *side->wall;
         const WallPart& part = source.getPart(source.isPonyWall() ? 2 : 1);
@@ -203,6 +206,12 @@ void buildWallsAlongLoop(FoundationBuild& build, const std::vector<const RoomWal
         if (line.getLength() <= 0.0) {
             continue;
         }
+        const pvector own = source.getReferenceLine();
+        const Location2 a = line.getStart();
+        const Location2 b = line.getEndPoint(ENDV);
+        const Location2 c = own.getStart();
+        const Location2 d = own.getEndPoint(ENDV);
+        against.push_back((b.x - a.x) * (d.x - c.x) + (b.y - a.y) * (d.y - c.y) < 0.0);
         lines.push_back(line);
         sources.push_back(&source);
     }
@@ -232,12 +241,19 @@ void buildWallsAlongLoop(FoundationBuild& build, const std::vector<const RoomWal
         if (from.distanceTo(to) <= 0.0) {
             continue;
         }
-        Wall* wall = addWall(floor, pvector(from, to), vertices[(i + n - 1) % n], vertices[i]);
+        // A foundation wall runs the way the wall it carries runs, so that
+        // its own main-layer face on that side lies on the wall's and the
+        // foundation stands under the wall, whichever way round the house
+        // the walls were drawn.
+        const bool turned = build.foundationFloor && against[i];
+        const pvector line = turned ? pvector(to, from) : pvector(from, to);
+        Wall* wall = turned ? addWall(floor, line, vertices[i], vertices[(i + n - 1) % n])
+                            : addWall(floor, line, vertices[(i + n - 1) % n], vertices[i]);
         if (build.foundationFloor) {
             applyFoundationWall(*wall, build, false);
             // The wall's own main-layer face lies on the line it was drawn on.
             const double own = wall->getPart(1).getReferenceOffset(2);
-            wall->setReferenceLine(offsetLine(pvector(from, to), -own));
+            wall->setReferenceLine(offsetLine(line, -own));
         } else {
             wall->setWallTypeIndex(sources[i]->getPart(1).getWallTypeIndex());
             wall->setThickness(sources[i]->getThickness());

@@ -138,6 +138,7 @@ Wall::Wall(const Wall& other)
     mFillerWall = other.mFillerWall;
     mNoStack = other.mNoStack;
     mPlatformStop = other.mPlatformStop;
+    mPlatformPass = other.mPlatformPass;
     initialiseParts();
     setLayerNumber(other.getLayerNumber());
     for (Wallcovering& covering : mCoverings) {
@@ -240,6 +241,7 @@ void Wall::copyAttributes(const Wall& source)
     mFillerWall = source.mFillerWall;
     mNoStack = source.mNoStack;
     mPlatformStop = source.mPlatformStop;
+    mPlatformPass = source.mPlatformPass;
     mRoofReturnFlag1 = source.mRoofReturnFlag1;
     mRoofReturnFlag2 = source.mRoofReturnFlag2;
     mRoofReturnFlag3 = source.mRoofReturnFlag3;

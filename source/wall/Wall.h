@@ -761,15 +761,19 @@ public:
     void setHeightLocked(bool on) { mHeightLocked = on ? 1 : 0; }
     bool isFillerWall() const { return mFillerWall != 0; }
     void setFillerWall(bool on) { mFillerWall = on ? 1 : 0; }
-    // Two marks of the stacked-wall search of the framing pass: a wall
-    // that is never framed together with the wall above or below it (no
-    // stack), and one that the floor platform beside it stops at (platform
-    // stop), which lets the wall above stand on it whatever the rooms.
-    // Neither is stored with the wall, and both start clear.
+    // Marks of the stacked-wall search of the framing pass and of the
+    // platform link: a wall that is never framed together with the wall
+    // above or below it (no stack); one that the floor platform beside it
+    // stops at (platform stop), which lets the wall above stand on it
+    // whatever the rooms; and one that every platform along it passes
+    // (platform pass), whatever its core material. None is stored with the
+    // wall, and all start clear.
     bool hasNoStackFlag() const { return mNoStack != 0; }
     void setNoStackFlag(bool on) { mNoStack = on ? 1 : 0; }
     bool hasPlatformStopFlag() const { return mPlatformStop != 0; }
     void setPlatformStopFlag(bool on) { mPlatformStop = on ? 1 : 0; }
+    bool hasPlatformPassFlag() const { return mPlatformPass != 0; }
+    void setPlatformPassFlag(bool on) { mPlatformPass = on ? 1 : 0; }
     bool isDeckRailing() const { return isRailing() && (mRailingFlags & 0x20000) != 0; }
     bool isFence() const { return isRailing() && (mRailingFlags & 0x6000) != 0; }
 
@@ -1695,6 +1699,7 @@ private:
     uint8_t mFillerWall = 0;
     uint8_t mNoStack = 0;
     uint8_t mPlatformStop = 0;
+    uint8_t mPlatformPass = 0;
     std::unique_ptr<SparsePtrArray<lobject*>> mMouldings;
     std::array<int32_t, 2> mRoomsBelow{-1, -1};
     SymbolLink mBalusterSymbol{0};

@@ -5,6 +5,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "materials/matDesc.h"
+#include "wall/MaterialCoreFlag.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -14,6 +15,11 @@ constexpr int kFramingFoundationWallKind = 7;
 constexpr int kFramingOtherWallKind = 8;
 
 } // namespace
+
+bool hasMaterialCoreFlag(const matDesc& material)
+{
+    return material.getMaterialType() != matDesc::kTypeFraming;
+}
 
 matDesc* Wall::getMainLayerMaterial(int part) const
 {

@@ -22,6 +22,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "roof/RoofPlanes.h"
+#include "wall/MaterialCoreFlag.h"
 #include "wall/Wall.h"
 #include "wall/WallNextAtEnd.h"
 #include "wall/WallStairOpenings.h"
@@ -438,12 +439,6 @@ namespace {
 // already brought down by the foundation's drop.
 constexpr uint8_t kLoweredByFoundation = 0x40;
 static_assert((kLoweredByFoundation & WallHeightSegment::kStoredFlags) == 0);
-
-// A material's core flag: the stored type byte that follows its colours.
-bool hasMaterialCoreFlag(const matDesc& material)
-{
-    return material.getMaterialType() != 0;
-}
 
 } // namespace
 

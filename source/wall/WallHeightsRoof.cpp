@@ -380,7 +380,14 @@ void findStepUps(Wall& wall, plan& floor, plan& above, const FloorPlatformBoxes*
 {
     const double inch = gRoundUnitsPerInch;
     const double length = wall.getLength();
-    const int32_t n = std::max(2, int32_t(length / gUnitsPerFoot / 3.0));
+    if (!std::isfinite(length)) {
+        return;
+    }
+    // One sample every three feet, at most a hundred thousand: a damaged
+    // plan's wall of any length is sampled in a bounded time.
+    constexpr double kMostSamples = 100000.0;
+    const double wanted = std::clamp(length / gUnitsPerFoot / 3.0, 2.0, kMostSamples);
+    const int32_t n = int32_t(wanted);
     const double step = length / double(n);
     if (!(step > 0.0)) {
         return;
@@ -406,7 +413,10 @@ void findStepUps(Wall& wall, plan& floor, plan& above, const FloorPlatformBoxes*
                 !platform->hasPlatFlag(platForm::kExcludedFromList) && standsOverTop()) {
                 double reached = position;
                 if (addStepUpsAt(wall, above, side, *platform, reached)) {
-                    position = reached + 3.0 * inch;
+                    // On past the step-up; a place the step cannot move
+                    // (far out on a damaged plan's wall) goes a sample on.
+                    const double next = reached + 3.0 * inch;
+                    position = next > position ? next : position + step;
                     continue;
                 }
             }

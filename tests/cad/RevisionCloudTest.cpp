@@ -61,6 +61,7 @@ TEST(RevisionCloud, TheNumberOfArcs)
         {"fixed length 10 on 400", RevisionCloud::kFixedLength, 15, 10.0, 100, 40},
         {"fixed length 1 asking beyond 1000", RevisionCloud::kFixedLength, 15, 1.0, 1000, 1000},
         {"fixed count 7", RevisionCloud::kFixedCount, 7, 0.0, 100, 7},
+        {"fixed count beyond 1000 (a damaged file's)", RevisionCloud::kFixedCount, 4000000000u, 0.0, 100, 1000},
         // sqrt(400) * 15 / 16 + 3 = 21.75
         {"fixed count 2 is automatic", RevisionCloud::kFixedCount, 2, 0.0, 100, 22},
         {"automatic", RevisionCloud::kAutomaticCount, 15, 0.0, 100, 22},
@@ -77,6 +78,45 @@ TEST(RevisionCloud, TheNumberOfArcs)
         EXPECT_EQ(uint32_t(cloud->getOutline().numEdges()), c.arcs) << c.what;
         if (c.mode != RevisionCloud::kFixedLength) {
             EXPECT_NEAR(cloud->getArcLength(), 4.0 * c.side / c.arcs, 1e-9) << c.what;
+        }
+    }
+}
+
+// An outline beyond measure (its perimeter infinite or not a number, as a
+// damaged plan's can be) lays no arcs, in every mode, and asks no count
+// beyond what a cloud lays; one far off but measurable lays its arcs.
+TEST(RevisionCloud, AnOutlineBeyondMeasureLaysNoArcs)
+{
+    UnitSystemGuard imperial(false);
+    const double huge = 1e308;
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        double x, y, side;
+        bool laid;
+    };
+    const Case cases[] = {
+        {"a side of 1e308", 0, 0, huge, false},
+        {"a corner not a number", nan, 0, 100, false},
+        {"a side of 100 at 1e12", 1e12, 1e12, 100, true},
+    };
+    for (const Case& c : cases) {
+        for (const auto mode :
+             {RevisionCloud::kAutomaticCount, RevisionCloud::kFixedLength, RevisionCloud::kFixedCount}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", mode " << int(mode));
+            auto cloud = cloudOn(c.x, c.y, c.side, c.side);
+            cloud->setArcMode(mode);
+            cloud->setNumArcs(12);
+            cloud->setArcLength(10.0);
+            cloud->rebuild();
+            if (c.laid) {
+                EXPECT_GE(cloud->getNumArcs(), RevisionCloud::kMinArcs);
+                EXPECT_EQ(uint32_t(cloud->getOutline().numEdges()), cloud->getNumArcs());
+                EXPECT_GE(cloud->getSeed(), 2u);
+            } else {
+                EXPECT_LE(cloud->getNumArcs(), RevisionCloud::kMaxArcs);
+                EXPECT_EQ(cloud->getOutline().numEdges(), 0);
+            }
         }
     }
 }

@@ -18,6 +18,10 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "document/FileVersions.h"
+#include "electrical/Electrical.h"
+#include "electrical/ElectricalPlacing.h"
+#include "common/ReportWatch.h"
 #include "foundation/Units.h"
 #include "library/CoreLibrary.h"
 #include "library/LibMgr.h"
@@ -31,9 +35,11 @@
 #include "openings/nwindow.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +65,17 @@ protected:
     fs::path mFile;
 };
 
+// Every element of the written library, by its name.
+std::map<std::string, std::shared_ptr<libObjectElement>> elementsByName(const fs::path& file)
+{
+    LibraryDatabase database(file.string());
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements;
+    for (const auto& [id, name] : database.getElementNames()) {
+        elements[name] = database.loadLibraryElement(id);
+    }
+    return elements;
+}
+
 // Each item's folder path below the top level ("Olvaro Core Library/Doors").
 void collectFolders(const LibraryViewLevel& level, const std::string& path, std::map<int64_t, std::string>& into)
 {
@@ -81,9 +98,9 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
     for (const CoreLibraryEntry& entry : contents) {
         kinds.insert(entry.kind);
     }
-    // Fixtures, furnishings, windows, doorways, doors, materials, outdoor
-    // fixtures and furnishings, plants.
-    EXPECT_EQ(kinds, (std::set<int>{0, 1, 3, 4, 7, 8, 16, 17, 21}));
+    // Fixtures, furnishings, electrical items, windows, doorways, doors,
+    // materials, outdoor fixtures and furnishings, plants.
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 7, 8, 16, 17, 21}));
 
     LibraryDatabase database(mFile.string());
     EXPECT_EQ(database.getCategoryId(), CoreCategory);
@@ -109,6 +126,7 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
     std::set<int> windowTypes;
     int windows = 0;
     int materials = 0;
+    int electrical = 0;
     const std::map<int64_t, std::string> names = database.getElementNames();
     for (const auto& [id, name] : names) {
         SCOPED_TRACE(name);
@@ -159,6 +177,19 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
             ++materials;
             break;
         }
+        case 2: {
+            // Each says where it goes (floor 0x4, ceiling 0x8, wall 0x10),
+            // as the electrical tool asks.
+            const auto* symbol = dynamic_cast<const baseSymbol*>(object);
+            ASSERT_NE(symbol, nullptr);
+            EXPECT_EQ(symbol->getSymbolKind(), 2);
+            EXPECT_NE(symbol->getSymbolFlags() & 0x1c, 0u);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GT(symbol->getDimension(axis), 0.5) << axis;
+            }
+            ++electrical;
+            break;
+        }
         default: {
             const auto* symbol = dynamic_cast<const baseSymbol*>(object);
             ASSERT_NE(symbol, nullptr);
@@ -171,17 +202,14 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
     }
     EXPECT_EQ(windows, 15);
     EXPECT_GT(materials, 10);
+    EXPECT_GE(electrical, 6);
     EXPECT_EQ(windowTypes.size(), 15u) << "each window type once";
 }
 
 TEST_F(CoreLibrary, ADoorAndAWindowOfTheLibraryGoIntoAWallAsTheyWereStoredAtTheirRealSize)
 {
     ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
-    LibraryDatabase database(mFile.string());
-    std::map<std::string, std::shared_ptr<libObjectElement>> elements;
-    for (const auto& [id, name] : database.getElementNames()) {
-        elements[name] = database.loadLibraryElement(id);
-    }
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
     ASSERT_TRUE(elements["Double Hinged Door"] && elements["Double Casement Window"]);
 
     // The library measures in inches; a plan in centimetres takes its doors
@@ -221,6 +249,66 @@ TEST_F(CoreLibrary, ADoorAndAWindowOfTheLibraryGoIntoAWallAsTheyWereStoredAtThei
         ASSERT_NE(casement, nullptr);
         EXPECT_EQ(casement->getOwnWindowType(), 11);
         EXPECT_DOUBLE_EQ(casement->getWidth(), 48.0 * c.factor);
+    }
+}
+
+// The library's electrical items placed as the browser's electrical command
+// places them: an outlet and a switch clicked by a wall go onto it, a ceiling
+// light clicked in the room hangs from the ceiling, and a switch clicked away
+// from every wall is refused with a word to the user.
+TEST_F(CoreLibrary, ItsElectricalItemsGoOntoAWallOrTheCeilingWhereTheyAreClicked)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    const UnitSystemGuard units(false);
+    const testing_support::PickDistanceGuard pickDistance;
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    TovelView view;
+    view.setBasePlanPtr(floor);
+    view.setDocument(&document);
+    // A room of four walls round a 240 by 160 rectangle.
+    const Location2 corners[] = {{0, 0}, {240, 0}, {240, 160}, {0, 160}};
+    std::vector<Wall*> walls;
+    for (int i = 0; i < 4; ++i) {
+        auto* wall = new Wall();
+        WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
+        WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
+        wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, 6.0, floor, 8);
+        wall->setDocument(document);
+        walls.push_back(wall);
+    }
+    for (Wall* wall : walls) {
+        wall->update(Wall::kUpdateInPlan);
+    }
+    floor->rebuildRooms(kVersionNewest);
+    const struct {
+        const char* name;
+        Location2 click;
+        bool placed;
+        bool onWall;
+    } cases[] = {
+        {"Duplex Outlet", {100, 5}, true, true},
+        {"Single Pole Switch", {236, 80}, true, true},
+        {"Ceiling Light", {120, 80}, true, false},
+        {"Three Way Switch", {120, 80}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* element = dynamic_cast<const libSymbolElement*>(elements[c.name].get());
+        ASSERT_NE(element, nullptr);
+        testing_support::ReportWatch watch;
+        Electrical* item = placeElectrical(view, kPlaceLibraryElectrical, c.click, element, kNoRequestedHeight);
+        ASSERT_EQ(item != nullptr, c.placed);
+        if (item == nullptr) {
+            EXPECT_FALSE(watch.added().empty()) << "the user is told why nothing was placed";
+            continue;
+        }
+        ASSERT_NE(item->getSymbol(), nullptr);
+        EXPECT_EQ(item->getSymbol()->getName(), c.name);
+        EXPECT_EQ(item->getAttachedWall() != nullptr, c.onWall);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "cabinets/cabinet.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
 #include "openings/door.h"
 #include "road/LibrarySearchSteps.h"
 #include "road/PlanSteps.h"
@@ -122,7 +123,7 @@ OpenedFolder openCoreFolder(road::RoadSession& session, const road::TextMatch& f
 
 } // namespace
 
-TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtubAndADoor)
+TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtubADoorAndAnOutlet)
 {
     road::RoadSession session("road-core-library");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -155,14 +156,15 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     }
     ASSERT_TRUE(clickImportCategory(session)) << "no \"Import\" after the library opened";
     // The tree shows a library's folders by name: "Doors", "Doorways",
-    // "Fixtures", "Furniture", "Materials", "Outdoor", "Plants", "Windows". The screen
+    // "Electrical", "Fixtures", "Furniture", "Materials", "Outdoor", "Plants",
+    // "Windows". The screen
     // reader tells a label from its row only where its first letter starts
     // with an upright stroke and no letter reaches below the line at its
     // end: the others ("Outdoor", "Windows", the library's own name) are
     // known by their rows' ink, in their places among those it reads, all of
     // them inside the category above "Manufacturer Libraries".
-    const std::vector<std::string> folderNames = {"Doors", "Doorways", "Fixtures", "Furniture", "Materials",
-                                                  "Plants"};
+    const std::vector<std::string> folderNames = {"Doors",     "Doorways",  "Electrical", "Fixtures",
+                                                  "Furniture", "Materials", "Plants"};
     std::optional<road::TextMatch> manufacturers;
     std::vector<road::TextMatch> folders;
     std::string missing;
@@ -183,15 +185,15 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     ASSERT_EQ(folders.size(), folderNames.size());
     const int rowHeight = folders[1].y - folders[0].y;
     ASSERT_GT(rowHeight, 10);
-    // Rows below the first folder: Doors 0, Doorways 1, Fixtures 2,
-    // Furniture 3, Materials 4, Outdoor 5, Plants 6, Windows 7; the
-    // library's name -1.
-    const int rows[] = {0, 1, 2, 3, 4, 6};
+    // Rows below the first folder: Doors 0, Doorways 1, Electrical 2,
+    // Fixtures 3, Furniture 4, Materials 5, Outdoor 6, Plants 7, Windows 8;
+    // the library's name -1.
+    const int rows[] = {0, 1, 2, 3, 4, 5, 7};
     for (size_t i = 0; i < folders.size(); ++i) {
         EXPECT_NEAR(folders[i].y, folders[0].y + rows[i] * rowHeight, 2) << folderNames[i];
         EXPECT_NEAR(folders[i].x, folders[0].x, 2) << folderNames[i] << " is a folder of the library";
     }
-    EXPECT_NEAR(manufacturers->y, folders[0].y + 8 * rowHeight, 2) << "the library's rows end the category";
+    EXPECT_NEAR(manufacturers->y, folders[0].y + 9 * rowHeight, 2) << "the library's rows end the category";
     // Two levels inside the category.
     EXPECT_GT(folders[0].x, manufacturers->x + rowHeight);
     const auto rowInk = [&](int row, int left) {
@@ -204,14 +206,14 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
         }
         return ink;
     };
-    EXPECT_GT(rowInk(5, folders[0].x), 100) << "\"Outdoor\"";
-    EXPECT_GT(rowInk(7, folders[0].x), 100) << "\"Windows\"";
+    EXPECT_GT(rowInk(6, folders[0].x), 100) << "\"Outdoor\"";
+    EXPECT_GT(rowInk(8, folders[0].x), 100) << "\"Windows\"";
     EXPECT_GT(rowInk(-1, folders[0].x - rowHeight), 150) << "the library's name in the row above its folders";
 
     // "Fixtures" opened shows its items in the rows under it, a level
     // inside it (the selection stays on "Fixtures": its items read dark on
     // light).
-    const road::TextMatch fixtures = folders[2];
+    const road::TextMatch fixtures = folders[3];
     const OpenedFolder fixtureItems = openCoreFolder(
         session, fixtures,
         {{"Bathroom Sink", 1}, {"Bathtub", 2}, {"Dishwasher", 3}, {"Kitchen Sink", 5}, {"Refrigerator", 7}}, rowHeight,
@@ -285,12 +287,40 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     EXPECT_GT(road::differingPixels(doorPlacing->before, doorPlacing->after, canvas), 100)
         << "nothing drawn where the door was placed";
 
+    // "Electrical", found again below the doors now shown (its items by
+    // name: 220V Outlet, Ceiling Light, Duplex Outlet, Floor Outlet, ...),
+    // and its duplex outlet clicked onto the wall goes onto it.
+    std::optional<road::TextMatch> electricalFolder;
+    const auto withDoors = session.screenshotWhen([&](const road::Screenshot& shot) {
+        electricalFolder =
+            road::findText(shot, "Electrical", road::Rect{folders[0].x - 4, doors.y + 2, shot.width, shot.height});
+        return electricalFolder.has_value();
+    });
+    ASSERT_TRUE(withDoors.has_value() && electricalFolder.has_value()) << "\"Electrical\" is not shown";
+    const OpenedFolder electricalList = openCoreFolder(session, *electricalFolder,
+                                                       {{"Duplex Outlet", 3}, {"Floor Outlet", 4}}, rowHeight, failure);
+    ASSERT_TRUE(electricalList.shot.has_value());
+    keepCoreLibraryPicture(*electricalList.shot, "core-library-electrical.png");
+    ASSERT_TRUE(failure.empty()) << "\"Electrical\": " << failure;
+    const road::TextMatch outlet = electricalList.items[0];
+    session.click(outlet.x + outlet.width / 2, outlet.y + outlet.height / 2);
+    session.settle();
+    const int outletX = (wallLeft + doorX) / 2;
+    session.moveMouse(outletX, doorY + 40);
+    session.settle();
+    const auto outletPlacing = road::clickToPlace(session, outletX, doorY);
+    ASSERT_TRUE(outletPlacing.has_value());
+    keepCoreLibraryPicture(outletPlacing->after, "core-library-outlet-placed.png");
+    EXPECT_GT(road::differingPixels(outletPlacing->before, outletPlacing->after, canvas), 20)
+        << "nothing drawn where the outlet was placed";
+
     const fs::path saved = session.folder() / "plans" / "bathtub.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::vector<std::string> symbols;
     int others = 0;
     std::vector<int> doorKinds;
     std::vector<double> doorWidths;
+    std::vector<std::string> onWalls;
     EXPECT_EQ(road::visitSavedFirstFloor(saved,
                                          [&](plan& floor) {
                                              const auto& cabinets = floor.getCabinets();
@@ -314,6 +344,15 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
                                                          doorWidths.push_back(placed->getWidth());
                                                      }
                                                  }
+                                                 if (wall == nullptr) {
+                                                     continue;
+                                                 }
+                                                 for (const lobject* held : wall->getMountedObjects()) {
+                                                     const auto* item = dynamic_cast<const Electrical*>(held);
+                                                     if (item != nullptr && item->getSymbol() != nullptr) {
+                                                         onWalls.push_back(item->getSymbol()->getName());
+                                                     }
+                                                 }
                                              }
                                          }),
               "");
@@ -323,5 +362,6 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     // The library's 36 inch door in the new plan's centimetres.
     ASSERT_EQ(doorWidths.size(), 1u);
     EXPECT_NEAR(doorWidths.front(), 90.0, 0.01);
+    EXPECT_EQ(onWalls, std::vector<std::string>{"Duplex Outlet"}) << "and the outlet on the wall";
     EXPECT_TRUE(road::answerMessages(session, 500ms).empty()) << "no message on the way";
 }
