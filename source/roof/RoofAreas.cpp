@@ -174,9 +174,21 @@ void Roof::addEdgeLengths(RoofEdgeTotals& totals, double& eaves, const polyLineS
     }
 }
 
+void roofParms::updateEdgeRowFraming()
+{
+    const Roof& plane = getDefaultRoofPlane();
+    constexpr int32_t kEaveFasciaPair = 6;
+    constexpr int32_t kRakeFasciaPair = 5;
+    mListValues.edgeFraming = {plane.getFramingSize(kEaveFasciaPair, false), plane.getFramingSize(kEaveFasciaPair, true),
+                               plane.getFramingSize(kRakeFasciaPair, false), plane.getFramingSize(kRakeFasciaPair, true)};
+}
+
 int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
                             std::vector<double>& areas, std::vector<int16_t>& materials, int32_t* eaves)
 {
+    // The edge rows that follow the areas take their sizes from the roof
+    // defaults as they stand now.
+    document.getRoofParms().updateEdgeRowFraming();
     edges = RoofEdgeTotals{};
     areas.assign(1, 0.0);
     materials.assign(1, kNoMaterial);
