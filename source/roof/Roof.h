@@ -853,6 +853,51 @@ public:
     // The four corners of the upright face under a piece edge, or none.
     std::vector<Location3> makeSoffitEdgeFace(const Roof& piece, int32_t edge, const RangeList& ranges) const;
 
+    // --- Holes and skylights through a rebuild (RoofHoles.cpp) ---
+    // The kinds of a hole's rim: square to the plane, plumb, or plumb
+    // across the slope and square along it.
+    static constexpr int32_t kRimSquare = 1;
+    static constexpr int32_t kRimPlumb = 2;
+    static constexpr int32_t kRimPlumbSquare = 3;
+    static constexpr uint32_t kPlumbSquareSides = 0x1000;
+    static constexpr double kFullCut = 10000.0;
+    // The hole's rim: its skylight and join flags, every edge free with
+    // join code 1, and by the kind the rim flags and the cut values of the
+    // edges; a "Plumb/Square" rim needs four edges, others become plumb.
+    void setHoleKind(int32_t kind, bool isSkylight, bool joinHost);
+    // The rim kind the flags give: square, plumb/square, else plumb.
+    int32_t getRimKind() const;
+    // A hole the user made outlives a rebuild of the plane it cuts: the
+    // first bit of its polyline flag byte (stored with it).
+    bool isKeptThroughRebuild() const;
+    void setKeptThroughRebuild(bool keep);
+    // Whether the plane is a roof surface: not a ceiling or truss base
+    // plane, a soffit or a hole.
+    bool isRoofSurface() const;
+    // Before its plane is rebuilt: each hole of the plane leaves its chain
+    // and its picture; kept ones go to the list (owned there), the others
+    // (and those a dormer built) are deleted. The plane itself stays for the
+    // caller to delete.
+    using HoleList = std::vector<std::unique_ptr<Roof>>;
+    static void takeOffHoles(Roof& plane, HoleList& holes);
+    // Makes the free hole a hole of the roof plane and the ceiling plane of
+    // the document that contain it (mode 1 roof planes only, 2 ceiling
+    // planes only, else both; a copy of the hole goes into the second):
+    // it takes the plane's geometry (its own frame and glass materials and
+    // frame sizes stay), layer and picture, and the rim. Answers whether a
+    // plane took it. The hole must be in no picture or in a plane's.
+    bool attachHole(Document& document, int32_t rimKind, int32_t mode);
+    // After the rebuild: each hole of the list goes into the roof plane
+    // that contains it (or, without one, the ceiling plane), keeping its rim
+    // and skylight flag; a hole no plane contains is deleted. The list is
+    // emptied; answers the holes attached.
+    static int32_t attachHoles(HoleList& holes, Document& document);
+    // Whether a roof plane of the document (any floor, not flagged 0x1 or
+    // 0x8000, in the polygon's picture when it has one) contains the
+    // polygon; ceilingHit tells whether a ceiling plane does. False for a
+    // polygon with an arc.
+    static bool overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& document);
+
 private:
     double mSoffitDrop = 0.0;
     int32_t mLevelSoffitDepth = 0;

@@ -186,9 +186,6 @@ void roofParms::updateEdgeRowFraming()
 int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
                             std::vector<double>& areas, std::vector<int16_t>& materials, int32_t* eaves)
 {
-    // The edge rows that follow the areas take their sizes from the roof
-    // defaults as they stand now.
-    document.getRoofParms().updateEdgeRowFraming();
     edges = RoofEdgeTotals{};
     areas.assign(1, 0.0);
     materials.assign(1, kNoMaterial);

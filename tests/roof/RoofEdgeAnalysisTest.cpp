@@ -565,9 +565,10 @@ TEST_F(EdgeDocument, TheRoofEdgeRowsOfTheMaterialsListTakeTheAnalysedTotals)
 TEST_F(EdgeDocument, TheFasciaAndFriezeRowsShowTheRoofDefaultsBoardSizes)
 {
     gable();
-    roofs().analyseRoofEdges(false, true);
     document.getGenInfo()->ensureWallFrameSpec();
+    // The edge analysis works the sizes out with the totals.
     const auto sizes = [&] {
+        roofs().analyseRoofEdges(false, true);
         matList rows;
         rows.addRoofRows(floor);
         std::map<int32_t, std::string> byItem;

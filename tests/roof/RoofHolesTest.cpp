@@ -1,0 +1,288 @@
+// Holes and skylights of roof planes: their rims, the planes they go into,
+// and what of them outlives a rebuild of the roof.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Location2.h"
+#include "foundation/pvector.h"
+#include "roof/Roof.h"
+#include "roof/roofEd.h"
+#include "rooms/WallPlanFixture.h"
+#include "RoofTestPlanes.h"
+
+namespace {
+
+using roof_test::planeOver;
+
+// A free polygon of the roof plane's class through the corners.
+Roof* freeHole(const std::vector<Location2>& corners)
+{
+    auto* hole = new Roof();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        hole->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    }
+    hole->setClosed(true);
+    return hole;
+}
+
+struct HoleDocument : ::testing::Test, rooms_test::WallPlan {
+    Roof* add(Roof* plane)
+    {
+        floor->getPicture().addObject(plane, -1, 0);
+        plane->setDocument(document);
+        return plane;
+    }
+    std::vector<Roof*> holesOf(const Roof& plane)
+    {
+        std::vector<Roof*> found;
+        for (polyLineS* loop = plane.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            found.push_back(dynamic_cast<Roof*>(loop));
+        }
+        return found;
+    }
+    bool inPicture(const lobject* object)
+    {
+        const auto& objects = floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (objects.getAt(i) == object) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+std::array<double, 2> cutsOf(const Roof& hole, int32_t edge)
+{
+    return {hole.getEdgeCut(edge, 0), hole.getEdgeCut(edge, 1)};
+}
+
+} // namespace
+
+// A plane rising north from its eave along y = 0 (the baseline runs west),
+// and a hole of four sides: along the baseline's way, against it and the
+// two across.
+TEST(RoofHoleRim, EachSideOfAPlumbSquareSkylightIsCutByHowItRunsWithTheBaseline)
+{
+    std::unique_ptr<Roof> plane(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 96.0));
+    Roof* hole = roof_test::holeIn(*plane, {{20, 10}, {20, 20}, {40, 20}, {40, 10}});
+    ASSERT_NE(hole, nullptr);
+    hole->copyFrom(*plane);
+    hole->setHoleKind(Roof::kRimPlumbSquare, true, false);
+    EXPECT_TRUE(hole->isSkylight());
+    EXPECT_EQ(hole->getRimKind(), Roof::kRimPlumbSquare);
+    EXPECT_EQ(hole->getRoofFlags() & (Roof::kSquareSides | Roof::kPlumbSquareSides), Roof::kPlumbSquareSides);
+    struct Case {
+        const char* side;
+        std::array<double, 2> cuts;
+    };
+    const Case cases[] = {
+        {"up the slope (across the baseline)", {10000.0, 0.0}},
+        {"east, against the baseline", {10000.0, 10000.0}},
+        {"down the slope", {0.0, 10000.0}},
+        {"west, with the baseline", {0.0, 0.0}},
+    };
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(cutsOf(*hole, i), cases[i].cuts) << cases[i].side;
+        EXPECT_EQ(hole->getEdgeJoinCode(i), 1) << i;
+        EXPECT_EQ(hole->isEdgeFree(i), 1) << i;
+    }
+
+    // "Square Sides": the flag and no cut anywhere; the plumb/square flag
+    // goes.
+    hole->setHoleKind(Roof::kRimSquare, false, true);
+    EXPECT_FALSE(hole->isSkylight());
+    EXPECT_TRUE(hole->isJoinedToHost());
+    EXPECT_EQ(hole->getRoofFlags() & (Roof::kSquareSides | Roof::kPlumbSquareSides), Roof::kSquareSides);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(cutsOf(*hole, i), (std::array<double, 2>{0.0, 0.0})) << i;
+    }
+    // "Plumb Sides": no flag, every end cut.
+    hole->setHoleKind(Roof::kRimPlumb, false, false);
+    EXPECT_EQ(hole->getRimKind(), Roof::kRimPlumb);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(cutsOf(*hole, i), (std::array<double, 2>{10000.0, 10000.0})) << i;
+    }
+}
+
+TEST(RoofHoleRim, AFiveSidedHoleAskedPlumbSquareBecomesPlumb)
+{
+    std::unique_ptr<Roof> plane(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 96.0));
+    Roof* hole = roof_test::holeIn(*plane, {{20, 10}, {20, 20}, {30, 25}, {40, 20}, {40, 10}});
+    ASSERT_NE(hole, nullptr);
+    hole->copyFrom(*plane);
+    hole->setHoleKind(Roof::kRimPlumbSquare, true, false);
+    EXPECT_EQ(hole->getRimKind(), Roof::kRimPlumb);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(cutsOf(*hole, i), (std::array<double, 2>{10000.0, 10000.0})) << i;
+    }
+}
+
+TEST_F(HoleDocument, AHoleInARoofPlaneAndACeilingPlaneIsTheRoofPlanesWithACopyInTheCeilingPlane)
+{
+    Roof* roofPlane = add(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 96.0));
+    Roof* ceiling = add(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 0.0, 90.0));
+    ceiling->setRoofFlags(ceiling->getRoofFlags() | Roof::kCeilingPlane);
+    Roof* hole = add(freeHole({{20, 10}, {20, 20}, {40, 20}, {40, 10}}));
+    hole->setMaterialNumber(0, 17);
+    hole->setSkylightFrame(4, 2);
+
+    ASSERT_TRUE(hole->attachHole(document, Roof::kRimSquare, 0));
+    EXPECT_EQ(hole->getContainer(), roofPlane);
+    EXPECT_NEAR(hole->getPitchAngle(), 30.0, 1e-12) << "the plane's geometry";
+    EXPECT_EQ(hole->getMaterialNumber(0), 17) << "its own frame material";
+    EXPECT_EQ(hole->getSkylightFrameHeight(), 4);
+    EXPECT_EQ(hole->getRimKind(), Roof::kRimSquare);
+    EXPECT_TRUE(inPicture(hole));
+    const std::vector<Roof*> copies = holesOf(*ceiling);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_NE(copies[0], nullptr);
+    EXPECT_NE(copies[0], hole);
+    EXPECT_NEAR(copies[0]->getPitchAngle(), 0.0, 1e-12);
+    EXPECT_NEAR(std::fabs(copies[0]->getArea()), 200.0, 1e-9);
+    EXPECT_TRUE(inPicture(copies[0]));
+
+    // Roof planes only: the ceiling plane gets nothing.
+    Roof* second = add(freeHole({{60, 60}, {60, 70}, {70, 70}, {70, 60}}));
+    ASSERT_TRUE(second->attachHole(document, Roof::kRimPlumb, 1));
+    EXPECT_EQ(second->getContainer(), roofPlane);
+    EXPECT_EQ(holesOf(*ceiling).size(), 1u);
+    // Ceiling planes only.
+    Roof* third = add(freeHole({{60, 20}, {60, 30}, {70, 30}, {70, 20}}));
+    ASSERT_TRUE(third->attachHole(document, Roof::kRimPlumb, 2));
+    EXPECT_EQ(third->getContainer(), ceiling);
+    EXPECT_EQ(holesOf(*roofPlane).size(), 2u);
+
+    // Outside every plane, and across an edge: no plane takes it.
+    Roof* outside = add(freeHole({{200, 10}, {200, 20}, {210, 20}, {210, 10}}));
+    EXPECT_FALSE(outside->attachHole(document, Roof::kRimPlumb, 0));
+    EXPECT_FALSE(outside->isContained());
+    Roof* across = add(freeHole({{90, 10}, {90, 20}, {110, 20}, {110, 10}}));
+    EXPECT_FALSE(across->attachHole(document, Roof::kRimPlumb, 0));
+}
+
+TEST_F(HoleDocument, OnlyKeptHolesComeOffAPlaneAndGoOntoTheRoofPlaneThatNowHoldsThem)
+{
+    Roof* old = add(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 96.0));
+    Roof* kept = roof_test::holeIn(*old, {{20, 10}, {20, 20}, {40, 20}, {40, 10}});
+    Roof* dropped = roof_test::holeIn(*old, {{60, 60}, {60, 70}, {70, 70}, {70, 60}});
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(dropped, nullptr);
+    floor->getPicture().addObject(kept, -1, 1);
+    floor->getPicture().addObject(dropped, -1, 1);
+    kept->copyFrom(*old);
+    kept->setHoleKind(Roof::kRimPlumbSquare, true, false);
+    dropped->setKeptThroughRebuild(false);
+    ASSERT_TRUE(kept->isKeptThroughRebuild());
+
+    Roof::HoleList holes;
+    Roof::takeOffHoles(*old, holes);
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_EQ(holes[0].get(), kept);
+    EXPECT_EQ(old->getNextLoop(), nullptr);
+    EXPECT_FALSE(inPicture(kept));
+    EXPECT_FALSE(kept->isContained());
+    floor->getPicture().deleteObjectAt(old->getPictureIndex());
+
+    // The new plane is steeper; the hole takes its geometry and keeps its
+    // rim and skylight flag.
+    Roof* fresh = add(planeOver({{-10, -10}, {-10, 110}, {110, 110}, {110, -10}}, {110, -10}, {-10, -10}, 45.0, 96.0));
+    EXPECT_EQ(Roof::attachHoles(holes, document), 1);
+    EXPECT_TRUE(holes.empty());
+    EXPECT_EQ(kept->getContainer(), fresh);
+    EXPECT_TRUE(kept->isSkylight());
+    EXPECT_EQ(kept->getRimKind(), Roof::kRimPlumbSquare);
+    EXPECT_NEAR(kept->getPitchAngle(), 45.0, 1e-12);
+    EXPECT_TRUE(inPicture(kept));
+
+    // A hole no plane holds any more goes.
+    Roof* lost = roof_test::holeIn(*fresh, {{20, 60}, {20, 70}, {30, 70}, {30, 60}});
+    ASSERT_NE(lost, nullptr);
+    Roof::takeOffHoles(*fresh, holes);
+    ASSERT_EQ(holes.size(), 2u);
+    floor->getPicture().deleteObjectAt(fresh->getPictureIndex());
+    EXPECT_EQ(Roof::attachHoles(holes, document), 0);
+    EXPECT_TRUE(holes.empty());
+}
+
+TEST_F(HoleDocument, OnlyARoofPlaneThatHoldsThePolygonWholeOverlapsIt)
+{
+    add(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 96.0));
+    Roof* ceiling = add(planeOver({{200, 0}, {200, 100}, {300, 100}, {300, 0}}, {300, 0}, {200, 0}, 0.0, 90.0));
+    ceiling->setRoofFlags(ceiling->getRoofFlags() | Roof::kCeilingPlane);
+    bool ceilingHit = true;
+    std::unique_ptr<Roof> inRoof(freeHole({{20, 10}, {20, 20}, {40, 20}, {40, 10}}));
+    EXPECT_TRUE(Roof::overlapsPlanes(*inRoof, ceilingHit, document));
+    EXPECT_FALSE(ceilingHit);
+    std::unique_ptr<Roof> inCeiling(freeHole({{220, 10}, {220, 20}, {240, 20}, {240, 10}}));
+    EXPECT_FALSE(Roof::overlapsPlanes(*inCeiling, ceilingHit, document));
+    EXPECT_TRUE(ceilingHit);
+    std::unique_ptr<Roof> across(freeHole({{90, 10}, {90, 20}, {110, 20}, {110, 10}}));
+    EXPECT_FALSE(Roof::overlapsPlanes(*across, ceilingHit, document));
+    EXPECT_FALSE(ceilingHit);
+}
+
+// The house's hip roof built twice: the skylight the user put in the south
+// plane is on the south plane of the second build, a hole not kept is gone.
+TEST_F(HoleDocument, AKeptSkylightOutlivesARebuildOfTheRoofOnTheNewPlane)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    const auto roofPlanes = [&] {
+        std::vector<Roof*> found;
+        const auto& objects = floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            if (plane != nullptr && !plane->isSoffit() && !plane->isContained()) {
+                found.push_back(plane);
+            }
+        }
+        return found;
+    };
+    document.makeAllRoofs(Document::kRoofQuiet);
+    std::vector<Roof*> first = roofPlanes();
+    ASSERT_EQ(first.size(), 4u);
+    const Location2 middle(180, 40);
+    Roof* south = nullptr;
+    for (Roof* plane : first) {
+        south = plane->isInside(middle) ? plane : south;
+    }
+    ASSERT_NE(south, nullptr);
+    Roof* skylight = roof_test::holeIn(*south, {{170, 30}, {170, 50}, {190, 50}, {190, 30}});
+    Roof* plain = roof_test::holeIn(*south, {{120, 20}, {120, 30}, {130, 30}, {130, 20}});
+    ASSERT_NE(skylight, nullptr);
+    ASSERT_NE(plain, nullptr);
+    floor->getPicture().addObject(skylight, -1, 1);
+    floor->getPicture().addObject(plain, -1, 1);
+    skylight->copyFrom(*south);
+    skylight->setHoleKind(Roof::kRimPlumbSquare, true, false);
+    plain->setKeptThroughRebuild(false);
+
+    document.makeAllRoofs(Document::kRoofQuiet);
+    const std::vector<Roof*> second = roofPlanes();
+    ASSERT_EQ(second.size(), 4u) << "the hole is no plane of its own";
+    Roof* newSouth = nullptr;
+    for (Roof* plane : second) {
+        newSouth = plane->isInside(middle) ? plane : newSouth;
+    }
+    ASSERT_NE(newSouth, nullptr);
+    const std::vector<Roof*> holes = holesOf(*newSouth);
+    ASSERT_EQ(holes.size(), 1u);
+    ASSERT_NE(holes[0], nullptr);
+    EXPECT_TRUE(holes[0]->isSkylight());
+    EXPECT_EQ(holes[0]->getRimKind(), Roof::kRimPlumbSquare);
+    EXPECT_NEAR(std::fabs(holes[0]->getArea()), 400.0, 1e-9);
+    EXPECT_TRUE(inPicture(holes[0]));
+    size_t loops = 0;
+    for (Roof* plane : second) {
+        loops += holesOf(*plane).size();
+    }
+    EXPECT_EQ(loops, 1u) << "the plain hole went with its plane";
+}
