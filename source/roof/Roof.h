@@ -898,6 +898,20 @@ public:
     // polygon with an arc.
     static bool overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& document);
 
+    // --- Plane services (RoofPlaneServices.cpp) ---
+    // The polyline's edge move; on a plane of at most four edges whose edge
+    // before and after the moved one have no length (a triangle's apex
+    // edge), the edge goes back a unit against the move, so that it keeps
+    // a length of its own.
+    int32_t offsetEdge(int32_t index, double distance, edit* context) override;
+    using polyLineS::offsetEdge;
+    // A copy of the plane with its loops, every joined edge moved out by the
+    // rafter depth (doubled with the first option byte) and every edge with
+    // a lower-line offset by that offset. Where that makes the outline
+    // cross itself the move is halved, up to four tries; then an unmoved
+    // copy comes back.
+    std::unique_ptr<Roof> outlineWithJoinOffsets() const;
+
 private:
     double mSoffitDrop = 0.0;
     int32_t mLevelSoffitDepth = 0;

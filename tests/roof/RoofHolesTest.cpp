@@ -286,3 +286,81 @@ TEST_F(HoleDocument, AKeptSkylightOutlivesARebuildOfTheRoofOnTheNewPlane)
     }
     EXPECT_EQ(loops, 1u) << "the plain hole went with its plane";
 }
+
+namespace {
+
+// A plane through the corners whose edges have edge records; the plane
+// rises from its first edge.
+std::unique_ptr<Roof> servicePlane(const std::vector<Location2>& corners)
+{
+    std::unique_ptr<Roof> plane(planeOver(corners, corners[0], corners[1], 30.0, 96.0));
+    return plane;
+}
+
+roofEd& recordOf(Roof& plane, int32_t edge)
+{
+    return *dynamic_cast<roofEd*>(plane.getLine(edge).getUtility());
+}
+
+} // namespace
+
+// A four-sided plane whose edge between two edges of no length is moved
+// steps back a unit; with five edges the move is the edit's alone.
+TEST(RoofPlaneServices, AnEdgeBetweenTwoPointEdgesOfAFourSidedPlaneStepsBackAUnit)
+{
+    struct Case {
+        const char* name;
+        std::vector<Location2> corners;
+        double expectedY;
+    };
+    const Case cases[] = {
+        {"four edges", {{0, 0}, {0, 0}, {100, 0}, {100, 0}}, 9.0},
+        {"five edges", {{0, 0}, {0, 0}, {100, 0}, {100, 0}, {50, 0}}, 10.0},
+        {"four edges, neighbours with length", {{0, -5}, {0, 0}, {100, 0}, {100, -5}}, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Roof> plane(servicePlane(c.corners));
+        ASSERT_NE(plane->isEdgeSlotEmpty(1), true);
+        plane->offsetEdge(1, 10.0, nullptr);
+        const Line& moved = plane->getLine(1);
+        EXPECT_NEAR(moved.getStart().y, c.expectedY, 1e-9);
+        EXPECT_NEAR(moved.getEndPoint(ENDV).y, c.expectedY, 1e-9);
+    }
+}
+
+TEST(RoofPlaneServices, JoinedEdgesArePushedOutByTheRafterDepthUnlessTheOutlineWouldCrossItself)
+{
+    // A square: its west edge (from (0, 0) north) joined to a neighbour
+    // moves west by the rafter depth, the south edge by its lower offset.
+    std::unique_ptr<Roof> square(servicePlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}));
+    const double depth = square->getFramingSize(0, true);
+    ASSERT_GT(depth, 1.0);
+    recordOf(*square, 0).setFlag(roofEd::kJoined, 1);
+    recordOf(*square, 3).setLowerOffset(2.5);
+    std::unique_ptr<Roof> pushed = square->outlineWithJoinOffsets();
+    ASSERT_EQ(pushed->numEdges(), 4);
+    EXPECT_NEAR(pushed->getLine(0).getStart().x, -depth, 1e-9);
+    EXPECT_NEAR(pushed->getLine(3).getStart().y, -2.5, 1e-9);
+    EXPECT_NEAR(pushed->getLine(1).getStart().y, 100.0, 1e-9) << "an edge joined to nothing stays";
+    EXPECT_NEAR(square->getLine(0).getStart().x, 0.0, 1e-12) << "the plane itself stays";
+    square->setOptionByte(0, 1);
+    EXPECT_NEAR(square->outlineWithJoinOffsets()->getLine(0).getStart().x, -2.0 * depth, 1e-9);
+
+    // A notch whose west side, joined, would cross the top of the notch's
+    // east arm: the push is halved until it does not.
+    const std::vector<Location2> notch = {{0, 0}, {0, 60}, {10, 60}, {10, 10}, {13, 10}, {13, 50}, {23, 50}, {23, 0}};
+    std::unique_ptr<Roof> halved(servicePlane(notch));
+    recordOf(*halved, 2).setFlag(roofEd::kJoined, 1);
+    ASSERT_NEAR(depth, 5.5, 1e-12);
+    EXPECT_NEAR(halved->outlineWithJoinOffsets()->getLine(2).getStart().x, 10.0 + depth / 2.0, 1e-9);
+    // A lower offset is not halved: after four crossing tries the copy is
+    // the plane unmoved.
+    std::unique_ptr<Roof> crossing(servicePlane(notch));
+    recordOf(*crossing, 2).setLowerOffset(5.0);
+    std::unique_ptr<Roof> unmoved = crossing->outlineWithJoinOffsets();
+    ASSERT_EQ(unmoved->numEdges(), 8);
+    for (int32_t i = 0; i < 8; ++i) {
+        EXPECT_NEAR(unmoved->getLine(i).getStart().distanceTo(crossing->getLine(i).getStart()), 0.0, 1e-12) << i;
+    }
+}

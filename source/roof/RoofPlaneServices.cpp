@@ -1,0 +1,69 @@
+// Small services of roof planes: the edge move of plan edits, and the
+// outline pushed out under joined edges that the 3D faces build from.
+#include <cmath>
+#include <memory>
+
+#include "cad/Line.h"
+#include "edit/EditSurfaceData.h"
+#include "edit/edit.h"
+#include "foundation/GeometryMath.h"
+#include "roof/Roof.h"
+#include "roof/RoofEdgeGeometry.h"
+#include "roof/roofEd.h"
+
+namespace {
+
+// Four tries, the push halved after each that crosses.
+constexpr int kOutlineTries = 4;
+// Lengths this close to 0 count as none.
+constexpr double kZeroLengthFactor = 10000.0;
+
+bool rps_hasNoLength(const Roof& plane, int32_t index)
+{
+    return !plane.isEdgeSlotEmpty(index) && nearlyEqual(plane.getLine(index).getLength(), 0.0, kZeroLengthFactor);
+}
+
+} // namespace
+
+int32_t Roof::offsetEdge(int32_t index, double distance, edit* context)
+{
+    // The neighbours are looked at before the move, which gives them the
+    // length of the move when it joins them up again.
+    const int32_t count = numEdges();
+    const std::shared_ptr<FindInfoData> surface = context != nullptr ? context->getSurfaceParams() : nullptr;
+    const auto* face = dynamic_cast<const PolylineEditSurfaceData*>(surface.get());
+    const bool stepBack = (face == nullptr || face->getEdgeIndex() == -1) && index >= 0 && index < count &&
+                          count <= 4 && !isEdgeSlotEmpty(index) && rps_hasNoLength(*this, prevIndex(index)) &&
+                          rps_hasNoLength(*this, nextIndex(index));
+    const int32_t answer = polyLineS::offsetEdge(index, distance, context);
+    if (stepBack) {
+        const double u = roof_edges::unitScale();
+        polyLineS::offsetEdge(index, distance > 0.0 ? -u : u, context);
+    }
+    return answer;
+}
+
+std::unique_ptr<Roof> Roof::outlineWithJoinOffsets() const
+{
+    double push = getFramingSize(0, true) * (getOptionByte(0) != 0 ? 2.0 : 1.0);
+    for (int tries = 0; tries < kOutlineTries; ++tries, push /= 2.0) {
+        auto copy = std::make_unique<Roof>(*this, true);
+        for (Line* edge : copy->getEdges()) {
+            const auto* record = dynamic_cast<const roofEd*>(edge->getUtility());
+            if (record == nullptr) {
+                continue;
+            }
+            if (record->getFlag(roofEd::kJoined) != 0) {
+                edge->offsetOutline(push);
+            }
+            if (record->getLowerOffset() > 0.0) {
+                edge->offsetOutline(record->getLowerOffset());
+            }
+        }
+        copy->clearCache();
+        if (!copy->hasSelfIntersection()) {
+            return copy;
+        }
+    }
+    return std::make_unique<Roof>(*this, true);
+}
