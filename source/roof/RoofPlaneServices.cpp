@@ -1,9 +1,15 @@
-// Small services of roof planes: the edge move of plan edits, and the
-// outline pushed out under joined edges that the 3D faces build from.
+// Small services of roof planes: the edge move of plan edits, the outline
+// pushed out under joined edges that the 3D faces build from, and the
+// gutters of old files.
 #include <cmath>
 #include <memory>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/FileVersions.h"
+#include "foundation/Units.h"
+#include "roof/Gutter.h"
 #include "edit/EditSurfaceData.h"
 #include "edit/edit.h"
 #include "foundation/GeometryMath.h"
@@ -15,6 +21,8 @@ namespace {
 
 // Four tries, the push halved after each that crosses.
 constexpr int kOutlineTries = 4;
+// The closed polylines with heights, material and kind.
+constexpr int16_t kPolyLineS2Type = 49;
 // Lengths this close to 0 count as none.
 constexpr double kZeroLengthFactor = 10000.0;
 
@@ -66,4 +74,31 @@ std::unique_ptr<Roof> Roof::outlineWithJoinOffsets() const
         }
     }
     return std::make_unique<Roof>(*this, true);
+}
+
+int32_t Gutter::convertLegacyGutters(picture& objects, int32_t version)
+{
+    if (version >= kVersionGutterObjects) {
+        return 0;
+    }
+    int32_t made = 0;
+    SparsePtrArray<lobject*>& list = objects.getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        auto* old = dynamic_cast<polyLineS2*>(list.getAt(i));
+        // Holes of such polylines go with their outline.
+        if (old == nullptr || old->which() != kPolyLineS2Type || old->getPolyType() != kGutterKind ||
+            old->isContained()) {
+            continue;
+        }
+        auto* gutter = new Gutter(*old, false);
+        const double elevation = old->getElevationUnits() * gFineIncrement;
+        objects.takeObjectAt(i);
+        gutter->takeOver(*old);
+        gutter->setPictureIndex(-1);
+        objects.addObject(gutter, i, 1);
+        gutter->setElevation(elevation);
+        delete old;
+        ++made;
+    }
+    return made;
 }

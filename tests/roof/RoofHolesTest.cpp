@@ -13,6 +13,8 @@
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
+#include "foundation/Units.h"
+#include "roof/Gutter.h"
 #include "roof/Roof.h"
 #include "roof/roofEd.h"
 #include "rooms/WallPlanFixture.h"
@@ -363,4 +365,40 @@ TEST(RoofPlaneServices, JoinedEdgesArePushedOutByTheRafterDepthUnlessTheOutlineW
     for (int32_t i = 0; i < 8; ++i) {
         EXPECT_NEAR(unmoved->getLine(i).getStart().distanceTo(crossing->getLine(i).getStart()), 0.0, 1e-12) << i;
     }
+}
+
+// Files from before gutters were objects kept them as closed polylines of
+// the gutter kind: a file of 1007 turns each into a gutter in its slot,
+// one of 1008 keeps what it has.
+TEST_F(HoleDocument, OldGutterPolylinesBecomeGuttersInTheirSlotsOnlyInFilesBefore1008)
+{
+    const auto oldGutter = [&](uint8_t kind) {
+        auto* line = new polyLineS2();
+        const Location2 p[] = {{0, 0}, {0, 100}, {60, 100}};
+        for (int i = 0; i < 2; ++i) {
+            line->appendEdge(new Line(pvector(p[i], p[i + 1])));
+        }
+        line->setPolyType(kind);
+        line->setElevationUnits(1600);
+        floor->getPicture().addObject(line, -1, 0);
+        return line;
+    };
+    polyLineS2* gutterLine = oldGutter(Gutter::kGutterKind);
+    polyLineS2* otherLine = oldGutter(3);
+    const int32_t slot = gutterLine->getPictureIndex();
+    ASSERT_GE(slot, 0);
+    auto& objects = floor->getPicture().getObjectList();
+
+    EXPECT_EQ(Gutter::convertLegacyGutters(floor->getPicture(), 1008), 0);
+    EXPECT_EQ(objects.getAt(slot), gutterLine);
+
+    EXPECT_EQ(Gutter::convertLegacyGutters(floor->getPicture(), 1007), 1);
+    auto* gutter = dynamic_cast<Gutter*>(objects.getAt(slot));
+    ASSERT_NE(gutter, nullptr) << "no gutter in the polyline's slot";
+    EXPECT_EQ(gutter->getPictureIndex(), slot);
+    ASSERT_EQ(gutter->numEdges(), 2);
+    EXPECT_NEAR(gutter->getLine(1).getEndPoint(ENDV).distanceTo(Location2(60, 100)), 0.0, 1e-12);
+    EXPECT_NEAR(gutter->getElevation(), 1600 * gFineIncrement, 1e-12);
+    EXPECT_EQ(objects.getAt(otherLine->getPictureIndex()), otherLine) << "a polyline of another kind stays";
+    EXPECT_EQ(Gutter::convertLegacyGutters(floor->getPicture(), 1007), 0) << "a gutter is not converted again";
 }
