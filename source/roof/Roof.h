@@ -425,7 +425,7 @@ public:
         }
     }
     // Whether the plane adds rows of its own to the list.
-    bool isListed() const { return mListed; }
+    bool isListed() const { return mListed || (isSkylight() && isContained()); }
     void setListed(bool on) { mListed = on; }
 
     // --- The plane's surface --------------------------------------------------------
@@ -897,6 +897,10 @@ public:
     // polygon; ceilingHit tells whether a ceiling plane does. False for a
     // polygon with an arc.
     static bool overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& document);
+    // A skylight hole's row of the materials list: its width along the
+    // baseline by its length up the slope, of the entry for a rectangle
+    // square to the baseline or of the one for any other shape.
+    void addMaterialListItems(matList& list) override;
 
     // --- Plane services (RoofPlaneServices.cpp) ---
     // The polyline's edge move; on a plane of at most four edges whose edge

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cad/Line.h"
@@ -11,6 +12,9 @@
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/LengthFormatting.h"
+#include "foundation/Units.h"
+#include "materials/matGatheredRow.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
 #include "roof/roofEd.h"
@@ -21,6 +25,12 @@ namespace {
 constexpr uint32_t kTakesNoHoles = Roof::kNoFaces | Roof::kTrussBasePlane;
 // A cosine past this runs with (or against) the baseline.
 constexpr double kAlongBaseline = 0.7;
+// A skylight's edges run with the baseline or square to it within this.
+constexpr double kSquareToBaseline = 0.0001;
+// The roof rows of the materials list: a rectangular skylight's entry, and
+// after it the one of any other shape.
+constexpr int32_t kSkylightRowCategory = 9;
+constexpr int32_t kSkylightRowEntry = 70;
 
 bool rh_hasArc(const polyLine& polygon)
 {
@@ -299,4 +309,40 @@ bool Roof::overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& d
         }
     }
     return roofHit;
+}
+
+void Roof::addMaterialListItems(matList& list)
+{
+    if (!isSkylight() || !isContained()) {
+        return;
+    }
+    const Line3D baseline = get3DBaseline();
+    const double bx = baseline.direction[0];
+    const double by = baseline.direction[1];
+    const double scale = gLengthSubdivisions;
+    double alongLow = 1e300, alongHigh = -1e300, acrossLow = 1e300, acrossHigh = -1e300;
+    bool aligned = true;
+    for (const Line* edge : getEdges()) {
+        const Location2 p = edge->getStart();
+        const double dx = p.x - baseline.start[0];
+        const double dy = p.y - baseline.start[1];
+        const double along = (dx * bx + dy * by) * scale;
+        const double across = (bx * dy - by * dx) * scale;
+        alongLow = std::min(alongLow, along);
+        alongHigh = std::max(alongHigh, along);
+        acrossLow = std::min(acrossLow, across);
+        acrossHigh = std::max(acrossHigh, across);
+        const Vector2 e = edge->getDirection(STARTV);
+        const double dot = e.dx * bx + e.dy * by;
+        const double cross = e.dx * by - e.dy * bx;
+        aligned = aligned && (std::fabs(dot) < kSquareToBaseline || std::fabs(cross) < kSquareToBaseline);
+    }
+    if (alongHigh < alongLow) {
+        return;
+    }
+    const int32_t width = static_cast<int32_t>(std::lround(alongHigh - alongLow));
+    const int32_t length = static_cast<int32_t>(std::lround(acrossHigh - acrossLow));
+    const int32_t shape = aligned && numEdges() == 4 ? 0 : 1;
+    addGatheredRow(list, kSkylightRowCategory, kSkylightRowEntry + shape, 0, 1,
+                   {std::string(formatLength(width)), std::string(formatLength(length))});
 }

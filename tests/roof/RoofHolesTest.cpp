@@ -2,7 +2,10 @@
 // and what of them outlives a rebuild of the roof.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,7 +16,11 @@
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "document/genPlanInfo.h"
 #include "roof/Gutter.h"
 #include "roof/Roof.h"
 #include "roof/roofEd.h"
@@ -401,4 +408,57 @@ TEST_F(HoleDocument, OldGutterPolylinesBecomeGuttersInTheirSlotsOnlyInFilesBefor
     EXPECT_NEAR(gutter->getElevation(), 1600 * gFineIncrement, 1e-12);
     EXPECT_EQ(objects.getAt(otherLine->getPictureIndex()), otherLine) << "a polyline of another kind stays";
     EXPECT_EQ(Gutter::convertLegacyGutters(floor->getPicture(), 1007), 0) << "a gutter is not converted again";
+}
+
+// The roof rows of the list name each skylight with its size along the
+// baseline by its size up the slope: a rectangle square to the baseline of
+// one entry, a turned or five-sided one of the next.
+TEST_F(HoleDocument, ASkylightSquareToTheBaselineIsListedApartFromATurnedOrFiveSidedOne)
+{
+    Roof* plane = add(planeOver({{0, 0}, {0, 200}, {200, 200}, {200, 0}}, {200, 0}, {0, 0}, 30.0, 96.0));
+    document.getGenInfo()->ensureWallFrameSpec();
+    const auto skylightRows = [&] {
+        matList list;
+        list.addRoofRows(floor);
+        std::vector<std::pair<int32_t, std::string>> rows;
+        for (const matRecord& row : list.rows(9)) {
+            if (row.getItemNumber() == 70 || row.getItemNumber() == 71) {
+                rows.emplace_back(row.getItemNumber(), row.getSize());
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const auto skylight = [&](const std::vector<Location2>& corners) {
+        Roof* hole = roof_test::holeIn(*plane, corners);
+        EXPECT_NE(hole, nullptr);
+        if (hole != nullptr) {
+            hole->copyFrom(*plane);
+            hole->setHoleKind(Roof::kRimSquare, true, false);
+            floor->getPicture().addObject(hole, -1, 1);
+        }
+        return hole;
+    };
+    // 24 along the baseline, 36 up the slope in plan.
+    skylight({{20, 10}, {20, 46}, {44, 46}, {44, 10}});
+    const std::string along = formatLength(24 * gLengthSubdivisions);
+    const std::string up = formatLength(36 * gLengthSubdivisions);
+    const std::vector<std::pair<int32_t, std::string>> one = {{70, along + " x " + up}};
+    EXPECT_EQ(skylightRows(), one);
+
+    // A square turned 45 degrees and a five-sided hole.
+    skylight({{100, 20}, {90, 30}, {100, 40}, {110, 30}});
+    skylight({{150, 20}, {150, 40}, {160, 50}, {170, 40}, {170, 20}});
+    const std::vector<std::pair<int32_t, std::string>> rows = skylightRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], one[0]);
+    EXPECT_EQ(rows[1].first, 71);
+    EXPECT_EQ(rows[2].first, 71);
+    const std::string twenty = formatLength(20 * gLengthSubdivisions);
+    const std::string thirty = formatLength(30 * gLengthSubdivisions);
+    std::vector<std::string> sizes = {rows[1].second, rows[2].second};
+    std::sort(sizes.begin(), sizes.end());
+    std::vector<std::string> expected = {twenty + " x " + twenty, twenty + " x " + thirty};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sizes, expected);
 }
