@@ -915,6 +915,10 @@ public:
     // cross itself the move is halved, up to four tries; then an unmoved
     // copy comes back.
     std::unique_ptr<Roof> outlineWithJoinOffsets() const;
+    // How far the arc of a curved plane (a negative radius) rises over the
+    // chord; 0 on a flat plane, for a positive radius, and for a chord the
+    // arc cannot span.
+    double curveRise(const Normal& chord) const;
 
 private:
     double mSoffitDrop = 0.0;

@@ -15,6 +15,7 @@
 #include "foundation/GeometryMath.h"
 #include "roof/Roof.h"
 #include "roof/RoofEdgeGeometry.h"
+#include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 
 namespace {
@@ -101,4 +102,14 @@ int32_t Gutter::convertLegacyGutters(picture& objects, int32_t version)
         ++made;
     }
     return made;
+}
+
+double Roof::curveRise(const Normal& chord) const
+{
+    const double r = mCurveData != nullptr ? mCurveData->getRadius() : 0.0;
+    if (!(r < 0.0)) {
+        return 0.0;
+    }
+    const double e = std::sqrt(chord[0] * chord[0] + chord[1] * chord[1] + chord[2] * chord[2]) * -0.5 / r;
+    return e < 1.0 ? -r * (1.0 - std::sqrt(1.0 - e * e)) : 0.0;
 }

@@ -23,6 +23,7 @@
 #include "document/genPlanInfo.h"
 #include "roof/Gutter.h"
 #include "roof/Roof.h"
+#include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 #include "rooms/WallPlanFixture.h"
 #include "RoofTestPlanes.h"
@@ -461,4 +462,32 @@ TEST_F(HoleDocument, ASkylightSquareToTheBaselineIsListedApartFromATurnedOrFiveS
     std::vector<std::string> expected = {twenty + " x " + twenty, twenty + " x " + thirty};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sizes, expected);
+}
+
+// The rise of a barrel's arc over a chord: the sagitta of a circle of the
+// radius where the chord fits, else nothing; flat planes and planes of a
+// positive radius rise nowhere.
+TEST(RoofPlaneServices, AnArcRisesOverAChordOnlyOnACurvedPlaneWhoseChordFits)
+{
+    std::unique_ptr<Roof> plane(servicePlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}));
+    EXPECT_EQ(plane->curveRise({60.0, 0.0, 0.0}), 0.0) << "a flat plane";
+    auto curve = std::make_shared<rCurveData>(plane.get());
+    curve->setRadius(-50.0);
+    plane->setCurveData(curve);
+    struct Case {
+        Roof::Normal chord;
+        double rise;
+    };
+    const Case cases[] = {
+        {{60.0, 0.0, 0.0}, 50.0 - 40.0},
+        {{0.0, 36.0, 48.0}, 50.0 - 40.0},
+        {{100.0, 0.0, 0.0}, 0.0},
+        {{120.0, 0.0, 0.0}, 0.0},
+        {{0.0, 0.0, 0.0}, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(plane->curveRise(c.chord), c.rise, 1e-9) << c.chord[0] << ", " << c.chord[1] << ", " << c.chord[2];
+    }
+    curve->setRadius(50.0);
+    EXPECT_EQ(plane->curveRise({60.0, 0.0, 0.0}), 0.0) << "a positive radius";
 }
