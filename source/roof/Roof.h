@@ -892,6 +892,11 @@ public:
     // and skylight flag; a hole no plane contains is deleted. The list is
     // emptied; answers the holes attached.
     static int32_t attachHoles(HoleList& holes, Document& document);
+    // After a move or an update: a hole its plane no longer contains goes
+    // into the plane that now holds it, keeping its rim and skylight flag. False for a soffit, a
+    // plane with its third option byte set, a polygon in no plan, or when
+    // no plane took it; true when nothing needed doing.
+    bool reattachHole();
     // Whether a roof plane of the document (any floor, not flagged 0x1 or
     // 0x8000, in the polygon's picture when it has one) contains the
     // polygon; ceilingHit tells whether a ceiling plane does. False for a

@@ -346,3 +346,25 @@ void Roof::addMaterialListItems(matList& list)
     addGatheredRow(list, kSkylightRowCategory, kSkylightRowEntry + shape, 0, 1,
                    {std::string(formatLength(width)), std::string(formatLength(length))});
 }
+
+bool Roof::reattachHole()
+{
+    if (isSoffit() || getOptionByte(2) != 0) {
+        return false;
+    }
+    // Roof outlines here run clockwise, so the sign of a free polygon's area
+    // tells no hole from a plane: only a hole that left its plane moves.
+    if (!isContained() || getContainer()->containsPolygon(*this) >= 0.0) {
+        return true;
+    }
+    Document* document = getPlaneDocument();
+    if (document == nullptr) {
+        return false;
+    }
+    const bool skylight = isSkylight();
+    const int32_t mode = isCeilingPlane() ? 2 : 1;
+    removeFromContainer();
+    const bool attached = attachHole(*document, getRimKind(), mode);
+    setSkylight(skylight);
+    return attached;
+}

@@ -491,3 +491,34 @@ TEST(RoofPlaneServices, AnArcRisesOverAChordOnlyOnACurvedPlaneWhoseChordFits)
     curve->setRadius(50.0);
     EXPECT_EQ(plane->curveRise({60.0, 0.0, 0.0}), 0.0) << "a positive radius";
 }
+
+// A skylight dragged out of its plane into the next one becomes that
+// plane's hole when it is updated; one still inside stays where it is.
+TEST_F(HoleDocument, AHoleEditedOutOfItsPlaneGoesIntoThePlaneThatNowHoldsIt)
+{
+    Roof* west = add(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 96.0));
+    Roof* east = add(planeOver({{100, 0}, {100, 100}, {200, 100}, {200, 0}}, {200, 0}, {100, 0}, 45.0, 96.0));
+    Roof* hole = roof_test::holeIn(*west, {{20, 10}, {20, 20}, {40, 20}, {40, 10}});
+    ASSERT_NE(hole, nullptr);
+    floor->getPicture().addObject(hole, -1, 1);
+    hole->copyFrom(*west);
+    hole->setHoleKind(Roof::kRimPlumbSquare, true, false);
+
+    hole->moveBy(Vector2(10.0, 0.0));
+    hole->update(0);
+    EXPECT_EQ(hole->getContainer(), west) << "still inside its plane";
+
+    hole->moveBy(Vector2(120.0, 0.0));
+    hole->update(0);
+    EXPECT_EQ(hole->getContainer(), east);
+    EXPECT_TRUE(hole->isSkylight());
+    EXPECT_EQ(hole->getRimKind(), Roof::kRimPlumbSquare);
+    EXPECT_NEAR(hole->getPitchAngle(), 45.0, 1e-12) << "the new plane's geometry";
+    EXPECT_EQ(west->getNextLoop(), nullptr);
+    EXPECT_TRUE(inPicture(hole));
+
+    // A soffit is never moved so.
+    std::unique_ptr<Roof> soffit(servicePlane({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+    soffit->setSoffit(true);
+    EXPECT_FALSE(soffit->reattachHole());
+}
