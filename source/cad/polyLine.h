@@ -1098,6 +1098,7 @@ public:
     int32_t getTypeValue(int index) const;
     void setTypeValue(int index, int32_t value);
     int32_t getElevationUnits() const { return mElevationUnits; }
+    void setElevationUnits(int32_t units) { mElevationUnits = units; }
     bool isSpline() const override { return (mFlags & kOwnsSpline) != 0; }
     bool isNotSpline() const override { return !isSpline(); }
 

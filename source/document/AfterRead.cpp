@@ -616,6 +616,8 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
     // geometry.
     rejoinCurvedRoofsAfterRead(*this);
     soffits::placeSoffitsAfterRead(*this);
+    // Gutters of old files were closed polylines of their kind.
+    forEachFloor([version](plan& floorPlan) { Gutter::convertLegacyGutters(floorPlan.getPicture(), version); });
     progressTo(progress, 104);
     // The floors' dimensions take today's form, old stairs are converted,
     // and stairs are paired with their landings.

@@ -14,6 +14,7 @@ constexpr int32_t kVersionPlanInfoSessions = 942;      // plan information carri
 constexpr int32_t kVersionTaggedObjectMarker = 943;    // framed tagged objects start with the marker 0xABCD
 constexpr int32_t kVersionSessionCountTwice = 958;     // the session count is written twice
 constexpr int32_t kVersionLengthWords = 972;           // framed tagged objects on files carry a length word
+constexpr int32_t kVersionGutterObjects = 1008;        // gutters are objects of their own, no longer closed polylines of their kind
 constexpr int32_t kVersionColorThreeBytes = 1028;      // colours lost the byte after their three channels
 constexpr int32_t kVersionSessionActiveFlag = 1050;    // a session stores its active flag
 constexpr int32_t kVersionDevTransUnpadded = 1098;     // devTrans lost the 8 bytes after its genTrans part

@@ -8,6 +8,7 @@
 #include "cad/ExtrusionPolyLine.h"
 
 class moldingObject;
+class picture;
 class roofParms;
 
 class Gutter : public ExtrusionPolyLine {
@@ -68,6 +69,12 @@ public:
     // The 3D faces of a gutter are of a kind of their own.
     static constexpr int32_t kFaceKind = 91;
     int32_t getMoldingFaceKind() const override { return kFaceKind; }
+
+    // Files from before gutters were objects of their own kept them as
+    // closed polylines of the gutter kind: each becomes a gutter in its slot
+    // of the picture, with its edges, loops and height. Newer files are left
+    // as they are. Answers the gutters made.
+    static int32_t convertLegacyGutters(picture& objects, int32_t version);
 
 protected:
     polyLineS* copyAsLoop() const override;

@@ -432,7 +432,7 @@ public:
         }
     }
     // Whether the plane adds rows of its own to the list.
-    bool isListed() const { return mListed; }
+    bool isListed() const { return mListed || (isSkylight() && isContained()); }
     void setListed(bool on) { mListed = on; }
 
     // --- The plane's surface --------------------------------------------------------
@@ -859,6 +859,78 @@ public:
                            bool up, int32_t kind, int32_t layer, int16_t material);
     // The four corners of the upright face under a piece edge, or none.
     std::vector<Location3> makeSoffitEdgeFace(const Roof& piece, int32_t edge, const RangeList& ranges) const;
+
+    // --- Holes and skylights through a rebuild (RoofHoles.cpp) ---
+    // The kinds of a hole's rim: square to the plane, plumb, or plumb
+    // across the slope and square along it.
+    static constexpr int32_t kRimSquare = 1;
+    static constexpr int32_t kRimPlumb = 2;
+    static constexpr int32_t kRimPlumbSquare = 3;
+    static constexpr uint32_t kPlumbSquareSides = 0x1000;
+    static constexpr double kFullCut = 10000.0;
+    // The hole's rim: its skylight and join flags, every edge free with
+    // join code 1, and by the kind the rim flags and the cut values of the
+    // edges; a "Plumb/Square" rim needs four edges, others become plumb.
+    void setHoleKind(int32_t kind, bool isSkylight, bool joinHost);
+    // The rim kind the flags give: square, plumb/square, else plumb.
+    int32_t getRimKind() const;
+    // A hole the user made outlives a rebuild of the plane it cuts: the
+    // first bit of its polyline flag byte (stored with it).
+    bool isKeptThroughRebuild() const;
+    void setKeptThroughRebuild(bool keep);
+    // Whether the plane is a roof surface: not a ceiling or truss base
+    // plane, a soffit or a hole.
+    bool isRoofSurface() const;
+    // Before its plane is rebuilt: each hole of the plane leaves its chain
+    // and its picture; kept ones go to the list (owned there), the others
+    // (and those a dormer built) are deleted. The plane itself stays for the
+    // caller to delete.
+    using HoleList = std::vector<std::unique_ptr<Roof>>;
+    static void takeOffHoles(Roof& plane, HoleList& holes);
+    // Makes the free hole a hole of the roof plane and the ceiling plane of
+    // the document that contain it (mode 1 roof planes only, 2 ceiling
+    // planes only, else both; a copy of the hole goes into the second):
+    // it takes the plane's geometry (its own frame and glass materials and
+    // frame sizes stay), layer and picture, and the rim. Answers whether a
+    // plane took it. The hole must be in no picture or in a plane's.
+    bool attachHole(Document& document, int32_t rimKind, int32_t mode);
+    // After the rebuild: each hole of the list goes into the roof plane
+    // that contains it (or, without one, the ceiling plane), keeping its rim
+    // and skylight flag; a hole no plane contains is deleted. The list is
+    // emptied; answers the holes attached.
+    static int32_t attachHoles(HoleList& holes, Document& document);
+    // After a move or an update: a hole its plane no longer contains goes
+    // into the plane that now holds it, keeping its rim and skylight flag. False for a soffit, a
+    // plane with its third option byte set, a polygon in no plan, or when
+    // no plane took it; true when nothing needed doing.
+    bool reattachHole();
+    // Whether a roof plane of the document (any floor, not flagged 0x1 or
+    // 0x8000, in the polygon's picture when it has one) contains the
+    // polygon; ceilingHit tells whether a ceiling plane does. False for a
+    // polygon with an arc.
+    static bool overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& document);
+    // A skylight hole's row of the materials list: its width along the
+    // baseline by its length up the slope, of the entry for a rectangle
+    // square to the baseline or of the one for any other shape.
+    void addMaterialListItems(matList& list) override;
+
+    // --- Plane services (RoofPlaneServices.cpp) ---
+    // The polyline's edge move; on a plane of at most four edges whose edge
+    // before and after the moved one have no length (a triangle's apex
+    // edge), the edge goes back a unit against the move, so that it keeps
+    // a length of its own.
+    int32_t offsetEdge(int32_t index, double distance, edit* context) override;
+    using polyLineS::offsetEdge;
+    // A copy of the plane with its loops, every joined edge moved out by the
+    // rafter depth (doubled with the first option byte) and every edge with
+    // a lower-line offset by that offset. Where that makes the outline
+    // cross itself the move is halved, up to four tries; then an unmoved
+    // copy comes back.
+    std::unique_ptr<Roof> outlineWithJoinOffsets() const;
+    // How far the arc of a curved plane (a negative radius) rises over the
+    // chord; 0 on a flat plane, for a positive radius, and for a chord the
+    // arc cannot span.
+    double curveRise(const Normal& chord) const;
 
 private:
     double mSoffitDrop = 0.0;

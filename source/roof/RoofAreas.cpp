@@ -174,6 +174,15 @@ void Roof::addEdgeLengths(RoofEdgeTotals& totals, double& eaves, const polyLineS
     }
 }
 
+void roofParms::updateEdgeRowFraming()
+{
+    const Roof& plane = getDefaultRoofPlane();
+    constexpr int32_t kEaveFasciaPair = 6;
+    constexpr int32_t kRakeFasciaPair = 5;
+    mListValues.edgeFraming = {plane.getFramingSize(kEaveFasciaPair, false), plane.getFramingSize(kEaveFasciaPair, true),
+                               plane.getFramingSize(kRakeFasciaPair, false), plane.getFramingSize(kRakeFasciaPair, true)};
+}
+
 int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
                             std::vector<double>& areas, std::vector<int16_t>& materials, int32_t* eaves)
 {

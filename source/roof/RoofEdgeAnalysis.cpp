@@ -611,6 +611,8 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     for (int32_t k = 0; k < 5; ++k) {
         setEdgeLength(k, totals[k]);
     }
+    // The edge rows of the materials list show the boards along these edges.
+    updateEdgeRowFraming();
     return 0;
 }
 

@@ -156,18 +156,20 @@ constexpr uint32_t kUserEditedPlane = 0x1000000 | 0x2000000;
 
 // Planes made by an earlier build (they name the surfaces of its master)
 // leave their plans before that master goes.
-void generationRemoveBuiltPlanes(Document& document)
+// Their kept holes wait in the list for the new planes.
+void generationRemoveBuiltPlanes(Document& document, Roof::HoleList& holes)
 {
-    generationEachPlanObject(document, [](plan& floorPlan, int32_t slot, lobject* object) {
+    generationEachPlanObject(document, [&holes](plan& floorPlan, int32_t slot, lobject* object) {
         auto* plane = dynamic_cast<Roof*>(object);
         if (plane != nullptr && plane->getSourceSurface() != nullptr) {
+            Roof::takeOffHoles(*plane, holes);
             floorPlan.getPicture().deleteObjectAt(slot);
         }
     });
 }
 
 // Planes read back from a file no longer know the build that made them.
-void generationRemoveReadBackTwins(Document& document);
+void generationRemoveReadBackTwins(Document& document, Roof::HoleList& holes);
 
 // The kept sections of the plans: taken out and deleted, or (with a master)
 // copied into it.
@@ -367,7 +369,8 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         return 0;
     }
     roofParms& defaults = document.getRoofParms();
-    generationRemoveBuiltPlanes(document);
+    Roof::HoleList holes;
+    generationRemoveBuiltPlanes(document, holes);
     defaults.setRoofMaster(std::make_unique<roofMaster>());
     roofMaster& master = *defaults.getRoofMaster();
     generationCollectSections(document, master, sectionsToPlans, fromKept);
@@ -388,6 +391,7 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
             floorPlan->getPicture().addObject(section, -1, 1);
             section->setDocument(document);
         }
+        Roof::attachHoles(holes, document);
         return 0;
     }
 
@@ -472,7 +476,8 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         placed->setDocument(document);
         ++made;
     }
-    generationRemoveReadBackTwins(document);
+    generationRemoveReadBackTwins(document, holes);
+    Roof::attachHoles(holes, document);
     return made;
 }
 
@@ -509,7 +514,7 @@ bool generationTwins(const Roof& one, const Roof& other)
 // nor a ceiling or truss-base plane, is the earlier build's plane where a
 // new plane lies on it: the new plane takes its place. Planes that no new
 // plane covers stay, as the user may have drawn them.
-void generationRemoveReadBackTwins(Document& document)
+void generationRemoveReadBackTwins(Document& document, Roof::HoleList& holes)
 {
     std::vector<const Roof*> built;
     generationEachPlanObject(document, [&built](plan&, int32_t, lobject* object) {
@@ -520,8 +525,8 @@ void generationRemoveReadBackTwins(Document& document)
     if (built.empty()) {
         return;
     }
-    generationEachPlanObject(document, [&built](plan& floorPlan, int32_t slot, lobject* object) {
-        const auto* old = dynamic_cast<const Roof*>(object);
+    generationEachPlanObject(document, [&built, &holes](plan& floorPlan, int32_t slot, lobject* object) {
+        auto* old = dynamic_cast<Roof*>(object);
         if (old == nullptr || old->getSourceSurface() != nullptr || old->isContained() || old->isSoffit() ||
             old->isSkylight() ||
             (old->getRoofFlags() & (kUserEditedPlane | Roof::kCeilingPlane | Roof::kTrussBasePlane)) != 0) {
@@ -529,6 +534,7 @@ void generationRemoveReadBackTwins(Document& document)
         }
         for (const Roof* fresh : built) {
             if (generationTwins(*fresh, *old)) {
+                Roof::takeOffHoles(*old, holes);
                 floorPlan.getPicture().deleteObjectAt(slot);
                 return;
             }

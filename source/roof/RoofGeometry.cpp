@@ -603,6 +603,10 @@ int32_t Roof::update(int32_t flags)
     }
     removeSpikes();
     const int32_t result = polyLineS::update(flags);
+    // A hole edited out of its plane goes into the plane that holds it now.
+    if (isContained() && (flags & kGeneratedUpdate) == 0) {
+        reattachHole();
+    }
     if (!isContained()) {
         propagateBaseline();
         renumberEdgeRecords(this);

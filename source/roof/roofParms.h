@@ -287,6 +287,10 @@ public:
     };
     const MaterialListValues& getMaterialListValues() const { return mListValues; }
     MaterialListValues& getMaterialListValues() { return mListValues; }
+    // The sizes of the two roof edge rows from the default roof plane's trim
+    // boards: the fascia row its eave fascia board (framing pair 6), the
+    // frieze row its rake fascia board (pair 5), each width then depth.
+    void updateEdgeRowFraming();
 
     // --- Deck footings and posts --------------------------------------------------
     // The framing settings of deck posts and their footings, in integer

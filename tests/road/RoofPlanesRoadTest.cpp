@@ -21,6 +21,7 @@
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/plan.h"
+#include "host/SettingsStore.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "road/OverviewPicture.h"
@@ -30,6 +31,7 @@
 #include "road/RoofSteps.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "shell/PrefMgr.h"
 #include "wall/Wall.h"
 
 using namespace std::chrono_literals;
@@ -51,6 +53,9 @@ struct SavedRoofedHouse {
     // middle of each plane's corners there.
     std::vector<Location3> roofCorners;
     std::vector<Location3> roofMiddles;
+    // The middle of every eave, half the eave fascia's depth below the top
+    // of the covering.
+    std::vector<Location3> eaveMiddles;
     size_t planes = 0;
 };
 
@@ -102,6 +107,20 @@ SavedRoofedHouse readSavedRoofedHouse(const fs::path& path, std::string& why)
                 mx = (mx + top.x) / 2.0;
                 my = (my + top.y) / 2.0;
                 house.roofMiddles.emplace_back(mx, my, plane->getHeightAt(mx, my, Roof::kTopOfCovering));
+                double lowest = 1e30;
+                for (const Line* edge : plane->getEdges()) {
+                    lowest = std::min(lowest, plane->getHeightAt(edge->getStart().x, edge->getStart().y, Roof::kTopOfCovering));
+                }
+                for (const Line* edge : plane->getEdges()) {
+                    const Location2 a = edge->getStart();
+                    const Location2 b = edge->getEndPoint(ENDV);
+                    const double za = plane->getHeightAt(a.x, a.y, Roof::kTopOfCovering);
+                    const double zb = plane->getHeightAt(b.x, b.y, Roof::kTopOfCovering);
+                    if (edge->getLength() > 1.0 && std::fabs(za - lowest) < 0.01 && std::fabs(zb - lowest) < 0.01) {
+                        house.eaveMiddles.emplace_back((a.x + b.x) / 2, (a.y + b.y) / 2,
+                                                       lowest - plane->getFramingSize(6, true) / 2.0);
+                    }
+                }
             }
         }
     });
@@ -135,10 +154,27 @@ int changedRoofPixels(const road::Screenshot& a, const road::Screenshot& b, int 
 
 } // namespace
 
-TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeenInTheOverview)
+namespace {
+
+// Sets "New Roof 3D 2" in the settings the program will read: roof planes
+// build their 3D faces from their layers, or with the older builder.
+bool setRoofLayersIn3D(const road::RoadSession& session, bool on)
 {
-    road::RoadSession session("road-roof-planes");
+    const fs::path folder = session.folder() / "home" / ".config" / "Olvaro";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    host::SettingsStore store((folder / "settings.sqlite").string());
+    const host::StoredValue value{host::StoredKind::binary, {uint8_t(on ? 1 : 0), 0, 0, 0}};
+    return store.isOpen() && store.set(PrefMgr::kKeyPath, "New Roof 3D 2", value);
+}
+
+// The whole road, with the roof's 3D faces built by the layers or by the
+// older builder.
+void roofPlanesRoad(const char* name, bool layers)
+{
+    road::RoadSession session(name);
     ASSERT_TRUE(session.ready()) << session.failure();
+    ASSERT_TRUE(setRoofLayersIn3D(session, layers));
     const fs::path start = session.folder() / "plans" / "roofs.plan";
     fs::create_directories(start.parent_path());
     ASSERT_TRUE(road::writeAutomaticRoofPlan(start));
@@ -229,7 +265,7 @@ TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeen
     const auto inside = session.screenshotWhen([&](const road::Screenshot& s) { return houseInside(s); });
     const auto seen = inside.has_value() ? inside : session.screenshot();
     ASSERT_TRUE(seen.has_value());
-    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "roof-planes-overview.png"));
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / (std::string(name) + "-overview.png")));
     ASSERT_TRUE(inside.has_value()) << "the house does not lie inside the window";
 
     // The picture is the walls, the platforms and the roof seen from the
@@ -269,6 +305,33 @@ TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeen
         }
         EXPECT_GE(roofLike, 40) << "no roof over " << middle.x << ", " << middle.y << " at " << px << ", " << py;
     }
+    // The older builder gives the eaves their fascia: under the front eave's
+    // edge (the one lowest in the picture) a band of the fascia's neutral
+    // grey, neither sky nor roof nor wall.
+    if (!layers) {
+        ASSERT_EQ(house.eaveMiddles.size(), 4u) << "not an eave to each plane";
+        int frontX = 0;
+        int frontY = -1;
+        for (const Location3& eave : house.eaveMiddles) {
+            int px = 0;
+            int py = 0;
+            double depth = 0.0;
+            fitted.place(eave.x, eave.y, eave.z, px, py, depth);
+            if (py > frontY) {
+                frontX = px;
+                frontY = py;
+            }
+        }
+        int neutral = 0;
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const uint32_t pixel = inside->at(frontX + dx, frontY + dy);
+                const int r = int(pixel >> 16 & 255), g = int(pixel >> 8 & 255), b = int(pixel & 255);
+                neutral += !road::isSky(pixel) && std::abs(r - b) < 12 && std::abs(r - g) < 12 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(neutral, 15) << "no fascia under the front eave at " << frontX << ", " << frontY;
+    }
     // The walls' faces: below the house's middle, a warm colour.
     int warm = 0;
     int sampled = 0;
@@ -281,4 +344,18 @@ TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeen
     }
     EXPECT_GT(sampled, 20);
     EXPECT_GT(warm, sampled * 9 / 10) << "the walls show in the roof's colour";
+}
+
+} // namespace
+
+TEST(RoofPlanesRoad, FourDrawnWallsGetAHipRoofShownInPlanSelectedByAClickAndSeenInTheOverview)
+{
+    roofPlanesRoad("road-roof-planes", true);
+}
+
+// With "New Roof 3D 2" off the older builder makes the roof's faces: the
+// overview shows the roof over the walls all the same.
+TEST(RoofPlanesRoad, WithTheOlderRoofBuilderTheOverviewShowsTheRoofOverTheWallsToo)
+{
+    roofPlanesRoad("road-roof-planes-older", false);
 }

@@ -123,6 +123,7 @@ TEST(RoofQuantitiesRoad, AHipRoofListsItsAreaHipsAndRidgeAndGetsOneClosedGutter)
     ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
     const std::string text = testing_support::readFile(exported);
     std::map<std::string, double> counts;
+    std::map<std::string, std::string> sizes;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -130,8 +131,12 @@ TEST(RoofQuantitiesRoad, AHipRoofListsItsAreaHipsAndRidgeAndGetsOneClosedGutter)
         if (fields.size() > 4 && !fields[4].empty() &&
             fields[4].find_first_not_of("0123456789.-") == std::string::npos) {
             counts[fields[3]] = std::stod(fields[4]);
+            sizes[fields[3]] = fields[2];
         }
     }
+    // The fascia and frieze boards of a new plan's roof are 3/4 by 7 1/4 in.
+    EXPECT_EQ(sizes["Fascia"], "1x8") << text;
+    EXPECT_EQ(sizes["Frieze board"], "1x8") << text;
     // The roofing row counts the four planes' sloped area in square feet.
     ASSERT_TRUE(counts.count("Roofing") != 0) << text;
     EXPECT_NEAR(counts["Roofing"], std::round(found.area / 144.0), 0.5) << text;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
+#include "foundation/Units.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "roof/Gutter.h"
@@ -556,6 +558,44 @@ TEST_F(EdgeDocument, TheRoofEdgeRowsOfTheMaterialsListTakeTheAnalysedTotals)
         count += none.rows(c).size();
     }
     EXPECT_EQ(count, 0u);
+}
+
+// The fascia and frieze rows show the sizes of the roof defaults' trim
+// boards, as nominal lumber in imperial units and as they are in metric.
+TEST_F(EdgeDocument, TheFasciaAndFriezeRowsShowTheRoofDefaultsBoardSizes)
+{
+    gable();
+    document.getGenInfo()->ensureWallFrameSpec();
+    // The edge analysis works the sizes out with the totals.
+    const auto sizes = [&] {
+        roofs().analyseRoofEdges(false, true);
+        matList rows;
+        rows.addRoofRows(floor);
+        std::map<int32_t, std::string> byItem;
+        for (const matRecord& row : rows.rows(9)) {
+            byItem[row.getItemNumber()] = row.getSize();
+        }
+        return std::make_pair(byItem[190], byItem[200]);
+    };
+    ASSERT_EQ(gUseMetric, 0);
+    // The new document's boards: 3/4 by 7 1/4 in for both.
+    EXPECT_EQ(sizes(), std::make_pair(std::string("1x8"), std::string("1x8")));
+    Roof& defaults = roofs().getDefaultRoofPlane();
+    defaults.setFramingSize(6, false, 1.5);
+    defaults.setFramingSize(6, true, 5.5);
+    defaults.setFramingSize(5, false, 0.75);
+    defaults.setFramingSize(5, true, 3.5);
+    EXPECT_EQ(sizes(), std::make_pair(std::string("2x6"), std::string("1x4")));
+
+    // Metric sizes in millimetres, depth first; the units are put back.
+    setMetricUnits(true);
+    defaults.setFramingSize(6, false, 1.9);
+    defaults.setFramingSize(6, true, 18.4);
+    defaults.setFramingSize(5, false, 2.5);
+    defaults.setFramingSize(5, true, 14.0);
+    const auto metric = sizes();
+    setMetricUnits(false);
+    EXPECT_EQ(metric, std::make_pair(std::string("184x19 mm"), std::string("140x25 mm")));
 }
 
 TEST_F(EdgeDocument, AFreeEdgeAlongASlopedBaselineIsLevel)
