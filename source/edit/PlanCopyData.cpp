@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "cabinets/cabinet.h"
@@ -37,6 +38,14 @@
 #include "text/TextBox.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
+#include "wall/wallCorner.h"
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "images/BillBoard.h"
+#include "model/managedObject.h"
+#include "model/idManager.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
 
 namespace {
 // Frees objects read for a paste that cannot go on.
@@ -406,6 +415,179 @@ void removeMemberObjects(std::vector<lobject*>& objects)
     objects = std::move(result);
 }
 
+
+namespace {
+
+// Every object the objects hold, themselves first: members (a wall's doors
+// and windows, a group's members, a cabinet's symbols) and what a free
+// wrapper holds, each once.
+std::vector<lobject*> withHeldObjects(const std::vector<lobject*>& objects)
+{
+    std::vector<lobject*> all;
+    std::unordered_set<const lobject*> seen;
+    std::vector<lobject*> pending(objects.rbegin(), objects.rend());
+    std::vector<lobject*> members;
+    while (!pending.empty()) {
+        lobject* object = pending.back();
+        pending.pop_back();
+        if (object == nullptr || isNullObject(object) || !seen.insert(object).second) {
+            continue;
+        }
+        all.push_back(object);
+        members.clear();
+        object->collectMembers(members);
+        if (auto* free = dynamic_cast<FreePlanObject*>(object); free != nullptr && free->getHeldObject() != nullptr) {
+            members.push_back(free->getHeldObject());
+        }
+        if (const auto* group = dynamic_cast<const Group*>(object)) {
+            members.insert(members.end(), group->getMembers().begin(), group->getMembers().end());
+        }
+        if (const auto* box = dynamic_cast<const cabinet*>(object)) {
+            std::vector<baseSymbol*> symbols;
+            box->collectHeldSymbols(symbols);
+            members.insert(members.end(), symbols.begin(), symbols.end());
+        }
+        pending.insert(pending.end(), members.rbegin(), members.rend());
+    }
+    return all;
+}
+
+template <class T>
+void unlistFromSlots(SparsePtrArray<T*>& slots, const std::unordered_set<const lobject*>& gone)
+{
+    for (int32_t i = slots.size() - 1; i >= 0; --i) {
+        if (T* entry = slots.getAt(i); entry != nullptr && gone.count(entry) != 0) {
+            slots.setAt(i, nullptr);
+        }
+    }
+}
+
+template <class T>
+void unlistFromVector(std::vector<T*>& list, const std::unordered_set<const lobject*>& gone)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [&gone](T* entry) { return gone.count(entry) != 0; }),
+               list.end());
+}
+
+// Takes the objects out of the floor's lists without deleting them: the
+// floor no longer holds them, whoever does.
+void unlistFrom(plan& floor, const std::unordered_set<const lobject*>& gone)
+{
+    if (gone.empty()) {
+        return;
+    }
+    unlistFromSlots(floor.getWalls(), gone);
+    unlistFromSlots(floor.getCabinets(), gone);
+    unlistFromSlots(floor.getRooms(), gone);
+    unlistFromSlots(floor.getPlatforms(), gone);
+    unlistFromSlots(floor.getWallCorners(), gone);
+    unlistFromSlots(floor.getCadDetails(), gone);
+    unlistFromSlots(floor.getPicture().getObjectList(), gone);
+    unlistFromVector(floor.getAnnotationList(), gone);
+    unlistFromVector(floor.getDimensionList(), gone);
+    unlistFromVector(floor.getElectricals(), gone);
+    unlistFromVector(floor.getBillboards(), gone);
+    unlistFromVector(floor.getFreeObjects(), gone);
+}
+
+// Objects of the edited plan listed on the payload's floor while it is
+// written: the writer takes them as they stand, so a copy costs one write
+// and nothing is cloned. They leave the payload's lists on every way out.
+class LentObjects {
+public:
+    LentObjects(basePlan& source, plan& floor) : mFloor(floor)
+    {
+        // Which of its lists the source keeps each object in: the payload
+        // keeps it in the same one.
+        auto note = [this](const auto& list, ListKind kind) {
+            for (const auto* entry : list) {
+                if (entry != nullptr) {
+                    mSourceList.emplace(entry, kind);
+                }
+            }
+        };
+        note(source.getAnnotationList(), ListKind::annotation);
+        note(source.getDimensionList(), ListKind::dimension);
+        if (plan* sourceFloor = source.getPlanPtr(); sourceFloor != nullptr && sourceFloor == &source) {
+            note(sourceFloor->getElectricals(), ListKind::electrical);
+            note(sourceFloor->getBillboards(), ListKind::billboard);
+            note(sourceFloor->getPlatforms().getSlots(), ListKind::platform);
+            note(sourceFloor->getWallCorners().getSlots(), ListKind::wallCorner);
+            note(sourceFloor->getPicture().getObjectList().getSlots(), ListKind::drawing);
+        }
+    }
+    ~LentObjects() { unlistFrom(mFloor, mLent); }
+    LentObjects(const LentObjects&) = delete;
+    LentObjects& operator=(const LentObjects&) = delete;
+
+    // Lists the object on the payload's floor as its own floor lists it;
+    // false when it is kept where the payload has no such list.
+    bool lend(lobject& object)
+    {
+        if (auto* wall = dynamic_cast<Wall*>(&object)) {
+            return put(mFloor.getWalls(), wall);
+        }
+        if (auto* box = dynamic_cast<cabinet*>(&object); box != nullptr && box->isListedInFloor()) {
+            return put(mFloor.getCabinets(), box);
+        }
+        const auto found = mSourceList.find(&object);
+        if (found == mSourceList.end()) {
+            return false;
+        }
+        switch (found->second) {
+        case ListKind::annotation:
+            mFloor.getAnnotationList().push_back(&object);
+            break;
+        case ListKind::dimension:
+            mFloor.getDimensionList().push_back(&object);
+            break;
+        case ListKind::electrical:
+            return put(mFloor.getElectricals(), dynamic_cast<Electrical*>(&object));
+        case ListKind::billboard:
+            return put(mFloor.getBillboards(), dynamic_cast<BillBoard*>(&object));
+        case ListKind::platform:
+            return put(mFloor.getPlatforms(), dynamic_cast<platForm*>(&object));
+        case ListKind::wallCorner:
+            return put(mFloor.getWallCorners(), dynamic_cast<wallCorner*>(&object));
+        case ListKind::drawing:
+            return put(mFloor.getPicture().getObjectList(), &object);
+        }
+        mLent.insert(&object);
+        return true;
+    }
+
+private:
+    enum class ListKind { annotation, dimension, electrical, billboard, platform, wallCorner, drawing };
+
+    template <class T>
+    bool put(SparsePtrArray<T*>& slots, T* object)
+    {
+        if (object == nullptr) {
+            return false;
+        }
+        slots.setAt(slots.getFirstFree(), object);
+        mLent.insert(object);
+        return true;
+    }
+
+    template <class T>
+    bool put(std::vector<T*>& list, T* object)
+    {
+        if (object == nullptr) {
+            return false;
+        }
+        list.push_back(object);
+        mLent.insert(object);
+        return true;
+    }
+
+    plan& mFloor;
+    std::unordered_map<const lobject*, ListKind> mSourceList;
+    std::unordered_set<const lobject*> mLent;
+};
+
+} // namespace
+
 PlanCopyData::PlanCopyData() = default;
 
 PlanCopyData::~PlanCopyData()
@@ -432,6 +614,8 @@ void PlanCopyData::reset()
     if (mDocument->getFloorPlan(1) == nullptr) {
         mDocument->setFloorPlan(1, std::make_unique<plan>(mDocument.get()));
     }
+    // The payload carries no rooms: they are made again where it is pasted.
+    mDocument->getFloorPlan(1)->setRoomsDirty(0);
 }
 
 plan* PlanCopyData::getFloor() const
@@ -551,14 +735,35 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
     if (document.getGenInfo() != nullptr) {
         held.getGenInfo()->getMaterialTable().assign(document.getGenInfo()->getMaterialTable());
     }
-    std::vector<lobject*> copies = recordCopies(written, symbolHolders(written));
+    // The objects the payload's floor can list as the edited plan lists them
+    // are written as they stand; a door or window copied without its wall,
+    // and whatever the payload has no list for, travel as copies of their
+    // own (a copy of a free object is wrapped with its place).
+    basePlan* sourcePlan = written.front()->getBasePlanPtr();
+    std::optional<LentObjects> lent;
+    if (sourcePlan != nullptr) {
+        lent.emplace(*sourcePlan, floor);
+    }
+    std::vector<lobject*> copied;
+    size_t lentCount = 0;
+    for (lobject* object : written) {
+        if (!object->canPlaceIn(&floor)) {
+            continue;
+        }
+        if (!object->canBeFree() && object->getBasePlanPtr() == sourcePlan && lent && lent->lend(*object)) {
+            ++lentCount;
+            continue;
+        }
+        copied.push_back(object);
+    }
+    std::vector<lobject*> copies = recordCopies(copied, symbolHolders(copied));
     for (cabinet* box : symbolHolders(copies)) {
         box->dropRecordedMaterials();
     }
     joinCarrier(symbolHolders(copies), held);
     // A door or window copied without its wall travels as a free object of
     // the payload's floor, at the place and facing the way it stood.
-    const bool framesKnown = copies.size() == written.size();
+    const bool framesKnown = copies.size() == copied.size();
     size_t kept = 0;
     size_t freed = 0;
     for (size_t i = 0; i < copies.size(); ++i) {
@@ -568,7 +773,7 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
             continue;
         }
         if (object->canBeFree() && !object->isInOwner()) {
-            const segment3 frame = framesKnown ? freeFrameOf(*written[i]) : freeFrameOf(*object);
+            const segment3 frame = framesKnown ? freeFrameOf(*copied[i]) : freeFrameOf(*object);
             if (floor.addFreeObject(object, frame) != nullptr) {
                 ++freed;
                 continue;
@@ -578,7 +783,7 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
         copies[kept++] = object;
     }
     copies.resize(kept);
-    if (copies.empty() && freed == 0) {
+    if (copies.empty() && freed == 0 && lentCount == 0) {
         return false;
     }
     addPastedToPlan(floor, copies);
@@ -592,7 +797,12 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
         // stores.
         addSingleObjectFormats(written.size() == 1 ? *written.front() : *travelling.front(), mSingleFormats);
     }
-    return putOnClipboard();
+    const bool put = putOnClipboard();
+    // The lent objects go back to their own plan alone; the clipboard holds
+    // the copy.
+    lent.reset();
+    clear();
+    return put;
 }
 
 bool PlanCopyData::putOnClipboard()
@@ -639,56 +849,57 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         return false;
     }
     Document& carrier = *getDocument();
-    std::vector<lobject*> read;
-    try {
-        read = recordCopies(travelling, symbolHolders(travelling));
-    } catch (const VixException& exception) {
-        deleteAll(read);
-        exception.report();
-        info.messageShown = true;
-        return false;
-    } catch (const baseIOStream::exception&) {
-        deleteAll(read);
-        return false;
-    }
-    if (read.empty()) {
-        return false;
-    }
-    joinCarrier(symbolHolders(read), carrier);
     basePlan& target = *info.destPlan;
     // An object the plan refuses (a second terrain the user keeps out, a
-    // plan object on a layout) is dropped before anything joins; the user
-    // is told which kinds were left out, each once.
-    std::vector<lobject*> refused;
-    if (reportLeftOut(read, [&target](const lobject& object) { return isPasteableInto(object, target); }, &refused)) {
+    // plan object on a layout) stays in the payload and goes with it; the
+    // user is told which kinds were left out, each once.
+    std::vector<lobject*> read = travelling;
+    if (reportLeftOut(read, [&target](const lobject& object) { return isPasteableInto(object, target); })) {
         info.messageShown = true;
     }
-    deleteAll(refused);
     if (read.empty()) {
         return false;
     }
-    // Back in the document they came from, the numbers are right as they
+    // The payload is read for this paste alone: its objects themselves
+    // leave its lists and become the plan's, nothing is copied again.
+    {
+        const std::vector<lobject*> held = withHeldObjects(read);
+        const std::unordered_set<const lobject*> leaving(held.begin(), held.end());
+        carrier.forEachFloor([&leaving](plan& floor) { unlistFrom(floor, leaving); });
+    }
+    // Cabinets carry the materials they use by name into the plan's table;
+    // back in the document they came from the numbers are right as they
     // stand (a table may hold the same material twice).
-    if (target.getDocument() != nullptr && target.getDocument() == info.copiedFrom) {
+    const bool backHome = target.getDocument() != nullptr && target.getDocument() == info.copiedFrom;
+    if (!backHome) {
         for (cabinet* box : symbolHolders(read)) {
-            box->dropRecordedMaterials();
+            if (box->hasNoMaterials()) {
+                box->recordMaterials(nullptr);
+            }
         }
     }
-    // Pasted block instances name the carrier's blocks: they take them
-    // into the plan's document. Back in the source document a block still
-    // at its number is the one copied.
+    // Pasted block instances take the carrier's blocks along into the plan's
+    // document as they join it. Back in the source document a block still at
+    // its number is the one copied: such an instance leaves the carrier
+    // first, and joins the plan naming that block as it stands.
     genPlanInfo* targetInfo = target.getGenInfo();
     for (cadBlockInst* instance : blockInstances(read)) {
-        if (targetInfo == nullptr) {
+        if (!backHome || targetInfo == nullptr || !instance->namesDocumentBlock()) {
             continue;
         }
         const int32_t id = instance->getBlockId();
-        const bool stillThere = target.getDocument() == info.copiedFrom && id >= 0 &&
-                                id < targetInfo->getCadBlocks().size() &&
-                                targetInfo->getCadBlocks().getAt(id) != nullptr;
-        if (!stillThere) {
-            instance->remapBlockToDocument(carrier.getGenInfo(), targetInfo);
+        const bool stillThere =
+            id >= 0 && id < targetInfo->getCadBlocks().size() && targetInfo->getCadBlocks().getAt(id) != nullptr;
+        if (stillThere && instance->hasManager() && &instance->getManager() == &carrier) {
+            instance->releaseIdentity();
         }
+    }
+    // The objects take identities of the plan's document; references among
+    // them follow to the new numbers.
+    Document* targetDocument = target.getDocument();
+    std::optional<RemapGuard> remapping;
+    if (targetDocument != nullptr) {
+        remapping.emplace(targetDocument->getIDManager());
     }
     for (lobject* object : read) {
         object->initForPlan(&target, &target);
@@ -696,6 +907,17 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         if (auto* box = dynamic_cast<cabinet*>(object)) {
             box->update();
         }
+    }
+    if (targetDocument != nullptr) {
+        for (lobject* object : withHeldObjects(read)) {
+            // Every identity the payload gave, also of objects that do not
+            // count as managed for the edit (plain lines).
+            auto* managed = dynamic_cast<ManagedObject*>(object);
+            if (managed != nullptr && managed->hasManager() && &managed->getManager() == &carrier) {
+                managed->setDocument(*targetDocument);
+            }
+        }
+        remapping->finish();
     }
     // The centre of the copied objects' bounds, as they stand in the plan at
     // their copied place, lands on the paste point.
