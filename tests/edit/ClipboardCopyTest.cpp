@@ -2,6 +2,7 @@
 // Paste Special lists, the plan bytes a copy puts on the clipboard (a whole
 // plan document), and what a paste makes of them, damaged bytes included.
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@
 #include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "model/SnapTestSupport.h"
+#include "model/idManager.h"
+#include "model/managedObject.h"
+#include "wall/WallVertex.h"
 #include "shell/TovelView.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/opening.h"
@@ -1224,4 +1228,111 @@ TEST(PlanCopy, ARoomIsLeftOutOfACopyAndNamed)
     const std::vector<lobject*> objects = payload.collectObjects();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_NE(dynamic_cast<Wall*>(objects.front()), nullptr);
+}
+
+namespace {
+
+// Two walls meeting at a corner and a line beside them, all three selected.
+struct CornerAndLine : CabinetWallFloor {
+    TovelView view;
+    Wall* first = nullptr;
+    Wall* second = nullptr;
+    Line* line = nullptr;
+
+    CornerAndLine()
+    {
+        first = wall({0, 0}, {200, 0});
+        second = wall({200, 0}, {200, 100});
+        line = new Line(pvector(Location2(0, 50), Location2(150, 50)));
+        line->initForPlan(floor, nullptr);
+        floor->addObject(line);
+        view.setBasePlanPtr(floor);
+    }
+    bool copyAll()
+    {
+        edit controller(view);
+        controller.selectObjects({first, second, line});
+        return CopyManager::getInstance().copy(controller);
+    }
+};
+
+size_t countIn(const std::vector<lobject*>& list, const lobject* object)
+{
+    return static_cast<size_t>(std::count(list.begin(), list.end(), object));
+}
+
+} // namespace
+
+TEST(PlanCopy, ACopyLeavesTheCopiedObjectsInTheirPlanAsTheyWere)
+{
+    for (const bool refusing : {false, true}) {
+        SCOPED_TRACE(refusing ? "the clipboard refuses" : "the clipboard takes the copy");
+        MemoryClipboardScope scope;
+        CornerAndLine doc;
+        const int32_t firstIndex = doc.first->getPlanIndex();
+        const std::vector<lobject*> objects{doc.first, doc.second, doc.line};
+        std::vector<basePlan*> plansBefore;
+        for (const lobject* object : objects) {
+            plansBefore.push_back(object->getBasePlanPtr());
+        }
+        scope.clipboard().setRefusing(refusing);
+        EXPECT_EQ(doc.copyAll(), !refusing);
+        // The floor's lists hold each object once, where it was, and the
+        // objects still belong to the floor and its document.
+        EXPECT_EQ(wallsOf(*doc.floor), (std::vector<Wall*>{doc.first, doc.second}));
+        EXPECT_EQ(doc.first->getPlanIndex(), firstIndex);
+        EXPECT_EQ(countIn(doc.floor->getAnnotationList(), doc.line), 1u);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            lobject* object = objects[i];
+            EXPECT_EQ(object->getBasePlanPtr(), plansBefore[i]) << object->getTypeName();
+            auto* managed = dynamic_cast<ManagedObject*>(object);
+            ASSERT_NE(managed, nullptr) << object->getTypeName();
+            ASSERT_TRUE(managed->hasManager());
+            EXPECT_EQ(&managed->getManager(), static_cast<managedDocument*>(&doc.document));
+        }
+        // The corner's vertex is still shared and in no table.
+        ASSERT_EQ(doc.first->getVertices().size(), 2u);
+        EXPECT_EQ(doc.first->getVertices()[1], doc.second->getVertices()[0]);
+        EXPECT_EQ(doc.first->getVertices()[1]->getTableIndex(), -1);
+        // The copy can be made again, and the walls still draw their join.
+        if (!refusing) {
+            EXPECT_TRUE(doc.copyAll());
+        }
+    }
+}
+
+TEST(PlanCopy, PastedObjectsBelongToThePlansDocumentAndOutliveTheClipboardsPlan)
+{
+    MemoryClipboardScope scope;
+    auto source = std::make_unique<CornerAndLine>();
+    ASSERT_TRUE(source->copyAll());
+    source.reset();
+    CabinetFloor target;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(500, 500);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 3u);
+    // The payload is gone: what was pasted lives on in the plan, each object
+    // under an identity of the plan's document.
+    const std::vector<Wall*> walls = wallsOf(*target.floor);
+    ASSERT_EQ(walls.size(), 2u);
+    Line* line = nullptr;
+    for (lobject* object : pasted) {
+        if (auto* found = dynamic_cast<Line*>(object)) {
+            line = found;
+        }
+        auto* managed = dynamic_cast<ManagedObject*>(object);
+        ASSERT_NE(managed, nullptr);
+        ASSERT_TRUE(managed->hasManager());
+        EXPECT_EQ(&managed->getManager(), static_cast<managedDocument*>(&target.document));
+        EXPECT_TRUE(target.document.getIDManager().holdsObject(managed->getID(), managed));
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(countIn(target.floor->getAnnotationList(), line), 1u);
+    // Moved by the click together, the corner's walls still meet.
+    ASSERT_EQ(walls[0]->getVertices().size(), 2u);
+    ASSERT_EQ(walls[1]->getVertices().size(), 2u);
+    EXPECT_EQ(walls[0]->getVertices()[1]->getLocation(), walls[1]->getVertices()[0]->getLocation());
 }
