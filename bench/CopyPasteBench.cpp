@@ -10,8 +10,8 @@
 //
 // Each figure runs a fixed number of times, so that a whole process of one
 // figure can be timed beside the process of its anchor:
-//   farm-bench -- bench_CopyPasteBench --benchmark_filter='BM_CopyPasteWalls/10000$'
-//     --vs "bench_CopyPasteBench --benchmark_filter='BM_WriteReadDocument/10000$'"
+//   farm-bench --vs "bench_CopyPasteBench --benchmark_filter=BM_WriteReadDocument/10000/"
+//     -- bench_CopyPasteBench --benchmark_filter=BM_CopyPasteWalls/10000/
 #include <cstdint>
 #include <memory>
 #include <vector>

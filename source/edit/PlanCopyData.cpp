@@ -1,6 +1,7 @@
 #include "edit/PlanCopyData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -17,6 +18,9 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "dimensions/dimenLine.h"
+#include "cad/ExtrusionPolyLine.h"
+#include "view3d/viewScene.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
 #include "edit/FreePlanObject.h"
@@ -204,6 +208,42 @@ bool isPasteableInto(const lobject& object, basePlan& target)
     return document == nullptr || !document->isLayout() || dynamic_cast<const CADObject*>(&object) != nullptr;
 }
 
+// The plan that receives what is pasted into a sheet: a floor plan or
+// another sheet itself, a 3D view the floor it shows.
+basePlan* receivingPlan(basePlan* sheet)
+{
+    if (sheet != nullptr && dynamic_cast<viewScene*>(sheet) != nullptr) {
+        return sheet->getPlanPtr();
+    }
+    return sheet;
+}
+
+// Objects that stand at a point in space (cabinets, fixtures, counter tops
+// and other extruded shapes) are placed by the point hit in 3D; the others
+// by the point clicked in the plan.
+bool isPlacedIn3D(const lobject& object)
+{
+    return dynamic_cast<const cabinet*>(&object) != nullptr || dynamic_cast<const ExtrusionPolyLine*>(&object) != nullptr;
+}
+
+// Whether the object may be pasted as the request asks: the plan takes it,
+// the request's view shows it, and the request says where it goes (a point
+// in 3D for what stands in space, a plan point for the rest).
+bool isPasteable(const pasteInfo& info, const lobject& object, bool hasMove, bool hasHit)
+{
+    if (info.destPlan == nullptr || !PasteAllowedBehaviorsVisitor::canStandAlone(object) ||
+        !isPasteableInto(object, *info.destPlan)) {
+        return false;
+    }
+    if (info.view != nullptr && !object.isVisibleIn(*info.view)) {
+        return false;
+    }
+    return isPlacedIn3D(object) ? hasHit : hasMove;
+}
+
+// Below this length an offset moves nothing.
+constexpr double kLeastPasteOffset = 1.1920928955078125e-07;
+
 // Keeps the objects the test accepts, in order; the others are left out
 // (into the list when one is given) and the user is told their kinds, each
 // once, sorted. Whether any was left out.
@@ -261,11 +301,21 @@ constexpr int kFreeObjectLeftOut = 272032176;
 // the angle between that wall and the way they faced. Only when every pasted
 // object is one and all faced the same way; each object then takes its own
 // direction from the wall it is put into.
-void alignFreeObjectsToWall(const std::vector<lobject*>& objects, basePlan& target, const pasteInfo& info,
-                            const Location3& reference)
+void alignFreeObjectsToWall(const std::vector<lobject*>& objects, basePlan& target, basePlan* surface,
+                            const pasteInfo& info, const Location3& reference)
 {
-    plan* floor = target.getPlanPtr();
-    if (objects.empty() || floor == nullptr || !info.clickPoint) {
+    // The wall is looked for about the point hit on a surface, else about
+    // the click.
+    plan* floor = nullptr;
+    std::optional<Location2> anchor;
+    if (surface != nullptr && info.hitPoint) {
+        floor = surface->getPlanPtr();
+        anchor = Location2(info.hitPoint->x, info.hitPoint->y);
+    } else if (info.clickPoint) {
+        floor = target.getPlanPtr();
+        anchor = *info.clickPoint;
+    }
+    if (objects.empty() || floor == nullptr || !anchor) {
         return;
     }
     std::vector<FreePlanObject*> wrapped;
@@ -283,7 +333,7 @@ void alignFreeObjectsToWall(const std::vector<lobject*>& objects, basePlan& targ
             return;
         }
     }
-    Wall* wall = floor->findNearestWall(*info.clickPoint, plan::WallFilter(), false);
+    Wall* wall = floor->findNearestWall(*anchor, plan::WallFilter(), false);
     if (wall == nullptr) {
         return;
     }
@@ -849,12 +899,32 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         return false;
     }
     Document& carrier = *getDocument();
-    basePlan& target = *info.destPlan;
+    basePlan* receiving = receivingPlan(info.destPlan);
+    if (receiving == nullptr) {
+        return false;
+    }
+    basePlan& target = *receiving;
+    basePlan* surface = receivingPlan(info.facePlan);
+    // A click in a plan is a point in space too, on the floor; in a 3D view
+    // only the point hit on a surface is.
+    if (info.clickPoint && !info.hitPoint && dynamic_cast<viewScene*>(info.destPlan) == nullptr) {
+        info.hitPoint = Location3(info.clickPoint->x, info.clickPoint->y, 0.0);
+    }
+    // A request that names no point and no offset keeps the copied place.
+    if (!info.clickPoint && !info.hitPoint && !info.moveOffset && !info.hitOffset) {
+        info.moveOffset = Location2(0.0, 0.0);
+        info.hitOffset = Location3(0.0, 0.0, 0.0);
+    }
+    const bool hasMove = info.clickPoint.has_value() || info.moveOffset.has_value();
+    const bool hasHit = info.hitPoint.has_value() || info.hitOffset.has_value();
     // An object the plan refuses (a second terrain the user keeps out, a
-    // plan object on a layout) stays in the payload and goes with it; the
+    // plan object on a layout, what the view does not show, what the
+    // request gives no place) stays in the payload and goes with it; the
     // user is told which kinds were left out, each once.
     std::vector<lobject*> read = travelling;
-    if (reportLeftOut(read, [&target](const lobject& object) { return isPasteableInto(object, target); })) {
+    if (reportLeftOut(read, [&info, hasMove, hasHit](const lobject& object) {
+            return isPasteable(info, object, hasMove, hasHit);
+        })) {
         info.messageShown = true;
     }
     if (read.empty()) {
@@ -901,8 +971,14 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     if (targetDocument != nullptr) {
         remapping.emplace(targetDocument->getIDManager());
     }
+    // Each object goes to its floor: what stands in space to the floor of
+    // the surface hit, when there is one, the rest to the view's.
+    const auto floorOf = [&target, surface](const lobject& object) -> basePlan& {
+        return surface != nullptr && isPlacedIn3D(object) ? *surface : target;
+    };
     for (lobject* object : read) {
-        object->initForPlan(&target, &target);
+        basePlan& floor = floorOf(*object);
+        object->initForPlan(&floor, &floor);
         // A cabinet's outline depends on the walls it stands against there.
         if (auto* box = dynamic_cast<cabinet*>(object)) {
             box->update();
@@ -925,18 +1001,33 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     for (const lobject* object : read) {
         object->addToBounds(info.view, bounds);
     }
-    const Location3 reference = bounds.isValid()
-                                    ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
-                                    : Location3();
-    const Location3 offset = info.clickPoint ? Location3(info.clickPoint->x - reference.x,
-                                                         info.clickPoint->y - reference.y, 0.0)
-                                             : Location3();
-    alignFreeObjectsToWall(read, target, info, reference);
+    info.referencePoint = bounds.isValid()
+                              ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
+                              : Location3();
+    const Location3& reference = info.referencePoint;
+    if (info.clickPoint) {
+        info.moveOffset = Location2(info.clickPoint->x - reference.x, info.clickPoint->y - reference.y);
+    }
+    if (info.hitPoint) {
+        info.hitOffset = Location3(info.hitPoint->x - reference.x, info.hitPoint->y - reference.y, 0.0);
+    }
+    alignFreeObjectsToWall(read, target, surface, info, reference);
     for (lobject* object : read) {
-        object->move(offset);
+        Location3 offset;
+        if (isPlacedIn3D(*object) && surface != nullptr && info.hitOffset) {
+            offset = *info.hitOffset;
+        } else if (info.moveOffset) {
+            offset = Location3(info.moveOffset->x, info.moveOffset->y, 0.0);
+        } else if (info.hitOffset) {
+            offset = *info.hitOffset;
+        }
+        if (std::hypot(offset.x, offset.y, offset.z) > kLeastPasteOffset) {
+            object->move(offset);
+        }
     }
     unwrapFreeObjects(read);
-    if (plan* floor = target.getPlanPtr(); floor != nullptr) {
+    basePlan* wrappersPlan = surface != nullptr ? surface : &target;
+    if (plan* floor = wrappersPlan->getPlanPtr(); floor != nullptr) {
         floor->clearPendingList();
         floor->deleteFreeObjects();
     }
@@ -945,9 +1036,17 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         info.messageShown = true;
         return false;
     }
-    addPastedToPlan(target, read);
+    for (lobject* object : read) {
+        addPastedToPlan(floorOf(*object), {object});
+    }
     pasted.insert(pasted.end(), read.begin(), read.end());
     leaveCarrier(symbolHolders(read), carrier);
+    // Dimension lines measure again where they landed.
+    for (lobject* object : read) {
+        if (auto* line = dynamic_cast<dimenLine*>(object)) {
+            line->afterPaste();
+        }
+    }
     // Every pasted cabinet stands against the walls and cabinets where it
     // lands, once all of them are in the plan; one pasted alone first finds
     // its own place at the paste point.

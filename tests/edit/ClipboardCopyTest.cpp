@@ -24,6 +24,7 @@
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "common/ReportWatch.h"
+#include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "text/RichText.h"
 #include "document/genPlanInfo.h"
@@ -1335,4 +1336,108 @@ TEST(PlanCopy, PastedObjectsBelongToThePlansDocumentAndOutliveTheClipboardsPlan)
     ASSERT_EQ(walls[0]->getVertices().size(), 2u);
     ASSERT_EQ(walls[1]->getVertices().size(), 2u);
     EXPECT_EQ(walls[0]->getVertices()[1]->getLocation(), walls[1]->getVertices()[0]->getLocation());
+}
+
+TEST(CopyManagerExtent, TheExtentCoversTheContentAndItsPayloadIsKeptForTheNextPasteOnly)
+{
+    MemoryClipboardScope scope;
+    CopyManager& manager = CopyManager::getInstance();
+    // Nothing to paste: no extent, no payload held.
+    EXPECT_EQ(manager.pasteExtent(), nullptr);
+    EXPECT_FALSE(manager.holdsPayload());
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    BoundingBox bounds(0);
+    doc.first->addToBounds(nullptr, bounds);
+    doc.second->addToBounds(nullptr, bounds);
+    ASSERT_TRUE(bounds.isValid());
+    const std::unique_ptr<CadRect> extent = manager.pasteExtent();
+    ASSERT_NE(extent, nullptr);
+    EXPECT_TRUE(manager.holdsPayload());
+    // The axis runs up the middle from the lowest point; the rectangle is
+    // as wide as the content, and stands on the paste's reference point.
+    EXPECT_NEAR(extent->getBox().getStart().x, (bounds.minX + bounds.maxX) / 2.0, 1e-9);
+    EXPECT_NEAR(extent->getBox().getStart().y, bounds.minY, 1e-9);
+    EXPECT_NEAR(extent->getBox().getVector().dx, 0.0, 1e-12);
+    EXPECT_NEAR(extent->getBox().getVector().dy, 1.0, 1e-12);
+    EXPECT_NEAR(extent->getBox().getLength(), bounds.maxY - bounds.minY, 1e-9);
+    EXPECT_NEAR(extent->getWidth(), bounds.maxX - bounds.minX, 1e-9);
+    EXPECT_NEAR(extent->getPosition().x, 100.0, 1e-9);
+    EXPECT_NEAR(extent->getPosition().y, 50.0, 1e-9);
+    // The clipboard changes meanwhile: the held payload is what the next
+    // paste places, and a click on the extent's position moves nothing.
+    scope.clipboard().content() = contentOf({kClipText});
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(doc.pasteAt(extent->getPosition(), pasted));
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(dynamic_cast<Wall*>(pasted[0])->getReferenceLine().getStart(), Location2(0, 0));
+    EXPECT_EQ(dynamic_cast<Wall*>(pasted[1])->getReferenceLine().getEndPoint(ENDV), Location2(200, 100));
+    // After the paste the payload is gone: the next paste reads the
+    // clipboard, which holds no plan objects now.
+    EXPECT_FALSE(manager.holdsPayload());
+    pasted.clear();
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.kind = kClipModelObjects;
+    info.clickPoint = Location2(0, 0);
+    EXPECT_FALSE(manager.paste(info, pasted));
+    EXPECT_TRUE(pasted.empty());
+}
+
+TEST(PlanCopy, WhatStandsInSpaceIsPlacedByThePointHitAndTheRestByTheClick)
+{
+    MemoryClipboardScope scope;
+    CabinetWallFloor doc;
+    TovelView view;
+    view.setBasePlanPtr(doc.floor);
+    cabinet* box = doc.place(cabinet::kBase, Location2(300, 300));
+    ASSERT_NE(box, nullptr);
+    auto* line = new Line(pvector(Location2(0, 50), Location2(100, 50)));
+    line->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(line);
+    {
+        edit controller(view);
+        controller.selectObjects({box, line});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    // In a 3D view a click that hits no surface places the line; the
+    // cabinet, with no point in space to stand at, is left out and named.
+    {
+        viewScene scene(&doc.document, doc.floor);
+        testing_support::ReportWatch watch;
+        pasteInfo info;
+        info.destPlan = &scene;
+        info.clickPoint = Location2(-500, -500);
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_EQ(pasted.size(), 1u);
+        EXPECT_NE(dynamic_cast<Line*>(pasted.front()), nullptr);
+        ASSERT_EQ(watch.countCode(272032181), 1);
+        for (const MessageRecord& record : watch.added()) {
+            if (record.code == 272032181) {
+                EXPECT_NE(record.text.find("\n" + box->getTypeName() + "\n"), std::string::npos) << record.text;
+            }
+        }
+    }
+    // In the plan the click stands on the floor: both go, moved alike.
+    testing_support::ReportWatch watch;
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.clickPoint = Location2(-500, -500);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(watch.countCode(272032181), 0);
+    ASSERT_TRUE(info.moveOffset.has_value());
+    ASSERT_TRUE(info.hitOffset.has_value());
+    EXPECT_NEAR(info.hitOffset->x, info.moveOffset->x, 1e-9);
+    EXPECT_NEAR(info.hitOffset->y, info.moveOffset->y, 1e-9);
+    EXPECT_EQ(info.hitOffset->z, 0.0);
+    EXPECT_NEAR(info.referencePoint.x + info.moveOffset->x, -500.0, 1e-9);
+    EXPECT_NEAR(info.referencePoint.y + info.moveOffset->y, -500.0, 1e-9);
+    const auto* pastedBox = dynamic_cast<cabinet*>(pasted.front()) != nullptr ? dynamic_cast<cabinet*>(pasted.front())
+                                                                              : dynamic_cast<cabinet*>(pasted.back());
+    ASSERT_NE(pastedBox, nullptr);
+    EXPECT_NEAR(pastedBox->getPosition().x - box->getPosition().x, info.moveOffset->x, 1e-6);
+    EXPECT_NEAR(pastedBox->getPosition().y - box->getPosition().y, info.moveOffset->y, 1e-6);
 }
