@@ -47,6 +47,11 @@
 #include "cad/picture.h"
 #include "images/BillBoard.h"
 #include "model/managedObject.h"
+#include "model/LayerObject.h"
+#include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "draw/lineStyleList.h"
 #include "model/idManager.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
@@ -239,6 +244,51 @@ bool isPasteable(const pasteInfo& info, const lobject& object, bool hasMove, boo
         return false;
     }
     return isPlacedIn3D(object) ? hasHit : hasMove;
+}
+
+std::vector<lobject*> withHeldObjects(const std::vector<lobject*>& objects);
+
+// The layers the objects are on that the destination's layers lack come
+// along from the document the objects were in, each with its line style
+// found or added in the destination's list.
+void carryLayers(const std::vector<lobject*>& objects, Document& from, Document& to)
+{
+    genPlanInfo* fromInfo = from.getGenInfo();
+    genPlanInfo* toInfo = to.getGenInfo();
+    if (&from == &to || fromInfo == nullptr || toInfo == nullptr) {
+        return;
+    }
+    const std::shared_ptr<layerSet> source = from.getLayerGroup().getLayerSet();
+    if (!source || !to.getLayerGroup().getLayerSet()) {
+        return;
+    }
+    for (const lobject* object : withHeldObjects(objects)) {
+        const auto* layered = dynamic_cast<const LayerObject*>(object);
+        if (layered == nullptr) {
+            continue;
+        }
+        const LayerID id = layered->getEffectiveLayerId();
+        if (to.getLayerGroup().getLayerSet()->contains(id) || !source->contains(id)) {
+            continue;
+        }
+        const std::shared_ptr<const layerSpec> entry = source->getLayerConst(id);
+        MainLayerGroup& layers = to.getMainLayerGroup();
+        layers.addLayerCopyToAllSets(id, *entry);
+        const lineStyleList& fromStyles = fromInfo->getLineStyles();
+        if (fromStyles.empty()) {
+            continue;
+        }
+        // The entry names its style by its place in the destination's list.
+        const uint16_t style = toInfo->getLineStyles().addLineStyle(fromStyles.getLineStyle(entry->getLineStyle()));
+        for (const auto& named : layers.getRegistry()) {
+            if (named.second && named.second->contains(id)) {
+                named.second->getLayer(id)->setLineStyle(style);
+            }
+        }
+        if (const std::shared_ptr<layerSet> current = layers.getLayerSet(); current && current->contains(id)) {
+            current->getLayer(id)->setLineStyle(style);
+        }
+    }
 }
 
 // Below this length an offset moves nothing.
@@ -785,6 +835,7 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
     if (document.getGenInfo() != nullptr) {
         held.getGenInfo()->getMaterialTable().assign(document.getGenInfo()->getMaterialTable());
     }
+    carryLayers(written, document, held);
     // The objects the payload's floor can list as the edited plan lists them
     // are written as they stand; a door or window copied without its wall,
     // and whatever the payload has no list for, travel as copies of their
@@ -967,6 +1018,9 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     // The objects take identities of the plan's document; references among
     // them follow to the new numbers.
     Document* targetDocument = target.getDocument();
+    if (targetDocument != nullptr) {
+        carryLayers(read, carrier, *targetDocument);
+    }
     std::optional<RemapGuard> remapping;
     if (targetDocument != nullptr) {
         remapping.emplace(targetDocument->getIDManager());

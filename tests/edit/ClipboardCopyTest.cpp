@@ -36,6 +36,10 @@
 #include "model/SnapTestSupport.h"
 #include "model/idManager.h"
 #include "model/managedObject.h"
+#include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "draw/lineStyleList.h"
 #include "wall/WallVertex.h"
 #include "shell/TovelView.h"
 #include "openings/LibraryOpeningPlacing.h"
@@ -1440,4 +1444,46 @@ TEST(PlanCopy, WhatStandsInSpaceIsPlacedByThePointHitAndTheRestByTheClick)
     ASSERT_NE(pastedBox, nullptr);
     EXPECT_NEAR(pastedBox->getPosition().x - box->getPosition().x, info.moveOffset->x, 1e-6);
     EXPECT_NEAR(pastedBox->getPosition().y - box->getPosition().y, info.moveOffset->y, 1e-6);
+}
+
+TEST(PlanCopy, ALayerThePlanLacksComesAlongWithThePastedObjects)
+{
+    MemoryClipboardScope scope;
+    auto source = std::make_unique<CornerAndLine>();
+    const LayerID site = source->document.getMainLayerGroup().addLayerToAllSets("Site lines", 3);
+    source->line->assignLayerId(site);
+    ASSERT_EQ(source->line->getEffectiveLayerId(), site);
+    ASSERT_TRUE(source->copyAll());
+    source.reset();
+    CabinetFloor target;
+    ASSERT_FALSE(target.document.getLayerGroup().getLayerSet()->contains(site));
+    const size_t setsBefore = target.document.getMainLayerGroup().getRegistry().size();
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(40, 40);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    Line* line = nullptr;
+    for (lobject* object : pasted) {
+        if (auto* found = dynamic_cast<Line*>(object)) {
+            line = found;
+        }
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getEffectiveLayerId(), site);
+    // Every set of the plan has the layer now, under its name, its line
+    // style one of the plan's own.
+    EXPECT_EQ(target.document.getMainLayerGroup().getRegistry().size(), setsBefore);
+    const std::shared_ptr<layerSet> current = target.document.getLayerGroup().getLayerSet();
+    ASSERT_TRUE(current->contains(site));
+    EXPECT_EQ(current->getLayerConst(site)->getName(), "Site lines");
+    EXPECT_LT(current->getLayerConst(site)->getLineStyle(), target.info->getLineStyles().size());
+    for (const auto& named : target.document.getMainLayerGroup().getRegistry()) {
+        EXPECT_TRUE(named.second->contains(site)) << named.first;
+    }
+    // A second paste finds the layer there and adds none.
+    const size_t layers = current->getSpecs().size();
+    pasted.clear();
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    EXPECT_EQ(target.document.getLayerGroup().getLayerSet()->getSpecs().size(), layers);
 }
