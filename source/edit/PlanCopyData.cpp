@@ -1090,8 +1090,15 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         info.messageShown = true;
         return false;
     }
+    // Each floor's lists are looked through once for all its objects.
+    std::vector<lobject*> toTarget;
+    std::vector<lobject*> toSurface;
     for (lobject* object : read) {
-        addPastedToPlan(floorOf(*object), {object});
+        (&floorOf(*object) == &target ? toTarget : toSurface).push_back(object);
+    }
+    addPastedToPlan(target, toTarget);
+    if (!toSurface.empty()) {
+        addPastedToPlan(*surface, toSurface);
     }
     pasted.insert(pasted.end(), read.begin(), read.end());
     leaveCarrier(symbolHolders(read), carrier);
