@@ -248,10 +248,11 @@ bool isPasteable(const pasteInfo& info, const lobject& object, bool hasMove, boo
 
 std::vector<lobject*> withHeldObjects(const std::vector<lobject*>& objects);
 
-// The layers the objects are on that the destination's layers lack come
+// The layers the objects (with every object they hold) are on that the
+// destination's layers lack come
 // along from the document the objects were in, each with its line style
 // found or added in the destination's list.
-void carryLayers(const std::vector<lobject*>& objects, Document& from, Document& to)
+void carryLayers(const std::vector<lobject*>& everyObject, Document& from, Document& to)
 {
     genPlanInfo* fromInfo = from.getGenInfo();
     genPlanInfo* toInfo = to.getGenInfo();
@@ -262,7 +263,7 @@ void carryLayers(const std::vector<lobject*>& objects, Document& from, Document&
     if (!source || !to.getLayerGroup().getLayerSet()) {
         return;
     }
-    for (const lobject* object : withHeldObjects(objects)) {
+    for (const lobject* object : everyObject) {
         const auto* layered = dynamic_cast<const LayerObject*>(object);
         if (layered == nullptr) {
             continue;
@@ -835,7 +836,7 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
     if (document.getGenInfo() != nullptr) {
         held.getGenInfo()->getMaterialTable().assign(document.getGenInfo()->getMaterialTable());
     }
-    carryLayers(written, document, held);
+    carryLayers(withHeldObjects(written), document, held);
     // The objects the payload's floor can list as the edited plan lists them
     // are written as they stand; a door or window copied without its wall,
     // and whatever the payload has no list for, travel as copies of their
@@ -983,8 +984,8 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     }
     // The payload is read for this paste alone: its objects themselves
     // leave its lists and become the plan's, nothing is copied again.
+    const std::vector<lobject*> held = withHeldObjects(read);
     {
-        const std::vector<lobject*> held = withHeldObjects(read);
         const std::unordered_set<const lobject*> leaving(held.begin(), held.end());
         carrier.forEachFloor([&leaving](plan& floor) { unlistFrom(floor, leaving); });
     }
@@ -1019,7 +1020,7 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     // them follow to the new numbers.
     Document* targetDocument = target.getDocument();
     if (targetDocument != nullptr) {
-        carryLayers(read, carrier, *targetDocument);
+        carryLayers(held, carrier, *targetDocument);
     }
     std::optional<RemapGuard> remapping;
     if (targetDocument != nullptr) {
@@ -1039,6 +1040,8 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         }
     }
     if (targetDocument != nullptr) {
+        // Taken afresh: joining the plan may have replaced what an object
+        // holds.
         for (lobject* object : withHeldObjects(read)) {
             // Every identity the payload gave, also of objects that do not
             // count as managed for the edit (plain lines).
