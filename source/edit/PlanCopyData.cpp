@@ -27,7 +27,6 @@
 #include "edit/PasteAllowedBehaviorsVisitor.h"
 #include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
-#include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Group.h"
 #include "images/bmpBox.h"
@@ -57,17 +56,6 @@
 #include "rooms/room.h"
 
 namespace {
-// Frees objects read for a paste that cannot go on.
-void deleteAll(std::vector<lobject*>& objects)
-{
-    for (lobject* object : objects) {
-        if (!isNullObject(object)) {
-            delete object;
-        }
-    }
-    objects.clear();
-}
-
 // Whether the object joined a list of the plan's own as it was told its
 // plan (a cabinet takes its place in the floor's cabinet list); the plan
 // deletes what its lists hold, so it must not also hold it as an annotation.
