@@ -7,6 +7,11 @@
 // BM_WriteReadDocument/N: the anchor: the source document written with the
 //   plan writer into memory and read back whole, as a plan file's bytes are.
 // The goal: the copy and paste within 1.5 times the anchor.
+//
+// Each figure runs a fixed number of times, so that a whole process of one
+// figure can be timed beside the process of its anchor:
+//   farm-bench --vs "bench_CopyPasteBench --benchmark_filter=BM_WriteReadDocument/10000/"
+//     -- bench_CopyPasteBench --benchmark_filter=BM_CopyPasteWalls/10000/
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -121,7 +126,7 @@ void BM_WriteReadDocument(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CopyPasteWalls)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteReadDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPasteWalls)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteReadDocument)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

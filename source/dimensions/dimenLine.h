@@ -464,6 +464,9 @@ public:
     // other line normalizes its marks (normalizeMarks).
     using lobject::update;
     int32_t update(int32_t flags) override;
+    // Once pasted where it lands: the line measures again and its marks
+    // follow.
+    void afterPaste() { rebuild(); }
     bool followsEnds() const;
     // Those lines: the line with slashes at its ends, extension
     // lines back to the measured points and the length written above it.

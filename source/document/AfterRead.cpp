@@ -758,8 +758,11 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
     if (version < kVersionFasciaKeptValid) {
         info.clearFasciaValid();
     }
-    // The document-wide rebuild.
-    BuildRoofFloorsCeilings(getRebuildFlags(), true);
+    // The document-wide rebuild; objects on their way through the clipboard
+    // are rebuilt in the plan they are pasted into.
+    if ((mDocFlags & kClipboardDocumentFlag) == 0) {
+        BuildRoofFloorsCeilings(getRebuildFlags(), true);
+    }
     progressTo(progress, 124);
     // The document is as read: no changes, and an undo snapshot to come.
     mUnsavedChanges = 0;

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "cad/CadRect.h"
 #include "document/Document.h"
+#include "foundation/BoundingBox.h"
 #include "document/basePlan.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyData.h"
@@ -30,11 +32,60 @@ CopyManager::~CopyManager() = default;
 
 void CopyManager::closeDown()
 {
+    mCopyData.reset();
     // The copy stays with the system clipboard after the program ends.
     if (!mClosedDown) {
         ClipboardAccess::getInstance().flush();
     }
     mClosedDown = true;
+}
+
+bool CopyManager::holdsPayload() const
+{
+    return mCopyData != nullptr && mCopyData->hasData();
+}
+
+bool CopyManager::createPayload(int32_t kind)
+{
+    if (holdsPayload()) {
+        return true;
+    }
+    // HTML has no payload: choosing it pastes nothing.
+    mCopyData = createCopyData(kind != kClipUnknown ? kind : getPasteKind());
+    return mCopyData != nullptr;
+}
+
+bool CopyManager::readClipboard(int32_t kind)
+{
+    if (holdsPayload()) {
+        return true;
+    }
+    mCopyData.reset();
+    if (!createPayload(kind)) {
+        return false;
+    }
+    mCopyData->readFromClipboard();
+    return mCopyData->hasData();
+}
+
+std::unique_ptr<CadRect> CopyManager::pasteExtent()
+{
+    const ScopedWaitCursorDisable waitCursor;
+    if (mClosedDown || !readClipboard(kClipUnknown)) {
+        return nullptr;
+    }
+    BoundingBox bounds(0);
+    mCopyData->getBounds(bounds);
+    if (!bounds.isValid()) {
+        return nullptr;
+    }
+    // The axis runs up the middle of the content, from its lowest to its
+    // highest point; a flat content has an axis of no length, still upward.
+    const double middle = (bounds.minX + bounds.maxX) / 2.0;
+    auto extent = std::make_unique<CadRect>();
+    extent->setAxis(pvector(Location2(middle, bounds.minY), Vector2(0.0, 1.0, bounds.maxY - bounds.minY)));
+    extent->setWidth(bounds.maxX - bounds.minX);
+    return extent;
 }
 
 void CopyManager::clear()
@@ -60,6 +111,8 @@ bool CopyManager::canCopy(const edit* controller)
 bool CopyManager::copy(edit& controller)
 {
     postPasteStateChanged();
+    // A payload held for a paste is of the clipboard's old content.
+    mCopyData.reset();
     if (mClosedDown) {
         return false;
     }
@@ -103,20 +156,23 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         return false;
     }
     const ScopedWaitCursorDisable waitCursor;
+    // Held in place: the objects keep their copied coordinates.
     if (mPasteWithoutClick) {
+        if (info.clickPoint) {
+            info.moveOffset = Location2(0.0, 0.0);
+        }
+        info.hitOffset = Location3(0.0, 0.0, 0.0);
         info.clickPoint.reset();
         info.hitPoint.reset();
     }
-    const int32_t kind = info.kind != kClipUnknown ? info.kind : getPasteKind();
-    // HTML has no payload: choosing it pastes nothing.
-    std::unique_ptr<CopyDataBase> payload = createCopyData(kind);
-    if (!payload) {
+    // A payload held since pasteExtent is pasted as it is, whatever kind
+    // the request names; after the paste it is gone, and the next paste
+    // reads the clipboard again.
+    if (!readClipboard(info.kind)) {
+        mCopyData.reset();
         return false;
     }
-    payload->readFromClipboard();
-    if (!payload->hasData()) {
-        return false;
-    }
+    const std::unique_ptr<CopyDataBase> payload = std::move(mCopyData);
     info.copiedFrom = mSourceDocument;
     std::vector<lobject*> made;
     const bool ok = payload->paste(info, made);

@@ -16,6 +16,8 @@
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
+class CadRect;
+class CopyDataBase;
 class Document;
 class TovelView;
 class basePlan;
@@ -31,6 +33,13 @@ struct pasteInfo {
     std::optional<Location2> clickPoint;
     // The model point under the click (a picked face in 3D views).
     std::optional<Location3> hitPoint;
+    // From the reference point to the click (in plan units) and to the hit
+    // point (z always 0): set by the paste from the points, or preset to
+    // nothing for a paste that keeps the copied place.
+    std::optional<Location2> moveOffset;
+    std::optional<Location3> hitOffset;
+    // The centre of the bounds of the objects pasted, z 0.
+    Location3 referencePoint;
     // The plan the objects join; none: nothing is pasted.
     basePlan* destPlan = nullptr;
     // The plan of a picked face's object, when there is one.
@@ -92,6 +101,13 @@ public:
     uint32_t getContentStamp() const { return mStamp; }
     // Empties the clipboard.
     void clear();
+    // A rectangle covering what the clipboard holds, centred where a paste
+    // of it moves nothing (its position is the paste's reference point);
+    // null when nothing can be pasted. The payload read for it stays held
+    // for the paste that follows.
+    std::unique_ptr<CadRect> pasteExtent();
+    // Whether a payload read from the clipboard is held for the next paste.
+    bool holdsPayload() const;
     // While set, a paste keeps the objects where they were copied, whatever
     // point the request names (Paste Hold Position).
     bool isPastingWithoutClick() const { return mPasteWithoutClick; }
@@ -104,6 +120,15 @@ public:
 private:
     CopyManager();
     ~CopyManager();
+    // Makes the payload of the kind (the best one for 0) unless one holding
+    // data is kept; false when the kind has no payload.
+    bool createPayload(int32_t kind);
+    // The held payload, read from the clipboard unless it already holds
+    // data; false when it holds nothing afterwards.
+    bool readClipboard(int32_t kind);
+    // The payload of one operation; null between operations, except after
+    // pasteExtent until the paste that follows.
+    std::unique_ptr<CopyDataBase> mCopyData;
     bool mClosedDown = false;
     bool mPasteWithoutClick = false;
     int32_t mPreparedKind = 0;

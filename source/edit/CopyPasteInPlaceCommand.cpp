@@ -1,5 +1,8 @@
 #include "edit/CopyPasteInPlaceCommand.h"
 
+#include <memory>
+
+#include "cad/CadRect.h"
 #include "document/basePlan.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
@@ -17,6 +20,13 @@ bool pasteInPlace(edit& controller)
     if (info.destPlan == nullptr) {
         return false;
     }
+    // The content's extent stands where it was copied: its position is the
+    // click, and the paste holds the place.
+    const std::unique_ptr<CadRect> extent = manager.pasteExtent();
+    if (!extent) {
+        return false;
+    }
+    info.clickPoint = extent->getPosition();
     const bool was = manager.isPastingWithoutClick();
     manager.setPastingWithoutClick(true);
     std::vector<lobject*> pasted;

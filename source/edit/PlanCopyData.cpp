@@ -1,10 +1,12 @@
 #include "edit/PlanCopyData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "cabinets/cabinet.h"
@@ -16,13 +18,15 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "dimensions/dimenLine.h"
+#include "cad/ExtrusionPolyLine.h"
+#include "view3d/viewScene.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
 #include "edit/FreePlanObject.h"
 #include "edit/PasteAllowedBehaviorsVisitor.h"
 #include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
-#include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Group.h"
 #include "images/bmpBox.h"
@@ -37,19 +41,21 @@
 #include "text/TextBox.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
+#include "wall/wallCorner.h"
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "images/BillBoard.h"
+#include "model/managedObject.h"
+#include "model/LayerObject.h"
+#include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "draw/lineStyleList.h"
+#include "model/idManager.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
 
 namespace {
-// Frees objects read for a paste that cannot go on.
-void deleteAll(std::vector<lobject*>& objects)
-{
-    for (lobject* object : objects) {
-        if (!isNullObject(object)) {
-            delete object;
-        }
-    }
-    objects.clear();
-}
-
 // Whether the object joined a list of the plan's own as it was told its
 // plan (a cabinet takes its place in the floor's cabinet list); the plan
 // deletes what its lists hold, so it must not also hold it as an annotation.
@@ -195,6 +201,88 @@ bool isPasteableInto(const lobject& object, basePlan& target)
     return document == nullptr || !document->isLayout() || dynamic_cast<const CADObject*>(&object) != nullptr;
 }
 
+// The plan that receives what is pasted into a sheet: a floor plan or
+// another sheet itself, a 3D view the floor it shows.
+basePlan* receivingPlan(basePlan* sheet)
+{
+    if (sheet != nullptr && dynamic_cast<viewScene*>(sheet) != nullptr) {
+        return sheet->getPlanPtr();
+    }
+    return sheet;
+}
+
+// Objects that stand at a point in space (cabinets, fixtures, counter tops
+// and other extruded shapes) are placed by the point hit in 3D; the others
+// by the point clicked in the plan.
+bool isPlacedIn3D(const lobject& object)
+{
+    return dynamic_cast<const cabinet*>(&object) != nullptr || dynamic_cast<const ExtrusionPolyLine*>(&object) != nullptr;
+}
+
+// Whether the object may be pasted as the request asks: the plan takes it,
+// the request's view shows it, and the request says where it goes (a point
+// in 3D for what stands in space, a plan point for the rest).
+bool isPasteable(const pasteInfo& info, const lobject& object, bool hasMove, bool hasHit)
+{
+    if (info.destPlan == nullptr || !PasteAllowedBehaviorsVisitor::canStandAlone(object) ||
+        !isPasteableInto(object, *info.destPlan)) {
+        return false;
+    }
+    if (info.view != nullptr && !object.isVisibleIn(*info.view)) {
+        return false;
+    }
+    return isPlacedIn3D(object) ? hasHit : hasMove;
+}
+
+std::vector<lobject*> withHeldObjects(const std::vector<lobject*>& objects);
+
+// The layers the objects (with every object they hold) are on that the
+// destination's layers lack come
+// along from the document the objects were in, each with its line style
+// found or added in the destination's list.
+void carryLayers(const std::vector<lobject*>& everyObject, Document& from, Document& to)
+{
+    genPlanInfo* fromInfo = from.getGenInfo();
+    genPlanInfo* toInfo = to.getGenInfo();
+    if (&from == &to || fromInfo == nullptr || toInfo == nullptr) {
+        return;
+    }
+    const std::shared_ptr<layerSet> source = from.getLayerGroup().getLayerSet();
+    if (!source || !to.getLayerGroup().getLayerSet()) {
+        return;
+    }
+    for (const lobject* object : everyObject) {
+        const auto* layered = dynamic_cast<const LayerObject*>(object);
+        if (layered == nullptr) {
+            continue;
+        }
+        const LayerID id = layered->getEffectiveLayerId();
+        if (to.getLayerGroup().getLayerSet()->contains(id) || !source->contains(id)) {
+            continue;
+        }
+        const std::shared_ptr<const layerSpec> entry = source->getLayerConst(id);
+        MainLayerGroup& layers = to.getMainLayerGroup();
+        layers.addLayerCopyToAllSets(id, *entry);
+        const lineStyleList& fromStyles = fromInfo->getLineStyles();
+        if (fromStyles.empty()) {
+            continue;
+        }
+        // The entry names its style by its place in the destination's list.
+        const uint16_t style = toInfo->getLineStyles().addLineStyle(fromStyles.getLineStyle(entry->getLineStyle()));
+        for (const auto& named : layers.getRegistry()) {
+            if (named.second && named.second->contains(id)) {
+                named.second->getLayer(id)->setLineStyle(style);
+            }
+        }
+        if (const std::shared_ptr<layerSet> current = layers.getLayerSet(); current && current->contains(id)) {
+            current->getLayer(id)->setLineStyle(style);
+        }
+    }
+}
+
+// Below this length an offset moves nothing.
+constexpr double kLeastPasteOffset = 1.1920928955078125e-07;
+
 // Keeps the objects the test accepts, in order; the others are left out
 // (into the list when one is given) and the user is told their kinds, each
 // once, sorted. Whether any was left out.
@@ -252,11 +340,21 @@ constexpr int kFreeObjectLeftOut = 272032176;
 // the angle between that wall and the way they faced. Only when every pasted
 // object is one and all faced the same way; each object then takes its own
 // direction from the wall it is put into.
-void alignFreeObjectsToWall(const std::vector<lobject*>& objects, basePlan& target, const pasteInfo& info,
-                            const Location3& reference)
+void alignFreeObjectsToWall(const std::vector<lobject*>& objects, basePlan& target, basePlan* surface,
+                            const pasteInfo& info, const Location3& reference)
 {
-    plan* floor = target.getPlanPtr();
-    if (objects.empty() || floor == nullptr || !info.clickPoint) {
+    // The wall is looked for about the point hit on a surface, else about
+    // the click.
+    plan* floor = nullptr;
+    std::optional<Location2> anchor;
+    if (surface != nullptr && info.hitPoint) {
+        floor = surface->getPlanPtr();
+        anchor = Location2(info.hitPoint->x, info.hitPoint->y);
+    } else if (info.clickPoint) {
+        floor = target.getPlanPtr();
+        anchor = *info.clickPoint;
+    }
+    if (objects.empty() || floor == nullptr || !anchor) {
         return;
     }
     std::vector<FreePlanObject*> wrapped;
@@ -274,7 +372,7 @@ void alignFreeObjectsToWall(const std::vector<lobject*>& objects, basePlan& targ
             return;
         }
     }
-    Wall* wall = floor->findNearestWall(*info.clickPoint, plan::WallFilter(), false);
+    Wall* wall = floor->findNearestWall(*anchor, plan::WallFilter(), false);
     if (wall == nullptr) {
         return;
     }
@@ -406,6 +504,179 @@ void removeMemberObjects(std::vector<lobject*>& objects)
     objects = std::move(result);
 }
 
+
+namespace {
+
+// Every object the objects hold, themselves first: members (a wall's doors
+// and windows, a group's members, a cabinet's symbols) and what a free
+// wrapper holds, each once.
+std::vector<lobject*> withHeldObjects(const std::vector<lobject*>& objects)
+{
+    std::vector<lobject*> all;
+    std::unordered_set<const lobject*> seen;
+    std::vector<lobject*> pending(objects.rbegin(), objects.rend());
+    std::vector<lobject*> members;
+    while (!pending.empty()) {
+        lobject* object = pending.back();
+        pending.pop_back();
+        if (object == nullptr || isNullObject(object) || !seen.insert(object).second) {
+            continue;
+        }
+        all.push_back(object);
+        members.clear();
+        object->collectMembers(members);
+        if (auto* free = dynamic_cast<FreePlanObject*>(object); free != nullptr && free->getHeldObject() != nullptr) {
+            members.push_back(free->getHeldObject());
+        }
+        if (const auto* group = dynamic_cast<const Group*>(object)) {
+            members.insert(members.end(), group->getMembers().begin(), group->getMembers().end());
+        }
+        if (const auto* box = dynamic_cast<const cabinet*>(object)) {
+            std::vector<baseSymbol*> symbols;
+            box->collectHeldSymbols(symbols);
+            members.insert(members.end(), symbols.begin(), symbols.end());
+        }
+        pending.insert(pending.end(), members.rbegin(), members.rend());
+    }
+    return all;
+}
+
+template <class T>
+void unlistFromSlots(SparsePtrArray<T*>& slots, const std::unordered_set<const lobject*>& gone)
+{
+    for (int32_t i = slots.size() - 1; i >= 0; --i) {
+        if (T* entry = slots.getAt(i); entry != nullptr && gone.count(entry) != 0) {
+            slots.setAt(i, nullptr);
+        }
+    }
+}
+
+template <class T>
+void unlistFromVector(std::vector<T*>& list, const std::unordered_set<const lobject*>& gone)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [&gone](T* entry) { return gone.count(entry) != 0; }),
+               list.end());
+}
+
+// Takes the objects out of the floor's lists without deleting them: the
+// floor no longer holds them, whoever does.
+void unlistFrom(plan& floor, const std::unordered_set<const lobject*>& gone)
+{
+    if (gone.empty()) {
+        return;
+    }
+    unlistFromSlots(floor.getWalls(), gone);
+    unlistFromSlots(floor.getCabinets(), gone);
+    unlistFromSlots(floor.getRooms(), gone);
+    unlistFromSlots(floor.getPlatforms(), gone);
+    unlistFromSlots(floor.getWallCorners(), gone);
+    unlistFromSlots(floor.getCadDetails(), gone);
+    unlistFromSlots(floor.getPicture().getObjectList(), gone);
+    unlistFromVector(floor.getAnnotationList(), gone);
+    unlistFromVector(floor.getDimensionList(), gone);
+    unlistFromVector(floor.getElectricals(), gone);
+    unlistFromVector(floor.getBillboards(), gone);
+    unlistFromVector(floor.getFreeObjects(), gone);
+}
+
+// Objects of the edited plan listed on the payload's floor while it is
+// written: the writer takes them as they stand, so a copy costs one write
+// and nothing is cloned. They leave the payload's lists on every way out.
+class LentObjects {
+public:
+    LentObjects(basePlan& source, plan& floor) : mFloor(floor)
+    {
+        // Which of its lists the source keeps each object in: the payload
+        // keeps it in the same one.
+        auto note = [this](const auto& list, ListKind kind) {
+            for (const auto* entry : list) {
+                if (entry != nullptr) {
+                    mSourceList.emplace(entry, kind);
+                }
+            }
+        };
+        note(source.getAnnotationList(), ListKind::annotation);
+        note(source.getDimensionList(), ListKind::dimension);
+        if (plan* sourceFloor = source.getPlanPtr(); sourceFloor != nullptr && sourceFloor == &source) {
+            note(sourceFloor->getElectricals(), ListKind::electrical);
+            note(sourceFloor->getBillboards(), ListKind::billboard);
+            note(sourceFloor->getPlatforms().getSlots(), ListKind::platform);
+            note(sourceFloor->getWallCorners().getSlots(), ListKind::wallCorner);
+            note(sourceFloor->getPicture().getObjectList().getSlots(), ListKind::drawing);
+        }
+    }
+    ~LentObjects() { unlistFrom(mFloor, mLent); }
+    LentObjects(const LentObjects&) = delete;
+    LentObjects& operator=(const LentObjects&) = delete;
+
+    // Lists the object on the payload's floor as its own floor lists it;
+    // false when it is kept where the payload has no such list.
+    bool lend(lobject& object)
+    {
+        if (auto* wall = dynamic_cast<Wall*>(&object)) {
+            return put(mFloor.getWalls(), wall);
+        }
+        if (auto* box = dynamic_cast<cabinet*>(&object); box != nullptr && box->isListedInFloor()) {
+            return put(mFloor.getCabinets(), box);
+        }
+        const auto found = mSourceList.find(&object);
+        if (found == mSourceList.end()) {
+            return false;
+        }
+        switch (found->second) {
+        case ListKind::annotation:
+            mFloor.getAnnotationList().push_back(&object);
+            break;
+        case ListKind::dimension:
+            mFloor.getDimensionList().push_back(&object);
+            break;
+        case ListKind::electrical:
+            return put(mFloor.getElectricals(), dynamic_cast<Electrical*>(&object));
+        case ListKind::billboard:
+            return put(mFloor.getBillboards(), dynamic_cast<BillBoard*>(&object));
+        case ListKind::platform:
+            return put(mFloor.getPlatforms(), dynamic_cast<platForm*>(&object));
+        case ListKind::wallCorner:
+            return put(mFloor.getWallCorners(), dynamic_cast<wallCorner*>(&object));
+        case ListKind::drawing:
+            return put(mFloor.getPicture().getObjectList(), &object);
+        }
+        mLent.insert(&object);
+        return true;
+    }
+
+private:
+    enum class ListKind { annotation, dimension, electrical, billboard, platform, wallCorner, drawing };
+
+    template <class T>
+    bool put(SparsePtrArray<T*>& slots, T* object)
+    {
+        if (object == nullptr) {
+            return false;
+        }
+        slots.setAt(slots.getFirstFree(), object);
+        mLent.insert(object);
+        return true;
+    }
+
+    template <class T>
+    bool put(std::vector<T*>& list, T* object)
+    {
+        if (object == nullptr) {
+            return false;
+        }
+        list.push_back(object);
+        mLent.insert(object);
+        return true;
+    }
+
+    plan& mFloor;
+    std::unordered_map<const lobject*, ListKind> mSourceList;
+    std::unordered_set<const lobject*> mLent;
+};
+
+} // namespace
+
 PlanCopyData::PlanCopyData() = default;
 
 PlanCopyData::~PlanCopyData()
@@ -432,6 +703,8 @@ void PlanCopyData::reset()
     if (mDocument->getFloorPlan(1) == nullptr) {
         mDocument->setFloorPlan(1, std::make_unique<plan>(mDocument.get()));
     }
+    // The payload carries no rooms: they are made again where it is pasted.
+    mDocument->getFloorPlan(1)->setRoomsDirty(0);
 }
 
 plan* PlanCopyData::getFloor() const
@@ -551,14 +824,36 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
     if (document.getGenInfo() != nullptr) {
         held.getGenInfo()->getMaterialTable().assign(document.getGenInfo()->getMaterialTable());
     }
-    std::vector<lobject*> copies = recordCopies(written, symbolHolders(written));
+    carryLayers(withHeldObjects(written), document, held);
+    // The objects the payload's floor can list as the edited plan lists them
+    // are written as they stand; a door or window copied without its wall,
+    // and whatever the payload has no list for, travel as copies of their
+    // own (a copy of a free object is wrapped with its place).
+    basePlan* sourcePlan = written.front()->getBasePlanPtr();
+    std::optional<LentObjects> lent;
+    if (sourcePlan != nullptr) {
+        lent.emplace(*sourcePlan, floor);
+    }
+    std::vector<lobject*> copied;
+    size_t lentCount = 0;
+    for (lobject* object : written) {
+        if (!object->canPlaceIn(&floor)) {
+            continue;
+        }
+        if (!object->canBeFree() && object->getBasePlanPtr() == sourcePlan && lent && lent->lend(*object)) {
+            ++lentCount;
+            continue;
+        }
+        copied.push_back(object);
+    }
+    std::vector<lobject*> copies = recordCopies(copied, symbolHolders(copied));
     for (cabinet* box : symbolHolders(copies)) {
         box->dropRecordedMaterials();
     }
     joinCarrier(symbolHolders(copies), held);
     // A door or window copied without its wall travels as a free object of
     // the payload's floor, at the place and facing the way it stood.
-    const bool framesKnown = copies.size() == written.size();
+    const bool framesKnown = copies.size() == copied.size();
     size_t kept = 0;
     size_t freed = 0;
     for (size_t i = 0; i < copies.size(); ++i) {
@@ -568,7 +863,7 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
             continue;
         }
         if (object->canBeFree() && !object->isInOwner()) {
-            const segment3 frame = framesKnown ? freeFrameOf(*written[i]) : freeFrameOf(*object);
+            const segment3 frame = framesKnown ? freeFrameOf(*copied[i]) : freeFrameOf(*object);
             if (floor.addFreeObject(object, frame) != nullptr) {
                 ++freed;
                 continue;
@@ -578,7 +873,7 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
         copies[kept++] = object;
     }
     copies.resize(kept);
-    if (copies.empty() && freed == 0) {
+    if (copies.empty() && freed == 0 && lentCount == 0) {
         return false;
     }
     addPastedToPlan(floor, copies);
@@ -592,7 +887,12 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
         // stores.
         addSingleObjectFormats(written.size() == 1 ? *written.front() : *travelling.front(), mSingleFormats);
     }
-    return putOnClipboard();
+    const bool put = putOnClipboard();
+    // The lent objects go back to their own plan alone; the clipboard holds
+    // the copy.
+    lent.reset();
+    clear();
+    return put;
 }
 
 bool PlanCopyData::putOnClipboard()
@@ -639,63 +939,106 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         return false;
     }
     Document& carrier = *getDocument();
-    std::vector<lobject*> read;
-    try {
-        read = recordCopies(travelling, symbolHolders(travelling));
-    } catch (const VixException& exception) {
-        deleteAll(read);
-        exception.report();
-        info.messageShown = true;
-        return false;
-    } catch (const baseIOStream::exception&) {
-        deleteAll(read);
+    basePlan* receiving = receivingPlan(info.destPlan);
+    if (receiving == nullptr) {
         return false;
     }
-    if (read.empty()) {
-        return false;
+    basePlan& target = *receiving;
+    basePlan* surface = receivingPlan(info.facePlan);
+    // A click in a plan is a point in space too, on the floor; in a 3D view
+    // only the point hit on a surface is.
+    if (info.clickPoint && !info.hitPoint && dynamic_cast<viewScene*>(info.destPlan) == nullptr) {
+        info.hitPoint = Location3(info.clickPoint->x, info.clickPoint->y, 0.0);
     }
-    joinCarrier(symbolHolders(read), carrier);
-    basePlan& target = *info.destPlan;
+    // A request that names no point and no offset keeps the copied place.
+    if (!info.clickPoint && !info.hitPoint && !info.moveOffset && !info.hitOffset) {
+        info.moveOffset = Location2(0.0, 0.0);
+        info.hitOffset = Location3(0.0, 0.0, 0.0);
+    }
+    const bool hasMove = info.clickPoint.has_value() || info.moveOffset.has_value();
+    const bool hasHit = info.hitPoint.has_value() || info.hitOffset.has_value();
     // An object the plan refuses (a second terrain the user keeps out, a
-    // plan object on a layout) is dropped before anything joins; the user
-    // is told which kinds were left out, each once.
-    std::vector<lobject*> refused;
-    if (reportLeftOut(read, [&target](const lobject& object) { return isPasteableInto(object, target); }, &refused)) {
+    // plan object on a layout, what the view does not show, what the
+    // request gives no place) stays in the payload and goes with it; the
+    // user is told which kinds were left out, each once.
+    std::vector<lobject*> read = travelling;
+    if (reportLeftOut(read, [&info, hasMove, hasHit](const lobject& object) {
+            return isPasteable(info, object, hasMove, hasHit);
+        })) {
         info.messageShown = true;
     }
-    deleteAll(refused);
     if (read.empty()) {
         return false;
     }
-    // Back in the document they came from, the numbers are right as they
+    // The payload is read for this paste alone: its objects themselves
+    // leave its lists and become the plan's, nothing is copied again.
+    const std::vector<lobject*> held = withHeldObjects(read);
+    {
+        const std::unordered_set<const lobject*> leaving(held.begin(), held.end());
+        carrier.forEachFloor([&leaving](plan& floor) { unlistFrom(floor, leaving); });
+    }
+    // Cabinets carry the materials they use by name into the plan's table;
+    // back in the document they came from the numbers are right as they
     // stand (a table may hold the same material twice).
-    if (target.getDocument() != nullptr && target.getDocument() == info.copiedFrom) {
+    const bool backHome = target.getDocument() != nullptr && target.getDocument() == info.copiedFrom;
+    if (!backHome) {
         for (cabinet* box : symbolHolders(read)) {
-            box->dropRecordedMaterials();
+            if (box->hasNoMaterials()) {
+                box->recordMaterials(nullptr);
+            }
         }
     }
-    // Pasted block instances name the carrier's blocks: they take them
-    // into the plan's document. Back in the source document a block still
-    // at its number is the one copied.
+    // Pasted block instances take the carrier's blocks along into the plan's
+    // document as they join it. Back in the source document a block still at
+    // its number is the one copied: such an instance leaves the carrier
+    // first, and joins the plan naming that block as it stands.
     genPlanInfo* targetInfo = target.getGenInfo();
     for (cadBlockInst* instance : blockInstances(read)) {
-        if (targetInfo == nullptr) {
+        if (!backHome || targetInfo == nullptr || !instance->namesDocumentBlock()) {
             continue;
         }
         const int32_t id = instance->getBlockId();
-        const bool stillThere = target.getDocument() == info.copiedFrom && id >= 0 &&
-                                id < targetInfo->getCadBlocks().size() &&
-                                targetInfo->getCadBlocks().getAt(id) != nullptr;
-        if (!stillThere) {
-            instance->remapBlockToDocument(carrier.getGenInfo(), targetInfo);
+        const bool stillThere =
+            id >= 0 && id < targetInfo->getCadBlocks().size() && targetInfo->getCadBlocks().getAt(id) != nullptr;
+        if (stillThere && instance->hasManager() && &instance->getManager() == &carrier) {
+            instance->releaseIdentity();
         }
     }
+    // The objects take identities of the plan's document; references among
+    // them follow to the new numbers.
+    Document* targetDocument = target.getDocument();
+    if (targetDocument != nullptr) {
+        carryLayers(held, carrier, *targetDocument);
+    }
+    std::optional<RemapGuard> remapping;
+    if (targetDocument != nullptr) {
+        remapping.emplace(targetDocument->getIDManager());
+    }
+    // Each object goes to its floor: what stands in space to the floor of
+    // the surface hit, when there is one, the rest to the view's.
+    const auto floorOf = [&target, surface](const lobject& object) -> basePlan& {
+        return surface != nullptr && isPlacedIn3D(object) ? *surface : target;
+    };
     for (lobject* object : read) {
-        object->initForPlan(&target, &target);
+        basePlan& floor = floorOf(*object);
+        object->initForPlan(&floor, &floor);
         // A cabinet's outline depends on the walls it stands against there.
         if (auto* box = dynamic_cast<cabinet*>(object)) {
             box->update();
         }
+    }
+    if (targetDocument != nullptr) {
+        // Taken afresh: joining the plan may have replaced what an object
+        // holds.
+        for (lobject* object : withHeldObjects(read)) {
+            // Every identity the payload gave, also of objects that do not
+            // count as managed for the edit (plain lines).
+            auto* managed = dynamic_cast<ManagedObject*>(object);
+            if (managed != nullptr && managed->hasManager() && &managed->getManager() == &carrier) {
+                managed->setDocument(*targetDocument);
+            }
+        }
+        remapping->finish();
     }
     // The centre of the copied objects' bounds, as they stand in the plan at
     // their copied place, lands on the paste point.
@@ -703,18 +1046,33 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     for (const lobject* object : read) {
         object->addToBounds(info.view, bounds);
     }
-    const Location3 reference = bounds.isValid()
-                                    ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
-                                    : Location3();
-    const Location3 offset = info.clickPoint ? Location3(info.clickPoint->x - reference.x,
-                                                         info.clickPoint->y - reference.y, 0.0)
-                                             : Location3();
-    alignFreeObjectsToWall(read, target, info, reference);
+    info.referencePoint = bounds.isValid()
+                              ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
+                              : Location3();
+    const Location3& reference = info.referencePoint;
+    if (info.clickPoint) {
+        info.moveOffset = Location2(info.clickPoint->x - reference.x, info.clickPoint->y - reference.y);
+    }
+    if (info.hitPoint) {
+        info.hitOffset = Location3(info.hitPoint->x - reference.x, info.hitPoint->y - reference.y, 0.0);
+    }
+    alignFreeObjectsToWall(read, target, surface, info, reference);
     for (lobject* object : read) {
-        object->move(offset);
+        Location3 offset;
+        if (isPlacedIn3D(*object) && surface != nullptr && info.hitOffset) {
+            offset = *info.hitOffset;
+        } else if (info.moveOffset) {
+            offset = Location3(info.moveOffset->x, info.moveOffset->y, 0.0);
+        } else if (info.hitOffset) {
+            offset = *info.hitOffset;
+        }
+        if (std::hypot(offset.x, offset.y, offset.z) > kLeastPasteOffset) {
+            object->move(offset);
+        }
     }
     unwrapFreeObjects(read);
-    if (plan* floor = target.getPlanPtr(); floor != nullptr) {
+    basePlan* wrappersPlan = surface != nullptr ? surface : &target;
+    if (plan* floor = wrappersPlan->getPlanPtr(); floor != nullptr) {
         floor->clearPendingList();
         floor->deleteFreeObjects();
     }
@@ -723,9 +1081,24 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
         info.messageShown = true;
         return false;
     }
-    addPastedToPlan(target, read);
+    // Each floor's lists are looked through once for all its objects.
+    std::vector<lobject*> toTarget;
+    std::vector<lobject*> toSurface;
+    for (lobject* object : read) {
+        (&floorOf(*object) == &target ? toTarget : toSurface).push_back(object);
+    }
+    addPastedToPlan(target, toTarget);
+    if (!toSurface.empty()) {
+        addPastedToPlan(*surface, toSurface);
+    }
     pasted.insert(pasted.end(), read.begin(), read.end());
     leaveCarrier(symbolHolders(read), carrier);
+    // Dimension lines measure again where they landed.
+    for (lobject* object : read) {
+        if (auto* line = dynamic_cast<dimenLine*>(object)) {
+            line->afterPaste();
+        }
+    }
     // Every pasted cabinet stands against the walls and cabinets where it
     // lands, once all of them are in the plan; one pasted alone first finds
     // its own place at the paste point.

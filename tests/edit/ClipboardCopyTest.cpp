@@ -2,6 +2,7 @@
 // Paste Special lists, the plan bytes a copy puts on the clipboard (a whole
 // plan document), and what a paste makes of them, damaged bytes included.
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "common/ReportWatch.h"
+#include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "text/RichText.h"
 #include "document/genPlanInfo.h"
@@ -32,6 +34,13 @@
 #include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "model/SnapTestSupport.h"
+#include "model/idManager.h"
+#include "model/managedObject.h"
+#include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "draw/lineStyleList.h"
+#include "wall/WallVertex.h"
 #include "shell/TovelView.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/opening.h"
@@ -1224,4 +1233,257 @@ TEST(PlanCopy, ARoomIsLeftOutOfACopyAndNamed)
     const std::vector<lobject*> objects = payload.collectObjects();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_NE(dynamic_cast<Wall*>(objects.front()), nullptr);
+}
+
+namespace {
+
+// Two walls meeting at a corner and a line beside them, all three selected.
+struct CornerAndLine : CabinetWallFloor {
+    TovelView view;
+    Wall* first = nullptr;
+    Wall* second = nullptr;
+    Line* line = nullptr;
+
+    CornerAndLine()
+    {
+        first = wall({0, 0}, {200, 0});
+        second = wall({200, 0}, {200, 100});
+        line = new Line(pvector(Location2(0, 50), Location2(150, 50)));
+        line->initForPlan(floor, nullptr);
+        floor->addObject(line);
+        view.setBasePlanPtr(floor);
+    }
+    bool copyAll()
+    {
+        edit controller(view);
+        controller.selectObjects({first, second, line});
+        return CopyManager::getInstance().copy(controller);
+    }
+};
+
+size_t countIn(const std::vector<lobject*>& list, const lobject* object)
+{
+    return static_cast<size_t>(std::count(list.begin(), list.end(), object));
+}
+
+} // namespace
+
+TEST(PlanCopy, ACopyLeavesTheCopiedObjectsInTheirPlanAsTheyWere)
+{
+    for (const bool refusing : {false, true}) {
+        SCOPED_TRACE(refusing ? "the clipboard refuses" : "the clipboard takes the copy");
+        MemoryClipboardScope scope;
+        CornerAndLine doc;
+        const int32_t firstIndex = doc.first->getPlanIndex();
+        const std::vector<lobject*> objects{doc.first, doc.second, doc.line};
+        std::vector<basePlan*> plansBefore;
+        for (const lobject* object : objects) {
+            plansBefore.push_back(object->getBasePlanPtr());
+        }
+        scope.clipboard().setRefusing(refusing);
+        EXPECT_EQ(doc.copyAll(), !refusing);
+        // The floor's lists hold each object once, where it was, and the
+        // objects still belong to the floor and its document.
+        EXPECT_EQ(wallsOf(*doc.floor), (std::vector<Wall*>{doc.first, doc.second}));
+        EXPECT_EQ(doc.first->getPlanIndex(), firstIndex);
+        EXPECT_EQ(countIn(doc.floor->getAnnotationList(), doc.line), 1u);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            lobject* object = objects[i];
+            EXPECT_EQ(object->getBasePlanPtr(), plansBefore[i]) << object->getTypeName();
+            auto* managed = dynamic_cast<ManagedObject*>(object);
+            ASSERT_NE(managed, nullptr) << object->getTypeName();
+            ASSERT_TRUE(managed->hasManager());
+            EXPECT_EQ(&managed->getManager(), static_cast<managedDocument*>(&doc.document));
+        }
+        // The corner's vertex is still shared and in no table.
+        ASSERT_EQ(doc.first->getVertices().size(), 2u);
+        EXPECT_EQ(doc.first->getVertices()[1], doc.second->getVertices()[0]);
+        EXPECT_EQ(doc.first->getVertices()[1]->getTableIndex(), -1);
+        // The copy can be made again, and the walls still draw their join.
+        if (!refusing) {
+            EXPECT_TRUE(doc.copyAll());
+        }
+    }
+}
+
+TEST(PlanCopy, PastedObjectsBelongToThePlansDocumentAndOutliveTheClipboardsPlan)
+{
+    MemoryClipboardScope scope;
+    auto source = std::make_unique<CornerAndLine>();
+    ASSERT_TRUE(source->copyAll());
+    source.reset();
+    CabinetFloor target;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(500, 500);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 3u);
+    // The payload is gone: what was pasted lives on in the plan, each object
+    // under an identity of the plan's document.
+    const std::vector<Wall*> walls = wallsOf(*target.floor);
+    ASSERT_EQ(walls.size(), 2u);
+    Line* line = nullptr;
+    for (lobject* object : pasted) {
+        if (auto* found = dynamic_cast<Line*>(object)) {
+            line = found;
+        }
+        auto* managed = dynamic_cast<ManagedObject*>(object);
+        ASSERT_NE(managed, nullptr);
+        ASSERT_TRUE(managed->hasManager());
+        EXPECT_EQ(&managed->getManager(), static_cast<managedDocument*>(&target.document));
+        EXPECT_TRUE(target.document.getIDManager().holdsObject(managed->getID(), managed));
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(countIn(target.floor->getAnnotationList(), line), 1u);
+    // Moved by the click together, the corner's walls still meet.
+    ASSERT_EQ(walls[0]->getVertices().size(), 2u);
+    ASSERT_EQ(walls[1]->getVertices().size(), 2u);
+    EXPECT_EQ(walls[0]->getVertices()[1]->getLocation(), walls[1]->getVertices()[0]->getLocation());
+}
+
+TEST(CopyManagerExtent, TheExtentCoversTheContentAndItsPayloadIsKeptForTheNextPasteOnly)
+{
+    MemoryClipboardScope scope;
+    CopyManager& manager = CopyManager::getInstance();
+    // Nothing to paste: no extent, no payload held.
+    EXPECT_EQ(manager.pasteExtent(), nullptr);
+    EXPECT_FALSE(manager.holdsPayload());
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    BoundingBox bounds(0);
+    doc.first->addToBounds(nullptr, bounds);
+    doc.second->addToBounds(nullptr, bounds);
+    ASSERT_TRUE(bounds.isValid());
+    const std::unique_ptr<CadRect> extent = manager.pasteExtent();
+    ASSERT_NE(extent, nullptr);
+    EXPECT_TRUE(manager.holdsPayload());
+    // The axis runs up the middle from the lowest point; the rectangle is
+    // as wide as the content, and stands on the paste's reference point.
+    EXPECT_NEAR(extent->getBox().getStart().x, (bounds.minX + bounds.maxX) / 2.0, 1e-9);
+    EXPECT_NEAR(extent->getBox().getStart().y, bounds.minY, 1e-9);
+    EXPECT_NEAR(extent->getBox().getVector().dx, 0.0, 1e-12);
+    EXPECT_NEAR(extent->getBox().getVector().dy, 1.0, 1e-12);
+    EXPECT_NEAR(extent->getBox().getLength(), bounds.maxY - bounds.minY, 1e-9);
+    EXPECT_NEAR(extent->getWidth(), bounds.maxX - bounds.minX, 1e-9);
+    EXPECT_NEAR(extent->getPosition().x, 100.0, 1e-9);
+    EXPECT_NEAR(extent->getPosition().y, 50.0, 1e-9);
+    // The clipboard changes meanwhile: the held payload is what the next
+    // paste places, and a click on the extent's position moves nothing.
+    scope.clipboard().content() = contentOf({kClipText});
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(doc.pasteAt(extent->getPosition(), pasted));
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(dynamic_cast<Wall*>(pasted[0])->getReferenceLine().getStart(), Location2(0, 0));
+    EXPECT_EQ(dynamic_cast<Wall*>(pasted[1])->getReferenceLine().getEndPoint(ENDV), Location2(200, 100));
+    // After the paste the payload is gone: the next paste reads the
+    // clipboard, which holds no plan objects now.
+    EXPECT_FALSE(manager.holdsPayload());
+    pasted.clear();
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.kind = kClipModelObjects;
+    info.clickPoint = Location2(0, 0);
+    EXPECT_FALSE(manager.paste(info, pasted));
+    EXPECT_TRUE(pasted.empty());
+}
+
+TEST(PlanCopy, WhatStandsInSpaceIsPlacedByThePointHitAndTheRestByTheClick)
+{
+    MemoryClipboardScope scope;
+    CabinetWallFloor doc;
+    TovelView view;
+    view.setBasePlanPtr(doc.floor);
+    cabinet* box = doc.place(cabinet::kBase, Location2(300, 300));
+    ASSERT_NE(box, nullptr);
+    auto* line = new Line(pvector(Location2(0, 50), Location2(100, 50)));
+    line->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(line);
+    {
+        edit controller(view);
+        controller.selectObjects({box, line});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    // In a 3D view a click that hits no surface places the line; the
+    // cabinet, with no point in space to stand at, is left out and named.
+    {
+        viewScene scene(&doc.document, doc.floor);
+        testing_support::ReportWatch watch;
+        pasteInfo info;
+        info.destPlan = &scene;
+        info.clickPoint = Location2(-500, -500);
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        ASSERT_EQ(pasted.size(), 1u);
+        EXPECT_NE(dynamic_cast<Line*>(pasted.front()), nullptr);
+        ASSERT_EQ(watch.countCode(272032181), 1);
+        for (const MessageRecord& record : watch.added()) {
+            if (record.code == 272032181) {
+                EXPECT_NE(record.text.find("\n" + box->getTypeName() + "\n"), std::string::npos) << record.text;
+            }
+        }
+    }
+    // In the plan the click stands on the floor: both go, moved alike.
+    testing_support::ReportWatch watch;
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.clickPoint = Location2(-500, -500);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(watch.countCode(272032181), 0);
+    ASSERT_TRUE(info.moveOffset.has_value());
+    ASSERT_TRUE(info.hitOffset.has_value());
+    EXPECT_NEAR(info.hitOffset->x, info.moveOffset->x, 1e-9);
+    EXPECT_NEAR(info.hitOffset->y, info.moveOffset->y, 1e-9);
+    EXPECT_EQ(info.hitOffset->z, 0.0);
+    EXPECT_NEAR(info.referencePoint.x + info.moveOffset->x, -500.0, 1e-9);
+    EXPECT_NEAR(info.referencePoint.y + info.moveOffset->y, -500.0, 1e-9);
+    const auto* pastedBox = dynamic_cast<cabinet*>(pasted.front()) != nullptr ? dynamic_cast<cabinet*>(pasted.front())
+                                                                              : dynamic_cast<cabinet*>(pasted.back());
+    ASSERT_NE(pastedBox, nullptr);
+    EXPECT_NEAR(pastedBox->getPosition().x - box->getPosition().x, info.moveOffset->x, 1e-6);
+    EXPECT_NEAR(pastedBox->getPosition().y - box->getPosition().y, info.moveOffset->y, 1e-6);
+}
+
+TEST(PlanCopy, ALayerThePlanLacksComesAlongWithThePastedObjects)
+{
+    MemoryClipboardScope scope;
+    auto source = std::make_unique<CornerAndLine>();
+    const LayerID site = source->document.getMainLayerGroup().addLayerToAllSets("Site lines", 3);
+    source->line->assignLayerId(site);
+    ASSERT_EQ(source->line->getEffectiveLayerId(), site);
+    ASSERT_TRUE(source->copyAll());
+    source.reset();
+    CabinetFloor target;
+    ASSERT_FALSE(target.document.getLayerGroup().getLayerSet()->contains(site));
+    const size_t setsBefore = target.document.getMainLayerGroup().getRegistry().size();
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(40, 40);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    Line* line = nullptr;
+    for (lobject* object : pasted) {
+        if (auto* found = dynamic_cast<Line*>(object)) {
+            line = found;
+        }
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getEffectiveLayerId(), site);
+    // Every set of the plan has the layer now, under its name, its line
+    // style one of the plan's own.
+    EXPECT_EQ(target.document.getMainLayerGroup().getRegistry().size(), setsBefore);
+    const std::shared_ptr<layerSet> current = target.document.getLayerGroup().getLayerSet();
+    ASSERT_TRUE(current->contains(site));
+    EXPECT_EQ(current->getLayerConst(site)->getName(), "Site lines");
+    EXPECT_LT(current->getLayerConst(site)->getLineStyle(), target.info->getLineStyles().size());
+    for (const auto& named : target.document.getMainLayerGroup().getRegistry()) {
+        EXPECT_TRUE(named.second->contains(site)) << named.first;
+    }
+    // A second paste finds the layer there and adds none.
+    const size_t layers = current->getSpecs().size();
+    pasted.clear();
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    EXPECT_EQ(target.document.getLayerGroup().getLayerSet()->getSpecs().size(), layers);
 }
