@@ -295,8 +295,7 @@ void dimenLine::recomputeAttachment(size_t mark)
 
 bool dimenLine::followsEnds() const
 {
-    // Automatic lines (kind 0) are still made from their end objects alone.
-    return mKind == kDimenUnset || mKind == kDimenTemporary || kindIsTransient(mKind);
+    return mKind == kDimenTemporary || kindIsTransient(mKind);
 }
 
 int32_t dimenLine::update(int32_t)

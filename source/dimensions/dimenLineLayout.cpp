@@ -361,7 +361,7 @@ bool dimenLine::getTextBoxes(const basePlan* plan, double pixelsPerUnit, size_t 
 
 void dimenLine::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    // The automatic and the edit's own lines have no box of their own yet.
+    // The edit's own lines have no box of their own yet.
     if (followsEnds()) {
         return;
     }

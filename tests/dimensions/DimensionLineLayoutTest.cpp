@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -349,30 +350,37 @@ struct WallScene : draw_test::Scene {
 
 TEST(DimensionLineEditing, ALinePlacedBesideAWallKeepsItsDistanceWhenTheWallMoves)
 {
-    WallScene scene;
-    Wall& wall = scene.addWall({0, 0}, {120, 0});
-    // Running leftwards 36 below the wall: the wall lies on its right.
-    dimenLine line(nullptr, nullptr);
-    line.setPlan(scene.floor);
-    line.setDimensionKind(dimenLine::kDimenManual);
-    line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
-    for (int16_t vertex : {int16_t(1), int16_t(0)}) {
-        dimenMark mark = dimenLine::makeMark(&wall, 1);
-        mark.vertex = vertex;
-        mark.part = int16_t(wall.getCurrentPart());
-        line.getMarks().push_back(mark);
-    }
-    ASSERT_EQ(line.normalizeMarks(), 0);
-    line.chooseReferenceMark();
-    EXPECT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
-    EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
+    // Lines drawn by hand and the automatic ones alike.
+    for (const int16_t kind : {dimenLine::kDimenManual, dimenLine::kDimenUnset}) {
+        SCOPED_TRACE(kind);
+        WallScene scene;
+        Wall& wall = scene.addWall({0, 0}, {120, 0});
+        // Running leftwards 36 below the wall: the wall lies on its right.
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(scene.floor);
+        line.setDimensionKind(kind);
+        line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
+        for (int16_t vertex : {int16_t(1), int16_t(0)}) {
+            dimenMark mark = dimenLine::makeMark(&wall, 1);
+            mark.vertex = vertex;
+            mark.part = int16_t(wall.getCurrentPart());
+            line.getMarks().push_back(mark);
+        }
+        ASSERT_EQ(line.normalizeMarks(), 0);
+        line.chooseReferenceMark();
+        EXPECT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
+        EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
 
-    wall.offsetWall(10.0);
-    ASSERT_NEAR(wall.getEndPoint(0).y, -10.0, 1e-9) << "the wall did not move down";
-    EXPECT_EQ(line.update(0), 0);
-    EXPECT_NEAR(line.getBaseSegment().getStart().y, -46.0, 1e-9);
-    EXPECT_NEAR(line.getMarks()[0].mDistance, 36.0, 1e-9);
-    EXPECT_NEAR(line.getMarks()[1].mDistance, 36.0, 1e-9);
+        wall.offsetWall(10.0);
+        ASSERT_NEAR(wall.getEndPoint(0).y, -10.0, 1e-9) << "the wall did not move down";
+        EXPECT_EQ(line.update(0), 0);
+        EXPECT_NEAR(line.getBaseSegment().getStart().y, -46.0, 1e-9);
+        EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
+        ASSERT_EQ(line.getMarks().size(), 2u);
+        EXPECT_NEAR(line.getMarks()[0].mDistance, 36.0, 1e-9);
+        EXPECT_NEAR(line.getMarks()[1].mDistance, 36.0, 1e-9);
+        EXPECT_EQ(line.getDimensionKind(), kind);
+    }
 }
 
 TEST(DimensionLineMarks, ADragAcrossTwoWallsMarksBothAndMeasuresBetweenThem)
@@ -522,8 +530,13 @@ uint8_t strokedStyle(bool symmetric)
 TEST(DimensionLineDrawing, ASymmetricTerminatorIsDrawnOnceAtAnInnerMarkAnArrowTwice)
 {
     LayoutPlan p;
-    for (const bool symmetric : {true, false}) {
-        dimenLine line = lineWithMarks(p.floor, {0.0, 50.0, 100.0});
+    // Lines drawn by hand and the automatic ones are drawn alike.
+    for (const auto& [kind, symmetric] : {std::pair{dimenLine::kDimenManual, true},
+                                          std::pair{dimenLine::kDimenManual, false},
+                                          std::pair{dimenLine::kDimenUnset, true},
+                                          std::pair{dimenLine::kDimenUnset, false}}) {
+        SCOPED_TRACE(kind);
+        dimenLine line = lineWithMarks(p.floor, {0.0, 50.0, 100.0}, kind);
         line.mArrowStyle = strokedStyle(symmetric);
         ASSERT_NE(line.mArrowStyle, 0);
         KeepingContext context(4.0);
