@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/EditClock.h"
+#include "edit/EditObjectCopy.h"
 #include "edit/edit.h"
 #include "draw/DrawFixture.h"
 #include "dwg/DWGDirectContext.h"
@@ -631,6 +633,74 @@ struct ToolScene : WallScene {
 };
 
 } // namespace
+
+TEST(ManualDimensionTool, TheGuideRunsOnFromTheLinesEndToThePointerOnlyWhileThePointerLiesBeyondIt)
+{
+    struct Case {
+        Vector2 segment;
+        Vector2 drag;
+        Vector2 direction;
+        bool shown;
+    };
+    const Vector2 east(1.0, 0.0, 10.0);
+    const Vector2 west(-1.0, 0.0, 10.0);
+    const Vector2 north(0.0, 1.0, 10.0);
+    for (const Case& c : {Case{east, east, east, true}, Case{west, east, east, false},
+                          Case{north, east, east, false}, Case{Vector2(1.0, 0.0, 0.0), east, east, false},
+                          // A line turned against the drag: the guide runs back along it.
+                          Case{east, east, west, true}, Case{west, east, west, false},
+                          Case{north, east, west, false}}) {
+        EXPECT_EQ(CreateDimenLineBehavior::guideApplies(c.segment, c.drag, c.direction), c.shown)
+            << c.segment.dx << "," << c.segment.dy << " drag " << c.drag.dx << " line " << c.direction.dx;
+    }
+
+    ToolScene scene;
+    scene.view.setTransform(devTrans());
+    scene.addWall({0, -60}, {0, 60});
+    scene.addWall({120, -60}, {120, 60});
+    CreateDimenLineBehavior& tool = scene.makeTool();
+    const auto guideSegment = [&tool]() -> std::optional<pvector> {
+        const auto* guide = dynamic_cast<const Line*>(tool.getGuide());
+        if (guide == nullptr) {
+            return std::nullopt;
+        }
+        // The guide is drawn as one of the feedback copies, once.
+        const auto& copies = tool.getFeedbackCopies();
+        EXPECT_EQ(std::count_if(copies.begin(), copies.end(),
+                                [guide](const EditObjectCopy& copy) { return copy.getFirst().get() == guide; }),
+                  1);
+        return guide->getPvector();
+    };
+    // Dragged on past the second wall: from the line's end at that wall on
+    // to the pointer.
+    tool.setPoints(Location2(-30, 10), Location2(150, 10));
+    std::unique_ptr<dimenLine> line = tool.buildLine(scene.view);
+    ASSERT_NE(line, nullptr);
+    tool.updateGuide(*line);
+    std::optional<pvector> shown = guideSegment();
+    ASSERT_TRUE(shown.has_value()) << "no guide beyond the line";
+    EXPECT_NEAR(shown->getStart().distanceTo(line->getEndPoint()), 0.0, 1e-9);
+    EXPECT_NEAR(shown->getEndPoint(ENDV).distanceTo(Location2(150, 10)), 0.0, 1e-9);
+    EXPECT_EQ(tool.getFeedbackCopies().size(), 1u);
+
+    // The pointer short of the line's end: no guide, and the last one gone.
+    tool.setPoints(Location2(-30, 10), Location2(100, 10));
+    tool.updateGuide(*line);
+    EXPECT_EQ(tool.getGuide(), nullptr);
+    EXPECT_TRUE(tool.getFeedbackCopies().empty());
+
+    // No line to build: the guide runs from the press to the pointer, and a
+    // step later it is the only one.
+    tool.setPoints(Location2(-30, 10), Location2(60, 10));
+    dimenLine empty = scene.manualLine({-30, 10}, {60, 10});
+    tool.updateGuide(empty);
+    tool.updateGuide(empty);
+    shown = guideSegment();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_NEAR(shown->getStart().distanceTo(Location2(-30, 10)), 0.0, 1e-9);
+    EXPECT_NEAR(shown->getEndPoint(ENDV).distanceTo(Location2(60, 10)), 0.0, 1e-9);
+    EXPECT_EQ(tool.getFeedbackCopies().size(), 1u);
+}
 
 TEST(ManualDimensionTool, ItTurnsTheLineIndicatorsOffWhileItLives)
 {
