@@ -18,6 +18,7 @@
 #include "cad/Line.h"
 #include "dimensions/CreateDimenLineBehavior.h"
 #include "dimensions/DimensionTextLayout.h"
+#include "dimensions/TempDimen.h"
 #include "dimensions/arrowheadPainter.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -552,6 +553,73 @@ TEST(DimensionLineDrawing, ASymmetricTerminatorIsDrawnOnceAtAnInnerMarkAnArrowTw
     }
 }
 
+TEST(DimensionLineDrawing, ATemporaryDimensionIsDrawnAndHitLikeTheOthers)
+{
+    LayoutPlan p;
+    TovelView view;
+    view.setDocument(&p.document);
+    view.setBasePlanPtr(p.floor);
+    TempDimen temporary(view, Location2(0, 0), Location2(100, 0), 12.0, 1, 1);
+    const double pixelsPerUnit = 4.0;
+    KeepingContext context(pixelsPerUnit);
+    temporary.drawObject(context);
+    // Its number at the plan's height, and a terminator at each mark.
+    ASSERT_EQ(context.texts.size(), 1u);
+    EXPECT_NEAR(context.texts[0].size, temporary.getTextHeightFor(pixelsPerUnit, true), 1e-12);
+    EXPECT_GT(context.strokesNear(temporary.getBaseSegment().getStart(), 6.0), 0u);
+    EXPECT_GT(context.strokesNear(temporary.getEndPoint(), 6.0), 0u);
+    // The number is hit where it is laid out, and nowhere else.
+    std::array<Location2, 4> box;
+    std::array<Location2, 4> box2;
+    ASSERT_TRUE(temporary.getTextBoxes(p.floor, pixelsPerUnit, 1, box, box2));
+    Location2 centre(0.0, 0.0);
+    for (const Location2& corner : box) {
+        centre = Location2(centre.x + corner.x / 4.0, centre.y + corner.y / 4.0);
+    }
+    EXPECT_EQ(temporary.hitSegmentText(p.floor, pixelsPerUnit, centre, 0.01), 0);
+    EXPECT_EQ(temporary.hitSegmentText(p.floor, pixelsPerUnit, Location2(50.0, -40.0), 0.01), -1);
+}
+
+namespace {
+
+// A point object an edit's own line can be tied to.
+struct TiedPoint : lobject {
+    explicit TiedPoint(const Location2& at) : mAt(at) {}
+    Location2 getPosition() const override { return mAt; }
+    Location2 mAt;
+};
+
+} // namespace
+
+TEST(DimensionLineDrawing, AnEditsOwnLineFollowsItsEndsAndIsDrawnToWhereTheyNowStand)
+{
+    LayoutPlan p;
+    TiedPoint a(Location2(0, 0));
+    TiedPoint b(Location2(40, 0));
+    for (const int16_t kind : {dimenLine::kDimenTemporary, dimenLine::kDimenTransientA}) {
+        SCOPED_TRACE(kind);
+        b.mAt = Location2(40, 0);
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(p.floor);
+        line.setDimensionKind(kind);
+        line.getMarks().push_back(dimenLine::makeMark(&a, dimenLine::kStartMark));
+        line.getMarks().push_back(dimenLine::makeMark(&b, dimenLine::kEndMark));
+        line.rebuild();
+        ASSERT_NEAR(line.getLength(), 40.0, 1e-9);
+        b.mAt = Location2(90, 0);
+        line.rebuild();
+        EXPECT_NEAR(line.getLength(), 90.0, 1e-9);
+        EXPECT_NEAR(line.getMarks()[0].mPosition, 0.0, 1e-9);
+        EXPECT_NEAR(line.getMarks()[1].mPosition, 90.0, 1e-9);
+        // Drawn as the edit's feedback: out to the moved end.
+        KeepingContext context(1.0);
+        context.setSingleColorMode(true);
+        line.drawObject(context);
+        EXPECT_GT(context.strokesNear(Location2(90, 0), 6.0), 0u) << "no terminator at the moved end";
+        EXPECT_EQ(context.strokesNear(Location2(40, 0), 6.0), 0u) << "a terminator where the end stood";
+    }
+}
+
 TEST(DimensionLineDrawing, NumbersStayAtMostFiftyPixelsHighOnTheScreen)
 {
     LayoutPlan p;
@@ -577,14 +645,24 @@ TEST(DimensionLineDrawing, AnEditsOwnLineNeverPrintsAndALineOfOneMarkDrawsNothin
 {
     LayoutPlan p;
     dimenLine transient = lineWithMarks(p.floor, {0.0, 100.0}, dimenLine::kDimenTransientA);
-    KeepingContext printer(1.0);
-    printer.setPrinting(true);
-    transient.drawObject(printer);
-    EXPECT_TRUE(printer.lines.empty());
-    EXPECT_TRUE(printer.texts.empty());
+    for (const bool singleColour : {false, true}) {
+        KeepingContext printer(1.0);
+        printer.setPrinting(true);
+        printer.setSingleColorMode(singleColour);
+        transient.drawObject(printer);
+        EXPECT_TRUE(printer.lines.empty());
+        EXPECT_TRUE(printer.texts.empty());
+    }
+    // On the screen only as the edit's feedback, in one colour, with its
+    // terminators and its number.
+    KeepingContext plain(1.0);
+    transient.drawObject(plain);
+    EXPECT_TRUE(plain.lines.empty()) << "an edit's own line drawn as part of the plan";
     KeepingContext screen(1.0);
+    screen.setSingleColorMode(true);
     transient.drawObject(screen);
-    EXPECT_FALSE(screen.lines.empty()) << "the edit's feedback is drawn on the screen";
+    EXPECT_FALSE(screen.lines.empty()) << "the edit's feedback is not drawn on the screen";
+    EXPECT_EQ(screen.texts.size(), 1u);
 
     dimenLine lone = lineWithMarks(p.floor, {0.0, 100.0});
     lone.getMarks().pop_back();
