@@ -22,6 +22,7 @@
 #include "dimensions/arrowheadPainter.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/EditClock.h"
@@ -54,6 +55,13 @@ struct LayoutPlan {
     UnitSystemGuard units;
     Document document;
     plan* floor = nullptr;
+};
+
+// A point object a line can be tied to.
+struct TiedPoint : lobject {
+    explicit TiedPoint(const Location2& at) : mAt(at) {}
+    Location2 getPosition() const override { return mAt; }
+    Location2 mAt;
 };
 
 // Every character is one unit wide per unit of height: widths are easy to
@@ -435,6 +443,80 @@ TEST(DimensionLineMarks, PointsCloserThanTheSpacingMakeOneMark)
     }
 }
 
+TEST(DimensionLineMarks, APointBehindTheStartOrPastTheEndIsLeftOutWhenTheNextOneLiesNearerIt)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({0, -60}, {0, 60});
+    struct Case {
+        std::vector<double> xs;
+        std::vector<double> marked;
+    };
+    // The line runs from x = 0 to 100.
+    const std::vector<Case> cases{
+        {{-3.0, 1.0, 50.0, 99.0, 102.0}, {1.0, 50.0, 99.0}},
+        {{-1.0, 5.0, 50.0, 97.0, 100.5}, {-1.0, 5.0, 50.0, 97.0, 100.5}},
+        {{-2.0, 1.0}, {}},
+    };
+    for (const Case& c : cases) {
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(scene.floor);
+        line.setDimensionKind(dimenLine::kDimenManual);
+        line.setBaseSegment(pvector(Location2(0, 0), Location2(100, 0)));
+        for (double x : c.xs) {
+            ASSERT_TRUE(line.addDimensionPointAt(5.0, wall, 5, Location2(x, 0.0)));
+        }
+        EXPECT_EQ(line.marksFromPoints(scene.view, 100.0), !c.marked.empty());
+        std::vector<double> marked;
+        for (const dimenMark& mark : line.getMarks()) {
+            marked.push_back(mark.point.x);
+        }
+        EXPECT_EQ(marked, c.marked) << c.xs.front() << " .. " << c.xs.back();
+    }
+}
+
+TEST(DimensionLineEditing, InACadDrawingALineAlongAnAxisIsLockedToIt)
+{
+    LayoutPlan p;
+    cadPlan drawing(&p.document);
+    struct Case {
+        Location2 to;
+        bool inDrawing;
+        int16_t kind;
+    };
+    for (const Case& c : {Case{{100, 0}, true, dimenLine::kDimenHorizontal},
+                          Case{{-100, 0}, true, dimenLine::kDimenHorizontal},
+                          Case{{0, 100}, true, dimenLine::kDimenVertical},
+                          Case{{70, 70}, true, dimenLine::kDimenManual},
+                          Case{{100, 0}, false, dimenLine::kDimenManual}}) {
+        TiedPoint a(Location2(0, 0));
+        TiedPoint b(c.to);
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(c.inDrawing ? static_cast<basePlan*>(&drawing) : p.floor);
+        line.setDimensionKind(dimenLine::kDimenManual);
+        line.setBaseSegment(pvector(a.mAt, b.mAt));
+        for (TiedPoint* point : {&a, &b}) {
+            dimenMark mark = dimenLine::makeMark(point, 1);
+            mark.mPosition = line.distanceAlong(point->mAt);
+            line.getMarks().push_back(mark);
+        }
+        ASSERT_EQ(line.normalizeMarks(), 0);
+        EXPECT_EQ(line.getDimensionKind(), c.kind) << c.to.x << "," << c.to.y << " in a drawing " << c.inDrawing;
+    }
+    // Kinds of their own keep them.
+    for (const int16_t kind : {dimenLine::kDimenElevationHorizontal, dimenLine::kDimenTransientA}) {
+        TiedPoint a(Location2(0, 0));
+        TiedPoint b(Location2(0, 100));
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(&drawing);
+        line.setDimensionKind(kind);
+        line.setBaseSegment(pvector(a.mAt, b.mAt));
+        line.getMarks().push_back(dimenLine::makeMark(&a, 1));
+        line.getMarks().push_back(dimenLine::makeMark(&b, 1));
+        line.normalizeMarks();
+        EXPECT_EQ(line.getDimensionKind(), kind);
+    }
+}
+
 TEST(ManualDimensionTool, ADragIsLongEnoughByItsLengthOrItsPixels)
 {
     LayoutPlan p;
@@ -579,17 +661,6 @@ TEST(DimensionLineDrawing, ATemporaryDimensionIsDrawnAndHitLikeTheOthers)
     EXPECT_EQ(temporary.hitSegmentText(p.floor, pixelsPerUnit, centre, 0.01), 0);
     EXPECT_EQ(temporary.hitSegmentText(p.floor, pixelsPerUnit, Location2(50.0, -40.0), 0.01), -1);
 }
-
-namespace {
-
-// A point object an edit's own line can be tied to.
-struct TiedPoint : lobject {
-    explicit TiedPoint(const Location2& at) : mAt(at) {}
-    Location2 getPosition() const override { return mAt; }
-    Location2 mAt;
-};
-
-} // namespace
 
 TEST(DimensionLineDrawing, AnEditsOwnLineFollowsItsEndsAndIsDrawnToWhereTheyNowStand)
 {
