@@ -10,12 +10,19 @@
 #include "draw/drawingContext.h"
 #include "foundation/Location3.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/drawTextAlongLine.h"
 #include "foundation/lengthFormat.h"
 #include "foundation/transform.h"
 #include "model/DimensionableInterface.h"
 #include "shell/TovelView.h"
 
 namespace {
+
+// Sizes of the drawn parts, in device pixels: the end slashes, how far the
+// extension lines pass the dimension line, and the text height.
+constexpr double kSlashPixels = 5.0;
+constexpr double kOvershootPixels = 4.0;
+constexpr double kTextPixels = 13.0;
 
 // Where a mark's object puts that mark.
 Location2 markPoint(const dimenMark& mark)
@@ -306,6 +313,59 @@ int32_t dimenLine::update(int32_t)
     }
     // A line the user made reads its marks from what they measure.
     return normalizeMarks();
+}
+
+void dimenLine::drawEndsFeedback(drawingContext& context)
+{
+    const double length = getLength();
+    const double pixel = context.toDeviceLength(1.0);
+    if (!(length > 0.0) || !(pixel > 0.0)) {
+        return;
+    }
+    const double perPixel = 1.0 / pixel;
+    const Vector2& d = mBaseSegment.getVector();
+    const Vector2 normal = getPerpendicular();
+    const Location2 start = mBaseSegment.getStart();
+    const Location2 end = getEndPoint();
+    context.drawLine(start, end);
+    // Extension lines from the measured points to a little past the line.
+    const double side = mExtension >= 0.0 ? 1.0 : -1.0;
+    const double overshoot = side * kOvershootPixels * perPixel;
+    for (const Location2& p : {start, end}) {
+        const Location2 from(p.x - normal.dx * mExtension, p.y - normal.dy * mExtension);
+        const Location2 to(p.x + normal.dx * overshoot, p.y + normal.dy * overshoot);
+        if (mExtension != 0.0) {
+            context.drawLine(from, to);
+        }
+        // A slash at 45 degrees across each end.
+        const double r = kSlashPixels * perPixel * std::sqrt(0.5);
+        const double ax = (d.dx + normal.dx) * r;
+        const double ay = (d.dy + normal.dy) * r;
+        context.drawLine(Location2(p.x - ax, p.y - ay), Location2(p.x + ax, p.y + ay));
+    }
+    const double height = kTextPixels * perPixel;
+    drawTextAlongLine(context, mBaseSegment, length / 2.0, height * 1.2, getLengthText(), height,
+                      context.resolvePenColor(context.getColor()));
+}
+
+bool dimenLine::hitEndsFeedbackText(double pixelsPerUnit, const Location2& point, double tolerance) const
+{
+    const double length = getLength();
+    if (!(length > 0.0) || !(pixelsPerUnit > 0.0) || mMarks.size() < 2) {
+        return false;
+    }
+    // The number drawEndsFeedback writes: centred along the line, its top
+    // edge 1.2 heights to the line's left; turned upright it hangs away from
+    // the line, else back towards it.
+    const double height = kTextPixels / pixelsPerUnit;
+    const Vector2& d = mBaseSegment.getVector();
+    const double side = turnsTextAlongLine(d) ? 1.7 * height : 0.7 * height;
+    const Location2 middle = mBaseSegment.getPointAlong(length / 2.0, STARTV);
+    const Location2 centre(middle.x - d.dy * side, middle.y + d.dx * side);
+    const double width = 0.68 * height * double(getLengthText().size());
+    const double along = (point.x - centre.x) * d.dx + (point.y - centre.y) * d.dy;
+    const double across = (point.x - centre.x) * -d.dy + (point.y - centre.y) * d.dx;
+    return std::fabs(along) <= width / 2.0 + tolerance && std::fabs(across) <= height / 2.0 + tolerance;
 }
 
 Location2 dimenLine::getSegmentTextPoint(size_t a, size_t b) const

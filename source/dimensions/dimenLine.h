@@ -465,6 +465,12 @@ public:
     using lobject::update;
     int32_t update(int32_t flags) override;
     bool followsEnds() const;
+    // A line that follows its ends without marks of its own (a length shown
+    // while an object is edited) is drawn as the measured length alone.
+    bool drawsEndsFeedback() const { return followsEnds() && mMarks.size() < 2; }
+    // Those lines: the line with slashes at its ends, extension
+    // lines back to the measured points and the length written above it.
+    void drawEndsFeedback(drawingContext& context);
     // 1 when the dimension is not drawn as feedback (it measures nothing).
     int32_t markCheck() const { return getLength() > 0.0 ? 0 : 1; }
 
@@ -507,6 +513,9 @@ public:
     // The segment (from 0) whose number is hit nearest; -1 when none is.
     int32_t hitSegmentText(const basePlan* plan, double pixelsPerUnit, const Location2& point,
                            double tolerance) const;
+    // Whether the point lies on the one number of drawEndsFeedback, within
+    // the tolerance.
+    bool hitEndsFeedbackText(double pixelsPerUnit, const Location2& point, double tolerance) const;
     // The line's box: the marks' extent widened by the terminator size
     // (past the end marks too for symmetric terminators), with a view also
     // each mark's extension line and each segment's number boxes; the bare
