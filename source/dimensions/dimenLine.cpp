@@ -348,26 +348,6 @@ void dimenLine::drawEndsFeedback(drawingContext& context)
                       context.resolvePenColor(context.getColor()));
 }
 
-bool dimenLine::hitEndsFeedbackText(double pixelsPerUnit, const Location2& point, double tolerance) const
-{
-    const double length = getLength();
-    if (!(length > 0.0) || !(pixelsPerUnit > 0.0) || mMarks.size() < 2) {
-        return false;
-    }
-    // The number drawEndsFeedback writes: centred along the line, its top
-    // edge 1.2 heights to the line's left; turned upright it hangs away from
-    // the line, else back towards it.
-    const double height = kTextPixels / pixelsPerUnit;
-    const Vector2& d = mBaseSegment.getVector();
-    const double side = turnsTextAlongLine(d) ? 1.7 * height : 0.7 * height;
-    const Location2 middle = mBaseSegment.getPointAlong(length / 2.0, STARTV);
-    const Location2 centre(middle.x - d.dy * side, middle.y + d.dx * side);
-    const double width = 0.68 * height * double(getLengthText().size());
-    const double along = (point.x - centre.x) * d.dx + (point.y - centre.y) * d.dy;
-    const double across = (point.x - centre.x) * -d.dy + (point.y - centre.y) * d.dx;
-    return std::fabs(along) <= width / 2.0 + tolerance && std::fabs(across) <= height / 2.0 + tolerance;
-}
-
 Location2 dimenLine::getSegmentTextPoint(size_t a, size_t b) const
 {
     if (a >= mMarks.size() || b >= mMarks.size()) {

@@ -513,9 +513,6 @@ public:
     // The segment (from 0) whose number is hit nearest; -1 when none is.
     int32_t hitSegmentText(const basePlan* plan, double pixelsPerUnit, const Location2& point,
                            double tolerance) const;
-    // Whether the point lies on the one number of drawEndsFeedback, within
-    // the tolerance.
-    bool hitEndsFeedbackText(double pixelsPerUnit, const Location2& point, double tolerance) const;
     // The line's box: the marks' extent widened by the terminator size
     // (past the end marks too for symmetric terminators), with a view also
     // each mark's extension line and each segment's number boxes; the bare

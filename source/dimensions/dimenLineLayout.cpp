@@ -501,9 +501,6 @@ int32_t dimenLine::hitSegmentText(const basePlan* plan, double pixelsPerUnit, co
                                   double tolerance) const
 {
     const basePlan* own = mPlan != nullptr ? mPlan : plan;
-    if (drawsEndsFeedback()) {
-        return hitEndsFeedbackText(pixelsPerUnit, point, tolerance) ? 0 : -1;
-    }
     int32_t found = -1;
     double best = tolerance;
     for (size_t i = 1; i < mMarks.size(); ++i) {
