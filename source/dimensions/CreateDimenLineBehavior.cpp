@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 
+#include "cad/Line.h"
 #include "dimensions/DimensionBookkeeping.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
+#include "edit/EditObjectCopy.h"
 #include "edit/ToolRegistration.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
@@ -129,7 +131,47 @@ bool CreateDimenLineBehavior::mouseDrag(lobject* copy)
     } else {
         feedback->getMarks().clear();
     }
+    updateGuide(*feedback);
     return true;
+}
+
+bool CreateDimenLineBehavior::guideApplies(const Vector2& segment, const Vector2& drag, const Vector2& direction)
+{
+    constexpr double tolerance = 2.220446e-12;
+    if (!(segment.length > 0.0)) {
+        return false;
+    }
+    if (drag.isSameDirection(direction, tolerance)) {
+        return segment.isSameDirection(direction, tolerance);
+    }
+    // A line turned against the drag: the guide runs back along it.
+    return !segment.isSameDirection(direction, tolerance) && segment.isParallelTo(direction, tolerance);
+}
+
+void CreateDimenLineBehavior::updateGuide(const dimenLine& feedback)
+{
+    // The previous step's guide goes first.
+    if (mGuide != nullptr) {
+        const std::vector<EditObjectCopy>& copies = getFeedbackCopies();
+        if (mGuideSlot < copies.size() && copies[mGuideSlot].getFirst() == mGuide) {
+            truncateFeedbackCopies(mGuideSlot);
+        }
+        mGuide.reset();
+    }
+    pvector guide(mAnchor, mCurrent);
+    if (!feedback.getMarks().empty()) {
+        const Location2 end = feedback.getEndPoint();
+        guide = pvector(end, mCurrent);
+        if (!guideApplies(guide.getVector(), Vector2(mAnchor, mCurrent), feedback.getDirection())) {
+            return;
+        }
+    }
+    if (!(guide.getLength() > 0.0)) {
+        return;
+    }
+    mGuide = std::make_shared<Line>(guide);
+    mGuideSlot = getFeedbackCopies().size();
+    addFeedbackCopy(EditObjectCopy(mGuide));
 }
 
 dimenLine* CreateDimenLineBehavior::findLineToBreak(basePlan& plan, TovelView& view, double& s, double& e) const

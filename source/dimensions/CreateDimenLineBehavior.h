@@ -9,6 +9,7 @@
 
 #include "edit/CreationBehavior.h"
 #include "foundation/Location2.h"
+#include "foundation/Vector2.h"
 
 class TovelView;
 class basePlan;
@@ -50,6 +51,18 @@ public:
     // a drag too short or one that measures nothing.
     bool commit(TovelView& view);
 
+    // The straight guide of the drag, drawn with the feedback: from the end
+    // of the line that would be built on to the pointer, while the pointer
+    // lies straight on beyond that end in the drag's sense; from the press
+    // to the pointer while no line would be built (the feedback has no
+    // marks). It takes the place of the previous step's guide; null when
+    // none is shown.
+    void updateGuide(const dimenLine& feedback);
+    const lobject* getGuide() const { return mGuide.get(); }
+    // Whether the guide segment from the line's end to the pointer shows,
+    // for the drag from the press to the pointer and the line's direction.
+    static bool guideApplies(const Vector2& segment, const Vector2& drag, const Vector2& direction);
+
     void setPoints(const Location2& anchor, const Location2& current)
     {
         mAnchor = anchor;
@@ -62,6 +75,9 @@ private:
 
     Location2 mAnchor;
     Location2 mCurrent;
+    // The guide among the feedback copies, and where it stands in them.
+    std::shared_ptr<lobject> mGuide;
+    size_t mGuideSlot = 0;
     bool mDragging = false;
     bool mSavedStartEndIndicators = false;
 };

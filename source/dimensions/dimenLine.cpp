@@ -253,10 +253,10 @@ void dimenLine::rebuild()
             resolvedFirst = true;
             moved = true;
         } else if (mark.kind == kStartMark) {
-            start = markPoint(mark);
+            start = mark.point = markPoint(mark);
             moved = true;
         } else if (mark.kind == kEndMark) {
-            end = markPoint(mark);
+            end = mark.point = markPoint(mark);
             moved = true;
         }
     }
@@ -266,6 +266,13 @@ void dimenLine::rebuild()
     const pvector measured(start, end);
     const Vector2& d = measured.getVector();
     mBaseSegment = pvector(Location2(start.x - d.dy * mExtension, start.y + d.dx * mExtension), d);
+    // The marks stand where their objects put them along the line as it
+    // now runs: the drawing lays the line out by them.
+    for (dimenMark& mark : mMarks) {
+        if (mark.object != nullptr) {
+            mark.mPosition = distanceAlong(mark.point);
+        }
+    }
 }
 
 double dimenLine::markPosition(const dimenMark& mark) const
@@ -295,8 +302,7 @@ void dimenLine::recomputeAttachment(size_t mark)
 
 bool dimenLine::followsEnds() const
 {
-    // Automatic lines (kind 0) are still made from their end objects alone.
-    return mKind == kDimenUnset || mKind == kDimenTemporary || kindIsTransient(mKind);
+    return mKind == kDimenTemporary || kindIsTransient(mKind);
 }
 
 int32_t dimenLine::update(int32_t)
@@ -340,26 +346,6 @@ void dimenLine::drawEndsFeedback(drawingContext& context)
     const double height = kTextPixels * perPixel;
     drawTextAlongLine(context, mBaseSegment, length / 2.0, height * 1.2, getLengthText(), height,
                       context.resolvePenColor(context.getColor()));
-}
-
-bool dimenLine::hitEndsFeedbackText(double pixelsPerUnit, const Location2& point, double tolerance) const
-{
-    const double length = getLength();
-    if (!(length > 0.0) || !(pixelsPerUnit > 0.0) || mMarks.size() < 2) {
-        return false;
-    }
-    // The number drawEndsFeedback writes: centred along the line, its top
-    // edge 1.2 heights to the line's left; turned upright it hangs away from
-    // the line, else back towards it.
-    const double height = kTextPixels / pixelsPerUnit;
-    const Vector2& d = mBaseSegment.getVector();
-    const double side = turnsTextAlongLine(d) ? 1.7 * height : 0.7 * height;
-    const Location2 middle = mBaseSegment.getPointAlong(length / 2.0, STARTV);
-    const Location2 centre(middle.x - d.dy * side, middle.y + d.dx * side);
-    const double width = 0.68 * height * double(getLengthText().size());
-    const double along = (point.x - centre.x) * d.dx + (point.y - centre.y) * d.dy;
-    const double across = (point.x - centre.x) * -d.dy + (point.y - centre.y) * d.dx;
-    return std::fabs(along) <= width / 2.0 + tolerance && std::fabs(across) <= height / 2.0 + tolerance;
 }
 
 Location2 dimenLine::getSegmentTextPoint(size_t a, size_t b) const

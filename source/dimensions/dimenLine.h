@@ -468,6 +468,9 @@ public:
     // follow.
     void afterPaste() { rebuild(); }
     bool followsEnds() const;
+    // A line that follows its ends without marks of its own (a length shown
+    // while an object is edited) is drawn as the measured length alone.
+    bool drawsEndsFeedback() const { return followsEnds() && mMarks.size() < 2; }
     // Those lines: the line with slashes at its ends, extension
     // lines back to the measured points and the length written above it.
     void drawEndsFeedback(drawingContext& context);
@@ -513,14 +516,10 @@ public:
     // The segment (from 0) whose number is hit nearest; -1 when none is.
     int32_t hitSegmentText(const basePlan* plan, double pixelsPerUnit, const Location2& point,
                            double tolerance) const;
-    // Whether the point lies on the one number an edit's own line shows
-    // (see drawEndsFeedback), within the tolerance.
-    bool hitEndsFeedbackText(double pixelsPerUnit, const Location2& point, double tolerance) const;
     // The line's box: the marks' extent widened by the terminator size
     // (past the end marks too for symmetric terminators), with a view also
     // each mark's extension line and each segment's number boxes; the bare
-    // line without marks. Automatic and edit lines (kinds 0, 2, 5, 6) add
-    // nothing.
+    // line without marks.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // The "Dimension Line Specification" dialog over the selected dimensions.
     int32_t openDialog(edit& context) override;

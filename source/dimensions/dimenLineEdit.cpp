@@ -11,6 +11,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
+#include "document/cadPlan.h"
 #include "document/plan.h"
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
@@ -113,6 +114,15 @@ void dimenLine::reattachMarks()
 int32_t dimenLine::normalizeMarks()
 {
     std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
+    // A line of a CAD drawing that runs along an axis is locked to it.
+    if (dynamic_cast<const cadPlan*>(mPlan) != nullptr && !kindIsAxisLocked(mKind) && !kindIsTransient(mKind)) {
+        const Vector2 d = getDirection();
+        if (std::fabs(d.dx) > 0.999) {
+            mKind = kDimenHorizontal;
+        } else if (std::fabs(d.dy) > 0.999) {
+            mKind = kDimenVertical;
+        }
+    }
     reattachMarks();
     std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
     for (size_t i = 1; i < mMarks.size() && mMarks.size() > 1;) {
@@ -468,6 +478,31 @@ void dimenLine::thinPoints()
     mPoints.resize(mPoints.size() / 2);
 }
 
+namespace {
+
+// The range of the sorted points that make marks: a first point with the
+// next one nearer the line's start lies behind the start and is left out,
+// as a last point with the one before it nearer the end lies past the end.
+// False when fewer than two points are left.
+bool trimPointRange(const dimenLine& line, const std::vector<DimensionPoint>& points, size_t& from, size_t& to)
+{
+    if (to < from + 1) {
+        return false;
+    }
+    const double length = line.getLength();
+    const auto fromStart = [&](size_t i) { return std::fabs(line.distanceAlong(points[i].point)); };
+    const auto fromEnd = [&](size_t i) { return std::fabs(length - line.distanceAlong(points[i].point)); };
+    if (fromStart(from + 1) < fromStart(from)) {
+        ++from;
+    }
+    if (to > from && fromEnd(to - 1) < fromEnd(to)) {
+        --to;
+    }
+    return to > from;
+}
+
+} // namespace
+
 bool dimenLine::marksFromPoints(TovelView& view, double pixelsPerUnit)
 {
     std::vector<DimensionPoint> points = mPoints;
@@ -479,6 +514,17 @@ bool dimenLine::marksFromPoints(TovelView& view, double pixelsPerUnit)
     std::stable_sort(points.begin(), points.end(), [&](const DimensionPoint& a, const DimensionPoint& b) {
         return distanceAlong(a.point) < distanceAlong(b.point);
     });
+    size_t from = 0;
+    size_t to = points.size() - 1;
+    // Lines across a wall's two faces are trimmed once more.
+    const int trims = mKind == kDimenFromMode2 ? 2 : 1;
+    for (int i = 0; i < trims; ++i) {
+        if (!trimPointRange(*this, points, from, to)) {
+            return false;
+        }
+    }
+    points = std::vector<DimensionPoint>(points.begin() + static_cast<std::ptrdiff_t>(from),
+                                         points.begin() + static_cast<std::ptrdiff_t>(to) + 1);
     // Closer marks than this are one: half an inch on thickness lines,
     // else the smaller of about three inches and four pixels.
     double spacing = 0.5 * gRoundUnitsPerInch;

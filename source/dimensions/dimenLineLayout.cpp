@@ -361,10 +361,6 @@ bool dimenLine::getTextBoxes(const basePlan* plan, double pixelsPerUnit, size_t 
 
 void dimenLine::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    // The automatic and the edit's own lines have no box of their own yet.
-    if (followsEnds()) {
-        return;
-    }
     const basePlan* plan = mPlan != nullptr ? mPlan : (view != nullptr ? view->getBasePlanPtr() : nullptr);
     if (mMarks.empty()) {
         box.extendSegment(mBaseSegment);
@@ -505,9 +501,6 @@ int32_t dimenLine::hitSegmentText(const basePlan* plan, double pixelsPerUnit, co
                                   double tolerance) const
 {
     const basePlan* own = mPlan != nullptr ? mPlan : plan;
-    if (followsEnds()) {
-        return hitEndsFeedbackText(pixelsPerUnit, point, tolerance) ? 0 : -1;
-    }
     int32_t found = -1;
     double best = tolerance;
     for (size_t i = 1; i < mMarks.size(); ++i) {
@@ -536,7 +529,7 @@ void dimenLine::drawObject(drawingContext& context)
     if (kindIsTransient(mKind) && context.isPrinting()) {
         return;
     }
-    if (followsEnds()) {
+    if (drawsEndsFeedback()) {
         drawEndsFeedback(context);
         return;
     }

@@ -416,9 +416,10 @@ TEST(PolyLineDimensions, TheEdgesJoinTheDocumentAndLeavingThePlanClearsTheMarksO
     }
     EXPECT_FALSE(dimension->refersTo(edge));
     EXPECT_TRUE(dimension->refersTo(&free));
-    ASSERT_EQ(dimension->getMarks().size(), 2u);
-    EXPECT_EQ(dimension->getMarks()[0].object, nullptr);
-    // The dimension is still drawn from where it stood.
+    // The mark on the gone edge goes with it; the free line's stays.
+    ASSERT_EQ(dimension->getMarks().size(), 1u);
+    EXPECT_EQ(dimension->getMarks()[0].object, &free);
+    // The dimension still stands where it stood.
     EXPECT_GT(dimension->getLength(), 0.0);
     floor.getDimensionList().clear();
     delete dimension;

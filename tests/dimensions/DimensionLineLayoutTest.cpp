@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,12 +18,15 @@
 #include "cad/Line.h"
 #include "dimensions/CreateDimenLineBehavior.h"
 #include "dimensions/DimensionTextLayout.h"
+#include "dimensions/TempDimen.h"
 #include "dimensions/arrowheadPainter.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/EditClock.h"
+#include "edit/EditObjectCopy.h"
 #include "edit/edit.h"
 #include "draw/DrawFixture.h"
 #include "dwg/DWGDirectContext.h"
@@ -50,6 +55,13 @@ struct LayoutPlan {
     UnitSystemGuard units;
     Document document;
     plan* floor = nullptr;
+};
+
+// A point object a line can be tied to.
+struct TiedPoint : lobject {
+    explicit TiedPoint(const Location2& at) : mAt(at) {}
+    Location2 getPosition() const override { return mAt; }
+    Location2 mAt;
 };
 
 // Every character is one unit wide per unit of height: widths are easy to
@@ -349,30 +361,37 @@ struct WallScene : draw_test::Scene {
 
 TEST(DimensionLineEditing, ALinePlacedBesideAWallKeepsItsDistanceWhenTheWallMoves)
 {
-    WallScene scene;
-    Wall& wall = scene.addWall({0, 0}, {120, 0});
-    // Running leftwards 36 below the wall: the wall lies on its right.
-    dimenLine line(nullptr, nullptr);
-    line.setPlan(scene.floor);
-    line.setDimensionKind(dimenLine::kDimenManual);
-    line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
-    for (int16_t vertex : {int16_t(1), int16_t(0)}) {
-        dimenMark mark = dimenLine::makeMark(&wall, 1);
-        mark.vertex = vertex;
-        mark.part = int16_t(wall.getCurrentPart());
-        line.getMarks().push_back(mark);
-    }
-    ASSERT_EQ(line.normalizeMarks(), 0);
-    line.chooseReferenceMark();
-    EXPECT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
-    EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
+    // Lines drawn by hand and the automatic ones alike.
+    for (const int16_t kind : {dimenLine::kDimenManual, dimenLine::kDimenUnset}) {
+        SCOPED_TRACE(kind);
+        WallScene scene;
+        Wall& wall = scene.addWall({0, 0}, {120, 0});
+        // Running leftwards 36 below the wall: the wall lies on its right.
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(scene.floor);
+        line.setDimensionKind(kind);
+        line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
+        for (int16_t vertex : {int16_t(1), int16_t(0)}) {
+            dimenMark mark = dimenLine::makeMark(&wall, 1);
+            mark.vertex = vertex;
+            mark.part = int16_t(wall.getCurrentPart());
+            line.getMarks().push_back(mark);
+        }
+        ASSERT_EQ(line.normalizeMarks(), 0);
+        line.chooseReferenceMark();
+        EXPECT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
+        EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
 
-    wall.offsetWall(10.0);
-    ASSERT_NEAR(wall.getEndPoint(0).y, -10.0, 1e-9) << "the wall did not move down";
-    EXPECT_EQ(line.update(0), 0);
-    EXPECT_NEAR(line.getBaseSegment().getStart().y, -46.0, 1e-9);
-    EXPECT_NEAR(line.getMarks()[0].mDistance, 36.0, 1e-9);
-    EXPECT_NEAR(line.getMarks()[1].mDistance, 36.0, 1e-9);
+        wall.offsetWall(10.0);
+        ASSERT_NEAR(wall.getEndPoint(0).y, -10.0, 1e-9) << "the wall did not move down";
+        EXPECT_EQ(line.update(0), 0);
+        EXPECT_NEAR(line.getBaseSegment().getStart().y, -46.0, 1e-9);
+        EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
+        ASSERT_EQ(line.getMarks().size(), 2u);
+        EXPECT_NEAR(line.getMarks()[0].mDistance, 36.0, 1e-9);
+        EXPECT_NEAR(line.getMarks()[1].mDistance, 36.0, 1e-9);
+        EXPECT_EQ(line.getDimensionKind(), kind);
+    }
 }
 
 TEST(DimensionLineMarks, ADragAcrossTwoWallsMarksBothAndMeasuresBetweenThem)
@@ -421,6 +440,80 @@ TEST(DimensionLineMarks, PointsCloserThanTheSpacingMakeOneMark)
         ASSERT_TRUE(line.marksFromPoints(scene.view, c.pixelsPerUnit));
         EXPECT_EQ(line.getMarks().size(), c.marks) << c.gap << " at " << c.pixelsPerUnit;
         line.setBaseSegment(pvector(Location2(0, 0), Location2(100, 0)));
+    }
+}
+
+TEST(DimensionLineMarks, APointBehindTheStartOrPastTheEndIsLeftOutWhenTheNextOneLiesNearerIt)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({0, -60}, {0, 60});
+    struct Case {
+        std::vector<double> xs;
+        std::vector<double> marked;
+    };
+    // The line runs from x = 0 to 100.
+    const std::vector<Case> cases{
+        {{-3.0, 1.0, 50.0, 99.0, 102.0}, {1.0, 50.0, 99.0}},
+        {{-1.0, 5.0, 50.0, 97.0, 100.5}, {-1.0, 5.0, 50.0, 97.0, 100.5}},
+        {{-2.0, 1.0}, {}},
+    };
+    for (const Case& c : cases) {
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(scene.floor);
+        line.setDimensionKind(dimenLine::kDimenManual);
+        line.setBaseSegment(pvector(Location2(0, 0), Location2(100, 0)));
+        for (double x : c.xs) {
+            ASSERT_TRUE(line.addDimensionPointAt(5.0, wall, 5, Location2(x, 0.0)));
+        }
+        EXPECT_EQ(line.marksFromPoints(scene.view, 100.0), !c.marked.empty());
+        std::vector<double> marked;
+        for (const dimenMark& mark : line.getMarks()) {
+            marked.push_back(mark.point.x);
+        }
+        EXPECT_EQ(marked, c.marked) << c.xs.front() << " .. " << c.xs.back();
+    }
+}
+
+TEST(DimensionLineEditing, InACadDrawingALineAlongAnAxisIsLockedToIt)
+{
+    LayoutPlan p;
+    cadPlan drawing(&p.document);
+    struct Case {
+        Location2 to;
+        bool inDrawing;
+        int16_t kind;
+    };
+    for (const Case& c : {Case{{100, 0}, true, dimenLine::kDimenHorizontal},
+                          Case{{-100, 0}, true, dimenLine::kDimenHorizontal},
+                          Case{{0, 100}, true, dimenLine::kDimenVertical},
+                          Case{{70, 70}, true, dimenLine::kDimenManual},
+                          Case{{100, 0}, false, dimenLine::kDimenManual}}) {
+        TiedPoint a(Location2(0, 0));
+        TiedPoint b(c.to);
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(c.inDrawing ? static_cast<basePlan*>(&drawing) : p.floor);
+        line.setDimensionKind(dimenLine::kDimenManual);
+        line.setBaseSegment(pvector(a.mAt, b.mAt));
+        for (TiedPoint* point : {&a, &b}) {
+            dimenMark mark = dimenLine::makeMark(point, 1);
+            mark.mPosition = line.distanceAlong(point->mAt);
+            line.getMarks().push_back(mark);
+        }
+        ASSERT_EQ(line.normalizeMarks(), 0);
+        EXPECT_EQ(line.getDimensionKind(), c.kind) << c.to.x << "," << c.to.y << " in a drawing " << c.inDrawing;
+    }
+    // Kinds of their own keep them.
+    for (const int16_t kind : {dimenLine::kDimenElevationHorizontal, dimenLine::kDimenTransientA}) {
+        TiedPoint a(Location2(0, 0));
+        TiedPoint b(Location2(0, 100));
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(&drawing);
+        line.setDimensionKind(kind);
+        line.setBaseSegment(pvector(a.mAt, b.mAt));
+        line.getMarks().push_back(dimenLine::makeMark(&a, 1));
+        line.getMarks().push_back(dimenLine::makeMark(&b, 1));
+        line.normalizeMarks();
+        EXPECT_EQ(line.getDimensionKind(), kind);
     }
 }
 
@@ -522,8 +615,13 @@ uint8_t strokedStyle(bool symmetric)
 TEST(DimensionLineDrawing, ASymmetricTerminatorIsDrawnOnceAtAnInnerMarkAnArrowTwice)
 {
     LayoutPlan p;
-    for (const bool symmetric : {true, false}) {
-        dimenLine line = lineWithMarks(p.floor, {0.0, 50.0, 100.0});
+    // Lines drawn by hand and the automatic ones are drawn alike.
+    for (const auto& [kind, symmetric] : {std::pair{dimenLine::kDimenManual, true},
+                                          std::pair{dimenLine::kDimenManual, false},
+                                          std::pair{dimenLine::kDimenUnset, true},
+                                          std::pair{dimenLine::kDimenUnset, false}}) {
+        SCOPED_TRACE(kind);
+        dimenLine line = lineWithMarks(p.floor, {0.0, 50.0, 100.0}, kind);
         line.mArrowStyle = strokedStyle(symmetric);
         ASSERT_NE(line.mArrowStyle, 0);
         KeepingContext context(4.0);
@@ -534,6 +632,62 @@ TEST(DimensionLineDrawing, ASymmetricTerminatorIsDrawnOnceAtAnInnerMarkAnArrowTw
         ASSERT_GT(atStart, 0u) << "no terminator at the first mark";
         EXPECT_EQ(inner, symmetric ? atStart : 2 * atStart) << "style " << int(line.mArrowStyle);
         EXPECT_EQ(context.texts.size(), 2u) << "one number per segment";
+    }
+}
+
+TEST(DimensionLineDrawing, ATemporaryDimensionIsDrawnAndHitLikeTheOthers)
+{
+    LayoutPlan p;
+    TovelView view;
+    view.setDocument(&p.document);
+    view.setBasePlanPtr(p.floor);
+    TempDimen temporary(view, Location2(0, 0), Location2(100, 0), 12.0, 1, 1);
+    const double pixelsPerUnit = 4.0;
+    KeepingContext context(pixelsPerUnit);
+    temporary.drawObject(context);
+    // Its number at the plan's height, and a terminator at each mark.
+    ASSERT_EQ(context.texts.size(), 1u);
+    EXPECT_NEAR(context.texts[0].size, temporary.getTextHeightFor(pixelsPerUnit, true), 1e-12);
+    EXPECT_GT(context.strokesNear(temporary.getBaseSegment().getStart(), 6.0), 0u);
+    EXPECT_GT(context.strokesNear(temporary.getEndPoint(), 6.0), 0u);
+    // The number is hit where it is laid out, and nowhere else.
+    std::array<Location2, 4> box;
+    std::array<Location2, 4> box2;
+    ASSERT_TRUE(temporary.getTextBoxes(p.floor, pixelsPerUnit, 1, box, box2));
+    Location2 centre(0.0, 0.0);
+    for (const Location2& corner : box) {
+        centre = Location2(centre.x + corner.x / 4.0, centre.y + corner.y / 4.0);
+    }
+    EXPECT_EQ(temporary.hitSegmentText(p.floor, pixelsPerUnit, centre, 0.01), 0);
+    EXPECT_EQ(temporary.hitSegmentText(p.floor, pixelsPerUnit, Location2(50.0, -40.0), 0.01), -1);
+}
+
+TEST(DimensionLineDrawing, AnEditsOwnLineFollowsItsEndsAndIsDrawnToWhereTheyNowStand)
+{
+    LayoutPlan p;
+    TiedPoint a(Location2(0, 0));
+    TiedPoint b(Location2(40, 0));
+    for (const int16_t kind : {dimenLine::kDimenTemporary, dimenLine::kDimenTransientA}) {
+        SCOPED_TRACE(kind);
+        b.mAt = Location2(40, 0);
+        dimenLine line(nullptr, nullptr);
+        line.setPlan(p.floor);
+        line.setDimensionKind(kind);
+        line.getMarks().push_back(dimenLine::makeMark(&a, dimenLine::kStartMark));
+        line.getMarks().push_back(dimenLine::makeMark(&b, dimenLine::kEndMark));
+        line.rebuild();
+        ASSERT_NEAR(line.getLength(), 40.0, 1e-9);
+        b.mAt = Location2(90, 0);
+        line.rebuild();
+        EXPECT_NEAR(line.getLength(), 90.0, 1e-9);
+        EXPECT_NEAR(line.getMarks()[0].mPosition, 0.0, 1e-9);
+        EXPECT_NEAR(line.getMarks()[1].mPosition, 90.0, 1e-9);
+        // Drawn as the edit's feedback: out to the moved end.
+        KeepingContext context(1.0);
+        context.setSingleColorMode(true);
+        line.drawObject(context);
+        EXPECT_GT(context.strokesNear(Location2(90, 0), 6.0), 0u) << "no terminator at the moved end";
+        EXPECT_EQ(context.strokesNear(Location2(40, 0), 6.0), 0u) << "a terminator where the end stood";
     }
 }
 
@@ -562,14 +716,24 @@ TEST(DimensionLineDrawing, AnEditsOwnLineNeverPrintsAndALineOfOneMarkDrawsNothin
 {
     LayoutPlan p;
     dimenLine transient = lineWithMarks(p.floor, {0.0, 100.0}, dimenLine::kDimenTransientA);
-    KeepingContext printer(1.0);
-    printer.setPrinting(true);
-    transient.drawObject(printer);
-    EXPECT_TRUE(printer.lines.empty());
-    EXPECT_TRUE(printer.texts.empty());
+    for (const bool singleColour : {false, true}) {
+        KeepingContext printer(1.0);
+        printer.setPrinting(true);
+        printer.setSingleColorMode(singleColour);
+        transient.drawObject(printer);
+        EXPECT_TRUE(printer.lines.empty());
+        EXPECT_TRUE(printer.texts.empty());
+    }
+    // On the screen only as the edit's feedback, in one colour, with its
+    // terminators and its number.
+    KeepingContext plain(1.0);
+    transient.drawObject(plain);
+    EXPECT_TRUE(plain.lines.empty()) << "an edit's own line drawn as part of the plan";
     KeepingContext screen(1.0);
+    screen.setSingleColorMode(true);
     transient.drawObject(screen);
-    EXPECT_FALSE(screen.lines.empty()) << "the edit's feedback is drawn on the screen";
+    EXPECT_FALSE(screen.lines.empty()) << "the edit's feedback is not drawn on the screen";
+    EXPECT_EQ(screen.texts.size(), 1u);
 
     dimenLine lone = lineWithMarks(p.floor, {0.0, 100.0});
     lone.getMarks().pop_back();
@@ -618,6 +782,74 @@ struct ToolScene : WallScene {
 };
 
 } // namespace
+
+TEST(ManualDimensionTool, TheGuideRunsOnFromTheLinesEndToThePointerOnlyWhileThePointerLiesBeyondIt)
+{
+    struct Case {
+        Vector2 segment;
+        Vector2 drag;
+        Vector2 direction;
+        bool shown;
+    };
+    const Vector2 east(1.0, 0.0, 10.0);
+    const Vector2 west(-1.0, 0.0, 10.0);
+    const Vector2 north(0.0, 1.0, 10.0);
+    for (const Case& c : {Case{east, east, east, true}, Case{west, east, east, false},
+                          Case{north, east, east, false}, Case{Vector2(1.0, 0.0, 0.0), east, east, false},
+                          // A line turned against the drag: the guide runs back along it.
+                          Case{east, east, west, true}, Case{west, east, west, false},
+                          Case{north, east, west, false}}) {
+        EXPECT_EQ(CreateDimenLineBehavior::guideApplies(c.segment, c.drag, c.direction), c.shown)
+            << c.segment.dx << "," << c.segment.dy << " drag " << c.drag.dx << " line " << c.direction.dx;
+    }
+
+    ToolScene scene;
+    scene.view.setTransform(devTrans());
+    scene.addWall({0, -60}, {0, 60});
+    scene.addWall({120, -60}, {120, 60});
+    CreateDimenLineBehavior& tool = scene.makeTool();
+    const auto guideSegment = [&tool]() -> std::optional<pvector> {
+        const auto* guide = dynamic_cast<const Line*>(tool.getGuide());
+        if (guide == nullptr) {
+            return std::nullopt;
+        }
+        // The guide is drawn as one of the feedback copies, once.
+        const auto& copies = tool.getFeedbackCopies();
+        EXPECT_EQ(std::count_if(copies.begin(), copies.end(),
+                                [guide](const EditObjectCopy& copy) { return copy.getFirst().get() == guide; }),
+                  1);
+        return guide->getPvector();
+    };
+    // Dragged on past the second wall: from the line's end at that wall on
+    // to the pointer.
+    tool.setPoints(Location2(-30, 10), Location2(150, 10));
+    std::unique_ptr<dimenLine> line = tool.buildLine(scene.view);
+    ASSERT_NE(line, nullptr);
+    tool.updateGuide(*line);
+    std::optional<pvector> shown = guideSegment();
+    ASSERT_TRUE(shown.has_value()) << "no guide beyond the line";
+    EXPECT_NEAR(shown->getStart().distanceTo(line->getEndPoint()), 0.0, 1e-9);
+    EXPECT_NEAR(shown->getEndPoint(ENDV).distanceTo(Location2(150, 10)), 0.0, 1e-9);
+    EXPECT_EQ(tool.getFeedbackCopies().size(), 1u);
+
+    // The pointer short of the line's end: no guide, and the last one gone.
+    tool.setPoints(Location2(-30, 10), Location2(100, 10));
+    tool.updateGuide(*line);
+    EXPECT_EQ(tool.getGuide(), nullptr);
+    EXPECT_TRUE(tool.getFeedbackCopies().empty());
+
+    // No line to build: the guide runs from the press to the pointer, and a
+    // step later it is the only one.
+    tool.setPoints(Location2(-30, 10), Location2(60, 10));
+    dimenLine empty = scene.manualLine({-30, 10}, {60, 10});
+    tool.updateGuide(empty);
+    tool.updateGuide(empty);
+    shown = guideSegment();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_NEAR(shown->getStart().distanceTo(Location2(-30, 10)), 0.0, 1e-9);
+    EXPECT_NEAR(shown->getEndPoint(ENDV).distanceTo(Location2(60, 10)), 0.0, 1e-9);
+    EXPECT_EQ(tool.getFeedbackCopies().size(), 1u);
+}
 
 TEST(ManualDimensionTool, ItTurnsTheLineIndicatorsOffWhileItLives)
 {

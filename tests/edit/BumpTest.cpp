@@ -645,8 +645,10 @@ TEST_F(BumpTest, AttachedDimensionFollowsTheFeedbackCopyAndIsRebuiltAtTheEnd)
 {
     BumpBox* box = addBox(0.0, 0.0, 2.0, 2.0);
     BumpBox* pushed = addBox(2.0, 0.0, 4.0, 2.0);
-    BumpBox* anchor = addBox(0.0, 20.0, 2.0, 22.0);
+    BumpBox* anchor = addBox(20.0, 0.0, 22.0, 2.0);
+    // The line measures from the pushed box's middle to the anchor's.
     auto* dimension = new dimenLine(&mDocument, nullptr);
+    dimension->setBaseSegment(pvector(pushed->getPosition(), anchor->getPosition()));
     dimension->getMarks().push_back(dimenLine::makeMark(pushed, dimenLine::kStartMark));
     dimension->getMarks().push_back(dimenLine::makeMark(anchor, dimenLine::kEndMark));
     dimension->rebuild();
@@ -670,7 +672,7 @@ TEST_F(BumpTest, AttachedDimensionFollowsTheFeedbackCopyAndIsRebuiltAtTheEnd)
     ASSERT_NE(copy, nullptr);
     EXPECT_DOUBLE_EQ(copy->mX0, 5.0);
     EXPECT_EQ(shown->getBaseSegment().getStart(), Location2(6.0, 1.0));
-    EXPECT_EQ(shown->getBaseSegment().getEndPoint(ENDV), Location2(1.0, 21.0));
+    EXPECT_EQ(shown->getBaseSegment().getEndPoint(ENDV), Location2(21.0, 1.0));
     // The plan's dimension is untouched until the release.
     EXPECT_EQ(dimension->getBaseSegment().getStart(), Location2(3.0, 1.0));
     helper.applyToPushed(step);

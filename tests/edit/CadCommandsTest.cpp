@@ -293,18 +293,22 @@ TEST_F(CadCommandFixture, DeletingForGoodTakesAnObjectOutOfThePlansListAndItsEdg
     dimension->getMarks().push_back(dimenLine::makeMark(free, dimenLine::kEndMark));
     mPlan.getDimensionList().push_back(dimension);
 
+    const lobject* edge = &poly->getLine(1);
     edit& controller = editWith(poly, kMoveToFrontCode);
     EXPECT_TRUE(controller.deleteSelection(false, false));
     EXPECT_EQ(mPlan.getAnnotationList(), (std::vector<lobject*>{free, other}));
-    ASSERT_EQ(dimension->getMarks().size(), 2u);
-    EXPECT_EQ(dimension->getMarks()[0].object, nullptr) << "a mark stays on a deleted edge";
-    EXPECT_EQ(dimension->getMarks()[1].object, free);
+    const auto marksOn = [&](const lobject* object) {
+        return std::count_if(dimension->getMarks().begin(), dimension->getMarks().end(),
+                             [object](const dimenMark& mark) { return mark.object == object; });
+    };
+    EXPECT_EQ(marksOn(edge), 0) << "a mark stays on a deleted edge";
+    EXPECT_EQ(marksOn(free), 1);
 
     // Several at once.
     controller.selectObjects({free, other});
     EXPECT_TRUE(controller.deleteSelection(false, false));
     EXPECT_TRUE(mPlan.getAnnotationList().empty());
-    EXPECT_EQ(dimension->getMarks()[1].object, nullptr);
+    EXPECT_EQ(marksOn(free), 0) << "a mark stays on a deleted line";
     mPlan.getDimensionList().clear();
     delete dimension;
 }

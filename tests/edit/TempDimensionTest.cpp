@@ -135,6 +135,7 @@ TEST_F(TempDimensions, ThePlansDimensionsOfASelectedObjectShowWithItAndGoBackWhe
     Spot elsewhere(Location2(9, 9));
     int deaths = 0;
     auto* tied = new CountedDimension(deaths);
+    tied->setBaseSegment(pvector(start.mAt, end.mAt));
     tied->getMarks().push_back(dimenLine::makeMark(&start, dimenLine::kStartMark));
     tied->getMarks().push_back(dimenLine::makeMark(&end, dimenLine::kEndMark));
     tied->rebuild();
@@ -151,9 +152,12 @@ TEST_F(TempDimensions, ThePlansDimensionsOfASelectedObjectShowWithItAndGoBackWhe
     EXPECT_EQ(selected->getTempDimensions(), (std::vector<dimenLine*>{tied}));
     EXPECT_TRUE(tied->isShownByEdit());
 
-    // The ends move with what they are tied to.
+    // The marks move with what they are tied to, and the line with them.
     end.mAt = Location2(7, 0);
     selected->recomputeTempDimensions();
+    ASSERT_EQ(tied->getMarks().size(), 2u);
+    EXPECT_DOUBLE_EQ(tied->getMarks()[1].mPosition, 7.0);
+    selected->updateTempDimensions();
     EXPECT_DOUBLE_EQ(tied->getLength(), 7.0);
 
     edit::destroy(selected);
@@ -169,13 +173,18 @@ TEST_F(TempDimensions, ThePlansDimensionsOfASelectedObjectShowWithItAndGoBackWhe
 TEST_F(TempDimensions, APlanDimensionTiedToADraggedObjectIsDrawnWhereTheDraggedCopyStands)
 {
     useFlatTransform();
+    // The plan's settings give the line its number and terminators.
+    mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
     plan sheet(&mDocument);
     mView.setBasePlanPtr(&sheet);
     edit::destroy(mEdit);
     mEdit = new edit(mView);
-    MovableSpot moving(at(100, 150));
+    // A line along the screen's row 250, from the anchor to the object.
+    MovableSpot moving(at(200, 250));
     Spot anchor(at(100, 250));
     dimenLine tied(nullptr, nullptr);
+    tied.joinPlan(&sheet);
+    tied.setBaseSegment(pvector(anchor.mAt, moving.mAt));
     tied.getMarks().push_back(dimenLine::makeMark(&anchor, dimenLine::kStartMark));
     tied.getMarks().push_back(dimenLine::makeMark(&moving, dimenLine::kEndMark));
     tied.rebuild();
@@ -183,14 +192,14 @@ TEST_F(TempDimensions, APlanDimensionTiedToADraggedObjectIsDrawnWhereTheDraggedC
     mEdit->setObject(&moving);
     mEdit->addTempDimension(&tied);
     auto behavior = std::make_unique<edittest::RecordingBehavior>(mLog);
-    behavior->addHandle(100.0, 150.0);
+    behavior->addHandle(200.0, 250.0);
     edittest::RecordingBehavior& recording = *behavior;
     mEdit->pushBehavior(std::move(behavior));
     info().setMoveEdit(mEdit);
-    ASSERT_TRUE(press(100, 150));
+    ASSERT_TRUE(press(200, 250));
     auto* copy = dynamic_cast<MovableSpot*>(recording.getEditObjectRecord().getFirst().get());
     ASSERT_NE(copy, nullptr);
-    copy->mAt = at(300, 150);
+    copy->mAt = at(300, 250);
 
     draw_test::Target target(400, 300);
     windContext context(&mView, target.holder);
@@ -204,10 +213,11 @@ TEST_F(TempDimensions, APlanDimensionTiedToADraggedObjectIsDrawnWhereTheDraggedC
         }
         return count;
     };
-    // The dimension runs from the anchor to the copy, not to the object.
-    EXPECT_GT(inkNear(200, 200), 0);
-    EXPECT_GT(inkNear(150, 225), 0);
-    EXPECT_EQ(inkNear(100, 200), 0);
+    // The dimension runs from the anchor on to the copy, past the object,
+    // and no further.
+    EXPECT_GT(inkNear(150, 250), 0);
+    EXPECT_GT(inkNear(260, 250), 0);
+    EXPECT_EQ(inkNear(340, 250), 0);
     // The plan's own dimension stays where it was.
     EXPECT_NEAR(tied.getEndPoint().distanceTo(moving.mAt), 0.0, 1e-9);
 
@@ -225,6 +235,7 @@ TEST_F(TempDimensions, ADimensionWhoseEndsMetLeavesTheListOnUpdate)
     const auto tiedTo = [&](int16_t kind) {
         auto* dimension = new CountedDimension(deaths);
         dimension->setDimensionKind(kind);
+        dimension->setBaseSegment(pvector(a.mAt, b.mAt));
         dimension->getMarks().push_back(dimenLine::makeMark(&a, dimenLine::kStartMark));
         dimension->getMarks().push_back(dimenLine::makeMark(&b, dimenLine::kEndMark));
         dimension->rebuild();

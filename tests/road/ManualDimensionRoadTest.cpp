@@ -404,6 +404,86 @@ std::string fileBytes(const fs::path& path)
 
 } // namespace
 
+// While the Manual Dimension tool is dragged on past the last wall it
+// crosses, a straight guide runs from the end of the line it would build to
+// the pointer; the line built on release ends at the wall, without it.
+TEST(ManualDimensionRoad, DraggedOnPastTheLastWallTheToolShowsAGuideToThePointerUntilTheRelease)
+{
+    road::RoadSession session("road-manual-dimension-guide");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    const int leftX = cx - 250;
+    const int rightX = cx;
+    road::drawStraightWalls(session, {{leftX, cy - 200, leftX, cy + 200}});
+    road::drawStraightWalls(session, {{rightX, cy - 200, rightX, cy + 200}});
+    session.moveOffWindow();
+    session.settle();
+    const auto walls = session.screenshot();
+    ASSERT_TRUE(walls.has_value());
+
+    const road::Rect statusBar{0, empty->height - 60, empty->width, empty->height};
+    ASSERT_TRUE(road::chooseToolUntilPrompted(session, {"alt+c", "i", "d"}, kManualDimensionPrompt, cx, cy + 100,
+                                              statusBar)
+                    .has_value());
+    // Pressed left of the first wall, held 200 pixels past the second and a
+    // little lower: the drag runs two degrees off the row, so that its
+    // guide stands apart from the crosshair's row through the pointer.
+    const int pressX = leftX - 80;
+    const int lineY = cy + 100;
+    const int pointerX = rightX + 200;
+    const int pointerY = lineY + 20;
+    const auto dragRow = [&](int x) {
+        return lineY + static_cast<int>(std::lround(double(pointerY - lineY) * double(x - pressX) /
+                                                    double(pointerX - pressX)));
+    };
+    // The pixels within a pixel of the drag's row that differ from the plan
+    // of the walls alone, right of the second wall and at least four rows
+    // from the crosshair.
+    const auto guidePixels = [&](const road::Screenshot& shot) {
+        int count = 0;
+        for (int x = rightX + 30; x < pointerX; ++x) {
+            const int y = dragRow(x);
+            if (pointerY - y < 4) {
+                break;
+            }
+            count += road::differingPixels(*walls, shot, x, y - 1, x, y + 1);
+        }
+        return count;
+    };
+    session.waitPastDoubleClick();
+    session.press(pressX, lineY);
+    session.moveHeld(pressX, lineY, pointerX, pointerY, 12);
+    session.settle();
+    const auto held = session.screenshot();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_TRUE(held->savePng(road::artifactFolder() / "manual-dimension-guide-held.png"));
+    // The line that would be built, between the walls, and the guide on
+    // past the second wall towards the pointer.
+    const int middleX = (leftX + rightX) / 2;
+    EXPECT_GT(road::differingPixels(*walls, *held, middleX - 40, dragRow(middleX) - 2, middleX + 40,
+                                    dragRow(middleX) + 2),
+              40)
+        << "no line between the walls while dragging";
+    EXPECT_GT(guidePixels(*held), 50) << "no guide from the line's end to the pointer";
+    session.release();
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto released = session.screenshot();
+    ASSERT_TRUE(released.has_value());
+    EXPECT_TRUE(released->savePng(road::artifactFolder() / "manual-dimension-guide-released.png"));
+    EXPECT_GT(road::differingPixels(*walls, *released, middleX - 40, dragRow(middleX) - 2, middleX + 40,
+                                    dragRow(middleX) + 2),
+              40)
+        << "the line was not built";
+    EXPECT_EQ(guidePixels(*released), 0) << "the guide stayed after the release";
+}
+
 TEST(ManualDimensionRoad, APlanWithADimensionBetweenTwoWallsIsSavedBackAsItWasRead)
 {
     road::RoadSession session("road-dimension-file");

@@ -1549,7 +1549,10 @@ TEST(RoadOutlines, WhatReferredToAnOutlineEdgeRefersToTheEdgeOfItsIndexAfterEach
     // A dimension from the first left side to the last right side, another
     // on the ring's inner loop, and a line whose arrow end is tied to the
     // first left side.
+    // It follows its end objects as they are made anew, keeping its marks
+    // in their order.
     auto* dimension = new dimenLine(&document, nullptr);
+    dimension->setDimensionKind(dimenLine::kDimenTemporary);
     dimension->setBaseSegment(pvector(Location2(50, -20), Location2(120, -20)));
     dimension->getMarks().push_back(dimenLine::makeMark(road->getEdges()[1], dimenLine::kStartMark));
     dimension->getMarks().push_back(dimenLine::makeMark(road->getEdges()[5], dimenLine::kEndMark));
