@@ -28,6 +28,8 @@ public:
     // document has no object that came in under the stored id.
     void remapIDs() override;
     bool translatesIDs() const override { return true; }
+    // A reference is a member of what refers: never the table's to delete.
+    bool isHeldInside() const override { return true; }
 
     // Names a managed object (joining its document), or nothing.
     void setObject(const ManagedObject* object);

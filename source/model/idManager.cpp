@@ -477,6 +477,13 @@ void idManager::freeTranslatedID(simpleID id)
     }
     const uint32_t index = current.value();
     ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+    if (entry != nullptr && *entry && (*entry)->isHeldInside()) {
+        // Its holder keeps it: it lives on without an identity, and the
+        // table frees only its entry.
+        (*entry)->forgetIdentity();
+        emptyEntry(index, true);
+        return;
+    }
     if (entry != nullptr && *entry && entry->use_count() > 1) {
         // Someone else keeps the object: it lives on outside the document.
         (*entry)->forgetIdentity();
@@ -602,9 +609,10 @@ void idManager::resetNextID()
 
 void idManager::purgeUnreferenced()
 {
-    // Deleting an object frees the entries of the objects it holds.
+    // Deleting an object frees the entries of the objects it holds. An
+    // object that lives inside another is left to its holder.
     forEachTakenEntry([this](uint32_t index, ObjectPointer& entry) {
-        if (entry.use_count() == 1) {
+        if (entry.use_count() == 1 && !entry->isHeldInside()) {
             ObjectPointer held = std::move(entry);
             countGivenUp(index);
             held.reset();

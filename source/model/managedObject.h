@@ -49,6 +49,10 @@ public:
     // all its objects after a read, which spares a visit to every line of a
     // large plan.
     virtual bool translatesIDs() const { return false; }
+    // Whether the object lives inside another (a reference held by value in
+    // its holder): the table then never deletes it, even when it holds the
+    // only pointer, since that memory is not the table's to free.
+    virtual bool isHeldInside() const { return false; }
     virtual void releaseIdentity();
     // Joins a document: with a new id when unmanaged, moving its entry over
     // when it belongs to another document.

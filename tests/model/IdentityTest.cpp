@@ -871,6 +871,29 @@ TEST(Identity, PurgeDeletesWhatOnlyTheTableHoldsAndCollectIdsListsTheRest)
     EXPECT_EQ(next.getID(), simpleID(2)) << "the reset skipped 1";
 }
 
+TEST(Identity, APurgeLeavesAReferenceHeldInsideAnotherObjectToItsHolder)
+{
+    // A reference held by value (a member of a longer-lived holder) whose
+    // document goes first: the table must not free memory it never owned.
+    struct Holder {
+        SmartID reference;
+    };
+    Holder holder;
+    {
+        auto document = std::make_unique<Document>();
+        auto* target = new Tracked(*document);
+        holder.reference.setObject(target);
+        ASSERT_TRUE(holder.reference.hasManager());
+        std::vector<int> listed;
+        ids(*document).collectIDs(listed);
+        ASSERT_EQ(listed.size(), 2u) << "the target and the reference each have an entry";
+        const int before = Tracked::destroyed;
+        document.reset();
+        EXPECT_EQ(Tracked::destroyed, before + 1) << "what only the table held goes with it";
+    }
+    EXPECT_FALSE(holder.reference.hasManager()) << "the reference no longer names a table that is gone";
+}
+
 // Faults the table guards against: an object destroyed or released while
 // others still point at it must never be deleted by the table afterwards.
 TEST(Identity, AnObjectIsNeverDeletedByATablePointerAfterItGaveUpItsEntry)
