@@ -16,6 +16,8 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "rooms/WallPlanFixture.h"
+#include "rooms/room.h"
 #include "model/fillStyle.h"
 #include "shell/TovelView.h"
 #include "text/fontObj.h"
@@ -125,6 +127,50 @@ TEST_F(TextEntryDialog, TabTypesATabShiftTabGoesToTheHeightAndTheFieldKeepsItsLi
     EXPECT_TRUE(heightFocused);
     EXPECT_EQ(kept, textEntryDlg::kTextLimit);
     EXPECT_EQ(a->getText(), "Hall") << "Cancel keeps the words";
+}
+
+} // namespace text_entry_dialog_tests
+
+namespace text_entry_dialog_tests {
+namespace {
+
+struct TextEntryRoomLabel : ::testing::Test, rooms_test::WallPlan {
+};
+
+} // namespace
+
+// The dialog finds a label's room among the rooms of the plan it was opened
+// in (a text keeps no plan of its own); the words may be changed only when
+// that room is found and carries a name of its own.
+TEST_F(TextEntryRoomLabel, ALabelsWordsMayChangeOnlyWhereItsRoomIsFoundAndNamedByHand)
+{
+    loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* inside = floor->findRoomAt({96, 72}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    inside->setRoomTypeChecked(16);
+    inside->refreshLabel();
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isRoomLabel());
+
+    EXPECT_EQ(textEntryDlg::findRoom(*label, floor), inside);
+    EXPECT_FALSE(textEntryDlg::isTextEditable(*label, floor)) << "the room names its label by its type";
+    inside->setUseDefaultName(false);
+    inside->setName("Hall");
+    EXPECT_TRUE(textEntryDlg::isTextEditable(*label, floor));
+
+    // Another plan holds no room of this label; a label no room names and a
+    // plan of no kind find nothing either.
+    plan other(&document);
+    EXPECT_EQ(textEntryDlg::findRoom(*label, &other), nullptr);
+    EXPECT_FALSE(textEntryDlg::isTextEditable(*label, &other));
+    EXPECT_FALSE(textEntryDlg::isTextEditable(*label, nullptr));
+    textObj stray(&document);
+    stray.setTextFlags(uint8_t(stray.getTextFlags() | textObj::kRoomLabel));
+    EXPECT_EQ(textEntryDlg::findRoom(stray, floor), nullptr);
+    EXPECT_FALSE(textEntryDlg::isTextEditable(stray, floor));
+    const textObj plain(&document);
+    EXPECT_TRUE(textEntryDlg::isTextEditable(plain, nullptr));
 }
 
 } // namespace text_entry_dialog_tests
