@@ -2,6 +2,8 @@
 // object and its record, and drawing boxes through the renderer.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -266,6 +268,65 @@ TEST(RichEditControl, ZoomMeasureAndPool)
     EXPECT_EQ(next.get(), again);
     EXPECT_EQ(next->getPlainText(), "kept");
     EXPECT_TRUE(next->exactSizes().empty());
+}
+
+// Measured and then drawn, a text is laid out once, and drawn where its
+// extent says at any resolution; any change to what it is laid out from
+// lays it out afresh.
+TEST(RichEditControl, AMeasuredTextIsDrawnFromItsOneLayoutWithinItsExtent)
+{
+    host::RichEditControl control;
+    ASSERT_TRUE(control.setRtf("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\fs36 Hello wide words to wrap\\par}"));
+    const int64_t start = control.layoutCount();
+    const host::RichExtent extent = control.getExtent(1.0);
+    EXPECT_EQ(control.layoutCount(), start + 1);
+    ASSERT_GT(extent.bottom, 0.5) << "the words take several lines";
+
+    for (const double ppi : {96.0, 200.0}) {
+        const int side = int(std::ceil(2.0 * ppi));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+        cairo_t* cr = cairo_create(surface);
+        control.renderTo(cr, ppi, 1.0);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        int right = -1;
+        int bottom = -1;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (data[y * stride + x * 4 + 3] != 0) {
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        EXPECT_EQ(control.layoutCount(), start + 1) << "drawn at " << ppi << " ppi";
+        EXPECT_LE(right, int(std::ceil(extent.right * ppi)) + 1) << ppi;
+        EXPECT_LE(bottom, int(std::ceil(extent.bottom * ppi)) + 1) << ppi;
+        // The last line is drawn: ink reaches into the extent's last fifth.
+        EXPECT_GT(bottom, int(0.8 * extent.bottom * ppi)) << ppi;
+    }
+
+    // Changed through its document, its sizes or its width, or drawn in
+    // another colour, the text is laid out again, once for each.
+    control.document().paragraphs.front().runs.front().format.bold = true;
+    const host::RichExtent bold = control.getExtent(1.0);
+    EXPECT_EQ(control.layoutCount(), start + 2);
+    EXPECT_GE(bold.bottom, extent.bottom);
+    control.setExactSizes({{360, 0.5}});
+    EXPECT_GT(control.getExtent(1.0).bottom, bold.bottom);
+    EXPECT_EQ(control.layoutCount(), start + 3);
+    control.getExtent(2.0);
+    EXPECT_EQ(control.layoutCount(), start + 4);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(surface);
+    control.renderTo(cr, 96.0, 2.0, 0xFF0000u);
+    control.renderTo(cr, 96.0, 2.0, 0xFF0000u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    EXPECT_EQ(control.layoutCount(), start + 5);
 }
 
 TEST(TextBoxObject, NewBoxesScalingResizingAndEquivalence)
