@@ -229,6 +229,27 @@ TEST(TextLayout, WordWiderThanTheBoxIsCutIntoPiecesThatFit)
     // Narrower than one character: one character a line.
     textObj narrow = boxedText("ABC", 0.5);
     EXPECT_EQ(narrow.wrapText(), (std::vector<std::string>{"A", "B", "C\r"}));
+
+    // A long run of narrow and wide letters in several box widths: each
+    // piece is the longest that fits from where the last one ended.
+    std::string run;
+    for (int i = 0; i < 400; ++i) {
+        run += "iWmlI.MiiW"[(i * 7 + i / 13) % 10];
+    }
+    for (const double width : {widthOf("W", 10.0) * 1.5, widthOf("iWmlI", 10.0), 97.3, 1000.0}) {
+        std::vector<std::string> expected;
+        size_t from = 0;
+        while (from < run.size()) {
+            size_t n = 1;
+            while (from + n < run.size() && widthOf(run.substr(from, n + 1), 10.0) <= width) {
+                ++n;
+            }
+            expected.push_back(run.substr(from, n));
+            from += n;
+        }
+        expected.back() += '\r';
+        EXPECT_EQ(boxedText(run, width).wrapText(), expected) << width;
+    }
 }
 
 TEST(TextLayout, SoftHyphenVanishesWhenTheWordFitsAndEndsTheLineWhenNot)
