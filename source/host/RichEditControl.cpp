@@ -796,6 +796,29 @@ void implode(RichParagraph& paragraph, const std::vector<Character>& characters)
 
 } // namespace
 
+std::vector<std::pair<int64_t, int64_t>> RichEditControl::getLineRanges() const
+{
+    std::vector<std::pair<int64_t, int64_t>> lines;
+    int64_t position = 0;
+    for (const RichParagraph& paragraph : mDocument.paragraphs) {
+        int64_t start = position;
+        for (const Character& c : explode(paragraph)) {
+            if (c.code == '\v') {
+                if (position > start) {
+                    lines.emplace_back(start, position);
+                }
+                start = position + 1;
+            }
+            ++position;
+        }
+        if (position > start) {
+            lines.emplace_back(start, position);
+        }
+        ++position; // the paragraph mark
+    }
+    return lines;
+}
+
 void RichEditControl::modifyEachCharacter(std::pair<int64_t, int64_t> range,
                                           const std::function<void(RichCharFormat&)>& modifier)
 {

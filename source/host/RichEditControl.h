@@ -144,6 +144,11 @@ public:
     void setSelection(std::pair<int64_t, int64_t> selection) { mSelection = selection; }
     void selectAll() { mSelection = {0, -1}; }
 
+    // The lines of the text as (start, end exclusive) in characters: each
+    // paragraph, cut where it holds a line break, without its paragraph mark
+    // or the break; empty lines are left out.
+    std::vector<std::pair<int64_t, int64_t>> getLineRanges() const;
+
     // --- Changes stretch by stretch; the selection stays as it was. ---------
     // Each character from first to last (inclusive) in its own format; a
     // paragraph end changes the format of its mark.
