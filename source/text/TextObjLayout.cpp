@@ -320,6 +320,21 @@ void textObj::fitTabColumns()
     }
 }
 
+void textObj::offsetOutline(double distance)
+{
+    if (distance <= 0.0) {
+        const double narrowest = 2.0 * getAverageCharWidth() + mLeftMargin + mRightMargin;
+        if (getWidth() + 2.0 * distance <= narrowest || getLength() + 2.0 * distance <= getBoxHeight()) {
+            return;
+        }
+    }
+    mFitFlags = uint8_t(mFitFlags & ~(kFitWidth | kFitHeight));
+    BoxInterface::offsetOutline(distance);
+    if (getLength() < getBoxHeight()) {
+        BoxInterface::offsetOutline(-distance);
+    }
+}
+
 void textObj::fitToText()
 {
     mLeftMargin = mRightMargin = getAverageCharWidth() / 2.0;

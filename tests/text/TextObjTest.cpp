@@ -617,6 +617,46 @@ TEST(TextDrawing, MacrosAreDrawnExpandedAndTheTextKeepsItsWords)
     EXPECT_EQ(t.getText(), "50%%");
 }
 
+// Growing a text's box by a distance on every side; shrinking stops short of
+// two average characters and the side margins across, and of the text's
+// height along; a change lets the box keep its size rather than follow the
+// text.
+TEST(TextObject, InflatingStopsShortOfTheTextAndClearsTheFit)
+{
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    // Words narrower than two average characters: one line at every width.
+    t.setText("il");
+    t.setFitFlags(textObj::kFitWidth | textObj::kFitHeight);
+    const double narrowest = 2.0 * t.getAverageCharWidth() + t.getLeftMargin() + t.getRightMargin();
+    const double tall = t.getBoxHeight();
+    struct Case {
+        double width;
+        double length;
+        double by;
+        bool taken;
+    };
+    const Case cases[] = {
+        {narrowest + 1.5, tall + 10.0, -1.0, false}, // 2 narrower would be too narrow
+        {narrowest + 2.5, tall + 10.0, -1.0, true},
+        {narrowest + 10.0, tall + 1.5, -1.0, false}, // too short for the text
+        {narrowest + 10.0, tall + 2.5, -1.0, true},
+        {narrowest, tall, 2.0, true},
+        {narrowest + 5.0, tall + 5.0, 0.0, true}, // nothing to change but the fit
+        {narrowest, tall + 5.0, 0.0, false},      // at the narrowest not even that
+    };
+    for (const Case& c : cases) {
+        t.setFitFlags(textObj::kFitWidth | textObj::kFitHeight);
+        t.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, c.length)));
+        t.setWidth(c.width);
+        t.offsetOutline(c.by);
+        const double grown = c.taken ? 2.0 * c.by : 0.0;
+        EXPECT_NEAR(t.getWidth(), c.width + grown, 1e-9) << c.width << " by " << c.by;
+        EXPECT_NEAR(t.getLength(), c.length + grown, 1e-9) << c.length << " by " << c.by;
+        EXPECT_EQ(t.getFitFlags() & (textObj::kFitWidth | textObj::kFitHeight), c.taken ? 0 : 6) << c.by;
+    }
+}
+
 TEST(TextObject, OnlyWebAddressesAreLinksThatMayBeOpened)
 {
     const std::map<std::string, bool> cases = {
