@@ -11,8 +11,10 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "common/ReportWatch.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
+#include "error/MessageRecord.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/edit.h"
@@ -171,6 +173,53 @@ TEST_F(TextEntryRoomLabel, ALabelsWordsMayChangeOnlyWhereItsRoomIsFoundAndNamedB
     EXPECT_FALSE(textEntryDlg::isTextEditable(stray, floor));
     const textObj plain(&document);
     EXPECT_TRUE(textEntryDlg::isTextEditable(plain, nullptr));
+}
+
+// A label its room names by the room's type opens with its words field off
+// and tells the user so; the other fields still apply on OK.
+TEST_F(TextEntryRoomLabel, ALabelItsRoomNamesOpensWithTheWordsOffAndTheUserTold)
+{
+    testing_support::ensureGui();
+    loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* inside = floor->findRoomAt({96, 72}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    inside->setRoomTypeChecked(16);
+    inside->refreshLabel();
+    textObj* label = inside->getRoomText();
+    ASSERT_NE(label, nullptr);
+    const std::string words = label->getText();
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    testing_support::ReportWatch watch;
+    wxUIActionSimulator user;
+    std::string caption;
+    bool wordsOn = true;
+    {
+        edit controller(view);
+        controller.selectObjects({label});
+        testing_support::WhenShown<textEntryDlg> drive([&](textEntryDlg& shown) {
+            dialog_driving::settle(60);
+            caption = shown.GetTitle().utf8_string();
+            wxWindow* field = shown.getItemHandle(textEntryDlg::kTextItem);
+            wordsOn = field == nullptr || field->IsEnabled();
+            auto* height = dynamic_cast<wxTextCtrl*>(shown.getItemHandle(textEntryDlg::kCharacterHeightItem));
+            if (height != nullptr) {
+                height->SetValue("24");
+            }
+            dialog_driving::clickOn(user, shown.FindWindow(IDOK));
+        });
+        label->openDialog(controller);
+    }
+    EXPECT_EQ(caption, "Room Label Specification");
+    EXPECT_FALSE(wordsOn);
+    int told = 0;
+    for (const MessageRecord& record : watch.added()) {
+        told += record.code == textEntryDlg::kLabelsNotEditable ? 1 : 0;
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(label->getText(), words);
+    EXPECT_EQ(label->getTextSize(), 24.0);
 }
 
 } // namespace text_entry_dialog_tests
