@@ -137,6 +137,20 @@ namespace text_entry_dialog_tests {
 namespace {
 
 struct TextEntryRoomLabel : ::testing::Test, rooms_test::WallPlan {
+    // A room of four walls, typed, and the label that gives it; null when
+    // either is missing.
+    textObj* typedRoomLabel()
+    {
+        loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+        inside = floor->findRoomAt({96, 72}, -1, nullptr);
+        if (inside == nullptr) {
+            return nullptr;
+        }
+        inside->setRoomTypeChecked(16);
+        inside->refreshLabel();
+        return inside->getRoomText();
+    }
+    room* inside = nullptr;
 };
 
 } // namespace
@@ -146,12 +160,7 @@ struct TextEntryRoomLabel : ::testing::Test, rooms_test::WallPlan {
 // that room is found and carries a name of its own.
 TEST_F(TextEntryRoomLabel, ALabelsWordsMayChangeOnlyWhereItsRoomIsFoundAndNamedByHand)
 {
-    loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
-    room* inside = floor->findRoomAt({96, 72}, -1, nullptr);
-    ASSERT_NE(inside, nullptr);
-    inside->setRoomTypeChecked(16);
-    inside->refreshLabel();
-    textObj* label = inside->getRoomText();
+    textObj* label = typedRoomLabel();
     ASSERT_NE(label, nullptr);
     ASSERT_TRUE(label->isRoomLabel());
 
@@ -180,12 +189,7 @@ TEST_F(TextEntryRoomLabel, ALabelsWordsMayChangeOnlyWhereItsRoomIsFoundAndNamedB
 TEST_F(TextEntryRoomLabel, ALabelItsRoomNamesOpensWithTheWordsOffAndTheUserTold)
 {
     testing_support::ensureGui();
-    loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
-    room* inside = floor->findRoomAt({96, 72}, -1, nullptr);
-    ASSERT_NE(inside, nullptr);
-    inside->setRoomTypeChecked(16);
-    inside->refreshLabel();
-    textObj* label = inside->getRoomText();
+    textObj* label = typedRoomLabel();
     ASSERT_NE(label, nullptr);
     const std::string words = label->getText();
     TovelView view;
