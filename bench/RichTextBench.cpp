@@ -3,11 +3,15 @@
 //
 // BM_RichTextControl/N: an RTF text of N characters (words in three
 //   formats, paragraphs of about 400 characters) read by the control's RTF
-//   reader, laid out (its extent) and drawn.
+//   reader, laid out (its extent) and drawn (from the same layout).
 // BM_PangoPlain/N: the same characters as one pango layout per paragraph,
 //   measured and shown with pango_cairo_show_layout.
 // BM_RichTextBoxes/N and BM_PangoBoxes/N: N boxes of 200 characters drawn
 //   by the control (already read) against their pango layouts.
+// BM_RichTextEachCharacter/N: every character of the N-character text
+//   made bold and back one by one, then written to RTF and read again (the
+//   round trip a format change takes); the time per character should stay
+//   flat as N grows.
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -68,10 +72,16 @@ void BM_RichTextControl(benchmark::State& state)
 {
     std::vector<std::string> paragraphs;
     const std::string rtf = rtfOf(size_t(state.range(0)), paragraphs);
+    // Two texts in turn, one word apart, so that every pass lays its text
+    // out afresh rather than drawing the layout kept from the last.
+    std::string other = rtf;
+    other.replace(other.find("word1 "), 6, "wore1 ");
     Surface target;
     host::RichEditControl control;
+    bool first = true;
     for (auto _ : state) {
-        if (!control.setRtf(rtf)) {
+        first = !first;
+        if (!control.setRtf(first ? rtf : other)) {
             state.SkipWithError("the RTF was refused");
             return;
         }
@@ -148,10 +158,33 @@ void BM_PangoBoxes(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
+void BM_RichTextEachCharacter(benchmark::State& state)
+{
+    std::vector<std::string> paragraphs;
+    const std::string rtf = rtfOf(size_t(state.range(0)), paragraphs);
+    host::RichEditControl control;
+    if (!control.setRtf(rtf)) {
+        state.SkipWithError("the RTF was refused");
+        return;
+    }
+    const int64_t last = control.characterCount() - 1;
+    bool bold = true;
+    for (auto _ : state) {
+        control.modifyEachCharacter({0, last}, [bold](host::RichCharFormat& f) { f.bold = bold; });
+        bold = !bold;
+        if (!control.setRtf(control.getRtf())) {
+            state.SkipWithError("the written RTF was refused");
+            return;
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
 } // namespace
 
-BENCHMARK(BM_RichTextControl)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PangoPlain)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichTextControl)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PangoPlain)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RichTextEachCharacter)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RichTextBoxes)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PangoBoxes)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);
 

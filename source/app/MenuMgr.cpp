@@ -24,6 +24,7 @@
 #include "foundation/OsVersion.h"
 #include "foundation/HotKeyCommandTable.h"
 #include "foundation/StrUtils.h"
+#include "text/KeywordInserter.h"
 
 MenuMgr* gMenuMgr = nullptr;
 
@@ -31,6 +32,29 @@ namespace {
 
 constexpr int32_t kBlankIcon = 100;
 constexpr int32_t kFileMenuTitle = 8953;
+// The text macros popup of the context menus.
+constexpr size_t kTextMacrosPopup = 1;
+
+// Each item of the text macros popup shows the keyword it inserts in
+// parentheses after its name (the percent item the one sign it gives).
+// GTK shows only real key combinations in a menu's accelerator column, so
+// the keyword joins the item's text.
+void showMacroKeywords(wxMenu& menu)
+{
+    const auto& table = KeywordInserter::getMacroTable();
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu()) {
+            showMacroKeywords(*sub);
+            continue;
+        }
+        const auto found = table.find(item->GetId());
+        if (found == table.end() || found->second.mKeyword.empty()) {
+            continue;
+        }
+        const std::string keyword = item->GetId() == KeywordInserter::kPercent ? "%" : found->second.mKeyword;
+        item->SetItemLabel(item->GetItemLabel().BeforeFirst('\t') + " (" + wxString::FromUTF8(keyword) + ")");
+    }
+}
 
 // A mode's toolbar button pressed or released checks or unchecks the mode's
 // item in the frame's menu bar.
@@ -227,6 +251,9 @@ wxMenuBarWrapper* MenuMgr::getMenuBar(int kind)
                 const NativeMenu* popup = record.native->getSubMenu(position);
                 menus.push_back(popup != nullptr ? buildPopup(*popup) : new wxMenu(0L));
             }
+        }
+        if (kind == kMenuContext && menus.size() > kTextMacrosPopup) {
+            showMacroKeywords(*menus[kTextMacrosPopup]);
         }
         record.bar = new wxMenuBarWrapper(menus.size(), menus.data(), titles.data());
     }

@@ -796,6 +796,29 @@ void implode(RichParagraph& paragraph, const std::vector<Character>& characters)
 
 } // namespace
 
+std::vector<std::pair<int64_t, int64_t>> RichEditControl::getLineRanges() const
+{
+    std::vector<std::pair<int64_t, int64_t>> lines;
+    int64_t position = 0;
+    for (const RichParagraph& paragraph : mDocument.paragraphs) {
+        int64_t start = position;
+        for (const Character& c : explode(paragraph)) {
+            if (c.code == '\v') {
+                if (position > start) {
+                    lines.emplace_back(start, position);
+                }
+                start = position + 1;
+            }
+            ++position;
+        }
+        if (position > start) {
+            lines.emplace_back(start, position);
+        }
+        ++position; // the paragraph mark
+    }
+    return lines;
+}
+
 void RichEditControl::modifyEachCharacter(std::pair<int64_t, int64_t> range,
                                           const std::function<void(RichCharFormat&)>& modifier)
 {
@@ -885,7 +908,7 @@ std::pair<int32_t, int32_t> RichEditControl::nearestZoom(double factor)
     return best;
 }
 
-namespace {
+namespace rich_layout {
 
 // One paragraph laid out: its layout, where it stands and how high it is.
 struct LaidParagraph {
@@ -1093,17 +1116,49 @@ PangoLayout* Layout::layParagraph(const RichParagraph& paragraph, int number, do
     return layout;
 }
 
+} // namespace rich_layout
+
+namespace {
+
+// Text is laid out at a fine resolution, so that the inches hardly depend
+// on it, and drawn scaled to the device's.
+constexpr double kLayoutPpi = 1440.0;
+
 } // namespace
+
+struct RichEditControl::LaidText {
+    RichDocument document;
+    std::map<int32_t, double> sizes;
+    double pageWidthInches = 0.0;
+    std::optional<uint32_t> colour;
+    std::unique_ptr<rich_layout::Layout> layout;
+};
+
+const RichEditControl::LaidText& RichEditControl::laidOut(double pageWidthInches,
+                                                          std::optional<uint32_t> colour) const
+{
+    if (mLaid != nullptr && mLaid->pageWidthInches == pageWidthInches && mLaid->colour == colour &&
+        mLaid->sizes == mExactSizes && mLaid->document == mDocument) {
+        return *mLaid;
+    }
+    auto laid = std::make_shared<LaidText>();
+    laid->document = mDocument;
+    laid->sizes = mExactSizes;
+    laid->pageWidthInches = pageWidthInches;
+    laid->colour = colour;
+    laid->layout = std::make_unique<rich_layout::Layout>(*this, kLayoutPpi, pageWidthInches, colour);
+    ++mLayoutCount;
+    mLaid = std::move(laid);
+    return *mLaid;
+}
 
 RichExtent RichEditControl::getExtent(double pageWidthInches) const
 {
     if (getPlainText().empty()) {
         return RichExtent{};
     }
-    // Laid out at a fine resolution, so that the inches hardly depend on it.
-    constexpr double kPpi = 1440.0;
-    const Layout layout(*this, kPpi, pageWidthInches, std::nullopt);
-    return RichExtent{layout.left() / kPpi, 0.0, layout.right() / kPpi, layout.bottom() / kPpi};
+    const rich_layout::Layout& layout = *laidOut(pageWidthInches, std::nullopt).layout;
+    return RichExtent{layout.left() / kLayoutPpi, 0.0, layout.right() / kLayoutPpi, layout.bottom() / kLayoutPpi};
 }
 
 void RichEditControl::renderTo(_cairo* cr, double pixelsPerInch, double pageWidthInches,
@@ -1112,14 +1167,15 @@ void RichEditControl::renderTo(_cairo* cr, double pixelsPerInch, double pageWidt
     if (cr == nullptr || pixelsPerInch <= 0.0) {
         return;
     }
-    const Layout layout(*this, pixelsPerInch, pageWidthInches, overrideColor);
-    for (const LaidParagraph& paragraph : layout.paragraphs()) {
-        cairo_save(cr);
+    const rich_layout::Layout& layout = *laidOut(pageWidthInches, overrideColor).layout;
+    cairo_save(cr);
+    const double scale = pixelsPerInch / kLayoutPpi;
+    cairo_scale(cr, scale, scale);
+    for (const rich_layout::LaidParagraph& paragraph : layout.paragraphs()) {
         cairo_move_to(cr, paragraph.x, paragraph.y);
-        pango_cairo_update_layout(cr, paragraph.layout);
         pango_cairo_show_layout(cr, paragraph.layout);
-        cairo_restore(cr);
     }
+    cairo_restore(cr);
 }
 
 std::shared_ptr<RichEditControl> acquireHiddenControl()

@@ -66,12 +66,14 @@ struct RichParaFormat {
 struct RichRun {
     std::string text; // UTF-8; a tab, U+000B for a line break
     RichCharFormat format;
+    bool operator==(const RichRun&) const = default;
 };
 
 struct RichParagraph {
     RichParaFormat format;
     std::vector<RichRun> runs;
     RichCharFormat endFormat; // the format of the paragraph mark
+    bool operator==(const RichParagraph&) const = default;
 };
 
 struct RichFont {
@@ -86,6 +88,7 @@ struct RichDocument {
     // Entry 0 is the automatic colour.
     std::vector<std::optional<RichColor>> colors;
     std::vector<RichParagraph> paragraphs;
+    bool operator==(const RichDocument&) const = default;
 };
 
 // The bounds the reader holds outside input to.
@@ -141,6 +144,11 @@ public:
     void setSelection(std::pair<int64_t, int64_t> selection) { mSelection = selection; }
     void selectAll() { mSelection = {0, -1}; }
 
+    // The lines of the text as (start, end exclusive) in characters: each
+    // paragraph, cut where it holds a line break, without its paragraph mark
+    // or the break; empty lines are left out.
+    std::vector<std::pair<int64_t, int64_t>> getLineRanges() const;
+
     // --- Changes stretch by stretch; the selection stays as it was. ---------
     // Each character from first to last (inclusive) in its own format; a
     // paragraph end changes the format of its mark.
@@ -165,13 +173,26 @@ public:
     // Draws the whole text with its top left corner at the user origin of
     // the cairo context, whose unit is one pixel of pixelsPerInch; wrapped
     // to the width (0 or less: no wrapping). With an override every run
-    // takes that colour (0x00RRGGBB).
+    // takes that colour (0x00RRGGBB). The text is laid out at the fine
+    // resolution it is measured at and drawn scaled, so it wraps where its
+    // extent says.
     void renderTo(_cairo* cr, double pixelsPerInch, double pageWidthInches,
                   std::optional<uint32_t> overrideColor = std::nullopt) const;
 
+    // How many times the text has been laid out; measuring and then drawing
+    // the same text at the same width lays it out once.
+    int64_t layoutCount() const { return mLayoutCount; }
+
 private:
+    struct LaidText;
+    // The text laid out at the width (and in the colour), kept with what it
+    // was laid out from, and laid out afresh when any of that differs.
+    const LaidText& laidOut(double pageWidthInches, std::optional<uint32_t> colour) const;
+
     RichDocument mDocument;
     std::map<int32_t, double> mExactSizes;
+    mutable std::shared_ptr<LaidText> mLaid;
+    mutable int64_t mLayoutCount = 0;
     std::pair<int64_t, int64_t> mSelection{0, 0};
     std::pair<int32_t, int32_t> mZoom{1, 1};
 };

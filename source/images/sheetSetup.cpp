@@ -9,6 +9,7 @@
 #include "document/baseIOStream.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "images/PaperSizeTable.h"
 
@@ -81,6 +82,12 @@ drawingScale::drawingScale()
         mPaperUnit = builtInUnits().getUnitName(kUnitMillimetre);
         mPlanUnit = mPaperUnit;
     }
+}
+
+std::string drawingScale::format() const
+{
+    return bestFractionText(mPaperLength, 128, true) + " " + mPaperUnit + " = " + bestFractionText(mPlanLength, 128, true) +
+           " " + mPlanUnit;
 }
 
 double drawingScale::getFactor() const

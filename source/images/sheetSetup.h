@@ -45,6 +45,9 @@ public:
     // as the same unit; the built-in units serve where the unit table
     // (filled from the units file) has none.
     double getFactor() const;
+    // The scale as it is written on a sheet: paper length and unit, " = ",
+    // plan length and unit, the lengths as fractions ("1/4 in = 1 ft").
+    std::string format() const;
 
     // Paper length, plan length, paper unit and plan unit. A length that is
     // not above 0 reads as 1, as the constructor takes it.

@@ -8,9 +8,12 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "document/userInfo.h"
 #include "draw/drawingContext.h"
 #include "host/RichEditControl.h"
+#include "images/sheetSetup.h"
+#include "rooms/room.h"
 #include "error/MessagingSystem.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -104,9 +107,10 @@ const std::map<int32_t, KeywordInserter::Macro>& KeywordInserter::getMacroTable(
 std::string KeywordInserter::expandMacro(const Macro& macro) const
 {
     const TovelView* view = mContext != nullptr ? mContext->getViewPtr() : nullptr;
-    const basePlan* plan = mPlan != nullptr ? mPlan : (view != nullptr ? view->getBasePlanPtr() : nullptr);
-    const Document* document =
-        plan != nullptr && plan->getDocument() != nullptr ? plan->getDocument() : (view != nullptr ? view->getDocument() : nullptr);
+    const basePlan* where = mPlan != nullptr ? mPlan : (view != nullptr ? view->getBasePlanPtr() : nullptr);
+    const Document* document = where != nullptr && where->getDocument() != nullptr
+                                   ? where->getDocument()
+                                   : (view != nullptr ? view->getDocument() : nullptr);
     const int32_t id = macro.mId;
     if (id >= kFirstClient && id <= kLastDesigner) {
         static const userInfo noClient;
@@ -156,10 +160,53 @@ std::string KeywordInserter::expandMacro(const Macro& macro) const
     default:
         break;
     }
-    // The drawing scale, the sheet, the pages and the room under the text
-    // have no source here yet.
-    if (id > kFile && id <= kLastMacro) {
+    // The drawing scale and the sheet of the plan's sheet set-up (floor
+    // plans keep theirs in the document's plan information).
+    auto* floor = const_cast<plan*>(dynamic_cast<const plan*>(where));
+    if (id == kScale || id == kSheetSize) {
+        if (floor == nullptr) {
+            return std::string();
+        }
+        const sheetSetup& sheet = floor->getSheetSetup();
+        return id == kScale ? sheet.getScale().format() : sheet.getPaperName();
+    }
+    if (id == kPage || id == kPageCount) {
         return std::string();
+    }
+    if (id == kLivingArea) {
+        // The first room of the plan of kind 0, the house's outline.
+        if (floor == nullptr) {
+            return std::string();
+        }
+        for (int32_t i = 0; i < floor->getRooms().size(); ++i) {
+            if (room* r = floor->getRooms().getAt(i); r != nullptr && r->getRoomType() == RoomType::kExterior) {
+                return r->getStandardAreaText();
+            }
+        }
+        return std::string();
+    }
+    if (id == kRoomAreaInternal || id == kRoomDimensions || id == kRoomAreaStandard ||
+        (id >= kRoomCeilingHeight && id <= kRoomName)) {
+        room* under = floor != nullptr ? room::findAt(*floor, mPosition) : nullptr;
+        if (under == nullptr) {
+            return std::string();
+        }
+        switch (id) {
+        case kRoomAreaInternal:
+            return under->getInteriorAreaText();
+        case kRoomAreaStandard:
+            return under->getStandardAreaText();
+        case kRoomDimensions:
+            return under->getRoomType() != RoomType::kExterior ? under->getDimensionsText() : std::string();
+        case kRoomCeilingHeight:
+            return under->getHeightText();
+        case kRoomLoweredCeilingHeight:
+            return under->getAltHeightText();
+        case kRoomType:
+            return under->getTypeName();
+        default:
+            return under->getLabelName();
+        }
     }
     getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "!\"unknown text macro\"");
     return std::string();

@@ -34,11 +34,21 @@ public:
     static constexpr int32_t kFile = 16043;
     static constexpr int32_t kScale = 16044;
     static constexpr int32_t kSheetSize = 16045;
+    static constexpr int32_t kRoomAreaInternal = 16046;
+    static constexpr int32_t kPage = 16047;
+    static constexpr int32_t kLivingArea = 16048;
+    static constexpr int32_t kPageCount = 16049;
+    static constexpr int32_t kRoomDimensions = 16050;
+    static constexpr int32_t kRoomAreaStandard = 16051;
     static constexpr int32_t kPercent = 16060;
     static constexpr int32_t kTime24 = 16067;
     static constexpr int32_t kTime = 16068;
     static constexpr int32_t kDateLong = 16069;
     static constexpr int32_t kDateShort = 16070;
+    static constexpr int32_t kRoomCeilingHeight = 16071;
+    static constexpr int32_t kRoomLoweredCeilingHeight = 16072;
+    static constexpr int32_t kRoomType = 16073;
+    static constexpr int32_t kRoomName = 16074;
     static constexpr int32_t kLastMacro = 16074;
 
     // The context a text is drawn on and the plan it lies in (null: the

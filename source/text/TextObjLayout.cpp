@@ -107,22 +107,39 @@ std::vector<std::string> textObj::wrapText() const
             continue; // the same word again, on a line of its own
         } else {
             // One word wider than the box: cut into the longest pieces that
-            // fit, at least one character each, found by halving.
+            // fit, at least one character each. Each piece is found from
+            // where the last one ended, by doubling a length until it no
+            // longer fits and halving between the last two: the measurements
+            // and the characters measured grow with the piece, not with
+            // what is left of the word.
             broken = last == '\r';
-            while (!candidate.empty()) {
+            size_t from = 0;
+            while (from < candidate.size()) {
+                const size_t left = candidate.size() - from;
+                auto pieceFits = [&](size_t n) { return measureLine(candidate.substr(from, n)) <= avail; };
+                // low fits (or is the one character a piece takes at
+                // least); nothing longer than high fits.
                 size_t low = 1;
-                size_t high = candidate.size();
+                size_t high = left;
+                while (low < left) {
+                    const size_t next = std::min(left, low * 2);
+                    if (!pieceFits(next)) {
+                        high = next - 1;
+                        break;
+                    }
+                    low = next;
+                }
                 while (low < high) {
                     const size_t mid = (low + high + 1) / 2;
-                    if (measureLine(candidate.substr(0, mid)) <= avail) {
+                    if (pieceFits(mid)) {
                         low = mid;
                     } else {
                         high = mid - 1;
                     }
                 }
-                line = candidate.substr(0, low);
-                candidate.erase(0, low);
-                if (!candidate.empty()) {
+                line = candidate.substr(from, low);
+                from += low;
+                if (from < candidate.size()) {
                     lines.push_back(line);
                     line.clear();
                 } else {
@@ -300,6 +317,21 @@ void textObj::fitTabColumns()
                 setWidth(reach);
             }
         }
+    }
+}
+
+void textObj::offsetOutline(double distance)
+{
+    if (distance <= 0.0) {
+        const double narrowest = 2.0 * getAverageCharWidth() + mLeftMargin + mRightMargin;
+        if (getWidth() + 2.0 * distance <= narrowest || getLength() + 2.0 * distance <= getBoxHeight()) {
+            return;
+        }
+    }
+    mFitFlags = uint8_t(mFitFlags & ~(kFitWidth | kFitHeight));
+    BoxInterface::offsetOutline(distance);
+    if (getLength() < getBoxHeight()) {
+        BoxInterface::offsetOutline(-distance);
     }
 }
 

@@ -1,11 +1,14 @@
 // Drawing plain texts: their lines (plain, wrapped or as table cells at the
 // tab stops), the table's outline and rules, and their bounds.
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "text/fontClass.h"
+#include "text/KeywordInserter.h"
 #include "text/fontObj.h"
 #include "text/textObj.h"
 
@@ -25,10 +28,38 @@ Vector2 down(const Vector2& d)
     return Vector2(d.dy, -d.dx, 0.0);
 }
 
+// While a text is drawn it holds its words with their macros expanded for
+// the context (the drawing scale, the room under the text, the date), so
+// that fitting, wrapping and drawing all see what is shown; its own words
+// come back however the drawing ends.
+class ShownWords {
+public:
+    ShownWords(std::string& text, drawingContext& context, const Location2& position) : mText(text)
+    {
+        if (text.find('%') != std::string::npos) {
+            mSource = text;
+            text = KeywordInserter(&context, nullptr, position).expandAll(text);
+        }
+    }
+    ~ShownWords()
+    {
+        if (mSource) {
+            mText = std::move(*mSource);
+        }
+    }
+    ShownWords(const ShownWords&) = delete;
+    ShownWords& operator=(const ShownWords&) = delete;
+
+private:
+    std::string& mText;
+    std::optional<std::string> mSource;
+};
+
 } // namespace
 
 void textObj::drawObject(drawingContext& context)
 {
+    const ShownWords shown(mText, context, getPosition());
     if ((mFitFlags & (kFitWidth | kFitHeight)) != 0) {
         fitToText();
     }

@@ -84,6 +84,22 @@ void forEachInRange(host::RichDocument& document, std::pair<int64_t, int64_t> ra
 
 } // namespace
 
+uint8_t fontFamilyByte(const std::string& family)
+{
+    static const char* const kFamilies[] = {"fnil", "froman", "fswiss", "fmodern", "fscript", "fdecor"};
+    for (uint8_t i = 0; i < 6; ++i) {
+        if (family == kFamilies[i]) {
+            return uint8_t(i << 4);
+        }
+    }
+    return 0;
+}
+
+bool hasCompleteFont(const TextRunInfo& info)
+{
+    return info.faceName && info.size && info.charSet && info.pitchAndFamily;
+}
+
 std::string fallbackFontFace(const std::string& face)
 {
     const std::string name = lowerCaseFace(face);
@@ -125,6 +141,7 @@ TextRunInfo getRangeInfo(const host::RichEditControl& control, std::pair<int64_t
                                                                                             : host::RichFont{};
             merge(info.faceName, fallbackFontFace(font.face), firstCharacter);
             merge(info.charSet, uint8_t(font.charset), firstCharacter);
+            merge(info.pitchAndFamily, fontFamilyByte(font.family), firstCharacter);
             rgbColor colour(0, 0, 0);
             if (f->color > 0 && size_t(f->color) < copy.colors.size() && copy.colors[size_t(f->color)]) {
                 const host::RichColor& c = *copy.colors[size_t(f->color)];

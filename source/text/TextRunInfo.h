@@ -67,6 +67,13 @@ using RichTextFormat = TextRunInfo;
 // The face a name stands for: an empty name, "System" and "Cordia New" (in
 // any case) are drawn in Arial.
 std::string fallbackFontFace(const std::string& face);
+// The family bits of a font's pitch and family byte (0x00 to 0x50) for the
+// family word of an RTF font table ("fnil", "froman", "fswiss", "fmodern",
+// "fscript", "fdecor"); 0 for any other.
+uint8_t fontFamilyByte(const std::string& family);
+// Whether the record names a whole font: face, size, character set and pitch
+// and family all present.
+bool hasCompleteFont(const TextRunInfo& info);
 // The line spacing kind of a paragraph's stored spacing (\sl, \slmult).
 int32_t lineSpacingKind(int32_t lineSpacing, bool multiple);
 

@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "document/FileVersions.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
+#include "document/streamObjects.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/TextEncoding.h"
@@ -220,6 +223,39 @@ baseIOStream& fontTable::write(baseIOStream& stream)
     return stream;
 }
 
+namespace {
+
+// The longest face name of a text record after an old font record.
+constexpr size_t kLegacyFaceCapacity = 2048;
+// The code that tells a font record not followed by its face name.
+constexpr long long kNoLegacyFaceRecord = 314000611;
+
+// The oldest files keep a font's face name in a text record of its own
+// right after the font record. A record of any other kind is reported and
+// left to the next reader, with its data; the font keeps the face it read.
+void readLegacyFaceRecord(pictIO& file, fontObj& font)
+{
+    int16_t length = 0;
+    const uint8_t* record = file.readRecord(length, false);
+    if (record == nullptr) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoLegacyFaceRecord);
+        return;
+    }
+    const auto type = static_cast<int16_t>(record[2] | (record[3] << 8));
+    if (length < pictIO::kHeaderSize || type != ioStringObs::kType) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoLegacyFaceRecord);
+        file.pushBackRecord();
+        return;
+    }
+    std::vector<char> buffer(kLegacyFaceCapacity, '\0');
+    ioStringObs text(buffer.data(), buffer.size());
+    if (file.readObject(text)) {
+        font.setFaceName(toUtf8FromStored(std::string(buffer.data(), strnlen(buffer.data(), buffer.size()))));
+    }
+}
+
+} // namespace
+
 fontObj* readLegacyFontRecord(pictIO& file, genPlanInfo* info)
 {
     // The code that tells a font record met before the plan information.
@@ -232,6 +268,9 @@ fontObj* readLegacyFontRecord(pictIO& file, genPlanInfo* info)
     auto font = std::make_unique<fontObj>();
     if (!file.readObject(*font)) {
         return nullptr;
+    }
+    if (file.getVersion() < kVersionFontNameString) {
+        readLegacyFaceRecord(file, *font);
     }
     fontObj* added = font.release();
     table.addFont(added);

@@ -172,6 +172,11 @@ public:
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     void transform(const ::transform& matrix) override;
     void scale(const Location2& centre, double sx, double sy) override;
+    // Grows the box by the distance on every side. Shrinking is refused where
+    // the box would be no wider than two average characters and its side
+    // margins, or no longer than its text; a change clears both fit flags,
+    // and one that leaves the box shorter than its text is taken back.
+    void offsetOutline(double distance) override;
     lobject* clone() const override;
     bool isEqualTo(const lobject& other) const override;
     // (ui/textEntryDlg.cpp) The text entry dialog over the edit's texts.

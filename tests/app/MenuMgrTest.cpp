@@ -240,6 +240,31 @@ TEST(MenuMgr, ACommandWithoutAnIconShowsTheBlankOne)
     EXPECT_EQ(&menus.get().getCommandIcon(872), &menus.get().getCommandIcon(359));
 }
 
+// Each item of the text macros popup shows the keyword it inserts; the
+// percent item shows the one sign it gives.
+TEST(MenuMgr, TextMacroItemsShowTheirKeywords)
+{
+    ensureGui();
+    MenuMgrGuard menus;
+    wxMenu* macros = menus.get().getContextMenu(1);
+    ASSERT_NE(macros, nullptr);
+    const std::pair<int32_t, const char*> cases[] = {
+        {16039, "&Directory (%file.dir)"},   {16043, "&Full Filename (%file)"},
+        {16044, "&Drawing Scale (%scale)"},  {16074, "&Room Name (%room.name)"},
+        {16060, "&Percent (%)"},             {16052, "&+- (\u00B1)"},
+        {16067, "&24-Hour Time (%time.24)"}, {16070, "&Short Date (%date.short)"},
+    };
+    for (const auto& [id, label] : cases) {
+        const wxMenuItem* item = macros->FindItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->GetItemLabel().utf8_string(), label) << id;
+    }
+    // The plan popup keeps its labels.
+    const wxMenuItem* select = menus.get().getContextMenu(0)->FindItem(359);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->GetItemLabel().BeforeFirst('\t').utf8_string(), "Select Objects");
+}
+
 TEST(MenuMgr, MenuLettersExecuteOneMatchAndStepThroughSeveral)
 {
     ensureGui();

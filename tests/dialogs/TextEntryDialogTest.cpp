@@ -11,11 +11,15 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "common/ReportWatch.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
+#include "error/MessageRecord.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "rooms/WallPlanFixture.h"
+#include "rooms/room.h"
 #include "model/fillStyle.h"
 #include "shell/TovelView.h"
 #include "text/fontObj.h"
@@ -125,6 +129,101 @@ TEST_F(TextEntryDialog, TabTypesATabShiftTabGoesToTheHeightAndTheFieldKeepsItsLi
     EXPECT_TRUE(heightFocused);
     EXPECT_EQ(kept, textEntryDlg::kTextLimit);
     EXPECT_EQ(a->getText(), "Hall") << "Cancel keeps the words";
+}
+
+} // namespace text_entry_dialog_tests
+
+namespace text_entry_dialog_tests {
+namespace {
+
+struct TextEntryRoomLabel : ::testing::Test, rooms_test::WallPlan {
+    // A room of four walls, typed, and the label that gives it; null when
+    // either is missing.
+    textObj* typedRoomLabel()
+    {
+        loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+        inside = floor->findRoomAt({96, 72}, -1, nullptr);
+        if (inside == nullptr) {
+            return nullptr;
+        }
+        inside->setRoomTypeChecked(16);
+        inside->refreshLabel();
+        return inside->getRoomText();
+    }
+    room* inside = nullptr;
+};
+
+} // namespace
+
+// The dialog finds a label's room among the rooms of the plan it was opened
+// in (a text keeps no plan of its own); the words may be changed only when
+// that room is found and carries a name of its own.
+TEST_F(TextEntryRoomLabel, ALabelsWordsMayChangeOnlyWhereItsRoomIsFoundAndNamedByHand)
+{
+    textObj* label = typedRoomLabel();
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isRoomLabel());
+
+    EXPECT_EQ(textEntryDlg::findRoom(*label, floor), inside);
+    EXPECT_FALSE(textEntryDlg::isTextEditable(*label, floor)) << "the room names its label by its type";
+    inside->setUseDefaultName(false);
+    inside->setName("Hall");
+    EXPECT_TRUE(textEntryDlg::isTextEditable(*label, floor));
+
+    // Another plan holds no room of this label; a label no room names and a
+    // plan of no kind find nothing either.
+    plan other(&document);
+    EXPECT_EQ(textEntryDlg::findRoom(*label, &other), nullptr);
+    EXPECT_FALSE(textEntryDlg::isTextEditable(*label, &other));
+    EXPECT_FALSE(textEntryDlg::isTextEditable(*label, nullptr));
+    textObj stray(&document);
+    stray.setTextFlags(uint8_t(stray.getTextFlags() | textObj::kRoomLabel));
+    EXPECT_EQ(textEntryDlg::findRoom(stray, floor), nullptr);
+    EXPECT_FALSE(textEntryDlg::isTextEditable(stray, floor));
+    const textObj plain(&document);
+    EXPECT_TRUE(textEntryDlg::isTextEditable(plain, nullptr));
+}
+
+// A label its room names by the room's type opens with its words field off
+// and tells the user so; the other fields still apply on OK.
+TEST_F(TextEntryRoomLabel, ALabelItsRoomNamesOpensWithTheWordsOffAndTheUserTold)
+{
+    testing_support::ensureGui();
+    textObj* label = typedRoomLabel();
+    ASSERT_NE(label, nullptr);
+    const std::string words = label->getText();
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    testing_support::ReportWatch watch;
+    wxUIActionSimulator user;
+    std::string caption;
+    bool wordsOn = true;
+    {
+        edit controller(view);
+        controller.selectObjects({label});
+        testing_support::WhenShown<textEntryDlg> drive([&](textEntryDlg& shown) {
+            dialog_driving::settle(60);
+            caption = shown.GetTitle().utf8_string();
+            wxWindow* field = shown.getItemHandle(textEntryDlg::kTextItem);
+            wordsOn = field == nullptr || field->IsEnabled();
+            auto* height = dynamic_cast<wxTextCtrl*>(shown.getItemHandle(textEntryDlg::kCharacterHeightItem));
+            if (height != nullptr) {
+                height->SetValue("24");
+            }
+            dialog_driving::clickOn(user, shown.FindWindow(IDOK));
+        });
+        label->openDialog(controller);
+    }
+    EXPECT_EQ(caption, "Room Label Specification");
+    EXPECT_FALSE(wordsOn);
+    int told = 0;
+    for (const MessageRecord& record : watch.added()) {
+        told += record.code == textEntryDlg::kLabelsNotEditable ? 1 : 0;
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(label->getText(), words);
+    EXPECT_EQ(label->getTextSize(), 24.0);
 }
 
 } // namespace text_entry_dialog_tests

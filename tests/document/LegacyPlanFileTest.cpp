@@ -752,6 +752,48 @@ TEST(LegacyPlanFile, FontRecordsFillTheFontTableByNumber)
     }
 }
 
+// The oldest files keep a font's face name in a text record right after the
+// font record; a font record followed by anything else keeps the face it
+// holds, and that record is reported and left to the next reader.
+TEST(LegacyPlanFile, TheOldestFontsTakeTheirFaceFromTheTextRecordAfterThem)
+{
+    LegacyPlanFileLegacyFixture f;
+    f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+    ReportWatch watch(true);
+    ByteBuilder file;
+    addRecord(file, 30, narrowFloorRecord(250));
+    ByteBuilder settings;
+    settings.u8(10).u8(0).u8(2).zeros(27).i32(7);
+    addRecord(file, 268, settings.get());
+    addRecord(file, 114, {1, 2});
+    // A face in 32 bytes, then the style word.
+    const auto oldFont = [](const std::string& face, int16_t style) {
+        std::string name = face;
+        name.resize(32, '\0');
+        ByteBuilder bytes;
+        bytes.append(std::vector<uint8_t>(name.begin(), name.end())).i16(style);
+        return bytes.get();
+    };
+    addRecord(file, 218, oldFont("Arial", 1));
+    const std::string times = "Times New Roman";
+    std::vector<uint8_t> face(times.begin(), times.end());
+    face.push_back(0);
+    addRecord(file, 18, face);
+    addRecord(file, 218, oldFont("Courier New", 2));
+    addRecord(file, 6, {});
+    ASSERT_NE(f.read(file.get(), 1), nullptr);
+    const fontTable* table = f.document.getGenInfo()->getLegacyFontTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getNextNumber(), 2);
+    EXPECT_EQ(table->fontAt(0).getFaceName(), times);
+    EXPECT_TRUE(table->fontAt(0).isBold());
+    EXPECT_EQ(table->fontAt(1).getFaceName(), "Courier New");
+    EXPECT_TRUE(table->fontAt(1).isItalic());
+    EXPECT_EQ(watch.count("314000611"), 1);
+    EXPECT_EQ(leftOutReports(watch, 6), 1) << "the record after the second font was not left to the plan's reader";
+    EXPECT_EQ(leftOutReports(watch, 18), 0);
+}
+
 namespace {
 
 // A wall type as files before version 1004 store it: the name in 64 bytes,

@@ -18,6 +18,7 @@
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/RoomSteps.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "rooms/room.h"
@@ -64,34 +65,6 @@ SavedNamedRoom readSavedNamedRoom(const fs::path& path)
         }
     });
     return saved;
-}
-
-// Picks the entry of the list right of the label: a click opens its
-// pop-up over the list, and a click on the entry's text takes it.
-bool pickRoomListEntry(road::RoadSession& session, const road::Screenshot& shot, const std::string& label,
-                       const std::string& entry)
-{
-    const auto at = road::findText(shot, label, {0, 0, shot.width, shot.height}, 0.1);
-    EXPECT_TRUE(at.has_value()) << "no " << label;
-    if (!at) {
-        return false;
-    }
-    session.click(at->x + at->width + 60, at->y + at->height / 2);
-    session.settle(1000ms);
-    const auto open = road::dialogShowing(session, {entry});
-    EXPECT_TRUE(open.has_value());
-    if (!open) {
-        return false;
-    }
-    open->savePng(road::artifactFolder() / ("room-dialog-list-" + entry + ".png"));
-    const auto item = road::findText(*open, entry, {0, 0, open->width, open->height}, 0.1);
-    EXPECT_TRUE(item.has_value()) << "the pop-up shows no " << entry;
-    if (!item) {
-        return false;
-    }
-    session.click(item->x + item->width / 2, item->y + item->height / 2);
-    session.settle(1000ms);
-    return true;
 }
 
 void waitRoomDialogClosed(road::RoadSession& session)
@@ -162,22 +135,11 @@ TEST(RoomDialogRoad, ADoubleClickedRoomTakesAChosenTypeAndATypedNameOnOkAndNothi
     auto shown = road::dialogShowing(session, {"General", "Structure", "Room Type", "Room Name"});
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "room-dialog-general.png"));
-    ASSERT_TRUE(pickRoomListEntry(session, *shown, "Room Type", "Kitchen"));
+    ASSERT_TRUE(road::pickRoomListEntry(session, *shown, "Room Type", "Kitchen"));
     shown = road::dialogShowing(session, {"Kitchen", "Room Name"});
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "room-dialog-kitchen.png"));
-    const auto useType =
-        road::findMarkedLabel(*shown, "Use Room Type", {0, 0, shown->width, shown->height}, 0.1);
-    ASSERT_TRUE(useType.has_value()) << "no Use Room Type box";
-    session.click(useType->x + useType->width / 2, useType->y + useType->height / 2);
-    session.settle(500ms);
-    const auto name = road::findText(*shown, "Room Name", {0, 0, shown->width, shown->height}, 0.1);
-    ASSERT_TRUE(name.has_value());
-    session.click(name->x + name->width + 60, name->y + name->height / 2);
-    session.settle(500ms);
-    session.keys({"ctrl+a"});
-    session.typeText("Galley");
-    session.settle(500ms);
+    ASSERT_TRUE(road::nameRoomByHand(session, *shown, "Galley"));
     const auto typed = session.screenshotWithMenus();
     if (typed) {
         typed->savePng(road::artifactFolder() / "room-dialog-typed.png");
@@ -211,7 +173,7 @@ TEST(RoomDialogRoad, ADoubleClickedRoomTakesAChosenTypeAndATypedNameOnOkAndNothi
     session.settle(1000ms);
     shown = road::dialogShowing(session, {"Room Type", "Kitchen", "Cancel"});
     ASSERT_TRUE(shown.has_value()) << "the dialog does not show the room's type";
-    ASSERT_TRUE(pickRoomListEntry(session, *shown, "Room Type", "Deck"));
+    ASSERT_TRUE(road::pickRoomListEntry(session, *shown, "Room Type", "Deck"));
     shown = road::dialogShowing(session, {"Deck", "Cancel"});
     ASSERT_TRUE(shown.has_value()) << "the list does not show Deck";
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "room-dialog-deck.png"));

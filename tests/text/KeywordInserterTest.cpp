@@ -11,6 +11,10 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "document/userInfo.h"
+#include "common/TestSupport.h"
+#include "images/sheetSetup.h"
+#include "rooms/WallPlanFixture.h"
+#include "rooms/room.h"
 #include "text/KeywordInserter.h"
 
 TEST(TextMacros, PercentSignsAndUnknownWordsAreCopied)
@@ -70,4 +74,51 @@ TEST(TextMacros, TheTwentyFourHourTimeIsNotTakenForTheOtherTime)
     EXPECT_EQ(macros.expandAll("\xC2\xB1 1"), "\xC2\xB1 1");
     EXPECT_EQ(KeywordInserter::getMacroTable().at(16052).mKeyword, "\xC2\xB1");
     EXPECT_EQ(KeywordInserter::getMacroTable().size(), 26u + 36u);
+}
+
+namespace {
+
+struct PlanMacros : ::testing::Test, rooms_test::WallPlan {
+};
+
+} // namespace
+
+// The scale and the sheet come from the plan's sheet set-up; the room
+// macros from the room under the text, empty where no room is; the living
+// area from the house's outline.
+TEST_F(PlanMacros, ScaleSheetAndRoomMacrosReadThePlanAndTheRoomUnderTheText)
+{
+    UnitSystemGuard unitSystem(false);
+    loop({{0, 0}, {192, 0}, {192, 144}, {0, 144}});
+    room* inside = floor->findRoomAt({96, 72}, -1, nullptr);
+    ASSERT_NE(inside, nullptr);
+    inside->setRoomTypeChecked(16);
+    inside->setUseDefaultName(false);
+    inside->setName("Den");
+    sheetSetup& sheet = floor->getSheetSetup();
+    sheet.setScale(drawingScale(0.125, "in", 1.0, "ft"));
+    sheet.setPaperName("ARCH C");
+
+    const KeywordInserter there(nullptr, floor, Location2(96, 72));
+    EXPECT_EQ(there.expandAll("[%scale][%sheet.size]"), "[1/8 in = 1 ft][ARCH C]");
+    EXPECT_EQ(there.expandAll("%room.name/%room.type"), "Den/" + inside->getTypeName());
+    EXPECT_EQ(there.expandAll("%room.dimensions"), inside->getDimensionsText());
+    EXPECT_NE(inside->getDimensionsText(), "");
+    EXPECT_EQ(there.expandAll("%room.area.standard|%room.area.internal"),
+              inside->getStandardAreaText() + "|" + inside->getInteriorAreaText());
+    EXPECT_EQ(there.expandAll("%room.height.ceiling"), inside->getHeightText());
+    EXPECT_EQ(there.expandAll("%room.height.loweredceiling"), inside->getAltHeightText());
+
+    // Outside the walls the room under the text is the house's outline,
+    // which shows no dimensions; without a plan neither the room, the scale
+    // nor the sheet has a source.
+    room* outline = floor->findRoomAt({1000, 1000}, -1, nullptr);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(outline->getRoomType(), RoomType::kExterior);
+    const KeywordInserter outside(nullptr, floor, Location2(1000, 1000));
+    EXPECT_EQ(outside.expandAll("[%room.dimensions][%room.area.standard]"), "[][" + outline->getStandardAreaText() + "]");
+    EXPECT_EQ(outside.expandAll("%living.area"), outline->getStandardAreaText());
+    EXPECT_EQ(outside.expandAll("%sheet.size"), "ARCH C");
+    const KeywordInserter nowhere(nullptr, nullptr, Location2(96, 72));
+    EXPECT_EQ(nowhere.expandAll("[%room.name][%scale][%sheet.size][%living.area]"), "[][][][]");
 }

@@ -2,6 +2,8 @@
 // object and its record, and drawing boxes through the renderer.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "host/RichEditControl.h"
 #include "text/CreateRichTextBehavior.h"
 #include "text/KeywordInserter.h"
+#include "text/RichTextTraversal.h"
 #include "text/TextRunInfo.h"
 #include "text/TextSizeMap.h"
 #include "text/RichTextRenderer.h"
@@ -266,6 +269,65 @@ TEST(RichEditControl, ZoomMeasureAndPool)
     EXPECT_EQ(next.get(), again);
     EXPECT_EQ(next->getPlainText(), "kept");
     EXPECT_TRUE(next->exactSizes().empty());
+}
+
+// Measured and then drawn, a text is laid out once, and drawn where its
+// extent says at any resolution; any change to what it is laid out from
+// lays it out afresh.
+TEST(RichEditControl, AMeasuredTextIsDrawnFromItsOneLayoutWithinItsExtent)
+{
+    host::RichEditControl control;
+    ASSERT_TRUE(control.setRtf("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\fs36 Hello wide words to wrap\\par}"));
+    const int64_t start = control.layoutCount();
+    const host::RichExtent extent = control.getExtent(1.0);
+    EXPECT_EQ(control.layoutCount(), start + 1);
+    ASSERT_GT(extent.bottom, 0.5) << "the words take several lines";
+
+    for (const double ppi : {96.0, 200.0}) {
+        const int side = int(std::ceil(2.0 * ppi));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+        cairo_t* cr = cairo_create(surface);
+        control.renderTo(cr, ppi, 1.0);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        int right = -1;
+        int bottom = -1;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (data[y * stride + x * 4 + 3] != 0) {
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        EXPECT_EQ(control.layoutCount(), start + 1) << "drawn at " << ppi << " ppi";
+        EXPECT_LE(right, int(std::ceil(extent.right * ppi)) + 1) << ppi;
+        EXPECT_LE(bottom, int(std::ceil(extent.bottom * ppi)) + 1) << ppi;
+        // The last line is drawn: ink reaches into the extent's last fifth.
+        EXPECT_GT(bottom, int(0.8 * extent.bottom * ppi)) << ppi;
+    }
+
+    // Changed through its document, its sizes or its width, or drawn in
+    // another colour, the text is laid out again, once for each.
+    control.document().paragraphs.front().runs.front().format.bold = true;
+    const host::RichExtent bold = control.getExtent(1.0);
+    EXPECT_EQ(control.layoutCount(), start + 2);
+    EXPECT_GE(bold.bottom, extent.bottom);
+    control.setExactSizes({{360, 0.5}});
+    EXPECT_GT(control.getExtent(1.0).bottom, bold.bottom);
+    EXPECT_EQ(control.layoutCount(), start + 3);
+    control.getExtent(2.0);
+    EXPECT_EQ(control.layoutCount(), start + 4);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    cairo_t* cr = cairo_create(surface);
+    control.renderTo(cr, 96.0, 2.0, 0xFF0000u);
+    control.renderTo(cr, 96.0, 2.0, 0xFF0000u);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    EXPECT_EQ(control.layoutCount(), start + 5);
 }
 
 TEST(TextBoxObject, NewBoxesScalingResizingAndEquivalence)
@@ -641,6 +703,110 @@ TEST(RichTextTraversal, ReplaceAllModifyEachCharacterAndTheSelectionKept)
     });
     EXPECT_EQ(control.getPlainText(), "A1B");
     EXPECT_TRUE(control.document().paragraphs.front().runs.back().format.italic);
+}
+
+// Format changes take the coarsest stretch whose format is whole enough:
+// one font throughout is one step, lines of one font each go line by line,
+// a line of mixed fonts character by character (each keeping its face);
+// the user's selection is kept by every one of them.
+TEST(RichTextTraversal, ChangesTakeTheCoarsestStretchOfOneFontAndKeepTheSelection)
+{
+    host::RichEditControl control;
+    TextSizeMap sizes;
+    int calls = 0;
+    const RunInfoModifier bolden = [&calls](TextRunInfo& info) {
+        info.bold = true;
+        ++calls;
+    };
+    const auto kept = std::make_pair(int64_t(1), int64_t(2));
+    const auto boldCharacters = [&control]() {
+        int bold = 0;
+        for (const host::RichParagraph& paragraph : control.document().paragraphs) {
+            for (const host::RichRun& run : paragraph.runs) {
+                bold += run.format.bold ? int(host::decodeUtf8(run.text).size()) : 0;
+            }
+        }
+        return bold;
+    };
+
+    // The lines: paragraphs cut at line breaks, empty ones left out.
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard one\\line two\\par\\par three\\par}"));
+    using Range = std::pair<int64_t, int64_t>;
+    EXPECT_EQ(control.getLineRanges(), (std::vector<Range>{{0, 3}, {4, 7}, {9, 14}}));
+    control.setSelection(kept);
+    calls = 0;
+    modifyEachLine(control, sizes, bolden);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(boldCharacters(), 11);
+    EXPECT_EQ(control.getSelection(), kept);
+
+    struct Case {
+        const char* rtf;
+        int calls;
+        int bold;
+    };
+    const std::vector<Case> cases = {
+        // One font and one size: the whole text in one step.
+        {"{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\fs20 small\\par small\\par}", 1, 10},
+        // One font in two sizes, a size to a line: line by line.
+        {"{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\fs20 small\\par\\fs40 big\\par}", 2, 8},
+        // A line of two fonts: its four characters and its mark one by one.
+        {"{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}\\pard\\fs20 ab{\\f1 cd}\\par\\fs40 "
+         "big\\par}",
+         6, 7},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(control.setRtf(c.rtf)) << c.rtf;
+        control.setSelection(kept);
+        calls = 0;
+        modifyUniformFont(control, sizes, bolden);
+        EXPECT_EQ(calls, c.calls) << c.rtf;
+        EXPECT_EQ(boldCharacters(), c.bold) << c.rtf;
+        EXPECT_EQ(control.getSelection(), kept) << c.rtf;
+    }
+    // Each character of the mixed line kept its face.
+    std::string faces;
+    for (const host::RichRun& run : control.document().paragraphs.front().runs) {
+        for (size_t i = 0; i < run.text.size(); ++i) {
+            faces += control.document().fonts[size_t(run.format.font)].face.substr(0, 1);
+        }
+    }
+    EXPECT_EQ(faces, "AATT");
+
+    // Positions 3, 4 and 5, one at a time.
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard abc\\par def\\par}"));
+    control.setSelection(kept);
+    calls = 0;
+    modifyEachCharacter(control, {3, 5}, sizes, bolden);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(boldCharacters(), 2) << "the first paragraph's mark, d and e";
+    EXPECT_EQ(control.getSelection(), kept);
+
+    // The whole text at once; the selection's format on all of it; an empty
+    // control calls nothing.
+    calls = 0;
+    modifyWhole(control, sizes, bolden);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(boldCharacters(), 6);
+    EXPECT_EQ(control.getSelection(), kept);
+    control.setSelection({0, 1});
+    modifyAll(control, sizes, [](TextRunInfo& info) { info.bold = false; });
+    EXPECT_EQ(boldCharacters(), 0);
+    // A selection whose format the modifier leaves as it was is not written.
+    control.setSelection({0, 2});
+    control.document().paragraphs.front().runs.front().format.italic = true;
+    modifySelection(control, sizes, [](TextRunInfo& info) { info.italic.reset(); });
+    EXPECT_TRUE(control.document().paragraphs.front().runs.front().format.italic);
+    ASSERT_TRUE(control.setRtf("{\\rtf1}"));
+    calls = 0;
+    modifyWhole(control, sizes, bolden);
+    EXPECT_EQ(calls, 0);
+
+    // An empty modifier throws when it is to be run; the selection is kept.
+    ASSERT_TRUE(control.setRtf("{\\rtf1\\pard one\\par}"));
+    control.setSelection(kept);
+    EXPECT_THROW(modifyEachLine(control, sizes, RunInfoModifier()), std::bad_function_call);
+    EXPECT_EQ(control.getSelection(), kept);
 }
 
 TEST(RichTextMacros, TheDisplayCopyHoldsTheExpandedTextAndTheSourceStaysAsWritten)

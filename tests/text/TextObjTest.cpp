@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "document/baseIOStream.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Location2.h"
+#include "foundation/devTrans.h"
 #include "foundation/lengthFormat.h"
 #include "foundation/transform.h"
 #include "model/LayerID.h"
@@ -229,6 +231,27 @@ TEST(TextLayout, WordWiderThanTheBoxIsCutIntoPiecesThatFit)
     // Narrower than one character: one character a line.
     textObj narrow = boxedText("ABC", 0.5);
     EXPECT_EQ(narrow.wrapText(), (std::vector<std::string>{"A", "B", "C\r"}));
+
+    // A long run of narrow and wide letters in several box widths: each
+    // piece is the longest that fits from where the last one ended.
+    std::string run;
+    for (int i = 0; i < 400; ++i) {
+        run += "iWmlI.MiiW"[(i * 7 + i / 13) % 10];
+    }
+    for (const double width : {widthOf("W", 10.0) * 1.5, widthOf("iWmlI", 10.0), 97.3, 1000.0}) {
+        std::vector<std::string> expected;
+        size_t from = 0;
+        while (from < run.size()) {
+            size_t n = 1;
+            while (from + n < run.size() && widthOf(run.substr(from, n + 1), 10.0) <= width) {
+                ++n;
+            }
+            expected.push_back(run.substr(from, n));
+            from += n;
+        }
+        expected.back() += '\r';
+        EXPECT_EQ(boxedText(run, width).wrapText(), expected) << width;
+    }
 }
 
 TEST(TextLayout, SoftHyphenVanishesWhenTheWordFitsAndEndsTheLineWhenNot)
@@ -453,6 +476,185 @@ TEST(TextDrawing, TwoLinesAreALinePitchApart)
     }
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(std::abs(starts[1] - starts[0]), 15.5, 1.0);
+}
+
+namespace {
+
+using Pixels = std::set<std::pair<int32_t, int32_t>>;
+
+// A text 120 wide whose box stands centred on x = 100 (from 40 to 160), its
+// first line lowest, drawn on a 200 by 200 target; mirrored, the context's
+// x runs from right to left, which maps the box onto itself.
+Pixels drawnText(const std::string& words, uint8_t flags, bool singleColour = false, bool mirrored = false)
+{
+    draw_test::Scene scene(200, 200);
+    if (mirrored) {
+        devTrans flip;
+        flip.scaleBy(-1.0, 1.0);
+        flip.translate(200.0, 0.0);
+        scene.context.setTransform(flip);
+    }
+    scene.context.setSingleColorMode(singleColour);
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setText(words);
+    t.setAxis(pvector(Location2(100.0, 150.0), Vector2(0.0, -1.0, 50.0)));
+    t.setWidth(120.0);
+    t.setTextFlags(flags);
+    t.countTabColumns();
+    {
+        drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+        t.drawObject(scene.context);
+    }
+    return scene.target.painted();
+}
+
+// The rows (horizontal) or columns (vertical) of the pixels that hold an
+// unbroken run of at least the length.
+std::set<int32_t> longRuns(const Pixels& pixels, bool horizontal, int32_t length)
+{
+    std::set<int32_t> lines;
+    for (const auto& [x, y] : pixels) {
+        int32_t run = 0;
+        while (pixels.count(horizontal ? std::make_pair(x + run, y) : std::make_pair(x, y + run)) != 0) {
+            ++run;
+        }
+        if (run >= length) {
+            lines.insert(horizontal ? y : x);
+        }
+    }
+    return lines;
+}
+
+int32_t inkLeft(const Pixels& pixels, int32_t y0, int32_t y1)
+{
+    int32_t left = 1 << 30;
+    for (const auto& [x, y] : pixels) {
+        if (y >= y0 && y <= y1) {
+            left = std::min(left, x);
+        }
+    }
+    return left;
+}
+
+} // namespace
+
+// A table's grid is its outline with row and column rules, which single-
+// colour mode draws alone; a heading stands centred across the width; in a
+// mirrored view the text is placed so that it still reads as in a plain one.
+TEST(TextDrawing, TablesDrawTheirRulesAHeadingIsCentredAndMirroredOutputIsMirrored)
+{
+    const std::string table = "Hd\r\nAA\tBB\r\nCC\tDD";
+    const Pixels plain = drawnText(table, 0);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(longRuns(plain, true, 100).empty());
+    EXPECT_TRUE(longRuns(plain, false, 40).empty());
+
+    // The grid: the box's top and bottom and the rules under rows 1 and 2
+    // run the width; its sides and the column rule run down the box.
+    const Pixels grid = drawnText(table, textObj::kGrid);
+    EXPECT_GE(longRuns(grid, true, 110).size(), 4u);
+    EXPECT_GE(longRuns(grid, false, 40).size(), 3u);
+    // Single colour: those rules and nothing else.
+    const Pixels rules = drawnText(table, 0, true);
+    ASSERT_FALSE(rules.empty());
+    const std::set<int32_t> rows = longRuns(rules, true, 110);
+    const std::set<int32_t> columns = longRuns(rules, false, 40);
+    EXPECT_EQ(rows, longRuns(grid, true, 110));
+    for (const auto& [x, y] : rules) {
+        EXPECT_TRUE(rows.count(y) != 0 || columns.count(x) != 0) << x << ", " << y << " is no rule";
+    }
+
+    // The heading line (the first, lowest) is centred across the whole
+    // width; without the flag it starts at the left like the cells.
+    const auto centreOfFirstLine = [](const Pixels& pixels) {
+        int32_t bottom = -1;
+        for (const auto& p : pixels) {
+            bottom = std::max(bottom, p.second);
+        }
+        int32_t left = 1 << 30;
+        int32_t right = -1;
+        for (const auto& [x, y] : pixels) {
+            if (y >= bottom - 6) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        return (left + right) / 2;
+    };
+    EXPECT_NEAR(centreOfFirstLine(drawnText(table, textObj::kHeading)), 100, 3);
+    EXPECT_LT(centreOfFirstLine(plain), 60);
+
+    // In a mirrored view the text still reads from the left of its box: the
+    // same pixels as in the plain view, not a reflection of them.
+    const std::string words = "HHHHHH\r\nHd";
+    const Pixels straight = drawnText(words, 0);
+    const Pixels flipped = drawnText(words, 0, false, true);
+    ASSERT_FALSE(flipped.empty());
+    size_t same = 0;
+    size_t reflected = 0;
+    for (const auto& [x, y] : straight) {
+        same += flipped.count({x, y});
+        reflected += flipped.count({199 - x, y});
+    }
+    EXPECT_GT(same, straight.size() * 9 / 10) << same << " of " << straight.size();
+    EXPECT_LT(reflected, straight.size() / 2) << reflected << " of " << straight.size();
+    EXPECT_LT(inkLeft(flipped, 0, 200), 50);
+}
+
+// Macros are expanded in what is drawn: "%%" draws as one percent sign.
+TEST(TextDrawing, MacrosAreDrawnExpandedAndTheTextKeepsItsWords)
+{
+    EXPECT_EQ(drawnText("A%%B", 0), drawnText("A%B", 0));
+    EXPECT_NE(drawnText("A%%B", 0), drawnText("A%%%B", 0));
+    draw_test::Scene scene(200, 200);
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setText("50%%");
+    t.setAxis(pvector(Location2(100.0, 150.0), Vector2(0.0, -1.0, 50.0)));
+    t.setWidth(120.0);
+    t.drawObject(scene.context);
+    EXPECT_EQ(t.getText(), "50%%");
+}
+
+// Growing a text's box by a distance on every side; shrinking stops short of
+// two average characters and the side margins across, and of the text's
+// height along; a change lets the box keep its size rather than follow the
+// text.
+TEST(TextObject, InflatingStopsShortOfTheTextAndClearsTheFit)
+{
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    // Words narrower than two average characters: one line at every width.
+    t.setText("il");
+    t.setFitFlags(textObj::kFitWidth | textObj::kFitHeight);
+    const double narrowest = 2.0 * t.getAverageCharWidth() + t.getLeftMargin() + t.getRightMargin();
+    const double tall = t.getBoxHeight();
+    struct Case {
+        double width;
+        double length;
+        double by;
+        bool taken;
+    };
+    const Case cases[] = {
+        {narrowest + 1.5, tall + 10.0, -1.0, false}, // 2 narrower would be too narrow
+        {narrowest + 2.5, tall + 10.0, -1.0, true},
+        {narrowest + 10.0, tall + 1.5, -1.0, false}, // too short for the text
+        {narrowest + 10.0, tall + 2.5, -1.0, true},
+        {narrowest, tall, 2.0, true},
+        {narrowest + 5.0, tall + 5.0, 0.0, true}, // nothing to change but the fit
+        {narrowest, tall + 5.0, 0.0, false},      // at the narrowest not even that
+    };
+    for (const Case& c : cases) {
+        t.setFitFlags(textObj::kFitWidth | textObj::kFitHeight);
+        t.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, c.length)));
+        t.setWidth(c.width);
+        t.offsetOutline(c.by);
+        const double grown = c.taken ? 2.0 * c.by : 0.0;
+        EXPECT_NEAR(t.getWidth(), c.width + grown, 1e-9) << c.width << " by " << c.by;
+        EXPECT_NEAR(t.getLength(), c.length + grown, 1e-9) << c.length << " by " << c.by;
+        EXPECT_EQ(t.getFitFlags() & (textObj::kFitWidth | textObj::kFitHeight), c.taken ? 0 : 6) << c.by;
+    }
 }
 
 TEST(TextObject, OnlyWebAddressesAreLinksThatMayBeOpened)

@@ -38,8 +38,7 @@ const sheetSetup* sheetOf(const TovelView* view)
 
 std::string drawingScaleText(const drawingScale& scale)
 {
-    return bestFractionText(scale.getPaperLength(), 128, true) + " " + scale.getPaperUnit() + " = " +
-           bestFractionText(scale.getPlanLength(), 128, true) + " " + scale.getPlanUnit();
+    return scale.format();
 }
 
 printOptionsDlg::printOptionsDlg(TovelView* view, coreWindow* owner, printOptions& options, bool vectorView)

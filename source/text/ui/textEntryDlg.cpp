@@ -200,12 +200,15 @@ void textEntryDlg::buildPage(int, wxWindow* pageWindow)
     pageWindow->SetSizer(column);
 }
 
-room* textEntryDlg::findRoom(const textObj& text)
+room* textEntryDlg::findRoom(const textObj& text, basePlan* where)
 {
     if (!text.isRoomLabel()) {
         return nullptr;
     }
-    auto* floor = dynamic_cast<plan*>(text.getBasePlanPtr());
+    // A text keeps no plan of its own: it stands in the plan of the view it
+    // was picked in.
+    basePlan* own = text.getBasePlanPtr();
+    auto* floor = dynamic_cast<plan*>(own != nullptr ? own : where);
     if (floor == nullptr) {
         return nullptr;
     }
@@ -218,12 +221,12 @@ room* textEntryDlg::findRoom(const textObj& text)
     return nullptr;
 }
 
-bool textEntryDlg::isTextEditable(const textObj& text)
+bool textEntryDlg::isTextEditable(const textObj& text, basePlan* where)
 {
     if (!text.isRoomLabel()) {
         return true;
     }
-    const room* owner = findRoom(text);
+    const room* owner = findRoom(text, where);
     return owner != nullptr && !owner->usesDefaultName();
 }
 
@@ -235,7 +238,7 @@ void textEntryDlg::initDialog(long)
         mItalic.mergeValue(text->getTextFont().isItalic());
         mText.mergeValue(text->getText());
         mCharacterHeight.mergeValue(text->getTextSize());
-        mEditable = mEditable && isTextEditable(*text);
+        mEditable = mEditable && isTextEditable(*text, mPlan);
     }
     mText.attach(this, kTextItem);
     if (!mEditable) {

@@ -55,11 +55,13 @@ public:
     void applyPage(int page) override;
     void onClicked(int32_t itemId, wxWindow* control) override;
 
-    // The room whose label the text is; none for other texts.
-    static room* findRoom(const textObj& text);
+    // The room whose label the text is, among the rooms of the plan the text
+    // stands in (where, when the text does not know its plan); none for other
+    // texts.
+    static room* findRoom(const textObj& text, basePlan* where);
     // Whether the dialog may change the words of a text: not those of a room
     // label whose room is missing or derives the label from itself.
-    static bool isTextEditable(const textObj& text);
+    static bool isTextEditable(const textObj& text, basePlan* where);
 
 private:
     std::vector<textObj*> mTexts;
