@@ -66,6 +66,7 @@ void opening::detach()
 
 void opening::deleteFromPlan()
 {
+    deleteMadeMate();
     setOpeningWall(nullptr);
     lobject::deleteFromPlan();
 }

@@ -1,0 +1,454 @@
+// The plan outline of an opening (open at either jamb, round the casings of
+// the faces that show trim), the hole it cuts through its wall, and the mate
+// it makes in the other wall of a double wall, whose outline it unites with
+// its own.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/SparsePtrArray.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+
+namespace {
+
+struct OutlineExtent {
+    double left = 1e300;
+    double right = -1e300;
+    double low = 1e300;
+    double high = -1e300;
+};
+
+OutlineExtent outlineExtentOf(const polyLine& outline)
+{
+    std::vector<Location2> points;
+    outline.getVertices(points);
+    OutlineExtent e;
+    for (const Location2& p : points) {
+        e.left = std::min(e.left, p.x);
+        e.right = std::max(e.right, p.x);
+        e.low = std::min(e.low, p.y);
+        e.high = std::max(e.high, p.y);
+    }
+    return e;
+}
+
+// Whether some edge of the outline runs across the wall at x (both ends
+// there).
+bool outlineHasJambAt(const polyLine& outline, double x)
+{
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        const Line& edge = outline.getLine(i);
+        if (std::fabs(edge.getEndPoint(0).x - x) < 1e-9 && std::fabs(edge.getEndPoint(1).x - x) < 1e-9) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An imperial floor with a wall along the x axis from 0 to 100, 6 thick
+// (faces at y = -3 and 3), and a window 30 wide at 50 (jambs at 35, 65),
+// 44 to 80 nominal inches above the floor.
+struct OutlineFloor {
+    OutlineFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        wall = addWall(Location2(0, 0), Location2(100, 0));
+        window = new nwindow(&document);
+        window->setPositionAlong(50.0);
+        window->setPosition(Location2(50.0, 0.0));
+        window->setWidth(30.0);
+        window->setBottomHeight(static_cast<int32_t>(std::lround(44.0 / gFineIncrement)));
+        window->setTopHeight(static_cast<int32_t>(std::lround(80.0 / gFineIncrement)));
+        wall->addOpening(window, Wall::kAddQuiet, true);
+    }
+    Wall* addWall(Location2 a, Location2 b)
+    {
+        auto* made = new Wall();
+        made->initFromLine(pvector(a, b), {}, {}, 6.0, floor, 8);
+        made->setDocument(document);
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), made);
+        return made;
+    }
+    std::unique_ptr<polyLine> outline(opening& which, int32_t mode)
+    {
+        polyLine* holder = nullptr;
+        which.getOutlinePolyLine(holder, mode);
+        return std::unique_ptr<polyLine>(holder);
+    }
+    std::unique_ptr<polyLine> hole(opening& which, int32_t mode)
+    {
+        polyLine* holder = nullptr;
+        which.getHolePolyLine(holder, mode);
+        return std::unique_ptr<polyLine>(holder);
+    }
+    UnitSystemGuard units{false};
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+    nwindow* window = nullptr;
+};
+
+TEST(OpeningOutline, TheClosedOutlineIsTheRectangleAcrossTheWallAndEachOpenOneLeavesOutAJamb)
+{
+    OutlineFloor scene;
+    const auto closed = scene.outline(*scene.window, -1);
+    ASSERT_NE(closed, nullptr);
+    EXPECT_TRUE(closed->isClosed());
+    EXPECT_EQ(closed->numEdges(), 4);
+    const OutlineExtent e = outlineExtentOf(*closed);
+    EXPECT_NEAR(e.left, 35.0, 1e-9);
+    EXPECT_NEAR(e.right, 65.0, 1e-9);
+    EXPECT_NEAR(e.low, -3.0, 1e-9);
+    EXPECT_NEAR(e.high, 3.0, 1e-9);
+    EXPECT_TRUE(outlineHasJambAt(*closed, 35.0));
+    EXPECT_TRUE(outlineHasJambAt(*closed, 65.0));
+    // Its top at 80 above the floor, the height 36 thick.
+    const auto* heights = dynamic_cast<const polyLineS2*>(closed.get());
+    ASSERT_NE(heights, nullptr);
+    EXPECT_NEAR(heights->getThickness(), 36.0, 1e-9);
+    double floorZ = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    scene.window->getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    EXPECT_NEAR(heights->getElevation(), top, 1e-9);
+
+    struct Case {
+        int32_t mode;
+        bool jamb0;
+        bool jamb1;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{1, false, true}}) {
+        const auto open = scene.outline(*scene.window, c.mode);
+        EXPECT_FALSE(open->isClosed()) << c.mode;
+        EXPECT_EQ(open->numEdges(), 3) << c.mode;
+        EXPECT_EQ(outlineHasJambAt(*open, 35.0), c.jamb0) << c.mode;
+        EXPECT_EQ(outlineHasJambAt(*open, 65.0), c.jamb1) << c.mode;
+    }
+
+    // Without a wall: an empty outline and hole, and no edge; the holder's
+    // earlier outline gives way to the empty one.
+    scene.wall->unlinkOpening(scene.window);
+    std::unique_ptr<nwindow> loose(scene.window);
+    loose->setWall(nullptr);
+    polyLine* holder = nullptr;
+    loose->setWall(scene.wall);
+    loose->getOutlinePolyLine(holder, -1);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->numEdges(), 4);
+    loose->setWall(nullptr);
+    loose->getOutlinePolyLine(holder, -1);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->numEdges(), 0);
+    delete holder;
+    EXPECT_EQ(scene.hole(*loose, -1)->numEdges(), 0);
+    Location2 from;
+    Location2 to;
+    EXPECT_FALSE(loose->getPlanEdge(0, from, to));
+}
+
+// A face that shows trim runs round its casing, its width beyond each
+// jamb and a nominal inch out of the face; a face whose casing is
+// suppressed, or every face while the plan ignores casings, stays plain.
+TEST(OpeningOutline, AFaceWithTrimRunsRoundItsCasingUnlessThePlanIgnoresCasings)
+{
+    OutlineFloor scene;
+    scene.window->setTrimSize(0, static_cast<int16_t>(std::lround(2.0 * gLengthSubdivisions)));
+    scene.window->setTrimSize(1, static_cast<int16_t>(std::lround(4.0 * gLengthSubdivisions)));
+    scene.window->setTrimSize(4, 0);
+    scene.window->setTrimSize(5, 0);
+    ASSERT_NEAR(scene.window->getSizeLength(1), 4.0, 1e-9);
+    EXPECT_EQ(scene.outline(*scene.window, -1)->numEdges(), 4) << "no casing run without the flags";
+    scene.window->setStateFlags(0x4000, true);
+
+    // The face lines of the wall: face 0 at y = -3 or 3, face 1 on the other.
+    std::array<Location2, 4> corners;
+    ASSERT_TRUE(scene.window->getPlanCorners(corners));
+    const double face0 = corners[0].y;
+    const double face1 = corners[3].y;
+    const double out0 = face0 < face1 ? -1.0 : 1.0;
+
+    const auto cased = scene.outline(*scene.window, -1);
+    EXPECT_TRUE(cased->isClosed());
+    EXPECT_EQ(cased->numEdges(), 4 + 2 * 4);
+    OutlineExtent e = outlineExtentOf(*cased);
+    // Face 0 takes the exterior casing (4 beyond each jamb), face 1 the
+    // interior one (2), each an inch out.
+    EXPECT_NEAR(e.left, 31.0, 1e-9);
+    EXPECT_NEAR(e.right, 69.0, 1e-9);
+    EXPECT_NEAR(out0 < 0 ? e.low : e.high, face0 + out0, 1e-9);
+    EXPECT_NEAR(out0 < 0 ? e.high : e.low, face1 - out0, 1e-9);
+
+    scene.window->setStateFlags(opening::kExteriorCasingSuppressed, true);
+    scene.window->setSide(0);
+    const auto oneFace = scene.outline(*scene.window, -1);
+    EXPECT_EQ(oneFace->numEdges(), 4 + 4);
+    scene.window->setStateFlags(opening::kExteriorCasingSuppressed, false);
+
+    scene.document.getGenInfo()->setDisplayOption(55, true);
+    const auto plain = scene.outline(*scene.window, -1);
+    e = outlineExtentOf(*plain);
+    EXPECT_EQ(plain->numEdges(), 4);
+    EXPECT_NEAR(e.left, 35.0, 1e-9);
+    EXPECT_NEAR(e.right, 65.0, 1e-9);
+    scene.document.getGenInfo()->setDisplayOption(55, false);
+}
+
+TEST(OpeningOutline, TheHoleTakesHalfThePlansClearanceAtEachJambAboveAndBelow)
+{
+    OutlineFloor scene;
+    scene.window->setTrimSize(1, static_cast<int16_t>(std::lround(4.0 * gLengthSubdivisions)));
+    scene.window->setStateFlags(0x4000, true);
+    // Eight fine steps (half an inch): a quarter inch each way.
+    scene.document.getGenInfo()->setOpeningClearance(8);
+    const auto hole = scene.hole(*scene.window, -1);
+    EXPECT_TRUE(hole->isClosed());
+    EXPECT_EQ(hole->numEdges(), 4) << "the hole has no casing";
+    const OutlineExtent e = outlineExtentOf(*hole);
+    EXPECT_NEAR(e.left, 34.75, 1e-9);
+    EXPECT_NEAR(e.right, 65.25, 1e-9);
+    EXPECT_NEAR(e.low, -3.0, 1e-9);
+    EXPECT_NEAR(e.high, 3.0, 1e-9);
+    const auto* heights = dynamic_cast<const polyLineS2*>(hole.get());
+    ASSERT_NE(heights, nullptr);
+    EXPECT_NEAR(heights->getThickness(), 36.5, 1e-9);
+    double floorZ = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    scene.window->getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    EXPECT_NEAR(heights->getElevation(), top + 0.25, 1e-9);
+    const auto open = scene.hole(*scene.window, 1);
+    EXPECT_EQ(open->numEdges(), 3);
+    EXPECT_FALSE(outlineHasJambAt(*open, 34.75));
+    EXPECT_TRUE(outlineHasJambAt(*open, 65.25));
+}
+
+// A double wall: a second furred wall against the first's face at y = 3.
+struct MateDoubleWall : OutlineFloor {
+    MateDoubleWall()
+    {
+        wall->setFurred(true);
+        other = addWall(Location2(0, 6), Location2(100, 6));
+        other->setFurred(true);
+        wall->updateAttachedWalls();
+    }
+    Wall* other = nullptr;
+};
+
+TEST(OpeningMates, AMateIsMadeOnceInThePairedWallAndItsOutlineJoinsTheOpenings)
+{
+    MateDoubleWall scene;
+    ASSERT_EQ(scene.wall->getPairedWall(*scene.window), scene.other);
+    opening* mate = scene.window->makeMate();
+    ASSERT_NE(mate, nullptr);
+    EXPECT_EQ(mate->getWall(), scene.other);
+    EXPECT_NE(dynamic_cast<nwindow*>(mate), nullptr);
+    EXPECT_NEAR(mate->getPositionAlong(), 50.0, 1e-9);
+    EXPECT_NEAR(mate->getWidth(), 30.0, 1e-9);
+    EXPECT_EQ(mate->getTopHeight(), scene.window->getTopHeight());
+    EXPECT_EQ(mate->getSide(), 4);
+    EXPECT_NE(scene.window->getFlags2() & opening::kMadeItsMate, 0u);
+    EXPECT_NE(mate->getFlags2() & opening::kMadeAsMate, 0u);
+    EXPECT_EQ(scene.window->getOpeningMate(), mate);
+    EXPECT_EQ(mate->getOpeningMate(), scene.window);
+    // A plain mate shows no trim.
+    EXPECT_FALSE(mate->hasTrimOnFace(0));
+    EXPECT_FALSE(mate->hasTrimOnFace(1));
+
+    EXPECT_EQ(scene.window->makeMate(), mate) << "twice gives the same mate";
+    EXPECT_EQ(scene.other->getOpeningList().size(), 1u);
+
+    // The two rectangles touch along the faces at y = 3: one polygon over
+    // both walls.
+    const auto united = scene.outline(*scene.window, -1);
+    EXPECT_TRUE(united->isClosed());
+    EXPECT_EQ(united->getNextLoop(), nullptr);
+    const OutlineExtent e = outlineExtentOf(*united);
+    EXPECT_NEAR(e.left, 35.0, 1e-6);
+    EXPECT_NEAR(e.right, 65.0, 1e-6);
+    EXPECT_NEAR(e.low, -3.0, 1e-6);
+    EXPECT_NEAR(e.high, 9.0, 1e-6);
+    // The open outline is the opening's own.
+    EXPECT_NEAR(outlineExtentOf(*scene.outline(*scene.window, 0)).high, 3.0, 1e-9);
+
+    EXPECT_TRUE(scene.window->deleteMadeMate());
+    EXPECT_TRUE(scene.other->getOpeningList().empty());
+    EXPECT_EQ(scene.window->getOpeningMate(), nullptr);
+    EXPECT_FALSE(scene.window->deleteMadeMate());
+    EXPECT_NEAR(outlineExtentOf(*scene.outline(*scene.window, -1)).high, 3.0, 1e-9) << "a gone mate is not joined";
+}
+
+TEST(OpeningMates, NoMateForAnEditCopyOrAnOpeningBeyondItsPairAndARoughHoleGrowsByItsCasing)
+{
+    MateDoubleWall scene;
+    scene.window->setFlags2(opening::kEditCopy);
+    EXPECT_EQ(scene.window->makeMate(), nullptr);
+    scene.window->setFlags2(0);
+    // The second wall ends at 60: the window reaches past it.
+    scene.other->setReferenceLine(pvector(Location2(0, 6), Location2(60, 6)));
+    scene.wall->updateAttachedWalls();
+    EXPECT_EQ(scene.window->makeMate(), nullptr);
+    EXPECT_TRUE(scene.other->getOpeningList().empty());
+    scene.other->setReferenceLine(pvector(Location2(0, 6), Location2(100, 6)));
+    scene.wall->updateAttachedWalls();
+
+    // A rough hole: two mate casings wider, one higher at the top and lower
+    // at the bottom.
+    scene.window->setMateKind(1);
+    scene.window->setMateCasing(0, 16);
+    scene.window->setMateCasing(1, 8);
+    opening* mate = scene.window->makeMate();
+    ASSERT_NE(mate, nullptr);
+    EXPECT_NEAR(mate->getWidth(), 30.0 + 2.0 * 16 * gFineIncrement, 1e-9);
+    EXPECT_EQ(mate->getTopHeight(), scene.window->getTopHeight() + 8);
+    EXPECT_EQ(mate->getBottomHeight(), scene.window->getBottomHeight() - 8);
+    EXPECT_EQ(mate->getMateKind(), 1);
+    EXPECT_TRUE(scene.window->deleteMadeMate());
+
+    // A door makes a door.
+    auto* entry = new door(&scene.document);
+    entry->setPositionAlong(80.0);
+    entry->setPosition(Location2(80.0, 0.0));
+    entry->setWidth(20.0);
+    entry->setBottomHeight(0);
+    entry->setTopHeight(scene.window->getTopHeight());
+    scene.wall->addOpening(entry, Wall::kAddQuiet, true);
+    opening* doorMate = entry->makeMate();
+    ASSERT_NE(doorMate, nullptr);
+    EXPECT_NE(dynamic_cast<door*>(doorMate), nullptr);
+    EXPECT_TRUE(entry->deleteMadeMate());
+}
+
+} // namespace
+
+namespace {
+
+// Without rooms beside it the window's wall gives the floor and the
+// ceiling; heights are integer steps (16 a nominal inch here).
+TEST(OpeningRoomFit, TheHeightsFollowTheTargetUnderTheRoomsTopAndOntoTheLowestBottom)
+{
+    OutlineFloor scene;
+    nwindow& w = *scene.window;
+    double floorZ = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    w.getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    const auto steps = [](double length) { return static_cast<int32_t>(std::lround(length * gLengthSubdivisions)); };
+    const int32_t base = steps(floorZ);
+    ASSERT_GE(steps(ceiling - floorZ), 1500) << "a wall at least 94 in high";
+    const auto place = [&](int32_t b, int32_t t) {
+        w.setBottomHeight(b);
+        w.setTopHeight(t);
+        w.setWidth(30.0);
+    };
+    struct Case {
+        int32_t target;
+        int32_t maxTop;
+        int32_t minBottom;
+        int32_t bottom;
+        int32_t top;
+        bool answer;
+        double width;
+    };
+    const Case cases[] = {
+        // Missed by the target: centred on it, the height kept.
+        {base + 600, 100000, 0, 600 - 288, 600 + 288, false, 30.0},
+        {base + 1400, 1500, 0, 1500 - 576, 1500, false, 30.0},
+        // Hit by the target: left where it is.
+        {base + 1000, 100000, 0, 704, 1280, false, 30.0},
+        // Under a lower top: moved down whole.
+        {base + 1000, 1200, 0, 624, 1200, false, 30.0},
+        // Onto the lowest bottom, its top held under the top: shrunk.
+        {base + 1000, 1000, 600, 600, 1000, true, 30.0},
+        // Left under 3 in high: no width.
+        {base + 690, 700, 660, 660, 700, true, 0.0},
+        // The lowest bottom is never below the floor.
+        {base + 200, 250, -100, 0, 250, true, 30.0},
+    };
+    for (const Case& c : cases) {
+        place(704, 1280);
+        EXPECT_EQ(w.fitToRoomHeight(c.target, c.maxTop, c.minBottom), c.answer) << c.target << " " << c.maxTop;
+        EXPECT_EQ(w.getBottomHeight(), c.bottom) << c.target << " " << c.maxTop;
+        EXPECT_EQ(w.getTopHeight(), c.top) << c.target << " " << c.maxTop;
+        EXPECT_EQ(w.getWidth(), c.width) << c.target << " " << c.maxTop;
+    }
+    // No target: nothing moves, and the answer is whether the width is
+    // below a nominal inch.
+    place(704, 1280);
+    EXPECT_FALSE(w.fitToRoomHeight(opening::kNoTargetTop, 10, 2000));
+    EXPECT_EQ(w.getBottomHeight(), 704);
+    EXPECT_EQ(w.getTopHeight(), 1280);
+    w.setWidth(0.5);
+    EXPECT_TRUE(w.fitToRoomHeight(opening::kNoTargetTop, 10, 2000));
+    EXPECT_EQ(w.getTopHeight(), 1280);
+}
+
+TEST(OpeningRoomFit, AnOpeningReachesBeyondItsWallAboveItsTopOrBelowItsBottom)
+{
+    OutlineFloor scene;
+    nwindow& w = *scene.window;
+    // The wall's own heights: from 0 to 100.
+    scene.wall->getHeightSegments().clear();
+    WallHeightSegment base(WallHeightSegment::kBase, 0.0, 0.0);
+    base.setPosition(0, 0.0);
+    base.setPosition(1, scene.wall->getLength());
+    WallHeightSegment roof(WallHeightSegment::kTop, 100.0, 100.0);
+    roof.setPosition(0, 0.0);
+    roof.setPosition(1, scene.wall->getLength());
+    scene.wall->getHeightSegments() = {base, roof};
+    const Location2 at = scene.wall->getPointAlong(w.getPositionAlong());
+    bool failedTop = false;
+    bool failedBase = false;
+    const double wallTop = scene.wall->getHeightAt(at, WallHeightSegment::kTop, 2, failedTop);
+    const double wallBase = scene.wall->getHeightAt(at, WallHeightSegment::kBase, 2, failedBase);
+    ASSERT_FALSE(failedTop);
+    ASSERT_FALSE(failedBase);
+    ASSERT_EQ(wallTop, 100.0);
+    double floorZ = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    w.getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    EXPECT_FALSE(w.reachesBeyondWall(true));
+    EXPECT_FALSE(w.reachesBeyondWall(false));
+    const auto steps = [](double length) { return static_cast<int32_t>(std::lround(length * gLengthSubdivisions)); };
+    w.setTopHeight(steps(wallTop - floorZ) + 16);
+    EXPECT_TRUE(w.reachesBeyondWall(true));
+    EXPECT_FALSE(w.reachesBeyondWall(false));
+    w.setTopHeight(steps(wallTop - floorZ));
+    EXPECT_FALSE(w.reachesBeyondWall(true)) << "level with the wall's top";
+    w.setBottomHeight(steps(wallBase - floorZ) - 16);
+    EXPECT_TRUE(w.reachesBeyondWall(false));
+    // An opening too narrow to be built reaches nowhere.
+    w.setWidth(0.05);
+    EXPECT_FALSE(w.reachesBeyondWall(false));
+    w.setWidth(30.0);
+    // Where the wall has no height of its own the plan's heights do not
+    // count.
+    scene.wall->getHeightSegments().clear();
+    EXPECT_FALSE(w.reachesBeyondWall(false));
+    w.setTopHeight(100000);
+    EXPECT_FALSE(w.reachesBeyondWall(true));
+    scene.wall->unlinkOpening(&w);
+    w.setWall(nullptr);
+    EXPECT_FALSE(w.reachesBeyondWall(false));
+    delete &w;
+}
+
+} // namespace
