@@ -9,6 +9,8 @@
 #include "cad/Line.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location3.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/genPlanInfo.h"
@@ -352,4 +354,140 @@ bool opening::deleteMadeMate()
         wall->update(Wall::kUpdateFromHosted);
     }
     return true;
+}
+
+// --- Bounds --------------------------------------------------------------------------
+
+double opening::getSideTrim() const
+{
+    return getCasingWidthLength(5);
+}
+
+double opening::getTopTrim() const
+{
+    return getCasingWidthLength(5);
+}
+
+double opening::getBottomTrim() const
+{
+    return 0.0;
+}
+
+void opening::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    const double unit = gRoundUnitsPerInch;
+    const double height = (mTopHeight - mBottomHeight) * gFineIncrement;
+    if (mWall == nullptr) {
+        box.extendPoint(Location3(-mWidth / 2.0, -height / 2.0, 0.0));
+        box.extendPoint(Location3(mWidth / 2.0, height / 2.0, 0.0));
+        return;
+    }
+    const int part = mWall->getCurrentPart();
+    double depth = std::fabs(mWall->getSurfaceOffset(1, part) - mWall->getSurfaceOffset(0, part)) / 2.0;
+    if (hasUnitTrimDefaults()) {
+        depth += unit;
+    }
+    // The exterior face's side of the wall line, a nominal inch out.
+    double across = (mWall->getSurfaceOffset(0, part) + mWall->getSurfaceOffset(1, part)) / 2.0 + mDepth;
+    if (mSide == 0 || mSide == 1) {
+        const int16_t face = getExteriorFace();
+        across += mWall->getSurfaceOffset(face, part) >= mWall->getSurfaceOffset(int16_t(1 - face), part) ? unit : -unit;
+    }
+    double half = mWidth / 2.0 + getSideTrim();
+    if ((getStateFlags() & 0xF) != 0) {
+        half += getSizeLength(0);
+    }
+    for (const double along : {mPositionAlong - half, mPositionAlong + half}) {
+        const Location2 at = mWall->getPointAlong(along);
+        const Vector2 normal = mWall->getRightNormalAt(at);
+        for (const double offset : {across - depth, across + depth}) {
+            box.extendXY(Location2(at.x + normal.dx * offset, at.y + normal.dy * offset));
+        }
+    }
+    if (box.kind == BoundingBox::kAllAxes) {
+        double floor = 0.0;
+        double ceiling = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+        getRoomHeightLimits(floor, ceiling, bottom, top);
+        double low = floor - getBottomTrim() - unit;
+        double high = top + getTopTrim();
+        if (!mHeadPoints.empty()) {
+            high += 3.0 * unit;
+        }
+        if (mSillSlope != 0) {
+            low -= 3.0 * unit;
+        }
+        box.minZ = std::min(box.minZ, low);
+        box.maxZ = std::max(box.maxZ, high);
+    }
+    if ((mFlags2 & kMadeItsMate) != 0) {
+        if (const opening* mate = getOpeningMate()) {
+            mate->addToBounds(view, box);
+        }
+    }
+}
+
+// --- Doors ---------------------------------------------------------------------------
+
+double door::getSideTrim() const
+{
+    return getSideTrimExtent();
+}
+
+double door::getTopTrim() const
+{
+    return getTopTrimExtent();
+}
+
+double door::getCasingTrimExtent() const
+{
+    // A suppressed casing still counts while its trim bit is clear.
+    const uint8_t trim = getThirdOptions();
+    const bool interior = (getStateFlags() & kInteriorCasingSuppressed) == 0 || (trim & 0x1) == 0;
+    const bool exterior = (getStateFlags() & kExteriorCasingSuppressed) == 0 || (trim & 0x20) == 0;
+    return std::max(interior ? getSizeLength(0) : 0.0, exterior ? getSizeLength(1) : 0.0);
+}
+
+polyLine* door::getOutlinePolyLine(polyLine*& holder, int32_t mode)
+{
+    opening::getOutlinePolyLine(holder, mode);
+    const Wall* wall = getWall();
+    if (mode != -1 || mDoorType != kKindPocket || wall == nullptr || holder == nullptr) {
+        return holder;
+    }
+    // The leaf's travel: a strip as thick as the leaf along the middle of
+    // the wall, through the opening and into the pocket.
+    double before = 0.0;
+    double after = 0.0;
+    getTravelExtents(before, after);
+    const int part = wall->getCurrentPart();
+    const double middle = (wall->getSurfaceOffset(0, part) + wall->getSurfaceOffset(1, part)) / 2.0;
+    const double half = mThickness * gFineIncrement / 2.0;
+    const double from = getPositionAlong() - getWidth() / 2.0 - before;
+    const double to = getPositionAlong() + getWidth() / 2.0 + after;
+    const auto at = [&](double along, double offset) {
+        const Location2 point = wall->getPointAlong(along);
+        const Vector2 normal = wall->getRightNormalAt(point);
+        return Location2(point.x + normal.dx * offset, point.y + normal.dy * offset);
+    };
+    auto strip = std::make_shared<polyLineS2>();
+    appendSegment(*strip, at(from, middle - half), at(to, middle - half));
+    appendSegment(*strip, at(to, middle - half), at(to, middle + half));
+    appendSegment(*strip, at(to, middle + half), at(from, middle + half));
+    appendSegment(*strip, at(from, middle + half), at(from, middle - half));
+    strip->setClosed(true);
+    auto* own = static_cast<polyLineS2*>(holder);
+    const double elevation = own->getElevation();
+    const double thickness = own->getThickness();
+    std::shared_ptr<polyLineS> base(new polyLineS2(*own));
+    PolyLineSPtrList united;
+    if (unitePolyLines({base, strip}, united) && !united.empty() &&
+        dynamic_cast<polyLineS2*>(united.front().get()) != nullptr) {
+        auto outline = std::make_unique<polyLineS2>(*static_cast<polyLineS2*>(united.front().get()));
+        outline->setElevation(elevation);
+        outline->setThickness(thickness);
+        replaceHolder(holder, std::move(outline));
+    }
+    return holder;
 }

@@ -324,6 +324,22 @@ public:
     // face its wall gives as its side and follows its mate on the other.
     bool showsCasingInOutline(int16_t face) const;
 
+    // How far the trim reaches beyond the jambs, above the top and below the
+    // bottom (model lengths): by default the casing and reveal of the wider
+    // face at the sides and the top, nothing below.
+    virtual double getSideTrim() const;
+    virtual double getTopTrim() const;
+    virtual double getBottomTrim() const;
+    // The opening's extent: in a wall, the rectangle across the wall (a
+    // nominal inch deeper each way for doors, windows and mulled units, and
+    // a nominal inch toward the outside) from jamb to jamb widened by the
+    // side trim (and the interior casing when it shares casings); in a box
+    // of every axis, from a nominal inch under the room floor and the bottom
+    // trim up to the top and its trim (3 nominal inches more for a shaped
+    // head, less for a sloped sill). A made mate's extent joins it. Without
+    // a wall the box of its width by its height about the origin.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
     // --- The mate in a double wall (OpeningOutline.cpp) ---------------------------
     // The opening the mate link names; null when it is gone.
     opening* getOpeningMate() const;

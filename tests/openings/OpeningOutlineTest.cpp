@@ -10,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/GenProp.h"
+#include "shape/ManufacturerTable.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/openSymbol.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"
 #include "document/genPlanInfo.h"
@@ -20,6 +26,8 @@
 #include "openings/nwindow.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
+#include "wall/WallVertex.h"
+#include "rooms/room.h"
 
 namespace {
 
@@ -449,6 +457,307 @@ TEST(OpeningRoomFit, AnOpeningReachesBeyondItsWallAboveItsTopOrBelowItsBottom)
     w.setWall(nullptr);
     EXPECT_FALSE(w.reachesBeyondWall(false));
     delete &w;
+}
+
+} // namespace
+
+namespace {
+
+// A new window in a wall joins the plan's current window layer: the first
+// layer keeps 44 to 80 nominal inches; a higher layer n stands from
+// 15 n + 68 inches, a foot high, a fixed light without sills; and every new
+// window stays under the lower ceiling of the rooms beside it.
+TEST(WindowLayer, ANewWindowInAWallStandsAtItsLayersHeightUnderTheRoomsCeiling)
+{
+    OutlineFloor scene;
+    genPlanInfo& info = *scene.document.getGenInfo();
+    const auto inches = [](int32_t steps) { return steps / double(gStepsPerInch); };
+    struct Case {
+        uint8_t layer;
+        double bottom;
+        double top;
+        uint8_t type;
+        uint8_t sills;
+    };
+    for (const Case& c : {Case{0, 44.0, 80.0, 0, 0}, Case{2, 98.0, 110.0, 4, 33}, Case{1, 83.0, 95.0, 4, 33}}) {
+        info.setWindowLayer(c.layer);
+        nwindow made(&scene.document, 20.0, 100.0, 0, scene.wall, 341, nullptr, false);
+        EXPECT_EQ(made.getKindValue(), c.layer);
+        EXPECT_DOUBLE_EQ(inches(made.getBottomHeight()), c.bottom) << int(c.layer);
+        EXPECT_DOUBLE_EQ(inches(made.getTopHeight()), c.top) << int(c.layer);
+        if (c.layer > 0) {
+            EXPECT_EQ(made.getOwnWindowType(), c.type);
+        }
+        EXPECT_EQ(made.getThirdOptions() & 33, c.sills) << int(c.layer);
+        made.setWall(nullptr);
+    }
+    info.setWindowLayer(0);
+}
+
+TEST(WindowLayer, ANewWindowMovesDownWholeUnderALowCeilingAndItsBottomStopsAtTheFloor)
+{
+    OutlineFloor scene;
+    // Rooms on both faces of the wall, the lower ceiling 72 in.
+    auto startVertex = std::make_shared<WallVertex>(Location2(0.0, 0.0));
+    auto endVertex = std::make_shared<WallVertex>(Location2(100.0, 0.0));
+    scene.wall->getVertices() = {startVertex, endVertex};
+    room one;
+    room two;
+    one.setFloorAndCeiling(0.0, 96.0);
+    two.setFloorAndCeiling(0.0, 72.0);
+    one.addWallSide(scene.wall, 0, startVertex.get(), endVertex.get());
+    ASSERT_TRUE(one.linkWallSides());
+    two.addWallSide(scene.wall, 1, endVertex.get(), startVertex.get());
+    ASSERT_TRUE(two.linkWallSides());
+    const auto inches = [](int32_t steps) { return steps / double(gStepsPerInch); };
+    struct Case {
+        double ceiling;
+        double bottom;
+        double top;
+    };
+    for (const Case& c : {Case{96.0, 44.0, 80.0}, Case{72.0, 36.0, 72.0}, Case{30.0, 0.0, 30.0}}) {
+        two.setFloorAndCeiling(0.0, c.ceiling);
+        nwindow made(&scene.document, 20.0, 100.0, 0, scene.wall, 341, nullptr, false);
+        EXPECT_DOUBLE_EQ(inches(made.getBottomHeight()), c.bottom) << c.ceiling;
+        EXPECT_DOUBLE_EQ(inches(made.getTopHeight()), c.top) << c.ceiling;
+        made.setWall(nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The window's extent: from jamb to jamb and its trim beyond, across the
+// wall a nominal inch deeper each way and a nominal inch toward the
+// outside; with every axis, from an inch under the floor to the top and its
+// trim.
+TEST(OpeningBounds, AWindowReachesItsTrimBeyondTheJambsAndAnInchOutOfTheWall)
+{
+    OutlineFloor scene;
+    nwindow& w = *scene.window;
+    w.setSide(0);
+    const double trim = w.getSideTrim();
+    ASSERT_GT(trim, 0.0);
+    BoundingBox plane(0);
+    w.addToBounds(nullptr, plane);
+    ASSERT_TRUE(plane.isValid());
+    EXPECT_NEAR(plane.minX, 35.0 - trim, 1e-9);
+    EXPECT_NEAR(plane.maxX, 65.0 + trim, 1e-9);
+    EXPECT_NEAR(plane.maxY - plane.minY, 8.0, 1e-9);
+    const int16_t face = w.getExteriorFace();
+    const double outward = scene.wall->getSurfaceOffset(face, scene.wall->getCurrentPart()) > 0.0 ? 1.0 : -1.0;
+    const Vector2 right = scene.wall->getRightNormalAt(Location2(50, 0));
+    EXPECT_NEAR((plane.maxY + plane.minY) / 2.0, outward * right.dy, 1e-9) << "an inch toward the outside";
+    // Sharing a casing with a neighbour widens it by the interior casing.
+    w.setStateFlags(0x1, true);
+    BoundingBox shared(0);
+    w.addToBounds(nullptr, shared);
+    EXPECT_NEAR(shared.maxX - plane.maxX, w.getSizeLength(0), 1e-9);
+    w.setStateFlags(0x1, false);
+
+    BoundingBox all;
+    w.addToBounds(nullptr, all);
+    double floorZ = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    w.getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    EXPECT_NEAR(all.minZ, floorZ - 1.0, 1e-9);
+    EXPECT_NEAR(all.maxZ, top + w.getTopTrim(), 1e-9);
+    w.setSillSlope(8);
+    BoundingBox sloped;
+    w.addToBounds(nullptr, sloped);
+    EXPECT_NEAR(sloped.minZ, floorZ - 4.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A pocket door's closed outline runs on into its pocket along the middle
+// of the wall: a single leaf its whole width on its hinge side, a double
+// one half of it each way.
+TEST(DoorOutline, APocketDoorsOutlineTakesInItsTravelIntoThePocket)
+{
+    OutlineFloor scene;
+    auto* pocket = new door(&scene.document);
+    pocket->setDoorKind(door::kKindPocket);
+    pocket->setPositionAlong(50.0);
+    pocket->setPosition(Location2(50.0, 0.0));
+    pocket->setWidth(20.0);
+    pocket->setBottomHeight(0);
+    pocket->setTopHeight(scene.window->getTopHeight());
+    scene.wall->unlinkOpening(scene.window);
+    std::unique_ptr<nwindow> gone(scene.window);
+    gone->setWall(nullptr);
+    scene.wall->addOpening(pocket, Wall::kAddQuiet, true);
+    struct Case {
+        int16_t hinge;
+        double left;
+        double right;
+    };
+    for (const Case& c : {Case{0, 20.0, 60.0}, Case{1, 40.0, 80.0}}) {
+        pocket->setHingeSide(c.hinge);
+        const auto outline = scene.outline(*pocket, -1);
+        EXPECT_TRUE(outline->isClosed());
+        const OutlineExtent e = outlineExtentOf(*outline);
+        EXPECT_NEAR(e.left, c.left, 1e-6) << c.hinge;
+        EXPECT_NEAR(e.right, c.right, 1e-6) << c.hinge;
+        EXPECT_NEAR(e.low, -3.0, 1e-6);
+        EXPECT_NEAR(e.high, 3.0, 1e-6);
+        const auto* heights = dynamic_cast<const polyLineS2*>(outline.get());
+        ASSERT_NE(heights, nullptr);
+        EXPECT_NEAR(heights->getThickness(), scene.window->getTopHeight() * gFineIncrement, 1e-9);
+        // The open outlines stay the opening's own.
+        EXPECT_NEAR(outlineExtentOf(*scene.outline(*pocket, 0)).left, 40.0, 1e-9);
+    }
+    pocket->setDoorKind(door::kKindHinged);
+    const OutlineExtent hinged = outlineExtentOf(*scene.outline(*pocket, -1));
+    EXPECT_NEAR(hinged.left, 40.0, 1e-9);
+    EXPECT_NEAR(hinged.right, 60.0, 1e-9);
+}
+
+// The casing extent is the wider face's casing; a suppressed casing counts
+// only while its face's trim bit is clear.
+TEST(DoorOutline, TheCasingExtentIsTheWiderCasingWithSuppressedOnesByTheirTrimBits)
+{
+    door entry(nullptr);
+    entry.setTrimSize(0, static_cast<int16_t>(std::lround(3.0 * gLengthSubdivisions)));
+    entry.setTrimSize(1, static_cast<int16_t>(std::lround(5.0 * gLengthSubdivisions)));
+    struct Case {
+        uint32_t suppressed;
+        uint8_t trim;
+        double extent;
+    };
+    const Case cases[] = {
+        {0, 0, 5.0},
+        {opening::kExteriorCasingSuppressed, 0, 5.0},
+        {opening::kExteriorCasingSuppressed, 0x20, 3.0},
+        {opening::kExteriorCasingSuppressed | opening::kInteriorCasingSuppressed, 0x21, 0.0},
+        {opening::kInteriorCasingSuppressed, 0x21, 5.0},
+        {opening::kExteriorCasingSuppressed | opening::kInteriorCasingSuppressed, 0x20, 3.0},
+    };
+    for (const Case& c : cases) {
+        entry.setStateFlags(opening::kExteriorCasingSuppressed | opening::kInteriorCasingSuppressed, false);
+        entry.setStateFlags(c.suppressed, true);
+        entry.setThirdOptions(c.trim);
+        EXPECT_NEAR(entry.getCasingTrimExtent(), c.extent, 1e-9) << c.suppressed << " " << int(c.trim);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A door whose leaf symbol, library object or own manufacturer locks it
+// takes no property writes; with a leaf symbol it answers that symbol's
+// manufacturer.
+TEST(DoorLock, ALockedDoorTakesNoPropertyWrites)
+{
+    ManufacturerRecord locked;
+    locked.name = "Locked doors";
+    locked.materialLock = true;
+    ManufacturerTable::instance().setRecord(990175, locked);
+    ManufacturerRecord open;
+    open.name = "Open doors";
+    ManufacturerTable::instance().setRecord(990176, open);
+    Document document;
+    const auto styleAfterWrite = [](door& made, int32_t style) {
+        GenProp write;
+        write.setLong(style);
+        made.setGenericPropertyValue(38, write);
+        return made.getDoorStyle();
+    };
+    {
+        door made(&document);
+        made.setDoorStyle(1);
+        EXPECT_FALSE(made.isManufacturerLocked());
+        EXPECT_EQ(styleAfterWrite(made, -11), 10) << "an unlocked door takes the write";
+        auto* leaf = new baseSymbol(&document);
+        leaf->setManufacturerRef(990176);
+        made.setDoorSymbol(leaf);
+        ASSERT_NE(made.getManufacturerRef(), nullptr);
+        EXPECT_EQ(made.getManufacturerRef()->getId(), 990176);
+        EXPECT_FALSE(made.isManufacturerLocked());
+        leaf->setManufacturerRef(990175);
+        EXPECT_TRUE(made.isManufacturerLocked());
+        made.setDoorStyle(1);
+        EXPECT_EQ(styleAfterWrite(made, -11), 1) << "a locked leaf keeps the door as it is";
+        GenProp flag;
+        flag.setLong(1);
+        made.setGenericPropertyValue(44, flag);
+        EXPECT_EQ(made.getDoorFlags() & door::kFlagDouble, 0u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The door's material parts in the dialogs: the leaf's names give way to a
+// leaf symbol's own, the trim's to a library object's, and a door with
+// both lists none.
+TEST(DoorLock, MaterialPartNamesGiveWayToTheSymbolsThatNameTheirOwn)
+{
+    Document document;
+    door made(&document);
+    const auto names = [&] {
+        std::vector<std::string> all;
+        for (int32_t part = 0; part < made.numMaterialParts(); ++part) {
+            all.push_back(made.getMaterialPartName(part));
+        }
+        return all;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(), (Names{"Door", "Door Glass", "Handle", "Interior Trim", "Exterior Trim"}));
+    EXPECT_EQ(made.getMaterialPartName(5), "");
+    made.setDoorSymbol(new baseSymbol(&document));
+    EXPECT_EQ(names(), (Names{"", "", "Handle", "Interior Trim", "Exterior Trim"}));
+    made.setOpeningSymbol(std::make_unique<openSymbol>(&document));
+    EXPECT_EQ(names(), (Names{"", "", "", "", ""}));
+    made.deleteDoorSymbol();
+    EXPECT_EQ(names(), (Names{"Door", "Door Glass", "Handle", "", ""}));
+}
+
+} // namespace
+
+namespace {
+
+// A window needs 6 nominal inches of free wall, and a railing takes one
+// only when its wall flag 0x4 allows; a refused window keeps no width and
+// the user is told why (a preview is refused without a word).
+TEST(WindowLayer, ANarrowStretchOrARailingRefusesANewWindowWithItsMessage)
+{
+    OutlineFloor scene;
+    struct Case {
+        double freeWidth;
+        bool railing;
+        uint32_t wallFlags;
+        bool preview;
+        double width;
+        int32_t message;
+    };
+    const Case cases[] = {
+        {6.0, false, 0, false, 6.0, 0},
+        {5.9, false, 0, false, 0.0, 272028002},
+        {5.9, false, 0, true, 0.0, 0},
+        {30.0, true, 0, false, 0.0, 272028006},
+        {30.0, true, 0x4, false, 30.0, 0},
+    };
+    for (const Case& c : cases) {
+        scene.wall->setRailing(c.railing);
+        scene.wall->setWallFlags(c.wallFlags);
+        const testing_support::ReportWatch watch;
+        nwindow made(&scene.document, 20.0, c.freeWidth, 0, scene.wall, 341, nullptr, c.preview);
+        EXPECT_DOUBLE_EQ(made.getWidth(), c.width) << c.freeWidth << " " << c.railing;
+        for (const int32_t code : {272028002, 272028006}) {
+            EXPECT_EQ(watch.countCode(code), code == c.message ? 1 : 0) << c.freeWidth << " " << c.railing;
+        }
+        made.setWall(nullptr);
+    }
+    scene.wall->setRailing(false);
+    scene.wall->setWallFlags(0);
 }
 
 } // namespace
