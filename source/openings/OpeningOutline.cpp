@@ -440,6 +440,47 @@ double door::getTopTrim() const
     return getTopTrimExtent();
 }
 
+void door::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    opening::addToBounds(view, box);
+    const Wall* wall = getWall();
+    if (wall == nullptr || !(isHinged() || mDoorType == kKindBifold || mDoorType == kKindGarage)) {
+        return;
+    }
+    // The leaves sweep the rectangle across the wall beside the trim, and
+    // reach the swing radius out of it: a hinged leaf to its arc's far end
+    // (the arc itself stays inside that), a bifold or garage door square out
+    // of the wall from both ends of its extent.
+    double half = getExtentAlongWall() / 2.0 + getSideTrimExtent();
+    if ((getStateFlags() & 0xF) != 0) {
+        half += getSizeLength(0);
+    }
+    const double centre = getExtentCentre();
+    const double across = (wall->getThickness() + getDepthOffset() * gFineIncrement) / 2.0;
+    for (const double along : {centre - half, centre + half}) {
+        const Location2 at = wall->getPointAlong(along);
+        const Vector2 left = wall->getLeftNormalAt(at);
+        for (const double offset : {-across, across}) {
+            box.extendXY(Location2(at.x + left.dx * offset, at.y + left.dy * offset));
+        }
+    }
+    const std::vector<pvector> arcs = getSwingArcs();
+    for (const pvector& arc : arcs) {
+        box.extendXY(arc.getEndPoint(0));
+        box.extendXY(arc.getEndPoint(1));
+    }
+    if (!arcs.empty()) {
+        return;
+    }
+    const double radius = getSwingRadius();
+    const Vector2 out = getSwingOutDirection();
+    const double width = getExtentAlongWall();
+    for (const double along : {centre - width / 2.0, centre + width / 2.0}) {
+        const Location2 at = wall->getPointAlong(along);
+        box.extendXY(Location2(at.x + out.dx * radius, at.y + out.dy * radius));
+    }
+}
+
 double door::getCasingTrimExtent() const
 {
     // A suppressed casing still counts while its trim bit is clear.

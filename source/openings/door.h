@@ -453,6 +453,12 @@ public:
     // suppressed one counting while its face's trim bit (1 inside, 0x20
     // outside) is clear.
     double getCasingTrimExtent() const;
+    // A hinged, bifold or garage door adds to its opening's extent the
+    // rectangle its leaves sweep across the wall beside the trim, and the
+    // reach of its swing: a hinged door's arc ends (on both sides when it
+    // swings both ways), a bifold or garage door's swing radius square out
+    // of the wall from both ends.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // A door is locked when its own manufacturer, its library object's or
     // its leaf symbol's locks it; a locked door takes no property writes.
     // A door with a leaf symbol answers that symbol's manufacturer.

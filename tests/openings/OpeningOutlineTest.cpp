@@ -575,6 +575,55 @@ TEST(OpeningBounds, AWindowReachesItsTrimBeyondTheJambsAndAnInchOutOfTheWall)
 
 namespace {
 
+// A hinged door's extent reaches its swing radius out of the wall on its
+// swing side, and on both sides when it swings both ways; a sliding door's
+// is its opening's.
+TEST(OpeningBounds, AHingedDoorReachesItsSwingOutOfTheWall)
+{
+    OutlineFloor scene;
+    auto* entry = new door(&scene.document);
+    entry->setDoorKind(door::kKindHinged);
+    entry->setPositionAlong(80.0);
+    entry->setPosition(Location2(80.0, 0.0));
+    entry->setWidth(24.0);
+    entry->setBottomHeight(0);
+    entry->setTopHeight(scene.window->getTopHeight());
+    entry->setSwingAngle(90.0);
+    scene.wall->addOpening(entry, Wall::kAddQuiet, true);
+    ASSERT_NEAR(entry->getSwingRadius(), 24.0, 1e-9);
+    const auto reach = [&](double& low, double& high) {
+        BoundingBox box(0);
+        entry->addToBounds(nullptr, box);
+        low = box.minY;
+        high = box.maxY;
+    };
+    double low = 0.0;
+    double high = 0.0;
+    reach(low, high);
+    // One side reaches past the wall's face by the leaf's sweep; the other
+    // only the opening's inch or two.
+    EXPECT_GT(std::max(-low, high), 24.0);
+    EXPECT_LT(std::min(-low, high), 6.0);
+    entry->setDoorFlags(entry->getDoorFlags() | door::kFlagBothWays);
+    reach(low, high);
+    EXPECT_GT(-low, 24.0);
+    EXPECT_GT(high, 24.0);
+    entry->setDoorKind(door::kKindSliding);
+    reach(low, high);
+    EXPECT_LT(std::max(-low, high), 6.0);
+    // A garage door reaches its height out of the wall on its swing side.
+    entry->setDoorFlags(entry->getDoorFlags() & ~door::kFlagBothWays);
+    entry->setDoorKind(door::kKindGarage);
+    ASSERT_GT(entry->getSwingRadius(), 24.0);
+    reach(low, high);
+    EXPECT_NEAR(std::max(-low, high), entry->getSwingRadius(), 1e-6);
+    EXPECT_LT(std::min(-low, high), 6.0);
+}
+
+} // namespace
+
+namespace {
+
 // A pocket door's closed outline runs on into its pocket along the middle
 // of the wall: a single leaf its whole width on its hinge side, a double
 // one half of it each way.
