@@ -122,6 +122,10 @@ public:
     // stored yet: every plan starts without one).
     int16_t getOpeningClearance() const { return gpiOpeningClearance; }
     void setOpeningClearance(int16_t clearance) { gpiOpeningClearance = clearance; }
+    // The plan's current window layer: new windows in a wall join it, and
+    // windows of other layers are passed over by exact picks (0 the first).
+    uint8_t getWindowLayer() const { return gpiWindowLayer; }
+    void setWindowLayer(uint8_t layer) { gpiWindowLayer = layer; }
     void setDisplayOption(int n, bool on) { gpiDisplayOptions.set(optionIndex(n), on); }
     // The options as four words, option n in bit n mod 32 of word n / 32.
     std::array<uint32_t, 4> getDisplayOptions() const;
@@ -586,6 +590,7 @@ private:
     void markUnnamedMaterialKinds();
 
     int16_t gpiOpeningClearance = 0;
+    uint8_t gpiWindowLayer = 0;
     int16_t gpiDefaultWallType1 = 0;
     int16_t gpiDefaultWallType2 = 0;
     std::array<int16_t, 8> gpiNominalWallThicknesses{32, 64, 96, 128, 50, 100, 150, 200};

@@ -14,11 +14,16 @@
 #include "foundation/Units.h"
 #include "materials/matIO.h"
 #include "openings/door.h"
+#include "shape/ManufacturerTable.h"
+#include "shell/StringTable.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/openSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
+
+// The names of the door's five material parts.
+constexpr int kDoorMaterialPartNames = 2604;
 
 // The style choices of the leaf (part 1), the handles (parts 2 and 3) and
 // the locks and hinges (parts 4 to 6); the first is the default door's.
@@ -622,8 +627,42 @@ void door::getGenericPropertyValue(int32_t index, GenProp& value) const
     }
 }
 
+std::string door::getMaterialPartName(int32_t part) const
+{
+    // A leaf symbol names the leaf's own parts, a library object the trim's.
+    const bool leafSymbol = mDoorSymbol != nullptr;
+    const bool librarySymbol = getOpeningSymbol() != nullptr;
+    if (part < 0 || part >= numMaterialParts() || (leafSymbol && librarySymbol) ||
+        (leafSymbol && (part == 0 || part == 1)) || (librarySymbol && (part == 3 || part == 4))) {
+        return std::string();
+    }
+    return getStringListItem(kDoorMaterialPartNames, size_t(part), ',');
+}
+
+bool door::isManufacturerLocked() const
+{
+    // The door's own manufacturer, that of its library object, or that of
+    // its leaf symbol.
+    const ManufacturerRef* own = opening::getManufacturerRef();
+    if (own != nullptr && own->isLocked()) {
+        return true;
+    }
+    if (const openSymbol* library = getOpeningSymbol(); library != nullptr && library->getManufacturerFlag()) {
+        return true;
+    }
+    return mDoorSymbol != nullptr && mDoorSymbol->getManufacturerFlag();
+}
+
+const ManufacturerRef* door::getManufacturerRef() const
+{
+    return mDoorSymbol != nullptr ? mDoorSymbol->getManufacturerRef() : opening::getManufacturerRef();
+}
+
 void door::setGenericPropertyValue(int32_t index, const GenProp& value)
 {
+    if (isManufacturerLocked()) {
+        return;
+    }
     if (index < kFirstDoorProperty || index > kLastDoorProperty) {
         opening::setGenericPropertyValue(index, value);
         return;

@@ -3,10 +3,14 @@
 // are the edges its edge handles drag.
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <limits>
 
 #include "foundation/Units.h"
 #include "model/FindInfo.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 
@@ -58,6 +62,24 @@ void opening::findHit(FindInfo& info, FindInfoResult& result)
         result.mPart = kPickedMiddle;
     } else {
         result.mPart = along >= 0.0 ? kPickedHalfTowardJamb1 : kPickedHalfTowardJamb0;
+    }
+}
+
+void nwindow::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const Wall* wall = getWall();
+    const plan* floor = wall != nullptr ? wall->getFloor() : nullptr;
+    if (floor == nullptr) {
+        return;
+    }
+    const double before = result.mDistance;
+    opening::findHit(info, result);
+    const genPlanInfo* settings = floor->getGenInfo();
+    const uint8_t current = settings != nullptr ? settings->getWindowLayer() : uint8_t{0};
+    if (result.mDistance != before && getKindValue() != current) {
+        // A window of another window layer is never an exact hit.
+        const double least = std::numeric_limits<double>::min();
+        result.mDistance = std::copysign(std::max(std::fabs(result.mDistance), least), result.mDistance);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "rooms/RoomWallSide.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "rooms/room.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
@@ -66,6 +68,7 @@ void opening::detach()
 
 void opening::deleteFromPlan()
 {
+    deleteMadeMate();
     setOpeningWall(nullptr);
     lobject::deleteFromPlan();
 }
@@ -258,9 +261,55 @@ double nwindow::ownWidth()
     return openingNominalInches(36.0);
 }
 
-nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wall* wall, int32_t, const void*, bool)
+nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wall* wall, int32_t, const void*,
+                 bool preview)
 {
     placeAlongWall(wall, position, freeWidth, side, ownWidth());
     setBottomHeight(nominalSteps(44.0));
     setTopHeight(nominalSteps(80.0));
+    joinWindowLayer();
+    // A window needs 6 nominal inches of wall, and a railing takes one only
+    // when its wall flag 0x4 allows it; a refused window keeps no width.
+    int32_t refusal = 0;
+    if (getWidth() < openingNominalInches(6.0)) {
+        refusal = kWindowTooNarrowMessage;
+    } else if (wall != nullptr && wall->isRailing() && (wall->getWallFlags() & kRailingTakesWindowsFlag) == 0) {
+        refusal = kWindowInRailingMessage;
+    }
+    if (refusal != 0) {
+        if (!preview) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, refusal);
+        }
+        setWidth(0.0);
+    }
+}
+
+void nwindow::joinWindowLayer()
+{
+    const Wall* wall = getWall();
+    const plan* floor = wall != nullptr ? wall->getFloor() : nullptr;
+    const genPlanInfo* info = floor != nullptr ? floor->getGenInfo() : nullptr;
+    const uint8_t layer = info != nullptr ? info->getWindowLayer() : uint8_t{0};
+    setKindValue(layer);
+    if (layer > 0) {
+        // Each layer above the first stands a foot high, 15 inches over the
+        // one below it.
+        setBottomHeight(nominalSteps(15.0 * layer + 68.0));
+        setTopHeight(getBottomHeight() + nominalSteps(12.0));
+    }
+    if (wall != nullptr) {
+        // Under the lower ceiling of the rooms beside it.
+        const int32_t ceiling = getLowestCeiling(*wall);
+        if (ceiling < getTopHeight()) {
+            int32_t bottom = getBottomHeight() - (getTopHeight() - ceiling);
+            setBottomHeight(bottom < 1 ? 0 : bottom);
+            setTopHeight(ceiling);
+        }
+    }
+    if (layer > 0) {
+        // A window of a higher layer is a fixed light without sills.
+        setInteriorSill(false);
+        setExteriorSill(false);
+        setWindowType(kFixedGlassType);
+    }
 }

@@ -144,6 +144,10 @@ public:
     void setMaterialNumber(int32_t part, int16_t material) override;
     int16_t getDefaultMaterialNumber(int32_t part) const override;
     int32_t numMaterialParts() const override { return 5; }
+    // The parts' names in the material dialogs: door, door glass, handle,
+    // interior and exterior trim; the leaf's two are blank with a leaf
+    // symbol, the trim's two with a library object, all with both.
+    std::string getMaterialPartName(int32_t part) const override;
     void collectMaterialIds(std::set<int16_t>& ids) const override;
     // The material kind a part code character names; -32768 for none.
     static int32_t materialKindOfPartCode(char code);
@@ -442,6 +446,27 @@ public:
     // lintel's part where the face's casing is suppressed, the larger face.
     double getSideTrimExtent() const;
     double getTopTrimExtent() const;
+    // The door's trim reaches as far as these extents.
+    double getSideTrim() const override;
+    double getTopTrim() const override;
+    // How far the casing reaches: the wider of the two faces' casings, a
+    // suppressed one counting while its face's trim bit (1 inside, 0x20
+    // outside) is clear.
+    double getCasingTrimExtent() const;
+    // A hinged, bifold or garage door adds to its opening's extent the
+    // rectangle its leaves sweep across the wall beside the trim, and the
+    // reach of its swing: a hinged door's arc ends (on both sides when it
+    // swings both ways), a bifold or garage door's swing radius square out
+    // of the wall from both ends.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // A door is locked when its own manufacturer, its library object's or
+    // its leaf symbol's locks it; a locked door takes no property writes.
+    // A door with a leaf symbol answers that symbol's manufacturer.
+    bool isManufacturerLocked() const;
+    const ManufacturerRef* getManufacturerRef() const override;
+    // A pocket door's closed outline is its opening's united with the strip
+    // its leaf travels along the middle of the wall into the pocket.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t mode) override;
     // A drag from the pivot of swing edge `edge` as the first leaf on the
     // swing side would take it: the second leaf's drag mirrored back about
     // the wall's perpendicular, that of a copy on the other side back across

@@ -69,6 +69,22 @@ public:
     nwindow(Document* document, double position, double freeWidth, int16_t side, Wall* wall, int32_t command,
             const void* creationData, bool preview);
     static double ownWidth();
+    // A new window in a wall joins its plan's current window layer; a layer
+    // n above the first stands from (15 n + 68) to (15 n + 80) nominal
+    // inches, a fixed light without sills. Either way it stays under the
+    // lower ceiling of the rooms beside it, moved down whole (a bottom
+    // below one step goes to 0).
+    static constexpr uint8_t kFixedGlassType = 4;
+    // A window narrower than 6 nominal inches, or in a railing whose wall
+    // flags lack 0x4, is refused with its message and keeps no width.
+    static constexpr int32_t kWindowTooNarrowMessage = 272028002;
+    static constexpr int32_t kWindowInRailingMessage = 272028006;
+    static constexpr uint32_t kRailingTakesWindowsFlag = 0x4;
+    // A pick finds the window as any opening (nothing without a plan); one
+    // of another window layer than the plan's current one is never an exact
+    // hit: its distance is at least the smallest positive one.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    void joinWindowLayer();
 
     // --- Stream record (WindowRecord.cpp) --------------------------------------------
     // The opening part, then the window's own: type, sash sizes and

@@ -87,6 +87,62 @@ bool opening::getRoomHeightLimits(double& floor, double& ceiling, double& bottom
     return rooms;
 }
 
+bool opening::fitToRoomHeight(int32_t targetTop, int32_t maxTop, int32_t minBottom)
+{
+    const int32_t height = mTopHeight - mBottomHeight;
+    if (targetTop != kNoTargetTop) {
+        double floor = 0.0;
+        double ceiling = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+        getRoomHeightLimits(floor, ceiling, bottom, top);
+        const auto steps = [](double length) { return static_cast<int32_t>(std::lround(length * gLengthSubdivisions)); };
+        const int32_t roomTop = std::min(steps(ceiling - floor), maxTop);
+        const int32_t lowest = std::max(minBottom, int32_t{0});
+        targetTop -= steps(floor);
+        // An opening the target height misses is centred on it.
+        if (targetTop < mBottomHeight || targetTop > mTopHeight) {
+            mTopHeight = targetTop + height / 2;
+            mBottomHeight = mTopHeight - height;
+        }
+        // Down under the room's ceiling, then up onto its lowest bottom.
+        if (mTopHeight > roomTop) {
+            mBottomHeight -= mTopHeight - roomTop;
+            mTopHeight = roomTop;
+        }
+        if (mBottomHeight < lowest) {
+            const int32_t previous = mTopHeight - mBottomHeight;
+            mBottomHeight = lowest;
+            mTopHeight = std::min(lowest + previous, roomTop);
+        }
+        if (mTopHeight - mBottomHeight < 3 * gStepsPerInch) {
+            mWidth = 0.0;
+        }
+    }
+    return mWidth < gRoundUnitsPerInch || mTopHeight - mBottomHeight < height;
+}
+
+bool opening::reachesBeyondWall(bool upward) const
+{
+    if (mWall == nullptr || !canBuild()) {
+        return false;
+    }
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    getRoomHeightLimits(floor, ceiling, bottom, top);
+    const Location2 at = mWall->getPointAlong(mPositionAlong);
+    // Only a height the wall gives itself counts (not the plan's room
+    // heights standing in for a missing one).
+    bool failed = false;
+    const double wallHeight = mWall->getHeightAt(at, upward ? WallHeightSegment::kTop : WallHeightSegment::kBase, 2, failed);
+    if (failed) {
+        return false;
+    }
+    return upward ? wallHeight < top : wallHeight > bottom;
+}
+
 std::unique_ptr<lobject> opening::makeLibrarySymbol(int32_t kind) const
 {
     if (kind != 3 && kind != 4) {

@@ -139,6 +139,20 @@ public:
     // room on face 0 (the step a door between them spans); 0 unless both
     // faces have a room.
     double getRoomFloorStep() const;
+    // Fits the heights into the room when the rooms change: an opening the
+    // target top (integer steps above the plan's zero) misses is centred on
+    // it, then moved down under the room's height (at most maxTop) and up
+    // onto minBottom (at least 0), the top kept under the room; a height
+    // left below 3 nominal inches takes the width to 0. kNoTargetTop skips
+    // the fitting. True when the width is below a nominal inch or the
+    // height shrank.
+    static constexpr int32_t kNoTargetTop = 2147483647;
+    bool fitToRoomHeight(int32_t targetTop, int32_t maxTop, int32_t minBottom);
+    // Whether the opening's top rises above its wall's own top there
+    // (upward) or its bottom falls below the wall's bottom; false without a
+    // wall, for an opening not built, or where the wall has no height of
+    // its own.
+    bool reachesBeyondWall(bool upward) const;
 
     // The opening's state flags (0x2000 to 0x10000 follow the shape of its
     // wall). Sets (on) or clears the bits of the mask; answers the mask when
@@ -288,6 +302,58 @@ public:
     void drawSelected(drawingContext& context, edit& controller) override;
     using lobject::drawSelected;
     void drawSelectedRectangle(drawingContext& context);
+    // The closed outline (mode -1) of the opening in plan, or open on the
+    // jamb 0 side (mode 0) or the jamb 1 side (mode 1): face 0's edge, the
+    // jamb at corner 1, face 1's edge, the jamb at corner 0. A face that
+    // shows trim, with state flag 0x4000 or 0x8000 and unless the plan
+    // ignores casings, runs round the casing: its width beyond each jamb
+    // (the exterior width on face 0, the interior one on face 1), a nominal
+    // inch out of the face. An opening that made its mate takes the union
+    // with the mate's outline. Its elevation is the opening's top, its
+    // thickness the height. Empty without a wall. The holder's previous
+    // outline is deleted.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t mode) override;
+    // The hole the opening cuts through its wall: the same rectangle without
+    // casings, each jamb moved out along the faces by half the plan's
+    // opening clearance, which also lifts the top and lowers the bottom.
+    virtual polyLine* getHolePolyLine(polyLine*& holder, int32_t mode);
+    // Half the plan's opening clearance in model units; 0 without a plan.
+    double getHoleClearance() const;
+    // Whether the outline runs round the face's casing: the face shows trim
+    // and the plan does not ignore casings; a plain mate shows none on the
+    // face its wall gives as its side and follows its mate on the other.
+    bool showsCasingInOutline(int16_t face) const;
+
+    // How far the trim reaches beyond the jambs, above the top and below the
+    // bottom (model lengths): by default the casing and reveal of the wider
+    // face at the sides and the top, nothing below.
+    virtual double getSideTrim() const;
+    virtual double getTopTrim() const;
+    virtual double getBottomTrim() const;
+    // The opening's extent: in a wall, the rectangle across the wall (a
+    // nominal inch deeper each way for doors, windows and mulled units, and
+    // a nominal inch toward the outside) from jamb to jamb widened by the
+    // side trim (and the interior casing when it shares casings); in a box
+    // of every axis, from a nominal inch under the room floor and the bottom
+    // trim up to the top and its trim (3 nominal inches more for a shaped
+    // head, less for a sloped sill). A made mate's extent joins it. Without
+    // a wall the box of its width by its height about the origin.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
+    // --- The mate in a double wall (OpeningOutline.cpp) ---------------------------
+    // The opening the mate link names; null when it is gone.
+    opening* getOpeningMate() const;
+    // Makes the mate in the other wall of a double wall, or answers the one
+    // there is; null for an edit copy, without a wall or its pair, or when
+    // the opening does not lie wholly in its free stretch of wall. A door
+    // makes a door, anything else a window; the mate faces neither side.
+    opening* makeMate();
+    // The mate takes the opening's place across the wall, its size (a rough
+    // hole grown by the mate casing), heights, arch and casing choice.
+    void updateMate(opening& mate, Wall& paired) const;
+    // Deletes the mate this opening made; false when it made none or the
+    // mate is gone.
+    bool deleteMadeMate();
     // The opening as its dialog previews it, fitted into the rectangle
     // (device pixels): its outline with the arch or shaped head, the casing
     // and sill of the face looked at (outside or inside, where the wall's

@@ -103,6 +103,7 @@ const std::map<int, const char*>& table()
         {2081, "Build Foundation,Foundation,Options,Foundation Defaults"},
         {3050, "Insert Floor"},
         {2603, "Door Glass,Door (Interior),Door (Exterior), Hardware"},
+        {2604, "Door,Door Glass,Handle,Interior Trim,Exterior Trim"},
         {2629, "Main color,Trim or second,Accent or hdwr,Glass,Misc 1,Misc 2,Misc 3,Misc 4,Roof,Fascia"},
         {2640, ",Cabinet Door Frame,Cabinet Door Frame,Cabinet Door Panel,,Cabinet Door Panel"},
         {2608, "Ground cover"},

@@ -1376,6 +1376,9 @@ public:
     // The attached wall that holds the whole width of the opening (both its
     // edges along this wall); null for none.
     Wall* findAttachedWallForOpening(const opening& placed) const;
+    // The other wall of a double wall at the opening, where its mate
+    // stands: the attached wall that holds the opening's whole width.
+    Wall* getPairedWall(const opening& placed) const { return findAttachedWallForOpening(placed); }
     // The larger of the main and lower thickness of both walls, summed.
     double getThicknessSum(const Wall& other) const;
     // The gap across two parallel walls between their main parts.

@@ -1,5 +1,6 @@
 // Doors and windows kept without their walls: the wrapper's record, its
 // place and bounds, and what it does with the object it holds.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "document/plan.h"
 #include "edit/FreePlanObject.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/door.h"
@@ -86,12 +88,18 @@ TEST(FreePlanObject, PlaceBoundsAndMovesFollowTheFrame)
     FreePlanObject wrapper(&floor, held, segment3(Location3(120, 40, 0), Location3(1, 0, 0)));
     EXPECT_EQ(wrapper.getBox().getStart(), Location2(120, 40));
     EXPECT_NEAR(wrapper.getBox().getVector().dx, 1.0, 1e-12);
-    // A door without a wall has no extent of its own: it stands at its place.
+    // A door without a wall stands at its place, as wide as it is and as
+    // high about it.
+    held->setWidth(30.0);
+    held->setBottomHeight(0);
+    held->setTopHeight(static_cast<int32_t>(std::lround(80.0 / gFineIncrement)));
     BoundingBox box;
     wrapper.addToBounds(nullptr, box);
     ASSERT_TRUE(box.isValid());
-    EXPECT_EQ(box.minX, 120.0);
-    EXPECT_EQ(box.maxY, 40.0);
+    EXPECT_DOUBLE_EQ(box.minX, 105.0);
+    EXPECT_DOUBLE_EQ(box.maxX, 135.0);
+    EXPECT_DOUBLE_EQ(box.minY, 0.0);
+    EXPECT_DOUBLE_EQ(box.maxY, 80.0);
     wrapper.move(Location3(-20, 10, 0));
     EXPECT_EQ(wrapper.getPosition(), Location2(100, 50));
     EXPECT_EQ(held->getPosition(), Location2(0, 0));

@@ -453,6 +453,36 @@ TEST(OpeningPick, AClickBetweenTheJambsFindsTheWindowAheadOfItsWall)
     EXPECT_EQ(result.mDistance, std::numeric_limits<double>::max());
 }
 
+// A window of another window layer than the plan's current one is found
+// by a click between its jambs, but never as an exact hit.
+TEST(OpeningPick, AWindowOfAnotherWindowLayerIsNeverAnExactHit)
+{
+    WindowScene scene;
+    FindInfo info(2.0);
+    info.mPoint = Location2(100, 60);
+    struct Case {
+        uint8_t windowLayer;
+        uint8_t planLayer;
+        double distance;
+    };
+    for (const Case& c : {Case{0, 0, 0.0}, Case{1, 0, std::numeric_limits<double>::min()},
+                          Case{2, 2, 0.0}, Case{0, 3, std::numeric_limits<double>::min()}}) {
+        scene.window->setKindValue(c.windowLayer);
+        scene.document.getGenInfo()->setWindowLayer(c.planLayer);
+        FindInfoResult result(scene.window.get());
+        scene.window->findHit(info, result);
+        EXPECT_EQ(result.mDistance, c.distance) << int(c.windowLayer) << " " << int(c.planLayer);
+        EXPECT_EQ(result.mPart, 2);
+    }
+    // Beside the jambs the distance stands as it is.
+    scene.window->setKindValue(1);
+    info.mPoint = Location2(140, 60);
+    FindInfoResult beside(scene.window.get());
+    scene.window->findHit(info, beside);
+    EXPECT_DOUBLE_EQ(beside.mDistance, 10.0 - gRoundUnitsPerInch);
+    scene.document.getGenInfo()->setWindowLayer(0);
+}
+
 // The window's two jambs are its edges in plan: each runs across the wall
 // from face to face, its left side pointing away from the window, so that a
 // drag out there widens it.
