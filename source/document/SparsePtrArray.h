@@ -151,8 +151,10 @@ public:
     // before an occupied slot, else stored in the slot, and told its index.
     // -1 (nothing changes) for null, an object already in a list and a
     // negative index.
+    // (Only element types that keep their index have it made; no constraint
+    // names them, since a compiler may judge one while the type is still
+    // incomplete.)
     int32_t insertObjectAt(T* object, int32_t index)
-        requires requires(T* t) { t->getPictureIndex(); t->setPictureIndex(0); }
     {
         if (object == nullptr || object->getPictureIndex() != -1 || index < 0) {
             return -1;

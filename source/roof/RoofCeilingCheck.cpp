@@ -32,7 +32,8 @@ bool pickSharedCeiling(const std::vector<std::pair<double, double>>& shared, dou
 {
     std::vector<std::pair<double, double>> slots;
     for (const auto& [h, length] : shared) {
-        auto slot = std::find_if(slots.begin(), slots.end(), [h](const auto& s) { return s.first == h; });
+        const double level = h;
+        auto slot = std::find_if(slots.begin(), slots.end(), [level](const auto& s) { return s.first == level; });
         if (slot != slots.end()) {
             slot->second += length;
         } else if (slots.size() < kCeilingSlots) {
