@@ -205,11 +205,8 @@ TerrainFeatureDialog::TerrainFeatureDialog(edit& controller, coreWindow* owner)
     if (!mFeatures.empty()) {
         mSavedMaterial = mFeatures.front()->getMaterialNumber();
     }
-    if (!mAllHoles) {
-        mPanel = std::make_shared<TerrainFeaturePanel>(this, mFeatures, loadResourceString(kFeatureGeneralTitle));
-        addPanel(mPanel);
-    }
-    // The garden beds among the features: the plants that fill them.
+    // The garden beds among the features: the plants that fill them, on
+    // the page after the General one (each page added goes in front).
     std::vector<RegionDistributedObject*> plantings;
     for (TerrainFeature* feature : mFeatures) {
         if (auto* bed = dynamic_cast<TerrainGardenFeature*>(feature)) {
@@ -221,6 +218,10 @@ TerrainFeatureDialog::TerrainFeatureDialog(edit& controller, coreWindow* owner)
     if (!plantings.empty()) {
         mPlantPanel = std::make_shared<RegionObjectPanel>(this, std::move(plantings), true);
         addPanel(mPlantPanel);
+    }
+    if (!mAllHoles) {
+        mPanel = std::make_shared<TerrainFeaturePanel>(this, mFeatures, loadResourceString(kFeatureGeneralTitle));
+        addPanel(mPanel);
     }
 }
 
