@@ -129,12 +129,9 @@ TEST(BarrelRoofRoad, ASavedBarrelRoofShowsItsCrownAboveTheLineBetweenItsEavesInT
     ASSERT_GE(saved.stations, 3) << "the plan holds no barrel";
     ASSERT_GT(saved.crown.z, saved.nearEave.z + 10.0);
 
-    ASSERT_TRUE(session.startProgram());
-    const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    const auto shown = session.startAndActivate();
     ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
     const std::string frame = *shown;
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", frame});
     ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
     session.settle();
 

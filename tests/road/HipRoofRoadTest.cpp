@@ -127,12 +127,9 @@ TEST(HipRoofRoad, FourWallsRoundThirtyByTwentyFeetGetFourPlanesAtSixInTwelveUnde
     const fs::path start = session.folder() / "plans" / "hip-template.plan";
     fs::create_directories(start.parent_path());
     ASSERT_TRUE(road::writeAutomaticRoofPlanWithMarkers(start, kHipMarkLeft, kHipMarkRight, kHipMarkBottom, kHipMarkTop));
-    ASSERT_TRUE(session.startProgram());
-    const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    const auto shown = session.startAndActivate();
     ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
     const std::string frame = *shown;
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", frame});
     ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
     session.settle();
     // The plan opens fitted to its lines; Window > Zoom Out leaves room

@@ -178,12 +178,9 @@ void roofPlanesRoad(const char* name, bool layers)
     const fs::path start = session.folder() / "plans" / "roofs.plan";
     fs::create_directories(start.parent_path());
     ASSERT_TRUE(road::writeAutomaticRoofPlan(start));
-    ASSERT_TRUE(session.startProgram());
-    const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    const auto shown = session.startAndActivate();
     ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
     const std::string frame = *shown;
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", frame});
     ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
     session.settle();
     road::menu(session, "w", "f");

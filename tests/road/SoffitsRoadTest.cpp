@@ -94,12 +94,9 @@ TEST(SoffitsRoad, ABuiltHipRoofHasSoffitsUnderItsEavesAndOneGutterRoundThem)
     fs::create_directories(start.parent_path());
     // 32 by 24 ft of wall centre lines.
     ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(start.string(), 6.0, {}, 384.0, 288.0));
-    ASSERT_TRUE(session.startProgram());
-    const auto shown = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    const auto shown = session.startAndActivate();
     ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
     const std::string frame = *shown;
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", frame});
     ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
     session.settle();
     const auto plan = session.screenshot();
