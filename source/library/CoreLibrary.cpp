@@ -119,6 +119,9 @@ constexpr uint32_t kOnWall = 0x10;
 constexpr uint32_t kSwitchItem = 0x20;
 constexpr uint32_t kOutletItem = 0x40;
 constexpr uint32_t kLightItem = 0x80;
+// Switches of two and of three or more in a circuit.
+constexpr uint32_t kThreeWayItem = 0x400;
+constexpr uint32_t kFourWayItem = 0x800;
 
 const SymbolSpec kSymbols[] = {
     {"Kitchen Sink", "Fixtures", kCoreFixtureKind, 33.0, 22.0, 36.0},
@@ -147,7 +150,8 @@ const SymbolSpec kSymbols[] = {
     {"220V Outlet", "Electrical", kCoreElectricalKind, 4.0, 1.5, 5.0, kOnWall | kOutletItem},
     {"Floor Outlet", "Electrical", kCoreElectricalKind, 4.0, 4.0, 1.0, kOnFloor | kOutletItem},
     {"Single Pole Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem},
-    {"Three Way Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem},
+    {"Three Way Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem | kThreeWayItem},
+    {"Four Way Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem | kFourWayItem},
     {"Ceiling Light", "Electrical", kCoreElectricalKind, 12.0, 12.0, 6.0, kOnCeiling | kLightItem},
     {"Wall Light", "Electrical", kCoreElectricalKind, 8.0, 6.0, 10.0, kOnWall | kLightItem},
     {"Smoke Detector", "Electrical", kCoreElectricalKind, 6.0, 6.0, 2.0, kOnCeiling},
