@@ -16,6 +16,7 @@
 
 class Document;
 class Location3;
+class genPlanInfo;
 class plan;
 
 // Every light is also an owner of lights whose list holds the light itself,
@@ -70,6 +71,22 @@ public:
     // Mirrors the position across the line through the point along the
     // unit direction, and the aim with it.
     void reflectAcross(const Location2& point, const Vector2& direction);
+    // The default layer of lights.
+    static constexpr int32_t kLightTypeLayer = -40;
+    void getTypeLayerId(LayerID& id) const override;
+    void getLayerId(LayerID& id) const override;
+    void setLayerId(LayerID id) override;
+
+    // In plan: a point light is a circle with eight rays, a spot light an
+    // open box with a half circle behind it and three rays of its cone, a
+    // parallel light three arrows along its aim; the label beside it. Other
+    // kinds draw nothing and have no bounds.
+    void drawObject(drawingContext& context) override;
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The distance across and along the plan (|dx| + |dy|) to the light, on
+    // its own floor of a plan view; a light a fixture owns is never picked.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+
     // Empty for a light that is off; else "R" (camera views only), "T"
     // (ray tracing only) or "RT" (all views), with "S" when it casts shadows.
     std::string getLabel() const override;
@@ -168,3 +185,10 @@ private:
     LayerID mLayer{kTypeDefaultLayer};
     pvector mLocation{Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0)};
 };
+
+// The light at the index (from 0) of the light list of the plan's document;
+// null beyond its end, and when the list is empty (a failed check).
+plight* getDocumentLight(int32_t index, plan* floorPlan);
+// Draws the lights of the document's list that belong to the floor or to
+// every floor; a light a fixture owns has no place there and is passed over.
+void drawDocumentLights(drawingContext& context, const genPlanInfo& info, int16_t floorNumber);

@@ -13,6 +13,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/baseIOStream.h"
 #include "document/FileVersions.h"
 #include "document/PlanFileCommands.h"
 #include "document/genPlanInfo.h"
@@ -264,6 +265,52 @@ TEST_F(ElectricalDefaultLibrary, AnElementWithoutASymbolLeavesTheKindWithoutAnIt
         findLegacyLibraryElement(std::string(kCoreLibraryTitle) + ":Electrical/Smoke Detector", false);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->getSymbol()->getName(), "Smoke Detector");
+}
+
+// Items of old files name their symbols by type codes: read into a floor,
+// each takes the symbol of the library item its code names (the core
+// library's stand-in for an old compatibility item), and the code goes;
+// a code the libraries have no item for stays, and the user is told.
+TEST_F(ElectricalDefaultLibrary, AnOldItemsTypeCodeBecomesTheLibraryItemsSymbolWhenItIsRead)
+{
+    openLibraries();
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    const struct {
+        int32_t code;
+        const char* symbol;
+    } cases[] = {
+        {10, "Duplex Outlet"},
+        {4, "Single Pole Switch"},
+        {50, "Smoke Detector"},
+        {62, nullptr},
+        {99, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Electrical stored(nullptr);
+        stored.setLegacyType(c.code);
+        memoryBufferIOStream out;
+        stored.write(out);
+        memoryBufferIOStream in(out.bytes());
+        in.setCurrentPlan(floor);
+        Electrical item(nullptr);
+        ReportWatch watch;
+        item.read(in);
+        if (c.symbol == nullptr) {
+            EXPECT_EQ(item.getSymbol(), nullptr);
+            EXPECT_NE(item.getLegacyType(), Electrical::kNoLegacyType) << "the code is kept";
+            // A code with a library path is told of; one without names none.
+            EXPECT_EQ(watch.countCode(kMissingDefault), c.code == 62 ? 1 : 0);
+            continue;
+        }
+        ASSERT_NE(item.getSymbol(), nullptr);
+        EXPECT_EQ(item.getSymbol()->getName(), c.symbol);
+        EXPECT_EQ(item.getSymbol()->getLibraryElement(), nullptr);
+        EXPECT_EQ(item.getLegacyType(), Electrical::kNoLegacyType);
+        EXPECT_EQ(watch.countCode(kMissingDefault), 0);
+    }
 }
 
 } // namespace
