@@ -263,6 +263,8 @@ public:
 
     // --- Lights ----------------------------------------------------------------------
     // Whether the item gives light (its fixture's lights).
+    // The fixture's lights are placed where it holds them, in a floor plan.
+    void placeLights() override;
     bool isLight() const { return hasLights(); }
     // The light at the index; null outside the list (reported).
     plight* getLightAt(int32_t index) const;

@@ -15,6 +15,7 @@
 #include "model/PendingObject.h"
 
 class Document;
+class Electrical;
 class Location3;
 class genPlanInfo;
 class plan;
@@ -158,6 +159,14 @@ public:
 
     LayerID getLayer() const { return mLayer; }
     void setLayer(LayerID layer) { mLayer = layer; }
+
+    // A light the fixture owns is placed by its offsets from the fixture:
+    // on a wall fixture at its first offset's height, its second offset out
+    // from the wall; on another its first offset ahead and its second below
+    // (above a low fixture measured from the floor); its side offset to the
+    // left, and aimed as the fixture faces turned by its own direction. Its
+    // height is then measured from the fixture's.
+    void placeRelativeToFixture(const Electrical& fixture);
 
     // Set on a light read from an old plan record that a fixture owned.
     uint8_t isLegacyFixtureLight() const { return mLegacyFixtureLight; }

@@ -30,6 +30,8 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
+#include "view3d/OpenglLight.h"
+#include "view3d/plight.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -310,6 +312,73 @@ TEST_F(ElectricalDefaultLibrary, AnOldItemsTypeCodeBecomesTheLibraryItemsSymbolW
         EXPECT_EQ(item.getSymbol()->getLibraryElement(), nullptr);
         EXPECT_EQ(item.getLegacyType(), Electrical::kNoLegacyType);
         EXPECT_EQ(watch.countCode(kMissingDefault), 0);
+    }
+}
+
+// The core library's light fixtures come with a lit bulb: placed in a new
+// plan, the ceiling light holds it under itself and the wall light in front
+// of the wall's face; the renderer puts each bulb at the fixture's height
+// plus its own.
+TEST_F(ElectricalDefaultLibrary, PlacedLightFixturesHoldTheirBulbsWhereTheFixtureHoldsThem)
+{
+    openLibraries();
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    TovelView view;
+    view.setBasePlanPtr(floor);
+    view.setDocument(document.get());
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 6.0, floor, 8);
+    wall->setDocument(*document);
+    wall->update(Wall::kUpdateInPlan);
+
+    const struct {
+        Location2 click;
+        const char* symbol;
+        bool onWall;
+        // Where the bulb is: along the plan and its height from the fixture.
+        Location2 bulb;
+        double height;
+    } cases[] = {
+        // 12 inches deep by 6 high: 3 below it, under its middle.
+        {{120, 80}, "Ceiling Light", false, {120, 80}, -3.0},
+        // 6 deep on the wall's upper face (at y 3): 3 out from the face.
+        {{60, 6}, "Wall Light", true, {60, 6}, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        Electrical* item = placeElectrical(view, kPlaceLight, c.click, nullptr, kNoRequestedHeight);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->getSymbol(), nullptr);
+        EXPECT_EQ(item->getSymbol()->getName(), c.symbol);
+        EXPECT_EQ(item->getAttachedWall() != nullptr, c.onWall);
+        const std::vector<plight*> lights = item->getLights();
+        ASSERT_EQ(lights.size(), 1u) << "the fixture's bulb";
+        const plight& bulb = *lights.front();
+        EXPECT_NE(bulb.getFlags() & plight::kLightOn, 0);
+        EXPECT_NE(bulb.getFlags() & plight::kLightOwnedByObject, 0);
+        EXPECT_NEAR(bulb.getPosition().x, c.bulb.x, 1e-6);
+        EXPECT_NEAR(bulb.getPosition().y, c.bulb.y, 1e-6);
+        EXPECT_NEAR(bulb.getHeight(), c.height, 1e-6);
+        // Aimed as the fixture faces.
+        const Electrical::PlacementFrame frame = item->getPlacementFrame();
+        EXPECT_NEAR(bulb.getDirection().dx, frame.facing.dx, 1e-9);
+        EXPECT_NEAR(bulb.getDirection().dy, frame.facing.dy, 1e-9);
+
+        // The renderer's light stands at the fixture's elevation plus the
+        // bulb's height.
+        const std::unique_ptr<OpenglLight> alone = makeOpenglLight(bulb, nullptr, -1);
+        const std::unique_ptr<OpenglLight> held = makeOpenglLight(bulb, item, 0);
+        ASSERT_TRUE(alone && held);
+        int16_t mount = 0;
+        const double elevation = item->getCenterElevation(mount);
+        EXPECT_GT(elevation, 12.0) << "off the floor";
+        double moved = 0.0;
+        for (size_t i = 0; i < 3; ++i) {
+            moved += (held->position[i] - alone->position[i]) * (held->position[i] - alone->position[i]);
+        }
+        EXPECT_NEAR(std::sqrt(moved), elevation, 1e-3);
     }
 }
 
