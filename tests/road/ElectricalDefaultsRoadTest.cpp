@@ -5,6 +5,7 @@
 // room, both drawn, without a word of missing items. The saved plan holds
 // the two items with those symbols, the outlet on its wall, and defaults
 // that keep the items found for their kinds.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -156,4 +157,38 @@ TEST(ElectricalDefaultsRoad, ANewPlansOutletAndLightCommandsPlaceTheCoreLibrarys
     EXPECT_EQ(read.outletDefault, "Duplex Outlet") << "the defaults keep what they found";
     EXPECT_EQ(read.ceilingLightDefault, "Ceiling Light");
     road::exitWithFileMenu(session, *frame);
+
+    // The program started again opens the saved plan: both items show in
+    // their symbols' colour, and saved again the plan still holds them.
+    std::string reopenedFrame;
+    const auto reopened = road::openPlanInSelectObjects(session, saved, reopenedFrame, failure);
+    ASSERT_TRUE(reopened.has_value()) << failure;
+    const auto symbolInk = [](const road::Screenshot& shot) {
+        int count = 0;
+        const road::Box canvas = road::planCanvas(shot);
+        for (int y = canvas.top; y <= canvas.bottom; ++y) {
+            for (int x = canvas.left; x <= canvas.right; ++x) {
+                const uint32_t pixel = shot.at(x, y);
+                count += ((pixel >> 16) & 0xFF) > 180 && ((pixel >> 8) & 0xFF) < 100 && (pixel & 0xFF) < 100 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(symbolInk(*placed), 60) << "the placed symbols' colour";
+    const auto shown = session.screenshotWhen([&](const road::Screenshot& now) { return symbolInk(now) > 60; });
+    ASSERT_TRUE(shown.has_value());
+    shown->savePng(road::artifactFolder() / "electrical-defaults-reopened.png");
+    EXPECT_GT(symbolInk(*shown), 60) << "the reopened plan shows no electrical symbols";
+    const fs::path again = session.folder() / "plans" / "electrical-defaults-again.plan";
+    ASSERT_TRUE(road::saveAs(session, reopenedFrame, again)) << session.windowName(reopenedFrame);
+    const SavedElectricalPlan readAgain = readSavedElectricalPlan(again);
+    EXPECT_EQ(readAgain.why, "");
+    ASSERT_EQ(readAgain.items.size(), 2u);
+    std::vector<std::string> symbols;
+    for (const SavedElectrical& item : readAgain.items) {
+        symbols.push_back(item.symbol);
+    }
+    std::sort(symbols.begin(), symbols.end());
+    EXPECT_EQ(symbols, (std::vector<std::string>{"Ceiling Light", "Duplex Outlet"}));
+    road::exitWithFileMenu(session, reopenedFrame);
 }
