@@ -693,6 +693,8 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
             defaults->resolveAll(this, false);
         }
     }
+    // Links between the electrical items of files before 1320 become wires.
+    Electrical::convertLegacyElectricalLinks(*this, version);
     // Electrical objects take the document's settings.
     if (!mIsLayout && !internalCopy) {
         Electrical::applyDefaultSettings(*this);
