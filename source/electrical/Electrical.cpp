@@ -403,10 +403,23 @@ void Electrical::applyPendingLabelFix()
     }
 }
 
+namespace {
+ElectricalDefaultInfo* electricalDefaultsOf(const basePlan* plan);
+} // namespace
+
 void Electrical::takeLegacyTypeSymbol()
 {
     auto* floor = dynamic_cast<plan*>(mPlan);
-    if (getSymbol() != nullptr || mLegacyType == kNoLegacyType || floor == nullptr) {
+    if (getSymbol() != nullptr || floor == nullptr) {
+        return;
+    }
+    if (mLegacyType == kNoLegacyType) {
+        // An item of a kind takes the kind's default item once the defaults
+        // hold it; until then it keeps the kind alone, untold.
+        const ElectricalDefaultInfo* defaults = electricalDefaultsOf(mPlan);
+        if (mKind != skNONE && defaults != nullptr && defaults->getDefaultItem(mKind, false) != nullptr) {
+            setKind(mKind, false);
+        }
         return;
     }
     // A code the path table does not hold names no library item.

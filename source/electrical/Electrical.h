@@ -413,9 +413,10 @@ private:
     void readWall(baseIOStream& stream, int32_t v);
     void readLights(baseIOStream& stream, int32_t v);
     void readSymbolOrType(baseIOStream& stream, int32_t v);
-    // An item of a floor read with an old type code and no symbol takes a
-    // copy of the symbol of the library item the code names, and the code
-    // goes; the user is told of an item the libraries do not hold.
+    // An item of a floor read without a symbol takes one: with an old type
+    // code, a copy of the symbol of the library item the code names (the
+    // code then goes; the user is told of an item the libraries do not
+    // hold); with a kind, the kind's default item when the defaults hold it.
     void takeLegacyTypeSymbol();
     void readSchedule(baseIOStream& stream, int32_t v);
 

@@ -191,9 +191,16 @@ Electrical* ElectricalDefaultInfo::resolveDefault(int kind, Document* document, 
 
 void ElectricalDefaultInfo::resolveAll(Document* document, bool report)
 {
-    if (getPrefMgr().getInt(kPrefSuppressFileSearches) != 0) {
+    // A library item loaded during the lookup may bring a document of its
+    // own: its reading does not look the libraries up again.
+    static thread_local bool resolving = false;
+    if (resolving || getPrefMgr().getInt(kPrefSuppressFileSearches) != 0) {
         return;
     }
+    struct Resolving {
+        Resolving() { resolving = true; }
+        ~Resolving() { resolving = false; }
+    } scope;
     std::vector<std::string> missing;
     std::vector<int> kinds;
     for (const auto& held : mDefaults) {

@@ -315,6 +315,40 @@ TEST_F(ElectricalDefaultLibrary, AnOldItemsTypeCodeBecomesTheLibraryItemsSymbolW
     }
 }
 
+// An item stored with a kind and no symbol takes the kind's default item
+// when it is read into a floor whose defaults hold one; else it keeps the
+// kind, and nothing is said.
+TEST_F(ElectricalDefaultLibrary, AnItemOfAKindWithoutASymbolTakesTheKindsItemWhenItIsRead)
+{
+    for (const bool libraries : {true, false}) {
+        SCOPED_TRACE(libraries ? "libraries open" : "no libraries");
+        LibraryDatabaseManager::terminate();
+        if (libraries) {
+            openLibraries();
+        }
+        std::shared_ptr<Document> document;
+        newBlankDocument(document, false);
+        Electrical stored(nullptr);
+        stored.setKindValue(6);
+        memoryBufferIOStream out;
+        stored.write(out);
+        memoryBufferIOStream in(out.bytes());
+        in.setCurrentPlan(document->getFloorPlan(1));
+        Electrical item(nullptr);
+        ReportWatch watch;
+        item.read(in);
+        EXPECT_EQ(watch.countCode(kMissingDefault), 0);
+        if (!libraries) {
+            EXPECT_EQ(item.getSymbol(), nullptr);
+            EXPECT_EQ(item.getKind(), 6);
+            continue;
+        }
+        ASSERT_NE(item.getSymbol(), nullptr);
+        EXPECT_EQ(item.getSymbol()->getName(), "Three Way Switch");
+        EXPECT_EQ(item.getKind(), Electrical::skNONE) << "the kind's symbol was taken";
+    }
+}
+
 // The core library's light fixtures come with a lit bulb: placed in a new
 // plan, the ceiling light holds it under itself and the wall light in front
 // of the wall's face; the renderer puts each bulb at the fixture's height
