@@ -226,6 +226,34 @@ void plight::findHit(FindInfo& info, FindInfoResult& result)
     result.mPart = 0;
 }
 
+bool plight::belongsToView(const TovelView& view) const
+{
+    if (lobject::belongsToView(view)) {
+        return true;
+    }
+    return mDocument != nullptr && view.getDocument() == mDocument &&
+           (view.is3DView() || view.getBasePlanPtr() != nullptr);
+}
+
+void plight::moveToPlan(basePlan* target, basePlan*)
+{
+    Document* document = target != nullptr ? target->getDocument() : nullptr;
+    if (document == nullptr) {
+        return;
+    }
+    if (mFloor != -1) {
+        mFloor = target->getFloorNumber();
+    }
+    if (mDocument == document) {
+        if ((mFlags & kLightIsSun) != 0) {
+            return;
+        }
+        // Filed again, under the floor it now belongs to.
+        removeFromLightList(nullptr);
+    }
+    attachToDocument(*document);
+}
+
 plight* getDocumentLight(int32_t index, plan* floorPlan)
 {
     if (floorPlan == nullptr) {

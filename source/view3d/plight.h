@@ -88,6 +88,12 @@ public:
     // its own floor of a plan view; a light a fixture owns is never picked.
     void findHit(FindInfo& info, FindInfoResult& result) override;
 
+    // A light belongs to the 3D views and plan views of its document.
+    bool belongsToView(const TovelView& view) const override;
+    // Put into another plan: the light joins that plan's document, and a
+    // light of one floor becomes a light of the plan's floor.
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+
     // Empty for a light that is off; else "R" (camera views only), "T"
     // (ray tracing only) or "RT" (all views), with "S" when it casts shadows.
     std::string getLabel() const override;

@@ -326,4 +326,51 @@ TEST(LightPlanDrawing, TheDocumentsLightsDrawOnTheirFloors)
     EXPECT_EQ(empty.count("pln != NULL"), 1);
 }
 
+// A light put into another floor's plan becomes a light of that floor,
+// filed once in the document's list under it; a light of every floor stays
+// one. It belongs to the plan views and 3D views of its document only.
+TEST(LightPlanDrawing, ALightMovedToAFloorBelongsToItAndToItsDocumentsViews)
+{
+    const UnitSystemGuard imperial(false);
+    testing_support::ElectricalFloor f;
+    f.document.setFloorPlan(2, std::make_unique<plan>(&f.document));
+    plan* second = f.document.getFloorPlan(2);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second->getFloorNumber(), 1);
+    const auto sharedFloorsOf = [&](const plight* light) {
+        std::vector<int16_t> floors;
+        for (const genPlanInfo::SharedObject& shared : f.document.getGenInfo()->getSharedObjects()) {
+            if (shared.object == light) {
+                floors.push_back(shared.floor);
+            }
+        }
+        return floors;
+    };
+    auto light = lightAt(plight::kPointLight, Location2(10, 10));
+    light->setFloor(1);
+    ASSERT_TRUE(light->attachToDocument(f.document));
+    light->moveToPlan(second, f.floor);
+    EXPECT_EQ(light->getFloor(), second->getFloorNumber());
+    EXPECT_EQ(sharedFloorsOf(light.get()), std::vector<int16_t>{second->getFloorNumber()});
+
+    auto everywhere = lightAt(plight::kPointLight, Location2(20, 10));
+    everywhere->moveToPlan(second, nullptr);
+    EXPECT_EQ(everywhere->getFloor(), -1);
+    EXPECT_EQ(everywhere->getDocument(), &f.document) << "joins the plan's document";
+    EXPECT_EQ(sharedFloorsOf(everywhere.get()), std::vector<int16_t>{-1});
+
+    TovelView own;
+    own.setDocument(&f.document);
+    own.setBasePlanPtr(second);
+    EXPECT_TRUE(light->belongsToView(own));
+    testing_support::ElectricalFloor other;
+    TovelView elsewhere;
+    elsewhere.setDocument(&other.document);
+    elsewhere.setBasePlanPtr(other.floor);
+    EXPECT_FALSE(light->belongsToView(elsewhere));
+    for (plight* each : {light.get(), everywhere.get()}) {
+        each->removeFromLightList(nullptr);
+    }
+}
+
 } // namespace
