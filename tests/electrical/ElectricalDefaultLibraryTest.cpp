@@ -97,6 +97,20 @@ protected:
     testing_support::PickDistanceGuard mPickDistance;
 };
 
+// A new plan as File > New makes it, shown in a view.
+struct NewPlanInView {
+    NewPlanInView()
+    {
+        newBlankDocument(document, false);
+        floor = document->getFloorPlan(1);
+        view.setBasePlanPtr(floor);
+        view.setDocument(document.get());
+    }
+    std::shared_ptr<Document> document;
+    plan* floor = nullptr;
+    TovelView view;
+};
+
 TEST_F(ElectricalDefaultLibrary, ANewPlanTakesTheCoreLibrarysItemForEveryKindItHasOneFor)
 {
     openLibraries();
@@ -136,12 +150,10 @@ TEST_F(ElectricalDefaultLibrary, ANewPlanTakesTheCoreLibrarysItemForEveryKindItH
 TEST_F(ElectricalDefaultLibrary, TheElectricalCommandsOfANewPlanPlaceTheCoreLibrarysItems)
 {
     openLibraries();
-    std::shared_ptr<Document> document;
-    newBlankDocument(document, false);
-    plan* floor = document->getFloorPlan(1);
-    TovelView view;
-    view.setBasePlanPtr(floor);
-    view.setDocument(document.get());
+    NewPlanInView made;
+    const std::shared_ptr<Document>& document = made.document;
+    plan* floor = made.floor;
+    TovelView& view = made.view;
     const Location2 corners[] = {{0, 0}, {240, 0}, {240, 160}, {0, 160}};
     std::vector<Wall*> walls;
     for (int i = 0; i < 4; ++i) {
@@ -356,12 +368,10 @@ TEST_F(ElectricalDefaultLibrary, AnItemOfAKindWithoutASymbolTakesTheKindsItemWhe
 TEST_F(ElectricalDefaultLibrary, PlacedLightFixturesHoldTheirBulbsWhereTheFixtureHoldsThem)
 {
     openLibraries();
-    std::shared_ptr<Document> document;
-    newBlankDocument(document, false);
-    plan* floor = document->getFloorPlan(1);
-    TovelView view;
-    view.setBasePlanPtr(floor);
-    view.setDocument(document.get());
+    NewPlanInView made;
+    const std::shared_ptr<Document>& document = made.document;
+    plan* floor = made.floor;
+    TovelView& view = made.view;
     auto* wall = new Wall();
     wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 6.0, floor, 8);
     wall->setDocument(*document);
