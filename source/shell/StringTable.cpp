@@ -130,6 +130,7 @@ const std::map<int, const char*>& table()
         {3009, "OK to Delete Current Floor?%Press OK to delete the current floor and all of its data.%OK%Don't "
                "Delete"},
         {3057, "Plus another "},
+        {3079, " default electrical objects"},
         {3063, "Browse For Missing File"},
         {3058, " files."},
         {3087, "Sending Error Report"},

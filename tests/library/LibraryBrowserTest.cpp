@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
