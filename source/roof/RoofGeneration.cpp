@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -24,7 +25,10 @@
 #include "roof/roofParms.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
+#include "error/MessagingSystem.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 
 namespace {
 
@@ -227,6 +231,128 @@ bool generationLiesUnderAnotherSuperRoom(room& inner, SparsePtrArray<room*>& sup
     return false;
 }
 
+// Equal ceilings of one roof group across a wall: such rooms make one
+// super room, so two super rooms meeting so is an internal fault.
+constexpr long long kEqualCeilingsAcrossWall = 314000783;
+// Pieces of an outline edge shorter than this (units) take no kind of
+// their own; links farther than this from the edge's line are not along it.
+constexpr double kStretchReach = 0.1;
+constexpr double kLinkOffEdge = 1.0;
+// Direction tolerance of a link running along an outline edge.
+constexpr double kLinkAlongEdge = 0.01;
+
+// A room whose roof the user turned off ("Roof Over This Room" cleared).
+bool generationHasNoRoof(const room& r)
+{
+    const roomParam* par = r.getRoomPar();
+    return par != nullptr && (par->getFlags() & roomParam::kSuppressRoof) != 0;
+}
+
+// Whether the roof of the super room rises vertically along the link: the
+// room across the wall is of the same roof group (not the outside nor an
+// attic) and has the higher ceiling, so that its roof starts above this
+// one's. Lower neighbours, neighbours without a roof and a section without
+// a roof of its own slope.
+bool generationRisesAgainst(const RoomWallSide& link, const room& self, bool selfNoRoof)
+{
+    const RoomWallSide* facing = link.getFacingSide();
+    const room* other = facing != nullptr ? facing->roomPtr : nullptr;
+    if (other == nullptr || other == &self || other->getRoomType() == RoomType::kExterior ||
+        other->getRoomType() == RoomType::kAttic || other->getRoofGroup() != self.getRoofGroup()) {
+        return false;
+    }
+    const int32_t mine = self.getCeilingHeight(1);
+    const int32_t theirs = other->getCeilingHeight(1);
+    if (theirs < mine || selfNoRoof || generationHasNoRoof(*other)) {
+        return false;
+    }
+    if (theirs > mine) {
+        return true;
+    }
+    reportInternalErrorCode(__FILE_NAME__, __LINE__, kEqualCeilingsAcrossWall);
+    return false;
+}
+
+// One stretch of a section outline: where it starts and whether it rises
+// vertically.
+struct SectionStretch {
+    Location2 start;
+    bool vertical = false;
+};
+
+// The outline of the super room cut where the rooms across its walls
+// change the roof's kind: each edge gives one stretch per run of links of
+// one kind along it (uncovered parts slope).
+std::vector<SectionStretch> generationStretches(const std::vector<Location2>& corners, const room& r, bool noRoof)
+{
+    const double u = gRoundUnitsPerInch;
+    std::vector<SectionStretch> stretches;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Location2& a = corners[i];
+        const Location2& b = corners[(i + 1) % corners.size()];
+        const double length = a.distanceTo(b);
+        if (length <= 0.0) {
+            continue;
+        }
+        const double dx = (b.x - a.x) / length;
+        const double dy = (b.y - a.y) / length;
+        struct Covered {
+            double from;
+            double to;
+            bool vertical;
+        };
+        std::vector<Covered> covered;
+        std::vector<double> cuts{0.0, length};
+        for (const auto& link : r.getWallSides()) {
+            const pvector line = link->getEdgeLine();
+            if (line.getLength() <= kStretchReach * u) {
+                continue;
+            }
+            const Vector2& ld = line.getVector();
+            const Location2 s = line.getStart();
+            const Location2 e = line.getEndPoint(ENDV);
+            const auto off = [&](const Location2& p) { return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx); };
+            if (std::fabs(ld.dx * dy - ld.dy * dx) > kLinkAlongEdge || off(s) > kLinkOffEdge * u ||
+                off(e) > kLinkOffEdge * u) {
+                continue;
+            }
+            const double t0 = (s.x - a.x) * dx + (s.y - a.y) * dy;
+            const double t1 = (e.x - a.x) * dx + (e.y - a.y) * dy;
+            const double from = std::max(std::min(t0, t1), 0.0);
+            const double to = std::min(std::max(t0, t1), length);
+            if (to - from <= kStretchReach * u) {
+                continue;
+            }
+            const bool vertical = generationRisesAgainst(*link, r, noRoof);
+            covered.push_back({from, to, vertical});
+            cuts.push_back(from);
+            cuts.push_back(to);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        bool open = false;
+        bool kind = false;
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            if (cuts[k + 1] - cuts[k] <= kStretchReach * u) {
+                continue;
+            }
+            const double middle = 0.5 * (cuts[k] + cuts[k + 1]);
+            const bool vertical = std::any_of(covered.begin(), covered.end(), [middle](const Covered& c) {
+                return c.vertical && c.from <= middle && middle <= c.to;
+            });
+            if (!open || vertical != kind) {
+                const double at = open ? cuts[k] : 0.0;
+                stretches.push_back({Location2(a.x + dx * at, a.y + dy * at), vertical});
+                open = true;
+                kind = vertical;
+            }
+        }
+        if (!open) {
+            stretches.push_back({a, false});
+        }
+    }
+    return stretches;
+}
+
 } // namespace
 
 roofSec* makeSectionFromRoom(room& r, Document& document)
@@ -242,6 +368,19 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     // clockwise.
     if (generationSignedArea(corners) > 0.0) {
         std::reverse(corners.begin(), corners.end());
+    }
+    // A room the user left without a roof gets none; the rooms beside it
+    // slope down to it.
+    const bool noRoof = generationHasNoRoof(r);
+    if (noRoof) {
+        return nullptr;
+    }
+    // Along a taller room of the same roof group the roof rises as a wall:
+    // the taller roof starts above it.
+    const std::vector<SectionStretch> stretches = generationStretches(corners, r, noRoof);
+    corners.clear();
+    for (const SectionStretch& stretch : stretches) {
+        corners.push_back(stretch.start);
     }
     const double height = r.getCeilingElevation();
     const double pitch = std::atan(document.getRoofParms().getPitch()) * 180.0 / std::numbers::pi;
@@ -271,6 +410,10 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         surface->setBaseHeight(height);
         surface->setPitchAngle(pitch);
         surface->setFloor(floor);
+        if (stretches.size() == corners.size() && stretches[i].vertical) {
+            surface->setSurfFlags(surface->getSurfFlags() | roofSurf::kVertical);
+            surface->setPitchAngle(90.0);
+        }
         std::vector<roofSurf*> pieces;
         surface->splitAtGableLines(pieces, gableLines, false);
         for (roofSurf* piece : pieces) {
@@ -350,6 +493,54 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         section->alignParallelEdges();
     }
 }
+
+// A section on a floor the document lacks.
+constexpr int32_t kMissingSectionFloor = 272009061;
+
+// The floor plans the sections' planes go to: a section's own floor, or
+// floor 1 for a section whose floor has no plan, which then moves there.
+// A missing floor the document counts is reported once a build; a floor
+// beyond them for every section on it.
+class SectionFloors {
+public:
+    explicit SectionFloors(Document& document)
+        : mDocument(document), mReported(size_t(std::max(document.getFloorCount(), 0)), false)
+    {
+    }
+    plan* targetOf(roofSec* section, int16_t surfaceFloor)
+    {
+        if (section != nullptr) {
+            if (auto known = mTargets.find(section); known != mTargets.end()) {
+                return known->second;
+            }
+        }
+        const int32_t floor = section != nullptr ? section->getFloor() : surfaceFloor;
+        plan* target = mDocument.getFloorPlan(floor);
+        if (target == nullptr) {
+            const bool counted = floor >= 0 && size_t(floor) < mReported.size();
+            if (!counted || !mReported[size_t(floor)]) {
+                getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kMissingSectionFloor, nullptr, {},
+                                            {MessageValue(std::to_string(floor))});
+            }
+            if (counted) {
+                mReported[size_t(floor)] = true;
+            }
+            target = mDocument.getFloorPlan(1);
+            if (section != nullptr) {
+                section->setFloor(1);
+            }
+        }
+        if (section != nullptr) {
+            mTargets.emplace(section, target);
+        }
+        return target;
+    }
+
+private:
+    Document& mDocument;
+    std::vector<bool> mReported;
+    std::map<const roofSec*, plan*> mTargets;
+};
 
 } // namespace
 
@@ -452,6 +643,7 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
     runRoofRepairPasses(master, defaults);
 
     int32_t made = 0;
+    SectionFloors floors(document);
     for (roofSurf* head : faces) {
         if (head->getNumEdges() < 3) {
             continue;
@@ -463,11 +655,8 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         plane->copyStyle(defaults.getDefaultRoofPlane());
         plane->setClosed(true);
         plane->recalculate();
-        const roofSec* section = head->neighbourSection();
-        plan* floorPlan = document.getFloorPlan(section != nullptr ? section->getFloor() : head->getFloor());
-        if (floorPlan == nullptr) {
-            floorPlan = document.getFloorPlan(1);
-        }
+        reportRoofPlaneCrossing(*plane);
+        plan* floorPlan = floors.targetOf(head->neighbourSection(), head->getFloor());
         if (floorPlan == nullptr) {
             continue;
         }

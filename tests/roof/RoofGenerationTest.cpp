@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ReportWatch.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
