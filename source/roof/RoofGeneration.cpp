@@ -40,6 +40,8 @@ constexpr double kSectionBreakTolerance = 0.0001;
 constexpr int32_t kMostLevels = 10000;
 // Consecutive sections building no sloped surface that end the build.
 constexpr int32_t kMostIdleSections = 20;
+// A section higher than another by more than this cuts its roof.
+constexpr double kCutAbove = 0.01;
 // Plan points of a face closer than this (units) are one.
 constexpr double kSameFacePoint = 0.01;
 
@@ -584,6 +586,20 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         }
         Roof::attachHoles(holes, document);
         return 0;
+    }
+
+    // Eaves in line across shallow notches run on as one surface, up to
+    // the baseline of the next higher section; a near miss is told once.
+    bool warned = false;
+    const std::vector<roofSec*> sorted = generationSections(master);
+    for (roofSec* section : sorted) {
+        double cut = -1.0;
+        for (const roofSec* other : sorted) {
+            if (other->getHeight() > section->getHeight() + kCutAbove && (cut < 0.0 || other->getHeight() < cut)) {
+                cut = other->getHeight();
+            }
+        }
+        section->bridgeNotches(cut, warned);
     }
 
     // Level by level, lowest section first; the next levels join the master

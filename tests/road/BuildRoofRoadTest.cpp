@@ -4,6 +4,7 @@
 // edge with its edge record, saved and read back. Build Roof again with a
 // steeper pitch typed and Cancel leaves the settings and the planes as they
 // were; typed and OK, the planes are built again at the new pitch.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "road/SavedPlans.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
+#include "wall/Wall.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -36,12 +38,26 @@ struct SavedRoofs {
     bool metric = false;
     double pitch = 0.0;
     int16_t overhang = 0;
+    // The overhang as a length of the plan.
+    double overhangLength = 0.0;
     uint32_t flags = 0;
     // The pitches of floor 1's roof planes (soffits aside), in list order.
     std::vector<double> planePitches;
     // Edges of those planes without an edge record.
     int edgesWithoutRecord = 0;
+    // The box of the walls' outer faces and that of the planes' corners
+    // (min x, min y, max x, max y).
+    double walls[4] = {1e9, 1e9, -1e9, -1e9};
+    double planes[4] = {1e9, 1e9, -1e9, -1e9};
 };
+
+void growBox(double box[4], const Location2& p)
+{
+    box[0] = std::min(box[0], p.x);
+    box[1] = std::min(box[1], p.y);
+    box[2] = std::max(box[2], p.x);
+    box[3] = std::max(box[3], p.y);
+}
 
 SavedRoofs readSavedRoofs(const fs::path& path)
 {
@@ -52,11 +68,23 @@ SavedRoofs readSavedRoofs(const fs::path& path)
             const roofParms& parms = document.getRoofParms();
             saved.pitch = parms.getPitch();
             saved.overhang = parms.getLength(1);
+            saved.overhangLength = parms.getLength(1) * gFineIncrement;
             saved.flags = parms.getFlagWord();
         }
         plan* first = document.getFloorPlan(1);
         if (first == nullptr) {
             return;
+        }
+        // The walls run square to the axes: their ends grown by half their
+        // thickness bound their outer faces.
+        for (int32_t i = 0; i < first->getWalls().size(); ++i) {
+            if (const Wall* wall = first->getWalls().getAt(i)) {
+                const double half = wall->getThickness() / 2.0;
+                for (const Location2& end : {wall->getReferenceLine().getStart(), wall->getReferenceLine().getEndPoint(ENDV)}) {
+                    growBox(saved.walls, Location2(end.x - half, end.y - half));
+                    growBox(saved.walls, Location2(end.x + half, end.y + half));
+                }
+            }
         }
         SparsePtrArray<lobject*>& objects = first->getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
@@ -67,6 +95,7 @@ SavedRoofs readSavedRoofs(const fs::path& path)
             saved.planePitches.push_back(plane->getPitchAngle());
             for (int32_t e = 0; e < plane->numEdges(); ++e) {
                 saved.edgesWithoutRecord += plane->getEdgeRecord(e) == nullptr ? 1 : 0;
+                growBox(saved.planes, plane->getLine(e).getStart());
             }
         }
     });
@@ -154,6 +183,16 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
         EXPECT_NEAR(pitch, halfPitch, 1e-6);
     }
     EXPECT_EQ(built.edgesWithoutRecord, 0);
+    // The roof reaches the default overhang (18 in) out past the walls'
+    // outer faces on every side.
+    if (!built.metric) {
+        EXPECT_DOUBLE_EQ(built.overhangLength, 18.0);
+    }
+    ASSERT_GT(built.overhangLength, 0.0);
+    for (int side = 0; side < 4; ++side) {
+        const double out = side < 2 ? built.walls[side] - built.planes[side] : built.planes[side] - built.walls[side];
+        EXPECT_NEAR(out, built.overhangLength, 0.01) << "side " << side;
+    }
 
     // Build Roof again with "Auto Rebuild Roofs" checked and a pitch of 1
     // typed into the pitch box (the third control of the Build page after

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "common/ReportWatch.h"
@@ -310,5 +311,125 @@ TEST(RoofPlaneCrossings, OnlyEdgesCrossingAwayFromTheirEndsAreReportedAndOnlyThe
                 }
             }
         }
+    }
+}
+
+namespace {
+
+const double kBridgeTestPitch = std::atan(0.5) * 180.0 / std::numbers::pi;
+
+// A clockwise section through the corners at height 100, every surface at
+// half pitch.
+std::unique_ptr<roofSec> bridgeSectionOf(const std::vector<Location2>& corners)
+{
+    auto section = std::make_unique<roofSec>();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        auto* surface = new roofSurf(Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        surface->setPitchAngle(kBridgeTestPitch);
+        surface->setBaseHeight(100.0);
+        section->appendEdge(surface);
+    }
+    section->setClosed(true);
+    section->setHeight(100.0);
+    return section;
+}
+
+// A 360 x 240 outline whose north eave has a notch 36 wide, reaching
+// depth in (negative: a bay standing out).
+std::vector<Location2> notchedOutline(double depth, double width = 36.0)
+{
+    return {{0, 0},         {0, 240},           {162, 240}, {162, 240 - depth}, {162 + width, 240 - depth},
+            {162 + width, 240}, {360, 240}, {360, 0}};
+}
+
+} // namespace
+
+TEST(RoofSectionBridges, ShallowNotchesInOneEaveAreSpannedByOneSurface)
+{
+    struct Case {
+        const char* name;
+        std::vector<Location2> outline;
+        double cut;
+        double secondPitch;
+        int32_t bridges;
+    };
+    // The roof over the 36 gap rises to 9 above the baseline at half pitch.
+    for (const Case& c : std::vector<Case>{
+             {"a notch 12 deep", notchedOutline(12), -1.0, kBridgeTestPitch, 1},
+             {"a notch 18 deep, half its width", notchedOutline(18), -1.0, kBridgeTestPitch, 1},
+             {"a courtyard 19 deep", notchedOutline(19), -1.0, kBridgeTestPitch, 0},
+             {"a bay standing out", notchedOutline(-12), -1.0, kBridgeTestPitch, 0},
+             {"eaves of different pitches", notchedOutline(12), -1.0, 30.0, 0},
+             {"a higher section starting under the roof over the gap", notchedOutline(12), 108.0, kBridgeTestPitch,
+              0},
+             {"a higher section starting over it", notchedOutline(12), 109.5, kBridgeTestPitch, 1},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<roofSec> section = bridgeSectionOf(c.outline);
+        // The eave after the notch.
+        section->surface(5)->setPitchAngle(c.secondPitch);
+        bool warned = false;
+        EXPECT_EQ(section->bridgeNotches(c.cut, warned), c.bridges);
+        // Eaves in line that cannot be one are a near miss too.
+        EXPECT_EQ(warned, c.secondPitch != kBridgeTestPitch);
+        ASSERT_EQ(section->numEdges(), c.bridges == 1 ? 4 : 8);
+        if (c.bridges == 1) {
+            const roofSurf* eave = section->surface(1);
+            EXPECT_NEAR(eave->getStart().distanceTo({0, 240}), 0.0, 1e-9);
+            EXPECT_NEAR(eave->getEndPoint(ENDV).distanceTo({360, 240}), 0.0, 1e-9);
+        }
+    }
+}
+
+// Two eaves 1 apart and 60 along from each other: the roof cannot run on
+// from one to the other, which is told once a build.
+TEST(RoofSectionBridges, EavesNearlyInLineAreToldOnce)
+{
+    const std::vector<Location2> jog = {{0, 0}, {0, 240}, {150, 240}, {150, 200}, {210, 200}, {210, 241}, {360, 241},
+                                        {360, 0}};
+    for (const bool warnedBefore : {false, true}) {
+        SCOPED_TRACE(warnedBefore);
+        std::unique_ptr<roofSec> section = bridgeSectionOf(jog);
+        std::unique_ptr<roofSec> again = bridgeSectionOf(jog);
+        bool warned = warnedBefore;
+        ReportWatch watch;
+        EXPECT_EQ(section->bridgeNotches(-1.0, warned), 0);
+        EXPECT_EQ(again->bridgeNotches(-1.0, warned), 0);
+        EXPECT_TRUE(warned);
+        EXPECT_EQ(watch.countCode(272009060), warnedBefore ? 0 : 1);
+    }
+    // Three units off is no near miss.
+    std::unique_ptr<roofSec> apart = bridgeSectionOf(
+        {{0, 0}, {0, 240}, {150, 240}, {150, 200}, {210, 200}, {210, 243}, {360, 243}, {360, 0}});
+    bool warned = false;
+    ReportWatch watch;
+    apart->bridgeNotches(-1.0, warned);
+    EXPECT_FALSE(warned);
+    EXPECT_EQ(watch.countCode(272009060), 0);
+}
+
+// Walls round a house with a recessed entry 3 ft wide and 1 ft deep: the
+// roof runs straight over the recess, a hip roof of four planes.
+TEST(RecessedEntry, AnEntryRecessedAFootUnderTheEaveGetsNoRoofPlanesOfItsOwn)
+{
+    struct Case {
+        const char* name;
+        double depth;
+        size_t planes;
+    };
+    // A recess as deep as it is wide is a courtyard: the roof follows it.
+    for (const Case& c : std::vector<Case>{{"a foot deep", 12, 4}, {"as deep as wide", 36, 8}}) {
+        SCOPED_TRACE(c.name);
+        rooms_test::WallPlan house;
+        house.loop({{0, 0}, {360, 0}, {360, 240}, {198, 240}, {198, 240 - c.depth}, {162, 240 - c.depth}, {162, 240},
+              {0, 240}});
+        house.document.makeAllRoofs(Document::kRoofQuiet);
+        size_t planes = 0;
+        SparsePtrArray<lobject*>& objects = house.floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            planes += plane != nullptr && !plane->isSoffit() ? 1 : 0;
+        }
+        EXPECT_EQ(planes, c.planes);
     }
 }
