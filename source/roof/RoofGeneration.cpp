@@ -456,6 +456,64 @@ bool processSectionLevel(roofMaster& master, roofSec& section)
 }
 
 namespace {
+// An outline pinched narrower than this (units) is two sections.
+constexpr double kPinchWidth = 2.1;
+// Pieces smaller than this (square units) get no roof.
+constexpr double kLeastSectionArea = 24.0;
+
+} // namespace
+
+void splitSectionAtPinches(roofMaster& master, roofSec* section)
+{
+    const double u = gRoundUnitsPerInch;
+    std::unique_ptr<roofSec> trial(section->makeCopy());
+    std::vector<polyLine*> pieces;
+    trial.release()->splitAtNecks(pieces, 0.0, kPinchWidth * u, false);
+    std::vector<roofSec*> parts;
+    for (polyLine* piece : pieces) {
+        auto* part = dynamic_cast<roofSec*>(piece);
+        if (part == nullptr) {
+            delete piece;
+        } else {
+            parts.push_back(part);
+        }
+    }
+    const bool small = std::fabs(section->getSignedArea()) < kLeastSectionArea * u * u;
+    if (parts.size() == 1 && !small) {
+        delete parts.front();
+        return;
+    }
+    master.removeSection(section);
+    section->setOwnerMaster(nullptr);
+    delete section;
+    for (roofSec* part : parts) {
+        part->clearCache();
+        if (std::fabs(part->getSignedArea()) < kLeastSectionArea * u * u || part->numEdges() < 3) {
+            delete part;
+            continue;
+        }
+        // The edge closing a pinch slopes like the one before it.
+        for (int32_t i = 0; i < part->numEdges(); ++i) {
+            if (part->isEdgeSlotEmpty(i) || dynamic_cast<roofSurf*>(&part->getLine(i)) != nullptr) {
+                continue;
+            }
+            part->setRoofSurface(&part->getLine(i));
+            roofSurf* made = part->surface(i);
+            const int32_t before = part->prevIndex(i);
+            const roofSurf* like = before != i && !part->isEdgeSlotEmpty(before)
+                                       ? dynamic_cast<const roofSurf*>(&part->getLine(before))
+                                       : nullptr;
+            made->setBaseHeight(part->getHeight());
+            made->setFloor(part->getFloor());
+            if (like != nullptr) {
+                made->setPitchAngle(like->getPitchAngle());
+            }
+        }
+        master.insertSorted(part);
+    }
+}
+
+namespace {
 
 // The sections of the build, in height order, from the kept sections or the
 // super rooms, fitted to each other.
@@ -476,6 +534,7 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
             }
             if (roofSec* section = makeSectionFromRoom(*super, document)) {
                 master.insertSorted(section);
+                splitSectionAtPinches(master, section);
             }
         }
         // A floor gets a roof only where no floor above covers it: each

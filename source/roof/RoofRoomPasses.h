@@ -20,6 +20,13 @@ class roofSec;
 // ceiling: every edge a surface at the roof defaults' pitch, running with
 // the room on its right; null for a room of fewer than three corners.
 roofSec* makeSectionFromRoom(room& r, Document& document);
+// Where the outline of a section of the master pinches to less than 2.1
+// units it becomes one section each side of the pinch (the edge closing a
+// pinch slopes like the one before it); a piece under 24 square units is
+// too small to roof and goes, as does a section that small. A section
+// without a pinch stays as it is (the split is tried on a copy); one that
+// splits or goes is deleted.
+void splitSectionAtPinches(roofMaster& master, roofSec* section);
 // Raises one section of the master to its next event and puts the sections
 // of the next level it leaves into the master; answers whether every
 // surface of the section is vertical (so it built no roof).

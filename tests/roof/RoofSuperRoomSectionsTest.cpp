@@ -15,6 +15,8 @@
 #include "roof/Roof.h"
 #include "roof/RoofFromSurface.h"
 #include "roof/RoofRoomPasses.h"
+#include "roof/roofMaster.h"
+#include "roof/roofParms.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
 #include "rooms/WallPlanFixture.h"
@@ -432,4 +434,49 @@ TEST(RecessedEntry, AnEntryRecessedAFootUnderTheEaveGetsNoRoofPlanesOfItsOwn)
         }
         EXPECT_EQ(planes, c.planes);
     }
+}
+
+// Two rooms joined at a gap narrower than 2.1 in are two roofs; a sliver
+// of a room under 24 sq in gets none.
+TEST(SectionPinches, APinchedOutlineIsTwoSectionsAndATinyPieceNone)
+{
+    struct Case {
+        const char* name;
+        double neck;
+        size_t sections;
+    };
+    for (const Case& c : std::vector<Case>{{"a neck 1 wide", 1.0, 2}, {"a neck 3 wide", 3.0, 1}}) {
+        SCOPED_TRACE(c.name);
+        roofMaster master;
+        // Two 100-square halves, the neck between them 20 long.
+        const double n = c.neck;
+        auto* section = bridgeSectionOf({{0, 0}, {0, 100}, {100, 100}, {100, 50 + n / 2}, {120, 50 + n / 2},
+                                         {120, 100}, {220, 100}, {220, 0}, {120, 0}, {120, 50 - n / 2},
+                                         {100, 50 - n / 2}, {100, 0}})
+                            .release();
+        master.insertSorted(section);
+        splitSectionAtPinches(master, section);
+        const std::vector<roofSec*> sections = master.presentSections();
+        ASSERT_EQ(sections.size(), c.sections);
+        double area = 0.0;
+        for (roofSec* s : sections) {
+            area += std::fabs(s->getSignedArea());
+            EXPECT_NEAR(s->getHeight(), 100.0, 1e-9);
+            for (int32_t i = 0; i < s->numEdges(); ++i) {
+                EXPECT_NEAR(s->surface(i)->getPitchAngle(), kBridgeTestPitch, 1e-9);
+                EXPECT_NEAR(s->surface(i)->getBaseHeight(), 100.0, 1e-9);
+            }
+        }
+        EXPECT_NEAR(area, c.sections == 2 ? 20000.0 : 20000.0 + 20.0 * n, 1.0);
+    }
+    // A square of 4 x 4: too small to roof.
+    roofMaster master;
+    auto* tiny = bridgeSectionOf({{0, 0}, {0, 4}, {4, 4}, {4, 0}}).release();
+    master.insertSorted(tiny);
+    splitSectionAtPinches(master, tiny);
+    EXPECT_TRUE(master.presentSections().empty());
+    auto* five = bridgeSectionOf({{0, 0}, {0, 5}, {5, 5}, {5, 0}}).release();
+    master.insertSorted(five);
+    splitSectionAtPinches(master, five);
+    EXPECT_EQ(master.presentSections().size(), 1u);
 }
