@@ -20,6 +20,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "road/FileDialogs.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
@@ -269,5 +270,44 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     ASSERT_EQ(automatic.why, "");
     EXPECT_EQ(automatic.flags, built.flags | roofParms::kAutoRebuildRoofs);
     EXPECT_EQ(automatic.planePitches, steep.planePitches);
+
+    // 3D > Create Camera View > Full Overview: the top of the house in the
+    // picture is roof, in the roof's bluish colour, above the warm faces of
+    // the walls.
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "roofed: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto houseInside = [](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+    };
+    const auto inside = session.screenshotWhen([&](const road::Screenshot& s) { return houseInside(s); });
+    const auto seen = inside.has_value() ? inside : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "build-roof-overview.png"));
+    ASSERT_TRUE(inside.has_value()) << "the house does not lie inside the window";
+    const road::Box house = road::nonSkyBox(*inside, road::skyBox(*inside));
+    const auto blueness = [](uint32_t pixel) { return int(pixel & 255) - int(pixel >> 16 & 255); };
+    // Rows of the house's picture, top down: the share of roof pixels among
+    // the house's pixels of the row.
+    const auto roofShare = [&](int y) {
+        int shown = 0;
+        int roof = 0;
+        for (int x = house.left; x <= house.right; ++x) {
+            const uint32_t pixel = inside->at(x, y);
+            if (!road::isSky(pixel)) {
+                ++shown;
+                roof += blueness(pixel) > 10 ? 1 : 0;
+            }
+        }
+        return shown > 0 ? double(roof) / shown : 0.0;
+    };
+    const int height = house.bottom - house.top;
+    ASSERT_GT(height, 40) << "no house in the overview";
+    EXPECT_GT(roofShare(house.top + height / 5), 0.8) << "the top of the house is not roof";
+    EXPECT_LT(roofShare(house.bottom - height / 10), 0.2) << "the bottom of the house is roof, not walls";
     EXPECT_TRUE(session.programRunning());
 }
