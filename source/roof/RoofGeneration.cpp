@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -275,12 +277,44 @@ bool generationRisesAgainst(const RoomWallSide& link, const room& self, bool sel
     return false;
 }
 
-// One stretch of a section outline: where it starts and whether it rises
-// vertically.
+// One stretch of a section outline: where it starts, whether it rises
+// vertically, along a railing, and (along a curved wall) the index of the
+// wall side among the super room's.
 struct SectionStretch {
     Location2 start;
     bool vertical = false;
+    bool railing = false;
+    std::optional<int32_t> curvedSide;
 };
+
+// The index of the curved wall side whose face the edge from a to b follows
+// (both ends on the face's circle, the middle within the side's stretch),
+// or none.
+std::optional<int32_t> generationCurvedSideOf(const Location2& a, const Location2& b, const room& r)
+{
+    const double u = gRoundUnitsPerInch;
+    const auto& sides = r.getWallSides();
+    for (size_t k = 0; k < sides.size(); ++k) {
+        const RoomWallSide& link = *sides[k];
+        if (link.wall == nullptr || !link.wall->isCurved()) {
+            continue;
+        }
+        const Location2 centre = link.wall->getArcCenter();
+        const double radius = link.wall->getArcRadius();
+        const double band = link.wall->getThickness() / 2.0 + kLinkOffEdge * u;
+        if (std::fabs(a.distanceTo(centre) - radius) > band || std::fabs(b.distanceTo(centre) - radius) > band) {
+            continue;
+        }
+        const pvector chord = link.getEdgeLine();
+        const Location2 middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+        const Vector2& d = chord.getVector();
+        const double along = (middle.x - chord.getStart().x) * d.dx + (middle.y - chord.getStart().y) * d.dy;
+        if (chord.getLength() > 0.0 && along >= 0.0 && along <= chord.getLength()) {
+            return int32_t(k);
+        }
+    }
+    return std::nullopt;
+}
 
 // The outline of the super room cut where the rooms across its walls
 // change the roof's kind: each edge gives one stretch per run of links of
@@ -305,6 +339,8 @@ std::vector<SectionStretch> generationStretches(const std::vector<Location2>& co
         };
         std::vector<Covered> covered;
         std::vector<double> cuts{0.0, length};
+        bool railing = false;
+        const std::optional<int32_t> curved = generationCurvedSideOf(a, b, r);
         for (const auto& link : r.getWallSides()) {
             const pvector line = link->getEdgeLine();
             if (line.getLength() <= kStretchReach * u) {
@@ -326,6 +362,7 @@ std::vector<SectionStretch> generationStretches(const std::vector<Location2>& co
                 continue;
             }
             const bool vertical = generationRisesAgainst(*link, r, noRoof);
+            railing = railing || (link->wall != nullptr && link->wall->isRailing() && to - from > 0.5 * length);
             covered.push_back({from, to, vertical});
             cuts.push_back(from);
             cuts.push_back(to);
@@ -343,13 +380,13 @@ std::vector<SectionStretch> generationStretches(const std::vector<Location2>& co
             });
             if (!open || vertical != kind) {
                 const double at = open ? cuts[k] : 0.0;
-                stretches.push_back({Location2(a.x + dx * at, a.y + dy * at), vertical});
+                stretches.push_back({Location2(a.x + dx * at, a.y + dy * at), vertical, railing, curved});
                 open = true;
                 kind = vertical;
             }
         }
         if (!open) {
-            stretches.push_back({a, false});
+            stretches.push_back({a, false, railing, curved});
         }
     }
     return stretches;
@@ -412,9 +449,18 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         surface->setBaseHeight(height);
         surface->setPitchAngle(pitch);
         surface->setFloor(floor);
-        if (stretches.size() == corners.size() && stretches[i].vertical) {
-            surface->setSurfFlags(surface->getSurfFlags() | roofSurf::kVertical);
-            surface->setPitchAngle(90.0);
+        if (stretches.size() == corners.size()) {
+            const SectionStretch& stretch = stretches[i];
+            if (stretch.vertical) {
+                surface->setSurfFlags(surface->getSurfFlags() | roofSurf::kVertical);
+                surface->setPitchAngle(90.0);
+            }
+            if (stretch.railing) {
+                surface->setSurfFlags(surface->getSurfFlags() | roofSurf::kSpecialWallSide);
+            }
+            // Along a curved wall the edge is one facet of it, and knows
+            // the wall side it follows.
+            surface->setWallIndex(stretch.curvedSide);
         }
         std::vector<roofSurf*> pieces;
         surface->splitAtGableLines(pieces, gableLines, false);

@@ -22,6 +22,7 @@
 #include "rooms/WallPlanFixture.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "wall/Wall.h"
 
 using testing_support::ReportWatch;
 
@@ -479,4 +480,59 @@ TEST(SectionPinches, APinchedOutlineIsTwoSectionsAndATinyPieceNone)
     master.insertSorted(five);
     splitSectionAtPinches(master, five);
     EXPECT_EQ(master.presentSections().size(), 1u);
+}
+
+// Along a curved wall the section's edges (the chord, until the wall is
+// faceted) know the wall side they follow; along a railing the edge says
+// so; other edges neither.
+TEST(SuperRoomSections, EdgesAlongACurvedWallKnowItsSideAndEdgesAlongARailingAreMarked)
+{
+    rooms_test::WallPlan house;
+    Wall* south = house.wall({0, 0}, {360, 0}, false);
+    Wall* east = house.wall({360, 0}, {360, 240}, false);
+    Wall* north = house.arcWall({360, 240}, {0, 240}, {180, 240}, false, false);
+    Wall* west = house.wall({0, 240}, {0, 0}, false);
+    west->setRailing(true);
+    for (Wall* w : {south, east, north, west}) {
+        w->update();
+    }
+    ASSERT_TRUE(north->isCurved());
+    house.floor->rebuildRooms(1, Document::kCurrentFileVersion);
+    rebuildAllRoofs(house.document);
+    room* super = nullptr;
+    SparsePtrArray<room*>& supers = house.document.getSuperRoomList();
+    for (int32_t i = 0; i < supers.size(); ++i) {
+        if (room* r = supers.getAt(i); r != nullptr && r->getRoomType() == 200 && r->contains({180, 120})) {
+            super = r;
+        }
+    }
+    ASSERT_NE(super, nullptr);
+    int32_t curvedSide = -1;
+    for (size_t k = 0; k < super->getWallSides().size(); ++k) {
+        if (super->getWallSides()[k]->wall == north) {
+            curvedSide = int32_t(k);
+        }
+    }
+    ASSERT_GE(curvedSide, 0);
+    std::unique_ptr<roofSec> section(makeSectionFromRoom(*super, house.document));
+    ASSERT_NE(section, nullptr);
+    int facets = 0;
+    int railings = 0;
+    for (int32_t i = 0; i < section->numEdges(); ++i) {
+        const roofSurf& s = *section->surface(i);
+        const Location2 middle = s.getPvector().getMidPoint();
+        const Location2 centre(180, 240);
+        const bool onArc = std::fabs(s.getStart().distanceTo(centre) - 180.0) < 10.0 &&
+                           std::fabs(s.getEndPoint(ENDV).distanceTo(centre) - 180.0) < 10.0;
+        EXPECT_EQ(s.getWallIndex().has_value(), onArc) << "edge " << i << " at " << middle.x << ", " << middle.y;
+        if (onArc && s.getWallIndex().has_value()) {
+            EXPECT_EQ(*s.getWallIndex(), curvedSide);
+            ++facets;
+        }
+        const bool onRailing = std::fabs(middle.x) < 10.0 && middle.y > 10.0 && middle.y < 230.0;
+        EXPECT_EQ((s.getSurfFlags() & roofSurf::kSpecialWallSide) != 0, onRailing) << "edge " << i;
+        railings += onRailing ? 1 : 0;
+    }
+    EXPECT_GE(facets, 1) << "no edge along the curved wall";
+    EXPECT_EQ(railings, 1);
 }
