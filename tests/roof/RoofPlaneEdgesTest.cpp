@@ -23,7 +23,7 @@ using testing_support::ReportWatch;
 namespace {
 
 // A 100-square plane at 45 degrees rising east from its west edge, base 10.
-std::unique_ptr<Roof> squarePlane()
+std::unique_ptr<Roof> risingSquarePlane()
 {
     return std::unique_ptr<Roof>(
         roof_test::planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {0, 0}, {0, 100}, 45.0, 10.0));
@@ -33,7 +33,7 @@ std::unique_ptr<Roof> squarePlane()
 
 TEST(RoofPlaneEdges, AnEdgesLineRunsOnTheLayerOneSurfaceAndAnEdgeOutOfRangeHasNone)
 {
-    std::unique_ptr<Roof> plane = squarePlane();
+    std::unique_ptr<Roof> plane = risingSquarePlane();
     const double top = plane->getSurfaceHeightAt({100, 100}, 1, -1);
     const double low = plane->getSurfaceHeightAt({0, 100}, 1, -1);
     ASSERT_NEAR(top - low, 100.0, 1e-6) << "45 degrees over 100";
