@@ -18,7 +18,7 @@
 namespace {
 
 // The view type of a 2D plan view.
-constexpr int kPlanViewType = 1;
+constexpr int kIntersectionPlanView = 1;
 // A line closer to parallel with the surface than this meets it nowhere.
 constexpr double kParallelToSurface = 2.22e-13;
 
@@ -86,7 +86,7 @@ bool markIntersection(edit& controller, Roof& selected)
     TovelView& view = controller.getView();
     const Roof* remembered = gRemembered;
     gRemembered = &selected;
-    if (view.getViewType() != kPlanViewType || view.getDocument() == nullptr) {
+    if (view.getViewType() != kIntersectionPlanView || view.getDocument() == nullptr) {
         return false;
     }
     Document& document = *view.getDocument();
