@@ -257,10 +257,16 @@ bool generationHasNoRoof(const room& r)
 // attic) and has the higher ceiling, so that its roof starts above this
 // one's. Lower neighbours, neighbours without a roof and a section without
 // a roof of its own slope.
-bool generationRisesAgainst(const RoomWallSide& link, const room& self, bool selfNoRoof)
+bool generationRisesAgainst(const RoomWallSide& link, const room& self, bool selfNoRoof, const room* enclosing)
 {
     const RoomWallSide* facing = link.getFacingSide();
     const room* other = facing != nullptr ? facing->roomPtr : nullptr;
+    // Across the walls of a room standing inside another lies the other's
+    // inner boundary, a record of the outside's type: the room around it
+    // is the neighbour.
+    if (other != nullptr && other->getRoomType() == RoomType::kExterior && enclosing != nullptr) {
+        other = enclosing;
+    }
     if (other == nullptr || other == &self || other->getRoomType() == RoomType::kExterior ||
         other->getRoomType() == RoomType::kAttic || other->getRoofGroup() != self.getRoofGroup()) {
         return false;
@@ -275,6 +281,30 @@ bool generationRisesAgainst(const RoomWallSide& link, const room& self, bool sel
     }
     reportInternalErrorCode(__FILE_NAME__, __LINE__, kEqualCeilingsAcrossWall);
     return false;
+}
+
+// The smallest other ceiling super room of the room's floor whose outline
+// holds every corner of the room's: the room stands inside it. Null for
+// none.
+const room* generationEnclosingSuperRoom(room& inner, SparsePtrArray<room*>& supers)
+{
+    std::vector<Location2> corners = inner.getOutline();
+    if (corners.size() < 3) {
+        return nullptr;
+    }
+    const room* best = nullptr;
+    for (int32_t i = 0; i < supers.size(); ++i) {
+        room* outer = supers.getAt(i);
+        if (outer == nullptr || outer == &inner || outer->getRoomType() != kCeilingSuperRoom ||
+            outer->getFloorPlanPtr() != inner.getFloorPlanPtr() ||
+            (best != nullptr && std::fabs(outer->getSignedArea()) >= std::fabs(best->getSignedArea()))) {
+            continue;
+        }
+        if (std::all_of(corners.begin(), corners.end(), [outer](const Location2& p) { return outer->contains(p); })) {
+            best = outer;
+        }
+    }
+    return best;
 }
 
 // One stretch of a section outline: where it starts, whether it rises
@@ -319,7 +349,8 @@ std::optional<int32_t> generationCurvedSideOf(const Location2& a, const Location
 // The outline of the super room cut where the rooms across its walls
 // change the roof's kind: each edge gives one stretch per run of links of
 // one kind along it (uncovered parts slope).
-std::vector<SectionStretch> generationStretches(const std::vector<Location2>& corners, const room& r, bool noRoof)
+std::vector<SectionStretch> generationStretches(const std::vector<Location2>& corners, const room& r, bool noRoof,
+                                                const room* enclosing)
 {
     const double u = gRoundUnitsPerInch;
     std::vector<SectionStretch> stretches;
@@ -361,7 +392,7 @@ std::vector<SectionStretch> generationStretches(const std::vector<Location2>& co
             if (to - from <= kStretchReach * u) {
                 continue;
             }
-            const bool vertical = generationRisesAgainst(*link, r, noRoof);
+            const bool vertical = generationRisesAgainst(*link, r, noRoof, enclosing);
             railing = railing || (link->wall != nullptr && link->wall->isRailing() && to - from > 0.5 * length);
             covered.push_back({from, to, vertical});
             cuts.push_back(from);
@@ -416,7 +447,8 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     }
     // Along a taller room of the same roof group the roof rises as a wall:
     // the taller roof starts above it.
-    const std::vector<SectionStretch> stretches = generationStretches(corners, r, noRoof);
+    const std::vector<SectionStretch> stretches =
+        generationStretches(corners, r, noRoof, generationEnclosingSuperRoom(r, document.getSuperRoomList()));
     corners.clear();
     for (const SectionStretch& stretch : stretches) {
         corners.push_back(stretch.start);

@@ -536,3 +536,37 @@ TEST(SuperRoomSections, EdgesAlongACurvedWallKnowItsSideAndEdgesAlongARailingAre
     EXPECT_GE(facets, 1) << "no edge along the curved wall";
     EXPECT_EQ(railings, 1);
 }
+
+// A low room boxed in by a taller room of its group rises as walls on every
+// side (the build's enclosure step would normally raise it into the taller
+// room first).
+TEST(SuperRoomSections, ALowRoomBoxedInByATallerRoomRisesVerticallyOnEverySide)
+{
+    rooms_test::WallPlan house;
+    house.loop({{0, 0}, {300, 0}, {300, 300}, {0, 300}});
+    house.loop({{100, 100}, {200, 100}, {200, 200}, {100, 200}});
+    house.floor->rebuildRooms(1, Document::kCurrentFileVersion);
+    room* inner = house.floor->findRoomAt({150, 150}, -1, nullptr);
+    room* ring = house.floor->findRoomAt({50, 50}, -1, nullptr);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(inner, ring);
+    inner->getRoomPar()->setCeilingHeight(ceilingUnits(96));
+    ring->getRoomPar()->setCeilingHeight(ceilingUnits(120));
+    rebuildAllRoofs(house.document);
+    room* low = nullptr;
+    SparsePtrArray<room*>& supers = house.document.getSuperRoomList();
+    for (int32_t i = 0; i < supers.size(); ++i) {
+        room* r = supers.getAt(i);
+        if (r != nullptr && r->getRoomType() == 200 && r->contains({150, 150}) && !r->contains({50, 50})) {
+            low = r;
+        }
+    }
+    ASSERT_NE(low, nullptr);
+    std::unique_ptr<roofSec> section(makeSectionFromRoom(*low, house.document));
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->numEdges(), 4);
+    for (int32_t i = 0; i < section->numEdges(); ++i) {
+        EXPECT_TRUE(section->surface(i)->isVertical()) << "edge " << i;
+    }
+}
