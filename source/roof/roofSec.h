@@ -164,6 +164,16 @@ public:
     // A straight edge no longer than maxLength goes into its neighbour
     // (previous first) when that is at least as long and runs the same way.
     void absorbShortEdges(double maxLength);
+    // Eaves in line on both sides of a notch reaching into the section
+    // become one surface spanning it (the notch's edges go) when the notch
+    // is no deeper than half its width, no edge of it is bearing, and (with
+    // a cut above 0) the roof over the gap, half the gap up the slope of
+    // the notch's first edge, stays 0.1 units below the cut. Eaves of one
+    // line that differ in pitch, kind or wall settings stay apart. An eave
+    // nearly in line with another (less than 2.1 units off) is reported
+    // once while warned is clear (which it then sets). Answers the number
+    // of notches spanned.
+    int32_t bridgeNotches(double cut, bool& warned);
     // Whether edge i can move by the distance along its right normal
     // without turning a neighbour round.
     bool canMoveEdgeBy(int32_t i, double distance) const;

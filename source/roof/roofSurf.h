@@ -291,6 +291,10 @@ public:
     // The surface after (which 1) or before (which 0) this one in its
     // section, wrapping round; null outside a section.
     roofSurf* adjacentSurface(int32_t which) const;
+    // The distance from the line of the first edge after this one round the
+    // section that points the other way and has this one's middle on its
+    // inner side; the largest double for none.
+    double distanceToFacingEdge() const;
     // The surface's edge index in its section; -1 outside one.
     int32_t edgeIndexInSection() const;
 

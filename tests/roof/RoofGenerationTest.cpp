@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ReportWatch.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -338,6 +339,13 @@ TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
          {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {70, 0}, {70, 60}, {30, 60}, {30, 0}},
          8,
          {{15, 15, 15 * t}, {85, 15, 15 * t}, {15, 75, 15 * t}, {85, 75, 15 * t}, {20, 80, 20 * t}, {80, 80, 20 * t}}},
+        // A tooth narrower than a tenth standing on one side: its end
+        // stays, so that its two sides close into a ridge under it and the
+        // side it stands on runs on beneath.
+        {"a rectangle with a tooth 0.08 wide",
+         {{0, 0}, {100, 0}, {100, 60}, {50.04, 60}, {50.04, 80}, {49.96, 80}, {49.96, 60}, {0, 60}},
+         8,
+         {{50, 79.96, 0.04 * t}, {50, 59.96, 0.04 * t}, {30, 30, 30 * t}, {70, 30, 30 * t}}},
         // The outer columns close at offsets 10 and 10.15: the second event
         // comes 0.075 above the first level, and still counts.
         {"three columns whose outer two close 0.15 apart",
