@@ -76,7 +76,6 @@
 #include "materials/ui/materialEditDialog.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
-#include "common/WhenShown.h"
 #include "app/FrameTestSupport.h"
 #include "symbols/ui/PlantPanels.h"
 #include "symbols/plantImage.h"
