@@ -2,6 +2,7 @@
 
 #include "edit/edit.h"
 #include "error/VixException.h"
+#include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
 
 AutoStairWellCommand::AutoStairWellCommand(edit& owner) : EditCommandBehavior(owner, kAutoStairWellCommand) {}
@@ -14,5 +15,13 @@ bool AutoStairWellCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     auto* last = dynamic_cast<stairSection*>(section->findRunEnd(1, 1));
     (last != nullptr ? last : section)->makeAutoStairwell(true);
+    // Every section's end that stops in a wall gets a doorway as wide as
+    // the stair.
+    stairRunIterator walk(section, 0);
+    while (polyLineS* member = walk.next()) {
+        if (auto* flight = dynamic_cast<stairSection*>(member)) {
+            flight->fitEndDoorway(1, true, nullptr);
+        }
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "stairs/stairSection.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "model/TaggedObjectStream.h"
 #include "openings/MoldingArrayReader.h"
 #include "shape/moldingObject.h"
+#include "stairs/StairLegacyRecords.h"
 #include "stairs/stepObj.h"
 #include "symbols/baseSymbol.h"
 
@@ -547,8 +549,19 @@ baseIOStream& stairSection::read(baseIOStream& stream)
         f.wallClearance = int16_t(2 * gStepsPerInch);
     }
     if (v < kVersionStairFlares) {
-        // The link block held the old stair's style bytes, which the old
-        // stairs' conversion reads; the section itself is joined to nothing.
+        // The link block held the old stair's style bytes (in the order
+        // they were stored): they set the section's options, and the
+        // section itself is joined to nothing.
+        std::array<uint8_t, 10> styleBytes{};
+        const auto first = static_cast<uint32_t>(f.prevLink);
+        const auto second = static_cast<uint32_t>(f.nextLink);
+        for (size_t i = 0; i < 4; ++i) {
+            styleBytes[i] = static_cast<uint8_t>(first >> (8 * i));
+            styleBytes[4 + i] = static_cast<uint8_t>(second >> (8 * i));
+        }
+        styleBytes[8] = f.linkTail[0];
+        styleBytes[9] = f.linkTail[1];
+        applyOldStyleBytes(styleBytes, *this);
         f.prevLink = 0;
         f.nextLink = 0;
         f.linkTail = {};

@@ -18,11 +18,13 @@ class Document;
 class landing;
 class matList;
 class moldingObject;
+class opening;
 class plan;
 class plan3D;
 struct StairBuild3D;
 class RailTransition;
 class stepObj;
+class Wall;
 struct railingSpec;
 
 // The railing transitions a stair section owns, one for each end and side
@@ -281,6 +283,38 @@ public:
     void updateStaircase(Document* document);
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
+
+    // --- Sections joined side by side into one run -------------------------------
+    // A run may be split across its width into sections joined through their
+    // links (prevLink at the start, nextLink at the end); one of them, the
+    // chain's head, gives the others its treads.
+    // The section joined at the end (0 start, 1 end) when its link is
+    // valid, or null.
+    stairSection* getJoinedSection(int end) const;
+    // The first section marked head found walking the start links, then the
+    // end links; the section itself when it is joined to nothing or none is
+    // marked.
+    stairSection* getChainHead();
+    // This section becomes the chain's head: every other section of it takes
+    // its tread width, count and riser and its first edge's length, builds
+    // its steps again, and the steps of neighbours are made to meet.
+    void propagateChain();
+    // The steps of this section and of the one joined at the end, paired in
+    // order, meet where their lines cross (their facing ends moved there);
+    // false when the counts differ or a pair does not meet.
+    bool alignJoinedSteps(int end);
+
+    // --- The doorway where an end meets a wall --------------------------------------
+    // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to
+    // the stair's band: the wall is the given one when it is of the plan
+    // tried, else the wall crossed just beyond the end; the plans tried are
+    // the section's own and, for the top, the floor the stair climbs (or
+    // falls) to, where the floor just beyond the end stands within a foot of
+    // the stair's top (a stair running down: its bottom too). An opening
+    // there is moved and sized to the band when resize is asked; without one
+    // a doorway is made. Null, changing nothing, when the end has a landing,
+    // no floor matches, no wall is crossed or the end is not on it.
+    opening* fitEndDoorway(int end, bool resize, Wall* wall);
 
     // --- Stairs made with one click ----------------------------------------------------
     // A quarter-circle stair (command 544 turns left, 545 right) whose chord

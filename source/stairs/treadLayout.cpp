@@ -769,6 +769,11 @@ void stairSection::updateStaircase(Document* document)
         section->buildSteps();
         section->setOptionBit(kFlagUpdatePending, false);
     }
+    // A run split across its width keeps the treads of the section brought
+    // up to date.
+    if ((mFields.linkFlags & (kPrevLinkValid | kNextLinkValid)) != 0) {
+        propagateChain();
+    }
 }
 
 stepObj* stairSection::getStep(int32_t index) const

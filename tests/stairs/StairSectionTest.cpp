@@ -2,6 +2,7 @@
 // systems, a record written and read back field by field, the older
 // layouts with their repairs, records cut short, and what joined sections
 // and copies keep of their links.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -197,9 +198,9 @@ TEST(StairSection, ARecordCutAnywhereThrowsTheStreamError)
     }
 }
 
-// The stored form of the section's own part at an older version, from the
-// values of fields.
-SectionBytes sectionPartAt(int32_t v, const StairSectionFields& f, int16_t oldHandrailWidth)
+// The stored form of the path the section is, at an older version: no
+// edges, 40 wide, elevations 900 and 100, no junctions.
+SectionBytes pathPartAt(int32_t v)
 {
     SectionBytes b;
     b.append(testing_support::emptyPartAt(v, [](baseIOStream& s) { polyLineS().read(s); }));
@@ -218,6 +219,14 @@ SectionBytes sectionPartAt(int32_t v, const StairSectionFields& f, int16_t oldHa
         b.i32(-1).i32(-1);
     }
     b.i16(0).i16(0);
+    return b;
+}
+
+// The stored form of the section's own part at an older version, from the
+// values of fields.
+SectionBytes sectionPartAt(int32_t v, const StairSectionFields& f, int16_t oldHandrailWidth)
+{
+    SectionBytes b = pathPartAt(v);
     if (v >= kVersionStairRailingByte) {
         b.u8(1);
     }
@@ -334,6 +343,82 @@ TEST(StairSection, OlderLayoutsReadWithTheirRepairs)
             EXPECT_DOUBLE_EQ(read->getHandrailMoldings().getAt(0)->getProjection(), c.handrailWidth);
         }
     }
+}
+
+// A section as the oldest files stored it (before the flares): padding,
+// colour and material bytes, and a link block that holds the old stair's
+// ten style bytes.
+SectionBytes sectionBefore193(uint32_t flags, const std::array<uint8_t, 10>& styleBytes)
+{
+    constexpr int32_t v = 192;
+    SectionBytes b = pathPartAt(v);
+    b.i16(3).i16(4).u32(flags);
+    b.i16(0).i16(0).i16(0); // padding
+    b.i16(2 * 16);          // wall clearance
+    b.f32(101.25f).f64(11.5).i16(12).i16(0);
+    for (int i = 0; i < 4; ++i) {
+        b.i32(0); // padding
+    }
+    b.f64(7.25).f64(9.75).f64(0.0).f64(87.0);
+    b.i16(0).i16(12).i16(16).i16(16).i16(12).i16(24);
+    for (const uint8_t byte : styleBytes) {
+        b.u8(byte);
+    }
+    for (int i = 0; i < 8; ++i) {
+        b.u8(5); // colours
+    }
+    for (int i = 0; i < 8; ++i) {
+        b.u8(0xFF); // materials: each its colour's
+    }
+    b.i32(0); // padding
+    return b;
+}
+
+TEST(StairSection, TheOldestLayoutTakesItsOptionsFromTheStyleBytesOfItsLinkBlock)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        uint32_t storedFlags;
+        std::array<uint8_t, 10> styleBytes;
+        bool on;
+    };
+    constexpr uint32_t kAllOptions = (1u << stairSection::kFlagFittedToFloorAbove) | (1u << stairSection::kFlagRailing0) |
+                                     (1u << (stairSection::kFlagRailing0 + 1)) | (1u << stairSection::kFlagOpenUnderneath) |
+                                     (1u << stairSection::kFlagOpenRisers) |
+                                     (1u << stairSection::kFlagLargeStringerBase) |
+                                     (1u << stairSection::kFlagExteriorMaterials);
+    const Case cases[] = {
+        {"every style byte set, no flag stored", 0u, {1, 2, 3, 4, 0, 6, 0, 0, 0, 9}, true},
+        {"every style byte clear, every flag stored", kAllOptions, {0, 0, 0, 0, 7, 0, 7, 7, 7, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SectionBytes bytes = sectionBefore193(c.storedFlags, c.styleBytes);
+        size_t used = 0;
+        const auto read = readSection(bytes.get(), 192, &used);
+        EXPECT_EQ(used, bytes.size());
+        for (const int flag : {stairSection::kFlagOpenUnderneath, stairSection::kFlagOpenRisers,
+                               stairSection::kFlagLargeStringerBase, stairSection::kFlagRailing0,
+                               stairSection::kFlagRailing0 + 1, stairSection::kFlagExteriorMaterials,
+                               stairSection::kFlagFittedToFloorAbove}) {
+            EXPECT_EQ(read->hasOptionBit(flag), c.on) << "flag " << flag;
+        }
+        // The bytes name no links.
+        EXPECT_EQ(read->fields().prevLink, 0);
+        EXPECT_EQ(read->fields().nextLink, 0);
+        EXPECT_EQ(read->fields().linkTail[0], 0);
+        EXPECT_EQ(read->fields().linkTail[1], 0);
+        EXPECT_EQ(read->fields().linkFlags, 0u);
+    }
+    // A file new enough to store its links keeps them, whatever they hold.
+    StairSectionFields f = unusualSection()->fields();
+    f.flags = 0u;
+    f.prevLink = 0x01010101;
+    f.nextLink = 0x01010101;
+    const auto kept = readSection(sectionPartAt(kVersionNewest, f, 0).get(), kVersionNewest);
+    EXPECT_FALSE(kept->hasOptionBit(stairSection::kFlagOpenUnderneath));
+    EXPECT_EQ(kept->fields().prevLink, 0x01010101);
 }
 
 TEST(StairSection, ADamagedNosingReadsAsOneInch)
