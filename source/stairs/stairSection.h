@@ -284,6 +284,13 @@ public:
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
 
+    // --- Moving to another plan ------------------------------------------------------
+    // Moved from one plan to another, the railing symbols go to the new
+    // plan's document. Between different plans both must be given (a null
+    // one throws the null-pointer exception); within one plan nothing moves.
+    void moveBetweenPlans(basePlan* oldPlan, basePlan* newPlan);
+    void transferToPlan(basePlan& from, basePlan& to) override;
+
     // --- Sections joined side by side into one run -------------------------------
     // A run may be split across its width into sections joined through their
     // links (prevLink at the start, nextLink at the end); one of them, the

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,11 +15,16 @@
 #include "cad/picture.h"
 #include "common/ByteBuilder.h"
 #include "common/EmptyPartBytes.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
 #include "shape/moldingObject.h"
+#include "stairs/StairFlights.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "symbols/baseSymbol.h"
@@ -537,4 +544,40 @@ TEST(StairSection, TheRailingSymbolSlotsAnswerTheirModesChoicesAndSymbols)
     EXPECT_EQ(section.getSymbol(1), nullptr);
     EXPECT_EQ(section.getSymbol(7), nullptr);
     delete second;
+}
+
+TEST(StairSection, MovedToAPlanOfAnotherDocumentItsRailingSymbolsGoAlongAndANullPlanThrows)
+{
+    const UnitSystemGuard imperial(false);
+    // Two documents of one floor each.
+    TwoFloors from(0.0, false);
+    TwoFloors to(0.0, false);
+    stairSection section;
+    auto* baluster = new baseSymbol(&from.document);
+    auto* panel = new baseSymbol(&from.document);
+    section.setSymbol(0, baluster);
+    section.setSymbol(2, panel);
+    ASSERT_EQ(section.getSymbol(0), baluster);
+
+    for (const auto& [a, b, what] : {std::tuple{static_cast<basePlan*>(nullptr), static_cast<basePlan*>(to.first), "oldPlan"},
+                                      std::tuple{static_cast<basePlan*>(from.first), static_cast<basePlan*>(nullptr), "newPlan"}}) {
+        SCOPED_TRACE(what);
+        try {
+            section.moveBetweenPlans(a, b);
+            ADD_FAILURE() << "no exception";
+        } catch (const VixException& e) {
+            EXPECT_EQ(e.getCode(), 272000004);
+            EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(baluster->getDocument(), &from.document);
+    }
+    // Within one plan, or one document, the symbols stay.
+    section.moveBetweenPlans(nullptr, nullptr);
+    section.transferToPlan(*from.first, *from.first);
+    EXPECT_EQ(baluster->getDocument(), &from.document);
+
+    section.transferToPlan(*from.first, *to.first);
+    EXPECT_EQ(section.getSymbol(0), baluster);
+    EXPECT_EQ(baluster->getDocument(), &to.document);
+    EXPECT_EQ(panel->getDocument(), &to.document);
 }
