@@ -495,6 +495,10 @@ public:
     // The band or flared outline, tread polygons and arc centres shown,
     // from the bottom to the handrail over the top, 4 in wider all round.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Snap points: those of the flared outline when the section has one,
+    // else the nearest of the bands around its edges; then its walk line's.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     // The band lines of one side along every edge, from the start point to
     // the end point (side 1 runs against the running line), appended.
     void appendSideLines(const Location2& start, const Location2& end, int side, polyLineS& outline) const;
