@@ -11,6 +11,7 @@
 #include "openings/door.h"
 #include "openings/opening.h"
 #include "platform/platForm.h"
+#include "stairs/StairRailingEnds.h"
 #include "stairs/stairSection.h"
 #include "wall/Wall.h"
 
@@ -198,4 +199,51 @@ opening* stairSection::fitEndDoorway(int end, bool resize, Wall* given)
         return doorway;
     }
     return nullptr;
+}
+
+bool isDoorWithStair(const lobject& object)
+{
+    const auto* doorway = dynamic_cast<const opening*>(&object);
+    const Wall* wall = doorway != nullptr ? doorway->getWall() : nullptr;
+    auto* floor = wall != nullptr ? dynamic_cast<plan*>(wall->getPlan()) : nullptr;
+    if (floor == nullptr) {
+        return false;
+    }
+    const double from = doorway->getPositionAlong() - doorway->getWidth() / 2.0;
+    const double to = doorway->getPositionAlong() + doorway->getWidth() / 2.0;
+    const auto endsInDoor = [&](const stairSection& section, int end) {
+        const Location2 point = section.getEntryPoint(end == 1);
+        const double along = wall->getDistanceAlong(point);
+        return section.getRunLength() > 0.0 && wallBodyHolds(*wall, point, kEndOnWallTolerance) && along >= from &&
+               along <= to;
+    };
+    // The door's own floor: either end; the floor below: the tops of stairs
+    // climbing; the floor above: the tops of stairs falling.
+    Document* document = floor->getDocument();
+    const int16_t number = floor->getFloorNumber();
+    struct Tried {
+        plan* floor;
+        int direction; // the stairs' direction there; -1 any
+    };
+    const Tried tried[] = {
+        {floor, -1},
+        {document != nullptr ? document->getFloorPlan(number - 1) : nullptr, 0},
+        {document != nullptr ? document->getFloorPlan(number + 1) : nullptr, 1},
+    };
+    for (const Tried& t : tried) {
+        if (t.floor == nullptr) {
+            continue;
+        }
+        auto objects = t.floor->getPicture().getObjectList().objects();
+        while (lobject* member = objects.next()) {
+            const auto* section = dynamic_cast<const stairSection*>(member);
+            if (section == nullptr || (t.direction >= 0 && section->fields().direction != t.direction)) {
+                continue;
+            }
+            if (endsInDoor(*section, 1) || (t.direction < 0 && endsInDoor(*section, 0))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -23,6 +23,7 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "stairs/StairFlights.h"
+#include "stairs/StairRailingEnds.h"
 #include "stairs/stairSection.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
@@ -385,4 +386,33 @@ TEST(StairEndDoorway, TheBottomStoppingInAWallOfItsOwnFloorGetsOneNarrowedByTheR
     EXPECT_EQ(stair.fitEndDoorway(0, true, nullptr), doorway);
     EXPECT_NEAR(doorway->getWidth(), 36.0 - stair.getHandrailWidth(), 1e-9);
     EXPECT_NEAR(doorway->getPositionAlong(), 60.0, 1e-9);
+}
+
+TEST(StairEndDoorway, ADoorIsOneAStairPassesThroughOnlyWhereAStairEndsInIt)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    opening* doorway = stair.fitEndDoorway(1, true, nullptr);
+    ASSERT_NE(doorway, nullptr);
+    EXPECT_TRUE(isDoorWithStair(*doorway));
+
+    // Another door of the same wall, beside the stair's band.
+    auto* other = new door(&house.document, 90.0, 8.0, 0, house.across, 335, nullptr, true);
+    other->setWidth(8.0);
+    other->moveAlongWall(90.0);
+    house.across->addOpening(other, 0, true);
+    EXPECT_FALSE(isDoorWithStair(*other));
+
+    // The stair's top pulled back off the wall: no stair passes any more.
+    stair.getLine(0).setPvector(pvector(Location2(20, 60), Location2(160, 60)));
+    EXPECT_FALSE(isDoorWithStair(*doorway));
+
+    // A stair of the door's own floor ending in it.
+    stairSection& upstairs = house.stair(2, {{20, 60}, {170, 60}}, 0);
+    EXPECT_TRUE(isDoorWithStair(*doorway));
+    upstairs.getLine(0).setPvector(pvector(Location2(170, 60), Location2(20, 60)));
+    EXPECT_TRUE(isDoorWithStair(*doorway)) << "its start in the door";
+    // A door in no wall has no stair.
+    door loose(&house.document, 0.0, 8.0, 0, nullptr, 335, nullptr, true);
+    EXPECT_FALSE(isDoorWithStair(loose));
 }
