@@ -9,6 +9,7 @@
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
 #include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "materials/upgradeMaterialIndex.h"
 #include "model/TaggedObjectStream.h"
@@ -135,6 +136,34 @@ stairSection::stairSection(const stairSection& other, bool, bool)
         copy->setSection(this);
         mSteps.push_back(std::move(copy));
     }
+}
+
+void stairSection::copySymbolsTo(stairSection* target) const
+{
+    if (target == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "sec != NULL");
+        return;
+    }
+    if (target == this) {
+        return;
+    }
+    StairSectionFields& t = target->mFields;
+    t.railingHeight = mFields.railingHeight;
+    t.railingHeight2 = mFields.railingHeight2;
+    t.balusterWidth = mFields.balusterWidth;
+    t.railWidthFine = mFields.railWidthFine;
+    t.balusterType = mFields.balusterType;
+    t.newelType = mFields.newelType;
+    t.panelType = mFields.panelType;
+    for (int kind = 0; kind < 3; ++kind) {
+        target->setSymbol(kind, nullptr);
+        const baseSymbol* symbol = getSymbol(kind);
+        if (symbol != nullptr && !isSymbolSlotNotLibrary(kind)) {
+            target->setSymbol(kind, static_cast<baseSymbol*>(symbol->clone()));
+        }
+    }
+    deleteMoldings(*target->mHandrailMoldings);
+    target->mHandrailMoldings = copyMoldings(*mHandrailMoldings);
 }
 
 stairSection::~stairSection()

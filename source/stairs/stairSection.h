@@ -203,6 +203,11 @@ public:
     static int16_t symbolModeForChoice(int kind, int32_t choice);
     static int32_t symbolChoiceForMode(int kind, int16_t mode);
     void setSymbolChoice(int kind, int32_t choice);
+    // The target section takes this one's railing: its railing heights,
+    // baluster and rail widths and symbol modes, a copy of each symbol that
+    // comes from the library (its own symbols go) and copies of the
+    // handrail moldings. A null target is a failed check.
+    void copySymbolsTo(stairSection* target) const;
     SparsePtrArray<moldingObject*>& getHandrailMoldings() { return *mHandrailMoldings; }
     const SparsePtrArray<moldingObject*>& getHandrailMoldings() const { return *mHandrailMoldings; }
 

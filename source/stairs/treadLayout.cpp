@@ -767,6 +767,10 @@ void stairSection::updateStaircase(Document* document)
         }
         section->buildOutline();
         section->buildSteps();
+        // The other sections take this one's railing.
+        if (section != this) {
+            copySymbolsTo(section);
+        }
         section->setOptionBit(kFlagUpdatePending, false);
     }
     // A run split across its width keeps the treads of the section brought

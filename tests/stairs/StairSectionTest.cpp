@@ -581,3 +581,54 @@ TEST(StairSection, MovedToAPlanOfAnotherDocumentItsRailingSymbolsGoAlongAndANull
     EXPECT_EQ(baluster->getDocument(), &to.document);
     EXPECT_EQ(panel->getDocument(), &to.document);
 }
+
+TEST(StairSection, BringingAStaircaseUpToDateGivesEveryOtherSectionTheRailingOfTheOneEdited)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(108.0);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    stairSection& edited = *flights.lower;
+    stairSection& other = *flights.upper;
+    StairSectionFields& f = edited.fields();
+    f.railingHeight = 40 * 16;
+    f.railingHeight2 = 38 * 16;
+    f.balusterWidth = 30;
+    f.railWidthFine = 44;
+    // Balusters from the library, newels built in (its symbol stays its own).
+    edited.setSymbolMode(0, 2);
+    edited.setSymbolMode(1, 0);
+    auto* baluster = new baseSymbol(&floors.document);
+    edited.setSymbol(0, baluster);
+    edited.setSymbol(1, new baseSymbol(&floors.document));
+    auto* molding = new moldingObject;
+    molding->setProjection(3.0);
+    edited.getHandrailMoldings().deleteAll();
+    edited.getHandrailMoldings().setAt(0, molding);
+    // The other section's own panel symbol goes.
+    other.setSymbol(2, new baseSymbol(&floors.document));
+
+    edited.updateStaircase(&floors.document);
+
+    const StairSectionFields& t = other.fields();
+    EXPECT_EQ(t.railingHeight, 40 * 16);
+    EXPECT_EQ(t.railingHeight2, 38 * 16);
+    EXPECT_EQ(t.balusterWidth, 30);
+    EXPECT_EQ(t.railWidthFine, 44);
+    EXPECT_EQ(other.getSymbolMode(0), 2);
+    EXPECT_EQ(other.getSymbolMode(1), 0);
+    ASSERT_NE(other.getSymbol(0), nullptr);
+    EXPECT_NE(other.getSymbol(0), baluster) << "a copy of its own";
+    EXPECT_EQ(other.getSymbol(1), nullptr) << "a built-in newel's symbol is not copied";
+    EXPECT_EQ(other.getSymbol(2), nullptr);
+    ASSERT_NE(other.getHandrailMoldings().getAt(0), nullptr);
+    EXPECT_NE(other.getHandrailMoldings().getAt(0), molding);
+    EXPECT_DOUBLE_EQ(other.getHandrailMoldings().getAt(0)->getProjection(), 3.0);
+    // The edited section keeps its own.
+    EXPECT_EQ(edited.getSymbol(0), baluster);
+    EXPECT_EQ(edited.getHandrailMoldings().getAt(0), molding);
+
+    // Copied onto itself nothing changes.
+    edited.copySymbolsTo(&edited);
+    EXPECT_EQ(edited.getSymbol(0), baluster);
+}
