@@ -2,7 +2,6 @@
 
 #include "edit/edit.h"
 #include "error/VixException.h"
-#include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
 
 AutoStairWellCommand::AutoStairWellCommand(edit& owner) : EditCommandBehavior(owner, kAutoStairWellCommand) {}
@@ -17,11 +16,6 @@ bool AutoStairWellCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     (last != nullptr ? last : section)->makeAutoStairwell(true);
     // Every section's end that stops in a wall gets a doorway as wide as
     // the stair.
-    stairRunIterator walk(section, 0);
-    while (polyLineS* member = walk.next()) {
-        if (auto* flight = dynamic_cast<stairSection*>(member)) {
-            flight->fitEndDoorway(1, true, nullptr);
-        }
-    }
+    section->fitStaircaseDoorways();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "openings/opening.h"
 #include "platform/platForm.h"
 #include "stairs/StairRailingEnds.h"
+#include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
 #include "wall/Wall.h"
 
@@ -199,6 +200,18 @@ opening* stairSection::fitEndDoorway(int end, bool resize, Wall* given)
         return doorway;
     }
     return nullptr;
+}
+
+int32_t stairSection::fitStaircaseDoorways()
+{
+    int32_t fitted = 0;
+    stairRunIterator walk(this, 0);
+    while (polyLineS* member = walk.next()) {
+        if (auto* flight = dynamic_cast<stairSection*>(member)) {
+            fitted += flight->fitEndDoorway(1, true, nullptr) != nullptr ? 1 : 0;
+        }
+    }
+    return fitted;
 }
 
 bool isDoorWithStair(const lobject& object)

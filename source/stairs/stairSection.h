@@ -327,6 +327,9 @@ public:
     // a doorway is made. Null, changing nothing, when the end has a landing,
     // no floor matches, no wall is crossed or the end is not on it.
     opening* fitEndDoorway(int end, bool resize, Wall* wall);
+    // Every section of the staircase fits the doorway at its top; answers
+    // how many doorways were fitted.
+    int32_t fitStaircaseDoorways();
 
     // --- Stairs made with one click ----------------------------------------------------
     // A quarter-circle stair (command 544 turns left, 545 right) whose chord

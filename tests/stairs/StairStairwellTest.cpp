@@ -416,3 +416,25 @@ TEST(StairEndDoorway, ADoorIsOneAStairPassesThroughOnlyWhereAStairEndsInIt)
     door loose(&house.document, 0.0, 8.0, 0, nullptr, 335, nullptr, true);
     EXPECT_FALSE(isDoorWithStair(loose));
 }
+
+TEST(StairEndDoorway, AStaircaseFitsADoorwayOnlyAtTheTopThatStopsInAWall)
+{
+    WallAtTheTop house;
+    // Two flights joined by a landing; the upper one's top stops in the
+    // wall above.
+    auto* lower = walkedFlight({{20, 60}, {80, 60}}).release();
+    auto* upper = walkedFlight({{116, 60}, {170, 60}}).release();
+    house.floor(1).getPicture().addObject(lower, -1, 0);
+    house.floor(1).getPicture().addObject(upper, -1, 0);
+    landing* between = makeJunctionAt(kDrawStairsMode, Location2(98, 60), house.floor(1).getPicture(), &house.document);
+    ASSERT_NE(between, nullptr);
+    lower->updateStaircase(&house.document);
+    ASSERT_GE(lower->getJunctionIndex(1), 0);
+
+    EXPECT_EQ(lower->fitStaircaseDoorways(), 1);
+    ASSERT_EQ(house.openingCount(), 1);
+    EXPECT_NEAR(house.onlyOpening()->getPositionAlong(), 60.0, 1e-9);
+    // Again from the other flight: the same doorway, fitted again.
+    EXPECT_EQ(upper->fitStaircaseDoorways(), 1);
+    EXPECT_EQ(house.openingCount(), 1);
+}
