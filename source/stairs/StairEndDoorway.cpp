@@ -83,12 +83,22 @@ Wall* wallBetween(plan& floor, const Location2& near, const Location2& far)
     return nullptr;
 }
 
+// Openings a doorway is never taken from: piers, hatches and the gaps
+// platforms keep along a wall.
+constexpr int16_t kDoorwayPierType = 14;
+constexpr int16_t kDoorwayHatchType = 28;
+constexpr int16_t kDoorwayPlatformGapType = 54;
+
 // The opening of the wall whose width along it holds the distance, or null.
 opening* openingAtDistance(const Wall& wall, double distance)
 {
     for (lobject* object : wall.getOpeningList()) {
         auto* held = dynamic_cast<opening*>(object);
-        if (held != nullptr && std::fabs(held->getPositionAlong() - distance) <= held->getWidth() / 2.0) {
+        if (held == nullptr || held->which() == kDoorwayPierType || held->which() == kDoorwayHatchType ||
+            held->which() == kDoorwayPlatformGapType) {
+            continue;
+        }
+        if (std::fabs(held->getPositionAlong() - distance) <= held->getWidth() / 2.0) {
             return held;
         }
     }

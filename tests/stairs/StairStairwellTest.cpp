@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "openings/door.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
 #include "platform/JoinedWalls.h"
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
@@ -327,6 +328,25 @@ TEST(StairEndDoorway, TheTopStoppingInAWallAboveGetsADoorwayAsWideAsTheBandAndAS
     stair.setOptionBit(36, true);
     EXPECT_EQ(stair.fitEndDoorway(1, true, house.across), doorway);
     EXPECT_NEAR(doorway->getWidth(), 36.0, 1e-9);
+}
+
+TEST(StairEndDoorway, APlatformsGapInTheWallIsNoDoorway)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    for (const int runsOn : {35, 36, 37, 38}) {
+        stair.setOptionBit(runsOn, false);
+    }
+    // A gap the floor keeps along the wall, over the stair's end.
+    auto* gap = new platOpen(&house.document, 50.0, 90.0, 4, house.across);
+    house.across->addOpening(gap, Wall::kAddQuiet, true);
+    ASSERT_EQ(house.onlyOpening(), gap);
+    ASSERT_NEAR(gap->getPositionAlong() - gap->getWidth() / 2.0, 50.0, 1e-9);
+    opening* doorway = stair.fitEndDoorway(1, true, nullptr);
+    ASSERT_NE(doorway, nullptr);
+    EXPECT_NE(dynamic_cast<door*>(doorway), nullptr) << "the gap was taken for the doorway";
+    EXPECT_NEAR(doorway->getPositionAlong(), 60.0, 1e-9);
+    EXPECT_NEAR(doorway->getWidth(), 36.0 - stair.getHandrailWidth(), 1e-9);
 }
 
 TEST(StairEndDoorway, NoDoorwayWhereTheEndMissesTheWallOrTheFloor)
