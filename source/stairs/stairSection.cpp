@@ -91,6 +91,9 @@ void stairSection::registerWithDocument(basePlan* plan, bool skip)
         // again, and its staircase follows.
         if (getPicture() != nullptr) {
             fitToSurroundings();
+            // The doorways where its ends stop in walls follow it.
+            fitEndDoorway(0, true, nullptr);
+            fitEndDoorway(1, true, nullptr);
         }
         if (getWidth() > 0.0) {
             gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};

@@ -458,3 +458,21 @@ TEST(StairEndDoorway, AStaircaseFitsADoorwayOnlyAtTheTopThatStopsInAWall)
     EXPECT_EQ(upper->fitStaircaseDoorways(), 1);
     EXPECT_EQ(house.openingCount(), 1);
 }
+
+TEST(StairEndDoorway, AnEditedStairFitsItsDoorwaysAsItRegistersAndAQuietRegistrationLeavesThem)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    stair.registerWithDocument(&house.floor(1), true);
+    EXPECT_EQ(house.openingCount(), 0);
+    stair.registerWithDocument(&house.floor(1), false);
+    ASSERT_EQ(house.openingCount(), 1);
+    EXPECT_NEAR(house.onlyOpening()->getPositionAlong(), 60.0, 1e-9);
+    // Moved along the wall and registered again: the same doorway follows.
+    opening* doorway = house.onlyOpening();
+    stair.move(Location3(0, 10, 0));
+    stair.registerWithDocument(&house.floor(1), false);
+    EXPECT_EQ(house.onlyOpening(), doorway);
+    EXPECT_NEAR(doorway->getPositionAlong(), 70.0, 1e-9);
+    stairSection::forgetEditedWidth();
+}
