@@ -12,7 +12,6 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "document/userInfo.h"
-#include "foundation/Units.h"
 #include "common/TestSupport.h"
 #include "images/sheetSetup.h"
 #include "rooms/WallPlanFixture.h"

@@ -20,7 +20,6 @@
 #include "model/layerSet.h"
 #include "shell/TovelView.h"
 #include "model/layerSpec.h"
-#include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
 #include "text/RichTextAlgorithm.h"
 #include "text/RichTextRenderer.h"
