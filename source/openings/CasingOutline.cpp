@@ -636,7 +636,7 @@ CasingShape casingShapeOf(const opening& hole, const opening* mate, int16_t side
         // are their own frame.
         if (const auto* window = dynamic_cast<const nwindow*>(&hole)) {
             const auto reduction = [window](int n) {
-                const int16_t value = window->getFrameSize(n);
+                const int16_t value = window->getResolvedFrameSize(n);
                 return value == opening::kSizeFromDefault || value < 0 ? 0.0 : value * gFineIncrement;
             };
             shape.insetBottom = reduction(0);

@@ -19,6 +19,7 @@
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "openings/OpeningFaceBuilder.h"
+#include "openings/OpeningTrim3D.h"
 #include "openings/OpeningWallFixture.h"
 #include "openings/door.h"
 #include "openings/mullOpening.h"
@@ -48,6 +49,15 @@ struct WallFixture : opening3d_test::WallFixture {
         place(shut, at, width);
     }
 };
+
+// The faces that are no trim.
+size_t bodyFaceCount(plan3D& model)
+{
+    return size_t(std::count_if(model.getFaces().begin(), model.getFaces().end(), [](const auto& face) {
+        return face->mKind != uint32_t(opening3d::kCodeExteriorTrim) &&
+               face->mKind != uint32_t(opening3d::kCodeInteriorTrim);
+    }));
+}
 
 std::map<int32_t, int> countByCode(plan3D& model)
 {
@@ -193,7 +203,18 @@ TEST(OpeningFaces, ADoorsFacesCarryTheirPartsWallAndPlaceInTheWall)
     const std::map<int32_t, int> codes = countByCode(*model);
     EXPECT_GT(codes.count('*'), 0u);
     EXPECT_GT(codes.count('2'), 0u);
-    EXPECT_EQ(codes.count('U') != 0 ? codes.at('U') : 0, 2);
+    // The threshold: two faces at the floor between the jambs (the
+    // exterior trim beside and above them takes the same code).
+    int threshold = 0;
+    for (const auto& face : model->getFaces()) {
+        const std::vector<Location3>& points = face->getVertices();
+        threshold += face->mKind == 'U' && std::all_of(points.begin(), points.end(), [](const Location3& p) {
+            return p.z < 0.2 && p.x > 52.0 - 1e-9 && p.x < 88.0 + 1e-9;
+        });
+    }
+    EXPECT_EQ(threshold, 2);
+    EXPECT_GT(codes.count(opening3d::kCodeExteriorTrim), 0u) << "the trim of the exterior side";
+    EXPECT_GT(codes.count(opening3d::kCodeInteriorTrim), 0u) << "the trim of the other side";
     for (const auto& face : model->getFaces()) {
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->mObjectNumber, f.wall->getPlanIndex());
@@ -458,7 +479,7 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
         ownSashSizes(window);
         auto model = f.model();
         model->addOpeningFaces(window, 2, 0);
-        alone.push_back(model->getFaces().size());
+        alone.push_back(bodyFaceCount(*model));
         ASSERT_GT(alone.back(), 0u);
     }
     WallFixture f;
@@ -480,7 +501,13 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
     ASSERT_EQ(unit.getPart(0)->getWall(), f.wall);
     auto model = f.model();
     model->addOpeningFaces(unit, 2, 0);
-    EXPECT_EQ(model->getFaces().size(), alone[0] + alone[1]);
+    // The members' bodies as each built alone; the trim runs round the
+    // unit as a whole.
+    EXPECT_EQ(bodyFaceCount(*model), alone[0] + alone[1]);
+    const Extent trim = facesOfCode(*model, opening3d::kCodeExteriorTrim);
+    ASSERT_GT(trim.count, 0);
+    EXPECT_NEAR(trim.minX, 30.0 - 3.0, 1e-9);
+    EXPECT_NEAR(trim.maxX, 90.0 + 3.0, 1e-9);
     for (const auto& face : model->getFaces()) {
         EXPECT_EQ(face->mPartIndex, 1) << "the unit stands second in the wall's list";
     }
