@@ -277,9 +277,48 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
         return made;
     }
 
-    // The casing: open at the bottom over the sill, or a closed frame when
-    // the side has no sill.
-    if (cased && casingWidth > 0.0) {
+    // A lintel across the head: the casing keeps only its two legs, up to
+    // the lintel, and the lintel runs past both by its overhang.
+    const int16_t lintelMode = hole.getLintelMode(side);
+    if (lintelMode != 0) {
+        std::vector<Location2> legs = points;
+        if (cased && casingWidth > 0.0) {
+            if (reveal != 0.0) {
+                made.reveal +=
+                    sweepAlong(model, place, points, sillParts == 4, {{0.0, reveal}, {0.0, 0.0}}, false, stamp);
+            }
+            legs[1].y += reveal;
+            legs[legs.size() - 2].y += reveal;
+            const std::vector<Location2> first = {legs[0], legs[1]};
+            const std::vector<Location2> last = {legs[legs.size() - 2], legs.back()};
+            made.casing += sweepAlong(model, place, first, false, boardProfile(casingWidth, reveal), false, stamp);
+            made.casing += sweepAlong(model, place, last, false, boardProfile(casingWidth, reveal), false, stamp);
+        }
+        const double lintelWidth = hole.getSideSize(side, 1) * gFineIncrement;
+        const double overhang = reveal + hole.getLintelExtension(hole.getSideIndex(side)) * gFineIncrement - nominal +
+                                (cased ? casingWidth : 0.0);
+        // The head from its top-left to its top-right corner, each end run
+        // on along the wall: a level end is lengthened, a sloped or curved
+        // one gets a level piece added.
+        std::vector<Location2> head(points.begin() + 1, points.end() - 1);
+        if (head.size() >= 2 && lintelWidth > 0.0) {
+            const Location2 left(head.front().x - overhang, head.front().y);
+            const Location2 right(head.back().x + overhang, head.back().y);
+            if (std::fabs(head[1].y - head[0].y) < 0.01) {
+                head.front() = left;
+            } else {
+                head.insert(head.begin(), left);
+            }
+            if (std::fabs(head[head.size() - 2].y - head.back().y) < 0.01) {
+                head.back() = right;
+            } else {
+                head.push_back(right);
+            }
+            made.lintel += sweepAlong(model, place, head, false, boardProfile(lintelWidth, reveal), false, stamp);
+        }
+    } else if (cased && casingWidth > 0.0) {
+        // The casing: open at the bottom over the sill, or a closed frame
+        // when the side has no sill.
         const bool frameAround = sillParts == 4;
         made.casing += sweepAlong(model, place, points, frameAround, boardProfile(casingWidth, reveal), false, stamp);
         // The strip between the outline and the casing, flush with the

@@ -19,11 +19,12 @@ inline constexpr int32_t kCodeInteriorTrim = 40;
 struct TrimPieces {
     int32_t casing = 0;
     int32_t reveal = 0;
+    int32_t lintel = 0;
     int32_t jamb = 0;
     int32_t sill = 0;
     int32_t apron = 0;
     int32_t posts = 0;
-    int32_t total() const { return casing + reveal + jamb + sill + apron + posts; }
+    int32_t total() const { return casing + reveal + lintel + jamb + sill + apron + posts; }
 };
 
 // What goes under an opening on a wall side: bit 0 a sill, bit 1 an apron;

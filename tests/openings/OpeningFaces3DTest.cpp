@@ -602,3 +602,60 @@ TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)
 }
 
 } // namespace
+
+TEST(GeneratedLites, ADiamondPaneIsCrossedByTwoFamiliesOfDiagonalBars)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    const opening3d::LocalFrame frame;
+    opening3d::GlassPane pane;
+    // A pane 24 square in the plane y = 0: one bar each way makes spaces of
+    // 12, so that each family runs through the middles of the spaces along
+    // the bottom and the side: four diagonals at 45 degrees.
+    pane.setRectangle(frame, opening3d::Rect{0.0, 24.0, 0.0, 24.0}, 0.0);
+    pane.across = 1;
+    pane.down = 1;
+    pane.pattern = 1;
+    pane.muntinWidth = 16;
+    auto model = f.model();
+    EXPECT_EQ(opening3d::addGeneratedLites(*model, pane), 8);
+    ASSERT_EQ(model->getFaces().size(), 16u);
+    for (const auto& face : model->getFaces()) {
+        const std::vector<Location3>& corners = face->getVertices();
+        ASSERT_EQ(corners.size(), 4u);
+        double area = 0.0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Location3& p = corners[i];
+            const Location3& q = corners[(i + 1) % corners.size()];
+            EXPECT_GE(p.x, -1e-9);
+            EXPECT_LE(p.x, 24.0 + 1e-9);
+            EXPECT_GE(p.z, -1e-9);
+            EXPECT_LE(p.z, 24.0 + 1e-9);
+            area += p.x * q.z - q.x * p.z;
+        }
+        // A bar 1 in wide along a diagonal: as long as the diagonal in
+        // the pane, less what its width cuts from the ends.
+        const double length = std::fabs(area) / 2.0;
+        EXPECT_GT(length, 0.0);
+        // Its long sides run at 45 degrees.
+        const double dx = corners[1].x - corners[0].x;
+        const double dz = corners[1].z - corners[0].z;
+        EXPECT_NEAR(std::fabs(dx), std::fabs(dz), 1e-9);
+    }
+    // The bar through the middle of the first bottom space (6, 0) up to
+    // the middle of the top side (24, 18) crosses the point (15, 9).
+    bool through = false;
+    for (const auto& face : model->getFaces()) {
+        const std::vector<Location3>& c = face->getVertices();
+        const double minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+        const double maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        through = through || (minX < 6.0 + 1.0 && minX > 5.0 && maxX > 23.9);
+    }
+    EXPECT_TRUE(through);
+
+    // Spaces under 0.1: no bars at all.
+    pane.across = 300;
+    auto none = f.model();
+    EXPECT_EQ(opening3d::addGeneratedLites(*none, pane), 0);
+    EXPECT_TRUE(none->getFaces().empty());
+}

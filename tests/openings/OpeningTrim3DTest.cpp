@@ -233,3 +233,44 @@ TEST(OpeningTrim, AnOpeningWithoutItsWallReportsTheFailedCheckAndGetsNoTrim)
     EXPECT_EQ(buildCasing3D(*model, window, 0, 0).total(), 0);
     EXPECT_EQ(watch.count("cwall != NULL"), 1);
 }
+
+TEST(OpeningTrim, ALintelLeavesTheCasingItsLegsAndSpansTheHeadPastThem)
+{
+    TrimFixture f;
+    nwindow window(f.document.get());
+    f.placeWindow(window);
+    // The exterior lintel, its ends 2 in past the reveal (one more than
+    // the nominal inch it counts from).
+    window.setStateFlags(0x100000, true);
+    window.setLintelExtension(window.getSideIndex(0), 2 * 16);
+    auto model = f.model();
+    const TrimPieces made = buildCasing3D(*model, window, 0, 0);
+    EXPECT_EQ(made.casing, 2) << "two legs, no head";
+    EXPECT_EQ(made.lintel, 1);
+    // Above the head, 3 in high (the lintel width left unset), one inch
+    // past the casing at each end; the legs stop under it.
+    Extent lintel;
+    Extent legs;
+    for (const auto& face : model->getFaces()) {
+        const auto vertices = face->getVertices();
+        const bool proud = std::all_of(vertices.begin(), vertices.end(),
+                                       [](const Location3& p) { return p.y > 3.0 - 1e-9 && p.y < 4.0 + 1e-9; });
+        const bool high = std::all_of(vertices.begin(), vertices.end(), [](const Location3& p) { return p.z > 84.0 - 1e-9; });
+        for (const Location3& p : vertices) {
+            if (proud && high) {
+                lintel.add(p);
+            } else if (proud) {
+                legs.add(p);
+            }
+        }
+    }
+    EXPECT_NEAR(lintel.minX, 60.0 - 18.0 - 3.0 - 1.0, 1e-9);
+    EXPECT_NEAR(lintel.maxX, 60.0 + 18.0 + 3.0 + 1.0, 1e-9);
+    EXPECT_NEAR(lintel.minZ, 84.0, 1e-9);
+    EXPECT_NEAR(lintel.maxZ, 87.0, 1e-9);
+    EXPECT_NEAR(legs.maxZ, 84.0, 1e-9);
+    EXPECT_NEAR(legs.minX, 60.0 - 18.0 - 3.0, 1e-9);
+    // The other side has none of it.
+    auto other = f.model();
+    EXPECT_EQ(buildCasing3D(*other, window, 1, 0).lintel, 0);
+}

@@ -4,8 +4,8 @@
 // the front wall and Build > Door > Hinged Door on the side wall; the
 // overview shown again has the window's sash and glass and the door's leaf
 // in their holes, in other colours than the wall round them and than the
-// same view showed there before. The door saved is drawn closed and builds
-// its leaf.
+// same view showed there before, and their casings beside the jambs. The
+// door saved is drawn closed and builds its leaf.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "road/OverviewPicture.h"
@@ -44,6 +45,9 @@ struct SavedOverviewOpening {
     int16_t kind = -1;
     double x = 0.0, y = 0.0, z = 0.0;
     double besideX = 0.0, besideY = 0.0;
+    // The middle of the casing beside the opening's jamb toward the wall's
+    // middle, on the face of its board.
+    double casingX = 0.0, casingY = 0.0;
     uint32_t doorFlags = 0;
     int16_t doorLeaves = 0;
 };
@@ -115,6 +119,9 @@ SavedOpeningsHouse readOpeningsHouse(const fs::path& path)
                 const double sign = placed->getPositionAlong() < wall->getLength() / 2.0 ? 1.0 : -1.0;
                 seen.besideX = seen.x + along.dx * step * sign;
                 seen.besideY = seen.y + along.dy * step * sign;
+                const double casing = placed->getWidth() / 2.0 + placed->getCasingWidthLength(5) / 2.0;
+                seen.casingX = seen.x + along.dx * casing * sign + nx * gRoundUnitsPerInch;
+                seen.casingY = seen.y + along.dy * casing * sign + ny * gRoundUnitsPerInch;
                 house.openings.push_back(seen);
             }
         }
@@ -224,6 +231,11 @@ TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverv
         EXPECT_FALSE(road::isSky(after->at(px, py))) << "sky through the hole at " << px << "," << py;
         // The wall beside it is as it was.
         EXPECT_EQ(before->at(bx, by), after->at(bx, by)) << "the wall beside the opening changed";
+        // The casing covers the wall beside the jamb.
+        int cx = 0, cy = 0;
+        fitted.place(seen.casingX, seen.casingY, seen.z, cx, cy, inside);
+        EXPECT_GT(differingAroundOpening(*before, *after, cx, cy, 1), 4) << "no casing at " << cx << "," << cy;
+        EXPECT_FALSE(road::isSky(after->at(cx, cy))) << "sky where the casing stands at " << cx << "," << cy;
     }
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(doors, 1);
