@@ -87,7 +87,8 @@ struct TrimStamp {
 // hung below the outline. Answers the number of segments swept.
 // A profile of two points is a flat strip; a longer one is closed.
 int32_t sweepAlong(plan3D& model, const FacePlacement& place, const std::vector<Location2>& path, bool closed,
-                   const std::vector<Location2>& profile, bool hangDown, const TrimStamp& stamp)
+                   const std::vector<Location2>& profile, bool hangDown, const TrimStamp& stamp,
+                   bool capEnds = true)
 {
     const size_t n = path.size();
     if (n < 2 || profile.size() < 2) {
@@ -145,8 +146,12 @@ int32_t sweepAlong(plan3D& model, const FacePlacement& place, const std::vector<
         sweep.cutPlanes = {cutAt(run[0], direction, hasBefore ? &before : nullptr),
                            cutAt(run[1], direction, hasAfter ? &after : nullptr)};
         sweep.setProfile(coordinates.data(), int32_t(coordinates.size()), int32_t(coordinates.size()), false);
-        sweep.startCap = !hasBefore;
-        sweep.endCap = !hasAfter;
+        // The profile runs clockwise in its (out, across) plane: where the
+        // frame with the path's direction is left-handed, the faces are
+        // turned so that they look out of the board.
+        sweep.flipFaces = place.outward().dot(across.cross(direction)) < 0.0;
+        sweep.startCap = !hasBefore && capEnds;
+        sweep.endCap = !hasAfter && capEnds;
         sweep.faceType = stamp.code;
         sweep.faceId = stamp.wallId;
         sweep.faceSubtype = stamp.wallIndex;
@@ -319,8 +324,10 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
     } else if (cased && casingWidth > 0.0) {
         // The casing: open at the bottom over the sill, or a closed frame
         // when the side has no sill.
+        // The legs stand on the sill or the floor: their feet get no caps.
         const bool frameAround = sillParts == 4;
-        made.casing += sweepAlong(model, place, points, frameAround, boardProfile(casingWidth, reveal), false, stamp);
+        made.casing +=
+            sweepAlong(model, place, points, frameAround, boardProfile(casingWidth, reveal), false, stamp, false);
         // The strip between the outline and the casing, flush with the
         // wall face (of negative width when the casing overlaps the opening).
         if (reveal != 0.0) {
@@ -335,7 +342,10 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
         const double depth = liningDepth(hole, *cwall, side);
         if (depth >= 0.01) {
             const bool openBottom = hole.which() == kTrimDoorKind && hole.getBottomHeight() <= 0 && !shape.reflected;
-            const std::vector<Location2> lining = {{0.0, 0.0}, {-depth, 0.0}};
+            // One fine step inside the hole, so that it shows over the
+            // hole's own faces.
+            const double standOff = -gFineIncrement;
+            const std::vector<Location2> lining = {{0.0, standOff}, {-depth, standOff}};
             made.jamb += sweepAlong(model, place, points, !openBottom, lining, false, stamp);
         }
     }

@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "foundation/Vector3.h"
 #include "foundation/pvector.h"
 #include "openings/OpeningWallFixture.h"
 #include "openings/OpeningTrim3D.h"
@@ -273,4 +274,55 @@ TEST(OpeningTrim, ALintelLeavesTheCasingItsLegsAndSpansTheHeadPastThem)
     // The other side has none of it.
     auto other = f.model();
     EXPECT_EQ(buildCasing3D(*other, window, 1, 0).lintel, 0);
+}
+
+TEST(OpeningTrim, TheCasingsFacesLookOutOfItsBoardsOnBothSides)
+{
+    TrimFixture f;
+    nwindow window(f.document.get());
+    f.placeWindow(window);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(side);
+        auto model = f.model();
+        buildCasing3D(*model, window, side, 0);
+        // The boards' fronts (legs, head and apron) stand one nominal inch
+        // out of the face, the casing's outer edges 3 in beyond the jambs
+        // and the head.
+        const double out = side == 0 ? 1.0 : -1.0;
+        int fronts = 0;
+        int edges = 0;
+        for (const auto& face : model->getFaces()) {
+            const std::vector<Location3>& points = face->getVertices();
+            const Vector3 normal = polygonNormal(points.data(), points.size());
+            const auto all = [&points](auto&& test) { return std::all_of(points.begin(), points.end(), test); };
+            if (all([&](const Location3& p) { return std::fabs(p.y - out * 4.0) < 1e-9; })) {
+                ++fronts;
+                EXPECT_GT(normal.dy * out, 0.99) << "a front looks into the wall";
+            }
+            if (all([](const Location3& p) { return std::fabs(p.z - 87.0) < 1e-9; })) {
+                ++edges;
+                EXPECT_GT(normal.dz, 0.99) << "the head's top edge does not look up";
+            }
+            if (all([](const Location3& p) { return std::fabs(p.x - 39.0) < 1e-9; }) &&
+                all([](const Location3& p) { return p.z > 24.0 - 1e-9; })) {
+                ++edges;
+                EXPECT_LT(normal.dx, -0.99) << "a leg's outer edge looks toward the opening";
+            }
+        }
+        EXPECT_EQ(fronts, 4);
+        EXPECT_EQ(edges, 2);
+        // The inner edge of the casing beside the jamb at x = 42, and the
+        // lining one fine step inside the hole, look into the opening.
+        for (const double x : {42.0, 42.0 + 1.0 / 16.0}) {
+            int found = 0;
+            for (const auto& face : model->getFaces()) {
+                const std::vector<Location3>& points = face->getVertices();
+                if (std::all_of(points.begin(), points.end(), [x](const Location3& p) { return std::fabs(p.x - x) < 1e-9; })) {
+                    ++found;
+                    EXPECT_GT(polygonNormal(points.data(), points.size()).dx, 0.99) << "a face at " << x << " looks away";
+                }
+            }
+            EXPECT_EQ(found, 1) << x;
+        }
+    }
 }
