@@ -54,6 +54,11 @@ void opening::buildFaces(plan3D& model)
     }
     // In an open railing only symbols and doors stand.
     if (wall->isRailing() && !wall->isSolidRailing()) {
+        // A door stands between two posts of its own.
+        if (which() == 9 && getSymbolPtr() == nullptr) {
+            buildSideFaces(model, 0);
+            buildSideFaces(model, 1);
+        }
         if (getSymbolPtr() != nullptr || which() == 9) {
             buildKindFaces(model);
         }

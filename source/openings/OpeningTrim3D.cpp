@@ -278,6 +278,11 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
         for (const Location2& foot : {first, last}) {
             const std::vector<Location2> post = {foot, Location2(foot.x, foot.y + height)};
             made.posts += sweepAlong(model, place, post, false, boardProfile(casingWidth, reveal), false, stamp);
+            // From side 0 a strip reaches through the railing beside it.
+            if (side == 0) {
+                made.posts += sweepAlong(model, place, post, false, {{0.0, 0.0}, {-cwall->getThickness(), 0.0}},
+                                         false, stamp);
+            }
         }
         return made;
     }

@@ -209,12 +209,23 @@ TEST(OpeningTrim, ADoorInARailingGetsTwoPostsBelowTheRailInsteadOfCasingAndLinin
     f.place(gate, 60.0, 36.0, 0, 80);
     auto model = f.model();
     const TrimPieces made = buildCasing3D(*model, gate, 0, 0);
-    EXPECT_EQ(made.posts, 2);
+    EXPECT_EQ(made.posts, 4) << "two posts, each with its strip through the railing";
     EXPECT_EQ(made.jamb + made.casing + made.sill, 0);
     const Extent posts = facesOf(*model, opening3d::kCodeExteriorTrim);
     ASSERT_GT(posts.count, 0);
     EXPECT_NEAR(posts.maxZ, f.wall->getRailingHeightLength() - 2.0, 1e-9);
     EXPECT_NEAR(posts.minZ, 0.0, 1e-9);
+    EXPECT_NEAR(posts.minY, -3.0, 1e-9) << "the strip reaches through the railing";
+    // From side 1 the posts only.
+    auto other = f.model();
+    EXPECT_EQ(buildCasing3D(*other, gate, 1, 0).posts, 2);
+    EXPECT_NEAR(facesOf(*other, opening3d::kCodeInteriorTrim).maxY, -3.0, 1e-9);
+
+    // Built with its railing, the door gets its posts too.
+    auto built = f.model();
+    gate.buildFaces(*built);
+    EXPECT_GT(facesOf(*built, opening3d::kCodeExteriorTrim).count, 0);
+    EXPECT_GT(facesOf(*built, opening3d::kCodeInteriorTrim).count, 0);
 }
 
 TEST(OpeningTrim, AnOpeningWithoutItsWallReportsTheFailedCheckAndGetsNoTrim)
