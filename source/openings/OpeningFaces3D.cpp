@@ -41,6 +41,11 @@ void opening::buildSideFaces(plan3D& model, int16_t side)
         getOpeningSymbol() != nullptr) {
         return;
     }
+    // A door in an open railing brings its posts with its own faces.
+    const Wall* wall = getWall();
+    if (kind == 9 && wall != nullptr && wall->isRailing() && !wall->isSolidRailing()) {
+        return;
+    }
     opening3d::buildCasing3D(model, *this, side, getIndexInWall());
 }
 
@@ -54,11 +59,6 @@ void opening::buildFaces(plan3D& model)
     }
     // In an open railing only symbols and doors stand.
     if (wall->isRailing() && !wall->isSolidRailing()) {
-        // A door stands between two posts of its own.
-        if (which() == 9 && getSymbolPtr() == nullptr) {
-            buildSideFaces(model, 0);
-            buildSideFaces(model, 1);
-        }
         if (getSymbolPtr() != nullptr || which() == 9) {
             buildKindFaces(model);
         }

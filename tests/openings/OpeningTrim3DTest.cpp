@@ -221,11 +221,16 @@ TEST(OpeningTrim, ADoorInARailingGetsTwoPostsBelowTheRailInsteadOfCasingAndLinin
     EXPECT_EQ(buildCasing3D(*other, gate, 1, 0).posts, 2);
     EXPECT_NEAR(facesOf(*other, opening3d::kCodeInteriorTrim).maxY, -3.0, 1e-9);
 
-    // Built with its railing, the door gets its posts too.
+    // Built with its railing, or through the entry of one opening's faces,
+    // the door gets its posts once.
     auto built = f.model();
     gate.buildFaces(*built);
+    const Extent withRailing = facesOf(*built, opening3d::kCodeInteriorTrim);
     EXPECT_GT(facesOf(*built, opening3d::kCodeExteriorTrim).count, 0);
-    EXPECT_GT(facesOf(*built, opening3d::kCodeInteriorTrim).count, 0);
+    EXPECT_GT(withRailing.count, 0);
+    auto entry = f.model();
+    entry->addOpeningFaces(gate, 2, 0);
+    EXPECT_EQ(facesOf(*entry, opening3d::kCodeInteriorTrim).count, withRailing.count);
 }
 
 TEST(OpeningTrim, AnOpeningWithoutItsWallReportsTheFailedCheckAndGetsNoTrim)
