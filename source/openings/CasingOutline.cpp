@@ -581,6 +581,129 @@ CasingOutline makeCasingOutline(const CasingShape& shape)
     return outline;
 }
 
+ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent, double sideExtent, bool lintel)
+{
+    ArchHeadGeometry head;
+    head.topExtent = topExtent;
+    head.sideExtent = sideExtent;
+    const int32_t mode = shape.halfMode;
+    const double half = shape.width / 2.0;
+    const double n = mode == 2 ? half : shape.width;
+    const double a = shape.archType == 0 ? 0.0 : shape.rise;
+    const double e = topExtent;
+    head.xs = {-n - sideExtent, 0.0, 0.0, n + sideExtent};
+    head.ys = {e, e, e, e};
+    head.count = 4;
+    if (a < 0.01 * shape.nominalInch) {
+        head.xs[1] = head.xs[0];
+        head.xs[2] = head.xs[3];
+        return head;
+    }
+    switch (shape.archType) {
+    case kRoundTop:
+    case kBrokenArch:
+    case kDoubleArch: {
+        if (mode != 2) {
+            head.count = 0;
+            return head;
+        }
+        const double r = shape.archType == kDoubleArch ? shape.archRadius : (n * n + a * a) / (2.0 * a);
+        // The arc from the spring point S to the apex T, its centre C below
+        // the chord's middle on its perpendicular bisector.
+        Location2 spring(-n, -a);
+        Location2 apex(0.0, 0.0);
+        const double chord = pointDistance(spring, apex);
+        const double v = chord / 2.0;
+        const double below = std::sqrt(std::max(0.0, r * r - v * v));
+        double px = -(apex.y - spring.y) / chord;
+        double py = (apex.x - spring.x) / chord;
+        if (py > 0.0) {
+            px = -px;
+            py = -py;
+        }
+        const Location2 centre((spring.x + apex.x) / 2.0 + px * below, (spring.y + apex.y) / 2.0 + py * below);
+        double radius = r;
+        double halfChord = v;
+        double lift = 0.0;
+        double raise = 0.0;
+        if (e > 0.01) {
+            // The arc moved outward by the extent.
+            const double ud = pointDistance(centre, apex);
+            const double uy = (apex.y - centre.y) / ud;
+            raise = e / uy;
+            const double wd = pointDistance(centre, spring);
+            const double wx = (spring.x - centre.x) / wd;
+            const double wy = (spring.y - centre.y) / wd;
+            lift = e * std::tan(std::atan2(wy, -wx) / 2.0);
+            apex.y += raise;
+            spring.x -= e;
+            spring.y += lift;
+            radius = r + e;
+            halfChord = pointDistance(spring, apex) / 2.0;
+        }
+        const double sagitta = radius - std::sqrt(std::max(0.0, radius * radius - halfChord * halfChord));
+        const double length = pointDistance(spring, apex);
+        const double dx = (apex.x - spring.x) / length;
+        const double dy = (apex.y - spring.y) / length;
+        head.xs[2] = sagitta / dy;
+        head.xs[1] = -head.xs[2];
+        head.ys[1] = head.ys[2] = e > 0.01 ? raise : e;
+        double outer = sagitta / dx + lift - a;
+        double allowance = 0.0;
+        if (lintel) {
+            allowance = std::max(e - a - outer, 0.0) + 0.6 * std::fabs(e - sideExtent);
+            outer += allowance;
+        }
+        head.ys[0] = head.ys[3] = std::max(e - a, outer);
+        const double q = std::min(dx / dy, dy / dx);
+        head.clearance = std::sqrt((halfChord - q * sagitta) * (halfChord - q * sagitta) + radius * radius) - radius +
+                         allowance + shape.nominalInch / 2.0;
+        return head;
+    }
+    case kFlatTopArch: {
+        const double f = (a + e) * 0.585786438;
+        head.xs[1] = -(n + e - f);
+        head.xs[2] = n + e - f;
+        head.ys[0] = head.ys[3] = e - f;
+        head.clearance = (a + e) * 0.0823922;
+        break;
+    }
+    case kOctagonalArch:
+    case kDogearArch:
+        head.xs[1] = a - n - 0.414213562 * e;
+        head.xs[2] = -head.xs[1];
+        if (lintel) {
+            head.ys[0] = head.ys[3] = e - a;
+            head.clearance = 0.585786438 * e;
+        } else {
+            head.ys[0] = head.ys[3] = 0.414213562 * e - a;
+            head.clearance = 0.0;
+        }
+        break;
+    default:
+        head.count = 0;
+        return head;
+    }
+    // A half arch: the points of the whole arch of twice the width, moved
+    // so that the apex stands over the high side.
+    if (mode != 2) {
+        const double back = half;
+        if (mode == 1) {
+            for (int i = 0; i < 3; ++i) {
+                head.xs[size_t(i)] = head.xs[size_t(i) + 1] - back;
+                head.ys[size_t(i)] = head.ys[size_t(i) + 1];
+            }
+            head.xs[0] = -back - e;
+        } else {
+            head.xs[0] += back;
+            head.xs[1] += back;
+            head.xs[2] = back + e;
+        }
+        head.count = 3;
+    }
+    return head;
+}
+
 CasingShape casingShapeOf(const opening& hole, const opening* mate, int16_t side, int32_t flags)
 {
     CasingShape shape;

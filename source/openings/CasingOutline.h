@@ -9,6 +9,7 @@
 // The edges run bottom (right to left), left side up, the head from left to
 // right, right side down; a head of arcs keeps them as arcs or has them cut
 // into short straight edges.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,6 +92,26 @@ std::vector<Location2> makeEllipticalHeadPoints(double width, double rise, doubl
 
 // The outline's arcs cut into straight edges of at most `stepDegrees` each.
 void facetArcs(CasingOutline& outline, double stepDegrees);
+
+// The few points that bound an arched head from above, for cutting the
+// wall round it: x from the opening's middle, y from the top of the
+// opening (the apex line, so mostly negative), the trim beyond the outline
+// included; and the clearance the trim leaves above the arch.
+struct ArchHeadGeometry {
+    int32_t count = 0;
+    std::array<double, 4> xs{};
+    std::array<double, 4> ys{};
+    double clearance = 0.0;
+    double topExtent = 0.0;
+    double sideExtent = 0.0;
+};
+
+// The head geometry of a shape (its arch type, rise, width and half mode
+// as seen from the side) with the trim's extents beyond the outline;
+// lintel: a lintel crosses the head. Arch types 3, 4, 6 and 8 and the
+// half arches of types 1, 2 and 7 are not worked out here: they answer a
+// count of 0.
+ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent, double sideExtent, bool lintel);
 
 // The outline's corner points, from the end of the first edge round.
 std::vector<Location2> outlinePoints(const CasingOutline& outline);

@@ -1,6 +1,7 @@
 // The casing outline of an opening in its elevation: sides, the standard
 // arched heads, shaped heads, the head mirrored under the opening and the
 // outline drawn in to a window's frame.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -304,4 +305,101 @@ TEST(CasingOutline, ATrifoilRisingAboveHalfItsWidthHasATopLobeOfTwoArcs)
                     std::hypot(edge.to.x - edge.centre.x, edge.to.y - edge.centre.y), 1e-9);
     }
     expectClosed(outline);
+}
+
+namespace {
+
+// The height at x of the line through the head points.
+double headLineAt(const opening3d::ArchHeadGeometry& head, double x)
+{
+    for (int i = 0; i + 1 < head.count; ++i) {
+        const double x0 = head.xs[size_t(i)];
+        const double x1 = head.xs[size_t(i) + 1];
+        if (x >= x0 - 1e-9 && x <= x1 + 1e-9) {
+            const double t = x1 - x0 > 1e-12 ? (x - x0) / (x1 - x0) : 0.0;
+            return head.ys[size_t(i)] + t * (head.ys[size_t(i) + 1] - head.ys[size_t(i)]);
+        }
+    }
+    return -1e300;
+}
+
+// The distance from p to the line through the head points.
+double headLineDistance(const opening3d::ArchHeadGeometry& head, const Location2& p)
+{
+    double best = 1e300;
+    for (int i = 0; i + 1 < head.count; ++i) {
+        const double ax = head.xs[size_t(i)];
+        const double ay = head.ys[size_t(i)];
+        const double dx = head.xs[size_t(i) + 1] - ax;
+        const double dy = head.ys[size_t(i) + 1] - ay;
+        const double length2 = dx * dx + dy * dy;
+        const double t = length2 > 0.0 ? std::clamp(((p.x - ax) * dx + (p.y - ay) * dy) / length2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(p.x - ax - t * dx, p.y - ay - t * dy));
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(ArchHeadGeometry, TheHeadPointsBoundTheArchAndItsTrimFromAbove)
+{
+    for (const int32_t type : {0, 1, 5, 7, 9}) {
+        for (const double extent : {0.0, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", extent " << extent);
+            CasingShape shape;
+            shape.width = 36.0;
+            shape.height = 60.0;
+            shape.archType = type;
+            shape.rise = 6.0;
+            // The double arch's own radius: 40, flatter than the round
+            // top's 30 (a tighter one rises above the apex before it).
+            shape.archRadius = 40.0;
+            const opening3d::ArchHeadGeometry head = opening3d::getArchHeadGeometry(shape, extent, extent, false);
+            ASSERT_EQ(head.count, 4);
+            EXPECT_NEAR(head.xs[0], -18.0 - extent, 1e-9);
+            EXPECT_NEAR(head.xs[3], 18.0 + extent, 1e-9);
+            for (int i = 0; i + 1 < head.count; ++i) {
+                EXPECT_LE(head.xs[size_t(i)], head.xs[size_t(i) + 1] + 1e-9);
+            }
+            // Every point of the head (y from the top) lies at least the
+            // extent under the line through the head points.
+            // and the sloped line beside the top comes that close: it
+            // touches the arch grown by the extent (the arcs are cut into
+            // 7.5-degree pieces).
+            const CasingOutline outline = opening3d::makeCasingOutline(shape);
+            double closest = 1e300;
+            for (const OutlineEdge& edge : edgesOf(outline, Role::Head)) {
+                for (const Location2& p : {edge.from, edge.to}) {
+                    const Location2 fromTop(p.x, p.y - 60.0);
+                    EXPECT_GE(headLineAt(head, p.x), fromTop.y - 1e-6) << p.x << ", " << p.y;
+                    const double gap = headLineDistance(head, fromTop);
+                    EXPECT_GE(gap, extent - 1e-6) << p.x << ", " << p.y;
+                    if (p.x < head.xs[1] - 1e-9) {
+                        closest = std::min(closest, gap);
+                    }
+                }
+            }
+            if (type != 0) {
+                EXPECT_LT(closest, extent + 0.07) << closest;
+            }
+        }
+    }
+    // The chamfers' corners themselves without an extent, and the flat
+    // head's line at the top.
+    CasingShape octagon;
+    octagon.width = 36.0;
+    octagon.height = 60.0;
+    octagon.archType = 9;
+    octagon.rise = 6.0;
+    opening3d::ArchHeadGeometry head = opening3d::getArchHeadGeometry(octagon, 0.0, 0.0, false);
+    EXPECT_NEAR(head.xs[1], -12.0, 1e-9);
+    EXPECT_NEAR(head.ys[0], -6.0, 1e-9);
+    EXPECT_NEAR(head.ys[1], 0.0, 1e-9);
+    // A half arch rising to the right corner: three points, high at the right.
+    octagon.halfMode = 0;
+    head = opening3d::getArchHeadGeometry(octagon, 1.0, 1.0, false);
+    ASSERT_EQ(head.count, 3);
+    EXPECT_NEAR(head.xs[0], -19.0, 1e-9);
+    EXPECT_NEAR(head.xs[2], 19.0, 1e-9);
+    EXPECT_LT(head.ys[0], head.ys[2]);
 }
