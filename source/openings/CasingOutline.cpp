@@ -602,12 +602,18 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
     switch (shape.archType) {
     case kRoundTop:
     case kBrokenArch:
+    case kGothicArch:
     case kDoubleArch: {
         if (mode != 2) {
             head.count = 0;
             return head;
         }
-        const double r = shape.archType == kDoubleArch ? shape.archRadius : (n * n + a * a) / (2.0 * a);
+        double r = (n * n + a * a) / (2.0 * a);
+        if (shape.archType == kGothicArch) {
+            r = (n * n + a * a) / (2.0 * n);
+        } else if (shape.archType == kDoubleArch) {
+            r = shape.archRadius;
+        }
         // The arc from the spring point S to the apex T, its centre C below
         // the chord's middle on its perpendicular bisector.
         Location2 spring(-n, -a);

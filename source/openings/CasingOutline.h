@@ -108,8 +108,8 @@ struct ArchHeadGeometry {
 
 // The head geometry of a shape (its arch type, rise, width and half mode
 // as seen from the side) with the trim's extents beyond the outline;
-// lintel: a lintel crosses the head. Arch types 3, 4, 6 and 8 and the
-// half arches of types 1, 2 and 7 are not worked out here: they answer a
+// lintel: a lintel crosses the head. Arch types 4, 6 and 8 and the half
+// arches of types 1, 2, 3 and 7 are not worked out here: they answer a
 // count of 0.
 ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent, double sideExtent, bool lintel);
 

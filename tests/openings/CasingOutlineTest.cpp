@@ -343,14 +343,16 @@ double headLineDistance(const opening3d::ArchHeadGeometry& head, const Location2
 
 TEST(ArchHeadGeometry, TheHeadPointsBoundTheArchAndItsTrimFromAbove)
 {
-    for (const int32_t type : {0, 1, 5, 7, 9}) {
+    for (const int32_t type : {0, 1, 3, 5, 7, 9}) {
         for (const double extent : {0.0, 1.0}) {
             SCOPED_TRACE(testing::Message() << "type " << type << ", extent " << extent);
             CasingShape shape;
             shape.width = 36.0;
             shape.height = 60.0;
             shape.archType = type;
-            shape.rise = 6.0;
+            // A Gothic arch rises more than half its width (a lower one
+            // bulges above its apex).
+            shape.rise = type == 3 ? 24.0 : 6.0;
             // The double arch's own radius: 40, flatter than the round
             // top's 30 (a tighter one rises above the apex before it).
             shape.archRadius = 40.0;
