@@ -405,3 +405,48 @@ TEST(ArchHeadGeometry, TheHeadPointsBoundTheArchAndItsTrimFromAbove)
     EXPECT_NEAR(head.xs[2], 19.0, 1e-9);
     EXPECT_LT(head.ys[0], head.ys[2]);
 }
+
+TEST(CasingOutline, ATudorHalfArchHasOneCornerArcAndOneStraightEdgeToTheHighSide)
+{
+    CasingShape shape;
+    shape.width = 36.0;
+    shape.height = 60.0;
+    shape.archType = 6;
+    shape.rise = 8.0;
+    shape.archRadius = 6.0;
+    shape.keepArcs = true;
+    // Whole: a corner arc and a straight edge each side, meeting at the top
+    // of the middle; each straight edge touches its arc.
+    CasingOutline outline = opening3d::makeCasingOutline(shape);
+    std::vector<OutlineEdge> head = edgesOf(outline, Role::Head);
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_TRUE(head[0].arc);
+    EXPECT_FALSE(head[1].arc);
+    expectPoint(head[1].to, 0.0, 60.0, "apex");
+    expectPoint(head[0].centre, -12.0, 52.0, "left corner circle");
+    const double tx = head[1].to.x - head[1].from.x;
+    const double ty = head[1].to.y - head[1].from.y;
+    const double rx = head[1].from.x - head[0].centre.x;
+    const double ry = head[1].from.y - head[0].centre.y;
+    EXPECT_NEAR(tx * rx + ty * ry, 0.0, 1e-9) << "the straight edge leaves the arc along its tangent";
+    EXPECT_NEAR(std::hypot(rx, ry), 6.0, 1e-9);
+    expectClosed(outline);
+    // Mode 0: only the left arc and one straight edge, which ends at the top
+    // of the right side; mode 1 mirrors it.
+    shape.halfMode = 0;
+    outline = opening3d::makeCasingOutline(shape);
+    head = edgesOf(outline, Role::Head);
+    ASSERT_EQ(head.size(), 2u);
+    EXPECT_TRUE(head[0].arc);
+    expectPoint(head[1].to, 18.0, 60.0, "top of the right side");
+    expectClosed(outline);
+    shape.halfMode = 1;
+    outline = opening3d::makeCasingOutline(shape);
+    head = edgesOf(outline, Role::Head);
+    ASSERT_EQ(head.size(), 2u);
+    EXPECT_FALSE(head[0].arc);
+    expectPoint(head[0].from, -18.0, 60.0, "top of the left side");
+    EXPECT_TRUE(head[1].arc);
+    expectPoint(head[1].to, 18.0, 52.0, "right spring point");
+    expectClosed(outline);
+}
