@@ -42,6 +42,7 @@
 #include "text/textObj.h"
 #include "view3d/DeleteFaceBehavior.h"
 #include "view3d/plight.h"
+#include "cad/picture.h"
 
 namespace {
 
