@@ -77,13 +77,33 @@ baseIOStream& whatch::write(baseIOStream& stream)
 
 baseIOStream& whatch::read(baseIOStream& stream)
 {
-    if (!holdsCurrentRecord(stream)) {
+    // Earlier builds of this program wrote no data for hatches.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }
+    const int32_t version = stream.getVersion();
+    if (version < kVersionHatchColour) {
+        // The oldest hatches kept a colour number in the first casing
+        // material; 255 there means none was read.
+        setCasingMaterial(0, 255);
+    }
     opening::read(stream);
     fillStyle fill;
-    fill.read(stream);
+    if (version >= kVersionHatchFill) {
+        fill.read(stream);
+    } else {
+        if (version >= kVersionHatchColour) {
+            byLayerColor colour;
+            colour.read(stream);
+            fill.setColor(colour);
+        } else if (const int16_t number = getCasingMaterial(0); number != kMaterialFromDefault && number != 255) {
+            byLayerColor colour;
+            colour.setFromColorIndex(number, false);
+            fill.setColor(colour);
+        }
+        fill.setPattern(getThirdOptions());
+    }
     mFill = fill;
     return stream;
 }
