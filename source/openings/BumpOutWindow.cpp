@@ -107,6 +107,19 @@ void BumpOutWindow::forEachWindow(const std::function<void(opening&)>& function)
     }
 }
 
+void BumpOutWindow::addMaterialListItems(matList& list)
+{
+    if (!canBuild()) {
+        return;
+    }
+    addHeaderRow(list, getWidth());
+    forEachWindow([&list](opening& window) {
+        if (window.canBuild() && window.getWidth() > 0.0) {
+            window.addMaterialListItems(list);
+        }
+    });
+}
+
 double BumpOutWindow::getJointShift(int16_t side, int32_t layer, int part) const
 {
     const Wall* host = getWall();

@@ -244,7 +244,11 @@ void opening::addOutlineRows(matList& list, bool skipHeader)
         }
         addSideCasingRows(list, side, jamb, head);
     }
-    if (!skipHeader) {
+    // A bay, bow or bump-out unit lists one header over its whole width
+    // for the windows of its small walls.
+    const Wall* wall = getWall();
+    const bool inUnit = wall != nullptr && dynamic_cast<const opening*>(wall->getOwner()) != nullptr;
+    if (!skipHeader && !inUnit) {
         addHeaderRow(list, width);
     }
 }

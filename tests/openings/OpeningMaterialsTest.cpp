@@ -4,6 +4,7 @@
 // and brick mould, one set of casings for windows that share them, and
 // none for an interior wall's exterior side or a mate that only cuts the
 // hole. Every quantity is worked out by hand from the sizes set here.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 #include "foundation/Units.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/whatch.h"
@@ -251,5 +254,35 @@ TEST_F(MaterialsWall, AHatchAddsNoRowsAndTheOpeningsCountReachedByOneIsAnInterna
     EXPECT_EQ(watch.count("314007987"), 1);
     for (const int32_t category : {kFraming, kExteriorTrim, kWindows, kDoors, kInteriorTrim}) {
         EXPECT_TRUE(rowsOf(list, category).empty()) << category;
+    }
+}
+
+TEST_F(MaterialsWall, ABayOrABowListsOneHeaderOverItsWidthAndTheRowsOfEachOfItsWindows)
+{
+    struct Case {
+        bool bow;
+        int32_t windows;
+    };
+    for (const Case c : {Case{false, 3}, Case{true, 5}}) {
+        SCOPED_TRACE(c.bow);
+        opening* unit = nullptr;
+        if (c.bow) {
+            unit = new bowWindow(&document, 120.0, 100.0, 0, wall, 5);
+        } else {
+            unit = new bayWindow(&document, 120.0, 60.0, 0, wall);
+        }
+        wall->addOpening(unit, 0, true);
+        ASSERT_TRUE(unit->canBuild());
+        matList rows(matColumnSet::reportDefaults(), &document, false);
+        unit->addMaterials(rows);
+        EXPECT_EQ(countOf(rows, kWindows, 0), c.windows);
+        // One header: the unit's width and five inches more; the windows of
+        // its small walls add none of their own.
+        const std::vector<Row> framing = rowsOf(rows, kFraming);
+        ASSERT_EQ(framing.size(), 1u);
+        EXPECT_EQ(framing[0].item, 7);
+        EXPECT_EQ(framing[0].count, static_cast<int32_t>(std::lround(unit->getWidth())) + 5);
+        EXPECT_FALSE(rowsOf(rows, kInteriorTrim).empty());
+        unit->deleteFromPlan();
     }
 }
