@@ -35,6 +35,9 @@ public:
     void setFill(const fillStyle& fill) override { mFill = fill; }
     FillInterface* getFillInterface() { return this; }
 
+    // The wall hatch dialog (fill and layer) for the selection; 0 without
+    // it while another dialog is up.
+    int32_t openDialog(edit& context) override;
     // Only the width changes (two fine units at least); nothing is rebuilt.
     void changeWidth(double width) override;
     // The wall's layers filled between the hatch's ends with its fill, in
