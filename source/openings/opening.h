@@ -771,8 +771,20 @@ public:
     // The moulding of the slot; null for none or a slot outside 0 to 5.
     const moldingObject* getMolding(int slot) const;
     // A copy of the moulding goes into the slot (null empties it); the
-    // slot's earlier moulding is deleted.
+    // slot's earlier moulding is deleted. The list is made when missing,
+    // so that an emptied slot is kept as an empty entry.
     void setMolding(int slot, const moldingObject* molding);
+    // The material children: the symbols, then, while the opening keeps a
+    // moulding list, its six moulding slots (an empty slot answers null).
+    // An index outside them is an assertion failure; the entry there is
+    // answered when there is one.
+    int32_t numMaterialChildren() const override;
+    lobject* getMaterialChild(int32_t index) override;
+    const lobject* getMaterialChild(int32_t index) const override;
+    // The name of a moulding child: the slot's kind ("Interior Casing" and
+    // so on), then the name given in brackets. A child that is no
+    // moulding is an assertion failure and leaves the name as it was.
+    std::string getMouldingName(const std::string& name, int32_t child) const;
     // A moulding list left without any moulding is let go.
     void releaseEmptyMoldings();
     // The second flag word's edit-copy bit.

@@ -3,7 +3,8 @@
 // casings measured round the opening, the header, an exterior door's jamb
 // and brick mould, one set of casings for windows that share them, and
 // none for an interior wall's exterior side or a mate that only cuts the
-// hole. Every quantity is worked out by hand from the sizes set here.
+// hole; the mouldings among the opening's material children. Every
+// quantity is worked out by hand from the sizes set here.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/whatch.h"
+#include "shape/moldingObject.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -285,4 +287,48 @@ TEST_F(MaterialsWall, ABayOrABowListsOneHeaderOverItsWidthAndTheRowsOfEachOfItsW
         EXPECT_FALSE(rowsOf(rows, kInteriorTrim).empty());
         unit->deleteFromPlan();
     }
+}
+
+// --- Mouldings as material children ---------------------------------------------------
+
+TEST_F(MaterialsWall, AnEmptiedMouldingSlotStaysAnEntryAndAListIsKeptOnlyWithAMoulding)
+{
+    nwindow* window = place<nwindow>(60.0);
+    ASSERT_EQ(window->getMouldings(), nullptr);
+    // The exterior casing emptied: a list with an empty entry of kind 1.
+    window->setMolding(1, nullptr);
+    ASSERT_NE(window->getMouldings(), nullptr);
+    EXPECT_EQ(window->getMolding(1), nullptr);
+    // Handed on alone it leaves the other opening without a list; with a
+    // moulding of another kind the list is kept.
+    nwindow* other = place<nwindow>(150.0);
+    other->setMouldings(window->getMouldings());
+    EXPECT_EQ(other->getMouldings(), nullptr);
+    const moldingObject sill;
+    window->setMolding(4, &sill);
+    other->setMouldings(window->getMouldings());
+    ASSERT_NE(other->getMouldings(), nullptr);
+    EXPECT_NE(other->getMolding(4), nullptr);
+    EXPECT_EQ(other->getMolding(1), nullptr);
+}
+
+TEST_F(MaterialsWall, TheMouldingSlotsFollowTheSymbolsAmongTheMaterialChildren)
+{
+    nwindow* window = place<nwindow>(60.0);
+    const int32_t symbols = window->numSymbols();
+    EXPECT_EQ(window->numMaterialChildren(), symbols);
+    const moldingObject casing;
+    window->setMolding(1, &casing);
+    EXPECT_EQ(window->numMaterialChildren(), symbols + 6);
+    const lobject* child = window->getMaterialChild(symbols + 1);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child, window->getMolding(1));
+    EXPECT_EQ(window->getMaterialChild(symbols), nullptr);
+    EXPECT_EQ(window->getMouldingName("Ogee", symbols + 1), "Exterior Casing (Ogee)");
+    EXPECT_EQ(window->getMouldingName("Plain", symbols + 5), "Exterior Sill (Plain)");
+    const testing_support::ReportWatch watch;
+    EXPECT_EQ(window->getMaterialChild(symbols + 6), nullptr);
+    EXPECT_EQ(watch.count("num >= 0 && num < totalNumber"), 1);
+    EXPECT_EQ(window->getMouldingName("Ogee", symbols + 6), "Ogee");
+    EXPECT_EQ(watch.count("moldIndex >= 0 && moldIndex < mold_MaxWindMold"), 1);
 }
