@@ -7,6 +7,7 @@
 #include "document/basePlan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "model/FindInfo.h"
 #include "openings/pierO.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -103,6 +104,23 @@ void BumpOutWindow::forEachWindow(const std::function<void(opening&)>& function)
     for (opening* window : getWindows()) {
         if (window != nullptr) {
             function(*window);
+        }
+    }
+}
+
+void BumpOutWindow::findHit(FindInfo& info, FindInfoResult& result)
+{
+    opening::findHit(info, result);
+    for (const Wall* small : getWalls()) {
+        FindInfoResult onWall(nullptr);
+        if (small == nullptr || small->getLength() <= 0.0 || !small->getPickDistance(info.mPoint, onWall)) {
+            continue;
+        }
+        // Inside a small wall the unit is as near as anything can be.
+        const double distance = std::max(onWall.mDistance, 0.0);
+        if (distance <= info.mTolerance && distance < std::fabs(result.mDistance)) {
+            result.mDistance = distance;
+            result.mPart = 2;
         }
     }
 }
