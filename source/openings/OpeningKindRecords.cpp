@@ -16,7 +16,8 @@ baseIOStream& pierO::write(baseIOStream& stream)
 
 baseIOStream& pierO::read(baseIOStream& stream)
 {
-    if (!holdsCurrentRecord(stream)) {
+    // Earlier builds of this program wrote no data for piers.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }
@@ -26,6 +27,10 @@ baseIOStream& pierO::read(baseIOStream& stream)
         stream.readUInt8();
     }
     mPierKind = kind;
+    if (stream.getVersion() < kVersionOpeningPlacedInWall) {
+        // Old piers kept a moulding list that means nothing to a pier.
+        setMouldings(nullptr);
+    }
     return stream;
 }
 
@@ -49,7 +54,8 @@ baseIOStream& platOpen::write(baseIOStream& stream)
 
 baseIOStream& platOpen::read(baseIOStream& stream)
 {
-    if (!holdsCurrentRecord(stream)) {
+    // Earlier builds of this program wrote no data for platform openings.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }

@@ -33,6 +33,8 @@
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "openings/pierO.h"
+#include "openings/platOpen.h"
 #include "openings/whatch.h"
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
@@ -2296,5 +2298,68 @@ TEST(HatchRecord, EveryLayoutGivesTheFillAndACutRecordThrows)
         expected.setFromColorIndex(5, false);
         EXPECT_TRUE(read.getFill().getStoredColor() == expected);
         EXPECT_FALSE(read.getFill().getStoredColor() == byLayerColor());
+    }
+}
+
+// --- Piers and platform openings ------------------------------------------------------
+
+TEST(PierRecord, EveryLayoutReadsTheKindAndAPlatformOpeningTakesItsOldFlagBits)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    // A pier: its kind, and before version 300 one spare byte after it.
+    for (const int32_t version : {250, 500, 1442, kVersionNewest}) {
+        SCOPED_TRACE(version);
+        Bytes bytes = OldOpening().at(version);
+        bytes.u8(2);
+        if (version < kVersionPierKindUnpadded) {
+            bytes.u8(0xEE);
+        }
+        OldStream in(bytes.get(), version, floor);
+        pierO pier(document.get());
+        pier.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_EQ(pier.getPierKind(), 2);
+        EXPECT_DOUBLE_EQ(pier.getWidth(), 36.0);
+        // Cut anywhere, the record throws the stream error.
+        for (size_t cut = 0; cut < bytes.size(); cut += 5) {
+            OldStream part(std::vector<uint8_t>(bytes.data.begin(), bytes.data.begin() + std::ptrdiff_t(cut)),
+                           version, floor);
+            pierO cutShort(document.get());
+            EXPECT_THROW(cutShort.read(part.stream), baseIOStream::exception) << "cut at " << cut;
+        }
+    }
+    // A platform opening of version 1442 keeps its five flags in bits 0 to
+    // 4 of the flag word: bits 0 and 3 give the first flag and no hole on
+    // side 0, and leave the word.
+    {
+        OldOpening old;
+        old.flags = 0x9 | 0x100;
+        const Bytes bytes = old.at(1442);
+        OldStream in(bytes.get(), 1442, floor);
+        platOpen gap(document.get());
+        gap.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_EQ(gap.getFlagByte(0), 1);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagSkipSide0), 1);
+        EXPECT_EQ(gap.getFlagByte(1), 0);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagSkipSide1), 0);
+        EXPECT_EQ(gap.getStateFlags() & 0x1F, 0u);
+        EXPECT_NE(gap.getStateFlags() & 0x100, 0u);
+    }
+    // From 1443 on the five flags are bytes after the opening part.
+    {
+        Bytes bytes = OldOpening().at(1443);
+        bytes.u8(0).u8(1).u8(1).u8(0).u8(1);
+        OldStream in(bytes.get(), 1443, floor);
+        platOpen gap(document.get());
+        gap.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_EQ(gap.getFlagByte(0), 0);
+        EXPECT_EQ(gap.getFlagByte(1), 1);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagSkipSide1), 1);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagSkipSide0), 0);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagExtra), 1);
     }
 }
