@@ -193,9 +193,11 @@ void opening::addOpeningRows(matList& list, bool skipHeader)
                        {FormatArgument(static_cast<long long>(getJambDepthSize())), FormatArgument(static_cast<long long>(std::lround(width)))});
     }
     addOutlineRows(list, skipHeader);
-    const int16_t corner = getCornerSide();
-    if ((corner == 0 || corner == 1) && getWall() != nullptr) {
-        const int32_t height = getTopHeight() - getBottomHeight();
+    // The corner of a corner window is listed once, by the window of the
+    // lower-numbered wall.
+    const Wall* cornerWall = getCornerWall();
+    if (cornerWall != nullptr && getWall() != nullptr && cornerWall->getPlanIndex() > getWall()->getPlanIndex()) {
+        const int32_t height = roundAmount((getTopHeight() - getBottomHeight()) * gFineIncrement);
         addGatheredRow(list, kExteriorTrimRows, kCornerTrimItem, kRowLinearUnit, height);
         addGatheredRow(list, kFramingRows, kCornerFramingItem, kRowLinearUnit, height);
     }

@@ -586,6 +586,9 @@ public:
     // none; setCornerSide answers whether the window is now a plain one.
     int16_t getCornerSide();
     bool setCornerSide(int16_t side);
+    // The wall that meets the opening's wall at the corner the window
+    // turns; null for a plain window or without a wall joined there.
+    Wall* getCornerWall();
     // Finds the window across a corner of the wall with the same top and
     // bottom whose jamb, like this one's, reaches the corner within the
     // wall's half thickness; both become corner windows toward each other.

@@ -24,6 +24,7 @@
 #include "openings/bowWindow.h"
 #include "model/layerSet.h"
 #include "model/FindInfo.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -755,4 +756,32 @@ TEST(BayPick, AClickOnASmallWallFindsTheUnit)
         const Location2 middle = bump->getWalls()[bow ? 2 : 1]->getPointAlong(0.0);
         EXPECT_EQ(findAt(Location2(middle.x, middle.y * 3.0)), nullptr);
     }
+}
+
+// The label of each of a bay's windows finds the bay, unless the bay shows
+// one label of its own.
+TEST(BayPick, AClickOnTheLabelOfOneOfItsWindowsFindsTheBay)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    ASSERT_TRUE(bay->canBuild());
+    nwindow* front = bay->getElement(1);
+    ASSERT_NE(front, nullptr);
+    // Dragged well out in front of the bay.
+    front->setLabelOffsets(0, static_cast<int16_t>(std::lround(-40.0 / gFineIncrement)));
+    const Location2 label = front->getLabelPosition();
+    layerSet layers;
+    const auto findAt = [&](const Location2& point) {
+        FindInfo info(1.0);
+        info.mLayerSet = &layers;
+        info.mPoint = point;
+        home.floor->findObjects(info);
+        FindInfoResult best(nullptr);
+        info.takeBest(best);
+        return best.mObject;
+    };
+    EXPECT_EQ(findAt(label), bay);
+    bay->setStateFlags(mullOpening::kOneLabelFlag, true);
+    EXPECT_EQ(findAt(label), nullptr);
 }

@@ -28,6 +28,7 @@
 #include "openings/whatch.h"
 #include "shape/moldingObject.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace {
 
@@ -331,4 +332,41 @@ TEST_F(MaterialsWall, TheMouldingSlotsFollowTheSymbolsAmongTheMaterialChildren)
     EXPECT_EQ(watch.count("num >= 0 && num < totalNumber"), 1);
     EXPECT_EQ(window->getMouldingName("Ogee", symbols + 6), "Ogee");
     EXPECT_EQ(watch.count("moldIndex >= 0 && moldIndex < mold_MaxWindMold"), 1);
+}
+
+// Two windows turning a corner list its corner trim and post once, by the
+// window of the lower-numbered wall, as high as the windows.
+TEST_F(MaterialsWall, ACornerWindowsCornerIsListedOnceByTheLowerNumberedWall)
+{
+    auto* side = new Wall();
+    side->initFromLine(pvector(Location2(240, 0), Location2(240, 120)), {}, {}, 6.0, floor, 8);
+    side->initForPlan(floor, floor);
+    floor->getWalls().setAt(floor->getWalls().getFirstFree(), side);
+    WallVertex* corner = wall->getEndVertex(1);
+    corner->takeWallsFrom(*side->getEndVertex(0));
+    side->getVertices().front() = wall->getVertices().back();
+    ASSERT_LT(wall->getPlanIndex(), side->getPlanIndex());
+    // Both jambs 3 (half the wall) from the corner.
+    nwindow* here = place<nwindow>(222.0, 30.0);
+    auto* there = new nwindow(&document);
+    there->setWall(side);
+    there->setPositionAlong(18.0);
+    there->setWidth(30.0);
+    there->setBottomHeight(40 * 16);
+    there->setTopHeight(80 * 16);
+    side->addOpening(there, 0, false);
+    ASSERT_TRUE(here->detectCornerWindow());
+    EXPECT_EQ(here->getCornerWall(), side);
+    EXPECT_EQ(there->getCornerWall(), wall);
+    matList first(matColumnSet::reportDefaults(), &document, false);
+    matList second(matColumnSet::reportDefaults(), &document, false);
+    here->addMaterialListItems(first);
+    there->addMaterialListItems(second);
+    EXPECT_EQ(countOf(first, kExteriorTrim, 62), 40);
+    EXPECT_EQ(countOf(first, kFraming, 26), 40);
+    EXPECT_EQ(countOf(second, kExteriorTrim, 62), 0);
+    EXPECT_EQ(countOf(second, kFraming, 26), 0);
+    // A plain window has no corner wall.
+    here->setCornerSide(4);
+    EXPECT_EQ(here->getCornerWall(), nullptr);
 }
