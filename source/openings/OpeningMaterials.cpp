@@ -19,6 +19,7 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "shell/StringTable.h"
 #include "wall/Wall.h"
@@ -73,6 +74,16 @@ int32_t fineUnits(double length)
     return static_cast<int32_t>(std::lround(length / gFineIncrement));
 }
 
+// A door, or a mulled unit that holds one.
+bool isDoorLike(const opening& object)
+{
+    if (object.which() == kRowDoorKind) {
+        return true;
+    }
+    const auto* unit = dynamic_cast<const mullOpening*>(&object);
+    return unit != nullptr && (unit->getUnitFlags() & mullOpening::kHoldsDoor) != 0;
+}
+
 int16_t doorKindOf(const opening& object)
 {
     const auto* asDoor = dynamic_cast<const door*>(&object);
@@ -107,7 +118,11 @@ bool opening::isExteriorSideOf(int16_t side) const
 
 bool opening::sideHasSill(int16_t side) const
 {
-    if (which() != kRowWindowKind) {
+    // Windows and units of windows; a unit that holds a door stands on the
+    // floor as a door does.
+    const auto* unit = dynamic_cast<const mullOpening*>(this);
+    const bool windowUnit = unit != nullptr && (unit->getUnitFlags() & mullOpening::kHoldsDoor) == 0;
+    if (which() != kRowWindowKind && !windowUnit) {
         return false;
     }
     const uint8_t bit = isExteriorSideOf(side) ? kRowNoExteriorSill : kRowNoInteriorSill;
@@ -184,10 +199,22 @@ void opening::addSymbolMaterials(matList& list)
     list.addRecord(row, doors ? kDoorRows : kWindowRows, count, 1, false, false, false);
 }
 
+void mullOpening::addSymbolMaterials(matList& list)
+{
+    for (opening* part : getParts()) {
+        if (part != nullptr) {
+            part->addSymbolMaterials(list);
+        }
+    }
+}
+
 void opening::addOpeningRows(matList& list, bool skipHeader)
 {
     const bool metric = gUseMetric != 0;
-    if (which() == kRowDoorKind && getSide() <= 1 && doorKindOf(*this) != kWideDoorKind) {
+    // An exterior door, or a unit that holds one, stands in a jamb.
+    const auto* unit = dynamic_cast<const mullOpening*>(this);
+    const bool unitOfDoors = unit != nullptr && (unit->getUnitFlags() & mullOpening::kHoldsDoor) != 0;
+    if ((unitOfDoors || (which() == kRowDoorKind && doorKindOf(*this) != kWideDoorKind)) && getSide() <= 1) {
         const double width = metric ? getWidth() / gFineIncrement : getWidth();
         addGatheredRow(list, kExteriorTrimRows, kDoorJambItem, kRowEachUnit, 1,
                        {FormatArgument(static_cast<long long>(getJambDepthSize())), FormatArgument(static_cast<long long>(std::lround(width)))});
@@ -236,7 +263,7 @@ void opening::addOutlineRows(matList& list, bool skipHeader)
         double jamb = getCasingLengthAllowance(side) + total;
         // A sill takes the casing's place under a window; a door's bottom
         // stands on the floor and is never cased.
-        if (sideHasSill(side) || which() == kRowDoorKind) {
+        if (sideHasSill(side) || isDoorLike(*this)) {
             jamb -= bottom;
         }
         double head = 0.0;
@@ -329,7 +356,7 @@ void opening::addRunRows(matList& list, const std::vector<opening*>& run, double
         speaker->getSide() >= 2 ? std::vector<int16_t>{0} : std::vector<int16_t>{0, 1};
     for (const int16_t side : sides) {
         double jamb = around + speaker->getCasingLengthAllowance(side);
-        if (!speaker->sideHasSill(side) && speaker->which() != kRowDoorKind) {
+        if (!speaker->sideHasSill(side) && !isDoorLike(*speaker)) {
             jamb += length;
         }
         double head = 0.0;

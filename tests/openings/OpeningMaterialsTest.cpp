@@ -24,6 +24,7 @@
 #include "openings/bayWindow.h"
 #include "openings/bowWindow.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/whatch.h"
 #include "shape/moldingObject.h"
@@ -369,4 +370,41 @@ TEST_F(MaterialsWall, ACornerWindowsCornerIsListedOnceByTheLowerNumberedWall)
     // A plain window has no corner wall.
     here->setCornerSide(4);
     EXPECT_EQ(here->getCornerWall(), nullptr);
+}
+
+// A mulled unit lists each of its windows and doors in its own row and one
+// set of casings round the whole unit; a unit holding a door stands in an
+// exterior jamb.
+TEST_F(MaterialsWall, AMulledUnitListsItsMembersAndOneCasingRoundTheUnit)
+{
+    auto* unit = new mullOpening(&document);
+    unit->setPositionAlong(100.0);
+    unit->setWidth(60.0);
+    unit->setBottomHeight(40 * 16);
+    unit->setTopHeight(80 * 16);
+    for (int n = 0; n < opening::kTrimSizeCount; ++n) {
+        unit->setTrimSize(n, n < 2 ? 56 : 0);
+    }
+    for (const double along : {80.0, 100.0}) {
+        auto member = std::make_unique<nwindow>(&document);
+        member->setPositionAlong(along);
+        member->setWidth(20.0);
+        unit->addPart(std::move(member));
+    }
+    auto entry = std::make_unique<door>(&document);
+    entry->setPositionAlong(120.0);
+    entry->setWidth(20.0);
+    unit->addPart(std::move(entry));
+    unit->setWall(wall);
+    wall->addOpening(unit, 0, false);
+    unit->addMaterialListItems(list);
+    EXPECT_EQ(countOf(list, kWindows, 0), 2);
+    EXPECT_EQ(countOf(list, kDoors, 0), 1);
+    // Round the unit, 60 by 40, less its sill, and the mitres.
+    EXPECT_EQ(countOf(list, kExteriorTrim, 160), 60 + 80 + 28);
+    EXPECT_EQ(countOf(list, kExteriorTrim, 70), 0);
+    matList withDoor(matColumnSet::reportDefaults(), &document, false);
+    unit->setUnitFlags(unit->getUnitFlags() | mullOpening::kHoldsDoor);
+    unit->addMaterialListItems(withDoor);
+    EXPECT_EQ(countOf(withDoor, kExteriorTrim, 70), 1);
 }
