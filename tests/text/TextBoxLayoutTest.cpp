@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cad/Line.h"
+#include "text/FontMetrics.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
