@@ -19,7 +19,8 @@ public:
     // two points.
     static constexpr int16_t kRoomRun = 1;
     static constexpr int16_t kOpenRun = 4;
-    // A pier of the given width at a distance along the wall from its start.
+    // A pier of the given width at a distance along the wall from its start,
+    // from the floor down by the pier depth of the plan's foundation.
     pierO(Document* document, double along, double width, int16_t kind, Wall& wall);
     int16_t getPierKind() const { return mPierKind; }
     void setPierKind(uint8_t kind) { mPierKind = kind; }

@@ -19,6 +19,7 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
+#include "wall/foundation.h"
 
 using namespace draw_test;
 
@@ -135,4 +136,23 @@ TEST(PierFaces, KindsDrawnInPlanOnlyBuildNothingAndOtherKindsAreNeitherDrawnNorB
             EXPECT_EQ(quadrants.size(), 4u);
         }
     }
+}
+
+// A pier made in a wall reaches from the floor down by the pier depth of
+// the plan's foundation (none without one).
+TEST(PierFaces, APierMadeInAWallReachesDownByTheFoundationsPierDepth)
+{
+    PierWall home;
+    {
+        pierO bare(&home.document, 50.0, 24.0, pierO::kRoundPier, *home.wall);
+        EXPECT_EQ(bare.getTopHeight(), 0);
+        EXPECT_EQ(bare.getBottomHeight(), 0);
+    }
+    home.document.getGenInfo()->ensureDefaultObjects();
+    foundation* settings = findDefaultFoundation(home.floor);
+    ASSERT_NE(settings, nullptr);
+    settings->setPierDepth(30 * 16);
+    pierO made(&home.document, 50.0, 24.0, pierO::kRoundPier, *home.wall);
+    EXPECT_EQ(made.getTopHeight(), 0);
+    EXPECT_EQ(made.getBottomHeight(), -30 * 16);
 }
