@@ -121,6 +121,14 @@ public:
     double getJointShift(int16_t side, int32_t layer, int part) const;
 
     // --- Shared behaviour -------------------------------------------------------------
+    // A pick finds the unit on any of its small walls (within the pick's
+    // tolerance), as well as between its jambs in the host wall.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The header over the unit's width, then the rows of each window of
+    // its small walls that can be built (a bow's section windows are
+    // copies of its master window: its rows once for each section).
+    void addMaterialListItems(matList& list) override;
+    using opening::addMaterialListItems;
     // Every pier of the host wall is fitted again.
     void updateHostPiers();
     // A change in the plan marks the document's rooms for detection; a

@@ -265,6 +265,8 @@ const std::map<int, const char*>& table()
         {2662, "Exterior Reveal,Lintel Present at Top of Interior Casing,Lintel Present at Top of Exterior Casing,Interior Lintel Extension,Exterior Lintel Extension,Side Rough Opening,Top Rough Opening,Suppress Interior Casing"},
         {2663, "Suppress Exterior Casing,Interior Casing Material,Exterior Casing Material,Glass Material,Width of Muntins,On Interior or Exterior Wall*,Is a Mulled Opening*,Cut One Hole for Mulled Opening"},
         {2664, "Use One Plan View Label For Mulled Opening,Plan View Label Present,Library Window/Doorway Object,Wall Containing Opening*,Rough Opening Bottom"},
+        {2642, "Interior Casing,Exterior Casing,Interior Lintel,Exterior Lintel,Interior Sill,Exterior Sill"},
+        {8952, "Fill Type (Solid Hatch Etc.),Fill Spacing,Fill Angle (relative to fill type),Fill Color"},
         {6064, "Dormer"},
         {6067, "Marker"},
         {6129, "Rich Text"},

@@ -23,6 +23,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/WindowPages.h"

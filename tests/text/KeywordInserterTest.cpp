@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "document/userInfo.h"
 #include "common/TestSupport.h"
+#include "foundation/Units.h"
 #include "images/sheetSetup.h"
 #include "rooms/WallPlanFixture.h"
 #include "rooms/room.h"

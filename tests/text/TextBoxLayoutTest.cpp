@@ -9,6 +9,7 @@
 
 #include "text/FontMetrics.h"
 #include "cad/Line.h"
+#include "text/FontMetrics.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
