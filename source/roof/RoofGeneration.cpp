@@ -312,6 +312,32 @@ bool processSectionLevel(roofMaster& master, roofSec& section)
 
 namespace {
 
+// The outlines of the sections made tidy before they are built: edges
+// turned onto the angles of their walls, connectors squared, gables facing
+// each other across a slot brought together, gable-line pieces run on to
+// the eaves, edges lined up with upper roof parts, small alcoves filled and
+// the eaves brought to one fascia height (not for sections that go to the
+// plans or come from them: those keep the lines the user sees).
+void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves)
+{
+    const roofParms& defaults = document.getRoofParms();
+    const double overhang = defaults.getLength(1) * gFineIncrement;
+    const double alcove = defaults.getLength(2) * gFineIncrement;
+    for (roofSec* section : generationSections(master)) {
+        section->snapEdgesToWallAngles(document.getFloorPlan(section->getFloor()), true, 0.05);
+        section->fixShortConnectors();
+        section->separateFacingGables();
+        section->extendGableLinePieces();
+        section->alignPitchChangeEdges();
+        if (alcove > 0.0) {
+            section->fillAlcoves(overhang, alcove);
+        }
+        if (levelEaves) {
+            section->levelEaveHeights(defaults);
+        }
+    }
+}
+
 // The sections of the build, in height order, from the kept sections or the
 // super rooms, fitted to each other.
 void generationCollectSections(Document& document, roofMaster& master, bool sectionsToPlans, bool fromKept)
@@ -349,6 +375,7 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
     for (roofSec* section : generationSections(master)) {
         section->alignParallelEdges();
     }
+    tidySectionOutlines(document, master, !sectionsToPlans && !fromKept);
 }
 
 } // namespace

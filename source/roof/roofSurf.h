@@ -155,6 +155,10 @@ public:
     void setBaselineShift(double shift) { mBaselineShift = shift; }
     double getEdgeOffset() const { return mEdgeOffset; }
     void setEdgeOffset(double offset) { mEdgeOffset = offset; }
+    // How far a gable was pushed across the gap to a gable facing it; 0
+    // while it never was.
+    double getGableShift() const { return mGableShift; }
+    void setGableShift(double shift) { mGableShift = shift; }
     int32_t getLastBaseEdge() const { return mLastBaseEdge; }
     void setLastBaseEdge(int32_t index) { mLastBaseEdge = index; }
     const std::optional<int32_t>& getWallIndex() const { return mWallIndex; }
@@ -270,6 +274,15 @@ public:
     // and records what the move could not make.
     void collectOverhangMove(const roofParms& parms, int32_t a, double defaultRise, std::vector<OverhangMove>& moves);
 
+    // Whether moving the edge by x along its right normal would make a
+    // neighbouring edge vanish or turn round.
+    bool wouldCollapseNeighbour(double x) const;
+
+    // Looks past the next three edges of the section for a bearing gable
+    // that faces this one across a gap of under 12 units; pushes this one
+    // over the gap (1 unit past it) and answers whether it did.
+    bool pushFromFacingGable();
+
     // --- Links ---------------------------------------------------------------------
     roofSurf* getChainHead() const { return mChainHead; }
     void setChainHead(roofSurf* head) { mChainHead = head; }
@@ -330,4 +343,5 @@ private:
     double mBaselineShift = 0.0;
     int32_t mLastBaseEdge = 0;
     double mEdgeOffset = 0.0;
+    double mGableShift = 0.0;
 };

@@ -11,6 +11,7 @@
 
 #include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"

@@ -1,0 +1,377 @@
+// Clean-ups of section outlines before the roof is built: connectors in
+// jogs, edges turned onto the plan angles of their walls, facing gables
+// brought together, gable-line pieces reaching the eave they stop short of,
+// edges lined up with an upper roof part, alcoves filled and eaves levelled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "cad/Line.h"
+#include "document/Document.h"
+#include "foundation/Angles.h"
+#include "foundation/Units.h"
+#include "roof/roofParms.h"
+#include "roof/roofSec.h"
+#include "roof/roofSurf.h"
+#include "rooms/WallPlanFixture.h"
+
+namespace {
+
+const double kSixInTwelve = std::atan(0.5) * 180.0 / std::numbers::pi;
+constexpr uint32_t kBearingGable = roofSurf::kVertical | roofSurf::kCornerBreaks;
+
+// A clockwise section through the corners at height 100, every surface at
+// six in twelve.
+std::unique_ptr<roofSec> outlineOf(const std::vector<Location2>& corners)
+{
+    auto section = std::make_unique<roofSec>();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        auto* surface = new roofSurf(Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        surface->setPitchAngle(kSixInTwelve);
+        surface->setBaseHeight(100.0);
+        section->appendEdge(surface);
+    }
+    section->setClosed(true);
+    section->setHeight(100.0);
+    return section;
+}
+
+void makeGable(roofSurf& s, uint32_t extra = 0)
+{
+    s.setSurfFlags(kBearingGable | extra);
+    s.setPitchAngle(90.0);
+}
+
+Location2 startOf(const roofSec& s, int32_t i)
+{
+    return s.getLine(i).getPvector().getStart();
+}
+
+Location2 endOf(const roofSec& s, int32_t i)
+{
+    return s.getLine(i).getPvector().getEndPoint(ENDV);
+}
+
+// Every edge starts where the one before it ends.
+void expectClosed(const roofSec& s)
+{
+    for (int32_t i = 0; i < s.numEdges(); ++i) {
+        const Location2 a = endOf(s, s.prevIndex(i));
+        const Location2 b = startOf(s, i);
+        EXPECT_NEAR(a.x, b.x, 1e-9) << "edge " << i;
+        EXPECT_NEAR(a.y, b.y, 1e-9) << "edge " << i;
+    }
+}
+
+} // namespace
+
+TEST(RoofOutlineCleanups, AShortJogBetweenAGableAndAnEaveBecomesASquareConnectorWithTheEavesPitch)
+{
+    struct Case {
+        double step;
+        double skew;
+        bool firstGable;
+        bool secondGable;
+        bool fixed;
+    };
+    // The bottom runs from x = 100 to 50 at y = step, steps down (skewed
+    // by the amount along the bottom) and runs on to 0 at y = 0.
+    const Case cases[] = {
+        {1.0, 0.0, true, false, true},   {1.0, 0.5, true, false, true},  {1.0, 0.5, false, true, true},
+        {1.0, 0.0, false, false, false}, {1.0, 0.0, true, true, false},  {2.5, 0.0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " " << c.skew << " " << c.firstGable << c.secondGable);
+        auto s = outlineOf({{0, 0}, {0, 100}, {100, 100}, {100, c.step}, {50, c.step}, {50 - c.skew, 0}});
+        if (c.firstGable) {
+            makeGable(*s->surface(3));
+        }
+        if (c.secondGable) {
+            makeGable(*s->surface(5));
+        }
+        roofSurf* eave = c.firstGable ? s->surface(5) : s->surface(3);
+        if (!eave->isVertical()) {
+            eave->setPitchAngle(30.0);
+            eave->setSurfFlags(roofSurf::kCornerBreaks);
+        }
+        s->surface(4)->setPitchAngle(12.0);
+        s->fixShortConnectors();
+        roofSurf* r = s->surface(4);
+        EXPECT_EQ((r->getSurfFlags() & roofSurf::kBreakSurface) != 0, c.fixed);
+        if (!c.fixed) {
+            EXPECT_EQ(r->getPitchAngle(), 12.0);
+            continue;
+        }
+        EXPECT_EQ(r->getPitchAngle(), 30.0);
+        EXPECT_NE(r->getSurfFlags() & roofSurf::kCornerBreaks, 0u);
+        EXPECT_FALSE(r->isVertical());
+        // Square to the two, the eave after it starting where it ends.
+        EXPECT_NEAR(r->getDirection(STARTV).dx, 0.0, 1e-12);
+        EXPECT_NEAR(r->getDirection(STARTV).dy, -1.0, 1e-12);
+        EXPECT_NEAR(r->getLength(), c.step, 1e-12);
+        expectClosed(*s);
+    }
+}
+
+TEST(RoofOutlineCleanups, EdgesNearAPlanAngleTurnOntoItWhereAWallRunsThatWay)
+{
+    // The program fills the angle table as it starts.
+    initStandardAngles();
+    const auto offDegrees = [](double degrees, double length) {
+        const double a = degrees * std::numbers::pi / 180.0;
+        // The bottom eave runs from (length, 0) back towards the origin,
+        // its end lifted by the angle.
+        return outlineOf({{0, length * std::tan(a)}, {0, 100}, {length, 100}, {length, 0}});
+    };
+    struct Case {
+        double degrees;
+        double length;
+        bool turned;
+    };
+    // 0.1 degrees off turns; 11.25 degrees (between two plan angles) is
+    // beyond the tolerance; 1.15
+    // degrees (0.02 rad) turns on a 100-unit edge but not on a 400-unit
+    // one, whose far end would swing by 8 units.
+    for (const Case c : {Case{0.1, 200.0, true}, Case{-0.1, 200.0, true}, Case{11.25, 200.0, false},
+                         Case{1.1459, 100.0, true}, Case{1.1459, 400.0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " " << c.length);
+        auto s = offDegrees(c.degrees, c.length);
+        s->snapEdgesToWallAngles(nullptr, false, 0.05);
+        const Vector2 d = s->getLine(3).getDirection(STARTV);
+        EXPECT_EQ(std::fabs(d.dy) < 1e-12, c.turned);
+        expectClosed(*s);
+        if (c.turned) {
+            // A rising edge keeps its end, a falling one its start.
+            const Location2 pivot = c.degrees > 0 ? endOf(*s, 3) : startOf(*s, 3);
+            EXPECT_NEAR(pivot.y, c.degrees > 0 ? c.length * std::tan(c.degrees * std::numbers::pi / 180.0) : 0.0,
+                        1e-9);
+        }
+    }
+
+    // With walls asked for, only a straight wall at the angle lets it turn.
+    for (const bool wallAlong : {true, false}) {
+        rooms_test::WallPlan house;
+        if (wallAlong) {
+            house.wall({0, 0}, {200, 0});
+        } else {
+            house.wall({0, 0}, {200, 10});
+        }
+        auto s = offDegrees(0.1, 200.0);
+        s->snapEdgesToWallAngles(house.floor, true, 0.05);
+        EXPECT_EQ(std::fabs(s->getLine(3).getDirection(STARTV).dy) < 1e-12, wallAlong);
+    }
+}
+
+namespace {
+
+// A square ring 100 on a side round a court from 20 to 80, open to the
+// right through a slot between y = 53 - gap and 53: the tips of its two
+// arms are gables facing each other across the slot (edges 3 and 9).
+std::unique_ptr<roofSec> ringOpenToTheRight(double gap)
+{
+    const double low = 53.0 - gap;
+    auto s = outlineOf({{0, 0}, {0, 100}, {100, 100}, {100, 53}, {80, 53}, {80, 80}, {20, 80}, {20, 20}, {80, 20},
+                        {80, low}, {100, low}, {100, 0}});
+    makeGable(*s->surface(3));
+    makeGable(*s->surface(9));
+    return s;
+}
+
+} // namespace
+
+TEST(RoofOutlineCleanups, AGableFacingAnotherAcrossANarrowSlotIsPushedOneUnitPastIt)
+{
+    struct Case {
+        double gap;
+        uint32_t extra;
+        bool pushed;
+    };
+    for (const Case c : {Case{5.0, 0, true}, Case{11.5, 0, true}, Case{12.0, 0, false},
+                         Case{5.0, roofSurf::kMergeVertical, false}}) {
+        SCOPED_TRACE(testing::Message() << c.gap << " " << c.extra);
+        auto s = ringOpenToTheRight(c.gap);
+        s->surface(3)->setSurfFlags(s->surface(3)->getSurfFlags() | c.extra);
+        s->separateFacingGables();
+        const double y = startOf(*s, 3).y;
+        if (c.pushed) {
+            EXPECT_NEAR(y, 53.0 - c.gap - 1.0, 1e-9);
+            EXPECT_NEAR(s->surface(3)->getGableShift(), c.gap + 1.0, 1e-9);
+        } else {
+            EXPECT_EQ(y, 53.0);
+            EXPECT_EQ(s->surface(3)->getGableShift(), 0.0);
+        }
+        // The other gable stays where it was.
+        EXPECT_EQ(startOf(*s, 9).y, 53.0 - c.gap);
+        EXPECT_EQ(s->surface(9)->getGableShift(), 0.0);
+        expectClosed(*s);
+    }
+    // A gable that was pushed once is not pushed again.
+    auto s = ringOpenToTheRight(5.0);
+    s->separateFacingGables();
+    s->separateFacingGables();
+    EXPECT_NEAR(startOf(*s, 3).y, 47.0, 1e-9);
+}
+
+TEST(RoofOutlineCleanups, AGableLinePieceReachesTheEaveItStopsShortOf)
+{
+    for (const double shortBy : {4.0, 5.9, 6.0, 8.0}) {
+        SCOPED_TRACE(shortBy);
+        // The right side is a gable-line piece from the top corner down to
+        // shortBy above the bottom, then a connector of length 0 and the
+        // rest of the wall as an eave.
+        auto s = outlineOf({{0, 0}, {0, 100}, {100, 100}, {100, shortBy}, {100, shortBy}, {100, 0}});
+        makeGable(*s->surface(2), roofSurf::kGableLinePiece);
+        roofSurf* connector = s->surface(3);
+        connector->setPvector(pvector({100, shortBy}, Vector2(-1.0, 0.0, 0.0)));
+        connector->setSurfFlags(roofSurf::kBreakSurface);
+        roofSurf* bottom = s->surface(5);
+        bottom->setPitchAngle(40.0);
+        bottom->setBaseHeight(90.0);
+        bottom->setStopHeightFine(1234);
+        s->extendGableLinePieces();
+        const bool reached = shortBy < 6.0;
+        EXPECT_NEAR(endOf(*s, 2).y, reached ? 0.0 : shortBy, 1e-9);
+        EXPECT_NEAR(startOf(*s, 3).y, reached ? 0.0 : shortBy, 1e-9);
+        EXPECT_NEAR(startOf(*s, 4).y, reached ? 0.0 : shortBy, 1e-9);
+        EXPECT_EQ(connector->getLength(), 0.0);
+        EXPECT_EQ(connector->getPitchAngle(), reached ? 40.0 : kSixInTwelve);
+        EXPECT_EQ(connector->getBaseHeight(), reached ? 90.0 : 100.0);
+        EXPECT_EQ(connector->getStopHeightFine(), reached ? 1234 : -1);
+        EXPECT_NE(connector->getSurfFlags() & roofSurf::kBreakSurface, 0u);
+        EXPECT_NE(s->surface(2)->getSurfFlags() & 0x4, 0u);
+    }
+}
+
+TEST(RoofOutlineCleanups, AnEdgeAtAnotherEdgesUpperPitchLinesUpWithItsUpperPart)
+{
+    UnitSystemGuard units(false);
+    const double fortyFive = 45.0;
+    struct Case {
+        double inset;
+        double pitch;
+        double expected;
+    };
+    // The lower eave (edge 5, y = 0) changes pitch 24 above its baseline,
+    // 48 in from its line at six in twelve, to twelve in twelve: a 12/12
+    // eave lines up with that upper part 24 in. One 2 units off moves
+    // there; 4 off, or at another pitch, stays.
+    for (const Case c : {Case{26.0, fortyFive, 24.0}, Case{22.0, fortyFive, 24.0}, Case{28.0, fortyFive, 28.0},
+                         Case{26.0, 40.0, 26.0}}) {
+        SCOPED_TRACE(testing::Message() << c.inset << " " << c.pitch);
+        auto s = outlineOf({{0, 0}, {0, 100}, {100, 100}, {100, c.inset}, {50, c.inset}, {50, 0}});
+        roofSurf* lower = s->surface(5);
+        lower->setStopHeightFine(int32_t(std::lround((100.0 + 24.0) / gFineIncrement)));
+        lower->setUpperPitch(3072);
+        s->surface(3)->setPitchAngle(c.pitch);
+        s->alignPitchChangeEdges();
+        const double upper = startOf(*s, 3).y;
+        const double eave = startOf(*s, 5).y;
+        // Whichever moved, they are aligned when expected.
+        EXPECT_NEAR(upper - eave, c.expected, 1e-9);
+        expectClosed(*s);
+    }
+}
+
+TEST(RoofOutlineCleanups, AlcovesNarrowerThanTheLeastSizeAreFilled)
+{
+    UnitSystemGuard units(false);
+    const double foot = gUnitsPerFoot;
+    struct Case {
+        double width;
+        double depth;
+        bool filled;
+    };
+    // A notch in the bottom eave of a 40 x 30 ft outline, least alcove
+    // size 3 ft.
+    for (const Case c : {Case{2.0, 1.0, true}, Case{4.0, 1.0, false}, Case{2.0, 4.0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.depth);
+        const double w = 40 * foot;
+        const double l = 20 * foot;
+        const double r = l - c.width * foot;
+        const double d = c.depth * foot;
+        auto s = outlineOf({{0, 0}, {0, 30 * foot}, {w, 30 * foot}, {w, 0}, {l, 0}, {l, d}, {r, d}, {r, 0}});
+        s->fillAlcoves(16.0, 3 * foot);
+        ASSERT_EQ(s->numEdges(), c.filled ? 4 : 8);
+        expectClosed(*s);
+        if (c.filled) {
+            EXPECT_NEAR(startOf(*s, 3).x, w, 1e-9);
+            EXPECT_NEAR(endOf(*s, 3).x, 0.0, 1e-9);
+            EXPECT_NEAR(endOf(*s, 3).y, 0.0, 1e-9);
+        }
+    }
+    // A notch beside a gable is left.
+    auto s = outlineOf({{0, 0}, {0, 30 * foot}, {40 * foot, 30 * foot}, {40 * foot, 0}, {20 * foot, 0},
+                        {20 * foot, foot}, {18 * foot, foot}, {18 * foot, 0}});
+    makeGable(*s->surface(3));
+    s->fillAlcoves(16.0, 3 * foot);
+    EXPECT_EQ(s->numEdges(), 8);
+    // A small chamfer at a corner is squared off where the corner lies
+    // within twice the overhang of both sides.
+    auto chamfered = outlineOf({{0, 0}, {0, 100}, {90, 100}, {100, 90}, {100, 0}});
+    chamfered->fillAlcoves(16.0, 3 * foot);
+    ASSERT_EQ(chamfered->numEdges(), 4);
+    EXPECT_NEAR(endOf(*chamfered, 1).x, 100.0, 1e-9);
+    EXPECT_NEAR(endOf(*chamfered, 1).y, 100.0, 1e-9);
+}
+
+namespace {
+
+// The height of the edge's fascia after the overhang pass: its baseline
+// height less the rise of its overhang.
+double fasciaOf(const roofSurf& s, double overhang)
+{
+    double rise = overhang * std::tan(s.getPitchAngle() * std::numbers::pi / 180.0);
+    s.getOverhangRun(overhang, overhang, rise);
+    return s.getBaseHeight() - rise;
+}
+
+} // namespace
+
+TEST(RoofOutlineCleanups, EavesOfAnotherPitchMoveSoThatEveryFasciaMeetsOneHeight)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    roofParms parms(&document);
+    parms.setPitch(0.5);
+    const double overhang = 12.0;
+    parms.setLength(1, int16_t(std::lround(overhang / gFineIncrement)));
+    parms.setFlagWord(0);
+    struct Case {
+        double pitch;
+        double move;
+    };
+    // Steeper: the baseline moves out (overhang 6 instead of 12); flatter
+    // (3 in 12): in by 12, and the section rises by its drop, 3.
+    for (const Case c : {Case{45.0, -6.0}, Case{std::atan(0.25) * 180.0 / std::numbers::pi, 12.0}}) {
+        SCOPED_TRACE(c.pitch);
+        auto s = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+        s->surface(3)->setPitchAngle(c.pitch);
+        s->levelEaveHeights(parms);
+        EXPECT_NEAR(startOf(*s, 3).y, c.move, 1e-9);
+        EXPECT_NEAR(startOf(*s, 1).y, 100.0, 1e-9);
+        expectClosed(*s);
+        const double raise = c.move > 0 ? c.move * 0.25 : 0.0;
+        EXPECT_NEAR(s->getHeight(), 100.0 + raise, 1e-9);
+        const double level = 100.0 + raise - overhang * 0.5;
+        for (int32_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(fasciaOf(*s->surface(i), overhang), level, 1e-9) << "edge " << i;
+        }
+    }
+    // Every edge at the default pitch: nothing changes.
+    auto plain = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+    plain->levelEaveHeights(parms);
+    EXPECT_EQ(startOf(*plain, 3).y, 0.0);
+    EXPECT_EQ(plain->getHeight(), 100.0);
+    // A move that would turn a neighbour round is not made: the flat eave
+    // of a 10-unit jog would have to move in by 12.
+    auto jog = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 10}, {100, 10}, {100, 0}});
+    jog->surface(5)->setPitchAngle(std::atan(0.25) * 180.0 / std::numbers::pi);
+    EXPECT_TRUE(jog->surface(5)->wouldCollapseNeighbour(12.0));
+    EXPECT_FALSE(jog->surface(5)->wouldCollapseNeighbour(8.0));
+    jog->levelEaveHeights(parms);
+    EXPECT_EQ(startOf(*jog, 5).y, 0.0);
+    EXPECT_EQ(jog->getHeight(), 100.0);
+}
