@@ -315,9 +315,10 @@ namespace {
 // The outlines of the sections made tidy before they are built: edges
 // turned onto the angles of their walls, connectors squared, gables facing
 // each other across a slot brought together, gable-line pieces run on to
-// the eaves, edges lined up with upper roof parts, small alcoves filled and
-// the eaves brought to one fascia height (not for sections that go to the
-// plans or come from them: those keep the lines the user sees).
+// the eaves, edges lined up with upper roof parts, small alcoves filled,
+// bays carrying the slope on down split off, and the eaves brought to one
+// fascia height (not for sections that go to the plans or come from them:
+// those keep the lines the user sees).
 void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves)
 {
     const roofParms& defaults = document.getRoofParms();
@@ -332,7 +333,14 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
         if (alcove > 0.0) {
             section->fillAlcoves(overhang, alcove);
         }
-        if (levelEaves) {
+    }
+    // Bays whose front wall carries the slope on down become sections of
+    // their own; what cannot be done is reported, once.
+    for (roofSec* section : generationSections(master)) {
+        section->extendSlopesDownward(true);
+    }
+    if (levelEaves) {
+        for (roofSec* section : generationSections(master)) {
             section->levelEaveHeights(defaults);
         }
     }

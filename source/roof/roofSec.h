@@ -216,6 +216,11 @@ public:
     // beyond them), or are joined by one edge.
     void fillAlcoves(double overhang, double size);
 
+    // Every edge of the section that asks for its slope to be extended
+    // downward gets roofSurf::extendSlopeDownward once; answers how many
+    // bumps became sections of their own (each added to the master).
+    int32_t extendSlopesDownward(bool report);
+
     // --- Fix-step clean-ups (RoofSectionFixes.cpp) --------------------------------------
     // Gable-line pieces whose end is a connector reach on to the nearest
     // crossing edge less than 6 units away; the connector takes that edge's

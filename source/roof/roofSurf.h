@@ -274,6 +274,17 @@ public:
     // and records what the move could not make.
     void collectOverhangMove(const roofParms& parms, int32_t a, double defaultRise, std::vector<OverhangMove>& moves);
 
+    // Edge marks that wall settings give: the roof continues downward over
+    // a bump of the outline at this edge ("Extend Slope Downward").
+    static constexpr uint32_t kExtendSlopeDown = 0x800;
+    // An edge marked kExtendSlopeDown on the outer side of a bump of its
+    // section (a bay set out from an eave wall): the bump becomes a section
+    // of its own, its baseline lowered so that its roof continues the main
+    // eave's plane downward, closed by a gable on the eave line. Without
+    // apply it only tells whether that can be done. When it cannot, the
+    // reason is reported (with report) with the edge marked.
+    bool extendSlopeDownward(bool apply, bool report);
+
     // Whether moving the edge by x along its right normal would make a
     // neighbouring edge vanish or turn round.
     bool wouldCollapseNeighbour(double x) const;

@@ -13,10 +13,14 @@
 #include "document/Document.h"
 #include "foundation/Angles.h"
 #include "foundation/Units.h"
+#include "common/ReportWatch.h"
+#include "roof/roofMaster.h"
 #include "roof/roofParms.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
 #include "rooms/WallPlanFixture.h"
+
+using testing_support::ReportWatch;
 
 namespace {
 
@@ -253,13 +257,15 @@ TEST(RoofOutlineCleanups, AnEdgeAtAnotherEdgesUpperPitchLinesUpWithItsUpperPart)
         double inset;
         double pitch;
         double expected;
+        double eave;
     };
     // The lower eave (edge 5, y = 0) changes pitch 24 above its baseline,
     // 48 in from its line at six in twelve, to twelve in twelve: a 12/12
-    // eave lines up with that upper part 24 in. One 2 units off moves
-    // there; 4 off, or at another pitch, stays.
-    for (const Case c : {Case{26.0, fortyFive, 24.0}, Case{22.0, fortyFive, 24.0}, Case{28.0, fortyFive, 28.0},
-                         Case{26.0, 40.0, 26.0}}) {
+    // eave lines up with that upper part 24 in. One 2 units too far in
+    // moves out there; one 2 units too far out stays and the lower eave
+    // moves out instead; 4 off, or at another pitch, nothing moves.
+    for (const Case c : {Case{26.0, fortyFive, 24.0, 0.0}, Case{22.0, fortyFive, 24.0, -2.0},
+                         Case{28.0, fortyFive, 28.0, 0.0}, Case{26.0, 40.0, 26.0, 0.0}}) {
         SCOPED_TRACE(testing::Message() << c.inset << " " << c.pitch);
         auto s = outlineOf({{0, 0}, {0, 100}, {100, 100}, {100, c.inset}, {50, c.inset}, {50, 0}});
         roofSurf* lower = s->surface(5);
@@ -271,6 +277,7 @@ TEST(RoofOutlineCleanups, AnEdgeAtAnotherEdgesUpperPitchLinesUpWithItsUpperPart)
         const double eave = startOf(*s, 5).y;
         // Whichever moved, they are aligned when expected.
         EXPECT_NEAR(upper - eave, c.expected, 1e-9);
+        EXPECT_NEAR(eave, c.eave, 1e-9);
         expectClosed(*s);
     }
 }
@@ -374,4 +381,118 @@ TEST(RoofOutlineCleanups, EavesOfAnotherPitchMoveSoThatEveryFasciaMeetsOneHeight
     jog->levelEaveHeights(parms);
     EXPECT_EQ(startOf(*jog, 5).y, 0.0);
     EXPECT_EQ(jog->getHeight(), 100.0);
+}
+
+namespace {
+
+// A 200 x 100 outline whose bottom eave has a bay 40 wide and `depth`
+// deep set out from it, between x = 80 and 120: its sides (edges 4 and 6)
+// bearing gables, its front (edge 5) asking for the slope to run on down.
+// The eave left of the bay lies at y = leftEave, the one right of it at 0;
+// both rise by `slant` to their far ends.
+std::unique_ptr<roofSec> bayOf(double depth, double leftEave = 0.0, double slant = 0.0)
+{
+    auto s = outlineOf({{0, leftEave + slant}, {0, 100}, {200, 100}, {200, slant}, {120, 0}, {120, -depth},
+                        {80, -depth}, {80, leftEave}});
+    makeGable(*s->surface(4));
+    makeGable(*s->surface(6));
+    s->surface(5)->setSurfFlags(roofSurf::kExtendSlopeDown);
+    return s;
+}
+
+} // namespace
+
+TEST(RoofOutlineCleanups, ABayWhoseFrontExtendsTheSlopeBecomesALoweredSectionClosedByAGable)
+{
+    roofMaster master;
+    roofSec* s = bayOf(10.0).release();
+    master.insertSorted(s);
+    roofSurf* front = s->surface(5);
+    const ReportWatch reports;
+    EXPECT_EQ(s->extendSlopesDownward(true), 1);
+    EXPECT_TRUE(reports.added().empty());
+    // The main section is the rectangle again, its bottom eave straight.
+    ASSERT_EQ(s->numEdges(), 4);
+    EXPECT_NEAR(startOf(*s, 3).x, 200.0, 1e-9);
+    EXPECT_NEAR(endOf(*s, 3).x, 0.0, 1e-9);
+    EXPECT_NEAR(endOf(*s, 3).y, 0.0, 1e-9);
+    expectClosed(*s);
+    // The bay is a section of its own, lowered by the slope over its depth
+    // (six in twelve over 10), closed by a gable on the eave line.
+    const std::vector<roofSec*> sections = master.presentSections();
+    ASSERT_EQ(sections.size(), 2u);
+    const roofSec* bay = sections[0] == s ? sections[1] : sections[0];
+    ASSERT_EQ(bay->numEdges(), 4);
+    expectClosed(*bay);
+    EXPECT_NEAR(bay->getHeight(), 95.0, 1e-9);
+    const roofSurf* gable = bay->surface(0);
+    EXPECT_TRUE(gable->isVertical());
+    EXPECT_EQ(gable->getPitchAngle(), 90.0);
+    EXPECT_NEAR(gable->getStart().y, 0.0, 1e-9);
+    EXPECT_NEAR(gable->getLength(), 40.0, 1e-9);
+    EXPECT_EQ(front->getOwnerPolyLine(), bay);
+    for (int32_t i = 0; i < bay->numEdges(); ++i) {
+        EXPECT_NEAR(bay->surface(i)->getBaseHeight(), 95.0, 1e-9);
+    }
+}
+
+TEST(RoofOutlineCleanups, ABayThatCannotTakeTheSlopeOnDownIsReportedOnceAndOnlyWhenAsked)
+{
+    struct Case {
+        const char* what;
+        std::unique_ptr<roofSec> (*make)();
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"front is a gable",
+         [] {
+             auto s = bayOf(10.0);
+             makeGable(*s->surface(5), roofSurf::kExtendSlopeDown);
+             return s;
+         },
+         272009050},
+        {"half a unit deep", [] { return bayOf(0.5); }, 272009051},
+        {"a sloped side",
+         [] {
+             auto s = bayOf(10.0);
+             s->surface(4)->setSurfFlags(0);
+             s->surface(4)->setPitchAngle(kSixInTwelve);
+             return s;
+         },
+         272009052},
+        {"eaves not in line", [] { return bayOf(10.0, 0.5); }, 272009053},
+        {"no eave in line", [] { return bayOf(10.0, 0.0, 5.0); }, 272009054},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool firstPass : {true, false}) {
+            roofMaster master;
+            roofSec* s = c.make().release();
+            master.insertSorted(s);
+            const ReportWatch reports;
+            EXPECT_EQ(s->extendSlopesDownward(firstPass), 0);
+            EXPECT_EQ(reports.countCode(c.code), firstPass ? 1 : 0);
+            EXPECT_EQ(reports.added().size(), firstPass ? 1u : 0u);
+            EXPECT_EQ(s->numEdges(), 8);
+            EXPECT_EQ(master.presentSections().size(), 1u);
+        }
+    }
+    // Two bays, the first with a sloped side: the second still splits off,
+    // and the first is reported once although the scan starts again after
+    // the split.
+    roofMaster master;
+    roofSec* s = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}, {170, 0}, {170, -10}, {140, -10}, {140, 0},
+                            {60, 0}, {60, -10}, {30, -10}, {30, 0}})
+                     .release();
+    master.insertSorted(s);
+    makeGable(*s->surface(6));
+    makeGable(*s->surface(8));
+    makeGable(*s->surface(10));
+    s->surface(5)->setSurfFlags(roofSurf::kExtendSlopeDown);
+    s->surface(9)->setSurfFlags(roofSurf::kExtendSlopeDown);
+    const ReportWatch reports;
+    EXPECT_EQ(s->extendSlopesDownward(true), 1);
+    EXPECT_EQ(reports.countCode(272009052), 1);
+    EXPECT_EQ(s->numEdges(), 8);
+    EXPECT_EQ(master.presentSections().size(), 2u);
 }
