@@ -315,8 +315,8 @@ namespace {
 // The outlines of the sections made tidy before they are built: edges
 // turned onto the angles of their walls, connectors squared, gables facing
 // each other across a slot brought together, gable-line pieces run on to
-// the eaves, edges lined up with upper roof parts, small alcoves filled,
-// bays carrying the slope on down split off, and the eaves brought to one
+// the eaves, edges lined up with upper roof parts, low roofs run on across
+// knee walls, small alcoves filled, bays carrying the slope on down split off, and the eaves brought to one
 // fascia height (not for sections that go to the plans or come from them:
 // those keep the lines the user sees).
 void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves)
@@ -330,7 +330,14 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
         section->separateFacingGables();
         section->extendGableLinePieces();
         section->alignPitchChangeEdges();
-        if (alcove > 0.0) {
+    }
+    // Low roofs against knee walls run on to the higher eaves; then small
+    // alcoves are filled.
+    for (roofSec* section : generationSections(master)) {
+        section->joinKneeWalls(true);
+    }
+    if (alcove > 0.0) {
+        for (roofSec* section : generationSections(master)) {
             section->fillAlcoves(overhang, alcove);
         }
     }

@@ -216,6 +216,11 @@ public:
     // beyond them), or are joined by one edge.
     void fillAlcoves(double overhang, double size);
 
+    // Every knee-wall edge of the section and its chained loops joins its
+    // partner across the wall (roofSurf::joinKneeWall); those whose
+    // neighbours could not take the move yet are tried once more after
+    // the others.
+    void joinKneeWalls(bool report);
     // Every edge of the section that asks for its slope to be extended
     // downward gets roofSurf::extendSlopeDownward once; answers how many
     // bumps became sections of their own (each added to the master).

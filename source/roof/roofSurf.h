@@ -274,6 +274,21 @@ public:
     // and records what the move could not make.
     void collectOverhangMove(const roofParms& parms, int32_t a, double defaultRise, std::vector<OverhangMove>& moves);
 
+    // The mark of an edge along a knee wall.
+    static constexpr uint32_t kKneeWall = 0x200;
+    // Outcomes of joinKneeWall.
+    static constexpr int32_t kKneeJoined = 0;
+    static constexpr int32_t kKneeNothingDone = 1;
+    static constexpr int32_t kKneeNotYet = 2;
+    // This knee-wall edge and its partner across the wall (the lower
+    // section's gable, the higher section's eave) meet where the lower
+    // roof, run on past the wall, reaches the higher eave's height: the
+    // higher eave moves back and the lower section grows by as much, and is
+    // limited to that height. The outcome in state; with lastTry, a move
+    // its neighbours cannot take is reported. Other problems are reported
+    // with report, the edge marked.
+    void joinKneeWall(bool lastTry, bool report, int32_t& state);
+
     // Edge marks that wall settings give: the roof continues downward over
     // a bump of the outline at this edge ("Extend Slope Downward").
     static constexpr uint32_t kExtendSlopeDown = 0x800;

@@ -496,3 +496,114 @@ TEST(RoofOutlineCleanups, ABayThatCannotTakeTheSlopeOnDownIsReportedOnceAndOnlyW
     EXPECT_EQ(s->numEdges(), 8);
     EXPECT_EQ(master.presentSections().size(), 2u);
 }
+
+namespace {
+
+// A lean-to 100 wide (its eave at x = 0, at 3 in 12 from height 96, gables
+// at its ends and against the wall at x = 100) against a taller section to
+// its right whose eave runs along that wall at the given height; the wall
+// edges of both are knee-wall edges.
+struct KneeWall {
+    roofMaster master;
+    roofSec* low = nullptr;
+    roofSec* high = nullptr;
+
+    explicit KneeWall(double highHeight, double highWidth = 100.0)
+    {
+        auto lean = outlineOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+        lean->setHeight(96.0);
+        for (int32_t i = 0; i < 4; ++i) {
+            lean->surface(i)->setBaseHeight(96.0);
+            if (i == 0) {
+                lean->surface(i)->setPitchAngle(std::atan(0.25) * 180.0 / std::numbers::pi);
+            } else {
+                lean->surface(i)->setSurfFlags(roofSurf::kVertical);
+                lean->surface(i)->setPitchAngle(90.0);
+            }
+        }
+        lean->surface(2)->setSurfFlags(roofSurf::kVertical | roofSurf::kKneeWall);
+        auto tall = outlineOf({{100, 0}, {100, 100}, {100 + highWidth, 100}, {100 + highWidth, 0}});
+        tall->setHeight(highHeight);
+        for (int32_t i = 0; i < 4; ++i) {
+            tall->surface(i)->setBaseHeight(highHeight);
+        }
+        tall->surface(0)->setSurfFlags(roofSurf::kKneeWall);
+        low = lean.release();
+        high = tall.release();
+        master.insertSorted(low);
+        master.insertSorted(high);
+    }
+};
+
+} // namespace
+
+TEST(RoofOutlineCleanups, AKneeWallCarriesTheLowRoofOnToTheHigherEavesHeight)
+{
+    KneeWall house(140.0);
+    const ReportWatch reports;
+    house.low->joinKneeWalls(true);
+    EXPECT_TRUE(reports.added().empty());
+    // At 3 in 12 from 96 the lean-to reaches 140 at x = 176: both the
+    // gable and the higher eave move there.
+    EXPECT_NEAR(startOf(*house.low, 2).x, 176.0, 1e-9);
+    EXPECT_NEAR(startOf(*house.high, 0).x, 176.0, 1e-9);
+    EXPECT_NEAR(96.0 + 0.25 * startOf(*house.low, 2).x, house.high->surface(0)->getBaseHeight(), 1e-9);
+    expectClosed(*house.low);
+    expectClosed(*house.high);
+    EXPECT_NE(house.low->getSecFlags() & roofSec::kLimitSet, 0);
+    EXPECT_NEAR(house.low->getLimitHeight(), 139.99, 1e-9);
+    EXPECT_EQ(house.high->getSecFlags() & roofSec::kLimitSet, 0);
+    // Joined once: the higher section's edge finds nothing more to do.
+    house.high->joinKneeWalls(true);
+    EXPECT_NEAR(startOf(*house.high, 0).x, 176.0, 1e-9);
+    EXPECT_TRUE(reports.added().empty());
+}
+
+TEST(RoofOutlineCleanups, AKneeWallThatCannotBeJoinedIsReported)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(KneeWall&);
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"no higher section", [](KneeWall& h) { h.high->surface(0)->setPvector(pvector(Location2(100, 20), Location2(100, 100))); },
+         272009041},
+        {"the higher eave stops short",
+         [](KneeWall& h) { h.high->surface(0)->setPvector(pvector(Location2(100, 0), Location2(100, 80))); }, 272009041},
+        {"the other section is lower", [](KneeWall& h) { h.high->setHeight(90.0); }, 272009041},
+        {"a bearing gable", [](KneeWall& h) { h.low->surface(2)->setSurfFlags(h.low->surface(2)->getSurfFlags() | roofSurf::kCornerBreaks); },
+         272009042},
+        {"a sloped end", [](KneeWall& h) {
+             h.low->surface(1)->setSurfFlags(0);
+             h.low->surface(1)->setPitchAngle(20.0);
+         },
+         272009043},
+        {"no eave across", [](KneeWall& h) { h.low->surface(0)->setSurfFlags(roofSurf::kVertical); }, 272009044},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool report : {true, false}) {
+            KneeWall house(140.0);
+            c.spoil(house);
+            const ReportWatch reports;
+            house.low->joinKneeWalls(report);
+            EXPECT_EQ(reports.countCode(c.code), report ? 1 : 0);
+            EXPECT_EQ(reports.added().size(), report ? 1u : 0u);
+            EXPECT_NEAR(startOf(*house.low, 2).x, 100.0, 1e-9);
+        }
+    }
+    // A higher section too narrow to give up 76 units: tried again after
+    // the others and then reported once, nothing moved.
+    KneeWall narrow(140.0, 50.0);
+    const ReportWatch reports;
+    narrow.low->joinKneeWalls(true);
+    EXPECT_EQ(reports.countCode(272009045), 1);
+    EXPECT_EQ(reports.added().size(), 1u);
+    EXPECT_NEAR(startOf(*narrow.low, 2).x, 100.0, 1e-9);
+    EXPECT_NEAR(startOf(*narrow.high, 0).x, 100.0, 1e-9);
+    // A higher eave the lean-to already reaches at the wall: nothing moves.
+    KneeWall reached(120.0);
+    reached.low->joinKneeWalls(true);
+    EXPECT_NEAR(startOf(*reached.low, 2).x, 100.0, 1e-9);
+}
