@@ -15,8 +15,10 @@ namespace road {
 // Double-clicks the wall at (x, y), checks "Full Gable Wall" on the Roof
 // page of its dialog and closes the dialog with OK; then clicks the plan at
 // (freeX, freeY) to leave the wall unselected. Answers "" when it did, else
-// the step that failed.
-inline std::string setFullGableWall(RoadSession& session, const std::string& frame, int x, int y, int freeX, int freeY)
+// the step that failed. With a lower pitch, the box is left clear and that
+// text typed into the page's lower pitch field instead.
+inline std::string setFullGableWall(RoadSession& session, const std::string& frame, int x, int y, int freeX, int freeY,
+                                    const std::string& lowerPitch = "")
 {
     using namespace std::chrono_literals;
     const auto dialog = doubleClickFor(session, x, y, "^Wall Specification$");
@@ -45,6 +47,15 @@ inline std::string setFullGableWall(RoadSession& session, const std::string& fra
     }
     session.click(tab->x + tab->width / 2 + 38, tab->y + tab->height / 2 + 56);
     session.settle(500ms);
+    if (!lowerPitch.empty()) {
+        // A second click clears the box again; past the four roof options
+        // the next field is the lower pitch.
+        session.click(tab->x + tab->width / 2 + 38, tab->y + tab->height / 2 + 56);
+        session.settle(300ms);
+        session.keys({"Tab", "Tab", "Tab", "Tab", "ctrl+a"});
+        session.typeText(lowerPitch);
+        session.settle(300ms);
+    }
     const auto checked = session.screenshot();
     if (!checked.has_value() || !clickShownText(session, *checked, "OK")) {
         return "no OK button";
