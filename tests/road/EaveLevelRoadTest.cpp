@@ -100,8 +100,9 @@ TEST(EaveLevelRoad, AWallOfASteeperPitchGivesAPlaneWhoseFasciaMeetsTheOthers)
     const int hy = 120;
     road::drawWallRectangle(session, cx, cy, hx, hy);
 
-    // The long wall at the bottom of the screen takes a steep lower pitch.
-    ASSERT_EQ(road::setFullGableWall(session, *frame, cx, cy + hy - 4, cx, cy + hy + 150, "45"), "");
+    // The long wall at the bottom of the screen takes a steep lower pitch:
+    // the new plan is metric, where the page gives the rise per 1000 of run.
+    ASSERT_EQ(road::setFullGableWall(session, *frame, cx, cy + hy - 4, cx, cy + hy + 150, "1000"), "");
     ASSERT_EQ(road::buildRoofWithReturn(session, *frame, cx), "");
     const auto built = session.screenshot();
     ASSERT_TRUE(built.has_value());
@@ -122,11 +123,12 @@ TEST(EaveLevelRoad, AWallOfASteeperPitchGivesAPlaneWhoseFasciaMeetsTheOthers)
         gentlest = std::min(gentlest, plane.pitch);
     }
     ASSERT_GT(steepest, gentlest + 1.0) << "no plane took the wall's pitch";
+    EXPECT_NEAR(steepest, 45.0, 0.5);
     for (const SavedEavePlane& plane : house.planes) {
         EXPECT_NEAR(plane.fascia, house.planes.front().fascia, 0.01) << "pitch " << plane.pitch;
         if (plane.pitch == steepest) {
             // The steep plane starts beyond the wall's outer face.
-            ASSERT_TRUE(plane.alongX);
+            ASSERT_TRUE(plane.alongX) << "the steep plane's baseline runs across the plan";
             EXPECT_GT(std::fabs(plane.baselineY - house.pitchedWallY),
                       std::fabs(house.pitchedOuterFace - house.pitchedWallY) + 1.0);
         }
