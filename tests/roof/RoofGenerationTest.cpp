@@ -947,3 +947,28 @@ TEST_F(GeneratedRoof, AWallsOwnPitchShapesThePlaneOverIt)
         EXPECT_NEAR(f, fascias.front(), 1e-6);
     }
 }
+
+// A notch in the walls narrower than the least alcove size (3 ft by
+// default) leaves the roof as over the plain rectangle: four planes; a
+// notch 4 ft wide is followed by the roof.
+TEST(GeneratedRoofAlcoves, ANotchNarrowerThanTheLeastAlcoveIsRoofedOver)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double width;
+        bool filled;
+    };
+    for (const Case c : {Case{24.0, true}, Case{48.0, false}}) {
+        SCOPED_TRACE(c.width);
+        RoofHouse house;
+        const double l = 180.0 + c.width / 2;
+        const double r = 180.0 - c.width / 2;
+        house.loop({{0, 0}, {r, 0}, {r, 12}, {l, 12}, {l, 0}, {360, 0}, {360, 240}, {0, 240}});
+        const std::vector<Roof*> found = house.build();
+        if (c.filled) {
+            EXPECT_EQ(found.size(), 4u);
+        } else {
+            EXPECT_GT(found.size(), 4u);
+        }
+    }
+}
