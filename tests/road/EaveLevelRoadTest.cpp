@@ -88,17 +88,11 @@ TEST(EaveLevelRoad, AWallOfASteeperPitchGivesAPlaneWhoseFasciaMeetsTheOthers)
 {
     road::RoadSession session("road-eave-level");
     ASSERT_TRUE(session.ready()) << session.failure();
-    std::optional<road::Screenshot> empty;
     std::string failure;
-    const auto frame = road::startWithNewPlan(session, empty, failure);
-    ASSERT_TRUE(frame.has_value()) << failure;
-    ASSERT_TRUE(empty.has_value());
-
-    const int cx = empty->width / 2;
-    const int cy = empty->height / 2;
-    const int hx = 160;
-    const int hy = 120;
-    road::drawWallRectangle(session, cx, cy, hx, hy);
+    const auto walls = road::startWithWallRectangle(session, failure);
+    ASSERT_TRUE(walls.has_value()) << failure;
+    const auto& [frameName, empty, cx, cy, hx, hy] = *walls;
+    const std::string* frame = &frameName;
 
     // The long wall at the bottom of the screen takes a steep lower pitch:
     // the new plan is metric, where the page gives the rise per 1000 of run.

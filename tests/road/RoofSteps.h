@@ -84,6 +84,33 @@ inline void drawWallRectangle(RoadSession& session, int cx, int cy, int hx, int 
     session.settle();
 }
 
+// A new plan with four walls round a rectangle of 4 by 3 in the middle of
+// the plan window (centre cx, cy; half sizes hx, hy).
+struct WallRectangle {
+    std::string frame;
+    Screenshot empty;
+    int cx = 0;
+    int cy = 0;
+    int hx = 160;
+    int hy = 120;
+};
+
+// Starts the program with a new plan and draws the rectangle; empty when
+// that failed (failure says why).
+inline std::optional<WallRectangle> startWithWallRectangle(RoadSession& session, std::string& failure)
+{
+    std::optional<Screenshot> empty;
+    const auto frame = startWithNewPlan(session, empty, failure);
+    if (!frame.has_value() || !empty.has_value()) {
+        return std::nullopt;
+    }
+    WallRectangle house{*frame, *empty};
+    house.cx = empty->width / 2;
+    house.cy = empty->height / 2;
+    drawWallRectangle(session, house.cx, house.cy, house.hx, house.hy);
+    return house;
+}
+
 // Drawn pixels (lines of any colour on the white plan) in the box.
 inline int darkPixels(const Screenshot& shot, int left, int top, int right, int bottom)
 {
