@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/basePlan.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -403,4 +404,39 @@ void dormerBox::readOwnFields(baseIOStream& stream)
     if (mDormPlane[0].getObject() != nullptr) {
         mLastPlacement = currentPlacement();
     }
+}
+
+void dormerBox::move(const Location3& offset)
+{
+    BoxInterface::move(offset);
+    for (size_t slot = 0; slot < 2 * kPlaneCount; ++slot) {
+        if (Roof* plane = getPlane(slot)) {
+            plane->move(offset);
+        }
+    }
+    for (const std::unique_ptr<polyLineS>& line : mOwnedLines) {
+        if (line != nullptr) {
+            line->move(offset);
+        }
+    }
+}
+
+void dormerBox::invalidate()
+{
+    mLastPlacement = currentPlacement();
+}
+
+int32_t dormerBox::update(int32_t flags)
+{
+    const int32_t result = BoxInterface::update(flags);
+    basePlan* floor = getBasePlanPtr();
+    if (floor == nullptr && getPicture() != nullptr) {
+        floor = getPicture()->getOwner();
+    }
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document != nullptr) {
+        document->invalidateRooms();
+        document->invalidateFascia();
+    }
+    return result;
 }
