@@ -462,6 +462,17 @@ TEST(RoofOutlineCleanups, ABayThatCannotTakeTheSlopeOnDownIsReportedOnceAndOnlyW
          272009052},
         {"eaves not in line", [] { return bayOf(10.0, 0.5); }, 272009053},
         {"no eave in line", [] { return bayOf(10.0, 0.0, 5.0); }, 272009054},
+        {"eaves reaching over the front",
+         [] {
+             // The bay's sides lean in: the eaves beside it end 2 inside
+             // the front's ends.
+             auto s = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}, {118, 0}, {120, -10}, {80, -10}, {82, 0}});
+             makeGable(*s->surface(4));
+             makeGable(*s->surface(6));
+             s->surface(5)->setSurfFlags(roofSurf::kExtendSlopeDown);
+             return s;
+         },
+         272009054},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -602,6 +613,34 @@ TEST(RoofOutlineCleanups, AKneeWallThatCannotBeJoinedIsReported)
     EXPECT_EQ(reports.added().size(), 1u);
     EXPECT_NEAR(startOf(*narrow.low, 2).x, 100.0, 1e-9);
     EXPECT_NEAR(startOf(*narrow.high, 0).x, 100.0, 1e-9);
+    // A lean-to stepped back half way up: of its two eaves the nearer one
+    // to the wall (at x = 30, 70 from it) sets the run: 106 past the wall.
+    {
+        roofMaster master;
+        auto lean = outlineOf({{0, 0}, {0, 40}, {30, 40}, {30, 100}, {100, 100}, {100, 0}});
+        lean->setHeight(96.0);
+        for (int32_t i = 0; i < lean->numEdges(); ++i) {
+            roofSurf* e = lean->surface(i);
+            e->setBaseHeight(96.0);
+            const bool eave = i == 0 || i == 2;
+            e->setSurfFlags(eave ? 0u : roofSurf::kVertical);
+            e->setPitchAngle(eave ? std::atan(0.25) * 180.0 / std::numbers::pi : 90.0);
+        }
+        lean->surface(4)->setSurfFlags(roofSurf::kVertical | roofSurf::kKneeWall);
+        auto tall = outlineOf({{100, 0}, {100, 100}, {400, 100}, {400, 0}});
+        tall->setHeight(140.0);
+        for (int32_t i = 0; i < 4; ++i) {
+            tall->surface(i)->setBaseHeight(140.0);
+        }
+        tall->surface(0)->setSurfFlags(roofSurf::kKneeWall);
+        roofSec* low = lean.release();
+        roofSec* high = tall.release();
+        master.insertSorted(low);
+        master.insertSorted(high);
+        low->joinKneeWalls(true);
+        EXPECT_NEAR(startOf(*low, 4).x, 206.0, 1e-9);
+        EXPECT_NEAR(startOf(*high, 0).x, 206.0, 1e-9);
+    }
     // A higher eave the lean-to already reaches at the wall: nothing moves.
     KneeWall reached(120.0);
     reached.low->joinKneeWalls(true);
