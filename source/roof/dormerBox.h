@@ -205,6 +205,9 @@ public:
     // The box moves, and its roof planes and kept lines with it by the same
     // displacement.
     void move(const Location3& offset) override;
+    // The box's plan bounds; in height, from its lowest roof plane (0
+    // without one) up to the top of its walls.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
     // Records the placement as it stands, against which the builder tells
     // whether the dormer moved.
     void invalidate() override;

@@ -2,6 +2,8 @@
 // input, its references to walls and planes, and its copies.
 #include <gtest/gtest.h>
 
+#include "foundation/BoundingBox.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "roof/Roof.h"
 #include "roof/RoofDormerSections.h"
 #include "roof/dormerBox.h"
+#include "RoofPlaneFixture.h"
 #include "roof/roofMaster.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
@@ -659,4 +662,41 @@ TEST(DormerBox, MovingADormerMovesItsPlanesAndKeptLinesAndAnUpdateMakesTheRoofDu
     dormer->update(0);
     EXPECT_EQ(house.document.getRoomInvalidations(), rooms + 1);
     EXPECT_EQ(house.document.getFasciaInvalidations(), fascia + 1);
+}
+
+TEST(DormerBox, ItsHeightRunsFromItsLowestPlaneOrTheFloorToTheTopOfItsWalls)
+{
+    rooms_test::WallPlan house;
+    Wall* wall = house.wall({0, 0}, {0, 100});
+    // Walls bound the plan only: they add no height of their own.
+    BoundingBox wallBounds;
+    wall->addToBounds(nullptr, wallBounds);
+
+    dormerBox dormer;
+    dormer.setWidth(40.0);
+    dormer.setWall(dormerBox::kFrontWall, wall);
+    BoundingBox bare;
+    bare.minZ = -500.0;
+    bare.maxZ = 900.0;
+    dormer.addToBounds(nullptr, bare);
+    // Whatever height the box held before is replaced.
+    EXPECT_EQ(bare.minZ, 0.0);
+    EXPECT_EQ(bare.maxZ, std::max(0.0, wallBounds.maxZ));
+    // The plan extent is the box's and the wall's.
+    EXPECT_LE(bare.minY, 0.0);
+    EXPECT_GE(bare.maxY, 100.0);
+
+    Roof* plane = roof_test::rectanglePlane(40.0, 30.0, 30.0, 150.0).release();
+    house.floor->getPicture().addObject(plane);
+    plane->setDocument(house.document);
+    BoundingBox planeBounds;
+    plane->addToBounds(nullptr, planeBounds);
+    ASSERT_LT(planeBounds.minZ, 1e300) << "the plane has no height";
+    dormer.setPlane(4, plane);
+    BoundingBox roofed;
+    dormer.addToBounds(nullptr, roofed);
+    EXPECT_EQ(roofed.minZ, planeBounds.minZ);
+    EXPECT_EQ(roofed.maxZ, std::max(0.0, wallBounds.maxZ));
+    // The plane's plan extent is taken in.
+    EXPECT_GE(roofed.maxX, planeBounds.maxX);
 }
