@@ -338,7 +338,7 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
     }
     if (alcove > 0.0) {
         for (roofSec* section : generationSections(master)) {
-            section->fillAlcoves(overhang, alcove);
+            section->fillChainAlcoves(overhang, alcove);
         }
     }
     // Bays whose front wall carries the slope on down become sections of

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
@@ -16,6 +17,11 @@ constexpr double kAlcoveRightTurn = -0.0001;
 constexpr double kAlcoveParallel = 0.01;
 // Lines of the two sides closer than this (units) are one line.
 constexpr double kAlcoveSameLine = 3.0;
+// The most further pieces of one section whose alcoves are filled.
+constexpr int32_t kMostAlcovePieces = 32;
+constexpr long long kTooManyAlcovePieces = 314004926;
+// The margin (units) a further piece's alcoves may have over the overhang.
+constexpr double kPieceAlcoveMargin = 4.0;
 // The marks of edges that no alcove may hold: vertical and connector.
 constexpr uint32_t kAlcoveBarred = roofSurf::kVertical | roofSurf::kBreakSurface;
 
@@ -156,5 +162,23 @@ void roofSec::fillAlcoves(double overhang, double size)
         }
         clearCache();
         recalculate();
+    }
+}
+
+void roofSec::fillChainAlcoves(double overhang, double size)
+{
+    fillAlcoves(overhang, size);
+    const double pieceSize = std::min(size, overhang + kPieceAlcoveMargin * gRoundUnitsPerInch);
+    int32_t pieces = 0;
+    for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        auto* piece = dynamic_cast<roofSec*>(loop);
+        if (piece == nullptr || piece->isHole()) {
+            continue;
+        }
+        if (++pieces > kMostAlcovePieces) {
+            reportInternalError(__FILE_NAME__, __LINE__, kTooManyAlcovePieces);
+            return;
+        }
+        piece->fillAlcoves(overhang, pieceSize);
     }
 }

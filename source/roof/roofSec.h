@@ -215,6 +215,11 @@ public:
     // both sides meet (where their lines cross less than twice the overhang
     // beyond them), or are joined by one edge.
     void fillAlcoves(double overhang, double size);
+    // fillAlcoves on this section with size, then on each further piece of
+    // its chain (holes left alone) with size or the overhang and 4 units,
+    // whichever is less: a piece's eaves overhang the wall below it. At
+    // most 32 pieces; a 33rd is reported and ends the walk.
+    void fillChainAlcoves(double overhang, double size);
 
     // Every knee-wall edge of the section and its chained loops joins its
     // partner across the wall (roofSurf::joinKneeWall); those whose

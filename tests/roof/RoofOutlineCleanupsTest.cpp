@@ -315,6 +315,29 @@ TEST(RoofOutlineCleanups, AlcovesNarrowerThanTheLeastSizeAreFilled)
     makeGable(*s->surface(3));
     s->fillAlcoves(16.0, 3 * foot);
     EXPECT_EQ(s->numEdges(), 8);
+    // The further pieces of a section fill only alcoves narrower than the
+    // overhang and 4 units (20 here): a 2 ft notch stays in a piece, an
+    // 18-unit one goes; a hole is left alone.
+    {
+        const auto notched = [foot](double x, double width) {
+            return outlineOf({{x, 0}, {x, 30 * foot}, {x + 40 * foot, 30 * foot}, {x + 40 * foot, 0},
+                              {x + 20 * foot, 0}, {x + 20 * foot, foot}, {x + 20 * foot - width, foot},
+                              {x + 20 * foot - width, 0}});
+        };
+        auto head = notched(0, 2 * foot);
+        roofSec* wide = notched(100 * foot, 2 * foot).release();
+        roofSec* narrow = notched(200 * foot, 18.0).release();
+        roofSec* hole = notched(300 * foot, 18.0).release();
+        hole->setHole(true);
+        ASSERT_TRUE(head->addContained(wide, true));
+        ASSERT_TRUE(head->addContained(narrow, true));
+        ASSERT_TRUE(head->addContained(hole, true));
+        head->fillChainAlcoves(16.0, 3 * foot);
+        EXPECT_EQ(head->numEdges(), 4);
+        EXPECT_EQ(wide->numEdges(), 8);
+        EXPECT_EQ(narrow->numEdges(), 4);
+        EXPECT_EQ(hole->numEdges(), 8);
+    }
     // A small chamfer at a corner is squared off where the corner lies
     // within twice the overhang of both sides.
     auto chamfered = outlineOf({{0, 0}, {0, 100}, {90, 100}, {100, 90}, {100, 0}});
