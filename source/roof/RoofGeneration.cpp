@@ -334,7 +334,7 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
     // Low roofs against knee walls run on to the higher eaves; then small
     // alcoves are filled.
     for (roofSec* section : generationSections(master)) {
-        section->joinKneeWalls(true);
+        section->joinKneeWalls(true, &document);
     }
     if (alcove > 0.0) {
         for (roofSec* section : generationSections(master)) {

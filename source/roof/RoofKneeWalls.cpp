@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "roof/roofMaster.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
+#include "rooms/RoomCeilings.h"
 
 namespace {
 
@@ -20,6 +23,10 @@ constexpr int32_t kKneePartnerBearing = 272009042;
 constexpr int32_t kKneeSidesDiffer = 272009043;
 constexpr int32_t kKneeNoOppositeEave = 272009044;
 constexpr int32_t kKneeCannotExtend = 272009045;
+constexpr int32_t kKneeTooLowAboveCeiling = 272009046;
+// How far (units) the lower roof must stand above the ceiling beside the
+// wall: the framing and the roof build-up.
+constexpr double kKneeCeilingClearance = 13.0;
 constexpr double kKneeSameWay = 0.0001;
 constexpr double kKneeOnLine = 0.01;
 // Ends of the two edges this close (units) line up.
@@ -72,7 +79,7 @@ double kneeRoofHeightAt(const roofSurf& eave, double run)
 
 } // namespace
 
-void roofSurf::joinKneeWall(bool lastTry, bool report, int32_t& state)
+void roofSurf::joinKneeWall(bool lastTry, bool report, int32_t& state, Document* document)
 {
     const double u = gRoundUnitsPerInch;
     state = kKneeNothingDone;
@@ -182,6 +189,17 @@ void roofSurf::joinKneeWall(bool lastTry, bool report, int32_t& state)
     // How much farther the lower roof runs to reach the higher eave.
     const double t = std::tan(kneeRadians(eave->getPitchAngle()));
     const double reached = kneeRoofHeightAt(*eave, run);
+    // The lower roof must clear the ceiling of the room beside the wall.
+    if (plan* floor = document != nullptr ? document->getFloorPlan(higher->getFloor()) : nullptr) {
+        const Vector2& d = sl.getVector();
+        const Location2 mid = sl.getMidPoint();
+        const Location2 beside(mid.x - d.dy * gUnitsPerFoot, mid.y + d.dx * gUnitsPerFoot);
+        if (floor->findRoomAt(beside) >= 0 &&
+            reached < getCeilingSurfaceHeightAt(beside, floor, nullptr) + kKneeCeilingClearance * u) {
+            kneeReport(report, kKneeTooLowAboveCeiling, *this);
+            return;
+        }
+    }
     const double further = t > 0.0 ? (s->getBaseHeight() - reached) / t : 0.0;
     if (further <= 0.0) {
         return;
@@ -216,7 +234,7 @@ void roofSurf::joinKneeWall(bool lastTry, bool report, int32_t& state)
     state = kKneeJoined;
 }
 
-void roofSec::joinKneeWalls(bool report)
+void roofSec::joinKneeWalls(bool report, Document* document)
 {
     std::vector<roofSurf*> knees;
     for (polyLineS* loop = this; loop != nullptr; loop = loop->getNextLoop()) {
@@ -231,13 +249,13 @@ void roofSec::joinKneeWalls(bool report)
     std::vector<roofSurf*> later;
     for (roofSurf* e : knees) {
         int32_t state = roofSurf::kKneeNothingDone;
-        e->joinKneeWall(false, report, state);
+        e->joinKneeWall(false, report, state, document);
         if (state == roofSurf::kKneeNotYet) {
             later.push_back(e);
         }
     }
     for (roofSurf* e : later) {
         int32_t state = roofSurf::kKneeNothingDone;
-        e->joinKneeWall(true, report, state);
+        e->joinKneeWall(true, report, state, document);
     }
 }

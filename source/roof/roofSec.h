@@ -14,6 +14,7 @@
 #include "foundation/pvector.h"
 #include "foundation/segment3.h"
 
+class Document;
 class plan;
 class roofMaster;
 class roofParms;
@@ -224,8 +225,8 @@ public:
     // Every knee-wall edge of the section and its chained loops joins its
     // partner across the wall (roofSurf::joinKneeWall); those whose
     // neighbours could not take the move yet are tried once more after
-    // the others.
-    void joinKneeWalls(bool report);
+    // the others. The document (when given) answers the ceiling heights.
+    void joinKneeWalls(bool report, Document* document = nullptr);
     // Every edge of the section that asks for its slope to be extended
     // downward gets roofSurf::extendSlopeDownward once; answers how many
     // bumps became sections of their own (each added to the master).

@@ -286,8 +286,10 @@ public:
     // higher eave moves back and the lower section grows by as much, and is
     // limited to that height. The outcome in state; with lastTry, a move
     // its neighbours cannot take is reported. Other problems are reported
-    // with report, the edge marked.
-    void joinKneeWall(bool lastTry, bool report, int32_t& state);
+    // with report, the edge marked. With a document, a lower roof that
+    // would come less than 13 units above the ceiling beside the wall is
+    // refused.
+    void joinKneeWall(bool lastTry, bool report, int32_t& state, Document* document = nullptr);
 
     // Edge marks that wall settings give: the roof continues downward over
     // a bump of the outline at this edge ("Extend Slope Downward").

@@ -19,6 +19,7 @@
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
 #include "rooms/WallPlanFixture.h"
+#include "rooms/room.h"
 
 using testing_support::ReportWatch;
 
@@ -542,14 +543,14 @@ struct KneeWall {
     roofSec* low = nullptr;
     roofSec* high = nullptr;
 
-    explicit KneeWall(double highHeight, double highWidth = 100.0)
+    explicit KneeWall(double highHeight, double highWidth = 100.0, double lowHeight = 96.0, double lowSlope = 0.25)
     {
         auto lean = outlineOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
-        lean->setHeight(96.0);
+        lean->setHeight(lowHeight);
         for (int32_t i = 0; i < 4; ++i) {
-            lean->surface(i)->setBaseHeight(96.0);
+            lean->surface(i)->setBaseHeight(lowHeight);
             if (i == 0) {
-                lean->surface(i)->setPitchAngle(std::atan(0.25) * 180.0 / std::numbers::pi);
+                lean->surface(i)->setPitchAngle(std::atan(lowSlope) * 180.0 / std::numbers::pi);
             } else {
                 lean->surface(i)->setSurfFlags(roofSurf::kVertical);
                 lean->surface(i)->setPitchAngle(90.0);
@@ -668,4 +669,30 @@ TEST(RoofOutlineCleanups, AKneeWallThatCannotBeJoinedIsReported)
     KneeWall reached(120.0);
     reached.low->joinKneeWalls(true);
     EXPECT_NEAR(startOf(*reached.low, 2).x, 100.0, 1e-9);
+}
+
+TEST(RoofOutlineCleanups, AKneeWallWhoseLowRoofWouldComeTooCloseToTheCeilingBesideItIsReported)
+{
+    // A room under the lean-to, its ceiling the lean-to's baseline.
+    rooms_test::WallPlan plan;
+    plan.loop({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    room* under = plan.floor->findRoomAt(Location2(50, 50), 1, nullptr);
+    ASSERT_NE(under, nullptr);
+    const double ceiling = under->getCeilingElevation();
+    struct Case {
+        double slope;
+        bool joined;
+    };
+    // At 1 in 12 the lean-to stands 8.3 above the ceiling at the wall,
+    // less than 13: refused. At 3 in 12, 25 above it: joined.
+    for (const Case c : {Case{1.0 / 12.0, false}, Case{0.25, true}}) {
+        SCOPED_TRACE(c.slope);
+        KneeWall house(ceiling + 44.0, 100.0, ceiling, c.slope);
+        house.low->setFloor(1);
+        house.high->setFloor(1);
+        const ReportWatch reports;
+        house.low->joinKneeWalls(true, &plan.document);
+        EXPECT_EQ(reports.countCode(272009046), c.joined ? 0 : 1);
+        EXPECT_NEAR(startOf(*house.low, 2).x, c.joined ? 176.0 : 100.0, 1e-9);
+    }
 }
