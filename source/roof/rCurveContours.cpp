@@ -11,6 +11,8 @@
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "view3d/Face.h"
+#include "roof/ProfileFace.h"
 #include "roof/Roof.h"
 #include "roof/rCurveData.h"
 
@@ -338,4 +340,25 @@ bool Roof::getCurvedOutlines(double z, const polyLineS* region, std::vector<std:
     }
     const rCurveData::LevelCrossings crossings = mCurveData->findLevelCrossings(z, kReferenceSurface);
     return crossings.count == 0 && !crossings.above;
+}
+
+bool setFaceFromProfile(Face& face, const polyLine& profile, const pvector& line, bool reversed)
+{
+    const int32_t n = profile.numEdges();
+    if (face.getVertexCount() != n) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                             "getVertexCount() == numeric_cast<size_t>(poly->numEdges())");
+        return false;
+    }
+    const Vector2 d = line.getDirection(STARTV);
+    std::vector<Location3>& vertices = face.getVertices();
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = reversed ? n - 1 - i : i;
+        if (profile.isEdgeSlotEmpty(k)) {
+            continue;
+        }
+        const Location2 e = profile.getLine(k).getStart();
+        vertices[size_t(i)] = Location3(line.getStart().x + d.dx * e.x, line.getStart().y + d.dy * e.x, e.y);
+    }
+    return true;
 }

@@ -22,6 +22,7 @@
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "model/TaggedObjectStream.h"
+#include "roof/ProfileFace.h"
 #include "roof/Roof.h"
 #include "roof/curveRoofEdge.h"
 #include "roof/curveRoofJoins.h"
@@ -1265,4 +1266,37 @@ TEST_F(CurvedRoof, TheOutlinesAtAHeightCloseTheContoursAlongTheRegion)
     Roof* bowl = addBarrel(-30.0);
     EXPECT_FALSE(bowl->getCurvedOutlines(20.0, bowl, none));
     EXPECT_TRUE(none.empty());
+}
+
+TEST(CurvedRoofProfile, AFaceStandsUpFromAHeightProfileAlongAPlanLine)
+{
+    // A gable's top: up from 96 to 130 half way and down again over 100.
+    polyLine profile;
+    profile.setFromPoints({Location2(0, 96), Location2(50, 130), Location2(100, 96)}, false, true);
+    ASSERT_EQ(profile.numEdges(), 3);
+    const pvector line(Location2(10, 20), Location2(10, 120));
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        Face face(3);
+        ASSERT_TRUE(setFaceFromProfile(face, profile, line, reversed));
+        const std::vector<Location3>& v = face.getVertices();
+        const double along[3] = {0.0, 50.0, 100.0};
+        const double height[3] = {96.0, 130.0, 96.0};
+        for (int i = 0; i < 3; ++i) {
+            const int k = reversed ? 2 - i : i;
+            EXPECT_NEAR(v[size_t(i)].x, 10.0, 1e-12) << i;
+            EXPECT_NEAR(v[size_t(i)].y, 20.0 + along[k], 1e-12) << i;
+            EXPECT_NEAR(v[size_t(i)].z, height[k], 1e-12) << i;
+        }
+    }
+    // A face of another vertex count is left as it is.
+    Face other(4);
+    const std::vector<Location3> before = other.getVertices();
+    ReportWatch watch;
+    EXPECT_FALSE(setFaceFromProfile(other, profile, line, false));
+    EXPECT_EQ(watch.count("getVertexCount() == numeric_cast<size_t>(poly->numEdges())"), 1);
+    ASSERT_EQ(other.getVertices().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(other.getVertices()[i].z, before[i].z);
+    }
 }
