@@ -304,6 +304,8 @@ TEST_F(CurvedRoof, OlderLayoutsReadTheirOwnFields)
         EXPECT_EQ(curve->getCurveAngle(), 25.0);
         EXPECT_EQ(curve->getSpare(1), 2.5);
         EXPECT_EQ(curve->getRadius(), c.radiusStored ? -80.0 : 100.0);
+        // Without a stored radius and axis the curve is built after the read.
+        EXPECT_EQ(curve->isRebuildDue(), !c.radiusStored);
         EXPECT_EQ(curve->getAxis().getOffset().x, c.radiusStored ? 0.0 : 1.0);
         EXPECT_EQ(curve->getAxis().getStart().z, c.radiusStored ? 7.0 : 0.0);
         EXPECT_EQ(curve->getStepAngle(), c.stepStored ? 0.2 : rCurveData::kDefaultStepAngle);
@@ -1298,5 +1300,25 @@ TEST(CurvedRoofProfile, AFaceStandsUpFromAHeightProfileAlongAPlanLine)
     ASSERT_EQ(other.getVertices().size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(other.getVertices()[i].z, before[i].z);
+    }
+}
+
+TEST_F(CurvedRoof, ACurveReadWithoutItsRadiusIsBuiltOnceThePlaneStandsInTheDocument)
+{
+    for (const bool due : {true, false}) {
+        SCOPED_TRACE(due);
+        Roof* plane = addPlane(rectanglePlane(240, 120, 0.0, 96));
+        plane->makeCurveData(30.0);
+        rCurveData* curve = plane->getCurveData();
+        ASSERT_EQ(curve->getNumStations(), 0);
+        curve->setRebuildDue(due);
+        rejoinCurvedRoofsAfterRead(document);
+        EXPECT_EQ(curve->getNumStations() > 0, due);
+        EXPECT_FALSE(curve->isRebuildDue());
+        if (due) {
+            // The arc of the 120 chord ending 30 degrees off it.
+            EXPECT_NEAR(std::fabs(curve->getRadius()), 120.0, 1e-6);
+        }
+        floor->getPicture().deleteObjectAt(floor->getPicture().getObjectList().size() - 1);
     }
 }
