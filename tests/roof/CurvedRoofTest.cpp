@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -1320,5 +1321,73 @@ TEST_F(CurvedRoof, ACurveReadWithoutItsRadiusIsBuiltOnceThePlaneStandsInTheDocum
             EXPECT_NEAR(std::fabs(curve->getRadius()), 120.0, 1e-6);
         }
         floor->getPicture().deleteObjectAt(floor->getPicture().getObjectList().size() - 1);
+    }
+}
+
+TEST_F(CurvedRoof, ACurvedWallUnderTheBarrelStepsFromGeneratorToGeneratorAlongItsArc)
+{
+    Roof* plane = addBarrel();
+    const rCurveData& curve = *plane->getCurveData();
+    // A half circle of radius 50 about (120, -60), from its top clockwise
+    // through (170, -60) to its bottom: it crosses each generator between
+    // y = -10 and -110 once, on its way down.
+    const double pi = std::numbers::pi;
+    const cirArc wall(Location2(120, -60), 50.0, pi / 2.0, -pi / 2.0, true);
+    ASSERT_NEAR(wall.getLength(), pi * 50.0, 1e-9);
+    std::vector<double> crossed;
+    for (int32_t i = 0; i < curve.getNumStations(); ++i) {
+        const double y = curve.getGenerator(i, 1).getStart().y;
+        if (y < -10.0 && y > -110.0) {
+            crossed.push_back(y);
+        }
+    }
+    ASSERT_GE(crossed.size(), 2u);
+    std::vector<double> stops;
+    double at = 0.0;
+    for (int guard = 0; guard < 40; ++guard) {
+        double next = 0.0;
+        bool outer = false;
+        plane->findGeneratorCrossing(wall, 1, at, next, outer);
+        if (next == at || next > wall.getLength()) {
+            break;
+        }
+        stops.push_back(next);
+        at = next;
+    }
+    ASSERT_EQ(stops.size(), crossed.size());
+    for (size_t k = 0; k < stops.size(); ++k) {
+        // Each stop lies on the arc where it meets the next generator down.
+        const Location2 p = wall.pointAtDistance2(stops[k], STARTV);
+        EXPECT_GT(p.x, 120.0) << k;
+        EXPECT_NEAR(p.y, crossed[k], 1e-6) << k;
+    }
+
+    // Three quarters of the circle, on round to its left: after the bottom
+    // the arc comes back up across the generators below its centre (the
+    // middle one where it ends), each met now at the second of its two
+    // crossings.
+    const cirArc round(Location2(120, -60), 50.0, pi / 2.0, pi, true);
+    std::vector<double> again = crossed;
+    for (auto it = crossed.rbegin(); it != crossed.rend(); ++it) {
+        if (*it < -60.0 + 1e-6) {
+            again.push_back(*it);
+        }
+    }
+    std::vector<Location2> points;
+    at = 0.0;
+    for (int guard = 0; guard < 60; ++guard) {
+        double next = 0.0;
+        bool outer = false;
+        plane->findGeneratorCrossing(round, 1, at, next, outer);
+        if (next == at || next > round.getLength()) {
+            break;
+        }
+        points.push_back(round.pointAtDistance2(next, STARTV));
+        at = next;
+    }
+    ASSERT_EQ(points.size(), again.size());
+    for (size_t k = 0; k < points.size(); ++k) {
+        EXPECT_EQ(points[k].x > 120.0, k < crossed.size()) << k;
+        EXPECT_NEAR(points[k].y, again[k], 1e-6) << k;
     }
 }
