@@ -149,6 +149,8 @@ constexpr uint32_t kCleanupExcluded = roofSurf::kMergeVertical;
 constexpr double kConnectorSameWay = 0.01;
 constexpr double kLongestConnector = 2.1;
 constexpr double kShortestConnector = 0.0001;
+// How far (units) a gable drawn in stands past the eave's line.
+constexpr double kConnectorCrossing = 0.001;
 constexpr double kOnStandardAngle = 0.0001;
 // Edges more than this off a standard angle (radians) turn only when their
 // far end moves less than kWidestSnap units.
@@ -196,6 +198,12 @@ void roofSec::fixShortConnectors()
             pvector next = w->getPvector();
             next.setEndPoint(STARTV, to);
             w->setPvector(next);
+        }
+        // The connector runs from the gable's line towards the eave's: a
+        // gable after it that stands out past the eave is drawn in, to just
+        // past the eave's line.
+        if (w->isVertical() && std::fabs(across) > 0.0) {
+            offsetEdge(nextIndex(i), across + std::copysign(kConnectorCrossing * u, across));
         }
         r->setSurfFlags(sloped->getSurfFlags() | roofSurf::kBreakSurface);
         r->setPitchAngle(sloped->getPitchAngle());

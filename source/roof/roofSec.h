@@ -178,7 +178,9 @@ public:
     bool canMoveEdgeBy(int32_t i, double distance) const;
     // A short edge (under 2.1 units) in a jog between a gable and an eave
     // that run on the same way is turned square to them and becomes a
-    // connector carrying the eave's flags and pitch.
+    // connector carrying the eave's flags and pitch, running from the
+    // gable's line towards the eave's: a gable after the eave is drawn
+    // across to just past the eave's line.
     void fixShortConnectors();
     // Edges that run within the tolerance of a standard plan angle (but not
     // on it) are turned onto it, about their start or end, and meet their

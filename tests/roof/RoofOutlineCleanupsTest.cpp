@@ -113,10 +113,13 @@ TEST(RoofOutlineCleanups, AShortJogBetweenAGableAndAnEaveBecomesASquareConnector
         EXPECT_EQ(r->getPitchAngle(), 30.0);
         EXPECT_NE(r->getSurfFlags() & roofSurf::kCornerBreaks, 0u);
         EXPECT_FALSE(r->isVertical());
-        // Square to the two, the eave after it starting where it ends.
-        EXPECT_NEAR(r->getDirection(STARTV).dx, 0.0, 1e-12);
-        EXPECT_NEAR(r->getDirection(STARTV).dy, -1.0, 1e-12);
-        EXPECT_NEAR(r->getLength(), c.step, 1e-12);
+        // Square to the two, from the gable's line towards the eave's: out
+        // from a gable before it; a gable after it that stood out past the
+        // eave is drawn in to 0.001 inside the eave's line.
+        EXPECT_NEAR(r->getDirection(STARTV).dx, 0.0, 1e-9);
+        EXPECT_NEAR(r->getDirection(STARTV).dy, c.firstGable ? -1.0 : 1.0, 1e-9);
+        EXPECT_NEAR(r->getLength(), c.firstGable ? c.step : 0.001, 1e-9);
+        EXPECT_NEAR(startOf(*s, 5).y, c.firstGable ? 0.0 : c.step + 0.001, 1e-9);
         expectClosed(*s);
     }
 }
