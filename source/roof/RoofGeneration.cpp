@@ -593,6 +593,47 @@ void splitSectionAtPinches(roofMaster& master, roofSec* section)
 
 namespace {
 
+// The outlines of the sections made tidy before they are built: edges
+// turned onto the angles of their walls, connectors squared, gables facing
+// each other across a slot brought together, gable-line pieces run on to
+// the eaves, edges lined up with upper roof parts, low roofs run on across
+// knee walls, small alcoves filled, bays carrying the slope on down split off, and the eaves brought to one
+// fascia height (not for sections that go to the plans or come from them:
+// those keep the lines the user sees).
+void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves)
+{
+    const roofParms& defaults = document.getRoofParms();
+    const double overhang = defaults.getLength(1) * gFineIncrement;
+    const double alcove = defaults.getLength(2) * gFineIncrement;
+    for (roofSec* section : generationSections(master)) {
+        section->snapEdgesToWallAngles(document.getFloorPlan(section->getFloor()), true, 0.05);
+        section->fixShortConnectors();
+        section->separateFacingGables();
+        section->extendGableLinePieces();
+        section->alignPitchChangeEdges();
+    }
+    // Low roofs against knee walls run on to the higher eaves; then small
+    // alcoves are filled.
+    for (roofSec* section : generationSections(master)) {
+        section->joinKneeWalls(true, &document);
+    }
+    if (alcove > 0.0) {
+        for (roofSec* section : generationSections(master)) {
+            section->fillChainAlcoves(overhang, alcove);
+        }
+    }
+    // Bays whose front wall carries the slope on down become sections of
+    // their own; what cannot be done is reported, once.
+    for (roofSec* section : generationSections(master)) {
+        section->extendSlopesDownward(true);
+    }
+    if (levelEaves) {
+        for (roofSec* section : generationSections(master)) {
+            section->levelEaveHeights(defaults);
+        }
+    }
+}
+
 // The sections of the build, in height order, from the kept sections or the
 // super rooms, fitted to each other.
 void generationCollectSections(Document& document, roofMaster& master, bool sectionsToPlans, bool fromKept)
@@ -631,6 +672,7 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
     for (roofSec* section : generationSections(master)) {
         section->alignParallelEdges();
     }
+    tidySectionOutlines(document, master, !sectionsToPlans && !fromKept);
 }
 
 // A section on a floor the document lacks.

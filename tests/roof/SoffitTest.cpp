@@ -34,6 +34,7 @@
 namespace {
 
 using roof_test::planeOver;
+using testing_support::ReportWatch;
 
 struct SoffitDocument : ::testing::Test, rooms_test::WallPlan {
     Roof* add(Roof* plane)
