@@ -5,6 +5,7 @@
 // their kind and add a library element holding the object made for it,
 // from which the user then places it; they place nothing.
 #include <string>
+#include <memory>
 #include <vector>
 
 class bmpBox;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/cabinet.h"
+#include "cad/picture.h"
 #include "common/WallHeights.h"
 #include "edit/MaterialPainterBehavior.h"
 #include "edit/PaintLikeMaterialLayer.h"

@@ -9,6 +9,7 @@
 
 #include "EditTestSupport.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "common/GroupOwner.h"
 #include "document/plan.h"
 #include "edit/MoveEditBehaviorGroup.h"
