@@ -304,10 +304,16 @@ void addCornerMarks(plan& floor, dimenLine& line, const Run& run, std::vector<di
     }
 }
 
-// The openings of the run's walls, one centre mark each.
-int32_t addOpeningMarks(dimenLine& line, const Run& run, std::vector<dimenMark>& marks)
+// How far an opening's trim may reach out of its wall before the openings
+// line steps out of its way, in rounded inches.
+constexpr double kTrimAllowance = 8.0;
+
+// The openings of the run's walls, one centre mark each; shift becomes the
+// furthest any of their trims reaches past the allowance (0 for none).
+int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& shift)
 {
     int32_t count = 0;
+    shift = 0.0;
     for (const ListTag* tag : run.tags) {
         if (tag->side == nullptr || tag->side->wall == nullptr) {
             continue;
@@ -332,9 +338,12 @@ int32_t addOpeningMarks(dimenLine& line, const Run& run, std::vector<dimenMark>&
             mark.setAttachedObject(object);
             marks.push_back(mark);
             ++count;
+            if (const auto* placed = dynamic_cast<const opening*>(object)) {
+                const double beyond = placed->getTrimWidth() * gFineIncrement - kTrimAllowance * gRoundUnitsPerInch;
+                shift = std::max(shift, beyond);
+            }
         }
     }
-    (void)line;
     return count;
 }
 
@@ -356,9 +365,17 @@ void keep(std::unique_ptr<dimenLine> line, std::vector<dimenMark>& marks, std::v
 void makeLines(plan& floor, Run& run, bool openings, std::vector<dimenLine*>& lines)
 {
     if (openings) {
-        auto line = newLine(floor, run.a, run.b);
         std::vector<dimenMark> marks;
-        if (addOpeningMarks(*line, run, marks) > 0) {
+        double shift = 0.0;
+        if (addOpeningMarks(run, marks, shift) > 0) {
+            // Wide trim pushes the openings line out by what it reaches
+            // beyond the allowance, so the line clears the trim; the
+            // marks' distances grow with it.
+            Run placed = run;
+            if (shift > gRoundUnitsPerInch) {
+                moveOutward(placed, shift);
+            }
+            auto line = newLine(floor, placed.a, placed.b);
             addCornerMarks(floor, *line, run, marks);
             keep(std::move(line), marks, lines);
             moveOutward(run, kLineSpacing * gRoundUnitsPerInch);

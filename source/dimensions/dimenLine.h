@@ -412,6 +412,11 @@ public:
     // dimension line's direction).
     bool addDimensionPointAt(double tolerance, lobject& object, int16_t pointId, const Location2& point,
                              const std::array<int32_t, 4>& words = {});
+    // Adds the point as it stands, also of an object that offers no
+    // dimension points (an opening measured at its centre, say, whose marks
+    // read its position again).
+    void addObjectPoint(lobject& object, int16_t pointId, const Location2& point,
+                        const std::array<int32_t, 4>& words = {});
     // Offers an edge of an object (a side of a box, say) as automatic
     // dimensions take it. An edge across the line gives its line point
     // `feature` where the line meets the edge or passes its nearer end by at

@@ -14,6 +14,8 @@
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/Angles.h"
+#include "foundation/Units.h"
+#include "openings/nwindow.h"
 #include "rooms/WallPlanFixture.h"
 #include "shell/TovelView.h"
 
@@ -303,4 +305,66 @@ TEST(ExteriorDimensions, ALineWithoutAPlanIsNotInstalled)
     EXPECT_FALSE(ExteriorDimensions::installMarks(line, marks));
     EXPECT_TRUE(line.getMarks().empty());
     EXPECT_TRUE(scene.dimensionLines().empty());
+}
+
+namespace {
+
+// The front face's openings line of a rectangle with a window of the given
+// trim width (in rounded inches) in its front wall: how far it stands
+// outside the front wall's face, and the distance of its window mark.
+struct OpeningsLinePlace {
+    bool found = false;
+    double outside = 0.0;
+    double windowDistance = 0.0;
+};
+
+OpeningsLinePlace frontOpeningsLine(double trimInches)
+{
+    ExteriorScene scene;
+    scene.setOption(8, true);
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    auto* window = new nwindow(&scene.document);
+    window->setWidth(36.0);
+    window->setWall(walls[0]);
+    window->moveAlongWall(200.0);
+    window->setTrimWidth(static_cast<int16_t>(std::lround(trimInches * gRoundUnitsPerInch / gFineIncrement)));
+    walls[0]->attachOpening(window);
+    room* outline = scene.exterior();
+    OpeningsLinePlace result;
+    if (outline == nullptr) {
+        return result;
+    }
+    std::vector<dimenLine*> lines;
+    ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+    for (const dimenLine* line : lines) {
+        for (const dimenMark& mark : line->getMarks()) {
+            if (mark.object == window) {
+                result.found = true;
+                result.outside = -3.0 - placed(*line).across;
+                result.windowDistance = std::fabs(mark.mDistance);
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(ExteriorDimensions, WideTrimPushesTheOpeningsLineOutByWhatItReachesPastEightInches)
+{
+    const OpeningsLinePlace plain = frontOpeningsLine(0.0);
+    ASSERT_TRUE(plain.found) << "the window got no mark on an openings line";
+    EXPECT_NEAR(plain.outside, ExteriorDimensions::kFirstLineOffset, 1e-6);
+    // Trim up to an inch past the allowance leaves the line; beyond, the
+    // line and every mark's distance move by all of it.
+    const struct {
+        double trim;
+        double shift;
+    } cases[] = {{8.0, 0.0}, {9.0, 0.0}, {10.0, 2.0}, {14.0, 6.0}};
+    for (const auto& c : cases) {
+        const OpeningsLinePlace trimmed = frontOpeningsLine(c.trim);
+        ASSERT_TRUE(trimmed.found) << "trim " << c.trim;
+        EXPECT_NEAR(trimmed.outside - plain.outside, c.shift, 1e-6) << "trim " << c.trim;
+        EXPECT_NEAR(trimmed.windowDistance - plain.windowDistance, c.shift, 1e-6) << "trim " << c.trim;
+    }
 }
