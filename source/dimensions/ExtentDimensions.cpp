@@ -16,6 +16,7 @@
 #include "foundation/pvector.h"
 #include "openings/opening.h"
 #include "shell/TovelView.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -25,8 +26,10 @@ constexpr double kExtentParallelTolerance = 0.0001;
 // A wall counts for a side while the anchor lies along it, or this far past
 // its ends (in rounded inches).
 constexpr double kAlongWallReach = 12.0;
-// The first distances to beat.
+// The first distances to beat, and how far across the first search for
+// bounding walls looks.
 constexpr double kNoWallYet = 32766.0;
+constexpr double kFirstSearchReach = 256.0;
 // Object types of the openings extent lines measure, and of walls.
 constexpr int16_t kFirstOpeningType = 9;
 constexpr int16_t kLastOpeningType = 14;
@@ -195,14 +198,13 @@ struct SideSearch {
     const Wall* through = nullptr;
 };
 
-SideSearch searchSides(plan& floor, const Location2& p, const Vector2& u, const lobject* skip, bool takeUnlocated,
-                       bool& passedOver)
+SideSearch searchSides(const std::vector<Wall*>& walls, const Location2& p, const Vector2& u, const lobject* skip,
+                       bool takeUnlocated, bool& passedOver, double best[2])
 {
     SideSearch found;
-    double best[2] = {kNoWallYet, kNoWallYet};
-    const SparsePtrArray<Wall*>& walls = floor.getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        const Wall* wall = walls.getAt(i);
+    best[0] = kNoWallYet;
+    best[1] = kNoWallYet;
+    for (const Wall* wall : walls) {
         if (wall == nullptr || wall == skip || wall->isCurved() || !wall->isParallelTo(u, kExtentParallelTolerance)) {
             continue;
         }
@@ -252,6 +254,23 @@ Location2 meetWall(const Wall& wall, const Location2& p, const Vector2& n)
     return Location2(p.x + n.dx * s, p.y + n.dy * s);
 }
 
+// The object's own candidate points ahead of the others, each side in its
+// order: where a wall in line with the object offers a point at the same
+// place (its face's extension), the object's point is the one that stays.
+void putOwnPointsFirst(dimenLine& line, const lobject& object)
+{
+    std::vector<DimensionPoint> own;
+    std::vector<DimensionPoint> others;
+    for (int32_t i = 0; i < line.getPointCount(); ++i) {
+        const DimensionPoint& point = line.getPoint(i);
+        (point.object == &object ? own : others).push_back(point);
+    }
+    own.insert(own.end(), others.begin(), others.end());
+    for (size_t i = 0; i < own.size(); ++i) {
+        line.getPoint(static_cast<int32_t>(i)) = own[i];
+    }
+}
+
 } // namespace
 
 namespace ExtentDimensions {
@@ -268,10 +287,30 @@ void findBoundingWalls(const Location2& anchor, const Vector2& direction, TovelV
     }
     const Vector2 u(direction.dx, direction.dy, 1.0);
     const Vector2 n(-u.dy, u.dx, 1.0);
+    // The walls near a stretch of the search line, first a short one, then
+    // twice as long each time until a wall nearer than the stretch's reach
+    // stands on both sides (no wall beyond could be nearer), or the stretch
+    // reaches as far as any wall counts.
+    const double alongReach = kAlongWallReach * gRoundUnitsPerInch;
     bool passedOver = false;
-    SideSearch found = searchSides(*floor, anchor, u, skip, false, passedOver);
+    double best[2] = {kNoWallYet, kNoWallYet};
+    SideSearch found;
+    std::vector<Wall*> near;
+    for (double reach = kFirstSearchReach;; reach *= 2.0) {
+        reach = std::min(reach, kNoWallYet);
+        const Location2 low(anchor.x - n.dx * reach, anchor.y - n.dy * reach);
+        const Location2 high(anchor.x + n.dx * reach, anchor.y + n.dy * reach);
+        near = FloorWallIndex::of(*floor).wallsNear(low, high, alongReach);
+        passedOver = false;
+        found = searchSides(near, anchor, u, skip, false, passedOver, best);
+        const bool bothNear = found.negative != nullptr && found.positive != nullptr && best[0] < reach &&
+                              best[1] < reach;
+        if (bothNear || !(reach < kNoWallYet)) {
+            break;
+        }
+    }
     if (found.negative == nullptr && found.positive == nullptr && passedOver) {
-        found = searchSides(*floor, anchor, u, skip, true, passedOver);
+        found = searchSides(near, anchor, u, skip, true, passedOver, best);
     }
     if (found.negative != nullptr) {
         negative = meetWall(*found.negative, anchor, n);
@@ -439,6 +478,7 @@ bool createExtentDimension(TovelView& view, const Location2& anchor, const Vecto
             // An opening is measured at its centre.
             line->addObjectPoint(object, kExtentCentrePointId, object.getPosition());
         }
+        putOwnPointsFirst(*line, object);
         const double pixelsPerUnit = std::fabs(view.getTransform().getScaleX());
         if (!line->marksFromPoints(view, pixelsPerUnit > 0.0 ? pixelsPerUnit : 1.0)) {
             return false;

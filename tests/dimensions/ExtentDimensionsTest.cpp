@@ -267,3 +267,31 @@ TEST(ExtentDimensions, WithoutBothFacesAnOpeningsLineEndsAtTheFirstWallMarkOnEit
     EXPECT_NEAR(from, -3.0, 1e-6) << "the left wall's outer face";
     EXPECT_NEAR(to, 477.0, 1e-6) << "the right wall's inner face";
 }
+
+TEST(ExtentDimensions, AWallInLineWithTheSelectedOneDoesNotTakeItsMarks)
+{
+    ExtentScene scene;
+    // A wall in line beyond a gap, listed first: its faces' extensions pass
+    // the selected wall's line at the selected wall's own faces.
+    Wall* inLine = scene.wall({120, 0}, {240, 0});
+    Wall* object = scene.wall({0, 0}, {100, 0});
+    Wall* above = scene.wall({0, 120}, {240, 120});
+    Wall* below = scene.wall({0, -150}, {240, -150});
+    std::vector<dimenLine*> lines;
+    ASSERT_TRUE(ExtentDimensions::createExtentDimension(scene.view, {50, 0}, Vector2(1.0, 0.0, 1.0), *object, lines,
+                                                        48.0, scene.view.getDisplayOptions()))
+        << "the selected wall's marks went to the wall in line with it";
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<dimenMark>& marks = lines[0]->getMarks();
+    int own = 0;
+    for (const dimenMark& mark : marks) {
+        EXPECT_NE(scene.markedObject(mark), inLine);
+        own += scene.markedObject(mark) == object ? 1 : 0;
+        EXPECT_EQ(mark.mScratchFlag != 0, scene.markedObject(mark) == object);
+    }
+    EXPECT_GE(own, 1);
+    const lobject* first = scene.markedObject(marks.front());
+    const lobject* last = scene.markedObject(marks.back());
+    EXPECT_TRUE((first == below && last == above) || (first == above && last == below));
+    delete lines[0];
+}
