@@ -41,6 +41,7 @@ constexpr int16_t kMeasuredWindowType = 10;
 constexpr int16_t kOpeningSideSetting = 0;
 // Display options that decide which lines are made.
 constexpr int kOptionOpeningsLine = 8;
+constexpr int kOptionSidesLine = 9;
 
 double tagDepthAcross(const Vector2& u, const Location2& from, const Location2& to)
 {
@@ -362,7 +363,10 @@ void keep(std::unique_ptr<dimenLine> line, std::vector<dimenMark>& marks, std::v
     }
 }
 
-void makeLines(plan& floor, Run& run, bool openings, std::vector<dimenLine*>& lines)
+// The lines of a run: its openings line when asked for, then the line of
+// its sides' corners; with the sides line asked for, that one is followed by
+// the overall structure line outside it.
+void makeLines(plan& floor, Run& run, bool openings, bool sidesLine, std::vector<dimenLine*>& lines)
 {
     if (openings) {
         std::vector<dimenMark> marks;
@@ -384,7 +388,20 @@ void makeLines(plan& floor, Run& run, bool openings, std::vector<dimenLine*>& li
     auto line = newLine(floor, run.a, run.b);
     std::vector<dimenMark> marks;
     addCornerMarks(floor, *line, run, marks);
+    const size_t before = lines.size();
     keep(std::move(line), marks, lines);
+    if (!sidesLine || lines.size() == before) {
+        return;
+    }
+    // The line just made measures the sides; outside it the structure line
+    // gives the overall length, its first and last marks, when the sides
+    // line has marks between them.
+    const std::vector<dimenMark> sides = lines.back()->getMarks();
+    moveOutward(run, kLineSpacing * gRoundUnitsPerInch);
+    if (sides.size() > 2) {
+        std::vector<dimenMark> ends{sides.front(), sides.back()};
+        keep(newLine(floor, run.a, run.b), ends, lines);
+    }
 }
 
 } // namespace
@@ -396,6 +413,7 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
         return true;
     }
     const bool openings = dimenLine::hasViewOption(view, kOptionOpeningsLine);
+    const bool sidesLine = dimenLine::hasViewOption(view, kOptionSidesLine);
     const Location2 reference = outsideRun(*outline.getWallSides().front()).getStart();
     std::vector<Vector2> directions{Vector2(1.0, 0.0, 1.0)};
     std::vector<ListTag> tags;
@@ -419,7 +437,7 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
                             reference.y + u.dy * extremes[0] + r.dy * offset);
         front.b = Location2(front.a.x + u.dx * (extremes[1] - extremes[0]),
                             front.a.y + u.dy * (extremes[1] - extremes[0]));
-        makeLines(*floor, front, openings, lines);
+        makeLines(*floor, front, openings, sidesLine, lines);
         // The runs set back behind the front, each a line of its own; a
         // side the front hides along its whole length gets none.
         pointers.erase(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
@@ -444,7 +462,7 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
             const double first = back.tags.front()->ends[0];
             back.a = Location2(reference.x + u.dx * first + r.dx * setBack, reference.y + u.dy * first + r.dy * setBack);
             back.b = Location2(back.a.x + u.dx * (last - first), back.a.y + u.dy * (last - first));
-            makeLines(*floor, back, openings, lines);
+            makeLines(*floor, back, openings, false, lines);
             pointers.erase(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
         }
     }

@@ -368,3 +368,72 @@ TEST(ExteriorDimensions, WideTrimPushesTheOpeningsLineOutByWhatItReachesPastEigh
         EXPECT_NEAR(trimmed.windowDistance - plain.windowDistance, c.shift, 1e-6) << "trim " << c.trim;
     }
 }
+
+namespace {
+
+// What stays known of a line after its floor is gone.
+struct LineSummary {
+    Placed at;
+    size_t marks = 0;
+    // Whether its end marks are on the same objects as the ends of the line
+    // just inside it.
+    bool endsAsInside = false;
+};
+
+} // namespace
+
+TEST(ExteriorDimensions, WithTheSidesLineAskedForAFaceOfSeveralSidesGetsTheOverallLineOutsideIt)
+{
+    // A front stepped 48 out along its right half: the step's corners are
+    // marks of the front's line between the outline's ends.
+    const std::vector<Location2> corners{{0, 0}, {240, 0}, {240, -48}, {480, -48}, {480, 360}, {0, 360}};
+    // The front's lines, innermost first, and the back's.
+    const auto frontAndBack = [&corners](bool sidesLine) {
+        ExteriorScene scene;
+        scene.setOption(9, sidesLine);
+        scene.loop(corners);
+        std::vector<const dimenLine*> front;
+        std::vector<LineSummary> back;
+        if (room* outline = scene.exterior()) {
+            std::vector<dimenLine*> lines;
+            ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+            for (const dimenLine* line : lines) {
+                const Placed p = placed(*line);
+                if (p.axis == 0 && p.across < -51.0) {
+                    front.push_back(line);
+                } else if (p.axis == 0 && p.across > 363.0) {
+                    back.push_back(LineSummary{p, line->getMarks().size(), false});
+                }
+            }
+        }
+        std::sort(front.begin(), front.end(),
+                  [](const dimenLine* a, const dimenLine* b) { return placed(*a).across > placed(*b).across; });
+        std::vector<LineSummary> summaries;
+        for (size_t i = 0; i < front.size(); ++i) {
+            LineSummary summary{placed(*front[i]), front[i]->getMarks().size(), false};
+            if (i > 0 && !front[i]->getMarks().empty() && !front[i - 1]->getMarks().empty()) {
+                summary.endsAsInside =
+                    front[i]->getMarks().front().object == front[i - 1]->getMarks().front().object &&
+                    front[i]->getMarks().back().object == front[i - 1]->getMarks().back().object;
+            }
+            summaries.push_back(summary);
+        }
+        return std::make_pair(summaries, back);
+    };
+    const auto [plainFront, plainBack] = frontAndBack(false);
+    ASSERT_EQ(plainFront.size(), 1u);
+    EXPECT_GE(plainFront[0].marks, 3u) << "the step's corners are not marked";
+    EXPECT_EQ(plainBack.size(), 1u);
+
+    const auto [front, back] = frontAndBack(true);
+    ASSERT_EQ(front.size(), 2u) << "no overall line outside the front's sides line";
+    EXPECT_NEAR(front[0].at.across, plainFront[0].at.across, 1e-6) << "the sides line moved";
+    EXPECT_NEAR(front[0].at.across - front[1].at.across, ExteriorDimensions::kLineSpacing, 1e-6);
+    EXPECT_EQ(front[0].marks, plainFront[0].marks);
+    EXPECT_EQ(front[1].marks, 2u);
+    EXPECT_NEAR(front[1].at.from, front[0].at.from, 1e-6);
+    EXPECT_NEAR(front[1].at.to, front[0].at.to, 1e-6);
+    EXPECT_TRUE(front[1].endsAsInside) << "the overall line does not end where the sides line does";
+    // A face of one side has nothing between its ends: no second line.
+    EXPECT_EQ(back.size(), 1u);
+}
