@@ -29,7 +29,7 @@ constexpr double kFrontGapLimit = 32766.0;
 constexpr double kSetBackGapLimit = 12.0;
 // Wall attachment codes of the two surfaces.
 constexpr int16_t kSurfaceA = 4;
-constexpr int16_t kSurfaceB = 5;
+constexpr int16_t kMainLayerFaceA = 6;
 constexpr int16_t kOpeningCentre = 1;
 // Object types of openings: skipped ones, doors and windows.
 constexpr int16_t kSkippedOpeningTypeA = 28;
@@ -42,6 +42,10 @@ constexpr int16_t kOpeningSideSetting = 0;
 // Display options that decide which lines are made.
 constexpr int kOptionOpeningsLine = 8;
 constexpr int kOptionSidesLine = 9;
+// Display options that decide which faces of a wall are marked.
+constexpr int kExteriorOptionMainLayerFaces = 12;
+constexpr int kExteriorOptionBothFaces = 19;
+constexpr int kExteriorOptionBothFacesOnlyAtFirst = 31;
 
 double tagDepthAcross(const Vector2& u, const Location2& from, const Location2& to)
 {
@@ -65,28 +69,45 @@ bool locatable(const Wall* wall)
     return wall != nullptr && !wall->isNoLocate();
 }
 
-// A mark of the wall on the surface whose place along the line lies
-// nearest the position; false when neither surface gives a place.
-bool markWallNear(dimenLine& line, Wall& wall, double position, dimenMark& result)
+// Which faces of a wall its marks take, by the view's options: the pair of
+// the surfaces or (main layer faces) of the main layer's faces; the one
+// nearer the measured place, or both, or both only where the nearer is the
+// pair's first.
+struct FaceMarks {
+    int16_t first = kSurfaceA;
+    bool both = false;
+    bool bothOnlyAtFirst = false;
+};
+
+// The marks of the wall on its faces for the position along the line, as
+// the faces ask: the face whose place lies nearest the position, or both
+// faces; none when neither face gives a place.
+void markWallNear(dimenLine& line, Wall& wall, double position, const FaceMarks& faces,
+                  std::vector<dimenMark>& marks)
 {
-    bool found = false;
-    double best = 0.0;
-    for (const int16_t kind : {kSurfaceA, kSurfaceB}) {
+    std::vector<std::pair<double, dimenMark>> placed;
+    for (const int16_t kind : {faces.first, static_cast<int16_t>(faces.first + 1)}) {
         dimenMark mark = dimenLine::makeMark(&wall, kind);
         mark.part = static_cast<int16_t>(wall.getCurrentPart());
         mark.setAttachedObject(&wall);
         Location2 point;
-        if (!wall.getAttachPoint(point, line, mark)) {
-            continue;
-        }
-        const double distance = std::fabs(line.distanceAlong(point) - position);
-        if (!found || distance < best) {
-            found = true;
-            best = distance;
-            result = mark;
+        if (wall.getAttachPoint(point, line, mark)) {
+            placed.emplace_back(std::fabs(line.distanceAlong(point) - position), mark);
         }
     }
-    return found;
+    if (placed.empty()) {
+        return;
+    }
+    const auto nearest = std::min_element(placed.begin(), placed.end(),
+                                          [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool both = faces.both && placed.size() == 2 && (!faces.bothOnlyAtFirst || nearest->second.kind == faces.first);
+    if (!both) {
+        marks.push_back(nearest->second);
+        return;
+    }
+    for (const auto& face : placed) {
+        marks.push_back(face.second);
+    }
 }
 
 // The located straight wall across the line that holds the corner: its
@@ -273,6 +294,7 @@ struct Run {
     Vector2 u;
     Location2 a;
     Location2 b;
+    FaceMarks faces;
 };
 
 std::unique_ptr<dimenLine> newLine(basePlan& owner, const Location2& a, const Location2& b)
@@ -297,9 +319,8 @@ void addCornerMarks(plan& floor, dimenLine& line, const Run& run, std::vector<di
                 return;
             }
             Wall* wall = cornerWallAt(floor, corner, run.u, tag->side->wall);
-            dimenMark mark;
-            if (wall != nullptr && markWallNear(line, *wall, line.distanceAlong(corner), mark)) {
-                marks.push_back(mark);
+            if (wall != nullptr) {
+                markWallNear(line, *wall, line.distanceAlong(corner), run.faces, marks);
             }
         }
     }
@@ -414,6 +435,10 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
     }
     const bool openings = dimenLine::hasViewOption(view, kOptionOpeningsLine);
     const bool sidesLine = dimenLine::hasViewOption(view, kOptionSidesLine);
+    FaceMarks faces;
+    faces.first = dimenLine::hasViewOption(view, kExteriorOptionMainLayerFaces) ? kMainLayerFaceA : kSurfaceA;
+    faces.both = dimenLine::hasViewOption(view, kExteriorOptionBothFaces);
+    faces.bothOnlyAtFirst = dimenLine::hasViewOption(view, kExteriorOptionBothFacesOnlyAtFirst);
     const Location2 reference = outsideRun(*outline.getWallSides().front()).getStart();
     std::vector<Vector2> directions{Vector2(1.0, 0.0, 1.0)};
     std::vector<ListTag> tags;
@@ -432,6 +457,7 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
         size_t n = static_cast<size_t>(selectFrontRun(pointers, kFrontGapLimit, offset));
         Run front;
         front.u = u;
+        front.faces = faces;
         front.tags.assign(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
         front.a = Location2(reference.x + u.dx * extremes[0] + r.dx * offset,
                             reference.y + u.dy * extremes[0] + r.dy * offset);
@@ -454,6 +480,7 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
             }
             Run back;
             back.u = u;
+            back.faces = faces;
             back.tags.assign(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
             double last = back.tags.front()->ends[1];
             for (const ListTag* tag : back.tags) {

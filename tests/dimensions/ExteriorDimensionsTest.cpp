@@ -437,3 +437,52 @@ TEST(ExteriorDimensions, WithTheSidesLineAskedForAFaceOfSeveralSidesGetsTheOvera
     // A face of one side has nothing between its ends: no second line.
     EXPECT_EQ(back.size(), 1u);
 }
+
+TEST(ExteriorDimensions, TheFaceOptionsMarkBothFacesOfTheCornerWallsOrTheMainLayersFaces)
+{
+    // The front line of the rectangle under the face options: its marks'
+    // places along it and their point ids.
+    const auto frontMarks = [](std::initializer_list<int> options) {
+        ExteriorScene scene;
+        for (const int option : options) {
+            scene.setOption(option, true);
+        }
+        std::vector<std::pair<double, int16_t>> marks;
+        for (const dimenLine* line : scene.dimensionRectangle()) {
+            const Placed p = placed(*line);
+            if (p.axis == 0 && p.across < 0.0) {
+                for (const dimenMark& mark : line->getMarks()) {
+                    marks.emplace_back(p.from + mark.mPosition, mark.kind);
+                }
+            }
+        }
+        std::sort(marks.begin(), marks.end());
+        return marks;
+    };
+    // Each corner wall's outer face only, without the options: the walls
+    // run round the house against the clock, so that is their right face
+    // (point id 5).
+    const auto outer = frontMarks({});
+    ASSERT_EQ(outer.size(), 2u);
+    EXPECT_NEAR(outer[0].first, -3.0, 1e-6);
+    EXPECT_NEAR(outer[1].first, 483.0, 1e-6);
+    EXPECT_EQ(outer[0].second, 5);
+    EXPECT_EQ(outer[1].second, 5);
+    // Both faces of both corner walls.
+    const auto both = frontMarks({19});
+    ASSERT_EQ(both.size(), 4u);
+    const double places[] = {-3.0, 3.0, 477.0, 483.0};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(both[i].first, places[i], 1e-6) << "mark " << i;
+        EXPECT_TRUE(both[i].second == 4 || both[i].second == 5) << "mark " << i;
+    }
+    // The main layer's faces carry point ids 6 and 7.
+    const auto mainLayer = frontMarks({12, 19});
+    ASSERT_EQ(mainLayer.size(), 4u);
+    for (const auto& mark : mainLayer) {
+        EXPECT_TRUE(mark.second == 6 || mark.second == 7);
+    }
+    // Both faces only where the nearer face is the pair's first (id 4):
+    // here neither, so the outer faces stay alone.
+    EXPECT_EQ(frontMarks({19, 31}), outer);
+}
