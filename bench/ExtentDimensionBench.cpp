@@ -22,7 +22,6 @@
 #include "WallGrid.h"
 #include "WallGridFloor.h"
 #include "dimensions/ExtentDimensions.h"
-#include "dimensions/TempDimenDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
@@ -48,7 +47,7 @@ void BM_ExtentRefresh(benchmark::State& state)
     const pvector& reference = selected.getPVector();
     const Location2 anchor = reference.getMidPoint();
     const Vector2 direction(reference.getVector().dx, reference.getVector().dy, 1.0);
-    const ExtentDimensions::OptionWords options = ExtentDimensions::wallOptionWords(view, TempDimenDefaults());
+    const ExtentDimensions::OptionWords options = view.getDisplayOptions();
     size_t marks = 0;
     for (auto _ : state) {
         std::vector<dimenLine*> made;

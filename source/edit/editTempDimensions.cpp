@@ -187,9 +187,12 @@ void edit::addExtentDimensions()
         }
         const Location2 anchor = line.getPointAlong(at, STARTV);
         const Vector2& d = line.getVector();
+        // Under the view's own options: the faces the plan locates, so that
+        // the number to a neighbour reads as the plan's own lines measure
+        // (the same faces of both walls), and a typed value moves the wall
+        // by what the plan's lines show.
         ExtentDimensions::createExtentDimension(*mView, anchor, Vector2(d.dx, d.dy, 1.0), *wall, made,
-                                                kExtentOffsetInches * gRoundUnitsPerInch,
-                                                ExtentDimensions::wallOptionWords(*mView, settings));
+                                                kExtentOffsetInches * gRoundUnitsPerInch, mView->getDisplayOptions());
     } else if (ExtentDimensions::isMeasuredOpening(*selection.front())) {
         auto* placed = static_cast<opening*>(selection.front());
         const Wall* host = placed->getWall();

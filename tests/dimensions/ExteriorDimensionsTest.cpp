@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
 #include "dimensions/AutoExteriorDimensionsBehavior.h"
 #include "dimensions/ExteriorDimensions.h"
 #include "dimensions/dimenLine.h"
@@ -485,4 +486,41 @@ TEST(ExteriorDimensions, TheFaceOptionsMarkBothFacesOfTheCornerWallsOrTheMainLay
     // Both faces only where the nearer face is the pair's first (id 4):
     // here neither, so the outer faces stay alone.
     EXPECT_EQ(frontMarks({19, 31}), outer);
+}
+
+TEST(AutoExteriorDimensions, OutsideAPlanViewTheCommandWarnsAndChangesNothing)
+{
+    CommandScene scene;
+    scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    ASSERT_TRUE(scene.makeCommand().dimensionFloor());
+    const std::vector<dimenLine*> before = scene.dimensionLines();
+    ASSERT_EQ(before.size(), 4u);
+    scene.view.setViewType(2);
+    testing_support::ReportWatch watch;
+    std::vector<lobject*> changed;
+    EXPECT_FALSE(scene.makeCommand().mouseUp(changed, nullptr, nullptr));
+    EXPECT_EQ(watch.countCode(272025002), 1);
+    EXPECT_EQ(scene.dimensionLines(), before) << "the floor's automatic lines changed outside a plan view";
+}
+
+TEST(AutoExteriorDimensions, ALineLeftWithOnlyMarksOnAHiddenWallIsDeleted)
+{
+    CommandScene scene;
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    // The left wall on a layer of its own, not shown: the front and back
+    // lines keep only their right corner, and go; the side lines measure
+    // between the front and back walls and stay.
+    walls[3]->setLayerId(LayerID(-40));
+    scene.view.setLayerDisplayed(LayerID(-40), false);
+    ASSERT_FALSE(scene.view.isLayerDisplayed(walls[3]->getEffectiveLayerId()));
+    ASSERT_TRUE(scene.makeCommand().dimensionFloor());
+    const std::vector<dimenLine*> lines = scene.dimensionLines();
+    EXPECT_EQ(lines.size(), 2u);
+    for (const dimenLine* line : lines) {
+        EXPECT_EQ(placed(*line).axis, 1) << "a line along the front or back stayed";
+        EXPECT_GE(line->getMarks().size(), 2u);
+        for (const dimenMark& mark : line->getMarks()) {
+            EXPECT_NE(mark.object, walls[3]);
+        }
+    }
 }
