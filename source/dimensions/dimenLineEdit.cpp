@@ -535,6 +535,7 @@ bool dimenLine::marksFromPoints(TovelView& view, double pixelsPerUnit)
         }
     }
     const double reach = std::max(mMargin, getAttachmentMargin());
+    mMarks.reserve(points.size());
     for (const DimensionPoint& point : points) {
         dimenMark mark = makeMark(point);
         mark.setAttachedObject(point.object);
