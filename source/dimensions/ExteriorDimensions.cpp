@@ -15,6 +15,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -116,9 +117,9 @@ Wall* cornerWallAt(plan& floor, const Location2& corner, const Vector2& u, const
 {
     Wall* best = nullptr;
     double bestDistance = 0.0;
-    const SparsePtrArray<Wall*>& walls = floor.getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        Wall* wall = walls.getAt(i);
+    // Only walls whose bodies come within the reach of the corner can hold
+    // it: the floor's wall index finds them, in the floor's order.
+    for (Wall* wall : FloorWallIndex::of(floor).wallsNear(corner, gRoundUnitsPerInch)) {
         if (wall == nullptr || wall == skip || !locatable(wall) || wall->isCurved() ||
             !wall->isPerpendicularTo(u, kExteriorDirectionTolerance)) {
             continue;
