@@ -2,7 +2,10 @@
 // command that replaces a floor's automatic lines with new ones.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -523,4 +526,119 @@ TEST(AutoExteriorDimensions, ALineLeftWithOnlyMarksOnAHiddenWallIsDeleted)
             EXPECT_NE(mark.object, walls[3]);
         }
     }
+}
+
+namespace {
+
+// A line of the merge test: its ends and its marks (wall index and point
+// id), as both floors of the test make it.
+struct MergeLineSpec {
+    Location2 a;
+    Location2 b;
+    std::vector<std::pair<size_t, int16_t>> marks;
+};
+
+// A floor of walls across y (x 0, 60, 120, 180; y 0 to 100) and along x
+// (y 200 and 260), and new lines made from the specs.
+struct MergeFloor : CommandScene {
+    explicit MergeFloor(const std::vector<MergeLineSpec>& specs)
+    {
+        for (const double x : {0.0, 60.0, 120.0, 180.0}) {
+            walls.push_back(wall({x, 0}, {x, 100}));
+        }
+        for (const double y : {200.0, 260.0}) {
+            walls.push_back(wall({-100, y}, {-20, y}));
+        }
+        for (const MergeLineSpec& spec : specs) {
+            auto* line = new dimenLine(&document, nullptr);
+            line->setPlan(floor);
+            line->setDimensionKind(dimenLine::kDimenUnset);
+            line->setBaseSegment(pvector(spec.a, spec.b));
+            for (const auto& [index, kind] : spec.marks) {
+                dimenMark mark = dimenLine::makeMark(walls[index], kind);
+                mark.part = static_cast<int16_t>(walls[index]->getCurrentPart());
+                mark.setAttachedObject(walls[index]);
+                line->getMarks().push_back(mark);
+            }
+            line->normalizeMarks();
+            floor->getDimensionList().push_back(line);
+            lines.push_back(line);
+        }
+    }
+    // Each entry: gone, or its ends and its marks by wall index and id.
+    std::vector<std::string> outcome() const
+    {
+        std::vector<std::string> result;
+        for (const dimenLine* line : lines) {
+            if (line == nullptr) {
+                result.emplace_back("gone");
+                continue;
+            }
+            std::string text;
+            const Location2 a = line->getBaseSegment().getStart();
+            const Location2 b = line->getEndPoint();
+            char ends[128];
+            std::snprintf(ends, sizeof ends, "%.6f %.6f %.6f %.6f:", a.x, a.y, b.x, b.y);
+            text += ends;
+            for (const dimenMark& mark : line->getMarks()) {
+                const auto at = std::find(walls.begin(), walls.end(), mark.object);
+                text += " " + std::to_string(at - walls.begin()) + "/" + std::to_string(mark.kind);
+            }
+            result.push_back(text);
+        }
+        return result;
+    }
+    std::vector<Wall*> walls;
+    std::vector<dimenLine*> lines;
+};
+
+} // namespace
+
+TEST(AutoExteriorDimensions, MergingThroughTheIndexEndsAsMergingEachLineWithEveryOtherDoes)
+{
+    // Many new lines along x, some repeated, some a hair apart, some within
+    // or beyond a number height of another, some the other way round or a
+    // hair off the axis (still parallel), a few along y.
+    std::mt19937 random(20270103u);
+    const std::vector<double> offsets{-40.0, -12.0, -5.0, -4.0, 0.0, 3.0, 50.0, 104.0, 106.0, 130.0, 131.5};
+    std::vector<MergeLineSpec> specs;
+    for (int i = 0; i < 400; ++i) {
+        MergeLineSpec spec;
+        const double y = offsets[random() % offsets.size()];
+        const int shape = static_cast<int>(random() % 10);
+        if (shape < 7) {
+            spec.a = Location2(-30.0, y);
+            spec.b = Location2(250.0, y);
+        } else if (shape == 7) {
+            spec.a = Location2(250.0, y);
+            spec.b = Location2(-30.0, y);
+        } else if (shape == 8) {
+            spec.a = Location2(-30.0, y);
+            spec.b = Location2(250.0, y + 0.005);
+        } else {
+            const double x = -60.0 - 10.0 * static_cast<double>(random() % 3);
+            spec.a = Location2(x, 150.0);
+            spec.b = Location2(x, 300.0);
+        }
+        const size_t count = 2 + random() % 3;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t wall = shape == 9 ? 4 + random() % 2 : random() % 4;
+            spec.marks.emplace_back(wall, static_cast<int16_t>(4 + random() % 2));
+        }
+        specs.push_back(spec);
+    }
+    MergeFloor pairwise(specs);
+    MergeFloor indexed(specs);
+    ASSERT_EQ(pairwise.outcome(), indexed.outcome());
+    std::vector<std::unique_ptr<dimenLine>> removedPairwise;
+    for (size_t i = 0; i < pairwise.lines.size(); ++i) {
+        AutoExteriorDimensionsBehavior::mergeWith(i, pairwise.lines, removedPairwise);
+    }
+    std::vector<std::unique_ptr<dimenLine>> removedIndexed;
+    AutoExteriorDimensionsBehavior::mergeAll(indexed.lines, removedIndexed);
+    // The test means something only if lines were folded and dropped.
+    EXPECT_GT(removedPairwise.size(), 100u);
+    EXPECT_LT(removedPairwise.size(), specs.size() - 5);
+    EXPECT_EQ(removedIndexed.size(), removedPairwise.size());
+    EXPECT_EQ(indexed.outcome(), pairwise.outcome());
 }
