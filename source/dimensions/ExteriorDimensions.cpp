@@ -37,6 +37,7 @@ constexpr int16_t kSkippedOpeningTypeA = 28;
 constexpr int16_t kSkippedOpeningTypeB = 54;
 constexpr int16_t kMeasuredDoorType = 9;
 constexpr int16_t kMeasuredWindowType = 10;
+constexpr int16_t kExteriorWallType = 6;
 // The side doors and windows are measured from (the plan's opening side
 // setting, at its default).
 constexpr int16_t kOpeningSideSetting = 0;
@@ -385,6 +386,62 @@ void keep(std::unique_ptr<dimenLine> line, std::vector<dimenMark>& marks, std::v
     }
 }
 
+bool isWallMark(const dimenMark& mark)
+{
+    const lobject* marked = mark.object != nullptr ? mark.object : mark.getAttachedObject();
+    return marked != nullptr && marked->which() == kExteriorWallType;
+}
+
+// Drops a line made by the run from its plan and from the made lines.
+void dropMadeLine(plan& floor, dimenLine* line, std::vector<dimenLine*>& lines)
+{
+    std::erase(floor.getDimensionList(), line);
+    std::erase(lines, line);
+    delete line;
+}
+
+// The openings line (the last made) measures openings only: wherever two
+// wall marks follow each other (the first mark counting as one) it is cut
+// between them, and a piece left with fewer than two marks goes.
+void splitAtWallPairs(plan& floor, std::vector<dimenLine*>& lines)
+{
+    dimenLine* current = lines.back();
+    while (current != nullptr) {
+        const std::vector<dimenMark>& marks = current->getMarks();
+        size_t cut = 0;
+        bool previousOnWall = true;
+        for (size_t i = 1; i < marks.size(); ++i) {
+            const bool onWall = isWallMark(marks[i]);
+            if (onWall && previousOnWall) {
+                cut = i;
+                break;
+            }
+            previousOnWall = onWall;
+        }
+        if (cut == 0) {
+            break;
+        }
+        std::unique_ptr<dimenLine> rest = current->split(cut - 1);
+        if (current->getMarks().size() < 2) {
+            dropMadeLine(floor, current, lines);
+            current = nullptr;
+        } else {
+            current->normalizeStart();
+        }
+        if (cut == 1) {
+            // The first mark dropped: the walk goes on along what is left.
+            continue;
+        }
+        if (rest == nullptr || rest->getMarks().size() < 2) {
+            break;
+        }
+        current = rest.release();
+        current->normalizeStart();
+        floor.getDimensionList().push_back(current);
+        lines.push_back(current);
+    }
+}
+
 // The lines of a run: its openings line when asked for, then the line of
 // its sides' corners; with the sides line asked for, that one is followed by
 // the overall structure line outside it.
@@ -403,7 +460,11 @@ void makeLines(plan& floor, Run& run, bool openings, bool sidesLine, std::vector
             }
             auto line = newLine(floor, placed.a, placed.b);
             addCornerMarks(floor, *line, run, marks);
+            const size_t before = lines.size();
             keep(std::move(line), marks, lines);
+            if (lines.size() > before) {
+                splitAtWallPairs(floor, lines);
+            }
             moveOutward(run, kLineSpacing * gRoundUnitsPerInch);
         }
     }

@@ -642,3 +642,46 @@ TEST(AutoExteriorDimensions, MergingThroughTheIndexEndsAsMergingEachLineWithEver
     EXPECT_EQ(removedIndexed.size(), removedPairwise.size());
     EXPECT_EQ(indexed.outcome(), pairwise.outcome());
 }
+
+TEST(ExteriorDimensions, TheOpeningsLineIsCutWhereTwoWallMarksFollowEachOther)
+{
+    // The stepped front with a window in its left half: the openings line
+    // runs from the left corner over the window to the step, not on along
+    // the step's faces and the right half, which have no openings.
+    ExteriorScene scene;
+    scene.setOption(8, true);
+    const std::vector<Wall*> walls =
+        scene.loop({{0, 0}, {240, 0}, {240, -48}, {480, -48}, {480, 360}, {0, 360}});
+    auto* window = new nwindow(&scene.document);
+    window->setWidth(36.0);
+    window->setWall(walls[0]);
+    window->moveAlongWall(120.0);
+    walls[0]->attachOpening(window);
+    room* outline = scene.exterior();
+    ASSERT_NE(outline, nullptr);
+    std::vector<dimenLine*> lines;
+    ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+    const dimenLine* openings = nullptr;
+    for (const dimenLine* line : lines) {
+        for (const dimenMark& mark : line->getMarks()) {
+            if (mark.object == window) {
+                EXPECT_EQ(openings, nullptr) << "the window is on two lines";
+                openings = line;
+            }
+        }
+    }
+    ASSERT_NE(openings, nullptr) << "no openings line";
+    const std::vector<dimenMark>& marks = openings->getMarks();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].object, walls[5]) << "the left corner";
+    EXPECT_EQ(marks[1].object, window);
+    EXPECT_EQ(marks[2].object, walls[1]) << "the step";
+    // No other line stands where the openings line does.
+    const double across = placed(*openings).across;
+    for (const dimenLine* line : lines) {
+        if (line != openings && placed(*line).axis == 0) {
+            EXPECT_GT(std::fabs(placed(*line).across - across), 1.0) << "a piece of the openings line without openings";
+        }
+    }
+    EXPECT_EQ(scene.dimensionLines().size(), lines.size()) << "the plan and the made lines differ";
+}
