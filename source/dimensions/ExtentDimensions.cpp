@@ -439,7 +439,7 @@ bool isMeasuredOpening(const lobject& object)
 }
 
 bool createExtentDimension(TovelView& view, const Location2& anchor, const Vector2& direction, lobject& object,
-                           std::vector<dimenLine*>& lines, double offset, const OptionWords& options)
+                           std::vector<dimenLine*>& lines, double offset, const OptionWords& options, bool keepInner)
 {
     basePlan* owner = view.getBasePlanPtr();
     if (owner == nullptr) {
@@ -479,6 +479,11 @@ bool createExtentDimension(TovelView& view, const Location2& anchor, const Vecto
             line->addObjectPoint(object, kExtentCentrePointId, object.getPosition());
         }
         putOwnPointsFirst(*line, object);
+        if (!measuredOpening) {
+            // The object's outermost points, and those of nothing else at
+            // the same places.
+            line->thinObjectPoints(object, keepInner);
+        }
         const double pixelsPerUnit = std::fabs(view.getTransform().getScaleX());
         if (!line->marksFromPoints(view, pixelsPerUnit > 0.0 ? pixelsPerUnit : 1.0)) {
             return false;

@@ -63,9 +63,12 @@ int32_t reduceToObjectMarks(dimenLine& line, const lobject& object, const Option
 // its list) through the anchor across the direction, its points located
 // under the options, and appends it to lines; the object's marks carry the
 // scratch flag. An opening's line stands the offset (and its trim) off its
-// wall along the direction. False when the line found fewer than two points
-// or none on the object (the line is then deleted).
+// wall along the direction; another object's points are reduced to its
+// outermost ones (with keepInner, the family's flag, one inner one besides).
+// False when the line found fewer than two points or none on the object
+// (the line is then deleted).
 bool createExtentDimension(TovelView& view, const Location2& anchor, const Vector2& direction, lobject& object,
-                           std::vector<dimenLine*>& lines, double offset, const OptionWords& options);
+                           std::vector<dimenLine*>& lines, double offset, const OptionWords& options,
+                           bool keepInner = false);
 
 } // namespace ExtentDimensions

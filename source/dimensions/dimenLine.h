@@ -448,6 +448,12 @@ public:
     // Keeps the nearer half of the points (by distance from the line); more
     // than two are needed ("dimenMarks.size() > 2" is reported otherwise).
     void thinPoints();
+    // Reduces the object's candidate points to its outermost ones along the
+    // line (with keepInner, one inner point besides), after dropping each
+    // point next to one of the object's that lies closer than a fine
+    // increment along the line and no nearer the line; the points end in
+    // order along the line.
+    void thinObjectPoints(const lobject& object, bool keepInner);
 
     // Where along the line the mark's object puts the mark now (its point
     // when the object is not dimensionable).

@@ -295,3 +295,40 @@ TEST(ExtentDimensions, AWallInLineWithTheSelectedOneDoesNotTakeItsMarks)
     EXPECT_TRUE((first == below && last == above) || (first == above && last == below));
     delete lines[0];
 }
+
+TEST(ExtentDimensions, AnObjectsPointsAreThinnedToItsOutermostAndWhatStandsOnThemGoes)
+{
+    ExtentScene scene;
+    Wall* object = scene.wall({0, 0}, {240, 0});
+    Wall* other = scene.wall({0, 120}, {240, 120});
+    dimenLine line(&scene.document, nullptr);
+    line.setPlan(scene.floor);
+    line.setBaseSegment(pvector(Location2(0, 0), Location2(100, 0)));
+    // The object at 10, 20, 30 and 40 along the line; the other wall just
+    // beside its first point (and farther off the line), at 25, and at 60.
+    const auto at = [](double along, double off) { return Location2(along, off); };
+    line.addObjectPoint(*object, 4, at(20.0, 0.0));
+    line.addObjectPoint(*object, 5, at(40.0, 0.0));
+    line.addObjectPoint(*other, 4, at(10.0 + 0.5 * gFineIncrement, 2.0));
+    line.addObjectPoint(*object, 4, at(10.0, 1.0));
+    line.addObjectPoint(*other, 5, at(25.0, 0.0));
+    line.addObjectPoint(*object, 5, at(30.0, 0.0));
+    line.addObjectPoint(*other, 4, at(60.0, 0.0));
+    const auto places = [&line] {
+        std::vector<std::pair<double, const lobject*>> result;
+        for (int32_t i = 0; i < line.getPointCount(); ++i) {
+            result.emplace_back(line.getPoint(i).point.x, line.getPoint(i).object);
+        }
+        return result;
+    };
+    dimenLine inner(line);
+    line.thinObjectPoints(*object, false);
+    const std::vector<std::pair<double, const lobject*>> expected{
+        {10.0, object}, {25.0, other}, {40.0, object}, {60.0, other}};
+    EXPECT_EQ(places(), expected);
+    // With the inner point kept: the first inner one, at 20, besides.
+    inner.thinObjectPoints(*object, true);
+    ASSERT_EQ(inner.getPointCount(), 5);
+    EXPECT_DOUBLE_EQ(inner.getPoint(1).point.x, 20.0);
+    EXPECT_EQ(inner.getPoint(1).object, object);
+}
