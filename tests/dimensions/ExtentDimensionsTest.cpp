@@ -332,3 +332,23 @@ TEST(ExtentDimensions, AnObjectsPointsAreThinnedToItsOutermostAndWhatStandsOnThe
     EXPECT_DOUBLE_EQ(inner.getPoint(1).point.x, 20.0);
     EXPECT_EQ(inner.getPoint(1).object, object);
 }
+
+TEST(ExtentDimensions, WithoutBothFacesAnOpeningsLinePassesOverAWallThatStopsShortOfIt)
+{
+    HouseWithWindow house;
+    // A short wall in front of the house between the line (30 out) and the
+    // front wall: near enough the line to be located, but it neither reaches
+    // the line nor stands at an end of the window's wall.
+    Wall* shortWall = house.wall({100, -8}, {100, -26});
+    TempDimenDefaults settings;
+    settings.mOpeningFacesMode = 0;
+    const std::unique_ptr<dimenLine> line = house.windowLine(settings);
+    ASSERT_NE(line, nullptr);
+    const std::vector<dimenMark>& marks = line->getMarks();
+    ASSERT_GE(marks.size(), 3u);
+    EXPECT_EQ(house.markedObject(marks.front()), house.walls[3]) << "the line stops at the short wall";
+    EXPECT_EQ(house.markedObject(marks.back()), house.walls[1]);
+    for (const dimenMark& mark : marks) {
+        EXPECT_NE(house.markedObject(mark), shortWall);
+    }
+}
