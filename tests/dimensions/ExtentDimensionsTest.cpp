@@ -248,6 +248,10 @@ TEST(ExtentDimensions, AnOpeningsLineRunsAlongItsWallBetweenTheFacesOfTheWallsTh
 TEST(ExtentDimensions, WithoutBothFacesAnOpeningsLineEndsAtTheFirstWallMarkOnEitherSide)
 {
     HouseWithWindow house;
+    // A short wall in front of the house between the line (30 out) and the
+    // front wall: near enough the line to be located, but it neither reaches
+    // the line nor stands at an end of the window's wall, so it is passed over.
+    Wall* shortWall = house.wall({100, -8}, {100, -26});
     TempDimenDefaults settings;
     settings.mOpeningFacesMode = 0;
     const std::unique_ptr<dimenLine> line = house.windowLine(settings);
@@ -259,6 +263,7 @@ TEST(ExtentDimensions, WithoutBothFacesAnOpeningsLineEndsAtTheFirstWallMarkOnEit
     EXPECT_EQ(house.markedObject(marks[2]), house.walls[1]);
     for (const dimenMark& mark : marks) {
         EXPECT_EQ(mark.mScratchFlag != 0, house.markedObject(mark) == house.window);
+        EXPECT_NE(house.markedObject(mark), shortWall) << "the line stops at the short wall";
     }
     const double from = std::min(line->getBaseSegment().getStart().x, line->getEndPoint().x);
     const double to = std::max(line->getBaseSegment().getStart().x, line->getEndPoint().x);
@@ -333,22 +338,3 @@ TEST(ExtentDimensions, AnObjectsPointsAreThinnedToItsOutermostAndWhatStandsOnThe
     EXPECT_EQ(inner.getPoint(1).object, object);
 }
 
-TEST(ExtentDimensions, WithoutBothFacesAnOpeningsLinePassesOverAWallThatStopsShortOfIt)
-{
-    HouseWithWindow house;
-    // A short wall in front of the house between the line (30 out) and the
-    // front wall: near enough the line to be located, but it neither reaches
-    // the line nor stands at an end of the window's wall.
-    Wall* shortWall = house.wall({100, -8}, {100, -26});
-    TempDimenDefaults settings;
-    settings.mOpeningFacesMode = 0;
-    const std::unique_ptr<dimenLine> line = house.windowLine(settings);
-    ASSERT_NE(line, nullptr);
-    const std::vector<dimenMark>& marks = line->getMarks();
-    ASSERT_GE(marks.size(), 3u);
-    EXPECT_EQ(house.markedObject(marks.front()), house.walls[3]) << "the line stops at the short wall";
-    EXPECT_EQ(house.markedObject(marks.back()), house.walls[1]);
-    for (const dimenMark& mark : marks) {
-        EXPECT_NE(house.markedObject(mark), shortWall);
-    }
-}
