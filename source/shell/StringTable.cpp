@@ -11,6 +11,9 @@ const std::map<int, const char*>& table()
 {
     static const std::map<int, const char*> strings = {
         {3800, "Dimension Line Specification"},
+        {3802, "Extension Line Editing"},
+        {3803, "You currently have 8.0 compatible extension lines turned on.\n\nThis option will now be turned off so you "
+               "can edit extension lines."},
         {3810, "Extensions"},
         {3820, "Dimension"},
         {2008, "Move edge,Move entire object,Move subsection,Move entire staircase"},

@@ -22,6 +22,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "cad/picture.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "dialogs/DialogDriving.h"
