@@ -6,7 +6,6 @@
 // from which the user then places it; they place nothing.
 #include <memory>
 #include <string>
-#include <memory>
 #include <vector>
 
 class bmpBox;

@@ -28,7 +28,6 @@
 #include "foundation/devTrans.h"
 #include "model/FindInfo.h"
 #include "model/SpacePartitionManager.h"
-#include "dimensions/dimenLine.h"
 #include "shell/PrefMgr.h"
 #include "text/textObj.h"
 #include "cad/cirArc.h"

@@ -42,7 +42,6 @@
 #include "text/textObj.h"
 #include "view3d/DeleteFaceBehavior.h"
 #include "view3d/plight.h"
-#include "cad/picture.h"
 
 namespace {
 

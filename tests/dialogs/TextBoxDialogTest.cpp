@@ -25,7 +25,6 @@
 #include "text/TextBox.h"
 #include "text/ui/RichEditWindow.h"
 #include "text/ui/RichTextEditWidget.h"
-#include "text/ui/RichTextUIController.h"
 #include "text/ui/TextBoxDialog.h"
 #include "dialogwidgets/CheckBox.h"
 #include "dialogwidgets/LayerComboBox.h"

@@ -24,7 +24,6 @@
 #include "common/TestSupport.h"
 #include "cad/picture.h"
 #include "cad/Line.h"
-#include "cad/picture.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/WindowPages.h"

@@ -12,7 +12,6 @@
 
 #include "cad/picture.h"
 #include "cabinets/cabinet.h"
-#include "cad/picture.h"
 #include "common/WallHeights.h"
 #include "edit/MaterialPainterBehavior.h"
 #include "edit/PaintLikeMaterialLayer.h"

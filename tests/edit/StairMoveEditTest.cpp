@@ -10,7 +10,6 @@
 #include "cad/picture.h"
 #include "EditTestSupport.h"
 #include "cad/Line.h"
-#include "cad/picture.h"
 #include "common/GroupOwner.h"
 #include "document/plan.h"
 #include "edit/MoveEditBehaviorGroup.h"

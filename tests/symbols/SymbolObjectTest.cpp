@@ -34,7 +34,6 @@
 #include "materials/matRecord.h"
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
-#include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
 #include "symbols/SymbolBlockFixture.h"

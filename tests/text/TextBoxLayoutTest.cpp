@@ -9,10 +9,8 @@
 
 #include "text/FontMetrics.h"
 #include "cad/Line.h"
-#include "text/FontMetrics.h"
 #include "document/Document.h"
 #include "document/plan.h"
-#include "text/FontMetrics.h"
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
 #include "foundation/transform.h"
