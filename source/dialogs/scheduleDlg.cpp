@@ -1,19 +1,26 @@
+// The schedule dialog: the Text and Attributes pages, and the opening of it
+// from a schedule.
 #include "dialogs/scheduleDlg.h"
+
+#include <sstream>
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/LinePanels.h"
+#include "dialogs/MessageBoxes.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
+#include "text/fontObj.h"
 #include "text/schedule.h"
 
 namespace {
@@ -23,8 +30,18 @@ const char* const kScheduleKindWords[schedule::kKindCount] = {"Door",       "Win
 
 wxCheckListBox* checkListOf(const modalDialog& dialog, int32_t item)
 {
-    return dynamic_cast<wxCheckListBox*>(dialog.getItemHandle(item));
+    return dynamic_cast<wxCheckListBox*>(dialog.getItemHandle(item, scheduleDlg::kTextPage));
 }
+
+constexpr int32_t kTabStopsOutOfOrder = 272011632;
+constexpr int kNoColumnsCaption = 10471;
+constexpr int kNoColumnsText = 10472;
+constexpr const char* kScheduleDialogSource = "SchedDlg";
+// The font style bit of each style box, in the order of the boxes.
+constexpr int32_t kFontFlagItems[5] = {scheduleDlg::kLegacySizeItem, scheduleDlg::kBoldItem, scheduleDlg::kItalicItem,
+                                       scheduleDlg::kUnderlineItem, scheduleDlg::kStrikeoutItem};
+constexpr uint8_t kFontFlagBits[5] = {fontObj::kFontLegacySize, fontObj::kFontBold, fontObj::kFontItalic,
+                                      fontObj::kFontUnderline, fontObj::kFontStrikeout};
 
 } // namespace
 
@@ -76,26 +93,88 @@ std::vector<scheduleDlg::Category> scheduleDlg::categoriesOf(int32_t kind)
     }
 }
 
-scheduleDlg::scheduleDlg(schedule& table, TovelView* view, coreWindow* owner)
-    : modalDialog(view, owner, kTemplate, kDialogBox), mTable(table),
+scheduleDlg::scheduleDlg(schedule& table, std::vector<schedule*> selected, TovelView* view, coreWindow* owner)
+    : modalDialog(view, owner, kTemplate, kPropertySheet), mTable(table), mSelected(std::move(selected)),
       mCategories(categoriesOf(table.getScheduleKind()))
 {
+    if (mSelected.empty()) {
+        mSelected.push_back(&table);
+    }
     if (view != nullptr && view->getBasePlanPtr() != nullptr) {
         mViewFloor = view->getBasePlanPtr()->getFloorNumber();
     }
+    mTabStops = table.getTabStops();
+}
+
+scheduleDlg::scheduleDlg(schedule& table, TovelView* view, coreWindow* owner)
+    : scheduleDlg(table, std::vector<schedule*>{&table}, view, owner)
+{
 }
 
 scheduleDlg::~scheduleDlg() = default;
 
-std::string scheduleDlg::getPageTitle(int) const
+std::string scheduleDlg::getPageTitle(int title) const
 {
+    if (title == kTextPage + 1) {
+        return "Text";
+    }
+    if (title == kAttributesPage + 1) {
+        return "Attributes";
+    }
     const int32_t kind = mTable.getScheduleKind();
     const std::string word = kind >= 0 && kind < schedule::kKindCount ? kScheduleKindWords[kind] : "";
     return word + (mTable.isDefaultObject() ? " Schedule Defaults" : " Schedule Specification");
 }
 
-void scheduleDlg::buildPage(int, wxWindow* window)
+std::string scheduleDlg::formatTabStops(const std::vector<int16_t>& stops)
 {
+    std::string text;
+    for (const int16_t stop : stops) {
+        text += (text.empty() ? "" : " ") + std::to_string(stop);
+    }
+    return text;
+}
+
+std::optional<std::vector<int16_t>> scheduleDlg::parseTabStops(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<int16_t> stops;
+    long value = 0;
+    while (in >> value) {
+        if (value < 1) {
+            value = stops.empty() ? 10 : long(stops.back()) + 10;
+        }
+        if (value > 32767 || (!stops.empty() && value <= stops.back())) {
+            return std::nullopt;
+        }
+        stops.push_back(int16_t(value));
+    }
+    // A word that is no number ends the reading: refused as well.
+    if (!in.eof() || stops.empty()) {
+        return std::nullopt;
+    }
+    return stops;
+}
+
+void scheduleDlg::buildPage(int page, wxWindow* window)
+{
+    if (page == kAttributesPage) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        for (const auto& [id, label] :
+             {std::pair{kBoldItem, "Bold"}, std::pair{kItalicItem, "Italic"}, std::pair{kUnderlineItem, "Underline"},
+              std::pair{kStrikeoutItem, "Strikeout"}, std::pair{kLegacySizeItem, "Size as Font Size"}}) {
+            column->Add(new wxCheckBox(window, id, label, wxDefaultPosition, wxDefaultSize, wxCHK_3STATE), 0,
+                        wxLEFT | wxRIGHT | wxTOP, 8);
+        }
+        auto* tabs = new wxBoxSizer(wxHORIZONTAL);
+        tabs->Add(new wxStaticText(window, wxID_STATIC, "Tab Stops"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+        tabs->Add(new wxTextCtrl(window, kTabStopsItem, wxEmptyString, wxDefaultPosition,
+                                 window->FromDIP(wxSize(240, -1))),
+                  1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+        column->Add(tabs, 0, wxEXPAND | wxALL, 4);
+        window->SetSizer(column);
+        return;
+    }
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     auto* columns = new wxBoxSizer(wxVERTICAL);
@@ -119,11 +198,45 @@ void scheduleDlg::buildPage(int, wxWindow* window)
                0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     floor->Add(new wxCheckBox(window, kAllFloorsItem, "All Floors"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     column->Add(floor, 0, wxEXPAND | wxALL, 4);
-    addButtonRow(window, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
     window->SetSizer(column);
 }
 
-void scheduleDlg::initDialog(long)
+void scheduleDlg::initPage(int page)
+{
+    if (page == kTextPage) {
+        initTextPage();
+    } else if (page == kAttributesPage) {
+        initAttributesPage();
+    }
+}
+
+void scheduleDlg::initAttributesPage()
+{
+    for (int i = 0; i < 5; ++i) {
+        mFontFlags[i].reset();
+        for (schedule* table : mSelected) {
+            mFontFlags[i].mergeValue(table->getTextFont().hasStyle(kFontFlagBits[i]));
+        }
+        mFontFlags[i].attach(this, kFontFlagItems[i]);
+    }
+    setItemString(kTabStopsItem, formatTabStops(mTabStops));
+}
+
+void scheduleDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
+{
+    modalDialog::onEditKillFocus(itemId, control);
+    if (itemId != kTabStopsItem) {
+        return;
+    }
+    if (const auto typed = parseTabStops(getItemText(kTabStopsItem, kAttributesPage))) {
+        mTabStops = *typed;
+        return;
+    }
+    getMessagingSystem().report(kScheduleDialogSource, __LINE__, kInformation, kTabStopsOutOfOrder, nullptr, {});
+    setItemString(kTabStopsItem, formatTabStops(mTabStops), kAttributesPage);
+}
+
+void scheduleDlg::initTextPage()
 {
     setItemValue(kShowTitleItem, (mTable.getTextFlags() & textObj::kHeading) != 0);
     setItemTextLimit(kTitleItem, int32_t(kTitleLimit));
@@ -169,8 +282,11 @@ int scheduleDlg::onCommand(int32_t itemId, uint32_t, wxWindow*, int)
     return 1;
 }
 
-bool scheduleDlg::validateDialog(int)
+bool scheduleDlg::validateDialog(int page)
 {
+    if (page != kTextPage) {
+        return true;
+    }
     wxCheckListBox* list = checkListOf(*this, kColumnsItem);
     if (list == nullptr) {
         return true;
@@ -180,16 +296,46 @@ bool scheduleDlg::validateDialog(int)
             return true;
         }
     }
-    wxMessageBox("No columns were selected. Please select at least one column.", "No Columns Selected",
-                 wxOK | wxICON_WARNING);
+    showWarningById(nullptr, kNoColumnsText, kNoColumnsCaption);
     return false;
 }
 
-void scheduleDlg::applyPage(int)
+void scheduleDlg::applyPage(int page)
 {
     if (basePlan* where = mTable.getOwnerPlan()) {
         where->markDocumentChanged();
     }
+    if (page == kTextPage) {
+        applyTextPage();
+    } else if (page == kAttributesPage) {
+        applyAttributesPage();
+    }
+}
+
+void scheduleDlg::applyAttributesPage()
+{
+    // A field still holding the focus has not been read yet.
+    if (const auto typed = parseTabStops(getItemText(kTabStopsItem, kAttributesPage))) {
+        mTabStops = *typed;
+    }
+    for (schedule* table : mSelected) {
+        fontObj font = table->getTextFont();
+        for (int i = 0; i < 5; ++i) {
+            if (!mFontFlags[i].isNoChange()) {
+                font.setStyleFlag(kFontFlagBits[i], mFontFlags[i].getValue());
+            }
+        }
+        table->setTextFont(font);
+    }
+    mTable.clearTabStops();
+    for (size_t i = 0; i < mTabStops.size(); ++i) {
+        mTable.setTabStop(int32_t(i), mTabStops[i]);
+    }
+    mTable.setTextCurrent(false);
+}
+
+void scheduleDlg::applyTextPage()
+{
     const uint8_t flags = mTable.getTextFlags();
     mTable.setTextFlags(uint8_t(isItemChecked(kShowTitleItem) ? (flags | textObj::kHeading) : (flags & ~textObj::kHeading)));
     mTable.setTitle(getItemText(kTitleItem));
@@ -231,7 +377,13 @@ int32_t schedule::openDialog(edit& controller)
             break;
         }
     }
-    scheduleDlg dialog(*edited, &controller.getView(), nullptr);
+    std::vector<schedule*> selected;
+    for (lobject* object : editedObjectsOf(controller)) {
+        if (auto* table = dynamic_cast<schedule*>(object)) {
+            selected.push_back(table);
+        }
+    }
+    scheduleDlg dialog(*edited, selected, &controller.getView(), nullptr);
     const int32_t result = dialog.doModal();
     if (result > 0) {
         edited->rebuild(edited->getOwnerDocument(), false, false);

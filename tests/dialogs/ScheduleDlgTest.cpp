@@ -13,8 +13,12 @@
 #include <wx/checklst.h>
 #include <wx/textctrl.h>
 
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
 #include "DialogDriving.h"
 #include "cad/picture.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
@@ -25,9 +29,13 @@
 #include "edit/edit.h"
 #include "shell/AppPaths.h"
 #include "shell/TovelView.h"
+#include "host/SystemMessageBox.h"
+#include "text/fontObj.h"
 #include "text/schedule.h"
 
+using dialog_driving::clickOn;
 using dialog_driving::settle;
+using dialog_driving::typeInto;
 
 namespace {
 
@@ -66,6 +74,29 @@ std::vector<std::string> scheduleListEntries(wxCheckListBox* list, bool checkedO
     return out;
 }
 
+// The user clicks the tab of the sheet's page.
+void clickTab(wxUIActionSimulator& user, wxWindow& sheet, int page)
+{
+    wxNotebook* book = nullptr;
+    for (wxWindow* child : sheet.GetChildren()) {
+        book = book != nullptr ? book : dynamic_cast<wxNotebook*>(child);
+    }
+    ASSERT_NE(book, nullptr);
+    for (int y = 2; y < 60; y += 3) {
+        for (int x = 0; x < book->GetClientSize().x; x += 2) {
+            if (book->HitTest(wxPoint(x, y)) == page) {
+                user.MouseMove(book->ClientToScreen(wxPoint(x + 6, y + 2)));
+                settle(40);
+                user.MouseClick();
+                testing_support::pumpEventsUntil([&] { return book->GetSelection() == page; }, 2000);
+                settle(120);
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "no tab of page " << page;
+}
+
 std::vector<int32_t> columnsOf(const schedule& table)
 {
     std::vector<int32_t> ids;
@@ -94,7 +125,7 @@ TEST_F(ScheduleDialogTest, OkWritesColumnsObjectsTitleAndFloorAndCancelNothing)
             caption = open.GetTitle().utf8_string();
             shownColumns = scheduleListEntries(dynamic_cast<wxCheckListBox*>(open.FindWindow(scheduleDlg::kColumnsItem)), true);
             shownObjects = scheduleListEntries(dynamic_cast<wxCheckListBox*>(open.FindWindow(scheduleDlg::kObjectsItem)), false);
-            testing_support::clickControl(open, IDCANCEL);
+            testing_support::clickControl(open, wxID_CANCEL);
         });
         EXPECT_LE(table->openDialog(controller), 0);
         EXPECT_EQ(caption, "Door Schedule Specification");
@@ -128,7 +159,7 @@ TEST_F(ScheduleDialogTest, OkWritesColumnsObjectsTitleAndFloorAndCancelNothing)
         if (auto* all = dynamic_cast<wxCheckBox*>(open.FindWindow(scheduleDlg::kAllFloorsItem))) {
             all->SetValue(true);
         }
-        testing_support::clickControl(open, IDOK);
+        testing_support::clickControl(open, wxID_OK);
     });
     EXPECT_GT(table->openDialog(controller), 0);
     EXPECT_EQ(columnsOf(*table), (std::vector<int32_t>{0, 26, 1}));
@@ -153,11 +184,183 @@ TEST_F(ScheduleDialogTest, APlantScheduleListsNoObjectKindsAndKeepsItsFloor)
         if (auto* field = dynamic_cast<wxTextCtrl*>(open.FindWindow(scheduleDlg::kFloorItem))) {
             floor = field->GetValue().utf8_string();
         }
-        testing_support::clickControl(open, IDOK);
+        testing_support::clickControl(open, wxID_OK);
     });
     EXPECT_GT(table->openDialog(controller), 0);
     EXPECT_FALSE(objectsShown);
     EXPECT_EQ(floor, "1");
     EXPECT_EQ(table->getFloor(), 1);
     EXPECT_EQ(table->getIncludeMask(), 0u);
+}
+
+TEST_F(ScheduleDialogTest, NoCheckedColumnWarnsAndKeepsTheSheetUntilOneIsChecked)
+{
+    schedule* table = placed(schedule::kScheduleDoor);
+    const std::vector<int32_t> before = columnsOf(*table);
+    edit controller(view);
+    controller.selectObjects({table});
+    std::vector<host::MessageBoxRequest> warnings;
+    testing_support::HookGuard boxes(host::setMessageBoxAnswerer, [&](const host::MessageBoxRequest& request) {
+        warnings.push_back(request);
+        return host::kIdOk;
+    });
+    bool stayed = false;
+    std::vector<int32_t> whileRefused;
+    testing_support::WhenShown<scheduleDlg> drive([&](scheduleDlg& open) {
+        settle(60);
+        auto* columns = dynamic_cast<wxCheckListBox*>(open.FindWindow(scheduleDlg::kColumnsItem));
+        ASSERT_NE(columns, nullptr);
+        for (unsigned int i = 0; i < columns->GetCount(); ++i) {
+            columns->Check(i, false);
+        }
+        testing_support::clickControl(open, wxID_OK);
+        settle(60);
+        stayed = open.IsShown();
+        whileRefused = columnsOf(*table);
+        columns->Check(1, true);
+        testing_support::clickControl(open, wxID_OK);
+    });
+    EXPECT_GT(table->openDialog(controller), 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, "No columns were selected. Please select at least one column.");
+    EXPECT_EQ(warnings[0].caption, "No Columns Selected");
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(whileRefused, before) << "a refused page applies nothing";
+    EXPECT_EQ(columnsOf(*table), (std::vector<int32_t>{before.at(1)}));
+}
+
+TEST_F(ScheduleDialogTest, TheFloorIsStoredOnlyWhenItExistsAndADefaultScheduleHasNone)
+{
+    struct Case {
+        bool isDefault;
+        const char* typed;
+        int16_t stored;
+    };
+    // Floors 0 and 1 exist.
+    const Case cases[] = {{false, "1", 1}, {false, "7", -1}, {false, "-3", -1}, {true, "1", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        schedule* table = placed(schedule::kScheduleWindow);
+        table->setDefaultObject(c.isDefault);
+        table->setFloor(c.isDefault ? int16_t(0) : int16_t(1));
+        std::string caption;
+        bool floorShown = true;
+        testing_support::WhenShown<scheduleDlg> drive([&](scheduleDlg& open) {
+            settle(60);
+            caption = open.GetTitle().utf8_string();
+            auto* floor = dynamic_cast<wxTextCtrl*>(open.FindWindow(scheduleDlg::kFloorItem));
+            ASSERT_NE(floor, nullptr);
+            floorShown = floor->IsShown();
+            floor->ChangeValue(c.typed);
+            testing_support::clickControl(open, wxID_OK);
+        });
+        scheduleDlg dialog(*table, &view, nullptr);
+        EXPECT_GT(dialog.doModal(), 0);
+        EXPECT_EQ(table->getFloor(), c.stored);
+        EXPECT_EQ(floorShown, !c.isDefault);
+        EXPECT_EQ(caption, c.isDefault ? "Window Schedule Defaults" : "Window Schedule Specification");
+    }
+}
+
+TEST_F(ScheduleDialogTest, ADoorScheduleNeverTakesTheFirstCategoryBit)
+{
+    schedule* table = placed(schedule::kScheduleDoor);
+    table->setIncludeMask(0x1u | 0x4u);
+    std::vector<std::string> checked;
+    testing_support::WhenShown<scheduleDlg> drive([&](scheduleDlg& open) {
+        settle(60);
+        checked = scheduleListEntries(dynamic_cast<wxCheckListBox*>(open.FindWindow(scheduleDlg::kObjectsItem)), true);
+        testing_support::clickControl(open, wxID_OK);
+    });
+    scheduleDlg dialog(*table, &view, nullptr);
+    EXPECT_GT(dialog.doModal(), 0);
+    EXPECT_EQ(checked, (std::vector<std::string>{"Double Doors"}));
+    EXPECT_EQ(table->getIncludeMask(), 0x4u);
+}
+
+// The Attributes page, as the user meets it: the tab clicked, the tab stops
+// typed and the focus moved on, then OK.
+TEST_F(ScheduleDialogTest, TypedTabStopsFillZerosAndRefuseStopsThatDoNotIncrease)
+{
+    struct Case {
+        const char* typed;
+        std::string shown;
+        std::vector<int16_t> stored;
+        int refusals;
+    };
+    const std::vector<int16_t> start = {8, 16, 24};
+    const Case cases[] = {
+        {"0 0 0", "0 0 0", {10, 20, 30}, 0},
+        {"5 0 40", "5 0 40", {5, 15, 40}, 0},
+        {"12 30 30", "8 16 24", start, 1},
+        {"20 10", "8 16 24", start, 1},
+        {"4 x", "8 16 24", start, 1},
+    };
+    wxUIActionSimulator user;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        schedule* table = placed(schedule::kScheduleDoor);
+        table->clearTabStops();
+        for (size_t i = 0; i < start.size(); ++i) {
+            table->setTabStop(int32_t(i), start[i]);
+        }
+        std::string shown;
+        const testing_support::ReportWatch watch;
+        int refusals = -1;
+        testing_support::WhenShown<scheduleDlg> drive([&](scheduleDlg& open) {
+            settle(60);
+            clickTab(user, open, scheduleDlg::kAttributesPage);
+            auto* stops = dynamic_cast<wxTextCtrl*>(open.FindWindow(scheduleDlg::kTabStopsItem));
+            ASSERT_NE(stops, nullptr);
+            EXPECT_EQ(stops->GetValue().utf8_string(), "8 16 24");
+            typeInto(user, stops, c.typed);
+            clickOn(user, open.FindWindow(scheduleDlg::kBoldItem));
+            shown = stops->GetValue().utf8_string();
+            refusals = watch.countCode(272011632);
+            testing_support::clickControl(open, wxID_OK);
+        });
+        scheduleDlg dialog(*table, &view, nullptr);
+        EXPECT_GT(dialog.doModal(), 0);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(refusals, c.refusals);
+        EXPECT_EQ(table->getTabStops(), c.stored);
+        // The click on the way out checked Bold.
+        EXPECT_TRUE(table->getTextFont().isBold());
+    }
+}
+
+TEST_F(ScheduleDialogTest, FontStylesOfSelectedSchedulesThatDifferAreLeftAloneUnlessClicked)
+{
+    schedule* plain = placed(schedule::kScheduleDoor);
+    schedule* styled = placed(schedule::kScheduleDoor);
+    fontObj italic = styled->getTextFont();
+    italic.setStyleFlag(fontObj::kFontItalic, true);
+    italic.setStyleFlag(fontObj::kFontUnderline, true);
+    styled->setTextFont(italic);
+    fontObj underlined = plain->getTextFont();
+    underlined.setStyleFlag(fontObj::kFontUnderline, true);
+    plain->setTextFont(underlined);
+    wxUIActionSimulator user;
+    int italicShown = -1;
+    int underlineShown = -1;
+    testing_support::WhenShown<scheduleDlg> drive([&](scheduleDlg& open) {
+        settle(60);
+        clickTab(user, open, scheduleDlg::kAttributesPage);
+        auto* italicBox = dynamic_cast<wxCheckBox*>(open.FindWindow(scheduleDlg::kItalicItem));
+        auto* underlineBox = dynamic_cast<wxCheckBox*>(open.FindWindow(scheduleDlg::kUnderlineItem));
+        ASSERT_NE(italicBox, nullptr);
+        ASSERT_NE(underlineBox, nullptr);
+        italicShown = int(italicBox->Get3StateValue());
+        underlineShown = int(underlineBox->Get3StateValue());
+        clickOn(user, underlineBox);
+        testing_support::clickControl(open, wxID_OK);
+    });
+    scheduleDlg dialog(*plain, {plain, styled}, &view, nullptr);
+    EXPECT_GT(dialog.doModal(), 0);
+    EXPECT_EQ(italicShown, int(wxCHK_UNDETERMINED));
+    EXPECT_EQ(underlineShown, int(wxCHK_CHECKED));
+    EXPECT_FALSE(plain->getTextFont().isItalic());
+    EXPECT_TRUE(styled->getTextFont().isItalic());
+    EXPECT_FALSE(plain->getTextFont().hasStyle(fontObj::kFontUnderline));
+    EXPECT_FALSE(styled->getTextFont().hasStyle(fontObj::kFontUnderline));
 }
