@@ -18,6 +18,7 @@
 #include "edit/edit.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "model/fillStyle.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "text/fontObj.h"
@@ -188,6 +189,14 @@ void scheduleDlg::buildPage(int page, wxWindow* window)
                  wxEXPAND | wxALL, 4);
     lists->Add(objects, 1, wxEXPAND);
     column->Add(lists, 1, wxEXPAND | wxALL, 4);
+    auto* height = new wxBoxSizer(wxHORIZONTAL);
+    height->Add(new wxStaticText(window, wxID_STATIC, "Character Height"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    height->Add(new wxTextCtrl(window, kCharacterHeightItem, wxEmptyString, wxDefaultPosition,
+                               window->FromDIP(wxSize(80, -1))),
+                0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    column->Add(height, 0, wxEXPAND | wxALL, 4);
+    column->Add(new wxCheckBox(window, kTransparentItem, "Transparent Background"), 0, wxLEFT | wxRIGHT, 8);
+    column->Add(new wxCheckBox(window, kNoRotateItem, "Don't Rotate with Plan"), 0, wxLEFT | wxRIGHT | wxTOP, 8);
     auto* title = new wxBoxSizer(wxHORIZONTAL);
     title->Add(new wxCheckBox(window, kShowTitleItem, "Show Title"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     title->Add(new wxTextCtrl(window, kTitleItem, wxEmptyString), 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
@@ -238,6 +247,14 @@ void scheduleDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
 
 void scheduleDlg::initTextPage()
 {
+    mCharacterHeight.reset();
+    mCharacterHeight.attach(this, kCharacterHeightItem);
+    for (const schedule* table : mSelected) {
+        mCharacterHeight.mergeValue(table->getTextSize());
+    }
+    // The schedule's box is filled unless its fill is off.
+    setItemValue(kTransparentItem, mTable.getFillStyleNumber() == 0);
+    setItemValue(kNoRotateItem, mTable.isUpright());
     setItemValue(kShowTitleItem, (mTable.getTextFlags() & textObj::kHeading) != 0);
     setItemTextLimit(kTitleItem, int32_t(kTitleLimit));
     setItemString(kTitleItem, mTable.getTitle());
@@ -336,6 +353,22 @@ void scheduleDlg::applyAttributesPage()
 
 void scheduleDlg::applyTextPage()
 {
+    if (!mCharacterHeight.isNoChange()) {
+        const double height = mCharacterHeight.getValue();
+        for (schedule* table : mSelected) {
+            table->setTextSize(height);
+        }
+    }
+    if (isItemChecked(kTransparentItem)) {
+        mTable.setFillStyleNumber(0);
+    } else if (mTable.getFillStyleNumber() == 0) {
+        // The box hides what lies under it, in the background colour.
+        mTable.setFillStyleNumber(textObj::kBackgroundFillStyle);
+        fillStyle fill = mTable.getFill();
+        fill.setFlags(uint8_t(fill.getFlags() | fillStyle::kBackgroundColor));
+        mTable.setFill(fill);
+    }
+    mTable.setUpright(isItemChecked(kNoRotateItem));
     const uint8_t flags = mTable.getTextFlags();
     mTable.setTextFlags(uint8_t(isItemChecked(kShowTitleItem) ? (flags | textObj::kHeading) : (flags & ~textObj::kHeading)));
     mTable.setTitle(getItemText(kTitleItem));

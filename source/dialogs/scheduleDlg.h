@@ -4,6 +4,7 @@
 // lists (or every floor); its Attributes page the style of the table's font
 // and the tab stops its columns stand at.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     static constexpr int32_t kFloorLabel = 132;
     static constexpr int32_t kShowTitleItem = 156;
     static constexpr int32_t kTitleItem = 157;
+    static constexpr int32_t kCharacterHeightItem = 101;
+    static constexpr int32_t kTransparentItem = 154;
+    static constexpr int32_t kNoRotateItem = 155;
     // The longest title the field takes.
     static constexpr unsigned long kTitleLimit = 256;
     // The Attributes page: the five font style boxes (legacy size, then
@@ -71,6 +75,10 @@ public:
     static std::optional<std::vector<int16_t>> parseTabStops(const std::string& text);
     const std::vector<int16_t>& getTabStops() const { return mTabStops; }
 
+    // The selected schedules' character height ("No Change" where they
+    // differ).
+    PropertyControl<double> mCharacterHeight{kLength, std::numeric_limits<double>::min(),
+                                             std::numeric_limits<double>::max()};
     // The style boxes, bound to the bits of the selected schedules' fonts.
     PropertyControl<bool> mFontFlags[5] = {{kPlain, false, true},
                                            {kPlain, false, true},

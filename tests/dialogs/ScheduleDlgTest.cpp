@@ -364,3 +364,42 @@ TEST_F(ScheduleDialogTest, FontStylesOfSelectedSchedulesThatDifferAreLeftAloneUn
     EXPECT_FALSE(plain->getTextFont().hasStyle(fontObj::kFontUnderline));
     EXPECT_FALSE(styled->getTextFont().hasStyle(fontObj::kFontUnderline));
 }
+
+// The Text page's look of the table: a typed character height reaches every
+// selected schedule (schedules of different heights show "No Change"), the
+// transparent box clears the table's fill, and "Don't Rotate with Plan"
+// keeps it upright.
+TEST_F(ScheduleDialogTest, TheCharacterHeightReachesEverySelectedScheduleAndTheBoxesTheEditedOne)
+{
+    UnitSystemGuard imperial(false);
+    dialog_driving::InchLengths inches;
+    schedule* edited = placed(schedule::kScheduleDoor);
+    schedule* other = placed(schedule::kScheduleDoor);
+    edited->setTextSize(4.0);
+    other->setTextSize(6.0);
+    edited->setFillStyleNumber(textObj::kBackgroundFillStyle);
+    edited->setUpright(false);
+    wxUIActionSimulator user;
+    std::string shownHeight;
+    bool transparentShown = true;
+    testing_support::WhenShown<scheduleDlg> drive([&](scheduleDlg& open) {
+        settle(60);
+        auto* height = dynamic_cast<wxTextCtrl*>(open.FindWindow(scheduleDlg::kCharacterHeightItem));
+        ASSERT_NE(height, nullptr);
+        shownHeight = height->GetValue().utf8_string();
+        transparentShown = dynamic_cast<wxCheckBox*>(open.FindWindow(scheduleDlg::kTransparentItem))->GetValue();
+        typeInto(user, height, "9");
+        clickOn(user, open.FindWindow(scheduleDlg::kTransparentItem));
+        clickOn(user, open.FindWindow(scheduleDlg::kNoRotateItem));
+        testing_support::clickControl(open, wxID_OK);
+    });
+    scheduleDlg dialog(*edited, {edited, other}, &view, nullptr);
+    EXPECT_GT(dialog.doModal(), 0);
+    EXPECT_EQ(shownHeight, "No Change");
+    EXPECT_FALSE(transparentShown);
+    EXPECT_DOUBLE_EQ(edited->getTextSize(), 9.0);
+    EXPECT_DOUBLE_EQ(other->getTextSize(), 9.0);
+    EXPECT_EQ(edited->getFillStyleNumber(), 0);
+    EXPECT_TRUE(edited->isUpright());
+    EXPECT_FALSE(other->isUpright()) << "only the edited schedule takes the boxes";
+}
