@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/sizer.h>
@@ -19,7 +20,9 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "model/fillStyle.h"
+#include "model/layerSpec.h"
 #include "rooms/room.h"
+#include "shell/FileChooser.h"
 #include "shell/TovelView.h"
 #include "text/fontObj.h"
 #include "text/schedule.h"
@@ -105,6 +108,7 @@ scheduleDlg::scheduleDlg(schedule& table, std::vector<schedule*> selected, Tovel
         mViewFloor = view->getBasePlanPtr()->getFloorNumber();
     }
     mTabStops = table.getTabStops();
+    mTextColour = table.getByLayerColor();
 }
 
 scheduleDlg::scheduleDlg(schedule& table, TovelView* view, coreWindow* owner)
@@ -173,6 +177,11 @@ void scheduleDlg::buildPage(int page, wxWindow* window)
                                  window->FromDIP(wxSize(240, -1))),
                   1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
         column->Add(tabs, 0, wxEXPAND | wxALL, 4);
+        auto* colour = new wxBoxSizer(wxHORIZONTAL);
+        colour->Add(new wxButton(window, kColourItem, wxEmptyString, wxDefaultPosition, window->FromDIP(wxSize(48, 24))),
+                    0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+        colour->Add(new wxCheckBox(window, kByLayerItem, "Use Layer Color"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+        column->Add(colour, 0, wxALL, 4);
         window->SetSizer(column);
         return;
     }
@@ -229,6 +238,26 @@ void scheduleDlg::initAttributesPage()
         mFontFlags[i].attach(this, kFontFlagItems[i]);
     }
     setItemString(kTabStopsItem, formatTabStops(mTabStops));
+    setItemValue(kByLayerItem, mTextColour.isByLayer());
+    paintSwatch();
+}
+
+rgbColor scheduleDlg::getSwatchColour() const
+{
+    if (!mTextColour.isByLayer()) {
+        return mTextColour.colour;
+    }
+    const basePlan* where = mTable.getOwnerPlan();
+    return where != nullptr ? where->getLayerSpecConst(mTable.getEffectiveLayerId())->getColor() : mTextColour.colour;
+}
+
+void scheduleDlg::paintSwatch()
+{
+    if (wxWindow* swatch = getItemHandle(kColourItem, kAttributesPage)) {
+        const rgbColor shown = getSwatchColour();
+        swatch->SetBackgroundColour(wxColour(shown.red, shown.green, shown.blue));
+        swatch->Refresh();
+    }
 }
 
 void scheduleDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
@@ -289,8 +318,22 @@ void scheduleDlg::initTextPage()
     }
 }
 
-int scheduleDlg::onCommand(int32_t itemId, uint32_t, wxWindow*, int)
+int scheduleDlg::onCommand(int32_t itemId, uint32_t, wxWindow* control, int page)
 {
+    if (page == kAttributesPage && itemId == kByLayerItem) {
+        mTextColour.setByLayer(isItemChecked(kByLayerItem, page));
+        paintSwatch();
+        return 1;
+    }
+    if (page == kAttributesPage && itemId == kColourItem) {
+        rgbColor chosen = getSwatchColour();
+        if (chooseColor(control, chosen, nullptr, false)) {
+            mTextColour = byLayerColor(chosen, false);
+            setItemValue(kByLayerItem, false, page);
+            paintSwatch();
+        }
+        return 1;
+    }
     if (itemId == kAllFloorsItem) {
         const bool allFloors = isItemChecked(kAllFloorsItem);
         setItemEnabled(kFloorItem, !allFloors);
@@ -343,6 +386,7 @@ void scheduleDlg::applyAttributesPage()
             }
         }
         table->setTextFont(font);
+        table->setByLayerColor(mTextColour);
     }
     mTable.clearTabStops();
     for (size_t i = 0; i < mTabStops.size(); ++i) {

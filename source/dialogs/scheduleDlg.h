@@ -11,6 +11,7 @@
 
 #include "dialogs/modalDialog.h"
 #include "dialogwidgets/PropertyControl.h"
+#include "foundation/rgbColor.h"
 
 class edit;
 class schedule;
@@ -41,6 +42,10 @@ public:
     static constexpr int32_t kUnderlineItem = 1036;
     static constexpr int32_t kStrikeoutItem = 1037;
     static constexpr int32_t kTabStopsItem = 141;
+    // The text colour: the layer's (108), or the one the swatch (100) shows
+    // and a click on it chooses.
+    static constexpr int32_t kByLayerItem = 108;
+    static constexpr int32_t kColourItem = 100;
     static constexpr int kTextPage = 0;
     static constexpr int kAttributesPage = 1;
 
@@ -74,6 +79,9 @@ public:
     // before it or the text holds no numbers.
     static std::optional<std::vector<int16_t>> parseTabStops(const std::string& text);
     const std::vector<int16_t>& getTabStops() const { return mTabStops; }
+    const byLayerColor& getTextColour() const { return mTextColour; }
+    // The colour the swatch shows: the layer's while the text takes it.
+    rgbColor getSwatchColour() const;
 
     // The selected schedules' character height ("No Change" where they
     // differ).
@@ -95,10 +103,14 @@ private:
     void initAttributesPage();
     void applyTextPage();
     void applyAttributesPage();
+    void paintSwatch();
 
     schedule& mTable;
     std::vector<schedule*> mSelected;
     std::vector<int16_t> mTabStops;
+    // The explicit colour stays while the layer's is taken, and is the
+    // text's again once the box is cleared.
+    byLayerColor mTextColour;
     std::vector<scheduleColumnChoice> mChoices;
     std::vector<Category> mCategories;
     int16_t mViewFloor = 1;

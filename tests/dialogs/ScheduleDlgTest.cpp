@@ -27,7 +27,9 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "model/layerSpec.h"
 #include "shell/AppPaths.h"
+#include "shell/FileChooser.h"
 #include "shell/TovelView.h"
 #include "host/SystemMessageBox.h"
 #include "text/fontObj.h"
@@ -402,4 +404,60 @@ TEST_F(ScheduleDialogTest, TheCharacterHeightReachesEverySelectedScheduleAndTheB
     EXPECT_EQ(edited->getFillStyleNumber(), 0);
     EXPECT_TRUE(edited->isUpright());
     EXPECT_FALSE(other->isUpright()) << "only the edited schedule takes the boxes";
+}
+
+// The text colour on the Attributes page: the swatch shows the schedule's
+// colour, the layer's while "Use Layer Color" is checked and the one held
+// before once it is cleared again; a colour chosen from the swatch clears
+// the box; OK stores what the page shows.
+TEST_F(ScheduleDialogTest, TheSwatchShowsTheTextColourOrTheLayersAndAChosenColourEndsTheLayers)
+{
+    const rgbColor blue(0, 0, 255);
+    const rgbColor green(0, 160, 0);
+    testing_support::HookGuard chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
+        colour = green;
+        return true;
+    });
+    wxUIActionSimulator user;
+    for (const bool finallyByLayer : {false, true}) {
+        SCOPED_TRACE(finallyByLayer);
+        schedule* table = placed(schedule::kScheduleDoor);
+        table->setByLayerColor(byLayerColor(blue, false));
+        const basePlan* where = table->getOwnerPlan();
+        ASSERT_NE(where, nullptr);
+        const rgbColor layer = where->getLayerSpecConst(table->getEffectiveLayerId())->getColor();
+        ASSERT_FALSE(layer == blue);
+        auto swatchOf = [](scheduleDlg& open) {
+            const wxColour c = open.FindWindow(scheduleDlg::kColourItem)->GetBackgroundColour();
+            return rgbColor(c.Red(), c.Green(), c.Blue());
+        };
+        rgbColor first, byLayer, back, chosen;
+        bool boxAfterChoice = true;
+        testing_support::WhenShown<scheduleDlg> drive([&](scheduleDlg& open) {
+            settle(60);
+            clickTab(user, open, scheduleDlg::kAttributesPage);
+            ASSERT_NE(open.FindWindow(scheduleDlg::kColourItem), nullptr);
+            first = swatchOf(open);
+            clickOn(user, open.FindWindow(scheduleDlg::kByLayerItem));
+            byLayer = swatchOf(open);
+            clickOn(user, open.FindWindow(scheduleDlg::kByLayerItem));
+            back = swatchOf(open);
+            clickOn(user, open.FindWindow(scheduleDlg::kColourItem));
+            chosen = swatchOf(open);
+            boxAfterChoice = dynamic_cast<wxCheckBox*>(open.FindWindow(scheduleDlg::kByLayerItem))->GetValue();
+            if (finallyByLayer) {
+                clickOn(user, open.FindWindow(scheduleDlg::kByLayerItem));
+            }
+            testing_support::clickControl(open, wxID_OK);
+        });
+        scheduleDlg dialog(*table, &view, nullptr);
+        EXPECT_GT(dialog.doModal(), 0);
+        EXPECT_TRUE(first == blue);
+        EXPECT_TRUE(byLayer == layer);
+        EXPECT_TRUE(back == blue);
+        EXPECT_TRUE(chosen == green);
+        EXPECT_FALSE(boxAfterChoice);
+        EXPECT_EQ(table->getByLayerColor().isByLayer(), finallyByLayer);
+        EXPECT_TRUE(table->getByLayerColor().colour == green);
+    }
 }
