@@ -2,11 +2,14 @@
 // from a schedule.
 #include "dialogs/scheduleDlg.h"
 
+#include <cmath>
+#include <iomanip>
 #include <sstream>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -19,6 +22,7 @@
 #include "edit/edit.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "model/fillStyle.h"
 #include "model/layerSpec.h"
 #include "rooms/room.h"
@@ -39,6 +43,16 @@ wxCheckListBox* checkListOf(const modalDialog& dialog, int32_t item)
 
 constexpr int32_t kTabStopsOutOfOrder = 272011632;
 constexpr int kNoColumnsCaption = 10471;
+// The marker shapes of the Label page's boxes, in item order.
+constexpr int16_t kMarkerStyles[6] = {0, 11, 12, 13, 15, 17};
+constexpr int16_t kFirstTextKind = 30;
+// The label flag bit of each flag box.
+constexpr std::pair<int32_t, int16_t> kLabelFlagItems[4] = {{scheduleDlg::kOwnTextsItem, objectLabel::kOwnTexts},
+                                                            {scheduleDlg::kNumberTextItem, objectLabel::kNumberText},
+                                                            {scheduleDlg::kListTextItem, objectLabel::kListText},
+                                                            {scheduleDlg::kTurnTextItem, objectLabel::kTextOrientation}};
+// The largest label text size, inches.
+constexpr double kLargestLabelSize = 100.0;
 constexpr int kNoColumnsText = 10472;
 constexpr const char* kScheduleDialogSource = "SchedDlg";
 // The font style bit of each style box, in the order of the boxes.
@@ -118,8 +132,16 @@ scheduleDlg::scheduleDlg(schedule& table, TovelView* view, coreWindow* owner)
 
 scheduleDlg::~scheduleDlg() = default;
 
+int scheduleDlg::getPageCount() const
+{
+    return mTable.getScheduleKind() == schedule::kScheduleRoomFinish ? 2 : 3;
+}
+
 std::string scheduleDlg::getPageTitle(int title) const
 {
+    if (title == kLabelPage + 1) {
+        return "Label";
+    }
     if (title == kTextPage + 1) {
         return "Text";
     }
@@ -163,6 +185,39 @@ std::optional<std::vector<int16_t>> scheduleDlg::parseTabStops(const std::string
 
 void scheduleDlg::buildPage(int page, wxWindow* window)
 {
+    if (page == kLabelPage) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        auto* shapes = new wxFlexGridSizer(3, wxSize(8, 4));
+        const char* const shapeNames[6] = {"Circle", "Square", "Triangle", "Hexagon", "Octagon", "Pentagon"};
+        for (int i = 0; i < 6; ++i) {
+            shapes->Add(new wxCheckBox(window, kFirstMarkerItem + i, shapeNames[i]));
+        }
+        column->Add(shapes, 0, wxALL, 8);
+        for (int32_t id = kFirstKindItem; id <= kLastKindItem; ++id) {
+            column->Add(new wxRadioButton(window, id, "Text Style " + std::to_string(id - kFirstKindItem + 1),
+                                          wxDefaultPosition, wxDefaultSize, id == kFirstKindItem ? wxRB_GROUP : 0),
+                        0, wxLEFT | wxRIGHT | wxTOP, 8);
+        }
+        const std::pair<int32_t, const char*> flags[4] = {{kOwnTextsItem, "Show Object Texts"},
+                                                          {kNumberTextItem, "Show Number"},
+                                                          {kListTextItem, "Show Materials List Text"},
+                                                          {kTurnTextItem, "Turn Marker Text"}};
+        for (const auto& [id, label] : flags) {
+            column->Add(new wxCheckBox(window, id, label), 0, wxLEFT | wxRIGHT | wxTOP, 8);
+        }
+        auto* grid = new wxFlexGridSizer(3, wxSize(6, 4));
+        grid->Add(new wxStaticText(window, wxID_STATIC, "Text Size"), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxTextCtrl(window, kLabelSizeItem, wxEmptyString, wxDefaultPosition, window->FromDIP(wxSize(80, -1))));
+        grid->AddSpacer(1);
+        grid->Add(new wxStaticText(window, kOffsetLabel, "Offset"), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxTextCtrl(window, kOffsetItem, wxEmptyString, wxDefaultPosition, window->FromDIP(wxSize(80, -1))));
+        grid->Add(new wxCheckBox(window, kOffsetSignItem, "Positive"), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxStaticText(window, wxID_STATIC, "Label Text"), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxTextCtrl(window, kLabelTextItem, wxEmptyString, wxDefaultPosition, window->FromDIP(wxSize(160, -1))));
+        column->Add(grid, 0, wxALL, 8);
+        window->SetSizer(column);
+        return;
+    }
     if (page == kAttributesPage) {
         auto* column = new wxBoxSizer(wxVERTICAL);
         for (const auto& [id, label] :
@@ -225,7 +280,92 @@ void scheduleDlg::initPage(int page)
         initTextPage();
     } else if (page == kAttributesPage) {
         initAttributesPage();
+    } else if (page == kLabelPage) {
+        initLabelPage();
     }
+}
+
+void scheduleDlg::initLabelPage()
+{
+    const objectLabel& label = mTable.getLabelSettings();
+    for (int i = 0; i < 6; ++i) {
+        setItemValue(kFirstMarkerItem + i, label.getStyle() == kMarkerStyles[i]);
+    }
+    const int kind = label.getTextKind();
+    const bool textKind = kind >= kFirstTextKind && kind <= kFirstTextKind + 2;
+    checkRadioButton(kFirstKindItem, kLastKindItem, textKind ? kFirstKindItem + (kind - kFirstTextKind) : kFirstKindItem);
+    for (const auto& [id, bit] : kLabelFlagItems) {
+        setItemValue(id, textKind && (label.getFlags() & bit) != 0);
+    }
+    const double size = gUseMetric != 0 ? label.getSize() * 10.0 : label.getSize();
+    std::ostringstream shown;
+    shown << std::setprecision(6) << size;
+    setItemString(kLabelSizeItem, shown.str());
+    setItemLength(kOffsetItem, std::abs(int32_t(label.getOffset())), false, false);
+    setItemValue(kOffsetSignItem, label.getOffset() > 0);
+    setItemTextLimit(kLabelTextItem, int32_t(kTitleLimit));
+    setItemString(kLabelTextItem, label.getText());
+    // Only the defaults place the label; only doors and windows choose how
+    // its text shows.
+    if (!mTable.isDefaultObject()) {
+        for (const int32_t id : {kOffsetItem, kOffsetSignItem, kOffsetLabel}) {
+            hideItem(id);
+        }
+    }
+    const int32_t tableKind = mTable.getScheduleKind();
+    if (tableKind != schedule::kScheduleDoor && tableKind != schedule::kScheduleWindow) {
+        for (const int32_t id : {kFirstKindItem, kFirstKindItem + 1, kLastKindItem, kOwnTextsItem, kNumberTextItem,
+                                 kListTextItem, kOffsetItem, kOffsetSignItem, kOffsetLabel}) {
+            setItemEnabled(id, false);
+        }
+    }
+}
+
+void scheduleDlg::applyLabelPage()
+{
+    objectLabel& label = mTable.getLabelSettings();
+    // The checked items among the shapes and the kinds, in item order.
+    std::vector<int32_t> checked;
+    for (int32_t id = kFirstMarkerItem; id <= kLastKindItem; ++id) {
+        if (isItemChecked(id, kLabelPage)) {
+            checked.push_back(id);
+        }
+    }
+    int16_t kind = -1;
+    for (const int32_t id : checked) {
+        if (id >= kFirstKindItem) {
+            kind = int16_t(kFirstTextKind + (id - kFirstKindItem));
+        }
+    }
+    if (!checked.empty() && checked.front() >= kFirstKindItem) {
+        // No shape: the label is text of the checked kind.
+        label.setStyle(kind);
+        label.setTextKind(uint8_t(kind));
+    } else if (!checked.empty()) {
+        label.setStyle(kMarkerStyles[checked.front() - kFirstMarkerItem]);
+        if (kind >= 0) {
+            label.setTextKind(uint8_t(kind));
+        }
+    }
+    int16_t flags = int16_t(label.getFlags() & ~0x0F);
+    for (const auto& [id, bit] : kLabelFlagItems) {
+        if (isItemChecked(id, kLabelPage)) {
+            flags = int16_t(flags | bit);
+        }
+    }
+    label.setFlags(flags);
+    const double typed = getItemDouble(kLabelSizeItem, kLabelPage);
+    label.setSize(std::clamp(gUseMetric != 0 ? typed / 10.0 : typed, 0.0, kLargestLabelSize));
+    if (mTable.isDefaultObject()) {
+        int16_t status = 0;
+        const int32_t offset = std::abs(getItemLength(kOffsetItem, true, &status, kLabelPage));
+        if (status == 1) {
+            const int32_t signedOffset = isItemChecked(kOffsetSignItem, kLabelPage) ? offset : -offset;
+            label.setOffset(int16_t(std::clamp(signedOffset, -32767, 32767)));
+        }
+    }
+    label.setText(getItemText(kLabelTextItem, kLabelPage));
+    mTable.setTextCurrent(false);
 }
 
 void scheduleDlg::initAttributesPage()
@@ -320,6 +460,17 @@ void scheduleDlg::initTextPage()
 
 int scheduleDlg::onCommand(int32_t itemId, uint32_t, wxWindow* control, int page)
 {
+    if (page == kLabelPage && itemId >= kFirstMarkerItem && itemId <= kLastMarkerItem) {
+        // One shape at most.
+        if (isItemChecked(itemId, page)) {
+            for (int32_t id = kFirstMarkerItem; id <= kLastMarkerItem; ++id) {
+                if (id != itemId) {
+                    setItemValue(id, false, page);
+                }
+            }
+        }
+        return 1;
+    }
     if (page == kAttributesPage && itemId == kByLayerItem) {
         mTextColour.setByLayer(isItemChecked(kByLayerItem, page));
         paintSwatch();
@@ -334,7 +485,7 @@ int scheduleDlg::onCommand(int32_t itemId, uint32_t, wxWindow* control, int page
         }
         return 1;
     }
-    if (itemId == kAllFloorsItem) {
+    if (page == kTextPage && itemId == kAllFloorsItem) {
         const bool allFloors = isItemChecked(kAllFloorsItem);
         setItemEnabled(kFloorItem, !allFloors);
         setItemEnabled(kFloorLabel, !allFloors);
@@ -369,6 +520,8 @@ void scheduleDlg::applyPage(int page)
         applyTextPage();
     } else if (page == kAttributesPage) {
         applyAttributesPage();
+    } else if (page == kLabelPage) {
+        applyLabelPage();
     }
 }
 

@@ -46,8 +46,25 @@ public:
     // and a click on it chooses.
     static constexpr int32_t kByLayerItem = 108;
     static constexpr int32_t kColourItem = 100;
+    // The Label page: how the listed objects show their numbers. Marker
+    // shapes (at most one checked), the text kinds, the label's flag bits,
+    // its size, its offset with the offset's sign, and its text.
+    static constexpr int32_t kFirstMarkerItem = 112;
+    static constexpr int32_t kLastMarkerItem = 117;
+    static constexpr int32_t kFirstKindItem = 118;
+    static constexpr int32_t kLastKindItem = 120;
+    static constexpr int32_t kOwnTextsItem = 121;
+    static constexpr int32_t kNumberTextItem = 122;
+    static constexpr int32_t kListTextItem = 123;
+    static constexpr int32_t kTurnTextItem = 130;
+    static constexpr int32_t kLabelSizeItem = 124;
+    static constexpr int32_t kOffsetItem = 125;
+    static constexpr int32_t kOffsetSignItem = 126;
+    static constexpr int32_t kOffsetLabel = 128;
+    static constexpr int32_t kLabelTextItem = 301;
     static constexpr int kTextPage = 0;
     static constexpr int kAttributesPage = 1;
+    static constexpr int kLabelPage = 2;
 
     // The edited table, with the other selected schedules that take its font
     // style (the edited one among them or not).
@@ -55,7 +72,8 @@ public:
     scheduleDlg(schedule& table, TovelView* view, coreWindow* owner);
     ~scheduleDlg() override;
 
-    int getPageCount() const override { return 2; }
+    // A room finish schedule has no Label page.
+    int getPageCount() const override;
     // 0: the kind's word and "Schedule Specification" (or "Schedule
     // Defaults"); 1 "Text", 2 "Attributes".
     std::string getPageTitle(int title) const override;
@@ -104,6 +122,8 @@ private:
     void applyTextPage();
     void applyAttributesPage();
     void paintSwatch();
+    void initLabelPage();
+    void applyLabelPage();
 
     schedule& mTable;
     std::vector<schedule*> mSelected;

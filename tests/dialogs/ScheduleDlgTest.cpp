@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include "DialogDriving.h"
@@ -460,4 +461,125 @@ TEST_F(ScheduleDialogTest, TheSwatchShowsTheTextColourOrTheLayersAndAChosenColou
         EXPECT_EQ(table->getByLayerColor().isByLayer(), finallyByLayer);
         EXPECT_TRUE(table->getByLayerColor().colour == green);
     }
+}
+
+// The Label page as the user meets it: it shows the schedule's label
+// settings; a shape clicked clears the other shape, a kind, flag, size and
+// text are taken on OK; only the defaults show and store the offset; with
+// no shape the label is text of the checked kind. Cabinet schedules choose
+// no text kind, room finish schedules have no Label page.
+TEST_F(ScheduleDialogTest, TheLabelPageShowsAndStoresHowTheListedObjectsShowTheirNumbers)
+{
+    UnitSystemGuard imperial(false);
+    dialog_driving::InchLengths inches;
+    wxUIActionSimulator user;
+    auto labelled = [&](bool isDefault) {
+        schedule* table = placed(schedule::kScheduleDoor);
+        table->setDefaultObject(isDefault);
+        objectLabel& label = table->getLabelSettings();
+        label.setStyle(11);
+        label.setTextKind(31);
+        label.setFlags(objectLabel::kNumberText | objectLabel::kTextOrientation);
+        label.setSize(4.0);
+        label.setOffset(24);
+        label.setText("D");
+        return table;
+    };
+    // Item 130 stands on the Text page too: the Label page's own.
+    auto item = [](scheduleDlg& open, int32_t id) { return open.getItemHandle(id, scheduleDlg::kLabelPage); };
+    auto box = [&](scheduleDlg& open, int32_t id) { return dynamic_cast<wxCheckBox*>(item(open, id)); };
+
+    // A placed schedule.
+    schedule* table = labelled(false);
+    std::vector<int32_t> shownChecked;
+    std::string size, text;
+    bool offsetShown = true, squareAfterCircle = true;
+    testing_support::WhenShown<scheduleDlg> drive([&](scheduleDlg& open) {
+        settle(60);
+        clickTab(user, open, scheduleDlg::kLabelPage);
+        std::vector<int32_t> ids;
+        for (int32_t id = scheduleDlg::kFirstMarkerItem; id <= scheduleDlg::kListTextItem; ++id) {
+            ids.push_back(id);
+        }
+        ids.push_back(scheduleDlg::kTurnTextItem);
+        for (const int32_t id : ids) {
+            auto* check = dynamic_cast<wxCheckBox*>(item(open, id));
+            auto* radio = dynamic_cast<wxRadioButton*>(item(open, id));
+            if ((check != nullptr && check->GetValue()) || (radio != nullptr && radio->GetValue())) {
+                shownChecked.push_back(id);
+            }
+        }
+        size = dynamic_cast<wxTextCtrl*>(item(open, scheduleDlg::kLabelSizeItem))->GetValue().utf8_string();
+        text = dynamic_cast<wxTextCtrl*>(item(open, scheduleDlg::kLabelTextItem))->GetValue().utf8_string();
+        offsetShown = item(open, scheduleDlg::kOffsetItem)->IsShown();
+        clickOn(user, box(open, scheduleDlg::kFirstMarkerItem));
+        squareAfterCircle = box(open, scheduleDlg::kFirstMarkerItem + 1)->GetValue();
+        clickOn(user, item(open, scheduleDlg::kLastKindItem));
+        clickOn(user, box(open, scheduleDlg::kOwnTextsItem));
+        typeInto(user, dynamic_cast<wxTextCtrl*>(item(open, scheduleDlg::kLabelSizeItem)), "6");
+        typeInto(user, dynamic_cast<wxTextCtrl*>(item(open, scheduleDlg::kLabelTextItem)), "DR");
+        testing_support::clickControl(open, wxID_OK);
+    });
+    {
+        scheduleDlg dialog(*table, &view, nullptr);
+        EXPECT_GT(dialog.doModal(), 0);
+    }
+    // Square, the second kind, the number and turned text.
+    EXPECT_EQ(shownChecked, (std::vector<int32_t>{113, 119, 122, 130}));
+    EXPECT_EQ(size, "4");
+    EXPECT_EQ(text, "D");
+    EXPECT_FALSE(offsetShown);
+    EXPECT_FALSE(squareAfterCircle);
+    const objectLabel& stored = table->getLabelSettings();
+    EXPECT_EQ(stored.getStyle(), 0);
+    EXPECT_EQ(stored.getTextKind(), 32);
+    EXPECT_EQ(stored.getFlags(), objectLabel::kOwnTexts | objectLabel::kNumberText | objectLabel::kTextOrientation);
+    EXPECT_DOUBLE_EQ(stored.getSize(), 6.0);
+    EXPECT_EQ(stored.getOffset(), 24) << "a placed schedule keeps its offset";
+    EXPECT_EQ(stored.getText(), "DR");
+
+    // The door defaults: the offset shows with its sign; no shape makes the
+    // label text of the checked kind.
+    schedule* defaults = labelled(true);
+    std::string offset;
+    bool positive = false;
+    testing_support::WhenShown<scheduleDlg> again([&](scheduleDlg& open) {
+        settle(60);
+        clickTab(user, open, scheduleDlg::kLabelPage);
+        offset = dynamic_cast<wxTextCtrl*>(item(open, scheduleDlg::kOffsetItem))->GetValue().utf8_string();
+        positive = box(open, scheduleDlg::kOffsetSignItem)->GetValue();
+        clickOn(user, box(open, scheduleDlg::kFirstMarkerItem + 1));
+        clickOn(user, item(open, scheduleDlg::kFirstKindItem));
+        typeInto(user, dynamic_cast<wxTextCtrl*>(item(open, scheduleDlg::kOffsetItem)), "2");
+        clickOn(user, box(open, scheduleDlg::kOffsetSignItem));
+        testing_support::clickControl(open, wxID_OK);
+    });
+    {
+        scheduleDlg dialog(*defaults, &view, nullptr);
+        EXPECT_GT(dialog.doModal(), 0);
+    }
+    EXPECT_EQ(offset, "1 1/2\"");
+    EXPECT_TRUE(positive);
+    EXPECT_EQ(defaults->getLabelSettings().getStyle(), 30);
+    EXPECT_EQ(defaults->getLabelSettings().getTextKind(), 30);
+    EXPECT_EQ(defaults->getLabelSettings().getOffset(), -32);
+
+    // Cabinets choose no text kind; room finishes have no Label page.
+    schedule* cabinets = placed(schedule::kScheduleCabinet);
+    bool kindEnabled = true;
+    testing_support::WhenShown<scheduleDlg> third([&](scheduleDlg& open) {
+        settle(60);
+        clickTab(user, open, scheduleDlg::kLabelPage);
+        kindEnabled = item(open, scheduleDlg::kFirstKindItem)->IsEnabled();
+        testing_support::clickControl(open, wxID_CANCEL);
+    });
+    {
+        scheduleDlg dialog(*cabinets, &view, nullptr);
+        EXPECT_EQ(dialog.doModal(), 0);
+    }
+    EXPECT_FALSE(kindEnabled);
+    schedule* finishes = placed(schedule::kScheduleRoomFinish);
+    scheduleDlg finishDialog(*finishes, &view, nullptr);
+    EXPECT_EQ(finishDialog.getPageCount(), 2);
+    EXPECT_EQ(scheduleDlg(*cabinets, &view, nullptr).getPageCount(), 3);
 }
