@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "draw/DrawFixture.h"
+#include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
 #include "text/fontClass.h"
 #include "text/fontObj.h"
