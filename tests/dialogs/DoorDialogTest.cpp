@@ -608,3 +608,37 @@ TEST_F(DoorDialog, ThePreviewDrawsTheWorkingDoorFromTheChosenSideAndFollowsAType
     EXPECT_DOUBLE_EQ(placed->getWidth(), 30.0) << "Cancel keeps the door";
     gCasingSide = keptSide;
 }
+
+// A door of a curved wall made a pocket door takes the first reveal option,
+// which the Casing page writes into it on OK; in a straight wall, or with a
+// reveal option already chosen, the door keeps what it had.
+TEST_F(DoorDialog, APocketDoorInACurvedWallTakesTheFirstRevealOptionThroughTheCasingPage)
+{
+    constexpr uint32_t kInCurvedWall = 0x2000;
+    constexpr uint32_t kRevealA = 0x4000;
+    constexpr uint32_t kRevealB = 0x8000;
+    struct Case {
+        bool curved;
+        uint32_t reveal;
+        uint32_t after;
+    };
+    const Case cases[] = {{true, 0, kRevealA}, {false, 0, 0}, {true, kRevealB, kRevealB}};
+    const std::vector<std::string>& names = door::getTypeNames();
+    ASSERT_EQ(names.size(), 6u);
+    double at = 40.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.curved) + " " + std::to_string(c.reveal));
+        door* placed = addDoor(at, 32.0);
+        at += 60.0;
+        placed->setStateFlags(kInCurvedWall, c.curved);
+        placed->setStateFlags(c.reveal, c.reveal != 0);
+        const int answer = dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+            choose(shown, DoorGeneralPanel::kTypeItem, names[3]);
+            showPage(shown, 1);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(placed->getDoorKind(), door::kKindPocket);
+        EXPECT_EQ(placed->getStateFlags() & (kRevealA | kRevealB), c.after);
+    }
+}
