@@ -16,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "dialogs/DialogItemKinds.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/windowDlg.h"
 #include "document/Document.h"
@@ -1144,14 +1145,17 @@ void DoorCasingPanel::enableCasingWidth()
     setItemEnabled(kCasingLabel, usable);
 }
 
-int DoorCasingPanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
+int DoorCasingPanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
 {
     door* working = mDialog.getWorkingDoor();
     if (working == nullptr || mDialog.getDoors().empty()) {
         return 1;
     }
     if (itemId == kInteriorRadio || itemId == kExteriorRadio) {
-        mDialog.setCasingSide(itemId == kExteriorRadio ? 1 : 0);
+        // A click chooses the side; the focus passing over a button does not.
+        if ((command >> 16) == kNotifyClicked) {
+            mDialog.setCasingSide(itemId == kExteriorRadio ? 1 : 0);
+        }
     } else if (itemId == kInteriorSuppressItem || itemId == kExteriorSuppressItem) {
         const int side = itemId == kExteriorSuppressItem ? 1 : 0;
         const uint32_t mask = side == 1 ? kNoExteriorCasing : kNoInteriorCasing;

@@ -611,7 +611,9 @@ TEST_F(DoorDialog, ThePreviewDrawsTheWorkingDoorFromTheChosenSideAndFollowsAType
 
 // A door of a curved wall made a pocket door takes the first reveal option,
 // which the Casing page writes into it on OK; in a straight wall, or with a
-// reveal option already chosen, the door keeps what it had.
+// reveal option already chosen, the door keeps what it had. The casing side
+// stays the exterior one: the focus passing over the page's side buttons
+// chooses none.
 TEST_F(DoorDialog, APocketDoorInACurvedWallTakesTheFirstRevealOptionThroughTheCasingPage)
 {
     constexpr uint32_t kInCurvedWall = 0x2000;
@@ -625,6 +627,8 @@ TEST_F(DoorDialog, APocketDoorInACurvedWallTakesTheFirstRevealOptionThroughTheCa
     const Case cases[] = {{true, 0, kRevealA}, {false, 0, 0}, {true, kRevealB, kRevealB}};
     const std::vector<std::string>& names = door::getTypeNames();
     ASSERT_EQ(names.size(), 6u);
+    const uint8_t keptSide = gCasingSide;
+    gCasingSide = 1;
     double at = 40.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.curved) + " " + std::to_string(c.reveal));
@@ -640,5 +644,8 @@ TEST_F(DoorDialog, APocketDoorInACurvedWallTakesTheFirstRevealOptionThroughTheCa
         EXPECT_EQ(answer, 1);
         EXPECT_EQ(placed->getDoorKind(), door::kKindPocket);
         EXPECT_EQ(placed->getStateFlags() & (kRevealA | kRevealB), c.after);
+        // Passing over the Casing page's side buttons chose no side.
+        EXPECT_EQ(int(gCasingSide), 1);
     }
+    gCasingSide = keptSide;
 }
