@@ -13,6 +13,7 @@
 
 class Wall;
 class TovelView;
+class edit;
 
 // What the floor and ceiling outlines of the rooms read of a bay or bow
 // window standing in a wall: the points of its footprint on the room's side
@@ -134,6 +135,8 @@ public:
     // A change in the plan marks the document's rooms for detection; a
     // change of the unit itself first lets go of the rooms at its host wall.
     void update() override;
+    // The bay, box and bow window dialog (its roof and dimension options).
+    int32_t openDialog(edit& context) override;
     int32_t update(int32_t flags) override;
     void deleteFromPlan() override;
     void collectMembers(std::vector<lobject*>& members) override;

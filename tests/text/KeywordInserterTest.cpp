@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/genPlanInfo.h"
+#include "foundation/Units.h"
 #include "document/plan.h"
 #include "document/userInfo.h"
 #include "common/TestSupport.h"
