@@ -34,7 +34,6 @@
 #include "text/ui/TextCtrl.h"
 #include "dialogwidgets/FontFaceComboCtrl.h"
 #include "text/ui/RichTextToolbar.h"
-#include "text/ui/RichTextUIController.h"
 
 namespace text_box_dialog_tests {
 namespace {

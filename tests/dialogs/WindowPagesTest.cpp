@@ -23,7 +23,6 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
-#include "cad/picture.h"
 #include "cad/Line.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"

@@ -6,7 +6,6 @@
 
 #include "text/FontMetrics.h"
 #include "draw/DrawFixture.h"
-#include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
 #include "text/fontClass.h"
 #include "text/fontObj.h"

@@ -10,7 +10,6 @@
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/genPlanInfo.h"
-#include "foundation/Units.h"
 #include "document/plan.h"
 #include "document/userInfo.h"
 #include "common/TestSupport.h"

@@ -11,7 +11,6 @@
 #include "cad/Line.h"
 #include "document/Document.h"
 #include "document/plan.h"
-#include "text/FontMetrics.h"
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
 #include "foundation/transform.h"
