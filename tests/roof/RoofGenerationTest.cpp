@@ -957,7 +957,8 @@ TEST_F(GeneratedRoof, AWallsOwnPitchShapesThePlaneOverIt)
 
 // A notch in the walls narrower than the least alcove size (3 ft by
 // default) leaves the roof as over the plain rectangle: four planes; a
-// notch 4 ft wide is followed by the roof.
+// notch 4 ft wide is followed by the roof. Both are deeper than half their
+// width, so that no eave bridges them.
 TEST(GeneratedRoofAlcoves, ANotchNarrowerThanTheLeastAlcoveIsRoofedOver)
 {
     UnitSystemGuard units(false);
@@ -970,7 +971,7 @@ TEST(GeneratedRoofAlcoves, ANotchNarrowerThanTheLeastAlcoveIsRoofedOver)
         RoofHouse house;
         const double l = 180.0 + c.width / 2;
         const double r = 180.0 - c.width / 2;
-        house.loop({{0, 0}, {r, 0}, {r, 12}, {l, 12}, {l, 0}, {360, 0}, {360, 240}, {0, 240}});
+        house.loop({{0, 0}, {r, 0}, {r, 30}, {l, 30}, {l, 0}, {360, 0}, {360, 240}, {0, 240}});
         const std::vector<Roof*> found = house.build();
         if (c.filled) {
             EXPECT_EQ(found.size(), 4u);
