@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "roof/Roof.h"
