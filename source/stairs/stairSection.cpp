@@ -314,7 +314,11 @@ baseIOStream& stairSection::write(baseIOStream& stream)
     stream.writeUInt8(mRailingByte);
     stream.writeInt16(f.sorder);
     stream.writeInt16(f.lastOrder);
-    stream.writeUInt32(f.flags);
+    // The mark that the steps are to be laid again is the program's own
+    // state: reading a plan sets it on every stair, so a file never needs
+    // it, and a plan opened and saved unchanged keeps its bytes.
+    const uint32_t pending = stream.isFileStream() ? 1u << kFlagUpdatePending : 0u;
+    stream.writeUInt32(f.flags & ~pending);
     stream.writeUInt32(f.flags2);
     stream.writeInt16(f.stringerDepth);
     stream.writeInt16(f.riserExtra);
