@@ -12,7 +12,6 @@
 #include "common/StateGuards.h"
 #include "cad/picture.h"
 #include "draw/DrawFixture.h"
-#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"

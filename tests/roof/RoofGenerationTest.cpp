@@ -18,7 +18,6 @@
 #include "foundation/Units.h"
 #include "materials/matList.h"
 #include "cad/Line.h"
-#include "cad/picture.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
 #include "roof/roofBaseline.h"

@@ -10,7 +10,6 @@
 
 #include "cad/picture.h"
 #include "cad/Line.h"
-#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "roof/Roof.h"
