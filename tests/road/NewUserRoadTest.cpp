@@ -145,6 +145,12 @@ TEST(NewUserRoad, TheFirstStartAsksAboutFileTypesOnTopAndTheToolDrawsRightAfterU
     // than half a minute to get there.
     ASSERT_TRUE(session.startProgram({}, false));
     const auto question = session.waitForWindow("^Unassociated File Types$", 90s);
+    if (!question) {
+        // What the screen shows instead, for whoever looks into it.
+        if (const auto shown = session.screenshot()) {
+            shown->savePng(road::artifactFolder() / "newuser-no-question.png");
+        }
+    }
     ASSERT_TRUE(question.has_value()) << "the first start did not ask about the file types";
     const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
