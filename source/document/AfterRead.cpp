@@ -67,8 +67,6 @@ constexpr int kBuildFasciaString = 8113;
 constexpr int kPrefLegacyPurge = 158;
 constexpr uint32_t kDocFlagInternalCopy = 0x1;
 constexpr int kStairOptionCleaned = 4;
-// The default object of the plan defaults that holds the electrical defaults.
-constexpr int kAfterReadElectricalDefaults = 24;
 
 void progressTo(ProgressShow* progress, double value)
 {
@@ -689,7 +687,7 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
     // The electrical defaults take their items from the libraries, except in
     // an undo step or a copy made inside the program, which hold the items.
     if (!isUndo && !internalCopy) {
-        if (auto* defaults = dynamic_cast<ElectricalDefaultInfo*>(info.getDefault(kAfterReadElectricalDefaults))) {
+        if (auto* defaults = ElectricalDefaultInfo::of(info)) {
             defaults->resolveAll(this, false);
         }
     }

@@ -558,16 +558,12 @@ void Electrical::resetSize()
 
 namespace {
 
-// The default object of the plan defaults that holds the electrical defaults.
-constexpr int kElectricalDefaultsObject = 24;
-
 ElectricalDefaultInfo* electricalDefaultsOf(const basePlan* plan)
 {
     Document* document = plan != nullptr ? plan->getDocument() : nullptr;
     genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
     VIX_ASSERT(info != nullptr);
-    return info != nullptr ? dynamic_cast<ElectricalDefaultInfo*>(info->getDefault(kElectricalDefaultsObject))
-                           : nullptr;
+    return info != nullptr ? ElectricalDefaultInfo::of(*info) : nullptr;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
 #include "electrical/Electrical.h"
 #include "electrical/LegacyElectricalPaths.h"
 #include "error/MessageKind.h"
@@ -83,6 +84,14 @@ ElectricalMapInfo::~ElectricalMapInfo()
 }
 
 // --- The defaults ----------------------------------------------------------------------
+
+// The default object of the plan defaults that holds the electrical defaults.
+constexpr int kElectricalDefaultsObject = 24;
+
+ElectricalDefaultInfo* ElectricalDefaultInfo::of(genPlanInfo& info)
+{
+    return dynamic_cast<ElectricalDefaultInfo*>(info.getDefault(kElectricalDefaultsObject));
+}
 
 ElectricalDefaultInfo::ElectricalDefaultInfo()
     : mDefaultHeights{fineHeight(11.5), fineHeight(48.0), fineHeight(6.0)}

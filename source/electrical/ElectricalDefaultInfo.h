@@ -12,6 +12,7 @@
 #include "model/lobject.h"
 
 class Document;
+class genPlanInfo;
 class Electrical;
 class libSymbolElement;
 
@@ -44,6 +45,9 @@ public:
     // heights for outlets, switches and above cabinets in the current units.
     ElectricalDefaultInfo();
     ElectricalDefaultInfo(const ElectricalDefaultInfo& other);
+    // The plan defaults' electrical defaults (their default object 24); null
+    // when the defaults hold none.
+    static ElectricalDefaultInfo* of(genPlanInfo& info);
     ElectricalDefaultInfo& operator=(const ElectricalDefaultInfo& other)
     {
         assign(other);
