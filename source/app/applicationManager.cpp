@@ -343,8 +343,14 @@ bool applicationManager::initialize(int /*showMode*/)
     logLine("Registering file extensions\n");
     // The question about the file types (on a first start) waits until the
     // main window is on the screen and the window manager has taken it on:
-    // a question shown before that is stacked beneath the main window.
-    whenFrameIsActive(mMainFrame, [this] { registerFileExtensions(false); });
+    // a question shown before that is stacked beneath the main window. The
+    // start-up options come after it is answered, never both at once: on a
+    // busy machine the question could otherwise open inside the start-up
+    // options' dialog, where the keys meant for one reach the other.
+    whenFrameIsActive(mMainFrame, [this] {
+        registerFileExtensions(false);
+        offerStartupOptions();
+    });
     mProgramFolder = getProgramFolder();
     logLine("Checking OpenGL drivers\n");
     checkOpenGLDriver();
@@ -408,18 +414,22 @@ bool applicationManager::runStartupTasks()
     return true;
 }
 
-int applicationManager::MainLoop()
+void applicationManager::offerStartupOptions()
 {
-    if (mQuitAtStart) {
-        return mExitCode;
-    }
-    checkForUpgradesOnStart();
     // No plan window opened at start (no file was given): offer the
     // start-up options.
     if (gFrameWindow != nullptr && gFrameWindow->getChildFrames().empty()) {
         wxCommandEvent options(wxEVT_MENU, kCommandStartup);
         gFrameWindow->GetEventHandler()->AddPendingEvent(options);
     }
+}
+
+int applicationManager::MainLoop()
+{
+    if (mQuitAtStart) {
+        return mExitCode;
+    }
+    checkForUpgradesOnStart();
     // An exception that ends the toolkit's loop is reported and the loop runs
     // again, so that the user can still save and close in order; out of
     // memory aborts.

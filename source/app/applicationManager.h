@@ -124,6 +124,8 @@ public:
     bool checkForUpdatesAtStartup();
     // The upgrade notice, at most once in seven days.
     void checkForUpgradesOnStart();
+    // Posts the start-up options' command when no plan window is open.
+    void offerStartupOptions();
 
     // The file types open the program from the desktop; force registers
     // without looking or asking. True when the types are (or already were)

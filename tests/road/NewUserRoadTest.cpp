@@ -143,6 +143,8 @@ TEST(NewUserRoad, TheFirstStartAsksAboutFileTypesOnTopAndTheToolDrawsRightAfterU
     // The question comes once the main window is up; beside a full load of
     // other sessions (the first test phase) a first start can take longer
     // than half a minute to get there.
+    // The start-up options come only after the question is answered.
+    session.keepStartupOptions();
     ASSERT_TRUE(session.startProgram({}, false));
     const auto question = session.waitForWindow("^Unassociated File Types$", 90s);
     if (!question) {
@@ -152,6 +154,8 @@ TEST(NewUserRoad, TheFirstStartAsksAboutFileTypesOnTopAndTheToolDrawsRightAfterU
         }
     }
     ASSERT_TRUE(question.has_value()) << "the first start did not ask about the file types";
+    EXPECT_FALSE(session.waitForWindow("^Startup Options$", 1ms).has_value())
+        << "the start-up options opened while the question was asked";
     const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
     session.settle();
@@ -189,6 +193,7 @@ TEST(NewUserRoad, TheFirstStartAsksAboutFileTypesOnTopAndTheToolDrawsRightAfterU
     while (session.waitForWindow("^Unassociated File Types$", 200ms) && std::chrono::steady_clock::now() < end) {
     }
     EXPECT_FALSE(session.waitForWindow("^Unassociated File Types$", 200ms).has_value()) << "No did not answer it";
+    ASSERT_TRUE(session.closeStartupOptions()) << "the start-up options did not follow the question";
     session.settle();
     session.xdotool({"windowactivate", "--sync", *frame});
     session.chooseMenu({"alt+f", "n"});
