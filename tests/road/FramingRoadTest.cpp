@@ -637,19 +637,27 @@ TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAWallDrag
     session.settle();
     session.moveOffWindow();
     session.settle();
-    const auto selected = session.screenshot();
-    ASSERT_TRUE(selected.has_value());
-    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "floor-framing-selected.png"));
     int handleX = 0;
     int mostChanged = 0;
-    for (const double faceX : {kStoreyRight - kStoreyWallThickness / 2.0, kStoreyRight + kStoreyWallThickness / 2.0}) {
-        const int x = screenX(faceX);
-        const int changed = road::differingPixels(*opened, *selected, x - 6, middleY - 6, x + 6, middleY + 6);
-        if (changed > mostChanged) {
-            mostChanged = changed;
-            handleX = x;
+    const auto findHandle = [&](const road::Screenshot& shot) {
+        handleX = 0;
+        mostChanged = 0;
+        for (const double faceX :
+             {kStoreyRight - kStoreyWallThickness / 2.0, kStoreyRight + kStoreyWallThickness / 2.0}) {
+            const int x = screenX(faceX);
+            const int changed = road::differingPixels(*opened, shot, x - 6, middleY - 6, x + 6, middleY + 6);
+            if (changed > mostChanged) {
+                mostChanged = changed;
+                handleX = x;
+            }
         }
-    }
+        return mostChanged > 3;
+    };
+    // A busy machine paints the selection late.
+    const auto selected = session.screenshotWhen(findHandle);
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "floor-framing-selected.png"));
+    findHandle(*selected);
     ASSERT_GT(mostChanged, 3) << "no handle shows in the middle of the selected wall";
 
     // The middle handle dragged right: the wall follows sideways, the walls

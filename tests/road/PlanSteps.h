@@ -119,10 +119,10 @@ inline bool placeElevationPoint(RoadSession& session, int x, int y, std::string&
 // Alt + the menu's letter, then the item's letter, as a person does.
 inline void menu(RoadSession& session, const std::string& menuKey, const std::string& itemKey)
 {
-    using namespace std::chrono_literals;
-    session.keys({"alt+" + menuKey});
-    session.settle(1000ms);
-    session.keys({itemKey});
+    // Each key waits for the screen to show the one before it (the menu
+    // open): on a loaded machine an item's letter sent before its menu shows
+    // goes to the plan window instead.
+    session.chooseMenu({"alt+" + menuKey, itemKey});
 }
 
 // Edit > Select Objects. "&Select Objects" shares its letter with "&Snap
