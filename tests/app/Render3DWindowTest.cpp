@@ -689,6 +689,17 @@ TEST_F(Render3DWindows, AParallelViewDrawsFacesWhateverTheirDepthAndTheStatusBar
     ASSERT_NE(showFace(scene, squareAt(transform, size.x / 4.0, size.y / 2.0, 20.0, 20.0)), nullptr);
     drawnPicture(*window);
     EXPECT_EQ(window->getSurfaceCount(), 2);
+    // A frame whose window leaves the screen before it ends (its tab left
+    // while the scene was prepared) leaves the status bar to the window in
+    // front.
+    texts.clear();
+    window->setFrameRecorder([](Render3DWindow& drawn) { drawn.getCanvas()->Hide(); });
+    EXPECT_TRUE(window->paint());
+    window->setFrameRecorder({});
+    window->getCanvas()->Show();
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.rfind("Done:", 0), std::string::npos) << "a hidden window's frame wrote " << text;
+    }
     hideFaces(scene);
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));

@@ -471,7 +471,11 @@ bool Render3DWindow::paint()
         // faces drawn. (The face count less the triangles sent would be 0,
         // or less, whenever the faces are sent whole.)
         const int32_t shown = mMode == 1 ? state.triangles : state.surfaces;
-        setMainStatusText(loadResourceString(2877) + std::to_string(shown) + loadResourceString(2885));
+        // A frame that ends after its tab was left (the preparation lets the
+        // user go on) leaves the status bar to the window now in front.
+        if (canvasOnScreen()) {
+            setMainStatusText(loadResourceString(2877) + std::to_string(shown) + loadResourceString(2885));
+        }
         state.frameDrawn = true;
         drawn = true;
     } catch (const std::bad_alloc&) {
