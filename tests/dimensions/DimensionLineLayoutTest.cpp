@@ -41,6 +41,14 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
+#include "text/callout.h"
+#include "stairs/stairSection.h"
+#include "stairs/StairFlights.h"
+#include "openings/door.h"
+#include "model/LayerID.h"
+#include "images/BillBoard.h"
+#include "electrical/Electrical.h"
+#include "cad/picture.h"
 
 namespace {
 
@@ -1180,4 +1188,132 @@ TEST(DimensionLineExtensions, AWallAlongTheLineIsTakenOnlyNearItsEnds)
     EXPECT_NEAR(line.markPosition(mark), 130.0, 1e-6);
     ASSERT_TRUE(line.attachMarkAt(mark, Location2(0.5, 10), scene.view));
     EXPECT_EQ(mark.object, &across);
+}
+
+// A wall's crossing kind without the second-crossing step.
+static int16_t attachedWallKind(const dimenMark& mark)
+{
+    return mark.kind > Wall::kCrossingCodeStep ? int16_t(mark.kind - Wall::kCrossingCodeStep) : mark.kind;
+}
+
+TEST(ExtensionLineAttach, EachKindOfObjectUnderThePointerGivesTheMarkItsOwnPoint)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    // A wall along the line holding a door 30 wide centred at x = 160.
+    Wall& along = scene.addWall({100, 40}, {220, 40});
+    auto* entry = new door(&scene.document);
+    entry->setWidth(30.0);
+    entry->setWall(&along);
+    entry->setPositionAlong(60.0);
+    along.attachOpening(entry);
+    auto* outlet = new Electrical(&scene.document);
+    outlet->setStoredPosition({60, 80});
+    scene.floor->getElectricals().push_back(outlet);
+    auto* marker = new callout(&scene.document, scene.floor);
+    marker->setCentre({250, 120});
+    scene.floor->addObject(marker);
+    auto* board = new BillBoard(&scene.document);
+    board->setAxis(pvector(Location2(300, 60), Location2(324, 60)));
+    scene.floor->addBillboard(board);
+    // A flight running up across the line at x = 400, 36 wide: picked by
+    // its running line, its sides along x = 382 and x = 418.
+    scene.document.getGenInfo()->setDisplayOption(13, true);
+    std::unique_ptr<stairSection> flight = flightThrough({{400, -50}, {400, 50}});
+    stairSection* stairs = flight.release();
+    scene.floor->getPicture().addObject(stairs, -1, 0);
+    // A CAD line along the dimension line.
+    auto* cad = new Line(pvector(Location2(-20, 30), Location2(40, 30)));
+    scene.floor->addObject(cad);
+
+    struct Case {
+        const char* what;
+        Location2 p;
+        const lobject* object;
+        int16_t kind;
+    };
+    const Case cases[] = {
+        {"the door in the wall along the line: its centre", {160, 41}, entry, 1},
+        {"the electrical outlet", {60, 80}, outlet, 0},
+        {"the callout", {250, 120}, marker, 0},
+        {"the billboard", {312, 60}, board, 0},
+        {"on the flight's running line nearer side 1: that side", {401, 10}, stairs, int16_t(4 | 0x80)},
+        {"nearer side 0", {399, 10}, stairs, 4},
+        {"the CAD line's end", {39.5, 30}, cad, 105},
+        {"the CAD line's start", {-19.5, 30}, cad, 104},
+    };
+    dimenLine line = scene.manualLine({-30, 10}, {500, 10});
+    for (const Case& c : cases) {
+        dimenMark mark;
+        ASSERT_TRUE(line.attachMarkAt(mark, c.p, scene.view)) << c.what;
+        EXPECT_EQ(mark.object, c.object) << c.what;
+        EXPECT_EQ(mark.kind, c.kind) << c.what;
+    }
+    // Past the reach of the CAD line's ends along the dimension line, and
+    // beside the door on the wall along the line, nothing is taken; nor on
+    // empty plan.
+    for (const Location2& p : {Location2(10, 30), Location2(130, 41), Location2(250, 300)}) {
+        dimenMark mark;
+        EXPECT_FALSE(line.attachMarkAt(mark, p, scene.view)) << p.x << ", " << p.y;
+    }
+}
+
+TEST(ExtensionLineAttach, TheMainLayerLinesAndTheLayerLinesLayersDecideWhichLineOfAWallIsTaken)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    // A wall across the line at x = 60, 6 thick: faces at 57 and 63.
+    Wall& wall = scene.addWall({60, -60}, {60, 60});
+    dimenLine line = scene.manualLine({-30, 10}, {500, 10});
+    const LayerID mainLines(-75);
+    const LayerID layerLines(-17);
+    struct Case {
+        const char* what;
+        bool mainShown;
+        bool layerShown;
+        Location2 p;
+        std::vector<int16_t> kinds;
+    };
+    const Case cases[] = {
+        {"the wall line", false, true, {60, 10}, {1}},
+        {"a surface", false, true, {57.2, 10}, {4, 5}},
+        {"the main layer's middle instead of the wall line", true, true, {60, 10}, {3}},
+        {"a main layer face instead of the surface", true, false, {57.2, 10}, {2, 7}},
+        {"the wall line with both hidden", false, false, {60, 10}, {1}},
+    };
+    for (const Case& c : cases) {
+        scene.view.setLayerDisplayed(mainLines, c.mainShown);
+        scene.view.setLayerDisplayed(layerLines, c.layerShown);
+        ASSERT_EQ(scene.view.isLayerDisplayed(mainLines), c.mainShown) << c.what;
+        dimenMark mark;
+        ASSERT_TRUE(line.attachMarkAt(mark, c.p, scene.view)) << c.what;
+        EXPECT_EQ(mark.object, &wall) << c.what;
+        EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), attachedWallKind(mark)), c.kinds.end())
+            << c.what << ": kind " << mark.kind;
+        EXPECT_NEAR(line.markPosition(mark), c.p.x + 30.0, 0.5) << c.what;
+    }
+    // A wall on a layer the view hides takes no mark.
+    scene.view.setLayerDisplayed(mainLines, false);
+    scene.view.setLayerDisplayed(wall.getEffectiveLayerId(), false);
+    dimenMark mark;
+    EXPECT_FALSE(line.attachMarkAt(mark, Location2(60, 10), scene.view));
+}
+
+TEST(ExtensionLineAttach, ALineLockedToAnAxisTakesOnlyTheCadDrawingsObjects)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    Wall& wall = scene.addWall({60, -60}, {60, 60});
+    auto* cad = new Line(pvector(Location2(120, 0), Location2(120, 40)));
+    scene.floor->getPicture().addObject(cad, -1, 0);
+    dimenLine free = scene.manualLine({-30, 10}, {500, 10});
+    dimenLine locked = scene.manualLine({-30, 10}, {500, 10});
+    locked.setDimensionKind(dimenLine::kDimenHorizontal);
+    dimenMark mark;
+    ASSERT_TRUE(free.attachMarkAt(mark, Location2(60, 10), scene.view));
+    EXPECT_EQ(mark.object, &wall);
+    EXPECT_FALSE(locked.attachMarkAt(mark, Location2(60, 10), scene.view)) << "no wall for a locked line";
+    ASSERT_TRUE(locked.attachMarkAt(mark, Location2(120.5, 10), scene.view));
+    EXPECT_EQ(mark.object, cad);
+    EXPECT_NEAR(locked.markPosition(mark), 150.0, 1e-9);
 }

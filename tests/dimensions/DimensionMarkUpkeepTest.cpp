@@ -28,6 +28,9 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
+#include "document/SparsePtrArray.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -562,6 +565,45 @@ TEST(DimensionHiddenMarks, AJoinedWallWhollyInFrontOfTheEyeHidesTheWallItMeetsAn
     EXPECT_TRUE(dimenLine::hidesMark(&top, onUnder, before));
     EXPECT_FALSE(dimenLine::hidesMark(&top, onBeside, before));
     EXPECT_FALSE(dimenLine::hidesMark(&top, onX, before));
+}
+
+TEST(DimensionHiddenMarks, AMoldingProfileHidesOnlyTheCabinetWhoseMoldingIsDrawnFromIt)
+{
+    const dimenLine::ElevationEye eye{Location3(50.0, -10.0, 60.0), Location3(0.0, 1.0, 0.0)};
+    auto* crown = new MoldingProfile;
+    auto* base = new MoldingProfile;
+    MoldingProfile loose;
+    cabinet trimmed;
+    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+    // The cabinet's second member is the molding; an empty slot before it.
+    ASSERT_GE(members->setAt(1, new moldingObject(crown)), 0);
+    trimmed.setSubObjects(std::move(members));
+    cabinet other;
+    auto otherMembers = std::make_unique<SparsePtrArray<lobject*>>();
+    ASSERT_GE(otherMembers->setAt(0, new moldingObject(base)), 0);
+    other.setSubObjects(std::move(otherMembers));
+    cabinet bare;
+    Line edge(pvector(Location2(0.0, 0.0), Location2(10.0, 0.0)));
+
+    struct Case {
+        const char* what;
+        lobject* marked;
+        MoldingProfile* profile;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"the molding's own profile", &trimmed, crown, true},
+        {"another cabinet's profile", &trimmed, base, false},
+        {"a profile of no molding", &trimmed, &loose, false},
+        {"that cabinet by its profile", &other, base, true},
+        {"a cabinet without members", &bare, crown, false},
+        {"not a cabinet", &edge, crown, false},
+    };
+    for (const Case& c : cases) {
+        DimensionPoint point;
+        point.object = c.marked;
+        EXPECT_EQ(dimenLine::hidesMark(c.profile, point, eye), c.hidden) << c.what;
+    }
 }
 
 TEST(DimensionLineCreation, ReattachingDropsDeadMarksAndReadsTheOthersWithoutMovingTheLine)

@@ -1,0 +1,334 @@
+// Tying a mark of a dimension line to the object point under the pointer:
+// what the plan's search finds at the point decides, and each kind of object
+// says which of its points the mark takes.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "dimensions/dimenLine.h"
+#include "document/basePlan.h"
+#include "electrical/Electrical.h"
+#include "images/BillBoard.h"
+#include "model/CADObject.h"
+#include "model/DimensionableInterface.h"
+#include "model/FindInfo.h"
+#include "model/LayerID.h"
+#include "model/layerSet.h"
+#include "openings/opening.h"
+#include "shell/TovelView.h"
+#include "stairs/path.h"
+#include "text/calloutBase.h"
+#include "wall/Wall.h"
+#include "wall/WallPart.h"
+
+namespace {
+
+// The layers whose display decides which of a wall's lines a mark may take:
+// the main layer's lines, and the layer lines.
+constexpr int32_t kMainLayerLinesLayer = -75;
+constexpr int32_t kWallLayerLinesLayer = -17;
+
+// The candidate among the marks whose place along the line is nearest p's;
+// false for none within the reach (no limit below 0). Of equally near ones
+// the first stays.
+bool nearestAlongLine(const dimenLine& line, std::vector<dimenMark>& candidates, const Location2& p, double reach,
+                      dimenMark& found)
+{
+    const double at = line.distanceAlong(p);
+    double best = std::numeric_limits<double>::max();
+    bool any = false;
+    for (dimenMark& candidate : candidates) {
+        const double d = std::fabs(line.markPosition(candidate) - at);
+        if ((reach < 0.0 || d <= reach) && d < best) {
+            best = d;
+            found = candidate;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The boundary of the wall's layers (of its part) whose line lies nearest p.
+int32_t nearestWallLayer(const Wall& wall, int part, const Location2& p)
+{
+    const int32_t count = wall.getPartLineCount(part);
+    int32_t nearest = -1;
+    double best = std::numeric_limits<double>::max();
+    for (int32_t i = 0; i < count; ++i) {
+        const std::unique_ptr<Line> boundary(wall.getPart(part).makeLayerLine(i));
+        if (boundary == nullptr) {
+            continue;
+        }
+        const pvector& line = boundary->getPvector();
+        const double d = line.projectPoint(p).distanceTo(p);
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+// The crossing kind without the second-crossing step of curved walls.
+int16_t baseWallKind(int16_t kind)
+{
+    return kind > Wall::kCrossingCodeStep ? int16_t(kind - Wall::kCrossingCodeStep) : kind;
+}
+
+// Whether the view shows the object: its layer is displayed there.
+bool showsObject(const TovelView& view, const lobject& object)
+{
+    return view.isLayerDisplayed(object.getEffectiveLayerId());
+}
+
+// The first object of the search at p in the sheet (or in its CAD picture
+// alone) that a mark could be tied to and that the view shows.
+lobject* firstMarkableAt(basePlan& sheet, TovelView& view, const Location2& p, double tolerance, int32_t mode,
+                         bool pictureOnly, const dimenLine& self)
+{
+    FindInfo info(tolerance);
+    info.mPoint = p;
+    info.mPoint2 = p;
+    info.mPlan = &sheet;
+    info.mView = &view;
+    info.mMode = mode;
+    const std::shared_ptr<layerSet> layers = sheet.getLayerSet();
+    info.mLayerSet = layers.get();
+    // Dimension lines, rooms and the like never take a mark; letting them
+    // be found first would hide the object under them.
+    info.mFilter = [&view, &self, pictureOnly](lobject* object) {
+        if (object == nullptr || object == &self || !showsObject(view, *object)) {
+            return false;
+        }
+        if (pictureOnly) {
+            return dynamic_cast<CADObject*>(object) != nullptr;
+        }
+        return dynamic_cast<Wall*>(object) != nullptr || dynamic_cast<opening*>(object) != nullptr ||
+               dynamic_cast<cabinet*>(object) != nullptr || dynamic_cast<path*>(object) != nullptr ||
+               dynamic_cast<Electrical*>(object) != nullptr || dynamic_cast<calloutBase*>(object) != nullptr ||
+               dynamic_cast<BillBoard*>(object) != nullptr ||
+               (dynamic_cast<CADObject*>(object) != nullptr &&
+                dynamic_cast<DimensionableInterface*>(object) != nullptr);
+    };
+    if (pictureOnly) {
+        picture* own = sheet.getSheetPicture();
+        if (own == nullptr) {
+            return nullptr;
+        }
+        for (int32_t i = 0; i < own->getObjectList().size(); ++i) {
+            if (lobject* object = own->getObjectList().getAt(i)) {
+                info.consider(*object);
+            }
+        }
+    } else {
+        sheet.findObjects(info);
+    }
+    return info.getResults().empty() ? nullptr : info.getResults().front().mObject;
+}
+
+// Which point of the object a mark takes, by the kind of object.
+class MarkObjectRules {
+public:
+    MarkObjectRules(const dimenLine& line, dimenMark& mark, const Location2& p, double tolerance, TovelView& view)
+        : mLine(line), mMark(mark), mPoint(p), mTolerance(tolerance), mView(view)
+    {
+    }
+
+    bool markObject(lobject& object)
+    {
+        if (auto* placed = dynamic_cast<opening*>(&object)) {
+            return markOpening(*placed);
+        }
+        if (auto* wall = dynamic_cast<Wall*>(&object)) {
+            return markWall(*wall);
+        }
+        if (auto* box = dynamic_cast<cabinet*>(&object)) {
+            return markNearestAlong(object, *box);
+        }
+        if (auto* run = dynamic_cast<path*>(&object)) {
+            return markPath(*run);
+        }
+        if (dynamic_cast<Electrical*>(&object) != nullptr || dynamic_cast<calloutBase*>(&object) != nullptr ||
+            dynamic_cast<BillBoard*>(&object) != nullptr) {
+            return attach(dimenLine::makeMark(&object, 0));
+        }
+        if (dynamic_cast<CADObject*>(&object) != nullptr) {
+            if (auto* face = dynamic_cast<DimensionableInterface*>(&object)) {
+                return markNearestAlong(object, *face);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool attach(const dimenMark& found)
+    {
+        mMark = found;
+        mMark.setAttachedObject(found.object);
+        return true;
+    }
+
+    // An opening offers its centre.
+    bool markOpening(opening& placed) { return attach(dimenLine::makeMark(&placed, 1)); }
+
+    bool markNearestAlong(lobject& object, DimensionableInterface& face)
+    {
+        std::vector<dimenMark> candidates;
+        face.getDimensionMarks(mLine, candidates);
+        for (dimenMark& candidate : candidates) {
+            candidate.object = &object;
+        }
+        dimenMark found;
+        return nearestAlongLine(mLine, candidates, mPoint, mTolerance, found) && attach(found);
+    }
+
+    // A path takes the point it offers the line nearest the pointer.
+    bool markPath(path& run)
+    {
+        dimenLine probe(mLine);
+        probe.clearPoints();
+        run.addDimensionPoints(probe, mView);
+        const DimensionPoint* nearest = nullptr;
+        for (int32_t i = 0; i < probe.getPointCount(); ++i) {
+            const DimensionPoint& point = probe.getPoint(i);
+            if (point.object == &run &&
+                (nearest == nullptr || point.point.distanceTo(mPoint) < nearest->point.distanceTo(mPoint))) {
+                nearest = &point;
+            }
+        }
+        if (nearest == nullptr) {
+            return false;
+        }
+        dimenMark mark = dimenLine::makeMark(*nearest);
+        mark.object = &run;
+        return attach(mark);
+    }
+
+    bool markWallOpeningAt(Wall& wall)
+    {
+        FindInfo info(mTolerance);
+        info.mPoint = mPoint;
+        info.mPoint2 = mPoint;
+        info.mView = &mView;
+        info.mPlan = mView.getBasePlanPtr();
+        const std::shared_ptr<layerSet> layers =
+            info.mPlan != nullptr ? info.mPlan->getLayerSet() : std::shared_ptr<layerSet>();
+        info.mLayerSet = layers.get();
+        for (lobject* held : std::vector<lobject*>(wall.getOpeningList())) {
+            if (held != nullptr && dynamic_cast<opening*>(held) != nullptr && showsObject(mView, *held)) {
+                info.consider(*held);
+            }
+        }
+        if (info.getResults().empty()) {
+            return false;
+        }
+        return markOpening(*static_cast<opening*>(info.getResults().front().mObject));
+    }
+
+    bool markWall(Wall& wall)
+    {
+        const Vector2& d = mLine.getBaseSegment().getVector();
+        const Vector2 wallDirection = wall.getDirection();
+        const bool across = std::fabs(d.dx * wallDirection.dx + d.dy * wallDirection.dy) <= 0.0001;
+        if (!across && markWallOpeningAt(wall)) {
+            return true;
+        }
+        const double reach = std::fabs(0.5 * wall.getThickness() + mTolerance);
+        int16_t end = -1;
+        if (!wall.isCurved() && d.isParallelTo(wallDirection, 0.0001)) {
+            // Along the line a wall is taken only at an end.
+            for (int16_t e = 0; e < 2; ++e) {
+                if (wall.getEndPoint(e).distanceTo(mPoint) <= reach) {
+                    end = e;
+                }
+            }
+            if (end < 0) {
+                return false;
+            }
+        }
+        const basePlan* sheet = mView.getBasePlanPtr();
+        picture* drawing = sheet != nullptr ? const_cast<basePlan*>(sheet)->getSheetPicture() : nullptr;
+        if (drawing != nullptr && drawing->showsCentreMarks() && wall.isCurved() &&
+            wall.getArcCenter().distanceTo(mPoint) <= mTolerance) {
+            dimenMark centre = dimenLine::makeMark(&wall, 0);
+            centre.flag2 = 1;
+            centre.part = int16_t(wall.getCurrentPart());
+            return attach(centre);
+        }
+        std::vector<dimenMark> offered;
+        wall.getDimensionMarks(mLine, offered);
+        // The main layer's lines beside the surfaces and the wall line: its
+        // face on each side and its middle.
+        std::vector<dimenMark> candidates = offered;
+        for (const dimenMark& mark : offered) {
+            const int16_t step = mark.kind > Wall::kCrossingCodeStep ? Wall::kCrossingCodeStep : 0;
+            const int16_t base = baseWallKind(mark.kind);
+            const int16_t main = base == 4 ? 2 : base == 5 ? 7 : base == 1 ? 3 : -1;
+            if (main >= 0) {
+                dimenMark layerMark = mark;
+                layerMark.kind = int16_t(main + step);
+                candidates.push_back(layerMark);
+            }
+        }
+        if (end >= 0) {
+            for (dimenMark& candidate : candidates) {
+                candidate.vertex = int16_t(wall.getVertexIndex(wall.getEndVertex(end)));
+            }
+        }
+        const bool mainLinesShown = mView.isLayerDisplayed(LayerID(kMainLayerLinesLayer));
+        const bool layerLinesShown = mView.isLayerDisplayed(LayerID(kWallLayerLinesLayer));
+        std::erase_if(candidates, [&](const dimenMark& mark) {
+            const int16_t kind = baseWallKind(mark.kind);
+            if (mainLinesShown && (kind == 1 || kind == 4 || kind == 5)) {
+                return true;
+            }
+            return !mainLinesShown && !layerLinesShown && (kind == 3 || kind == 6 || kind == 7);
+        });
+        dimenMark found;
+        if (!nearestAlongLine(mLine, candidates, mPoint, -1.0, found)) {
+            return false;
+        }
+        const int16_t kind = baseWallKind(found.kind);
+        if (kind != 1 && kind != 4 && kind != 5) {
+            const int32_t layer = nearestWallLayer(wall, found.part == 0 ? wall.getCurrentPart() : found.part, mPoint);
+            if (layer >= 0) {
+                found.setPointIndex(layer);
+            }
+        }
+        if (!showsObject(mView, wall) || found.kind == 0) {
+            return false;
+        }
+        found.object = &wall;
+        return attach(found);
+    }
+
+    const dimenLine& mLine;
+    dimenMark& mMark;
+    Location2 mPoint;
+    double mTolerance;
+    TovelView& mView;
+};
+
+} // namespace
+
+bool dimenLine::attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const
+{
+    basePlan* sheet = view.getBasePlanPtr() != nullptr ? view.getBasePlanPtr() : mPlan;
+    if (sheet == nullptr) {
+        return false;
+    }
+    const double t = std::max(view.getPickTolerance(), 0.0101);
+    // A line locked to an axis measures the plan's CAD drawing: the first
+    // CAD object at the point.
+    lobject* found = firstMarkableAt(*sheet, view, p, t, 3, kindIsAxisLocked(mKind), *this);
+    if (found == nullptr) {
+        return false;
+    }
+    MarkObjectRules rules(*this, mark, p, t, view);
+    return rules.markObject(*found);
+}
