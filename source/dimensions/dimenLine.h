@@ -549,9 +549,20 @@ public:
     int32_t normalizeMarks();
     // Reads the mark's position, distance and point from its object.
     void refreshMark(dimenMark& mark) const;
-    // Drops the marks whose object is gone, then every other mark reads its
-    // place from its object again; the line itself stays where it is.
+    // Purges the dead marks, then every other mark reads its place from its
+    // object again; the line itself stays where it is.
     void reattachMarks();
+    // A mark whose object is gone, or on a cabinet's fixture or front
+    // appliance point the cabinet no longer has.
+    static bool isDeadMark(const dimenMark& mark);
+    // Each dead mark goes to what the plan holds where it stood; one that
+    // finds nothing there, and every dead mark of a line without a plan or
+    // of an edit's own kinds, is erased.
+    void purgeDeadMarks();
+    // Ties the mark to the object point the plan's search finds where the
+    // mark stood (its place along and beside the line), keeping its
+    // extension settings and number offset; false when nothing is found.
+    bool reattachMark(dimenMark& mark) const;
     // The start moved onto the first mark; the length to the last one.
     void normalizeStart();
     // The mark nearest the line (by distance) becomes the reference when it
@@ -576,13 +587,21 @@ public:
     // preferred); false when fewer than two marks come out.
     bool marksFromPoints(TovelView& view, double pixelsPerUnit);
     // --- Extension lines moved or added by the user ------------------------------------
-    // Attaches the mark to the object point at p in the view: a wall whose
-    // body is within the pick tolerance of p (one running along the line
-    // only near its ends) gives its dimension point nearest p along the
-    // line; a cabinet of the floor its point nearest along the line when
-    // that point lies within the tolerance of p. False when nothing is
-    // attached.
+    // Attaches the mark to the object point at p in the view. The first
+    // object the plan's search finds at p within the pick tolerance (for a
+    // line locked to an axis, the first of the plan's CAD drawing) decides:
+    // an opening gives its centre; a wall an opening of its own at p when it
+    // does not run across the line, else (one running along the line only
+    // near its ends) its line nearest p along the line, the surfaces and
+    // the wall line or, while the main-layer lines show, the main layer's;
+    // a cabinet or a CAD object its point nearest p along the line within
+    // the tolerance; a stair run the point it offers nearest p; an
+    // electrical object, a callout or a billboard its own point. False when
+    // nothing is attached.
     bool attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const;
+    // The same in the sheet, within the tolerance; without a view the
+    // sheet's layers say what is shown.
+    bool attachMarkIn(basePlan& sheet, TovelView* view, dimenMark& mark, const Location2& p, double tolerance) const;
     // Moves mark h to the object point at p, or with create adds a mark
     // there; a moved mark that finds nothing goes while more than two are
     // left. Then the marks are normalized. An index out of range does

@@ -18,6 +18,7 @@
 #include "model/DimensionableInterface.h"
 #include "model/FindInfo.h"
 #include "model/LayerID.h"
+#include "model/LayerOwner.h"
 #include "model/layerSet.h"
 #include "openings/opening.h"
 #include "shell/TovelView.h"
@@ -80,29 +81,31 @@ int16_t baseWallKind(int16_t kind)
     return kind > Wall::kCrossingCodeStep ? int16_t(kind - Wall::kCrossingCodeStep) : kind;
 }
 
-// Whether the view shows the object: its layer is displayed there.
-bool showsObject(const TovelView& view, const lobject& object)
+// Whether the view (or, searching without one, the plan) shows the object:
+// its layer is displayed there.
+bool showsObject(const LayerOwner& shown, const lobject& object)
 {
-    return view.isLayerDisplayed(object.getEffectiveLayerId());
+    return shown.isLayerDisplayed(object.getEffectiveLayerId());
 }
 
 // The first object of the search at p in the sheet (or in its CAD picture
 // alone) that a mark could be tied to and that the view shows.
-lobject* firstMarkableAt(basePlan& sheet, TovelView& view, const Location2& p, double tolerance, int32_t mode,
+lobject* firstMarkableAt(basePlan& sheet, TovelView* view, const Location2& p, double tolerance, int32_t mode,
                          bool pictureOnly, const dimenLine& self)
 {
+    const LayerOwner& shown = view != nullptr ? static_cast<const LayerOwner&>(*view) : sheet;
     FindInfo info(tolerance);
     info.mPoint = p;
     info.mPoint2 = p;
     info.mPlan = &sheet;
-    info.mView = &view;
+    info.mView = view;
     info.mMode = mode;
     const std::shared_ptr<layerSet> layers = sheet.getLayerSet();
     info.mLayerSet = layers.get();
     // Dimension lines, rooms and the like never take a mark; letting them
     // be found first would hide the object under them.
-    info.mFilter = [&view, &self, pictureOnly](lobject* object) {
-        if (object == nullptr || object == &self || !showsObject(view, *object)) {
+    info.mFilter = [&shown, &self, pictureOnly](lobject* object) {
+        if (object == nullptr || object == &self || !showsObject(shown, *object)) {
             return false;
         }
         if (pictureOnly) {
@@ -134,8 +137,12 @@ lobject* firstMarkableAt(basePlan& sheet, TovelView& view, const Location2& p, d
 // Which point of the object a mark takes, by the kind of object.
 class MarkObjectRules {
 public:
-    MarkObjectRules(const dimenLine& line, dimenMark& mark, const Location2& p, double tolerance, TovelView& view)
-        : mLine(line), mMark(mark), mPoint(p), mTolerance(tolerance), mView(view)
+    // Without a view the plan's layers say what is shown, and paths, whose
+    // points depend on the view, take no mark.
+    MarkObjectRules(const dimenLine& line, dimenMark& mark, const Location2& p, double tolerance, basePlan& sheet,
+                    TovelView* view)
+        : mLine(line), mMark(mark), mPoint(p), mTolerance(tolerance), mSheet(sheet), mView(view),
+          mShown(view != nullptr ? static_cast<const LayerOwner&>(*view) : sheet)
     {
     }
 
@@ -190,9 +197,12 @@ private:
     // A path takes the point it offers the line nearest the pointer.
     bool markPath(path& run)
     {
+        if (mView == nullptr) {
+            return false;
+        }
         dimenLine probe(mLine);
         probe.clearPoints();
-        run.addDimensionPoints(probe, mView);
+        run.addDimensionPoints(probe, *mView);
         const DimensionPoint* nearest = nullptr;
         for (int32_t i = 0; i < probe.getPointCount(); ++i) {
             const DimensionPoint& point = probe.getPoint(i);
@@ -214,13 +224,12 @@ private:
         FindInfo info(mTolerance);
         info.mPoint = mPoint;
         info.mPoint2 = mPoint;
-        info.mView = &mView;
-        info.mPlan = mView.getBasePlanPtr();
-        const std::shared_ptr<layerSet> layers =
-            info.mPlan != nullptr ? info.mPlan->getLayerSet() : std::shared_ptr<layerSet>();
+        info.mView = mView;
+        info.mPlan = &mSheet;
+        const std::shared_ptr<layerSet> layers = mSheet.getLayerSet();
         info.mLayerSet = layers.get();
         for (lobject* held : std::vector<lobject*>(wall.getOpeningList())) {
-            if (held != nullptr && dynamic_cast<opening*>(held) != nullptr && showsObject(mView, *held)) {
+            if (held != nullptr && dynamic_cast<opening*>(held) != nullptr && showsObject(mShown, *held)) {
                 info.consider(*held);
             }
         }
@@ -251,8 +260,7 @@ private:
                 return false;
             }
         }
-        const basePlan* sheet = mView.getBasePlanPtr();
-        picture* drawing = sheet != nullptr ? const_cast<basePlan*>(sheet)->getSheetPicture() : nullptr;
+        picture* drawing = mSheet.getSheetPicture();
         if (drawing != nullptr && drawing->showsCentreMarks() && wall.isCurved() &&
             wall.getArcCenter().distanceTo(mPoint) <= mTolerance) {
             dimenMark centre = dimenLine::makeMark(&wall, 0);
@@ -280,8 +288,8 @@ private:
                 candidate.vertex = int16_t(wall.getVertexIndex(wall.getEndVertex(end)));
             }
         }
-        const bool mainLinesShown = mView.isLayerDisplayed(LayerID(kMainLayerLinesLayer));
-        const bool layerLinesShown = mView.isLayerDisplayed(LayerID(kWallLayerLinesLayer));
+        const bool mainLinesShown = mShown.isLayerDisplayed(LayerID(kMainLayerLinesLayer));
+        const bool layerLinesShown = mShown.isLayerDisplayed(LayerID(kWallLayerLinesLayer));
         std::erase_if(candidates, [&](const dimenMark& mark) {
             const int16_t kind = baseWallKind(mark.kind);
             if (mainLinesShown && (kind == 1 || kind == 4 || kind == 5)) {
@@ -300,7 +308,7 @@ private:
                 found.setPointIndex(layer);
             }
         }
-        if (!showsObject(mView, wall) || found.kind == 0) {
+        if (!showsObject(mShown, wall) || found.kind == 0) {
             return false;
         }
         found.object = &wall;
@@ -311,7 +319,9 @@ private:
     dimenMark& mMark;
     Location2 mPoint;
     double mTolerance;
-    TovelView& mView;
+    basePlan& mSheet;
+    TovelView* mView;
+    const LayerOwner& mShown;
 };
 
 } // namespace
@@ -322,13 +332,60 @@ bool dimenLine::attachMarkAt(dimenMark& mark, const Location2& p, TovelView& vie
     if (sheet == nullptr) {
         return false;
     }
-    const double t = std::max(view.getPickTolerance(), 0.0101);
+    return attachMarkIn(*sheet, &view, mark, p, std::max(view.getPickTolerance(), 0.0101));
+}
+
+bool dimenLine::attachMarkIn(basePlan& sheet, TovelView* view, dimenMark& mark, const Location2& p,
+                             double tolerance) const
+{
     // A line locked to an axis measures the plan's CAD drawing: the first
     // CAD object at the point.
-    lobject* found = firstMarkableAt(*sheet, view, p, t, 3, kindIsAxisLocked(mKind), *this);
+    lobject* found = firstMarkableAt(sheet, view, p, tolerance, 3, kindIsAxisLocked(mKind), *this);
     if (found == nullptr) {
         return false;
     }
-    MarkObjectRules rules(*this, mark, p, t, view);
+    MarkObjectRules rules(*this, mark, p, tolerance, sheet, view);
     return rules.markObject(*found);
+}
+
+bool dimenLine::isDeadMark(const dimenMark& mark)
+{
+    if (mark.object == nullptr) {
+        return true;
+    }
+    // A cabinet's fixture and front appliance points go with the symbols.
+    if (const auto* box = dynamic_cast<const cabinet*>(mark.object)) {
+        return (mark.kind == cabinet::kFixturePoint && box->getFixtureSymbol() == nullptr) ||
+               (mark.kind == cabinet::kFrontAppliancePoint && !box->hasFrontAppliance());
+    }
+    return false;
+}
+
+bool dimenLine::reattachMark(dimenMark& mark) const
+{
+    if (mPlan == nullptr) {
+        return false;
+    }
+    // Where the mark stood: along the line by its position, beside it by
+    // its distance.
+    const Vector2 d = getDirection();
+    const Vector2 n = getRightPerpendicular();
+    const Location2& s = mBaseSegment.getStart();
+    const Location2 at(s.x + d.dx * mark.mPosition + n.dx * mark.mDistance,
+                       s.y + d.dy * mark.mPosition + n.dy * mark.mDistance);
+    dimenMark found;
+    if (!attachMarkIn(*mPlan, nullptr, found, at, std::max(mPlan->getPickDistance(), 0.0101))) {
+        return false;
+    }
+    // The mark keeps its own extension line settings and number offset.
+    found.mExtension = mark.mExtension;
+    found.mTextOffset = mark.mTextOffset;
+    mark = found;
+    return true;
+}
+
+void dimenLine::purgeDeadMarks()
+{
+    const bool reattach = mPlan != nullptr && !kindIsTransient(mKind);
+    std::erase_if(mMarks, [&](dimenMark& mark) { return isDeadMark(mark) && !(reattach && reattachMark(mark)); });
 }

@@ -104,8 +104,7 @@ void dimenLine::refreshMark(dimenMark& mark) const
 
 void dimenLine::reattachMarks()
 {
-    // A mark whose object is gone measures nothing any more.
-    std::erase_if(mMarks, [](const dimenMark& mark) { return mark.object == nullptr; });
+    purgeDeadMarks();
     for (dimenMark& mark : mMarks) {
         refreshMark(mark);
     }

@@ -629,6 +629,63 @@ TEST(DimensionLineCreation, ReattachingDropsDeadMarksAndReadsTheOthersWithoutMov
     EXPECT_EQ(line.getBaseSegment().getStart(), Location2(-10.0, 50.0));
 }
 
+TEST(DimensionLineCreation, ADeadMarkGoesToWhatThePlanHoldsWhereItStoodKeepingItsExtensionSettings)
+{
+    Floor f;
+    Wall* left = f.addWall(Location2(0.0, 0.0), Location2(0.0, 100.0));
+    Wall* middle = f.addWall(Location2(60.0, 0.0), Location2(60.0, 100.0));
+    Wall* right = f.addWall(Location2(120.0, 0.0), Location2(120.0, 100.0));
+    // Marks on the outer walls, one whose object went where the middle
+    // wall stands and one where nothing stands.
+    const auto marksWithDead = [&](dimenLine& line) {
+        dimenMark a;
+        dimenMark b;
+        EXPECT_TRUE(line.makeMarkAt(*left, a, 1, 0, false, false, 0));
+        EXPECT_TRUE(line.makeMarkAt(*right, b, 1, 0, false, false, 0));
+        dimenMark onMiddle;
+        onMiddle.mPosition = 70.0;
+        onMiddle.mExtension.useDefaults = 0;
+        onMiddle.mExtension.gap = 9.0;
+        onMiddle.mTextOffset = Vector2(2.0, 3.0);
+        dimenMark onNothing;
+        onNothing.mPosition = 40.0;
+        line.getMarks() = {a, onNothing, onMiddle, b};
+    };
+    dimenLine line(0.0, f.floor, nullptr, 0);
+    line.setBaseSegment(pvector(Location2(-10.0, 50.0), Location2(130.0, 50.0)));
+    marksWithDead(line);
+    line.reattachMarks();
+    ASSERT_EQ(line.getMarks().size(), 3u);
+    const dimenMark& taken = line.getMarks()[1];
+    EXPECT_EQ(taken.object, middle);
+    EXPECT_NEAR(taken.mPosition, 70.0, 3.0 + 1e-9) << "on the middle wall";
+    EXPECT_EQ(taken.mExtension.useDefaults, 0);
+    EXPECT_DOUBLE_EQ(taken.mExtension.gap, 9.0);
+    EXPECT_DOUBLE_EQ(taken.mTextOffset.dx * taken.mTextOffset.length, 2.0);
+    EXPECT_EQ(line.getMarks()[2].object, right);
+
+    // An edit's own line, and a line without a plan, erase dead marks.
+    dimenLine own(0.0, f.floor, nullptr, 0);
+    own.setBaseSegment(pvector(Location2(-10.0, 50.0), Location2(130.0, 50.0)));
+    marksWithDead(own);
+    own.setDimensionKind(dimenLine::kDimenTransientA);
+    own.reattachMarks();
+    EXPECT_EQ(own.getMarks().size(), 2u);
+    dimenLine loose(0.0, f.floor, nullptr, 0);
+    loose.setBaseSegment(pvector(Location2(-10.0, 50.0), Location2(130.0, 50.0)));
+    marksWithDead(loose);
+    loose.setPlan(nullptr);
+    loose.reattachMarks();
+    EXPECT_EQ(loose.getMarks().size(), 2u);
+
+    // A cabinet's fixture point is dead once the cabinet has no fixture.
+    cabinet box;
+    EXPECT_TRUE(dimenLine::isDeadMark(dimenMark(&box, cabinet::kFixturePoint)));
+    EXPECT_TRUE(dimenLine::isDeadMark(dimenMark(&box, cabinet::kFrontAppliancePoint)));
+    EXPECT_FALSE(dimenLine::isDeadMark(dimenMark(&box, 4)));
+    EXPECT_FALSE(dimenLine::isDeadMark(dimenMark(middle, 1)));
+}
+
 TEST(DimensionSegmentNumbers, AMovedLineKeepsItsMarksAlongItAndTellsWhichSegmentAPointIsIn)
 {
     std::unique_ptr<dimenLine> line = lineWithMarksAt({0.0, 10.0, 30.0}, 30.0);
