@@ -257,6 +257,7 @@ void CreateDimenLineBehavior::breakLine(TovelView&, basePlan& plan, dimenLine& l
     discardObject();
     setOwnsObject(false);
     getEdit().selectObjects(kept);
+    deleteOrphanCallouts(plan);
 }
 
 bool CreateDimenLineBehavior::commit(TovelView& view)
@@ -272,6 +273,7 @@ bool CreateDimenLineBehavior::commit(TovelView& view)
     double e = 0.0;
     if (dimenLine* toBreak = findLineToBreak(*plan, view, s, e)) {
         if (!view.ensureLayerUsable(toBreak->getEffectiveLayerId())) {
+            deleteOrphanCallouts(*plan);
             return false;
         }
         breakLine(view, *plan, *toBreak, s, e);
@@ -289,6 +291,7 @@ bool CreateDimenLineBehavior::commit(TovelView& view)
     object->takeMarksOf(*built);
     object->setPlan(plan);
     if (!view.ensureLayerUsable(object->getEffectiveLayerId())) {
+        deleteOrphanCallouts(*plan);
         return false;
     }
     registerDimensionable(plan->getDocument(), *object, plan);

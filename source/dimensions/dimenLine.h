@@ -532,6 +532,9 @@ public:
     // each mark's extension line and each segment's number boxes; the bare
     // line without marks.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Deleted as any object, then the automatic callouts no line refers to
+    // any more go too.
+    void deleteFromPlan() override;
     // The "Dimension Line Specification" dialog over the selected dimensions.
     int32_t openDialog(edit& context) override;
     // Segment i spans marks i and i + 1 of one wall measured across its

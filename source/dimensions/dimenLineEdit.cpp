@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "dimensions/DimensionBookkeeping.h"
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
@@ -362,6 +363,15 @@ void dimenLine::collectPoints(TovelView& view)
         if (!offer(object)) {
             return;
         }
+    }
+}
+
+void dimenLine::deleteFromPlan()
+{
+    basePlan* sheet = mPlan;
+    lobject::deleteFromPlan();
+    if (sheet != nullptr) {
+        deleteOrphanCallouts(*sheet);
     }
 }
 

@@ -2,6 +2,7 @@
 // line scaled, marks made at an object's point, what a mark adds to the
 // line's box, how old files name the marked object and marks moved onto a
 // replacing object, and the marks old files keep after the line's record.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
+#include "text/specCallout.h"
 #include "document/SparsePtrArray.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
@@ -684,6 +686,41 @@ TEST(DimensionLineCreation, ADeadMarkGoesToWhatThePlanHoldsWhereItStoodKeepingIt
     EXPECT_TRUE(dimenLine::isDeadMark(dimenMark(&box, cabinet::kFrontAppliancePoint)));
     EXPECT_FALSE(dimenLine::isDeadMark(dimenMark(&box, 4)));
     EXPECT_FALSE(dimenLine::isDeadMark(dimenMark(middle, 1)));
+}
+
+TEST(DimensionLineEditing, AutomaticCalloutsNoLineRefersToGoWithTheLastLineThatDid)
+{
+    Floor f;
+    const auto addMarker = [&](uint8_t flag, const Location2& at) {
+        auto* marker = new specCallout(&f.document, f.floor);
+        marker->setMarkerFlag(flag);
+        marker->setCentre(at);
+        f.floor->addObject(marker);
+        return marker;
+    };
+    specCallout* referred = addMarker(1, Location2(0.0, 0.0));
+    specCallout* orphan = addMarker(1, Location2(50.0, 0.0));
+    specCallout* ownMade = addMarker(0, Location2(100.0, 0.0));
+    Wall* wall = f.addWall(Location2(120.0, -50.0), Location2(120.0, 50.0));
+    auto* line = new dimenLine(0.0, f.floor, nullptr, 0);
+    line->setBaseSegment(pvector(Location2(0.0, 0.0), Location2(120.0, 0.0)));
+    line->getMarks() = {dimenLine::makeMark(referred, 0), dimenLine::makeMark(wall, 1)};
+    f.floor->getDimensionList().push_back(line);
+    const auto held = [&](const lobject* object) {
+        const std::vector<lobject*>& notes = f.floor->getAnnotationList();
+        return std::find(notes.begin(), notes.end(), object) != notes.end();
+    };
+    ASSERT_TRUE(held(referred) && held(orphan) && held(ownMade));
+
+    deleteOrphanCallouts(*f.floor);
+    EXPECT_TRUE(held(referred)) << "a line's mark refers to it";
+    EXPECT_FALSE(held(orphan)) << "made for a dimension, referred to by none";
+    EXPECT_TRUE(held(ownMade)) << "not made for a dimension";
+
+    line->deleteFromPlan();
+    EXPECT_TRUE(f.floor->getDimensionList().empty());
+    EXPECT_FALSE(held(referred)) << "the line that referred to it is gone";
+    EXPECT_TRUE(held(ownMade));
 }
 
 TEST(DimensionSegmentNumbers, AMovedLineKeepsItsMarksAlongItAndTellsWhichSegmentAPointIsIn)
