@@ -555,6 +555,10 @@ public:
     // Purges the dead marks, then every other mark reads its place from its
     // object again; the line itself stays where it is.
     void reattachMarks();
+    // Each mark on a wall (but the centre of a curved wall) keeps the index
+    // of the wall's layer boundary nearest its point; a changed one redraws
+    // the line. Nothing for lines locked to an axis.
+    void updateWallLayerIndexes();
     // A mark whose object is gone, or on a cabinet's fixture or front
     // appliance point the cabinet no longer has.
     static bool isDeadMark(const dimenMark& mark);

@@ -389,3 +389,25 @@ void dimenLine::purgeDeadMarks()
     const bool reattach = mPlan != nullptr && !kindIsTransient(mKind);
     std::erase_if(mMarks, [&](dimenMark& mark) { return isDeadMark(mark) && !(reattach && reattachMark(mark)); });
 }
+
+void dimenLine::updateWallLayerIndexes()
+{
+    if (kindIsAxisLocked(mKind)) {
+        return;
+    }
+    for (size_t i = 0; i < mMarks.size(); ++i) {
+        dimenMark& mark = mMarks[i];
+        const auto* wall = dynamic_cast<const Wall*>(mark.object);
+        if (wall == nullptr || (wall->isCurved() && mark.flag1 != 0)) {
+            continue;
+        }
+        const int part = mark.part == 0 ? wall->getCurrentPart() : mark.part;
+        const int32_t layer = nearestWallLayer(*wall, part, markObjectPoint(i));
+        if (layer != -1 && layer != mark.mPointIndex) {
+            if (mPlan != nullptr) {
+                mPlan->invalidateObject(this, -1, true);
+            }
+            mark.setPointIndex(layer);
+        }
+    }
+}

@@ -1317,3 +1317,45 @@ TEST(ExtensionLineAttach, ALineLockedToAnAxisTakesOnlyTheCadDrawingsObjects)
     EXPECT_EQ(mark.object, cad);
     EXPECT_NEAR(locked.markPosition(mark), 150.0, 1e-9);
 }
+
+TEST(DimensionLineEditing, AnUpdateGivesEachWallMarkTheIndexOfTheWallLayerItLiesOn)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({60, -60}, {60, 60});
+    Wall& other = scene.addWall({120, -60}, {120, 60});
+    const int part = wall.getCurrentPart();
+    const int32_t last = wall.getPartLineCount(part) - 1;
+    ASSERT_GE(last, 1) << "the wall has a boundary on each side";
+    for (const int16_t kind : {dimenLine::kDimenManual, dimenLine::kDimenHorizontal}) {
+        SCOPED_TRACE(kind);
+        dimenLine line = scene.manualLine({-30, 10}, {150, 10});
+        line.setDimensionKind(kind);
+        dimenMark near;
+        dimenMark far;
+        dimenMark beyond;
+        ASSERT_TRUE(line.makeMarkAt(wall, near, 4, 0, false, false, 0));
+        ASSERT_TRUE(line.makeMarkAt(wall, far, 5, 0, false, false, 0));
+        ASSERT_TRUE(line.makeMarkAt(other, beyond, 1, 0, false, false, 0));
+        near.setPointIndex(last);
+        far.setPointIndex(0);
+        line.getMarks() = {near, far, beyond};
+        line.update(0);
+        ASSERT_EQ(line.getMarks().size(), 3u);
+        // Each surface mark lies on the boundary of its own side.
+        const int32_t nearIndex = line.getMarks()[0].mPointIndex;
+        const int32_t farIndex = line.getMarks()[1].mPointIndex;
+        if (kind == dimenLine::kDimenHorizontal) {
+            EXPECT_EQ(nearIndex, last) << "a line locked to an axis keeps the indexes";
+            EXPECT_EQ(farIndex, 0);
+            continue;
+        }
+        EXPECT_NE(nearIndex, farIndex);
+        for (size_t i : {size_t(0), size_t(1)}) {
+            const int32_t index = line.getMarks()[i].mPointIndex;
+            ASSERT_GE(index, 0);
+            const std::unique_ptr<Line> boundary(wall.getPart(part).makeLayerLine(index));
+            const Location2 p = line.markObjectPoint(i);
+            EXPECT_NEAR(boundary->getPvector().projectPoint(p).distanceTo(p), 0.0, 1e-6) << i;
+        }
+    }
+}
