@@ -354,6 +354,20 @@ public:
                     int32_t pointId) const;
     // The far end: start + length x direction.
     Location2 getEndPoint() const { return mBaseSegment.getEndPoint(ENDV); }
+    // The line is the dimension's one edge: its start (0) or end (1), and
+    // the edge itself.
+    Location2 getEndPoint(int16_t end) const override
+    {
+        return end == 0 ? mBaseSegment.getStart() : mBaseSegment.getEndPoint(ENDV);
+    }
+    pvector getEdgeBox(int32_t) const override { return mBaseSegment; }
+    // Moves the start (0) or the end (1) to the point; the marks are then
+    // normalized.
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    // Moves the line sideways by the distance along its left normal; the
+    // marks keep their places and the reference mark's kept offset becomes
+    // the new one, so that the line stays where it was moved. Answers 1.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     // Moves the whole dimension by the distance along the direction (made
     // unit length first).
     void moveAlong(const Vector2& direction, double distance);

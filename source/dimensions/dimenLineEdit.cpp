@@ -366,6 +366,32 @@ void dimenLine::collectPoints(TovelView& view)
     }
 }
 
+void dimenLine::setEndPoint(int16_t end, const Location2& point, int16_t)
+{
+    const Location2 start = end == 0 ? point : mBaseSegment.getStart();
+    const Location2 finish = end == 0 ? getEndPoint() : point;
+    if (start.distanceTo(finish) > 0.0) {
+        mBaseSegment = pvector(start, finish);
+    }
+    normalizeMarks();
+}
+
+int32_t dimenLine::offsetEdge(int32_t, double distance, edit*)
+{
+    const Vector2 left = getPerpendicular();
+    mBaseSegment = pvector(editAlong(mBaseSegment.getStart(), left, distance), mBaseSegment.getVector());
+    // The objects stand still: seen from the moved line, they lie that much
+    // further to its right.
+    for (dimenMark& mark : mMarks) {
+        mark.mDistance += distance;
+        if (mark.mExtension.isReference != 0) {
+            mExtension = std::fabs(mark.mDistance);
+        }
+    }
+    normalizeMarks();
+    return 1;
+}
+
 void dimenLine::deleteFromPlan()
 {
     basePlan* sheet = mPlan;

@@ -365,6 +365,23 @@ struct WallScene : draw_test::Scene {
     plan* floor = nullptr;
 };
 
+// A line of the kind running leftwards 36 below the wall from (0, 0) to
+// (120, 0), with marks on the wall's ends: the wall lies on its right.
+dimenLine lineMeasuringWallEnds(WallScene& scene, Wall& wall, int16_t kind)
+{
+    dimenLine line(nullptr, nullptr);
+    line.setPlan(scene.floor);
+    line.setDimensionKind(kind);
+    line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
+    for (int16_t vertex : {int16_t(1), int16_t(0)}) {
+        dimenMark mark = dimenLine::makeMark(&wall, 1);
+        mark.vertex = vertex;
+        mark.part = int16_t(wall.getCurrentPart());
+        line.getMarks().push_back(mark);
+    }
+    return line;
+}
+
 } // namespace
 
 TEST(DimensionLineEditing, ALinePlacedBesideAWallKeepsItsDistanceWhenTheWallMoves)
@@ -375,16 +392,7 @@ TEST(DimensionLineEditing, ALinePlacedBesideAWallKeepsItsDistanceWhenTheWallMove
         WallScene scene;
         Wall& wall = scene.addWall({0, 0}, {120, 0});
         // Running leftwards 36 below the wall: the wall lies on its right.
-        dimenLine line(nullptr, nullptr);
-        line.setPlan(scene.floor);
-        line.setDimensionKind(kind);
-        line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
-        for (int16_t vertex : {int16_t(1), int16_t(0)}) {
-            dimenMark mark = dimenLine::makeMark(&wall, 1);
-            mark.vertex = vertex;
-            mark.part = int16_t(wall.getCurrentPart());
-            line.getMarks().push_back(mark);
-        }
+        dimenLine line = lineMeasuringWallEnds(scene, wall, kind);
         ASSERT_EQ(line.normalizeMarks(), 0);
         line.chooseReferenceMark();
         EXPECT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
@@ -1358,4 +1366,46 @@ TEST(DimensionLineEditing, AnUpdateGivesEachWallMarkTheIndexOfTheWallLayerItLies
             EXPECT_NEAR(boundary->getPvector().projectPoint(p).distanceTo(p), 0.0, 1e-6) << i;
         }
     }
+}
+
+TEST(DimensionLineEditing, ALineMovedSidewaysByItsEdgeStaysWhereItWasMovedAndKeepsThatDistance)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({0, 0}, {120, 0});
+    // Its left normal points down, away from the wall.
+    dimenLine line = lineMeasuringWallEnds(scene, wall, dimenLine::kDimenManual);
+    ASSERT_EQ(line.normalizeMarks(), 0);
+    line.chooseReferenceMark();
+    ASSERT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
+    EXPECT_EQ(line.getEdgeBox(0).getStart(), line.getBaseSegment().getStart());
+    EXPECT_EQ(line.getEdgeBox(0).getEndPoint(ENDV), line.getEndPoint());
+    EXPECT_EQ(line.getEndPoint(int16_t(0)), line.getBaseSegment().getStart());
+    EXPECT_EQ(line.getEndPoint(int16_t(1)), line.getEndPoint());
+
+    // 12 further from the wall.
+    EXPECT_EQ(line.offsetEdge(0, 12.0), 1);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, -48.0, 1e-9) << "moved 12 along its left normal";
+    EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
+    EXPECT_NEAR(line.getReferenceOffset(), 48.0, 1e-9);
+    // An update leaves it there, and it keeps the new distance when the
+    // wall moves.
+    line.update(0);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, -48.0, 1e-9);
+    wall.offsetWall(10.0);
+    ASSERT_NEAR(wall.getEndPoint(0).y, -10.0, 1e-9);
+    line.update(0);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, -58.0, 1e-9);
+    ASSERT_EQ(line.getMarks().size(), 2u);
+    EXPECT_NEAR(line.getMarks()[0].mDistance, 48.0, 1e-9);
+
+    // A line across two walls keeps no distance: it goes where it is moved.
+    Wall& first = scene.addWall({300, -60}, {300, 60});
+    scene.addWall({420, -60}, {420, 60});
+    dimenLine across = scene.manualLine({270, 0}, {450, 0});
+    across.collectPoints(scene.view);
+    ASSERT_TRUE(across.marksFromPoints(scene.view, 4.0));
+    ASSERT_EQ(across.getMarks().front().object, &first);
+    across.offsetEdge(0, 12.0);
+    EXPECT_NEAR(across.getBaseSegment().getStart().y, 12.0, 1e-9) << "along +x its left normal is +y";
+    EXPECT_NEAR(across.getLength(), 120.0, 6.0 + 1e-9);
 }
