@@ -107,6 +107,11 @@ std::unique_ptr<dimenLine> CreateDimenLineBehavior::buildLine(TovelView& view) c
     if (!line->marksFromPoints(view, pixelsPerUnitOf(view))) {
         return nullptr;
     }
+    // Marks that a close zoom kept apart by a hair are one.
+    line->mergeCloseMarks();
+    if (line->getMarks().size() < 2) {
+        return nullptr;
+    }
     line->chooseReferenceMark();
     return line;
 }

@@ -628,6 +628,12 @@ public:
     // left. Then the marks are normalized. An index out of range does
     // nothing.
     void moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view);
+    // Sorts the marks; then, when they span more than a fiftieth of an inch
+    // and the line starts an inch or more from the plan's origin (|x| +
+    // |y|), merges neighbours closer than a fiftieth of an inch (a wall's
+    // mark stays) and swaps neighbours out of order until nothing changes.
+    // Answers the number of swaps.
+    int32_t mergeCloseMarks();
     // Takes the other line's place, marks, kind, flags and offset.
     void takeMarksOf(const dimenLine& other);
     // Parallel to the direction, and running the same way, within the

@@ -206,6 +206,40 @@ void dimenLine::keepOffset()
     }
 }
 
+int32_t dimenLine::mergeCloseMarks()
+{
+    std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
+    if (mMarks.size() < 2) {
+        return 0;
+    }
+    const double close = 0.02 * gRoundUnitsPerInch;
+    const Location2& start = mBaseSegment.getStart();
+    if (!(mMarks.back().mPosition - mMarks.front().mPosition > close) ||
+        std::fabs(start.x) + std::fabs(start.y) < gRoundUnitsPerInch) {
+        return 0;
+    }
+    const auto onWall = [](const dimenMark& mark) { return dynamic_cast<const Wall*>(mark.object) != nullptr; };
+    int32_t swaps = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 1; i < mMarks.size(); ++i) {
+            const double gap = mMarks[i].mPosition - mMarks[i - 1].mPosition;
+            if (gap < 0.0) {
+                std::swap(mMarks[i], mMarks[i - 1]);
+                ++swaps;
+                changed = true;
+            } else if (gap < close) {
+                // Of the two, the one on a wall stays.
+                const size_t gone = onWall(mMarks[i]) && !onWall(mMarks[i - 1]) ? i - 1 : i;
+                mMarks.erase(mMarks.begin() + static_cast<std::ptrdiff_t>(gone));
+                changed = true;
+                break;
+            }
+        }
+    }
+    return swaps;
+}
+
 void dimenLine::takeMarksOf(const dimenLine& other)
 {
     mBaseSegment = other.mBaseSegment;

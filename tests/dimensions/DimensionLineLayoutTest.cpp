@@ -1409,3 +1409,43 @@ TEST(DimensionLineEditing, ALineMovedSidewaysByItsEdgeStaysWhereItWasMovedAndKee
     EXPECT_NEAR(across.getBaseSegment().getStart().y, 12.0, 1e-9) << "along +x its left normal is +y";
     EXPECT_NEAR(across.getLength(), 120.0, 6.0 + 1e-9);
 }
+
+TEST(DimensionLineMarks, MarksAFiftiethOfAnInchApartBecomeOneAndTheWallsStays)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({20, -60}, {20, 60});
+    auto* cad = new Line(pvector(Location2(20, 0), Location2(20, 40)));
+    scene.floor->addObject(cad);
+    struct Case {
+        const char* what;
+        Location2 start;
+        std::vector<double> positions;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"the CAD mark a hundredth before the wall's goes", {5, 5}, {0.0, 14.99, 15.0, 30.0}, 3},
+        {"marks more than a fiftieth apart stay", {5, 5}, {0.0, 14.97, 15.0, 30.0}, 4},
+        {"a line starting within an inch of the origin", {0.5, 0.0}, {0.0, 14.99, 15.0, 30.0}, 4},
+        {"marks spanning a fiftieth at most", {5, 5}, {0.0, 0.01}, 2},
+    };
+    for (const Case& c : cases) {
+        dimenLine line = scene.manualLine(c.start, {c.start.x + 40, c.start.y});
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            // The second mark is the CAD line's, the third the wall's.
+            dimenMark mark = dimenLine::makeMark(i == 1 ? static_cast<lobject*>(cad) : &wall, 1);
+            mark.mPosition = c.positions[i];
+            line.getMarks().push_back(mark);
+        }
+        // Out of order as given: sorted first, so nothing is left to swap.
+        std::reverse(line.getMarks().begin(), line.getMarks().end());
+        EXPECT_EQ(line.mergeCloseMarks(), 0) << c.what;
+        ASSERT_EQ(line.getMarks().size(), c.kept) << c.what;
+        for (size_t i = 1; i < line.getMarks().size(); ++i) {
+            EXPECT_LT(line.getMarks()[i - 1].mPosition, line.getMarks()[i].mPosition) << c.what;
+        }
+        if (c.kept == 3) {
+            EXPECT_EQ(line.getMarks()[1].object, &wall) << c.what;
+            EXPECT_DOUBLE_EQ(line.getMarks()[1].mPosition, 15.0) << c.what;
+        }
+    }
+}
