@@ -619,15 +619,18 @@ public:
     // the tolerance; a stair run the point it offers nearest p; an
     // electrical object, a callout or a billboard its own point. False when
     // nothing is attached.
-    bool attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const;
+    // When the pointer snapped to an object the view shows (snapped, for a
+    // line not locked to an axis), that object is tried first.
+    bool attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view, lobject* snapped = nullptr) const;
     // The same in the sheet, within the tolerance; without a view the
     // sheet's layers say what is shown.
-    bool attachMarkIn(basePlan& sheet, TovelView* view, dimenMark& mark, const Location2& p, double tolerance) const;
+    bool attachMarkIn(basePlan& sheet, TovelView* view, dimenMark& mark, const Location2& p, double tolerance,
+                      lobject* snapped = nullptr) const;
     // Moves mark h to the object point at p, or with create adds a mark
     // there; a moved mark that finds nothing goes while more than two are
     // left. Then the marks are normalized. An index out of range does
     // nothing.
-    void moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view);
+    void moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view, lobject* snapped = nullptr);
     // Sorts the marks; then, when they span more than a fiftieth of an inch
     // and the line starts an inch or more from the plan's origin (|x| +
     // |y|), merges neighbours closer than a fiftieth of an inch (a wall's

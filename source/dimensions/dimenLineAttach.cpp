@@ -326,18 +326,26 @@ private:
 
 } // namespace
 
-bool dimenLine::attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const
+bool dimenLine::attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view, lobject* snapped) const
 {
     basePlan* sheet = view.getBasePlanPtr() != nullptr ? view.getBasePlanPtr() : mPlan;
     if (sheet == nullptr) {
         return false;
     }
-    return attachMarkIn(*sheet, &view, mark, p, std::max(view.getPickTolerance(), 0.0101));
+    return attachMarkIn(*sheet, &view, mark, p, std::max(view.getPickTolerance(), 0.0101), snapped);
 }
 
 bool dimenLine::attachMarkIn(basePlan& sheet, TovelView* view, dimenMark& mark, const Location2& p,
-                             double tolerance) const
+                             double tolerance, lobject* snapped) const
 {
+    // The object the pointer snapped to, when the view shows it.
+    if (snapped != nullptr && snapped != this && !kindIsAxisLocked(mKind) &&
+        showsObject(view != nullptr ? static_cast<const LayerOwner&>(*view) : sheet, *snapped)) {
+        MarkObjectRules rules(*this, mark, p, tolerance, sheet, view);
+        if (rules.markObject(*snapped)) {
+            return true;
+        }
+    }
     // A line locked to an axis measures the plan's CAD drawing: the first
     // CAD object at the point.
     lobject* found = firstMarkableAt(sheet, view, p, tolerance, 3, kindIsAxisLocked(mKind), *this);

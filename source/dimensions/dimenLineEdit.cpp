@@ -435,7 +435,7 @@ void dimenLine::deleteFromPlan()
     }
 }
 
-void dimenLine::moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view)
+void dimenLine::moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view, lobject* snapped)
 {
     if (!create && h >= mMarks.size()) {
         return;
@@ -445,7 +445,7 @@ void dimenLine::moveExtensionTo(size_t h, bool create, const Location2& p, Tovel
         h = mMarks.size() - 1;
     }
     dimenMark attached = mMarks[h];
-    if (attachMarkAt(attached, p, view)) {
+    if (attachMarkAt(attached, p, view, snapped)) {
         mMarks[h] = attached;
     } else if (!create && mMarks.size() > 2) {
         mMarks.erase(mMarks.begin() + static_cast<std::ptrdiff_t>(h));

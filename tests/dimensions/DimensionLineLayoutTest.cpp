@@ -1449,3 +1449,26 @@ TEST(DimensionLineMarks, MarksAFiftiethOfAnInchApartBecomeOneAndTheWallsStays)
         }
     }
 }
+
+TEST(ExtensionLineAttach, TheObjectThePointerSnappedToIsMarkedFirstWhenTheViewShowsIt)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    Wall& middle = scene.addWall({60, -60}, {60, 60});
+    auto* outlet = new Electrical(&scene.document);
+    outlet->setStoredPosition({300, 300});
+    scene.floor->getElectricals().push_back(outlet);
+    dimenLine line = scene.manualLine({-30, 10}, {150, 10});
+    dimenMark mark;
+    ASSERT_TRUE(line.attachMarkAt(mark, Location2(60, 10), scene.view, outlet));
+    EXPECT_EQ(mark.object, outlet) << "the snapped outlet, though the pointer is over the wall";
+    ASSERT_TRUE(line.attachMarkAt(mark, Location2(60, 10), scene.view, &line));
+    EXPECT_EQ(mark.object, &middle) << "the line itself takes no mark: the search at the point decides";
+    dimenLine locked = scene.manualLine({-30, 10}, {150, 10});
+    locked.setDimensionKind(dimenLine::kDimenHorizontal);
+    EXPECT_FALSE(locked.attachMarkAt(mark, Location2(60, 10), scene.view, outlet))
+        << "a line locked to an axis measures only the CAD drawing";
+    scene.view.setLayerDisplayed(outlet->getEffectiveLayerId(), false);
+    ASSERT_TRUE(line.attachMarkAt(mark, Location2(60, 10), scene.view, outlet));
+    EXPECT_EQ(mark.object, &middle) << "the view hides the outlet";
+}
