@@ -360,6 +360,7 @@ public:
     {
         return end == 0 ? mBaseSegment.getStart() : mBaseSegment.getEndPoint(ENDV);
     }
+    int32_t numEdges() const override { return 1; }
     pvector getEdgeBox(int32_t) const override { return mBaseSegment; }
     // Moves the start (0) or the end (1) to the point; the marks are then
     // normalized.
