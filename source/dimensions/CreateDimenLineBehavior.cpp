@@ -107,6 +107,11 @@ std::unique_ptr<dimenLine> CreateDimenLineBehavior::buildLine(TovelView& view) c
     if (!line->marksFromPoints(view, pixelsPerUnitOf(view))) {
         return nullptr;
     }
+    // Marks that a close zoom kept apart by a hair are one.
+    line->mergeCloseMarks();
+    if (line->getMarks().size() < 2) {
+        return nullptr;
+    }
     line->chooseReferenceMark();
     return line;
 }
@@ -257,6 +262,7 @@ void CreateDimenLineBehavior::breakLine(TovelView&, basePlan& plan, dimenLine& l
     discardObject();
     setOwnsObject(false);
     getEdit().selectObjects(kept);
+    deleteOrphanCallouts(plan);
 }
 
 bool CreateDimenLineBehavior::commit(TovelView& view)
@@ -272,6 +278,7 @@ bool CreateDimenLineBehavior::commit(TovelView& view)
     double e = 0.0;
     if (dimenLine* toBreak = findLineToBreak(*plan, view, s, e)) {
         if (!view.ensureLayerUsable(toBreak->getEffectiveLayerId())) {
+            deleteOrphanCallouts(*plan);
             return false;
         }
         breakLine(view, *plan, *toBreak, s, e);
@@ -289,6 +296,7 @@ bool CreateDimenLineBehavior::commit(TovelView& view)
     object->takeMarksOf(*built);
     object->setPlan(plan);
     if (!view.ensureLayerUsable(object->getEffectiveLayerId())) {
+        deleteOrphanCallouts(*plan);
         return false;
     }
     registerDimensionable(plan->getDocument(), *object, plan);

@@ -3,8 +3,10 @@
 #include <cstddef>
 
 #include "dimensions/dimenLine.h"
+#include "edit/SnapQuery.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
+#include "model/SnapObject.h"
 #include "model/lobject.h"
 
 CreateOrMoveExtensionBehavior::CreateOrMoveExtensionBehavior(edit& controller, int32_t behaviorId)
@@ -28,6 +30,9 @@ void CreateOrMoveExtensionBehavior::doEdit(lobject& object)
     if (handle < 0 || static_cast<size_t>(handle) >= line->getMarks().size()) {
         return;
     }
+    // What the pointer snapped to, when it is an object of the plan.
+    const SnapSettings* snap = getEdit().getPointerSnap();
+    lobject* snapped = snap != nullptr ? dynamic_cast<lobject*>(snap->mObject) : nullptr;
     line->moveExtensionTo(static_cast<size_t>(handle), getBehaviorId() == kCreateExtensionBehaviorId,
-                          getCurrentPoint(), getEdit().getView());
+                          getCurrentPoint(), getEdit().getView(), snapped);
 }

@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "model/managedObject.h"
+#include "text/specCallout.h"
 
 void registerDimensionable(Document* document, lobject& object, basePlan*)
 {
@@ -166,6 +167,36 @@ void updateDimensionLines(basePlan& plan)
         const int16_t kind = dimension->getDimensionKind();
         if (kind != dimenLine::kDimenTemporary && !dimenLine::kindIsTransient(kind)) {
             plan.invalidateObject(dimension, -1, true);
+        }
+    }
+}
+
+void deleteOrphanCallouts(basePlan& plan)
+{
+    std::vector<specCallout*> orphans;
+    for (lobject* entry : plan.getAnnotationList()) {
+        auto* marker = dynamic_cast<specCallout*>(entry);
+        if (marker == nullptr || marker->getMarkerFlag() == 0) {
+            continue;
+        }
+        bool referred = false;
+        for (const lobject* line : plan.getDimensionList()) {
+            const auto* dimension = dynamic_cast<const dimenLine*>(line);
+            if (dimension != nullptr && dimension->refersTo(marker)) {
+                referred = true;
+                break;
+            }
+        }
+        if (!referred) {
+            orphans.push_back(marker);
+        }
+    }
+    for (specCallout* marker : orphans) {
+        plan.invalidateObject(marker, -1, true);
+        // Out of the list that held it first: a callout need not know the
+        // plan it lies on.
+        if (plan.removeObject(marker)) {
+            delete marker;
         }
     }
 }

@@ -54,3 +54,9 @@ void removeMarksOfObject(basePlan& plan, const lobject& object);
 // the list, where an edit may still name it). The others, but the edit's
 // own kinds, are redrawn.
 void updateDimensionLines(basePlan& plan);
+
+// Callouts with a value that automatic dimensions made (their marker flag
+// set) and that no mark of the plan's dimension lines refers to any more
+// are taken out of the plan and deleted, each one's drawing invalidated
+// first. Other callouts stay.
+void deleteOrphanCallouts(basePlan& plan);

@@ -311,8 +311,11 @@ int32_t dimenLine::update(int32_t)
         rebuild();
         return getLength() > 0.0 ? 0 : 1;
     }
-    // A line the user made reads its marks from what they measure.
-    return normalizeMarks();
+    // A line the user made reads its marks from what they measure, and its
+    // wall marks the layer they lie on.
+    const int32_t result = normalizeMarks();
+    updateWallLayerIndexes();
+    return result;
 }
 
 void dimenLine::drawEndsFeedback(drawingContext& context)

@@ -354,6 +354,21 @@ public:
                     int32_t pointId) const;
     // The far end: start + length x direction.
     Location2 getEndPoint() const { return mBaseSegment.getEndPoint(ENDV); }
+    // The line is the dimension's one edge: its start (0) or end (1), and
+    // the edge itself.
+    Location2 getEndPoint(int16_t end) const override
+    {
+        return end == 0 ? mBaseSegment.getStart() : mBaseSegment.getEndPoint(ENDV);
+    }
+    int32_t numEdges() const override { return 1; }
+    pvector getEdgeBox(int32_t) const override { return mBaseSegment; }
+    // Moves the start (0) or the end (1) to the point; the marks are then
+    // normalized.
+    void setEndPoint(int16_t end, const Location2& point, int16_t flags) override;
+    // Moves the line sideways by the distance along its left normal; the
+    // marks keep their places and the reference mark's kept offset becomes
+    // the new one, so that the line stays where it was moved. Answers 1.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     // Moves the whole dimension by the distance along the direction (made
     // unit length first).
     void moveAlong(const Vector2& direction, double distance);
@@ -532,6 +547,9 @@ public:
     // each mark's extension line and each segment's number boxes; the bare
     // line without marks.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Deleted as any object, then the automatic callouts no line refers to
+    // any more go too.
+    void deleteFromPlan() override;
     // The "Dimension Line Specification" dialog over the selected dimensions.
     int32_t openDialog(edit& context) override;
     // Segment i spans marks i and i + 1 of one wall measured across its
@@ -549,9 +567,24 @@ public:
     int32_t normalizeMarks();
     // Reads the mark's position, distance and point from its object.
     void refreshMark(dimenMark& mark) const;
-    // Drops the marks whose object is gone, then every other mark reads its
-    // place from its object again; the line itself stays where it is.
+    // Purges the dead marks, then every other mark reads its place from its
+    // object again; the line itself stays where it is.
     void reattachMarks();
+    // Each mark on a wall (but the centre of a curved wall) keeps the index
+    // of the wall's layer boundary nearest its point; a changed one redraws
+    // the line. Nothing for lines locked to an axis.
+    void updateWallLayerIndexes();
+    // A mark whose object is gone, or on a cabinet's fixture or front
+    // appliance point the cabinet no longer has.
+    static bool isDeadMark(const dimenMark& mark);
+    // Each dead mark goes to what the plan holds where it stood; one that
+    // finds nothing there, and every dead mark of a line without a plan or
+    // of an edit's own kinds, is erased.
+    void purgeDeadMarks();
+    // Ties the mark to the object point the plan's search finds where the
+    // mark stood (its place along and beside the line), keeping its
+    // extension settings and number offset; false when nothing is found.
+    bool reattachMark(dimenMark& mark) const;
     // The start moved onto the first mark; the length to the last one.
     void normalizeStart();
     // The mark nearest the line (by distance) becomes the reference when it
@@ -576,18 +609,35 @@ public:
     // preferred); false when fewer than two marks come out.
     bool marksFromPoints(TovelView& view, double pixelsPerUnit);
     // --- Extension lines moved or added by the user ------------------------------------
-    // Attaches the mark to the object point at p in the view: a wall whose
-    // body is within the pick tolerance of p (one running along the line
-    // only near its ends) gives its dimension point nearest p along the
-    // line; a cabinet of the floor its point nearest along the line when
-    // that point lies within the tolerance of p. False when nothing is
-    // attached.
-    bool attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const;
+    // Attaches the mark to the object point at p in the view. The first
+    // object the plan's search finds at p within the pick tolerance (for a
+    // line locked to an axis, the first of the plan's CAD drawing) decides:
+    // an opening gives its centre; a wall an opening of its own at p when it
+    // does not run across the line, else (one running along the line only
+    // near its ends) its line nearest p along the line, the surfaces and
+    // the wall line or, while the main-layer lines show, the main layer's;
+    // a cabinet or a CAD object its point nearest p along the line within
+    // the tolerance; a stair run the point it offers nearest p; an
+    // electrical object, a callout or a billboard its own point. False when
+    // nothing is attached.
+    // When the pointer snapped to an object the view shows (snapped, for a
+    // line not locked to an axis), that object is tried first.
+    bool attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view, lobject* snapped = nullptr) const;
+    // The same in the sheet, within the tolerance; without a view the
+    // sheet's layers say what is shown.
+    bool attachMarkIn(basePlan& sheet, TovelView* view, dimenMark& mark, const Location2& p, double tolerance,
+                      lobject* snapped = nullptr) const;
     // Moves mark h to the object point at p, or with create adds a mark
     // there; a moved mark that finds nothing goes while more than two are
     // left. Then the marks are normalized. An index out of range does
     // nothing.
-    void moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view);
+    void moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view, lobject* snapped = nullptr);
+    // Sorts the marks; then, when they span more than a fiftieth of an inch
+    // and the line starts an inch or more from the plan's origin (|x| +
+    // |y|), merges neighbours closer than a fiftieth of an inch (a wall's
+    // mark stays) and swaps neighbours out of order until nothing changes.
+    // Answers the number of swaps.
+    int32_t mergeCloseMarks();
     // Takes the other line's place, marks, kind, flags and offset.
     void takeMarksOf(const dimenLine& other);
     // Parallel to the direction, and running the same way, within the

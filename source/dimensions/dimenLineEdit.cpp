@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "dimensions/DimensionBookkeeping.h"
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
@@ -104,8 +105,7 @@ void dimenLine::refreshMark(dimenMark& mark) const
 
 void dimenLine::reattachMarks()
 {
-    // A mark whose object is gone measures nothing any more.
-    std::erase_if(mMarks, [](const dimenMark& mark) { return mark.object == nullptr; });
+    purgeDeadMarks();
     for (dimenMark& mark : mMarks) {
         refreshMark(mark);
     }
@@ -204,6 +204,40 @@ void dimenLine::keepOffset()
         }
         return;
     }
+}
+
+int32_t dimenLine::mergeCloseMarks()
+{
+    std::stable_sort(mMarks.begin(), mMarks.end(), dimenMarkLess);
+    if (mMarks.size() < 2) {
+        return 0;
+    }
+    const double close = 0.02 * gRoundUnitsPerInch;
+    const Location2& start = mBaseSegment.getStart();
+    if (!(mMarks.back().mPosition - mMarks.front().mPosition > close) ||
+        std::fabs(start.x) + std::fabs(start.y) < gRoundUnitsPerInch) {
+        return 0;
+    }
+    const auto onWall = [](const dimenMark& mark) { return dynamic_cast<const Wall*>(mark.object) != nullptr; };
+    int32_t swaps = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 1; i < mMarks.size(); ++i) {
+            const double gap = mMarks[i].mPosition - mMarks[i - 1].mPosition;
+            if (gap < 0.0) {
+                std::swap(mMarks[i], mMarks[i - 1]);
+                ++swaps;
+                changed = true;
+            } else if (gap < close) {
+                // Of the two, the one on a wall stays.
+                const size_t gone = onWall(mMarks[i]) && !onWall(mMarks[i - 1]) ? i - 1 : i;
+                mMarks.erase(mMarks.begin() + static_cast<std::ptrdiff_t>(gone));
+                changed = true;
+                break;
+            }
+        }
+    }
+    return swaps;
 }
 
 void dimenLine::takeMarksOf(const dimenLine& other)
@@ -366,89 +400,42 @@ void dimenLine::collectPoints(TovelView& view)
     }
 }
 
-namespace {
-
-// The candidate among the object's marks for the line whose place along the
-// line is nearest p's; false for none within the reach (no limit below 0).
-bool nearestAlong(const dimenLine& line, std::vector<dimenMark>& candidates, const Location2& p, double reach,
-                  dimenMark& found)
+void dimenLine::setEndPoint(int16_t end, const Location2& point, int16_t)
 {
-    const double at = line.distanceAlong(p);
-    double best = reach < 0.0 ? std::numeric_limits<double>::max() : reach;
-    bool any = false;
-    for (dimenMark& candidate : candidates) {
-        const double d = std::fabs(line.markPosition(candidate) - at);
-        if (d <= best) {
-            best = d;
-            found = candidate;
-            any = true;
-        }
+    const Location2 start = end == 0 ? point : mBaseSegment.getStart();
+    const Location2 finish = end == 0 ? getEndPoint() : point;
+    if (start.distanceTo(finish) > 0.0) {
+        mBaseSegment = pvector(start, finish);
     }
-    return any;
+    normalizeMarks();
 }
 
-} // namespace
-
-bool dimenLine::attachMarkAt(dimenMark& mark, const Location2& p, TovelView& view) const
+int32_t dimenLine::offsetEdge(int32_t, double distance, edit*)
 {
-    auto* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
-    if (floor == nullptr) {
-        return false;
-    }
-    const double t = std::max(view.getPickTolerance(), 0.0101);
-    const auto attach = [&](const dimenMark& found) {
-        mark = found;
-        mark.setAttachedObject(found.object);
-        return true;
-    };
-    const Vector2& d = mBaseSegment.getVector();
-    for (Wall* wall : FloorWallIndex::of(*floor).wallsNear(p, t)) {
-        const double reach = std::fabs(0.5 * wall->getThickness() + t);
-        int16_t end = 0;
-        if (wall->isCurved() || wall->getNearestEndDistance(p, end) > t) {
-            continue;
-        }
-        const pvector& reference = wall->getPVector();
-        const double side = std::fabs((reference.getStart().y - p.y) * reference.getVector().dx -
-                                      (reference.getStart().x - p.x) * reference.getVector().dy);
-        if (side > reach) {
-            continue;
-        }
-        std::vector<dimenMark> candidates;
-        if (d.isParallelTo(wall->getDirection(), 0.0001)) {
-            // Along the line a wall is taken only at an end.
-            if (wall->getEndPoint(end).distanceTo(p) > reach) {
-                continue;
-            }
-            wall->getDimensionMarks(*this, candidates);
-            for (dimenMark& candidate : candidates) {
-                candidate.vertex = int16_t(wall->getVertexIndex(wall->getEndVertex(end)));
-            }
-        } else {
-            wall->getDimensionMarks(*this, candidates);
-        }
-        dimenMark found;
-        if (nearestAlong(*this, candidates, p, -1.0, found)) {
-            return attach(found);
+    const Vector2 left = getPerpendicular();
+    mBaseSegment = pvector(editAlong(mBaseSegment.getStart(), left, distance), mBaseSegment.getVector());
+    // The objects stand still: seen from the moved line, they lie that much
+    // further to its right.
+    for (dimenMark& mark : mMarks) {
+        mark.mDistance += distance;
+        if (mark.mExtension.isReference != 0) {
+            mExtension = std::fabs(mark.mDistance);
         }
     }
-    for (int32_t i = 0; i < floor->getCabinets().size(); ++i) {
-        lobject* object = floor->getCabinets().getAt(i);
-        auto* face = dynamic_cast<DimensionableInterface*>(object);
-        if (face == nullptr) {
-            continue;
-        }
-        std::vector<dimenMark> candidates;
-        face->getDimensionMarks(*this, candidates);
-        dimenMark found;
-        if (nearestAlong(*this, candidates, p, t, found) && found.point.distanceTo(p) <= t) {
-            return attach(found);
-        }
-    }
-    return false;
+    normalizeMarks();
+    return 1;
 }
 
-void dimenLine::moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view)
+void dimenLine::deleteFromPlan()
+{
+    basePlan* sheet = mPlan;
+    lobject::deleteFromPlan();
+    if (sheet != nullptr) {
+        deleteOrphanCallouts(*sheet);
+    }
+}
+
+void dimenLine::moveExtensionTo(size_t h, bool create, const Location2& p, TovelView& view, lobject* snapped)
 {
     if (!create && h >= mMarks.size()) {
         return;
@@ -458,7 +445,7 @@ void dimenLine::moveExtensionTo(size_t h, bool create, const Location2& p, Tovel
         h = mMarks.size() - 1;
     }
     dimenMark attached = mMarks[h];
-    if (attachMarkAt(attached, p, view)) {
+    if (attachMarkAt(attached, p, view, snapped)) {
         mMarks[h] = attached;
     } else if (!create && mMarks.size() > 2) {
         mMarks.erase(mMarks.begin() + static_cast<std::ptrdiff_t>(h));

@@ -15,6 +15,8 @@
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "openings/whatch.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
 #include "text/TextBox.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
@@ -105,6 +107,7 @@ class HiddenMarksVisitor : public BaseVisitor,
                            public Visitor<lobject>,
                            public Visitor<Wall>,
                            public Visitor<PolyLineSolid>,
+                           public Visitor<MoldingProfile>,
                            public Visitor<opening>,
                            public Visitor<CounterTop> {
 public:
@@ -151,6 +154,22 @@ public:
         const auto* edge = dynamic_cast<const Line*>(mMarkedObject);
         mHidden = edge != nullptr && edge->getOwnerPolyLine() != nullptr &&
                   static_cast<const lobject*>(edge->getOwnerPolyLine()) == static_cast<const lobject*>(&slab);
+        return true;
+    }
+    bool visit(MoldingProfile& profile) override
+    {
+        // A molding drawn from the profile along the cabinet hides the
+        // cabinet's points behind it.
+        const auto* box = dynamic_cast<const cabinet*>(mMarkedObject);
+        const SparsePtrArray<lobject*>* parts = box != nullptr ? box->getMemberArray() : nullptr;
+        mHidden = false;
+        for (int32_t i = 0; parts != nullptr && i < parts->size(); ++i) {
+            const auto* molding = dynamic_cast<const moldingObject*>(parts->getAt(i));
+            if (molding != nullptr && molding->getProfileSource() == &profile) {
+                mHidden = true;
+                break;
+            }
+        }
         return true;
     }
     bool visit(opening& placed) override

@@ -41,6 +41,14 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
+#include "text/callout.h"
+#include "stairs/stairSection.h"
+#include "stairs/StairFlights.h"
+#include "openings/door.h"
+#include "model/LayerID.h"
+#include "images/BillBoard.h"
+#include "electrical/Electrical.h"
+#include "cad/picture.h"
 
 namespace {
 
@@ -357,6 +365,23 @@ struct WallScene : draw_test::Scene {
     plan* floor = nullptr;
 };
 
+// A line of the kind running leftwards 36 below the wall from (0, 0) to
+// (120, 0), with marks on the wall's ends: the wall lies on its right.
+dimenLine lineMeasuringWallEnds(WallScene& scene, Wall& wall, int16_t kind)
+{
+    dimenLine line(nullptr, nullptr);
+    line.setPlan(scene.floor);
+    line.setDimensionKind(kind);
+    line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
+    for (int16_t vertex : {int16_t(1), int16_t(0)}) {
+        dimenMark mark = dimenLine::makeMark(&wall, 1);
+        mark.vertex = vertex;
+        mark.part = int16_t(wall.getCurrentPart());
+        line.getMarks().push_back(mark);
+    }
+    return line;
+}
+
 } // namespace
 
 TEST(DimensionLineEditing, ALinePlacedBesideAWallKeepsItsDistanceWhenTheWallMoves)
@@ -367,16 +392,7 @@ TEST(DimensionLineEditing, ALinePlacedBesideAWallKeepsItsDistanceWhenTheWallMove
         WallScene scene;
         Wall& wall = scene.addWall({0, 0}, {120, 0});
         // Running leftwards 36 below the wall: the wall lies on its right.
-        dimenLine line(nullptr, nullptr);
-        line.setPlan(scene.floor);
-        line.setDimensionKind(kind);
-        line.setBaseSegment(pvector(Location2(120, -36), Location2(0, -36)));
-        for (int16_t vertex : {int16_t(1), int16_t(0)}) {
-            dimenMark mark = dimenLine::makeMark(&wall, 1);
-            mark.vertex = vertex;
-            mark.part = int16_t(wall.getCurrentPart());
-            line.getMarks().push_back(mark);
-        }
+        dimenLine line = lineMeasuringWallEnds(scene, wall, kind);
         ASSERT_EQ(line.normalizeMarks(), 0);
         line.chooseReferenceMark();
         EXPECT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
@@ -1180,4 +1196,279 @@ TEST(DimensionLineExtensions, AWallAlongTheLineIsTakenOnlyNearItsEnds)
     EXPECT_NEAR(line.markPosition(mark), 130.0, 1e-6);
     ASSERT_TRUE(line.attachMarkAt(mark, Location2(0.5, 10), scene.view));
     EXPECT_EQ(mark.object, &across);
+}
+
+// A wall's crossing kind without the second-crossing step.
+static int16_t attachedWallKind(const dimenMark& mark)
+{
+    return mark.kind > Wall::kCrossingCodeStep ? int16_t(mark.kind - Wall::kCrossingCodeStep) : mark.kind;
+}
+
+TEST(ExtensionLineAttach, EachKindOfObjectUnderThePointerGivesTheMarkItsOwnPoint)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    // A wall along the line holding a door 30 wide centred at x = 160.
+    Wall& along = scene.addWall({100, 40}, {220, 40});
+    auto* entry = new door(&scene.document);
+    entry->setWidth(30.0);
+    entry->setWall(&along);
+    entry->setPositionAlong(60.0);
+    along.attachOpening(entry);
+    auto* outlet = new Electrical(&scene.document);
+    outlet->setStoredPosition({60, 80});
+    scene.floor->getElectricals().push_back(outlet);
+    auto* marker = new callout(&scene.document, scene.floor);
+    marker->setCentre({250, 120});
+    scene.floor->addObject(marker);
+    auto* board = new BillBoard(&scene.document);
+    board->setAxis(pvector(Location2(300, 60), Location2(324, 60)));
+    scene.floor->addBillboard(board);
+    // A flight running up across the line at x = 400, 36 wide: picked by
+    // its running line, its sides along x = 382 and x = 418.
+    scene.document.getGenInfo()->setDisplayOption(13, true);
+    std::unique_ptr<stairSection> flight = flightThrough({{400, -50}, {400, 50}});
+    stairSection* stairs = flight.release();
+    scene.floor->getPicture().addObject(stairs, -1, 0);
+    // A CAD line along the dimension line.
+    auto* cad = new Line(pvector(Location2(-20, 30), Location2(40, 30)));
+    scene.floor->addObject(cad);
+
+    struct Case {
+        const char* what;
+        Location2 p;
+        const lobject* object;
+        int16_t kind;
+    };
+    const Case cases[] = {
+        {"the door in the wall along the line: its centre", {160, 41}, entry, 1},
+        {"the electrical outlet", {60, 80}, outlet, 0},
+        {"the callout", {250, 120}, marker, 0},
+        {"the billboard", {312, 60}, board, 0},
+        {"on the flight's running line nearer side 1: that side", {401, 10}, stairs, int16_t(4 | 0x80)},
+        {"nearer side 0", {399, 10}, stairs, 4},
+        {"the CAD line's end", {39.5, 30}, cad, 105},
+        {"the CAD line's start", {-19.5, 30}, cad, 104},
+    };
+    dimenLine line = scene.manualLine({-30, 10}, {500, 10});
+    for (const Case& c : cases) {
+        dimenMark mark;
+        ASSERT_TRUE(line.attachMarkAt(mark, c.p, scene.view)) << c.what;
+        EXPECT_EQ(mark.object, c.object) << c.what;
+        EXPECT_EQ(mark.kind, c.kind) << c.what;
+    }
+    // Past the reach of the CAD line's ends along the dimension line, and
+    // beside the door on the wall along the line, nothing is taken; nor on
+    // empty plan.
+    for (const Location2& p : {Location2(10, 30), Location2(130, 41), Location2(250, 300)}) {
+        dimenMark mark;
+        EXPECT_FALSE(line.attachMarkAt(mark, p, scene.view)) << p.x << ", " << p.y;
+    }
+}
+
+TEST(ExtensionLineAttach, TheMainLayerLinesAndTheLayerLinesLayersDecideWhichLineOfAWallIsTaken)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    // A wall across the line at x = 60, 6 thick: faces at 57 and 63.
+    Wall& wall = scene.addWall({60, -60}, {60, 60});
+    dimenLine line = scene.manualLine({-30, 10}, {500, 10});
+    const LayerID mainLines(-75);
+    const LayerID layerLines(-17);
+    struct Case {
+        const char* what;
+        bool mainShown;
+        bool layerShown;
+        Location2 p;
+        std::vector<int16_t> kinds;
+    };
+    const Case cases[] = {
+        {"the wall line", false, true, {60, 10}, {1}},
+        {"a surface", false, true, {57.2, 10}, {4, 5}},
+        {"the main layer's middle instead of the wall line", true, true, {60, 10}, {3}},
+        {"a main layer face instead of the surface", true, false, {57.2, 10}, {2, 7}},
+        {"the wall line with both hidden", false, false, {60, 10}, {1}},
+    };
+    for (const Case& c : cases) {
+        scene.view.setLayerDisplayed(mainLines, c.mainShown);
+        scene.view.setLayerDisplayed(layerLines, c.layerShown);
+        ASSERT_EQ(scene.view.isLayerDisplayed(mainLines), c.mainShown) << c.what;
+        dimenMark mark;
+        ASSERT_TRUE(line.attachMarkAt(mark, c.p, scene.view)) << c.what;
+        EXPECT_EQ(mark.object, &wall) << c.what;
+        EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), attachedWallKind(mark)), c.kinds.end())
+            << c.what << ": kind " << mark.kind;
+        EXPECT_NEAR(line.markPosition(mark), c.p.x + 30.0, 0.5) << c.what;
+    }
+    // A wall on a layer the view hides takes no mark.
+    scene.view.setLayerDisplayed(mainLines, false);
+    scene.view.setLayerDisplayed(wall.getEffectiveLayerId(), false);
+    dimenMark mark;
+    EXPECT_FALSE(line.attachMarkAt(mark, Location2(60, 10), scene.view));
+}
+
+TEST(ExtensionLineAttach, ALineLockedToAnAxisTakesOnlyTheCadDrawingsObjects)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    Wall& wall = scene.addWall({60, -60}, {60, 60});
+    auto* cad = new Line(pvector(Location2(120, 0), Location2(120, 40)));
+    scene.floor->getPicture().addObject(cad, -1, 0);
+    dimenLine free = scene.manualLine({-30, 10}, {500, 10});
+    dimenLine locked = scene.manualLine({-30, 10}, {500, 10});
+    locked.setDimensionKind(dimenLine::kDimenHorizontal);
+    dimenMark mark;
+    ASSERT_TRUE(free.attachMarkAt(mark, Location2(60, 10), scene.view));
+    EXPECT_EQ(mark.object, &wall);
+    EXPECT_FALSE(locked.attachMarkAt(mark, Location2(60, 10), scene.view)) << "no wall for a locked line";
+    ASSERT_TRUE(locked.attachMarkAt(mark, Location2(120.5, 10), scene.view));
+    EXPECT_EQ(mark.object, cad);
+    EXPECT_NEAR(locked.markPosition(mark), 150.0, 1e-9);
+}
+
+TEST(DimensionLineEditing, AnUpdateGivesEachWallMarkTheIndexOfTheWallLayerItLiesOn)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({60, -60}, {60, 60});
+    Wall& other = scene.addWall({120, -60}, {120, 60});
+    const int part = wall.getCurrentPart();
+    const int32_t last = wall.getPartLineCount(part) - 1;
+    ASSERT_GE(last, 1) << "the wall has a boundary on each side";
+    for (const int16_t kind : {dimenLine::kDimenManual, dimenLine::kDimenHorizontal}) {
+        SCOPED_TRACE(kind);
+        dimenLine line = scene.manualLine({-30, 10}, {150, 10});
+        line.setDimensionKind(kind);
+        dimenMark near;
+        dimenMark far;
+        dimenMark beyond;
+        ASSERT_TRUE(line.makeMarkAt(wall, near, 4, 0, false, false, 0));
+        ASSERT_TRUE(line.makeMarkAt(wall, far, 5, 0, false, false, 0));
+        ASSERT_TRUE(line.makeMarkAt(other, beyond, 1, 0, false, false, 0));
+        near.setPointIndex(last);
+        far.setPointIndex(0);
+        line.getMarks() = {near, far, beyond};
+        line.update(0);
+        ASSERT_EQ(line.getMarks().size(), 3u);
+        // Each surface mark lies on the boundary of its own side.
+        const int32_t nearIndex = line.getMarks()[0].mPointIndex;
+        const int32_t farIndex = line.getMarks()[1].mPointIndex;
+        if (kind == dimenLine::kDimenHorizontal) {
+            EXPECT_EQ(nearIndex, last) << "a line locked to an axis keeps the indexes";
+            EXPECT_EQ(farIndex, 0);
+            continue;
+        }
+        EXPECT_NE(nearIndex, farIndex);
+        for (size_t i : {size_t(0), size_t(1)}) {
+            const int32_t index = line.getMarks()[i].mPointIndex;
+            ASSERT_GE(index, 0);
+            const std::unique_ptr<Line> boundary(wall.getPart(part).makeLayerLine(index));
+            const Location2 p = line.markObjectPoint(i);
+            EXPECT_NEAR(boundary->getPvector().projectPoint(p).distanceTo(p), 0.0, 1e-6) << i;
+        }
+    }
+}
+
+TEST(DimensionLineEditing, ALineMovedSidewaysByItsEdgeStaysWhereItWasMovedAndKeepsThatDistance)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({0, 0}, {120, 0});
+    // Its left normal points down, away from the wall.
+    dimenLine line = lineMeasuringWallEnds(scene, wall, dimenLine::kDimenManual);
+    ASSERT_EQ(line.normalizeMarks(), 0);
+    line.chooseReferenceMark();
+    ASSERT_NEAR(line.getReferenceOffset(), 36.0, 1e-9);
+    EXPECT_EQ(line.getEdgeBox(0).getStart(), line.getBaseSegment().getStart());
+    EXPECT_EQ(line.getEdgeBox(0).getEndPoint(ENDV), line.getEndPoint());
+    EXPECT_EQ(line.getEndPoint(int16_t(0)), line.getBaseSegment().getStart());
+    EXPECT_EQ(line.getEndPoint(int16_t(1)), line.getEndPoint());
+
+    // 12 further from the wall.
+    EXPECT_EQ(line.offsetEdge(0, 12.0), 1);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, -48.0, 1e-9) << "moved 12 along its left normal";
+    EXPECT_NEAR(line.getLength(), 120.0, 1e-9);
+    EXPECT_NEAR(line.getReferenceOffset(), 48.0, 1e-9);
+    // An update leaves it there, and it keeps the new distance when the
+    // wall moves.
+    line.update(0);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, -48.0, 1e-9);
+    wall.offsetWall(10.0);
+    ASSERT_NEAR(wall.getEndPoint(0).y, -10.0, 1e-9);
+    line.update(0);
+    EXPECT_NEAR(line.getBaseSegment().getStart().y, -58.0, 1e-9);
+    ASSERT_EQ(line.getMarks().size(), 2u);
+    EXPECT_NEAR(line.getMarks()[0].mDistance, 48.0, 1e-9);
+
+    // A line across two walls keeps no distance: it goes where it is moved.
+    Wall& first = scene.addWall({300, -60}, {300, 60});
+    scene.addWall({420, -60}, {420, 60});
+    dimenLine across = scene.manualLine({270, 0}, {450, 0});
+    across.collectPoints(scene.view);
+    ASSERT_TRUE(across.marksFromPoints(scene.view, 4.0));
+    ASSERT_EQ(across.getMarks().front().object, &first);
+    across.offsetEdge(0, 12.0);
+    EXPECT_NEAR(across.getBaseSegment().getStart().y, 12.0, 1e-9) << "along +x its left normal is +y";
+    EXPECT_NEAR(across.getLength(), 120.0, 6.0 + 1e-9);
+}
+
+TEST(DimensionLineMarks, MarksAFiftiethOfAnInchApartBecomeOneAndTheWallsStays)
+{
+    WallScene scene;
+    Wall& wall = scene.addWall({20, -60}, {20, 60});
+    auto* cad = new Line(pvector(Location2(20, 0), Location2(20, 40)));
+    scene.floor->addObject(cad);
+    struct Case {
+        const char* what;
+        Location2 start;
+        std::vector<double> positions;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {"the CAD mark a hundredth before the wall's goes", {5, 5}, {0.0, 14.99, 15.0, 30.0}, 3},
+        {"marks more than a fiftieth apart stay", {5, 5}, {0.0, 14.97, 15.0, 30.0}, 4},
+        {"a line starting within an inch of the origin", {0.5, 0.0}, {0.0, 14.99, 15.0, 30.0}, 4},
+        {"marks spanning a fiftieth at most", {5, 5}, {0.0, 0.01}, 2},
+    };
+    for (const Case& c : cases) {
+        dimenLine line = scene.manualLine(c.start, {c.start.x + 40, c.start.y});
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            // The second mark is the CAD line's, the third the wall's.
+            dimenMark mark = dimenLine::makeMark(i == 1 ? static_cast<lobject*>(cad) : &wall, 1);
+            mark.mPosition = c.positions[i];
+            line.getMarks().push_back(mark);
+        }
+        // Out of order as given: sorted first, so nothing is left to swap.
+        std::reverse(line.getMarks().begin(), line.getMarks().end());
+        EXPECT_EQ(line.mergeCloseMarks(), 0) << c.what;
+        ASSERT_EQ(line.getMarks().size(), c.kept) << c.what;
+        for (size_t i = 1; i < line.getMarks().size(); ++i) {
+            EXPECT_LT(line.getMarks()[i - 1].mPosition, line.getMarks()[i].mPosition) << c.what;
+        }
+        if (c.kept == 3) {
+            EXPECT_EQ(line.getMarks()[1].object, &wall) << c.what;
+            EXPECT_DOUBLE_EQ(line.getMarks()[1].mPosition, 15.0) << c.what;
+        }
+    }
+}
+
+TEST(ExtensionLineAttach, TheObjectThePointerSnappedToIsMarkedFirstWhenTheViewShowsIt)
+{
+    WallScene scene;
+    scene.view.setPickTolerance(1.0);
+    Wall& middle = scene.addWall({60, -60}, {60, 60});
+    auto* outlet = new Electrical(&scene.document);
+    outlet->setStoredPosition({300, 300});
+    scene.floor->getElectricals().push_back(outlet);
+    dimenLine line = scene.manualLine({-30, 10}, {150, 10});
+    dimenMark mark;
+    ASSERT_TRUE(line.attachMarkAt(mark, Location2(60, 10), scene.view, outlet));
+    EXPECT_EQ(mark.object, outlet) << "the snapped outlet, though the pointer is over the wall";
+    ASSERT_TRUE(line.attachMarkAt(mark, Location2(60, 10), scene.view, &line));
+    EXPECT_EQ(mark.object, &middle) << "the line itself takes no mark: the search at the point decides";
+    dimenLine locked = scene.manualLine({-30, 10}, {150, 10});
+    locked.setDimensionKind(dimenLine::kDimenHorizontal);
+    EXPECT_FALSE(locked.attachMarkAt(mark, Location2(60, 10), scene.view, outlet))
+        << "a line locked to an axis measures only the CAD drawing";
+    scene.view.setLayerDisplayed(outlet->getEffectiveLayerId(), false);
+    ASSERT_TRUE(line.attachMarkAt(mark, Location2(60, 10), scene.view, outlet));
+    EXPECT_EQ(mark.object, &middle) << "the view hides the outlet";
 }

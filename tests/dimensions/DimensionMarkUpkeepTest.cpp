@@ -2,6 +2,7 @@
 // line scaled, marks made at an object's point, what a mark adds to the
 // line's box, how old files name the marked object and marks moved onto a
 // replacing object, and the marks old files keep after the line's record.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,10 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
+#include "text/specCallout.h"
+#include "document/SparsePtrArray.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -564,6 +569,45 @@ TEST(DimensionHiddenMarks, AJoinedWallWhollyInFrontOfTheEyeHidesTheWallItMeetsAn
     EXPECT_FALSE(dimenLine::hidesMark(&top, onX, before));
 }
 
+TEST(DimensionHiddenMarks, AMoldingProfileHidesOnlyTheCabinetWhoseMoldingIsDrawnFromIt)
+{
+    const dimenLine::ElevationEye eye{Location3(50.0, -10.0, 60.0), Location3(0.0, 1.0, 0.0)};
+    auto* crown = new MoldingProfile;
+    auto* base = new MoldingProfile;
+    MoldingProfile loose;
+    cabinet trimmed;
+    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+    // The cabinet's second member is the molding; an empty slot before it.
+    ASSERT_GE(members->setAt(1, new moldingObject(crown)), 0);
+    trimmed.setSubObjects(std::move(members));
+    cabinet other;
+    auto otherMembers = std::make_unique<SparsePtrArray<lobject*>>();
+    ASSERT_GE(otherMembers->setAt(0, new moldingObject(base)), 0);
+    other.setSubObjects(std::move(otherMembers));
+    cabinet bare;
+    Line edge(pvector(Location2(0.0, 0.0), Location2(10.0, 0.0)));
+
+    struct Case {
+        const char* what;
+        lobject* marked;
+        MoldingProfile* profile;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"the molding's own profile", &trimmed, crown, true},
+        {"another cabinet's profile", &trimmed, base, false},
+        {"a profile of no molding", &trimmed, &loose, false},
+        {"that cabinet by its profile", &other, base, true},
+        {"a cabinet without members", &bare, crown, false},
+        {"not a cabinet", &edge, crown, false},
+    };
+    for (const Case& c : cases) {
+        DimensionPoint point;
+        point.object = c.marked;
+        EXPECT_EQ(dimenLine::hidesMark(c.profile, point, eye), c.hidden) << c.what;
+    }
+}
+
 TEST(DimensionLineCreation, ReattachingDropsDeadMarksAndReadsTheOthersWithoutMovingTheLine)
 {
     Floor f;
@@ -585,6 +629,98 @@ TEST(DimensionLineCreation, ReattachingDropsDeadMarksAndReadsTheOthersWithoutMov
     EXPECT_DOUBLE_EQ(line.getMarks()[0].mPosition, 10.0);
     EXPECT_DOUBLE_EQ(line.getMarks()[1].mPosition, 154.0) << "read from the moved wall, along the unmoved line";
     EXPECT_EQ(line.getBaseSegment().getStart(), Location2(-10.0, 50.0));
+}
+
+TEST(DimensionLineCreation, ADeadMarkGoesToWhatThePlanHoldsWhereItStoodKeepingItsExtensionSettings)
+{
+    Floor f;
+    Wall* left = f.addWall(Location2(0.0, 0.0), Location2(0.0, 100.0));
+    Wall* middle = f.addWall(Location2(60.0, 0.0), Location2(60.0, 100.0));
+    Wall* right = f.addWall(Location2(120.0, 0.0), Location2(120.0, 100.0));
+    // Marks on the outer walls, one whose object went where the middle
+    // wall stands and one where nothing stands.
+    const auto marksWithDead = [&](dimenLine& line) {
+        dimenMark a;
+        dimenMark b;
+        EXPECT_TRUE(line.makeMarkAt(*left, a, 1, 0, false, false, 0));
+        EXPECT_TRUE(line.makeMarkAt(*right, b, 1, 0, false, false, 0));
+        dimenMark onMiddle;
+        onMiddle.mPosition = 70.0;
+        onMiddle.mExtension.useDefaults = 0;
+        onMiddle.mExtension.gap = 9.0;
+        onMiddle.mTextOffset = Vector2(2.0, 3.0);
+        dimenMark onNothing;
+        onNothing.mPosition = 40.0;
+        line.getMarks() = {a, onNothing, onMiddle, b};
+    };
+    dimenLine line(0.0, f.floor, nullptr, 0);
+    line.setBaseSegment(pvector(Location2(-10.0, 50.0), Location2(130.0, 50.0)));
+    marksWithDead(line);
+    line.reattachMarks();
+    ASSERT_EQ(line.getMarks().size(), 3u);
+    const dimenMark& taken = line.getMarks()[1];
+    EXPECT_EQ(taken.object, middle);
+    EXPECT_NEAR(taken.mPosition, 70.0, 3.0 + 1e-9) << "on the middle wall";
+    EXPECT_EQ(taken.mExtension.useDefaults, 0);
+    EXPECT_DOUBLE_EQ(taken.mExtension.gap, 9.0);
+    EXPECT_DOUBLE_EQ(taken.mTextOffset.dx * taken.mTextOffset.length, 2.0);
+    EXPECT_EQ(line.getMarks()[2].object, right);
+
+    // An edit's own line, and a line without a plan, erase dead marks.
+    dimenLine own(0.0, f.floor, nullptr, 0);
+    own.setBaseSegment(pvector(Location2(-10.0, 50.0), Location2(130.0, 50.0)));
+    marksWithDead(own);
+    own.setDimensionKind(dimenLine::kDimenTransientA);
+    own.reattachMarks();
+    EXPECT_EQ(own.getMarks().size(), 2u);
+    dimenLine loose(0.0, f.floor, nullptr, 0);
+    loose.setBaseSegment(pvector(Location2(-10.0, 50.0), Location2(130.0, 50.0)));
+    marksWithDead(loose);
+    loose.setPlan(nullptr);
+    loose.reattachMarks();
+    EXPECT_EQ(loose.getMarks().size(), 2u);
+
+    // A cabinet's fixture point is dead once the cabinet has no fixture.
+    cabinet box;
+    EXPECT_TRUE(dimenLine::isDeadMark(dimenMark(&box, cabinet::kFixturePoint)));
+    EXPECT_TRUE(dimenLine::isDeadMark(dimenMark(&box, cabinet::kFrontAppliancePoint)));
+    EXPECT_FALSE(dimenLine::isDeadMark(dimenMark(&box, 4)));
+    EXPECT_FALSE(dimenLine::isDeadMark(dimenMark(middle, 1)));
+}
+
+TEST(DimensionLineEditing, AutomaticCalloutsNoLineRefersToGoWithTheLastLineThatDid)
+{
+    Floor f;
+    const auto addMarker = [&](uint8_t flag, const Location2& at) {
+        auto* marker = new specCallout(&f.document, f.floor);
+        marker->setMarkerFlag(flag);
+        marker->setCentre(at);
+        f.floor->addObject(marker);
+        return marker;
+    };
+    specCallout* referred = addMarker(1, Location2(0.0, 0.0));
+    specCallout* orphan = addMarker(1, Location2(50.0, 0.0));
+    specCallout* ownMade = addMarker(0, Location2(100.0, 0.0));
+    Wall* wall = f.addWall(Location2(120.0, -50.0), Location2(120.0, 50.0));
+    auto* line = new dimenLine(0.0, f.floor, nullptr, 0);
+    line->setBaseSegment(pvector(Location2(0.0, 0.0), Location2(120.0, 0.0)));
+    line->getMarks() = {dimenLine::makeMark(referred, 0), dimenLine::makeMark(wall, 1)};
+    f.floor->getDimensionList().push_back(line);
+    const auto held = [&](const lobject* object) {
+        const std::vector<lobject*>& notes = f.floor->getAnnotationList();
+        return std::find(notes.begin(), notes.end(), object) != notes.end();
+    };
+    ASSERT_TRUE(held(referred) && held(orphan) && held(ownMade));
+
+    deleteOrphanCallouts(*f.floor);
+    EXPECT_TRUE(held(referred)) << "a line's mark refers to it";
+    EXPECT_FALSE(held(orphan)) << "made for a dimension, referred to by none";
+    EXPECT_TRUE(held(ownMade)) << "not made for a dimension";
+
+    line->deleteFromPlan();
+    EXPECT_TRUE(f.floor->getDimensionList().empty());
+    EXPECT_FALSE(held(referred)) << "the line that referred to it is gone";
+    EXPECT_TRUE(held(ownMade));
 }
 
 TEST(DimensionSegmentNumbers, AMovedLineKeepsItsMarksAlongItAndTellsWhichSegmentAPointIsIn)

@@ -683,3 +683,25 @@ TEST_F(ReshapeDragTest, ASpotLightsConeHandleDraggedRoundItsAxisSetsTheCutOff)
 }
 
 } // namespace
+
+TEST_F(ReshapeDragTest, ASelectedDimensionMovesAcrossByTheHandleOnItsLine)
+{
+    auto* dimension = onFloor(new dimenLine(nullptr, nullptr));
+    dimension->setDimensionKind(dimenLine::kDimenManual);
+    dimension->setBaseSegment(pvector(at(120, 150), at(280, 150)));
+    for (const double x : {120.0, 280.0}) {
+        dimenMark mark = dimenLine::makeMark(nullptr, 1);
+        mark.point = at(x, 150);
+        mark.mPosition = at(x, 150).distanceTo(at(120, 150));
+        dimension->getMarks().push_back(mark);
+    }
+    const Location2 start = dimension->getBaseSegment().getStart();
+    EditBehavior& edge = editWith(*dimension, 28);
+    ASSERT_EQ(edge.getHandles().size(), 1u);
+    const editHandle& handle = edge.getHandles().front();
+    EXPECT_NEAR(handle.devicePoint.y, 150.0, 1.0);
+    ASSERT_TRUE(drag(handle.devicePoint, 0, 40));
+    const Location2 moved = dimension->getBaseSegment().getStart();
+    EXPECT_NEAR(moved.distanceTo(start), at(120, 190).distanceTo(at(120, 150)), 1e-6);
+    EXPECT_NEAR(moved.x, start.x, 1e-9);
+}

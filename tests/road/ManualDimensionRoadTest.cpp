@@ -7,7 +7,7 @@
 // opened again it looks the same; dragged along with the tool again, the
 // line is broken over its only gap and goes. A plan with such a line, opened and saved
 // twice, keeps its bytes. A selected line's extension line dragged onto a
-// farther wall measures to that wall.
+// farther wall, or onto a CAD line, measures to it.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -21,6 +21,7 @@
 
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
+#include "cad/Line.h"
 #include "document/plan.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
@@ -353,11 +354,16 @@ namespace {
 // A plan of parallel walls at the x positions, 120 long, and a dimension
 // line across the first two with a mark on each wall's facing surface;
 // whether it was written, and where the second mark's extension line ends
-// (its handle).
-bool writeWallsWithDimensionPlan(const std::string& path, const std::vector<double>& xs, Location2* secondHandle)
+// (its handle). With cadLineX also a CAD line parallel to the walls there.
+bool writeWallsWithDimensionPlan(const std::string& path, const std::vector<double>& xs, Location2* secondHandle,
+                                 const std::optional<double>& cadLineX = std::nullopt)
 {
     auto document = road::documentWithFirstFloor();
     plan* floor = document->getFloorPlan(1);
+    if (cadLineX.has_value()) {
+        // A CAD line standing as long as the walls.
+        floor->addObject(new Line(pvector(Location2(*cadLineX, -60), Location2(*cadLineX, 60))));
+    }
     std::vector<Wall*> walls;
     for (const double x : xs) {
         auto* wall = new Wall();
@@ -589,6 +595,97 @@ SavedMarkWalls readSavedMarkWalls(const fs::path& path)
 
 } // namespace
 
+namespace {
+
+// Opens the plan (walls or a CAD line standing at plan x 0, 120 and 240, a
+// line across the first two whose second extension line ends at handlePlan)
+// in Select Objects, selects the line, drags that handle onto whatever
+// stands at x 240 and saves the plan as moved.plan beside it: the saved
+// path, empty when a step failed (a test failure tells which).
+fs::path dragSecondExtensionToTheThird(road::RoadSession& session, const fs::path& written,
+                                       const Location2& handlePlan, const std::string& shotName)
+{
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    EXPECT_TRUE(shown.has_value()) << failure;
+    if (!shown.has_value()) {
+        return {};
+    }
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / (shotName + "-opened.png")));
+    const int canvasBottom = shown->height - 80;
+    const int canvasRight = shown->width - 30;
+    // The dimension line is the longest dark row; what stands at the three
+    // places crosses rows well above it, as three runs of dark pixels.
+    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
+    EXPECT_GT(most, 60) << "no dimension line drawn";
+    std::vector<std::pair<int, int>> runs;
+    int wallRow = -1;
+    for (int y = row - 80; y > 120 && runs.size() != 3; y -= 4) {
+        runs = darkRuns(*shown, y, 0, canvasRight);
+        wallRow = y;
+    }
+    EXPECT_EQ(runs.size(), 3u) << "the three are not found above the line";
+    if (most <= 60 || runs.size() != 3) {
+        return {};
+    }
+    const double x0 = 0.5 * (runs[0].first + runs[0].second);
+    const double x2 = 0.5 * (runs[2].first + runs[2].second);
+    const double scale = (x2 - x0) / 240.0;
+    EXPECT_GT(scale, 0.5);
+    const int handleX = static_cast<int>(std::lround(x0 + handlePlan.x * scale));
+    const int handleY = row - static_cast<int>(std::lround((handlePlan.y - 10.0) * scale));
+    const int farX = static_cast<int>(std::lround(x2));
+
+    // The line clicked between the walls, away from its number: selected.
+    session.click(static_cast<int>(std::lround(x0 + 30.0 * scale)), row);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    EXPECT_TRUE(selected.has_value());
+    if (!selected.has_value()) {
+        return {};
+    }
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / (shotName + "-selected.png")));
+    EXPECT_GT(road::differingPixels(*shown, *selected, handleX - 8, handleY - 8, handleX + 8, handleY + 8), 3)
+        << "no handle where the second extension line ends (" << handleX << ", " << handleY << "), wall row "
+        << wallRow << "; the click changed "
+        << road::differingPixels(*shown, *selected, 0, 120, canvasRight, canvasBottom) << " pixels";
+
+    // That handle dragged onto the third.
+    session.waitPastDoubleClick();
+    session.press(handleX, handleY);
+    session.moveHeld(handleX, handleY, farX, handleY, 10);
+    session.release();
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(static_cast<int>(std::lround(x0 + 120.0 * scale)), row - static_cast<int>(std::lround(90 * scale)));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto moved = session.screenshot();
+    EXPECT_TRUE(moved.has_value());
+    if (!moved.has_value()) {
+        return {};
+    }
+    EXPECT_TRUE(moved->savePng(road::artifactFolder() / (shotName + "-moved.png")));
+    // The line now runs on between the second and the third.
+    const int secondRight = runs[1].second;
+    const int thirdLeft = runs[2].first;
+    EXPECT_GT(thirdLeft - secondRight, 20);
+    EXPECT_LT(darkAlongRow(*shown, row, secondRight + 4, thirdLeft - 4), (thirdLeft - secondRight) / 4)
+        << "the line already ran past the second wall";
+    EXPECT_GT(darkAlongRow(*moved, row, secondRight + 4, thirdLeft - 4), (thirdLeft - secondRight) / 2)
+        << "the line does not reach the third";
+
+    const fs::path saved = written.parent_path() / "moved.plan";
+    EXPECT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    return fs::exists(saved) ? saved : fs::path();
+}
+
+} // namespace
+
 TEST(ManualDimensionRoad, AnExtensionLineDraggedOntoAFartherWallMeasuresToIt)
 {
     road::RoadSession session("road-dimension-extension");
@@ -602,75 +699,48 @@ TEST(ManualDimensionRoad, AnExtensionLineDraggedOntoAFartherWallMeasuresToIt)
     ASSERT_EQ(fixture.why, "");
     ASSERT_EQ(fixture.walls, (std::vector<int>{0, 1}));
 
-    std::string frame;
-    std::string failure;
-    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
-    ASSERT_TRUE(shown.has_value()) << failure;
-    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "dimension-extension-opened.png"));
-    const int canvasBottom = shown->height - 80;
-    const int canvasRight = shown->width - 30;
-    // The dimension line is the longest dark row; the walls stand across
-    // rows well above it, as three runs of dark pixels.
-    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
-    ASSERT_GT(most, 60) << "no dimension line drawn";
-    std::vector<std::pair<int, int>> runs;
-    int wallRow = -1;
-    for (int y = row - 80; y > 120 && runs.size() != 3; y -= 4) {
-        runs = darkRuns(*shown, y, 0, canvasRight);
-        wallRow = y;
-    }
-    ASSERT_EQ(runs.size(), 3u) << "the three walls are not found above the line";
-    const double x0 = 0.5 * (runs[0].first + runs[0].second);
-    const double x2 = 0.5 * (runs[2].first + runs[2].second);
-    const double scale = (x2 - x0) / 240.0;
-    ASSERT_GT(scale, 0.5);
-    const int handleX = static_cast<int>(std::lround(x0 + handlePlan.x * scale));
-    const int handleY = row - static_cast<int>(std::lround((handlePlan.y - 10.0) * scale));
-    const int farX = static_cast<int>(std::lround(x2));
-
-    // The line clicked between the walls, away from its number: selected.
-    session.click(static_cast<int>(std::lround(x0 + 30.0 * scale)), row);
-    session.settle();
-    session.moveOffWindow();
-    session.settle();
-    const auto selected = session.screenshot();
-    ASSERT_TRUE(selected.has_value());
-    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "dimension-extension-selected.png"));
-    EXPECT_GT(road::differingPixels(*shown, *selected, handleX - 8, handleY - 8, handleX + 8, handleY + 8), 3)
-        << "no handle where the second extension line ends (" << handleX << ", " << handleY << "), wall row "
-        << wallRow << "; the click changed "
-        << road::differingPixels(*shown, *selected, 0, 120, canvasRight, canvasBottom) << " pixels";
-
-    // That handle dragged onto the third wall.
-    session.waitPastDoubleClick();
-    session.press(handleX, handleY);
-    session.moveHeld(handleX, handleY, farX, handleY, 10);
-    session.release();
-    session.settle();
-    session.waitPastDoubleClick();
-    session.click(static_cast<int>(std::lround(x0 + 120.0 * scale)), row - static_cast<int>(std::lround(90 * scale)));
-    session.settle();
-    session.moveOffWindow();
-    session.settle();
-    const auto moved = session.screenshot();
-    ASSERT_TRUE(moved.has_value());
-    EXPECT_TRUE(moved->savePng(road::artifactFolder() / "dimension-extension-moved.png"));
-    // The line now runs on between the second and the third wall.
-    const int secondRight = runs[1].second;
-    const int thirdLeft = runs[2].first;
-    ASSERT_GT(thirdLeft - secondRight, 20);
-    EXPECT_LT(darkAlongRow(*shown, row, secondRight + 4, thirdLeft - 4), (thirdLeft - secondRight) / 4)
-        << "the line already ran past the second wall";
-    EXPECT_GT(darkAlongRow(*moved, row, secondRight + 4, thirdLeft - 4), (thirdLeft - secondRight) / 2)
-        << "the line does not reach the third wall";
-
-    const fs::path saved = folder / "moved.plan";
-    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    const fs::path saved = dragSecondExtensionToTheThird(session, written, handlePlan, "dimension-extension");
+    ASSERT_FALSE(saved.empty());
     const SavedMarkWalls after = readSavedMarkWalls(saved);
     ASSERT_EQ(after.why, "");
     ASSERT_EQ(after.lines, 1u);
     EXPECT_EQ(after.walls, (std::vector<int>{0, 2})) << "the moved mark does not name the third wall";
     EXPECT_NEAR(after.length, 240.0, 6.1) << "the line does not measure to the third wall";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(ManualDimensionRoad, AnExtensionLineDraggedOntoACadLineMeasuresToIt)
+{
+    road::RoadSession session("road-dimension-extension-cad");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "walls-and-cad-line.plan";
+    Location2 handlePlan;
+    ASSERT_TRUE(writeWallsWithDimensionPlan(written.string(), {0.0, 120.0}, &handlePlan, 240.0));
+
+    const fs::path saved = dragSecondExtensionToTheThird(session, written, handlePlan, "dimension-extension-cad");
+    ASSERT_FALSE(saved.empty());
+    size_t lines = 0;
+    std::vector<bool> onCadLine;
+    double length = 0.0;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        for (lobject* object : floor.getDimensionList()) {
+            auto* line = dynamic_cast<dimenLine*>(object);
+            if (line == nullptr || ++lines > 1) {
+                continue;
+            }
+            length = line->getLength();
+            for (const dimenMark& mark : line->getMarks()) {
+                const lobject* marked = mark.object != nullptr ? mark.object : mark.getAttachedObject();
+                onCadLine.push_back(dynamic_cast<const Line*>(marked) != nullptr);
+            }
+        }
+    });
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(lines, 1u);
+    EXPECT_EQ(onCadLine, (std::vector<bool>{false, true})) << "the moved mark does not name the CAD line";
+    EXPECT_NEAR(length, 240.0, 3.1) << "the line does not measure to the CAD line";
     EXPECT_TRUE(session.programRunning());
 }
 
