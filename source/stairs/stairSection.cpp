@@ -1,5 +1,6 @@
 #include "stairs/stairSection.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +35,9 @@ constexpr int16_t kHandrailMoldingMaterial = -19;
 constexpr double kLargestNosing = 48.0;
 // Old files: the treads counted beyond this are damaged.
 constexpr int16_t kMostOldTreads = 100;
+// A locked tread width that moved more than this many nominal inches
+// through an edit's registration was changed by it.
+constexpr double kLockedTreadChange = 0.01;
 
 int16_t nominalFine(double inches)
 {
@@ -87,6 +91,11 @@ void stairSection::forgetEditedWidth()
 void stairSection::registerWithDocument(basePlan* plan, bool skip)
 {
     if (!skip && numEdges() > 0) {
+        // The edge the edit moved, taken once.
+        const int32_t edited = std::exchange(mEditedEdge, -1);
+        const int16_t editedEnd = mEditedEdgeEnd;
+        const int32_t edge = edited < 0 ? -1 : std::min(edited, numEdges() - 1);
+        const double oldTread = mFields.treadWidth;
         // An edited flight fits itself to the walls and junctions around it
         // again, and its staircase follows.
         if (getPicture() != nullptr) {
@@ -98,8 +107,18 @@ void stairSection::registerWithDocument(basePlan* plan, bool skip)
         if (getWidth() > 0.0) {
             gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};
         }
+        if (hasOptionBit(kFlagLockedTread) &&
+            std::fabs(mFields.treadWidth - oldTread) > kLockedTreadChange * gRoundUnitsPerInch) {
+            keepLockedTreadWidth(edge, editedEnd, oldTread);
+        }
     }
     path::registerWithDocument(plan, skip);
+}
+
+void stairSection::noteEditedEnd(int32_t edge, int16_t end)
+{
+    mEditedEdge = edge < 0 ? -1 : edge;
+    mEditedEdgeEnd = end == 1 ? 1 : 0;
 }
 
 stairSection::stairSection() : mHandrailMoldings(std::make_unique<SparsePtrArray<moldingObject*>>())

@@ -150,8 +150,16 @@ public:
     // from the unit system's own width again.
     static void forgetEditedWidth();
     // After an edit, the section is fitted to its surroundings and its
-    // width becomes the one new sections start with.
+    // width becomes the one new sections start with. When that changed a
+    // locked tread width, the user is asked whether to unlock the width or
+    // retain it (and move the edited end to a whole number of treads).
     void registerWithDocument(basePlan* plan, bool skip) override;
+    // The end an end drag moved, for the registration that follows it: the
+    // edge (clamped to the edges present) and which end of it, 0 its start
+    // or 1 its end. The next registration takes it; one with nothing noted
+    // had no edited edge.
+    void noteEditedEnd(int32_t edge, int16_t end);
+    bool hasEditedEnd() const { return mEditedEdge >= 0; }
 
     StairSectionFields& fields() { return mFields; }
     const StairSectionFields& fields() const { return mFields; }
@@ -624,6 +632,11 @@ private:
     // The stored mode of a railing symbol kind; null for another kind.
     int16_t* symbolModeField(int kind);
     void refitAfterMove();
+    // A locked tread width changed by the registration of an edit: asks
+    // whether to unlock it or retain the old width; retained, the edited
+    // end moves so the walk line holds a whole number of old treads, and
+    // the staircase beyond follows. No edited edge unlocks it unasked.
+    void keepLockedTreadWidth(int32_t edge, int16_t end, double oldTread);
 
     StairSectionFields mFields;
     uint8_t mRailingByte = kRailingBit0;
@@ -635,6 +648,9 @@ private:
     std::array<int32_t, 2> mEndWalls{-1, -1};
     RailTransitionTable mRailTransitions;
     std::vector<std::unique_ptr<stepObj>> mSteps;
+    // The end the last end drag moved, until the registration after it.
+    int32_t mEditedEdge = -1;
+    int16_t mEditedEdgeEnd = 0;
     // Rebuilt with the steps, never stored nor copied.
     std::shared_ptr<polyLineS> mOutline;
     std::vector<TreadPolygon> mWinderLines;
