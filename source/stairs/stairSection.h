@@ -323,6 +323,18 @@ public:
     // order, meet where their lines cross (their facing ends moved there);
     // false when the counts differ or a pair does not meet.
     bool alignJoinedSteps(int end);
+    // Joins the end (0 start, 1 end) to the section at the object index, a
+    // negative index clearing the join; the section's own index is refused
+    // (reported, nothing changed). Other ends change nothing.
+    void setJoinLink(int end, int32_t index);
+    // The section joined at the end lets go of this one and trims its steps
+    // back to its own side facing it; this end's join is cleared.
+    void unjoin(int end);
+    // The side's end (side 1: each step line's end; side 0: its start) of
+    // every step moves back to where the step's line crosses the band's
+    // side line of the first edge, nearest the old end; a step whose line
+    // does not cross it keeps its end.
+    void trimStepsToSide(int side);
 
     // --- The doorway where an end meets a wall --------------------------------------
     // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to
