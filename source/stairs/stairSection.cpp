@@ -188,6 +188,66 @@ void stairSection::copySymbolsTo(stairSection* target) const
     target->mHandrailMoldings = copyMoldings(*mHandrailMoldings);
 }
 
+void stairSection::copySettingsTo(stairSection& target, bool withFlares) const
+{
+    if (&target == this) {
+        return;
+    }
+    StairSectionFields& t = target.mFields;
+    t.nosing = mFields.nosing;
+    t.treadThickness = mFields.treadThickness;
+    t.riserThickness = mFields.riserThickness;
+    target.setHandrailWidth(getHandrailWidth());
+    target.setHandrailHeightFine(getHandrailHeightFine());
+    t.balusterWidth = mFields.balusterWidth;
+    t.railingHeight = mFields.railingHeight;
+    t.railingHeight2 = mFields.railingHeight2;
+    t.runnerWidth = mFields.runnerWidth;
+    t.walklineOffset = mFields.walklineOffset;
+    t.stringerDepth = mFields.stringerDepth;
+    t.riserExtra = mFields.riserExtra;
+    t.wallClearance = mFields.wallClearance;
+    // The joins are the target's own: another section's would point it at
+    // sections it does not touch.
+    constexpr uint32_t kJoinBits = kPrevLinkValid | kNextLinkValid | kChainHead;
+    t.linkFlags = (mFields.linkFlags & ~kJoinBits) | (t.linkFlags & kJoinBits);
+    t.materials = mFields.materials;
+    t.flags = (mFields.flags & 0xFFFF0000u) | (t.flags & 0x0000FFFFu);
+    t.flags2 = mFields.flags2;
+    if (withFlares) {
+        t.flares = mFields.flares;
+        t.flareFractions = mFields.flareFractions;
+        t.flareStart = mFields.flareStart;
+    }
+}
+
+void stairSection::setHandrailWidth(double width)
+{
+    for (int32_t i = 0; i < mHandrailMoldings->size(); ++i) {
+        if (moldingObject* molding = mHandrailMoldings->getAt(i)) {
+            molding->setProjection(width);
+        }
+    }
+    mFields.railWidthFine = int16_t(std::lround(width * gLengthSubdivisions));
+}
+
+void stairSection::setHandrailHeightFine(int32_t heightFine)
+{
+    for (int32_t i = 0; i < mHandrailMoldings->size(); ++i) {
+        if (moldingObject* molding = mHandrailMoldings->getAt(i)) {
+            molding->setHeight(heightFine * gFineIncrement);
+        }
+    }
+}
+
+int32_t stairSection::getHandrailHeightFine() const
+{
+    const moldingObject* molding = mHandrailMoldings->getAt(0);
+    const double height = molding != nullptr && molding->getHeight() > 0.0 ? molding->getHeight()
+                                                                           : 2.0 * gRoundUnitsPerInch;
+    return int32_t(std::lround(height * gLengthSubdivisions));
+}
+
 stairSection::~stairSection()
 {
     releaseJunctions();

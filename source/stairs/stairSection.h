@@ -216,6 +216,20 @@ public:
     // comes from the library (its own symbols go) and copies of the
     // handrail moldings. A null target is a failed check.
     void copySymbolsTo(stairSection* target) const;
+    // The settings every section of a staircase shares, copied to the
+    // target: nosing, tread and riser thickness, the handrail molding's
+    // width and height, the baluster width, railing heights, runner width,
+    // walk-line offset, stringer depth, riser extra, wall clearance, the
+    // link flags other than the joins, the materials, flags 16 to 31 (the
+    // target keeps 0 to 15) and flags 32 to 63; with flares, the flare
+    // settings, fractions and starts too. Nothing for the section itself.
+    void copySettingsTo(stairSection& target, bool withFlares) const;
+    // Every handrail molding's width, or its height from fine units.
+    void setHandrailWidth(double width);
+    void setHandrailHeightFine(int32_t heightFine);
+    // The first handrail molding's height in fine units, else 2 nominal
+    // inches.
+    int32_t getHandrailHeightFine() const;
     SparsePtrArray<moldingObject*>& getHandrailMoldings() { return *mHandrailMoldings; }
     const SparsePtrArray<moldingObject*>& getHandrailMoldings() const { return *mHandrailMoldings; }
 
