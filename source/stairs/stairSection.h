@@ -310,6 +310,18 @@ public:
     void updateStaircase(Document* document);
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
+    // The landing links of both ends checked: an end's landing must be a
+    // landing with an edge naming this section, and the edge naming this
+    // end must lie on the end's cap (message 272004296 when not); an end
+    // failing either loses its landing. Deep, the landing's edges naming
+    // other sections that do not point back lose those links. Whether
+    // anything was cleared.
+    bool checkLandingLinks(bool deep);
+    // After the polyline's own update, stale landing links are cleared
+    // (message 272004295 when any were), the staircase is brought up to
+    // date and the rooms of the document are found again.
+    int32_t update(int32_t flags) override;
+    using path::update;
 
     // --- Moving to another plan ------------------------------------------------------
     // Moved from one plan to another, the railing symbols go to the new
@@ -349,6 +361,19 @@ public:
     // side line of the first edge, nearest the old end; a step whose line
     // does not cross it keeps its end.
     void trimStepsToSide(int side);
+
+    // --- Placing a stair against a wall --------------------------------------------
+    // Whether a stair section of the floor lies near the point: within 20
+    // nominal inches beyond its band's side (half its width from its walk
+    // line), with its band inside or one of its band's lines within a
+    // nominal foot of the point.
+    static bool isStairNear(const plan& floor, const Location2& point);
+    // A band of the width centred at the distance along the wall fitted into
+    // the free span of the wall around it (between its openings, or its
+    // ends): the span must be at least 30 nominal inches; the band narrows
+    // to the span, moves inside it, and takes up a gap of up to a foot left
+    // at either end. False, changing nothing, when the span is too short.
+    static bool fitToWallSpan(const Wall& wall, double& position, double& width);
 
     // --- The doorway where an end meets a wall --------------------------------------
     // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to

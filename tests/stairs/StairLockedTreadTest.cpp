@@ -109,10 +109,11 @@ TEST(StairLockedTread, ALockedWidthChangedByAnEndDragIsRetainedOrUnlockedAsTheUs
         {"retained at the end", kRetainWidth, 1, {133, 0}, true, {0, 0}, {130, 0}, 10.0, 13},
         // The start dragged out to -36: 136 long rounds to fourteen treads.
         {"retained at the start", kRetainWidth, 0, {-36, 0}, true, {-40, 0}, {100, 0}, 10.0, 14},
-        // Unlocked: the end stays where it was dragged, the treads share it.
-        {"unlocked", kUnlockWidth, 1, {133, 0}, false, {0, 0}, {133, 0}, 133.0 / 13.0, 13},
+        // Unlocked: the end stays where it was dragged, the treads share it
+        // (their width chosen afresh for the rise: no count given).
+        {"unlocked", kUnlockWidth, 1, {133, 0}, false, {0, 0}, {133, 0}, -1.0, 0},
         // No dialog could be shown: the width is unlocked, nothing moves.
-        {"not shown", 0, 1, {133, 0}, false, {0, 0}, {133, 0}, 133.0 / 13.0, 13},
+        {"not shown", 0, 1, {133, 0}, false, {0, 0}, {133, 0}, -1.0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,9 +125,15 @@ TEST(StairLockedTread, ALockedWidthChangedByAnEndDragIsRetainedOrUnlockedAsTheUs
         EXPECT_NEAR(locked.flight->getEndPoint(0).x, c.start.x, 1e-6);
         EXPECT_NEAR(locked.flight->getEndPoint(1).x, c.finish.x, 1e-6);
         EXPECT_NEAR(locked.flight->getEndPoint(1).y, 0.0, 1e-9) << "the end moves along the walk line";
-        EXPECT_NEAR(locked.flight->fields().treadWidth, c.treadWidth, 1e-9);
-        EXPECT_EQ(locked.flight->fields().numTreads, c.treads);
-        EXPECT_EQ(locked.flight->getStepCount(), c.treads + 1) << "the steps are rebuilt";
+        const StairSectionFields& f = locked.flight->fields();
+        if (c.treadWidth > 0.0) {
+            EXPECT_NEAR(f.treadWidth, c.treadWidth, 1e-9);
+            EXPECT_EQ(f.numTreads, c.treads);
+        } else {
+            ASSERT_GT(f.numTreads, 0);
+            EXPECT_NEAR(f.treadWidth * f.numTreads, 133.0, 1e-6) << "the treads do not share the dragged length";
+        }
+        EXPECT_EQ(locked.flight->getStepCount(), f.numTreads + 1) << "the steps are rebuilt";
         EXPECT_FALSE(locked.flight->hasEditedEnd()) << "the noted end is taken by the registration";
     }
 }
