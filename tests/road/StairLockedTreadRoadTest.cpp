@@ -20,6 +20,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/StairPixels.h"
 #include "road/StairPlans.h"
 #include "stairs/stairSection.h"
 
@@ -159,6 +160,27 @@ TEST(StairLockedTreadRoad, ADraggedEndAsksWhetherToRetainTheLockedTreadWidthAndD
     EXPECT_NEAR(retained.start.x, written.start.x, 1e-6) << "the start moved";
     EXPECT_NEAR(retained.end.x, written.end.x - 3.0 * tread, 1e-6) << "not pulled to the nearest whole tread";
     EXPECT_EQ(retained.numTreads, int16_t(std::lround(retained.walkLength / tread)));
+    // On the screen the band now ends at the retained end: its cap is drawn
+    // there, and nothing is left of the band where it ended before.
+    session.moveOffWindow();
+    session.settle();
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    shown->savePng(road::artifactFolder() / "stair-locked-retained.png");
+    auto drawnRowsAt = [&](int x) {
+        int rows = 0;
+        for (int y = drawn.top + 3; y <= drawn.bottom - 3; ++y) {
+            bool any = false;
+            for (int dx = -1; dx <= 1 && !any; ++dx) {
+                any = road::isStairPixelDrawn(*shown, x + dx, y);
+            }
+            rows += any ? 1 : 0;
+        }
+        return rows;
+    };
+    const int bandRows = drawn.bottom - drawn.top - 5;
+    EXPECT_GT(drawnRowsAt(screenX(retained.end.x)), bandRows * 3 / 4) << "no end cap at the retained end";
+    EXPECT_LT(drawnRowsAt(screenX(written.end.x) + 3), bandRows / 4) << "the band's old end is still drawn";
 
     // Dragged again from where it now ends, back by 1.5 treads, and
     // unlocked: the end stays where it was dropped, between whole treads.
