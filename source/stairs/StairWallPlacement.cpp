@@ -20,6 +20,10 @@ constexpr double kNearBeyondBand = 20.0;
 constexpr double kNearBandLine = 12.0;
 constexpr double kLeastWallSpan = 30.0;
 constexpr double kTakenUpGap = 12.0;
+constexpr double kBeyondWallFace = 1.0;
+// A section runs square to a wall when its direction's share along the wall
+// is under this.
+constexpr double kSquareToWall = 0.01;
 
 bool sectionNearPoint(const stairSection& section, const Location2& point)
 {
@@ -101,4 +105,45 @@ bool stairSection::fitToWallSpan(const Wall& wall, double& position, double& wid
     position = (start + end) / 2.0;
     width = end - start;
     return true;
+}
+
+bool stairSection::hasNearbyStair(const plan& floor, const opening& door, const Wall& wall, const Location2& point,
+                                  const Vector2& direction)
+{
+    const pvector& line = wall.getReferenceLine();
+    const double length = line.getLength();
+    if (!(length > 0.0)) {
+        return false;
+    }
+    const Vector2 along(line.getVector().dx / length, line.getVector().dy / length);
+    const double reach = wall.getThickness() / 2.0 + kBeyondWallFace * gRoundUnitsPerInch;
+    const Location2 start = line.getStart();
+    auto objects = floor.getPicture().getObjectList().objects();
+    while (const lobject* object = objects.next()) {
+        const auto* section = dynamic_cast<const stairSection*>(object);
+        if (section == nullptr || section->numEdges() != 1 || section->isEdgeSlotEmpty(0) ||
+            section->getLine(0).isArc() || section->getJunctionIndex(0) >= 0 || section->getJunctionIndex(1) >= 0) {
+            continue;
+        }
+        const pvector run = section->getLine(0).getPvector();
+        const double runLength = run.getLength();
+        if (!(runLength > 0.0) ||
+            std::fabs((run.getVector().dx * along.dx + run.getVector().dy * along.dy) / runLength) > kSquareToWall) {
+            continue;
+        }
+        for (const int16_t end : {STARTV, ENDV}) {
+            const Location2 at = run.getEndPoint(end);
+            const Location2 other = run.getEndPoint(end == STARTV ? ENDV : STARTV);
+            const double across = (at.x - start.x) * along.dy - (at.y - start.y) * along.dx;
+            const double alongAt = (at.x - start.x) * along.dx + (at.y - start.y) * along.dy;
+            const bool atWall = std::fabs(across) <= reach;
+            const bool besideDoor = std::fabs(alongAt - door.getPositionAlong()) <= door.getWidth() / 2.0;
+            // The flight leaves the wall towards the side asked.
+            const bool onSide = ((other.x - point.x) * direction.dx + (other.y - point.y) * direction.dy) > 0.0;
+            if (atWall && besideDoor && onSide) {
+                return true;
+            }
+        }
+    }
+    return false;
 }

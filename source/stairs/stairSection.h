@@ -374,6 +374,13 @@ public:
     // to the span, moves inside it, and takes up a gap of up to a foot left
     // at either end. False, changing nothing, when the span is too short.
     static bool fitToWallSpan(const Wall& wall, double& position, double& width);
+    // Whether a single straight section of the floor, with no landing at
+    // either end, stands square to the wall at the door: one of its ends
+    // within half the wall's thickness plus a nominal inch of the wall's
+    // line, beside the door's width, the section running from there to the
+    // side the direction points to (from the point).
+    static bool hasNearbyStair(const plan& floor, const opening& door, const Wall& wall, const Location2& point,
+                               const Vector2& direction);
 
     // --- The doorway where an end meets a wall --------------------------------------
     // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to

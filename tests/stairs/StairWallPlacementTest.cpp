@@ -2,6 +2,7 @@
 // spot, and the band a wall leaves free between its openings around a place
 // along it.
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,53 @@ TEST(StairWallPlacement, ABandIsFittedIntoTheWallsFreeSpanBetweenItsOpenings)
     // From 110 to 135, the other side of it, as short.
     position = 120.0;
     EXPECT_FALSE(stairSection::fitToWallSpan(wall, position, width));
+}
+
+// A wall along x with a door 36 wide centred at 100: a single straight
+// flight square to the wall, ending at its face by the door and running off
+// to the side asked, is a stair by the door.
+TEST(StairWallPlacement, AStairByTheDoorIsOneStraightFlightSquareToTheWallOnTheSideAsked)
+{
+    UnitSystemGuard units(false);
+    TwoFloors floors(108.0);
+    auto* built = new Wall();
+    built->initFromLine(pvector(Location2(0, 0), Location2(200, 0)), {}, {}, 6.0, floors.first, 8);
+    Wall& wall = *built;
+    auto* doorway = new door(&floors.document, 100.0, 36.0, 0, &wall, 335, nullptr, true);
+    doorway->setWidth(36.0);
+    doorway->moveAlongWall(100.0);
+    wall.addOpening(doorway, Wall::kAddQuiet, true);
+    const double face = wall.getThickness() / 2.0;
+    ASSERT_NEAR(face, 3.0, 1e-9);
+    const Location2 atDoor(100, 0);
+    const Vector2 below(0, -1, 1.0);
+    const Vector2 above(0, 1, 1.0);
+    struct Case {
+        const char* what;
+        std::vector<Location2> points;
+        int32_t landingAt;
+        Vector2 side;
+        bool near;
+    };
+    const Case cases[] = {
+        {"from the face down", {{100, -face}, {100, -120}}, -1, below, true},
+        {"its top at the face", {{110, -120}, {110, -face - 0.5}}, -1, below, true},
+        {"on the other side", {{100, -face}, {100, -120}}, -1, above, false},
+        {"more than an inch off the face", {{100, -face - 1.5}, {100, -120}}, -1, below, false},
+        {"past the door's width", {{125, -face}, {125, -120}}, -1, below, false},
+        {"along the wall", {{60, -face}, {140, -face}}, -1, below, false},
+        {"bent", {{100, -face}, {100, -60}, {140, -100}}, -1, below, false},
+        {"with a landing", {{100, -face}, {100, -120}}, 1, below, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stairSection& flight = floors.add(walkedFlight(c.points));
+        if (c.landingAt >= 0) {
+            flight.setJunctionIndex(c.landingAt, 0);
+        }
+        EXPECT_EQ(stairSection::hasNearbyStair(*floors.first, *doorway, wall, atDoor, c.side), c.near);
+        floors.first->getPicture().getObjectList().deleteAll();
+    }
 }
 
 } // namespace
