@@ -76,7 +76,10 @@ int32_t stringMessageDialog(coreWindow*, int32_t stringId)
     if (hasDialogRunner()) {
         return runDialog(request, 2);
     }
-    const int answer = host::messageBox(request.text, request.title, host::kMbOkCancel | host::kMbIconQuestion);
+    // The buttons read as the entry names them ("Unlock width", "Don't
+    // Delete"), not the box's standard OK and Cancel.
+    const int answer = host::messageBox(request.text, request.title, host::kMbOkCancel | host::kMbIconQuestion,
+                                        request.buttons);
     return answer == host::kIdOk ? 1 : 2;
 }
 

@@ -1,5 +1,7 @@
 #include "edit/EditBehaviorGroup.h"
 
+#include "edit/EditProxySet.h"
+
 #include "edit/EditBehaviorFactory.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
@@ -227,5 +229,11 @@ bool EditBehaviorGroup::mouseUp(std::vector<lobject*>& changed, lobject* source,
     adopt(member);
     const bool answer = member.mouseUp(changed, source, copy);
     member.setEditObjectRecord(EditObjectCopy());
+    // The gesture ends through the group: what the member marked to
+    // register is committed with the group's own set.
+    for (lobject* object : member.getProxySet().getObjects()) {
+        getProxySet().add(object);
+    }
+    member.getProxySet().clear();
     return answer;
 }

@@ -3,12 +3,14 @@
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "shell/statusBar.h"
+#include "edit/EditProxySet.h"
 #include "edit/WallDragSnapOrder.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/pvector.h"
 #include "model/lobject.h"
+#include "stairs/stairSection.h"
 #include "terrain/RoadCenterLine.h"
 #include "terrain/RoadPolyLine.h"
 #include "wall/Wall.h"
@@ -168,9 +170,17 @@ bool EndEditBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*
     if (nearlyEqual((point - getStartPoint()).length, 0.0, kEndEditBehaviorNullDragFactor)) {
         return false;
     }
+    const int16_t movedEnd = getEndIndex();
     for (lobject* object : changed) {
         if (object != nullptr) {
             moveEnd(*object, point);
+        }
+        // A stair section registers itself once the drag is done: it fits
+        // to what is around it again, knowing which end the drag moved.
+        if (auto* section = dynamic_cast<stairSection*>(object);
+            section != nullptr && section->numEdges() > 0 && (movedEnd == STARTV || movedEnd == ENDV)) {
+            section->noteEditedEnd(movedEnd == STARTV ? 0 : section->numEdges() - 1, movedEnd == STARTV ? 0 : 1);
+            getProxySet().add(section);
         }
     }
     // A road's end dropped on another road is joined to it.

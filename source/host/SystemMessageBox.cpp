@@ -82,8 +82,12 @@ public:
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         buttons->AddStretchSpacer(1);
         bool first = true;
+        size_t index = 0;
         for (const ButtonChoice& choice : buttonsOf(request.style)) {
-            auto* button = new wxButton(this, kButtonIdBase + choice.answer, choice.label);
+            const std::string own = index < request.labels.size() ? request.labels[index] : std::string();
+            ++index;
+            auto* button = new wxButton(this, kButtonIdBase + choice.answer,
+                                        own.empty() ? wxString(choice.label) : wxString::FromUTF8(own));
             if (first) {
                 button->SetDefault();
                 button->SetFocus();
@@ -154,7 +158,13 @@ MessageBoxAnswerer setMessageBoxAnswerer(MessageBoxAnswerer answerer)
 
 int messageBox(const std::string& text, const std::string& caption, unsigned style)
 {
-    MessageBoxRequest request{text, caption, style};
+    return messageBox(text, caption, style, {});
+}
+
+int messageBox(const std::string& text, const std::string& caption, unsigned style,
+               const std::vector<std::string>& labels)
+{
+    MessageBoxRequest request{text, caption, style, labels};
     if (answererSlot()) {
         return answererSlot()(request);
     }

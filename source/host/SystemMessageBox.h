@@ -4,6 +4,7 @@
 // answers keep the values the rest of the program was written against.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -37,12 +38,18 @@ struct MessageBoxRequest {
     std::string text;
     std::string caption;
     unsigned style = 0;
+    // The buttons' own texts, in the set's order, in place of the standard
+    // ones; an empty or missing text keeps the standard one.
+    std::vector<std::string> labels;
 };
 
 // Shows the box and answers the pressed button. With an answerer installed the
 // answerer decides instead (tests, scripted runs). Without a running GUI the
 // text goes to standard error and the default (first) button is answered.
 int messageBox(const std::string& text, const std::string& caption, unsigned style);
+// The same box with the buttons' own texts (MessageBoxRequest::labels).
+int messageBox(const std::string& text, const std::string& caption, unsigned style,
+               const std::vector<std::string>& labels);
 
 using MessageBoxAnswerer = std::function<int(const MessageBoxRequest&)>;
 // Installs an answerer and returns the previous one; an empty one removes it.

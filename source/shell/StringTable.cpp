@@ -134,6 +134,10 @@ const std::map<int, const char*>& table()
                "data.%OK%Don't Delete"},
         {3004, "Save Elevation%Do you wish to save the elevation or cross section window?%&Yes%&No%&Cancel"},
         {3006, "OK to Delete Object?%Press OK to delete the selected object.%OK%Don't Delete%"},
+        {3007, "Locked tread width may change%The just edited stair section's length changed due to snapping to a "
+               "landing, other section, or wall. If you retain the tread width, this section's length will be "
+               "changed. For a curved section, this may change its curvature or wall attachment may change.%Unlock "
+               "width%Retain width% "},
         {3009, "OK to Delete Current Floor?%Press OK to delete the current floor and all of its data.%OK%Don't "
                "Delete"},
         {3057, "Plus another "},

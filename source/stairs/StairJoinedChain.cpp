@@ -3,10 +3,13 @@
 // and the treads of neighbours meet.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "error/MessagingSystem.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
@@ -192,4 +195,66 @@ bool stairSection::alignJoinedSteps(int end)
         moveLineEnd(*m.theirs, m.theirEnd, m.at);
     }
     return true;
+}
+
+void stairSection::setJoinLink(int end, int32_t index)
+{
+    if (end != 0 && end != 1) {
+        return;
+    }
+    if (index >= 0 && index == getPictureIndex()) {
+        // A section joined to itself would walk its chain for ever.
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "secNo < 0 || secNo != getSequence()");
+        return;
+    }
+    const uint32_t bit = end == 0 ? kPrevLinkValid : kNextLinkValid;
+    if (index >= 0) {
+        mFields.linkFlags |= bit;
+    } else {
+        mFields.linkFlags &= ~bit;
+    }
+    (end == 0 ? mFields.prevLink : mFields.nextLink) = index < 0 ? -1 : index;
+}
+
+void stairSection::unjoin(int end)
+{
+    if (end != 0 && end != 1) {
+        return;
+    }
+    if (stairSection* joined = getJoinedSection(end)) {
+        // Joined at this end, the other section was joined at its opposite
+        // one, on its side facing this section.
+        joined->setJoinLink(1 - end, -1);
+        joined->trimStepsToSide(end == 1 ? 0 : 1);
+    }
+    setJoinLink(end, -1);
+}
+
+void stairSection::trimStepsToSide(int side)
+{
+    if (side != 0 && side != 1) {
+        return;
+    }
+    int32_t first = -1;
+    for (int32_t i = 0; i < numEdges() && first < 0; ++i) {
+        first = isEdgeSlotEmpty(i) ? -1 : i;
+    }
+    const std::unique_ptr<Line> bandSide = first < 0 ? nullptr : getBandLine(side == 1 ? 2 : 0, first);
+    if (!bandSide) {
+        return;
+    }
+    const int16_t end = side == 1 ? ENDV : STARTV;
+    for (int32_t i = 0; i < getStepCount(); ++i) {
+        stepObj* step = getStep(i);
+        if (step == nullptr || step->getLine().getLength() <= 0.0) {
+            continue;
+        }
+        const Location2 old = step->getLine().getEndPoint(end);
+        const Line across(step->getLine());
+        bool none = false;
+        const Location2 crossing = getNearestIntersection(*bandSide, across, old, none, false);
+        if (!none) {
+            moveLineEnd(*step, end, crossing);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "stairs/stairSection.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +35,9 @@ constexpr int16_t kHandrailMoldingMaterial = -19;
 constexpr double kLargestNosing = 48.0;
 // Old files: the treads counted beyond this are damaged.
 constexpr int16_t kMostOldTreads = 100;
+// A locked tread width that moved more than this many nominal inches
+// through an edit's registration was changed by it.
+constexpr double kLockedTreadChange = 0.01;
 
 int16_t nominalFine(double inches)
 {
@@ -87,6 +91,11 @@ void stairSection::forgetEditedWidth()
 void stairSection::registerWithDocument(basePlan* plan, bool skip)
 {
     if (!skip && numEdges() > 0) {
+        // The edge the edit moved, taken once.
+        const int32_t edited = std::exchange(mEditedEdge, -1);
+        const int16_t editedEnd = mEditedEdgeEnd;
+        const int32_t edge = edited < 0 ? -1 : std::min(edited, numEdges() - 1);
+        const double oldTread = mFields.treadWidth;
         // An edited flight fits itself to the walls and junctions around it
         // again, and its staircase follows.
         if (getPicture() != nullptr) {
@@ -98,8 +107,18 @@ void stairSection::registerWithDocument(basePlan* plan, bool skip)
         if (getWidth() > 0.0) {
             gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};
         }
+        if (hasOptionBit(kFlagLockedTread) &&
+            std::fabs(mFields.treadWidth - oldTread) > kLockedTreadChange * gRoundUnitsPerInch) {
+            keepLockedTreadWidth(edge, editedEnd, oldTread);
+        }
     }
     path::registerWithDocument(plan, skip);
+}
+
+void stairSection::noteEditedEnd(int32_t edge, int16_t end)
+{
+    mEditedEdge = edge < 0 ? -1 : edge;
+    mEditedEdgeEnd = end == 1 ? 1 : 0;
 }
 
 stairSection::stairSection() : mHandrailMoldings(std::make_unique<SparsePtrArray<moldingObject*>>())
@@ -167,6 +186,66 @@ void stairSection::copySymbolsTo(stairSection* target) const
     }
     deleteMoldings(*target->mHandrailMoldings);
     target->mHandrailMoldings = copyMoldings(*mHandrailMoldings);
+}
+
+void stairSection::copySettingsTo(stairSection& target, bool withFlares) const
+{
+    if (&target == this) {
+        return;
+    }
+    StairSectionFields& t = target.mFields;
+    t.nosing = mFields.nosing;
+    t.treadThickness = mFields.treadThickness;
+    t.riserThickness = mFields.riserThickness;
+    target.setHandrailWidth(getHandrailWidth());
+    target.setHandrailHeightFine(getHandrailHeightFine());
+    t.balusterWidth = mFields.balusterWidth;
+    t.railingHeight = mFields.railingHeight;
+    t.railingHeight2 = mFields.railingHeight2;
+    t.runnerWidth = mFields.runnerWidth;
+    t.walklineOffset = mFields.walklineOffset;
+    t.stringerDepth = mFields.stringerDepth;
+    t.riserExtra = mFields.riserExtra;
+    t.wallClearance = mFields.wallClearance;
+    // The joins are the target's own: another section's would point it at
+    // sections it does not touch.
+    constexpr uint32_t kJoinBits = kPrevLinkValid | kNextLinkValid | kChainHead;
+    t.linkFlags = (mFields.linkFlags & ~kJoinBits) | (t.linkFlags & kJoinBits);
+    t.materials = mFields.materials;
+    t.flags = (mFields.flags & 0xFFFF0000u) | (t.flags & 0x0000FFFFu);
+    t.flags2 = mFields.flags2;
+    if (withFlares) {
+        t.flares = mFields.flares;
+        t.flareFractions = mFields.flareFractions;
+        t.flareStart = mFields.flareStart;
+    }
+}
+
+void stairSection::setHandrailWidth(double width)
+{
+    for (int32_t i = 0; i < mHandrailMoldings->size(); ++i) {
+        if (moldingObject* molding = mHandrailMoldings->getAt(i)) {
+            molding->setProjection(width);
+        }
+    }
+    mFields.railWidthFine = int16_t(std::lround(width * gLengthSubdivisions));
+}
+
+void stairSection::setHandrailHeightFine(int32_t heightFine)
+{
+    for (int32_t i = 0; i < mHandrailMoldings->size(); ++i) {
+        if (moldingObject* molding = mHandrailMoldings->getAt(i)) {
+            molding->setHeight(heightFine * gFineIncrement);
+        }
+    }
+}
+
+int32_t stairSection::getHandrailHeightFine() const
+{
+    const moldingObject* molding = mHandrailMoldings->getAt(0);
+    const double height = molding != nullptr && molding->getHeight() > 0.0 ? molding->getHeight()
+                                                                           : 2.0 * gRoundUnitsPerInch;
+    return int32_t(std::lround(height * gLengthSubdivisions));
 }
 
 stairSection::~stairSection()

@@ -150,8 +150,16 @@ public:
     // from the unit system's own width again.
     static void forgetEditedWidth();
     // After an edit, the section is fitted to its surroundings and its
-    // width becomes the one new sections start with.
+    // width becomes the one new sections start with. When that changed a
+    // locked tread width, the user is asked whether to unlock the width or
+    // retain it (and move the edited end to a whole number of treads).
     void registerWithDocument(basePlan* plan, bool skip) override;
+    // The end an end drag moved, for the registration that follows it: the
+    // edge (clamped to the edges present) and which end of it, 0 its start
+    // or 1 its end. The next registration takes it; one with nothing noted
+    // had no edited edge.
+    void noteEditedEnd(int32_t edge, int16_t end);
+    bool hasEditedEnd() const { return mEditedEdge >= 0; }
 
     StairSectionFields& fields() { return mFields; }
     const StairSectionFields& fields() const { return mFields; }
@@ -208,6 +216,20 @@ public:
     // comes from the library (its own symbols go) and copies of the
     // handrail moldings. A null target is a failed check.
     void copySymbolsTo(stairSection* target) const;
+    // The settings every section of a staircase shares, copied to the
+    // target: nosing, tread and riser thickness, the handrail molding's
+    // width and height, the baluster width, railing heights, runner width,
+    // walk-line offset, stringer depth, riser extra, wall clearance, the
+    // link flags other than the joins, the materials, flags 16 to 31 (the
+    // target keeps 0 to 15) and flags 32 to 63; with flares, the flare
+    // settings, fractions and starts too. Nothing for the section itself.
+    void copySettingsTo(stairSection& target, bool withFlares) const;
+    // Every handrail molding's width, or its height from fine units.
+    void setHandrailWidth(double width);
+    void setHandrailHeightFine(int32_t heightFine);
+    // The first handrail molding's height in fine units, else 2 nominal
+    // inches.
+    int32_t getHandrailHeightFine() const;
     SparsePtrArray<moldingObject*>& getHandrailMoldings() { return *mHandrailMoldings; }
     const SparsePtrArray<moldingObject*>& getHandrailMoldings() const { return *mHandrailMoldings; }
 
@@ -288,6 +310,18 @@ public:
     void updateStaircase(Document* document);
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
+    // The landing links of both ends checked: an end's landing must be a
+    // landing with an edge naming this section, and the edge naming this
+    // end must lie on the end's cap (message 272004296 when not); an end
+    // failing either loses its landing. Deep, the landing's edges naming
+    // other sections that do not point back lose those links. Whether
+    // anything was cleared.
+    bool checkLandingLinks(bool deep);
+    // After the polyline's own update, stale landing links are cleared
+    // (message 272004295 when any were), the staircase is brought up to
+    // date and the rooms of the document are found again.
+    int32_t update(int32_t flags) override;
+    using path::update;
 
     // --- Moving to another plan ------------------------------------------------------
     // Moved from one plan to another, the railing symbols go to the new
@@ -315,6 +349,38 @@ public:
     // order, meet where their lines cross (their facing ends moved there);
     // false when the counts differ or a pair does not meet.
     bool alignJoinedSteps(int end);
+    // Joins the end (0 start, 1 end) to the section at the object index, a
+    // negative index clearing the join; the section's own index is refused
+    // (reported, nothing changed). Other ends change nothing.
+    void setJoinLink(int end, int32_t index);
+    // The section joined at the end lets go of this one and trims its steps
+    // back to its own side facing it; this end's join is cleared.
+    void unjoin(int end);
+    // The side's end (side 1: each step line's end; side 0: its start) of
+    // every step moves back to where the step's line crosses the band's
+    // side line of the first edge, nearest the old end; a step whose line
+    // does not cross it keeps its end.
+    void trimStepsToSide(int side);
+
+    // --- Placing a stair against a wall --------------------------------------------
+    // Whether a stair section of the floor lies near the point: within 20
+    // nominal inches beyond its band's side (half its width from its walk
+    // line), with its band inside or one of its band's lines within a
+    // nominal foot of the point.
+    static bool isStairNear(const plan& floor, const Location2& point);
+    // A band of the width centred at the distance along the wall fitted into
+    // the free span of the wall around it (between its openings, or its
+    // ends): the span must be at least 30 nominal inches; the band narrows
+    // to the span, moves inside it, and takes up a gap of up to a foot left
+    // at either end. False, changing nothing, when the span is too short.
+    static bool fitToWallSpan(const Wall& wall, double& position, double& width);
+    // Whether a single straight section of the floor, with no landing at
+    // either end, stands square to the wall at the door: one of its ends
+    // within half the wall's thickness plus a nominal inch of the wall's
+    // line, beside the door's width, the section running from there to the
+    // side the direction points to (from the point).
+    static bool hasNearbyStair(const plan& floor, const opening& door, const Wall& wall, const Location2& point,
+                               const Vector2& direction);
 
     // --- The doorway where an end meets a wall --------------------------------------
     // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to
@@ -624,6 +690,11 @@ private:
     // The stored mode of a railing symbol kind; null for another kind.
     int16_t* symbolModeField(int kind);
     void refitAfterMove();
+    // A locked tread width changed by the registration of an edit: asks
+    // whether to unlock it or retain the old width; retained, the edited
+    // end moves so the walk line holds a whole number of old treads, and
+    // the staircase beyond follows. No edited edge unlocks it unasked.
+    void keepLockedTreadWidth(int32_t edge, int16_t end, double oldTread);
 
     StairSectionFields mFields;
     uint8_t mRailingByte = kRailingBit0;
@@ -635,6 +706,9 @@ private:
     std::array<int32_t, 2> mEndWalls{-1, -1};
     RailTransitionTable mRailTransitions;
     std::vector<std::unique_ptr<stepObj>> mSteps;
+    // The end the last end drag moved, until the registration after it.
+    int32_t mEditedEdge = -1;
+    int16_t mEditedEdgeEnd = 0;
     // Rebuilt with the steps, never stored nor copied.
     std::shared_ptr<polyLineS> mOutline;
     std::vector<TreadPolygon> mWinderLines;

@@ -503,6 +503,7 @@ int16_t stairSection::distributeRise(int32_t treadWidthFine, double bottom, doub
             f.staircaseRisers = risers;
             f.staircaseRise = top - bottom;
             f.heightToReach = mFields.heightToReach;
+            copySettingsTo(*section, false);
             if (f.sorder != countOffset + place) {
                 reportInternalError(kLayoutSource, __LINE__, kSectionOrderWrong);
                 f.sorder = int16_t(countOffset + place);
@@ -572,6 +573,7 @@ void stairSection::takeParallelMembers(const std::array<polyLineS*, kStairLandLi
             c.staircaseBottom = d.staircaseBottom;
             c.staircaseRise = d.staircaseRise;
             c.heightToReach = mFields.heightToReach;
+            model->copySettingsTo(*section, false);
         } else {
             const auto* model = dynamic_cast<const landing*>(entry);
             if (model == nullptr) {

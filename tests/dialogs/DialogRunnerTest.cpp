@@ -65,6 +65,25 @@ TEST(DialogRunner, WithoutARunnerTheMessageBoxAnswers)
     }
     EXPECT_EQ(shown[0].text, "Press OK to delete the selected object.");
     EXPECT_EQ(shown[0].style & host::kMbButtonMask, host::kMbOkCancel);
+    // The box's buttons read as the entry names them.
+    EXPECT_EQ(shown[0].labels, (std::vector<std::string>{"OK", "Don't Delete"}));
+}
+
+TEST(DialogRunner, TheLockedTreadWidthQuestionOffersToUnlockOrRetainTheWidth)
+{
+    testing_support::HookGuard noRunner(setDialogRunner, {});
+    std::vector<host::MessageBoxRequest> shown;
+    testing_support::HookGuard answerer(host::setMessageBoxAnswerer, [&](const host::MessageBoxRequest& r) {
+        shown.push_back(r);
+        return host::kIdCancel;
+    });
+    EXPECT_EQ(stringMessageDialog(nullptr, 3007), 2) << "the second button retains the width";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Locked tread width may change");
+    EXPECT_EQ(shown[0].labels, (std::vector<std::string>{"Unlock width", "Retain width"}));
+    EXPECT_NE(shown[0].text.find("If you retain the tread width, this section's length will be changed."),
+              std::string::npos)
+        << shown[0].text;
 }
 
 TEST(DialogRunner, ASuppressedQuestionWithACheckBoxAnswersZeroUnasked)

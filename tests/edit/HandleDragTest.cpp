@@ -43,6 +43,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "shape/Surface.h"
+#include "stairs/stairSection.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -957,6 +958,33 @@ TEST_F(HandleDragTest, AnOpenPolylinesEndDragsItsEndEdgeAlone)
     path.setClosed(true);
     EXPECT_FALSE(canMoveEndOf(path));
     EXPECT_TRUE(endEdit(path, 24).getHandles().empty());
+}
+
+// A stair section's end dragged by its handle registers the section once
+// the drag is done, the dragged end noted for it: its width becomes the one
+// new sections start with, and the noted end is taken.
+TEST_F(HandleDragTest, AStairSectionsEndDragRegistersTheSectionWithTheDraggedEnd)
+{
+    stairSection::forgetEditedWidth();
+    const Location2 a = at(100.0, 150.0);
+    const Location2 b = at(220.0, 150.0);
+    stairSection flight;
+    flight.deleteAllEdges();
+    Line* edge = Line::withLineBox();
+    edge->setPvector(pvector(a, b));
+    flight.appendEdge(edge);
+    flight.setWidth(47.0);
+    ASSERT_NE(stairSection::defaultWidth(), 47.0);
+    auto& group = endEdit(flight, 24);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    const Location2 offset = planOffset(from, 40, 0);
+    ASSERT_TRUE(drag(from, 40, 0));
+    expectNearInHandleDrag(flight.getEndPoint(1), Location2(b.x + offset.x, b.y), 1e-9);
+    EXPECT_EQ(stairSection::defaultWidth(), 47.0) << "the dragged section was not registered";
+    EXPECT_FALSE(flight.hasEditedEnd()) << "the registration did not take the dragged end";
+    dropEdit();
+    stairSection::forgetEditedWidth();
 }
 
 TEST_F(HandleDragTest, TheFreeEndDragTakesTheEndToThePointer)

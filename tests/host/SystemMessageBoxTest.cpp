@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -45,6 +47,33 @@ void pressWhenShown(const wxString& label)
     });
 }
 
+// Once the box is on screen: its buttons' texts into labels, then the
+// button at the index pressed (the box ended with -1 when there is none).
+void pressNthButtonWhenShown(size_t index, std::vector<wxString>& labels)
+{
+    wxTheApp->CallAfter([index, &labels] {
+        wxDialog* dialog = shownDialog();
+        if (!dialog) {
+            pressNthButtonWhenShown(index, labels);
+            return;
+        }
+        std::vector<wxButton*> buttons;
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (auto* button = dynamic_cast<wxButton*>(child)) {
+                buttons.push_back(button);
+                labels.push_back(button->GetLabel());
+            }
+        }
+        if (index >= buttons.size()) {
+            dialog->EndModal(-1);
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, buttons[index]->GetId());
+        click.SetEventObject(buttons[index]);
+        buttons[index]->GetEventHandler()->ProcessEvent(click);
+    });
+}
+
 void pressEscapeWhenShown()
 {
     wxTheApp->CallAfter([] {
@@ -81,6 +110,23 @@ TEST(SystemMessageBox, TheRealBoxAnswersThePressedButton)
                   c.answer)
             << c.label;
     }
+}
+
+TEST(SystemMessageBox, ButtonsTakeTheirOwnTextsAndKeepTheirAnswers)
+{
+    testing_support::ensureGui();
+    std::vector<wxString> labels;
+    pressNthButtonWhenShown(1, labels);
+    EXPECT_EQ(host::messageBox("Keep it?", "Question", host::kMbOkCancel | host::kMbTaskModal,
+                               {"Unlock width", "Retain width"}),
+              host::kIdCancel);
+    EXPECT_EQ(labels, (std::vector<wxString>{"Unlock width", "Retain width"}));
+    // A missing text keeps the standard one.
+    labels.clear();
+    pressNthButtonWhenShown(0, labels);
+    EXPECT_EQ(host::messageBox("Keep it?", "Question", host::kMbOkCancel | host::kMbTaskModal, {"Unlock width"}),
+              host::kIdOk);
+    EXPECT_EQ(labels, (std::vector<wxString>{"Unlock width", "Cancel"}));
 }
 
 TEST(SystemMessageBox, EscapeAnswersCancelWhereTheSetHasOne)

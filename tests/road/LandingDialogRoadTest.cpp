@@ -23,6 +23,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/StairPlans.h"
 #include "road/StairPixels.h"
 #include "stairs/StairJunction.h"
 #include "stairs/landing.h"
@@ -66,36 +67,16 @@ SavedLanding readLanding(const fs::path& path)
 // between 100 and 136 rounded inches, written by the program's writer.
 std::string writeLandingPlan(const fs::path& from, const fs::path& to)
 {
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    struct PickDistanceGuard {
-        double kept = gPickDistance;
-        ~PickDistanceGuard() { gPickDistance = kept; }
-    } pickDistance;
-    Document document;
-    fileIOStream stream(from.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-    bool cancelled = false;
-    if (!document.readFromStream(stream, cancelled) || cancelled) {
-        return "the saved plan did not read";
-    }
-    plan* floor = document.getFloorPlan(1);
-    if (floor == nullptr) {
-        return "no first floor";
-    }
-    const double u = gRoundUnitsPerInch;
-    for (const double start : {0.0, 136.0}) {
-        auto* section = new stairSection();
-        section->deleteAllEdges();
-        Line* edge = Line::withLineBox();
-        edge->setPvector(pvector(Location2(start * u, 0), Location2((start + 100) * u, 0)));
-        section->appendEdge(edge);
-        section->setWidth(36.0 * u);
-        floor->getPicture().addObject(section, -1, 0);
-    }
-    if (makeJunctionAt(kDrawStairsMode, Location2(118 * u, 0), floor->getPicture(), &document) == nullptr) {
-        return "no landing was made between the flights";
-    }
-    return document.saveToFile(to.string(), true) == 0 ? "" : "the plan was not written";
+    return road::rewriteSavedPlan(from, to, [](Document& document, plan& floor) {
+        const double u = gRoundUnitsPerInch;
+        for (const double start : {0.0, 136.0}) {
+            road::addStraightFlight(floor.getPicture(), Location2(start * u, 0), Location2((start + 100) * u, 0));
+        }
+        if (makeJunctionAt(kDrawStairsMode, Location2(118 * u, 0), floor.getPicture(), &document) == nullptr) {
+            return std::string("no landing was made between the flights");
+        }
+        return std::string();
+    });
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/StairPlans.h"
 #include "road/StairPixels.h"
 #include "road/ScreenChecks.h"
 #include "stairs/StairJunction.h"
@@ -67,53 +68,24 @@ StairLinks linksOf(plan& floor)
     return links;
 }
 
-stairSection* straightFlight(picture& floor, Location2 from, Location2 to)
-{
-    auto* section = new stairSection();
-    section->deleteAllEdges();
-    Line* edge = Line::withLineBox();
-    edge->setPvector(pvector(from, to));
-    section->appendEdge(edge);
-    section->setWidth(36.0 * gRoundUnitsPerInch);
-    floor.addObject(section, -1, 0);
-    return section;
-}
-
 // Reads the plan the program saved, adds two flights along x joined by a
 // landing, and writes the plan with the program's writer; the links
 // written, or none with why in failure.
 std::optional<StairLinks> writeStairPlan(const fs::path& from, const fs::path& to, std::string& failure)
 {
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    // Reading a plan sets the program's pick distance: it is put back.
-    struct PickDistanceGuard {
-        double kept = gPickDistance;
-        ~PickDistanceGuard() { gPickDistance = kept; }
-    } pickDistance;
-    Document document;
-    fileIOStream stream(from.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-    bool cancelled = false;
-    if (!document.readFromStream(stream, cancelled) || cancelled) {
-        failure = "the saved plan did not read";
-        return std::nullopt;
-    }
-    plan* floor = document.getFloorPlan(1);
-    if (floor == nullptr) {
-        failure = "no first floor";
-        return std::nullopt;
-    }
-    const double u = gRoundUnitsPerInch;
-    picture& shown = floor->getPicture();
-    straightFlight(shown, Location2(0, 0), Location2(100 * u, 0));
-    straightFlight(shown, Location2(136 * u, 0), Location2(236 * u, 0));
-    if (makeJunctionAt(kDrawStairsMode, Location2(118 * u, 0), shown, &document) == nullptr) {
-        failure = "no landing was made between the flights";
-        return std::nullopt;
-    }
-    StairLinks links = linksOf(*floor);
-    if (document.saveToFile(to.string(), true) != 0) {
-        failure = "the plan was not written";
+    StairLinks links;
+    failure = road::rewriteSavedPlan(from, to, [&links](Document& document, plan& floor) {
+        const double u = gRoundUnitsPerInch;
+        picture& shown = floor.getPicture();
+        road::addStraightFlight(shown, Location2(0, 0), Location2(100 * u, 0));
+        road::addStraightFlight(shown, Location2(136 * u, 0), Location2(236 * u, 0));
+        if (makeJunctionAt(kDrawStairsMode, Location2(118 * u, 0), shown, &document) == nullptr) {
+            return std::string("no landing was made between the flights");
+        }
+        links = linksOf(floor);
+        return std::string();
+    });
+    if (!failure.empty()) {
         return std::nullopt;
     }
     return links;

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "common/ReportWatch.h"
 #include "foundation/Units.h"
 #include "stairs/StairFlights.h"
 #include "stairs/lineBox.h"
@@ -163,3 +165,71 @@ TEST(StairJoinedChain, BringingAJoinedSectionUpToDateKeepsTheChainInStep)
         EXPECT_EQ(s->getStepCount(), chain.c->getStepCount());
     }
 }
+
+namespace {
+
+TEST(StairJoinedChain, AJoinLinkIsSetAndClearedButNeverToTheSectionItself)
+{
+    ChainOfThree chain;
+    stairSection& b = *chain.b;
+    b.setJoinLink(1, -1);
+    EXPECT_EQ(b.getJoinedSection(1), nullptr);
+    EXPECT_EQ(b.fields().nextLink, -1);
+    EXPECT_EQ(b.fields().linkFlags & stairSection::kNextLinkValid, 0u);
+    b.setJoinLink(1, chain.c->getPictureIndex());
+    EXPECT_EQ(b.getJoinedSection(1), chain.c);
+    {
+        const testing_support::ReportWatch watch;
+        b.setJoinLink(0, b.getPictureIndex());
+        ASSERT_EQ(watch.added().size(), 1u);
+        EXPECT_NE(watch.added()[0].text.find("secNo < 0 || secNo != getSequence()"), std::string::npos)
+            << watch.added()[0].text;
+    }
+    EXPECT_EQ(b.getJoinedSection(0), chain.a) << "the refused link changed the start's join";
+    EXPECT_EQ(b.fields().prevLink, chain.a->getPictureIndex());
+    // Ends other than 0 and 1 change nothing.
+    const StairSectionFields before = b.fields();
+    b.setJoinLink(2, -1);
+    EXPECT_TRUE(b.fields() == before);
+}
+
+// A and B joined with their treads meeting between them: B let go of by A
+// trims its treads back to its own left side (y = -7), A's stay as they
+// were, and neither is joined to the other any more.
+TEST(StairJoinedChain, AnUnjoinedNeighbourTrimsItsTreadsBackToItsOwnSide)
+{
+    ChainOfThree chain;
+    chain.b->propagateChain();
+    ASSERT_GT(chain.b->getStepCount(), 0);
+    ASSERT_NEAR(chain.b->getStep(1)->getLine().getStart().y, -7.5, 1e-9);
+    std::vector<pvector> aBefore;
+    for (int32_t i = 0; i < chain.a->getStepCount(); ++i) {
+        aBefore.push_back(chain.a->getStep(i)->getLine());
+    }
+    std::vector<pvector> bBefore;
+    for (int32_t i = 0; i < chain.b->getStepCount(); ++i) {
+        bBefore.push_back(chain.b->getStep(i)->getLine());
+    }
+    chain.a->unjoin(1);
+    EXPECT_EQ(chain.a->getJoinedSection(1), nullptr);
+    EXPECT_EQ(chain.b->getJoinedSection(0), nullptr);
+    EXPECT_EQ(chain.b->fields().prevLink, -1);
+    EXPECT_EQ(chain.b->getJoinedSection(1), chain.c) << "B's other join stays";
+    for (int32_t i = 0; i < chain.b->getStepCount(); ++i) {
+        SCOPED_TRACE(i);
+        const pvector line = chain.b->getStep(i)->getLine();
+        EXPECT_NEAR(line.getStart().y, -7.0, 1e-9) << "not trimmed to B's side";
+        EXPECT_NEAR(line.getStart().x, bBefore[size_t(i)].getStart().x, 1e-9) << "moved off its own line";
+        EXPECT_NEAR(line.getEndPoint(ENDV).y, bBefore[size_t(i)].getEndPoint(ENDV).y, 1e-12);
+        const pvector a = chain.a->getStep(i)->getLine();
+        EXPECT_NEAR(a.getEndPoint(ENDV).y, aBefore[size_t(i)].getEndPoint(ENDV).y, 1e-12) << "A's treads moved";
+    }
+    // The other way round: C let go of by B at B's end, C trims its left.
+    chain.c->unjoin(0);
+    EXPECT_EQ(chain.b->getJoinedSection(1), nullptr);
+    for (int32_t i = 0; i < chain.b->getStepCount(); ++i) {
+        EXPECT_NEAR(chain.b->getStep(i)->getLine().getEndPoint(ENDV).y, -19.0, 1e-9) << i;
+    }
+}
+
+} // namespace
