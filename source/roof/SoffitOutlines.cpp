@@ -287,12 +287,17 @@ void addEavePolygon(Roof* p, std::vector<Roof*>& eavePA)
         std::vector<polyLine*> united;
         mergePolyLines(p, a, united, 0);
         if (united.size() == 1) {
-            auto* merged = dynamic_cast<Roof*>(united[0]);
-            if (merged == nullptr) {
-                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "orPoly");
-                delete united[0];
+            // The union comes back as a plain closed outline: it becomes a
+            // soffit piece like the one it grew from.
+            std::vector<Roof*> taken;
+            sol_takeRoofResults(united, *p, taken, "orPoly");
+            if (taken.size() != 1) {
+                for (Roof* piece : taken) {
+                    delete piece;
+                }
                 break;
             }
+            Roof* merged = taken[0];
             delete a;
             eavePA.erase(eavePA.begin() + std::ptrdiff_t(i));
             delete p;
