@@ -482,6 +482,34 @@ TEST(SoffitOutlineOrder, TheFirstEdgeStartsNearestTheBaselinesStart)
     }
 }
 
+// Eave pieces that overlap unite into one soffit piece (the union of the
+// two, a soffit like them); one standing apart stays on its own. Nothing
+// is reported.
+TEST(SoffitEavePieces, OverlappingPiecesUniteIntoOne)
+{
+    ReportWatch reports(true);
+    std::vector<Roof*> pieces;
+    const auto piece = [](double x0, double x1) {
+        Roof* made = planeOver({{x0, 0}, {x0, 10}, {x1, 10}, {x1, 0}}, {x1, 0}, {x0, 0}, 30.0, 100.0);
+        made->setSoffit(true);
+        made->recalculate();
+        return made;
+    };
+    soffits::addEavePolygon(piece(0, 40), pieces);
+    soffits::addEavePolygon(piece(200, 220), pieces);
+    soffits::addEavePolygon(piece(30, 60), pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    double areas[2] = {std::fabs(pieces[0]->getArea()), std::fabs(pieces[1]->getArea())};
+    std::sort(areas, areas + 2);
+    EXPECT_NEAR(areas[0], 200.0, 1e-6);
+    EXPECT_NEAR(areas[1], 600.0, 1e-6) << "the two overlapping pieces are not one";
+    for (Roof* p : pieces) {
+        EXPECT_TRUE(p->isSoffit());
+        delete p;
+    }
+    EXPECT_EQ(reports.count("orPoly"), 0);
+}
+
 // An L-shaped soffit round a corner of the building is cut at its
 // re-entrant corner into two rectangles; a rectangular strip is not cut.
 TEST_F(SoffitDocument, AnLShapedSoffitIsCutIntoTwoRectangles)
