@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "cad/Line.h"
@@ -385,6 +387,116 @@ plan* rr_planOf(Document& document, const Roof& plane)
     return nullptr;
 }
 
+
+// The trimming line of a return of the far-side kind at the gable wall's
+// far corner: the face of the first other wall there that turns away from
+// the gable wall, the face farther along the return edge from its corner.
+struct TrimLine {
+    bool found = false;
+    Location2 point;
+    Vector2 direction;
+};
+TrimLine rr_farCornerTrim(const Wall& gable, int gableEnd, const Location2& corner, const Vector2& away)
+{
+    TrimLine trim;
+    const WallVertex* vertex = gable.getEndVertex(int16_t(1 - gableEnd));
+    if (vertex == nullptr) {
+        return trim;
+    }
+    const Vector2 g = rr_unit(gable.getDirection());
+    for (const Wall* other : vertex->getWalls()) {
+        if (other == nullptr || other == &gable || other->isInvisible() || other->isRailing() || other->isCurved() ||
+            other->isParallelTo(g, 0.05)) {
+            continue;
+        }
+        const Location2 at = other->getEndPoint(other->getVertexEnd(vertex) == 1 ? 1 : 0);
+        double farthest = -1e300;
+        for (int side = 0; side < 2; ++side) {
+            const FaceLine face = rr_faceLine(*other, at, side);
+            Location2 meet;
+            if (!rr_meet(corner, away, face.point, face.direction, 0.01, meet)) {
+                continue;
+            }
+            const double along = rr_dot(meet - corner, away);
+            if (along > farthest) {
+                farthest = along;
+                trim = {true, face.point, face.direction};
+            }
+        }
+        break;
+    }
+    return trim;
+}
+
+// The corners of a plain return's outline at the far end: the first
+// edge's far end and the third edge's.
+std::pair<size_t, size_t> rr_farCorners(int end) { return end == 0 ? std::make_pair(size_t(1), size_t(2)) : std::make_pair(size_t(0), size_t(3)); }
+
+// Both far corners move to where the line meets the first and the third
+// edge; false when it misses either.
+bool rr_trimFarEnd(std::vector<Location2>& corners, int end, const Vector2& d, const Location2& point,
+                   const Vector2& direction)
+{
+    if (corners.size() != 4) {
+        return false;
+    }
+    const auto [a, b] = rr_farCorners(end);
+    Location2 p1;
+    Location2 p3;
+    if (!rr_meet(corners[a], d, point, direction, 0.01, p1) || !rr_meet(corners[b], d, point, direction, 0.01, p3)) {
+        return false;
+    }
+    corners[a] = p1;
+    corners[b] = p3;
+    return true;
+}
+
+// A return of the far-side kind without a trimming line ends where it
+// meets the plane over the middle of its closing edge, when that line
+// crosses both long edges near their far ends and runs under that plane.
+bool rr_trimUnderPlaneAbove(Document& document, const Roof& made, std::vector<Location2>& corners, int end,
+                            const Vector2& d, double f)
+{
+    if (corners.size() != 4) {
+        return false;
+    }
+    const double u = unitScale();
+    const auto [a, b] = rr_farCorners(end);
+    const Location2 mid((corners[a].x + corners[b].x) / 2.0, (corners[a].y + corners[b].y) / 2.0);
+    double height = 0.0;
+    const Roof* above = document.findRoofPlane(mid, nullptr, Document::kRoofPlanes, height, nullptr,
+                                               made.getBaseHeight() - 3.0 * double(gUnitsPerFoot));
+    if (above == nullptr) {
+        return false;
+    }
+    // The plan line where the two planes meet: a x + b y = c.
+    const Roof::Normal& n1 = made.getNormal();
+    const Roof::Normal& n2 = above->getNormal();
+    const double la = n1[0] * n2[2] - n2[0] * n1[2];
+    const double lb = n1[1] * n2[2] - n2[1] * n1[2];
+    const double lc = made.getPlaneConstant() * n2[2] - above->getPlaneConstant() * n1[2];
+    const double size = std::hypot(la, lb);
+    if (!(size > 0.01)) {
+        return false;
+    }
+    const Location2 on(la * lc / (size * size), lb * lc / (size * size));
+    const Vector2 along = rr_unit(Vector2(-lb, la));
+    Location2 p1;
+    Location2 p3;
+    if (!rr_meet(corners[a], d, on, along, 0.01, p1) || !rr_meet(corners[b], d, on, along, 0.01, p3)) {
+        return false;
+    }
+    const Vector2 across = rr_unit(p3 - p1);
+    if (!above->isInside(p1 + across * u) || !above->isInside(p3 - across * u)) {
+        return false;
+    }
+    if (p1.distanceTo(corners[a]) > 1.2 * f || p3.distanceTo(corners[b]) > 1.2 * f) {
+        return false;
+    }
+    corners[a] = p1;
+    corners[b] = p3;
+    return true;
+}
 } // namespace
 
 namespace roof_returns {
@@ -559,10 +671,31 @@ bool makeRoofReturn(Roof& plane, int32_t edge, int end)
         }
     }
 
+    // The far-side kind is trimmed at the gable wall's far corner; without
+    // that line a return at an edge's end is not made, one at its start
+    // may end under the plane above it.
+    TrimLine trim;
+    if (s.type == 2) {
+        trim = rr_farCornerTrim(*gable, gableEnd, corner, end == 0 ? d : -d);
+        if (!trim.found && end == 1) {
+            return false;
+        }
+        if (trim.found) {
+            rr_trimFarEnd(corners, end, d, trim.point, trim.direction);
+        }
+    }
+
     // No return where a return plane (or a neighbour) already lies.
     const Location2 probe = corner + d * (end == 0 ? 2.0 * u : -2.0 * u) + n * u;
     bool made = false;
     if (roof_edges::findNeighbourPlaneAt(*document, plane, probe, gable) == nullptr) {
+        if (s.type == 2 && !trim.found) {
+            std::unique_ptr<Roof> trial(rr_makePlane(corners));
+            if (trial) {
+                rr_setUpReturnPlane(*trial, plane, s, rr_layer1(plane, corner));
+                rr_trimUnderPlaneAbove(*document, *trial, corners, end, d, f);
+            }
+        }
         if (Roof* ret = rr_makePlane(corners)) {
             rr_setUpReturnPlane(*ret, plane, s, rr_layer1(plane, corner));
             plan* home = rr_planOf(*document, plane);

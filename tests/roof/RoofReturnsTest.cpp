@@ -247,6 +247,80 @@ TEST_F(RoofReturns, AShortReturnIsRaisedToItsWidthAndFoldsToATriangle)
     }
 }
 
+// With the soffit option the inner edge stops further from the eave (its
+// width over the cosine of the slope's turn under a tipped plane), unless
+// the slope has level soffits.
+TEST_F(RoofReturns, TheSoffitOptionCutsTheInnerEdgeBackFurther)
+{
+    house();
+    rightWall->setRoofReturnByte(0, 0);
+    leftWall->setRoofReturnSoffitOption(1);
+    for (const bool level : {false, true}) {
+        SCOPED_TRACE(level);
+        const uint32_t flags = slope->getRoofFlags();
+        slope->setRoofFlags(level ? flags | Roof::kLevelSoffits : flags & ~Roof::kLevelSoffits);
+        ASSERT_EQ(roof_returns::rebuildRoofReturns(document), 1);
+        const Roof& made = *returns()[0];
+        ASSERT_EQ(made.numEdges(), 4);
+        const Location2 inner = made.getLine(3).getStart();
+        EXPECT_DOUBLE_EQ(inner.x, -3.0);
+        if (level) {
+            EXPECT_DOUBLE_EQ(inner.y, -6.0);
+        } else {
+            EXPECT_GT(inner.y, -6.0 + 1e-3);
+            EXPECT_LT(inner.y, -6.0 + 1.0) << "the cut back is a small part of the width";
+        }
+    }
+}
+
+// A return of the far-side kind (2) runs along the whole gable wall to the
+// outer face of the wall that turns away at the wall's far corner. Without
+// that wall a return at the start of its edge is a plain one, and one at
+// the end of its edge is not made; where another plane comes down over
+// its far end, the return ends where it meets that plane.
+TEST_F(RoofReturns, AFarSideReturnRunsToTheFarWallOrEndsUnderThePlaneAbove)
+{
+    struct Case {
+        const char* what;
+        bool farWall;
+        bool planeAbove;
+        size_t returns;
+        Corners left;
+        Corners right;
+    };
+    // The plane above falls 45 degrees towards +y from a height of 100 at
+    // y = 12: it meets the return (rising tan 30 per unit from x = -15)
+    // at y = 12 on the rake's line and 12 tan 30 lower at x = -3.
+    const double t = std::tan(std::numbers::pi / 6.0);
+    const Case cases[] = {
+        {"far wall", true, false, 2, {{-15, -18}, {-15, 243}, {-3, 243}, {-3, -6}},
+         {{375, 243}, {375, -18}, {363, -6}, {363, 243}}},
+        {"no far wall", false, false, 1, {{-15, -18}, {-15, 18}, {-3, 18}, {-3, -6}}, {}},
+        {"plane above", false, true, 1, {{-15, -18}, {-15, 12}, {-3, 12 - 12 * t}, {-3, -6}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReturnHouse here;
+        here.house();
+        for (Wall* gable : {here.leftWall, here.rightWall}) {
+            gable->setRoofReturnKind(2);
+        }
+        if (c.farWall) {
+            here.wall({0, 240}, {360, 240});
+        }
+        if (c.planeAbove) {
+            here.add(planeOver({{-20, 30}, {0, 30}, {0, 0}, {-20, 0}}, {-20, 12}, {0, 12}, 45.0, 100.0));
+        }
+        EXPECT_EQ(roof_returns::rebuildRoofReturns(here.document), int32_t(c.returns));
+        const std::vector<Roof*> made = here.returns();
+        ASSERT_EQ(made.size(), c.returns);
+        EXPECT_TRUE(hasCorners(*made[0], c.left));
+        if (c.returns > 1) {
+            EXPECT_TRUE(hasCorners(*made[1], c.right));
+        }
+    }
+}
+
 // An eave extension steps the slope's eave out past each rake, a step edge
 // running back to the rake, and moves the return out with it; the next
 // rebuild takes the steps out before it puts them in again, and once the
