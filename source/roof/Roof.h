@@ -860,6 +860,26 @@ public:
     // The four corners of the upright face under a piece edge, or none.
     std::vector<Location3> makeSoffitEdgeFace(const Roof& piece, int32_t edge, const RangeList& ranges) const;
 
+    // --- Soffit outlines and their edges (SoffitRebuild.cpp) ---
+    // The outline's edges that lie along one of the plane's walls (parallel,
+    // the edge's middle over the wall within half its thickness and within
+    // its length) move onto the wall's face on the plane's side, the edges
+    // beside them following. Answers whether any moved.
+    bool fitOutlineToWalls(Roof& outline) const;
+    // The edge of the plane an edge of a derived polygon came from (its
+    // source edge, carried in the line's tag; -1 for none).
+    static int32_t getSourceEdge(const Line& edge);
+    static void setSourceEdge(Line& edge, int32_t index);
+    // Every edge of the derived polygon takes the index of the plane's first
+    // edge that runs its way (0.0001), passes within 0.01 units of its middle
+    // and covers more than 0.9 of it; -1 when none does.
+    void matchEdges(polyLine& derived) const;
+    // The edge's source edge when that is an edge of this plane running
+    // roughly its way (0.7) and covering more than 0.2 of it; else -1.
+    int32_t matchEdge(const Line& edge) const;
+    // matchEdges with each of the plane's soffits.
+    void rematchSoffitEdges();
+
     // --- Holes and skylights through a rebuild (RoofHoles.cpp) ---
     // The kinds of a hole's rim: square to the plane, plumb, or plumb
     // across the slope and square along it.

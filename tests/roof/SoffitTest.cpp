@@ -29,6 +29,7 @@
 #include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 #include "RoofTestPlanes.h"
 
 namespace {
@@ -739,4 +740,101 @@ TEST_F(SoffitDocument, OnePlanesRebuildLeavesTheOthersSoffits)
     ASSERT_NE(curved->getSoffit(0), nullptr);
     EXPECT_FALSE(marked(2)) << "the curve's update rebuilt the soffits";
     EXPECT_TRUE(marked(0));
+}
+
+// A soffit outline is fitted to the plane's walls: an edge over one of them
+// (parallel, within half its thickness) moves onto the face on the plane's
+// side; one on that face already, one beside the wall, or one over a wall
+// the plane does not hold, stays.
+TEST_F(SoffitDocument, AnOutlineEdgeOverThePlanesWallMovesOntoItsFace)
+{
+    struct Case {
+        const char* what;
+        double y;  // the plane's edge along the wall
+        bool held; // the wall is one of the plane's
+        bool moves;
+    };
+    const Case cases[] = {
+        {"over the middle", 0.0, true, true},  {"off the middle", -2.0, true, true},
+        {"on the face", 3.0, true, false},     {"beside the wall", -4.0, true, false},
+        {"another wall", 0.0, false, false},
+    };
+    Wall* under = wall({0, 0}, {100, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Roof* plane = add(planeOver({{0, c.y}, {0, 50}, {100, 50}, {100, c.y}}, {0, 50}, {100, 50}, 30.0, 100.0));
+        if (c.held) {
+            ASSERT_TRUE(plane->addWall(under));
+        }
+        Roof outline(*plane, true);
+        EXPECT_EQ(plane->fitOutlineToWalls(outline), c.moves);
+        const double y = c.moves ? 3.0 : c.y;
+        ASSERT_EQ(outline.numEdges(), 4);
+        EXPECT_NEAR(outline.getLine(3).getStart().y, y, 1e-9);
+        EXPECT_NEAR(outline.getLine(3).getEndPoint(ENDV).y, y, 1e-9);
+        EXPECT_NEAR(outline.getLine(0).getStart().y, y, 1e-9) << "the neighbour follows";
+        EXPECT_NEAR(outline.getLine(2).getEndPoint(ENDV).y, y, 1e-9) << "the neighbour follows";
+        // The document's collection of outlines holds the fitted one only.
+        soffits::OutlinePairs pairs;
+        EXPECT_EQ(document.collectSoffitOutlines(pairs), c.moves ? 1 : 0);
+        if (c.moves) {
+            ASSERT_EQ(pairs.size(), 1u);
+            EXPECT_EQ(pairs[0].first, plane);
+            EXPECT_TRUE(pairs[0].second->isSoffit());
+            EXPECT_NEAR(pairs[0].second->getLine(3).getStart().y, 3.0, 1e-9);
+        }
+        for (auto& pair : pairs) {
+            delete pair.second;
+        }
+        floor->getPicture().removeObject(plane, 0);
+        delete plane;
+    }
+}
+
+// Each edge of a derived polygon learns the plane edge it lies along (the
+// same way, through its middle, covering nearly all of it); the others
+// learn none. After the document's rebuild every soffit's eave edge names
+// the plane's eave.
+TEST_F(SoffitDocument, SoffitEdgesKnowThePlaneEdgesTheyLieAlong)
+{
+    std::unique_ptr<Roof> plane(planeOver({{0, 0}, {0, 50}, {100, 50}, {100, 0}}, {0, 50}, {100, 50}, 30.0, 100.0));
+    // Lines along edge 3 ((100, 0) to (0, 0)), along edge 0 ((0, 0) to
+    // (0, 50)), along edge 0 the other way, along edge 1's line but mostly
+    // beyond it, and across the plane.
+    polyLine derived;
+    for (const auto& [a, b] : std::vector<std::pair<Location2, Location2>>{
+             {{90, 0}, {10, 0}}, {{0, 10}, {0, 40}}, {{0, 40}, {0, 10}}, {{50, 50}, {250, 50}}, {{60, 50}, {90, 0}}}) {
+        derived.appendEdge(new Line(pvector(a, b)));
+    }
+    plane->matchEdges(derived);
+    const int32_t expected[] = {3, 0, -1, -1, -1};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(Roof::getSourceEdge(derived.getLine(i)), expected[i]) << i;
+    }
+    EXPECT_EQ(plane->matchEdge(derived.getLine(0)), 3);
+    EXPECT_EQ(plane->matchEdge(derived.getLine(4)), -1);
+    // A stored number stands while the edge runs roughly the line's way
+    // over a fifth of it: edge 2 ((100, 50) to (100, 0)) does, edge 1
+    // ((0, 50) to (100, 50)) turns too far, and no plane has an edge 7.
+    for (const auto& [stored, kept] : std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {1, -1}, {7, -1}}) {
+        Roof::setSourceEdge(derived.getLine(4), stored);
+        EXPECT_EQ(plane->matchEdge(derived.getLine(4)), kept) << stored;
+    }
+
+    hipRoof();
+    document.rebuildSoffits(nullptr);
+    for (Roof* roof : planes(false)) {
+        Roof* soffit = roof->getSoffit(0);
+        ASSERT_NE(soffit, nullptr);
+        int32_t eave = -1;
+        for (int32_t i = 0; i < roof->numEdges(); ++i) {
+            eave = roof->isEaveEdge(i) ? i : eave;
+        }
+        ASSERT_GE(eave, 0);
+        int32_t named = 0;
+        for (int32_t i = 0; i < soffit->numEdges(); ++i) {
+            named += Roof::getSourceEdge(soffit->getLine(i)) == eave ? 1 : 0;
+        }
+        EXPECT_EQ(named, 1);
+    }
 }
