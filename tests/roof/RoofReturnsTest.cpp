@@ -22,6 +22,7 @@
 #include "roof/RoofReturns.h"
 #include "roof/dormerBox.h"
 #include "roof/roofEd.h"
+#include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
 #include "wall/Wall.h"
 #include "RoofTestPlanes.h"
@@ -441,4 +442,37 @@ TEST_F(RoofReturns, TheFasciaStepBuildsTheReturns)
         EXPECT_EQ(made[0]->isEdgeFree(1), 1);
         EXPECT_EQ(made[1]->isEdgeFree(3), 1);
     }
+}
+
+// Over a house with Full Gable Walls asking for returns, the roof the
+// program builds gets a return at each of its four gable corners from the
+// fascia step: at the front left one a plane along the rake (12 past the
+// gable wall's outer face) from the eave 21 out, 36 long.
+TEST_F(RoofReturns, AGeneratedGableRoofGetsAReturnAtEachGableCorner)
+{
+    const std::vector<Wall*> walls = loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    for (Wall* gable : {walls[1], walls[3]}) {
+        gable->setWallFlags(gable->getWallFlags() | 0x2);
+        gable->setRoofReturnByte(0, 1);
+    }
+    document.getRoofParms().setLength(5, 12 * 16);
+    document.makeAllRoofs(Document::kRoofQuiet);
+    document.getGenInfo()->clearFasciaValid();
+    document.buildFasciaAndGutters();
+    const std::vector<Roof*> made = returns();
+    ASSERT_EQ(made.size(), 4u);
+    bool frontLeft = false;
+    for (Roof* r : made) {
+        // The edge analysis splits the inner edge where the eave wall meets
+        // it: the corners are among the outline's points.
+        const Corners points = cornersOf(*r);
+        bool all = true;
+        for (const Location2& p : Corners{{-15, -21}, {-15, 15}, {-3, 15}, {-3, -9}}) {
+            all = all && std::any_of(points.begin(), points.end(), [&](const Location2& q) { return q.distanceTo(p) < 1e-9; });
+        }
+        frontLeft = frontLeft || (all && std::fabs(std::fabs(r->getArea()) - 12.0 * (36.0 + 24.0) / 2.0) < 1e-6);
+        EXPECT_EQ(r->getLine(0).getLength(), 36.0);
+        EXPECT_NE(r->getSoffit(0), nullptr) << "the return has its soffit";
+    }
+    EXPECT_TRUE(frontLeft) << "no return at the front left gable corner";
 }
