@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolyLineServices.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/PolygonMergeWalk.h"
 #include "cad/picture.h"
@@ -449,6 +450,7 @@ void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footpr
     }
     removeNullPolygons(eavePA);
     for (Roof*& entry : eavePA) {
+        removeShortJogs(*entry, 0.49 * u);
         if (!sol_touchesEave(*entry, plane)) {
             delete entry;
             entry = nullptr;

@@ -219,6 +219,25 @@ TEST_F(SoffitDocument, ThePlaneKeepsItsFourLargestOverhangPiecesInOrder)
     EXPECT_EQ(planes(true).size(), 4u);
 }
 
+// A corner of the plane clipped by a short jog gets its corner back in the
+// soffit: the soffit's outline runs round four corners, (200, 0) among them.
+TEST_F(SoffitDocument, ASoffitLosesTheShortJogsOfItsPlanesOutline)
+{
+    soffits::Footprints footprints;
+    footprints.push_back(footprintOver({{20, 20}, {20, 80}, {180, 80}, {180, 20}}, 90.0));
+    Roof* clipped = add(polygonPlane({{0, 100}, {200, 100}, {200, 0.3}, {199.7, 0}, {0, 0}}, {200, 0}, {0, 0}, 30.0,
+                                     100.0, true));
+    soffits::buildPlaneSoffits(document, *clipped, footprints, {});
+    ASSERT_EQ(countSoffits(*clipped), 1);
+    const Roof& soffit = *clipped->getSoffit(0);
+    EXPECT_EQ(soffit.numEdges(), 4);
+    bool corner = false;
+    for (const Line* edge : soffit.getEdges()) {
+        corner = corner || edge->getStart().distanceTo(Location2(200, 0)) < 1e-9;
+    }
+    EXPECT_TRUE(corner) << "the clipped corner stays clipped";
+}
+
 // A plane whose outline crosses itself splits into simple planes at its
 // place in the picture; a piece of 10 square units or less goes.
 TEST_F(SoffitDocument, ASelfCrossingPlaneSplitsInPlaceAndItsSmallPiecesGo)
