@@ -78,6 +78,22 @@ TEST(PolyLineServices, NearestOutlineEdge)
     }
 }
 
+namespace {
+
+// A closed polyline through the points, in order.
+std::unique_ptr<polyLineS> closedThrough(const std::vector<Location2>& points)
+{
+    auto poly = std::make_unique<polyLineS>();
+    for (size_t i = 0; i < points.size(); ++i) {
+        poly->appendEdge(poly_test::segment(points[i], points[(i + 1) % points.size()]));
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+} // namespace
+
 TEST(PolyLineServices, MarkedAndZeroLengthEdgesCollapseIntoTheirNeighboursCrossing)
 {
     struct Case {
@@ -94,12 +110,7 @@ TEST(PolyLineServices, MarkedAndZeroLengthEdgesCollapseIntoTheirNeighboursCrossi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto poly = std::make_unique<polyLineS>();
-        for (size_t i = 0; i < c.points.size(); ++i) {
-            poly->appendEdge(poly_test::segment(c.points[i], c.points[(i + 1) % c.points.size()]));
-        }
-        poly->setClosed(true);
-        poly->recalculate();
+        std::unique_ptr<polyLineS> poly = closedThrough(c.points);
         if (c.marked >= 0) {
             poly->getLine(c.marked).setLineFlags(Line::kLineFlag1);
         }
@@ -142,12 +153,7 @@ TEST(PolyLineServices, ShortJogsGoWhereTheirNeighboursMeetNearThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto poly = std::make_unique<polyLineS>();
-        for (size_t i = 0; i < c.points.size(); ++i) {
-            poly->appendEdge(poly_test::segment(c.points[i], c.points[(i + 1) % c.points.size()]));
-        }
-        poly->setClosed(true);
-        poly->recalculate();
+        std::unique_ptr<polyLineS> poly = closedThrough(c.points);
         const double area = poly->getArea();
         EXPECT_EQ(removeShortJogs(*poly, 0.49), c.removed);
         EXPECT_EQ(poly->numEdges(), int32_t(c.points.size()) - c.removed);
