@@ -816,6 +816,13 @@ public:
     // overhang (at least 18 units); null for none.
     Line* findExtensionHit(const roofParms& defaults, const Roof& piece, const Line& edge, int end,
                            Location2& hit) const;
+    // A piece cut off the soffit piece along a line parallel to the baseline
+    // where it crosses a piece edge lying on a free (not level) edge of the
+    // plane: the line lies the depth (fine units, the level soffit's depth)
+    // in from the plane edge ahead of the piece, or on the baseline when no
+    // edge is ahead of a plane whose rake runs on. Null when nothing was
+    // cut off or the depth is not positive.
+    std::shared_ptr<Roof> cutSoffitAcross(double depth, Roof& piece) const;
     bool isLevelPiece() const { return (mPieceFlags & 0x1) != 0; }
     void setLevelPiece(bool on) { mPieceFlags = uint8_t(on ? (mPieceFlags | 0x1) : (mPieceFlags & ~0x1)); }
     bool isStripPiece() const { return mStripPiece != 0; }

@@ -556,6 +556,60 @@ TEST_F(SoffitDocument, AnLShapedSoffitIsCutIntoTwoRectangles)
     EXPECT_NEAR(cut[1], 1000.0, 1e-6);
 }
 
+// The cut along an edge's extension reaches at most four overhangs (the
+// roof defaults' 18 in): an L whose arm is 60 wide is cut, one 90 wide is
+// not.
+TEST_F(SoffitDocument, AnExtensionCutReachesFourOverhangsAndNoFurther)
+{
+    Roof* plane = add(planeOver({{-20, -20}, {-20, 100}, {300, 100}, {300, -20}}, {300, -20}, {-20, -20}, 30.0, 100.0));
+    ASSERT_EQ(roofs().getLength(1), 18 * gStepsPerInch);
+    for (const auto& [arm, count] : std::vector<std::pair<double, size_t>>{{60.0, 2}, {90.0, 1}}) {
+        SCOPED_TRACE(arm);
+        auto* soffit = planeOver({{0, 0}, {0, 50}, {arm, 50}, {arm, 10}, {200, 10}, {200, 0}}, {300, -20}, {-20, -20},
+                                 30.0, 100.0);
+        soffit->setSoffit(true);
+        plane->deleteAllSoffits();
+        ASSERT_TRUE(plane->setSoffitAt(0, soffit));
+        Roof::SoffitPieces pieces;
+        plane->buildSoffitPieces(pieces, roofs(), true);
+        EXPECT_EQ(pieces.size(), count);
+    }
+}
+
+// A plane with level soffits of a depth cuts a soffit piece along its rake
+// across at that depth in from the eave: the strip 10 wide along the rake
+// falls into 10 x 12 at the eave and the rest; without a depth it stays
+// whole.
+TEST_F(SoffitDocument, ALevelSoffitDepthCutsTheRakePieceAcross)
+{
+    Roof* plane = add(planeOver({{-20, -20}, {-20, 100}, {200, 100}, {200, -20}}, {200, -20}, {-20, -20}, 30.0, 100.0));
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        plane->getEdgeRecord(i)->setFlag(roofEd::kFree, 1);
+    }
+    plane->getEdgeRecord(3)->setFlag(roofEd::kLevel, 1);
+    plane->setRoofFlags(plane->getRoofFlags() | Roof::kLevelSoffits);
+    for (const auto& [depth, areas] : std::vector<std::pair<int32_t, std::vector<double>>>{
+             {12 * gStepsPerInch, {120.0, 1080.0}}, {0, {1200.0}}}) {
+        SCOPED_TRACE(depth);
+        plane->setLevelSoffitDepth(depth);
+        auto* soffit = planeOver({{-20, -20}, {-20, 100}, {-10, 100}, {-10, -20}}, {200, -20}, {-20, -20}, 30.0, 100.0);
+        soffit->setSoffit(true);
+        plane->deleteAllSoffits();
+        ASSERT_TRUE(plane->setSoffitAt(0, soffit));
+        Roof::SoffitPieces pieces;
+        plane->buildSoffitPieces(pieces, roofs(), false);
+        std::vector<double> got;
+        for (const auto& piece : pieces) {
+            got.push_back(piece->getSignedArea());
+        }
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), areas.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k], areas[k], 1e-6) << k;
+        }
+    }
+}
+
 // On a plane without level soffits the eave piece, level by its fascia
 // edge, gives a level strip along the fascia: the strip reaches in from the
 // eave to where the lowest surface comes up to the bottom of the rafters,
