@@ -81,7 +81,7 @@ TEST(PolyLineServices, NearestOutlineEdge)
 namespace {
 
 // A closed polyline through the points, in order.
-std::unique_ptr<polyLineS> jogPolygonThrough(const std::vector<Location2>& points)
+std::unique_ptr<polyLineS> outlineThroughPoints(const std::vector<Location2>& points)
 {
     auto poly = std::make_unique<polyLineS>();
     for (size_t i = 0; i < points.size(); ++i) {
@@ -110,7 +110,7 @@ TEST(PolyLineServices, MarkedAndZeroLengthEdgesCollapseIntoTheirNeighboursCrossi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<polyLineS> poly = jogPolygonThrough(c.points);
+        std::unique_ptr<polyLineS> poly = outlineThroughPoints(c.points);
         if (c.marked >= 0) {
             poly->getLine(c.marked).setLineFlags(Line::kLineFlag1);
         }
@@ -153,7 +153,7 @@ TEST(PolyLineServices, ShortJogsGoWhereTheirNeighboursMeetNearThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<polyLineS> poly = jogPolygonThrough(c.points);
+        std::unique_ptr<polyLineS> poly = outlineThroughPoints(c.points);
         const double area = poly->getArea();
         EXPECT_EQ(removeShortJogs(*poly, 0.49), c.removed);
         EXPECT_EQ(poly->numEdges(), int32_t(c.points.size()) - c.removed);
