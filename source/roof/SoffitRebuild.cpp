@@ -574,12 +574,13 @@ void Document::rebuildSoffits(Roof* only)
     const soffits::Footprints footprints = srb_makeFootprints(*defaults.getRoofMaster());
     soffits::OutlinePairs pairs;
     collectSoffitOutlines(pairs);
+    const soffits::NearPlanes near(*this, pairs);
     for (Roof* plane : srb_soffitPlanes(*this)) {
         if (plane->numEdges() == 0 || (only != nullptr && plane != only)) {
             continue;
         }
         plane->recalculate();
-        soffits::buildPlaneSoffits(*this, *plane, footprints, pairs);
+        soffits::buildPlaneSoffits(*this, *plane, footprints, pairs, &near);
         plane->rematchSoffitEdges();
     }
     for (auto& pair : pairs) {

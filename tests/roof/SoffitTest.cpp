@@ -238,6 +238,47 @@ TEST_F(SoffitDocument, ASoffitLosesTheShortJogsOfItsPlanesOutline)
     EXPECT_TRUE(corner) << "the clipped corner stays clipped";
 }
 
+// The overhang of a plane above a lower plane is given back to its soffit
+// where it runs on from the overhang: 50 x 60 over the building. The
+// planes near a plane (a grid of their boxes) give the same soffit as all
+// the planes of the document, and leave out those farther than a unit.
+TEST_F(SoffitDocument, TheOverhangAboveALowerPlaneComesBackWhicheverPlanesAreWalked)
+{
+    soffits::Footprints footprints;
+    footprints.push_back(footprintOver({{0, 0}, {0, 100}, {200, 100}, {200, 0}}, 90.0));
+    Roof* upper = add(polygonPlane({{-20, 120}, {220, 120}, {220, -20}, {-20, -20}}, {220, -20}, {-20, -20}, 30.0,
+                                   100.0, true));
+    Roof* lower = add(polygonPlane({{-30, 80}, {50, 80}, {50, 20}, {-30, 20}}, {50, 20}, {-30, 20}, 0.0, 50.0, true));
+    // 2.5 beyond the upper plane's right, and 0.5 beyond it.
+    Roof* far = add(polygonPlane({{222.5, 80}, {300, 80}, {300, 20}, {222.5, 20}}, {300, 20}, {222.5, 20}, 0.0, 50.0, true));
+    Roof* close = add(polygonPlane({{220.5, 110}, {300, 110}, {300, 100}, {220.5, 100}}, {300, 100}, {220.5, 100}, 0.0,
+                                   50.0, true));
+    const auto soffitArea = [&](const soffits::NearPlanes* near) {
+        soffits::buildPlaneSoffits(document, *upper, footprints, {}, near);
+        double area = 0.0;
+        for (int32_t slot = 0; slot < Roof::kSoffitSlots; ++slot) {
+            if (Roof* soffit = upper->getSoffit(slot)) {
+                // The soffit's outline less its holes.
+                area += std::fabs(soffit->getArea());
+                for (polyLineS* hole = soffit->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+                    area -= std::fabs(hole->getArea());
+                }
+            }
+        }
+        return area;
+    };
+    lower->setRoofFlags(lower->getRoofFlags() | 0x1);
+    const double without = soffitArea(nullptr);
+    lower->setRoofFlags(lower->getRoofFlags() & ~0x1u);
+    const double walked = soffitArea(nullptr);
+    EXPECT_NEAR(walked - without, 50.0 * 60.0, 1e-6);
+    const soffits::NearPlanes near(document, {});
+    EXPECT_NEAR(soffitArea(&near), walked, 1e-9);
+    const std::vector<Roof*> found = near.near(*upper);
+    EXPECT_EQ(found, std::vector<Roof*>({upper, lower, close})) << "the far plane is near, or the walk's order lost";
+    EXPECT_EQ(near.near(*far), std::vector<Roof*>({far}));
+}
+
 // A plane whose outline crosses itself splits into simple planes at its
 // place in the picture; a piece of 10 square units or less goes.
 TEST_F(SoffitDocument, ASelfCrossingPlaneSplitsInPlaceAndItsSmallPiecesGo)
