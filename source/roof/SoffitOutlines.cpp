@@ -18,8 +18,10 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Vector2.h"
 #include "roof/Roof.h"
+#include "roof/RoofPlanes.h"
 #include "roof/RoofAreas.h"
 #include "roof/RoofEdgeGeometry.h"
 #include "roof/roofEd.h"
@@ -344,98 +346,7 @@ void rotateToBaselineStart(Roof& soffit, const Roof& plane)
     soffit.clearCache();
 }
 
-struct NearPlanes::Grid {
-    struct Entry {
-        Roof* plane = nullptr;
-        size_t order = 0;
-        std::array<double, 4> box{};
-    };
-    std::vector<Entry> entries;
-    double x0 = 0.0;
-    double y0 = 0.0;
-    double cell = 1.0;
-    int64_t columns = 1;
-    int64_t rows = 1;
-    std::vector<std::vector<size_t>> cells;
-    int64_t column(double x) const { return std::clamp<int64_t>(int64_t(std::floor((x - x0) / cell)), 0, columns - 1); }
-    int64_t row(double y) const { return std::clamp<int64_t>(int64_t(std::floor((y - y0) / cell)), 0, rows - 1); }
-};
-
-NearPlanes::NearPlanes(Document& document, const OutlinePairs& pairs) : mGrid(std::make_unique<Grid>())
-{
-    Grid& g = *mGrid;
-    RoofPlaneIterator walk(document, -1, RoofPlaneIterator::kOuterPlanes);
-    double x1 = -std::numeric_limits<double>::max();
-    double y1 = -std::numeric_limits<double>::max();
-    g.x0 = std::numeric_limits<double>::max();
-    g.y0 = std::numeric_limits<double>::max();
-    double extent = 0.0;
-    while (Roof* other = walk.next()) {
-        if ((other->getRoofFlags() & kNoSoffitFlags) != 0 || other->isSoffit()) {
-            continue;
-        }
-        Grid::Entry entry{other, g.entries.size(), sol_box(sol_outlineOf(*other, pairs))};
-        if (!(entry.box[0] <= entry.box[2])) {
-            continue;
-        }
-        g.x0 = std::min(g.x0, entry.box[0]);
-        g.y0 = std::min(g.y0, entry.box[1]);
-        x1 = std::max(x1, entry.box[2]);
-        y1 = std::max(y1, entry.box[3]);
-        extent = std::max({extent, entry.box[2] - entry.box[0], entry.box[3] - entry.box[1]});
-        g.entries.push_back(entry);
-    }
-    if (g.entries.empty()) {
-        return;
-    }
-    // Cells as large as the largest plane, at most 2^20 of them.
-    g.cell = std::max({extent, 1.0, std::sqrt((x1 - g.x0) * (y1 - g.y0) / double(1 << 20))});
-    g.columns = int64_t((x1 - g.x0) / g.cell) + 1;
-    g.rows = int64_t((y1 - g.y0) / g.cell) + 1;
-    g.cells.resize(size_t(g.columns * g.rows));
-    for (size_t k = 0; k < g.entries.size(); ++k) {
-        const auto& b = g.entries[k].box;
-        for (int64_t r = g.row(b[1]); r <= g.row(b[3]); ++r) {
-            for (int64_t c = g.column(b[0]); c <= g.column(b[2]); ++c) {
-                g.cells[size_t(r * g.columns + c)].push_back(k);
-            }
-        }
-    }
-}
-
-NearPlanes::~NearPlanes() = default;
-
-std::vector<Roof*> NearPlanes::near(const Roof& plane) const
-{
-    const Grid& g = *mGrid;
-    std::vector<size_t> found;
-    if (g.entries.empty()) {
-        return {};
-    }
-    const double u = unitScale();
-    const std::array<double, 4> b = sol_box(plane);
-    for (int64_t r = g.row(b[1] - u); r <= g.row(b[3] + u); ++r) {
-        for (int64_t c = g.column(b[0] - u); c <= g.column(b[2] + u); ++c) {
-            for (size_t k : g.cells[size_t(r * g.columns + c)]) {
-                const auto& q = g.entries[k].box;
-                if (!(q[2] + u < b[0] || b[2] + u < q[0] || q[3] + u < b[1] || b[3] + u < q[1])) {
-                    found.push_back(k);
-                }
-            }
-        }
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::vector<Roof*> planes;
-    planes.reserve(found.size());
-    for (size_t k : found) {
-        planes.push_back(g.entries[k].plane);
-    }
-    return planes;
-}
-
-void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footprints, const OutlinePairs& pairs,
-                       const NearPlanes* near)
+void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footprints, const OutlinePairs& pairs)
 {
     if (!document.hasRoofParms()) {
         return;
@@ -501,17 +412,21 @@ void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footpr
     }
 
     // Added back: the overhang above lower planes.
+    // The planes whose boxes come within a unit of the outline's, in the
+    // document's order.
     std::vector<Roof*> others;
-    if (near != nullptr) {
-        others = near->near(outline);
-    } else {
-        RoofPlaneIterator walk(document, -1, RoofPlaneIterator::kOuterPlanes);
-        while (Roof* other = walk.next()) {
-            others.push_back(other);
-        }
+    {
+        const std::array<double, 4> b = sol_box(outline);
+        BoundingBox box;
+        box.minX = b[0] - u;
+        box.minY = b[1] - u;
+        box.maxX = b[2] + u;
+        box.maxY = b[3] + u;
+        collectRoofPlanesNear(document, box, others);
     }
     for (Roof* other : others) {
-        if (other == &plane || (other->getRoofFlags() & kNoSoffitFlags) != 0 || other->isSoffit()) {
+        if (other == &plane || other->isContained() || (other->getRoofFlags() & kNoSoffitFlags) != 0 ||
+            other->isSoffit()) {
             continue;
         }
         // Planes far apart are passed over before anything is copied.

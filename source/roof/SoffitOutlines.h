@@ -18,26 +18,10 @@ using OutlinePairs = std::vector<std::pair<Roof*, Roof*>>;
 // Temporary polygons of the building under the roof, highest first.
 using Footprints = std::vector<std::unique_ptr<Roof>>;
 
-// The roof planes of the document whose plan boxes come within a unit of
-// a plane's, found through a grid of the boxes; in the order of the
-// document's plane walk.
-class NearPlanes {
-public:
-    NearPlanes(Document& document, const OutlinePairs& pairs);
-    ~NearPlanes();
-    NearPlanes(const NearPlanes&) = delete;
-    NearPlanes& operator=(const NearPlanes&) = delete;
-    std::vector<Roof*> near(const Roof& plane) const;
-
-private:
-    struct Grid;
-    std::unique_ptr<Grid> mGrid;
-};
-
-// Replaces the plane's four soffits. The lower planes it may pass over
-// come from near when given, else from every plane of the document.
-void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footprints, const OutlinePairs& pairs,
-                       const NearPlanes* near = nullptr);
+// Replaces the plane's four soffits. The lower planes it passes over are
+// those whose boxes come near its own (through the roof plane index of a
+// live RoofPlaneIndexScope, else a scan of every plane).
+void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footprints, const OutlinePairs& pairs);
 
 // Adds the polygon to the list, uniting it with every entry it overlaps;
 // the list owns it from now on.

@@ -17,6 +17,7 @@
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
 #include "roof/RoofEdgeGeometry.h"
+#include "roof/RoofPlanes.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/polylineGaps.h"
 #include "roof/SoffitOutlines.h"
@@ -574,13 +575,15 @@ void Document::rebuildSoffits(Roof* only)
     const soffits::Footprints footprints = srb_makeFootprints(*defaults.getRoofMaster());
     soffits::OutlinePairs pairs;
     collectSoffitOutlines(pairs);
-    const soffits::NearPlanes near(*this, pairs);
+    // The planes stay where they are while their soffits are built: their
+    // lookups answer from an index of their boxes.
+    const RoofPlaneIndexScope index(*this);
     for (Roof* plane : srb_soffitPlanes(*this)) {
         if (plane->numEdges() == 0 || (only != nullptr && plane != only)) {
             continue;
         }
         plane->recalculate();
-        soffits::buildPlaneSoffits(*this, *plane, footprints, pairs, &near);
+        soffits::buildPlaneSoffits(*this, *plane, footprints, pairs);
         plane->rematchSoffitEdges();
     }
     for (auto& pair : pairs) {

@@ -20,6 +20,7 @@
 #include "foundation/pvector.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
+#include "roof/RoofPlanes.h"
 #include "roof/SoffitOutlines.h"
 #include "roof/polylineGaps.h"
 #include "roof/rCurveData.h"
@@ -240,21 +241,16 @@ TEST_F(SoffitDocument, ASoffitLosesTheShortJogsOfItsPlanesOutline)
 
 // The overhang of a plane above a lower plane is given back to its soffit
 // where it runs on from the overhang: 50 x 60 over the building. The
-// planes near a plane (a grid of their boxes) give the same soffit as all
-// the planes of the document, and leave out those farther than a unit.
-TEST_F(SoffitDocument, TheOverhangAboveALowerPlaneComesBackWhicheverPlanesAreWalked)
+// planes' box index gives the same soffit as the scan of every plane.
+TEST_F(SoffitDocument, TheOverhangAboveALowerPlaneComesBackWithOrWithoutTheIndex)
 {
     soffits::Footprints footprints;
     footprints.push_back(footprintOver({{0, 0}, {0, 100}, {200, 100}, {200, 0}}, 90.0));
     Roof* upper = add(polygonPlane({{-20, 120}, {220, 120}, {220, -20}, {-20, -20}}, {220, -20}, {-20, -20}, 30.0,
                                    100.0, true));
-    Roof* lower = add(polygonPlane({{-30, 80}, {50, 80}, {50, 20}, {-30, 20}}, {50, 20}, {-30, 20}, 0.0, 50.0, true));
-    // 2.5 beyond the upper plane's right, and 0.5 beyond it.
-    Roof* far = add(polygonPlane({{222.5, 80}, {300, 80}, {300, 20}, {222.5, 20}}, {300, 20}, {222.5, 20}, 0.0, 50.0, true));
-    Roof* close = add(polygonPlane({{220.5, 110}, {300, 110}, {300, 100}, {220.5, 100}}, {300, 100}, {220.5, 100}, 0.0,
-                                   50.0, true));
-    const auto soffitArea = [&](const soffits::NearPlanes* near) {
-        soffits::buildPlaneSoffits(document, *upper, footprints, {}, near);
+    Roof* lower = add(polygonPlane({{150, 80}, {230, 80}, {230, 20}, {150, 20}}, {230, 20}, {150, 20}, 0.0, 50.0, true));
+    const auto soffitArea = [&] {
+        soffits::buildPlaneSoffits(document, *upper, footprints, {});
         double area = 0.0;
         for (int32_t slot = 0; slot < Roof::kSoffitSlots; ++slot) {
             if (Roof* soffit = upper->getSoffit(slot)) {
@@ -268,15 +264,12 @@ TEST_F(SoffitDocument, TheOverhangAboveALowerPlaneComesBackWhicheverPlanesAreWal
         return area;
     };
     lower->setRoofFlags(lower->getRoofFlags() | 0x1);
-    const double without = soffitArea(nullptr);
+    const double without = soffitArea();
     lower->setRoofFlags(lower->getRoofFlags() & ~0x1u);
-    const double walked = soffitArea(nullptr);
+    const double walked = soffitArea();
     EXPECT_NEAR(walked - without, 50.0 * 60.0, 1e-6);
-    const soffits::NearPlanes near(document, {});
-    EXPECT_NEAR(soffitArea(&near), walked, 1e-9);
-    const std::vector<Roof*> found = near.near(*upper);
-    EXPECT_EQ(found, std::vector<Roof*>({upper, lower, close})) << "the far plane is near, or the walk's order lost";
-    EXPECT_EQ(near.near(*far), std::vector<Roof*>({far}));
+    const RoofPlaneIndexScope index(document);
+    EXPECT_NEAR(soffitArea(), walked, 1e-9);
 }
 
 // A plane whose outline crosses itself splits into simple planes at its
