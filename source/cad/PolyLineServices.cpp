@@ -211,3 +211,48 @@ int32_t collapseMarkedEdges(polyLine& poly)
     poly.clearCache();
     return removed + collapsed;
 }
+
+int32_t removeShortJogs(polyLine& poly, double distance)
+{
+    int32_t removed = 0;
+    bool changed = true;
+    while (changed && poly.numEdges() > 3) {
+        changed = false;
+        const int32_t n = poly.numEdges();
+        for (int32_t i = 0; i < n; ++i) {
+            if (poly.isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            const int32_t p = poly.prevIndex(i);
+            const int32_t q = (i + 1) % n;
+            if (p < 0 || poly.isEdgeSlotEmpty(p) || poly.isEdgeSlotEmpty(q) || p == q) {
+                continue;
+            }
+            Line& edge = poly.getLine(i);
+            Line& before = poly.getLine(p);
+            Line& after = poly.getLine(q);
+            if (edge.isArc() || before.isArc() || after.isArc()) {
+                continue;
+            }
+            const double length = edge.getLength();
+            if (!(length < distance) || !(before.getLength() > length) || !(after.getLength() > length)) {
+                continue;
+            }
+            bool parallel = false;
+            const Location2 crossing = before.getPvector().intersect(after.getPvector(), parallel, 1e-9);
+            if (parallel || crossing.distanceTo(edge.getPvector().getMidPoint()) > distance) {
+                continue;
+            }
+            before.stretchEndTo(ENDV, crossing);
+            after.stretchEndTo(STARTV, crossing);
+            poly.deleteEdge(&edge);
+            ++removed;
+            changed = true;
+            break;
+        }
+    }
+    if (removed > 0) {
+        poly.clearCache();
+    }
+    return removed;
+}

@@ -1,8 +1,8 @@
 #pragma once
 // Small services on closed polylines for other parts of the program: sun
 // shadows cut by the floor areas of rooms, an outline clipped to the room
-// region under a point, the outline edge nearest a point, and marked or tiny
-// edges collapsed into their neighbours' crossing.
+// region under a point, the outline edge nearest a point, marked or tiny
+// edges collapsed into their neighbours' crossing, and short jogs taken out.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -56,3 +56,9 @@ double nearestOutlineEdge(const polyLine& poly, const Location2& point, Line*& n
 // repaired once. Answers 1 when every edge is marked or short, else the
 // repairs' count balance.
 int32_t collapseMarkedEdges(polyLine& poly);
+
+// Short jogs of a closed polyline: a straight edge shorter than the
+// distance between two longer straight edges goes, the two running on to
+// the crossing of their lines where that crossing lies within the distance
+// of the short edge's middle. Answers how many went.
+int32_t removeShortJogs(polyLine& poly, double distance);

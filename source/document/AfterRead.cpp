@@ -20,6 +20,7 @@
 #include "shell/ProgressShow.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "roof/RoofReturns.h"
 #include "roof/SoffitOutlines.h"
 #include "roof/curveRoofJoins.h"
 #include "document/FileVersions.h"
@@ -505,6 +506,12 @@ void Document::buildFasciaAndGutters()
         cleanRoofPlanes();
         getRoofParms().updateRoofs();
         getRoofParms().analyseRoofEdges(false, true);
+        bool returnsChanged = false;
+        roof_returns::rebuildRoofReturns(*this, &returnsChanged);
+        if (returnsChanged) {
+            // The return planes and the stepped eaves learn their edges.
+            getRoofParms().analyseRoofEdges(false, false);
+        }
         rebuildSoffits(nullptr);
     }
     noteStep("Document::buildEaveSoffitPolylines");

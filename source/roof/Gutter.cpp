@@ -11,6 +11,10 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
+#include "document/ValueGuard.h"
+#include "materials/MatMgr.h"
+#include "materials/matIO.h"
+#include "materials/matRecord.h"
 #include "roof/roofParms.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
@@ -183,4 +187,26 @@ void Gutter::applyRoofMaterial(const roofParms& defaults)
     while (moldingObject* molding = it.next()) {
         molding->setMaterialNumber(0, material);
     }
+}
+
+void Gutter::registerWithDocument(basePlan* plan, bool skip)
+{
+    if (skip || plan == nullptr) {
+        return;
+    }
+    if (Document* document = plan->getDocument()) {
+        document->invalidateFascia();
+        document->invalidateViews();
+    }
+}
+
+int32_t Gutter::setMaterialRowKind(matRecord& row, const moldingObject&)
+{
+    row.setItemNumber(kListItem);
+    matIO* reader = MatMgr::openDataFile();
+    const ValueGuard release([] { MatMgr::closeDataFile(); });
+    if (reader != nullptr) {
+        row.setDescription(reader->getItemValue(categoryCode(kListSection), kListItem));
+    }
+    return kListSection;
 }

@@ -7,6 +7,8 @@
 
 #include "cad/ExtrusionPolyLine.h"
 
+class basePlan;
+class matRecord;
 class moldingObject;
 class picture;
 class roofParms;
@@ -66,6 +68,14 @@ public:
     // The profile at the index, then, in a document with roof defaults, the
     // template gutter's profile at the same index.
     bool takeMoldingAt(int32_t index, std::vector<lobject*>& list) override;
+    // Placed in a plan, the gutter asks for the document's fascia and
+    // gutters to be built again and every view to be redrawn.
+    void registerWithDocument(basePlan* plan, bool skip) override;
+    // The materials list row of each profile: the gutter item (41) of the
+    // roof section (9), in place of the molding rows.
+    static constexpr int32_t kListItem = 41;
+    static constexpr int32_t kListSection = 9;
+    int32_t setMaterialRowKind(matRecord& row, const moldingObject& molding) override;
     // The 3D faces of a gutter are of a kind of their own.
     static constexpr int32_t kFaceKind = 91;
     int32_t getMoldingFaceKind() const override { return kFaceKind; }

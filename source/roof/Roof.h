@@ -816,6 +816,13 @@ public:
     // overhang (at least 18 units); null for none.
     Line* findExtensionHit(const roofParms& defaults, const Roof& piece, const Line& edge, int end,
                            Location2& hit) const;
+    // A piece cut off the soffit piece along a line parallel to the baseline
+    // where it crosses a piece edge lying on a free (not level) edge of the
+    // plane: the line lies the depth (fine units, the level soffit's depth)
+    // in from the plane edge ahead of the piece, or on the baseline when no
+    // edge is ahead of a plane whose rake runs on. Null when nothing was
+    // cut off or the depth is not positive.
+    std::shared_ptr<Roof> cutSoffitAcross(double depth, Roof& piece) const;
     bool isLevelPiece() const { return (mPieceFlags & 0x1) != 0; }
     void setLevelPiece(bool on) { mPieceFlags = uint8_t(on ? (mPieceFlags | 0x1) : (mPieceFlags & ~0x1)); }
     bool isStripPiece() const { return mStripPiece != 0; }
@@ -859,6 +866,26 @@ public:
                            bool up, int32_t kind, int32_t layer, int16_t material);
     // The four corners of the upright face under a piece edge, or none.
     std::vector<Location3> makeSoffitEdgeFace(const Roof& piece, int32_t edge, const RangeList& ranges) const;
+
+    // --- Soffit outlines and their edges (SoffitRebuild.cpp) ---
+    // The outline's edges that lie along one of the plane's walls (parallel,
+    // the edge's middle over the wall within half its thickness and within
+    // its length) move onto the wall's face on the plane's side, the edges
+    // beside them following. Answers whether any moved.
+    bool fitOutlineToWalls(Roof& outline) const;
+    // The edge of the plane an edge of a derived polygon came from (its
+    // source edge, carried in the line's tag; -1 for none).
+    static int32_t getSourceEdge(const Line& edge);
+    static void setSourceEdge(Line& edge, int32_t index);
+    // Every edge of the derived polygon takes the index of the plane's first
+    // edge that runs its way (0.0001), passes within 0.01 units of its middle
+    // and covers more than 0.9 of it; -1 when none does.
+    void matchEdges(polyLine& derived) const;
+    // The edge's source edge when that is an edge of this plane running
+    // roughly its way (0.7) and covering more than 0.2 of it; else -1.
+    int32_t matchEdge(const Line& edge) const;
+    // matchEdges with each of the plane's soffits.
+    void rematchSoffitEdges();
 
     // --- Holes and skylights through a rebuild (RoofHoles.cpp) ---
     // The kinds of a hole's rim: square to the plane, plumb, or plumb

@@ -234,8 +234,8 @@ Line* Roof::findExtensionHit(const roofParms& defaults, const Roof& piece, const
                              Location2& hit) const
 {
     const double u = unitScale();
-    // The roof defaults keep their lengths in model units.
-    const double reach = std::max(18.0 * u, double(defaults.getLength(1)));
+    // The roof defaults keep their lengths in integer length steps.
+    const double reach = std::max(18.0 * u, double(defaults.getLength(1)) * gFineIncrement);
     const pvector line = edge.getPvector();
     const Location2 from = line.getEndPoint(end == 0 ? STARTV : ENDV);
     const Vector2 d = end == 0 ? line.getDirection(ENDV) : line.getDirection(STARTV);
@@ -343,6 +343,15 @@ void Roof::buildSoffitPieces(SoffitPieces& pieces, const roofParms& defaults, bo
                 if (pieces.size() >= first + 64) {
                     break;
                 }
+            }
+        }
+    }
+    // A level soffit as deep as the plane asks is cut across there.
+    if ((mFlags & kLevelSoffits) != 0 && mLevelSoffitDepth > 0) {
+        const size_t present = pieces.size();
+        for (size_t k = 0; k < present; ++k) {
+            if (std::shared_ptr<Roof> off = cutSoffitAcross(double(mLevelSoffitDepth), *pieces[k])) {
+                pieces.push_back(std::move(off));
             }
         }
     }
@@ -524,4 +533,72 @@ int32_t Roof::buildSoffitFaces(plan3D& model, SoffitPieces& pieces, const roofPa
         built += addSoffitEdgeFaces(model, *piece, ranges);
     }
     return built;
+}
+
+std::shared_ptr<Roof> Roof::cutSoffitAcross(double depth, Roof& piece) const
+{
+    const double u = unitScale();
+    const pvector& base = mBaseline.getPvector();
+    const Vector2 d = base.getDirection(STARTV);
+    const Location2 origin = base.getStart();
+    // Distances across the baseline, positive on its right (dy, -dx).
+    const auto across = [&](const Location2& p) { return (p.x - origin.x) * d.dy - (p.y - origin.y) * d.dx; };
+    if (!(depth > 0.0)) {
+        return nullptr;
+    }
+    const Line* ahead = nullptr;
+    for (const Line* edge : piece.getEdges()) {
+        if (sfc_parallel(edge->getDirection(STARTV), d, 0.05) && sfc_dot(edge->getDirection(STARTV), d) > 0.0) {
+            ahead = findEdgeAhead(edge->getPvector().getMidPoint());
+            if (ahead != nullptr) {
+                break;
+            }
+        }
+    }
+    double shift = 0.0;
+    if (ahead != nullptr) {
+        shift = across(ahead->getPvector().getMidPoint()) + depth * gFineIncrement;
+    } else if ((mFlags & kRakeContinues) == 0) {
+        return nullptr;
+    }
+    const Location2 start(origin.x + d.dy * shift, origin.y - d.dx * shift);
+    const pvector line(start, Vector2(d.dx, d.dy, std::max(base.getLength(), 1.0)));
+    for (int32_t q = 0; q < numEdges(); ++q) {
+        if (isEdgeSlotEmpty(q)) {
+            continue;
+        }
+        const Line& edge = getLine(q);
+        const auto* record = dynamic_cast<const roofEd*>(edge.getUtility());
+        if (record == nullptr || record->getFlag(roofEd::kLevel) != 0 ||
+            (record->getFlag(roofEd::kFree) == 0 && record->getAlongLines().empty())) {
+            continue;
+        }
+        const Vector2 qd = edge.getDirection(STARTV);
+        for (int32_t t = 0; t < piece.numEdges(); ++t) {
+            if (piece.isEdgeSlotEmpty(t)) {
+                continue;
+            }
+            const Line& side = piece.getLine(t);
+            if (!sfc_sameWay(side.getDirection(STARTV), qd, 0.0001) || std::fabs(side.sideOf(edge.getStart())) > 0.1 * u) {
+                continue;
+            }
+            bool parallel = false;
+            const Location2 x = line.intersect(side.getPvector(), parallel, 0.01);
+            if (parallel) {
+                continue;
+            }
+            const double along = (x.x - side.getStart().x) * side.getDirection(STARTV).dx +
+                                 (x.y - side.getStart().y) * side.getDirection(STARTV).dy;
+            if (!(along > u && along < side.getLength() - u)) {
+                continue;
+            }
+            std::unique_ptr<polyLineS> cut(cutPolygonAlongLine(piece, line, &x, true, 0.0));
+            if (auto* off = dynamic_cast<Roof*>(cut.get())) {
+                cut.release();
+                off->setSoffit(true);
+                return std::shared_ptr<Roof>(off);
+            }
+        }
+    }
+    return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolyLineServices.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/PolygonMergeWalk.h"
 #include "cad/picture.h"
@@ -17,8 +18,10 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Vector2.h"
 #include "roof/Roof.h"
+#include "roof/RoofPlanes.h"
 #include "roof/RoofAreas.h"
 #include "roof/RoofEdgeGeometry.h"
 #include "roof/roofEd.h"
@@ -209,27 +212,35 @@ const Roof& sol_outlineOf(const Roof& plane, const soffits::OutlinePairs& pairs)
     return plane;
 }
 
+// The plan box of the polyline's edges (their ends and position points):
+// least x and y, greatest x and y.
+std::array<double, 4> sol_box(const polyLine& p)
+{
+    std::array<double, 4> r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                            -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+    for (int32_t i = 0; i < p.numEdges(); ++i) {
+        if (p.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = p.getLine(i);
+        for (const Location2& q : {edge.getStart(), edge.getEndPoint(ENDV), edge.getPosition()}) {
+            r[0] = std::min(r[0], q.x);
+            r[1] = std::min(r[1], q.y);
+            r[2] = std::max(r[2], q.x);
+            r[3] = std::max(r[3], q.y);
+        }
+    }
+    return r;
+}
+
 } // namespace
 
 namespace soffits {
 
 bool boundsApart(const polyLine& a, const polyLine& b, double margin)
 {
-    const auto box = [](const polyLine& p) {
-        std::array<double, 4> r{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                                -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
-        for (const Line* edge : p.getEdges()) {
-            for (const Location2& q : {edge->getStart(), edge->getEndPoint(ENDV), edge->getPosition()}) {
-                r[0] = std::min(r[0], q.x);
-                r[1] = std::min(r[1], q.y);
-                r[2] = std::max(r[2], q.x);
-                r[3] = std::max(r[3], q.y);
-            }
-        }
-        return r;
-    };
-    const std::array<double, 4> p = box(a);
-    const std::array<double, 4> q = box(b);
+    const std::array<double, 4> p = sol_box(a);
+    const std::array<double, 4> q = sol_box(b);
     return q[2] + margin < p[0] || p[2] + margin < q[0] || q[3] + margin < p[1] || p[3] + margin < q[1];
 }
 
@@ -287,12 +298,17 @@ void addEavePolygon(Roof* p, std::vector<Roof*>& eavePA)
         std::vector<polyLine*> united;
         mergePolyLines(p, a, united, 0);
         if (united.size() == 1) {
-            auto* merged = dynamic_cast<Roof*>(united[0]);
-            if (merged == nullptr) {
-                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "orPoly");
-                delete united[0];
+            // The union comes back as a plain closed outline: it becomes a
+            // soffit piece like the one it grew from.
+            std::vector<Roof*> taken;
+            sol_takeRoofResults(united, *p, taken, "orPoly");
+            if (taken.size() != 1) {
+                for (Roof* piece : taken) {
+                    delete piece;
+                }
                 break;
             }
+            Roof* merged = taken[0];
             delete a;
             eavePA.erase(eavePA.begin() + std::ptrdiff_t(i));
             delete p;
@@ -396,15 +412,29 @@ void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footpr
     }
 
     // Added back: the overhang above lower planes.
-    RoofPlaneIterator walk(document, -1, RoofPlaneIterator::kOuterPlanes);
-    while (Roof* other = walk.next()) {
-        if (other == &plane || (other->getRoofFlags() & kNoSoffitFlags) != 0 || other->isSoffit()) {
+    // The planes whose boxes come within a unit of the outline's, in the
+    // document's order.
+    std::vector<Roof*> others;
+    {
+        const std::array<double, 4> b = sol_box(outline);
+        BoundingBox box;
+        box.minX = b[0] - u;
+        box.minY = b[1] - u;
+        box.maxX = b[2] + u;
+        box.maxY = b[3] + u;
+        collectRoofPlanesNear(document, box, others);
+    }
+    for (Roof* other : others) {
+        if (other == &plane || other->isContained() || (other->getRoofFlags() & kNoSoffitFlags) != 0 ||
+            other->isSoffit()) {
             continue;
         }
-        std::unique_ptr<Roof> cover(sol_soffitCopy(sol_outlineOf(*other, pairs)));
-        if (boundsApart(outline, *cover, u)) {
+        // Planes far apart are passed over before anything is copied.
+        const Roof& otherOutline = sol_outlineOf(*other, pairs);
+        if (boundsApart(outline, otherOutline, u)) {
             continue;
         }
+        std::unique_ptr<Roof> cover(sol_soffitCopy(otherOutline));
         std::vector<polyLine*> results;
         std::unique_ptr<Roof> work(sol_soffitCopy(outline));
         mergePolyLines(work.get(), cover.get(), results, 1);
@@ -444,6 +474,7 @@ void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footpr
     }
     removeNullPolygons(eavePA);
     for (Roof*& entry : eavePA) {
+        removeShortJogs(*entry, 0.49 * u);
         if (!sol_touchesEave(*entry, plane)) {
             delete entry;
             entry = nullptr;

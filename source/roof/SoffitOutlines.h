@@ -18,7 +18,9 @@ using OutlinePairs = std::vector<std::pair<Roof*, Roof*>>;
 // Temporary polygons of the building under the roof, highest first.
 using Footprints = std::vector<std::unique_ptr<Roof>>;
 
-// Replaces the plane's four soffits.
+// Replaces the plane's four soffits. The lower planes it passes over are
+// those whose boxes come near its own (through the roof plane index of a
+// live RoofPlaneIndexScope, else a scan of every plane).
 void buildPlaneSoffits(Document& document, Roof& plane, const Footprints& footprints, const OutlinePairs& pairs);
 
 // Adds the polygon to the list, uniting it with every entry it overlaps;

@@ -17,6 +17,7 @@
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
 #include "roof/RoofEdgeGeometry.h"
+#include "roof/RoofPlanes.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/polylineGaps.h"
 #include "roof/SoffitOutlines.h"
@@ -26,6 +27,7 @@
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
 #include "rooms/room.h"
+#include "wall/Wall.h"
 
 using roof_edges::unitScale;
 
@@ -393,11 +395,145 @@ void Document::cleanRoofPlanes()
     }
 }
 
-int32_t Document::collectSoffitOutlines(std::vector<std::pair<Roof*, Roof*>>&)
+namespace {
+
+// How far the second segment covers the first, along the first.
+double srb_overlap(const Line& a, const Line& b)
 {
-    // The outlines fitted to the walls under a plane: no plane is fitted to
-    // its walls yet, so every plane gives its soffits its own outline.
-    return 0;
+    const Location2 s = a.getStart();
+    const Vector2 d = a.getDirection(STARTV);
+    const Location2 p = b.getStart();
+    const Location2 q = b.getEndPoint(ENDV);
+    const double t1 = (p.x - s.x) * d.dx + (p.y - s.y) * d.dy;
+    const double t2 = (q.x - s.x) * d.dx + (q.y - s.y) * d.dy;
+    return std::max(0.0, std::min(a.getLength(), std::max(t1, t2)) - std::max(0.0, std::min(t1, t2)));
+}
+
+} // namespace
+
+bool Roof::fitOutlineToWalls(Roof& outline) const
+{
+    bool moved = false;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        if (outline.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = outline.getLine(i);
+        const Vector2 d = edge.getDirection(STARTV);
+        const Location2 middle = edge.getPvector().getMidPoint();
+        for (const SmartIDPtr<Wall>& held : getWalls()) {
+            const Wall* wall = held.getObject().get();
+            if (wall == nullptr || wall->isCurved() || !wall->isParallelTo(Vector2(d.dx, d.dy), 0.0001) ||
+                !wall->isWithinExtent(middle)) {
+                continue;
+            }
+            const double across = wall->getSignedDistance(middle);
+            if (std::fabs(across) > wall->getThickness() / 2.0 + 0.01 * unitScale()) {
+                continue;
+            }
+            // The face on the outline's side: the plane lies on each edge's
+            // right.
+            const Vector2 wr = wall->getRightNormal();
+            const Vector2 er(d.dy, -d.dx);
+            const int16_t side = srb_dot(Vector2(wr.dx, wr.dy), Vector2(er.dx, er.dy)) > 0.0 ? 1 : 0;
+            const double shift = wall->getLayerLineOffset(side, 100, 0) - across;
+            if (std::fabs(shift) < 1e-9) {
+                break;
+            }
+            // Along the edge's right normal: the wall's right normal, turned
+            // as the edge runs.
+            outline.offsetEdge(i, side == 1 ? shift : -shift);
+            moved = true;
+            break;
+        }
+    }
+    if (moved) {
+        outline.recalculate();
+    }
+    return moved;
+}
+
+int32_t Roof::getSourceEdge(const Line& edge) { return edge.getTag(); }
+
+void Roof::setSourceEdge(Line& edge, int32_t index) { edge.setTag(index); }
+
+void Roof::matchEdges(polyLine& derived) const
+{
+    const double u = unitScale();
+    for (int32_t i = 0; i < derived.numEdges(); ++i) {
+        if (derived.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line& e = derived.getLine(i);
+        setSourceEdge(e, -1);
+        const Vector2 ed = e.getDirection(STARTV);
+        const Location2 middle = e.getPvector().getMidPoint();
+        for (int32_t k = 0; k < numEdges(); ++k) {
+            if (isEdgeSlotEmpty(k)) {
+                continue;
+            }
+            const Line& f = getLine(k);
+            const Vector2 fd = f.getDirection(STARTV);
+            if (!Vector2(fd.dx, fd.dy).isSameDirection(Vector2(ed.dx, ed.dy), 0.0001)) {
+                continue;
+            }
+            const Location2 fs = f.getStart();
+            const double off = fd.dx * (middle.y - fs.y) - fd.dy * (middle.x - fs.x);
+            if (std::fabs(off) > 0.01 * u || !(srb_overlap(f, e) > 0.9 * e.getLength())) {
+                continue;
+            }
+            setSourceEdge(e, k);
+            break;
+        }
+    }
+}
+
+int32_t Roof::matchEdge(const Line& edge) const
+{
+    const int32_t k = getSourceEdge(edge);
+    if (k < 0 || k >= numEdges() || isEdgeSlotEmpty(k)) {
+        return -1;
+    }
+    const Line& f = getLine(k);
+    const Vector2 fd = f.getDirection(STARTV);
+    const Vector2 ed = edge.getDirection(STARTV);
+    if (!Vector2(fd.dx, fd.dy).isSameDirection(Vector2(ed.dx, ed.dy), 0.7) ||
+        !(srb_overlap(f, edge) > 0.2 * edge.getLength())) {
+        return -1;
+    }
+    return k;
+}
+
+void Roof::rematchSoffitEdges()
+{
+    for (int32_t slot = 0; slot < kSoffitSlots; ++slot) {
+        if (Roof* soffit = getSoffit(slot)) {
+            matchEdges(*soffit);
+        }
+    }
+}
+
+int32_t Document::collectSoffitOutlines(std::vector<std::pair<Roof*, Roof*>>& pairs)
+{
+    int32_t added = 0;
+    for (Roof* plane : srb_soffitPlanes(*this)) {
+        if (plane->numEdges() == 0 || plane->getWalls().empty()) {
+            continue;
+        }
+        // A soffit copy of the plane, fitted to its walls; a copy that did
+        // not change is no outline of its own.
+        auto copy = std::make_unique<Roof>(*plane, true);
+        copy->setSoffit(true);
+        if (!plane->fitOutlineToWalls(*copy)) {
+            continue;
+        }
+        LayerID layer;
+        plane->getLayerId(layer);
+        copy->setLayerId(layer);
+        pairs.emplace_back(plane, copy.release());
+        ++added;
+    }
+    return added;
 }
 
 void Document::rebuildSoffits(Roof* only)
@@ -439,12 +575,16 @@ void Document::rebuildSoffits(Roof* only)
     const soffits::Footprints footprints = srb_makeFootprints(*defaults.getRoofMaster());
     soffits::OutlinePairs pairs;
     collectSoffitOutlines(pairs);
+    // The planes stay where they are while their soffits are built: their
+    // lookups answer from an index of their boxes.
+    const RoofPlaneIndexScope index(*this);
     for (Roof* plane : srb_soffitPlanes(*this)) {
         if (plane->numEdges() == 0 || (only != nullptr && plane != only)) {
             continue;
         }
         plane->recalculate();
         soffits::buildPlaneSoffits(*this, *plane, footprints, pairs);
+        plane->rematchSoffitEdges();
     }
     for (auto& pair : pairs) {
         if (pair.second != pair.first) {

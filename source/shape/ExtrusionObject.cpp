@@ -245,7 +245,7 @@ void ExtrusionObject::addMaterialListItems(matList& list)
             matIO* reader = MatMgr::openDataFile();
             const ValueGuard release([] { MatMgr::closeDataFile(); });
             if (reader != nullptr) {
-                reader->getItemValue(categoryCode(kMoldingCategory), row.getItemNumber());
+                reader->getItemValue(categoryCode(category), row.getItemNumber());
                 pattern = reader->getItemValue();
             }
         }

@@ -905,6 +905,25 @@ public:
     void setFootingHeight(double height) { mFootingHeight = height; }
     // The length of the roof return at the wall's ends, in divisions.
     int32_t getRoofReturnLength() const { return mRoofReturnLength; }
+    void setRoofReturnLength(int32_t length) { mRoofReturnLength = length; }
+    // The rest of the roof return settings, as the return builder reads them:
+    // the switch that asks for returns (byte 0) and the two option bytes that
+    // turn a return's flag bit and its attached list off (bytes 1 and 2);
+    // the eave extension (divisions); the return's kind; the soffit option.
+    uint8_t getRoofReturnByte(int which) const
+    {
+        return which == 0 ? mRoofReturnFlag1 : which == 1 ? mRoofReturnFlag2 : which == 2 ? mRoofReturnFlag3 : 0;
+    }
+    void setRoofReturnByte(int which, uint8_t value)
+    {
+        (which == 0 ? mRoofReturnFlag1 : which == 1 ? mRoofReturnFlag2 : mRoofReturnFlag3) = value;
+    }
+    int32_t getRoofReturnExtension() const { return mRoofReturnSize; }
+    void setRoofReturnExtension(int32_t length) { mRoofReturnSize = length; }
+    int32_t getRoofReturnKind() const { return mRoofReturnKind; }
+    void setRoofReturnKind(int32_t kind) { mRoofReturnKind = kind; }
+    uint8_t getRoofReturnSoffitOption() const { return mRoofReturnOption; }
+    void setRoofReturnSoffitOption(uint8_t option) { mRoofReturnOption = option; }
     bool hasFooting() const;
     // The wall's own rows (addMaterialListRows): its row by height and
     // length, its layers and framing, the forms and the concrete of its

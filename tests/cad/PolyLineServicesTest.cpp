@@ -78,6 +78,22 @@ TEST(PolyLineServices, NearestOutlineEdge)
     }
 }
 
+namespace {
+
+// A closed polyline through the points, in order.
+std::unique_ptr<polyLineS> outlineThroughPoints(const std::vector<Location2>& points)
+{
+    auto poly = std::make_unique<polyLineS>();
+    for (size_t i = 0; i < points.size(); ++i) {
+        poly->appendEdge(poly_test::segment(points[i], points[(i + 1) % points.size()]));
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+} // namespace
+
 TEST(PolyLineServices, MarkedAndZeroLengthEdgesCollapseIntoTheirNeighboursCrossing)
 {
     struct Case {
@@ -94,12 +110,7 @@ TEST(PolyLineServices, MarkedAndZeroLengthEdgesCollapseIntoTheirNeighboursCrossi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto poly = std::make_unique<polyLineS>();
-        for (size_t i = 0; i < c.points.size(); ++i) {
-            poly->appendEdge(poly_test::segment(c.points[i], c.points[(i + 1) % c.points.size()]));
-        }
-        poly->setClosed(true);
-        poly->recalculate();
+        std::unique_ptr<polyLineS> poly = outlineThroughPoints(c.points);
         if (c.marked >= 0) {
             poly->getLine(c.marked).setLineFlags(Line::kLineFlag1);
         }
@@ -122,6 +133,43 @@ TEST(PolyLineServices, MarkedAndZeroLengthEdgesCollapseIntoTheirNeighboursCrossi
         edge->setLineFlags(Line::kLineFlag2);
     }
     EXPECT_EQ(collapseMarkedEdges(*all), 1);
+}
+
+// A short edge between two longer ones goes where the two meet near it
+// (a clipped corner); a longer one, a step between parallel edges, and one
+// whose neighbours meet far away stay.
+TEST(PolyLineServices, ShortJogsGoWhereTheirNeighboursMeetNearThem)
+{
+    struct Case {
+        std::string name;
+        std::vector<Location2> points;
+        int32_t removed;
+        Location2 corner; // the corner the jog gives way to
+    } cases[] = {
+        {"clipped corner", {{0, 0}, {0, 10}, {9.8, 10}, {10, 9.8}, {10, 0}}, 1, {10, 10}},
+        {"clipped wider than the distance", {{0, 0}, {0, 10}, {9.5, 10}, {10, 9.5}, {10, 0}}, 0, {}},
+        {"step between parallel edges", {{0, 0}, {0, 10}, {5, 10}, {5, 10.3}, {10, 10.3}, {10, 0}}, 0, {}},
+        {"neighbours meeting far away", {{0, 0}, {0, 10}, {5, 10}, {5.3, 10.02}, {10, 10.05}, {10, 0}}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<polyLineS> poly = outlineThroughPoints(c.points);
+        const double area = poly->getArea();
+        EXPECT_EQ(removeShortJogs(*poly, 0.49), c.removed);
+        EXPECT_EQ(poly->numEdges(), int32_t(c.points.size()) - c.removed);
+        if (c.removed > 0) {
+            bool found = false;
+            for (int32_t i = 0; i < poly->numEdges(); ++i) {
+                const Line& edge = poly->getLine(i);
+                found = found || edge.getStart().distanceTo(c.corner) < 1e-9;
+                EXPECT_LT(edge.getEndPoint(ENDV).distanceTo(poly->getLine((i + 1) % poly->numEdges()).getStart()), 1e-9);
+            }
+            EXPECT_TRUE(found) << "the corner is not back";
+        } else {
+            poly->recalculate();
+            EXPECT_DOUBLE_EQ(poly->getArea(), area);
+        }
+    }
 }
 
 namespace {

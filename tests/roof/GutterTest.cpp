@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/PolyLineRecordBytes.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
@@ -17,6 +18,10 @@
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "materials/MatMgr.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "common/MatDataFolder.h"
 #include "model/LayerID.h"
 #include "edit/EditObjectCopy.h"
 #include "roof/Gutter.h"
@@ -246,4 +251,74 @@ TEST(Gutter, ItsFacesAreOfTheGuttersKind)
         }
         EXPECT_GT(faces, 0);
     }
+}
+
+// Placed in a plan, a gutter marks the document's fascia and gutters for a
+// rebuild; told to skip, it leaves them.
+TEST(Gutter, PlacingItAsksForTheFasciaAndGuttersAgain)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    auto* gutter = new Gutter();
+    addEdges(*gutter, {{0, 0}, {100, 0}});
+    floor->getPicture().addObject(gutter);
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip);
+        genPlanInfo& info = *document.getGenInfo();
+        info.setBuildFlags(info.getBuildFlags() | genPlanInfo::kFasciaValid);
+        ASSERT_FALSE(document.fasciaInvalid());
+        gutter->registerWithDocument(floor, skip);
+        EXPECT_EQ(document.fasciaInvalid(), !skip);
+    }
+}
+
+// Each profile of a gutter is a row of the gutter item of the roof section
+// of the materials list, its size and run length as a molding's.
+TEST(Gutter, ItsMaterialsRowIsTheGutterItemOfTheRoofSection)
+{
+    testing_support::DataFolderGuard data("UNITTEXT\n"
+                                          "EA,LF,SF,SY,CY,CF,BF,LB,GAL\n"
+                                          "\n"
+                                          "UNITTEXTM\n"
+                                          "EA,M,M2,M2,M3,M3,M3,KG,L\n"
+                                          "\n"
+                                          "ITEM\n"
+                                          "R\n"
+                                          "2\n"
+                                          "40 Flashing,%d in\n"
+                                          "41 Gutter,%d in wide\n"
+                                          "\n"
+                                          "ITEM\n"
+                                          "T\n"
+                                          "1\n"
+                                          "150 Gutter molding,%d in\n");
+    UnitSystemGuard units(false);
+    Gutter gutter;
+    addEdges(gutter, {{0, 0}, {120, 0}});
+    matList list;
+    gutter.addMaterialListItems(list);
+    EXPECT_TRUE(list.rows(16).empty()) << "a gutter is not listed as a molding";
+    const std::vector<matRecord>& rows = list.rows(Gutter::kListSection);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].getItemNumber(), 41);
+    // The item's text, then the profile's name as on a molding row.
+    EXPECT_EQ(rows[0].getDescription(), "Gutter: Default Gutter");
+    // The default profile stands 3 high: 48 sixteenths, 3 in.
+    EXPECT_EQ(rows[0].getSize(), "3 in wide");
+    EXPECT_EQ(rows[0].getCount(), 120);
+    EXPECT_EQ(MatMgr::getDataFileUses(), 0);
+}
+
+// The program's own data file has the gutter item.
+TEST(Gutter, TheProgramsDataFileHasTheGutterItem)
+{
+    Gutter gutter;
+    matRecord row;
+    moldingObject profile(nullptr);
+    EXPECT_EQ(gutter.setMaterialRowKind(row, profile), 9);
+    EXPECT_FALSE(row.getDescription().empty());
+    EXPECT_EQ(row.getDescription().find("Cannot find"), std::string::npos) << row.getDescription();
 }

@@ -20,6 +20,7 @@
 #include "foundation/pvector.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
+#include "roof/RoofPlanes.h"
 #include "roof/SoffitOutlines.h"
 #include "roof/polylineGaps.h"
 #include "roof/rCurveData.h"
@@ -29,6 +30,7 @@
 #include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "wall/Wall.h"
 #include "RoofTestPlanes.h"
 
 namespace {
@@ -216,6 +218,58 @@ TEST_F(SoffitDocument, ThePlaneKeepsItsFourLargestOverhangPiecesInOrder)
     soffits::buildPlaneSoffits(document, *comb, footprints, {});
     EXPECT_EQ(countSoffits(*comb), 4);
     EXPECT_EQ(planes(true).size(), 4u);
+}
+
+// A corner of the plane clipped by a short jog gets its corner back in the
+// soffit: the soffit's outline runs round four corners, (200, 0) among them.
+TEST_F(SoffitDocument, ASoffitLosesTheShortJogsOfItsPlanesOutline)
+{
+    soffits::Footprints footprints;
+    footprints.push_back(footprintOver({{20, 20}, {20, 80}, {180, 80}, {180, 20}}, 90.0));
+    Roof* clipped = add(polygonPlane({{0, 100}, {200, 100}, {200, 0.3}, {199.7, 0}, {0, 0}}, {200, 0}, {0, 0}, 30.0,
+                                     100.0, true));
+    soffits::buildPlaneSoffits(document, *clipped, footprints, {});
+    ASSERT_EQ(countSoffits(*clipped), 1);
+    const Roof& soffit = *clipped->getSoffit(0);
+    EXPECT_EQ(soffit.numEdges(), 4);
+    bool corner = false;
+    for (const Line* edge : soffit.getEdges()) {
+        corner = corner || edge->getStart().distanceTo(Location2(200, 0)) < 1e-9;
+    }
+    EXPECT_TRUE(corner) << "the clipped corner stays clipped";
+}
+
+// The overhang of a plane above a lower plane is given back to its soffit
+// where it runs on from the overhang: 50 x 60 over the building. The
+// planes' box index gives the same soffit as the scan of every plane.
+TEST_F(SoffitDocument, TheOverhangAboveALowerPlaneComesBackWithOrWithoutTheIndex)
+{
+    soffits::Footprints footprints;
+    footprints.push_back(footprintOver({{0, 0}, {0, 100}, {200, 100}, {200, 0}}, 90.0));
+    Roof* upper = add(polygonPlane({{-20, 120}, {220, 120}, {220, -20}, {-20, -20}}, {220, -20}, {-20, -20}, 30.0,
+                                   100.0, true));
+    Roof* lower = add(polygonPlane({{150, 80}, {230, 80}, {230, 20}, {150, 20}}, {230, 20}, {150, 20}, 0.0, 50.0, true));
+    const auto soffitArea = [&] {
+        soffits::buildPlaneSoffits(document, *upper, footprints, {});
+        double area = 0.0;
+        for (int32_t slot = 0; slot < Roof::kSoffitSlots; ++slot) {
+            if (Roof* soffit = upper->getSoffit(slot)) {
+                // The soffit's outline less its holes.
+                area += std::fabs(soffit->getArea());
+                for (polyLineS* hole = soffit->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+                    area -= std::fabs(hole->getArea());
+                }
+            }
+        }
+        return area;
+    };
+    lower->setRoofFlags(lower->getRoofFlags() | 0x1);
+    const double without = soffitArea();
+    lower->setRoofFlags(lower->getRoofFlags() & ~0x1u);
+    const double walked = soffitArea();
+    EXPECT_NEAR(walked - without, 50.0 * 60.0, 1e-6);
+    const RoofPlaneIndexScope index(document);
+    EXPECT_NEAR(soffitArea(), walked, 1e-9);
 }
 
 // A plane whose outline crosses itself splits into simple planes at its
@@ -482,6 +536,34 @@ TEST(SoffitOutlineOrder, TheFirstEdgeStartsNearestTheBaselinesStart)
     }
 }
 
+// Eave pieces that overlap unite into one soffit piece (the union of the
+// two, a soffit like them); one standing apart stays on its own. Nothing
+// is reported.
+TEST(SoffitEavePieces, OverlappingPiecesUniteIntoOne)
+{
+    ReportWatch reports(true);
+    std::vector<Roof*> pieces;
+    const auto piece = [](double x0, double x1) {
+        Roof* made = planeOver({{x0, 0}, {x0, 10}, {x1, 10}, {x1, 0}}, {x1, 0}, {x0, 0}, 30.0, 100.0);
+        made->setSoffit(true);
+        made->recalculate();
+        return made;
+    };
+    soffits::addEavePolygon(piece(0, 40), pieces);
+    soffits::addEavePolygon(piece(200, 220), pieces);
+    soffits::addEavePolygon(piece(30, 60), pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    double areas[2] = {std::fabs(pieces[0]->getArea()), std::fabs(pieces[1]->getArea())};
+    std::sort(areas, areas + 2);
+    EXPECT_NEAR(areas[0], 200.0, 1e-6);
+    EXPECT_NEAR(areas[1], 600.0, 1e-6) << "the two overlapping pieces are not one";
+    for (Roof* p : pieces) {
+        EXPECT_TRUE(p->isSoffit());
+        delete p;
+    }
+    EXPECT_EQ(reports.count("orPoly"), 0);
+}
+
 // An L-shaped soffit round a corner of the building is cut at its
 // re-entrant corner into two rectangles; a rectangular strip is not cut.
 TEST_F(SoffitDocument, AnLShapedSoffitIsCutIntoTwoRectangles)
@@ -506,6 +588,60 @@ TEST_F(SoffitDocument, AnLShapedSoffitIsCutIntoTwoRectangles)
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_NEAR(cut[0], 400.0, 1e-6);
     EXPECT_NEAR(cut[1], 1000.0, 1e-6);
+}
+
+// The cut along an edge's extension reaches at most four overhangs (the
+// roof defaults' 18 in): an L whose arm is 60 wide is cut, one 90 wide is
+// not.
+TEST_F(SoffitDocument, AnExtensionCutReachesFourOverhangsAndNoFurther)
+{
+    Roof* plane = add(planeOver({{-20, -20}, {-20, 100}, {300, 100}, {300, -20}}, {300, -20}, {-20, -20}, 30.0, 100.0));
+    ASSERT_EQ(roofs().getLength(1), 18 * gStepsPerInch);
+    for (const auto& [arm, count] : std::vector<std::pair<double, size_t>>{{60.0, 2}, {90.0, 1}}) {
+        SCOPED_TRACE(arm);
+        auto* soffit = planeOver({{0, 0}, {0, 50}, {arm, 50}, {arm, 10}, {200, 10}, {200, 0}}, {300, -20}, {-20, -20},
+                                 30.0, 100.0);
+        soffit->setSoffit(true);
+        plane->deleteAllSoffits();
+        ASSERT_TRUE(plane->setSoffitAt(0, soffit));
+        Roof::SoffitPieces pieces;
+        plane->buildSoffitPieces(pieces, roofs(), true);
+        EXPECT_EQ(pieces.size(), count);
+    }
+}
+
+// A plane with level soffits of a depth cuts a soffit piece along its rake
+// across at that depth in from the eave: the strip 10 wide along the rake
+// falls into 10 x 12 at the eave and the rest; without a depth it stays
+// whole.
+TEST_F(SoffitDocument, ALevelSoffitDepthCutsTheRakePieceAcross)
+{
+    Roof* plane = add(planeOver({{-20, -20}, {-20, 100}, {200, 100}, {200, -20}}, {200, -20}, {-20, -20}, 30.0, 100.0));
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        plane->getEdgeRecord(i)->setFlag(roofEd::kFree, 1);
+    }
+    plane->getEdgeRecord(3)->setFlag(roofEd::kLevel, 1);
+    plane->setRoofFlags(plane->getRoofFlags() | Roof::kLevelSoffits);
+    for (const auto& [depth, areas] : std::vector<std::pair<int32_t, std::vector<double>>>{
+             {12 * gStepsPerInch, {120.0, 1080.0}}, {0, {1200.0}}}) {
+        SCOPED_TRACE(depth);
+        plane->setLevelSoffitDepth(depth);
+        auto* soffit = planeOver({{-20, -20}, {-20, 100}, {-10, 100}, {-10, -20}}, {200, -20}, {-20, -20}, 30.0, 100.0);
+        soffit->setSoffit(true);
+        plane->deleteAllSoffits();
+        ASSERT_TRUE(plane->setSoffitAt(0, soffit));
+        Roof::SoffitPieces pieces;
+        plane->buildSoffitPieces(pieces, roofs(), false);
+        std::vector<double> got;
+        for (const auto& piece : pieces) {
+            got.push_back(piece->getSignedArea());
+        }
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), areas.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k], areas[k], 1e-6) << k;
+        }
+    }
 }
 
 // On a plane without level soffits the eave piece, level by its fascia
@@ -711,4 +847,101 @@ TEST_F(SoffitDocument, OnePlanesRebuildLeavesTheOthersSoffits)
     ASSERT_NE(curved->getSoffit(0), nullptr);
     EXPECT_FALSE(marked(2)) << "the curve's update rebuilt the soffits";
     EXPECT_TRUE(marked(0));
+}
+
+// A soffit outline is fitted to the plane's walls: an edge over one of them
+// (parallel, within half its thickness) moves onto the face on the plane's
+// side; one on that face already, one beside the wall, or one over a wall
+// the plane does not hold, stays.
+TEST_F(SoffitDocument, AnOutlineEdgeOverThePlanesWallMovesOntoItsFace)
+{
+    struct Case {
+        const char* what;
+        double y;  // the plane's edge along the wall
+        bool held; // the wall is one of the plane's
+        bool moves;
+    };
+    const Case cases[] = {
+        {"over the middle", 0.0, true, true},  {"off the middle", -2.0, true, true},
+        {"on the face", 3.0, true, false},     {"beside the wall", -4.0, true, false},
+        {"another wall", 0.0, false, false},
+    };
+    Wall* under = wall({0, 0}, {100, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Roof* plane = add(planeOver({{0, c.y}, {0, 50}, {100, 50}, {100, c.y}}, {0, 50}, {100, 50}, 30.0, 100.0));
+        if (c.held) {
+            ASSERT_TRUE(plane->addWall(under));
+        }
+        Roof outline(*plane, true);
+        EXPECT_EQ(plane->fitOutlineToWalls(outline), c.moves);
+        const double y = c.moves ? 3.0 : c.y;
+        ASSERT_EQ(outline.numEdges(), 4);
+        EXPECT_NEAR(outline.getLine(3).getStart().y, y, 1e-9);
+        EXPECT_NEAR(outline.getLine(3).getEndPoint(ENDV).y, y, 1e-9);
+        EXPECT_NEAR(outline.getLine(0).getStart().y, y, 1e-9) << "the neighbour follows";
+        EXPECT_NEAR(outline.getLine(2).getEndPoint(ENDV).y, y, 1e-9) << "the neighbour follows";
+        // The document's collection of outlines holds the fitted one only.
+        soffits::OutlinePairs pairs;
+        EXPECT_EQ(document.collectSoffitOutlines(pairs), c.moves ? 1 : 0);
+        if (c.moves) {
+            ASSERT_EQ(pairs.size(), 1u);
+            EXPECT_EQ(pairs[0].first, plane);
+            EXPECT_TRUE(pairs[0].second->isSoffit());
+            EXPECT_NEAR(pairs[0].second->getLine(3).getStart().y, 3.0, 1e-9);
+        }
+        for (auto& pair : pairs) {
+            delete pair.second;
+        }
+        floor->getPicture().removeObject(plane, 0);
+        delete plane;
+    }
+}
+
+// Each edge of a derived polygon learns the plane edge it lies along (the
+// same way, through its middle, covering nearly all of it); the others
+// learn none. After the document's rebuild every soffit's eave edge names
+// the plane's eave.
+TEST_F(SoffitDocument, SoffitEdgesKnowThePlaneEdgesTheyLieAlong)
+{
+    std::unique_ptr<Roof> plane(planeOver({{0, 0}, {0, 50}, {100, 50}, {100, 0}}, {0, 50}, {100, 50}, 30.0, 100.0));
+    // Lines along edge 3 ((100, 0) to (0, 0)), along edge 0 ((0, 0) to
+    // (0, 50)), along edge 0 the other way, along edge 1's line but mostly
+    // beyond it, and across the plane.
+    polyLine derived;
+    for (const auto& [a, b] : std::vector<std::pair<Location2, Location2>>{
+             {{90, 0}, {10, 0}}, {{0, 10}, {0, 40}}, {{0, 40}, {0, 10}}, {{50, 50}, {250, 50}}, {{60, 50}, {90, 0}}}) {
+        derived.appendEdge(new Line(pvector(a, b)));
+    }
+    plane->matchEdges(derived);
+    const int32_t expected[] = {3, 0, -1, -1, -1};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(Roof::getSourceEdge(derived.getLine(i)), expected[i]) << i;
+    }
+    EXPECT_EQ(plane->matchEdge(derived.getLine(0)), 3);
+    EXPECT_EQ(plane->matchEdge(derived.getLine(4)), -1);
+    // A stored number stands while the edge runs roughly the line's way
+    // over a fifth of it: edge 2 ((100, 50) to (100, 0)) does, edge 1
+    // ((0, 50) to (100, 50)) turns too far, and no plane has an edge 7.
+    for (const auto& [stored, kept] : std::vector<std::pair<int32_t, int32_t>>{{2, 2}, {1, -1}, {7, -1}}) {
+        Roof::setSourceEdge(derived.getLine(4), stored);
+        EXPECT_EQ(plane->matchEdge(derived.getLine(4)), kept) << stored;
+    }
+
+    hipRoof();
+    document.rebuildSoffits(nullptr);
+    for (Roof* roof : planes(false)) {
+        Roof* soffit = roof->getSoffit(0);
+        ASSERT_NE(soffit, nullptr);
+        int32_t eave = -1;
+        for (int32_t i = 0; i < roof->numEdges(); ++i) {
+            eave = roof->isEaveEdge(i) ? i : eave;
+        }
+        ASSERT_GE(eave, 0);
+        int32_t named = 0;
+        for (int32_t i = 0; i < soffit->numEdges(); ++i) {
+            named += Roof::getSourceEdge(soffit->getLine(i)) == eave ? 1 : 0;
+        }
+        EXPECT_EQ(named, 1);
+    }
 }
