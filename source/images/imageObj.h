@@ -36,6 +36,9 @@ public:
     static constexpr int32_t kDefaultJpegQuality = 75;
     // Reported when a picture file exists but cannot be decoded.
     static constexpr int kUnreadablePictureMessage = 272003806;
+    // Reported when a picture file claims more pixels than a picture may
+    // hold; it is not decoded.
+    static constexpr int kPictureTooLargeMessage = 272003808;
 
     imageObj();
     // The pixels of a toolkit image (shared by reference, as the toolkit
@@ -67,7 +70,9 @@ public:
     // Loads picture bytes: every load ends here. Only the picture kinds the
     // program reads are tried. An alpha channel moves into the alpha plane
     // and becomes the mask; a masked picture without a complete plane gets
-    // one of 0 and 255 values.
+    // one of 0 and 255 values. Bytes whose header claims more pixels than a
+    // picture may hold are refused before any decoder sees them
+    // (refusedAsTooLarge then tells their size).
     bool loadFromBytes(const uint8_t* bytes, size_t count, int32_t type, int index = -1);
     // Loads a file that exists, taking the size written in its name. A file
     // that does not exist: false, nothing changed, nothing reported. One
@@ -98,6 +103,9 @@ public:
     double getNameHeight() const { return mNameHeight; }
     bool getHasNameSize() const { return mHasNameSize; }
     bool getLoadFailed() const { return mLoadFailed; }
+    // Whether the last load refused bytes as too large, and the size their
+    // header claimed.
+    bool refusedAsTooLarge(uint64_t& width, uint64_t& height) const;
     int32_t getJpegQuality() const { return mJpegQuality; }
     void setJpegQuality(int32_t quality) { mJpegQuality = quality; }
     int32_t getFileType() const { return mFileType; }
@@ -236,6 +244,8 @@ private:
     bool mKeepDib = false;
     // The premultiplied pixels kept for drawing while mKeepDib is set.
     mutable std::vector<uint8_t> mKeptPixels;
+    uint64_t mRefusedWidth = 0;
+    uint64_t mRefusedHeight = 0;
 };
 
 // The packed colour (red + 256 green + 65536 blue) met most often among the
