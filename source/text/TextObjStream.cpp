@@ -179,7 +179,23 @@ baseIOStream& textObj::read(baseIOStream& stream)
         mLeftMargin = mRightMargin = kOldSideMarginRatio * getAverageCharWidth();
         mTopMargin = mBottomMargin = 0.0;
     }
-    if (v >= kVersionTextCounted && v < kVersionTextBoxPart) {
+    if (v < kVersionTextCounted) {
+        // The oldest files keep the text's characters after the rest of the
+        // text: the header gave only their count, held as that many NULs.
+        if (!mText.empty()) {
+            const size_t length = mText.size();
+            stream.checkCount(int64_t(length) + 1, 1);
+            std::string bytes(length + 1, '\0');
+            stream.readBytes(bytes.data(), bytes.size());
+            bytes[length] = '\0';
+            mText.assign(bytes.c_str());
+        }
+        if (v < kVersionTextStopRecords && mText.find('\t') == std::string::npos) {
+            mTextFlags = uint8_t(mTextFlags & ~kGrid);
+        }
+        countTabColumns();
+    }
+    if (v < kVersionTextBoxPart) {
         if ((mTextFlags & kSingleLine) != 0 && splitLines().size() >= 2) {
             mTextFlags = uint8_t(mTextFlags & ~kSingleLine);
         }

@@ -443,9 +443,93 @@ TEST(TextStream, OldestTextsReadTheirTenStopBytes)
         EXPECT_TRUE(t.getTextFont().isBold());
         EXPECT_EQ(t.isRoomLabel(), colour == 254) << int(colour);
         EXPECT_EQ(t.getByLayerColor().isByLayer(), colour == 20) << int(colour);
-        EXPECT_NEAR(t.getLeftMargin(), 0.476 * 10.0, 1e-12);
+        // The box is fitted to the text after reading: side margins of half
+        // the average character width, the wider old box kept.
+        EXPECT_NEAR(t.getLeftMargin(), 0.34 * 10.0, 1e-12);
+        EXPECT_NEAR(t.getRightMargin(), 0.34 * 10.0, 1e-12);
         EXPECT_NEAR(t.getWidth(), 6.8 * 1.4 + 5.0, 1e-6);
     }
+}
+
+namespace {
+
+// A text of version 150: the old header with the text's length and flag
+// word, a box of the width value, ten stop bytes, then the tail (where the
+// oldest files keep the text's characters).
+std::vector<uint8_t> oldestText(int16_t length, int32_t flags, float width, const std::string& tail)
+{
+    const int32_t v = 150;
+    ByteBuilder b;
+    b.append(emptyPartAt(v, [](baseIOStream& s) { Location2 p; p.read(s); }));
+    b.zeros(4).i16(length).f32(10.0f);
+    b.f32(0.0f).i16(0).i16(0).u8(0).zeros(1);
+    b.u8(0);
+    b.append(emptyPartAt(v, [](baseIOStream& s) { LayerID id; id.read(s); }));
+    b.zeros(4).i16(-1).i32(flags).zeros(6);
+    b.f32(width).f32(15.5f);
+    for (int i = 1; i <= 10; ++i) {
+        b.u8(8 * i);
+    }
+    std::vector<uint8_t> bytes = b.get();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+} // namespace
+
+TEST(TextStream, TheOldestTextsTakeTheirCharactersAfterTheRestAndFitTheBox)
+{
+    constexpr int32_t kGridFlag = 0x100;
+    constexpr int32_t kFitFlag = 0x002;
+    struct Case {
+        const char* what;
+        int16_t length;
+        int32_t flags;
+        std::string tail;
+        std::string text;
+        bool grid;
+        bool singleLine;
+    };
+    const Case cases[] = {
+        {"five characters", 5, 0, std::string("Hello\0", 6), "Hello", false, false},
+        {"an early end", 5, 0, std::string("Hi\0zz\0", 6), "Hi", false, false},
+        {"the last byte is the end whatever it holds", 3, 0, "abcd", "abc", false, false},
+        {"a grid without a tab", 3, kGridFlag, std::string("A B\0", 4), "A B", false, false},
+        {"a grid with a tab", 3, kGridFlag, std::string("A\tB\0", 4), "A\tB", true, false},
+        {"one line", 3, kFitFlag, std::string("ABC\0", 4), "ABC", false, true},
+        {"two lines are no single line", 4, kFitFlag, std::string("A\r\nB\0", 5), "A\r\nB", false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = oldestText(c.length, c.flags, 0.0f, c.tail);
+        SCOPED_TRACE(c.what);
+        Dyn_BuffIOStream in(bytes, 150, 0);
+        textObj t(nullptr);
+        t.read(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.what;
+        EXPECT_EQ(t.getText(), c.text) << c.what;
+        EXPECT_EQ((t.getTextFlags() & textObj::kGrid) != 0, c.grid) << c.what;
+        EXPECT_EQ((t.getTextFlags() & textObj::kHasTabs) != 0, c.text.find('\t') != std::string::npos) << c.what;
+        EXPECT_EQ((t.getTextFlags() & textObj::kSingleLine) != 0, c.singleLine) << c.what;
+        // The narrow old box grows to its characters, as a text of them does.
+        textObj fitted(nullptr);
+        fitted.setTextSize(10.0);
+        fitted.setText(c.text);
+        fitted.clearTabStops();
+        for (int i = 0; i < 10; ++i) {
+            fitted.setTabStop(i, int16_t(8 * (i + 1)));
+        }
+        fitted.setWidth(6.8 * 1.4);
+        fitted.setAxis(pvector(fitted.getAxis().getStart(), Vector2(fitted.getAxisDirection(STARTV).dx,
+                                                                    fitted.getAxisDirection(STARTV).dy, 0.0)));
+        fitted.fitToText();
+        EXPECT_NEAR(t.getWidth(), fitted.getWidth(), 1e-9) << c.what;
+        EXPECT_NEAR(t.getLength(), fitted.getLength(), 1e-9) << c.what;
+    }
+    // Characters beyond the record are refused by the stream.
+    std::vector<uint8_t> cut = oldestText(6, 0, 0.0f, "abc");
+    Dyn_BuffIOStream in(cut, 150, 0);
+    textObj t(nullptr);
+    EXPECT_THROW(t.read(in), baseIOStream::exception);
 }
 
 TEST(TextDrawing, TwoLinesAreALinePitchApart)
