@@ -27,6 +27,7 @@ constexpr uint32_t kEmrCreatePen = 38;
 constexpr uint32_t kEmrCreateBrush = 39;
 constexpr uint32_t kEmrDeleteObject = 40;
 constexpr uint32_t kEmrEllipse = 42;
+constexpr uint32_t kEmrArc = 45;
 constexpr uint32_t kEmrRectangle = 43;
 constexpr uint32_t kEmrLineTo = 54;
 constexpr uint32_t kEmrPolygon16 = 86;
@@ -54,6 +55,7 @@ constexpr uint16_t kMetaSetWindowExt = 0x020C;
 constexpr uint16_t kMetaLineTo = 0x0213;
 constexpr uint16_t kMetaMoveTo = 0x0214;
 constexpr uint16_t kMetaEllipse = 0x0418;
+constexpr uint16_t kMetaArc = 0x0817;
 constexpr uint16_t kMetaRectangle = 0x041B;
 constexpr uint16_t kMetaPolygon = 0x0324;
 constexpr uint16_t kMetaPolyline = 0x0325;
@@ -379,6 +381,16 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
                 }
             }
             break;
+        case kEmrArc:
+            if (body >= 32) {
+                // The box, then the points whose directions start and end it.
+                const host::DevPoint a = toDevice(i32(p), i32(p + 4));
+                const host::DevPoint b = toDevice(i32(p + 8), i32(p + 12));
+                const host::DevPoint from = toDevice(i32(p + 16), i32(p + 20));
+                const host::DevPoint to = toDevice(i32(p + 24), i32(p + 28));
+                device.arc(a.x, a.y, b.x, b.y, from.x, from.y, to.x, to.y);
+            }
+            break;
         case kEmrPolygon:
         case kEmrPolyline:
         case kEmrPolygon16:
@@ -536,6 +548,13 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
                 // Bottom, right, top, left.
                 out.record(function == kMetaRectangle ? kEmrRectangle : kEmrEllipse,
                            {i16(p + 6), i16(p + 4), i16(p + 2), i16(p)});
+            }
+            break;
+        case kMetaArc:
+            if (body >= 16) {
+                // End, start, then the box from bottom to left, each y first.
+                out.record(kEmrArc, {i16(p + 14), i16(p + 12), i16(p + 10), i16(p + 8), i16(p + 6), i16(p + 4),
+                                     i16(p + 2), i16(p)});
             }
             break;
         case kMetaPolygon:

@@ -264,3 +264,40 @@ TEST(MetaFileBoxFile, AMetafileFileBecomesABoxThatPlaysItsMetafileWhenUpright)
     EXPECT_EQ(createPictureBoxFromFile(metafileFile("notes.txt", {1, 2, 3, 4})), nullptr);
     EXPECT_EQ(watch.countCode(MetaFileBox::kUnreadableMetafileMessage), 1) << "no metafile was asked for";
 }
+
+// An arc of a placeable Windows metafile runs counter-clockwise from the
+// direction of its start point to that of its end point: from east to west
+// over the top of its circle.
+TEST(PlaceableWmf, AnArcIsDrawnCounterClockwiseFromItsStartToItsEnd)
+{
+    // Parameters in the file's order: end (y, x), start (y, x), then the
+    // box bottom, right, top, left.
+    const auto arcFrom = [](int16_t startX, int16_t endX) {
+        return WmfBytes(100, 100)
+            .windowExt(100, 100)
+            .record(0x0817, {50, uint16_t(endX), 50, uint16_t(startX), 100, 100, 0, 0})
+            .end();
+    };
+    struct Case {
+        int16_t startX;
+        int16_t endX;
+        bool top;
+    };
+    for (const Case& c : {Case{100, 0, true}, Case{0, 100, false}}) {
+        const auto metafile = convertPlaceableWmf(arcFrom(c.startX, c.endX));
+        ASSERT_NE(metafile, nullptr);
+        Target target(200, 200);
+        metafile->playInto(target.device(), Location2(0, 0), Location2(200, 200));
+        const auto painted = target.painted();
+        const auto inRows = [&](int32_t from, int32_t to) {
+            int n = 0;
+            for (const auto& [x, y] : painted) {
+                n += y >= from && y < to ? 1 : 0;
+            }
+            return n;
+        };
+        EXPECT_EQ(inRows(0, 10) > 0, c.top) << c.startX;
+        EXPECT_EQ(inRows(190, 200) > 0, !c.top) << c.startX;
+        EXPECT_EQ(target.at(100, 100), kWhite) << "no fill inside";
+    }
+}
