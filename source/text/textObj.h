@@ -16,6 +16,7 @@
 #include "text/rootTextObject.h"
 
 class Document;
+class arrowObj;
 
 class textObj : public BoxInterface, public rootTextObject {
 public:
@@ -139,6 +140,13 @@ public:
     // takes the laid-out text's size (moved to keep its middle in files of
     // the oldest versions).
     void fitLegacyBox(int32_t version);
+    // Where leader i of an old leader record leaves the text: the middle of
+    // the left or right side when its point lies beyond that side, else the
+    // top or bottom end of the box's axis, whichever half the point is in.
+    Location2 getArrowAnchor(int arrow, const arrowObj& record) const;
+    // The old leader record after a text of older files, its leaders made
+    // arrow lines of the plan being read.
+    void readLegacyLeaders(baseIOStream& stream, int32_t version);
 
     // --- The room label's reading of the text -------------------------------------------
     // The number by which rooms name their label; -1 for none. Not stored:
