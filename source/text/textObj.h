@@ -185,6 +185,12 @@ public:
     // margins, or no longer than its text; a change clears both fit flags,
     // and one that leaves the box shorter than its text is taken back.
     void offsetOutline(double distance) override;
+    // A side dragged to a size: the width (sides 0 and 1) never below two
+    // average characters and the side margins, the length (sides 2 and 3)
+    // never below the text; the fit flag of the side's axis is cleared. The
+    // box still grows to a text wider than it, and a box snug on its text
+    // follows the text's height.
+    void resizeSide(int side, double size) override;
     lobject* clone() const override;
     bool isEqualTo(const lobject& other) const override;
     // (ui/textEntryDlg.cpp) The text entry dialog over the edit's texts.

@@ -753,3 +753,68 @@ TEST(TextObject, OnlyWebAddressesAreLinksThatMayBeOpened)
         EXPECT_EQ(textObj::isOpenableLink(link), openable) << link;
     }
 }
+
+namespace {
+
+double extentHeight(const textObj& t)
+{
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    t.getTextExtent(x1, y1, x2, y2);
+    return std::fabs(y1 - y2);
+}
+
+// Two words on one line, fitted to their box, both fit flags on.
+textObj fittedWords()
+{
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 1.0)));
+    t.setText("Hello world");
+    t.setFitFlags(textObj::kFitWidth | textObj::kFitHeight);
+    t.fitToText();
+    return t;
+}
+
+} // namespace
+
+TEST(TextObject, ResizingASideKeepsTheTextInsideAndClearsOnlyThatAxisFit)
+{
+    // The bottom dragged above the text stops at the text; below it, the box
+    // keeps the size asked for. Only the fit of the height goes.
+    for (const double asked : {1.0, 60.0}) {
+        textObj t = fittedWords();
+        const double line = extentHeight(t);
+        ASSERT_GT(line, 1.0);
+        t.resizeSide(3, asked);
+        EXPECT_NEAR(t.getLength(), std::max(asked, line), 1e-9) << asked;
+        EXPECT_EQ(t.getFitFlags() & textObj::kFitHeight, 0) << asked;
+        EXPECT_NE(t.getFitFlags() & textObj::kFitWidth, 0) << asked;
+    }
+    // A side across the width: never narrower than two characters and the
+    // margins, the fit of the width and the single line flag gone, the
+    // height following the wrapped text of a snug box.
+    {
+        textObj t = fittedWords();
+        t.setTextFlags(uint8_t(t.getTextFlags() | textObj::kSingleLine));
+        t.resizeSide(1, 0.5);
+        const double narrowest = 2.0 * t.getAverageCharWidth() + t.getLeftMargin() + t.getRightMargin();
+        EXPECT_GE(t.getWidth(), narrowest - 1e-9);
+        EXPECT_EQ(t.getFitFlags() & textObj::kFitWidth, 0);
+        EXPECT_NE(t.getFitFlags() & textObj::kFitHeight, 0);
+        EXPECT_EQ(t.getTextFlags() & textObj::kSingleLine, 0);
+        EXPECT_NEAR(t.getLength(), extentHeight(t), 1e-9);
+        EXPECT_GT(t.getLength(), 1.5 * extentHeight(fittedWords())) << "the words wrap onto lines of their own";
+    }
+    // Wider than the text: the width asked for, the left side where it was.
+    {
+        textObj t = fittedWords();
+        const Location2 leftBefore = t.getSide(0).getStart();
+        t.resizeSide(1, 200.0);
+        EXPECT_NEAR(t.getWidth(), 200.0, 1e-9);
+        EXPECT_NEAR(t.getSide(0).getStart().x, leftBefore.x, 1e-9);
+        EXPECT_NEAR(t.getLength(), extentHeight(t), 1e-9);
+    }
+}
