@@ -365,6 +365,28 @@ void textObj::resizeSide(int side, double size)
     }
 }
 
+bool textObj::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                              SnapExtensionList& extensions, Location2& result) const
+{
+    constexpr int32_t kTextEdgeSnap = 17;
+    if (kind == kTextEdgeSnap && getLength() > 0.0) {
+        // The text reads along the baseline: its right edge lies the widest
+        // line from the box's left side.
+        const Vector2 b = baseline();
+        const Vector2 d = getAxisDirection(STARTV);
+        const Location2 s = getAxis().getStart();
+        const double offset = getWidestLine() - getWidth() / 2.0;
+        const Location2 top(s.x + b.dx * offset, s.y + b.dy * offset);
+        const double along = (point.x - top.x) * d.dx + (point.y - top.y) * d.dy;
+        const double off = std::fabs((point.x - top.x) * b.dx + (point.y - top.y) * b.dy);
+        if (off <= tolerance && along >= -tolerance && along <= getLength() + tolerance) {
+            result = Location2(top.x + d.dx * along, top.y + d.dy * along);
+            return true;
+        }
+    }
+    return BoxInterface::getSnapGeometry(kind, point, tolerance, extensions, result);
+}
+
 void textObj::offsetOutline(double distance)
 {
     if (distance <= 0.0) {

@@ -191,6 +191,11 @@ public:
     // box still grows to a text wider than it, and a box snug on its text
     // follows the text's height.
     void resizeSide(int side, double size) override;
+    // Kind 17 first meets the line down the text's right edge (the box's
+    // right side moved in to the widest line); a point near it snaps to it.
+    // Other kinds, and a miss, are the box's.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     lobject* clone() const override;
     bool isEqualTo(const lobject& other) const override;
     // (ui/textEntryDlg.cpp) The text entry dialog over the edit's texts.

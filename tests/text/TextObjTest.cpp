@@ -818,3 +818,33 @@ TEST(TextObject, ResizingASideKeepsTheTextInsideAndClearsOnlyThatAxisFit)
         EXPECT_NEAR(t.getLength(), extentHeight(t), 1e-9);
     }
 }
+
+TEST(TextObject, SnapKindSeventeenMeetsTheLineDownTheTextsRightEdge)
+{
+    // A wide box (200) round "Hi": the text's right edge lies the widest
+    // line from the left side, far inside the box's right side.
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setText("Hi");
+    t.setWidth(200.0);
+    t.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 30.0)));
+    // The axis runs down the plan: the text reads along +x.
+    const double edge = -100.0 + t.getWidestLine();
+    ASSERT_LT(edge, 0.0);
+    SnapExtensionList extensions;
+    Location2 at;
+    EXPECT_TRUE(t.getSnapGeometry(17, Location2(edge + 0.5, -12.0), 1.0, extensions, at));
+    EXPECT_NEAR(at.x, edge, 1e-9);
+    EXPECT_NEAR(at.y, -12.0, 1e-9);
+    // Beyond the tolerance, or beyond the line's ends, the box answers
+    // alone: never a point on the text's edge.
+    for (const Location2& miss : {Location2(edge + 3.0, -12.0), Location2(edge, -40.0)}) {
+        Location2 box(edge, -12.0);
+        const bool found = t.getSnapGeometry(17, miss, 1.0, extensions, box);
+        EXPECT_TRUE(!found || std::fabs(box.x - edge) > 1e-6) << miss.x << "," << miss.y;
+    }
+    // Other kinds are the box's alone.
+    Location2 other(edge, -12.0);
+    const bool found = t.getSnapGeometry(0, Location2(edge + 0.5, -12.0), 1.0, extensions, other);
+    EXPECT_TRUE(!found || std::fabs(other.x - edge) > 1e-6);
+}
