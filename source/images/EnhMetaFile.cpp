@@ -28,6 +28,17 @@ constexpr uint32_t kEmrCreateBrush = 39;
 constexpr uint32_t kEmrDeleteObject = 40;
 constexpr uint32_t kEmrEllipse = 42;
 constexpr uint32_t kEmrArc = 45;
+constexpr uint32_t kEmrSetTextAlign = 22;
+constexpr uint32_t kEmrSetTextColor = 24;
+constexpr uint32_t kEmrExtCreateFontIndirectW = 82;
+constexpr uint32_t kEmrExtTextOutW = 84;
+// A wide text record: bounds, graphics mode, two scales, then the text's
+// reference point, count, string offset, options, rectangle, advances.
+constexpr size_t kTextRecordFixedBytes = 8 + 16 + 12 + 40;
+// The LOGFONTW of a font record: five values, eight bytes, 32 characters.
+constexpr size_t kLogFontBytes = 20 + 8 + 64;
+// The longest text a record may carry.
+constexpr uint32_t kMostTextCharacters = 65535;
 constexpr uint32_t kEmrRectangle = 43;
 constexpr uint32_t kEmrLineTo = 54;
 constexpr uint32_t kEmrPolygon16 = 86;
@@ -56,6 +67,12 @@ constexpr uint16_t kMetaLineTo = 0x0213;
 constexpr uint16_t kMetaMoveTo = 0x0214;
 constexpr uint16_t kMetaEllipse = 0x0418;
 constexpr uint16_t kMetaArc = 0x0817;
+constexpr uint16_t kMetaSetTextColor = 0x0209;
+constexpr uint16_t kMetaSetTextAlign = 0x012E;
+constexpr uint16_t kMetaCreateFontIndirect = 0x02FB;
+constexpr uint16_t kMetaTextOut = 0x0521;
+constexpr uint16_t kMetaExtTextOut = 0x0A32;
+constexpr uint16_t kMetaEtoClipOpaque = 0x0006;
 constexpr uint16_t kMetaRectangle = 0x041B;
 constexpr uint16_t kMetaPolygon = 0x0324;
 constexpr uint16_t kMetaPolyline = 0x0325;
@@ -127,6 +144,32 @@ public:
         }
         mBytes.resize(start + pointBytes, 0);
         ++mRecords;
+    }
+    // A record of the values, then the bytes (padded to a multiple of 4).
+    void recordWithBytes(uint32_t type, const std::vector<int32_t>& values, const std::vector<uint8_t>& bytes)
+    {
+        const size_t padded = (bytes.size() + 3) / 4 * 4;
+        put(type);
+        put(uint32_t(8 + 4 * values.size() + padded));
+        for (const int32_t v : values) {
+            put(static_cast<uint32_t>(v));
+        }
+        mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+        mBytes.resize(mBytes.size() + (padded - bytes.size()), 0);
+        ++mRecords;
+    }
+    // A wide text record of 8-bit characters at the point, without advances.
+    void text(int32_t x, int32_t y, const std::vector<uint8_t>& characters)
+    {
+        std::vector<uint8_t> wide;
+        for (const uint8_t c : characters) {
+            wide.push_back(c);
+            wide.push_back(0);
+        }
+        recordWithBytes(kEmrExtTextOutW,
+                        {0, 0, -1, -1, 1, 0, 0, x, y, int32_t(characters.size()), int32_t(kTextRecordFixedBytes), 0,
+                         0, 0, -1, -1, 0},
+                        wide);
     }
     // The header in front of the records and the end record after them.
     std::vector<uint8_t> finish(int32_t frameWidth, int32_t frameHeight, uint16_t handles)
@@ -391,6 +434,64 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
                 device.arc(a.x, a.y, b.x, b.y, from.x, from.y, to.x, to.y);
             }
             break;
+        case kEmrSetTextColor:
+            if (body >= 4) {
+                device.setTextColor(u32(p) & 0xFFFFFFu);
+            }
+            break;
+        case kEmrSetTextAlign:
+            if (body >= 4) {
+                device.setTextAlign(u32(p));
+            }
+            break;
+        case kEmrExtCreateFontIndirectW:
+            if (body >= 4 + kLogFontBytes && u32(p) < kMostHandles) {
+                forget(u32(p));
+                const uint8_t* f = p + 4;
+                host::FontDesc desc;
+                // The height in the device's pixels, its sign kept (a
+                // negative height is the characters' own height).
+                const double scaleY = extentY != 0.0 ? std::fabs(size.y / extentY) : 1.0;
+                desc.height = int32_t(std::lround(i32(f) * scaleY));
+                desc.width = int32_t(std::lround(i32(f + 4) * scaleY));
+                desc.escapement = i32(f + 8);
+                desc.orientation = i32(f + 12);
+                desc.weight = i32(f + 16);
+                desc.italic = f[20];
+                desc.underline = f[21];
+                desc.strikeOut = f[22];
+                desc.charSet = f[23];
+                desc.quality = f[26];
+                desc.pitchAndFamily = f[27];
+                std::string face;
+                for (size_t i = 0; i < 32; ++i) {
+                    const uint16_t c = u16(f + 28 + 2 * i);
+                    if (c == 0) {
+                        break;
+                    }
+                    face.push_back(c < 0x80 ? char(c) : '?');
+                }
+                desc.setFace(face);
+                table[u32(p)].object = host::createFont(desc);
+            }
+            break;
+        case kEmrExtTextOutW:
+            if (body + 8 >= kTextRecordFixedBytes) {
+                const uint32_t count = u32(p + 36);
+                const uint32_t offset = u32(p + 40);
+                // The characters must lie inside the record.
+                if (count <= kMostTextCharacters && offset >= 8 && offset <= recordSize &&
+                    size_t(count) * 2 <= recordSize - offset) {
+                    std::string text;
+                    for (uint32_t i = 0; i < count; ++i) {
+                        const uint16_t c = u16(r + offset + 2 * i);
+                        text.push_back(c < 0x100 ? char(c) : '?');
+                    }
+                    const host::DevPoint at = toDevice(i32(p + 28), i32(p + 32));
+                    device.textOut(at.x, at.y, text);
+                }
+            }
+            break;
         case kEmrPolygon:
         case kEmrPolyline:
         case kEmrPolygon16:
@@ -555,6 +656,56 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
                 // End, start, then the box from bottom to left, each y first.
                 out.record(kEmrArc, {i16(p + 14), i16(p + 12), i16(p + 10), i16(p + 8), i16(p + 6), i16(p + 4),
                                      i16(p + 2), i16(p)});
+            }
+            break;
+        case kMetaSetTextColor:
+            if (body >= 4) {
+                out.record(kEmrSetTextColor, {int32_t(u32(p))});
+            }
+            break;
+        case kMetaSetTextAlign:
+            if (body >= 2) {
+                out.record(kEmrSetTextAlign, {int32_t(u16(p))});
+            }
+            break;
+        case kMetaCreateFontIndirect:
+            if (body >= 18) {
+                // The 16-bit logical font widened: five values, eight bytes,
+                // the face as wide characters.
+                const int32_t slot = takeSlot();
+                std::vector<uint8_t> rest(p + 10, p + 18);
+                for (size_t i = 0; i < 32; ++i) {
+                    rest.push_back(18 + i < body ? p[18 + i] : 0);
+                    rest.push_back(0);
+                }
+                rest.back() = 0;
+                rest[rest.size() - 2] = 0;
+                out.recordWithBytes(kEmrExtCreateFontIndirectW,
+                                    {slot, i16(p), i16(p + 2), i16(p + 4), i16(p + 6), i16(p + 8)}, rest);
+            } else {
+                takeSlot();
+            }
+            break;
+        case kMetaTextOut:
+            if (body >= 2) {
+                const size_t count = u16(p);
+                const size_t padded = (count + 1) / 2 * 2;
+                if (2 + padded + 4 > body) {
+                    return nullptr;
+                }
+                const std::vector<uint8_t> characters(p + 2, p + 2 + count);
+                out.text(i16(p + 2 + padded + 2), i16(p + 2 + padded), characters);
+            }
+            break;
+        case kMetaExtTextOut:
+            if (body >= 8) {
+                const size_t count = u16(p + 4);
+                const size_t textAt = 8 + ((u16(p + 6) & kMetaEtoClipOpaque) != 0 ? 8 : 0);
+                if (textAt + count > body) {
+                    return nullptr;
+                }
+                const std::vector<uint8_t> characters(p + textAt, p + textAt + count);
+                out.text(i16(p + 2), i16(p), characters);
             }
             break;
         case kMetaPolygon:

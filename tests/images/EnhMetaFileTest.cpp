@@ -301,3 +301,112 @@ TEST(PlaceableWmf, AnArcIsDrawnCounterClockwiseFromItsStartToItsEnd)
         EXPECT_EQ(target.at(100, 100), kWhite) << "no fill inside";
     }
 }
+
+namespace {
+
+// Two 8-bit characters a 16-bit word, the first in the low byte.
+std::vector<uint16_t> packedText(const std::string& text)
+{
+    std::vector<uint16_t> words;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const uint8_t low = uint8_t(text[i]);
+        const uint8_t high = i + 1 < text.size() ? uint8_t(text[i + 1]) : 0;
+        words.push_back(uint16_t(low | (high << 8)));
+    }
+    return words;
+}
+
+// A 16-bit logical font of the height (negative: the characters' own
+// height), normal weight, face "Sans".
+std::vector<uint16_t> logicalFont(int16_t height)
+{
+    std::vector<uint16_t> font = {uint16_t(height), 0, 0, 0, 400, 0, 0, 0, 0};
+    const std::vector<uint16_t> face = packedText("Sans");
+    font.insert(font.end(), face.begin(), face.end());
+    font.resize(9 + 16, 0);
+    return font;
+}
+
+int paintedIn(const Target& target, uint32_t pixel, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int n = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
+            n += target.at(x, y) == pixel ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+// Texts of a placeable Windows metafile are drawn in their font and colour
+// from their reference point, scaled with the drawing.
+TEST(PlaceableWmf, TextsAreDrawnInTheirFontAndColourAtTheirPoint)
+{
+    const uint32_t red = rgb(255, 0, 0);
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended);
+        WmfBytes wmf(100, 50);
+        wmf.windowExt(100, 50).record(0x02FB, logicalFont(-20)).select(0).record(0x0209, {0x00FF, 0x0000});
+        std::vector<uint16_t> params;
+        const std::vector<uint16_t> text = packedText("HH");
+        if (extended) {
+            // Y, X, count, options (clipped), the rectangle, the characters.
+            params = {50 / 5, 10, 2, 0x0004, 0, 0, 100, 50};
+            params.insert(params.end(), text.begin(), text.end());
+            wmf.record(0x0A32, params);
+        } else {
+            params = {2};
+            params.insert(params.end(), text.begin(), text.end());
+            params.push_back(10); // y
+            params.push_back(10); // x
+            wmf.record(0x0521, params);
+        }
+        const auto metafile = convertPlaceableWmf(wmf.end());
+        ASSERT_NE(metafile, nullptr);
+        Target target(200, 100);
+        metafile->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        // From (20, 20) on the device, 40 pixels high: red ink there only.
+        EXPECT_GT(paintedIn(target, red, 20, 20, 120, 62), 40);
+        EXPECT_EQ(paintedIn(target, red, 0, 0, 200, 18), 0);
+        EXPECT_EQ(paintedIn(target, red, 0, 0, 18, 100), 0);
+        EXPECT_EQ(paintedIn(target, red, 140, 0, 200, 100), 0);
+    }
+    // A count beyond the record: no metafile.
+    WmfBytes cut(100, 50);
+    cut.windowExt(100, 50).record(0x0521, {40, 0x4848, 10, 10});
+    EXPECT_EQ(convertPlaceableWmf(cut.end()), nullptr);
+}
+
+// A text record whose characters lie outside it is passed over.
+TEST(EnhMetaFile, ATextRecordWhoseCharactersLieOutsideItDrawsNothing)
+{
+    WmfBytes wmf(100, 50);
+    wmf.windowExt(100, 50).record(0x02FB, logicalFont(-20)).select(0);
+    std::vector<uint16_t> params = {2};
+    const std::vector<uint16_t> text = packedText("HH");
+    params.insert(params.end(), text.begin(), text.end());
+    params.push_back(10);
+    params.push_back(10);
+    wmf.record(0x0521, params);
+    const auto converted = convertPlaceableWmf(wmf.end());
+    ASSERT_NE(converted, nullptr);
+    std::vector<uint8_t> bytes = converted->getBytes();
+    // Find the text record (type 84) and move its characters' offset, then
+    // its count, beyond it.
+    size_t at = 0;
+    while (at + 8 <= bytes.size() && (bytes[at] | bytes[at + 1] << 8) != 84) {
+        at += size_t(bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | bytes[at + 7] << 24);
+    }
+    ASSERT_LT(at + 8, bytes.size());
+    for (const size_t field : {size_t(48), size_t(44)}) {
+        std::vector<uint8_t> damaged = bytes;
+        putU32(damaged, at + field, 0x7FFFFFF0u);
+        EnhMetaFile metafile;
+        ASSERT_TRUE(metafile.assign(damaged)) << field;
+        Target target(200, 100);
+        metafile.playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        EXPECT_TRUE(target.painted().empty()) << field;
+    }
+}
