@@ -32,6 +32,11 @@ constexpr uint32_t kEmrSetTextAlign = 22;
 constexpr uint32_t kEmrSetTextColor = 24;
 constexpr uint32_t kEmrExtCreateFontIndirectW = 82;
 constexpr uint32_t kEmrExtTextOutW = 84;
+constexpr uint32_t kEmrStretchDiBits = 81;
+// The fixed part of a stretched bitmap record, its header included.
+constexpr size_t kBitmapRecordFixedBytes = 8 + 72;
+// The largest bitmap a record may carry, in pixels.
+constexpr uint64_t kMostBitmapPixels = uint64_t(1) << 26;
 // A wide text record: bounds, graphics mode, two scales, then the text's
 // reference point, count, string offset, options, rectangle, advances.
 constexpr size_t kTextRecordFixedBytes = 8 + 16 + 12 + 40;
@@ -73,6 +78,8 @@ constexpr uint16_t kMetaCreateFontIndirect = 0x02FB;
 constexpr uint16_t kMetaTextOut = 0x0521;
 constexpr uint16_t kMetaExtTextOut = 0x0A32;
 constexpr uint16_t kMetaEtoClipOpaque = 0x0006;
+constexpr uint16_t kMetaStretchDib = 0x0F43;
+constexpr uint16_t kMetaDibStretchBlt = 0x0B41;
 constexpr uint16_t kMetaRectangle = 0x041B;
 constexpr uint16_t kMetaPolygon = 0x0324;
 constexpr uint16_t kMetaPolyline = 0x0325;
@@ -102,6 +109,67 @@ uint16_t u16(const uint8_t* p)
 int16_t i16(const uint8_t* p)
 {
     return static_cast<int16_t>(u16(p));
+}
+
+// The bytes a device-independent bitmap's header and colour table take;
+// 0 when the bytes hold no header this program reads (uncompressed, 1, 4,
+// 8, 24 or 32 bits a pixel).
+size_t dibInfoBytes(const uint8_t* dib, size_t count)
+{
+    if (count < 40 || u32(dib) < 40 || u32(dib) > count) {
+        return 0;
+    }
+    const uint32_t bits = u16(dib + 14);
+    if (u32(dib + 16) != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
+        return 0;
+    }
+    const uint64_t colours = u32(dib + 32) != 0 ? u32(dib + 32) : (bits <= 8 ? (uint64_t(1) << bits) : 0);
+    const uint64_t info = u32(dib) + 4 * colours;
+    return info <= count ? size_t(info) : 0;
+}
+
+// The colour of a bitmap's pixel (column x, row y from the top) as the
+// device's colour, or false outside the bits.
+bool dibPixel(const uint8_t* info, const uint8_t* bits, size_t bitBytes, int32_t x, int32_t y, uint32_t& colour)
+{
+    const int32_t width = i32(info + 4);
+    const int32_t height = i32(info + 8);
+    const uint32_t depth = u16(info + 14);
+    const size_t stride = (size_t(width) * depth + 31) / 32 * 4;
+    const size_t row = height > 0 ? size_t(height - 1 - y) : size_t(y);
+    const size_t at = row * stride;
+    if (at + stride > bitBytes) {
+        return false;
+    }
+    const uint8_t* line = bits + at;
+    const uint8_t* table = info + u32(info);
+    const auto fromTable = [&](uint32_t index) {
+        const uint8_t* entry = table + 4 * index;
+        return uint32_t(entry[2]) | uint32_t(entry[1]) << 8 | uint32_t(entry[0]) << 16;
+    };
+    const uint64_t colours = u32(info + 32) != 0 ? u32(info + 32) : (uint64_t(1) << std::min<uint32_t>(depth, 8));
+    uint32_t index = 0;
+    switch (depth) {
+    case 1:
+        index = (line[x / 8] >> (7 - x % 8)) & 1;
+        break;
+    case 4:
+        index = (line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF;
+        break;
+    case 8:
+        index = line[x];
+        break;
+    default: {
+        const uint8_t* p = line + size_t(x) * (depth / 8);
+        colour = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+        return true;
+    }
+    }
+    if (index >= colours) {
+        return false;
+    }
+    colour = fromTable(index);
+    return true;
 }
 
 // The records of one enhanced metafile as they are written.
@@ -492,6 +560,56 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
                 }
             }
             break;
+        case kEmrStretchDiBits:
+            if (recordSize >= kBitmapRecordFixedBytes) {
+                const uint32_t infoAt = u32(p + 40);
+                const uint32_t infoBytes = u32(p + 44);
+                const uint32_t bitsAt = u32(p + 48);
+                const uint32_t bitBytes = u32(p + 52);
+                // The header, colours and bits must lie inside the record,
+                // the bitmap of a size it can hold.
+                if (infoAt < 8 || infoBytes < 40 || infoAt > recordSize || infoBytes > recordSize - infoAt ||
+                    bitsAt > recordSize || bitBytes > recordSize - bitsAt ||
+                    dibInfoBytes(r + infoAt, infoBytes) != infoBytes) {
+                    break;
+                }
+                const uint8_t* info = r + infoAt;
+                const int64_t width = i32(info + 4);
+                const int64_t height = std::llabs(int64_t(i32(info + 8)));
+                if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMostBitmapPixels) {
+                    break;
+                }
+                const int32_t srcX = i32(p + 24);
+                const int32_t srcY = i32(p + 28);
+                const int32_t srcW = i32(p + 32);
+                const int32_t srcH = i32(p + 36);
+                const host::DevPoint a = toDevice(i32(p + 16), i32(p + 20));
+                const host::DevPoint b = toDevice(double(i32(p + 16)) + i32(p + 64), double(i32(p + 20)) + i32(p + 68));
+                const int32_t left = std::min(a.x, b.x);
+                const int32_t right = std::max(a.x, b.x);
+                const int32_t top = std::min(a.y, b.y);
+                const int32_t bottom = std::max(a.y, b.y);
+                if (srcW == 0 || srcH == 0 || right <= left || bottom <= top) {
+                    break;
+                }
+                host::DevRect shown{};
+                device.getClipBox(shown);
+                for (int32_t y = std::max(top, shown.top); y < std::min(bottom, shown.bottom); ++y) {
+                    // A negative size runs the picture the other way.
+                    const double fy = (y + 0.5 - a.y) / double(b.y - a.y);
+                    const int32_t sy = srcY + int32_t(std::floor(fy * srcH));
+                    for (int32_t x = std::max(left, shown.left); x < std::min(right, shown.right); ++x) {
+                        const double fx = (x + 0.5 - a.x) / double(b.x - a.x);
+                        const int32_t sx = srcX + int32_t(std::floor(fx * srcW));
+                        uint32_t colour = 0;
+                        if (sx >= 0 && sy >= 0 && sx < width && sy < height &&
+                            dibPixel(info, r + bitsAt, bitBytes, sx, sy, colour)) {
+                            device.setPixel(x, y, colour);
+                        }
+                    }
+                }
+            }
+            break;
         case kEmrPolygon:
         case kEmrPolyline:
         case kEmrPolygon16:
@@ -708,6 +826,32 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
                 out.text(i16(p + 2), i16(p), characters);
             }
             break;
+        case kMetaStretchDib:
+        case kMetaDibStretchBlt: {
+            // The raster operation, for a stretched bitmap its colour use,
+            // then source and destination (each y first, backwards) and the
+            // bitmap itself.
+            const size_t fixed = function == kMetaStretchDib ? 22 : 20;
+            if (body <= fixed) {
+                break;
+            }
+            const uint8_t* dib = p + fixed;
+            const size_t dibBytes = body - fixed;
+            const size_t info = dibInfoBytes(dib, dibBytes);
+            if (info == 0) {
+                break;
+            }
+            const uint8_t* q = p + fixed - 16;
+            std::vector<uint8_t> bitmap(dib, dib + dibBytes);
+            const int32_t infoAt = int32_t(kBitmapRecordFixedBytes);
+            const int32_t bitsAt = infoAt + int32_t(info);
+            out.recordWithBytes(kEmrStretchDiBits,
+                                {0, 0, -1, -1, i16(q + 14), i16(q + 12), i16(q + 6), i16(q + 4), i16(q + 2),
+                                 i16(q), infoAt, int32_t(info), bitsAt, int32_t(dibBytes - info), 0,
+                                 int32_t(u32(p)), i16(q + 10), i16(q + 8)},
+                                bitmap);
+            break;
+        }
         case kMetaPolygon:
         case kMetaPolyline:
             if (body >= 2) {

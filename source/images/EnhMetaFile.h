@@ -4,8 +4,9 @@
 // metafiles are converted to enhanced ones), stored in object streams and
 // played onto a drawing device by a bounded interpreter of the common
 // drawing records (lines, polylines, polygons, rectangles, ellipses, arcs,
-// texts in their fonts and colours, pens, brushes, window and viewport
-// mapping); other records are passed over by their size.
+// texts in their fonts and colours, stretched bitmaps, pens, brushes,
+// window and viewport mapping); other records are passed over by their
+// size.
 #include <cstdint>
 #include <memory>
 #include <string>

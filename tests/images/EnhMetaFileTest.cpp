@@ -410,3 +410,92 @@ TEST(EnhMetaFile, ATextRecordWhoseCharactersLieOutsideItDrawsNothing)
         EXPECT_TRUE(target.painted().empty()) << field;
     }
 }
+
+namespace {
+
+// A bitmap header of the size and depth, with the colour count.
+std::vector<uint8_t> dibHeader(int32_t width, int32_t height, uint16_t depth, uint32_t colours)
+{
+    std::vector<uint8_t> h(40, 0);
+    putU32(h, 0, 40);
+    putU32(h, 4, uint32_t(width));
+    putU32(h, 8, uint32_t(height));
+    h[12] = 1;
+    h[14] = uint8_t(depth);
+    putU32(h, 32, colours);
+    return h;
+}
+
+// Bytes as the 16-bit words of a record (an odd count padded with a zero).
+std::vector<uint16_t> asWords(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint16_t> words;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        words.push_back(uint16_t(bytes[i] | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0)));
+    }
+    return words;
+}
+
+} // namespace
+
+// Bitmaps of a placeable Windows metafile are drawn stretched over their
+// destination: a 2 x 2 picture of four colours (red and green on top) over
+// the whole 100 x 50 window.
+TEST(PlaceableWmf, BitmapsAreDrawnStretchedOverTheirDestination)
+{
+    // 24 bits a pixel, rows bottom-up, blue, green, red, padded to 4 bytes.
+    std::vector<uint8_t> trueColour = dibHeader(2, 2, 24, 0);
+    for (const uint8_t b : {0xFF, 0, 0, 0, 0xFF, 0xFF, 0, 0, /* blue, yellow */ 0, 0, 0xFF, 0, 0xFF, 0, 0, 0}) {
+        trueColour.push_back(b);
+    }
+    // 8 bits a pixel with a table of four colours, rows top-down.
+    std::vector<uint8_t> indexed = dibHeader(2, -2, 8, 4);
+    for (const uint8_t b : {0, 0, 0xFF, 0, /* red */ 0, 0xFF, 0, 0, /* green */ 0xFF, 0, 0, 0, /* blue */ 0, 0xFF,
+                            0xFF, 0 /* yellow */}) {
+        indexed.push_back(b);
+    }
+    for (const uint8_t b : {0, 1, 0, 0, 2, 3, 0, 0}) {
+        indexed.push_back(b);
+    }
+    struct Case {
+        const char* what;
+        uint16_t function;
+        std::vector<uint8_t> dib;
+    };
+    const Case cases[] = {{"a stretched bitmap of 24 bits", 0x0F43, trueColour},
+                          {"a blit of 8 bits with its colours", 0x0B41, indexed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Raster operation, [colour use,] source height, width, y, x,
+        // destination height, width, y, x.
+        std::vector<uint16_t> params = {0x0020, 0x00CC};
+        if (c.function == 0x0F43) {
+            params.push_back(0);
+        }
+        for (const uint16_t v : {2, 2, 0, 0, 50, 100, 0, 0}) {
+            params.push_back(v);
+        }
+        const std::vector<uint16_t> dib = asWords(c.dib);
+        params.insert(params.end(), dib.begin(), dib.end());
+        const auto metafile = convertPlaceableWmf(WmfBytes(100, 50).windowExt(100, 50).record(c.function, params).end());
+        ASSERT_NE(metafile, nullptr);
+        Target target(200, 120);
+        metafile->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        EXPECT_EQ(target.at(50, 25), rgb(255, 0, 0));
+        EXPECT_EQ(target.at(150, 25), rgb(0, 255, 0));
+        EXPECT_EQ(target.at(50, 75), rgb(0, 0, 255));
+        EXPECT_EQ(target.at(150, 75), rgb(255, 255, 0));
+        EXPECT_EQ(target.at(100, 110), kWhite) << "below the destination";
+    }
+    // A header claiming more rows than the bits hold draws nothing of them.
+    std::vector<uint8_t> claiming = trueColour;
+    putU32(claiming, 8, 4000);
+    std::vector<uint16_t> params = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 50, 100, 0, 0};
+    const std::vector<uint16_t> dib = asWords(claiming);
+    params.insert(params.end(), dib.begin(), dib.end());
+    const auto damaged = convertPlaceableWmf(WmfBytes(100, 50).windowExt(100, 50).record(0x0F43, params).end());
+    ASSERT_NE(damaged, nullptr);
+    Target target(200, 120);
+    damaged->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+    EXPECT_TRUE(target.painted().empty()) << target.painted().size();
+}
