@@ -1,6 +1,7 @@
 #include "images/EnhMetaFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -33,6 +34,10 @@ constexpr uint32_t kEmrSetTextColor = 24;
 constexpr uint32_t kEmrExtCreateFontIndirectW = 82;
 constexpr uint32_t kEmrExtTextOutW = 84;
 constexpr uint32_t kEmrStretchDiBits = 81;
+constexpr uint32_t kEmrFillRgn = 71;
+constexpr uint32_t kEmrPaintRgn = 74;
+// A region's data: its 32-byte header, then its rectangles.
+constexpr size_t kRegionHeaderBytes = 32;
 // The fixed part of a stretched bitmap record, its header included.
 constexpr size_t kBitmapRecordFixedBytes = 8 + 72;
 // The largest bitmap a record may carry, in pixels.
@@ -79,6 +84,12 @@ constexpr uint16_t kMetaTextOut = 0x0521;
 constexpr uint16_t kMetaExtTextOut = 0x0A32;
 constexpr uint16_t kMetaEtoClipOpaque = 0x0006;
 constexpr uint16_t kMetaStretchDib = 0x0F43;
+constexpr uint16_t kMetaCreateRegion = 0x06FF;
+constexpr uint16_t kMetaFillRegion = 0x0228;
+constexpr uint16_t kMetaPaintRegion = 0x012B;
+// A region object: chain, kind, count, size, scan count, widest scan and
+// bounds, then its scans.
+constexpr size_t kMetaRegionHeaderBytes = 22;
 constexpr uint16_t kMetaDibStretchBlt = 0x0B41;
 constexpr uint16_t kMetaRectangle = 0x041B;
 constexpr uint16_t kMetaPolygon = 0x0324;
@@ -447,7 +458,16 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
             table.erase(found);
         }
     };
+    // A stock object by its index, or one the records made.
+    const auto objectOf = [&](uint32_t handle) -> host::DeviceObject* {
+        if ((handle & kStockObject) != 0) {
+            return stock(handle & ~kStockObject);
+        }
+        const auto found = table.find(handle);
+        return found != table.end() ? found->second.object : nullptr;
+    };
     std::vector<host::DevPoint> points;
+    host::Brush* currentBrush = dynamic_cast<host::Brush*>(host::getStockObject(host::StockObject::WhiteBrush));
     for (size_t at = 0; at + 8 <= mBytes.size();) {
         const uint8_t* r = bytes + at;
         const uint32_t type = u32(r);
@@ -560,6 +580,36 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
                 }
             }
             break;
+        case kEmrFillRgn:
+        case kEmrPaintRgn: {
+            const size_t dataAt = type == kEmrFillRgn ? 24 : 20;
+            if (body < dataAt + kRegionHeaderBytes) {
+                break;
+            }
+            const uint32_t dataBytes = u32(p + 16);
+            const uint8_t* data = p + dataAt;
+            const uint32_t count = u32(data + 8);
+            if (dataBytes > body - dataAt || u32(data) != kRegionHeaderBytes ||
+                count > (dataBytes - kRegionHeaderBytes) / 16) {
+                break;
+            }
+            host::Brush* brush = currentBrush;
+            if (type == kEmrFillRgn) {
+                brush = dynamic_cast<host::Brush*>(objectOf(u32(p + 20)));
+            }
+            if (brush == nullptr) {
+                break;
+            }
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint8_t* rect = data + kRegionHeaderBytes + 16 * i;
+                const host::DevPoint a = toDevice(i32(rect), i32(rect + 4));
+                const host::DevPoint b = toDevice(i32(rect + 8), i32(rect + 12));
+                device.fillRect(host::DevRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                              std::max(a.y, b.y)},
+                                *brush);
+            }
+            break;
+        }
         case kEmrStretchDiBits:
             if (recordSize >= kBitmapRecordFixedBytes) {
                 const uint32_t infoAt = u32(p + 40);
@@ -655,15 +705,12 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
             break;
         case kEmrSelectObject:
             if (body >= 4) {
-                const uint32_t handle = u32(p);
-                host::DeviceObject* object = nullptr;
-                if ((handle & kStockObject) != 0) {
-                    object = stock(handle & ~kStockObject);
-                } else if (const auto found = table.find(handle); found != table.end()) {
-                    object = found->second.object;
-                }
+                host::DeviceObject* object = objectOf(u32(p));
                 if (object != nullptr) {
                     device.select(object);
+                    if (auto* brush = dynamic_cast<host::Brush*>(object)) {
+                        currentBrush = brush;
+                    }
                 }
             }
             break;
@@ -712,6 +759,32 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
     // Objects take the lowest free slot of the table; the converted handles
     // count from 1.
     std::vector<bool> slots;
+    // The rectangles of the regions made, by slot.
+    std::map<size_t, std::vector<std::array<int32_t, 4>>> regions;
+    const auto regionData = [&](size_t slot, std::vector<uint8_t>& data) {
+        const auto found = regions.find(slot);
+        if (found == regions.end()) {
+            return false;
+        }
+        const auto put32 = [&data](uint32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                data.push_back(uint8_t(v >> (8 * i)));
+            }
+        };
+        put32(uint32_t(kRegionHeaderBytes));
+        put32(1);
+        put32(uint32_t(found->second.size()));
+        put32(uint32_t(found->second.size() * 16));
+        for (int i = 0; i < 4; ++i) {
+            put32(0);
+        }
+        for (const auto& rect : found->second) {
+            for (const int32_t v : rect) {
+                put32(uint32_t(v));
+            }
+        }
+        return true;
+    };
     uint16_t mostHandles = 0;
     const auto takeSlot = [&]() {
         size_t slot = 0;
@@ -886,9 +959,50 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
                 out.record(kEmrSelectObject, {int32_t(u16(p)) + 1});
             }
             break;
+        case kMetaCreateRegion: {
+            const size_t slot = size_t(takeSlot() - 1);
+            if (body < kMetaRegionHeaderBytes) {
+                break;
+            }
+            // Each scan: a count of x values, its top and bottom, the
+            // left and right of each piece, the count again.
+            std::vector<std::array<int32_t, 4>> rects;
+            size_t at = kMetaRegionHeaderBytes;
+            for (size_t scan = 0, scans = u16(p + 10); scan < scans; ++scan) {
+                if (body - at < 6) {
+                    return nullptr;
+                }
+                const size_t values = u16(p + at);
+                if (values % 2 != 0 || (body - at - 6) / 2 < values + 1) {
+                    return nullptr;
+                }
+                const int32_t top = i16(p + at + 2);
+                const int32_t bottom = i16(p + at + 4);
+                for (size_t i = 0; i < values; i += 2) {
+                    rects.push_back({i16(p + at + 6 + 2 * i), top, i16(p + at + 8 + 2 * i), bottom});
+                }
+                at += 6 + 2 * values + 2;
+            }
+            regions[slot] = std::move(rects);
+            break;
+        }
+        case kMetaFillRegion:
+        case kMetaPaintRegion: {
+            std::vector<uint8_t> data;
+            if (body >= 2 && regionData(u16(p), data)) {
+                if (function == kMetaFillRegion && body >= 4) {
+                    out.recordWithBytes(kEmrFillRgn, {0, 0, -1, -1, int32_t(data.size()), int32_t(u16(p + 2)) + 1},
+                                        data);
+                } else if (function == kMetaPaintRegion) {
+                    out.recordWithBytes(kEmrPaintRgn, {0, 0, -1, -1, int32_t(data.size())}, data);
+                }
+            }
+            break;
+        }
         case kMetaDeleteObject:
             if (body >= 2) {
                 const size_t slot = u16(p);
+                regions.erase(slot);
                 if (slot < slots.size()) {
                     slots[slot] = false;
                 }

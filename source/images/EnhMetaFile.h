@@ -4,7 +4,8 @@
 // metafiles are converted to enhanced ones), stored in object streams and
 // played onto a drawing device by a bounded interpreter of the common
 // drawing records (lines, polylines, polygons, rectangles, ellipses, arcs,
-// texts in their fonts and colours, stretched bitmaps, pens, brushes,
+// texts in their fonts and colours, stretched bitmaps, filled regions,
+// pens, brushes,
 // window and viewport mapping); other records are passed over by their
 // size.
 #include <cstdint>

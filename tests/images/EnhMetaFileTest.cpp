@@ -499,3 +499,35 @@ TEST(PlaceableWmf, BitmapsAreDrawnStretchedOverTheirDestination)
     damaged->playInto(target.device(), Location2(0, 0), Location2(200, 100));
     EXPECT_TRUE(target.painted().empty()) << target.painted().size();
 }
+
+// Regions of a placeable Windows metafile are filled with the brush named,
+// or painted with the one selected: two steps, the top left quarter row and
+// the bottom right one.
+TEST(PlaceableWmf, RegionsAreFilledWithTheirBrushScanByScan)
+{
+    // Chain, kind, count, size, two scans, widest, bounds; then each scan:
+    // two x values, top, bottom, left, right, two again.
+    const std::vector<uint16_t> region = {0, 6, 0, 0, 0, 2, 2, 0, 0, 100, 50, 2, 0, 25, 0, 50, 2, 2, 25, 50, 50, 100, 2};
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill);
+        WmfBytes wmf(100, 50);
+        wmf.windowExt(100, 50).solidBrush(kGreenRef).record(0x06FF, region);
+        if (fill) {
+            wmf.record(0x0228, {1, 0});
+        } else {
+            wmf.select(0).record(0x012B, {1});
+        }
+        const auto metafile = convertPlaceableWmf(wmf.end());
+        ASSERT_NE(metafile, nullptr);
+        Target target(200, 120);
+        metafile->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        EXPECT_EQ(target.at(50, 25), rgb(0, 255, 0));
+        EXPECT_EQ(target.at(150, 75), rgb(0, 255, 0));
+        EXPECT_EQ(target.at(150, 25), kWhite);
+        EXPECT_EQ(target.at(50, 75), kWhite);
+    }
+    // A scan running past the record: no metafile.
+    std::vector<uint16_t> cut(region.begin(), region.begin() + 14);
+    cut[11] = 40;
+    EXPECT_EQ(convertPlaceableWmf(WmfBytes(100, 50).windowExt(100, 50).record(0x06FF, cut).end()), nullptr);
+}
