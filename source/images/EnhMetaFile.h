@@ -5,9 +5,8 @@
 // played onto a drawing device by a bounded interpreter of the common
 // drawing records (lines, polylines, polygons, rectangles, ellipses, arcs,
 // texts in their fonts and colours, stretched bitmaps, filled regions,
-// pens, brushes,
-// window and viewport mapping); other records are passed over by their
-// size.
+// pens, brushes, window and viewport mapping); other records are passed
+// over by their size.
 #include <cstdint>
 #include <memory>
 #include <string>
