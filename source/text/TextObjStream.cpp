@@ -5,8 +5,8 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
-#include "foundation/Location2.h"
 #include "document/basePlan.h"
+#include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "text/arrowObj.h"
 #include "text/textObj.h"

@@ -3,16 +3,14 @@
 #include <cmath>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
-#include "document/basePlan.h"
 #include "document/baseIOStream.h"
-#include "cad/picture.h"
+#include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/Vector2.h"
-#include "model/RelativeReference.h"
-#include "model/managedObject.h"
 #include "text/textObj.h"
 
 namespace {

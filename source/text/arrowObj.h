@@ -1,8 +1,8 @@
 #pragma once
 // The old leader record of texts: files of earlier layouts kept up to two
 // leaders inside each text. Read from such files and turned into ordinary
-// arrow lines (a line, or a polyline where the leader bends), attached to
-// their text.
+// arrow lines (a line, or a polyline where the leader bends) from the
+// point where they leave their text.
 #include <cstdint>
 
 #include "foundation/Location2.h"
@@ -48,9 +48,9 @@ public:
     // A new line or polyline for leader i of the text (nothing for a leader
     // number not in use): from the text's anchor for it, through the bend
     // point when the two legs differ by more than a degree, to the tip,
-    // with an arrowhead of the record's settings, on the text's layer.
-    // With a plan the leader joins the plan's identities and is attached to
-    // the text where it leaves it.
+    // with an arrowhead of the record's settings, on the text's layer. The
+    // plan only gives the arrow defaults; the leader is not tied to the text
+    // (a moved text leaves it where it was).
     CADObject* makeLeaderObject(basePlan* plan, textObj& text, int leader) const;
     // Every leader in use into the plan's picture: queued behind the objects
     // being read with queue, else added at once. An absent plan is reported.
