@@ -40,6 +40,7 @@
 #include "document/FloorUtilities.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "images/PictureChooser.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"
 #include "edit/UndoSnapshot.h"
@@ -306,8 +307,7 @@ void basePlanWindow::onImportBackdrop()
 void basePlanWindow::onImportPicture()
 {
     std::string path;
-    if (!chooseFile(gFrameWindow, kChooseFileOpen, path, {}, {}, -1, loadResourceString(2849),
-                    loadResourceString(2397))) {
+    if (!choosePictureFile(path)) {
         return;
     }
     placePictureFile(path);

@@ -203,14 +203,15 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     }
     case textObj::kType:
     case kLegacyTextWithArrowRecord:
-        // Old texts go into the floor's picture; those followed by an old
-        // leader record are left out.
+        // Old texts go into the floor's picture, the arrow lines made of
+        // their old leader records after them.
         if (!isReadableLegacyTextRecord(file.getVersion(), type)) {
             break;
         }
         if (lobject* text = createLegacyTextRecord(file, type, floor.getDocument())) {
             floor.getPicture().addObject(text);
         }
+        floor.getPicture().flushQueue();
         return true;
     case kFontRecord:
         // The fonts that old text objects name by number.

@@ -55,6 +55,8 @@ uint32_t combinePixel(uint32_t dst, uint32_t src, RasterOp op)
         return ~(dst ^ src) & kPixelMask;
     case RasterOp::XorPen:
         return (dst ^ src) & kPixelMask;
+    case RasterOp::Black:
+        return 0;
     case RasterOp::CopyPen:
         break;
     }

@@ -52,8 +52,9 @@ struct DevPoint {
 // Left, top, right, bottom in whole pixels.
 using DevRect = IntRect;
 
-// Binary raster operations.
-enum class RasterOp : int32_t { CopyPen = 1, NotXorPen = 2, XorPen = 3 };
+// Binary raster operations; Black draws everything black (pictures as
+// their black silhouette).
+enum class RasterOp : int32_t { CopyPen = 1, NotXorPen = 2, XorPen = 3, Black = 4 };
 
 // Block transfers.
 enum class BlitOp { Copy, Invert, And, Whiteness, Blackness };

@@ -1,6 +1,7 @@
 #include "images/EnhMetaFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -27,6 +28,27 @@ constexpr uint32_t kEmrCreatePen = 38;
 constexpr uint32_t kEmrCreateBrush = 39;
 constexpr uint32_t kEmrDeleteObject = 40;
 constexpr uint32_t kEmrEllipse = 42;
+constexpr uint32_t kEmrArc = 45;
+constexpr uint32_t kEmrSetTextAlign = 22;
+constexpr uint32_t kEmrSetTextColor = 24;
+constexpr uint32_t kEmrExtCreateFontIndirectW = 82;
+constexpr uint32_t kEmrExtTextOutW = 84;
+constexpr uint32_t kEmrStretchDiBits = 81;
+constexpr uint32_t kEmrFillRgn = 71;
+constexpr uint32_t kEmrPaintRgn = 74;
+// A region's data: its 32-byte header, then its rectangles.
+constexpr size_t kRegionHeaderBytes = 32;
+// The fixed part of a stretched bitmap record, its header included.
+constexpr size_t kBitmapRecordFixedBytes = 8 + 72;
+// The largest bitmap a record may carry, in pixels.
+constexpr uint64_t kMostBitmapPixels = uint64_t(1) << 26;
+// A wide text record: bounds, graphics mode, two scales, then the text's
+// reference point, count, string offset, options, rectangle, advances.
+constexpr size_t kTextRecordFixedBytes = 8 + 16 + 12 + 40;
+// The LOGFONTW of a font record: five values, eight bytes, 32 characters.
+constexpr size_t kLogFontBytes = 20 + 8 + 64;
+// The longest text a record may carry.
+constexpr uint32_t kMostTextCharacters = 65535;
 constexpr uint32_t kEmrRectangle = 43;
 constexpr uint32_t kEmrLineTo = 54;
 constexpr uint32_t kEmrPolygon16 = 86;
@@ -54,6 +76,21 @@ constexpr uint16_t kMetaSetWindowExt = 0x020C;
 constexpr uint16_t kMetaLineTo = 0x0213;
 constexpr uint16_t kMetaMoveTo = 0x0214;
 constexpr uint16_t kMetaEllipse = 0x0418;
+constexpr uint16_t kMetaArc = 0x0817;
+constexpr uint16_t kMetaSetTextColor = 0x0209;
+constexpr uint16_t kMetaSetTextAlign = 0x012E;
+constexpr uint16_t kMetaCreateFontIndirect = 0x02FB;
+constexpr uint16_t kMetaTextOut = 0x0521;
+constexpr uint16_t kMetaExtTextOut = 0x0A32;
+constexpr uint16_t kMetaEtoClipOpaque = 0x0006;
+constexpr uint16_t kMetaStretchDib = 0x0F43;
+constexpr uint16_t kMetaCreateRegion = 0x06FF;
+constexpr uint16_t kMetaFillRegion = 0x0228;
+constexpr uint16_t kMetaPaintRegion = 0x012B;
+// A region object: chain, kind, count, size, scan count, widest scan and
+// bounds, then its scans.
+constexpr size_t kMetaRegionHeaderBytes = 22;
+constexpr uint16_t kMetaDibStretchBlt = 0x0B41;
 constexpr uint16_t kMetaRectangle = 0x041B;
 constexpr uint16_t kMetaPolygon = 0x0324;
 constexpr uint16_t kMetaPolyline = 0x0325;
@@ -83,6 +120,67 @@ uint16_t u16(const uint8_t* p)
 int16_t i16(const uint8_t* p)
 {
     return static_cast<int16_t>(u16(p));
+}
+
+// The bytes a device-independent bitmap's header and colour table take;
+// 0 when the bytes hold no header this program reads (uncompressed, 1, 4,
+// 8, 24 or 32 bits a pixel).
+size_t dibInfoBytes(const uint8_t* dib, size_t count)
+{
+    if (count < 40 || u32(dib) < 40 || u32(dib) > count) {
+        return 0;
+    }
+    const uint32_t bits = u16(dib + 14);
+    if (u32(dib + 16) != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
+        return 0;
+    }
+    const uint64_t colours = u32(dib + 32) != 0 ? u32(dib + 32) : (bits <= 8 ? (uint64_t(1) << bits) : 0);
+    const uint64_t info = u32(dib) + 4 * colours;
+    return info <= count ? size_t(info) : 0;
+}
+
+// The colour of a bitmap's pixel (column x, row y from the top) as the
+// device's colour, or false outside the bits.
+bool dibPixel(const uint8_t* info, const uint8_t* bits, size_t bitBytes, int32_t x, int32_t y, uint32_t& colour)
+{
+    const int32_t width = i32(info + 4);
+    const int32_t height = i32(info + 8);
+    const uint32_t depth = u16(info + 14);
+    const size_t stride = (size_t(width) * depth + 31) / 32 * 4;
+    const size_t row = height > 0 ? size_t(height - 1 - y) : size_t(y);
+    const size_t at = row * stride;
+    if (at + stride > bitBytes) {
+        return false;
+    }
+    const uint8_t* line = bits + at;
+    const uint8_t* table = info + u32(info);
+    const auto fromTable = [&](uint32_t index) {
+        const uint8_t* entry = table + 4 * index;
+        return uint32_t(entry[2]) | uint32_t(entry[1]) << 8 | uint32_t(entry[0]) << 16;
+    };
+    const uint64_t colours = u32(info + 32) != 0 ? u32(info + 32) : (uint64_t(1) << std::min<uint32_t>(depth, 8));
+    uint32_t index = 0;
+    switch (depth) {
+    case 1:
+        index = (line[x / 8] >> (7 - x % 8)) & 1;
+        break;
+    case 4:
+        index = (line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF;
+        break;
+    case 8:
+        index = line[x];
+        break;
+    default: {
+        const uint8_t* p = line + size_t(x) * (depth / 8);
+        colour = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+        return true;
+    }
+    }
+    if (index >= colours) {
+        return false;
+    }
+    colour = fromTable(index);
+    return true;
 }
 
 // The records of one enhanced metafile as they are written.
@@ -125,6 +223,32 @@ public:
         }
         mBytes.resize(start + pointBytes, 0);
         ++mRecords;
+    }
+    // A record of the values, then the bytes (padded to a multiple of 4).
+    void recordWithBytes(uint32_t type, const std::vector<int32_t>& values, const std::vector<uint8_t>& bytes)
+    {
+        const size_t padded = (bytes.size() + 3) / 4 * 4;
+        put(type);
+        put(uint32_t(8 + 4 * values.size() + padded));
+        for (const int32_t v : values) {
+            put(static_cast<uint32_t>(v));
+        }
+        mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+        mBytes.resize(mBytes.size() + (padded - bytes.size()), 0);
+        ++mRecords;
+    }
+    // A wide text record of 8-bit characters at the point, without advances.
+    void text(int32_t x, int32_t y, const std::vector<uint8_t>& characters)
+    {
+        std::vector<uint8_t> wide;
+        for (const uint8_t c : characters) {
+            wide.push_back(c);
+            wide.push_back(0);
+        }
+        recordWithBytes(kEmrExtTextOutW,
+                        {0, 0, -1, -1, 1, 0, 0, x, y, int32_t(characters.size()), int32_t(kTextRecordFixedBytes), 0,
+                         0, 0, -1, -1, 0},
+                        wide);
     }
     // The header in front of the records and the end record after them.
     std::vector<uint8_t> finish(int32_t frameWidth, int32_t frameHeight, uint16_t handles)
@@ -334,7 +458,16 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
             table.erase(found);
         }
     };
+    // A stock object by its index, or one the records made.
+    const auto objectOf = [&](uint32_t handle) -> host::DeviceObject* {
+        if ((handle & kStockObject) != 0) {
+            return stock(handle & ~kStockObject);
+        }
+        const auto found = table.find(handle);
+        return found != table.end() ? found->second.object : nullptr;
+    };
     std::vector<host::DevPoint> points;
+    host::Brush* currentBrush = dynamic_cast<host::Brush*>(host::getStockObject(host::StockObject::WhiteBrush));
     for (size_t at = 0; at + 8 <= mBytes.size();) {
         const uint8_t* r = bytes + at;
         const uint32_t type = u32(r);
@@ -376,6 +509,154 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
                     device.rectangle(a.x, a.y, b.x, b.y);
                 } else {
                     device.ellipse(a.x, a.y, b.x, b.y);
+                }
+            }
+            break;
+        case kEmrArc:
+            if (body >= 32) {
+                // The box, then the points whose directions start and end it.
+                const host::DevPoint a = toDevice(i32(p), i32(p + 4));
+                const host::DevPoint b = toDevice(i32(p + 8), i32(p + 12));
+                const host::DevPoint from = toDevice(i32(p + 16), i32(p + 20));
+                const host::DevPoint to = toDevice(i32(p + 24), i32(p + 28));
+                device.arc(a.x, a.y, b.x, b.y, from.x, from.y, to.x, to.y);
+            }
+            break;
+        case kEmrSetTextColor:
+            if (body >= 4) {
+                device.setTextColor(u32(p) & 0xFFFFFFu);
+            }
+            break;
+        case kEmrSetTextAlign:
+            if (body >= 4) {
+                device.setTextAlign(u32(p));
+            }
+            break;
+        case kEmrExtCreateFontIndirectW:
+            if (body >= 4 + kLogFontBytes && u32(p) < kMostHandles) {
+                forget(u32(p));
+                const uint8_t* f = p + 4;
+                host::FontDesc desc;
+                // The height in the device's pixels, its sign kept (a
+                // negative height is the characters' own height).
+                const double scaleY = extentY != 0.0 ? std::fabs(size.y / extentY) : 1.0;
+                desc.height = int32_t(std::lround(i32(f) * scaleY));
+                desc.width = int32_t(std::lround(i32(f + 4) * scaleY));
+                desc.escapement = i32(f + 8);
+                desc.orientation = i32(f + 12);
+                desc.weight = i32(f + 16);
+                desc.italic = f[20];
+                desc.underline = f[21];
+                desc.strikeOut = f[22];
+                desc.charSet = f[23];
+                desc.quality = f[26];
+                desc.pitchAndFamily = f[27];
+                std::string face;
+                for (size_t i = 0; i < 32; ++i) {
+                    const uint16_t c = u16(f + 28 + 2 * i);
+                    if (c == 0) {
+                        break;
+                    }
+                    face.push_back(c < 0x80 ? char(c) : '?');
+                }
+                desc.setFace(face);
+                table[u32(p)].object = host::createFont(desc);
+            }
+            break;
+        case kEmrExtTextOutW:
+            if (body + 8 >= kTextRecordFixedBytes) {
+                const uint32_t count = u32(p + 36);
+                const uint32_t offset = u32(p + 40);
+                // The characters must lie inside the record.
+                if (count <= kMostTextCharacters && offset >= 8 && offset <= recordSize &&
+                    size_t(count) * 2 <= recordSize - offset) {
+                    std::string text;
+                    for (uint32_t i = 0; i < count; ++i) {
+                        const uint16_t c = u16(r + offset + 2 * i);
+                        text.push_back(c < 0x100 ? char(c) : '?');
+                    }
+                    const host::DevPoint at = toDevice(i32(p + 28), i32(p + 32));
+                    device.textOut(at.x, at.y, text);
+                }
+            }
+            break;
+        case kEmrFillRgn:
+        case kEmrPaintRgn: {
+            const size_t dataAt = type == kEmrFillRgn ? 24 : 20;
+            if (body < dataAt + kRegionHeaderBytes) {
+                break;
+            }
+            const uint32_t dataBytes = u32(p + 16);
+            const uint8_t* data = p + dataAt;
+            const uint32_t count = u32(data + 8);
+            if (dataBytes > body - dataAt || u32(data) != kRegionHeaderBytes ||
+                count > (dataBytes - kRegionHeaderBytes) / 16) {
+                break;
+            }
+            host::Brush* brush = currentBrush;
+            if (type == kEmrFillRgn) {
+                brush = dynamic_cast<host::Brush*>(objectOf(u32(p + 20)));
+            }
+            if (brush == nullptr) {
+                break;
+            }
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint8_t* rect = data + kRegionHeaderBytes + 16 * i;
+                const host::DevPoint a = toDevice(i32(rect), i32(rect + 4));
+                const host::DevPoint b = toDevice(i32(rect + 8), i32(rect + 12));
+                device.fillRect(host::DevRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                              std::max(a.y, b.y)},
+                                *brush);
+            }
+            break;
+        }
+        case kEmrStretchDiBits:
+            if (recordSize >= kBitmapRecordFixedBytes) {
+                const uint32_t infoAt = u32(p + 40);
+                const uint32_t infoBytes = u32(p + 44);
+                const uint32_t bitsAt = u32(p + 48);
+                const uint32_t bitBytes = u32(p + 52);
+                // The header, colours and bits must lie inside the record,
+                // the bitmap of a size it can hold.
+                if (infoAt < 8 || infoBytes < 40 || infoAt > recordSize || infoBytes > recordSize - infoAt ||
+                    bitsAt > recordSize || bitBytes > recordSize - bitsAt ||
+                    dibInfoBytes(r + infoAt, infoBytes) != infoBytes) {
+                    break;
+                }
+                const uint8_t* info = r + infoAt;
+                const int64_t width = i32(info + 4);
+                const int64_t height = std::llabs(int64_t(i32(info + 8)));
+                if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMostBitmapPixels) {
+                    break;
+                }
+                const int32_t srcX = i32(p + 24);
+                const int32_t srcY = i32(p + 28);
+                const int32_t srcW = i32(p + 32);
+                const int32_t srcH = i32(p + 36);
+                const host::DevPoint a = toDevice(i32(p + 16), i32(p + 20));
+                const host::DevPoint b = toDevice(double(i32(p + 16)) + i32(p + 64), double(i32(p + 20)) + i32(p + 68));
+                const int32_t left = std::min(a.x, b.x);
+                const int32_t right = std::max(a.x, b.x);
+                const int32_t top = std::min(a.y, b.y);
+                const int32_t bottom = std::max(a.y, b.y);
+                if (srcW == 0 || srcH == 0 || right <= left || bottom <= top) {
+                    break;
+                }
+                host::DevRect shown{};
+                device.getClipBox(shown);
+                for (int32_t y = std::max(top, shown.top); y < std::min(bottom, shown.bottom); ++y) {
+                    // A negative size runs the picture the other way.
+                    const double fy = (y + 0.5 - a.y) / double(b.y - a.y);
+                    const int32_t sy = srcY + int32_t(std::floor(fy * srcH));
+                    for (int32_t x = std::max(left, shown.left); x < std::min(right, shown.right); ++x) {
+                        const double fx = (x + 0.5 - a.x) / double(b.x - a.x);
+                        const int32_t sx = srcX + int32_t(std::floor(fx * srcW));
+                        uint32_t colour = 0;
+                        if (sx >= 0 && sy >= 0 && sx < width && sy < height &&
+                            dibPixel(info, r + bitsAt, bitBytes, sx, sy, colour)) {
+                            device.setPixel(x, y, colour);
+                        }
+                    }
                 }
             }
             break;
@@ -424,15 +705,12 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
             break;
         case kEmrSelectObject:
             if (body >= 4) {
-                const uint32_t handle = u32(p);
-                host::DeviceObject* object = nullptr;
-                if ((handle & kStockObject) != 0) {
-                    object = stock(handle & ~kStockObject);
-                } else if (const auto found = table.find(handle); found != table.end()) {
-                    object = found->second.object;
-                }
+                host::DeviceObject* object = objectOf(u32(p));
                 if (object != nullptr) {
                     device.select(object);
+                    if (auto* brush = dynamic_cast<host::Brush*>(object)) {
+                        currentBrush = brush;
+                    }
                 }
             }
             break;
@@ -481,6 +759,32 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
     // Objects take the lowest free slot of the table; the converted handles
     // count from 1.
     std::vector<bool> slots;
+    // The rectangles of the regions made, by slot.
+    std::map<size_t, std::vector<std::array<int32_t, 4>>> regions;
+    const auto regionData = [&](size_t slot, std::vector<uint8_t>& data) {
+        const auto found = regions.find(slot);
+        if (found == regions.end()) {
+            return false;
+        }
+        const auto put32 = [&data](uint32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                data.push_back(uint8_t(v >> (8 * i)));
+            }
+        };
+        put32(uint32_t(kRegionHeaderBytes));
+        put32(1);
+        put32(uint32_t(found->second.size()));
+        put32(uint32_t(found->second.size() * 16));
+        for (int i = 0; i < 4; ++i) {
+            put32(0);
+        }
+        for (const auto& rect : found->second) {
+            for (const int32_t v : rect) {
+                put32(uint32_t(v));
+            }
+        }
+        return true;
+    };
     uint16_t mostHandles = 0;
     const auto takeSlot = [&]() {
         size_t slot = 0;
@@ -538,6 +842,89 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
                            {i16(p + 6), i16(p + 4), i16(p + 2), i16(p)});
             }
             break;
+        case kMetaArc:
+            if (body >= 16) {
+                // End, start, then the box from bottom to left, each y first.
+                out.record(kEmrArc, {i16(p + 14), i16(p + 12), i16(p + 10), i16(p + 8), i16(p + 6), i16(p + 4),
+                                     i16(p + 2), i16(p)});
+            }
+            break;
+        case kMetaSetTextColor:
+            if (body >= 4) {
+                out.record(kEmrSetTextColor, {int32_t(u32(p))});
+            }
+            break;
+        case kMetaSetTextAlign:
+            if (body >= 2) {
+                out.record(kEmrSetTextAlign, {int32_t(u16(p))});
+            }
+            break;
+        case kMetaCreateFontIndirect:
+            if (body >= 18) {
+                // The 16-bit logical font widened: five values, eight bytes,
+                // the face as wide characters.
+                const int32_t slot = takeSlot();
+                std::vector<uint8_t> rest(p + 10, p + 18);
+                for (size_t i = 0; i < 32; ++i) {
+                    rest.push_back(18 + i < body ? p[18 + i] : 0);
+                    rest.push_back(0);
+                }
+                rest.back() = 0;
+                rest[rest.size() - 2] = 0;
+                out.recordWithBytes(kEmrExtCreateFontIndirectW,
+                                    {slot, i16(p), i16(p + 2), i16(p + 4), i16(p + 6), i16(p + 8)}, rest);
+            } else {
+                takeSlot();
+            }
+            break;
+        case kMetaTextOut:
+            if (body >= 2) {
+                const size_t count = u16(p);
+                const size_t padded = (count + 1) / 2 * 2;
+                if (2 + padded + 4 > body) {
+                    return nullptr;
+                }
+                const std::vector<uint8_t> characters(p + 2, p + 2 + count);
+                out.text(i16(p + 2 + padded + 2), i16(p + 2 + padded), characters);
+            }
+            break;
+        case kMetaExtTextOut:
+            if (body >= 8) {
+                const size_t count = u16(p + 4);
+                const size_t textAt = 8 + ((u16(p + 6) & kMetaEtoClipOpaque) != 0 ? 8 : 0);
+                if (textAt + count > body) {
+                    return nullptr;
+                }
+                const std::vector<uint8_t> characters(p + textAt, p + textAt + count);
+                out.text(i16(p + 2), i16(p), characters);
+            }
+            break;
+        case kMetaStretchDib:
+        case kMetaDibStretchBlt: {
+            // The raster operation, for a stretched bitmap its colour use,
+            // then source and destination (each y first, backwards) and the
+            // bitmap itself.
+            const size_t fixed = function == kMetaStretchDib ? 22 : 20;
+            if (body <= fixed) {
+                break;
+            }
+            const uint8_t* dib = p + fixed;
+            const size_t dibBytes = body - fixed;
+            const size_t info = dibInfoBytes(dib, dibBytes);
+            if (info == 0) {
+                break;
+            }
+            const uint8_t* q = p + fixed - 16;
+            std::vector<uint8_t> bitmap(dib, dib + dibBytes);
+            const int32_t infoAt = int32_t(kBitmapRecordFixedBytes);
+            const int32_t bitsAt = infoAt + int32_t(info);
+            out.recordWithBytes(kEmrStretchDiBits,
+                                {0, 0, -1, -1, i16(q + 14), i16(q + 12), i16(q + 6), i16(q + 4), i16(q + 2),
+                                 i16(q), infoAt, int32_t(info), bitsAt, int32_t(dibBytes - info), 0,
+                                 int32_t(u32(p)), i16(q + 10), i16(q + 8)},
+                                bitmap);
+            break;
+        }
         case kMetaPolygon:
         case kMetaPolyline:
             if (body >= 2) {
@@ -572,9 +959,50 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
                 out.record(kEmrSelectObject, {int32_t(u16(p)) + 1});
             }
             break;
+        case kMetaCreateRegion: {
+            const size_t slot = size_t(takeSlot() - 1);
+            if (body < kMetaRegionHeaderBytes) {
+                break;
+            }
+            // Each scan: a count of x values, its top and bottom, the
+            // left and right of each piece, the count again.
+            std::vector<std::array<int32_t, 4>> rects;
+            size_t at = kMetaRegionHeaderBytes;
+            for (size_t scan = 0, scans = u16(p + 10); scan < scans; ++scan) {
+                if (body - at < 6) {
+                    return nullptr;
+                }
+                const size_t values = u16(p + at);
+                if (values % 2 != 0 || (body - at - 6) / 2 < values + 1) {
+                    return nullptr;
+                }
+                const int32_t top = i16(p + at + 2);
+                const int32_t bottom = i16(p + at + 4);
+                for (size_t i = 0; i < values; i += 2) {
+                    rects.push_back({i16(p + at + 6 + 2 * i), top, i16(p + at + 8 + 2 * i), bottom});
+                }
+                at += 6 + 2 * values + 2;
+            }
+            regions[slot] = std::move(rects);
+            break;
+        }
+        case kMetaFillRegion:
+        case kMetaPaintRegion: {
+            std::vector<uint8_t> data;
+            if (body >= 2 && regionData(u16(p), data)) {
+                if (function == kMetaFillRegion && body >= 4) {
+                    out.recordWithBytes(kEmrFillRgn, {0, 0, -1, -1, int32_t(data.size()), int32_t(u16(p + 2)) + 1},
+                                        data);
+                } else if (function == kMetaPaintRegion) {
+                    out.recordWithBytes(kEmrPaintRgn, {0, 0, -1, -1, int32_t(data.size())}, data);
+                }
+            }
+            break;
+        }
         case kMetaDeleteObject:
             if (body >= 2) {
                 const size_t slot = u16(p);
+                regions.erase(slot);
                 if (slot < slots.size()) {
                     slots[slot] = false;
                 }

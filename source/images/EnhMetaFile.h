@@ -3,9 +3,10 @@
 // record by record before it is taken, read from files (placeable Windows
 // metafiles are converted to enhanced ones), stored in object streams and
 // played onto a drawing device by a bounded interpreter of the common
-// drawing records (lines, polylines, polygons, rectangles, ellipses, pens,
-// brushes, window and viewport mapping); other records are passed over by
-// their size.
+// drawing records (lines, polylines, polygons, rectangles, ellipses, arcs,
+// texts in their fonts and colours, stretched bitmaps, filled regions,
+// pens, brushes, window and viewport mapping); other records are passed
+// over by their size.
 #include <cstdint>
 #include <memory>
 #include <string>

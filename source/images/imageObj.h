@@ -15,8 +15,10 @@
 
 class wxImage;
 class baseIOStream;
+class coreWindow;
 class drawingContext;
 struct ContextRect;
+struct IntRect;
 
 // How a picture reached the device: not at all (no device, no size or out
 // of sight), scaled whole, or only the part in sight cut out first.
@@ -36,6 +38,9 @@ public:
     static constexpr int32_t kDefaultJpegQuality = 75;
     // Reported when a picture file exists but cannot be decoded.
     static constexpr int kUnreadablePictureMessage = 272003806;
+    // Reported when a picture file claims more pixels than a picture may
+    // hold; it is not decoded.
+    static constexpr int kPictureTooLargeMessage = 272003808;
 
     imageObj();
     // The pixels of a toolkit image (shared by reference, as the toolkit
@@ -67,7 +72,9 @@ public:
     // Loads picture bytes: every load ends here. Only the picture kinds the
     // program reads are tried. An alpha channel moves into the alpha plane
     // and becomes the mask; a masked picture without a complete plane gets
-    // one of 0 and 255 values.
+    // one of 0 and 255 values. Bytes whose header claims more pixels than a
+    // picture may hold are refused before any decoder sees them
+    // (refusedAsTooLarge then tells their size).
     bool loadFromBytes(const uint8_t* bytes, size_t count, int32_t type, int index = -1);
     // Loads a file that exists, taking the size written in its name. A file
     // that does not exist: false, nothing changed, nothing reported. One
@@ -98,6 +105,9 @@ public:
     double getNameHeight() const { return mNameHeight; }
     bool getHasNameSize() const { return mHasNameSize; }
     bool getLoadFailed() const { return mLoadFailed; }
+    // Whether the last load refused bytes as too large, and the size their
+    // header claimed.
+    bool refusedAsTooLarge(uint64_t& width, uint64_t& height) const;
     int32_t getJpegQuality() const { return mJpegQuality; }
     void setJpegQuality(int32_t quality) { mJpegQuality = quality; }
     int32_t getFileType() const { return mFileType; }
@@ -202,8 +212,15 @@ public:
     // The corner that puts the middle of the scaled picture on the centre.
     Location2 topLeftForCentre(const Location2& centre, double scaleX, double scaleY) const;
     // The picture scaled from its top-left corner, its transparency (alpha
-    // plane, else mask) blended over what the device shows.
+    // plane, else mask) blended over what the device shows. A context whose
+    // raster operation draws black shows the picture's black silhouette:
+    // white pixels left out, every other pixel that is not wholly
+    // transparent black.
     void drawScaled(drawingContext& context, const Location2& topLeft, double scaleX, double scaleY) const;
+    // The picture stretched over the window's client area, centred on the
+    // middle of the rectangle (of the client area without one). Nothing
+    // without a window or a picture.
+    void drawFittedToWindow(drawingContext& context, const coreWindow* window, const IntRect* rect) const;
 
     // Pixel buffers for the drawing device and the texture code.
     // With dibLayout: rows top-down, blue, green, red, each row padded to a
@@ -234,8 +251,12 @@ private:
     std::vector<uint8_t> mAlpha;
     bool mQuiet = false;
     bool mKeepDib = false;
+    void drawScaledColor(drawingContext& context, const Location2& topLeft, double scaleX, double scaleY) const;
+
     // The premultiplied pixels kept for drawing while mKeepDib is set.
     mutable std::vector<uint8_t> mKeptPixels;
+    uint64_t mRefusedWidth = 0;
+    uint64_t mRefusedHeight = 0;
 };
 
 // The packed colour (red + 256 green + 65536 blue) met most often among the
@@ -245,6 +266,25 @@ uint32_t mostFrequentPackedColour(std::vector<uint32_t> colours);
 // The packed colour met most often in the top row of a toolkit picture, as
 // mostFrequentPackedColour chooses it.
 uint32_t mostFrequentTopRowColour(const wxImage& image);
+
+// Draws the picture into the rectangle of device pixels (right and bottom
+// exclusive), turned counter-clockwise by the angle in degrees about the
+// rectangle's middle: as large as fits keeping its shape, or filling the
+// rectangle with stretch. Transparency first: mask kind 5 the colour within
+// the tolerance, other kinds as setMaskKind (no colour stands for black);
+// then mirrored when asked. The picture is changed by both: callers pass a
+// picture of their own. False for an empty picture.
+bool drawImageInRect(drawingContext& context, const IntRect& rect, imageObj& picture, int angleDegrees, bool stretch,
+                     int maskKind, const rgbColor* maskColour, int tolerance, bool mirror);
+// The same for a picture file, loaded without a message; a file that is no
+// picture is drawn as a metafile when it is one. False when it is neither.
+bool drawImageFileInRect(drawingContext& context, const IntRect& rect, const std::string& path,
+                         int angleDegrees = 0, bool stretch = false, int maskKind = 0,
+                         const rgbColor* maskColour = nullptr, int tolerance = 0, bool mirror = false);
+// A metafile file (placeable Windows metafiles by their ending) played into
+// the rectangle; false when the file holds no sound metafile or the context
+// has no device.
+bool drawMetafileFileInRect(const std::string& path, const IntRect& rect, drawingContext& context);
 
 // Pictures reach a context without colour grey, unless the preference
 // "Always Display Images In Color" keeps their colour.

@@ -1,6 +1,7 @@
 // The layout of plain texts: lines, wrapping, tab columns and stops, the
 // laid-out text's extent and fitting the box to it. Nothing of the layout is
 // kept but the tab columns, the stops, the margins and the box.
+#include <algorithm>
 #include <cmath>
 
 #include "error/MessagingSystem.h"
@@ -318,6 +319,72 @@ void textObj::fitTabColumns()
             }
         }
     }
+}
+
+void textObj::resizeSide(int side, double size)
+{
+    const auto extentOf = [this](double& width, double& height) {
+        double x1 = 0.0;
+        double y1 = 0.0;
+        double x2 = 0.0;
+        double y2 = 0.0;
+        getTextExtent(x1, y1, x2, y2);
+        width = x2 - x1;
+        height = y1 - y2;
+    };
+    double width = 0.0;
+    double height = 0.0;
+    extentOf(width, height);
+    const bool snug = getLength() == std::fabs(height);
+    const Location2 start = getAxis().getStart();
+    const double lengthBefore = getLength();
+    const bool across = side == 0 || side == 1;
+    if (side == 2 || side == 3) {
+        mFitFlags = uint8_t(mFitFlags & ~kFitHeight);
+        size = std::max(size, std::fabs(height));
+    } else if (across) {
+        mFitFlags = uint8_t(mFitFlags & ~kFitWidth);
+        mTextFlags = uint8_t(mTextFlags & ~kSingleLine);
+        size = std::max(size, 2.0 * getAverageCharWidth() + mLeftMargin + mRightMargin);
+    }
+    BoxInterface::resizeSide(side, size);
+    extentOf(width, height);
+    if (width > getWidth() || getFitWidth()) {
+        setWidth(width);
+        if (across && std::fabs(width - size) > 2.220446049e-11) {
+            setAxis(pvector(start, getAxis().getVector()));
+        }
+    }
+    const double needed = std::fabs(height);
+    if ((snug && (across || size <= lengthBefore)) || getLength() < needed || (mFitFlags & kFitHeight) != 0) {
+        Vector2 d = getAxisDirection(STARTV);
+        if (height < 0.0) {
+            d = Vector2(-d.dx, -d.dy, 0.0);
+        }
+        setAxis(pvector(getAxis().getStart(), Vector2(d.dx, d.dy, needed)));
+    }
+}
+
+bool textObj::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                              SnapExtensionList& extensions, Location2& result) const
+{
+    constexpr int32_t kTextEdgeSnap = 17;
+    if (kind == kTextEdgeSnap && getLength() > 0.0) {
+        // The text reads along the baseline: its right edge lies the widest
+        // line from the box's left side.
+        const Vector2 b = baseline();
+        const Vector2 d = getAxisDirection(STARTV);
+        const Location2 s = getAxis().getStart();
+        const double offset = getWidestLine() - getWidth() / 2.0;
+        const Location2 top(s.x + b.dx * offset, s.y + b.dy * offset);
+        const double along = (point.x - top.x) * d.dx + (point.y - top.y) * d.dy;
+        const double off = std::fabs((point.x - top.x) * b.dx + (point.y - top.y) * b.dy);
+        if (off <= tolerance && along >= -tolerance && along <= getLength() + tolerance) {
+            result = Location2(top.x + d.dx * along, top.y + d.dy * along);
+            return true;
+        }
+    }
+    return BoxInterface::getSnapGeometry(kind, point, tolerance, extensions, result);
 }
 
 void textObj::offsetOutline(double distance)

@@ -9,6 +9,7 @@
 #include "document/baseIOStream.h"
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
+#include "text/arrowObj.h"
 #include "text/textObj.h"
 
 tabStopReadHelper::tabStopReadHelper(textObj& text) : mText(text) {}
@@ -34,12 +35,32 @@ baseIOStream& tabStopReadHelper::write(baseIOStream& stream)
 }
 
 
-bool isReadableLegacyTextRecord(int32_t version, int16_t type)
+bool isReadableLegacyTextRecord(int32_t, int16_t type)
 {
-    if (type == kLegacyTextWithArrowRecord) {
-        return version >= kVersionTextArrowGone;
+    return type == kLegacyTextWithArrowRecord || type == textObj::kType;
+}
+
+Location2 textObj::getArrowAnchor(int arrow, const arrowObj& record) const
+{
+    const Location2& point = record.isStraight(arrow) ? record.tipAt(arrow) : record.kneeAt(arrow);
+    const Location2 centre = getPosition();
+    const Vector2 b = baseline();
+    const double along = (point.x - centre.x) * b.dx + (point.y - centre.y) * b.dy;
+    const double half = getWidth() / 2.0;
+    if (along < -half) {
+        return Location2(centre.x - b.dx * half, centre.y - b.dy * half);
     }
-    return type == textObj::kType && (version < kVersionTextArrowRecord || version >= kVersionTextArrowGone);
+    if (along > half) {
+        return Location2(centre.x + b.dx * half, centre.y + b.dy * half);
+    }
+    // How far the point lies from the middle down the text.
+    const double down = (centre.y - point.y) * b.dx - (centre.x - point.x) * b.dy;
+    const Location2 top = getAxis().getStart();
+    if (down < getLength() / 2.0) {
+        return top;
+    }
+    const Vector2 d = getAxisDirection(STARTV);
+    return Location2(top.x + d.dx * getLength(), top.y + d.dy * getLength());
 }
 
 lobject* createLegacyTextRecord(pictIO& file, int16_t type, Document* document)

@@ -27,8 +27,8 @@ private:
     textObj& mText;
 };
 
-// Whether this program reads a text record of the version and type: not
-// those followed by an old leader record, which are left out.
+// Whether this program reads a text record of the type (25, or 26 for a
+// text followed by an old leader record); every version is read.
 bool isReadableLegacyTextRecord(int32_t version, int16_t type);
 // The text of a text record of an old record file (types 25 and 26), its
 // tab stop record read where one follows; null for other types and for a

@@ -1,12 +1,14 @@
 // The stored form of plain texts: the newest layout and the readers of every
 // older one.
+#include <algorithm>
 #include <cmath>
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/basePlan.h"
 #include "foundation/Location2.h"
-#include "model/PendingObject.h"
-#include "model/PendingRecordSkipped.h"
+#include "foundation/Units.h"
+#include "text/arrowObj.h"
 #include "text/textObj.h"
 
 namespace {
@@ -152,10 +154,7 @@ baseIOStream& textObj::read(baseIOStream& stream)
     }
     countTabColumns();
     if (v < kVersionTextArrowGone && (v >= kVersionTextArrowRecord || (mTextFlags & kLegacyArrow) != 0)) {
-        // The old leader record that follows cannot be read here yet: the
-        // text is left out (stepped over where the record has a length).
-        pending::noteLeftOut(stream, kClassName, kType);
-        throw PendingRecordSkipped(kClassName);
+        readLegacyLeaders(stream, v);
     }
     if (v >= kVersionTextHyperlink) {
         mHyperlink = stream.readString();
@@ -179,7 +178,23 @@ baseIOStream& textObj::read(baseIOStream& stream)
         mLeftMargin = mRightMargin = kOldSideMarginRatio * getAverageCharWidth();
         mTopMargin = mBottomMargin = 0.0;
     }
-    if (v >= kVersionTextCounted && v < kVersionTextBoxPart) {
+    if (v < kVersionTextCounted) {
+        // The oldest files keep the text's characters after the rest of the
+        // text: the header gave only their count, held as that many NULs.
+        if (!mText.empty()) {
+            const size_t length = mText.size();
+            stream.checkCount(int64_t(length) + 1, 1);
+            std::string bytes(length + 1, '\0');
+            stream.readBytes(bytes.data(), bytes.size());
+            bytes[length] = '\0';
+            mText.assign(bytes.c_str());
+        }
+        if (v < kVersionTextStopRecords && mText.find('\t') == std::string::npos) {
+            mTextFlags = uint8_t(mTextFlags & ~kGrid);
+        }
+        countTabColumns();
+    }
+    if (v < kVersionTextBoxPart) {
         if ((mTextFlags & kSingleLine) != 0 && splitLines().size() >= 2) {
             mTextFlags = uint8_t(mTextFlags & ~kSingleLine);
         }
@@ -187,6 +202,29 @@ baseIOStream& textObj::read(baseIOStream& stream)
         fitToText();
     }
     return stream;
+}
+
+void textObj::readLegacyLeaders(baseIOStream& stream, int32_t v)
+{
+    arrowObj record;
+    record.read(stream, v);
+    if (v < kVersionTextLegacyArrowSize) {
+        record.setSize(int16_t(std::lround(getTextSize() * gLengthSubdivisions)));
+        record.setStyle(11);
+    }
+    if (v < kVersionTextLegacyArrowPair) {
+        // The second arrow is the first one moved down the plan.
+        const double step = std::min(2.0 * gUnitsPerFoot, getWidth() / 2.0);
+        record.setTip(1, Location2(record.tipAt(0).x, record.tipAt(0).y - step));
+        record.setKnee(1, Location2(record.kneeAt(0).x, record.kneeAt(0).y - step));
+        record.setStraight(1, true);
+        record.setCount(1);
+    }
+    // The leaders become arrow lines of the plan being read; read for
+    // anything else they are dropped.
+    if (basePlan* plan = stream.getCurrentPlan()) {
+        record.addLeadersToPlan(plan, *this, true);
+    }
 }
 
 baseIOStream& textObj::readTextIdentity(baseIOStream& stream)

@@ -16,6 +16,7 @@
 #include "text/rootTextObject.h"
 
 class Document;
+class arrowObj;
 
 class textObj : public BoxInterface, public rootTextObject {
 public:
@@ -139,6 +140,13 @@ public:
     // takes the laid-out text's size (moved to keep its middle in files of
     // the oldest versions).
     void fitLegacyBox(int32_t version);
+    // Where leader i of an old leader record leaves the text: the middle of
+    // the left or right side when its point lies beyond that side, else the
+    // top or bottom end of the box's axis, whichever half the point is in.
+    Location2 getArrowAnchor(int arrow, const arrowObj& record) const;
+    // The old leader record after a text of older files, its leaders made
+    // arrow lines of the plan being read.
+    void readLegacyLeaders(baseIOStream& stream, int32_t version);
 
     // --- The room label's reading of the text -------------------------------------------
     // The number by which rooms name their label; -1 for none. Not stored:
@@ -177,6 +185,17 @@ public:
     // margins, or no longer than its text; a change clears both fit flags,
     // and one that leaves the box shorter than its text is taken back.
     void offsetOutline(double distance) override;
+    // A side dragged to a size: the width (sides 0 and 1) never below two
+    // average characters and the side margins, the length (sides 2 and 3)
+    // never below the text; the fit flag of the side's axis is cleared. The
+    // box still grows to a text wider than it, and a box snug on its text
+    // follows the text's height.
+    void resizeSide(int side, double size) override;
+    // Kind 17 first meets the line down the text's right edge (the box's
+    // right side moved in to the widest line); a point near it snaps to it.
+    // Other kinds, and a miss, are the box's.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     lobject* clone() const override;
     bool isEqualTo(const lobject& other) const override;
     // (ui/textEntryDlg.cpp) The text entry dialog over the edit's texts.

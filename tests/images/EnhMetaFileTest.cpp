@@ -264,3 +264,270 @@ TEST(MetaFileBoxFile, AMetafileFileBecomesABoxThatPlaysItsMetafileWhenUpright)
     EXPECT_EQ(createPictureBoxFromFile(metafileFile("notes.txt", {1, 2, 3, 4})), nullptr);
     EXPECT_EQ(watch.countCode(MetaFileBox::kUnreadableMetafileMessage), 1) << "no metafile was asked for";
 }
+
+// An arc of a placeable Windows metafile runs counter-clockwise from the
+// direction of its start point to that of its end point: from east to west
+// over the top of its circle.
+TEST(PlaceableWmf, AnArcIsDrawnCounterClockwiseFromItsStartToItsEnd)
+{
+    // Parameters in the file's order: end (y, x), start (y, x), then the
+    // box bottom, right, top, left.
+    const auto arcFrom = [](int16_t startX, int16_t endX) {
+        return WmfBytes(100, 100)
+            .windowExt(100, 100)
+            .record(0x0817, {50, uint16_t(endX), 50, uint16_t(startX), 100, 100, 0, 0})
+            .end();
+    };
+    struct Case {
+        int16_t startX;
+        int16_t endX;
+        bool top;
+    };
+    for (const Case& c : {Case{100, 0, true}, Case{0, 100, false}}) {
+        const auto metafile = convertPlaceableWmf(arcFrom(c.startX, c.endX));
+        ASSERT_NE(metafile, nullptr);
+        Target target(200, 200);
+        metafile->playInto(target.device(), Location2(0, 0), Location2(200, 200));
+        const auto painted = target.painted();
+        const auto inRows = [&](int32_t from, int32_t to) {
+            int n = 0;
+            for (const auto& [x, y] : painted) {
+                n += y >= from && y < to ? 1 : 0;
+            }
+            return n;
+        };
+        EXPECT_EQ(inRows(0, 10) > 0, c.top) << c.startX;
+        EXPECT_EQ(inRows(190, 200) > 0, !c.top) << c.startX;
+        EXPECT_EQ(target.at(100, 100), kWhite) << "no fill inside";
+    }
+}
+
+namespace {
+
+// Two 8-bit characters a 16-bit word, the first in the low byte.
+std::vector<uint16_t> packedText(const std::string& text)
+{
+    std::vector<uint16_t> words;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const uint8_t low = uint8_t(text[i]);
+        const uint8_t high = i + 1 < text.size() ? uint8_t(text[i + 1]) : 0;
+        words.push_back(uint16_t(low | (high << 8)));
+    }
+    return words;
+}
+
+// A 16-bit logical font of the height (negative: the characters' own
+// height), normal weight, face "Sans".
+std::vector<uint16_t> logicalFont(int16_t height)
+{
+    std::vector<uint16_t> font = {uint16_t(height), 0, 0, 0, 400, 0, 0, 0, 0};
+    const std::vector<uint16_t> face = packedText("Sans");
+    font.insert(font.end(), face.begin(), face.end());
+    font.resize(9 + 16, 0);
+    return font;
+}
+
+int paintedIn(const Target& target, uint32_t pixel, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int n = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
+            n += target.at(x, y) == pixel ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+// Texts of a placeable Windows metafile are drawn in their font and colour
+// from their reference point, scaled with the drawing.
+TEST(PlaceableWmf, TextsAreDrawnInTheirFontAndColourAtTheirPoint)
+{
+    const uint32_t red = rgb(255, 0, 0);
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended);
+        WmfBytes wmf(100, 50);
+        wmf.windowExt(100, 50).record(0x02FB, logicalFont(-20)).select(0).record(0x0209, {0x00FF, 0x0000});
+        std::vector<uint16_t> params;
+        const std::vector<uint16_t> text = packedText("HH");
+        if (extended) {
+            // Y, X, count, options (clipped), the rectangle, the characters.
+            params = {50 / 5, 10, 2, 0x0004, 0, 0, 100, 50};
+            params.insert(params.end(), text.begin(), text.end());
+            wmf.record(0x0A32, params);
+        } else {
+            params = {2};
+            params.insert(params.end(), text.begin(), text.end());
+            params.push_back(10); // y
+            params.push_back(10); // x
+            wmf.record(0x0521, params);
+        }
+        const auto metafile = convertPlaceableWmf(wmf.end());
+        ASSERT_NE(metafile, nullptr);
+        Target target(200, 100);
+        metafile->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        // From (20, 20) on the device, 40 pixels high: red ink there only.
+        EXPECT_GT(paintedIn(target, red, 20, 20, 120, 62), 40);
+        EXPECT_EQ(paintedIn(target, red, 0, 0, 200, 18), 0);
+        EXPECT_EQ(paintedIn(target, red, 0, 0, 18, 100), 0);
+        EXPECT_EQ(paintedIn(target, red, 140, 0, 200, 100), 0);
+    }
+    // A count beyond the record: no metafile.
+    WmfBytes cut(100, 50);
+    cut.windowExt(100, 50).record(0x0521, {40, 0x4848, 10, 10});
+    EXPECT_EQ(convertPlaceableWmf(cut.end()), nullptr);
+}
+
+// A text record whose characters lie outside it is passed over.
+TEST(EnhMetaFile, ATextRecordWhoseCharactersLieOutsideItDrawsNothing)
+{
+    WmfBytes wmf(100, 50);
+    wmf.windowExt(100, 50).record(0x02FB, logicalFont(-20)).select(0);
+    std::vector<uint16_t> params = {2};
+    const std::vector<uint16_t> text = packedText("HH");
+    params.insert(params.end(), text.begin(), text.end());
+    params.push_back(10);
+    params.push_back(10);
+    wmf.record(0x0521, params);
+    const auto converted = convertPlaceableWmf(wmf.end());
+    ASSERT_NE(converted, nullptr);
+    std::vector<uint8_t> bytes = converted->getBytes();
+    // Find the text record (type 84) and move its characters' offset, then
+    // its count, beyond it.
+    size_t at = 0;
+    while (at + 8 <= bytes.size() && (bytes[at] | bytes[at + 1] << 8) != 84) {
+        at += size_t(bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | bytes[at + 7] << 24);
+    }
+    ASSERT_LT(at + 8, bytes.size());
+    for (const size_t field : {size_t(48), size_t(44)}) {
+        std::vector<uint8_t> damaged = bytes;
+        putU32(damaged, at + field, 0x7FFFFFF0u);
+        EnhMetaFile metafile;
+        ASSERT_TRUE(metafile.assign(damaged)) << field;
+        Target target(200, 100);
+        metafile.playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        EXPECT_TRUE(target.painted().empty()) << field;
+    }
+}
+
+namespace {
+
+// A bitmap header of the size and depth, with the colour count.
+std::vector<uint8_t> dibHeader(int32_t width, int32_t height, uint16_t depth, uint32_t colours)
+{
+    std::vector<uint8_t> h(40, 0);
+    putU32(h, 0, 40);
+    putU32(h, 4, uint32_t(width));
+    putU32(h, 8, uint32_t(height));
+    h[12] = 1;
+    h[14] = uint8_t(depth);
+    putU32(h, 32, colours);
+    return h;
+}
+
+// Bytes as the 16-bit words of a record (an odd count padded with a zero).
+std::vector<uint16_t> asWords(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint16_t> words;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        words.push_back(uint16_t(bytes[i] | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0)));
+    }
+    return words;
+}
+
+} // namespace
+
+// Bitmaps of a placeable Windows metafile are drawn stretched over their
+// destination: a 2 x 2 picture of four colours (red and green on top) over
+// the whole 100 x 50 window.
+TEST(PlaceableWmf, BitmapsAreDrawnStretchedOverTheirDestination)
+{
+    // 24 bits a pixel, rows bottom-up, blue, green, red, padded to 4 bytes.
+    std::vector<uint8_t> trueColour = dibHeader(2, 2, 24, 0);
+    for (const uint8_t b : {0xFF, 0, 0, 0, 0xFF, 0xFF, 0, 0, /* blue, yellow */ 0, 0, 0xFF, 0, 0xFF, 0, 0, 0}) {
+        trueColour.push_back(b);
+    }
+    // 8 bits a pixel with a table of four colours, rows top-down.
+    std::vector<uint8_t> indexed = dibHeader(2, -2, 8, 4);
+    for (const uint8_t b : {0, 0, 0xFF, 0, /* red */ 0, 0xFF, 0, 0, /* green */ 0xFF, 0, 0, 0, /* blue */ 0, 0xFF,
+                            0xFF, 0 /* yellow */}) {
+        indexed.push_back(b);
+    }
+    for (const uint8_t b : {0, 1, 0, 0, 2, 3, 0, 0}) {
+        indexed.push_back(b);
+    }
+    struct Case {
+        const char* what;
+        uint16_t function;
+        std::vector<uint8_t> dib;
+    };
+    const Case cases[] = {{"a stretched bitmap of 24 bits", 0x0F43, trueColour},
+                          {"a blit of 8 bits with its colours", 0x0B41, indexed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Raster operation, [colour use,] source height, width, y, x,
+        // destination height, width, y, x.
+        std::vector<uint16_t> params = {0x0020, 0x00CC};
+        if (c.function == 0x0F43) {
+            params.push_back(0);
+        }
+        for (const uint16_t v : {2, 2, 0, 0, 50, 100, 0, 0}) {
+            params.push_back(v);
+        }
+        const std::vector<uint16_t> dib = asWords(c.dib);
+        params.insert(params.end(), dib.begin(), dib.end());
+        const auto metafile = convertPlaceableWmf(WmfBytes(100, 50).windowExt(100, 50).record(c.function, params).end());
+        ASSERT_NE(metafile, nullptr);
+        Target target(200, 120);
+        metafile->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        EXPECT_EQ(target.at(50, 25), rgb(255, 0, 0));
+        EXPECT_EQ(target.at(150, 25), rgb(0, 255, 0));
+        EXPECT_EQ(target.at(50, 75), rgb(0, 0, 255));
+        EXPECT_EQ(target.at(150, 75), rgb(255, 255, 0));
+        EXPECT_EQ(target.at(100, 110), kWhite) << "below the destination";
+    }
+    // A header claiming more rows than the bits hold draws nothing of them.
+    std::vector<uint8_t> claiming = trueColour;
+    putU32(claiming, 8, 4000);
+    std::vector<uint16_t> params = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 50, 100, 0, 0};
+    const std::vector<uint16_t> dib = asWords(claiming);
+    params.insert(params.end(), dib.begin(), dib.end());
+    const auto damaged = convertPlaceableWmf(WmfBytes(100, 50).windowExt(100, 50).record(0x0F43, params).end());
+    ASSERT_NE(damaged, nullptr);
+    Target target(200, 120);
+    damaged->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+    EXPECT_TRUE(target.painted().empty()) << target.painted().size();
+}
+
+// Regions of a placeable Windows metafile are filled with the brush named,
+// or painted with the one selected: two steps, the top left quarter row and
+// the bottom right one.
+TEST(PlaceableWmf, RegionsAreFilledWithTheirBrushScanByScan)
+{
+    // Chain, kind, count, size, two scans, widest, bounds; then each scan:
+    // two x values, top, bottom, left, right, two again.
+    const std::vector<uint16_t> region = {0, 6, 0, 0, 0, 2, 2, 0, 0, 100, 50, 2, 0, 25, 0, 50, 2, 2, 25, 50, 50, 100, 2};
+    for (const bool fill : {true, false}) {
+        SCOPED_TRACE(fill);
+        WmfBytes wmf(100, 50);
+        wmf.windowExt(100, 50).solidBrush(kGreenRef).record(0x06FF, region);
+        if (fill) {
+            wmf.record(0x0228, {1, 0});
+        } else {
+            wmf.select(0).record(0x012B, {1});
+        }
+        const auto metafile = convertPlaceableWmf(wmf.end());
+        ASSERT_NE(metafile, nullptr);
+        Target target(200, 120);
+        metafile->playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        EXPECT_EQ(target.at(50, 25), rgb(0, 255, 0));
+        EXPECT_EQ(target.at(150, 75), rgb(0, 255, 0));
+        EXPECT_EQ(target.at(150, 25), kWhite);
+        EXPECT_EQ(target.at(50, 75), kWhite);
+    }
+    // A scan running past the record: no metafile.
+    std::vector<uint16_t> cut(region.begin(), region.begin() + 14);
+    cut[11] = 40;
+    EXPECT_EQ(convertPlaceableWmf(WmfBytes(100, 50).windowExt(100, 50).record(0x06FF, cut).end()), nullptr);
+}

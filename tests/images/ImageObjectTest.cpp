@@ -224,6 +224,44 @@ TEST(ImageObject, AnAlphaPictureKeepsItsAlphaPlaneAndMasksOnlyTheTransparentPixe
     EXPECT_EQ(back.getAlpha(), (std::vector<uint8_t>{0, 255}));
 }
 
+TEST(ImageObject, AGifsTransparentColourGivesACompletePlaneOfNoneAndFullAlpha)
+{
+    // Two pixels, red and blue, of a two-colour table whose second colour
+    // is transparent.
+    const std::vector<uint8_t> gif = {
+        'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,    // screen, a table of two colours
+        0xFF, 0, 0, 0, 0, 0xFF,                                 // red, blue
+        0x21, 0xF9, 4, 0x01, 0, 0, 1, 0,                        // colour 1 is transparent
+        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,                        // the frame
+        2, 2, 0x44, 0x0A, 0,                                    // clear, 0, 1, end
+        0x3B};
+    const std::filesystem::path path = pictureFolder() / "two.gif";
+    testing_support::writeFile(path, std::string(gif.begin(), gif.end()));
+    for (const bool fromBytes : {false, true}) {
+        imageObj picture;
+        if (fromBytes) {
+            ASSERT_TRUE(picture.loadFromBytes(gif.data(), gif.size(), imageObj::kTypeAny));
+        } else {
+            ASSERT_TRUE(picture.loadFromPath(path.string()));
+        }
+        EXPECT_EQ(picture.getFileType(), imageObj::kTypeGif);
+        ASSERT_EQ(picture.getWidth(), 2);
+        ASSERT_TRUE(picture.getWxImage().HasMask());
+        ASSERT_TRUE(picture.hasCompleteAlpha());
+        EXPECT_EQ(picture.getAlpha(), (std::vector<uint8_t>{255, 0})) << fromBytes;
+        const wxImage& pixels = picture.getWxImage();
+        EXPECT_EQ(pixels.GetRed(0, 0), 255);
+        EXPECT_EQ(pixels.GetBlue(0, 0), 0);
+        EXPECT_TRUE(pixels.GetRed(1, 0) == pixels.GetMaskRed() && pixels.GetGreen(1, 0) == pixels.GetMaskGreen() &&
+                    pixels.GetBlue(1, 0) == pixels.GetMaskBlue());
+        // Stored as PNG, it reads back with the same plane.
+        memoryBufferIOStream stream(stored(picture));
+        imageObj back;
+        back.read(stream);
+        EXPECT_EQ(back.getAlpha(), (std::vector<uint8_t>{255, 0}));
+    }
+}
+
 TEST(ImageObject, APictureIsStoredAsPngOrJpegByTheKindItCameFrom)
 {
     struct Case {

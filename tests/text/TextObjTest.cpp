@@ -443,9 +443,93 @@ TEST(TextStream, OldestTextsReadTheirTenStopBytes)
         EXPECT_TRUE(t.getTextFont().isBold());
         EXPECT_EQ(t.isRoomLabel(), colour == 254) << int(colour);
         EXPECT_EQ(t.getByLayerColor().isByLayer(), colour == 20) << int(colour);
-        EXPECT_NEAR(t.getLeftMargin(), 0.476 * 10.0, 1e-12);
+        // The box is fitted to the text after reading: side margins of half
+        // the average character width, the wider old box kept.
+        EXPECT_NEAR(t.getLeftMargin(), 0.34 * 10.0, 1e-12);
+        EXPECT_NEAR(t.getRightMargin(), 0.34 * 10.0, 1e-12);
         EXPECT_NEAR(t.getWidth(), 6.8 * 1.4 + 5.0, 1e-6);
     }
+}
+
+namespace {
+
+// A text of version 150: the old header with the text's length and flag
+// word, a box of the width value, ten stop bytes, then the tail (where the
+// oldest files keep the text's characters).
+std::vector<uint8_t> oldestText(int16_t length, int32_t flags, float width, const std::string& tail)
+{
+    const int32_t v = 150;
+    ByteBuilder b;
+    b.append(emptyPartAt(v, [](baseIOStream& s) { Location2 p; p.read(s); }));
+    b.zeros(4).i16(length).f32(10.0f);
+    b.f32(0.0f).i16(0).i16(0).u8(0).zeros(1);
+    b.u8(0);
+    b.append(emptyPartAt(v, [](baseIOStream& s) { LayerID id; id.read(s); }));
+    b.zeros(4).i16(-1).i32(flags).zeros(6);
+    b.f32(width).f32(15.5f);
+    for (int i = 1; i <= 10; ++i) {
+        b.u8(8 * i);
+    }
+    std::vector<uint8_t> bytes = b.get();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+} // namespace
+
+TEST(TextStream, TheOldestTextsTakeTheirCharactersAfterTheRestAndFitTheBox)
+{
+    constexpr int32_t kGridFlag = 0x100;
+    constexpr int32_t kFitFlag = 0x002;
+    struct Case {
+        const char* what;
+        int16_t length;
+        int32_t flags;
+        std::string tail;
+        std::string text;
+        bool grid;
+        bool singleLine;
+    };
+    const Case cases[] = {
+        {"five characters", 5, 0, std::string("Hello\0", 6), "Hello", false, false},
+        {"an early end", 5, 0, std::string("Hi\0zz\0", 6), "Hi", false, false},
+        {"the last byte is the end whatever it holds", 3, 0, "abcd", "abc", false, false},
+        {"a grid without a tab", 3, kGridFlag, std::string("A B\0", 4), "A B", false, false},
+        {"a grid with a tab", 3, kGridFlag, std::string("A\tB\0", 4), "A\tB", true, false},
+        {"one line", 3, kFitFlag, std::string("ABC\0", 4), "ABC", false, true},
+        {"two lines are no single line", 4, kFitFlag, std::string("A\r\nB\0", 5), "A\r\nB", false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = oldestText(c.length, c.flags, 0.0f, c.tail);
+        SCOPED_TRACE(c.what);
+        Dyn_BuffIOStream in(bytes, 150, 0);
+        textObj t(nullptr);
+        t.read(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.what;
+        EXPECT_EQ(t.getText(), c.text) << c.what;
+        EXPECT_EQ((t.getTextFlags() & textObj::kGrid) != 0, c.grid) << c.what;
+        EXPECT_EQ((t.getTextFlags() & textObj::kHasTabs) != 0, c.text.find('\t') != std::string::npos) << c.what;
+        EXPECT_EQ((t.getTextFlags() & textObj::kSingleLine) != 0, c.singleLine) << c.what;
+        // The narrow old box grows to its characters, as a text of them does.
+        textObj fitted(nullptr);
+        fitted.setTextSize(10.0);
+        fitted.setText(c.text);
+        fitted.clearTabStops();
+        for (int i = 0; i < 10; ++i) {
+            fitted.setTabStop(i, int16_t(8 * (i + 1)));
+        }
+        fitted.setWidth(6.8 * 1.4);
+        fitted.setAxis(pvector(fitted.getAxis().getStart(), Vector2(fitted.getAxisDirection(STARTV).dx,
+                                                                    fitted.getAxisDirection(STARTV).dy, 0.0)));
+        fitted.fitToText();
+        EXPECT_NEAR(t.getWidth(), fitted.getWidth(), 1e-9) << c.what;
+        EXPECT_NEAR(t.getLength(), fitted.getLength(), 1e-9) << c.what;
+    }
+    // Characters beyond the record are refused by the stream.
+    std::vector<uint8_t> cut = oldestText(6, 0, 0.0f, "abc");
+    Dyn_BuffIOStream in(cut, 150, 0);
+    textObj t(nullptr);
+    EXPECT_THROW(t.read(in), baseIOStream::exception);
 }
 
 TEST(TextDrawing, TwoLinesAreALinePitchApart)
@@ -668,4 +752,99 @@ TEST(TextObject, OnlyWebAddressesAreLinksThatMayBeOpened)
     for (const auto& [link, openable] : cases) {
         EXPECT_EQ(textObj::isOpenableLink(link), openable) << link;
     }
+}
+
+namespace {
+
+double extentHeight(const textObj& t)
+{
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    t.getTextExtent(x1, y1, x2, y2);
+    return std::fabs(y1 - y2);
+}
+
+// Two words on one line, fitted to their box, both fit flags on.
+textObj fittedWords()
+{
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 1.0)));
+    t.setText("Hello world");
+    t.setFitFlags(textObj::kFitWidth | textObj::kFitHeight);
+    t.fitToText();
+    return t;
+}
+
+} // namespace
+
+TEST(TextObject, ResizingASideKeepsTheTextInsideAndClearsOnlyThatAxisFit)
+{
+    // The bottom dragged above the text stops at the text; below it, the box
+    // keeps the size asked for. Only the fit of the height goes.
+    for (const double asked : {1.0, 60.0}) {
+        textObj t = fittedWords();
+        const double line = extentHeight(t);
+        ASSERT_GT(line, 1.0);
+        t.resizeSide(3, asked);
+        EXPECT_NEAR(t.getLength(), std::max(asked, line), 1e-9) << asked;
+        EXPECT_EQ(t.getFitFlags() & textObj::kFitHeight, 0) << asked;
+        EXPECT_NE(t.getFitFlags() & textObj::kFitWidth, 0) << asked;
+    }
+    // A side across the width: never narrower than two characters and the
+    // margins, the fit of the width and the single line flag gone, the
+    // height following the wrapped text of a snug box.
+    {
+        textObj t = fittedWords();
+        t.setTextFlags(uint8_t(t.getTextFlags() | textObj::kSingleLine));
+        t.resizeSide(1, 0.5);
+        const double narrowest = 2.0 * t.getAverageCharWidth() + t.getLeftMargin() + t.getRightMargin();
+        EXPECT_GE(t.getWidth(), narrowest - 1e-9);
+        EXPECT_EQ(t.getFitFlags() & textObj::kFitWidth, 0);
+        EXPECT_NE(t.getFitFlags() & textObj::kFitHeight, 0);
+        EXPECT_EQ(t.getTextFlags() & textObj::kSingleLine, 0);
+        EXPECT_NEAR(t.getLength(), extentHeight(t), 1e-9);
+        EXPECT_GT(t.getLength(), 1.5 * extentHeight(fittedWords())) << "the words wrap onto lines of their own";
+    }
+    // Wider than the text: the width asked for, the left side where it was.
+    {
+        textObj t = fittedWords();
+        const Location2 leftBefore = t.getSide(0).getStart();
+        t.resizeSide(1, 200.0);
+        EXPECT_NEAR(t.getWidth(), 200.0, 1e-9);
+        EXPECT_NEAR(t.getSide(0).getStart().x, leftBefore.x, 1e-9);
+        EXPECT_NEAR(t.getLength(), extentHeight(t), 1e-9);
+    }
+}
+
+TEST(TextObject, SnapKindSeventeenMeetsTheLineDownTheTextsRightEdge)
+{
+    // A wide box (200) round "Hi": the text's right edge lies the widest
+    // line from the left side, far inside the box's right side.
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setText("Hi");
+    t.setWidth(200.0);
+    t.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 30.0)));
+    // The axis runs down the plan: the text reads along +x.
+    const double edge = -100.0 + t.getWidestLine();
+    ASSERT_LT(edge, 0.0);
+    SnapExtensionList extensions;
+    Location2 at;
+    EXPECT_TRUE(t.getSnapGeometry(17, Location2(edge + 0.5, -12.0), 1.0, extensions, at));
+    EXPECT_NEAR(at.x, edge, 1e-9);
+    EXPECT_NEAR(at.y, -12.0, 1e-9);
+    // Beyond the tolerance, or beyond the line's ends, the box answers
+    // alone: never a point on the text's edge.
+    for (const Location2& miss : {Location2(edge + 3.0, -12.0), Location2(edge, -40.0)}) {
+        Location2 box(edge, -12.0);
+        const bool found = t.getSnapGeometry(17, miss, 1.0, extensions, box);
+        EXPECT_TRUE(!found || std::fabs(box.x - edge) > 1e-6) << miss.x << "," << miss.y;
+    }
+    // Other kinds are the box's alone.
+    Location2 other(edge, -12.0);
+    const bool found = t.getSnapGeometry(0, Location2(edge + 0.5, -12.0), 1.0, extensions, other);
+    EXPECT_TRUE(!found || std::fabs(other.x - edge) > 1e-6);
 }

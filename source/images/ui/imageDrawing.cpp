@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/image.h>
 
+#include "app/coreWindow.h"
 #include "draw/drawingContext.h"
+#include "foundation/TransformTypes.h"
 #include "host/DrawDevice.h"
+#include "images/EnhMetaFile.h"
 #include "images/imageObj.h"
 #include "shell/PrefMgr.h"
 
@@ -196,6 +201,39 @@ PictureDrawPath imageObj::draw(drawingContext& context, const Location2& centre,
 
 void imageObj::drawScaled(drawingContext& context, const Location2& topLeft, double scaleX, double scaleY) const
 {
+    if (context.getRasterOp() != host::RasterOp::Black || !isOk()) {
+        drawScaledColor(context, topLeft, scaleX, scaleY);
+        return;
+    }
+    // The black silhouette: white stays white and becomes the mask colour,
+    // every other colour turns black, and every pixel that is not wholly
+    // transparent becomes opaque.
+    imageObj silhouette(mImage->ConvertToMono(255, 255, 255));
+    silhouette.getWxImage().SetMaskColour(255, 255, 255);
+    silhouette.mAlpha = mAlpha;
+    for (uint8_t& alpha : silhouette.mAlpha) {
+        alpha = alpha != 0 ? 255 : 0;
+    }
+    silhouette.drawScaledColor(context, topLeft, scaleX, scaleY);
+}
+
+void imageObj::drawFittedToWindow(drawingContext& context, const coreWindow* window, const IntRect* rect) const
+{
+    if (window == nullptr || !isOk()) {
+        return;
+    }
+    const IntRect client = window->getClientArea();
+    const IntRect& around = rect != nullptr ? *rect : client;
+    const double scaleX = double(client.right - client.left) / getWidth();
+    const double scaleY = double(client.bottom - client.top) / getHeight();
+    // Half the rectangle's width and height, as the thumbnails are placed.
+    const Location2 centre((around.right - around.left) / 2.0, (around.bottom - around.top) / 2.0);
+    draw(context, centre, scaleX, scaleY, 0.0);
+}
+
+void imageObj::drawScaledColor(drawingContext& context, const Location2& topLeft, double scaleX,
+                               double scaleY) const
+{
     host::Device* device = context.getHDC();
     if (device == nullptr || !isOk()) {
         return;
@@ -258,4 +296,60 @@ void imageObj::drawScaled(drawingContext& context, const Location2& topLeft, dou
                                                    static_cast<uint8_t>(std::min(blue, 255))));
         }
     }
+}
+
+bool drawImageInRect(drawingContext& context, const IntRect& rect, imageObj& picture, int angleDegrees, bool stretch,
+                     int maskKind, const rgbColor* maskColour, int tolerance, bool mirror)
+{
+    if (!picture.isOk()) {
+        return false;
+    }
+    // The last column and row of the rectangle are left free.
+    const double fitWidth = rect.right - rect.left - 1;
+    const double fitHeight = rect.bottom - rect.top - 1;
+    const double angle = angleDegrees * M_PI / 180.0;
+    const double c = std::fabs(std::cos(angle));
+    const double s = std::fabs(std::sin(angle));
+    double scaleX = fitWidth / (picture.getWidth() * c + picture.getHeight() * s);
+    double scaleY = fitHeight / (picture.getWidth() * s + picture.getHeight() * c);
+    if (!stretch) {
+        scaleX = scaleY = std::min(scaleX, scaleY);
+    }
+    const Location2 centre(rect.left + fitWidth / 2.0, rect.top + fitHeight / 2.0);
+    const rgbColor colour = maskColour != nullptr ? *maskColour : rgbColor(0, 0, 0);
+    if (maskKind == 5) {
+        picture.maskFromColor(colour.red, colour.green, colour.blue, tolerance, false);
+    } else {
+        picture.setMaskKind(maskKind, colour);
+    }
+    if (mirror) {
+        picture.mirror();
+    }
+    picture.draw(context, centre, scaleX, scaleY, angle);
+    return true;
+}
+
+bool drawImageFileInRect(drawingContext& context, const IntRect& rect, const std::string& path, int angleDegrees,
+                         bool stretch, int maskKind, const rgbColor* maskColour, int tolerance, bool mirror)
+{
+    imageObj picture(path, true);
+    if (drawImageInRect(context, rect, picture, angleDegrees, stretch, maskKind, maskColour, tolerance, mirror)) {
+        return true;
+    }
+    return drawMetafileFileInRect(path, rect, context);
+}
+
+bool drawMetafileFileInRect(const std::string& path, const IntRect& rect, drawingContext& context)
+{
+    host::Device* device = context.getHDC();
+    if (device == nullptr) {
+        return false;
+    }
+    const std::unique_ptr<EnhMetaFile> metafile = loadMetafile(path);
+    if (metafile == nullptr || !metafile->isOk()) {
+        return false;
+    }
+    metafile->playInto(*device, Location2(rect.left, rect.top),
+                       Location2(rect.right - rect.left, std::abs(rect.bottom - rect.top)));
+    return true;
 }

@@ -20,6 +20,7 @@
 #include "host/DrawDevice.h"
 #include "images/ImageOperations.h"
 #include "images/ImagePathLookup.h"
+#include "images/PictureHeader.h"
 #include "images/WindowImagePrint.h"
 #include "images/ui/pictureImage.h"
 #include "shell/fileString.h"
@@ -53,21 +54,21 @@ bool readImageFile(const std::string& path, wxImage& image)
     // A picture is a file or an entry of an archive.
     std::vector<uint8_t> packed;
     const bool inArchive = !isFile(path) && fileString(path).readArchiveEntry(packed);
-    if (!inArchive && !isFile(path)) {
+    if (!inArchive && (!isFile(path) || !readPictureFileBytes(path, packed))) {
+        return false;
+    }
+    // A header claiming more pixels than a picture may hold never reaches a
+    // decoder, which would reserve them first.
+    PictureHeaderSize claimed;
+    if (readAnyPictureHeaderSize(packed.data(), packed.size(), -1, claimed) && pictureTooLarge(claimed)) {
         return false;
     }
     ensureImageHandlers();
     // A damaged picture is not worth a message box: the caller shows what
     // it shows without it.
     wxLogNull quiet;
-    bool loaded = false;
-    if (inArchive) {
-        wxMemoryInputStream stream(packed.data(), packed.size());
-        loaded = image.LoadFile(stream);
-    } else {
-        loaded = image.LoadFile(wxString::FromUTF8(path.c_str()));
-    }
-    if (!loaded || !image.IsOk()) {
+    wxMemoryInputStream stream(packed.data(), packed.size());
+    if (!image.LoadFile(stream) || !image.IsOk()) {
         image.Destroy();
         return false;
     }

@@ -21,6 +21,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Units.h"
+#include "images/PictureHeader.h"
 #include "shell/fileString.h"
 
 namespace {
@@ -101,27 +102,6 @@ int32_t typeFromName(const std::string& name, int32_t type)
 bool hasArchiveMarker(const std::string& name)
 {
     return toLowerAscii(name).find("#zip:") != std::string::npos;
-}
-
-bool readPictureFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    bytes.clear();
-    std::array<uint8_t, 65536> chunk{};
-    bool ok = true;
-    for (;;) {
-        const size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        if (got < chunk.size()) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok;
 }
 
 // The stem of a path: the file name without folder and extension.
@@ -234,8 +214,17 @@ bool imageObj::loadFile(const std::string& name, int32_t type, int index)
     return loadFromBytes(bytes.data(), bytes.size(), type, index);
 }
 
+bool imageObj::refusedAsTooLarge(uint64_t& width, uint64_t& height) const
+{
+    width = mRefusedWidth;
+    height = mRefusedHeight;
+    return mRefusedWidth != 0;
+}
+
 bool imageObj::loadFromBytes(const uint8_t* bytes, size_t count, int32_t type, int index)
 {
+    mRefusedWidth = 0;
+    mRefusedHeight = 0;
     wxLogNull noToolkitMessages;
     wxMemoryInputStream stream(bytes, count);
     // Bytes of unknown kind are offered only to the kinds the program reads,
@@ -253,6 +242,15 @@ bool imageObj::loadFromBytes(const uint8_t* bytes, size_t count, int32_t type, i
         stream.SeekI(0);
     }
     if (!isReadableType(detected) || handlerFor(detected) == nullptr) {
+        return false;
+    }
+    // The decoders reserve the pixels the header claims before they find
+    // that the data is short: a claim beyond what a picture may hold never
+    // reaches them.
+    PictureHeaderSize claimed;
+    if (readPictureHeaderSize(bytes, count, detected, index, claimed) && pictureTooLarge(claimed)) {
+        mRefusedWidth = claimed.width;
+        mRefusedHeight = claimed.height;
         return false;
     }
     wxImage loaded;
@@ -294,8 +292,16 @@ bool imageObj::loadFromPath(const std::string& path)
         return true;
     }
     if (!mQuiet) {
-        getMessagingSystem().report("source/imageobj", __LINE__, kWarning, kUnreadablePictureMessage, nullptr, {},
-                                    MessageValues{MessageValue(path)});
+        uint64_t width = 0;
+        uint64_t height = 0;
+        if (refusedAsTooLarge(width, height)) {
+            getMessagingSystem().report("source/imageobj", __LINE__, kWarning, kPictureTooLargeMessage, nullptr, {},
+                                        MessageValues{MessageValue(path), MessageValue(std::to_string(width)),
+                                                      MessageValue(std::to_string(height))});
+        } else {
+            getMessagingSystem().report("source/imageobj", __LINE__, kWarning, kUnreadablePictureMessage, nullptr,
+                                        {}, MessageValues{MessageValue(path)});
+        }
         mLoadFailed = true;
     }
     return false;
@@ -436,6 +442,13 @@ void imageObj::read(baseIOStream& stream)
         return;
     }
     if (!loadFromBytes(bytes.data(), bytes.size(), kTypeAny, -1)) {
+        uint64_t width = 0;
+        uint64_t height = 0;
+        if (refusedAsTooLarge(width, height)) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A stored picture claims " + std::to_string(width) +
+                                                                      " by " + std::to_string(height) +
+                                                                      " pixels, more than a picture may hold.");
+        }
         throw baseIOStream::exception(baseIOStream::kBadData, "A stored picture is damaged.");
     }
 }

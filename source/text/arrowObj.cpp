@@ -1,0 +1,189 @@
+#include "text/arrowObj.h"
+
+#include <cmath>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "foundation/Vector2.h"
+#include "text/textObj.h"
+
+namespace {
+
+// Leader legs whose directions differ by no more than this many degrees
+// make one straight line.
+constexpr double kStraightLegDegrees = 1.0;
+
+Location2 readNarrowPoint(baseIOStream& stream, bool& finite)
+{
+    const double x = double(stream.readFloat());
+    const double y = double(stream.readFloat());
+    finite = finite && std::isfinite(x) && std::isfinite(y);
+    return Location2(x, y);
+}
+
+} // namespace
+
+arrowObj::arrowObj() : mSize(int16_t(5 * gStepsPerInch)) {}
+
+bool arrowObj::checkIndex(int i, const char* check) const
+{
+    if (i >= 0 && i < kMaxArrows) {
+        return true;
+    }
+    getMessagingSystem().assertionFailed("source/text/arrowObject", __LINE__, -1, check);
+    return false;
+}
+
+const Location2& arrowObj::tipAt(int i) const
+{
+    return mTips[checkIndex(i, "element < kMaxArrows") ? i : 0];
+}
+
+const Location2& arrowObj::kneeAt(int i) const
+{
+    return mKnees[checkIndex(i, "element < kMaxArrows") ? i : 0];
+}
+
+bool arrowObj::isStraight(int i) const
+{
+    return mStraight[checkIndex(i, "element < 2") ? i : 0];
+}
+
+void arrowObj::setTip(int i, const Location2& point)
+{
+    if (checkIndex(i, "element < kMaxArrows")) {
+        mTips[i] = point;
+    }
+}
+
+void arrowObj::setKnee(int i, const Location2& point)
+{
+    if (checkIndex(i, "element < kMaxArrows")) {
+        mKnees[i] = point;
+    }
+}
+
+void arrowObj::setStraight(int i, bool straight)
+{
+    if (checkIndex(i, "element < 2")) {
+        mStraight[i] = straight;
+    }
+}
+
+void arrowObj::read(baseIOStream& stream, int32_t v)
+{
+    if (v >= kVersionLeaderRecordDoubles) {
+        mTips[0].read(stream);
+        mTips[1].read(stream);
+        mKnees[0].read(stream);
+        mKnees[1].read(stream);
+    } else {
+        // Each arrow's end, then its middle point; an arrow whose values
+        // are no numbers starts at the origin.
+        for (int i = 0; i < kMaxArrows; ++i) {
+            bool finite = true;
+            const Location2 tip = readNarrowPoint(stream, finite);
+            const Location2 knee = readNarrowPoint(stream, finite);
+            mTips[i] = finite ? tip : Location2();
+            mKnees[i] = finite ? knee : Location2();
+        }
+    }
+    mStraight[0] = stream.readInt16() != 0;
+    mStraight[1] = stream.readInt16() != 0;
+    mCount = stream.readInt16();
+    if (v >= kVersionLeaderRecordFlag) {
+        mFlagValue = stream.readInt16();
+    }
+    if (v >= kVersionLeaderRecordStyle) {
+        mStyle = stream.readInt16();
+        mSize = stream.readInt16();
+        if (v >= kVersionLeaderRecordColorRecord) {
+            mColor.read(stream);
+        } else {
+            mColor.setFromColorIndex(stream.readInt16(), false);
+        }
+    }
+    if (v < kVersionLeaderRecordFlagKept) {
+        mFlagValue = 0;
+    }
+    if (v < kVersionLeaderRecordStyleKept) {
+        mColor = byLayerColor();
+        mSize = 50;
+        mStyle = 8;
+    }
+    if (v >= kVersionLeaderRecordSetting) {
+        mLeaderSetting = stream.readInt16();
+        if (v < kVersionLeaderRecordSettingZeroKept && mLeaderSetting == 0) {
+            mLeaderSetting = -1;
+        }
+    } else {
+        mLeaderSetting = -1;
+    }
+    if (v < kVersionLeaderRecordStylesRenumbered && mStyle >= 2 && mStyle <= 254) {
+        mStyle = int16_t(mStyle + (mStyle > 4 ? 2 : 1));
+    }
+}
+
+CADObject* arrowObj::makeLeaderObject(basePlan* plan, textObj& text, int leader) const
+{
+    if (leader < 0 || leader >= mCount || leader >= kMaxArrows) {
+        return nullptr;
+    }
+    const Location2 from = text.getArrowAnchor(leader, *this);
+    const Location2& knee = mKnees[leader];
+    const Location2& tip = mTips[leader];
+    const double firstLeg = Vector2(knee.x - from.x, knee.y - from.y).getAngleDegrees();
+    const double secondLeg = Vector2(tip.x - knee.x, tip.y - knee.y).getAngleDegrees();
+    CADObject* made = nullptr;
+    ArrowInterface* arrows = nullptr;
+    if (std::fabs(firstLeg - secondLeg) > kStraightLegDegrees) {
+        const Location2 points[3] = {from, knee, tip};
+        polyLine* bent = polyLine::makePolyLineFromPoints(points, 3);
+        bent->copyAttributesFrom(text);
+        made = bent;
+        arrows = bent;
+    } else {
+        const double length = std::hypot(tip.x - from.x, tip.y - from.y);
+        const Vector2 along = length > 0.0 ? Vector2((tip.x - from.x) / length, (tip.y - from.y) / length, length)
+                                           : Vector2(1.0, 0.0, 0.0);
+        auto* line = new Line(pvector(from, along), text);
+        made = line;
+        arrows = line;
+    }
+    made->assignLayerId(text.getEffectiveLayerId());
+    arrows->setHasArrows(true, plan);
+    arrows->setArrowKind(int16_t(mStyle & 0xFF));
+    arrows->setArrowColor(mColor);
+    arrows->setArrowSize(mSize);
+    arrows->setArrowStyleValue(mLeaderSetting);
+    if (mFlagValue != 0) {
+        arrows->setArrowFlag(true);
+    }
+    return made;
+}
+
+void arrowObj::addLeadersToPlan(basePlan* plan, textObj& text, bool queue) const
+{
+    if (plan == nullptr) {
+        getMessagingSystem().assertionFailed("source/text/arrowobj", __LINE__, -1, "bPlan != NULL");
+        return;
+    }
+    picture* sheet = plan->getSheetPicture();
+    for (int leader = 0; leader < mCount && leader < kMaxArrows; ++leader) {
+        CADObject* made = makeLeaderObject(plan, text, leader);
+        if (made == nullptr) {
+            continue;
+        }
+        if (queue && sheet != nullptr) {
+            sheet->queueObject(made);
+        } else if (plan->addObject(made) == nullptr) {
+            delete made;
+        }
+    }
+}

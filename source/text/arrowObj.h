@@ -1,0 +1,71 @@
+#pragma once
+// The old leader record of texts: files of earlier layouts kept up to two
+// leaders inside each text. Read from such files and turned into ordinary
+// arrow lines (a line, or a polyline where the leader bends) from the
+// point where they leave their text.
+#include <cstdint>
+
+#include "foundation/Location2.h"
+#include "foundation/rgbColor.h"
+
+class baseIOStream;
+class basePlan;
+class CADObject;
+class textObj;
+
+class arrowObj {
+public:
+    static constexpr int kMaxArrows = 2;
+
+    // Straight leaders, none in use, arrowheads of style 11 and five
+    // inches of fine steps, no leader setting, the colour by layer.
+    arrowObj();
+
+    // The record as the file version stores it.
+    void read(baseIOStream& stream, int32_t version);
+
+    // The tip, the bend point and whether leader i runs straight; a leader
+    // number beyond the record is reported (and answered by leader 0).
+    const Location2& tipAt(int i) const;
+    const Location2& kneeAt(int i) const;
+    bool isStraight(int i) const;
+    void setTip(int i, const Location2& point);
+    void setKnee(int i, const Location2& point);
+    void setStraight(int i, bool straight);
+
+    int16_t getCount() const { return mCount; }
+    void setCount(int16_t count) { mCount = count; }
+    int16_t getFlagValue() const { return mFlagValue; }
+    void setFlagValue(int16_t value) { mFlagValue = value; }
+    int16_t getStyle() const { return mStyle; }
+    void setStyle(int16_t style) { mStyle = style; }
+    int16_t getSize() const { return mSize; }
+    void setSize(int16_t size) { mSize = size; }
+    int16_t getLeaderSetting() const { return mLeaderSetting; }
+    const byLayerColor& getColor() const { return mColor; }
+    void setColor(const byLayerColor& colour) { mColor = colour; }
+
+    // A new line or polyline for leader i of the text (nothing for a leader
+    // number not in use): from the text's anchor for it, through the bend
+    // point when the two legs differ by more than a degree, to the tip,
+    // with an arrowhead of the record's settings, on the text's layer. The
+    // plan only gives the arrow defaults; the leader is not tied to the text
+    // (a moved text leaves it where it was).
+    CADObject* makeLeaderObject(basePlan* plan, textObj& text, int leader) const;
+    // Every leader in use into the plan's picture: queued behind the objects
+    // being read with queue, else added at once. An absent plan is reported.
+    void addLeadersToPlan(basePlan* plan, textObj& text, bool queue) const;
+
+private:
+    bool checkIndex(int i, const char* check) const;
+
+    Location2 mTips[kMaxArrows];
+    Location2 mKnees[kMaxArrows];
+    bool mStraight[kMaxArrows] = {true, true};
+    int16_t mCount = 0;
+    int16_t mFlagValue = 0;
+    int16_t mStyle = 11;
+    int16_t mSize = 80;
+    int16_t mLeaderSetting = -1;
+    byLayerColor mColor;
+};

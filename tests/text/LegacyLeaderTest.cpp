@@ -1,0 +1,358 @@
+// The old leader record of texts of older files: its layout in each version,
+// where a leader leaves its text, the leaders made arrow lines (straight or
+// bent at their knee), and a text of such a file read whole with its
+// leaders handed to the plan being read.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "common/ByteBuilder.h"
+#include "common/EmptyPartBytes.h"
+#include "document/Document.h"
+#include "document/PlanFileCommands.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "text/arrowObj.h"
+#include "text/textObj.h"
+
+using testing_support::ByteBuilder;
+using testing_support::emptyPartAt;
+
+namespace {
+
+// The record as a version stores it: points (doubles from 900, floats
+// before, each arrow's end then its middle point), flags, count and the
+// fields the version holds.
+struct RecordValues {
+    Location2 tips[2] = {Location2(10.0, 20.0), Location2(30.0, 40.0)};
+    Location2 knees[2] = {Location2(5.0, 6.0), Location2(7.0, 8.0)};
+    int16_t straight[2] = {0, 1};
+    int16_t count = 2;
+    int16_t flag = 3;
+    int16_t style = 5;
+    int16_t size = 64;
+    int16_t setting = 0;
+};
+
+std::vector<uint8_t> recordBytes(int32_t v, const RecordValues& r)
+{
+    ByteBuilder b;
+    if (v >= 900) {
+        for (const Location2& p : {r.tips[0], r.tips[1], r.knees[0], r.knees[1]}) {
+            b.f64(p.x).f64(p.y);
+        }
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            b.f32(float(r.tips[i].x)).f32(float(r.tips[i].y)).f32(float(r.knees[i].x)).f32(float(r.knees[i].y));
+        }
+    }
+    b.i16(r.straight[0]).i16(r.straight[1]).i16(r.count);
+    if (v >= 131) {
+        b.i16(r.flag);
+    }
+    if (v >= 167) {
+        b.i16(r.style).i16(r.size);
+        if (v >= 332) {
+            // By layer, blue, with the spare byte of the older colours.
+            b.u8(0x01).u8(0).u8(0).u8(255);
+            if (v < kVersionColorThreeBytes) {
+                b.u8(0);
+            }
+        } else {
+            b.i16(255);
+        }
+    }
+    if (v >= 357) {
+        b.i16(r.setting);
+    }
+    return b.get();
+}
+
+arrowObj readRecord(int32_t v, const RecordValues& values, uint64_t& left);
+
+} // namespace
+
+// The record of the values, as read.
+static arrowObj recordOf(const RecordValues& values, int32_t v)
+{
+    uint64_t left = 0;
+    return readRecord(v, values, left);
+}
+
+namespace {
+
+arrowObj readRecord(int32_t v, const RecordValues& values, uint64_t& left)
+{
+    std::vector<uint8_t> bytes = recordBytes(v, values);
+    bytes.push_back(0x5A);
+    Dyn_BuffIOStream in(bytes, v, 0);
+    arrowObj record;
+    record.read(in, v);
+    left = in.remaining();
+    return record;
+}
+
+// A text 40 wide and 10 long whose axis runs down the plan from (100, 100):
+// its baseline runs along +x, its middle at (100, 95).
+textObj textAcross()
+{
+    textObj text(nullptr);
+    text.setTextSize(10.0);
+    text.setWidth(40.0);
+    text.setAxis(pvector(Location2(100.0, 100.0), Vector2(0.0, -1.0, 10.0)));
+    return text;
+}
+
+} // namespace
+
+TEST(LegacyLeaderRecord, EachVersionReadsItsOwnFields)
+{
+    struct Case {
+        int32_t version;
+        int16_t style;
+        int16_t size;
+        int16_t flag;
+        int16_t setting;
+        bool colourRecord;
+    };
+    RecordValues values;
+    const Case cases[] = {
+        // Before 137 no flag value, before 172 style 8 and size 50, up to
+        // 334 styles renumbered (8 becomes 10, 5 becomes 7), before 357 no
+        // setting, before 1031 a setting of 0 is none.
+        {130, 10, 50, 0, -1, false},
+        {150, 10, 50, 3, -1, false},
+        {300, 7, 64, 3, -1, false},
+        {500, 5, 64, 3, -1, true},
+        {1000, 5, 64, 3, -1, true},
+        {1040, 5, 64, 3, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        uint64_t left = 0;
+        const arrowObj record = readRecord(c.version, values, left);
+        EXPECT_EQ(left, 1u) << "the record ends where its fields do";
+        EXPECT_EQ(record.tipAt(0), values.tips[0]);
+        EXPECT_EQ(record.tipAt(1), values.tips[1]);
+        EXPECT_EQ(record.kneeAt(0), values.knees[0]);
+        EXPECT_EQ(record.kneeAt(1), values.knees[1]);
+        EXPECT_FALSE(record.isStraight(0));
+        EXPECT_TRUE(record.isStraight(1));
+        EXPECT_EQ(record.getCount(), 2);
+        EXPECT_EQ(record.getStyle(), c.style);
+        EXPECT_EQ(record.getSize(), c.size);
+        EXPECT_EQ(record.getFlagValue(), c.flag);
+        EXPECT_EQ(record.getLeaderSetting(), c.setting);
+        EXPECT_EQ(record.getColor().colour.blue, c.colourRecord ? 255 : 0);
+    }
+    // Styles 2 to 4 move up by one, those above 4 by two, up to 334.
+    for (const auto& [stored, read] : {std::pair<int16_t, int16_t>{2, 3}, {4, 5}, {5, 7}, {1, 1}, {255, 255}}) {
+        values.style = stored;
+        uint64_t left = 0;
+        EXPECT_EQ(readRecord(300, values, left).getStyle(), read) << stored;
+    }
+    // A record cut short is refused by the stream.
+    std::vector<uint8_t> cut = recordBytes(1000, RecordValues{});
+    cut.resize(cut.size() - 3);
+    Dyn_BuffIOStream in(cut, 1000, 0);
+    arrowObj record;
+    EXPECT_THROW(record.read(in, 1000), baseIOStream::exception);
+}
+
+TEST(LegacyLeaderRecord, ALeaderLeavesItsTextAtTheSideOrEndItsPointLiesBy)
+{
+    const textObj text = textAcross();
+    struct Case {
+        Location2 point;
+        Location2 anchor;
+    };
+    // Beyond the left or right side: the middle of that side; between them,
+    // the top end of the axis above the middle, the bottom end below it.
+    const Case cases[] = {
+        {Location2(40.0, 95.0), Location2(80.0, 95.0)},
+        {Location2(150.0, 200.0), Location2(120.0, 95.0)},
+        {Location2(110.0, 200.0), Location2(100.0, 100.0)},
+        {Location2(90.0, 0.0), Location2(100.0, 90.0)},
+    };
+    for (const Case& c : cases) {
+        arrowObj record;
+        record.setStraight(0, true);
+        record.setTip(0, c.point);
+        const Location2 anchor = text.getArrowAnchor(0, record);
+        EXPECT_NEAR(anchor.x, c.anchor.x, 1e-9) << c.point.x << "," << c.point.y;
+        EXPECT_NEAR(anchor.y, c.anchor.y, 1e-9) << c.point.x << "," << c.point.y;
+        // A bent leader is placed by its knee.
+        record.setStraight(0, false);
+        record.setTip(0, Location2(1000.0, 1000.0));
+        record.setKnee(0, c.point);
+        const Location2 byKnee = text.getArrowAnchor(0, record);
+        EXPECT_NEAR(byKnee.x, c.anchor.x, 1e-9);
+        EXPECT_NEAR(byKnee.y, c.anchor.y, 1e-9);
+    }
+}
+
+TEST(LegacyLeaderRecord, LeadersBecomeLinesOrPolylinesBentAtTheirKnee)
+{
+    textObj text = textAcross();
+    // From the right side's middle (120, 95): a knee on the way to the tip,
+    // a knee bent by 30 degrees, and legs at 359.5 and 0.5 degrees.
+    const Location2 from(120.0, 95.0);
+    const double bend = 30.0 * M_PI / 180.0;
+    struct Case {
+        const char* what;
+        Location2 knee;
+        Location2 tip;
+        bool bent;
+    };
+    const Case cases[] = {
+        {"a knee on the line", Location2(140.0, 95.0), Location2(160.0, 95.0), false},
+        {"bent by 30 degrees", Location2(140.0, 95.0),
+         Location2(140.0 + 20.0 * std::cos(bend), 95.0 + 20.0 * std::sin(bend)), true},
+        {"legs at 359.5 and 0.5 degrees", Location2(140.0, 95.0 - 20.0 * std::tan(0.5 * M_PI / 180.0)),
+         Location2(160.0, 95.0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arrowObj record;
+        record.setCount(1);
+        record.setStraight(0, false);
+        record.setKnee(0, c.knee);
+        record.setTip(0, c.tip);
+        record.setStyle(int16_t(0x0107));
+        record.setSize(96);
+        record.setFlagValue(1);
+        std::unique_ptr<CADObject> made(record.makeLeaderObject(nullptr, text, 0));
+        ASSERT_NE(made, nullptr);
+        ArrowInterface* arrows = dynamic_cast<ArrowInterface*>(made.get());
+        ASSERT_NE(arrows, nullptr);
+        EXPECT_TRUE(arrows->hasArrows());
+        EXPECT_EQ(arrows->getArrowKind(nullptr), 7) << "the style's low byte";
+        EXPECT_EQ(arrows->getArrowSize(nullptr), 96);
+        EXPECT_TRUE(arrows->getArrowFlag());
+        if (c.bent) {
+            auto* poly = dynamic_cast<polyLine*>(made.get());
+            ASSERT_NE(poly, nullptr);
+            const std::vector<Line*> edges = poly->getEdges();
+            ASSERT_EQ(edges.size(), 2u);
+            EXPECT_NEAR(edges[0]->getStart().x, from.x, 1e-9);
+            EXPECT_NEAR(edges[0]->getEndPoint(ENDV).x, c.knee.x, 1e-9);
+            EXPECT_NEAR(edges[1]->getEndPoint(ENDV).x, c.tip.x, 1e-9);
+            EXPECT_NEAR(edges[1]->getEndPoint(ENDV).y, c.tip.y, 1e-9);
+        } else {
+            auto* line = dynamic_cast<Line*>(made.get());
+            ASSERT_NE(line, nullptr);
+            EXPECT_NEAR(line->getStart().x, from.x, 1e-9);
+            EXPECT_NEAR(line->getStart().y, from.y, 1e-9);
+            EXPECT_NEAR(line->getEndPoint(ENDV).x, c.tip.x, 1e-9);
+            EXPECT_NEAR(line->getEndPoint(ENDV).y, c.tip.y, 1e-9);
+        }
+    }
+    // None in use, or a leader number beyond them: nothing.
+    arrowObj record;
+    EXPECT_EQ(record.makeLeaderObject(nullptr, text, 0), nullptr);
+    record.setCount(2);
+    EXPECT_EQ(record.makeLeaderObject(nullptr, text, 2), nullptr);
+    EXPECT_EQ(record.makeLeaderObject(nullptr, text, -1), nullptr);
+}
+
+TEST(LegacyLeaderRecord, ATextOfAnOlderFileIsReadWholeAndItsLeadersJoinThePlan)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+
+    RecordValues values;
+    values.count = 1;
+    values.straight[0] = 1;
+    // The empty box of the text below sits at the origin: the leader runs
+    // along the x axis through its knee.
+    values.tips[0] = Location2(200.0, 0.0);
+    values.knees[0] = Location2(100.0, 0.0);
+    // A text of version 1055 (the box part, the old text header of that
+    // version, the text, stops and justification), the leader record, then
+    // the rest of the text: hyperlink, flag byte and margins.
+    const int32_t v = 1055;
+    textObj prototype(nullptr);
+    ByteBuilder text;
+    text.append(emptyPartAt(v, [&prototype](baseIOStream& s) { prototype.BoxInterface::read(s); }));
+    text.f64(10.0).str("Arial").u8(0x10).u8(0);
+    text.str("A\tB").u32(2).i16(10).i16(20).i32(1);
+    text.append(recordBytes(v, values));
+    text.str("").u8(0).f64(1.0).f64(2.0).f64(3.0).f64(4.0);
+    std::vector<uint8_t> bytes = text.get();
+    Dyn_BuffIOStream in(bytes, v, 0);
+    in.setCurrentPlan(floor);
+    textObj read(nullptr);
+    const size_t before = floor->getPicture().getQueue().size();
+    read.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(read.getText(), "A\tB");
+    EXPECT_EQ(read.getLeftMargin(), 1.0);
+    EXPECT_EQ(read.getBottomMargin(), 4.0);
+    const std::vector<lobject*>& queue = floor->getPicture().getQueue();
+    ASSERT_EQ(queue.size(), before + 1);
+    auto* line = dynamic_cast<Line*>(queue.back());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getStart(), read.getArrowAnchor(0, recordOf(values, v)));
+    EXPECT_NEAR(line->getEndPoint(ENDV).x, 200.0, 1e-9);
+    EXPECT_NEAR(line->getEndPoint(ENDV).y, 0.0, 1e-9);
+    EXPECT_EQ(line->getEffectiveLayerId(), read.getEffectiveLayerId());
+    floor->getPicture().flushQueue();
+    EXPECT_TRUE(floor->getPicture().getQueue().empty());
+
+    // Read for no plan, the leaders are dropped and the text still read.
+    Dyn_BuffIOStream alone(bytes, v, 0);
+    textObj dropped(nullptr);
+    dropped.read(alone);
+    EXPECT_EQ(alone.remaining(), 0u);
+    EXPECT_EQ(dropped.getText(), "A\tB");
+}
+
+TEST(LegacyLeaderRecord, TheOldestRecordsTakeTheirSizeFromTheTextAndKeepOneLeader)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    struct Case {
+        int32_t version;
+        int16_t kind;
+        int16_t size;
+    };
+    // Before 184 the arrowhead is the text size in fine steps, of style 11;
+    // before 200 the record keeps one leader, whatever its count.
+    const Case cases[] = {{180, 11, int16_t(std::lround(10.0 * gLengthSubdivisions))}, {190, 10, 64}, {300, 10, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        RecordValues values;
+        values.straight[0] = values.straight[1] = 1;
+        values.tips[0] = Location2(200.0, 95.0);
+        values.tips[1] = Location2(0.0, 95.0);
+        values.knees[0] = Location2(160.0, 95.0);
+        values.knees[1] = Location2(40.0, 95.0);
+        values.style = 8;
+        std::vector<uint8_t> bytes = recordBytes(c.version, values);
+        Dyn_BuffIOStream in(bytes, c.version, 0);
+        in.setCurrentPlan(floor);
+        textObj text = textAcross();
+        floor->getPicture().flushQueue();
+        text.readLegacyLeaders(in, c.version);
+        EXPECT_EQ(in.remaining(), 0u);
+        const std::vector<lobject*> queue = floor->getPicture().getQueue();
+        ASSERT_EQ(queue.size(), c.version < 200 ? 1u : 2u);
+        auto* line = dynamic_cast<Line*>(queue.front());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getArrowKind(floor), c.kind);
+        EXPECT_EQ(line->getArrowSize(floor), c.size);
+        EXPECT_NEAR(line->getEndPoint(ENDV).x, 200.0, 1e-9);
+        floor->getPicture().flushQueue();
+    }
+}
