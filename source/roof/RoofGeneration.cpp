@@ -464,6 +464,7 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     auto section = std::make_unique<roofSec>();
     section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
     section->setFloor(floor);
+    section->setGroup(r.getRoofGroup());
     section->setRefPoint(corners.front());
     // Where the user drew gable lines along the walls, the roof rises to a
     // gable instead of sloping down to the wall.
@@ -660,6 +661,17 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         // floor's sections lose what the floor above them spans.
         for (int32_t floor = 0; floor + 1 < document.getFloorCount(); ++floor) {
             master.cutByFloorAbove(floor);
+        }
+        // Sections that adjoin at one height and roof group (a room open to
+        // the roof beside the storey above its neighbour) are one roof.
+        for (roofSec* section : generationSections(master)) {
+            // Sections united into an earlier one are gone.
+            if (master.indexOf(section) < 0) {
+                continue;
+            }
+            master.removeSection(section);
+            section->setOwnerMaster(nullptr);
+            master.addSection(section, true);
         }
     }
     // Dormers have roofs of their own: the main roof leaves out their
