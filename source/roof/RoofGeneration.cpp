@@ -511,6 +511,9 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     for (int32_t i = 0; i < section->numEdges(); ++i) {
         section->surface(i)->applyWallSettings(document, floor);
     }
+    // A wall line drawn in pieces gives one edge; edges that step aside
+    // are joined across the step.
+    section->joinEdgesAround();
     // Tiny steps in the outline: connectors between a gable and an eave
     // are marked, and slivers that continue a longer edge go into it.
     section->markShortEdgesBetween(1.5 * gRoundUnitsPerInch);
