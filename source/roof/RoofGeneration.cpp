@@ -667,13 +667,14 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         }
         // Sections that adjoin at one height and roof group (a room open to
         // the roof beside the storey above its neighbour) are one roof.
-        for (roofSec* section : generationSections(master)) {
-            // Sections united into an earlier one are gone.
-            if (master.indexOf(section) < 0) {
-                continue;
-            }
+        // All leave the master first: each then comes back, uniting with
+        // those back before it, and none is used once it was united.
+        const std::vector<roofSec*> unmerged = generationSections(master);
+        for (roofSec* section : unmerged) {
             master.removeSection(section);
             section->setOwnerMaster(nullptr);
+        }
+        for (roofSec* section : unmerged) {
             master.addSection(section, true);
         }
     }
