@@ -464,6 +464,7 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     auto section = std::make_unique<roofSec>();
     section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
     section->setFloor(floor);
+    section->setGroup(r.getRoofGroup());
     section->setRefPoint(corners.front());
     // Where the user drew gable lines along the walls, the roof rises to a
     // gable instead of sloping down to the wall.
@@ -510,6 +511,9 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     for (int32_t i = 0; i < section->numEdges(); ++i) {
         section->surface(i)->applyWallSettings(document, floor);
     }
+    // A wall line drawn in pieces gives one edge; edges that step aside
+    // are joined across the step.
+    section->joinEdgesAround();
     // Tiny steps in the outline: connectors between a gable and an eave
     // are marked, and slivers that continue a longer edge go into it.
     section->markShortEdgesBetween(1.5 * gRoundUnitsPerInch);
@@ -660,6 +664,18 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         // floor's sections lose what the floor above them spans.
         for (int32_t floor = 0; floor + 1 < document.getFloorCount(); ++floor) {
             master.cutByFloorAbove(floor);
+        }
+        // Sections that adjoin at one height and roof group (a room open to
+        // the roof beside the storey above its neighbour) are one roof.
+        // All leave the master first: each then comes back, uniting with
+        // those back before it, and none is used once it was united.
+        const std::vector<roofSec*> unmerged = generationSections(master);
+        for (roofSec* section : unmerged) {
+            master.removeSection(section);
+            section->setOwnerMaster(nullptr);
+        }
+        for (roofSec* section : unmerged) {
+            master.addSection(section, true);
         }
     }
     // Dormers have roofs of their own: the main roof leaves out their

@@ -118,6 +118,29 @@ roofSec* uniteSections(roofSec& existing, roofSec& added)
     return united;
 }
 
+// Whether the plan boxes of the two sections, each widened by the reach,
+// overlap.
+bool sectionBoxesMeet(const roofSec& a, const roofSec& b, double reach)
+{
+    const auto box = [](const roofSec& s, double& x0, double& y0, double& x1, double& y1) {
+        x0 = y0 = 1e300;
+        x1 = y1 = -1e300;
+        for (const Line* edge : s.getEdges()) {
+            for (const Location2& p : {edge->getStart(), edge->getEndPoint(ENDV)}) {
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+        }
+    };
+    double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
+    box(a, ax0, ay0, ax1, ay1);
+    box(b, bx0, by0, bx1, by1);
+    return ax0 - reach <= bx1 + reach && bx0 - reach <= ax1 + reach && ay0 - reach <= by1 + reach &&
+           by0 - reach <= ay1 + reach;
+}
+
 } // namespace
 
 void roofMaster::insertSorted(roofSec* section)
@@ -150,21 +173,24 @@ roofSec* roofMaster::addSection(roofSec* section, bool merge)
     if (section == nullptr) {
         return nullptr;
     }
-    if (!getPrefMgr().getFlag(kPrefUniteSectionPairs)) {
-        if (section->getSignedArea() == 0.0) {
-            delete section;
-            return nullptr;
-        }
-        insertSorted(section);
-        return section;
+    const bool pairwise = getPrefMgr().getFlag(kPrefUniteSectionPairs);
+    if (!pairwise && section->getSignedArea() == 0.0) {
+        delete section;
+        return nullptr;
     }
-    if (merge) {
+    // Without the preference only sections with area that come within a
+    // unit of each other are united.
+    if (merge && (pairwise || section->getSignedArea() > 0.0)) {
+        const double reach = gRoundUnitsPerInch;
         for (int32_t i = 0; i < mSections.size(); ++i) {
             roofSec* other = mSections.getAt(i);
             if (other == nullptr || other == section ||
                 std::fabs(other->getHeight() - section->getHeight()) > kSameMergeHeight ||
                 other->getGroup() != section->getGroup() ||
                 (other->getSecBits() & roofSec::kDefaultCeiling) != (section->getSecBits() & roofSec::kDefaultCeiling)) {
+                continue;
+            }
+            if (!pairwise && (other->getSignedArea() <= 0.0 || !sectionBoxesMeet(*other, *section, reach))) {
                 continue;
             }
             roofSec* united = uniteSections(*other, *section);
@@ -176,6 +202,9 @@ roofSec* roofMaster::addSection(roofSec* section, bool merge)
                 continue;
             }
             united->setHeight(other->getHeight());
+            united->setFloor(other->getFloor());
+            united->setGroup(other->getGroup());
+            united->setSecBits(other->getSecBits());
             const double lowest = std::min(other->getLowestLoopHeight(), section->getLowestLoopHeight());
             for (polyLineS* loop = united; loop != nullptr;) {
                 polyLineS* next = loop->getNextLoop();
@@ -184,6 +213,15 @@ roofSec* roofMaster::addSection(roofSec* section, bool merge)
                     delete loop;
                 }
                 loop = next;
+            }
+            // The section united with leaves the master.
+            if (other->getOwnerMaster() == this) {
+                removeSection(other);
+                other->setOwnerMaster(nullptr);
+            }
+            if (section->getOwnerMaster() == this) {
+                removeSection(section);
+                section->setOwnerMaster(nullptr);
             }
             delete other;
             delete section;
@@ -236,7 +274,16 @@ void roofMaster::cutByFloorAbove(int32_t floor)
                 continue;
             }
             const double lowerArea = chainArea(*lower);
-            bool discard = std::fabs(lowerArea - cutterArea) <= u2;
+            // Of the same area as the section above, the lower section lies
+            // under it only when the cut took most of it: a room of the
+            // same size beside the upper one keeps its roof.
+            double leftArea = 0.0;
+            for (polyLine* piece : pieces) {
+                if (auto* outline = dynamic_cast<polyLineS*>(piece)) {
+                    leftArea += std::fabs(chainArea(*outline));
+                }
+            }
+            bool discard = std::fabs(lowerArea - cutterArea) <= u2 && leftArea < 0.5 * std::fabs(lowerArea);
             if (!discard && !pieces.empty()) {
                 auto* first = dynamic_cast<polyLineS*>(pieces.front());
                 const Location2& ref = upper->getRefPoint();

@@ -204,6 +204,24 @@ public:
     // the two roofs meet.
     void separateFacingGables();
 
+    // --- Joining the edges of a new section (RoofEdgeJoining.cpp) -----------------------
+    // What joinRoofEdges did to the outline.
+    enum class EdgeJoin { kNone, kEndsMoved, kConnectorAdded, kPreviousMerged, kEdgeMerged };
+    // Joins edge (the later) to previous, the edge before it. Edges that run
+    // the same way (0.01): more than 0.1 units apart with exactly one of
+    // them vertical, a vertical connector is put between them; in line
+    // (within 0.1 units), of one kind and one set of roof settings and
+    // neither along a curved wall, the shorter goes into the longer, which
+    // then meets its neighbour on that side again. Edges that turn and do
+    // not touch (0.01) have their ends moved to where their lines cross.
+    EdgeJoin joinRoofEdges(int32_t previous, int32_t edge);
+    // Moves the touching ends of an edge and its neighbour (the edge before
+    // or after it) to where their lines cross; false when they do not.
+    bool meetNeighbourAt(int32_t edge, int32_t neighbour);
+    // joinRoofEdges round the whole outline, closing it last, until nothing
+    // more joins; three edges always stay.
+    void joinEdgesAround();
+
     // --- Eave heights (RoofSectionEaves.cpp) -------------------------------------------
     // Edges whose pitch or own overhang differs from the defaults move so
     // that their fascia comes to the height of the default eave's fascia

@@ -112,6 +112,42 @@ TEST(RoofMasterSections, WithoutThePreferenceASectionWithoutAreaIsDropped)
     EXPECT_EQ(master.indexOf(kept), 0);
 }
 
+// Without the preference, sections of one height and group that touch or
+// overlap become one; a gap of more than a unit, another group or another
+// height keeps them apart.
+TEST(RoofMasterSections, WithoutThePreferenceSectionsThatMeetAreUnited)
+{
+    testing_support::FlagPreferenceGuard unite(178, false);
+    struct Case {
+        const char* name;
+        double secondFrom;
+        int16_t secondGroup;
+        double secondHeight;
+        size_t sections;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"side by side", 200, 4, 100.0, 1},
+             {"overlapping", 190, 4, 100.0, 1},
+             {"two units apart", 202, 4, 100.0, 2},
+             {"another roof group", 200, 5, 100.0, 2},
+             {"another height", 200, 4, 100.5, 2},
+         }) {
+        SCOPED_TRACE(c.name);
+        roofMaster master;
+        master.addSection(rectangleAt(0, 200, 100.0, 30.0), true);
+        roofSec* second = rectangleAt(c.secondFrom, 400, c.secondHeight, 30.0, c.secondGroup);
+        roofSec* stored = master.addSection(second, true);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(master.presentSections().size(), c.sections);
+        EXPECT_GE(master.indexOf(stored), 0);
+        if (c.sections == 1) {
+            EXPECT_NEAR(std::fabs(stored->getSignedArea()), 400.0 * 100.0, 1e-6);
+            EXPECT_EQ(stored->getGroup(), 4);
+            EXPECT_DOUBLE_EQ(stored->getHeight(), 100.0);
+        }
+    }
+}
+
 TEST(RoofMasterSections, TheFloorAboveCutsWhatItCovers)
 {
     testing_support::FlagPreferenceGuard unite(178, true);
