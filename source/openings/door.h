@@ -44,6 +44,11 @@ public:
     static constexpr int dHandleCount = 5;
     static constexpr int dHandPosCount = 4;
     static constexpr int dHinge = 4;
+    // The style of a hardware part that takes its library symbol (5 for the
+    // handles, 2 for the locks and hinges), and the part's table of style
+    // names (0 handles, 1 locks, 2 hinges).
+    static int16_t libraryStyleOfHardware(int hardware);
+    static int hardwareNameTable(int hardware);
     // Option bits: 0x20 the leaf is shown closed in elevations and 3D, 0x40
     // a single leaf is required (three panels for a slider), 0x80 a double
     // one (four panels), 0x100 the exterior handle has its own style, 0x200
@@ -160,6 +165,42 @@ public:
     // The generic properties: the opening's 37, then the door's 37 to 62.
     void getGenericPropertyValue(int32_t index, GenProp& value) const override;
     void setGenericPropertyValue(int32_t index, const GenProp& value) override;
+
+    // --- Texts of labels and schedules (DoorTexts.cpp) -----------------------------
+    // "double", "triple", "quad", "2 dr." or "4 dr." by the kind and its
+    // leaves; empty for a single hinged, sliding or pocket door and others.
+    std::string getQualifierText() const;
+    // The type's name from the materials data file; empty for an unknown type.
+    std::string getTypeNameText() const;
+    // "L" when a single door hinges on the side it swings to, "R" otherwise;
+    // empty for a double door.
+    std::string getHandText() const;
+    // "EX" on an exterior wall, "IN" for a hinged or sliding door on an
+    // interior wall; empty for a garage door and the others.
+    std::string getInOutText() const;
+    // Width and height by the size style (1 width x height, 2 height x
+    // width, 3 width alone; other values as 1).
+    std::string getSizeLabelText(int style) const;
+    // "(N) " for more than one panel, then one panel's width, the height and
+    // the leaf's thickness.
+    std::string getScheduleSizeText() const;
+    // The side's name, ": " and the style's (or the part's library symbol's)
+    // name; the hinges add their count. Empty when the part's stored style
+    // is none.
+    std::string getHardwareText(int part) const;
+    // The text of a label or schedule column kind: 3 the size label, 5 the
+    // schedule size (both with the hand and the interior or exterior text
+    // when the label settings ask for them), 7 the thickness, 8 nothing, 20
+    // to 24 the hardware, 84 the qualified type, 85 "Yes" for a door copied
+    // from its default; the opening's texts for other kinds.
+    std::string getLabelLineText(int16_t kind) const override;
+    // The door's materials-list description before its material's name:
+    // "ext. " on an exterior wall (not for a garage door), the qualified
+    // type, then the leaf symbol's name, or the round or arched top and
+    // the leaf style's name.
+    std::string getMaterialRowText() const;
+    // The automatic label: the size label of the style with the additions.
+    std::string getAutomaticLabelText(const objectLabel& settings) const override;
 
     // --- Library symbols of the leaf and the hardware -----------------------------
     // Owned; a stored symbol names this door its owner. The setters let go of
@@ -369,6 +410,9 @@ private:
     // A door placed in a wall takes its type (from the hinged tool), leaf
     // settings and leaf symbol from the plan's default door.
     void takeFromDefaultDoor();
+    // A new door's label: on the wall line for an interior door that swings
+    // or folds, else out from the wall by the plan's door label offset.
+    void placeNewLabel();
     bool isUsableDefault(const door& fallback) const;
 
 public:
