@@ -11,13 +11,14 @@
 
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
+#include "materials/MaterialObject.h"
 #include "model/PendingObject.h"
 #include "openings/opening.h"
 
 class baseSymbol;
 class pictIO;
 
-class door : public PendingObject<door, "door", 9, 9, opening> {
+class door : public PendingObject<door, "door", 9, 9, opening>, public MaterialObject {
 public:
     explicit door(Document*);
     door(const door& other);
@@ -202,6 +203,29 @@ public:
     // The automatic label: the size label of the style with the additions.
     std::string getAutomaticLabelText(const objectLabel& settings) const override;
 
+    // --- Its materials by name, for a trip between documents (DoorMaterialRecords.cpp) -----
+    // The door keeps copies of the materials its numbers stand for while it
+    // travels without a document: its library object, leaf symbol and
+    // hardware symbols keep their own.
+    lobject* getOwnerObject() override { return this; }
+    MaterialObject* getMaterialObject() override { return this; }
+    // Records the materials for the plan information (the door's plan's
+    // without one; reported when neither is there): the library object's
+    // own, else the two trims from the casing materials; the leaf symbol's
+    // own, else the leaf and the glass; each hardware symbol's own; then the
+    // hardware's. An unset number records nothing for its part.
+    void recordMaterials(const genPlanInfo* info) override;
+    // The door's records go, then those of its leaf and hardware symbols.
+    void dropRecordedMaterials() override;
+    // The door's records become numbers of the table, then its leaf's and
+    // hardware's records do.
+    void registerMaterials(genPlanInfo& defaults) override;
+    // The symbol a material part code names: the leaf symbol for the leaf
+    // ('*') and its glass ('o'); null for other codes or without one.
+    baseSymbol* getPartObjectForCode(char partCode) const;
+    // A locked door is locked for its leaf and its glass.
+    bool isLockedForPart(char partCode) const;
+
     // --- Library symbols of the leaf and the hardware -----------------------------
     // Owned; a stored symbol names this door its owner. The setters let go of
     // the old symbol without deleting it; the deleting forms delete it.
@@ -366,6 +390,7 @@ public:
     // The door's material parts.
     static constexpr int32_t kPartLeaf = 0;
     static constexpr int32_t kPartGlass = 1;
+    static constexpr int32_t kPartHardware = 2;
     static constexpr int32_t kPartInteriorTrim = 3;
     static constexpr int32_t kPartExteriorTrim = 4;
 
