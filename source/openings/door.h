@@ -16,6 +16,8 @@
 #include "openings/opening.h"
 
 class baseSymbol;
+class basePlan;
+class libSymbolElement;
 class pictIO;
 
 class door : public PendingObject<door, "door", 9, 9, opening>, public MaterialObject {
@@ -430,6 +432,20 @@ public:
     // door as its tool makes it, with the plan's default materials and
     // settings.
     static std::unique_ptr<door> createDefault(const genPlanInfo* info, int kind);
+    // The leaf style of a leaf taken from the library.
+    static constexpr int16_t kLibraryLeafStyleValue = 2;
+    // Gives the door a copy of the library element's symbol as its leaf
+    // (style 2), the old leaf deleted; a doorway becomes a hinged door, one
+    // leaf or two by its width. The plan is told and its document marked
+    // changed. False, with nothing changed, for an element without a symbol
+    // and, reported, without a plan.
+    bool setLibraryLeaf(basePlan* pln, const libSymbolElement& element);
+    // A plan's default door names its leaf style: one left to the default
+    // door is reported and becomes a slab (1).
+    void checkAsDefault();
+    // Stands on the other door's bottom with its own height; nothing for an
+    // object that is no door.
+    void matchBottomHeight(const lobject* other);
 
 private:
     // A door placed in a wall takes its type (from the hinged tool), leaf

@@ -61,10 +61,7 @@ struct MaterialDoor {
     }
     ~MaterialDoor()
     {
-        auto& list = home.wall->getOpeningList();
-        list.erase(std::remove(list.begin(), list.end(), leaf.get()), list.end());
-        leaf->setWall(nullptr);
-        home.placed.clear();
+        home.takeOut(*leaf);
         leaf.reset();
     }
 

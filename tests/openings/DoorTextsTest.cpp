@@ -41,10 +41,7 @@ struct DoorInWall {
     // The door leaves its wall, and then goes, while its document stands.
     ~DoorInWall()
     {
-        auto& list = plan.wall->getOpeningList();
-        list.erase(std::remove(list.begin(), list.end(), leaf.get()), list.end());
-        leaf->setWall(nullptr);
-        plan.placed.clear();
+        plan.takeOut(*leaf);
         leaf.reset();
     }
 
