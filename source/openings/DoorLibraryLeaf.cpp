@@ -1,16 +1,23 @@
 // A door given a leaf from the library, a door checked for use as a plan's
 // default, and a door lined up with another's bottom.
 #include "document/Document.h"
+#include <memory>
+
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
 #include "library/libSymbolElement.h"
 #include "materials/MaterialObject.h"
+#include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "symbols/baseSymbol.h"
+#include "wall/Wall.h"
 
 namespace {
 
+// The hinged door tool.
+constexpr int32_t kHingedDoorTool = 335;
 // A plan default's leaf style left to the default door.
 constexpr long long kDefaultDoorWithoutStyle = 314005557;
 
@@ -44,6 +51,31 @@ bool door::setLibraryLeaf(basePlan* pln, const libSymbolElement& element)
     pln->invalidateObject(this, 2, true);
     if (Document* document = pln->getDocument()) {
         document->setModified(true);
+    }
+    return true;
+}
+
+bool door::placeFromLibrary(plan* pln, const Location2& point, const libSymbolElement& entry, bool checkOnly)
+{
+    if (entry.getSymbol() == nullptr) {
+        return false;
+    }
+    if (pln == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pln != NULL");
+        return false;
+    }
+    std::unique_ptr<opening> trial;
+    opening* made = placeOpeningInNearestWall(*pln, point, Wall::kNoClickElevation, kHingedDoorTool, nullptr, checkOnly);
+    if (checkOnly) {
+        // Only asked whether a door fits there: the trial goes again.
+        trial.reset(made);
+    }
+    auto* placed = dynamic_cast<door*>(made);
+    if (placed == nullptr) {
+        return false;
+    }
+    if (!checkOnly) {
+        placed->setLibraryLeaf(pln, entry);
     }
     return true;
 }

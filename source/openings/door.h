@@ -440,6 +440,12 @@ public:
     // changed. False, with nothing changed, for an element without a symbol
     // and, reported, without a plan.
     bool setLibraryLeaf(basePlan* pln, const libSymbolElement& element);
+    // A hinged door placed by a click at the point into the nearest wall of
+    // the floor, given the element's symbol as its leaf; true when a door
+    // was made (or, only checking, would be: then nothing stays placed).
+    // False for an element without a symbol, off every wall, or where the
+    // wall has no room; reported without a floor.
+    static bool placeFromLibrary(plan* pln, const Location2& point, const libSymbolElement& entry, bool checkOnly);
     // A plan's default door names its leaf style: one left to the default
     // door is reported and becomes a slab (1).
     void checkAsDefault();

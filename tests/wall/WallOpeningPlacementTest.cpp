@@ -17,6 +17,7 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "rooms/room.h"
+#include "library/libSymbolElement.h"
 #include "symbols/baseSymbol.h"
 #include "text/objectLabel.h"
 #include "text/schedule.h"
@@ -661,4 +662,31 @@ TEST_F(OpeningPlacement, ANewDoorTakesItsDefaultDoorsLabelAndInARailingHidesItsL
     const std::unique_ptr<door> gap = madeByTool(*this, 335, 100.0, 4);
     EXPECT_EQ(gap->getStateFlags() & 0x7000000u, 0x7000000u);
     EXPECT_FALSE(gap->showsLabel());
+}
+
+TEST_F(OpeningPlacement, ALibraryDoorLeafDroppedOnAWallPlacesAHingedDoorWithThatLeafAndACheckPlacesNothing)
+{
+    auto symbol = std::make_shared<baseSymbol>(nullptr);
+    symbol->setSymbolName("Six panel");
+    const libSymbolElement entry(symbol);
+    // Only asked: a door would fit, but the wall stays as it was.
+    EXPECT_TRUE(door::placeFromLibrary(floor, Location2(60.0, 0.0), entry, true));
+    EXPECT_TRUE(wall->getOpeningList().empty());
+    ASSERT_TRUE(door::placeFromLibrary(floor, Location2(60.0, 0.0), entry, false));
+    ASSERT_EQ(wall->getOpeningList().size(), 1u);
+    auto* placed = dynamic_cast<door*>(wall->getOpeningList().front());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->isHinged());
+    EXPECT_EQ(placed->getDoorStyle(), 2);
+    ASSERT_NE(placed->getDoorSymbol(), nullptr);
+    EXPECT_EQ(placed->getDoorSymbol()->getSymbolName(), "Six panel");
+    // An entry without a symbol places nothing; without a plan it is
+    // reported.
+    const libSymbolElement bare(std::shared_ptr<lobject>{});
+    EXPECT_FALSE(door::placeFromLibrary(floor, Location2(20.0, 0.0), bare, false));
+    EXPECT_EQ(wall->getOpeningList().size(), 1u);
+    const testing_support::ReportWatch watch(true);
+    EXPECT_FALSE(door::placeFromLibrary(nullptr, Location2(20.0, 0.0), entry, false));
+    EXPECT_EQ(watch.count("pln != NULL"), 1);
+    wall->deleteOpening(placed);
 }
