@@ -17,7 +17,7 @@
 namespace {
 
 // The hinged door tool.
-constexpr int32_t kHingedDoorTool = 335;
+constexpr int32_t kLibraryLeafPlacingTool = 335;
 // A plan default's leaf style left to the default door.
 constexpr long long kDefaultDoorWithoutStyle = 314005557;
 
@@ -65,7 +65,7 @@ bool door::placeFromLibrary(plan* pln, const Location2& point, const libSymbolEl
         return false;
     }
     std::unique_ptr<opening> trial;
-    opening* made = placeOpeningInNearestWall(*pln, point, Wall::kNoClickElevation, kHingedDoorTool, nullptr, checkOnly);
+    opening* made = placeOpeningInNearestWall(*pln, point, Wall::kNoClickElevation, kLibraryLeafPlacingTool, nullptr, checkOnly);
     if (checkOnly) {
         // Only asked whether a door fits there: the trial goes again.
         trial.reset(made);
