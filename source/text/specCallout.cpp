@@ -5,7 +5,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "cad/picture.h"
 #include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
@@ -82,9 +84,29 @@ void specCallout::adaptToDocument(Document& document)
     setFittedRadius(newRadius(&document));
 }
 
+namespace {
+
+// The picture of the plan the marker lies in, whose length format shows its
+// value; null while the marker lies in none.
+const picture* pictureOfMarker(const specCallout& marker)
+{
+    if (const picture* sheet = marker.getPicture()) {
+        return sheet;
+    }
+    basePlan* home = marker.getBasePlanPtr();
+    return home != nullptr ? home->getSheetPicture() : nullptr;
+}
+
+} // namespace
+
 double specCallout::hashWidth() const
 {
-    return measureText(formatDisplayLength(mValue)).first;
+    const picture* sheet = pictureOfMarker(*this);
+    if (sheet == nullptr) {
+        return 0.0;
+    }
+    const std::string value = sheet->getLabelLengthFormat().format(mValue);
+    return value.find('#') == std::string::npos ? measureText(value).first : 0.0;
 }
 
 void specCallout::readEarlierBuild(baseIOStream& stream)
@@ -264,10 +286,11 @@ void fillMarkerQuarters(drawingContext& context, const MarkerLayout& layout, int
 std::string specCallout::substituteValue(const std::string& text) const
 {
     const size_t hash = text.find('#');
-    if (hash == std::string::npos || getBasePlanPtr() == nullptr) {
+    const picture* sheet = pictureOfMarker(*this);
+    if (hash == std::string::npos || sheet == nullptr) {
         return text;
     }
-    return text.substr(0, hash) + formatDisplayLength(getValue()) + text.substr(hash + 1);
+    return text.substr(0, hash) + sheet->getLabelLengthFormat().format(getValue()) + text.substr(hash + 1);
 }
 
 void specCallout::drawObject(drawingContext& context)

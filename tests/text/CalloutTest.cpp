@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "cad/picture.h"
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
@@ -571,4 +574,31 @@ TEST(MarkerGeometry, APointInTheMarkerSquareOrOnTheTailPicksAtZeroAndAFarOneAtIt
     // A single-line shape has no tail to pick.
     const specCallout filled = markerTowards(21, 1.0, 0.0);
     EXPECT_NEAR(filled.pickDistance(Location2(118.0, 102.0)), std::hypot(18.0, 2.0), 1e-9);
+}
+
+TEST(MarkerText, TheFirstHashShowsTheValueInThePlansLengthFormatAndWithoutAPlanStaysAndMeasuresNothing)
+{
+    Document document;
+    auto made = std::make_unique<plan>(&document);
+    plan* floor = made.get();
+    document.setFloorPlan(1, std::move(made));
+    specCallout marker(&document, floor);
+    marker.setValue(120.0);
+    // In the floor's picture, as a placed marker lies.
+    marker.setOwner(&floor->getPicture(), false);
+    const std::string shown = floor->getPicture().getLabelLengthFormat().format(120.0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.find('#'), std::string::npos);
+    EXPECT_EQ(marker.substituteValue("Top #"), "Top " + shown);
+    EXPECT_EQ(marker.substituteValue("# to #"), shown + " to #") << "only the first is the value";
+    EXPECT_EQ(marker.substituteValue("Top"), "Top");
+    EXPECT_GT(marker.hashWidth(), 0.0);
+    EXPECT_NEAR(marker.measureText("#").first, marker.measureText(shown).first, 1e-9);
+    marker.setOwner(nullptr, false);
+    // Without a plan the text stays as written and the "#" is no width.
+    specCallout loose(nullptr, nullptr);
+    loose.setValue(120.0);
+    EXPECT_EQ(loose.substituteValue("Top #"), "Top #");
+    EXPECT_EQ(loose.hashWidth(), 0.0);
+    EXPECT_EQ(loose.measureText("#").first, 0.0);
 }
