@@ -1231,12 +1231,6 @@ constexpr int kHardwareTitle = 13;
 constexpr int32_t kFirstHardwareLabel = 224;
 constexpr int32_t kLastHardwareLabel = 235;
 
-// The name table of a hardware part: handles, locks, hinges.
-int hardwareTable(int part)
-{
-    return part <= 1 ? 0 : part <= 3 ? 1 : 2;
-}
-
 } // namespace
 
 DoorHardwarePanel::DoorHardwarePanel(doorDlg& dialog) : DoorPagePanel(dialog)
@@ -1261,7 +1255,7 @@ std::vector<std::pair<std::string, long>> DoorHardwarePanel::styleEntries(int pa
     if (!mDialog.editingDefaults()) {
         entries.emplace_back(loadResourceString(kUseDefaultText), door::kFromDefault);
     }
-    const std::vector<std::string>& names = door::getHandleStyleNames(hardwareTable(part));
+    const std::vector<std::string>& names = door::getHandleStyleNames(door::hardwareNameTable(part));
     const int32_t count = part <= 1 ? 6 : 3;
     for (int32_t code = 0; code < count && size_t(code) < names.size(); ++code) {
         entries.emplace_back(names[size_t(code)], code);

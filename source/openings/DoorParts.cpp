@@ -33,10 +33,6 @@ constexpr std::array<int16_t, 4> kLockChoices{door::kFromDefault, 0, 1, 2};
 
 // The style that takes the part's library symbol.
 constexpr int16_t kLibraryLeafStyle = 2;
-int16_t libraryStyleOfHardware(int hardware)
-{
-    return static_cast<int16_t>(hardware < 2 ? 5 : 2);
-}
 
 // The highest stored style of a hardware part (its last value, the
 // library's, one below).
@@ -69,6 +65,16 @@ const std::vector<std::string>& doorNameTable(const char* item, int32_t count, s
 }
 
 } // namespace
+
+int16_t door::libraryStyleOfHardware(int hardware)
+{
+    return static_cast<int16_t>(hardware < 2 ? 5 : 2);
+}
+
+int door::hardwareNameTable(int hardware)
+{
+    return hardware <= 1 ? 0 : hardware <= 3 ? 1 : 2;
+}
 
 int16_t door::getDoorStyle(bool resolve) const
 {

@@ -98,7 +98,12 @@ std::string opening::getLabel() const
     if (scheduled && (settings.getFlags() & objectLabel::kNumberText) != 0) {
         text = getScheduleNumberText() + "-";
     }
-    return text + getSizeCode(settings.getStyle() - kSizeCodeStyleBase);
+    return text + getAutomaticLabelText(settings);
+}
+
+std::string opening::getAutomaticLabelText(const objectLabel& settings) const
+{
+    return getSizeCode(settings.getStyle() - kSizeCodeStyleBase);
 }
 
 std::string opening::getLabelLineText(int16_t kind) const
@@ -265,5 +270,21 @@ void nwindow::drawObject(drawingContext& context)
 void door::drawObject(drawingContext& context)
 {
     drawPlanSymbol(context);
+    if (!canBuild() || !context.isLayerDisplayed(getEffectiveLayerId())) {
+        return;
+    }
+    // A mate made by another opening leaves the label to that opening.
+    const uint32_t flags2 = getFlags2();
+    if ((flags2 & kMadeAsMate) != 0 && (flags2 & kMadeItsMate) == 0) {
+        return;
+    }
+    if (context.getViewPtr() == nullptr || !isLabelDisplayed(context)) {
+        return;
+    }
+    if (getTopHeight() == getBottomHeight()) {
+        // A door without a height is labelled at the default door height.
+        const int32_t height = gUseMetric != 0 ? 2100 : 80 * gStepsPerInch;
+        setTopHeight(getBottomHeight() + height);
+    }
     drawPlanLabel(context);
 }

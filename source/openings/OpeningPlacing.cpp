@@ -1,6 +1,8 @@
 // Doors and windows made by a click in a wall: they take their place along
 // the wall, their side and as much of the free width as their own width.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -11,6 +13,7 @@
 #include "document/plan.h"
 #include "rooms/room.h"
 #include "symbols/baseSymbol.h"
+#include "text/objectLabel.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -141,6 +144,9 @@ void door::takeFromDefaultDoor()
     if (!isUsableDefault(fallback)) {
         return;
     }
+    // The label: its source, its text and whether it shows.
+    setLabelSettings(fallback.getLabelMode(), fallback.getLabelText());
+    setShown(fallback.isShown());
     if (mDoorType == kKindHinged) {
         // The hinged tool makes the kind of door the plan's default is.
         mDoorType = fallback.mDoorType;
@@ -201,6 +207,8 @@ door::door(Document*, double position, double freeWidth, int16_t side, Wall* wal
         setDoorStyle(10);
     }
     if (isInRailing()) {
+        // A door in a railing shows neither its label nor its casings.
+        setStateFlags(kLabelSuppressedFlag | kInteriorCasingSuppressed | kExteriorCasingSuppressed, true);
         setTopHeight(wall->getRailingHeight());
     } else {
         takeFromDefaultDoor();
@@ -216,6 +224,29 @@ door::door(Document*, double position, double freeWidth, int16_t side, Wall* wal
         setSwingAngle(0.0);
     }
     setWidth(std::min(freeWidth, ownWidthFor(command, isOnInteriorWall())));
+    placeNewLabel();
+}
+
+void door::placeNewLabel()
+{
+    // Twelve nominal inches out from the wall line, in fine units.
+    const double across = std::round(openingNominalInches(-12.0) / gFineIncrement);
+    int16_t offset = static_cast<int16_t>(std::clamp(across, double(INT16_MIN), double(INT16_MAX)));
+    const Wall* wall = getWall();
+    if (wall != nullptr && wall->getPlan() != nullptr) {
+        if (isOnInteriorWall() && getDoorKind() != kKindSliding && getDoorKind() != kKindPocket) {
+            // An interior door's label stands on the wall line.
+            offset = 0;
+        } else {
+            // Others stand as far out as the plan's door labels ask, to the
+            // same side of the house.
+            offset = getLabelSettings().getOffset();
+            if (getSide() == 1) {
+                offset = static_cast<int16_t>(-offset);
+            }
+        }
+    }
+    setLabelOffsets(0, offset);
 }
 
 std::unique_ptr<door> door::createDefault(const genPlanInfo* info, int kind)

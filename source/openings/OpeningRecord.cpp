@@ -162,8 +162,7 @@ baseIOStream& opening::write(baseIOStream& stream)
     // none of its own, then the label settings and the identity.
     privilegedObject().writePrivileged(stream);
     materialListComponentObj().write(stream);
-    stream.writeInt16(mLabelMode);
-    stream.writeString(mLabelText);
+    writeSettings(stream);
     stream.writeUInt32(simpleID::kNone);
 
     stream.writeDouble(mPositionAlong);
@@ -237,10 +236,7 @@ baseIOStream& opening::read(baseIOStream& stream)
     lobject::read(stream);
     privilegedObject().readPrivileged(stream);
     materialListComponentObj().read(stream);
-    if (version >= kVersionLabelSettings) {
-        mLabelMode = stream.readInt16();
-        mLabelText = stream.readString();
-    }
+    readSettings(stream);
     if (version >= kVersionOpeningIdentity) {
         stream.readUInt32();
     }

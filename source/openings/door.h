@@ -11,13 +11,16 @@
 
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
+#include "materials/MaterialObject.h"
 #include "model/PendingObject.h"
 #include "openings/opening.h"
 
 class baseSymbol;
+class basePlan;
+class libSymbolElement;
 class pictIO;
 
-class door : public PendingObject<door, "door", 9, 9, opening> {
+class door : public PendingObject<door, "door", 9, 9, opening>, public MaterialObject {
 public:
     explicit door(Document*);
     door(const door& other);
@@ -44,6 +47,11 @@ public:
     static constexpr int dHandleCount = 5;
     static constexpr int dHandPosCount = 4;
     static constexpr int dHinge = 4;
+    // The style of a hardware part that takes its library symbol (5 for the
+    // handles, 2 for the locks and hinges), and the part's table of style
+    // names (0 handles, 1 locks, 2 hinges).
+    static int16_t libraryStyleOfHardware(int hardware);
+    static int hardwareNameTable(int hardware);
     // Option bits: 0x20 the leaf is shown closed in elevations and 3D, 0x40
     // a single leaf is required (three panels for a slider), 0x80 a double
     // one (four panels), 0x100 the exterior handle has its own style, 0x200
@@ -160,6 +168,65 @@ public:
     // The generic properties: the opening's 37, then the door's 37 to 62.
     void getGenericPropertyValue(int32_t index, GenProp& value) const override;
     void setGenericPropertyValue(int32_t index, const GenProp& value) override;
+
+    // --- Texts of labels and schedules (DoorTexts.cpp) -----------------------------
+    // "double", "triple", "quad", "2 dr." or "4 dr." by the kind and its
+    // leaves; empty for a single hinged, sliding or pocket door and others.
+    std::string getQualifierText() const;
+    // The type's name from the materials data file; empty for an unknown type.
+    std::string getTypeNameText() const;
+    // "L" when a single door hinges on the side it swings to, "R" otherwise;
+    // empty for a double door.
+    std::string getHandText() const;
+    // "EX" on an exterior wall, "IN" for a hinged or sliding door on an
+    // interior wall; empty for a garage door and the others.
+    std::string getInOutText() const;
+    // Width and height by the size style (1 width x height, 2 height x
+    // width, 3 width alone; other values as 1).
+    std::string getSizeLabelText(int style) const;
+    // "(N) " for more than one panel, then one panel's width, the height and
+    // the leaf's thickness.
+    std::string getScheduleSizeText() const;
+    // The side's name, ": " and the style's (or the part's library symbol's)
+    // name; the hinges add their count. Empty when the part's stored style
+    // is none.
+    std::string getHardwareText(int part) const;
+    // The text of a label or schedule column kind: 3 the size label, 5 the
+    // schedule size (both with the hand and the interior or exterior text
+    // when the label settings ask for them), 7 the thickness, 8 nothing, 20
+    // to 24 the hardware, 84 the qualified type, 85 "Yes" for a door copied
+    // from its default; the opening's texts for other kinds.
+    std::string getLabelLineText(int16_t kind) const override;
+    // The door's materials-list description before its material's name:
+    // "ext. " on an exterior wall (not for a garage door), the qualified
+    // type, then the leaf symbol's name, or the round or arched top and
+    // the leaf style's name.
+    std::string getMaterialRowText() const;
+    // The automatic label: the size label of the style with the additions.
+    std::string getAutomaticLabelText(const objectLabel& settings) const override;
+
+    // --- Its materials by name, for a trip between documents (DoorMaterialRecords.cpp) -----
+    // The door keeps copies of the materials its numbers stand for while it
+    // travels without a document: its library object, leaf symbol and
+    // hardware symbols keep their own.
+    lobject* getOwnerObject() override { return this; }
+    MaterialObject* getMaterialObject() override { return this; }
+    // Records the materials for the plan information (the door's plan's
+    // without one; reported when neither is there): the library object's
+    // own, else the two trims from the casing materials; the leaf symbol's
+    // own, else the leaf and the glass; each hardware symbol's own; then the
+    // hardware's. An unset number records nothing for its part.
+    void recordMaterials(const genPlanInfo* info) override;
+    // The door's records go, then those of its leaf and hardware symbols.
+    void dropRecordedMaterials() override;
+    // The door's records become numbers of the table, then its leaf's and
+    // hardware's records do.
+    void registerMaterials(genPlanInfo& defaults) override;
+    // The symbol a material part code names: the leaf symbol for the leaf
+    // ('*') and its glass ('o'); null for other codes or without one.
+    baseSymbol* getPartObjectForCode(char partCode) const;
+    // A locked door is locked for its leaf and its glass.
+    bool isLockedForPart(char partCode) const;
 
     // --- Library symbols of the leaf and the hardware -----------------------------
     // Owned; a stored symbol names this door its owner. The setters let go of
@@ -325,6 +392,7 @@ public:
     // The door's material parts.
     static constexpr int32_t kPartLeaf = 0;
     static constexpr int32_t kPartGlass = 1;
+    static constexpr int32_t kPartHardware = 2;
     static constexpr int32_t kPartInteriorTrim = 3;
     static constexpr int32_t kPartExteriorTrim = 4;
 
@@ -364,11 +432,34 @@ public:
     // door as its tool makes it, with the plan's default materials and
     // settings.
     static std::unique_ptr<door> createDefault(const genPlanInfo* info, int kind);
+    // The leaf style of a leaf taken from the library.
+    static constexpr int16_t kLibraryLeafStyleValue = 2;
+    // Gives the door a copy of the library element's symbol as its leaf
+    // (style 2), the old leaf deleted; a doorway becomes a hinged door, one
+    // leaf or two by its width. The plan is told and its document marked
+    // changed. False, with nothing changed, for an element without a symbol
+    // and, reported, without a plan.
+    bool setLibraryLeaf(basePlan* pln, const libSymbolElement& element);
+    // A hinged door placed by a click at the point into the nearest wall of
+    // the floor, given the element's symbol as its leaf; true when a door
+    // was made (or, only checking, would be: then nothing stays placed).
+    // False for an element without a symbol, off every wall, or where the
+    // wall has no room; reported without a floor.
+    static bool placeFromLibrary(plan* pln, const Location2& point, const libSymbolElement& entry, bool checkOnly);
+    // A plan's default door names its leaf style: one left to the default
+    // door is reported and becomes a slab (1).
+    void checkAsDefault();
+    // Stands on the other door's bottom with its own height; nothing for an
+    // object that is no door.
+    void matchBottomHeight(const lobject* other);
 
 private:
     // A door placed in a wall takes its type (from the hinged tool), leaf
     // settings and leaf symbol from the plan's default door.
     void takeFromDefaultDoor();
+    // A new door's label: on the wall line for an interior door that swings
+    // or folds, else out from the wall by the plan's door label offset.
+    void placeNewLabel();
     bool isUsableDefault(const door& fallback) const;
 
 public:

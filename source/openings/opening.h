@@ -14,6 +14,7 @@
 #include "foundation/UncopiedPointer.h"
 #include "foundation/Vector2.h"
 #include "model/lobject.h"
+#include "openings/openingLabelInfo.h"
 #include "text/ScheduleRef.h"
 
 class Wall;
@@ -37,7 +38,7 @@ struct OpeningOutlineRecord;
 class plan3D;
 class matList;
 
-class opening : public lobject {
+class opening : public lobject, public openingLabelInfo {
 public:
     VISITABLE_AS(opening, lobject)
 
@@ -513,11 +514,11 @@ public:
     static constexpr int16_t kSizeFromDefault = 32766;
     static constexpr int16_t kMaterialFromDefault = -32768;
     // The option bit that keeps the opening's plan label from showing.
-    static constexpr uint32_t kLabelSuppressedFlag = 0x4000000;
+    static constexpr uint32_t kLabelSuppressedFlag = kLabelHiddenBit;
     // The option bits that suppress the interior and the exterior casing.
     static constexpr uint32_t kInteriorCasingSuppressed = 0x1000000;
     static constexpr uint32_t kExteriorCasingSuppressed = 0x2000000;
-    bool showsLabel() const override { return (getStateFlags() & kLabelSuppressedFlag) == 0; }
+    bool showsLabel() const override { return isShown(); }
     // The depth offset of the opening's centre out of the wall line, in
     // sub-units.
     int16_t getDepthOffset() const;
@@ -677,7 +678,10 @@ public:
     // The text of one label line of a kind: 2 the floor number, 3 the size
     // code, 4 the rough-opening size, 5 the nominal size, 6 the header
     // over the opening; other kinds answer nothing here.
-    std::string getLabelLineText(int16_t kind) const;
+    virtual std::string getLabelLineText(int16_t kind) const;
+    // The text of an automatic label in a text style of the settings: the
+    // size code of that style.
+    virtual std::string getAutomaticLabelText(const objectLabel& settings) const;
     // The label's place: the point on the wall line at the opening's
     // centre, moved by the label offsets along the wall and along its
     // right normal; the direction is the wall's there. False without a
@@ -751,13 +755,13 @@ public:
         mOptionalValue.value.reset(value != nullptr ? new int32_t(*value) : nullptr);
     }
     // The label's text source (0 automatic, 1 and 2 the object's own text)
-    // and that text.
-    int16_t getLabelMode() const { return mLabelMode; }
-    const std::string& getLabelText() const { return mLabelText; }
+    // and that text, kept by the opening's label settings.
+    int16_t getLabelMode() const { return static_cast<int16_t>(getMode()); }
+    const std::string& getLabelText() const { return getText(); }
     void setLabelSettings(int16_t mode, const std::string& text)
     {
-        mLabelMode = mode;
-        mLabelText = text;
+        setMode(mode);
+        setText(text);
     }
     // The opening's own library symbol, muntin grid and mouldings, owned;
     // null for none. A moulding list is kept only while it holds a moulding.
@@ -906,8 +910,6 @@ private:
     std::array<int32_t, 2> mMateCasing{mateCasingDefault(), mateCasingDefault()};
     ResetOnCopy<MateReference> mMate;
     OwnedCopy<int32_t> mOptionalValue;
-    int16_t mLabelMode = 0;
-    std::string mLabelText;
     OwnedCopy<openSymbol> mSymbol;
     OwnedCopy<muntinData> mMuntins;
     OwnedCopy<SparsePtrArray<moldingObject*>> mMouldings;

@@ -149,6 +149,41 @@ pvector calloutBase::getTailSegment() const
     return pvector(Location2(c.x + u.dx * r, c.y + u.dy * r), Location2(c.x + u.dx * reach, c.y + u.dy * reach));
 }
 
+calloutBase::UprightTail calloutBase::getUprightTail() const
+{
+    const pvector tail = getTailSegment();
+    const Location2 from = tail.getStart();
+    const Location2 to = tail.getEndPoint(ENDV);
+    const Vector2 u = getTailDirection(STARTV);
+    UprightTail upright;
+    upright.length = std::hypot(to.x - from.x, to.y - from.y);
+    upright.reversed = u.dx < -0.001 || (std::fabs(u.dx) < 0.001 && u.dy < 0.0);
+    upright.start = upright.reversed ? to : from;
+    upright.ux = upright.reversed ? -u.dx : u.dx;
+    upright.uy = upright.reversed ? -u.dy : u.dy;
+    return upright;
+}
+
+Location2 calloutBase::getLineOrigin(bool firstLine, double width, double height) const
+{
+    const UprightTail tail = getUprightTail();
+    const double nx = -tail.uy;
+    const double ny = tail.ux;
+    const double length = getTailLength();
+    double along = (length - width) / 2.0;
+    double across = 0.0;
+    if (firstLine) {
+        const bool quartered = mShape == 20 || mShape == 23;
+        if (quartered) {
+            across = 1.5 * height;
+        } else {
+            along = tail.reversed ? -width / 2.0 : length - width / 2.0;
+            across = 0.75 * height;
+        }
+    }
+    return Location2(tail.start.x + tail.ux * along + nx * across, tail.start.y + tail.uy * along + ny * across);
+}
+
 void calloutBase::drawTail(drawingContext& context) const
 {
     const pvector tail = getTailSegment();

@@ -96,6 +96,22 @@ public:
     std::pair<double, int32_t> measureLine(bool first) const { return measureText(first ? mLine1 : mLine2); }
     // The tail from the marker outline to its reach.
     pvector getTailSegment() const;
+    // The tail as a text along it reads from left to right: from its far end
+    // back when it points left (or, upright, down); its start, unit
+    // direction and length, and whether it was turned.
+    struct UprightTail {
+        Location2 start;
+        double ux = 1.0;
+        double uy = 0.0;
+        double length = 0.0;
+        bool reversed = false;
+    };
+    UprightTail getUprightTail() const;
+    // Where a text line of a width starts at the text height h: line 1 for
+    // the quartered shapes (20, 23) centred on the tail 1.5 h beside it, for
+    // the others at the tail's far end 0.75 h beside it; line 2 centred on
+    // the tail line.
+    Location2 getLineOrigin(bool firstLine, double width, double height) const;
     void drawTail(drawingContext& context) const;
 
     // Dimension lines measure to the centre (point 1), offered where the

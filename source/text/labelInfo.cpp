@@ -20,22 +20,34 @@ void labelInfo::setText(const std::string& text)
     mText = text.substr(0, end);
 }
 
-void genericLabelInfo::readLabelInfo(baseIOStream& stream)
+void labelInfo::readSettings(baseIOStream& stream)
 {
     if (stream.getVersion() < kVersionLabelSettings) {
         return;
     }
     const int16_t mode = stream.readInt16();
-    std::string text = stream.readString();
-    const bool shown = stream.readUInt8() != 0;
+    const std::string text = stream.readString();
     setMode(mode);
     setText(text);
-    setLabelHidden(!shown);
+}
+
+void labelInfo::writeSettings(baseIOStream& stream) const
+{
+    stream.writeInt16(static_cast<int16_t>(getMode()));
+    stream.writeString(getText());
+}
+
+void genericLabelInfo::readLabelInfo(baseIOStream& stream)
+{
+    if (stream.getVersion() < kVersionLabelSettings) {
+        return;
+    }
+    readSettings(stream);
+    setShown(stream.readUInt8() != 0);
 }
 
 void genericLabelInfo::writeLabelInfo(baseIOStream& stream) const
 {
-    stream.writeInt16(static_cast<int16_t>(getMode()));
-    stream.writeString(getText());
-    stream.writeUInt8(isLabelHidden() ? 0 : 1);
+    writeSettings(stream);
+    stream.writeUInt8(isShown() ? 1 : 0);
 }

@@ -1,13 +1,18 @@
 #include "text/specCallout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
+#include "cad/picture.h"
 #include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/Filling.h"
 #include "foundation/LengthFormatting.h"
 #include "model/FindInfo.h"
 #include "text/fontClass.h"
@@ -79,9 +84,29 @@ void specCallout::adaptToDocument(Document& document)
     setFittedRadius(newRadius(&document));
 }
 
+namespace {
+
+// The picture of the plan the marker lies in, whose length format shows its
+// value; null while the marker lies in none.
+const picture* pictureOfMarker(const specCallout& marker)
+{
+    if (const picture* sheet = marker.getPicture()) {
+        return sheet;
+    }
+    basePlan* home = marker.getBasePlanPtr();
+    return home != nullptr ? home->getSheetPicture() : nullptr;
+}
+
+} // namespace
+
 double specCallout::hashWidth() const
 {
-    return measureText(formatDisplayLength(mValue)).first;
+    const picture* sheet = pictureOfMarker(*this);
+    if (sheet == nullptr) {
+        return 0.0;
+    }
+    const std::string value = sheet->getLabelLengthFormat().format(mValue);
+    return value.find('#') == std::string::npos ? measureText(value).first : 0.0;
 }
 
 void specCallout::readEarlierBuild(baseIOStream& stream)
@@ -188,9 +213,8 @@ baseIOStream& specCallout::write(baseIOStream& stream)
 
 namespace {
 
-// The marker's layout: its centre, its radius, the text's height and the
-// place where its first line starts, beside the marker along the tail
-// (the tail runs along the plan's x axis and reaches 1.5 radii).
+// The marker's layout: its centre, its radius, the text's height, the
+// places where its text lines start along the upright tail, and the tail.
 struct MarkerLayout {
     Location2 centre;
     double radius = 0.0;
@@ -198,8 +222,9 @@ struct MarkerLayout {
     double crossHalf = 0.0;
     Location2 lineOrigin;
     double lineWidth = 0.0;
-    Location2 tailStart;
-    Location2 tailEnd;
+    Location2 line2Origin;
+    double line2Width = 0.0;
+    calloutBase::UprightTail tail;
     bool withTail = false;
 };
 
@@ -207,7 +232,7 @@ struct MarkerLayout {
 // measured without a device.
 constexpr double kAverageCharWidth = 0.6;
 
-MarkerLayout layoutOf(const specCallout& marker, double lineWidth)
+MarkerLayout layoutOf(const specCallout& marker, double lineWidth, double line2Width)
 {
     MarkerLayout layout;
     layout.centre = marker.getCentre();
@@ -216,17 +241,44 @@ MarkerLayout layoutOf(const specCallout& marker, double lineWidth)
     const int16_t shape = marker.getShape();
     layout.withTail = shape == 20 || shape == 23;
     layout.crossHalf = shape == 22 ? layout.radius : 2.0 * layout.radius;
-    const double tail = 1.5 * layout.radius;
-    layout.tailStart = Location2(layout.centre.x + layout.radius, layout.centre.y);
-    layout.tailEnd = Location2(layout.centre.x + tail, layout.centre.y);
+    layout.tail = marker.getUprightTail();
     layout.lineWidth = lineWidth;
-    if (layout.withTail) {
-        layout.lineOrigin =
-            Location2(layout.tailStart.x + (tail - lineWidth) / 2.0, layout.tailStart.y + 1.5 * layout.height);
-    } else {
-        layout.lineOrigin = Location2(layout.tailStart.x + tail - lineWidth / 2.0, layout.tailStart.y + 0.75 * layout.height);
-    }
+    layout.lineOrigin = marker.getLineOrigin(true, lineWidth, layout.height);
+    layout.line2Width = line2Width;
+    layout.line2Origin = marker.getLineOrigin(false, line2Width, layout.height);
     return layout;
+}
+
+// The quarters of a quartered marker: two opposite quarters, starting along
+// the plan's x axis; an opaque marker also the other two, starting along
+// its y axis. Each quarter is the centre and the points of its arc (seven
+// at 15 degrees for the circle, its two corners for the diamond).
+void fillMarkerQuarters(drawingContext& context, const MarkerLayout& layout, int16_t shape, bool transparent,
+                        const rgbColor& colour)
+{
+    const int points = shape == 20 ? 7 : 2;
+    const double step = (shape == 20 ? 15.0 : 90.0) * 3.141592653589793 / 180.0;
+    const int rounds = transparent ? 1 : 2;
+    for (int round = 0; round < rounds; ++round) {
+        double vx = round == 0 ? layout.radius : 0.0;
+        double vy = round == 0 ? 0.0 : layout.radius;
+        FillSettings settings;
+        settings.colour = colour;
+        settings.scale = 1.25;
+        settings.angle = 0.0;
+        settings.flags = round == 0 ? 0 : 1;
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<Location2> quarter{layout.centre};
+            for (int i = 0; i < points; ++i) {
+                const double c = std::cos(step * i);
+                const double sn = std::sin(step * i);
+                quarter.emplace_back(layout.centre.x + vx * c - vy * sn, layout.centre.y + vx * sn + vy * c);
+            }
+            fillPolygonWithPattern(context, quarter.data(), static_cast<int>(quarter.size()), 1, settings);
+            vx = -vx;
+            vy = -vy;
+        }
+    }
 }
 
 } // namespace
@@ -234,33 +286,41 @@ MarkerLayout layoutOf(const specCallout& marker, double lineWidth)
 std::string specCallout::substituteValue(const std::string& text) const
 {
     const size_t hash = text.find('#');
-    if (hash == std::string::npos || getBasePlanPtr() == nullptr) {
+    const picture* sheet = pictureOfMarker(*this);
+    if (hash == std::string::npos || sheet == nullptr) {
         return text;
     }
-    return text.substr(0, hash) + formatDisplayLength(getValue()) + text.substr(hash + 1);
+    return text.substr(0, hash) + sheet->getLabelLengthFormat().format(getValue()) + text.substr(hash + 1);
 }
 
 void specCallout::drawObject(drawingContext& context)
 {
+    const int16_t shape = getShape();
     const std::string line = substituteValue(getLine1());
+    const std::string line2 = shape == 20 ? substituteValue(getLine2()) : std::string();
     const fontObj& font = getTextFont();
     const double height = getTextSize();
+    const rgbColor colour = getDrawColor(context);
     double width = 0.0;
-    if (!line.empty() && height > 0.0) {
-        const fontClass measure(context, font, 0, getDrawColor(context), 0, 0.0, height);
-        width = measure.getTextWidth(line);
+    double width2 = 0.0;
+    if (height > 0.0 && (!line.empty() || !line2.empty())) {
+        const fontClass measure(context, font, 0, colour, 0, 0.0, height);
+        width = line.empty() ? 0.0 : measure.getTextWidth(line);
+        width2 = line2.empty() ? 0.0 : measure.getTextWidth(line2);
     }
-    const MarkerLayout layout = layoutOf(*this, width);
+    const MarkerLayout layout = layoutOf(*this, width, width2);
     const Location2& c = layout.centre;
     const double r = layout.radius;
-    const int16_t shape = getShape();
+    if (layout.withTail && !context.isSingleColorMode()) {
+        fillMarkerQuarters(context, layout, shape, isTransparent(), colour);
+    }
     if (shape == 20 || shape == 21) {
         circleRecord circle;
         circle.centre = c;
         circle.radius = r;
         if (shape == 21 && !context.isSingleColorMode()) {
             circle.fillStyle = 1;
-            circle.fillColor = getDrawColor(context);
+            circle.fillColor = colour;
         }
         context.drawCircle(circle);
     } else if (shape == 23) {
@@ -270,35 +330,55 @@ void specCallout::drawObject(drawingContext& context)
         }
     }
     if (layout.withTail) {
-        context.drawLine(layout.tailStart, layout.tailEnd);
+        const calloutBase::UprightTail& tail = layout.tail;
+        context.drawLine(tail.start, Location2(tail.start.x + tail.ux * tail.length, tail.start.y + tail.uy * tail.length));
     }
     const double d = layout.crossHalf;
     context.drawLine(Location2(c.x - d, c.y), Location2(c.x + d, c.y));
     context.drawLine(Location2(c.x, c.y - d), Location2(c.x, c.y + d));
-    if (width > 0.0) {
-        const fontClass style(context, font, 0, getDrawColor(context), 0, 0.0, height);
+    // The text runs along the upright tail.
+    const double direction = std::atan2(layout.tail.uy, layout.tail.ux) * 180.0 / 3.141592653589793;
+    const auto drawLineAt = [&](const std::string& text, const Location2& at) {
+        if (text.empty()) {
+            return;
+        }
+        const fontClass style(context, font, 0, colour, 0, direction, height);
         textRecord record;
-        record.position = layout.lineOrigin;
-        record.text = line;
+        record.position = at;
+        record.text = text;
         record.size = height;
         context.drawText(record);
+    };
+    if (width > 0.0) {
+        drawLineAt(line, layout.lineOrigin);
+    }
+    if (width2 > 0.0) {
+        drawLineAt(line2, layout.line2Origin);
     }
 }
 
 void specCallout::addToBounds(TovelView*, BoundingBox& box) const
 {
     const std::string line = substituteValue(getLine1());
-    const MarkerLayout layout = layoutOf(*this, double(line.size()) * kAverageCharWidth * getTextSize());
+    const MarkerLayout layout = layoutOf(*this, double(line.size()) * kAverageCharWidth * getTextSize(), 0.0);
     const int16_t shape = getShape();
     const double e = shape == 21 || shape == 22 ? layout.radius : 2.0 * layout.radius;
-    const double f = layout.withTail ? 1.5 * layout.radius : 0.0;
+    const double f = layout.withTail ? getTailLength() : 0.0;
     const double side = std::max(e, 1.6 * layout.height);
     const Location2& c = layout.centre;
-    box.extendXY(Location2(c.x - 1.1 * e, c.y - side));
-    box.extendXY(Location2(c.x + 1.1 * e + f, c.y + side));
+    const Vector2 u = getTailDirection(STARTV);
+    const double nx = -u.dy;
+    const double ny = u.dx;
+    for (const double along : {-1.1 * e, 1.1 * e + f}) {
+        for (const double across : {-side, side}) {
+            box.extendXY(Location2(c.x + u.dx * along + nx * across, c.y + u.dy * along + ny * across));
+        }
+    }
     if (layout.lineWidth > 2.22e-16) {
+        const calloutBase::UprightTail& tail = layout.tail;
         box.extendXY(layout.lineOrigin);
-        box.extendXY(Location2(layout.lineOrigin.x + layout.lineWidth, layout.lineOrigin.y));
+        box.extendXY(Location2(layout.lineOrigin.x + tail.ux * layout.lineWidth,
+                               layout.lineOrigin.y + tail.uy * layout.lineWidth));
     }
 }
 
@@ -306,16 +386,37 @@ double specCallout::pickDistance(const Location2& point) const
 {
     const Location2 c = getCentre();
     const double r = std::max(0.0, getMarkerRadius());
-    if (std::fabs(point.x - c.x) < r && std::fabs(point.y - c.y) < r) {
-        return 0.0;
-    }
+    const bool inSquare = std::fabs(point.x - c.x) < r && std::fabs(point.y - c.y) < r;
+    double distance = inSquare ? 0.0 : point.distanceTo(c);
+    const int16_t shape = getShape();
+    const double h = getTextSize();
     const std::string line = substituteValue(getLine1());
-    const MarkerLayout layout = layoutOf(*this, double(line.size()) * kAverageCharWidth * getTextSize());
-    if (layout.lineWidth > 0.0 && point.x >= layout.lineOrigin.x && point.x <= layout.lineOrigin.x + layout.lineWidth &&
-        point.y >= layout.lineOrigin.y && point.y <= layout.lineOrigin.y + layout.height) {
-        return 0.0;
+    const std::string line2 = shape == 20 ? substituteValue(getLine2()) : std::string();
+    const MarkerLayout layout = layoutOf(*this, double(line.size()) * kAverageCharWidth * h,
+                                         double(line2.size()) * kAverageCharWidth * h);
+    const calloutBase::UprightTail& tail = layout.tail;
+    // On a text: within the parallelogram its line spans along the tail and
+    // its height across it.
+    const auto onText = [&](const Location2& origin, double width) {
+        const double dx = point.x - origin.x;
+        const double dy = point.y - origin.y;
+        const double along = dx * tail.ux + dy * tail.uy;
+        const double across = -dx * tail.uy + dy * tail.ux;
+        return width > 0.0 && along >= 0.0 && along <= width && across >= 0.0 && across <= h;
+    };
+    if (onText(layout.lineOrigin, layout.lineWidth) || onText(layout.line2Origin, layout.line2Width)) {
+        distance = 0.0;
     }
-    return point.distanceTo(c);
+    if (layout.withTail) {
+        // The nearest point of the tail, which counts as on it within a
+        // text height.
+        const double dx = point.x - tail.start.x;
+        const double dy = point.y - tail.start.y;
+        const double t = std::clamp(dx * tail.ux + dy * tail.uy, 0.0, tail.length);
+        const double toTail = std::hypot(dx - tail.ux * t, dy - tail.uy * t);
+        distance = std::min(distance, toTail < h ? 0.0 : toTail);
+    }
+    return distance;
 }
 
 void specCallout::findHit(FindInfo& info, FindInfoResult& result)

@@ -30,7 +30,7 @@ constexpr int32_t kShowLabel = 9600;
 constexpr int32_t kFirstMode = 9601;
 constexpr int32_t kText = 9604;
 
-class LabelledLine : public Line, public labelInfo {
+class LabelledLine : public Line, public genericLabelInfo {
 public:
     LabelledLine(int32_t mode, const std::string& text) : Line(pvector(Location2(0, 0), Location2(10, 0)))
     {
@@ -148,7 +148,7 @@ TEST_F(LabelPageTest, WithoutLabelObjectsThePageShowsAndOKChangesNothing)
 
 TEST(LabelInfoTest, TheTextKeepsAtMostAHundredCharactersWithoutSplittingOne)
 {
-    labelInfo label;
+    genericLabelInfo label;
     // 99 letters and then two-byte characters: the hundredth is kept whole.
     label.setText(std::string(99, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9");
     EXPECT_EQ(label.getText(), std::string(99, 'x') + "\xC3\xA9");

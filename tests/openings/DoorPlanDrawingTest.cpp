@@ -2,6 +2,7 @@
 // and its swing arc, double leaves meeting at the middle, sliding panels on
 // their two tracks, the garage door's travel, the threshold on the lower
 // floor's side; and a click on an open leaf.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../draw/DrawFixture.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -428,5 +430,75 @@ TEST(DoorPlanSymbol, TheTrimReachesBeyondTheSidesAndTopByTheLargerFacesCasingOrL
         leaf.setStateFlags(c.flags, true);
         EXPECT_DOUBLE_EQ(leaf.getSideTrimExtent(), c.side);
         EXPECT_DOUBLE_EQ(leaf.getTopTrimExtent(), c.top);
+    }
+}
+
+namespace {
+
+// The pixels a door's whole drawing paints beyond its symbol alone: its
+// label's ink. The scene is set up by the caller's change first.
+template <class Change>
+std::set<std::pair<int32_t, int32_t>> doorLabelInk(Change change)
+{
+    DoorScene symbolOnly;
+    symbolOnly.leaf->setSide(0);
+    change(symbolOnly);
+    symbolOnly.leaf->drawPlanSymbol(symbolOnly.context);
+    DoorScene whole;
+    whole.leaf->setSide(0);
+    change(whole);
+    whole.draw();
+    const auto& before = symbolOnly.target.painted();
+    std::set<std::pair<int32_t, int32_t>> extra;
+    for (const auto& pixel : whole.target.painted()) {
+        if (std::find(before.begin(), before.end(), pixel) == before.end()) {
+            extra.insert(pixel);
+        }
+    }
+    return extra;
+}
+
+} // namespace
+
+TEST(DoorPlanSymbol, TheLabelIsDrawnWithTheDoorUnlessItsLayerIsHiddenOrItIsAMateMadeByAnother)
+{
+    const auto shown = doorLabelInk([](DoorScene&) {});
+    ASSERT_GT(shown.size(), 4u) << "no label drawn";
+    double sum = 0.0;
+    for (const auto& [x, y] : shown) {
+        sum += x;
+    }
+    // The label stands at the door's middle, column 200.
+    EXPECT_NEAR(sum / double(shown.size()), 200.0, 6.0);
+    // The door's layer hidden (its wall's shown): jambs, but no label.
+    EXPECT_TRUE(doorLabelInk([](DoorScene& s) {
+                    s.context.setLayerDisplayed(s.leaf->getEffectiveLayerId(), false);
+                }).empty());
+    // A mate made by another opening leaves the label to it; one that made
+    // its own mate too draws it.
+    EXPECT_TRUE(doorLabelInk([](DoorScene& s) { s.leaf->setFlags2(opening::kMadeAsMate); }).empty());
+    EXPECT_EQ(doorLabelInk([](DoorScene& s) {
+                  s.leaf->setFlags2(opening::kMadeAsMate | opening::kMadeItsMate);
+              }).size(),
+              shown.size());
+    // A hidden label draws nothing.
+    EXPECT_TRUE(doorLabelInk([](DoorScene& s) { s.leaf->setLabelHidden(true); }).empty());
+}
+
+TEST(DoorPlanSymbol, ADoorWithoutAHeightIsLabelledAtTheDefaultDoorHeight)
+{
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric);
+        DoorScene scene;
+        const UnitSystemGuard units(metric);
+        scene.leaf->setSide(0);
+        scene.leaf->setBottomHeight(16);
+        scene.leaf->setTopHeight(16);
+        scene.draw();
+        EXPECT_EQ(scene.leaf->getTopHeight() - scene.leaf->getBottomHeight(), metric ? 2100 : 80 * gStepsPerInch);
+        // A door with a height keeps it.
+        scene.leaf->setTopHeight(16 + 700);
+        scene.draw();
+        EXPECT_EQ(scene.leaf->getTopHeight(), 16 + 700);
     }
 }

@@ -18,6 +18,10 @@
 #include "wall/Wall.h"
 #include "wall/wallFrameSpec.h"
 #include "common/StateGuards.h"
+#include "common/ReportWatch.h"
+#include "document/baseIOStream.h"
+#include "model/TaggedObjectStream.h"
+#include "openings/openingLabelInfo.h"
 
 namespace {
 
@@ -156,4 +160,62 @@ TEST(OpeningLabel, ANewLabelStandsLeftOfTheWallLineAndADragStoresItsOffsetsInSub
         EXPECT_EQ(scene.window->getLabelAlong(), INT16_MIN);
         EXPECT_EQ(scene.window->getLabelAcross(), INT16_MAX);
     }
+}
+
+TEST(OpeningLabelSettings, TheHiddenBitOfTheFlagWordIsTheShownStateAndShowingClearsOnlyIt)
+{
+    LabelledWindow scene(false);
+    nwindow& window = *scene.window;
+    labelInfo& settings = window;
+    window.setStateFlags(0x100 | 0x4000000, true);
+    EXPECT_FALSE(settings.isShown());
+    EXPECT_TRUE(settings.isLabelHidden());
+    EXPECT_FALSE(window.showsLabel());
+    settings.setShown(true);
+    EXPECT_EQ(window.getStateFlags() & 0x4000000u, 0u);
+    EXPECT_NE(window.getStateFlags() & 0x100u, 0u);
+    EXPECT_TRUE(settings.isShown());
+    EXPECT_TRUE(window.showsLabel());
+    settings.setShown(false);
+    EXPECT_NE(window.getStateFlags() & 0x4000000u, 0u);
+    EXPECT_NE(window.getStateFlags() & 0x100u, 0u);
+}
+
+TEST(OpeningLabelSettings, KindAndTextTravelWithTheRecordAndTheShownStateWithTheFlags)
+{
+    LabelledWindow scene(false);
+    nwindow& window = *scene.window;
+    window.setLabelSettings(2, std::string(150, 'q'));
+    EXPECT_EQ(window.getLabelText(), std::string(100, 'q'));
+    window.setLabelHidden(true);
+    memoryBufferIOStream out;
+    window.writeObject(out);
+    memoryBufferIOStream in(out.bytes());
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<nwindow*>(read.get());
+    ASSERT_NE(back, nullptr);
+    const labelInfo& written = window;
+    const labelInfo& readBack = *back;
+    EXPECT_EQ(readBack.getMode(), 2);
+    EXPECT_EQ(readBack.getText(), std::string(100, 'q'));
+    EXPECT_FALSE(readBack.isShown());
+    EXPECT_TRUE(readBack == written);
+    // Equal settings differ when only one of them is shown.
+    back->setLabelHidden(false);
+    EXPECT_FALSE(readBack == written);
+    // A copy keeps kind, text and the hidden bit.
+    window.setLabelHidden(true);
+    const nwindow copy(window);
+    const labelInfo& copied = copy;
+    EXPECT_TRUE(copied == written);
+}
+
+TEST(OpeningLabelSettings, SettingsThatAreNoOpeningsPartAreReportedAndLeftShown)
+{
+    const testing_support::ReportWatch watch(true);
+    openingLabelInfo loose;
+    EXPECT_TRUE(loose.isShown());
+    loose.setShown(false);
+    EXPECT_TRUE(loose.isShown());
+    EXPECT_EQ(watch.count("thisOpening != NULL"), 3);
 }

@@ -47,6 +47,15 @@ struct WallFixture {
     }
     WallFixture(const WallFixture&) = delete;
     WallFixture& operator=(const WallFixture&) = delete;
+    // The opening leaves the wall's list and the fixture's care (before
+    // a caller deletes it).
+    void takeOut(opening& hole)
+    {
+        auto& list = wall->getOpeningList();
+        list.erase(std::remove(list.begin(), list.end(), &hole), list.end());
+        hole.setWall(nullptr);
+        placed.erase(std::remove(placed.begin(), placed.end(), &hole), placed.end());
+    }
     // The opening goes into the wall's list at its end.
     void place(opening& hole, double at, double width)
     {

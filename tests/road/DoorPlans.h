@@ -31,6 +31,9 @@ struct SavedDoor {
     // Whether the swing-side face lies above the other on the screen
     // (greater plan y).
     bool swingFaceAbove = false;
+    // The label's offset across the wall (fine units) and whether it shows.
+    int16_t labelAcross = 0;
+    bool labelShown = false;
 };
 
 inline SavedDoor readDoor(const std::filesystem::path& path)
@@ -54,6 +57,8 @@ inline SavedDoor readDoor(const std::filesystem::path& path)
                 saved.swing = placed->getSwingSide();
                 saved.wallClass = placed->getSide();
                 saved.type = placed->getDoorKind();
+                saved.labelAcross = placed->getLabelAcross();
+                saved.labelShown = placed->showsLabel();
                 saved.swingFaceAbove = placed->getJambPoint(0, saved.swing).y >
                                        placed->getJambPoint(0, static_cast<int16_t>(1 - saved.swing)).y;
             }

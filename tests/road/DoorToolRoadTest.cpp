@@ -6,6 +6,7 @@
 // open to 90 degrees, hinged at its first jamb. Selected in Edit > Select
 // Objects, the door's swing handle dragged round to the other jamb closes
 // the leaf: its arc goes, and the plan saves it closed.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -316,5 +317,72 @@ TEST(DoorToolRoad, AGarageDoorClickedOnAWallWithLessThanTwoFeetFreeIsRefusedWith
     const SavedDoor door = readDoor(saved);
     EXPECT_EQ(door.why, "");
     EXPECT_EQ(door.doors, 0) << "a garage door was placed";
+    EXPECT_TRUE(session.programRunning());
+}
+
+// The door's size label stands beside it in the opening labels' navy: at
+// its middle, out from the wall by the plan's door label offset on the side
+// away from its swing when the wall is an exterior one, placed on the wall
+// line when it is an interior one (the lone wall drawn here is); the saved
+// plan keeps that offset and the label shown.
+TEST(DoorToolRoad, APlacedDoorShowsItsSizeLabelAtItsMiddleOutFromAnExteriorWallOnTheSideAwayFromItsSwing)
+{
+    road::RoadSession session("road-doorlabel");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    PlacedDoor placedDoor;
+    ASSERT_EQ(placeHingedDoor(session, placedDoor), "");
+    const road::Screenshot& placed = *placedDoor.placed;
+    const road::Screenshot& before = *placedDoor.before;
+    EXPECT_TRUE(placed.savePng(road::artifactFolder() / "door-label-placed.png"));
+    const fs::path saved = session.folder() / "plans" / "door-label.plan";
+    ASSERT_TRUE(road::saveAs(session, placedDoor.frame, saved)) << session.windowName(placedDoor.frame);
+    const SavedDoor door = readDoor(saved);
+    ASSERT_EQ(door.why, "");
+    ASSERT_EQ(door.doors, 1);
+    EXPECT_TRUE(door.labelShown);
+    const bool exterior = door.wallClass == 0 || door.wallClass == 1;
+    if (!exterior) {
+        EXPECT_EQ(door.labelAcross, 0);
+    } else {
+        EXPECT_NE(door.labelAcross, 0);
+    }
+
+    // Label ink in bands of rows beside the wall, at the door's middle.
+    const int middle = (placedDoor.jamb0 + placedDoor.jamb1) / 2;
+    const int reach = static_cast<int>(placedDoor.width / 2.0);
+    const auto inkBetween = [&](const road::Screenshot& shot, int fromRow, int toRow, int left, int right) {
+        int ink = 0;
+        for (int y = std::min(fromRow, toRow); y <= std::max(fromRow, toRow); ++y) {
+            for (int x = left; x <= right; ++x) {
+                ink += shot.contains(x, y) && road::isOpeningLabelInk(shot.at(x, y)) ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    const bool swingDown = !door.swingFaceAbove;
+    const int swingFace = swingDown ? placedDoor.bottom : placedDoor.top;
+    const int otherFace = swingDown ? placedDoor.top : placedDoor.bottom;
+    const int outward = swingDown ? -1 : 1;
+    const int band = static_cast<int>(placedDoor.width);
+    EXPECT_EQ(inkBetween(before, placedDoor.top - band, placedDoor.bottom + band, middle - reach, middle + reach), 0);
+    if (exterior) {
+        EXPECT_GT(inkBetween(placed, otherFace + outward, otherFace + outward * band, middle - reach, middle + reach),
+                  5)
+            << "no label out from the wall on the side away from the swing";
+        EXPECT_EQ(inkBetween(placed, swingFace - outward, swingFace - outward * band, placedDoor.jamb0 - reach,
+                             placedDoor.jamb1 + reach),
+                  0)
+            << "a label on the swing side";
+    } else {
+        // The text hangs from its place on the wall line: beside the wall,
+        // within a band of the door's width.
+        EXPECT_GT(inkBetween(placed, placedDoor.top - band, placedDoor.bottom + band, middle - reach, middle + reach),
+                  5)
+            << "no label at the door's middle";
+    }
+    // Far along the wall from the door there is none.
+    EXPECT_EQ(inkBetween(placed, placedDoor.top - band, placedDoor.bottom + band, placedDoor.jamb1 + band,
+                         placedDoor.jamb1 + 2 * band),
+              0);
     EXPECT_TRUE(session.programRunning());
 }

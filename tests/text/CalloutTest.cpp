@@ -3,8 +3,10 @@
 // extent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "cad/picture.h"
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
@@ -445,4 +449,156 @@ TEST(MarkerStream, OlderMarkersTakeTheirValueAndAMarkerOfTheirOwnShapeItsTail)
     EXPECT_EQ(back.getMarkerFlag(), 0);
     EXPECT_EQ(back.getShape(), 22);
     EXPECT_EQ(back.getStoredTailLength(), 2.0 * back.getMarkerRadius());
+}
+
+namespace {
+
+// A marker of a shape at (100, 100) with a radius of 10 and a text 4 high;
+// its geometry, and so its tail, points in the direction.
+specCallout markerTowards(int16_t shape, double dx, double dy)
+{
+    specCallout marker(nullptr, nullptr);
+    marker.setFixedSize(false);
+    marker.setShape(shape);
+    marker.setTextSize(4.0);
+    marker.setGeometry(pvector(Location2(100.0, 100.0), Location2(100.0 + 10.0 * dx, 100.0 + 10.0 * dy)));
+    return marker;
+}
+
+void expectNear(const Location2& at, double x, double y)
+{
+    EXPECT_NEAR(at.x, x, 1e-9);
+    EXPECT_NEAR(at.y, y, 1e-9);
+}
+
+} // namespace
+
+TEST(MarkerLayout, TextLinesStandAlongTheUprightTailAndReadLeftToRight)
+{
+    // Tail 15 long (1.5 radii) from the outline at 10 out.
+    const specCallout right = markerTowards(21, 1.0, 0.0);
+    ASSERT_NEAR(right.getTailLength(), 15.0, 1e-9);
+    const calloutBase::UprightTail outward = right.getUprightTail();
+    EXPECT_FALSE(outward.reversed);
+    expectNear(outward.start, 110.0, 100.0);
+    // Line 1 of a single-line shape: at the tail's far end, 0.75 h beside it.
+    expectNear(right.getLineOrigin(true, 6.0, 4.0), 110.0 + 15.0 - 3.0, 103.0);
+    // Pointing left, the tail is read from its far end: the line still runs
+    // left to right, centred on that end.
+    const specCallout left = markerTowards(21, -1.0, 0.0);
+    const calloutBase::UprightTail back = left.getUprightTail();
+    EXPECT_TRUE(back.reversed);
+    expectNear(back.start, 85.0, 100.0);
+    EXPECT_NEAR(back.ux, 1.0, 1e-12);
+    EXPECT_NEAR(back.uy, 0.0, 1e-12);
+    expectNear(left.getLineOrigin(true, 6.0, 4.0), 85.0 - 3.0, 103.0);
+    // The quartered marker centres its first line on the tail 1.5 h above
+    // it, its second on the tail line.
+    const specCallout quartered = markerTowards(20, -1.0, 0.0);
+    expectNear(quartered.getLineOrigin(true, 6.0, 4.0), 85.0 + 4.5, 106.0);
+    expectNear(quartered.getLineOrigin(false, 8.0, 4.0), 85.0 + 3.5, 100.0);
+    // Straight down is read upward; straight up as it is.
+    EXPECT_TRUE(markerTowards(21, 0.0, -1.0).getUprightTail().reversed);
+    EXPECT_FALSE(markerTowards(21, 0.0, 1.0).getUprightTail().reversed);
+}
+
+TEST(MarkerDrawing, AQuarteredMarkerFillsTwoQuartersAndAnOpaqueOneBlanksTheOtherTwoButNotInSingleColour)
+{
+    // What the four quarters show, away from the cross and the outline, of
+    // a red marker drawn over black: 'r' its ink, 'w' blanked, 'b' the black
+    // beneath; from the quarter of +x +y counter-clockwise on the bitmap.
+    const auto quarters = [](bool transparent, bool singleColour, int16_t shape) {
+        draw_test::Scene scene(200, 200);
+        for (uint32_t& pixel : scene.target.bitmap->pixels) {
+            pixel = draw_test::kBlack;
+        }
+        specCallout marker(nullptr, nullptr);
+        marker.setFixedSize(false);
+        marker.setShape(shape);
+        marker.setTextSize(4.0);
+        marker.setGeometry(pvector(Location2(100.0, 100.0), Location2(140.0, 100.0)));
+        marker.setTransparent(transparent);
+        marker.setByLayerColor(byLayerColor(rgbColor(255, 0, 0), false));
+        scene.context.setSingleColorMode(singleColour);
+        {
+            drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(255, 0, 0));
+            marker.drawObject(scene.context);
+        }
+        std::string shown;
+        for (const auto& [sx, sy] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{-1, -1}, std::pair{1, -1}}) {
+            const uint32_t pixel = scene.target.at(100 + sx * 12, 100 + sy * 12);
+            shown += pixel == draw_test::kBlack ? 'b' : pixel == draw_test::kWhite ? 'w' : 'r';
+        }
+        return shown;
+    };
+    // Two opposite quarters take the ink; an opaque marker blanks the other
+    // two, a transparent one leaves them.
+    const std::string transparent = quarters(true, false, 20);
+    EXPECT_EQ(std::count(transparent.begin(), transparent.end(), 'r'), 2) << transparent;
+    EXPECT_EQ(std::count(transparent.begin(), transparent.end(), 'b'), 2) << transparent;
+    EXPECT_EQ(transparent[0], transparent[2]) << "the filled quarters are opposite";
+    const std::string opaque = quarters(false, false, 20);
+    EXPECT_EQ(std::count(opaque.begin(), opaque.end(), 'r'), 2) << opaque;
+    EXPECT_EQ(std::count(opaque.begin(), opaque.end(), 'w'), 2) << opaque;
+    EXPECT_EQ(quarters(true, false, 23), transparent) << "the diamond fills the same quarters";
+    EXPECT_EQ(quarters(false, true, 20), "bbbb") << "no fills in single colour";
+    EXPECT_EQ(quarters(false, false, 22), "bbbb") << "a cross only fills nothing";
+}
+
+TEST(MarkerDrawing, ACrossOnlyMarkerDrawsItsCrossOfHalfLengthRAndNothingBeyond)
+{
+    draw_test::Scene scene(200, 200);
+    specCallout marker = markerTowards(22, 1.0, 0.0);
+    marker.setGeometry(pvector(Location2(100.0, 100.0), Location2(130.0, 100.0)));
+    {
+        drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+        marker.drawObject(scene.context);
+    }
+    for (const int d : {5, 25, 29}) {
+        EXPECT_NE(scene.target.at(100 + d, 100), draw_test::kWhite) << d;
+        EXPECT_NE(scene.target.at(100 - d, 100), draw_test::kWhite) << d;
+    }
+    for (const int d : {33, 45, 58}) {
+        EXPECT_EQ(scene.target.at(100 + d, 100), draw_test::kWhite) << d;
+        EXPECT_EQ(scene.target.at(100 - d, 100), draw_test::kWhite) << d;
+    }
+}
+
+TEST(MarkerGeometry, APointInTheMarkerSquareOrOnTheTailPicksAtZeroAndAFarOneAtItsDistance)
+{
+    const specCallout marker = markerTowards(20, 1.0, 0.0);
+    EXPECT_EQ(marker.pickDistance(Location2(108.0, 93.0)), 0.0);
+    // On the tail (from 110 to 125 along y = 100), within a text height.
+    EXPECT_EQ(marker.pickDistance(Location2(118.0, 102.0)), 0.0);
+    EXPECT_NEAR(marker.pickDistance(Location2(100.0, 200.0)), 100.0, 1e-9);
+    // A single-line shape has no tail to pick.
+    const specCallout filled = markerTowards(21, 1.0, 0.0);
+    EXPECT_NEAR(filled.pickDistance(Location2(118.0, 102.0)), std::hypot(18.0, 2.0), 1e-9);
+}
+
+TEST(MarkerText, TheFirstHashShowsTheValueInThePlansLengthFormatAndWithoutAPlanStaysAndMeasuresNothing)
+{
+    Document document;
+    auto made = std::make_unique<plan>(&document);
+    plan* floor = made.get();
+    document.setFloorPlan(1, std::move(made));
+    specCallout marker(&document, floor);
+    marker.setValue(120.0);
+    // In the floor's picture, as a placed marker lies.
+    marker.setOwner(&floor->getPicture(), false);
+    const std::string shown = floor->getPicture().getLabelLengthFormat().format(120.0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.find('#'), std::string::npos);
+    EXPECT_EQ(marker.substituteValue("Top #"), "Top " + shown);
+    EXPECT_EQ(marker.substituteValue("# to #"), shown + " to #") << "only the first is the value";
+    EXPECT_EQ(marker.substituteValue("Top"), "Top");
+    EXPECT_GT(marker.hashWidth(), 0.0);
+    EXPECT_NEAR(marker.measureText("#").first, marker.measureText(shown).first, 1e-9);
+    marker.setOwner(nullptr, false);
+    // Without a plan the text stays as written and the "#" is no width.
+    specCallout loose(nullptr, nullptr);
+    loose.setValue(120.0);
+    EXPECT_EQ(loose.substituteValue("Top #"), "Top #");
+    EXPECT_EQ(loose.hashWidth(), 0.0);
+    EXPECT_EQ(loose.measureText("#").first, 0.0);
 }

@@ -17,7 +17,10 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "rooms/room.h"
+#include "library/libSymbolElement.h"
 #include "symbols/baseSymbol.h"
+#include "text/objectLabel.h"
+#include "text/schedule.h"
 #include "cad/cirArc.h"
 #include "wall/Wall.h"
 
@@ -606,4 +609,84 @@ TEST_F(OpeningPlacement, ThePlansDefaultDoorsAreHingedDoorsAsTheHingedToolMakesT
         // Its hardware stands where the plan's defaults put it.
         EXPECT_EQ(made->getHandlePos(1), 36 * 16);
     }
+}
+
+TEST_F(OpeningPlacement, ANewDoorsLabelStandsOnTheWallLineOfAnInteriorWallElseOutByThePlansDoorLabelOffset)
+{
+    document.getGenInfo()->ensureDefaultObjects();
+    document.getGenInfo()->getDefaultSchedule(17)->getLabelSettings().setOffset(-160);
+    struct Case {
+        const char* what;
+        int32_t command;
+        int16_t wallClass;
+        int16_t across;
+    };
+    const Case cases[] = {
+        {"interior hinged", 335, 4, 0},      {"interior bifold", 338, 4, 0},
+        {"interior doorway", 525, 4, 0},     {"interior sliding", 336, 4, -160},
+        {"interior pocket", 337, 4, -160},   {"exterior, side 0", 335, 0, -160},
+        {"exterior, side 1", 335, 1, 160},   {"garage, side 1", 339, 1, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<door> made = madeByTool(*this, c.command, 110.0, c.wallClass);
+        EXPECT_EQ(made->getLabelAlong(), 0);
+        EXPECT_EQ(made->getLabelAcross(), c.across);
+    }
+    // Without a wall the label stands twelve nominal inches out.
+    EXPECT_EQ(door::createDefault(document.getGenInfo(), 1)->getLabelAcross(), -12 * 16);
+    {
+        const UnitSystemGuard metric(true);
+        EXPECT_EQ(door::createDefault(document.getGenInfo(), 1)->getLabelAcross(), -300);
+    }
+}
+
+TEST_F(OpeningPlacement, ANewDoorTakesItsDefaultDoorsLabelAndInARailingHidesItsLabelAndCasings)
+{
+    auto* fallback = new door(&document);
+    fallback->setDoorKind(door::kKindHinged);
+    fallback->setWidth(32.0);
+    fallback->setTopHeight(80 * 16);
+    fallback->setLabelSettings(2, "Pantry");
+    fallback->setLabelHidden(true);
+    document.getGenInfo()->setDefaultObject(2, fallback);
+    const std::unique_ptr<door> made = madeByTool(*this, 335, 100.0, 4);
+    EXPECT_EQ(made->getLabelMode(), 2);
+    EXPECT_EQ(made->getLabelText(), "Pantry");
+    EXPECT_FALSE(made->showsLabel());
+    fallback->setLabelHidden(false);
+    EXPECT_TRUE(madeByTool(*this, 335, 100.0, 4)->showsLabel());
+
+    wall->setRailing(true);
+    wall->setRailingHeight(36 * 16);
+    const std::unique_ptr<door> gap = madeByTool(*this, 335, 100.0, 4);
+    EXPECT_EQ(gap->getStateFlags() & 0x7000000u, 0x7000000u);
+    EXPECT_FALSE(gap->showsLabel());
+}
+
+TEST_F(OpeningPlacement, ALibraryDoorLeafDroppedOnAWallPlacesAHingedDoorWithThatLeafAndACheckPlacesNothing)
+{
+    auto symbol = std::make_shared<baseSymbol>(nullptr);
+    symbol->setSymbolName("Six panel");
+    const libSymbolElement entry(symbol);
+    // Only asked: a door would fit, but the wall stays as it was.
+    EXPECT_TRUE(door::placeFromLibrary(floor, Location2(60.0, 0.0), entry, true));
+    EXPECT_TRUE(wall->getOpeningList().empty());
+    ASSERT_TRUE(door::placeFromLibrary(floor, Location2(60.0, 0.0), entry, false));
+    ASSERT_EQ(wall->getOpeningList().size(), 1u);
+    auto* placed = dynamic_cast<door*>(wall->getOpeningList().front());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->isHinged());
+    EXPECT_EQ(placed->getDoorStyle(), 2);
+    ASSERT_NE(placed->getDoorSymbol(), nullptr);
+    EXPECT_EQ(placed->getDoorSymbol()->getSymbolName(), "Six panel");
+    // An entry without a symbol places nothing; without a plan it is
+    // reported.
+    const libSymbolElement bare(std::shared_ptr<lobject>{});
+    EXPECT_FALSE(door::placeFromLibrary(floor, Location2(20.0, 0.0), bare, false));
+    EXPECT_EQ(wall->getOpeningList().size(), 1u);
+    const testing_support::ReportWatch watch(true);
+    EXPECT_FALSE(door::placeFromLibrary(nullptr, Location2(20.0, 0.0), entry, false));
+    EXPECT_EQ(watch.count("pln != NULL"), 1);
+    wall->deleteOpening(placed);
 }
