@@ -2,6 +2,7 @@
 
 #include "document/plan.h"
 #include "edit/EditAreaPolyline.h"
+#include "edit/EditBehaviorFactory.h"
 #include "edit/EditInfo.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
@@ -47,7 +48,11 @@ edit* createEditArea(TovelView& view, int32_t left, int32_t top, int32_t right, 
         area->fixOrientation();
         // The edit keeps the area alive through the document's id table.
         controller->setObject(area.release());
+        // The area's edit offers what a selected area allows: moving,
+        // turning, resizing, copying and deleting it.
+        addSelectionBehaviors(*controller);
         controller->initialize();
+        controller->setInitialized(true);
     } catch (...) {
         edit::destroy(controller);
         throw;

@@ -12,12 +12,15 @@
 #include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "EditTestSupport.h"
 #include "common/ReportWatch.h"
+#include "document/genPlanInfo.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/EditAreaMembership.h"
 #include "edit/EditAreaPolyline.h"
+#include "edit/MoveEditBehavior.h"
 #include "edit/edit.h"
 #include "foundation/transform.h"
 #include "rooms/WallPlanFixture.h"
@@ -195,4 +198,105 @@ TEST(EditAreaTransfer, ACopyCuttingAWallCopiesTheInsidePieceOnly)
     EXPECT_NE(world.wallBetweenPoints({0, 0}, {300, 0}), nullptr) << "the source wall stays whole: " << world.describeWalls();
     EXPECT_NE(world.wallBetweenPoints({100, 200}, {200, 200}), nullptr) << world.describeWalls();
     EXPECT_EQ(world.walls().size(), 2u) << world.describeWalls();
+}
+
+// --- The Edit Area tool, as the window drives it ------------------------------------------------
+
+namespace {
+
+class EditAreaToolFixture : public edittest::ModeFixture {
+protected:
+    EditAreaToolFixture()
+    {
+        mView.setViewType(1);
+        useFlatTransform();
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        mDocument.setFloorPlan(1, std::make_unique<plan>(&mDocument));
+        mFloor = mDocument.getFloorPlan(1);
+        mView.setBasePlanPtr(mFloor);
+    }
+    ~EditAreaToolFixture() override { endWindowEdits(); }
+
+    // The window's edit of an edit area, null for none.
+    edit* areaEdit()
+    {
+        for (edit* controller : {info().getEdit(), info().getMoveEdit()}) {
+            if (controller != nullptr && controller->isEditArea()) {
+                return controller;
+            }
+        }
+        return nullptr;
+    }
+    int x(double planX) { return static_cast<int>(std::lround(deviceAt(Location2(planX, 0)).x)); }
+    int y(double planY) { return static_cast<int>(std::lround(deviceAt(Location2(0, planY)).y)); }
+
+    plan* mFloor = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditAreaToolFixture, ABandDrawnWithTheToolBecomesAnAreaWhoseMoveCarriesTheWallPieceInside)
+{
+    auto* wall = new Wall();
+    wall->initFromLine(pvector(Location2(-40, 0), Location2(40, 0)), {}, {}, 4.0, mFloor, 8);
+    wall->setDocument(mDocument);
+    wall->update(Wall::kUpdateInPlan);
+    ASSERT_EQ(mFloor->getWalls().size(), 1);
+
+    enterMode(646);
+    ASSERT_TRUE(pressAt(x(-10), y(20)));
+    move(x(0), y(0));
+    move(x(10), y(-10));
+    releaseAt(x(10), y(-10));
+    edit* controller = areaEdit();
+    ASSERT_NE(controller, nullptr) << "the band made no area";
+    auto* area = dynamic_cast<EditAreaPolyline*>(controller->getObject());
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(area->getSavedDocument(), nullptr) << "the area keeps a copy of the document it was drawn over";
+    double box[4];
+    area->getBox2D(box[0], box[1], box[2], box[3]);
+    EXPECT_NEAR(box[0], -10.0, 0.5);
+    EXPECT_NEAR(box[2], 10.0, 0.5);
+    EXPECT_EQ(mFloor->getWalls().size(), 1) << "drawing the area changes nothing";
+
+    // The area's move behaviour carries it 12 down; the wall piece inside
+    // follows, split at the outline.
+    const editHandle* mover = nullptr;
+    for (const auto& behavior : controller->getBehaviors()) {
+        if (dynamic_cast<MoveEditBehavior*>(behavior.get()) != nullptr && !behavior->getHandles().empty()) {
+            mover = &behavior->getHandles().front();
+        }
+    }
+    ASSERT_NE(mover, nullptr) << "the area offers no move";
+    const Location2 grip = mover->devicePoint;
+    mEdit = controller;
+    if (info().getEdit() == controller) {
+        info().clearEdit();
+        info().setMoveEdit(controller);
+    }
+    drag(grip, 0, y(-12) - y(0));
+    mEdit = nullptr;
+    std::vector<std::pair<double, double>> pieces;
+    for (int32_t i = 0; i < mFloor->getWalls().size(); ++i) {
+        if (Wall* piece = mFloor->getWalls().getAt(i)) {
+            pieces.emplace_back(std::min(piece->getEndPoint(0).x, piece->getEndPoint(1).x), piece->getEndPoint(0).y);
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_NEAR(pieces[1].first, box[0], 1e-6);
+    EXPECT_NEAR(pieces[1].second, -12.0, 1e-6) << "the inside piece moved with the area";
+    EXPECT_NEAR(pieces[0].second, 0.0, 1e-6);
+    EXPECT_NEAR(pieces[2].second, 0.0, 1e-6);
+}
+
+TEST_F(EditAreaToolFixture, OutsideFloorPlanViewsTheToolMakesNoArea)
+{
+    mView.setViewType(2);
+    EXPECT_EQ(createEditArea(mView, 10, 10, 100, 100), nullptr);
+    mView.setViewType(1);
+    edit* made = createEditArea(mView, 10, 10, 100, 100);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isEditArea());
+    edit::destroy(made);
 }
