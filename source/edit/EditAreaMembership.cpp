@@ -255,13 +255,12 @@ bool editAreaHolds(EditAreaPolyline& area, TovelView& view, lobject& object)
         return cornersInside(area, planExtentOf(object, view));
     }
     if (const auto* dimension = dynamic_cast<const dimenLine*>(&object)) {
+        // Along its line, from its first measured point to its last; a
+        // dimension without points measures its whole line.
         const int32_t count = dimension->getPointCount();
-        if (count < 2) {
-            return area.isInside(object.getPosition());
-        }
         const pvector& base = dimension->getBaseSegment();
-        const double a = base.distanceAlong(STARTV, dimension->getPoint(0).point);
-        const double b = base.distanceAlong(STARTV, dimension->getPoint(count - 1).point);
+        const double a = count >= 2 ? base.distanceAlong(STARTV, dimension->getPoint(0).point) : 0.0;
+        const double b = count >= 2 ? base.distanceAlong(STARTV, dimension->getPoint(count - 1).point) : base.getLength();
         return area.isInside(base.getPointAlong(a + 0.2 * (b - a), STARTV)) && area.isInside(base.getPointAlong(b - 0.2 * (b - a), STARTV));
     }
     return area.isInside(object.getPosition());

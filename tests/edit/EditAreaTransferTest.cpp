@@ -3,6 +3,7 @@
 // objects taken by the test of their kind; rooms found again with their
 // settings.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -299,4 +300,151 @@ TEST_F(EditAreaToolFixture, OutsideFloorPlanViewsTheToolMakesNoArea)
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->isEditArea());
     edit::destroy(made);
+}
+
+// --- Which objects an area takes ------------------------------------------------------------------
+
+namespace {
+
+// A closed polyline through the corners, with an identity in the document.
+polyLineS* closedOutline(AreaWorld& world, const std::vector<Location2>& corners)
+{
+    auto* outline = new polyLineS();
+    outline->setFromPoints(corners, false, true);
+    outline->recalculate();
+    outline->setDocument(world.document);
+    world.floor->getAnnotationList().push_back(outline);
+    return outline;
+}
+
+bool takenBy(AreaWorld& world, lobject& object)
+{
+    EditAreaFunctor functor(*world.area, world.view);
+    functor(object);
+    const auto& taken = world.area->isDeletingContents() ? std::vector<lobject*>() : functor.getTransformList();
+    return std::find(taken.begin(), taken.end(), &object) != taken.end() || !functor.getInsertList().empty();
+}
+
+} // namespace
+
+TEST(EditAreaMembership, EachKindIsTakenByItsOwnTest)
+{
+    struct Case {
+        const char* what;
+        std::function<lobject*(AreaWorld&)> make;
+        bool taken;
+    };
+    const auto rectangle = [](double left, double bottom, double right, double top) {
+        return [=](AreaWorld& world) -> lobject* {
+            return closedOutline(world, {{left, bottom}, {right, bottom}, {right, top}, {left, top}});
+        };
+    };
+    const auto dimension = [](double from, double to) {
+        return [=](AreaWorld& world) -> lobject* {
+            dimenLine* made = dimenLine::makeMeasuring(pvector(Location2(from, 50), Location2(to, 50)), 0.0, 5, world.floor);
+            made->setDocument(world.document);
+            world.floor->getDimensionList().push_back(made);
+            return made;
+        };
+    };
+    const auto line = [](Location2 a, Location2 b) {
+        return [=](AreaWorld& world) -> lobject* {
+            auto* made = new Line(pvector(a, b));
+            made->setDocument(world.document);
+            world.floor->getAnnotationList().push_back(made);
+            return made;
+        };
+    };
+    const std::vector<Case> cases{
+        {"a dimension whose middle three fifths lie inside", dimension(-10, 110), true},
+        {"a dimension reaching too far out", dimension(-60, 110), false},
+        {"a line with both ends inside", line({10, 10}, {90, 90}), true},
+        {"a line with one end outside", line({10, 10}, {190, 90}), false},
+        {"80 % of the extent both ways, its middle inside", rectangle(20, 20, 120, 120), true},
+        {"exactly 70 % across", rectangle(30, 20, 130, 100), false},
+        {"wholly inside", rectangle(10, 10, 90, 90), true},
+        {"wholly outside", rectangle(210, 10, 290, 90), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AreaWorld world;
+        world.areaOver(0, 0, 100, 100);
+        lobject* object = c.make(world);
+        EXPECT_EQ(takenBy(world, *object), c.taken);
+    }
+}
+
+TEST(EditAreaMembership, ATurnedRectangleIsTakenByItsCornersWhenItsExtentPokesOut)
+{
+    AreaWorld world;
+    // A diamond-shaped area; the rectangle inside is turned 45 degrees, its
+    // corners inside, the corners of its extent outside.
+    world.controller = new edit(world.view);
+    auto made = std::make_unique<EditAreaPolyline>();
+    made->setFromPoints({{0, -100}, {100, 0}, {0, 100}, {-100, 0}}, false, true);
+    made->initForPlan(world.floor, nullptr);
+    made->setSourceFloor(1);
+    world.area = made.get();
+    world.controller->setObject(made.release());
+    polyLineS* turned = closedOutline(world, {{0, -70}, {70, 0}, {0, 70}, {-70, 0}});
+    EXPECT_TRUE(takenBy(world, *turned));
+    // Poking out at one corner, its extent mostly outside: not taken.
+    polyLineS* poking = closedOutline(world, {{90, -70}, {160, 0}, {90, 70}, {20, 0}});
+    EXPECT_FALSE(takenBy(world, *poking));
+}
+
+TEST(EditAreaMembership, AMovingAreaStretchesASlabAcrossItsOutline)
+{
+    AreaWorld world;
+    world.areaOver(100, 0, 200, 100);
+    world.area->move(Location3(30, 0, 0));
+    polyLineS* slab = closedOutline(world, {{50, 20}, {150, 20}, {150, 80}, {50, 80}});
+    EXPECT_FALSE(takenBy(world, *slab)) << "a stretched slab is not taken";
+    double box[4];
+    slab->getBox2D(box[0], box[1], box[2], box[3]);
+    EXPECT_NEAR(box[0], 50.0, 1e-9) << "the edge outside stays";
+    EXPECT_NEAR(box[2], 180.0, 1e-9) << "the edge inside moves with the area";
+    EXPECT_NEAR(std::min(box[1], box[3]), 20.0, 1e-9);
+    EXPECT_NEAR(std::max(box[1], box[3]), 80.0, 1e-9);
+
+    // Crossing edges that do not run with the move leave the slab alone.
+    polyLineS* slanted = closedOutline(world, {{50, 20}, {150, 30}, {150, 80}, {50, 80}});
+    EXPECT_FALSE(takenBy(world, *slanted));
+    slanted->getBox2D(box[0], box[1], box[2], box[3]);
+    EXPECT_NEAR(box[2], 150.0, 1e-9) << "a slab whose crossing edges are not parallel to the move is not stretched";
+}
+
+TEST(EditAreaMembership, ObjectsOnHiddenLayersStayWhenTheAreaTakesVisibleLayersOnly)
+{
+    AreaWorld world;
+    world.areaOver(0, 0, 100, 100);
+    auto* hidden = new Line(pvector(Location2(10, 10), Location2(90, 90)));
+    hidden->setDocument(world.document);
+    world.floor->getAnnotationList().push_back(hidden);
+    const LayerID layer = hidden->getEffectiveLayerId();
+    world.view.setLayerDisplayed(layer, false);
+    ASSERT_FALSE(world.view.isLayerDisplayed(layer));
+    EXPECT_TRUE(takenBy(world, *hidden)) << "every layer takes part by default";
+    world.area->setVisibleLayersOnly(true);
+    EXPECT_FALSE(takenBy(world, *hidden));
+    world.view.setLayerDisplayed(layer, true);
+}
+
+TEST(EditAreaMembership, ACarriedCabinetLetsGoOfItsNeighboursOnBothEnds)
+{
+    AreaWorld world;
+    world.areaOver(0, 0, 100, 100);
+    auto* inside = new cabinet(Location2(50, 50), 24 * 16, 24 * 16, 36 * 16, 0, world.floor);
+    auto* outside = new cabinet(Location2(150, 50), 24 * 16, 24 * 16, 36 * 16, 0, world.floor);
+    inside->setDocument(world.document);
+    outside->setDocument(world.document);
+    world.floor->getCabinets().setAt(0, inside);
+    world.floor->getCabinets().setAt(1, outside);
+    inside->setSideNeighbour(0, outside);
+    outside->setSideNeighbour(1, inside);
+    world.area->move(Location3(0, 10, 0));
+    EXPECT_TRUE(takenBy(world, *inside));
+    EXPECT_EQ(inside->getSideNeighbour(0), nullptr);
+    EXPECT_EQ(outside->getSideNeighbour(1), nullptr);
+    EXPECT_FALSE(takenBy(world, *outside));
 }
