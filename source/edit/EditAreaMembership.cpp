@@ -318,6 +318,11 @@ void EditAreaFunctor::operator()(lobject& object)
 void EditAreaFunctor::finish(plan& source, plan& destination)
 {
     for (lobject* copy : mInsert) {
+        // The saved document the copy was made from goes when the transfer
+        // ends.
+        if (auto* managed = dynamic_cast<ManagedObject*>(copy); managed != nullptr && destination.getDocument() != nullptr) {
+            managed->setDocument(*destination.getDocument());
+        }
         copy->initForPlan(&destination, &source);
         if (!destination.holdsObject(copy)) {
             destination.addObject(copy);

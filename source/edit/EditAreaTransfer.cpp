@@ -124,6 +124,23 @@ void checkCopiedWallTypes(Wall& wall, plan& destination)
     wall.setWallTypeIndexes(main, lower, third);
 }
 
+// A copy made from the saved document belongs to the destination's: the
+// saved document goes when the transfer ends. What the copy holds (the
+// openings of a wall) goes with it.
+void joinDestinationDocument(lobject& copy, Document& destination)
+{
+    if (auto* managed = dynamic_cast<ManagedObject*>(&copy)) {
+        managed->setDocument(destination);
+    }
+    if (auto* wall = dynamic_cast<Wall*>(&copy)) {
+        for (lobject* held : wall->getOpeningList()) {
+            if (auto* managed = dynamic_cast<ManagedObject*>(held)) {
+                managed->setDocument(destination);
+            }
+        }
+    }
+}
+
 // Every object of the floor the area offers to its functor: cabinets, the
 // electrical objects, wall corners, billboards, the drawing's objects, the
 // plan's CAD objects and its dimensions. Walls, openings and rooms are not
@@ -218,6 +235,7 @@ void EditAreaPolyline::transferWalls(TovelView& view)
                 if (copy == nullptr) {
                     continue;
                 }
+                joinDestinationDocument(*copy, *destinationDocument);
                 copy->initForPlan(mDestinationPlan, mSourcePlan);
                 if (!mDestinationPlan->holdsObject(copy)) {
                     mDestinationPlan->addObject(copy);
