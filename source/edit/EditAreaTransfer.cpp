@@ -236,8 +236,15 @@ void EditAreaPolyline::transferWalls(TovelView& view)
                     continue;
                 }
                 joinDestinationDocument(*copy, *destinationDocument);
+                // Taken into the destination's wall list, its wall types
+                // brought over from the source.
                 copy->initForPlan(mDestinationPlan, mSourcePlan);
-                if (!mDestinationPlan->holdsObject(copy)) {
+                SparsePtrArray<Wall*>& destinationWalls = mDestinationPlan->getWalls();
+                bool listed = false;
+                for (int32_t w = 0; w < destinationWalls.size() && !listed; ++w) {
+                    listed = destinationWalls.getAt(w) == copy;
+                }
+                if (!listed) {
                     mDestinationPlan->addObject(copy);
                 }
                 checkCopiedWallTypes(*copy, *mDestinationPlan);

@@ -448,3 +448,24 @@ TEST(EditAreaMembership, ACarriedCabinetLetsGoOfItsNeighboursOnBothEnds)
     EXPECT_EQ(outside->getSideNeighbour(1), nullptr);
     EXPECT_FALSE(takenBy(world, *outside));
 }
+
+TEST(EditAreaTransfer, AWallWhollyInsideACopiedAreaIsCopiedOnceIntoTheWallList)
+{
+    AreaWorld world;
+    world.wall({120, 0}, {180, 0});
+    world.areaOver(100, -50, 200, 50);
+    std::unique_ptr<lobject> cloned(world.area->clone());
+    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
+    ASSERT_NE(copy, nullptr);
+    copy->setSourceFloor(world.floor->getFloorNumber());
+    copy->move(Location3(0, 200, 0));
+    copy->editEnded(*world.controller);
+    EXPECT_NE(world.wallBetweenPoints({120, 0}, {180, 0}), nullptr) << world.describeWalls();
+    Wall* copied = world.wallBetweenPoints({120, 200}, {180, 200});
+    ASSERT_NE(copied, nullptr) << world.describeWalls();
+    EXPECT_EQ(world.walls().size(), 2u) << world.describeWalls();
+    const auto& others = world.floor->getAnnotationList();
+    EXPECT_EQ(std::find(others.begin(), others.end(), copied), others.end()) << "the copy is listed twice";
+    EXPECT_EQ(&static_cast<ManagedObject&>(*copied).getManager(), static_cast<managedDocument*>(&world.document))
+        << "the copy belongs to the document it was put into";
+}
