@@ -469,3 +469,51 @@ TEST(EditAreaTransfer, AWallWhollyInsideACopiedAreaIsCopiedOnceIntoTheWallList)
     EXPECT_EQ(&static_cast<ManagedObject&>(*copied).getManager(), static_cast<managedDocument*>(&world.document))
         << "the copy belongs to the document it was put into";
 }
+
+// --- Rooms and turns ----------------------------------------------------------------------------
+
+TEST(EditAreaTransfer, ARoomWhollyInsideAMovedAreaKeepsItsTypeFillAndParameters)
+{
+    AreaWorld world;
+    world.loop({{0, 0}, {120, 0}, {120, 80}, {0, 80}});
+    world.floor->rebuildRooms(1, rooms_test::WallPlan::kVersionNewestForTests);
+    std::vector<room*> before = world.roomsOfType(0);
+    for (room* r : world.rooms()) {
+        if (r->getRoomType() == 0 && !r->getPlainOutline().empty()) {
+            r->setRoomType(7);
+            fillStyle fill = r->getFill();
+            fill.setPattern(5);
+            fill.setAngle(30);
+            r->setFill(fill);
+        }
+    }
+    ASSERT_EQ(world.roomsOfType(7).size(), 1u) << "the rectangle made no room";
+    world.areaOver(-50, -50, 170, 130);
+    world.area->move(Location3(400, 0, 0));
+    testing_support::ReportWatch watch(true);
+    world.area->editEnded(*world.controller);
+    const std::vector<room*> kept = world.roomsOfType(7);
+    ASSERT_EQ(kept.size(), 1u) << "the room found again lost its type: " << world.describeWalls();
+    const room* moved = kept.front();
+    EXPECT_EQ(moved->getFill().getPattern(), 5);
+    EXPECT_EQ(moved->getFill().getAngle(), 30);
+    EXPECT_GT(moved->getLabelPoint().x, 300.0) << "the room stands where the walls went";
+    EXPECT_EQ(watch.count("rP->roomPar != NULL"), moved->getRoomPar() != nullptr ? 0 : 1);
+}
+
+TEST(EditAreaTransfer, ATurnedAreaTurnsTheWallsInsideAndItsOutline)
+{
+    AreaWorld world;
+    world.wall({10, 0}, {60, 0});
+    EditAreaPolyline& area = world.areaOver(0, -20, 100, 20);
+    ::transform quarter;
+    quarter.applyOperation(::transform::kRotate, 0.0, 1.0);
+    area.transform(quarter);
+    area.editEnded(*world.controller);
+    EXPECT_NE(world.wallBetweenPoints({0, 10}, {0, 60}), nullptr) << world.describeWalls();
+    double box[4];
+    area.getBox2D(box[0], box[1], box[2], box[3]);
+    EXPECT_NEAR(std::min(box[0], box[2]), -20.0, 1e-9) << "the outline turned with its contents";
+    EXPECT_NEAR(std::max(box[1], box[3]), 100.0, 1e-9);
+    EXPECT_FALSE(area.isTransformPending());
+}
