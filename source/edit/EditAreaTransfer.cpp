@@ -332,7 +332,11 @@ void EditAreaPolyline::transferFloor(edit& controller, int32_t floor, Document& 
         if (mSourcePlan == nullptr) {
             return;
         }
+        // A floor the destination lacks is made for what comes to it.
         mDestinationPlan = destination.getFloorPlan(floor);
+        if (mDestinationPlan == nullptr) {
+            mDestinationPlan = destination.createFloor(floor);
+        }
         if (mDestinationPlan == nullptr) {
             mSourcePlan = nullptr;
             return;

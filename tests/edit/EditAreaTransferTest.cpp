@@ -517,3 +517,34 @@ TEST(EditAreaTransfer, ATurnedAreaTurnsTheWallsInsideAndItsOutline)
     EXPECT_NEAR(std::max(box[1], box[3]), 100.0, 1e-9);
     EXPECT_FALSE(area.isTransformPending());
 }
+
+TEST(EditAreaTransfer, OnAllFloorsEveryFloorIsCarriedAndAFloorTheDestinationLacksIsMade)
+{
+    AreaWorld world;
+    world.wall({120, 0}, {180, 0});
+    world.document.setFloorPlan(2, std::make_unique<plan>(&world.document));
+    plan* upper = world.document.getFloorPlan(2);
+    auto* above = new Wall();
+    above->initFromLine(pvector(Location2(110, 10), Location2(190, 10)), {}, {}, 6.0, upper, 8);
+    above->setDocument(world.document);
+    above->update(Wall::kUpdateInPlan);
+    world.areaOver(100, -50, 200, 50);
+    world.area->setAllFloors(true);
+    std::unique_ptr<lobject> cloned(world.area->clone());
+    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->allFloors());
+    // The upper floor goes after the area was copied; the copy brings it back.
+    world.document.removeFloorPlan(2);
+    ASSERT_EQ(world.document.getFloorPlan(2), nullptr);
+    copy->move(Location3(0, 200, 0));
+    copy->editEnded(*world.controller);
+    EXPECT_NE(world.wallBetweenPoints({120, 200}, {180, 200}), nullptr) << world.describeWalls();
+    plan* remade = world.document.getFloorPlan(2);
+    ASSERT_NE(remade, nullptr) << "the missing floor was not made";
+    ASSERT_EQ(remade->getWalls().size(), 1);
+    const Wall* carried = remade->getWalls().getAt(0);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_NEAR(carried->getEndPoint(0).y, 210.0, 1e-9);
+    EXPECT_EQ(copy->getSavedDocument(), nullptr);
+}
