@@ -92,3 +92,5 @@ bool CreateEditAreaBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, l
     }
     return true;
 }
+
+EditAreaAllowedAnglesCommand::EditAreaAllowedAnglesCommand(edit& owner) : EditCommandBehavior(owner, kCommandId) {}

@@ -21,6 +21,7 @@
 class Document;
 class TovelView;
 class edit;
+class genPlanInfo;
 class plan;
 
 class EditAreaPolyline : public polyLineS2 {
@@ -123,6 +124,15 @@ public:
     // allowed angles, in order; an entry whose magnitude is below 0.008
     // radians is empty. Answers how many were placed.
     static int32_t addAllowedAngles(std::array<double, 8>& allowed, const std::vector<double>& angles, int32_t count);
+    // The answers of the allowed-angles question.
+    static constexpr int16_t kAllowedAnglesRotate = 0;
+    static constexpr int16_t kAllowedAnglesAdd = 1;
+    // Carries out the answer: rotate records a turn about the pivot onto the
+    // 7.5-degree step (true: the area changed); add puts the first count
+    // angles into the empty allowed angles of the plan defaults ("gen" when
+    // there are none) and loads them into the snapping table. Any other
+    // answer changes nothing.
+    bool applyAllowedAnglesChoice(int16_t choice, int32_t count, const Location2& pivot, genPlanInfo* defaults);
 
 private:
     // One floor of the transfer: floor -1 is the area's own floor into the

@@ -223,6 +223,7 @@ constexpr std::array kRows{
     FactoryRow{180, &make<MakeGableOverOpeningCommand>},
     FactoryRow{181, &make<DeleteGableOverOpeningCommand>},
     FactoryRow{TextAlignBehavior::kBehaviorId, &make<TextAlignBehavior>},
+    FactoryRow{192, &make<EditAreaAllowedAnglesCommand>},
     FactoryRow{199, &make<MainEditModeCommand>},
     FactoryRow{204, &make<TerrainSpace::CreateTerrainBehavior>},
     FactoryRow{205, &make<TerrainSpace::BuildTerrainCommand>},
