@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cad/Line.h"
@@ -23,14 +24,28 @@
 #include "error/VixException.h"
 #include "foundation/transform.h"
 #include "model/managedObject.h"
+#include "rooms/RoomTrace.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "shell/TovelView.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 #include "wall/WallOverlapResolver.h"
 #include "wall/WallVertex.h"
 
 namespace {
+
+// While one lives, the floors leave their room rebuilds owed.
+class RoomRebuildsHeld {
+public:
+    RoomRebuildsHeld() : mBefore(gRebuildingRooms) { gRebuildingRooms = 1; }
+    ~RoomRebuildsHeld() { gRebuildingRooms = mBefore; }
+    RoomRebuildsHeld(const RoomRebuildsHeld&) = delete;
+    RoomRebuildsHeld& operator=(const RoomRebuildsHeld&) = delete;
+
+private:
+    int16_t mBefore;
+};
 
 // Where the straight wall's reference line crosses the area's outline: the
 // distances from its start, ascending, strictly inside the wall.
@@ -318,7 +333,9 @@ void EditAreaPolyline::transferWalls(TovelView& view)
     }
     for (const simpleID id : inside) {
         if (Wall* piece = standingWall(*destinationDocument, id)) {
-            const WallOverlapResolver resolver(*piece);
+            // The walls near the piece come from the floor's index, not from
+            // a walk over every wall of the floor.
+            const WallOverlapResolver resolver(*piece, &FloorWallIndex::of(*mDestinationPlan));
         }
     }
 }
@@ -400,12 +417,17 @@ void EditAreaPolyline::transferFloor(edit& controller, int32_t floor, Document& 
         }
     }
 
-    EditAreaFunctor functor(*this, view);
-    transferWalls(view);
-    for (lobject* object : objectsOffered(*mSourcePlan)) {
-        functor(*object);
+    {
+        // The walls and objects change many times over; the rooms are found
+        // again once, after all of it.
+        const RoomRebuildsHeld held;
+        EditAreaFunctor functor(*this, view);
+        transferWalls(view);
+        for (lobject* object : objectsOffered(*mSourcePlan)) {
+            functor(*object);
+        }
+        functor.finish(*mSourcePlan, *mDestinationPlan);
     }
-    functor.finish(*mSourcePlan, *mDestinationPlan);
 
     mDestinationPlan->rebuildRooms(1, 1537);
 
@@ -477,6 +499,9 @@ void EditAreaPolyline::runTransfer(edit& controller)
     // The objects the operations reached are updated and drawn again, with
     // the dimensions of their plans.
     std::vector<plan*> plans;
+    // The rooms were found again with the floors; the updates ask for no
+    // second search.
+    std::optional<RoomRebuildsHeld> held(std::in_place);
     for (const auto& [home, id] : mChangedObjects) {
         if (home == nullptr || home->getDocument() == nullptr) {
             continue;
@@ -496,6 +521,7 @@ void EditAreaPolyline::runTransfer(edit& controller)
             home->invalidateObject(dimension, -1, true);
         }
     }
+    held.reset();
     destination->invalidateRooms();
 
     // The outline goes where the user put it.
