@@ -136,7 +136,10 @@ void checkCopiedWallTypes(Wall& wall, plan& destination)
     if (third != 0 && typeAt(third) == nullptr) {
         third = 0;
     }
+    // The thickness the wall shows now stays, given explicitly.
+    const double thickness = wall.getThickness();
     wall.setWallTypeIndexes(main, lower, third);
+    wall.setThickness(thickness);
 }
 
 // A copy made from the saved document belongs to the destination's: the

@@ -548,3 +548,26 @@ TEST(EditAreaTransfer, OnAllFloorsEveryFloorIsCarriedAndAFloorTheDestinationLack
     EXPECT_NEAR(carried->getEndPoint(0).y, 210.0, 1e-9);
     EXPECT_EQ(copy->getSavedDocument(), nullptr);
 }
+
+TEST(EditAreaTransfer, ACopiedWallDropsWallTypesTheDestinationLacksAndKeepsItsThickness)
+{
+    AreaWorld world;
+    Wall* source = world.wall({120, 0}, {180, 0});
+    const int32_t types = world.document.getGenInfo()->getWallTypeCount();
+    const auto missing = static_cast<int16_t>(types + 2);
+    source->setWallTypeIndexes(missing, static_cast<int16_t>(missing + 1), static_cast<int16_t>(missing + 2));
+    const double thickness = source->getThickness();
+    world.areaOver(100, -50, 200, 50);
+    std::unique_ptr<lobject> cloned(world.area->clone());
+    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
+    ASSERT_NE(copy, nullptr);
+    copy->move(Location3(0, 200, 0));
+    copy->editEnded(*world.controller);
+    Wall* copied = world.wallBetweenPoints({120, 200}, {180, 200});
+    ASSERT_NE(copied, nullptr) << world.describeWalls();
+    EXPECT_EQ(copied->getWallTypeIndex(), 0);
+    EXPECT_EQ(copied->getLowerWallTypeIndex(), 0);
+    EXPECT_EQ(copied->getThirdWallTypeIndex(), 0);
+    EXPECT_DOUBLE_EQ(copied->getThickness(), thickness);
+    EXPECT_EQ(source->getWallTypeIndex(), missing) << "the source wall keeps its own";
+}
