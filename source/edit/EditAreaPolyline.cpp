@@ -6,6 +6,8 @@
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "edit/EditObjectCopy.h"
+#include "model/managedObject.h"
 
 namespace {
 
@@ -46,6 +48,11 @@ lobject* EditAreaPolyline::clone() const
     return copy;
 }
 
+EditObjectCopy EditAreaPolyline::makeEditCopy() const
+{
+    return EditObjectCopy(std::make_shared<polyLineS2>(static_cast<const polyLineS2&>(*this)));
+}
+
 // --- Recorded operations -----------------------------------------------------------------------
 
 void EditAreaPolyline::move(const Location3& offset)
@@ -56,7 +63,8 @@ void EditAreaPolyline::move(const Location3& offset)
 
 void EditAreaPolyline::moveBy(const Vector2& offset)
 {
-    move(Location3(offset.dx, offset.dy, 0.0));
+    // The vector is a unit direction and a length.
+    move(Location3(offset.dx * offset.length, offset.dy * offset.length, 0.0));
 }
 
 void EditAreaPolyline::transform(const ::transform& matrix)
@@ -83,6 +91,17 @@ bool EditAreaPolyline::applyPendingTo(lobject& object) const
         object.move(mPendingMove);
     }
     return mBoxPending || mTransformPending || mMovePending;
+}
+
+bool EditAreaPolyline::applyPendingTo(lobject& object, bool record)
+{
+    const bool applied = applyPendingTo(object);
+    if (applied && record) {
+        if (const auto* managed = dynamic_cast<const ManagedObject*>(&object); managed != nullptr && managed->hasManager()) {
+            mChangedObjects.emplace(mDestinationPlan, managed->getID().value());
+        }
+    }
+    return applied;
 }
 
 // --- The saved document ------------------------------------------------------------------------

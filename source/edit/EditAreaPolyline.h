@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "cad/polyLine.h"
@@ -18,6 +20,8 @@
 
 class Document;
 class TovelView;
+class edit;
+class genPlanInfo;
 class plan;
 
 class EditAreaPolyline : public polyLineS2 {
@@ -39,6 +43,10 @@ public:
     int32_t getTypeNameStringId() const override { return kTypeNameString; }
     // A copy area: it copies its contents instead of moving them.
     lobject* clone() const override;
+    // While the area is dragged, its feedback is a plain copy of the
+    // outline: it shows where the area goes without recording anything and
+    // without copying the saved document.
+    EditObjectCopy makeEditCopy() const override;
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
@@ -59,12 +67,35 @@ public:
     // The floor of the plan whose picture holds the area, kept in the area;
     // an area outside pictures keeps the floor it had.
     int16_t getSourceFloor();
+    // The floor of the plan the area was drawn over, for an area that
+    // belongs to no picture.
+    void setSourceFloor(int16_t floor) { mSourceFloor = floor; }
 
     // A move alone: no copy and no new box.
     bool hasPureMove() const { return mMovePending && !mIsCopy && !mBoxPending; }
     // Carries the recorded operations over to another object: box, then
     // transform, then move; true when one was applied.
     bool applyPendingTo(lobject& object) const;
+    // As above; with record, an object with an identity is remembered
+    // among the changed objects of the destination plan, to be updated and
+    // drawn again when the transfer ends.
+    bool applyPendingTo(lobject& object, bool record);
+
+    // --- Carrying the recorded operations over (EditAreaTransfer.cpp) ----------------------
+    // An edit of the area ended without being cancelled: what lies inside
+    // takes the recorded operations.
+    void editEnded(edit& controller) { runTransfer(controller); }
+    // The area is about to be deleted: what lies inside it is deleted; the
+    // area itself stays with its edit.
+    void aboutToBeDeleted(edit& controller);
+    // Moves, turns, resizes, copies or deletes what lies inside the area,
+    // on its floor or on every floor, then moves the outline itself and
+    // clears the recorded operations. Nothing without one.
+    void runTransfer(edit& controller);
+    bool isDeletingContents() const { return mDeleteContents; }
+    plan* getSourcePlan() const { return mSourcePlan; }
+    plan* getDestinationPlan() const { return mDestinationPlan; }
+    const std::set<std::pair<plan*, uint32_t>>& getChangedObjects() const { return mChangedObjects; }
 
     bool isCopy() const { return mIsCopy; }
     bool isMovePending() const { return mMovePending; }
@@ -93,8 +124,24 @@ public:
     // allowed angles, in order; an entry whose magnitude is below 0.008
     // radians is empty. Answers how many were placed.
     static int32_t addAllowedAngles(std::array<double, 8>& allowed, const std::vector<double>& angles, int32_t count);
+    // The answers of the allowed-angles question.
+    static constexpr int16_t kAllowedAnglesRotate = 0;
+    static constexpr int16_t kAllowedAnglesAdd = 1;
+    // Carries out the answer: rotate records a turn about the pivot onto the
+    // 7.5-degree step (true: the area changed); add puts the first count
+    // angles into the empty allowed angles of the plan defaults ("gen" when
+    // there are none) and loads them into the snapping table. Any other
+    // answer changes nothing.
+    bool applyAllowedAnglesChoice(int16_t choice, int32_t count, const Location2& pivot, genPlanInfo* defaults);
 
 private:
+    // One floor of the transfer: floor -1 is the area's own floor into the
+    // edit's plan.
+    void transferFloor(edit& controller, int32_t floor, Document& saved, Document& destination);
+    // The walls of the source plan that the area reaches: split at the
+    // outline, their inside pieces moved, copied or deleted.
+    void transferWalls(TovelView& view);
+
     std::unique_ptr<Document> mSavedDocument;
     plan* mSourcePlan = nullptr;
     plan* mDestinationPlan = nullptr;
@@ -113,4 +160,12 @@ private:
     pvector mPendingBox;
     Location3 mPendingMove;
     ::transform mPendingTransform;
+    // The objects the recorded operations reached, by destination plan and
+    // identity.
+    std::set<std::pair<plan*, uint32_t>> mChangedObjects;
 };
+
+// The Edit Area tool's end: a new edit of a new area over the window
+// rectangle (pixels, from the dragged band), with a saved copy of the
+// view's document; null when the view is no floor plan view.
+edit* createEditArea(TovelView& view, int32_t left, int32_t top, int32_t right, int32_t bottom);

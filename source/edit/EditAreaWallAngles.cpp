@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/EditAreaPolyline.h"
 #include "error/VixException.h"
@@ -120,4 +121,29 @@ int32_t EditAreaPolyline::addAllowedAngles(std::array<double, 8>& allowed, const
         ++used;
     }
     return used;
+}
+
+bool EditAreaPolyline::applyAllowedAnglesChoice(int16_t choice, int32_t count, const Location2& pivot,
+                                                genPlanInfo* defaults)
+{
+    if (choice == kAllowedAnglesRotate) {
+        // The area records the turn; its contents turn when the edit ends.
+        const double radians = rotationToAllowedStep() * std::numbers::pi / 180.0;
+        ::transform turn;
+        turn.setRotationAbout(pivot, std::cos(radians), std::sin(radians));
+        transform(turn);
+        return true;
+    }
+    if (choice == kAllowedAnglesAdd) {
+        if (defaults == nullptr) {
+            VIX_THROW(kVixNullPointer, "gen");
+        }
+        std::array<double, 8> allowed = defaults->getExtraAngles();
+        addAllowedAngles(allowed, mAngles, count);
+        for (int n = 0; n < 8; ++n) {
+            defaults->setExtraAngle(n, allowed[static_cast<size_t>(n)]);
+        }
+        configureAngleCodes(defaults->hasDisplayOption(genPlanInfo::kOptionExtraAngles), &allowed);
+    }
+    return false;
 }

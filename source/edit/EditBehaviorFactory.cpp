@@ -24,6 +24,7 @@
 #include "edit/CopyImageAreaCreationBehavior.h"
 #include "edit/CornerEditBehavior.h"
 #include "edit/CreateCalloutBehavior.h"
+#include "edit/CreateEditAreaBehavior.h"
 #include "text/CreateRichTextBehavior.h"
 #include "text/FollowHyperlinkCommand.h"
 #include "text/TextEditTools.h"
@@ -192,6 +193,7 @@ constexpr std::array kRows{
     FactoryRow{106, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCameraBehavior>(c, 431); }},
     FactoryRow{107, &make<CreateMaterialRectBehavior>},
     FactoryRow{109, &make<CreateRescaleRect>},
+    FactoryRow{110, &make<CreateEditAreaBehavior>},
     FactoryRow{112, &make<ClickCreateBehavior>},
     FactoryRow{113, &make<ClickCreateBehaviorNoFeedback>},
     FactoryRow{CreateRichTextBehavior::kBehaviorCode, &make<CreateRichTextBehavior>},
@@ -221,6 +223,7 @@ constexpr std::array kRows{
     FactoryRow{180, &make<MakeGableOverOpeningCommand>},
     FactoryRow{181, &make<DeleteGableOverOpeningCommand>},
     FactoryRow{TextAlignBehavior::kBehaviorId, &make<TextAlignBehavior>},
+    FactoryRow{192, &make<EditAreaAllowedAnglesCommand>},
     FactoryRow{199, &make<MainEditModeCommand>},
     FactoryRow{204, &make<TerrainSpace::CreateTerrainBehavior>},
     FactoryRow{205, &make<TerrainSpace::BuildTerrainCommand>},

@@ -325,6 +325,10 @@ bool MainAllowedBehaviorsVisitor::visit(EditAreaPolyline& object)
     for (const int32_t id : {17, 28, 123, 126, 152, 156, 157, 165, 166, 168, 169, 193}) {
         disallow(id);
     }
+    // The allowed-angles question only when walls inside stand off the
+    // plan's allowed angles.
+    TovelView& view = getEdit().getView();
+    allow(192, !hasMultipleSelection() && view.getPlanPtr() != nullptr && object.analyzeWallAngles(view));
     return true;
 }
 

@@ -600,6 +600,14 @@ bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
     if (objects.empty()) {
         return false;
     }
+    // Deleting an edit area deletes what lies inside it; the area itself
+    // stays with the edit.
+    if (isSingleObjectEdit()) {
+        if (auto* area = dynamic_cast<EditAreaPolyline*>(mObject)) {
+            area->aboutToBeDeleted(*this);
+            return true;
+        }
+    }
     basePlan* plan = getBasePlanPtr();
     const auto take = [&](lobject* object) {
         invalidateInView(*object);

@@ -2,6 +2,10 @@
 // at the allowed angles and of the first group, the number of angles offered
 // for the table (groups above a hundredth of the selection, at most six),
 // the user's choice, and Cancel.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,14 @@
 #include "common/TestSupport.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/allowedAngDlg.h"
+#include "document/genPlanInfo.h"
+#include "edit/CreateEditAreaBehavior.h"
+#include "edit/EditAreaPolyline.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/edit.h"
+#include "foundation/Angles.h"
+#include "rooms/WallPlanFixture.h"
+#include "shell/TovelView.h"
 
 namespace {
 
@@ -122,4 +134,95 @@ TEST_F(AllowedAnglesDialog, TheChosenActionIsAnsweredAndCancelAnswersNoneAndLeav
     });
     EXPECT_EQ(answer, -1);
     EXPECT_EQ(entries, -5);
+}
+
+// --- The command of an edit area ------------------------------------------------------------
+
+namespace {
+
+// A floor with a wall at 31 degrees from the origin, and an edit of an
+// area over it with the behaviours a selected area offers.
+struct OffAngleArea : rooms_test::WallPlan {
+    TovelView view;
+    edit* controller = nullptr;
+    EditAreaPolyline* area = nullptr;
+    OffAngleArea()
+    {
+        initStandardAngles();
+        configureAngleCodes(false);
+        view.setDocument(&document);
+        view.setBasePlanPtr(floor);
+        view.setViewType(1);
+        const double r = 31.0 * std::numbers::pi / 180.0;
+        wall({0, 0}, {100 * std::cos(r), 100 * std::sin(r)});
+        controller = new edit(view);
+        auto made = std::make_unique<EditAreaPolyline>();
+        made->setFromPoints({{-50, -50}, {150, -50}, {150, 150}, {-50, 150}}, false, true);
+        made->initForPlan(floor, nullptr);
+        made->setSourceFloor(1);
+        area = made.get();
+        controller->setObject(made.release());
+        addSelectionBehaviors(*controller);
+        controller->rebuildCommandIds();
+    }
+    ~OffAngleArea()
+    {
+        edit::destroy(controller);
+        configureAngleCodes(false);
+    }
+    double wallDegrees() const
+    {
+        const Vector2 d = floor->getWalls().getAt(0)->getDirection();
+        return std::atan2(d.dy, d.dx) * 180.0 / std::numbers::pi;
+    }
+};
+
+} // namespace
+
+TEST_F(AllowedAnglesDialog, TheAreaCommandTurnsTheWallsOntoTheStepOrAddsTheirAngleToThePlan)
+{
+    {
+        OffAngleArea world;
+        const std::vector<int32_t>& offered = world.controller->getCommandIds();
+        ASSERT_NE(std::find(offered.begin(), offered.end(), EditAreaAllowedAnglesCommand::kCommandId), offered.end())
+            << "a wall at 31 degrees offers the command";
+        testing_support::WhenShown<allowedAngDlg> drive([&](allowedAngDlg& dialog) {
+            settle(60);
+            clickOn(user, dialog.getItemHandle(allowedAngDlg::kRotateItem));
+            testing_support::clickControl(dialog, IDOK);
+        });
+        world.controller->doCommand(EditAreaAllowedAnglesCommand::kCommandId);
+        EXPECT_NEAR(world.wallDegrees(), 30.0, 1e-6) << "the wall turned with the area";
+        EXPECT_FALSE(world.area->isTransformPending());
+    }
+    {
+        OffAngleArea world;
+        testing_support::WhenShown<allowedAngDlg> drive([&](allowedAngDlg& dialog) {
+            settle(60);
+            clickOn(user, dialog.getItemHandle(allowedAngDlg::kAddEntriesItem));
+            testing_support::clickControl(dialog, IDOK);
+        });
+        world.controller->doCommand(EditAreaAllowedAnglesCommand::kCommandId);
+        EXPECT_NEAR(world.wallDegrees(), 31.0, 1e-6) << "adding angles leaves the walls";
+        EXPECT_NEAR(world.document.getGenInfo()->getExtraAngles()[0], 31.0 * std::numbers::pi / 180.0, 1e-9);
+    }
+    {
+        // Walls on the allowed angles: the command is not offered.
+        rooms_test::WallPlan plain;
+        TovelView view;
+        view.setDocument(&plain.document);
+        view.setBasePlanPtr(plain.floor);
+        view.setViewType(1);
+        plain.wall({0, 0}, {100, 0});
+        edit* controller = new edit(view);
+        auto made = std::make_unique<EditAreaPolyline>();
+        made->setFromPoints({{-50, -50}, {150, -50}, {150, 150}, {-50, 150}}, false, true);
+        made->initForPlan(plain.floor, nullptr);
+        controller->setObject(made.release());
+        addSelectionBehaviors(*controller);
+        controller->rebuildCommandIds();
+        const std::vector<int32_t>& offered = controller->getCommandIds();
+        EXPECT_EQ(std::find(offered.begin(), offered.end(), EditAreaAllowedAnglesCommand::kCommandId), offered.end());
+        edit::destroy(controller);
+    }
 }

@@ -95,6 +95,10 @@ TEST(EditArea, MovesTurnsAndBoxesAreRecordedTheLatestOfEachKindAndTheOutlineStay
         EXPECT_EQ(after[i], before[i]) << "the outline does not move";
     }
     EXPECT_TRUE(area->hasPureMove());
+    // A move given as a direction and a length records the whole length.
+    area->moveBy(Vector2(0.0, 1.0, 36.0));
+    EXPECT_EQ(area->getPendingMove().y, 36.0);
+    area->move(Location3(0, 48, 0));
 
     // The recorded operations carry over to another object: turn, then move.
     rooms_test::WallPlan target;

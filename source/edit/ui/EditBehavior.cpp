@@ -1,4 +1,5 @@
 #include "edit/EditBehavior.h"
+#include "edit/EditAreaPolyline.h"
 
 #include "dimensions/DimensionBookkeeping.h"
 #include "dimensions/dimenArc.h"
@@ -336,6 +337,8 @@ bool EditBehavior::runEnd()
     if (!keepsDocumentLive()) {
         holdDocument();
     }
+    // Taken before the commit, which may delete the source.
+    auto* editedArea = dynamic_cast<EditAreaPolyline*>(source);
     bool committed = false;
     if (actsOnClick() || !getEdit().isStillClick()) {
         committed = mouseUp(changed, source, copy.get());
@@ -346,6 +349,11 @@ bool EditBehavior::runEnd()
             // snapshot the edit takes as it ends records it for undo.
             if (Document* document = getEdit().getDocPtr()) {
                 document->noteChange();
+            }
+            // An edit area carries what lies inside it along with the
+            // operation just made on it.
+            if (editedArea != nullptr && getEdit().getObject() == editedArea) {
+                editedArea->editEnded(getEdit());
             }
             redrawSelection();
             registerEditProxy();
