@@ -384,6 +384,9 @@ lobject* placeSelectedLibrarySymbol(edit& controller, const Location2& point)
 
 namespace {
 
+// The tool that places a stair by a click on a room's low side.
+constexpr int32_t kClickStairCommand = 503;
+
 // The library browser's architectural block placed at the point.
 lobject* placeSelectedLibraryBlock(edit& controller, int mode, const Location2& point)
 {
@@ -538,6 +541,16 @@ void EditCreateObject(edit& controller, const Location2& planPoint, bool preview
             plan* floor = controller.getView().getPlanPtr();
             if (!preview && floor != nullptr) {
                 if (stairSection* made = stairSection::createCurvedStair(*floor, point, mode)) {
+                    objects.push_back(made);
+                }
+            }
+            return;
+        }
+        if (mode == kClickStairCommand) {
+            // The click stair goes into the plan as the click places it.
+            plan* floor = controller.getView().getPlanPtr();
+            if (!preview && floor != nullptr) {
+                if (stairSection* made = stairSection::createClickStair(*floor, point)) {
                     objects.push_back(made);
                 }
             }

@@ -66,13 +66,18 @@ stairSection* stairSection::createCurvedStair(plan& floor, const Location2& poin
     section->appendEdge(arc);
     section->setWidth(defaultWidth());
 
-    section->initForPlan(&floor, &floor);
-    floor.getPicture().addObject(section, -1, 0);
-    section->recalculate();
+    section->placeInPlan(floor);
+    return section;
+}
+
+void stairSection::placeInPlan(plan& floor)
+{
+    initForPlan(&floor, &floor);
+    floor.getPicture().addObject(this, -1, 0);
+    recalculate();
     if (Document* document = floor.getDocument()) {
         document->updateFloorElevations();
     }
     // Fitted to the walls and junctions around it, then to its floors.
-    section->fitToSurroundings();
-    return section;
+    fitToSurroundings();
 }

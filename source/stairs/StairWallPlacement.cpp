@@ -50,6 +50,17 @@ bool sectionNearPoint(const stairSection& section, const Location2& point)
     return withinReach && bandClose;
 }
 
+// Whether the opening bounds a wall's free span: piers, hatches and the
+// gaps floor platforms keep along a wall leave the wall passable.
+bool boundsWallSpan(const opening& hole)
+{
+    constexpr int16_t kPierType = 14;
+    constexpr int16_t kHatchType = 28;
+    constexpr int16_t kPlatformGapType = 54;
+    const int16_t type = hole.which();
+    return type != kPierType && type != kHatchType && type != kPlatformGapType;
+}
+
 } // namespace
 
 bool stairSection::isStairNear(const plan& floor, const Location2& point)
@@ -75,7 +86,7 @@ bool stairSection::fitToWallSpan(const Wall& wall, double& position, double& wid
     double to = wall.getLength();
     for (const lobject* object : wall.getOpeningList()) {
         const auto* hole = dynamic_cast<const opening*>(object);
-        if (hole == nullptr) {
+        if (hole == nullptr || !boundsWallSpan(*hole)) {
             continue;
         }
         const double start = hole->getPositionAlong() - hole->getWidth() / 2.0;

@@ -381,6 +381,18 @@ public:
     // side the direction points to (from the point).
     static bool hasNearbyStair(const plan& floor, const opening& door, const Wall& wall, const Location2& point,
                                const Vector2& direction);
+    // The wall a stair clicked on the point's side climbs to: the nearest
+    // within 6 nominal feet, the point outside its body, whose room a foot
+    // beyond has a floor more than 7 nominal inches above the height, and
+    // which holds a door at the point's foot or is invisible or a railing.
+    struct DoorWall {
+        Wall* wall = nullptr;
+        Location2 foot;             // on the wall's face on the point's side
+        opening* doorway = nullptr; // the door at the foot, or null
+        Vector2 towards;            // from the point towards the wall
+        double beyondLevel = 0.0;   // the floor of the room beyond
+    };
+    static bool findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found);
 
     // --- The doorway where an end meets a wall --------------------------------------
     // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to
@@ -406,6 +418,18 @@ public:
     static stairSection* createCurvedStair(plan& floor, const Location2& point, int32_t command);
     // The radius of that quarter circle for a floor-to-ceiling height.
     static double curvedStairRadius(double floorToCeiling);
+    // A new section joins the floor's picture, is recalculated and fitted
+    // to the walls, junctions and floors around it.
+    void placeInPlan(plan& floor);
+    // A straight flight 39 nominal inches wide at 11-in treads per 6.5-in
+    // riser placed by a click on a room's low side: up to the higher level
+    // beyond the wall found there (its top at the wall, the doorway fitted,
+    // no winders and no railings), or, with no such wall, from the nearest
+    // wall up to the floor above (reported and nothing made when there is
+    // none). Null when nothing is made: no room at the point, a stair near
+    // it or at the door, too little free wall, or a flight that would leave
+    // the room.
+    static stairSection* createClickStair(plan& floor, const Location2& point);
 
     // --- Walls under the flight --------------------------------------------------------
     // Every visible wall of the plan crossing the flight gets height

@@ -1,0 +1,234 @@
+// The click stair: a click on the low side of a wall between two levels of
+// a floor places a straight flight climbing to the level beyond the wall;
+// with no higher level beside it the flight climbs from the room to the
+// floor above.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "openings/door.h"
+#include "openings/opening.h"
+#include "rooms/room.h"
+#include "stairs/stairSection.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr const char* kClickStairSource = "StairClickStair";
+constexpr int kNoLevelFound = 272017020;
+// Nominal inches: a tread of 11 for each riser of 6.5, a band 39 wide; the
+// wall looked for within 6 feet, the room beyond a foot past it, a level
+// beyond counting as higher above 7 inches.
+constexpr double kClickTread = 11.0;
+constexpr double kClickRiser = 6.5;
+constexpr double kClickWidth = 39.0;
+constexpr double kDoorWallReach = 72.0;
+constexpr double kBeyondWall = 12.0;
+constexpr double kHigherLevel = 7.0;
+constexpr double kFloorStructure = 12.0;
+
+// The foot of the point on the wall's face on the point's side, and the
+// unit vector from the point towards the wall; false when the foot lies
+// beyond the wall's ends.
+bool footOnFace(const Wall& wall, const Location2& point, Location2& foot, Vector2& towards)
+{
+    const pvector& line = wall.getReferenceLine();
+    const double length = line.getLength();
+    if (!(length > 0.0) || wall.isCurved()) {
+        return false;
+    }
+    const double along = wall.getDistanceAlong(point);
+    if (along < 0.0 || along > length) {
+        return false;
+    }
+    const double across = wall.getSignedDistance(point);
+    if (across == 0.0) {
+        return false;
+    }
+    const int16_t side = across > 0.0 ? 1 : 0;
+    const double face = wall.getSurfaceOffset(side, 0);
+    if ((across > 0.0) != (face >= 0.0) || std::fabs(across) <= std::fabs(face)) {
+        // The point lies in the wall's body.
+        return false;
+    }
+    const Location2 onLine = line.projectPoint(point);
+    const double offPoint = std::fabs(across);
+    const Vector2 normal((point.x - onLine.x) / offPoint, (point.y - onLine.y) / offPoint);
+    foot = Location2(onLine.x + normal.dx * std::fabs(face), onLine.y + normal.dy * std::fabs(face));
+    towards = Vector2(-normal.dx, -normal.dy);
+    return true;
+}
+
+// The nearest wall of the floor within reach of the point, outside its body.
+Wall* nearestWall(plan& floor, const Location2& point, Location2& foot, Vector2& towards)
+{
+    Wall* best = nullptr;
+    double bestDistance = kDoorWallReach * gRoundUnitsPerInch;
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        Wall* wall = walls.getAt(i);
+        Location2 at;
+        Vector2 to;
+        if (wall == nullptr || wall->isInvisible() || (wall->getStateFlags() & Wall::kHiddenFromQueries) != 0 ||
+            !footOnFace(*wall, point, at, to)) {
+            continue;
+        }
+        const double distance = point.distanceTo(at);
+        if (distance <= bestDistance) {
+            best = wall;
+            bestDistance = distance;
+            foot = at;
+            towards = to;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool stairSection::findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found)
+{
+    const double u = gRoundUnitsPerInch;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    bool any = false;
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        Wall* wall = walls.getAt(i);
+        Location2 foot;
+        Vector2 towards;
+        if (wall == nullptr || (wall->getStateFlags() & Wall::kHiddenFromQueries) != 0 ||
+            !footOnFace(*wall, point, foot, towards)) {
+            continue;
+        }
+        const double distance = point.distanceTo(foot);
+        if (distance > kDoorWallReach * u || distance >= bestDistance) {
+            continue;
+        }
+        // The room beyond: a foot past the wall's far face.
+        const double through = wall->getThickness() + kBeyondWall * u;
+        const Location2 probe(foot.x + towards.dx * through, foot.y + towards.dy * through);
+        const room* beyond = room::findAt(floor, probe);
+        if (beyond == nullptr || !(beyond->getFloorHeight() > height + kHigherLevel * u)) {
+            continue;
+        }
+        // A door at the foot, or a wall one sees or walks through.
+        opening* doorway = nullptr;
+        const double along = wall->getDistanceAlong(foot);
+        for (lobject* object : wall->getOpeningList()) {
+            auto* held = dynamic_cast<door*>(object);
+            if (held != nullptr && std::fabs(held->getPositionAlong() - along) <= held->getWidth() / 2.0) {
+                doorway = held;
+                break;
+            }
+        }
+        if (doorway == nullptr && !wall->isInvisible() && !wall->isRailing()) {
+            continue;
+        }
+        bestDistance = distance;
+        found = DoorWall{wall, foot, doorway, towards, beyond->getFloorHeight()};
+        any = true;
+    }
+    return any;
+}
+
+stairSection* stairSection::createClickStair(plan& floor, const Location2& point)
+{
+    const double u = gRoundUnitsPerInch;
+    const room* low = room::findAt(floor, point);
+    if (low == nullptr) {
+        return nullptr;
+    }
+    const double lowLevel = low->getFloorHeight();
+    DoorWall wallFound;
+    const bool sameFloor = findDoorWall(floor, point, lowLevel, wallFound);
+    double rise = 0.0;
+    Wall* wall = nullptr;
+    Location2 foot;
+    Vector2 run;
+    if (sameFloor) {
+        // Up from the low side to the level beyond the wall, the top at the
+        // wall's face.
+        rise = wallFound.beyondLevel - lowLevel;
+        wall = wallFound.wall;
+        foot = wallFound.foot;
+        run = wallFound.towards;
+        if (wallFound.doorway != nullptr && hasNearbyStair(floor, *wallFound.doorway, *wall, point,
+                                                           Vector2(-run.dx, -run.dy))) {
+            return nullptr;
+        }
+    } else {
+        // No higher level beside the room: the floor above, reached from
+        // the room's floor through its ceiling and the floor's structure.
+        Document* document = floor.getDocument();
+        if (document == nullptr || document->getFloorPlan(floor.getFloorNumber() + 1) == nullptr) {
+            getMessagingSystem().report(kClickStairSource, __LINE__, kWarning, kNoLevelFound, nullptr, "");
+            return nullptr;
+        }
+        rise = low->getCeilingHeight() - lowLevel + kFloorStructure * u;
+        Vector2 towards;
+        wall = nearestWall(floor, point, foot, towards);
+        if (wall != nullptr) {
+            // The bottom at the wall's face, climbing away from it.
+            run = Vector2(-towards.dx, -towards.dy);
+        } else {
+            foot = point;
+            run = Vector2(1.0, 0.0);
+        }
+    }
+    if (!(rise > 0.0) || isStairNear(floor, point)) {
+        return nullptr;
+    }
+    // The band across the run: centred on the foot, fitted between the
+    // wall's openings (the doorway at the top may take it whole).
+    double width = kClickWidth * u;
+    Location2 centre = foot;
+    if (wall != nullptr && !(sameFloor && wallFound.doorway != nullptr)) {
+        double position = wall->getDistanceAlong(foot);
+        const double before = position;
+        if (!fitToWallSpan(*wall, position, width)) {
+            return nullptr;
+        }
+        const pvector& line = wall->getReferenceLine();
+        const double length = line.getLength();
+        const double shift = position - before;
+        centre = Location2(foot.x + line.getVector().dx / length * shift, foot.y + line.getVector().dy / length * shift);
+    }
+    const int32_t risers = std::max<int32_t>(2, int32_t(std::lround(rise / (kClickRiser * u))));
+    const double length = risers * kClickTread * u;
+    Location2 start;
+    Location2 end;
+    if (sameFloor) {
+        end = centre;
+        start = Location2(centre.x - run.dx * length, centre.y - run.dy * length);
+    } else {
+        start = centre;
+        end = Location2(centre.x + run.dx * length, centre.y + run.dy * length);
+    }
+    // The end away from the wall must stay in the room.
+    if (!low->contains(sameFloor ? start : end)) {
+        return nullptr;
+    }
+
+    auto* section = new stairSection();
+    section->deleteAllEdges();
+    Line* edge = Line::withLineBox();
+    edge->setPvector(pvector(start, end));
+    section->appendEdge(edge);
+    section->setWidth(width);
+    section->fields().direction = 0;
+    if (sameFloor) {
+        // A few steps between two levels: no winders and no railings.
+        section->setOptionBit(kFlagWinders, false);
+        section->setOptionBit(kFlagRailing0, false);
+        section->setOptionBit(kFlagRailing0 + 1, false);
+    }
+    section->placeInPlan(floor);
+    section->fitEndDoorway(1, true, sameFloor ? wall : nullptr);
+    return section;
+}

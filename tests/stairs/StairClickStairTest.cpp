@@ -1,0 +1,198 @@
+// The click stair: a click on a room's low side places a straight flight
+// up to the higher level beyond the wall there, or from the room up to the
+// floor above.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "openings/door.h"
+#include "platform/JoinedWalls.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "stairs/stairSection.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr int kNoLevelFound = 272017020;
+
+// A 20 x 24 ft floor split at x = 120 into a low room (west) and a room
+// whose floor stands `raised` higher (east); the dividing wall holds a door
+// 36 wide centred at y = 96 unless it is invisible. Floor 2 when asked.
+struct TwoLevels {
+    UnitSystemGuard units{false};
+    Document document;
+    plan* floor = nullptr;
+    Wall* divider = nullptr;
+    door* doorway = nullptr;
+    JoinedVertices vertices;
+
+    TwoLevels(double raised, bool invisibleDivider, bool withFloorAbove, bool platforms = true)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        floor->setFloorNumber(1);
+        floor->getRoomPar().setCeilingHeight(96 * 16);
+        if (withFloorAbove) {
+            document.setFloorPlan(2, std::make_unique<plan>(&document));
+            document.getFloorPlan(2)->setFloorNumber(2);
+            document.getFloorPlan(2)->getRoomPar().setFloorElevation(108 * 16);
+        }
+        const std::vector<Location2> corners = {{0, 0}, {240, 0}, {240, 288}, {0, 288}};
+        for (size_t i = 0; i < corners.size(); ++i) {
+            drawJoinedWall(*floor, vertices, corners[i], corners[(i + 1) % corners.size()], i + 1 == corners.size());
+        }
+        vertices.clear();
+        divider = drawJoinedWall(*floor, vertices, Location2(120, 0), Location2(120, 288), true);
+        if (divider != nullptr && invisibleDivider) {
+            divider->setInvisible(true);
+        } else if (divider != nullptr) {
+            doorway = new door(&document, 96.0, 36.0, 0, divider, 335, nullptr, true);
+            doorway->setWidth(36.0);
+            doorway->moveAlongWall(96.0);
+            divider->addOpening(doorway, Wall::kAddQuiet, true);
+        }
+        document.updateFloorElevations();
+        if (raised != 0.0) {
+            if (room* east = room::findAt(*floor, Location2(180, 96))) {
+                east->setFloorAndCeiling(raised, raised + 96.0);
+            }
+        }
+        if (platforms) {
+            // Building the platforms makes the attic floor above.
+            document.makeAllPlats();
+        }
+    }
+    int sections() const
+    {
+        int n = 0;
+        SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            n += dynamic_cast<const stairSection*>(objects.getAt(i)) != nullptr ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(ClickStair, AClickOnTheLowSideClimbsToTheLevelBeyondTheDoorAndOpensTheDoorToTheBand)
+{
+    struct Case {
+        const char* what;
+        bool invisible;
+        double clickY;
+    };
+    for (const Case c : {Case{"door", false, 96.0}, Case{"invisible wall", true, 60.0}}) {
+        SCOPED_TRACE(c.what);
+        TwoLevels scene(21.0, c.invisible, false);
+        ASSERT_NE(scene.divider, nullptr);
+        const room* east = room::findAt(*scene.floor, Location2(180, 96));
+        ASSERT_NE(east, nullptr);
+        ASSERT_NEAR(east->getFloorHeight(), 21.0, 1e-9);
+
+        stairSection::DoorWall found;
+        ASSERT_TRUE(stairSection::findDoorWall(*scene.floor, Location2(80, c.clickY), 0.0, found));
+        EXPECT_EQ(found.wall, scene.divider);
+        EXPECT_EQ(found.doorway, scene.doorway);
+        EXPECT_NEAR(found.towards.dx, 1.0, 1e-9);
+
+        stairSection* stair = stairSection::createClickStair(*scene.floor, Location2(80, c.clickY));
+        ASSERT_NE(stair, nullptr);
+        EXPECT_GE(scene.floor->getPicture().getObjectList().indexOf(stair), 0) << "the stair is in the plan";
+        ASSERT_EQ(stair->numEdges(), 1);
+        const Location2 bottom = stair->getEndPoint(0);
+        const Location2 top = stair->getEndPoint(1);
+        // Up eastward, the top at the divider's west face, level with the
+        // click.
+        const double westFace = 120.0 - scene.divider->getThickness() / 2.0;
+        EXPECT_NEAR(top.x, westFace, 1e-6);
+        EXPECT_NEAR(top.y, c.clickY, 1e-6);
+        EXPECT_NEAR(bottom.y, c.clickY, 1e-6);
+        EXPECT_LT(bottom.x, top.x);
+        EXPECT_EQ(stair->fields().direction, 0);
+        EXPECT_NEAR(stair->getWidth(), 39.0, 1e-9);
+        // It climbs from the low floor to the raised one.
+        EXPECT_NEAR(stair->getBottomElevation() / 16.0, 0.0, 1e-9);
+        EXPECT_NEAR(stair->fields().heightToReach, 21.0, 1e-6);
+        EXPECT_GT(stair->fields().numTreads, 1);
+        EXPECT_FALSE(stair->hasOptionBit(stairSection::kFlagRailing0));
+        EXPECT_FALSE(stair->hasOptionBit(stairSection::kFlagRailing0 + 1));
+        EXPECT_FALSE(stair->hasOptionBit(stairSection::kFlagWinders));
+        if (scene.doorway != nullptr) {
+            // The door at the top is the doorway, widened from 36 to the
+            // band (less the handrail unless the rails run on), centred on
+            // it.
+            EXPECT_NEAR(scene.doorway->getPositionAlong(), c.clickY, 1e-6);
+            EXPECT_GE(scene.doorway->getWidth(), 39.0 - stair->getHandrailWidth() - 1e-6);
+            EXPECT_LE(scene.doorway->getWidth(), 39.0 + 1e-6);
+        }
+        EXPECT_EQ(scene.sections(), 1);
+        // A second click by the first stair places none.
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(80, c.clickY)), nullptr);
+        EXPECT_EQ(scene.sections(), 1);
+        // By the east wall, 114 from the divider: a flight west from it
+        // would leave the east room, and none is made.
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(210, 240)), nullptr);
+        EXPECT_EQ(scene.sections(), 1);
+    }
+}
+
+TEST(ClickStair, WithoutAHigherLevelBesideTheRoomTheStairClimbsToTheFloorAboveOrIsRefused)
+{
+    {
+        SCOPED_TRACE("a level 5 in higher, no floor above");
+        // Too low a step beyond the door, a wall beside it without a door:
+        // no level on this floor; with no floor above nothing is made.
+        TwoLevels scene(5.0, false, false, false);
+        ASSERT_EQ(scene.document.getFloorPlan(2), nullptr);
+        stairSection::DoorWall found;
+        EXPECT_FALSE(stairSection::findDoorWall(*scene.floor, Location2(80, 96), 0.0, found));
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(80, 96)), nullptr);
+        EXPECT_EQ(watch.countCode(kNoLevelFound), 1);
+        EXPECT_EQ(scene.sections(), 0);
+    }
+    {
+        SCOPED_TRACE("wall without a door");
+        TwoLevels scene(21.0, false, false);
+        stairSection::DoorWall found;
+        EXPECT_FALSE(stairSection::findDoorWall(*scene.floor, Location2(80, 30), 0.0, found));
+    }
+    {
+        SCOPED_TRACE("floor above");
+        TwoLevels scene(0.0, false, true);
+        testing_support::ReportWatch watch;
+        // 20 in off the south wall's face: the flight starts at that face
+        // and climbs northward to the floor above.
+        const double southFace = 0.0 + 3.0;
+        stairSection* stair = stairSection::createClickStair(*scene.floor, Location2(60, 40));
+        ASSERT_NE(stair, nullptr);
+        EXPECT_EQ(watch.countCode(kNoLevelFound), 0);
+        const Location2 bottom = stair->getEndPoint(0);
+        const Location2 top = stair->getEndPoint(1);
+        EXPECT_GT(top.y, bottom.y);
+        EXPECT_NEAR(top.x, bottom.x, 1e-6);
+        EXPECT_NEAR(bottom.y, southFace, 1.0);
+        EXPECT_NEAR(stair->getBottomElevation() / 16.0, 0.0, 1e-9);
+        // Past the room's ceiling, to the floor above's surface (the floor
+        // at 108, less its covering).
+        EXPECT_GT(stair->fields().heightToReach, 96.0 + 6.0) << "up to the floor above";
+        EXPECT_LE(stair->fields().heightToReach, 108.0 + 1e-6) << "up to the floor above";
+        EXPECT_EQ(scene.sections(), 1);
+        // By the east wall, 114 from the divider: a flight west from it
+        // would leave the east room, and none is made.
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(210, 240)), nullptr);
+        EXPECT_EQ(scene.sections(), 1);
+    }
+}
