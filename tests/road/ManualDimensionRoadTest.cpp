@@ -1117,6 +1117,11 @@ TEST(ManualDimensionRoad, ASelectedLineDraggedByTheHandleOnItMovesAcrossAndIsSav
     session.moveHeld(grabX, grabY, grabX, grabY + kDrag, 10);
     session.release();
     session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto dragged = session.screenshot();
+    ASSERT_TRUE(dragged.has_value());
+    EXPECT_TRUE(dragged->savePng(road::artifactFolder() / "dimension-edge-dragged.png"));
     session.waitPastDoubleClick();
     session.click(canvasRight - 40, 140);
     session.settle();
@@ -1125,6 +1130,17 @@ TEST(ManualDimensionRoad, ASelectedLineDraggedByTheHandleOnItMovesAcrossAndIsSav
     const auto moved = session.screenshot();
     ASSERT_TRUE(moved.has_value());
     EXPECT_TRUE(moved->savePng(road::artifactFolder() / "dimension-edge-moved.png"));
+
+    // Still selected after the drag, the line shows its handle on it where
+    // it was pressed, ready for the next drag.
+    std::pair<int, int> again{-1, -2};
+    for (const auto& run : changedRuns(*moved, *dragged, row + kDrag - 4, canvasRight)) {
+        if (run.second - run.first > again.second - again.first) {
+            again = run;
+        }
+    }
+    EXPECT_GE(again.second - again.first, 7) << "no square handle on the dragged line";
+    EXPECT_NEAR((again.first + again.second) / 2, grabX, 3) << "the handle left the place it was dragged by";
 
     // The screen: between the walls the line now runs 40 pixels lower, and
     // no longer where it stood.
