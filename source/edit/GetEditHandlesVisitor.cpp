@@ -473,15 +473,18 @@ Location2 GetEditHandlesVisitor::dimensionHandlePoint(const dimenLine& dimension
     const std::vector<dimenMark>& marks = dimension.getMarks();
     double at = dimension.distanceAlong(cursor);
     if (!marks.empty()) {
-        const double first = dimension.distanceAlong(marks.front().point);
-        const double last = dimension.distanceAlong(marks.back().point);
+        // A mark's distance along the line is its position: its point is
+        // where its object lies, which a line read from a file has not
+        // worked out yet.
+        const double first = marks.front().mPosition;
+        const double last = marks.back().mPosition;
         if (at < first) {
             at = first + reach;
         } else if (at > last) {
             at = last - reach;
         }
         for (const dimenMark& mark : marks) {
-            const double markAt = dimension.distanceAlong(mark.point);
+            const double markAt = mark.mPosition;
             if (std::fabs(at - markAt) < reach) {
                 at = at < markAt ? markAt - reach : markAt + reach;
                 break;

@@ -88,6 +88,24 @@ protected:
         mEdit->setPlanPoint(point);
         return behavior.end();
     }
+    // A manual dimension line on the floor across the window's row 150,
+    // from column 120 to 280, with a mark at each end; with withPoints the
+    // marks also hold their points.
+    dimenLine* manualLineAcross(bool withPoints)
+    {
+        auto* dimension = onFloor(new dimenLine(nullptr, nullptr));
+        dimension->setDimensionKind(dimenLine::kDimenManual);
+        dimension->setBaseSegment(pvector(at(120, 150), at(280, 150)));
+        for (const double x : {120.0, 280.0}) {
+            dimenMark mark = dimenLine::makeMark(nullptr, 1);
+            if (withPoints) {
+                mark.point = at(x, 150);
+            }
+            mark.mPosition = at(x, 150).distanceTo(at(120, 150));
+            dimension->getMarks().push_back(mark);
+        }
+        return dimension;
+    }
     // A copy of the object written and read back.
     static std::unique_ptr<lobject> readBack(lobject& object)
     {
@@ -684,17 +702,34 @@ TEST_F(ReshapeDragTest, ASpotLightsConeHandleDraggedRoundItsAxisSetsTheCutOff)
 
 } // namespace
 
+TEST_F(ReshapeDragTest, TheHandleOnADimensionLineStandsByThePointerWhenItsMarksHoldOnlyTheirPositions)
+{
+    // Marks as a line read from a file holds them: their positions along
+    // the line, their object points not yet worked out.
+    dimenLine* dimension = manualLineAcross(false);
+    EditBehavior& edge = editWith(*dimension, 28);
+    struct Case {
+        double pointerX;
+        double leastX;
+        double mostX;
+    };
+    // Between the marks, away from them and the number, the handle is where
+    // the pointer is; before the first mark or past the last it keeps
+    // inside them, clear of the mark.
+    for (const Case& c : {Case{160.0, 159.0, 161.0}, Case{60.0, 121.0, 140.0}, Case{340.0, 260.0, 279.0}}) {
+        mEdit->setPlanPoint(at(c.pointerX, 150));
+        mEdit->refreshHandles();
+        ASSERT_EQ(edge.getHandles().size(), 1u);
+        const Location2 handle = edge.getHandles().front().devicePoint;
+        EXPECT_GT(handle.x, c.leastX) << "pointer at " << c.pointerX;
+        EXPECT_LT(handle.x, c.mostX) << "pointer at " << c.pointerX;
+        EXPECT_NEAR(handle.y, 150.0, 1.0) << "pointer at " << c.pointerX;
+    }
+}
+
 TEST_F(ReshapeDragTest, ASelectedDimensionMovesAcrossByTheHandleOnItsLine)
 {
-    auto* dimension = onFloor(new dimenLine(nullptr, nullptr));
-    dimension->setDimensionKind(dimenLine::kDimenManual);
-    dimension->setBaseSegment(pvector(at(120, 150), at(280, 150)));
-    for (const double x : {120.0, 280.0}) {
-        dimenMark mark = dimenLine::makeMark(nullptr, 1);
-        mark.point = at(x, 150);
-        mark.mPosition = at(x, 150).distanceTo(at(120, 150));
-        dimension->getMarks().push_back(mark);
-    }
+    dimenLine* dimension = manualLineAcross(true);
     const Location2 start = dimension->getBaseSegment().getStart();
     EditBehavior& edge = editWith(*dimension, 28);
     ASSERT_EQ(edge.getHandles().size(), 1u);

@@ -7,7 +7,8 @@
 // opened again it looks the same; dragged along with the tool again, the
 // line is broken over its only gap and goes. A plan with such a line, opened and saved
 // twice, keeps its bytes. A selected line's extension line dragged onto a
-// farther wall, or onto a CAD line, measures to it.
+// farther wall, or onto a CAD line, measures to it. A selected line dragged
+// by the handle on it moves across and is saved there.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -1004,5 +1005,169 @@ TEST(ManualDimensionRoad, ADoubleClickedLineShowsItsPagesAndTheDimensionDefaults
     });
     ASSERT_EQ(why, "");
     EXPECT_EQ(denominator, 1) << "the plan keeps sixteenths";
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// The runs of columns along a row where two pictures differ, as first and
+// last columns.
+std::vector<std::pair<int, int>> changedRuns(const road::Screenshot& a, const road::Screenshot& b, int row, int right)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x <= right; ++x) {
+        if (a.at(x, row) == b.at(x, row)) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == x - 1) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    return runs;
+}
+
+// The saved plan's first dimension line: its base line's start and length.
+struct SavedLinePlace {
+    std::string why;
+    size_t lines = 0;
+    Location2 start;
+    double length = 0.0;
+};
+
+SavedLinePlace readSavedLinePlace(const fs::path& path)
+{
+    SavedLinePlace saved;
+    saved.why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        for (lobject* object : floor.getDimensionList()) {
+            auto* line = dynamic_cast<dimenLine*>(object);
+            if (line == nullptr || ++saved.lines > 1) {
+                continue;
+            }
+            saved.start = line->getBaseSegment().getStart();
+            saved.length = line->getLength();
+        }
+    });
+    return saved;
+}
+
+} // namespace
+
+TEST(ManualDimensionRoad, ASelectedLineDraggedByTheHandleOnItMovesAcrossAndIsSavedThere)
+{
+    road::RoadSession session("road-dimension-edge");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "measured.plan";
+    ASSERT_TRUE(writeTwoWallsWithDimensionPlan(written.string()));
+    const SavedLinePlace before = readSavedLinePlace(written);
+    ASSERT_EQ(before.why, "");
+    ASSERT_EQ(before.lines, 1u);
+
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "dimension-edge-opened.png"));
+    const int canvasBottom = shown->height - 80;
+    const int canvasRight = shown->width - 30;
+    const auto [row, most] = longestDarkRow(*shown, canvasBottom, canvasRight);
+    ASSERT_GT(most, 60) << "no dimension line drawn";
+    std::vector<std::pair<int, int>> runs;
+    for (int y = row - 80; y > 120 && runs.size() != 2; y -= 4) {
+        runs = darkRuns(*shown, y, 0, canvasRight);
+    }
+    ASSERT_EQ(runs.size(), 2u) << "the two walls are not found above the line";
+    const double x0 = 0.5 * (runs[0].first + runs[0].second);
+    const double x1 = 0.5 * (runs[1].first + runs[1].second);
+    const double scale = (x1 - x0) / 120.0;
+    ASSERT_GT(scale, 0.5);
+
+    // The line clicked between the walls, away from its number: selected.
+    // Its edge handle is the square the selection adds on the line itself.
+    session.click(static_cast<int>(std::lround(x0 + 30.0 * scale)), row);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "dimension-edge-selected.png"));
+    // A few rows above the line the square is wider than the diamonds of
+    // the extension lines, which narrow toward their tips.
+    const std::vector<std::pair<int, int>> aboveLine = changedRuns(*shown, *selected, row - 4, canvasRight);
+    std::pair<int, int> square{-1, -2};
+    std::string seen;
+    for (const auto& run : aboveLine) {
+        seen += " " + std::to_string(run.first) + "-" + std::to_string(run.second);
+        if (run.second - run.first > square.second - square.first) {
+            square = run;
+        }
+    }
+    ASSERT_GE(square.second - square.first, 7) << "no square handle on the selected line (row " << row
+                                               << "); changes 4 rows above it:" << seen;
+    const int grabX = (square.first + square.second) / 2;
+    const int grabY = row;
+
+    // That handle dragged 40 pixels down, and the line let go.
+    constexpr int kDrag = 40;
+    session.waitPastDoubleClick();
+    session.press(grabX, grabY);
+    session.moveHeld(grabX, grabY, grabX, grabY + kDrag, 10);
+    session.release();
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto dragged = session.screenshot();
+    ASSERT_TRUE(dragged.has_value());
+    EXPECT_TRUE(dragged->savePng(road::artifactFolder() / "dimension-edge-dragged.png"));
+    session.waitPastDoubleClick();
+    session.click(canvasRight - 40, 140);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto moved = session.screenshot();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_TRUE(moved->savePng(road::artifactFolder() / "dimension-edge-moved.png"));
+
+    // Still selected after the drag, the line shows its handle on it where
+    // it was pressed, ready for the next drag.
+    std::pair<int, int> again{-1, -2};
+    for (const auto& run : changedRuns(*moved, *dragged, row + kDrag - 4, canvasRight)) {
+        if (run.second - run.first > again.second - again.first) {
+            again = run;
+        }
+    }
+    EXPECT_GE(again.second - again.first, 7) << "no square handle on the dragged line";
+    EXPECT_NEAR((again.first + again.second) / 2, grabX, 3) << "the handle left the place it was dragged by";
+
+    // The screen: between the walls the line now runs 40 pixels lower, and
+    // no longer where it stood.
+    const int from = runs[0].second + 6;
+    const int to = runs[1].first - 6;
+    ASSERT_GT(to - from, 40);
+    const auto darkNear = [&](const road::Screenshot& shot, int centre) {
+        int best = 0;
+        for (int y = centre - 2; y <= centre + 2; ++y) {
+            best = std::max(best, darkAlongRow(shot, y, from, to));
+        }
+        return best;
+    };
+    EXPECT_GT(darkNear(*moved, row + kDrag), (to - from) / 2) << "the line is not drawn where it was dragged";
+    EXPECT_LT(darkNear(*shown, row + kDrag), (to - from) / 4) << "a line already ran where it was dragged";
+    EXPECT_LT(darkAlongRow(*moved, row, from, to), (to - from) / 4) << "the line still runs where it stood";
+
+    // The saved plan: the same line, as long, lying the dragged distance
+    // lower (plan y grows up the screen).
+    const fs::path saved = folder / "moved.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    const SavedLinePlace after = readSavedLinePlace(saved);
+    ASSERT_EQ(after.why, "");
+    ASSERT_EQ(after.lines, 1u);
+    EXPECT_NEAR(after.length, before.length, 1e-6);
+    EXPECT_NEAR(after.start.x, before.start.x, 1e-6);
+    EXPECT_NEAR(before.start.y - after.start.y, kDrag / scale, 1.5 / scale)
+        << "the line does not lie where it was dragged";
     EXPECT_TRUE(session.programRunning());
 }
