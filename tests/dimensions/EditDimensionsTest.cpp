@@ -16,8 +16,8 @@
 
 namespace {
 
-struct TwoFloors {
-    TwoFloors()
+struct TwoFloorEdit {
+    TwoFloorEdit()
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
@@ -58,7 +58,7 @@ struct TwoFloors {
 
 TEST(EditDimensions, ALineMeasuringTheObjectTwiceIsListedOnceWithItsFirstMarkFlaggedOtherFloorsToo)
 {
-    TwoFloors scene;
+    TwoFloorEdit scene;
     dimenLine* twice = scene.addLine(scene.first, {&scene.other, &scene.wall, &scene.wall});
     dimenLine* above = scene.addLine(scene.second, {&scene.wall, &scene.other});
     scene.addLine(scene.first, {&scene.other, &scene.other});
@@ -77,7 +77,7 @@ TEST(EditDimensions, ALineMeasuringTheObjectTwiceIsListedOnceWithItsFirstMarkFla
 
 TEST(EditDimensions, ReleasingDeletesTheListsOwnLinesAndLeavesAPlansLineUnflaggedOnItsFirstMark)
 {
-    TwoFloors scene;
+    TwoFloorEdit scene;
     dimenLine* manual = scene.addLine(scene.first, {&scene.wall, &scene.other});
     dimenLine* transient = scene.addLine(scene.first, {&scene.wall, &scene.other}, dimenLine::kDimenTransientA);
     std::vector<dimenLine*> list;
