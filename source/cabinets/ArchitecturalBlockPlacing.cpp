@@ -5,6 +5,7 @@
 #include "cabinets/ArchitecturalBlock.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "library/libSymbolElement.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
@@ -74,6 +75,12 @@ cabinet* createCabinetFromLibrary(TovelView& view, const Location2& point, int32
     std::unique_ptr<cabinet> copy(libraryCabinet->getPolyLine());
     if (copy == nullptr) {
         return nullptr;
+    }
+    // A library that measures in the other unit system gives the plan the
+    // cabinet at its real size.
+    const bool planIsMetric = gUseMetric != 0;
+    if (item->isMetric() != planIsMetric) {
+        copy->convertUnits(planIsMetric);
     }
     copy->setCabinetFlags(copy->getCabinetFlags() | cabinet::kBeingPlaced);
     copy->moveBy(point - copy->getInsertPoint());

@@ -1,5 +1,6 @@
 #include "library/CoreLibrary.h"
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -18,10 +19,12 @@
 #include "library/LibraryView.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "cabinets/cabinet.h"
 #include "materials/matDesc.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "shape/firePlaceC.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
 #include "view3d/plight.h"
@@ -41,6 +44,10 @@ constexpr int kCoreDoorKind = 7;
 constexpr int kCoreExteriorFixtureKind = 16;
 constexpr int kCoreExteriorFurnishingKind = 17;
 constexpr int kCorePlantKind = 21;
+// Cabinets and free-standing fireplaces are kept as blocks: the block
+// placing command puts any library cabinet against the wall or cabinet
+// clicked by, where a cabinet module has no placing command of its own.
+constexpr int kCoreBlockKind = 19;
 constexpr int kCoreMaterialKind = 8;
 
 // The placing commands of the door and window tools.
@@ -188,6 +195,22 @@ const PlantSpec kPlants[] = {
     {"Agave", "Plants/Cacti and Succulents", "Agave americana", kCactus, kPlantSymbol, 48.0},
 };
 
+// Cabinets of each kind the cabinet tools make, at the sizes those tools
+// give a new plan, and a free-standing fireplace.
+struct CabinetSpec {
+    const char* name;
+    const char* folder;
+    uint8_t cabinetKind;
+    bool fireplace;
+};
+
+const CabinetSpec kCabinets[] = {
+    {"Base Cabinet", "Cabinets", cabinet::kBase, false},
+    {"Wall Cabinet", "Cabinets", cabinet::kWall, false},
+    {"Full Height Cabinet", "Cabinets", cabinet::kFullHeight, false},
+    {"Fireplace", "Fireplaces", cabinet::kBase, true},
+};
+
 // Plain coloured materials, by the kind of surface they are for; a 3D view
 // paints a surface with the one chosen.
 struct MaterialSpec {
@@ -250,6 +273,7 @@ private:
     void addOpenings();
     void addSymbols();
     void addPlants();
+    void addCabinets();
     void addMaterials();
 
     LibraryDatabase* mDatabase = nullptr;
@@ -358,6 +382,35 @@ void CoreLibraryGenerator::addPlants()
     }
 }
 
+void CoreLibraryGenerator::addCabinets()
+{
+    // Sized as the cabinet tools size a new cabinet of the kind in a new
+    // plan, the back's middle at the origin.
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    for (const CabinetSpec& spec : kCabinets) {
+        std::unique_ptr<cabinet> made;
+        if (spec.fireplace) {
+            made = std::make_unique<firePlaceC>(Location2(0.0, 0.0), floor);
+        } else {
+            const cabinet sizes(spec.cabinetKind, document.getGenInfo());
+            const auto depth = static_cast<int32_t>(std::lround(sizes.getDepthLine().getLength() * gLengthSubdivisions));
+            made = std::make_unique<cabinet>(Location2(0.0, 0.0), sizes.getWidth(), depth, sizes.getTopHeight(),
+                                             sizes.getBottomHeight(), floor);
+            made->setKind(spec.cabinetKind);
+        }
+        made->update();
+        // Taken as Add to Library takes a cabinet for the block kind.
+        const std::shared_ptr<libObjectElement> element = libraryManager::makeLibraryElement(*made, kCoreBlockKind);
+        if (element == nullptr || element->getObject() == nullptr) {
+            throw std::runtime_error(std::string("the core library's ") + spec.name + " could not be made");
+        }
+        add(*element, spec.name, spec.folder);
+    }
+}
+
 void CoreLibraryGenerator::addMaterials()
 {
     for (const MaterialSpec& spec : kMaterials) {
@@ -384,6 +437,7 @@ void CoreLibraryGenerator::generate()
     addOpenings();
     addSymbols();
     addPlants();
+    addCabinets();
     addMaterials();
     mDatabase->storeLibraryView(1, std::move(mView));
     mDatabase->setCategoryId(CoreCategory);
@@ -404,6 +458,9 @@ std::vector<CoreLibraryEntry> coreLibraryContents()
     }
     for (const PlantSpec& spec : kPlants) {
         entries.push_back({spec.name, spec.folder, kCorePlantKind});
+    }
+    for (const CabinetSpec& spec : kCabinets) {
+        entries.push_back({spec.name, spec.folder, kCoreBlockKind});
     }
     for (const MaterialSpec& spec : kMaterials) {
         entries.push_back({spec.name, spec.folder, kCoreMaterialKind});

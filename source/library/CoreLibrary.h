@@ -1,8 +1,9 @@
 #pragma once
 // The core library shipped with the program: one library database of the
 // objects the program itself makes (doors and doorways, windows of each
-// type, fixtures and furnishings inside and outside, plants by their kinds,
-// materials by the surfaces they are for),
+// type, fixtures and furnishings inside and outside, electrical items,
+// cabinets of each kind and a fireplace, plants by their kinds, materials by
+// the surfaces they are for),
 // written with the program's own library generator when the program is built
 // and found by the library browser under the core libraries.
 #include <string>

@@ -23,6 +23,10 @@ public:
     // A free-standing fireplace in the box of a wall fireplace, with its
     // width (stored units) and its fireplace sizes.
     firePlaceC(const firePlaceO& inWall, int32_t width);
+    // A copy with its own fireplace sizes, outside every plan list (as a
+    // cabinet is copied), so that a fireplace can be kept in the library
+    // and placed from it.
+    lobject* clone() const override { return new firePlaceC(*this); }
     // The cabinet's record, then the fireplace's; a fireplace carries no
     // moldings, and the cabinet's sizes are set from the fireplace's.
     baseIOStream& read(baseIOStream& stream) override

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/ArchitecturalBlockPlacing.h"
+#include "cabinets/cabinet.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -33,6 +35,7 @@
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "shape/firePlaceC.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -87,6 +90,17 @@ void collectFolders(const LibraryViewLevel& level, const std::string& path, std:
     }
 }
 
+// A first floor in the document, shown by the view.
+plan* viewOfNewFloor(Document& document, TovelView& view)
+{
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    view.setBasePlanPtr(floor);
+    view.setDocument(&document);
+    return floor;
+}
+
 TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces)
 {
     ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
@@ -99,8 +113,9 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
         kinds.insert(entry.kind);
     }
     // Fixtures, furnishings, electrical items, windows, doorways, doors,
-    // materials, outdoor fixtures and furnishings, plants.
-    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 7, 8, 16, 17, 21}));
+    // materials, outdoor fixtures and furnishings, blocks (cabinets and a
+    // fireplace), plants.
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 7, 8, 16, 17, 19, 21}));
 
     LibraryDatabase database(mFile.string());
     EXPECT_EQ(database.getCategoryId(), CoreCategory);
@@ -127,6 +142,7 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
     int windows = 0;
     int materials = 0;
     int electrical = 0;
+    int blocks = 0;
     const std::map<int64_t, std::string> names = database.getElementNames();
     for (const auto& [id, name] : names) {
         SCOPED_TRACE(name);
@@ -177,6 +193,14 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
             ++materials;
             break;
         }
+        case 19: {
+            const auto* made = dynamic_cast<const cabinet*>(object);
+            ASSERT_NE(made, nullptr);
+            EXPECT_GT(made->getWidth(), 0);
+            EXPECT_GT(made->getTopHeight(), made->getBottomHeight());
+            ++blocks;
+            break;
+        }
         case 2: {
             // Each says where it goes (floor 0x4, ceiling 0x8, wall 0x10),
             // as the electrical tool asks.
@@ -203,6 +227,7 @@ TEST_F(CoreLibrary, HoldsTheProgramsObjectsEachUnderItsFolderAsTheObjectItPlaces
     EXPECT_EQ(windows, 15);
     EXPECT_GT(materials, 10);
     EXPECT_GE(electrical, 6);
+    EXPECT_EQ(blocks, 4);
     EXPECT_EQ(windowTypes.size(), 15u) << "each window type once";
 }
 
@@ -263,12 +288,8 @@ TEST_F(CoreLibrary, ItsElectricalItemsGoOntoAWallOrTheCeilingWhereTheyAreClicked
     const UnitSystemGuard units(false);
     const testing_support::PickDistanceGuard pickDistance;
     Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan* floor = document.getFloorPlan(1);
     TovelView view;
-    view.setBasePlanPtr(floor);
-    view.setDocument(&document);
+    plan* floor = viewOfNewFloor(document, view);
     // A room of four walls round a 240 by 160 rectangle.
     const Location2 corners[] = {{0, 0}, {240, 0}, {240, 160}, {0, 160}};
     std::vector<Wall*> walls;
@@ -309,6 +330,66 @@ TEST_F(CoreLibrary, ItsElectricalItemsGoOntoAWallOrTheCeilingWhereTheyAreClicked
         ASSERT_NE(item->getSymbol(), nullptr);
         EXPECT_EQ(item->getSymbol()->getName(), c.name);
         EXPECT_EQ(item->getAttachedWall() != nullptr, c.onWall);
+    }
+}
+
+// The library's cabinets and fireplace placed as the browser places a block:
+// each stands in the floor's cabinet list at the point, backed against the
+// wall clicked by, of its kind, at the sizes and heights the cabinet tools
+// give a new plan of the same units (the library measures in inches, and a
+// plan in centimetres takes them at their real size).
+TEST_F(CoreLibrary, ItsCabinetsAndFireplaceStandAgainstTheWallClickedByAtTheToolsSizes)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    const struct {
+        const char* name;
+        uint8_t kind;
+        bool fireplace;
+    } items[] = {
+        {"Base Cabinet", cabinet::kBase, false},
+        {"Wall Cabinet", cabinet::kWall, false},
+        {"Full Height Cabinet", cabinet::kFullHeight, false},
+        {"Fireplace", cabinet::kBase, true},
+    };
+    const testing_support::PickDistanceGuard pickDistance;
+    for (const double factor : {1.0, 2.5}) {
+        SCOPED_TRACE(factor == 1.0 ? "imperial plan" : "metric plan");
+        const UnitSystemGuard units(factor != 1.0);
+        Document document;
+        TovelView view;
+        plan* floor = viewOfNewFloor(document, view);
+        // A wall along y = 0, 6 in thick: its face at y = 3 in.
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(480 * factor, 0)), {}, {}, 6.0 * factor, floor, 8);
+        wall->initForPlan(floor, floor);
+        double x = 60.0;
+        for (const auto& item : items) {
+            SCOPED_TRACE(item.name);
+            const auto* element = dynamic_cast<const libSymbolElement*>(elements[item.name].get());
+            ASSERT_NE(element, nullptr);
+            testing_support::ReportWatch watch;
+            const Location2 click(x * factor, 4.5 * factor);
+            cabinet* made = placeLibraryArchitecturalBlock(view, click, kPlaceArchitecturalBlockCommand, *element);
+            x += 100.0;
+            ASSERT_NE(made, nullptr);
+            EXPECT_TRUE(watch.added().empty());
+            ASSERT_GE(made->getSequenceNumber(), 0);
+            EXPECT_EQ(floor->getCabinets().getAt(made->getSequenceNumber()), made);
+            EXPECT_EQ(made->getKind(), item.kind);
+            EXPECT_EQ(dynamic_cast<firePlaceC*>(made) != nullptr, item.fireplace);
+            EXPECT_NEAR(made->getInsertPoint().y, 3.0 * factor, 0.05 * factor) << "backed against the wall";
+            EXPECT_NEAR(made->getInsertPoint().x, click.x, 0.05 * factor);
+            if (item.fireplace) {
+                EXPECT_NEAR(made->getWidth() / double(gLengthSubdivisions), 48.0 * factor, 0.01);
+                continue;
+            }
+            const cabinet tool(item.kind, document.getGenInfo());
+            EXPECT_EQ(made->getWidth(), tool.getWidth());
+            EXPECT_EQ(made->getTopHeight(), tool.getTopHeight());
+            EXPECT_EQ(made->getBottomHeight(), tool.getBottomHeight());
+            EXPECT_NEAR(made->getDepthLine().getLength(), tool.getDepthLine().getLength(), 0.05 * factor);
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 // The core library as a new user meets it: in a fresh home, Library >
 // Library Browser... shows the core library under the core libraries'
-// category, its folders of doors, windows, fixtures, furniture, materials,
+// category, its folders of cabinets, doors, fireplaces, windows, fixtures, furniture, materials,
 // outdoor objects and plants on the screen, the fixtures and doors inside
 // their folders; the bathtub picked in the tree and clicked into the plan is drawn there, the
-// hinged door clicked onto a wall goes into it, and the saved plan holds both.
+// hinged door clicked onto a wall goes into it, the outlet onto the wall, and
+// the saved plan holds them all.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -155,16 +156,17 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
         session.settle(1000ms);
     }
     ASSERT_TRUE(clickImportCategory(session)) << "no \"Import\" after the library opened";
-    // The tree shows a library's folders by name: "Doors", "Doorways",
-    // "Electrical", "Fixtures", "Furniture", "Materials", "Outdoor", "Plants",
-    // "Windows". The screen
+    // The tree shows a library's folders by name: "Cabinets", "Doors",
+    // "Doorways", "Electrical", "Fireplaces", "Fixtures", "Furniture",
+    // "Materials", "Outdoor", "Plants", "Windows". The screen
     // reader tells a label from its row only where its first letter starts
     // with an upright stroke and no letter reaches below the line at its
-    // end: the others ("Outdoor", "Windows", the library's own name) are
+    // end: the others ("Cabinets", "Outdoor", "Windows", the library's own
+    // name) are
     // known by their rows' ink, in their places among those it reads, all of
     // them inside the category above "Manufacturer Libraries".
-    const std::vector<std::string> folderNames = {"Doors",     "Doorways",  "Electrical", "Fixtures",
-                                                  "Furniture", "Materials", "Plants"};
+    const std::vector<std::string> folderNames = {"Doors",    "Doorways",  "Electrical", "Fireplaces",
+                                                  "Fixtures", "Furniture", "Materials",  "Plants"};
     std::optional<road::TextMatch> manufacturers;
     std::vector<road::TextMatch> folders;
     std::string missing;
@@ -185,15 +187,15 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     ASSERT_EQ(folders.size(), folderNames.size());
     const int rowHeight = folders[1].y - folders[0].y;
     ASSERT_GT(rowHeight, 10);
-    // Rows below the first folder: Doors 0, Doorways 1, Electrical 2,
-    // Fixtures 3, Furniture 4, Materials 5, Outdoor 6, Plants 7, Windows 8;
-    // the library's name -1.
-    const int rows[] = {0, 1, 2, 3, 4, 5, 7};
+    // Rows below the first folder read: Cabinets -1, Doors 0, Doorways 1,
+    // Electrical 2, Fireplaces 3, Fixtures 4, Furniture 5, Materials 6,
+    // Outdoor 7, Plants 8, Windows 9; the library's name -2.
+    const int rows[] = {0, 1, 2, 3, 4, 5, 6, 8};
     for (size_t i = 0; i < folders.size(); ++i) {
         EXPECT_NEAR(folders[i].y, folders[0].y + rows[i] * rowHeight, 2) << folderNames[i];
         EXPECT_NEAR(folders[i].x, folders[0].x, 2) << folderNames[i] << " is a folder of the library";
     }
-    EXPECT_NEAR(manufacturers->y, folders[0].y + 9 * rowHeight, 2) << "the library's rows end the category";
+    EXPECT_NEAR(manufacturers->y, folders[0].y + 10 * rowHeight, 2) << "the library's rows end the category";
     // Two levels inside the category.
     EXPECT_GT(folders[0].x, manufacturers->x + rowHeight);
     const auto rowInk = [&](int row, int left) {
@@ -206,14 +208,15 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
         }
         return ink;
     };
-    EXPECT_GT(rowInk(6, folders[0].x), 100) << "\"Outdoor\"";
-    EXPECT_GT(rowInk(8, folders[0].x), 100) << "\"Windows\"";
-    EXPECT_GT(rowInk(-1, folders[0].x - rowHeight), 150) << "the library's name in the row above its folders";
+    EXPECT_GT(rowInk(-1, folders[0].x), 100) << "\"Cabinets\"";
+    EXPECT_GT(rowInk(7, folders[0].x), 100) << "\"Outdoor\"";
+    EXPECT_GT(rowInk(9, folders[0].x), 100) << "\"Windows\"";
+    EXPECT_GT(rowInk(-2, folders[0].x - rowHeight), 150) << "the library's name in the row above its folders";
 
     // "Fixtures" opened shows its items in the rows under it, a level
     // inside it (the selection stays on "Fixtures": its items read dark on
     // light).
-    const road::TextMatch fixtures = folders[3];
+    const road::TextMatch fixtures = folders[4];
     const OpenedFolder fixtureItems = openCoreFolder(
         session, fixtures,
         {{"Bathroom Sink", 1}, {"Bathtub", 2}, {"Dishwasher", 3}, {"Kitchen Sink", 5}, {"Refrigerator", 7}}, rowHeight,
