@@ -59,12 +59,17 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box)
             any = true;
         }
     });
-    // The walls of a floor are its objects too.
+    // A floor's own objects are everything it draws besides: walls, roof
+    // planes and the rest of its picture, cabinets, what hangs on the walls,
+    // billboards and cameras (its reference floor left out).
     if (const plan* floor = dynamic_cast<const plan*>(&sheet)) {
-        BoundingBox walls(0);
-        floor->growBoundsByWalls(&view, walls);
-        if (walls.isValid()) {
-            grown.extendBox(walls);
+        BoundingBox own(plan::kOwnObjectsBounds);
+        floor->addToBounds(&view, own);
+        // The sheet's extent is a plan rectangle: objects that carry no
+        // height count as well.
+        if (own.minX <= own.maxX && own.minY <= own.maxY) {
+            grown.extendXY(Location2(own.minX, own.minY));
+            grown.extendXY(Location2(own.maxX, own.maxY));
             any = true;
         }
     }

@@ -11,6 +11,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
 #include "document/Document.h"
+#include "document/PlanObjects.h"
 #include "document/SheetExtents.h"
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
@@ -164,6 +165,33 @@ TEST_F(FloorFixture, BoundsAnswerTheCacheForTheSameModeUntilInvalidated)
     BoundingBox again(3);
     floor->addToBounds(&scene.view, again);
     EXPECT_EQ(wall->boundsCalls, 3);
+}
+
+// An object of the floor's picture (a roof plane, a platform) that covers a
+// given stretch.
+class BoxedObject : public lobject {
+public:
+    explicit BoxedObject(const pvector& extent) : mExtent(extent) {}
+    void addToBounds(TovelView*, BoundingBox& box) const override { box.extendSegment(mExtent); }
+
+private:
+    pvector mExtent;
+};
+
+TEST_F(FloorFixture, TheSheetExtentsTakeInWhatTheFloorDrawsBesideItsWalls)
+{
+    // Fill Window fits the window to these extents: a roof plane's overhang
+    // and a cabinet outside the walls must be inside them.
+    floor->getWalls().setAt(0, new PaintedWall({"wall"}, pvector(Location2(1, 2), Location2(11, 7))));
+    floor->getPicture().addObject(new BoxedObject(pvector(Location2(300, -40), Location2(320, -20))));
+    floor->getCabinets().setAt(0, new PaintedCabinet({"cabinet"}, pvector(Location2(-200, 50), Location2(-190, 50)), 1));
+    floor->invalidateBounds();
+    BoundingBox box(0);
+    ASSERT_TRUE(getSheetExtents(*floor, scene.view, box));
+    EXPECT_EQ(box.minX, -200.0);
+    EXPECT_EQ(box.maxX, 320.0);
+    EXPECT_EQ(box.minY, -40.0);
+    EXPECT_EQ(box.maxY, 50.0);
 }
 
 // --- Drawing order -----------------------------------------------------------------------------
