@@ -6,6 +6,7 @@
 #include "edit/edit.h"
 #include "model/CADObject.h"
 #include "model/lobject.h"
+#include "platform/frameBox.h"
 #include "roof/dormerBox.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"

@@ -4,6 +4,7 @@
 // strategies keep the picture as a JPEG file of the user's own folder of
 // their kind and add a library element holding the object made for it,
 // from which the user then places it; they place nothing.
+#include <memory>
 #include <string>
 #include <vector>
 

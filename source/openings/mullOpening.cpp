@@ -7,6 +7,7 @@
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/WallOpeningIterator.h"
 #include "openings/door.h"

@@ -4,6 +4,7 @@
 // produced it, so that a size the user chose survives a round trip through
 // the rich text unchanged. Every rich text keeps one and stores it with its
 // text.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
