@@ -17,25 +17,14 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include "WallGrid.h"
+#include "WallGridFloor.h"
 #include "dimensions/dimenLine.h"
-#include "document/Document.h"
-#include "document/genPlanInfo.h"
-#include "document/plan.h"
 #include "foundation/pvector.h"
 #include "shell/TovelView.h"
-#include "wall/Wall.h"
 
 namespace {
-
-namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
-using DragBenchPoint = bg::model::point<double, 2, bg::cs::cartesian>;
-using DragBenchSegment = bg::model::segment<DragBenchPoint>;
-using DragBenchValue = std::pair<DragBenchSegment, size_t>;
 
 // The segment across ten walls along y in the middle row of the grid.
 pvector draggedSegment(int64_t count)
@@ -48,19 +37,9 @@ pvector draggedSegment(int64_t count)
 
 void BM_DimensionDragStep(benchmark::State& state)
 {
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan& floor = *document.getFloorPlan(1);
-    const std::vector<pvector> lines = bench_walls::makeWallLines(state.range(0));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        auto* wall = new Wall();
-        wall->setReferenceLine(lines[i]);
-        wall->setThickness(1.0);
-        floor.getWalls().setAt(static_cast<int32_t>(i), wall);
-        wall->attachToPlan(&floor);
-        wall->setDocument(document);
-    }
+    bench_walls::WallGridFloor grid(bench_walls::makeWallLines(state.range(0)));
+    Document& document = grid.document;
+    plan& floor = *grid.floor;
     TovelView view;
     view.setDocument(&document);
     view.setBasePlanPtr(&floor);
@@ -83,26 +62,13 @@ void BM_DimensionDragStep(benchmark::State& state)
 void BM_DimensionDragRtree(benchmark::State& state)
 {
     const std::vector<pvector> lines = bench_walls::makeWallLines(state.range(0));
-    std::vector<DragBenchValue> values;
-    values.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Location2 a = lines[i].getStart();
-        const Location2 b = lines[i].getEndPoint(ENDV);
-        values.emplace_back(DragBenchSegment(DragBenchPoint(a.x, a.y), DragBenchPoint(b.x, b.y)), i);
-    }
-    const bgi::rtree<DragBenchValue, bgi::rstar<16>> tree(values.begin(), values.end());
+    const bench_walls::WallLineTree tree = bench_walls::makeWallLineTree(lines);
     const pvector segment = draggedSegment(state.range(0));
     const Location2 s = segment.getStart();
     const Location2 e = segment.getEndPoint(ENDV);
-    const DragBenchSegment query(DragBenchPoint(s.x, s.y), DragBenchPoint(e.x, e.y));
     size_t walls = 0;
     for (auto _ : state) {
-        std::vector<DragBenchValue> found;
-        tree.query(bgi::intersects(query), std::back_inserter(found));
-        std::sort(found.begin(), found.end(), [&](const DragBenchValue& a, const DragBenchValue& b) {
-            return segment.distanceAlong(STARTV, lines[a.second].getStart()) <
-                   segment.distanceAlong(STARTV, lines[b.second].getStart());
-        });
+        const std::vector<bench_walls::TreeValue> found = bench_walls::crossingLinesAlong(tree, lines, s, e);
         walls = found.size();
         benchmark::DoNotOptimize(walls);
     }

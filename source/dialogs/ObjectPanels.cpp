@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -30,6 +31,7 @@
 #include "model/fillStyle.h"
 #include "model/layerSpec.h"
 #include "model/lobject.h"
+#include "shape/moldingObject.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "text/labelInfo.h"
@@ -899,6 +901,84 @@ const std::string& HandrailPanel::getTitle() const
 {
     static const std::string title = loadResourceString(kHandrailTitle);
     return title;
+}
+
+void HandrailPanel::buildPage(wxWindow* pageWindow)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(pageWindow, wxID_STATIC, "Handrail Profile"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(new wxTextCtrl(pageWindow, kNameItem, wxEmptyString, wxDefaultPosition,
+                            pageWindow->FromDIP(wxSize(180, -1)), wxTE_READONLY),
+             1, wxALIGN_CENTER_VERTICAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 0, wxEXPAND | wxALL, 10);
+    column->Add(new wxButton(pageWindow, kProfileItem, "New Handrail Profile"), 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    pageWindow->SetSizer(column);
+}
+
+int HandrailPanel::initPage(int page)
+{
+    const int shown = MoldingPanel::initPage(page);
+    enableControls(isPanelEnabled());
+    return shown;
+}
+
+int HandrailPanel::onCommand(int32_t itemId, uint32_t command, wxWindow* control)
+{
+    // The button's click, not its focus changes.
+    if (itemId == kProfileItem && (command >> 16) == kNotifyClicked) {
+        newProfile();
+        return 1;
+    }
+    return MoldingPanel::onCommand(itemId, command, control);
+}
+
+void HandrailPanel::enableControls(bool enabled)
+{
+    MoldingPanel::enableControls(enabled);
+    for (const int32_t id : kOwnItems) {
+        setItemEnabled(id, enabled);
+    }
+    showList();
+}
+
+void HandrailPanel::showList()
+{
+    const moldingObject* first = nullptr;
+    for (const moldingObject* molding : getMoldings()) {
+        if (molding != nullptr) {
+            first = molding;
+            break;
+        }
+    }
+    std::string name;
+    if (first != nullptr) {
+        name = first->getProfileName();
+        if (name.empty()) {
+            name = first->getName();
+        }
+    }
+    if (modalDialog* owner = getOwner()) {
+        owner->setItemString(kNameItem, name, getPage());
+    }
+    const bool usable = first != nullptr && isPanelEnabled();
+    setItemEnabled(kProfileItem, usable);
+    setItemEnabled(kNameItem, usable);
+}
+
+void HandrailPanel::newProfile()
+{
+    moldingObject* molding = moldingAt(getSelectedIndex());
+    if (molding == nullptr) {
+        return;
+    }
+    // The old profile goes with the source.
+    molding->setProfileSource(nullptr);
+    molding->setIndex(moldingObject::kHandrail);
+    if (modalDialog* owner = getOwner()) {
+        owner->onMoldingChanged(molding);
+    }
+    refresh();
 }
 
 template class ObjectPanel<ArrowInterface>;

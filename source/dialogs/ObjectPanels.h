@@ -220,11 +220,27 @@ private:
     std::string mCurrentText;
 };
 
-// The handrail page of stairs and railings: a molding page of its own.
+// The handrail page of stairs and railings: a molding page of its own that
+// names the rail's profile (the first molding of its list) and gives a
+// selected molding a new handrail profile.
 class HandrailPanel : public MoldingPanel {
 public:
+    static constexpr int32_t kNameItem = 9018;
+    static constexpr int32_t kOwnItems[6] = {9017, 9018, 9010, 9008, 9011, 9009};
+
     using MoldingPanel::MoldingPanel;
 
     int getTemplateId() const override { return 968; }
     const std::string& getTitle() const override;
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+
+    void enableControls(bool enabled) override;
+    // 9018 shows the first molding's name (empty without one); 9001 and
+    // 9018 are usable only with a molding in the list.
+    void showList() override;
+    // The selected molding loses its profile and becomes a handrail; the
+    // dialog takes it, and the page shows the list again.
+    void newProfile() override;
 };

@@ -513,9 +513,8 @@ void RoomDialog::chooseRoomType(int32_t type)
             }
             par->setFlags(flags);
         }
-        if (old == RoomType::kDeck) {
-            mRoom.removeDeckFraming(mRoom.getLabelPoint());
-        }
+        // A deck's framing goes when OK takes the room off the decks (see
+        // doModal): Cancel could not bring it back.
         mRoom.setRoomType(static_cast<int16_t>(type));
         mCeilingOver = type != RoomType::kAttic && !hasNoRoof(type);
         mRoofOver = !hasNoRoof(type);
@@ -772,6 +771,12 @@ int RoomDialog::doModal()
     if (result <= 0) {
         restoreRoomState();
         return result;
+    }
+    // The framing built under a deck goes with its deck type.
+    if (typeBefore == RoomType::kDeck && mRoom.getRoomType() != RoomType::kDeck) {
+        mRoom.removeDeckFraming(mRoom.getLabelPoint());
+        // No longer a deck, the room is no framed one either.
+        mRoom.setDeckFramed(false);
     }
     // The General page's values reach the rooms only when the page was
     // shown.

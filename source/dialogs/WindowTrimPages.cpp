@@ -320,6 +320,8 @@ void WindowTrimPanel::applyMoldings(opening& window, std::initializer_list<int> 
             window.setMolding(slot, working->getMolding(slot));
         }
     }
+    // The window keeps no list of empty slots.
+    window.releaseEmptyMoldings();
 }
 
 // --- Casing -------------------------------------------------------------------------

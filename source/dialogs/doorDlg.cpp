@@ -16,12 +16,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "dialogs/DialogItemKinds.h"
 #include "dialogs/DialogUtilities.h"
 #include "dialogs/windowDlg.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "draw/windContext.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "error/MessageKind.h"
@@ -308,6 +310,57 @@ void doorDlg::setCasingSide(int side)
     if (mCasing) {
         mCasing->showCasingSide();
     }
+    updateDisplay();
+}
+
+// --- The preview ----------------------------------------------------------------------
+
+void doorDlg::setCurrentPage(int page)
+{
+    attributesDlg::setCurrentPage(page);
+    createDisplay(this, page);
+    updateDisplay();
+}
+
+int doorDlg::onCommand(int32_t itemId, uint32_t value, wxWindow* control, int page)
+{
+    const int handled = attributesDlg::onCommand(itemId, value, control, page);
+    // Every change reaches the working copy at once: the preview follows.
+    updateDisplay();
+    return handled;
+}
+
+void doorDlg::updateDisplay()
+{
+    if (getControl() == nullptr) {
+        return;
+    }
+    // Entries 9 and 10: "View From Outside", "View From Inside".
+    setCaption(titleAt(gCasingSide != 0 ? 9 : 10));
+    setExterior(gCasingSide != 0);
+    drawObjectPreview(getCurrentPage());
+}
+
+void doorDlg::drawObjectPreview(int)
+{
+    coreWindow* display = getDisplayWindow();
+    door* working = mTheDoor.get();
+    if (display == nullptr || working == nullptr || getViewPtr() == nullptr) {
+        return;
+    }
+    bool outside = gCasingSide != 0;
+    // An interior door hinged on side 0 shows its other face.
+    if (interior && working->getHingeSide() == 0) {
+        outside = !outside;
+    }
+    windContext asked(getViewPtr());
+    working->drawPreview(*display, asked, outside, false);
+    refreshDisplay();
+}
+
+void doorDlg::onObjectPreviewSide(bool exterior)
+{
+    setCasingSide(exterior ? 1 : 0);
 }
 
 void doorDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
@@ -372,6 +425,7 @@ void doorDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
         }
     }
     attributesDlg::onEditKillFocus(itemId, control);
+    updateDisplay();
 }
 
 int doorDlg::doModal()
@@ -1091,14 +1145,17 @@ void DoorCasingPanel::enableCasingWidth()
     setItemEnabled(kCasingLabel, usable);
 }
 
-int DoorCasingPanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
+int DoorCasingPanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
 {
     door* working = mDialog.getWorkingDoor();
     if (working == nullptr || mDialog.getDoors().empty()) {
         return 1;
     }
     if (itemId == kInteriorRadio || itemId == kExteriorRadio) {
-        mDialog.setCasingSide(itemId == kExteriorRadio ? 1 : 0);
+        // A click chooses the side; the focus passing over a button does not.
+        if ((command >> 16) == kNotifyClicked) {
+            mDialog.setCasingSide(itemId == kExteriorRadio ? 1 : 0);
+        }
     } else if (itemId == kInteriorSuppressItem || itemId == kExteriorSuppressItem) {
         const int side = itemId == kExteriorSuppressItem ? 1 : 0;
         const uint32_t mask = side == 1 ? kNoExteriorCasing : kNoInteriorCasing;

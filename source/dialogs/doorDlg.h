@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/attributesDlg.h"
+#include "dialogs/ObjectDisplayControl.h"
 #include "dialogs/dialogPanel.h"
 #include "dialogwidgets/PropertyControl.h"
 
@@ -225,7 +226,9 @@ private:
     bool mSharedHardware = true;
 };
 
-class doorDlg : public attributesDlg {
+// Beside the sheet a preview draws the working copy from the side the
+// casing side names, and follows every change.
+class doorDlg : public attributesDlg, public ObjectDisplayInterface {
 public:
     // The shared pages: Materials and Manufacturer.
     static constexpr int32_t kPanelMask = 0x408;
@@ -241,6 +244,15 @@ public:
     // A default marker in a General page length is refused before the
     // field reads its entry.
     void onEditKillFocus(int32_t itemId, wxWindow* control) override;
+    int onCommand(int32_t itemId, uint32_t value, wxWindow* control, int page) override;
+    void setCurrentPage(int page) override;
+
+    // The preview: its caption and side from the casing side, then the
+    // working copy drawn into it.
+    void updateDisplay();
+    void drawObjectPreview(int page) override;
+    void onObjectPreviewSide(bool exterior) override;
+    coreWindow* getObjectDisplayWindow() override { return getDisplayWindow(); }
 
     const std::vector<door*>& getDoors() const { return mDoors; }
     door* getWorkingDoor() const { return mTheDoor.get(); }

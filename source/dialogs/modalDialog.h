@@ -25,6 +25,7 @@ class basePlan;
 class genPlanInfo;
 class lobject;
 class matDesc;
+class moldingObject;
 class rgbColor;
 class wxBookCtrlEvent;
 class wxNotebook;
@@ -124,6 +125,9 @@ public:
     virtual void drawObjectPreview(int /*page*/) {}
     virtual void onObjectPreviewClick(int /*page*/, int32_t /*x*/, int32_t /*y*/) {}
     virtual void onObjectPreviewSide(bool /*exterior*/) {}
+    // A molding page gave a molding a new profile; the dialog that owns the
+    // molding takes it from here.
+    virtual void onMoldingChanged(moldingObject* /*molding*/) {}
     // The window the preview is drawn in, null for dialogs without one; a
     // page refreshes it when what it shows changed.
     virtual coreWindow* getObjectDisplayWindow() { return nullptr; }

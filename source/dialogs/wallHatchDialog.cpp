@@ -1,5 +1,7 @@
 #include "dialogs/wallHatchDialog.h"
 
+#include "edit/edit.h"
+#include "openings/whatch.h"
 #include "shell/StringTable.h"
 
 namespace {
@@ -36,3 +38,12 @@ void wallHatchDialog::setCurrentPage(int page)
 int16_t wallHatchDialog::getLastPage() { return gLastWallHatchPage; }
 
 void wallHatchDialog::setLastPage(int16_t page) { gLastWallHatchPage = page; }
+
+int32_t whatch::openDialog(edit& context)
+{
+    if (gCurrentDialog != nullptr) {
+        return 0;
+    }
+    wallHatchDialog dialog(getDialogSelection(context), false, &context.getView(), nullptr);
+    return dialog.doModal();
+}

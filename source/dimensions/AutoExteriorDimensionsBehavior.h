@@ -28,4 +28,8 @@ public:
     // and drops those that repeat it mark for mark.
     static void mergeWith(size_t entry, std::vector<dimenLine*>& lines,
                           std::vector<std::unique_ptr<dimenLine>>& removed);
+    // mergeWith for every entry in order, with the same outcome, each line
+    // looking only at the lines that could be parallel and near it or
+    // repeat it (found through an index of directions, offsets and marks).
+    static void mergeAll(std::vector<dimenLine*>& lines, std::vector<std::unique_ptr<dimenLine>>& removed);
 };

@@ -15,6 +15,7 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -29,18 +30,24 @@ constexpr double kFrontGapLimit = 32766.0;
 constexpr double kSetBackGapLimit = 12.0;
 // Wall attachment codes of the two surfaces.
 constexpr int16_t kSurfaceA = 4;
-constexpr int16_t kSurfaceB = 5;
+constexpr int16_t kMainLayerFaceA = 6;
 constexpr int16_t kOpeningCentre = 1;
 // Object types of openings: skipped ones, doors and windows.
 constexpr int16_t kSkippedOpeningTypeA = 28;
 constexpr int16_t kSkippedOpeningTypeB = 54;
 constexpr int16_t kMeasuredDoorType = 9;
 constexpr int16_t kMeasuredWindowType = 10;
+constexpr int16_t kExteriorWallType = 6;
 // The side doors and windows are measured from (the plan's opening side
 // setting, at its default).
 constexpr int16_t kOpeningSideSetting = 0;
 // Display options that decide which lines are made.
 constexpr int kOptionOpeningsLine = 8;
+constexpr int kOptionSidesLine = 9;
+// Display options that decide which faces of a wall are marked.
+constexpr int kExteriorOptionMainLayerFaces = 12;
+constexpr int kExteriorOptionBothFaces = 19;
+constexpr int kExteriorOptionBothFacesOnlyAtFirst = 31;
 
 double tagDepthAcross(const Vector2& u, const Location2& from, const Location2& to)
 {
@@ -64,28 +71,45 @@ bool locatable(const Wall* wall)
     return wall != nullptr && !wall->isNoLocate();
 }
 
-// A mark of the wall on the surface whose place along the line lies
-// nearest the position; false when neither surface gives a place.
-bool markWallNear(dimenLine& line, Wall& wall, double position, dimenMark& result)
+// Which faces of a wall its marks take, by the view's options: the pair of
+// the surfaces or (main layer faces) of the main layer's faces; the one
+// nearer the measured place, or both, or both only where the nearer is the
+// pair's first.
+struct FaceMarks {
+    int16_t first = kSurfaceA;
+    bool both = false;
+    bool bothOnlyAtFirst = false;
+};
+
+// The marks of the wall on its faces for the position along the line, as
+// the faces ask: the face whose place lies nearest the position, or both
+// faces; none when neither face gives a place.
+void markWallNear(dimenLine& line, Wall& wall, double position, const FaceMarks& faces,
+                  std::vector<dimenMark>& marks)
 {
-    bool found = false;
-    double best = 0.0;
-    for (const int16_t kind : {kSurfaceA, kSurfaceB}) {
+    std::vector<std::pair<double, dimenMark>> placed;
+    for (const int16_t kind : {faces.first, static_cast<int16_t>(faces.first + 1)}) {
         dimenMark mark = dimenLine::makeMark(&wall, kind);
         mark.part = static_cast<int16_t>(wall.getCurrentPart());
         mark.setAttachedObject(&wall);
         Location2 point;
-        if (!wall.getAttachPoint(point, line, mark)) {
-            continue;
-        }
-        const double distance = std::fabs(line.distanceAlong(point) - position);
-        if (!found || distance < best) {
-            found = true;
-            best = distance;
-            result = mark;
+        if (wall.getAttachPoint(point, line, mark)) {
+            placed.emplace_back(std::fabs(line.distanceAlong(point) - position), mark);
         }
     }
-    return found;
+    if (placed.empty()) {
+        return;
+    }
+    const auto nearest = std::min_element(placed.begin(), placed.end(),
+                                          [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool both = faces.both && placed.size() == 2 && (!faces.bothOnlyAtFirst || nearest->second.kind == faces.first);
+    if (!both) {
+        marks.push_back(nearest->second);
+        return;
+    }
+    for (const auto& face : placed) {
+        marks.push_back(face.second);
+    }
 }
 
 // The located straight wall across the line that holds the corner: its
@@ -94,9 +118,9 @@ Wall* cornerWallAt(plan& floor, const Location2& corner, const Vector2& u, const
 {
     Wall* best = nullptr;
     double bestDistance = 0.0;
-    const SparsePtrArray<Wall*>& walls = floor.getWalls();
-    for (int32_t i = 0; i < walls.size(); ++i) {
-        Wall* wall = walls.getAt(i);
+    // Only walls whose bodies come within the reach of the corner can hold
+    // it: the floor's wall index finds them, in the floor's order.
+    for (Wall* wall : FloorWallIndex::of(floor).wallsNear(corner, gRoundUnitsPerInch)) {
         if (wall == nullptr || wall == skip || !locatable(wall) || wall->isCurved() ||
             !wall->isPerpendicularTo(u, kExteriorDirectionTolerance)) {
             continue;
@@ -272,6 +296,7 @@ struct Run {
     Vector2 u;
     Location2 a;
     Location2 b;
+    FaceMarks faces;
 };
 
 std::unique_ptr<dimenLine> newLine(basePlan& owner, const Location2& a, const Location2& b)
@@ -296,18 +321,23 @@ void addCornerMarks(plan& floor, dimenLine& line, const Run& run, std::vector<di
                 return;
             }
             Wall* wall = cornerWallAt(floor, corner, run.u, tag->side->wall);
-            dimenMark mark;
-            if (wall != nullptr && markWallNear(line, *wall, line.distanceAlong(corner), mark)) {
-                marks.push_back(mark);
+            if (wall != nullptr) {
+                markWallNear(line, *wall, line.distanceAlong(corner), run.faces, marks);
             }
         }
     }
 }
 
-// The openings of the run's walls, one centre mark each.
-int32_t addOpeningMarks(dimenLine& line, const Run& run, std::vector<dimenMark>& marks)
+// How far an opening's trim may reach out of its wall before the openings
+// line steps out of its way, in rounded inches.
+constexpr double kTrimAllowance = 8.0;
+
+// The openings of the run's walls, one centre mark each; shift becomes the
+// furthest any of their trims reaches past the allowance (0 for none).
+int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& shift)
 {
     int32_t count = 0;
+    shift = 0.0;
     for (const ListTag* tag : run.tags) {
         if (tag->side == nullptr || tag->side->wall == nullptr) {
             continue;
@@ -332,9 +362,12 @@ int32_t addOpeningMarks(dimenLine& line, const Run& run, std::vector<dimenMark>&
             mark.setAttachedObject(object);
             marks.push_back(mark);
             ++count;
+            if (const auto* placed = dynamic_cast<const opening*>(object)) {
+                const double beyond = placed->getTrimWidth() * gFineIncrement - kTrimAllowance * gRoundUnitsPerInch;
+                shift = std::max(shift, beyond);
+            }
         }
     }
-    (void)line;
     return count;
 }
 
@@ -353,21 +386,105 @@ void keep(std::unique_ptr<dimenLine> line, std::vector<dimenMark>& marks, std::v
     }
 }
 
-void makeLines(plan& floor, Run& run, bool openings, std::vector<dimenLine*>& lines)
+bool isWallMark(const dimenMark& mark)
+{
+    const lobject* marked = mark.object != nullptr ? mark.object : mark.getAttachedObject();
+    return marked != nullptr && marked->which() == kExteriorWallType;
+}
+
+// Drops a line made by the run from its plan and from the made lines.
+void dropMadeLine(plan& floor, dimenLine* line, std::vector<dimenLine*>& lines)
+{
+    std::erase(floor.getDimensionList(), line);
+    std::erase(lines, line);
+    delete line;
+}
+
+// The openings line (the last made) measures openings only: wherever two
+// wall marks follow each other (the first mark counting as one) it is cut
+// between them, and a piece left with fewer than two marks goes.
+void splitAtWallPairs(plan& floor, std::vector<dimenLine*>& lines)
+{
+    dimenLine* current = lines.back();
+    while (current != nullptr) {
+        const std::vector<dimenMark>& marks = current->getMarks();
+        size_t cut = 0;
+        bool previousOnWall = true;
+        for (size_t i = 1; i < marks.size(); ++i) {
+            const bool onWall = isWallMark(marks[i]);
+            if (onWall && previousOnWall) {
+                cut = i;
+                break;
+            }
+            previousOnWall = onWall;
+        }
+        if (cut == 0) {
+            break;
+        }
+        std::unique_ptr<dimenLine> rest = current->split(cut - 1);
+        if (current->getMarks().size() < 2) {
+            dropMadeLine(floor, current, lines);
+            current = nullptr;
+        } else {
+            current->normalizeStart();
+        }
+        if (cut == 1) {
+            // The first mark dropped: the walk goes on along what is left.
+            continue;
+        }
+        if (rest == nullptr || rest->getMarks().size() < 2) {
+            break;
+        }
+        current = rest.release();
+        current->normalizeStart();
+        floor.getDimensionList().push_back(current);
+        lines.push_back(current);
+    }
+}
+
+// The lines of a run: its openings line when asked for, then the line of
+// its sides' corners; with the sides line asked for, that one is followed by
+// the overall structure line outside it.
+void makeLines(plan& floor, Run& run, bool openings, bool sidesLine, std::vector<dimenLine*>& lines)
 {
     if (openings) {
-        auto line = newLine(floor, run.a, run.b);
         std::vector<dimenMark> marks;
-        if (addOpeningMarks(*line, run, marks) > 0) {
+        double shift = 0.0;
+        if (addOpeningMarks(run, marks, shift) > 0) {
+            // Wide trim pushes the openings line out by what it reaches
+            // beyond the allowance, so the line clears the trim; the
+            // marks' distances grow with it.
+            Run placed = run;
+            if (shift > gRoundUnitsPerInch) {
+                moveOutward(placed, shift);
+            }
+            auto line = newLine(floor, placed.a, placed.b);
             addCornerMarks(floor, *line, run, marks);
+            const size_t before = lines.size();
             keep(std::move(line), marks, lines);
+            if (lines.size() > before) {
+                splitAtWallPairs(floor, lines);
+            }
             moveOutward(run, kLineSpacing * gRoundUnitsPerInch);
         }
     }
     auto line = newLine(floor, run.a, run.b);
     std::vector<dimenMark> marks;
     addCornerMarks(floor, *line, run, marks);
+    const size_t before = lines.size();
     keep(std::move(line), marks, lines);
+    if (!sidesLine || lines.size() == before) {
+        return;
+    }
+    // The line just made measures the sides; outside it the structure line
+    // gives the overall length, its first and last marks, when the sides
+    // line has marks between them.
+    const std::vector<dimenMark> sides = lines.back()->getMarks();
+    moveOutward(run, kLineSpacing * gRoundUnitsPerInch);
+    if (sides.size() > 2) {
+        std::vector<dimenMark> ends{sides.front(), sides.back()};
+        keep(newLine(floor, run.a, run.b), ends, lines);
+    }
 }
 
 } // namespace
@@ -379,6 +496,11 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
         return true;
     }
     const bool openings = dimenLine::hasViewOption(view, kOptionOpeningsLine);
+    const bool sidesLine = dimenLine::hasViewOption(view, kOptionSidesLine);
+    FaceMarks faces;
+    faces.first = dimenLine::hasViewOption(view, kExteriorOptionMainLayerFaces) ? kMainLayerFaceA : kSurfaceA;
+    faces.both = dimenLine::hasViewOption(view, kExteriorOptionBothFaces);
+    faces.bothOnlyAtFirst = dimenLine::hasViewOption(view, kExteriorOptionBothFacesOnlyAtFirst);
     const Location2 reference = outsideRun(*outline.getWallSides().front()).getStart();
     std::vector<Vector2> directions{Vector2(1.0, 0.0, 1.0)};
     std::vector<ListTag> tags;
@@ -397,12 +519,13 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
         size_t n = static_cast<size_t>(selectFrontRun(pointers, kFrontGapLimit, offset));
         Run front;
         front.u = u;
+        front.faces = faces;
         front.tags.assign(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
         front.a = Location2(reference.x + u.dx * extremes[0] + r.dx * offset,
                             reference.y + u.dy * extremes[0] + r.dy * offset);
         front.b = Location2(front.a.x + u.dx * (extremes[1] - extremes[0]),
                             front.a.y + u.dy * (extremes[1] - extremes[0]));
-        makeLines(*floor, front, openings, lines);
+        makeLines(*floor, front, openings, sidesLine, lines);
         // The runs set back behind the front, each a line of its own; a
         // side the front hides along its whole length gets none.
         pointers.erase(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
@@ -419,6 +542,7 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
             }
             Run back;
             back.u = u;
+            back.faces = faces;
             back.tags.assign(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
             double last = back.tags.front()->ends[1];
             for (const ListTag* tag : back.tags) {
@@ -427,7 +551,7 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
             const double first = back.tags.front()->ends[0];
             back.a = Location2(reference.x + u.dx * first + r.dx * setBack, reference.y + u.dy * first + r.dy * setBack);
             back.b = Location2(back.a.x + u.dx * (last - first), back.a.y + u.dy * (last - first));
-            makeLines(*floor, back, openings, lines);
+            makeLines(*floor, back, openings, false, lines);
             pointers.erase(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
         }
     }

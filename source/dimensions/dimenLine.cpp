@@ -427,6 +427,13 @@ bool dimenLine::addDimensionPointAt(double tolerance, lobject& object, int16_t p
     if (along < -reach || along > getLength() + reach) {
         return false;
     }
+    addObjectPoint(object, pointId, point, words);
+    return true;
+}
+
+void dimenLine::addObjectPoint(lobject& object, int16_t pointId, const Location2& point,
+                               const std::array<int32_t, 4>& words)
+{
     if (mPoints.size() > kMostPoints) {
         thinPoints();
     }
@@ -436,7 +443,6 @@ bool dimenLine::addDimensionPointAt(double tolerance, lobject& object, int16_t p
     entry.point = point;
     entry.words = words;
     mPoints.push_back(entry);
-    return true;
 }
 
 bool dimenLine::offerEdge(TovelView& view, lobject& object, const pvector& edge, int16_t feature, int16_t corner,

@@ -412,6 +412,11 @@ public:
     // dimension line's direction).
     bool addDimensionPointAt(double tolerance, lobject& object, int16_t pointId, const Location2& point,
                              const std::array<int32_t, 4>& words = {});
+    // Adds the point as it stands, also of an object that offers no
+    // dimension points (an opening measured at its centre, say, whose marks
+    // read its position again).
+    void addObjectPoint(lobject& object, int16_t pointId, const Location2& point,
+                        const std::array<int32_t, 4>& words = {});
     // Offers an edge of an object (a side of a box, say) as automatic
     // dimensions take it. An edge across the line gives its line point
     // `feature` where the line meets the edge or passes its nearer end by at
@@ -443,6 +448,12 @@ public:
     // Keeps the nearer half of the points (by distance from the line); more
     // than two are needed ("dimenMarks.size() > 2" is reported otherwise).
     void thinPoints();
+    // Reduces the object's candidate points to its outermost ones along the
+    // line (with keepInner, one inner point besides), after dropping each
+    // point next to one of the object's that lies closer than a fine
+    // increment along the line and no nearer the line; the points end in
+    // order along the line.
+    void thinObjectPoints(const lobject& object, bool keepInner);
 
     // Where along the line the mark's object puts the mark now (its point
     // when the object is not dimensionable).

@@ -478,6 +478,52 @@ void dimenLine::thinPoints()
     mPoints.resize(mPoints.size() / 2);
 }
 
+void dimenLine::thinObjectPoints(const lobject& object, bool keepInner)
+{
+    std::stable_sort(mPoints.begin(), mPoints.end(), [this](const DimensionPoint& a, const DimensionPoint& b) {
+        return distanceAlong(a.point) < distanceAlong(b.point);
+    });
+    const size_t count = mPoints.size();
+    std::vector<bool> dropped(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        if (mPoints[i].object != &object) {
+            continue;
+        }
+        const double along = distanceAlong(mPoints[i].point);
+        const double side = std::fabs(pointSide(mPoints[i].point));
+        for (const size_t j : {i - 1, i + 1}) {
+            if (j >= count || mPoints[j].object == &object) {
+                continue;
+            }
+            if (std::fabs(distanceAlong(mPoints[j].point) - along) < gFineIncrement &&
+                !(std::fabs(pointSide(mPoints[j].point)) < side)) {
+                dropped[j] = true;
+            }
+        }
+    }
+    // Of the object's points the first and the last stay, and with keepInner
+    // the first inner one.
+    std::vector<size_t> own;
+    for (size_t i = 0; i < count; ++i) {
+        if (!dropped[i] && mPoints[i].object == &object) {
+            own.push_back(i);
+        }
+    }
+    for (size_t k = 1; k + 1 < own.size(); ++k) {
+        if (!(keepInner && k == 1)) {
+            dropped[own[k]] = true;
+        }
+    }
+    std::vector<DimensionPoint> kept;
+    kept.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!dropped[i]) {
+            kept.push_back(mPoints[i]);
+        }
+    }
+    mPoints = std::move(kept);
+}
+
 namespace {
 
 // The range of the sorted points that make marks: a first point with the
@@ -535,6 +581,7 @@ bool dimenLine::marksFromPoints(TovelView& view, double pixelsPerUnit)
         }
     }
     const double reach = std::max(mMargin, getAttachmentMargin());
+    mMarks.reserve(points.size());
     for (const DimensionPoint& point : points) {
         dimenMark mark = makeMark(point);
         mark.setAttachedObject(point.object);

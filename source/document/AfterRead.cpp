@@ -30,6 +30,7 @@
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
 #include "electrical/ElectricalConnection.h"
+#include "electrical/ElectricalDefaultInfo.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -683,6 +684,15 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
         mSchedulesCurrent = wasCurrent;
     }
     progressTo(progress, 112);
+    // The electrical defaults take their items from the libraries, except in
+    // an undo step or a copy made inside the program, which hold the items.
+    if (!isUndo && !internalCopy) {
+        if (auto* defaults = ElectricalDefaultInfo::of(info)) {
+            defaults->resolveAll(this, false);
+        }
+    }
+    // Links between the electrical items of files before 1320 become wires.
+    Electrical::convertLegacyElectricalLinks(*this, version);
     // Electrical objects take the document's settings.
     if (!mIsLayout && !internalCopy) {
         Electrical::applyDefaultSettings(*this);

@@ -29,6 +29,7 @@
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
 #include "view3d/camera.h"
+#include "view3d/plight.h"
 #include "wall/Wall.h"
 #include "wall/wallCorner.h"
 
@@ -497,6 +498,9 @@ void plan::draw(drawingContext& context, const DoubleRect& clip)
         object->draw(context);
     }
     drawElectrical(context, area);
+    if (const genPlanInfo* info = getGenInfo()) {
+        drawDocumentLights(context, *info, mFloorNumber);
+    }
     drawRooms(context);
     forEachBillboard([&context](BillBoard& board) {
         if (isShownIn(context, board)) {

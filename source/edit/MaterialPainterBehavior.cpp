@@ -18,6 +18,7 @@
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
 #include "rooms/room.h"
+#include "wall/Wall.h"
 #include "shell/StatusText.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"

@@ -1,5 +1,6 @@
 #include "edit/OnSelectionVisitor.h"
 
+#include "edit/RoofPlaneIntersectionHelper.h"
 #include "roof/Roof.h"
 #include "wall/Wall.h"
 
@@ -11,6 +12,7 @@ bool OnSelectionVisitor::visit(lobject&)
 bool OnSelectionVisitor::visit(Roof& roof)
 {
     roof.prepareSelection(mEdit);
+    roof_intersection::markIntersection(mEdit, roof);
     return true;
 }
 

@@ -7,8 +7,10 @@
 #include "shell/WindowShell.h"
 #include "dimensions/EditDimensions.h"
 #include "dimensions/ExtentDimensions.h"
+#include "dimensions/TempDimenDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
 #include "edit/EditClock.h"
 #include "edit/edit.h"
@@ -18,6 +20,7 @@
 #include "host/KeyState.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "openings/opening.h"
 #include "wall/Wall.h"
 #include "text/SegmentClip.h"
 
@@ -29,6 +32,9 @@ constexpr const char* kEditTempDimensionsSource = "Edit";
 constexpr double kAutomaticDimensionBudgetSeconds = 0.1;
 // How far a selected object's extent line looks along it, in rounded inches.
 constexpr double kExtentOffsetInches = 48.0;
+// How far off its wall a selected opening's extent line stands, in rounded
+// inches.
+constexpr double kOpeningExtentOffsetInches = 30.0;
 
 // The rectangle the window shows, in device pixels: its client area, or the
 // view's device size when the window has no toolkit window of its own.
@@ -161,22 +167,46 @@ void edit::addExtentDimensions()
 {
     // The extent line of a single selected straight wall, through the point
     // of the wall nearest the pointer while the pointer lies along the wall,
-    // else through its middle.
+    // else through its middle; of a single selected opening, along its wall
+    // through the opening's place. None in 3D views.
     const std::vector<lobject*> selection = getSelection();
-    auto* wall = selection.size() == 1 ? dynamic_cast<Wall*>(selection.front()) : nullptr;
-    if (wall == nullptr || wall->isCurved() || mView->is3DView() || !(wall->getLength() > 0.0)) {
+    if (selection.size() != 1 || selection.front() == nullptr || mView->is3DView()) {
         return;
     }
-    const pvector& line = wall->getPVector();
-    double at = line.distanceAlong(STARTV, mPlanPoint);
-    if (!(at > 0.0 && at < line.getLength())) {
-        at = 0.5 * line.getLength();
-    }
-    const Location2 anchor = line.getPointAlong(at, STARTV);
-    const Vector2& d = line.getVector();
+    genPlanInfo* info = mView->getGenInfo();
+    const TempDimenDefaults settings = info != nullptr ? info->getTempDimenDefaults() : TempDimenDefaults();
     std::vector<dimenLine*> made;
-    ExtentDimensions::createExtentDimension(*mView, anchor, Vector2(d.dx, d.dy, 1.0), *wall, made,
-                                            kExtentOffsetInches * gRoundUnitsPerInch);
+    if (auto* wall = dynamic_cast<Wall*>(selection.front())) {
+        if (wall->isCurved() || !(wall->getLength() > 0.0)) {
+            return;
+        }
+        const pvector& line = wall->getPVector();
+        double at = line.distanceAlong(STARTV, mPlanPoint);
+        if (!(at > 0.0 && at < line.getLength())) {
+            at = 0.5 * line.getLength();
+        }
+        const Location2 anchor = line.getPointAlong(at, STARTV);
+        const Vector2& d = line.getVector();
+        // Under the view's own options: the faces the plan locates, so that
+        // the number to a neighbour reads as the plan's own lines measure
+        // (the same faces of both walls), and a typed value moves the wall
+        // by what the plan's lines show.
+        ExtentDimensions::createExtentDimension(*mView, anchor, Vector2(d.dx, d.dy, 1.0), *wall, made,
+                                                kExtentOffsetInches * gRoundUnitsPerInch, mView->getDisplayOptions());
+    } else if (ExtentDimensions::isMeasuredOpening(*selection.front())) {
+        auto* placed = static_cast<opening*>(selection.front());
+        const Wall* host = placed->getWall();
+        if (host->isCurved() || !(host->getLength() > 0.0)) {
+            return;
+        }
+        // Across the wall to its right: the line runs along the wall.
+        const pvector& line = host->getPVector();
+        const Location2 anchor = line.getPointAlong(placed->getPositionAlong(), STARTV);
+        const Vector2& d = line.getVector();
+        ExtentDimensions::createExtentDimension(*mView, anchor, Vector2(d.dy, -d.dx, 1.0), *placed, made,
+                                                kOpeningExtentOffsetInches * gRoundUnitsPerInch,
+                                                ExtentDimensions::openingOptionWords(*mView, settings));
+    }
     for (dimenLine* dimension : made) {
         addTempDimension(dimension);
     }

@@ -21,6 +21,8 @@
 #include "model/RelativeReference.h"
 #include "electrical/ElectricalConnection.h"
 #include "electrical/ElectricalDefaultInfo.h"
+#include "electrical/LegacyElectricalPaths.h"
+#include "library/libSymbolElement.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
 
@@ -367,6 +369,7 @@ baseIOStream& Electrical::read(baseIOStream& stream)
         const bool onWall = getAttachedWall() != nullptr || !mWall.getTargetID().isNone();
         mLegacyType = convertLegacyTypeCode(mLegacyType, onWall);
     }
+    takeLegacyTypeSymbol();
     if (v < kVersionElectricalHeightKept && (getSymbolFlags() & kFloorRelativeWallItem) == 0) {
         mHeight = 0;
     }
@@ -398,6 +401,41 @@ void Electrical::applyPendingLabelFix()
         const PlacementFrame frame = getPlacementFrame();
         mLabelOffset.offsetBy(frame.centre.x - frame.anchor.x, frame.centre.y - frame.anchor.y);
     }
+}
+
+namespace {
+ElectricalDefaultInfo* electricalDefaultsOf(const basePlan* plan);
+} // namespace
+
+void Electrical::takeLegacyTypeSymbol()
+{
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    if (getSymbol() != nullptr || floor == nullptr) {
+        return;
+    }
+    if (mLegacyType == kNoLegacyType) {
+        // An item of a kind takes the kind's default item once the defaults
+        // hold it; until then it keeps the kind alone, untold.
+        const ElectricalDefaultInfo* defaults = electricalDefaultsOf(mPlan);
+        if (mKind != skNONE && defaults != nullptr && defaults->getDefaultItem(mKind, false) != nullptr) {
+            setKind(mKind, false);
+        }
+        return;
+    }
+    // A code the path table does not hold names no library item.
+    const std::string path = legacyElectricalPath(mLegacyType);
+    if (path.empty()) {
+        return;
+    }
+    const std::shared_ptr<libSymbolElement> element = findLegacyLibraryElement(path, true);
+    const baseSymbol* symbol = element != nullptr ? element->getSymbol() : nullptr;
+    if (symbol == nullptr) {
+        return;
+    }
+    baseSymbol* copy = symbol->clone(false, floor->getDocument());
+    copy->setLibraryElement(nullptr);
+    mSymbol.setTarget(copy);
+    mLegacyType = kNoLegacyType;
 }
 
 void Electrical::readWall(baseIOStream& stream, int32_t v)
@@ -520,16 +558,12 @@ void Electrical::resetSize()
 
 namespace {
 
-// The default object of the plan defaults that holds the electrical defaults.
-constexpr int kElectricalDefaultsObject = 24;
-
 ElectricalDefaultInfo* electricalDefaultsOf(const basePlan* plan)
 {
     Document* document = plan != nullptr ? plan->getDocument() : nullptr;
     genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
     VIX_ASSERT(info != nullptr);
-    return info != nullptr ? dynamic_cast<ElectricalDefaultInfo*>(info->getDefault(kElectricalDefaultsObject))
-                           : nullptr;
+    return info != nullptr ? ElectricalDefaultInfo::of(*info) : nullptr;
 }
 
 } // namespace

@@ -263,6 +263,8 @@ public:
 
     // --- Lights ----------------------------------------------------------------------
     // Whether the item gives light (its fixture's lights).
+    // The fixture's lights are placed where it holds them, in a floor plan.
+    void placeLights() override;
     bool isLight() const { return hasLights(); }
     // The light at the index; null outside the list (reported).
     plight* getLightAt(int32_t index) const;
@@ -363,6 +365,30 @@ public:
     // The electrical model's steps after a file was read; until their data
     // is read they report that they ran (document/StepTrace.h).
     // The default electrical settings of the per-plan defaults.
+    // --- Links of old files ------------------------------------------------
+    // The item the link leads to: the end of the first wire that starts at
+    // the item, else the item the link names; null for none.
+    Electrical* getLinkedItem() const;
+    // The curve of the link to the linked item: from the item's centre A
+    // through M (the chord's point at the arc position, moved right by the
+    // bulge) to the linked item's centre B, as an arc over each half.
+    struct LegacyCurve {
+        Location2 start;
+        Location2 middle;
+        Location2 end;
+        Location2 centre[2];
+        double radius[2] = {0.0, 0.0};
+        double sagitta[2] = {0.0, 0.0};
+        bool straight[2] = {true, true};
+    };
+    LegacyCurve getLegacyCurve() const;
+    // A wire along the link's curve into the floor's picture, its ends on
+    // the item and the linked item; none for a link to the item itself.
+    ElectricalConnection* convertLegacyLink(plan& floor, Electrical& linked);
+    // Files before 1320: every link still to be converted becomes a wire
+    // unless wires already join the two items; then the links go.
+    static void convertLegacyElectricalLinks(Document& document, int32_t version);
+
     static void applyDefaultSettings(Document&) { noteStep("Electrical::applyDefaultSettings"); }
     // Files below 1320: the first and the second conversion over every object.
     static void convertObjectsBefore1320(Document&, int pass)
@@ -387,6 +413,11 @@ private:
     void readWall(baseIOStream& stream, int32_t v);
     void readLights(baseIOStream& stream, int32_t v);
     void readSymbolOrType(baseIOStream& stream, int32_t v);
+    // An item of a floor read without a symbol takes one: with an old type
+    // code, a copy of the symbol of the library item the code names (the
+    // code then goes; the user is told of an item the libraries do not
+    // hold); with a kind, the kind's default item when the defaults hold it.
+    void takeLegacyTypeSymbol();
     void readSchedule(baseIOStream& stream, int32_t v);
 
     int32_t mLegacyType = kNoLegacyType;
@@ -420,3 +451,12 @@ private:
     // Not stored or copied.
     LabelFix mPendingLabelFix = LabelFix::kNone;
 };
+
+// The arc over a chord (start, unit direction, length) whose middle lies the
+// sagitta to the chord's right; straight below a tenth of a unit.
+struct ArcOverChord {
+    bool straight = false;
+    double radius = 0.0;
+    Location2 centre;
+};
+ArcOverChord arcThroughChord(double sagitta, const Location2& start, const Vector2& unit, double length);

@@ -2,12 +2,17 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
 #include "electrical/Electrical.h"
 #include "electrical/LegacyElectricalPaths.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "library/libSymbolElement.h"
+#include "shell/PrefMgr.h"
+#include "symbols/baseSymbol.h"
+#include "view3d/plight.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
 
@@ -16,6 +21,10 @@ namespace {
 constexpr const char* kDefaultsSource = "source/electricaldefaultinfo";
 // The message that names a default electrical item the libraries lack.
 constexpr int kMissingDefaultItem = 272004608;
+// The preference that keeps the program from searching for files.
+constexpr int kPrefSuppressFileSearches = 175;
+// The words after the number of defaults the libraries lack.
+constexpr int kMissingDefaultsWords = 3079;
 // The fewest bytes one stored entry takes: its kind and an empty name.
 constexpr size_t kLeastEntryBytes = 2 + 4 + 1;
 
@@ -75,6 +84,14 @@ ElectricalMapInfo::~ElectricalMapInfo()
 }
 
 // --- The defaults ----------------------------------------------------------------------
+
+// The default object of the plan defaults that holds the electrical defaults.
+constexpr int kElectricalDefaultsObject = 24;
+
+ElectricalDefaultInfo* ElectricalDefaultInfo::of(genPlanInfo& info)
+{
+    return dynamic_cast<ElectricalDefaultInfo*>(info.getDefault(kElectricalDefaultsObject));
+}
 
 ElectricalDefaultInfo::ElectricalDefaultInfo()
     : mDefaultHeights{fineHeight(11.5), fineHeight(48.0), fineHeight(6.0)}
@@ -143,6 +160,74 @@ void ElectricalDefaultInfo::setDefaultItem(int kind, const Electrical* item)
         entry.mItem = static_cast<Electrical*>(item->clone());
         entry.mLibraryName = item->getTypeName();
     }
+}
+
+void ElectricalDefaultInfo::setDefaultFromElement(int kind, const libSymbolElement* element, Document* document)
+{
+    const baseSymbol* symbol = element != nullptr ? element->getSymbol() : nullptr;
+    if (symbol == nullptr) {
+        setDefaultItem(kind, nullptr);
+        return;
+    }
+    Electrical item(document);
+    baseSymbol* copy = symbol->clone(false, document);
+    copy->setLibraryElement(nullptr);
+    item.setSymbol(copy);
+    item.setKindValue(kind);
+    if (element->hasLightSources()) {
+        std::vector<plight*> lights;
+        for (const auto& light : element->getLightSources()) {
+            lights.push_back(light.get());
+        }
+        item.setLights(lights);
+    }
+    setDefaultItem(kind, &item);
+}
+
+Electrical* ElectricalDefaultInfo::resolveDefault(int kind, Document* document, bool report)
+{
+    ElectricalMapInfo& entry = mDefaults[kind];
+    if (entry.mItem != nullptr) {
+        return entry.mItem;
+    }
+    const std::shared_ptr<libSymbolElement> element = findLegacyLibraryElement(entry.mLibraryName, report);
+    if (element == nullptr) {
+        return nullptr;
+    }
+    setDefaultFromElement(kind, element.get(), document);
+    return mDefaults[kind].mItem;
+}
+
+void ElectricalDefaultInfo::resolveAll(Document* document, bool report)
+{
+    // A library item loaded during the lookup may bring a document of its
+    // own: its reading does not look the libraries up again.
+    static thread_local bool resolving = false;
+    if (resolving || getPrefMgr().getInt(kPrefSuppressFileSearches) != 0) {
+        return;
+    }
+    struct Resolving {
+        Resolving() { resolving = true; }
+        ~Resolving() { resolving = false; }
+    } scope;
+    std::vector<std::string> missing;
+    std::vector<int> kinds;
+    for (const auto& held : mDefaults) {
+        kinds.push_back(held.first);
+    }
+    for (const int kind : kinds) {
+        if (resolveDefault(kind, document, false) == nullptr) {
+            missing.push_back(mDefaults[kind].mLibraryName);
+        }
+    }
+    if (!report || missing.empty()) {
+        return;
+    }
+    const std::string text = missing.size() == 1
+                                 ? "\"" + missing.front() + "\""
+                                 : std::to_string(missing.size()) + loadResourceString(kMissingDefaultsWords);
+    getMessagingSystem().report(kDefaultsSource, __LINE__, kWarning, kMissingDefaultItem, nullptr, {},
+                                MessageValues{MessageValue(text)});
 }
 
 void ElectricalDefaultInfo::resetKind(int kind)

@@ -11,7 +11,10 @@
 #include "model/Visitor.h"
 #include "model/lobject.h"
 
+class Document;
+class genPlanInfo;
 class Electrical;
+class libSymbolElement;
 
 // The display name of an electrical kind (1 to 14); empty for any other.
 std::string getElectricalKindName(int kind);
@@ -42,6 +45,9 @@ public:
     // heights for outlets, switches and above cabinets in the current units.
     ElectricalDefaultInfo();
     ElectricalDefaultInfo(const ElectricalDefaultInfo& other);
+    // The plan defaults' electrical defaults (their default object 24); null
+    // when the defaults hold none.
+    static ElectricalDefaultInfo* of(genPlanInfo& info);
     ElectricalDefaultInfo& operator=(const ElectricalDefaultInfo& other)
     {
         assign(other);
@@ -72,6 +78,19 @@ public:
     // The kind's default becomes a copy of the item (none for null), named
     // by the item's type name.
     void setDefaultItem(int kind, const Electrical* item);
+    // The kind's default becomes an item of the element's symbol (a copy for
+    // the document, no longer linked to the library) with the element's
+    // lights, of that kind; no element, or one without a symbol, leaves the
+    // kind without an item.
+    void setDefaultFromElement(int kind, const libSymbolElement* element, Document* document);
+    // The kind's item, looked up in the open libraries by its library name
+    // when it has none yet; null when they do not hold it (with report, the
+    // user is told which item is missing).
+    Electrical* resolveDefault(int kind, Document* document, bool report);
+    // Every kind looked up as resolveDefault does, unless the preferences
+    // suppress file searches; with report, the user is told of the kinds
+    // still without an item (one by its name, more by their number).
+    void resolveAll(Document* document, bool report);
     // The kind's name goes back to its built-in library name, its item away.
     void resetKind(int kind);
     // The built-in library name of a kind; empty outside 1 to 14.

@@ -45,8 +45,6 @@ constexpr int32_t kOutdoorLightKind = 14;
 // Room type groups: outdoors, and the rooms that take GFCI outlets.
 constexpr int16_t kOutdoorGroup = 0;
 constexpr int16_t kWetRoomGroup = 5;
-// The default object of the plan defaults that holds the electrical defaults.
-constexpr int kPlacingDefaultsObject = 24;
 
 struct PlacementKinds {
     int32_t wall;
@@ -64,8 +62,7 @@ void inform(int line, int code)
 ElectricalDefaultInfo* electricalDefaultsIn(Document* document)
 {
     genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
-    return info != nullptr ? dynamic_cast<ElectricalDefaultInfo*>(info->getDefault(kPlacingDefaultsObject))
-                           : nullptr;
+    return info != nullptr ? ElectricalDefaultInfo::of(*info) : nullptr;
 }
 
 const baseSymbol* symbolOf(const Electrical* item)

@@ -1,9 +1,61 @@
 #include "electrical/LegacyElectricalPaths.h"
 
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "library/CoreLibrary.h"
+#include "library/LibraryDatabase.h"
+#include "library/libSymbolElement.h"
+#include "library/libraryManager.h"
 
 namespace {
 
 constexpr const char* kPriorLibrary = "~7.0 & Prior Compatibility:";
+constexpr const char* kPriorLibraryName = "~7.0 & Prior Compatibility";
+constexpr const char* kLegacyPathsSource = "source/electricaldefaultinfo";
+// The message that names a library item the libraries lack.
+constexpr int kMissingLibraryItem = 272004608;
+// The folder of the core library's electrical items.
+constexpr const char* kCoreElectricalFolder = "Electrical";
+
+// The old compatibility library's items that a core library item stands in
+// for: each of the default kinds' items, and the old smoke detector.
+struct StandInRow {
+    const char* path;
+    const char* coreItem;
+};
+
+constexpr StandInRow kStandIns[] = {
+    {"Outlets/Wall Mounted/110V/Duplex (low res)", "Duplex Outlet"},
+    {"Outlets/Wall Mounted/110V/Duplex (weatherproof)", "GFCI Outlet"},
+    {"Outlets/Wall Mounted/110V/GFCI", "GFCI Outlet"},
+    {"Outlets/Wall Mounted/220V/220V (low res)", "220V Outlet"},
+    {"Outlets/Floor Mounted/110V/Duplex", "Floor Outlet"},
+    {"Outlets/Floor Mounted/220V/220V", "Floor Outlet"},
+    {"Switches/Wall Mounted/Single Pole", "Single Pole Switch"},
+    {"Switches/Wall Mounted/Weatherproof", "Single Pole Switch"},
+    {"Switches/Wall Mounted/Three Way", "Three Way Switch"},
+    {"Switches/Wall Mounted/Four Way", "Four Way Switch"},
+    {"Lighting/Wall Mounted/Half Cone", "Wall Light"},
+    {"Lighting/Outdoor Lighting/Porch Lantern", "Wall Light"},
+    {"Lighting/Ceiling Mounted/Half Dome", "Ceiling Light"},
+    {"Smoke Detectors/Ceiling Mounted/Smoke Detector", "Smoke Detector"},
+};
+
+// The path's element from the open libraries, when it is a symbol's.
+std::shared_ptr<libSymbolElement> loadSymbolElementAt(const std::string& path)
+{
+    LibraryDatabaseManager& manager = LibraryDatabaseManager::getInstance();
+    const LibraryObjectReference found = manager.findByPath(path);
+    if (!found.id) {
+        return nullptr;
+    }
+    LibraryDatabase* database = manager.getDatabase(found.databasePath);
+    if (database == nullptr) {
+        return nullptr;
+    }
+    auto element = std::dynamic_pointer_cast<libSymbolElement>(database->loadLibraryElement(*found.id));
+    return element != nullptr && element->getSymbol() != nullptr ? element : nullptr;
+}
 
 struct LegacyPathRow {
     int32_t index;
@@ -83,4 +135,43 @@ std::string legacyElectricalPath(int32_t index)
         }
     }
     return std::string();
+}
+
+std::string coreElectricalStandIn(const std::string& path)
+{
+    std::string plain = path;
+    if (plain.rfind(kPriorLibrary, 0) == 0) {
+        plain.erase(0, std::string(kPriorLibrary).size());
+    }
+    for (const StandInRow& row : kStandIns) {
+        if (plain == row.path) {
+            return row.coreItem;
+        }
+    }
+    return std::string();
+}
+
+std::shared_ptr<libSymbolElement> findLegacyLibraryElement(const std::string& path, bool report)
+{
+    std::shared_ptr<libSymbolElement> element;
+    // Unit tests and tools that never opened the libraries are not made to
+    // open them (and scan the user's folders) by a lookup.
+    if (LibraryDatabaseManager::exists()) {
+        std::string lookup = path;
+        if (const size_t at = lookup.find(kPriorLibraryName); at != std::string::npos) {
+            lookup.erase(at, std::string(kPriorLibraryName).size());
+        }
+        element = loadSymbolElementAt(lookup);
+        if (element == nullptr) {
+            if (const std::string standIn = coreElectricalStandIn(path); !standIn.empty()) {
+                element = loadSymbolElementAt(std::string(kCoreLibraryTitle) + ":" + kCoreElectricalFolder + "/" +
+                                              standIn);
+            }
+        }
+    }
+    if (element == nullptr && report) {
+        getMessagingSystem().report(kLegacyPathsSource, __LINE__, kWarning, kMissingLibraryItem, nullptr, {},
+                                    MessageValues{MessageValue(path)});
+    }
+    return element;
 }

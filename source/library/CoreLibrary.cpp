@@ -24,6 +24,7 @@
 #include "openings/nwindow.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
+#include "view3d/plight.h"
 #include "wall/Wall.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +111,9 @@ struct SymbolSpec {
     // Where an electrical item goes (on the floor, the ceiling or a wall)
     // and what it is (a switch, an outlet, a light).
     uint32_t placement = 0;
+    // The height an item of it is placed at above the floor, when it is
+    // neither an outlet nor a switch (those take the plan's heights).
+    double mountHeight = 0.0;
 };
 
 // The placements of electrical items.
@@ -119,6 +123,9 @@ constexpr uint32_t kOnWall = 0x10;
 constexpr uint32_t kSwitchItem = 0x20;
 constexpr uint32_t kOutletItem = 0x40;
 constexpr uint32_t kLightItem = 0x80;
+// Switches of two and of three or more in a circuit.
+constexpr uint32_t kThreeWayItem = 0x400;
+constexpr uint32_t kFourWayItem = 0x800;
 
 const SymbolSpec kSymbols[] = {
     {"Kitchen Sink", "Fixtures", kCoreFixtureKind, 33.0, 22.0, 36.0},
@@ -147,9 +154,10 @@ const SymbolSpec kSymbols[] = {
     {"220V Outlet", "Electrical", kCoreElectricalKind, 4.0, 1.5, 5.0, kOnWall | kOutletItem},
     {"Floor Outlet", "Electrical", kCoreElectricalKind, 4.0, 4.0, 1.0, kOnFloor | kOutletItem},
     {"Single Pole Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem},
-    {"Three Way Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem},
+    {"Three Way Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem | kThreeWayItem},
+    {"Four Way Switch", "Electrical", kCoreElectricalKind, 3.0, 1.0, 5.0, kOnWall | kSwitchItem | kFourWayItem},
     {"Ceiling Light", "Electrical", kCoreElectricalKind, 12.0, 12.0, 6.0, kOnCeiling | kLightItem},
-    {"Wall Light", "Electrical", kCoreElectricalKind, 8.0, 6.0, 10.0, kOnWall | kLightItem},
+    {"Wall Light", "Electrical", kCoreElectricalKind, 8.0, 6.0, 10.0, kOnWall | kLightItem, 72.0},
     {"Smoke Detector", "Electrical", kCoreElectricalKind, 6.0, 6.0, 2.0, kOnCeiling},
     {"Air Conditioner", "Outdoor", kCoreExteriorFixtureKind, 30.0, 30.0, 30.0},
     {"Barbecue Grill", "Outdoor", kCoreExteriorFixtureKind, 48.0, 24.0, 42.0},
@@ -291,6 +299,25 @@ void CoreLibraryGenerator::addOpenings()
     }
 }
 
+std::vector<std::unique_ptr<plight>> fixtureLights(const SymbolSpec& spec)
+{
+    // One bulb, lit: under a ceiling fixture by half its height, in front of
+    // a wall fixture by half its depth.
+    auto bulb = std::make_unique<plight>(0);
+    bulb->setLightKind(plight::kPointLight);
+    bulb->setFlags(plight::kLightOn | plight::kLightAttenuated | plight::kLightOwnedByObject);
+    plight::FixtureSettings place = bulb->getFixtureSettings();
+    if ((spec.placement & kOnCeiling) != 0) {
+        place.fixtureOffset2 = spec.height / 2.0;
+    } else {
+        place.fixtureOffset2 = spec.depth / 2.0;
+    }
+    bulb->setFixtureSettings(place);
+    std::vector<std::unique_ptr<plight>> lights;
+    lights.push_back(std::move(bulb));
+    return lights;
+}
+
 void CoreLibraryGenerator::addSymbols()
 {
     for (const SymbolSpec& spec : kSymbols) {
@@ -300,9 +327,15 @@ void CoreLibraryGenerator::addSymbols()
         symbol->setDimension(2, spec.height);
         symbol->setSymbolKind(spec.kind);
         symbol->setSymbolFlags(spec.placement);
+        if (spec.mountHeight > 0.0) {
+            symbol->setElevationSteps(static_cast<int32_t>(spec.mountHeight * gStepsPerInch));
+        }
         symbol->setName(spec.name);
         libSymbolElement element(symbol);
         element.setKind(spec.kind);
+        if ((spec.placement & kLightItem) != 0) {
+            element.setLightSources(fixtureLights(spec));
+        }
         add(element, spec.name, spec.folder);
     }
 }

@@ -446,6 +446,74 @@ LibraryObjectReference LibraryDatabaseManager::findByKeywordPath(const std::stri
     return {};
 }
 
+namespace {
+
+// The id of the first item of the folder path below the level whose
+// element is named so; none when a folder is missing.
+std::optional<int64_t> findItemBelow(const LibraryViewLevel& level, const std::vector<std::string>& folders,
+                                     size_t next, const std::string& name, LibraryDatabase& database)
+{
+    if (next == folders.size()) {
+        for (const int64_t id : level.items) {
+            if (database.getElementName(id) == name) {
+                return id;
+            }
+        }
+        return std::nullopt;
+    }
+    for (const LibraryViewLevel& folder : level.folders) {
+        if (folder.name == folders[next]) {
+            if (const auto found = findItemBelow(folder, folders, next + 1, name, database)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+LibraryObjectReference LibraryDatabaseManager::findByPath(const std::string& path)
+{
+    const size_t colon = path.find(':');
+    const std::string library = colon == std::string::npos ? std::string() : path.substr(0, colon);
+    std::vector<std::string> folders;
+    for (std::string& word : splitKeywordPath(colon == std::string::npos ? path : path.substr(colon + 1))) {
+        if (!word.empty()) {
+            folders.push_back(std::move(word));
+        }
+    }
+    if (folders.empty()) {
+        return {};
+    }
+    const std::string name = folders.back();
+    folders.pop_back();
+    for (const auto& entry : mDatabases) {
+        try {
+            const std::unique_ptr<LibraryView> view = entry.second->loadLibraryView(1);
+            if (view == nullptr) {
+                continue;
+            }
+            const LibraryViewLevel top = getViewLevels(*view);
+            std::optional<int64_t> found;
+            if (library.empty()) {
+                found = findItemBelow(top, folders, 0, name, *entry.second);
+            }
+            for (size_t i = 0; !found && i < top.folders.size(); ++i) {
+                if (library.empty() || top.folders[i].name == library) {
+                    found = findItemBelow(top.folders[i], folders, 0, name, *entry.second);
+                }
+            }
+            if (found) {
+                return {found, entry.first};
+            }
+        } catch (const std::exception& failure) {
+            reportLibraryDatabaseError(failure.what());
+        }
+    }
+    return {};
+}
+
 ScopedLibraryOpen::ScopedLibraryOpen(const std::string& path)
     : mPath(path), mWasOpen(LibraryDatabaseManager::getInstance().isOpen(path))
 {

@@ -97,6 +97,13 @@ public:
     void search(const LibrarySearchCriteria& criteria, std::vector<ElementQueryRow>& rows);
     void plantSearch(const plantObject& plant, std::vector<PlantQueryRow>& rows);
     LibraryObjectReference findByKeywordPath(const std::string& path, std::optional<int32_t> typeMask = {});
+    // The item a library path names, "Library:Folder/Folder/Name", in the
+    // folders the libraries show: the library part names a top folder (a
+    // library's own); without it ("Folder/Name", ":Folder/Name") the folders
+    // start at the top level or inside any top folder. The first item of the
+    // name in the last folder, over every open database in path order; empty
+    // when there is none. A damaged view is reported and passed over.
+    LibraryObjectReference findByPath(const std::string& path);
 
     // The databases whose index loaders construction started, in order.
     const std::vector<std::string>& getIndexLoaderPaths() const { return mLoaderPaths; }

@@ -380,10 +380,14 @@ void SpacePartitionManager::update()
 
 void SpacePartitionManager::visitNear(const Location2& point, double radius, const Operation& operation)
 {
+    visitBox(GridBox{point.x - radius, point.x + radius, point.y - radius, point.y + radius}, operation);
+}
+
+void SpacePartitionManager::visitBox(const GridBox& query, const Operation& operation)
+{
     if (mUpdateMode == kCompleteUpdates) {
         update();
     }
-    const GridBox query{point.x - radius, point.x + radius, point.y - radius, point.y + radius};
     VIX_ASSERT(isManaged());
     if (!isManaged()) {
         // Without a document no id can be resolved.

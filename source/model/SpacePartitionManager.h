@@ -154,6 +154,9 @@ public:
     // the grid's candidates without the queued removals (cells by rows, then
     // the overflow list) and the objects every query returns (in id order).
     void visitNear(const Location2& point, double radius, const Operation& operation);
+    // The same for the candidates within the box, in one pass over its cells
+    // (a long narrow box asks each cell once).
+    void visitBox(const GridBox& box, const Operation& operation);
 
     // Translates every stored id after the document renumbered its objects;
     // throws when the manager belongs to no document.

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "model/FindInfo.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "openings/mullOpening.h"
 #include "openings/pierO.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -105,6 +110,54 @@ void BumpOutWindow::forEachWindow(const std::function<void(opening&)>& function)
             function(*window);
         }
     }
+}
+
+void BumpOutWindow::findHit(FindInfo& info, FindInfoResult& result)
+{
+    opening::findHit(info, result);
+    // Unless the unit shows one label of its own, the label of each of its
+    // windows that can be built finds the unit.
+    if ((getStateFlags() & mullOpening::kOneLabelFlag) == 0) {
+        const LayerID labelLayer = getLabelLayer();
+        const bool filtered =
+            info.mLayerSet != nullptr &&
+            !info.mLayerSet->displays(labelLayer, info.mLayerSet->getLayerConst(labelLayer)->isDisplayed());
+        forEachWindow([&](opening& window) {
+            if (!window.canBuild()) {
+                return;
+            }
+            const std::optional<double> label = window.labelPickDistance(info.mPoint, filtered);
+            if (label && *label < 5.0 * gRoundUnitsPerInch && *label < std::fabs(result.mDistance)) {
+                result.mDistance = *label;
+                result.mPart = 3;
+            }
+        });
+    }
+    for (const Wall* small : getWalls()) {
+        FindInfoResult onWall(nullptr);
+        if (small == nullptr || small->getLength() <= 0.0 || !small->getPickDistance(info.mPoint, onWall)) {
+            continue;
+        }
+        // Inside a small wall the unit is as near as anything can be.
+        const double distance = std::max(onWall.mDistance, 0.0);
+        if (distance <= info.mTolerance && distance < std::fabs(result.mDistance)) {
+            result.mDistance = distance;
+            result.mPart = 2;
+        }
+    }
+}
+
+void BumpOutWindow::addMaterialListItems(matList& list)
+{
+    if (!canBuild()) {
+        return;
+    }
+    addHeaderRow(list, getWidth());
+    forEachWindow([&list](opening& window) {
+        if (window.canBuild() && window.getWidth() > 0.0) {
+            window.addMaterialListItems(list);
+        }
+    });
 }
 
 double BumpOutWindow::getJointShift(int16_t side, int32_t layer, int part) const

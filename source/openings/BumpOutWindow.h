@@ -13,6 +13,7 @@
 
 class Wall;
 class TovelView;
+class edit;
 
 // What the floor and ceiling outlines of the rooms read of a bay or bow
 // window standing in a wall: the points of its footprint on the room's side
@@ -121,11 +122,21 @@ public:
     double getJointShift(int16_t side, int32_t layer, int part) const;
 
     // --- Shared behaviour -------------------------------------------------------------
+    // A pick finds the unit on any of its small walls (within the pick's
+    // tolerance), as well as between its jambs in the host wall.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The header over the unit's width, then the rows of each window of
+    // its small walls that can be built (a bow's section windows are
+    // copies of its master window: its rows once for each section).
+    void addMaterialListItems(matList& list) override;
+    using opening::addMaterialListItems;
     // Every pier of the host wall is fitted again.
     void updateHostPiers();
     // A change in the plan marks the document's rooms for detection; a
     // change of the unit itself first lets go of the rooms at its host wall.
     void update() override;
+    // The bay, box and bow window dialog (its roof and dimension options).
+    int32_t openDialog(edit& context) override;
     int32_t update(int32_t flags) override;
     void deleteFromPlan() override;
     void collectMembers(std::vector<lobject*>& members) override;

@@ -11,6 +11,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "openings/OpeningFaceBuilder.h"
+#include "openings/OpeningTrim3D.h"
 #include "openings/door.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
@@ -191,6 +192,12 @@ int16_t door::build3DFaces(plan3D* model)
     const Location2 otherEnd = endPoint(static_cast<int16_t>(1 - hinge));
 
     addThresholdFace(model, floorZ, wallIndex);
+    // In an open railing the door stands between posts of its own, which
+    // its wall builds with the door.
+    if (model != nullptr && wall->isRailing() && !wall->isSolidRailing()) {
+        opening3d::buildCasing3D(*model, *this, 0, wallIndex);
+        opening3d::buildCasing3D(*model, *this, 1, wallIndex);
+    }
 
     int16_t built = 0;
     const auto leafAt = [&](const LeafLine& line, uint32_t flags, double from, double to) {

@@ -243,6 +243,17 @@ bool opening::setCornerSide(int16_t side)
     return side != 0 && side != 1;
 }
 
+Wall* opening::getCornerWall()
+{
+    Wall* wall = getWall();
+    const int16_t end = getCornerSide();
+    if (wall == nullptr || (end != 0 && end != 1)) {
+        return nullptr;
+    }
+    int16_t otherEnd = 0;
+    return joinedWallAt(*wall, end, otherEnd);
+}
+
 bool opening::detectCornerWindow()
 {
     Wall* wall = getWall();

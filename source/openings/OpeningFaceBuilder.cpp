@@ -153,14 +153,21 @@ double distanceBetween(const Location3& a, const Location3& b)
     return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
 }
 
+// A bar's quadrilateral in the glass: the pair of faces off the glass.
+void addBarQuad(plan3D& model, const GlassPane& pane, const std::array<Location3, 4>& quad);
+
 // One bar between two pane lines (a0 to a1 and b0 to b1, both running the
 // same way): its corners at `from` and `to` along each; the pair of faces
 // off the glass.
 void addBarPair(plan3D& model, const GlassPane& pane, const Location3& a0, const Location3& a1, const Location3& b0,
                 const Location3& b1, double from, double to)
 {
-    const std::array<Location3, 4> quad{pointAlong(a0, a1, from), pointAlong(a0, a1, to), pointAlong(b0, b1, to),
-                                        pointAlong(b0, b1, from)};
+    addBarQuad(model, pane,
+               {pointAlong(a0, a1, from), pointAlong(a0, a1, to), pointAlong(b0, b1, to), pointAlong(b0, b1, from)});
+}
+
+void addBarQuad(plan3D& model, const GlassPane& pane, const std::array<Location3, 4>& quad)
+{
     const double half = gRoundUnitsPerInch / 2.0;
     const int32_t inner = pane.interiorCode != 0 ? pane.interiorCode : pane.exteriorCode;
     if (Face* face = addQuadFacing(model, quad, pane.nx, pane.ny, pane.nz, pane.exteriorCode, pane.tags)) {
@@ -171,6 +178,72 @@ void addBarPair(plan3D& model, const GlassPane& pane, const Location3& a0, const
         face->offsetAlongNormal(half);
         face->updateBounds();
     }
+}
+
+// Where the line u - v * slope = c crosses the rectangle [0, a] x [0, b]
+// of a pane's (u, v) plane: the two ends, lowest first; false when it
+// misses the rectangle or only touches it.
+bool diagonalInPane(double c, double slope, double a, double b, std::array<double, 2>& lowEnd,
+                    std::array<double, 2>& highEnd)
+{
+    // v runs from where the line enters to where it leaves.
+    const double enter = std::max(0.0, -c / slope);
+    const double leave = std::min(b, (a - c) / slope);
+    if (leave - enter < 1e-9) {
+        return false;
+    }
+    lowEnd = {c + enter * slope, enter};
+    highEnd = {c + leave * slope, leave};
+    return true;
+}
+
+// The diagonal bars of a diamond pane: the bottom line in across + 1 and
+// the side in down + 1 spaces, bars through the middles of the spaces at
+// the angle of a space's diagonal, one family each way. None when a space
+// is under 0.1.
+int32_t addDiamondLites(plan3D& model, const GlassPane& pane, const Location3& p0, const Location3& p1,
+                        const Location3& p3)
+{
+    const double a = distanceBetween(p0, p3);
+    const double b = distanceBetween(p0, p1);
+    const double spaceA = a / (pane.across + 1);
+    const double spaceB = b / (pane.down + 1);
+    if (pane.across < 0 || pane.down < 0 || spaceA < 0.1 || spaceB < 0.1) {
+        return 0;
+    }
+    const double w = pane.muntinWidth * gFineIncrement;
+    // Half the bar measured along the bottom line.
+    const double diagonal = std::hypot(spaceA, spaceB);
+    const double half = w / 2.0 / (spaceB / diagonal);
+    const double slope = spaceA / spaceB;
+    const auto at = [&](double u, double v, bool mirrored) {
+        const double along = mirrored ? a - u : u;
+        return Location3(p0.x + (p3.x - p0.x) * along / a + (p1.x - p0.x) * v / b,
+                         p0.y + (p3.y - p0.y) * along / a + (p1.y - p0.y) * v / b,
+                         p0.z + (p3.z - p0.z) * along / a + (p1.z - p0.z) * v / b);
+    };
+    int32_t bars = 0;
+    for (const bool mirrored : {false, true}) {
+        for (int k = -(pane.down + 1); k <= pane.across; ++k) {
+            const double c = (k + 0.5) * spaceA;
+            std::array<double, 2> lowA{};
+            std::array<double, 2> highA{};
+            std::array<double, 2> lowB{};
+            std::array<double, 2> highB{};
+            if (!diagonalInPane(c - half, slope, a, b, lowA, highA) ||
+                !diagonalInPane(c + half, slope, a, b, lowB, highB)) {
+                continue;
+            }
+            const Location3 a0 = at(lowA[0], lowA[1], mirrored);
+            const Location3 a1 = at(highA[0], highA[1], mirrored);
+            const Location3 b0 = at(lowB[0], lowB[1], mirrored);
+            const Location3 b1 = at(highB[0], highB[1], mirrored);
+            // The bar's corners: each side line from end to end.
+            addBarQuad(model, pane, {a0, a1, b1, b0});
+            ++bars;
+        }
+    }
+    return bars;
 }
 
 } // namespace
@@ -188,6 +261,9 @@ int32_t addGeneratedLites(plan3D& model, const GlassPane& pane)
     const Location3& p3 = pane.points[3];
     if (distanceBetween(p1, p2) < nominal) {
         return 0;
+    }
+    if (pane.pattern == 1) {
+        return addDiamondLites(model, pane, p0, p1, p3);
     }
     const double w = pane.muntinWidth * gFineIncrement;
     const double topHeight = std::min(p1.z, p2.z);

@@ -12,6 +12,8 @@
 #include "foundation/Units.h"
 #include "openings/OpeningChains.h"
 #include "openings/OpeningFaceBuilder.h"
+#include "openings/OpeningShutters3D.h"
+#include "openings/OpeningTrim3D.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
@@ -30,7 +32,22 @@ bool opening::facesBuiltElsewhere()
     return getWall() != nullptr;
 }
 
-void opening::buildSideFaces(plan3D&, int16_t) {}
+void opening::buildSideFaces(plan3D& model, int16_t side)
+{
+    // Doors, windows and mulled units carry trim; a library symbol brings
+    // its own.
+    const int16_t kind = which();
+    if ((kind != 9 && kind != 10 && kind != kFacesMulledUnitKind) || getSymbolPtr() != nullptr ||
+        getOpeningSymbol() != nullptr) {
+        return;
+    }
+    // A door in an open railing brings its posts with its own faces.
+    const Wall* wall = getWall();
+    if (kind == 9 && wall != nullptr && wall->isRailing() && !wall->isSolidRailing()) {
+        return;
+    }
+    opening3d::buildCasing3D(model, *this, side, getIndexInWall());
+}
 
 void opening::buildKindFaces(plan3D&) {}
 
@@ -441,6 +458,13 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
             opening3d::Rect glass;
             opening3d::addRectangularFrame(model, frame, clip, d0, sashDepth, sashSide, pane.bottomWidth,
                                            pane.topWidth, sweep, opening3d::kCodeFrame, interiorCode, tags, &glass);
+            // A louvered sash: slats of the sash's depth over its opening.
+            if (type == kTypeLouvered && !glass.isEmpty()) {
+                const double d = d0 + sashDepth / 2.0;
+                const Location3 slats[4] = {frame.at(glass.u0, d, glass.z0), frame.at(glass.u0, d, glass.z1),
+                                            frame.at(glass.u1, d, glass.z1), frame.at(glass.u1, d, glass.z0)};
+                opening3d::addLouvers(*model, slats, 4, sashDepth, 0, opening3d::kCodeFrame, tags);
+            }
             // Bars dividing the glass into lites, where the pane's flag
             // lets it take them.
             if ((sweep & opening3d::kFrameGlass) != 0 && !glass.isEmpty() && (getLiteSettings() & pane.litesBit) != 0) {
@@ -462,6 +486,9 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
             paneKinds->push_back(kind);
         }
         ++built;
+    }
+    if (model != nullptr) {
+        opening3d::addShutters(*model, *this, wallIndex);
     }
     addThresholdFace(model, floorZ, wallIndex);
     return built;

@@ -16,7 +16,8 @@ baseIOStream& pierO::write(baseIOStream& stream)
 
 baseIOStream& pierO::read(baseIOStream& stream)
 {
-    if (!holdsCurrentRecord(stream)) {
+    // Earlier builds of this program wrote no data for piers.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }
@@ -26,6 +27,10 @@ baseIOStream& pierO::read(baseIOStream& stream)
         stream.readUInt8();
     }
     mPierKind = kind;
+    if (stream.getVersion() < kVersionOpeningPlacedInWall) {
+        // Old piers kept a moulding list that means nothing to a pier.
+        setMouldings(nullptr);
+    }
     return stream;
 }
 
@@ -49,7 +54,8 @@ baseIOStream& platOpen::write(baseIOStream& stream)
 
 baseIOStream& platOpen::read(baseIOStream& stream)
 {
-    if (!holdsCurrentRecord(stream)) {
+    // Earlier builds of this program wrote no data for platform openings.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }
@@ -77,13 +83,33 @@ baseIOStream& whatch::write(baseIOStream& stream)
 
 baseIOStream& whatch::read(baseIOStream& stream)
 {
-    if (!holdsCurrentRecord(stream)) {
+    // Earlier builds of this program wrote no data for hatches.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }
+    const int32_t version = stream.getVersion();
+    if (version < kVersionHatchColour) {
+        // The oldest hatches kept a colour number in the first casing
+        // material; 255 there means none was read.
+        setCasingMaterial(0, 255);
+    }
     opening::read(stream);
     fillStyle fill;
-    fill.read(stream);
+    if (version >= kVersionHatchFill) {
+        fill.read(stream);
+    } else {
+        if (version >= kVersionHatchColour) {
+            byLayerColor colour;
+            colour.read(stream);
+            fill.setColor(colour);
+        } else if (const int16_t number = getCasingMaterial(0); number != kMaterialFromDefault && number != 255) {
+            byLayerColor colour;
+            colour.setFromColorIndex(number, false);
+            fill.setColor(colour);
+        }
+        fill.setPattern(getThirdOptions());
+    }
     mFill = fill;
     return stream;
 }

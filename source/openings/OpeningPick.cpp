@@ -5,9 +5,12 @@
 #include <cmath>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "foundation/Units.h"
 #include "model/FindInfo.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "openings/nwindow.h"
@@ -21,6 +24,8 @@ constexpr int16_t kPickedHalfTowardJamb0 = 0;
 constexpr int16_t kPickedHalfTowardJamb1 = 1;
 constexpr int16_t kPickedMiddle = 2;
 constexpr int16_t kPickedOutside = 3;
+// A pick nearer the label than this many nominal inches finds the opening.
+constexpr double kOpeningLabelPickReach = 5.0;
 
 } // namespace
 
@@ -42,6 +47,17 @@ void opening::findHit(FindInfo& info, FindInfoResult& result)
     const Wall* wall = getWall();
     if (wall == nullptr) {
         return;
+    }
+    // The label answers for the opening wherever it was dragged to, unless
+    // the pick's layers hide it.
+    const LayerID labelLayer = getLabelLayer();
+    const bool labelFiltered =
+        info.mLayerSet != nullptr &&
+        !info.mLayerSet->displays(labelLayer, info.mLayerSet->getLayerConst(labelLayer)->isDisplayed());
+    if (const std::optional<double> label = labelPickDistance(info.mPoint, labelFiltered);
+        label && *label < kOpeningLabelPickReach * gRoundUnitsPerInch && *label < std::fabs(result.mDistance)) {
+        result.mDistance = *label;
+        result.mPart = kPickedOutside;
     }
     // A small length beyond each jamb still picks the opening.
     const double along = wall->getDistanceFromStart(info.mPoint) - getPositionAlong();

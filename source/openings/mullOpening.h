@@ -48,6 +48,9 @@ public:
     // unit, in the unit's wall. Null (and the part deleted) for no part or
     // when the unit holds kMostParts already.
     opening* addPart(std::unique_ptr<opening> part);
+    // A unit lists the doors and windows it is made of, each in its own
+    // row (a unit within the unit lists its own members).
+    void addSymbolMaterials(matList& list) override;
     // Takes the part out of the unit (owned by the caller) and leaves its
     // entry empty, as a member lost in an edit does; the count stays.
     std::unique_ptr<opening> releasePart(int32_t index);

@@ -35,6 +35,7 @@ struct FramingOutlineOptions;
 class wallFrameSpec;
 struct OpeningOutlineRecord;
 class plan3D;
+class matList;
 
 class opening : public lobject {
 public:
@@ -585,6 +586,9 @@ public:
     // none; setCornerSide answers whether the window is now a plain one.
     int16_t getCornerSide();
     bool setCornerSide(int16_t side);
+    // The wall that meets the opening's wall at the corner the window
+    // turns; null for a plain window or without a wall joined there.
+    Wall* getCornerWall();
     // Finds the window across a corner of the wall with the same top and
     // bottom whose jamb, like this one's, reaches the corner within the
     // wall's half thickness; both become corner windows toward each other.
@@ -598,6 +602,44 @@ public:
     // onto the highest floor and made relative to that floor; without rooms
     // the symbol's heights stand. A missing symbol throws.
     void fitHeightsToSymbol(const Wall& wall);
+
+    // --- Rows of the materials list (OpeningMaterials.cpp) ---------------------------
+    // A door, window or mulled unit adds the row of itself and the rows of
+    // its jamb, casings, header and corner trim; a mate only when it copies
+    // its opening whole. The first opening of a run that shares casings
+    // counts the casings of the whole run, the others only themselves.
+    // Hatches and platform openings have rows of their own: reaching this
+    // is an internal error.
+    void addMaterialListItems(matList& list) override;
+    using lobject::addMaterialListItems;
+    // The row of the door or window itself: its type name and size, once,
+    // among the doors or the windows.
+    virtual void addSymbolMaterials(matList& list);
+    // The rows of one opening: its exterior door jamb, the casings round it,
+    // its header unless skipped, and the corner trim of a corner window.
+    void addOpeningRows(matList& list, bool skipHeader);
+    void addOutlineRows(matList& list, bool skipHeader);
+    // The rows of a run of openings sharing casings, from its first to its
+    // last: one jamb, one set of casings and the mullion row of the joints.
+    void addRunRows(matList& list, const std::vector<opening*>& run, double largestGap);
+    void addHeaderRow(matList& list, double width);
+    // The exterior casing of the jambs and of the head, and a door's brick
+    // mould; only doors, windows and mulled units of exterior walls.
+    void addExteriorCasingRows(matList& list, double jambLength, double headLength, double profileSize);
+    // The casing rows of a side of the wall: exterior or interior trim.
+    void addSideCasingRows(matList& list, int16_t side, double jambLength, double headLength);
+    // What the casing of a side needs beyond the opening's edges for its
+    // mitred corners; 0 without casing there.
+    double getCasingLengthAllowance(int16_t side) const;
+    // The nominal lumber width of a casing of the width in fine units:
+    // millimetres as they are, else whole inches with 5 taken as 6.
+    static int32_t nominalCasingWidth(int32_t fineWidth, bool metric);
+    // The depth of the jamb: the wall's thickness in whole units
+    // (millimetres in metric plans); 4 in (100 mm) without a wall.
+    int32_t getJambDepthSize() const;
+    bool isExteriorSideOf(int16_t side) const;
+    // Whether a window has a sill on the side.
+    bool sideHasSill(int16_t side) const;
 
     // --- Generic properties 0 to 36 (OpeningProperties.cpp) -------------------------
     // Doors, windows and mulled units name the 37 properties; a number
@@ -732,8 +774,20 @@ public:
     // The moulding of the slot; null for none or a slot outside 0 to 5.
     const moldingObject* getMolding(int slot) const;
     // A copy of the moulding goes into the slot (null empties it); the
-    // slot's earlier moulding is deleted.
+    // slot's earlier moulding is deleted. The list is made when missing,
+    // so that an emptied slot is kept as an empty entry.
     void setMolding(int slot, const moldingObject* molding);
+    // The material children: the symbols, then, while the opening keeps a
+    // moulding list, its six moulding slots (an empty slot answers null).
+    // An index outside them is an assertion failure; the entry there is
+    // answered when there is one.
+    int32_t numMaterialChildren() const override;
+    lobject* getMaterialChild(int32_t index) override;
+    const lobject* getMaterialChild(int32_t index) const override;
+    // The name of a moulding child: the slot's kind ("Interior Casing" and
+    // so on), then the name given in brackets. A child that is no
+    // moulding is an assertion failure and leaves the name as it was.
+    std::string getMouldingName(const std::string& name, int32_t child) const;
     // A moulding list left without any moulding is let go.
     void releaseEmptyMoldings();
     // The second flag word's edit-copy bit.

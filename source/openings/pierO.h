@@ -19,7 +19,8 @@ public:
     // two points.
     static constexpr int16_t kRoomRun = 1;
     static constexpr int16_t kOpenRun = 4;
-    // A pier of the given width at a distance along the wall from its start.
+    // A pier of the given width at a distance along the wall from its start,
+    // from the floor down by the pier depth of the plan's foundation.
     pierO(Document* document, double along, double width, int16_t kind, Wall& wall);
     int16_t getPierKind() const { return mPierKind; }
     void setPierKind(uint8_t kind) { mPierKind = kind; }
@@ -27,8 +28,28 @@ public:
     bool isBuilderMade() const { return mBuilderMade; }
     void setBuilderMade(bool on) { mBuilderMade = on; }
 
-    // The record: the opening part, then the kind (one byte). Records of
-    // earlier builds that wrote nothing read nothing.
+    // Kinds that are drawn and built: a round pier and a square pad; and
+    // the two drawn in plan only.
+    static constexpr int16_t kRoundPier = 1;
+    static constexpr int16_t kSquarePad = 2;
+    static constexpr int16_t kRoundInPlanOnly = 8;
+    static constexpr int16_t kSquareInPlanOnly = 12;
+    // In plan about its centre on the wall line (moved by its depth
+    // offset): a circle as wide as the pier, or a square of that side along
+    // the wall; other kinds draw nothing.
+    void drawObject(drawingContext& context) override;
+    // In 3D: an 18-sided post of the pier's width, or a box of it, from its
+    // bottom to its top above the wall's floor there; other kinds, nothing.
+    // A pier cuts no faces into its wall's sides.
+    void buildSideFaces(plan3D&, int16_t) override {}
+    void buildKindFaces(plan3D& model) override;
+    // Piers add no rows of their own to the materials list.
+    void addMaterialListItems(matList&) override {}
+    using opening::addMaterialListItems;
+
+    // The record: the opening part, then the kind (one byte; older layouts
+    // one more that is skipped). Records of earlier builds that wrote
+    // nothing read nothing.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Location3.h"
 #include "foundation/segment3.h"
 #include "roof/Roof.h"
+#include "roof/RoofOwnership.h"
 #include "roof/curveRoofEdge.h"
 #include "roof/rCurveData.h"
 #include "roof/roofEd.h"
@@ -160,4 +164,24 @@ double Roof::getLayerPlaneOffset(int32_t ctype) const
 void Roof::setBaselineSegment(const pvector& line)
 {
     mBaseline.setPvector(line);
+}
+
+Roof* getOwningRoof(const polyLineS& loop)
+{
+    auto* plane = dynamic_cast<Roof*>(loop.getContainer());
+    if (plane == nullptr) {
+        getMessagingSystem().assertionFailed("polylineS", 74, -1, "temp != NULL");
+    }
+    return plane;
+}
+
+Location2 edgeEndPointOf(const Line& edge, int16_t which)
+{
+    if (which == 0) {
+        return edge.getStart();
+    }
+    if (const Line* next = edge.next(ENDV); next != nullptr && next != &edge) {
+        return next->getStart();
+    }
+    return edge.getPvector().getEndPoint(ENDV);
 }

@@ -10,7 +10,9 @@
 class Document;
 class Line;
 class Roof;
+class Wall;
 class picture;
+class Location2;
 
 namespace roof_edges {
 
@@ -59,5 +61,34 @@ struct EdgeMeeting {
 std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double within);
 // The plane that owns an edge line, and the edge's index in it.
 Roof* ownerPlane(const Line& line);
+
+// --- Edges of a plane on its layer-1 surface (RoofPlaneEdges.cpp) ------------------
+// A 3D line: its direction (the end less the start) and its start.
+struct Line3 {
+    Vec3 direction{};
+    Vec3 start{};
+};
+// The edge's plan ends lifted onto the plane's layer-1 surface. An edge
+// number out of range is a failed check and gives the zero line.
+Line3 edgeLineOnSurface(const Roof& plane, int32_t edge);
+// The edges running the baseline's way (parallel within 0.05): the one
+// starting nearest the baseline's start, and the one ending nearest its
+// end, measured along it; the earlier edge on a tie; null for none.
+struct BaselineEdges {
+    Line* first = nullptr;
+    Line* last = nullptr;
+};
+BaselineEdges baselineEdges(const Roof& plane);
+// A roof return plane (flag bit 27) set against the wall: its first edge
+// parallel to the wall (0.05) and starting along it within the first
+// edge's length less 0.01 units, its second edge ending within half the
+// wall's thickness plus 0.1 units of the wall's line.
+bool isReturnPlaneAgainstWall(const Roof& plane, const Wall& wall);
+// The plane next to this one at the point: a return plane whose layer-1
+// surface there lies less than a foot below this one's, else an ordinary
+// plane so (not this one), which counts when the wall is given and it is a
+// return plane against it, or when the two planes' layer-1 heights at their
+// edges nearest the point differ by less than 0.3 units. Null for none.
+Roof* findNeighbourPlaneAt(Document& document, const Roof& plane, const Location2& point, const Wall* wall);
 
 } // namespace roof_edges

@@ -2,7 +2,10 @@
 #include "roof/RoofFromSurface.h"
 
 #include <memory>
+#include <vector>
 
+#include "cad/PolylineCrossings.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/roofEd.h"
@@ -33,7 +36,47 @@ Line* planeEdgeFromRecord(const roofEdge& record)
     return edge;
 }
 
+// A plane whose edges cross.
+constexpr int32_t kCrossingEdgesMessage = 272003088;
+// Crossings nearer an edge's end than this (units) are its corners.
+constexpr double kCrossingEndReach = 0.5;
+// The length of the mark along the edge (units).
+constexpr double kCrossingMarkLength = 1.0;
+
+// Whether the point lies farther than the reach from both ends of the edge.
+bool crossingClearOfEnds(const Line& edge, const Location2& point, double reach)
+{
+    return edge.getStart().distanceTo(point) > reach && edge.getEndPoint(ENDV).distanceTo(point) > reach;
+}
+
 } // namespace
+
+bool reportRoofPlaneCrossing(const Roof& plane)
+{
+    const double reach = kCrossingEndReach * gRoundUnitsPerInch;
+    const int32_t n = plane.numEdges();
+    std::vector<mergePoint> crossings;
+    for (int32_t i = 0; i < n; ++i) {
+        const Line& first = plane.getLine(i);
+        for (int32_t j = i + 1; j < n; ++j) {
+            const Line& second = plane.getLine(j);
+            crossings.clear();
+            findLineCrossings(first, second, crossings);
+            for (const mergePoint& place : crossings) {
+                const Location2 at(place.x, place.y);
+                if (!crossingClearOfEnds(first, at, reach) || !crossingClearOfEnds(second, at, reach)) {
+                    continue;
+                }
+                Vector2 along = first.getDirection(STARTV);
+                along.length = kCrossingMarkLength * gRoundUnitsPerInch;
+                const pvector mark(at, along);
+                getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kCrossingEdgesMessage, &mark);
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 void Roof::setFromSurface(const roofSurf& surface)
 {

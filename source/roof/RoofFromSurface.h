@@ -8,3 +8,7 @@ class roofSurf;
 // values, the plane the surface's. Null for a vertical surface, one without
 // roof edges, and an outline of fewer than three edges.
 Roof* makeRoofPlaneFromSurface(const roofSurf& surface);
+// Reports (272003088, a short mark along the first edge there) the first
+// place where two edges of the plane cross or touch more than half a unit
+// from both ends of both; true when one was reported.
+bool reportRoofPlaneCrossing(const Roof& plane);

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -24,7 +26,11 @@
 #include "roof/roofParms.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
+#include "error/MessagingSystem.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -36,6 +42,8 @@ constexpr double kSectionBreakTolerance = 0.0001;
 constexpr int32_t kMostLevels = 10000;
 // Consecutive sections building no sloped surface that end the build.
 constexpr int32_t kMostIdleSections = 20;
+// A section higher than another by more than this cuts its roof.
+constexpr double kCutAbove = 0.01;
 // Plan points of a face closer than this (units) are one.
 constexpr double kSameFacePoint = 0.01;
 
@@ -227,6 +235,194 @@ bool generationLiesUnderAnotherSuperRoom(room& inner, SparsePtrArray<room*>& sup
     return false;
 }
 
+// Equal ceilings of one roof group across a wall: such rooms make one
+// super room, so two super rooms meeting so is an internal fault.
+constexpr long long kEqualCeilingsAcrossWall = 314000783;
+// Pieces of an outline edge shorter than this (units) take no kind of
+// their own; links farther than this from the edge's line are not along it.
+constexpr double kStretchReach = 0.1;
+constexpr double kLinkOffEdge = 1.0;
+// Direction tolerance of a link running along an outline edge.
+constexpr double kLinkAlongEdge = 0.01;
+
+// A room whose roof the user turned off ("Roof Over This Room" cleared).
+bool generationHasNoRoof(const room& r)
+{
+    const roomParam* par = r.getRoomPar();
+    return par != nullptr && (par->getFlags() & roomParam::kSuppressRoof) != 0;
+}
+
+// Whether the roof of the super room rises vertically along the link: the
+// room across the wall is of the same roof group (not the outside nor an
+// attic) and has the higher ceiling, so that its roof starts above this
+// one's. Lower neighbours, neighbours without a roof and a section without
+// a roof of its own slope.
+bool generationRisesAgainst(const RoomWallSide& link, const room& self, bool selfNoRoof, const room* enclosing)
+{
+    const RoomWallSide* facing = link.getFacingSide();
+    const room* other = facing != nullptr ? facing->roomPtr : nullptr;
+    // Across the walls of a room standing inside another lies the other's
+    // inner boundary, a record of the outside's type: the room around it
+    // is the neighbour.
+    if (other != nullptr && other->getRoomType() == RoomType::kExterior && enclosing != nullptr) {
+        other = enclosing;
+    }
+    if (other == nullptr || other == &self || other->getRoomType() == RoomType::kExterior ||
+        other->getRoomType() == RoomType::kAttic || other->getRoofGroup() != self.getRoofGroup()) {
+        return false;
+    }
+    const int32_t mine = self.getCeilingHeight(1);
+    const int32_t theirs = other->getCeilingHeight(1);
+    if (theirs < mine || selfNoRoof || generationHasNoRoof(*other)) {
+        return false;
+    }
+    if (theirs > mine) {
+        return true;
+    }
+    reportInternalErrorCode(__FILE_NAME__, __LINE__, kEqualCeilingsAcrossWall);
+    return false;
+}
+
+// The smallest other ceiling super room of the room's floor whose outline
+// holds every corner of the room's: the room stands inside it. Null for
+// none.
+const room* generationEnclosingSuperRoom(room& inner, SparsePtrArray<room*>& supers)
+{
+    std::vector<Location2> corners = inner.getOutline();
+    if (corners.size() < 3) {
+        return nullptr;
+    }
+    const room* best = nullptr;
+    for (int32_t i = 0; i < supers.size(); ++i) {
+        room* outer = supers.getAt(i);
+        if (outer == nullptr || outer == &inner || outer->getRoomType() != kCeilingSuperRoom ||
+            outer->getFloorPlanPtr() != inner.getFloorPlanPtr() ||
+            (best != nullptr && std::fabs(outer->getSignedArea()) >= std::fabs(best->getSignedArea()))) {
+            continue;
+        }
+        if (std::all_of(corners.begin(), corners.end(), [outer](const Location2& p) { return outer->contains(p); })) {
+            best = outer;
+        }
+    }
+    return best;
+}
+
+// One stretch of a section outline: where it starts, whether it rises
+// vertically, along a railing, and (along a curved wall) the index of the
+// wall side among the super room's.
+struct SectionStretch {
+    Location2 start;
+    bool vertical = false;
+    bool railing = false;
+    std::optional<int32_t> curvedSide;
+};
+
+// The index of the curved wall side whose face the edge from a to b follows
+// (both ends on the face's circle, the middle within the side's stretch),
+// or none.
+std::optional<int32_t> generationCurvedSideOf(const Location2& a, const Location2& b, const room& r)
+{
+    const double u = gRoundUnitsPerInch;
+    const auto& sides = r.getWallSides();
+    for (size_t k = 0; k < sides.size(); ++k) {
+        const RoomWallSide& link = *sides[k];
+        if (link.wall == nullptr || !link.wall->isCurved()) {
+            continue;
+        }
+        const Location2 centre = link.wall->getArcCenter();
+        const double radius = link.wall->getArcRadius();
+        const double band = link.wall->getThickness() / 2.0 + kLinkOffEdge * u;
+        if (std::fabs(a.distanceTo(centre) - radius) > band || std::fabs(b.distanceTo(centre) - radius) > band) {
+            continue;
+        }
+        const pvector chord = link.getEdgeLine();
+        const Location2 middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+        const Vector2& d = chord.getVector();
+        const double along = (middle.x - chord.getStart().x) * d.dx + (middle.y - chord.getStart().y) * d.dy;
+        if (chord.getLength() > 0.0 && along >= 0.0 && along <= chord.getLength()) {
+            return int32_t(k);
+        }
+    }
+    return std::nullopt;
+}
+
+// The outline of the super room cut where the rooms across its walls
+// change the roof's kind: each edge gives one stretch per run of links of
+// one kind along it (uncovered parts slope).
+std::vector<SectionStretch> generationStretches(const std::vector<Location2>& corners, const room& r, bool noRoof,
+                                                const room* enclosing)
+{
+    const double u = gRoundUnitsPerInch;
+    std::vector<SectionStretch> stretches;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Location2& a = corners[i];
+        const Location2& b = corners[(i + 1) % corners.size()];
+        const double length = a.distanceTo(b);
+        if (length <= 0.0) {
+            continue;
+        }
+        const double dx = (b.x - a.x) / length;
+        const double dy = (b.y - a.y) / length;
+        struct Covered {
+            double from;
+            double to;
+            bool vertical;
+        };
+        std::vector<Covered> covered;
+        std::vector<double> cuts{0.0, length};
+        bool railing = false;
+        const std::optional<int32_t> curved = generationCurvedSideOf(a, b, r);
+        for (const auto& link : r.getWallSides()) {
+            const pvector line = link->getEdgeLine();
+            if (line.getLength() <= kStretchReach * u) {
+                continue;
+            }
+            const Vector2& ld = line.getVector();
+            const Location2 s = line.getStart();
+            const Location2 e = line.getEndPoint(ENDV);
+            const auto off = [&](const Location2& p) { return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx); };
+            if (std::fabs(ld.dx * dy - ld.dy * dx) > kLinkAlongEdge || off(s) > kLinkOffEdge * u ||
+                off(e) > kLinkOffEdge * u) {
+                continue;
+            }
+            const double t0 = (s.x - a.x) * dx + (s.y - a.y) * dy;
+            const double t1 = (e.x - a.x) * dx + (e.y - a.y) * dy;
+            const double from = std::max(std::min(t0, t1), 0.0);
+            const double to = std::min(std::max(t0, t1), length);
+            if (to - from <= kStretchReach * u) {
+                continue;
+            }
+            const bool vertical = generationRisesAgainst(*link, r, noRoof, enclosing);
+            railing = railing || (link->wall != nullptr && link->wall->isRailing() && to - from > 0.5 * length);
+            covered.push_back({from, to, vertical});
+            cuts.push_back(from);
+            cuts.push_back(to);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        bool open = false;
+        bool kind = false;
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            if (cuts[k + 1] - cuts[k] <= kStretchReach * u) {
+                continue;
+            }
+            const double middle = 0.5 * (cuts[k] + cuts[k + 1]);
+            const bool vertical = std::any_of(covered.begin(), covered.end(), [middle](const Covered& c) {
+                return c.vertical && c.from <= middle && middle <= c.to;
+            });
+            if (!open || vertical != kind) {
+                const double at = open ? cuts[k] : 0.0;
+                stretches.push_back({Location2(a.x + dx * at, a.y + dy * at), vertical, railing, curved});
+                open = true;
+                kind = vertical;
+            }
+        }
+        if (!open) {
+            stretches.push_back({a, false, railing, curved});
+        }
+    }
+    return stretches;
+}
+
 } // namespace
 
 roofSec* makeSectionFromRoom(room& r, Document& document)
@@ -242,6 +438,20 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     // clockwise.
     if (generationSignedArea(corners) > 0.0) {
         std::reverse(corners.begin(), corners.end());
+    }
+    // A room the user left without a roof gets none; the rooms beside it
+    // slope down to it.
+    const bool noRoof = generationHasNoRoof(r);
+    if (noRoof) {
+        return nullptr;
+    }
+    // Along a taller room of the same roof group the roof rises as a wall:
+    // the taller roof starts above it.
+    const std::vector<SectionStretch> stretches =
+        generationStretches(corners, r, noRoof, generationEnclosingSuperRoom(r, document.getSuperRoomList()));
+    corners.clear();
+    for (const SectionStretch& stretch : stretches) {
+        corners.push_back(stretch.start);
     }
     const double height = r.getCeilingElevation();
     const double pitch = std::atan(document.getRoofParms().getPitch()) * 180.0 / std::numbers::pi;
@@ -271,6 +481,19 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         surface->setBaseHeight(height);
         surface->setPitchAngle(pitch);
         surface->setFloor(floor);
+        if (stretches.size() == corners.size()) {
+            const SectionStretch& stretch = stretches[i];
+            if (stretch.vertical) {
+                surface->setSurfFlags(surface->getSurfFlags() | roofSurf::kVertical);
+                surface->setPitchAngle(90.0);
+            }
+            if (stretch.railing) {
+                surface->setSurfFlags(surface->getSurfFlags() | roofSurf::kSpecialWallSide);
+            }
+            // Along a curved wall the edge is one facet of it, and knows
+            // the wall side it follows.
+            surface->setWallIndex(stretch.curvedSide);
+        }
         std::vector<roofSurf*> pieces;
         surface->splitAtGableLines(pieces, gableLines, false);
         for (roofSurf* piece : pieces) {
@@ -311,6 +534,105 @@ bool processSectionLevel(roofMaster& master, roofSec& section)
 }
 
 namespace {
+// An outline pinched narrower than this (units) is two sections.
+constexpr double kPinchWidth = 2.1;
+// Pieces smaller than this (square units) get no roof.
+constexpr double kLeastSectionArea = 24.0;
+
+} // namespace
+
+void splitSectionAtPinches(roofMaster& master, roofSec* section)
+{
+    const double u = gRoundUnitsPerInch;
+    std::unique_ptr<roofSec> trial(section->makeCopy());
+    std::vector<polyLine*> pieces;
+    trial.release()->splitAtNecks(pieces, 0.0, kPinchWidth * u, false);
+    std::vector<roofSec*> parts;
+    for (polyLine* piece : pieces) {
+        auto* part = dynamic_cast<roofSec*>(piece);
+        if (part == nullptr) {
+            delete piece;
+        } else {
+            parts.push_back(part);
+        }
+    }
+    const bool small = std::fabs(section->getSignedArea()) < kLeastSectionArea * u * u;
+    if (parts.size() == 1 && !small) {
+        delete parts.front();
+        return;
+    }
+    master.removeSection(section);
+    section->setOwnerMaster(nullptr);
+    delete section;
+    for (roofSec* part : parts) {
+        part->clearCache();
+        if (std::fabs(part->getSignedArea()) < kLeastSectionArea * u * u || part->numEdges() < 3) {
+            delete part;
+            continue;
+        }
+        // The edge closing a pinch slopes like the one before it.
+        for (int32_t i = 0; i < part->numEdges(); ++i) {
+            if (part->isEdgeSlotEmpty(i) || dynamic_cast<roofSurf*>(&part->getLine(i)) != nullptr) {
+                continue;
+            }
+            part->setRoofSurface(&part->getLine(i));
+            roofSurf* made = part->surface(i);
+            const int32_t before = part->prevIndex(i);
+            const roofSurf* like = before != i && !part->isEdgeSlotEmpty(before)
+                                       ? dynamic_cast<const roofSurf*>(&part->getLine(before))
+                                       : nullptr;
+            made->setBaseHeight(part->getHeight());
+            made->setFloor(part->getFloor());
+            if (like != nullptr) {
+                made->setPitchAngle(like->getPitchAngle());
+            }
+        }
+        master.insertSorted(part);
+    }
+}
+
+namespace {
+
+// The outlines of the sections made tidy before they are built: edges
+// turned onto the angles of their walls, connectors squared, gables facing
+// each other across a slot brought together, gable-line pieces run on to
+// the eaves, edges lined up with upper roof parts, low roofs run on across
+// knee walls, small alcoves filled, bays carrying the slope on down split off, and the eaves brought to one
+// fascia height (not for sections that go to the plans or come from them:
+// those keep the lines the user sees).
+void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves)
+{
+    const roofParms& defaults = document.getRoofParms();
+    const double overhang = defaults.getLength(1) * gFineIncrement;
+    const double alcove = defaults.getLength(2) * gFineIncrement;
+    for (roofSec* section : generationSections(master)) {
+        section->snapEdgesToWallAngles(document.getFloorPlan(section->getFloor()), true, 0.05);
+        section->fixShortConnectors();
+        section->separateFacingGables();
+        section->extendGableLinePieces();
+        section->alignPitchChangeEdges();
+    }
+    // Low roofs against knee walls run on to the higher eaves; then small
+    // alcoves are filled.
+    for (roofSec* section : generationSections(master)) {
+        section->joinKneeWalls(true, &document);
+    }
+    if (alcove > 0.0) {
+        for (roofSec* section : generationSections(master)) {
+            section->fillChainAlcoves(overhang, alcove);
+        }
+    }
+    // Bays whose front wall carries the slope on down become sections of
+    // their own; what cannot be done is reported, once.
+    for (roofSec* section : generationSections(master)) {
+        section->extendSlopesDownward(true);
+    }
+    if (levelEaves) {
+        for (roofSec* section : generationSections(master)) {
+            section->levelEaveHeights(defaults);
+        }
+    }
+}
 
 // The sections of the build, in height order, from the kept sections or the
 // super rooms, fitted to each other.
@@ -331,6 +653,7 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
             }
             if (roofSec* section = makeSectionFromRoom(*super, document)) {
                 master.insertSorted(section);
+                splitSectionAtPinches(master, section);
             }
         }
         // A floor gets a roof only where no floor above covers it: each
@@ -349,7 +672,56 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
     for (roofSec* section : generationSections(master)) {
         section->alignParallelEdges();
     }
+    tidySectionOutlines(document, master, !sectionsToPlans && !fromKept);
 }
+
+// A section on a floor the document lacks.
+constexpr int32_t kMissingSectionFloor = 272009061;
+
+// The floor plans the sections' planes go to: a section's own floor, or
+// floor 1 for a section whose floor has no plan, which then moves there.
+// A missing floor the document counts is reported once a build; a floor
+// beyond them for every section on it.
+class SectionFloors {
+public:
+    explicit SectionFloors(Document& document)
+        : mDocument(document), mReported(size_t(std::max(document.getFloorCount(), 0)), false)
+    {
+    }
+    plan* targetOf(roofSec* section, int16_t surfaceFloor)
+    {
+        if (section != nullptr) {
+            if (auto known = mTargets.find(section); known != mTargets.end()) {
+                return known->second;
+            }
+        }
+        const int32_t floor = section != nullptr ? section->getFloor() : surfaceFloor;
+        plan* target = mDocument.getFloorPlan(floor);
+        if (target == nullptr) {
+            const bool counted = floor >= 0 && size_t(floor) < mReported.size();
+            if (!counted || !mReported[size_t(floor)]) {
+                getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kMissingSectionFloor, nullptr, {},
+                                            {MessageValue(std::to_string(floor))});
+            }
+            if (counted) {
+                mReported[size_t(floor)] = true;
+            }
+            target = mDocument.getFloorPlan(1);
+            if (section != nullptr) {
+                section->setFloor(1);
+            }
+        }
+        if (section != nullptr) {
+            mTargets.emplace(section, target);
+        }
+        return target;
+    }
+
+private:
+    Document& mDocument;
+    std::vector<bool> mReported;
+    std::map<const roofSec*, plan*> mTargets;
+};
 
 } // namespace
 
@@ -393,6 +765,20 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         }
         Roof::attachHoles(holes, document);
         return 0;
+    }
+
+    // Eaves in line across shallow notches run on as one surface, up to
+    // the baseline of the next higher section; a near miss is told once.
+    bool warned = false;
+    const std::vector<roofSec*> sorted = generationSections(master);
+    for (roofSec* section : sorted) {
+        double cut = -1.0;
+        for (const roofSec* other : sorted) {
+            if (other->getHeight() > section->getHeight() + kCutAbove && (cut < 0.0 || other->getHeight() < cut)) {
+                cut = other->getHeight();
+            }
+        }
+        section->bridgeNotches(cut, warned);
     }
 
     // Level by level, lowest section first; the next levels join the master
@@ -452,6 +838,7 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
     runRoofRepairPasses(master, defaults);
 
     int32_t made = 0;
+    SectionFloors floors(document);
     for (roofSurf* head : faces) {
         if (head->getNumEdges() < 3) {
             continue;
@@ -463,11 +850,8 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         plane->copyStyle(defaults.getDefaultRoofPlane());
         plane->setClosed(true);
         plane->recalculate();
-        const roofSec* section = head->neighbourSection();
-        plan* floorPlan = document.getFloorPlan(section != nullptr ? section->getFloor() : head->getFloor());
-        if (floorPlan == nullptr) {
-            floorPlan = document.getFloorPlan(1);
-        }
+        reportRoofPlaneCrossing(*plane);
+        plan* floorPlan = floors.targetOf(head->neighbourSection(), head->getFloor());
         if (floorPlan == nullptr) {
             continue;
         }

@@ -18,8 +18,22 @@ class roofSec;
 
 // A new roof section (owned by the caller) along a room's outline at its
 // ceiling: every edge a surface at the roof defaults' pitch, running with
-// the room on its right; null for a room of fewer than three corners.
+// the room on its right; null for a room of fewer than three corners and
+// for a room without a roof ("Roof Over This Room" cleared). Along a room
+// of the same roof group with a higher ceiling (not the outside, not an
+// attic, not a room without a roof) the edge is vertical; equal ceilings
+// there are traced as an internal fault (314000783) and slope. An edge
+// along a curved wall takes the index of that wall side among the room's
+// as its wall index (the curved mark); one along a railing is marked
+// roofSurf::kSpecialWallSide.
 roofSec* makeSectionFromRoom(room& r, Document& document);
+// Where the outline of a section of the master pinches to less than 2.1
+// units it becomes one section each side of the pinch (the edge closing a
+// pinch slopes like the one before it); a piece under 24 square units is
+// too small to roof and goes, as does a section that small. A section
+// without a pinch stays as it is (the split is tried on a copy); one that
+// splits or goes is deleted.
+void splitSectionAtPinches(roofMaster& master, roofSec* section);
 // Raises one section of the master to its next event and puts the sections
 // of the next level it leaves into the master; answers whether every
 // surface of the section is vertical (so it built no roof).

@@ -161,7 +161,13 @@ bool roofSurf::computeSideLines()
     const double u = gRoundUnitsPerInch;
     const Location2 d = surfaceUnitDirection(*this);
     bool degenerate = false;
-    if (getLength() < 0.1 * u) {
+    // The end of a slot (its neighbours run back along each other) stays:
+    // without it they would meet each other along a level line, which
+    // bounds neither of them.
+    const Location2 dp = surfaceUnitDirection(*previous);
+    const Location2 dn = surfaceUnitDirection(*next);
+    const bool slotEnd = dp.x * dn.x + dp.y * dn.y < -1.0 + kWedgeParallel;
+    if (getLength() < 0.1 * u && !slotEnd) {
         const Location3& s = mStartLine.getOffset();
         const Location3& e = mEndLine.getOffset();
         const Location2 start = getStart();

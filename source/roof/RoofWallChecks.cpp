@@ -1,10 +1,12 @@
 #include "roof/RoofWallChecks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -66,6 +68,73 @@ int32_t countUnexposedLayeredWalls(plan& floorPlan, int32_t floorNumber, int32_t
         }
     }
     return problems;
+}
+
+std::vector<Wall*> findWallsFacingInward(plan& floorPlan)
+{
+    std::vector<Wall*> found;
+    Document* document = floorPlan.getDocument();
+    if (document == nullptr) {
+        return found;
+    }
+    SparsePtrArray<room*>& rooms = floorPlan.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        const room* outside = rooms.getAt(i);
+        if (outside == nullptr || outside->getRoomType() != RoomType::kExterior) {
+            continue;
+        }
+        for (const auto& side : outside->getWallSides()) {
+            Wall* wall = side != nullptr ? side->wall : nullptr;
+            if (wall == nullptr || side->side != 0 || !isLayeredWall(*wall, *document)) {
+                continue;
+            }
+            double span[2] = {0.0, 0.0};
+            if (side->getSpan(span) || span[1] - span[0] <= 0.5 * wall->getLength()) {
+                continue;
+            }
+            // The outside on both sides: the wall stands free, and no side
+            // of it is the inner one.
+            for (const auto& other : outside->getWallSides()) {
+                if (other != nullptr && other->wall == wall && other->side == 1) {
+                    return {};
+                }
+            }
+            if (!wall->isWallTypeSymmetric() && std::find(found.begin(), found.end(), wall) == found.end()) {
+                found.push_back(wall);
+            }
+        }
+    }
+    return found;
+}
+
+int32_t checkOuterWallSides(plan& floorPlan, bool ask, int16_t& checkFlags)
+{
+    const std::vector<Wall*> walls = findWallsFacingInward(floorPlan);
+    if (walls.size() > 1 && ask) {
+        const int answer = getMessagingSystem().ask(__FILE_NAME__, __LINE__, kWarning, kFlipWallsQuestion,
+                                                    kButtonsOKCancel);
+        if (answer == kAnswerOK) {
+            for (Wall* wall : walls) {
+                wall->flip();
+                wall->update();
+            }
+            checkFlags = int16_t(checkFlags & ~kOuterWallCheckDue);
+        } else {
+            checkFlags = int16_t(checkFlags | kFlipDeclined);
+        }
+    }
+    return int32_t(walls.size());
+}
+
+bool checkWallOrientation(plan& floorPlan, int16_t& checkFlags)
+{
+    if ((checkFlags & kOuterWallCheckDue) == 0 || (checkFlags & kFlipDeclined) != 0) {
+        return false;
+    }
+    if (checkOuterWallSides(floorPlan, true, checkFlags) > 0) {
+        floorPlan.rebuildRooms(1, Document::kCurrentFileVersion);
+    }
+    return true;
 }
 
 } // namespace roof_checks

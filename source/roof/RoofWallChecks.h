@@ -3,7 +3,9 @@
 // outer side faces no outside are reported, since the roof and the wall
 // layers are laid out from the outside of the house.
 #include <cstdint>
+#include <vector>
 
+class Wall;
 class plan;
 
 namespace roof_checks {
@@ -27,5 +29,25 @@ constexpr int32_t kReportsPerPlan = 2;
 // reported with the wall highlighted; floorAsked is the current floor (-1:
 // every floor counts as current).
 int32_t countUnexposedLayeredWalls(plan& floorPlan, int32_t floorNumber, int32_t floorAsked);
+
+// The outer-wall check's flags of a plan: the check is due; the user
+// declined the flip.
+constexpr int16_t kOuterWallCheckDue = 0x1;
+constexpr int16_t kFlipDeclined = 0x2;
+// The question whether to flip the highlighted walls.
+constexpr int32_t kFlipWallsQuestion = 272003903;
+
+// The layered walls of asymmetric type that the outside meets on their
+// first side over more than half their length: their outer side faces
+// into the building. None at all when such a wall has the outside on both
+// sides (a wall standing free outside).
+std::vector<Wall*> findWallsFacingInward(plan& floorPlan);
+// The number of those walls. With ask and more than one of them the user
+// is asked (272003903): OK flips them all and clears kOuterWallCheckDue in
+// the flags; any other answer sets kFlipDeclined.
+int32_t checkOuterWallSides(plan& floorPlan, bool ask, int16_t& checkFlags);
+// With the check due and not declined: the check, asking; when it found
+// walls the plan's rooms are traced again. Answers whether it asked.
+bool checkWallOrientation(plan& floorPlan, int16_t& checkFlags);
 
 } // namespace roof_checks

@@ -407,6 +407,19 @@ void rejoinCurvedRoofsAfterRead(Document& document)
         curveRoofEdge* curve;
     };
     std::vector<Held> held;
+    // Curves of files that kept no radius and axis are built first, from
+    // their planes as read.
+    document.forEachFloor([](plan& floor) {
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            rCurveData* curve = plane != nullptr ? plane->getCurveData() : nullptr;
+            if (curve != nullptr && curve->isRebuildDue()) {
+                curve->setRebuildDue(false);
+                curve->rebuild();
+            }
+        }
+    });
     document.forEachFloor([&held](plan& floor) {
         SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {

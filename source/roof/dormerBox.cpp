@@ -2,13 +2,16 @@
 #include "roof/dormerBox.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/basePlan.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/opening.h"
@@ -403,4 +406,66 @@ void dormerBox::readOwnFields(baseIOStream& stream)
     if (mDormPlane[0].getObject() != nullptr) {
         mLastPlacement = currentPlacement();
     }
+}
+
+void dormerBox::move(const Location3& offset)
+{
+    BoxInterface::move(offset);
+    for (size_t slot = 0; slot < 2 * kPlaneCount; ++slot) {
+        if (Roof* plane = getPlane(slot)) {
+            plane->move(offset);
+        }
+    }
+    for (const std::unique_ptr<polyLineS>& line : mOwnedLines) {
+        if (line != nullptr) {
+            line->move(offset);
+        }
+    }
+}
+
+void dormerBox::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    BoxInterface::addToBounds(view, box);
+    box.minZ = std::numeric_limits<double>::max();
+    box.maxZ = -std::numeric_limits<double>::max();
+    bool anyPlane = false;
+    for (size_t slot = 0; slot < 2 * kPlaneCount; ++slot) {
+        if (const Roof* plane = getPlane(slot)) {
+            BoundingBox own(box.kind);
+            plane->addToBounds(view, own);
+            box.extendBox(own);
+            anyPlane = true;
+        }
+    }
+    if (!anyPlane) {
+        box.minZ = 0.0;
+    }
+    box.maxZ = 0.0;
+    for (size_t slot = 0; slot < kWallCount; ++slot) {
+        if (const Wall* wall = getWall(slot)) {
+            BoundingBox own(box.kind);
+            wall->addToBounds(view, own);
+            box.extendBox(own);
+        }
+    }
+}
+
+void dormerBox::invalidate()
+{
+    mLastPlacement = currentPlacement();
+}
+
+int32_t dormerBox::update(int32_t flags)
+{
+    const int32_t result = BoxInterface::update(flags);
+    basePlan* floor = getBasePlanPtr();
+    if (floor == nullptr && getPicture() != nullptr) {
+        floor = getPicture()->getOwner();
+    }
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document != nullptr) {
+        document->invalidateRooms();
+        document->invalidateFascia();
+    }
+    return result;
 }

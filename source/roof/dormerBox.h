@@ -201,6 +201,21 @@ public:
     void releaseIdentity() override;
     void setDocument(managedDocument& document) override;
 
+    // --- Operations of the plan object (dormerBox.cpp) --------------------------------
+    // The box moves, and its roof planes and kept lines with it by the same
+    // displacement.
+    void move(const Location3& offset) override;
+    // The box's plan bounds; in height, from its lowest roof plane (0
+    // without one) up to the top of its walls.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Records the placement as it stands, against which the builder tells
+    // whether the dormer moved.
+    void invalidate() override;
+    // The box's update; a dormer in a document makes its rooms and fascia
+    // due again, which brings the roof rebuild back.
+    int32_t update(int32_t flags) override;
+    using BoxInterface::update;
+
 private:
     // Every plane and wall material unset.
     void clearMaterials();

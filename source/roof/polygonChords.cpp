@@ -401,3 +401,35 @@ polyLineS* cutPolygonAlongLine(polyLineS& polygon, const pvector& line, const Lo
     }
     return nullptr;
 }
+
+polyLineS* cutPolygonAtChord(Line& edge, int16_t end, Line& target, const Location2& point)
+{
+    Line* from = end != 0 ? &edge : edge.next(STARTV);
+    polyLine* targetOwner = target.getOwnerPolyLine();
+    if (from == nullptr || targetOwner == nullptr) {
+        return nullptr;
+    }
+    int16_t nearEnd = 0;
+    const double beyond = target.getPvector().offsetBeyondNearestEnd(point, nearEnd);
+    Line* to = &target;
+    if (beyond < -0.2 * gRoundUnitsPerInch) {
+        // The target keeps its part before the point; the rest follows it
+        // as an edge of its own.
+        const int32_t slot = target.getListIndex();
+        Line* rest = target.copyLine();
+        rest->setPvector(pvector(point, target.getPvector().getEndPoint(ENDV)));
+        target.setPvector(pvector(target.getPvector().getStart(), point));
+        targetOwner->insertEdge(rest, slot + 1);
+        targetOwner->clearCache();
+    } else if (nearEnd == 0) {
+        to = target.next(STARTV);
+    }
+    if (to == nullptr) {
+        return nullptr;
+    }
+    if (from->getOwnerPolyLine() == to->getOwnerPolyLine()) {
+        return splitPolygonAlongChord(*from, *to, true, false);
+    }
+    bridgeHoleAlongChord(*from, *to);
+    return nullptr;
+}

@@ -41,6 +41,15 @@ void bridgeHoleAlongChord(Line& first, Line& second);
 // answered; also null when `after` has no next edge.
 Line* makeChordEdge(Line& after, const pvector& chord, bool mark, bool extend);
 
+// Cuts the polygon of the edge along a chord from one end of the edge (the
+// start for end 0, the end for end 1) to the point on the target edge. A
+// point more than 0.2 units inside the target splits it there; otherwise
+// the chord runs to the target's nearer end. Answers the piece cut off
+// (owned by the caller), or null when nothing was cut off: when one side
+// would have no area, or when the target lies in a hole, which then joins
+// the outer loop along the chord.
+polyLineS* cutPolygonAtChord(Line& edge, int16_t end, Line& target, const Location2& point);
+
 // The two chord edges of a cut refer to each other through their roof edge
 // records; edges without such records are left alone.
 void linkChordEdges(Line& a, Line& b);

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "view3d/Face.h"
+#include "roof/ProfileFace.h"
 #include "roof/Roof.h"
 #include "roof/rCurveData.h"
 
@@ -226,8 +229,9 @@ int32_t Roof::findGeneratorCrossing(const Line& along, int32_t ctype, double fro
     }
     const rCurveData& curve = *mCurveData;
     const pvector line = along.getPvector();
+    const auto* arc = dynamic_cast<const cirArc*>(&along);
     const double c = from + kContourJoin * gRoundUnitsPerInch;
-    const Location2 probe = line.getPointAlong(c, STARTV);
+    const Location2 probe = arc != nullptr ? arc->pointAtDistance2(c, STARTV) : line.getPointAlong(c, STARTV);
     const int32_t s = std::max(0, curve.findSegment(probe, ctype).segment);
     const Vector2 d = line.getDirection(STARTV);
     double nearest = std::numeric_limits<double>::max();
@@ -236,12 +240,35 @@ int32_t Roof::findGeneratorCrossing(const Line& along, int32_t ctype, double fro
         if (i >= curve.getNumStations()) {
             continue;
         }
-        bool parallel = false;
-        const Location2 p = line.intersect(planOfGenerator(curve.getGenerator(i, ctype)), parallel, 0.0);
-        if (parallel) {
-            continue;
+        const pvector generator = planOfGenerator(curve.getGenerator(i, ctype));
+        double f = -1.0;
+        if (arc != nullptr) {
+            // The generator's line meets the arc's circle twice (a touch
+            // does not count); of the two distances along the arc the
+            // larger is taken when the step starts between them.
+            const Vector2 g = generator.getDirection(STARTV);
+            const Location2& o = arc->getCenter();
+            const double r = arc->getRadius();
+            const double t0 = (o.x - generator.getStart().x) * g.dx + (o.y - generator.getStart().y) * g.dy;
+            const Location2 foot(generator.getStart().x + g.dx * t0, generator.getStart().y + g.dy * t0);
+            const double across = std::hypot(foot.x - o.x, foot.y - o.y);
+            if (!(across < r)) {
+                continue;
+            }
+            const double half = std::sqrt(r * r - across * across);
+            const double f1 = arc->distanceFromEnd(STARTV, Location2(foot.x - g.dx * half, foot.y - g.dy * half));
+            const double f2 = arc->distanceFromEnd(STARTV, Location2(foot.x + g.dx * half, foot.y + g.dy * half));
+            const double low = std::min(f1, f2);
+            const double high = std::max(f1, f2);
+            f = low < c && c < high ? high : low;
+        } else {
+            bool parallel = false;
+            const Location2 p = line.intersect(generator, parallel, 0.0);
+            if (parallel) {
+                continue;
+            }
+            f = (p.x - line.getStart().x) * d.dx + (p.y - line.getStart().y) * d.dy;
         }
-        const double f = (p.x - line.getStart().x) * d.dx + (p.y - line.getStart().y) * d.dy;
         if (f > c && f < nearest) {
             nearest = f;
             station = i;
@@ -338,4 +365,25 @@ bool Roof::getCurvedOutlines(double z, const polyLineS* region, std::vector<std:
     }
     const rCurveData::LevelCrossings crossings = mCurveData->findLevelCrossings(z, kReferenceSurface);
     return crossings.count == 0 && !crossings.above;
+}
+
+bool setFaceFromProfile(Face& face, const polyLine& profile, const pvector& line, bool reversed)
+{
+    const int32_t n = profile.numEdges();
+    if (face.getVertexCount() != n) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                             "getVertexCount() == numeric_cast<size_t>(poly->numEdges())");
+        return false;
+    }
+    const Vector2 d = line.getDirection(STARTV);
+    std::vector<Location3>& vertices = face.getVertices();
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = reversed ? n - 1 - i : i;
+        if (profile.isEdgeSlotEmpty(k)) {
+            continue;
+        }
+        const Location2 e = profile.getLine(k).getStart();
+        vertices[size_t(i)] = Location3(line.getStart().x + d.dx * e.x, line.getStart().y + d.dy * e.x, e.y);
+    }
+    return true;
 }

@@ -315,6 +315,9 @@ baseIOStream& rCurveData::read(baseIOStream& stream)
         mRadius = stream.readDouble();
         mAxis.read(stream);
     }
+    // Without them the curve is built again once its plane stands in the
+    // read document.
+    mRebuildDue = v < kVersionCurveRadiusAxis;
     if (v >= kVersionCurveStepAngle) {
         mStepDirty = stream.readUInt8() != 0;
         mStepAngle = stream.readDouble();

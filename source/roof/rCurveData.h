@@ -175,6 +175,11 @@ public:
     // an end of the arc was out of reach (the plane was then trimmed); false
     // also without an owner in a document.
     bool rebuild();
+    // Files that kept no radius and axis (before version 1427) leave the
+    // curve to be rebuilt once its plane stands in the read document. Not
+    // stored.
+    bool isRebuildDue() const { return mRebuildDue; }
+    void setRebuildDue(bool due) { mRebuildDue = due; }
     // The radius and axis alone.
     void recomputeAxis();
     // The 3D point of a generator at a plan offset and rise, at a distance
@@ -266,4 +271,5 @@ private:
     bool mToCurveBaseline = false;
     pvector mDirectionLine{Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0)};
     roofBaseline mCurveBaseline;
+    bool mRebuildDue = false;
 };

@@ -12,6 +12,15 @@ constexpr int kRoofBaselineWithoutPlane = 272000002;
 
 } // namespace
 
+void roofBaseline::setOwner(lobject* owner)
+{
+    if (owner == nullptr) {
+        getMessagingSystem().assertionFailed(kRoofBaselineSource, 27, -1, "rp != NULL");
+        return;
+    }
+    mOwner = owner;
+}
+
 Roof* roofBaseline::getRoof() const
 {
     // The second baseline of a curved plane reaches its plane through the

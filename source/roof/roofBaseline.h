@@ -22,7 +22,9 @@ public:
     // check and throws the program's exception.
     Roof* getRoof() const;
     lobject* getOwner() const { return mOwner; }
-    void setOwner(lobject* owner) { mOwner = owner; }
+    // A curve record or a plane owns each baseline: a null owner is a
+    // failed check, reported, and the owner stays as it was.
+    void setOwner(lobject* owner);
     bool isCurveBaseline() const { return mIsCurveBaseline != 0; }
     void setCurveBaseline(bool on) { mIsCurveBaseline = on ? 1 : 0; }
 

@@ -153,6 +153,20 @@ void roofSec::addToBounds(TovelView* view, BoundingBox& box) const
 
 // --- Surfaces and loops --------------------------------------------------------------
 
+roofSurf* roofSec::surfaceOrNull(int32_t i) const
+{
+    if (i < 0 || i >= numEdges() || isEdgeSlotEmpty(i)) {
+        return nullptr;
+    }
+    return dynamic_cast<roofSurf*>(&getLine(i));
+}
+
+double roofSec::rightOfLine(const pvector& line, const Location2& point)
+{
+    const Vector2& d = line.getVector();
+    return (point.x - line.getStart().x) * d.dy - (point.y - line.getStart().y) * d.dx;
+}
+
 roofSurf* roofSec::surface(int32_t i) const
 {
     roofSurf* r = nullptr;

@@ -14,7 +14,10 @@
 #include "foundation/pvector.h"
 #include "foundation/segment3.h"
 
+class Document;
+class plan;
 class roofMaster;
+class roofParms;
 class roofSurf;
 
 class roofSec : public polyLineS {
@@ -75,6 +78,12 @@ public:
     // --- Surfaces and loops ----------------------------------------------------------
     // Edge i as a surface; a missing one throws the null check.
     roofSurf* surface(int32_t i) const;
+    // Edge i as a surface; null for an index outside the loop, an empty
+    // slot or an edge of another kind.
+    roofSurf* surfaceOrNull(int32_t i) const;
+    // The distance of the point from the line, positive on its right (the
+    // inside of a section, where its edges move for a positive distance).
+    static double rightOfLine(const pvector& line, const Location2& point);
     roofSec* firstLoop() const;
     roofSec* nextLoop() const;
     roofSec* nextLoopOfChain() const;
@@ -164,9 +173,85 @@ public:
     // A straight edge no longer than maxLength goes into its neighbour
     // (previous first) when that is at least as long and runs the same way.
     void absorbShortEdges(double maxLength);
+    // Eaves in line on both sides of a notch reaching into the section
+    // become one surface spanning it (the notch's edges go) when the notch
+    // is no deeper than half its width, no edge of it is bearing, and (with
+    // a cut above 0) the roof over the gap, half the gap up the slope of
+    // the notch's first edge, stays 0.1 units below the cut. Eaves of one
+    // line that differ in pitch, kind or wall settings stay apart. An eave
+    // nearly in line with another (less than 2.1 units off) is reported
+    // once while warned is clear (which it then sets). Answers the number
+    // of notches spanned.
+    int32_t bridgeNotches(double cut, bool& warned);
     // Whether edge i can move by the distance along its right normal
     // without turning a neighbour round.
     bool canMoveEdgeBy(int32_t i, double distance) const;
+    // A short edge (under 2.1 units) in a jog between a gable and an eave
+    // that run on the same way is turned square to them and becomes a
+    // connector carrying the eave's flags and pitch, running from the
+    // gable's line towards the eave's: a gable after the eave is drawn
+    // across to just past the eave's line.
+    void fixShortConnectors();
+    // Edges that run within the tolerance of a standard plan angle (but not
+    // on it) are turned onto it, about their start or end, and meet their
+    // neighbour there again; an edge more than 0.013 radians off only when
+    // that swings its far end by less than 4 units. With a plan and
+    // useWalls a straight wall at the edge's midpoint must run at that
+    // angle.
+    void snapEdgesToWallAngles(plan* floorPlan, bool useWalls, double tolerance);
+    // A bearing gable facing another across a gap of under 12 units is
+    // pushed over the gap, one unit past the other gable's line, so that
+    // the two roofs meet.
+    void separateFacingGables();
+
+    // --- Eave heights (RoofSectionEaves.cpp) -------------------------------------------
+    // Edges whose pitch or own overhang differs from the defaults move so
+    // that their fascia comes to the height of the default eave's fascia
+    // (the default overhang times the default slope below the baseline);
+    // their overhang shrinks or grows by as much. Edges of uniform runs
+    // follow a raise of the section. A move that would turn a neighbour
+    // round is not made.
+    void levelEaveHeights(const roofParms& parms);
+    // The moves of levelEaveHeights: offsets by edge (along the right
+    // normal), the number counted, the raise, the edges of uniform runs and
+    // the number of vertical edges.
+    void applyEaveOffsets(std::vector<double>& offsets, int32_t counted, double raise,
+                          const std::vector<int32_t>& uniformEdges, int32_t verticalCount);
+
+    // --- Alcoves (RoofSectionAlcoves.cpp) -----------------------------------------------
+    // The notch narrower than size whose longest edge is shortest: the edges
+    // after a right turn of the outline, each shorter than size, up to the
+    // next right turn. Notches at gables or connectors are passed over.
+    // False when there is none.
+    bool findAlcove(double size, int32_t& first, int32_t& last) const;
+    // Fills every alcove narrower than size: its edges go and the edges on
+    // both sides meet (where their lines cross less than twice the overhang
+    // beyond them), or are joined by one edge.
+    void fillAlcoves(double overhang, double size);
+    // fillAlcoves on this section with size, then on each further piece of
+    // its chain (holes left alone) with size or the overhang and 4 units,
+    // whichever is less: a piece's eaves overhang the wall below it. At
+    // most 32 pieces; a 33rd is reported and ends the walk.
+    void fillChainAlcoves(double overhang, double size);
+
+    // Every knee-wall edge of the section and its chained loops joins its
+    // partner across the wall (roofSurf::joinKneeWall); those whose
+    // neighbours could not take the move yet are tried once more after
+    // the others. The document (when given) answers the ceiling heights.
+    void joinKneeWalls(bool report, Document* document = nullptr);
+    // Every edge of the section that asks for its slope to be extended
+    // downward gets roofSurf::extendSlopeDownward once; answers how many
+    // bumps became sections of their own (each added to the master).
+    int32_t extendSlopesDownward(bool report);
+
+    // --- Fix-step clean-ups (RoofSectionFixes.cpp) --------------------------------------
+    // Gable-line pieces whose end is a connector reach on to the nearest
+    // crossing edge less than 6 units away; the connector takes that edge's
+    // roof data.
+    void extendGableLinePieces();
+    // An edge pitched at another edge's upper pitch moves (by under 3 units)
+    // so that it lines up with that edge's upper roof part.
+    void alignPitchChangeEdges();
 
     // --- Members ------------------------------------------------------------------------
     int16_t getSecFlags() const { return mSecFlags; }

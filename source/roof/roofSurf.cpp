@@ -249,6 +249,7 @@ void roofSurf::copyValues(const roofSurf& other)
     mBaselineShift = other.mBaselineShift;
     mLastBaseEdge = other.mLastBaseEdge;
     mEdgeOffset = other.mEdgeOffset;
+    mGableShift = other.mGableShift;
 }
 
 void roofSurf::linkNextNeighbour(roofSurf* next)

@@ -155,6 +155,10 @@ public:
     void setBaselineShift(double shift) { mBaselineShift = shift; }
     double getEdgeOffset() const { return mEdgeOffset; }
     void setEdgeOffset(double offset) { mEdgeOffset = offset; }
+    // How far a gable was pushed across the gap to a gable facing it; 0
+    // while it never was.
+    double getGableShift() const { return mGableShift; }
+    void setGableShift(double shift) { mGableShift = shift; }
     int32_t getLastBaseEdge() const { return mLastBaseEdge; }
     void setLastBaseEdge(int32_t index) { mLastBaseEdge = index; }
     const std::optional<int32_t>& getWallIndex() const { return mWallIndex; }
@@ -270,6 +274,43 @@ public:
     // and records what the move could not make.
     void collectOverhangMove(const roofParms& parms, int32_t a, double defaultRise, std::vector<OverhangMove>& moves);
 
+    // The mark of an edge along a knee wall.
+    static constexpr uint32_t kKneeWall = 0x200;
+    // Outcomes of joinKneeWall.
+    static constexpr int32_t kKneeJoined = 0;
+    static constexpr int32_t kKneeNothingDone = 1;
+    static constexpr int32_t kKneeNotYet = 2;
+    // This knee-wall edge and its partner across the wall (the lower
+    // section's gable, the higher section's eave) meet where the lower
+    // roof, run on past the wall, reaches the higher eave's height: the
+    // higher eave moves back and the lower section grows by as much, and is
+    // limited to that height. The outcome in state; with lastTry, a move
+    // its neighbours cannot take is reported. Other problems are reported
+    // with report, the edge marked. With a document, a lower roof that
+    // would come less than 13 units above the ceiling beside the wall is
+    // refused.
+    void joinKneeWall(bool lastTry, bool report, int32_t& state, Document* document = nullptr);
+
+    // Edge marks that wall settings give: the roof continues downward over
+    // a bump of the outline at this edge ("Extend Slope Downward").
+    static constexpr uint32_t kExtendSlopeDown = 0x800;
+    // An edge marked kExtendSlopeDown on the outer side of a bump of its
+    // section (a bay set out from an eave wall): the bump becomes a section
+    // of its own, its baseline lowered so that its roof continues the main
+    // eave's plane downward, closed by a gable on the eave line. Without
+    // apply it only tells whether that can be done. When it cannot, the
+    // reason is reported (with report) with the edge marked.
+    bool extendSlopeDownward(bool apply, bool report);
+
+    // Whether moving the edge by x along its right normal would make a
+    // neighbouring edge vanish or turn round.
+    bool wouldCollapseNeighbour(double x) const;
+
+    // Looks past the next three edges of the section for a bearing gable
+    // that faces this one across a gap of under 12 units; pushes this one
+    // over the gap (1 unit past it) and answers whether it did.
+    bool pushFromFacingGable();
+
     // --- Links ---------------------------------------------------------------------
     roofSurf* getChainHead() const { return mChainHead; }
     void setChainHead(roofSurf* head) { mChainHead = head; }
@@ -291,6 +332,10 @@ public:
     // The surface after (which 1) or before (which 0) this one in its
     // section, wrapping round; null outside a section.
     roofSurf* adjacentSurface(int32_t which) const;
+    // The distance from the line of the first edge after this one round the
+    // section that points the other way and has this one's middle on its
+    // inner side; the largest double for none.
+    double distanceToFacingEdge() const;
     // The surface's edge index in its section; -1 outside one.
     int32_t edgeIndexInSection() const;
 
@@ -330,4 +375,5 @@ private:
     double mBaselineShift = 0.0;
     int32_t mLastBaseEdge = 0;
     double mEdgeOffset = 0.0;
+    double mGableShift = 0.0;
 };

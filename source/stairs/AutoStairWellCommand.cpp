@@ -14,5 +14,8 @@ bool AutoStairWellCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     auto* last = dynamic_cast<stairSection*>(section->findRunEnd(1, 1));
     (last != nullptr ? last : section)->makeAutoStairwell(true);
+    // Every section's end that stops in a wall gets a doorway as wide as
+    // the stair.
+    section->fitStaircaseDoorways();
     return true;
 }

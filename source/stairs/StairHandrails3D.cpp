@@ -84,6 +84,37 @@ void joinStairRailChunk(std::vector<Location3>& rail, const std::vector<Location
     rail.insert(rail.end(), chunk.begin() + long(from), chunk.end());
 }
 
+void levelRailTurns(std::vector<Location3>& points, size_t first, size_t last)
+{
+    const double inch = gRoundUnitsPerInch;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        if (i < first || i > last) {
+            continue;
+        }
+        const Location3 a = points[i - 1];
+        const Location3 turn = points[i];
+        const Location3 b = points[i + 1];
+        const double lin = distance3(a, turn);
+        const double lout = distance3(turn, b);
+        if (!(lin > 8.0 * inch) || !(lout > 8.0 * inch)) {
+            continue;
+        }
+        const Location3 uin((turn.x - a.x) / lin, (turn.y - a.y) / lin, (turn.z - a.z) / lin);
+        const Location3 uout((b.x - turn.x) / lout, (b.y - turn.y) / lout, (b.z - turn.z) / lout);
+        const double dot = uin.x * uout.x + uin.y * uout.y + uin.z * uout.z;
+        if (!(std::fabs(dot) < 0.707) || !(uin.z > 0.1) || !(uout.z > 0.1) || !(uin.z < 0.8) || !(uout.z < 0.8) ||
+            points.size() + 2 > kMostRailPoints) {
+            continue;
+        }
+        const Location3 before(turn.x - uin.x * 2.0 * inch, turn.y - uin.y * 2.0 * inch, turn.z);
+        const Location3 after(turn.x + uout.x * 4.0 * inch, turn.y + uout.y * 4.0 * inch, turn.z);
+        points[i] = before;
+        points.insert(points.begin() + long(i) + 1, {turn, after});
+        last += 2;
+        i += 2;
+    }
+}
+
 void removeCollinearPoints(std::vector<Location3>& points)
 {
     if (points.size() < 3) {
@@ -296,6 +327,9 @@ void stairSection::buildHandrails(StairBuild3D& build)
         std::vector<Location3> rail;
         auto sweep = [&]() {
             removeCollinearPoints(rail);
+            if (!rail.empty()) {
+                levelRailTurns(rail, 0, rail.size() - 1);
+            }
             if (rail.size() > 1 && rail.size() <= kMostRailPoints) {
                 const Location3& a = rail.front();
                 const Location3& b = rail.back();

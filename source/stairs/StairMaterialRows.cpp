@@ -9,6 +9,8 @@
 #include "cad/picture.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "materials/matGatheredRow.h"
@@ -32,6 +34,9 @@ constexpr int32_t kLandingFramingItem = 226;
 constexpr int32_t kLandingEdgeItem = 236;
 constexpr int32_t kLandingFloorItem = 246;
 constexpr int32_t kStringerItem = 266;
+constexpr int32_t kTreadItem = 206;
+constexpr int32_t kRiserItem = 216;
+constexpr int32_t kRunnerItem = 217;
 constexpr int8_t kStairRowEach = 0;
 constexpr int8_t kStairRowSquare = 5;
 constexpr int8_t kStairRowRunning = 11;
@@ -104,6 +109,39 @@ void stairSection::countRailingParts(double& railLength, int32_t& balusters, int
     }
 }
 
+void stepObj::addMaterialRows(matList& list, bool exterior) const
+{
+    const stairSection* section = getSection();
+    if (section == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "stp != NULL && stp->secPtr != NULL");
+        return;
+    }
+    const StairSectionFields& f = section->fields();
+    const int32_t category = exterior ? kStairDecksCategory : kStairTrimCategory;
+    // Fine units: the tread reaches past each open end by the nosing, and
+    // forward by it over the riser.
+    int32_t treadLength = int32_t(std::lround(getLength() / gFineIncrement));
+    for (const int side : {0, 1}) {
+        if (getSideLink(side) < 0) {
+            treadLength += f.nosing;
+        }
+    }
+    const int32_t treadDepth = int32_t(std::lround(f.treadWidth / gFineIncrement + f.nosing));
+    const std::string length = formatLength(treadLength);
+    addGatheredRow(list, category, kTreadItem, kStairRowEach, 1,
+                   {length, std::string(formatLength(treadDepth)), std::string(formatLength(f.treadThickness))});
+    if (section->hasOptionBit(stairSection::kFlagOpenRisers)) {
+        return;
+    }
+    const int32_t riser = int32_t(std::lround(f.riserHeight / gFineIncrement));
+    addGatheredRow(list, category, kRiserItem, kStairRowEach, 1, {length, std::string(formatLength(riser))});
+    if (f.runnerWidth > 0) {
+        const double runner = double(riser + f.nosing + treadDepth) * gFineIncrement;
+        addGatheredRow(list, category, kRunnerItem, kStairRowRunning, int32_t(std::ceil(runner - 1e-9)),
+                       {std::string(formatLength(f.runnerWidth))});
+    }
+}
+
 void stairSection::addMaterialRows(matList& list, const railingSpec& spec)
 {
     if (hasOptionBit(kFlagUpdatePending)) {
@@ -111,10 +149,13 @@ void stairSection::addMaterialRows(matList& list, const railingSpec& spec)
         setOptionBit(kFlagUpdatePending, false);
     }
     // The steps' own rows come first; a missing step ends the rows there.
+    const bool exterior = hasOptionBit(kFlagExteriorMaterials);
     for (int32_t i = 0; i < mFields.numTreads; ++i) {
-        if (getStep(i) == nullptr) {
+        const stepObj* step = getStep(i);
+        if (step == nullptr) {
             return;
         }
+        step->addMaterialRows(list, exterior);
     }
     double railLength = 0.0;
     int32_t balusters = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What railings ask of the stairs: where a stair meets a railing's end, and
-// whether a stair passes through a door. No stair reaches a railing or a
-// door yet, so both say none.
+// whether a stair passes through a door. No stair end is found at a
+// railing's end yet.
 #include "foundation/Location2.h"
 
 class Wall;
@@ -11,5 +11,7 @@ class lobject;
 // direction and its height above the floor. False when no stair meets it.
 bool stairRailingEnd(const Wall& wall, int end, Location2& point, Location2& direction, double& height);
 
-// Whether a stair passes through the door.
+// Whether a stair passes through the door: a stair section of the door's
+// floor ends in it, or one of the floor below climbs (of the floor above
+// falls) to it.
 bool isDoorWithStair(const lobject& door);

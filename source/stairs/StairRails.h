@@ -26,3 +26,12 @@ void joinStairRailChunk(std::vector<Location3>& rail, const std::vector<Location
 // Drops the interior points that lie on the line from the last point kept
 // to the point after them (within 0.001 nominal inch, or 1 % of that line).
 void removeCollinearPoints(std::vector<Location3>& points);
+
+// Where a rising rail turns sharply (its segments meet closer to square
+// than 0.707, both longer than 8 nominal inches and rising, neither steeper
+// than 0.8), it runs level round the turn: the turn point moves 2 nominal
+// inches back along the incoming segment and a point 4 nominal inches along
+// the outgoing one follows the corner, both at the turn's height. Only
+// points from first to last (indices, grown as points come in) turn so, and
+// none once the rail would pass its 424 points.
+void levelRailTurns(std::vector<Location3>& points, size_t first, size_t last);

@@ -1,6 +1,10 @@
 // The railing symbols of a stair section (baluster, newel, panel) and the
 // modes that say whether each comes from the library or is built in.
 #include "stairs/stairSection.h"
+
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "error/VixException.h"
 #include "symbols/baseSymbol.h"
 
 namespace {
@@ -104,4 +108,32 @@ void stairSection::setSymbolChoice(int kind, int32_t choice)
     if (int16_t* field = symbolModeField(kind)) {
         *field = choice < 0 ? int16_t(-1) : symbolModeForChoice(kind, choice);
     }
+}
+
+void stairSection::moveBetweenPlans(basePlan* oldPlan, basePlan* newPlan)
+{
+    if (oldPlan == newPlan) {
+        return;
+    }
+    if (oldPlan == nullptr) {
+        VIX_THROW(kVixNullPointer, "oldPlan");
+    }
+    if (newPlan == nullptr) {
+        VIX_THROW(kVixNullPointer, "newPlan");
+    }
+    Document* target = newPlan->getDocument();
+    if (target == nullptr || target == oldPlan->getDocument()) {
+        return;
+    }
+    for (int32_t kind = 0; kind < numSymbols(); ++kind) {
+        if (baseSymbol* symbol = getSymbol(kind)) {
+            symbol->transferToDocument(*target);
+        }
+    }
+}
+
+void stairSection::transferToPlan(basePlan& from, basePlan& to)
+{
+    path::transferToPlan(from, to);
+    moveBetweenPlans(&from, &to);
 }

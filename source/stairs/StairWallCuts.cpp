@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
@@ -194,9 +195,12 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
         const Location2 d0 = dLine.getStart();
         const Location2 d1 = dLine.getEndPoint(ENDV);
         const std::array<Location2, 4> quad = {b0, b1, d1, d0};
+        // A tread that is a stretch of its own and has a shape of its own (a
+        // winder round a corner of walls) is cut along that shape.
+        const polyLineS* treadShape = dIndex == bIndex + 1 ? getTreadPolygon(bIndex) : nullptr;
         double turn = 0.0;
-        const bool convex = isConvexQuad(quad, turn);
-        if (!convex) {
+        const bool convex = treadShape == nullptr && isConvexQuad(quad, turn);
+        if (!convex && treadShape == nullptr) {
             footprint.deleteAllEdges();
             footprint.appendEdge(new Line(pvector(b0, b1)));
             footprint.appendEdge(new Line(pvector(b1, d1)));
@@ -209,8 +213,16 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
         const double hd = bottom + (dIndex - 1) * mFields.riserHeight;
         // The walls whose boxes, grown by their thickness, meet the
         // footprint's.
-        const Location2 low(std::min({b0.x, b1.x, d0.x, d1.x}), std::min({b0.y, b1.y, d0.y, d1.y}));
-        const Location2 high(std::max({b0.x, b1.x, d0.x, d1.x}), std::max({b0.y, b1.y, d0.y, d1.y}));
+        Location2 low(std::min({b0.x, b1.x, d0.x, d1.x}), std::min({b0.y, b1.y, d0.y, d1.y}));
+        Location2 high(std::max({b0.x, b1.x, d0.x, d1.x}), std::max({b0.y, b1.y, d0.y, d1.y}));
+        if (treadShape != nullptr) {
+            BoundingBox shapeBox;
+            treadShape->addToBounds(nullptr, shapeBox);
+            if (shapeBox.minX <= shapeBox.maxX && shapeBox.minY <= shapeBox.maxY) {
+                low = Location2(std::min(low.x, shapeBox.minX), std::min(low.y, shapeBox.minY));
+                high = Location2(std::max(high.x, shapeBox.maxX), std::max(high.y, shapeBox.maxY));
+            }
+        }
         for (Wall* wall : FloorWallIndex::of(floor).wallsNear(low, high, 0.0)) {
             if (wall == nullptr || wall->isInvisible()) {
                 continue;
@@ -221,7 +233,7 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
             int32_t count = 0;
             double enter = 0.0;
             double leave = 0.0;
-            if (!wall->isCurved() && line.getLength() > 0.0 &&
+            if (treadShape == nullptr && !wall->isCurved() && line.getLength() > 0.0 &&
                 clipToConvexQuad(line, wall->getThickness(), quad, enter, leave)) {
                 // The footprint of a flight is a convex quad: the one piece
                 // of the line inside it.
@@ -235,7 +247,8 @@ void stairSection::cutWallsUnder(plan& floor, int32_t kind)
                 }
                 count = 2;
             } else if (!convex) {
-                count = intersectSegmentWithPolyLine(footprint, line, hits, kMostWallHits, wall->getThickness());
+                count = intersectSegmentWithPolyLine(treadShape != nullptr ? *treadShape : footprint, line, hits,
+                                                     kMostWallHits, wall->getThickness());
             }
             if (count >= 2) {
                 mCutWallSlots.push_back(wall->getPlanIndex());

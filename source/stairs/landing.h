@@ -12,6 +12,7 @@
 
 class BoundingBox;
 class TovelView;
+class edit;
 class landEdge;
 class matList;
 class plan;
@@ -85,6 +86,8 @@ public:
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // The landing dialog (dialogs/landingDlg.cpp).
+    int32_t openDialog(edit& context) override;
 
     // Gives the two staircases consistent order numbers, then links.
     int32_t linkEdge(path* section, int16_t end, int32_t edgeIndex) override;

@@ -877,3 +877,33 @@ void stairSection::addToBounds(TovelView* view, BoundingBox& box) const
     own.inflate(outlineNominal(kStairBoundsMargin));
     box.extendBox(own);
 }
+
+bool stairSection::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                                   SnapExtensionList& extensions, Location2& result) const
+{
+    // A flared section's shape is its outline; a plain one's the bands
+    // round its edges, of which the nearest answer counts.
+    if (mOutline) {
+        if (mOutline->getSnapGeometry(kind, point, tolerance, extensions, result)) {
+            return true;
+        }
+    } else {
+        std::optional<Location2> nearest;
+        for (int32_t i = 0; i < numEdges(); ++i) {
+            if (isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            const std::unique_ptr<polyLineS> band = makeBandOutline(getLine(i), 0.0);
+            Location2 found;
+            if (band != nullptr && band->getSnapGeometry(kind, point, tolerance, extensions, found) &&
+                (!nearest || found.distanceTo(point) < nearest->distanceTo(point))) {
+                nearest = found;
+            }
+        }
+        if (nearest) {
+            result = *nearest;
+            return true;
+        }
+    }
+    return path::getSnapGeometry(kind, point, tolerance, extensions, result);
+}

@@ -1,5 +1,6 @@
 #include "stairs/stairSection.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -8,11 +9,13 @@
 #include "document/FileVersions.h"
 #include "document/StepTrace.h"
 #include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "materials/upgradeMaterialIndex.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/MoldingArrayReader.h"
 #include "shape/moldingObject.h"
+#include "stairs/StairLegacyRecords.h"
 #include "stairs/stepObj.h"
 #include "symbols/baseSymbol.h"
 
@@ -88,6 +91,9 @@ void stairSection::registerWithDocument(basePlan* plan, bool skip)
         // again, and its staircase follows.
         if (getPicture() != nullptr) {
             fitToSurroundings();
+            // The doorways where its ends stop in walls follow it.
+            fitEndDoorway(0, true, nullptr);
+            fitEndDoorway(1, true, nullptr);
         }
         if (getWidth() > 0.0) {
             gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};
@@ -133,6 +139,34 @@ stairSection::stairSection(const stairSection& other, bool, bool)
         copy->setSection(this);
         mSteps.push_back(std::move(copy));
     }
+}
+
+void stairSection::copySymbolsTo(stairSection* target) const
+{
+    if (target == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "sec != NULL");
+        return;
+    }
+    if (target == this) {
+        return;
+    }
+    StairSectionFields& t = target->mFields;
+    t.railingHeight = mFields.railingHeight;
+    t.railingHeight2 = mFields.railingHeight2;
+    t.balusterWidth = mFields.balusterWidth;
+    t.railWidthFine = mFields.railWidthFine;
+    t.balusterType = mFields.balusterType;
+    t.newelType = mFields.newelType;
+    t.panelType = mFields.panelType;
+    for (int kind = 0; kind < 3; ++kind) {
+        target->setSymbol(kind, nullptr);
+        const baseSymbol* symbol = getSymbol(kind);
+        if (symbol != nullptr && !isSymbolSlotNotLibrary(kind)) {
+            target->setSymbol(kind, static_cast<baseSymbol*>(symbol->clone()));
+        }
+    }
+    deleteMoldings(*target->mHandrailMoldings);
+    target->mHandrailMoldings = copyMoldings(*mHandrailMoldings);
 }
 
 stairSection::~stairSection()
@@ -280,7 +314,11 @@ baseIOStream& stairSection::write(baseIOStream& stream)
     stream.writeUInt8(mRailingByte);
     stream.writeInt16(f.sorder);
     stream.writeInt16(f.lastOrder);
-    stream.writeUInt32(f.flags);
+    // The mark that the steps are to be laid again is the program's own
+    // state: reading a plan sets it on every stair, so a file never needs
+    // it, and a plan opened and saved unchanged keeps its bytes.
+    const uint32_t pending = stream.isFileStream() ? 1u << kFlagUpdatePending : 0u;
+    stream.writeUInt32(f.flags & ~pending);
     stream.writeUInt32(f.flags2);
     stream.writeInt16(f.stringerDepth);
     stream.writeInt16(f.riserExtra);
@@ -547,8 +585,19 @@ baseIOStream& stairSection::read(baseIOStream& stream)
         f.wallClearance = int16_t(2 * gStepsPerInch);
     }
     if (v < kVersionStairFlares) {
-        // The link block held the old stair's style bytes, which the old
-        // stairs' conversion reads; the section itself is joined to nothing.
+        // The link block held the old stair's style bytes (in the order
+        // they were stored): they set the section's options, and the
+        // section itself is joined to nothing.
+        std::array<uint8_t, 10> styleBytes{};
+        const auto first = static_cast<uint32_t>(f.prevLink);
+        const auto second = static_cast<uint32_t>(f.nextLink);
+        for (size_t i = 0; i < 4; ++i) {
+            styleBytes[i] = static_cast<uint8_t>(first >> (8 * i));
+            styleBytes[4 + i] = static_cast<uint8_t>(second >> (8 * i));
+        }
+        styleBytes[8] = f.linkTail[0];
+        styleBytes[9] = f.linkTail[1];
+        applyOldStyleBytes(styleBytes, *this);
         f.prevLink = 0;
         f.nextLink = 0;
         f.linkTail = {};

@@ -18,11 +18,13 @@ class Document;
 class landing;
 class matList;
 class moldingObject;
+class opening;
 class plan;
 class plan3D;
 struct StairBuild3D;
 class RailTransition;
 class stepObj;
+class Wall;
 struct railingSpec;
 
 // The railing transitions a stair section owns, one for each end and side
@@ -201,6 +203,11 @@ public:
     static int16_t symbolModeForChoice(int kind, int32_t choice);
     static int32_t symbolChoiceForMode(int kind, int16_t mode);
     void setSymbolChoice(int kind, int32_t choice);
+    // The target section takes this one's railing: its railing heights,
+    // baluster and rail widths and symbol modes, a copy of each symbol that
+    // comes from the library (its own symbols go) and copies of the
+    // handrail moldings. A null target is a failed check.
+    void copySymbolsTo(stairSection* target) const;
     SparsePtrArray<moldingObject*>& getHandrailMoldings() { return *mHandrailMoldings; }
     const SparsePtrArray<moldingObject*>& getHandrailMoldings() const { return *mHandrailMoldings; }
 
@@ -281,6 +288,48 @@ public:
     void updateStaircase(Document* document);
     // The landing joined at the start (0) or the end (1), or null.
     landing* getLandingAt(int end) const;
+
+    // --- Moving to another plan ------------------------------------------------------
+    // Moved from one plan to another, the railing symbols go to the new
+    // plan's document. Between different plans both must be given (a null
+    // one throws the null-pointer exception); within one plan nothing moves.
+    void moveBetweenPlans(basePlan* oldPlan, basePlan* newPlan);
+    void transferToPlan(basePlan& from, basePlan& to) override;
+
+    // --- Sections joined side by side into one run -------------------------------
+    // A run may be split across its width into sections joined through their
+    // links (prevLink at the start, nextLink at the end); one of them, the
+    // chain's head, gives the others its treads.
+    // The section joined at the end (0 start, 1 end) when its link is
+    // valid, or null.
+    stairSection* getJoinedSection(int end) const;
+    // The first section marked head found walking the start links, then the
+    // end links; the section itself when it is joined to nothing or none is
+    // marked.
+    stairSection* getChainHead();
+    // This section becomes the chain's head: every other section of it takes
+    // its tread width, count and riser and its first edge's length, builds
+    // its steps again, and the steps of neighbours are made to meet.
+    void propagateChain();
+    // The steps of this section and of the one joined at the end, paired in
+    // order, meet where their lines cross (their facing ends moved there);
+    // false when the counts differ or a pair does not meet.
+    bool alignJoinedSteps(int end);
+
+    // --- The doorway where an end meets a wall --------------------------------------
+    // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to
+    // the stair's band: the wall is the given one when it is of the plan
+    // tried, else the wall crossed just beyond the end; the plans tried are
+    // the section's own and, for the top, the floor the stair climbs (or
+    // falls) to, where the floor just beyond the end stands within a foot of
+    // the stair's top (a stair running down: its bottom too). An opening
+    // there is moved and sized to the band when resize is asked; without one
+    // a doorway is made. Null, changing nothing, when the end has a landing,
+    // no floor matches, no wall is crossed or the end is not on it.
+    opening* fitEndDoorway(int end, bool resize, Wall* wall);
+    // Every section of the staircase fits the doorway at its top; answers
+    // how many doorways were fitted.
+    int32_t fitStaircaseDoorways();
 
     // --- Stairs made with one click ----------------------------------------------------
     // A quarter-circle stair (command 544 turns left, 545 right) whose chord
@@ -454,6 +503,10 @@ public:
     // The band or flared outline, tread polygons and arc centres shown,
     // from the bottom to the handrail over the top, 4 in wider all round.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Snap points: those of the flared outline when the section has one,
+    // else the nearest of the bands around its edges; then its walk line's.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     // The band lines of one side along every edge, from the start point to
     // the end point (side 1 runs against the running line), appended.
     void appendSideLines(const Location2& start, const Location2& end, int side, polyLineS& outline) const;

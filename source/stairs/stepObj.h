@@ -12,6 +12,7 @@
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
 
+class matList;
 class stairSection;
 struct StairBuild3D;
 
@@ -74,6 +75,11 @@ public:
     bool hasBottomNewel(int32_t index) const;
     int32_t countRailPosts(int32_t index, double spacing) const;
     void setSection(stairSection* section) { mSection = section; }
+    // The step's rows in the materials list (the decks category for an
+    // exterior stair, else interior trim): its tread by length, depth and
+    // thickness, and unless the risers are open its riser and, with a
+    // runner, the runner's length over the step.
+    void addMaterialRows(matList& list, bool exterior) const;
 
 private:
     pvector mLine;

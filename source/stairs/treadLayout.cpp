@@ -767,7 +767,16 @@ void stairSection::updateStaircase(Document* document)
         }
         section->buildOutline();
         section->buildSteps();
+        // The other sections take this one's railing.
+        if (section != this) {
+            copySymbolsTo(section);
+        }
         section->setOptionBit(kFlagUpdatePending, false);
+    }
+    // A run split across its width keeps the treads of the section brought
+    // up to date.
+    if ((mFields.linkFlags & (kPrevLinkValid | kNextLinkValid)) != 0) {
+        propagateChain();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "symbols/baseSymbol.h"
 
+#include "foundation/VixUtil.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -263,6 +265,12 @@ void baseSymbol::setScale(int axis, double factor)
     if (scaleAxisInRange(axis)) {
         mScale[size_t(axis)] = float(factor);
     }
+}
+
+void baseSymbol::scale(const Location2&, double sx, double sy)
+{
+    setScale(0, toFloat(getScale(0) * sx));
+    setScale(1, toFloat(getScale(1) * (sy == 0.0 ? sx : sy)));
 }
 
 int32_t baseSymbol::getStretchNumber(int axis, int number) const

@@ -118,6 +118,9 @@ public:
     // The scale of an axis; 1 for a new symbol, and for an axis out of range.
     double getScale(int axis) const;
     void setScale(int axis, double factor);
+    // Scaling as an object: the x scale by sx, the y scale by sy (by sx
+    // when sy is 0), each product checked into a float's range.
+    void scale(const Location2& centre, double sx, double sy) override;
     // The stretch positions of an axis, in the caller's fine units, and in
     // plan units.
     int32_t getStretchNumber(int axis, int number) const;

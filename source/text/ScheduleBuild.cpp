@@ -20,6 +20,8 @@
 #include "error/VixException.h"
 #include "foundation/LengthFormatting.h"
 #include "images/BillBoard.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
@@ -412,9 +414,26 @@ private:
             addDoorOrMulledUnit(object, 1);
             return;
         }
-        if ((facts.type == kBayWindowType || facts.type == kBowWindowType) &&
-            (facts.flags & kOpeningScheduledAsUnit) == 0) {
-            // Their component windows are not reachable from here yet.
+        if (facts.type == kBayWindowType && (facts.flags & kOpeningScheduledAsUnit) == 0) {
+            // Each window of the bay that stands is listed, not the bay.
+            if (const auto* bay = dynamic_cast<const bayWindow*>(&object)) {
+                for (int32_t e = 0; e < bay->getElementCount(); ++e) {
+                    nwindow* pane = bay->getElement(e);
+                    if (pane != nullptr && pane->canBuild() && passes(*pane)) {
+                        mTable.addObject(*pane, 1, mKeep);
+                    }
+                }
+            }
+            return;
+        }
+        if (facts.type == kBowWindowType && (facts.flags & kOpeningScheduledAsUnit) == 0) {
+            // The bow's sections share one window: it counts once a section.
+            if (const auto* bow = dynamic_cast<const bowWindow*>(&object)) {
+                nwindow* pane = bow->getSectionCount() > 0 ? bow->getElement(0) : nullptr;
+                if (pane != nullptr && passes(*pane)) {
+                    mTable.addObject(*pane, bow->getSectionCount(), mKeep);
+                }
+            }
             return;
         }
         if (passes(object)) {

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
@@ -53,7 +54,13 @@ std::unique_ptr<OpenglLight> makeOpenglLight(const plight& source, lobject* owne
     light->intensity = settings.intensity / 100.0f;
     if (kind != plight::kParallelLight) {
         const Location2 at = source.getPosition();
-        float position[3] = {static_cast<float>(at.x), static_cast<float>(at.y), toFloat(source.getHeight())};
+        // A fixture's light hangs at its height above or below the fixture.
+        double height = source.getHeight();
+        if (const auto* fixture = dynamic_cast<const Electrical*>(owner)) {
+            int16_t mount = 0;
+            height += fixture->getCenterElevation(mount);
+        }
+        float position[3] = {static_cast<float>(at.x), static_cast<float>(at.y), toFloat(height)};
         toGlAxes(position);
         light->position = {position[0], position[1], position[2], 1.0f};
         light->range = 3000.0f;

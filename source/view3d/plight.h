@@ -15,7 +15,9 @@
 #include "model/PendingObject.h"
 
 class Document;
+class Electrical;
 class Location3;
+class genPlanInfo;
 class plan;
 
 // Every light is also an owner of lights whose list holds the light itself,
@@ -70,6 +72,28 @@ public:
     // Mirrors the position across the line through the point along the
     // unit direction, and the aim with it.
     void reflectAcross(const Location2& point, const Vector2& direction);
+    // The default layer of lights.
+    static constexpr int32_t kLightTypeLayer = -40;
+    void getTypeLayerId(LayerID& id) const override;
+    void getLayerId(LayerID& id) const override;
+    void setLayerId(LayerID id) override;
+
+    // In plan: a point light is a circle with eight rays, a spot light an
+    // open box with a half circle behind it and three rays of its cone, a
+    // parallel light three arrows along its aim; the label beside it. Other
+    // kinds draw nothing and have no bounds.
+    void drawObject(drawingContext& context) override;
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The distance across and along the plan (|dx| + |dy|) to the light, on
+    // its own floor of a plan view; a light a fixture owns is never picked.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+
+    // A light belongs to the 3D views and plan views of its document.
+    bool belongsToView(const TovelView& view) const override;
+    // Put into another plan: the light joins that plan's document, and a
+    // light of one floor becomes a light of the plan's floor.
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+
     // Empty for a light that is off; else "R" (camera views only), "T"
     // (ray tracing only) or "RT" (all views), with "S" when it casts shadows.
     std::string getLabel() const override;
@@ -142,6 +166,14 @@ public:
     LayerID getLayer() const { return mLayer; }
     void setLayer(LayerID layer) { mLayer = layer; }
 
+    // A light the fixture owns is placed by its offsets from the fixture:
+    // on a wall fixture at its first offset's height, its second offset out
+    // from the wall; on another its first offset ahead and its second below
+    // (above a low fixture measured from the floor); its side offset to the
+    // left, and aimed as the fixture faces turned by its own direction. Its
+    // height is then measured from the fixture's.
+    void placeRelativeToFixture(const Electrical& fixture);
+
     // Set on a light read from an old plan record that a fixture owned.
     uint8_t isLegacyFixtureLight() const { return mLegacyFixtureLight; }
     void setLegacyFixtureLight(uint8_t on) { mLegacyFixtureLight = on; }
@@ -168,3 +200,10 @@ private:
     LayerID mLayer{kTypeDefaultLayer};
     pvector mLocation{Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0)};
 };
+
+// The light at the index (from 0) of the light list of the plan's document;
+// null beyond its end, and when the list is empty (a failed check).
+plight* getDocumentLight(int32_t index, plan* floorPlan);
+// Draws the lights of the document's list that belong to the floor or to
+// every floor; a light a fixture owns has no place there and is passed over.
+void drawDocumentLights(drawingContext& context, const genPlanInfo& info, int16_t floorNumber);

@@ -14,9 +14,8 @@
 namespace {
 
 constexpr int32_t kIndexBoxKindXY = 1;
-// The most squares one query asks the grid about (see wallsNear), and how
-// much wider each is asked than it is.
-constexpr double kMostQuerySquares = 64.0;
+// How much wider than it is the grid is asked about a box (see wallsNear),
+// so that rounding never narrows it.
 constexpr double kQuerySlack = 1.0e-9;
 
 // The floors' kept indexes (the GUI thread's only). A floor lets go of its
@@ -214,34 +213,11 @@ std::vector<Wall*> FloorWallIndex::wallsNear(const Location2& a, const Location2
         };
         // The grid holds the walls' surface boxes: the query reaches as far
         // again as the thickest growth, and the grown box decides. The grid
-        // is asked about squares: a long narrow box (a long wall's) is asked
-        // as a row of squares along it, each about as wide as the box is
-        // narrow, where one square as long as the box would pass over every
-        // wall of a wide stretch of the floor on either side. A wall two
-        // squares find comes twice, and goes below.
-        const double width = right - left;
-        const double height = top - bottom;
-        const double longer = std::max(width, height);
-        const double narrower = std::min(width, height);
-        double squares = 1.0;
-        if (longer > 0.0) {
-            squares = narrower > 0.0 ? std::ceil(longer / narrower) : kMostQuerySquares;
-            squares = std::clamp(squares, 1.0, kMostQuerySquares);
-        }
-        const auto count = int32_t(squares);
-        const bool alongX = width >= height;
-        const double low = alongX ? left : bottom;
-        const double high = alongX ? right : top;
-        for (int32_t i = 0; i < count; ++i) {
-            const double from = i == 0 ? low : low + longer * double(i) / squares;
-            const double to = i + 1 == count ? high : low + longer * double(i + 1) / squares;
-            const Location2 centre = alongX ? Location2((from + to) / 2.0, (bottom + top) / 2.0)
-                                            : Location2((left + right) / 2.0, (from + to) / 2.0);
-            // A hair more than the square needs: the squares' edges meet
-            // without a gap however the halves round.
-            const double half = std::max(to - from, narrower) / 2.0;
-            mPartition->visitNear(centre, half + mLargestGrow + kQuerySlack * (half + mLargestGrow + 1.0), take);
-        }
+        // is asked about the box itself, each of its cells once: a long
+        // narrow box (a long wall's, a dimension line's) passes over no more
+        // of the floor than it covers.
+        const double grow = mLargestGrow + kQuerySlack * (std::max(right - left, top - bottom) + mLargestGrow + 1.0);
+        mPartition->visitBox(GridBox{left - grow, right + grow, bottom - grow, top + grow}, take);
     }
     std::sort(found.begin(), found.end(), [](const Everywhere& x, const Everywhere& y) { return x.slot < y.slot; });
     std::vector<Wall*> near;

@@ -266,6 +266,10 @@ pierO::pierO(Document*, double along, double width, int16_t kind, Wall& wall) : 
     setPositionAlong(along);
     setWidth(width);
     setPosition(wall.getPointAlong(along));
+    // From the floor down by the pier depth of the plan's foundation.
+    setTopHeight(0);
+    const foundation* settings = findDefaultFoundation(wall.getFloor());
+    setBottomHeight(settings != nullptr ? -settings->getPierDepth() : 0);
 }
 
 FreePieceGenerator::FreePieceGenerator(const RoomWallSide* first, const RoomWallSide* last, double pierWidth)

@@ -53,6 +53,7 @@ class Line;
 class LayerOwner;
 class WallType;
 class fillStyle;
+class whatch;
 struct FillSettings;
 class room;
 struct railingSpec;
@@ -230,6 +231,13 @@ public:
     // leaves it without a host; true when it was listed.
     bool detachOpening(opening* placed);
     void deleteAllOpenings();
+    // The hatches of the wall nearest before the distance (the hatch's own
+    // place when a hatch is given, which is passed over) and nearest at or
+    // after it: start becomes the previous one's end plus the gap (0 without
+    // one), end the next one's start less the gap (the wall's length
+    // without one). Answers the two, null where there is none.
+    std::pair<whatch*, whatch*> findHatchNeighbours(const whatch* hatch, double distance, double gap,
+                                                    double& start, double& end) const;
 
     // --- Platform openings (WallPlatformOpenings.cpp) ------------------------------
     // The automatic platform openings go and a railing's are laid out again
@@ -1402,6 +1410,10 @@ public:
     void drawObject(drawingContext& context) override;
     void drawBody(drawingContext& context);
     void drawLayerFills(drawingContext& context);
+    // The fill over [from, to] along the wall on every layer of the part
+    // shown (the band between the faces of a wall without a type), as a
+    // hatch draws its stretch.
+    void drawFillBetween(drawingContext& context, double from, double to, const fillStyle& fill);
     // One band between two boundaries of a part over [from, to] along the
     // wall; flag: the fill of a hatch area (single-colour mode fills by mode 4).
     void drawLayerFill(drawingContext& context, double from, double to, int32_t boundaryI, int32_t boundaryJ,

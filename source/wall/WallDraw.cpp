@@ -356,6 +356,21 @@ void Wall::drawLayerFills(drawingContext& context)
     drawJunctionFills(*this, context, solid);
 }
 
+void Wall::drawFillBetween(drawingContext& context, double from, double to, const fillStyle& fill)
+{
+    if (isInvisible() || !(to > from)) {
+        return;
+    }
+    const int partCode = getCurrentPart();
+    int32_t layers = 1;
+    if (const WallType* type = getDrawableWallType(); type != nullptr) {
+        layers = std::max<int32_t>(type->getRealLayerCount(), 1);
+    }
+    for (int32_t i = 0; i < layers; ++i) {
+        drawLayerFill(context, from, to, i, i + 1, partCode, fill, true);
+    }
+}
+
 void Wall::drawLayerFill(drawingContext& context, double from, double to, int32_t boundaryI, int32_t boundaryJ,
                          int partCode, const fillStyle& fill, bool flag)
 {

@@ -15,6 +15,7 @@
 #include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "openings/whatch.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shape/firePlaceO.h"
@@ -52,10 +53,10 @@ bool isLibraryCommand(int32_t command)
     return command == kPlaceLibraryWindow || command == kPlaceLibraryDoorway || command == kPlaceLibraryDoor;
 }
 
-// Wall hatching and box windows.
+// Box windows.
 bool isNotBuiltYet(int32_t command)
 {
-    return command == kPlaceHatch || command == 343;
+    return command == 343;
 }
 
 bool isDoorCommand(int32_t command)
@@ -95,6 +96,33 @@ int32_t libraryDoorCommand(double symbolWidth, double freeWidth)
 }
 
 } // namespace
+
+std::pair<whatch*, whatch*> Wall::findHatchNeighbours(const whatch* hatch, double distance, double gap,
+                                                     double& start, double& end) const
+{
+    if (hatch != nullptr) {
+        distance = hatch->getPositionAlong();
+    }
+    whatch* previous = nullptr;
+    whatch* next = nullptr;
+    for (lobject* object : mOpenings) {
+        auto* other = dynamic_cast<whatch*>(object);
+        if (other == nullptr || other == hatch) {
+            continue;
+        }
+        const double at = other->getPositionAlong();
+        if (at < distance) {
+            if (previous == nullptr || at > previous->getPositionAlong()) {
+                previous = other;
+            }
+        } else if (next == nullptr || at < next->getPositionAlong()) {
+            next = other;
+        }
+    }
+    start = previous != nullptr ? previous->getPositionAlong() + previous->getWidth() / 2.0 + gap : 0.0;
+    end = next != nullptr ? next->getPositionAlong() - next->getWidth() / 2.0 - gap : getLength();
+    return {previous, next};
+}
 
 int16_t Wall::getExteriorSide(double position, int32_t command) const
 {
@@ -349,9 +377,10 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         const int16_t fireplaceSide = getSignedDistance(point) > 0.0 ? 1 : 0;
         fireplace->placeInWall(this, position, freeWidth, fireplaceSide);
         made = std::move(fireplace);
+    } else if (command == kPlaceHatch) {
+        made = std::make_unique<whatch>(document, this, position);
     } else if (isNotBuiltYet(command)) {
-        // Wall hatching and box windows are not objects of
-        // this program yet: nothing is placed.
+        // Box windows are not objects of this program yet: nothing is placed.
         return nullptr;
     } else {
         reportInternalError(__FILE_NAME__, __LINE__, kUnknownPlacingCommand);

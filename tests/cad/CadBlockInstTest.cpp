@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dimensions/dimenLine.h"
 #include "cad/Line.h"
 #include "cad/Slab.h"
 #include "cad/cadBlock.h"

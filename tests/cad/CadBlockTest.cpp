@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "cad/BlockUsage.h"
 #include "cad/Line.h"
 #include "cad/CadRect.h"

@@ -25,6 +25,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "host/SystemMessageBox.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 
@@ -213,4 +214,32 @@ TEST_F(DimensionLineDialog, AnAngularSizeEqualToTheDefaultIsShownAsDefaultAndKep
     EXPECT_EQ(second->getTextSize(), plain) << "a default shown is stored as its number";
     EXPECT_EQ(first->getAngleStyle(), 1) << "mixed styles stay";
     EXPECT_EQ(second->getAngleStyle(), 3);
+}
+
+TEST_F(DimensionLineDialog, OldStyleExtensionLinesAreToldOnceAndTurnedOffEvenWhenTheDialogIsCancelled)
+{
+    dimenLine* measured = line(20, 2);
+    floor->setDisplayOption(50, true);
+    std::vector<host::MessageBoxRequest> told;
+    const HookGuard<host::MessageBoxAnswerer> answerer{host::setMessageBoxAnswerer,
+                                                       [&told](const host::MessageBoxRequest& request) {
+                                                           told.push_back(request);
+                                                           return host::kIdOk;
+                                                       }};
+    const auto openAndCancel = [&] {
+        return open({measured}, [&](DimEditDlg& dialog) {
+            dialog.getSheetBook()->SetSelection(1);
+            settle(60);
+            dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+        });
+    };
+    openAndCancel();
+    EXPECT_FALSE(floor->hasDisplayOption(50)) << "the old extension lines stayed on after Cancel";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "Extension Line Editing");
+    EXPECT_EQ(told[0].text, "You currently have 8.0 compatible extension lines turned on.\n\nThis option will now be "
+                            "turned off so you can edit extension lines.");
+    // With the option off the page opens without a word.
+    openAndCancel();
+    EXPECT_EQ(told.size(), 1u);
 }

@@ -101,3 +101,27 @@ TEST_F(DimensionValueBox, ALongValueWidensTheFieldWithinTheLimit)
     EXPECT_GT(wideWidth, narrowWidth) << wide->getField()->GetValue().utf8_string();
     EXPECT_LE(wideWidth, EditDimenInLine::kWidestField);
 }
+
+TEST_F(DimensionValueBox, AClickElsewhereTakesWhatWasTyped)
+{
+    int32_t mode = 2;
+    auto shown = box(120.0, mode);
+    bool away = false;
+    shown->CallAfter([&] {
+        shown->getField()->ChangeValue("144");
+        // The box loses the focus to another window, as a click elsewhere
+        // makes it.
+        wxActivateEvent deactivated(wxEVT_ACTIVATE, false);
+        deactivated.SetEventObject(shown.get());
+        shown->ProcessWindowEvent(deactivated);
+        away = true;
+        // Not taken: the box is closed with what it showed.
+        if (shown->isArmed()) {
+            shown->cancel();
+        }
+    });
+    shown->ShowModal();
+    EXPECT_TRUE(away);
+    EXPECT_FALSE(shown->isArmed());
+    EXPECT_DOUBLE_EQ(shown->getValue(), 144.0) << "the typed value was not taken when the box lost the focus";
+}

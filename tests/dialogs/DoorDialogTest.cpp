@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -23,9 +25,11 @@
 #include "common/TestSupport.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
+#include "dialogs/ObjectDisplayControl.h"
 #include "dialogs/doorDlg.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "host/DrawDevice.h"
 #include "edit/edit.h"
 #include "openings/door.h"
 #include "shell/TovelView.h"
@@ -542,4 +546,106 @@ TEST_F(DoorDialog, HardwarePositionsFollowTheDefaultDoorAndTheExteriorHandleFoll
         clickOn(user, shown.FindWindow(wxID_OK));
     });
     EXPECT_EQ(placed->getHandlePos(0), 32 * 16);
+}
+
+namespace {
+
+// The preview's pixels as last shown.
+std::vector<uint32_t> doorPreviewPixels(doorDlg& dialog)
+{
+    coreWindow* display = dialog.getDisplayWindow();
+    std::unique_ptr<host::Device> device = display != nullptr ? host::getWindowDevice(display) : nullptr;
+    return device != nullptr ? device->target().pixels : std::vector<uint32_t>{};
+}
+
+size_t doorPreviewInk(const std::vector<uint32_t>& pixels)
+{
+    return size_t(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels.front(); }));
+}
+
+} // namespace
+
+// Beside the sheet the door is drawn from the casing side's face, under its
+// caption; a typed width redraws it wider, a click on the other side shows
+// the other face and keeps that side for the next dialog.
+TEST_F(DoorDialog, ThePreviewDrawsTheWorkingDoorFromTheChosenSideAndFollowsATypedWidth)
+{
+    door* placed = addDoor(120.0, 30.0);
+    // Trim on the inside only: the two faces differ.
+    placed->setStateFlags(DoorCasingPanel::kNoExteriorCasing, true);
+    const uint8_t keptSide = gCasingSide;
+    gCasingSide = 1;
+    std::string outsideCaption, insideCaption;
+    std::vector<uint32_t> narrow, wide, inside;
+    int answer = dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+        auto* dialog = dynamic_cast<doorDlg*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        settle(200);
+        ObjectDisplayControl* preview = dialog->getControl();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->getCaption(), nullptr);
+        outsideCaption = preview->getCaption()->GetLabel().utf8_string();
+        narrow = doorPreviewPixels(*dialog);
+        typeInto(shown, DoorGeneralPanel::kWidthItem, "48");
+        leaveFor(shown, DoorGeneralPanel::kHeightItem);
+        settle(100);
+        wide = doorPreviewPixels(*dialog);
+        clickOn(user, preview->getInteriorButton());
+        settle(100);
+        insideCaption = preview->getCaption()->GetLabel().utf8_string();
+        inside = doorPreviewPixels(*dialog);
+        clickOn(user, shown.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(outsideCaption, "View From Outside");
+    EXPECT_EQ(insideCaption, "View From Inside");
+    ASSERT_FALSE(narrow.empty());
+    EXPECT_GT(doorPreviewInk(narrow), 0u);
+    EXPECT_GT(doorPreviewInk(wide), 0u);
+    EXPECT_NE(wide, narrow) << "the preview did not follow the typed width";
+    EXPECT_NE(inside, wide) << "the other face looks the same";
+    EXPECT_EQ(gCasingSide, 0);
+    EXPECT_DOUBLE_EQ(placed->getWidth(), 30.0) << "Cancel keeps the door";
+    gCasingSide = keptSide;
+}
+
+// A door of a curved wall made a pocket door takes the first reveal option,
+// which the Casing page writes into it on OK; in a straight wall, or with a
+// reveal option already chosen, the door keeps what it had. The casing side
+// stays the exterior one: the focus passing over the page's side buttons
+// chooses none.
+TEST_F(DoorDialog, APocketDoorInACurvedWallTakesTheFirstRevealOptionThroughTheCasingPage)
+{
+    constexpr uint32_t kInCurvedWall = 0x2000;
+    constexpr uint32_t kRevealA = 0x4000;
+    constexpr uint32_t kRevealB = 0x8000;
+    struct Case {
+        bool curved;
+        uint32_t reveal;
+        uint32_t after;
+    };
+    const Case cases[] = {{true, 0, kRevealA}, {false, 0, 0}, {true, kRevealB, kRevealB}};
+    const std::vector<std::string>& names = door::getTypeNames();
+    ASSERT_EQ(names.size(), 6u);
+    const uint8_t keptSide = gCasingSide;
+    gCasingSide = 1;
+    double at = 40.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.curved) + " " + std::to_string(c.reveal));
+        door* placed = addDoor(at, 32.0);
+        at += 60.0;
+        placed->setStateFlags(kInCurvedWall, c.curved);
+        placed->setStateFlags(c.reveal, c.reveal != 0);
+        const int answer = dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+            choose(shown, DoorGeneralPanel::kTypeItem, names[3]);
+            showPage(shown, 1);
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(placed->getDoorKind(), door::kKindPocket);
+        EXPECT_EQ(placed->getStateFlags() & (kRevealA | kRevealB), c.after);
+        // Passing over the Casing page's side buttons chose no side.
+        EXPECT_EQ(int(gCasingSide), 1);
+    }
+    gCasingSide = keptSide;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/menu.h>

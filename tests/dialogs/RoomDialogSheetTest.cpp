@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -27,7 +28,9 @@
 #include "error/MessageRecord.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
+#include "platform/DeckFraming.h"
 #include "platform/PlatformShapes.h"
+#include "platform/frameBox.h"
 #include "rooms/WallPlanFixture.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -41,6 +44,22 @@ using dialog_driving::settle;
 using testing_support::HookGuard;
 
 constexpr int kGeneralPage = 0;
+
+// The type picked in the General page's list, as the list tells it.
+void chooseRoomTypeOnGeneral(attributesDlg& dialog, int32_t type)
+{
+    auto* list = dynamic_cast<wxChoice*>(dialog.getItemHandle(RoomGeneralPanel::kTypeItem, kGeneralPage));
+    ASSERT_NE(list, nullptr);
+    const auto& codes = roomDialogTypeCodes();
+    const auto at = std::find(codes.begin(), codes.end(), type);
+    ASSERT_NE(at, codes.end());
+    list->SetSelection(int(at - codes.begin()));
+    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(list->GetSelection());
+    list->ProcessWindowEvent(chosen);
+    dialog_driving::settle(30);
+}
 constexpr int kStructurePage = 1;
 constexpr uint32_t kNoCeiling = 0x2;
 constexpr uint32_t kNoRoof = 0x4;
@@ -84,20 +103,7 @@ protected:
         dialog.getSheetBook()->SetSelection(size_t(page));
         settle(60);
     }
-    void chooseType(attributesDlg& dialog, int32_t type)
-    {
-        auto* list = dynamic_cast<wxChoice*>(dialog.getItemHandle(RoomGeneralPanel::kTypeItem, kGeneralPage));
-        ASSERT_NE(list, nullptr);
-        const auto& codes = roomDialogTypeCodes();
-        const auto at = std::find(codes.begin(), codes.end(), type);
-        ASSERT_NE(at, codes.end());
-        list->SetSelection(int(at - codes.begin()));
-        wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
-        chosen.SetEventObject(list);
-        chosen.SetInt(list->GetSelection());
-        list->ProcessWindowEvent(chosen);
-        settle(30);
-    }
+    void chooseType(attributesDlg& dialog, int32_t type) { chooseRoomTypeOnGeneral(dialog, type); }
     bool checked(attributesDlg& dialog, int32_t id, int page) { return dialog.isItemChecked(id, page); }
     wxTextCtrl* field(attributesDlg& dialog, int32_t id)
     {
@@ -539,4 +545,75 @@ TEST_F(RoomDialogFloors, RaisingTheCeilingBelowLiftsTheFloorOfTheRoomAbove)
     EXPECT_EQ(showAndPressOK(dialog), 1);
     EXPECT_EQ(above->getRoomPar()->getFloorHeight(), 160);
     EXPECT_EQ(lower->getRoomPar()->getCeilingHeight(), a - g - lowerBase() + 160);
+}
+
+namespace {
+
+// A deck joist of the floor below, under the deck at its floor's height.
+frameBox* deckJoistBelow(plan& where, double height)
+{
+    auto* member = new frameBox();
+    member->place(pvector(Location2(20, 40), Location2(80, 40)), 1.5, where.getPicture());
+    member->setEndHeights(height, height);
+    member->setKind(frameBox::Kind::isFloor, true);
+    member->setKind(frameBox::Kind::isDeck, true);
+    return member;
+}
+
+bool floorHolds(plan& where, const lobject* object)
+{
+    const SparsePtrArray<lobject*>& list = where.getPicture().getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (list.getAt(i) == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A framed deck over the room below taken off the decks: Cancel keeps the
+// deck and the joists under it (they could not be brought back); OK removes
+// the joists.
+TEST_F(RoomDialogFloors, LeavingDeckRemovesTheFramingUnderItOnOkAndCancelKeepsIt)
+{
+    testing_support::ensureGui();
+    HookGuard<DialogRunner> noRunner{setDialogRunner, {}};
+    wxUIActionSimulator user;
+    drawAbove({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+    room* deck = roomAbove({60, 48});
+    ASSERT_NE(deck, nullptr);
+    deck->setRoomType(RoomType::kDeck);
+    const double e = deck->getFloorElevation();
+    platForm* platform = upperPlan->getPlatforms().getAt(
+        upperPlan->addPlatform(facedPlatform(box(0, 0, 120, 96), platForm::kFloor, e).release(), -1));
+    ASSERT_NE(platform, nullptr);
+    markDecksOnPlatform(*upperPlan, *platform, true);
+    ASSERT_TRUE(deck->isDeckFramed());
+    frameBox* joist = deckJoistBelow(*lowerPlan, e - 1.5);
+    auto chooseKitchen = [](RoomDialog& d) { chooseRoomTypeOnGeneral(d, 11); };
+    {
+        RoomDialog dialog(*deck, {deck}, nullptr, nullptr, deck->getLabelPoint());
+        bool framedWhileOpen = false;
+        const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+            chooseKitchen(d);
+            framedWhileOpen = floorHolds(*lowerPlan, joist);
+            clickOn(user, d.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(framedWhileOpen);
+        EXPECT_EQ(deck->getRoomType(), RoomType::kDeck);
+        EXPECT_TRUE(floorHolds(*lowerPlan, joist)) << "Cancel lost the deck's framing";
+        EXPECT_TRUE(deck->isDeckFramed());
+    }
+    RoomDialog dialog(*deck, {deck}, nullptr, nullptr, deck->getLabelPoint());
+    const int result = dialog_driving::runWhenShown<RoomDialog>(dialog, [&](RoomDialog& d) {
+        chooseKitchen(d);
+        clickOn(user, d.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(deck->getRoomType(), 11);
+    EXPECT_FALSE(floorHolds(*lowerPlan, joist)) << "the kitchen still stands on deck joists";
+    EXPECT_FALSE(deck->isDeckFramed());
 }

@@ -11,6 +11,7 @@
 #include <wx/uiaction.h>
 
 #include "common/StateGuards.h"
+#include "text/ui/RichTextUIController.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "document/Document.h"

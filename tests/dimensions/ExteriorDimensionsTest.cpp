@@ -2,11 +2,15 @@
 // command that replaces a floor's automatic lines with new ones.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
 #include "dimensions/AutoExteriorDimensionsBehavior.h"
 #include "dimensions/ExteriorDimensions.h"
 #include "dimensions/dimenLine.h"
@@ -14,6 +18,8 @@
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/Angles.h"
+#include "foundation/Units.h"
+#include "openings/nwindow.h"
 #include "rooms/WallPlanFixture.h"
 #include "shell/TovelView.h"
 
@@ -303,4 +309,379 @@ TEST(ExteriorDimensions, ALineWithoutAPlanIsNotInstalled)
     EXPECT_FALSE(ExteriorDimensions::installMarks(line, marks));
     EXPECT_TRUE(line.getMarks().empty());
     EXPECT_TRUE(scene.dimensionLines().empty());
+}
+
+namespace {
+
+// The front face's openings line of a rectangle with a window of the given
+// trim width (in rounded inches) in its front wall: how far it stands
+// outside the front wall's face, and the distance of its window mark.
+struct OpeningsLinePlace {
+    bool found = false;
+    double outside = 0.0;
+    double windowDistance = 0.0;
+};
+
+OpeningsLinePlace frontOpeningsLine(double trimInches)
+{
+    ExteriorScene scene;
+    scene.setOption(8, true);
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    auto* window = new nwindow(&scene.document);
+    window->setWidth(36.0);
+    window->setWall(walls[0]);
+    window->moveAlongWall(200.0);
+    window->setTrimWidth(static_cast<int16_t>(std::lround(trimInches * gRoundUnitsPerInch / gFineIncrement)));
+    walls[0]->attachOpening(window);
+    room* outline = scene.exterior();
+    OpeningsLinePlace result;
+    if (outline == nullptr) {
+        return result;
+    }
+    std::vector<dimenLine*> lines;
+    ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+    for (const dimenLine* line : lines) {
+        for (const dimenMark& mark : line->getMarks()) {
+            if (mark.object == window) {
+                result.found = true;
+                result.outside = -3.0 - placed(*line).across;
+                result.windowDistance = std::fabs(mark.mDistance);
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(ExteriorDimensions, WideTrimPushesTheOpeningsLineOutByWhatItReachesPastEightInches)
+{
+    const OpeningsLinePlace plain = frontOpeningsLine(0.0);
+    ASSERT_TRUE(plain.found) << "the window got no mark on an openings line";
+    EXPECT_NEAR(plain.outside, ExteriorDimensions::kFirstLineOffset, 1e-6);
+    // Trim up to an inch past the allowance leaves the line; beyond, the
+    // line and every mark's distance move by all of it.
+    const struct {
+        double trim;
+        double shift;
+    } cases[] = {{8.0, 0.0}, {9.0, 0.0}, {10.0, 2.0}, {14.0, 6.0}};
+    for (const auto& c : cases) {
+        const OpeningsLinePlace trimmed = frontOpeningsLine(c.trim);
+        ASSERT_TRUE(trimmed.found) << "trim " << c.trim;
+        EXPECT_NEAR(trimmed.outside - plain.outside, c.shift, 1e-6) << "trim " << c.trim;
+        EXPECT_NEAR(trimmed.windowDistance - plain.windowDistance, c.shift, 1e-6) << "trim " << c.trim;
+    }
+}
+
+namespace {
+
+// What stays known of a line after its floor is gone.
+struct LineSummary {
+    Placed at;
+    size_t marks = 0;
+    // Whether its end marks are on the same objects as the ends of the line
+    // just inside it.
+    bool endsAsInside = false;
+};
+
+} // namespace
+
+TEST(ExteriorDimensions, WithTheSidesLineAskedForAFaceOfSeveralSidesGetsTheOverallLineOutsideIt)
+{
+    // A front stepped 48 out along its right half: the step's corners are
+    // marks of the front's line between the outline's ends.
+    const std::vector<Location2> corners{{0, 0}, {240, 0}, {240, -48}, {480, -48}, {480, 360}, {0, 360}};
+    // The front's lines, innermost first, and the back's.
+    const auto frontAndBack = [&corners](bool sidesLine) {
+        ExteriorScene scene;
+        scene.setOption(9, sidesLine);
+        scene.loop(corners);
+        std::vector<const dimenLine*> front;
+        std::vector<LineSummary> back;
+        if (room* outline = scene.exterior()) {
+            std::vector<dimenLine*> lines;
+            ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+            for (const dimenLine* line : lines) {
+                const Placed p = placed(*line);
+                if (p.axis == 0 && p.across < -51.0) {
+                    front.push_back(line);
+                } else if (p.axis == 0 && p.across > 363.0) {
+                    back.push_back(LineSummary{p, line->getMarks().size(), false});
+                }
+            }
+        }
+        std::sort(front.begin(), front.end(),
+                  [](const dimenLine* a, const dimenLine* b) { return placed(*a).across > placed(*b).across; });
+        std::vector<LineSummary> summaries;
+        for (size_t i = 0; i < front.size(); ++i) {
+            LineSummary summary{placed(*front[i]), front[i]->getMarks().size(), false};
+            if (i > 0 && !front[i]->getMarks().empty() && !front[i - 1]->getMarks().empty()) {
+                summary.endsAsInside =
+                    front[i]->getMarks().front().object == front[i - 1]->getMarks().front().object &&
+                    front[i]->getMarks().back().object == front[i - 1]->getMarks().back().object;
+            }
+            summaries.push_back(summary);
+        }
+        return std::make_pair(summaries, back);
+    };
+    const auto [plainFront, plainBack] = frontAndBack(false);
+    ASSERT_EQ(plainFront.size(), 1u);
+    EXPECT_GE(plainFront[0].marks, 3u) << "the step's corners are not marked";
+    EXPECT_EQ(plainBack.size(), 1u);
+
+    const auto [front, back] = frontAndBack(true);
+    ASSERT_EQ(front.size(), 2u) << "no overall line outside the front's sides line";
+    EXPECT_NEAR(front[0].at.across, plainFront[0].at.across, 1e-6) << "the sides line moved";
+    EXPECT_NEAR(front[0].at.across - front[1].at.across, ExteriorDimensions::kLineSpacing, 1e-6);
+    EXPECT_EQ(front[0].marks, plainFront[0].marks);
+    EXPECT_EQ(front[1].marks, 2u);
+    EXPECT_NEAR(front[1].at.from, front[0].at.from, 1e-6);
+    EXPECT_NEAR(front[1].at.to, front[0].at.to, 1e-6);
+    EXPECT_TRUE(front[1].endsAsInside) << "the overall line does not end where the sides line does";
+    // A face of one side has nothing between its ends: no second line.
+    EXPECT_EQ(back.size(), 1u);
+}
+
+TEST(ExteriorDimensions, TheFaceOptionsMarkBothFacesOfTheCornerWallsOrTheMainLayersFaces)
+{
+    // The front line of the rectangle under the face options: its marks'
+    // places along it and their point ids.
+    const auto frontMarks = [](std::initializer_list<int> options) {
+        ExteriorScene scene;
+        for (const int option : options) {
+            scene.setOption(option, true);
+        }
+        std::vector<std::pair<double, int16_t>> marks;
+        for (const dimenLine* line : scene.dimensionRectangle()) {
+            const Placed p = placed(*line);
+            if (p.axis == 0 && p.across < 0.0) {
+                for (const dimenMark& mark : line->getMarks()) {
+                    marks.emplace_back(p.from + mark.mPosition, mark.kind);
+                }
+            }
+        }
+        std::sort(marks.begin(), marks.end());
+        return marks;
+    };
+    // Each corner wall's outer face only, without the options: the walls
+    // run round the house against the clock, so that is their right face
+    // (point id 5).
+    const auto outer = frontMarks({});
+    ASSERT_EQ(outer.size(), 2u);
+    EXPECT_NEAR(outer[0].first, -3.0, 1e-6);
+    EXPECT_NEAR(outer[1].first, 483.0, 1e-6);
+    EXPECT_EQ(outer[0].second, 5);
+    EXPECT_EQ(outer[1].second, 5);
+    // Both faces of both corner walls.
+    const auto both = frontMarks({19});
+    ASSERT_EQ(both.size(), 4u);
+    const double places[] = {-3.0, 3.0, 477.0, 483.0};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(both[i].first, places[i], 1e-6) << "mark " << i;
+        EXPECT_TRUE(both[i].second == 4 || both[i].second == 5) << "mark " << i;
+    }
+    // The main layer's faces carry point ids 6 and 7.
+    const auto mainLayer = frontMarks({12, 19});
+    ASSERT_EQ(mainLayer.size(), 4u);
+    for (const auto& mark : mainLayer) {
+        EXPECT_TRUE(mark.second == 6 || mark.second == 7);
+    }
+    // Both faces only where the nearer face is the pair's first (id 4):
+    // here neither, so the outer faces stay alone.
+    EXPECT_EQ(frontMarks({19, 31}), outer);
+}
+
+TEST(AutoExteriorDimensions, OutsideAPlanViewTheCommandWarnsAndChangesNothing)
+{
+    CommandScene scene;
+    scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    ASSERT_TRUE(scene.makeCommand().dimensionFloor());
+    const std::vector<dimenLine*> before = scene.dimensionLines();
+    ASSERT_EQ(before.size(), 4u);
+    scene.view.setViewType(2);
+    testing_support::ReportWatch watch;
+    std::vector<lobject*> changed;
+    EXPECT_FALSE(scene.makeCommand().mouseUp(changed, nullptr, nullptr));
+    EXPECT_EQ(watch.countCode(272025002), 1);
+    EXPECT_EQ(scene.dimensionLines(), before) << "the floor's automatic lines changed outside a plan view";
+}
+
+TEST(AutoExteriorDimensions, ALineLeftWithOnlyMarksOnAHiddenWallIsDeleted)
+{
+    CommandScene scene;
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    // The left wall on a layer of its own, not shown: the front and back
+    // lines keep only their right corner, and go; the side lines measure
+    // between the front and back walls and stay.
+    walls[3]->setLayerId(LayerID(-40));
+    scene.view.setLayerDisplayed(LayerID(-40), false);
+    ASSERT_FALSE(scene.view.isLayerDisplayed(walls[3]->getEffectiveLayerId()));
+    ASSERT_TRUE(scene.makeCommand().dimensionFloor());
+    const std::vector<dimenLine*> lines = scene.dimensionLines();
+    EXPECT_EQ(lines.size(), 2u);
+    for (const dimenLine* line : lines) {
+        EXPECT_EQ(placed(*line).axis, 1) << "a line along the front or back stayed";
+        EXPECT_GE(line->getMarks().size(), 2u);
+        for (const dimenMark& mark : line->getMarks()) {
+            EXPECT_NE(mark.object, walls[3]);
+        }
+    }
+}
+
+namespace {
+
+// A line of the merge test: its ends and its marks (wall index and point
+// id), as both floors of the test make it.
+struct MergeLineSpec {
+    Location2 a;
+    Location2 b;
+    std::vector<std::pair<size_t, int16_t>> marks;
+};
+
+// A floor of walls across y (x 0, 60, 120, 180; y 0 to 100) and along x
+// (y 200 and 260), and new lines made from the specs.
+struct MergeFloor : CommandScene {
+    explicit MergeFloor(const std::vector<MergeLineSpec>& specs)
+    {
+        for (const double x : {0.0, 60.0, 120.0, 180.0}) {
+            walls.push_back(wall({x, 0}, {x, 100}));
+        }
+        for (const double y : {200.0, 260.0}) {
+            walls.push_back(wall({-100, y}, {-20, y}));
+        }
+        for (const MergeLineSpec& spec : specs) {
+            auto* line = new dimenLine(&document, nullptr);
+            line->setPlan(floor);
+            line->setDimensionKind(dimenLine::kDimenUnset);
+            line->setBaseSegment(pvector(spec.a, spec.b));
+            for (const auto& [index, kind] : spec.marks) {
+                dimenMark mark = dimenLine::makeMark(walls[index], kind);
+                mark.part = static_cast<int16_t>(walls[index]->getCurrentPart());
+                mark.setAttachedObject(walls[index]);
+                line->getMarks().push_back(mark);
+            }
+            line->normalizeMarks();
+            floor->getDimensionList().push_back(line);
+            lines.push_back(line);
+        }
+    }
+    // Each entry: gone, or its ends and its marks by wall index and id.
+    std::vector<std::string> outcome() const
+    {
+        std::vector<std::string> result;
+        for (const dimenLine* line : lines) {
+            if (line == nullptr) {
+                result.emplace_back("gone");
+                continue;
+            }
+            std::string text;
+            const Location2 a = line->getBaseSegment().getStart();
+            const Location2 b = line->getEndPoint();
+            char ends[128];
+            std::snprintf(ends, sizeof ends, "%.6f %.6f %.6f %.6f:", a.x, a.y, b.x, b.y);
+            text += ends;
+            for (const dimenMark& mark : line->getMarks()) {
+                const auto at = std::find(walls.begin(), walls.end(), mark.object);
+                text += " " + std::to_string(at - walls.begin()) + "/" + std::to_string(mark.kind);
+            }
+            result.push_back(text);
+        }
+        return result;
+    }
+    std::vector<Wall*> walls;
+    std::vector<dimenLine*> lines;
+};
+
+} // namespace
+
+TEST(AutoExteriorDimensions, MergingThroughTheIndexEndsAsMergingEachLineWithEveryOtherDoes)
+{
+    // Many new lines along x, some repeated, some a hair apart, some within
+    // or beyond a number height of another, some the other way round or a
+    // hair off the axis (still parallel), a few along y.
+    std::mt19937 random(20270103u);
+    const std::vector<double> offsets{-40.0, -12.0, -5.0, -4.0, 0.0, 3.0, 50.0, 104.0, 106.0, 130.0, 131.5};
+    std::vector<MergeLineSpec> specs;
+    for (int i = 0; i < 400; ++i) {
+        MergeLineSpec spec;
+        const double y = offsets[random() % offsets.size()];
+        const int shape = static_cast<int>(random() % 10);
+        if (shape < 7) {
+            spec.a = Location2(-30.0, y);
+            spec.b = Location2(250.0, y);
+        } else if (shape == 7) {
+            spec.a = Location2(250.0, y);
+            spec.b = Location2(-30.0, y);
+        } else if (shape == 8) {
+            spec.a = Location2(-30.0, y);
+            spec.b = Location2(250.0, y + 0.005);
+        } else {
+            const double x = -60.0 - 10.0 * static_cast<double>(random() % 3);
+            spec.a = Location2(x, 150.0);
+            spec.b = Location2(x, 300.0);
+        }
+        const size_t count = 2 + random() % 3;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t wall = shape == 9 ? 4 + random() % 2 : random() % 4;
+            spec.marks.emplace_back(wall, static_cast<int16_t>(4 + random() % 2));
+        }
+        specs.push_back(spec);
+    }
+    MergeFloor pairwise(specs);
+    MergeFloor indexed(specs);
+    ASSERT_EQ(pairwise.outcome(), indexed.outcome());
+    std::vector<std::unique_ptr<dimenLine>> removedPairwise;
+    for (size_t i = 0; i < pairwise.lines.size(); ++i) {
+        AutoExteriorDimensionsBehavior::mergeWith(i, pairwise.lines, removedPairwise);
+    }
+    std::vector<std::unique_ptr<dimenLine>> removedIndexed;
+    AutoExteriorDimensionsBehavior::mergeAll(indexed.lines, removedIndexed);
+    // The test means something only if lines were folded and dropped.
+    EXPECT_GT(removedPairwise.size(), 100u);
+    EXPECT_LT(removedPairwise.size(), specs.size() - 5);
+    EXPECT_EQ(removedIndexed.size(), removedPairwise.size());
+    EXPECT_EQ(indexed.outcome(), pairwise.outcome());
+}
+
+TEST(ExteriorDimensions, TheOpeningsLineIsCutWhereTwoWallMarksFollowEachOther)
+{
+    // The stepped front with a window in its left half: the openings line
+    // runs from the left corner over the window to the step, not on along
+    // the step's faces and the right half, which have no openings.
+    ExteriorScene scene;
+    scene.setOption(8, true);
+    const std::vector<Wall*> walls =
+        scene.loop({{0, 0}, {240, 0}, {240, -48}, {480, -48}, {480, 360}, {0, 360}});
+    auto* window = new nwindow(&scene.document);
+    window->setWidth(36.0);
+    window->setWall(walls[0]);
+    window->moveAlongWall(120.0);
+    walls[0]->attachOpening(window);
+    room* outline = scene.exterior();
+    ASSERT_NE(outline, nullptr);
+    std::vector<dimenLine*> lines;
+    ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+    const dimenLine* openings = nullptr;
+    for (const dimenLine* line : lines) {
+        for (const dimenMark& mark : line->getMarks()) {
+            if (mark.object == window) {
+                EXPECT_EQ(openings, nullptr) << "the window is on two lines";
+                openings = line;
+            }
+        }
+    }
+    ASSERT_NE(openings, nullptr) << "no openings line";
+    const std::vector<dimenMark>& marks = openings->getMarks();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].object, walls[5]) << "the left corner";
+    EXPECT_EQ(marks[1].object, window);
+    EXPECT_EQ(marks[2].object, walls[1]) << "the step";
+    // No other line stands where the openings line does.
+    const double across = placed(*openings).across;
+    for (const dimenLine* line : lines) {
+        if (line != openings && placed(*line).axis == 0) {
+            EXPECT_GT(std::fabs(placed(*line).across - across), 1.0) << "a piece of the openings line without openings";
+        }
+    }
+    EXPECT_EQ(scene.dimensionLines().size(), lines.size()) << "the plan and the made lines differ";
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "cabinets/cabinet.h"
 #include "common/WallHeights.h"
 #include "edit/MaterialPainterBehavior.h"

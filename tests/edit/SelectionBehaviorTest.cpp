@@ -324,3 +324,28 @@ TEST_F(SelectionBehaviorTest, ShiftWithAClickMakesAFreshEditOfTheObjectInTheSele
 }
 
 } // namespace
+
+// The edit a click makes knows where the user picked from the start: what
+// runs as the selection begins looks there, with or without a selection
+// before it.
+TEST_F(SelectionBehaviorTest, TheEditOfAClickedSelectionHoldsTheClickAsItsPickPoint)
+{
+    Line& a = addLine(100, 100, 200, 100);
+    Line& b = addLine(100, 200, 200, 200);
+    startSelection();
+    click(120, 101);
+    ASSERT_EQ(selected(), SelectionBehaviorObjects{&a});
+    const Location2 first = at(120, 101);
+    EXPECT_NEAR(info().getMoveEdit()->getPickPoint().x, first.x, 1e-6);
+    EXPECT_NEAR(info().getMoveEdit()->getPickPoint().y, first.y, 1e-6);
+    // With a selection before it: the click adds b.
+    edit* held = info().getMoveEdit();
+    info().setMoveEdit(nullptr);
+    startSelection(held);
+    click(170, 199);
+    ASSERT_EQ(selected().size(), 2u);
+    const Location2 second = at(170, 199);
+    EXPECT_NEAR(info().getMoveEdit()->getPickPoint().x, second.x, 1e-6);
+    EXPECT_NEAR(info().getMoveEdit()->getPickPoint().y, second.y, 1e-6);
+    (void)b;
+}

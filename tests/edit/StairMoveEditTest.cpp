@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "EditTestSupport.h"
 #include "cad/Line.h"
 #include "common/GroupOwner.h"

@@ -50,6 +50,10 @@ struct KindsFloor : ElectricalFloor {
         for (int i = 0; i < lights; ++i) {
             plight light(0);
             light.setHeight(10.0 * (i + 1));
+            // Held 10 units further below the fixture for each light.
+            plight::FixtureSettings place = light.getFixtureSettings();
+            place.fixtureOffset2 = 10.0 * (i + 1);
+            light.setFixtureSettings(place);
             item.addLight(light);
         }
         defaults->setDefaultItem(kind, &item);
@@ -75,7 +79,8 @@ TEST(ElectricalKinds, AKindTakesACopyOfTheDefaultItemsSymbolAndLights)
     EXPECT_EQ(lamp->getKind(), Electrical::skNONE);
     ASSERT_EQ(lamp->lightCount(), 2);
     EXPECT_NE(lamp->getLightAt(0), f.defaults->getDefaultItem(10, false)->getLightAt(0));
-    EXPECT_DOUBLE_EQ(lamp->getLightAt(1)->getHeight(), 20.0);
+    // The second light, placed for the new fixture: 20 below it.
+    EXPECT_DOUBLE_EQ(lamp->getLightAt(1)->getHeight(), -20.0);
 
     // A switch's symbol brings no lights; a kind the defaults have no item
     // for stays a kind without symbol.

@@ -369,3 +369,46 @@ TEST_F(CoreLibrary, ReadByTheBrowserTheUsersCopyStaysAsItWasInstalled)
 }
 
 } // namespace
+
+namespace {
+
+// A library path names an item by the folders the browser shows: with the
+// library's name, without it, or the folders alone; a wrong library, folder
+// or name finds nothing.
+TEST_F(CoreLibrary, ALibraryPathFindsTheItemInItsFolder)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    const fs::path copy = fs::path(getCoreLibrariesFolder()) / kCoreLibraryFileName;
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(mFile, copy, fs::copy_options::overwrite_existing);
+    LibraryDatabaseManager& manager = LibraryDatabaseManager::getInstance();
+    const std::string library = kCoreLibraryTitle;
+    const struct {
+        std::string path;
+        const char* name;
+    } cases[] = {
+        {library + ":Electrical/Ceiling Light", "Ceiling Light"},
+        {":Electrical/Ceiling Light", "Ceiling Light"},
+        {"Electrical/Ceiling Light", "Ceiling Light"},
+        {library + ":Plants/Trees/River Birch", "River Birch"},
+        {library + ":Plants/River Birch", nullptr},
+        {"Other Library:Electrical/Ceiling Light", nullptr},
+        {library + ":Fixtures/Ceiling Light", nullptr},
+        {library + ":Electrical/Ceiling Lamp", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const LibraryObjectReference found = manager.findByPath(c.path);
+        ASSERT_EQ(found.id.has_value(), c.name != nullptr);
+        if (c.name == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(found.databasePath, copy.string());
+        LibraryDatabase* database = manager.getDatabase(found.databasePath);
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(database->getElementName(*found.id), c.name);
+    }
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/splitter.h>
@@ -75,7 +76,6 @@
 #include "materials/ui/materialEditDialog.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
-#include "common/WhenShown.h"
 #include "app/FrameTestSupport.h"
 #include "symbols/ui/PlantPanels.h"
 #include "symbols/plantImage.h"

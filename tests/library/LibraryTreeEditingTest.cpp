@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 

@@ -20,6 +20,11 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/bayWindow.h"
+#include "openings/BumpOutWindow.h"
+#include "openings/bowWindow.h"
+#include "model/layerSet.h"
+#include "model/FindInfo.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -705,4 +710,78 @@ TEST(BayGeometry, TheHoleInTheHostWallHasABottomOnlyOverTheFloorAndATopOnlyUnder
     // Without a host wall, no faces.
     bayWindow fresh(home.document.get());
     EXPECT_TRUE(fresh.getHoleFaces(0).empty());
+}
+
+// A click on any of a bay's or a bow's small walls, where they stand out of
+// the host wall, finds the unit; a click beside them finds nothing.
+TEST(BayPick, AClickOnASmallWallFindsTheUnit)
+{
+    UnitSystemGuard units(false);
+    for (const bool bow : {false, true}) {
+        SCOPED_TRACE(bow);
+        BayPlan home;
+        opening* unit = nullptr;
+        if (bow) {
+            unit = new bowWindow(home.document.get(), 120.0, 100.0, 0, home.wall, 5);
+            home.wall->addOpening(unit, 0, true);
+        } else {
+            unit = home.place(60.0);
+        }
+        ASSERT_TRUE(unit->canBuild());
+        const auto* bump = dynamic_cast<const BumpOutWindow*>(unit);
+        ASSERT_NE(bump, nullptr);
+        layerSet layers;
+        const auto findAt = [&](const Location2& point) {
+            FindInfo info(1.0);
+            info.mLayerSet = &layers;
+            info.mPoint = point;
+            home.floor->findObjects(info);
+            FindInfoResult best(nullptr);
+            info.takeBest(best);
+            return best.mObject;
+        };
+        int walls = 0;
+        for (const Wall* small : bump->getWalls()) {
+            if (small == nullptr || small->getLength() <= 0.0) {
+                continue;
+            }
+            ++walls;
+            // Half way along, beyond the host wall's faces (3 from its line).
+            const Location2 at = small->getPointAlong(small->getLength() * 0.5);
+            ASSERT_GT(std::fabs(at.y), 3.5);
+            EXPECT_EQ(findAt(at), unit) << at.x << "," << at.y;
+        }
+        EXPECT_GE(walls, 3);
+        // Twice as far out as the unit reaches, nothing is there.
+        const Location2 middle = bump->getWalls()[bow ? 2 : 1]->getPointAlong(0.0);
+        EXPECT_EQ(findAt(Location2(middle.x, middle.y * 3.0)), nullptr);
+    }
+}
+
+// The label of each of a bay's windows finds the bay, unless the bay shows
+// one label of its own.
+TEST(BayPick, AClickOnTheLabelOfOneOfItsWindowsFindsTheBay)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    ASSERT_TRUE(bay->canBuild());
+    nwindow* front = bay->getElement(1);
+    ASSERT_NE(front, nullptr);
+    // Dragged well out in front of the bay.
+    front->setLabelOffsets(0, static_cast<int16_t>(std::lround(-40.0 / gFineIncrement)));
+    const Location2 label = front->getLabelPosition();
+    layerSet layers;
+    const auto findAt = [&](const Location2& point) {
+        FindInfo info(1.0);
+        info.mLayerSet = &layers;
+        info.mPoint = point;
+        home.floor->findObjects(info);
+        FindInfoResult best(nullptr);
+        info.takeBest(best);
+        return best.mObject;
+    };
+    EXPECT_EQ(findAt(label), bay);
+    bay->setStateFlags(mullOpening::kOneLabelFlag, true);
+    EXPECT_EQ(findAt(label), nullptr);
 }

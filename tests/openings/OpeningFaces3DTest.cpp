@@ -19,6 +19,8 @@
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "openings/OpeningFaceBuilder.h"
+#include "openings/OpeningTrim3D.h"
+#include "openings/OpeningWallFixture.h"
 #include "openings/door.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
@@ -28,42 +30,11 @@
 
 namespace {
 
-// A floor with one wall along x from (0, 0) to (120, 0), 6 thick: its side
-// 0 surface is y = 3, its side 1 surface y = -3.
-struct WallFixture {
-    std::unique_ptr<Document> document;
-    plan* floor = nullptr;
-    Wall* wall = nullptr;
-    std::vector<opening*> placed;
+using opening3d_test::Extent;
+using opening3d_test::facesOfCode;
 
-    WallFixture()
-    {
-        document = std::make_unique<Document>();
-        document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-        document->setFloorPlan(1, std::make_unique<plan>(document.get()));
-        floor = document->getFloorPlan(1);
-        wall = new Wall();
-        wall->initFromLine(pvector(Location2(0, 0), Location2(120, 0)), {}, {}, 6.0, floor, 8);
-        wall->initForPlan(floor, floor);
-        floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
-    }
-    ~WallFixture()
-    {
-        for (opening* hole : placed) {
-            auto& list = wall->getOpeningList();
-            list.erase(std::remove(list.begin(), list.end(), hole), list.end());
-            hole->setWall(nullptr);
-        }
-    }
-    // The opening goes into the wall's list at its end.
-    void place(opening& hole, double at, double width)
-    {
-        hole.setWall(wall);
-        hole.setPositionAlong(at);
-        hole.setWidth(width);
-        wall->getOpeningList().push_back(&hole);
-        placed.push_back(&hole);
-    }
+// The shared wall, and a door placed in it.
+struct WallFixture : opening3d_test::WallFixture {
     // A door of the kind from the floor to 80 in, facing side 0, swinging
     // to side 0, placed in the wall.
     void placeDoor(door& shut, int32_t kind, double at, double width)
@@ -77,35 +48,15 @@ struct WallFixture {
         shut.setTopHeight(80 * 16);
         place(shut, at, width);
     }
-    std::unique_ptr<plan3D> model() const { return std::make_unique<plan3D>(floor, document->getGenInfo()); }
 };
 
-struct Extent {
-    int count = 0;
-    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, minZ = 1e300, maxZ = -1e300;
-    void add(const Location3& p)
-    {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-        minZ = std::min(minZ, p.z);
-        maxZ = std::max(maxZ, p.z);
-    }
-};
-
-Extent facesOfCode(plan3D& model, int32_t code)
+// The faces that are no trim.
+size_t bodyFaceCount(plan3D& model)
 {
-    Extent found;
-    for (const auto& face : model.getFaces()) {
-        if (face != nullptr && int32_t(face->mKind) == code) {
-            ++found.count;
-            for (const Location3& p : face->getVertices()) {
-                found.add(p);
-            }
-        }
-    }
-    return found;
+    return size_t(std::count_if(model.getFaces().begin(), model.getFaces().end(), [](const auto& face) {
+        return face->mKind != uint32_t(opening3d::kCodeExteriorTrim) &&
+               face->mKind != uint32_t(opening3d::kCodeInteriorTrim);
+    }));
 }
 
 std::map<int32_t, int> countByCode(plan3D& model)
@@ -252,7 +203,18 @@ TEST(OpeningFaces, ADoorsFacesCarryTheirPartsWallAndPlaceInTheWall)
     const std::map<int32_t, int> codes = countByCode(*model);
     EXPECT_GT(codes.count('*'), 0u);
     EXPECT_GT(codes.count('2'), 0u);
-    EXPECT_EQ(codes.count('U') != 0 ? codes.at('U') : 0, 2);
+    // The threshold: two faces at the floor between the jambs (the
+    // exterior trim beside and above them takes the same code).
+    int threshold = 0;
+    for (const auto& face : model->getFaces()) {
+        const std::vector<Location3>& points = face->getVertices();
+        threshold += face->mKind == 'U' && std::all_of(points.begin(), points.end(), [](const Location3& p) {
+            return p.z < 0.2 && p.x > 52.0 - 1e-9 && p.x < 88.0 + 1e-9;
+        });
+    }
+    EXPECT_EQ(threshold, 2);
+    EXPECT_GT(codes.count(opening3d::kCodeExteriorTrim), 0u) << "the trim of the exterior side";
+    EXPECT_GT(codes.count(opening3d::kCodeInteriorTrim), 0u) << "the trim of the other side";
     for (const auto& face : model->getFaces()) {
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->mObjectNumber, f.wall->getPlanIndex());
@@ -517,7 +479,7 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
         ownSashSizes(window);
         auto model = f.model();
         model->addOpeningFaces(window, 2, 0);
-        alone.push_back(model->getFaces().size());
+        alone.push_back(bodyFaceCount(*model));
         ASSERT_GT(alone.back(), 0u);
     }
     WallFixture f;
@@ -539,7 +501,13 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
     ASSERT_EQ(unit.getPart(0)->getWall(), f.wall);
     auto model = f.model();
     model->addOpeningFaces(unit, 2, 0);
-    EXPECT_EQ(model->getFaces().size(), alone[0] + alone[1]);
+    // The members' bodies as each built alone; the trim runs round the
+    // unit as a whole.
+    EXPECT_EQ(bodyFaceCount(*model), alone[0] + alone[1]);
+    const Extent trim = facesOfCode(*model, opening3d::kCodeExteriorTrim);
+    ASSERT_GT(trim.count, 0);
+    EXPECT_NEAR(trim.minX, 30.0 - 3.0, 1e-9);
+    EXPECT_NEAR(trim.maxX, 90.0 + 3.0, 1e-9);
     for (const auto& face : model->getFaces()) {
         EXPECT_EQ(face->mPartIndex, 1) << "the unit stands second in the wall's list";
     }
@@ -634,3 +602,60 @@ TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)
 }
 
 } // namespace
+
+TEST(GeneratedLites, ADiamondPaneIsCrossedByTwoFamiliesOfDiagonalBars)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    const opening3d::LocalFrame frame;
+    opening3d::GlassPane pane;
+    // A pane 24 square in the plane y = 0: one bar each way makes spaces of
+    // 12, so that each family runs through the middles of the spaces along
+    // the bottom and the side: four diagonals at 45 degrees.
+    pane.setRectangle(frame, opening3d::Rect{0.0, 24.0, 0.0, 24.0}, 0.0);
+    pane.across = 1;
+    pane.down = 1;
+    pane.pattern = 1;
+    pane.muntinWidth = 16;
+    auto model = f.model();
+    EXPECT_EQ(opening3d::addGeneratedLites(*model, pane), 8);
+    ASSERT_EQ(model->getFaces().size(), 16u);
+    for (const auto& face : model->getFaces()) {
+        const std::vector<Location3>& corners = face->getVertices();
+        ASSERT_EQ(corners.size(), 4u);
+        double area = 0.0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const Location3& p = corners[i];
+            const Location3& q = corners[(i + 1) % corners.size()];
+            EXPECT_GE(p.x, -1e-9);
+            EXPECT_LE(p.x, 24.0 + 1e-9);
+            EXPECT_GE(p.z, -1e-9);
+            EXPECT_LE(p.z, 24.0 + 1e-9);
+            area += p.x * q.z - q.x * p.z;
+        }
+        // A bar 1 in wide along a diagonal: as long as the diagonal in
+        // the pane, less what its width cuts from the ends.
+        const double length = std::fabs(area) / 2.0;
+        EXPECT_GT(length, 0.0);
+        // Its long sides run at 45 degrees.
+        const double dx = corners[1].x - corners[0].x;
+        const double dz = corners[1].z - corners[0].z;
+        EXPECT_NEAR(std::fabs(dx), std::fabs(dz), 1e-9);
+    }
+    // The bar through the middle of the first bottom space (6, 0) up to
+    // the middle of the top side (24, 18) crosses the point (15, 9).
+    bool through = false;
+    for (const auto& face : model->getFaces()) {
+        const std::vector<Location3>& c = face->getVertices();
+        const double minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+        const double maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        through = through || (minX < 6.0 + 1.0 && minX > 5.0 && maxX > 23.9);
+    }
+    EXPECT_TRUE(through);
+
+    // Spaces under 0.1: no bars at all.
+    pane.across = 300;
+    auto none = f.model();
+    EXPECT_EQ(opening3d::addGeneratedLites(*none, pane), 0);
+    EXPECT_TRUE(none->getFaces().empty());
+}

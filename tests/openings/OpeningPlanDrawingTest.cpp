@@ -21,6 +21,7 @@
 #include "foundation/devTrans.h"
 #include "model/FindInfo.h"
 #include "model/layerSet.h"
+#include "model/layerSpec.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
 #include "rooms/room.h"
@@ -451,6 +452,46 @@ TEST(OpeningPick, AClickBetweenTheJambsFindsTheWindowAheadOfItsWall)
     FindInfoResult result(&loose);
     loose.findHit(info, result);
     EXPECT_EQ(result.mDistance, std::numeric_limits<double>::max());
+}
+
+// A window's label dragged off the wall still finds the window: a click on
+// the label's place, not one beside it; never when the label is suppressed
+// or the pick's layers hide the label layer.
+TEST(OpeningPick, AClickOnTheLabelFindsTheWindowUnlessTheLabelIsHiddenOrSuppressed)
+{
+    WindowScene scene;
+    nwindow* window = scene.window.release();
+    window->setWall(nullptr);
+    ASSERT_NE(scene.wall->addOpening(window, Wall::kAddQuiet, false), 0);
+    // 30 below the wall line, 10 along it from the window's middle.
+    window->setLabelOffsets(static_cast<int16_t>(std::lround(10.0 / gFineIncrement)),
+                            static_cast<int16_t>(std::lround(30.0 / gFineIncrement)));
+    const Location2 label = window->getLabelPosition();
+    ASSERT_GT(std::fabs(label.y - 60.0), 20.0);
+    struct Case {
+        double dx;
+        bool suppressed;
+        bool layerHidden;
+        bool found;
+    };
+    const Case cases[] = {{0.0, false, false, true},  {1.0, false, false, true}, {4.0, false, false, false},
+                          {0.0, true, false, false},  {0.0, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.suppressed << " " << c.layerHidden);
+        window->setStateFlags(opening::kLabelSuppressedFlag, c.suppressed);
+        layerSet layers;
+        if (c.layerHidden) {
+            const LayerID id = window->getLabelLayer();
+            layerSpec::createCopy(layers, id, *layers.getLayerConst(id))->setDisplayed(false);
+        }
+        FindInfo info(2.0);
+        info.mLayerSet = &layers;
+        info.mPoint = Location2(label.x + c.dx, label.y);
+        scene.floor->findObjects(info);
+        FindInfoResult best(nullptr);
+        info.takeBest(best);
+        EXPECT_EQ(best.mObject == window, c.found);
+    }
 }
 
 // A window of another window layer than the plan's current one is found

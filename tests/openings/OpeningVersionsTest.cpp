@@ -33,6 +33,9 @@
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "openings/pierO.h"
+#include "openings/platOpen.h"
+#include "openings/whatch.h"
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "rooms/room.h"
@@ -105,6 +108,7 @@ struct OldOpening {
     int16_t muntinWidth = 10;
     int16_t sillSlope = 0;
     int32_t placed = 0; // before version 939: whether it sat in a wall
+    uint8_t options = 0;
 
     Bytes at(int32_t v) const
     {
@@ -132,7 +136,7 @@ struct OldOpening {
         } else if (v < kVersionOpeningRecordCurrent) {
             b.u8(0);
         }
-        b.u8(0); // option bits
+        b.u8(options); // option bits
         b.u8(v < kVersionOpeningTrimSizes ? sizeByte : archType);
         b.i16(archHeight).u8(0);
         if (v < kVersionOpeningTrimSizes) {
@@ -2226,4 +2230,136 @@ TEST(DoorVersions, OldSymbolRecordsAfterTheDoorBecomeItsSymbolsAndALeafOfAnother
     EXPECT_EQ(read.getHandleSymbol(0)->getOwner(), &read);
     EXPECT_FALSE(read.announcedDoorSymbol());
     EXPECT_FALSE(file.hasFailed());
+}
+
+// --- Wall hatches -------------------------------------------------------------------------
+
+TEST(HatchRecord, EveryLayoutGivesTheFillAndACutRecordThrows)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    // Today: the whole fill style after the opening part.
+    {
+        whatch written(document.get());
+        written.setPositionAlong(40.0);
+        written.setWidth(20.0);
+        fillStyle fill;
+        fill.setPattern(6);
+        fill.setSpacing(12);
+        fill.setAngle(450);
+        fill.setColor(byLayerColor(rgbColor(10, 200, 30), false));
+        fill.setFlags(fillStyle::kBackgroundColor);
+        written.setFill(fill);
+        memoryBufferIOStream out;
+        written.write(out);
+        const std::vector<uint8_t> bytes = out.bytes();
+        OldStream in(bytes, kVersionNewest, floor);
+        whatch read(document.get());
+        read.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_TRUE(read.getFill() == fill);
+        EXPECT_DOUBLE_EQ(read.getWidth(), 20.0);
+        for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+            OldStream part(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)), kVersionNewest,
+                           floor);
+            whatch cutShort(document.get());
+            EXPECT_THROW(cutShort.read(part.stream), baseIOStream::exception) << "cut at " << cut;
+        }
+    }
+    // Before the fill style: a colour, the fill type in the option byte.
+    {
+        OldOpening old;
+        old.options = 4;
+        Bytes bytes = old.at(500);
+        // The colour: its flag byte (not by layer), then its channels as
+        // wide as that version stores them.
+        const size_t colourSize = emptyPartAt(500, [](baseIOStream& s) { byLayerColor().read(s); }).size();
+        bytes.u8(0).u8(20).u8(40).u8(60);
+        bytes.data.resize(old.at(500).size() + colourSize, 0);
+        OldStream in(bytes.get(), 500, floor);
+        whatch read(document.get());
+        read.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_EQ(read.getFill().getPattern(), 4);
+        EXPECT_EQ(read.getFill().getStoredColor().colour, rgbColor(20, 40, 60));
+    }
+    // Oldest: a colour number where the casing material stands.
+    {
+        OldOpening old;
+        old.options = 3;
+        const Bytes bytes = old.at(250);
+        OldStream in(bytes.get(), 250, floor);
+        whatch read(document.get());
+        read.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_EQ(read.getFill().getPattern(), 3);
+        byLayerColor expected;
+        expected.setFromColorIndex(5, false);
+        EXPECT_TRUE(read.getFill().getStoredColor() == expected);
+        EXPECT_FALSE(read.getFill().getStoredColor() == byLayerColor());
+    }
+}
+
+// --- Piers and platform openings ------------------------------------------------------
+
+TEST(PierRecord, EveryLayoutReadsTheKindAndAPlatformOpeningTakesItsOldFlagBits)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    plan* floor = document->getFloorPlan(1);
+    // A pier: its kind, and before version 300 one spare byte after it.
+    for (const int32_t version : {250, 500, 1442, kVersionNewest}) {
+        SCOPED_TRACE(version);
+        Bytes bytes = OldOpening().at(version);
+        bytes.u8(2);
+        if (version < kVersionPierKindUnpadded) {
+            bytes.u8(0xEE);
+        }
+        OldStream in(bytes.get(), version, floor);
+        pierO pier(document.get());
+        pier.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_EQ(pier.getPierKind(), 2);
+        EXPECT_DOUBLE_EQ(pier.getWidth(), 36.0);
+        // Cut anywhere, the record throws the stream error.
+        for (size_t cut = 0; cut < bytes.size(); cut += 5) {
+            OldStream part(std::vector<uint8_t>(bytes.data.begin(), bytes.data.begin() + std::ptrdiff_t(cut)),
+                           version, floor);
+            pierO cutShort(document.get());
+            EXPECT_THROW(cutShort.read(part.stream), baseIOStream::exception) << "cut at " << cut;
+        }
+    }
+    // A platform opening of version 1442 keeps its five flags in bits 0 to
+    // 4 of the flag word: bits 0 and 3 give the first flag and no hole on
+    // side 0, and leave the word.
+    {
+        OldOpening old;
+        old.flags = 0x9 | 0x100;
+        const Bytes bytes = old.at(1442);
+        OldStream in(bytes.get(), 1442, floor);
+        platOpen gap(document.get());
+        gap.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_EQ(gap.getFlagByte(0), 1);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagSkipSide0), 1);
+        EXPECT_EQ(gap.getFlagByte(1), 0);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagSkipSide1), 0);
+        EXPECT_EQ(gap.getStateFlags() & 0x1F, 0u);
+        EXPECT_NE(gap.getStateFlags() & 0x100, 0u);
+    }
+    // From 1443 on the five flags are bytes after the opening part.
+    {
+        Bytes bytes = OldOpening().at(1443);
+        bytes.u8(0).u8(1).u8(1).u8(0).u8(1);
+        OldStream in(bytes.get(), 1443, floor);
+        platOpen gap(document.get());
+        gap.read(in.stream);
+        EXPECT_EQ(in.stream.tell(), bytes.size());
+        EXPECT_EQ(gap.getFlagByte(0), 0);
+        EXPECT_EQ(gap.getFlagByte(1), 1);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagSkipSide1), 1);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagSkipSide0), 0);
+        EXPECT_EQ(gap.getFlagByte(platOpen::kFlagExtra), 1);
+    }
 }

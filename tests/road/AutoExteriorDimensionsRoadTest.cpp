@@ -264,3 +264,61 @@ TEST(AutoExteriorDimensionsRoad, AClosedHouseGetsItsDimensionLinesOutsideEverySi
         << "the extent line stayed after the wall was let go";
     EXPECT_TRUE(session.programRunning());
 }
+
+TEST(AutoExteriorDimensionsRoad, AClickedWindowShowsItsExtentLineAlongItsWallUntilLetGo)
+{
+    road::RoadSession session("road-window-extent-line");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "house.plan";
+    ASSERT_TRUE(writeHousePlan(written));
+
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    const int canvasBottom = shown->height - 80;
+    const DarkBox house = darkBox(*shown, 120, canvasBottom, shown->width - 30);
+    ASSERT_GT(house.right - house.left, 100) << "the house is not drawn";
+    // Pixels per plan unit: the house is 486 wide outside its walls.
+    const double scale = (house.right - house.left) / (kWidth + 6.0);
+    ASSERT_GT(scale, 0.2);
+    const auto px = [scale](double units) { return static_cast<int>(std::lround(units * scale)); };
+
+    // The window's middle on the front wall, which the screen shows at the
+    // bottom.
+    const int windowX = house.left + px(3.0 + 240.0);
+    const int frontWallY = house.bottom - px(3.0);
+    session.click(windowX, frontWallY);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "window-extent-line.png"));
+    // The line stands 30 outside the wall's middle and runs the length of
+    // the front from the side walls' outer faces: in the band outside the
+    // front, far from the window along it, new pixels in a row.
+    const int bandTop = house.bottom + px(12.0);
+    const int bandBottom = std::min(canvasBottom, house.bottom + px(45.0));
+    const int leftThirdRight = house.left + (house.right - house.left) / 3;
+    const int outside = road::differingPixels(*shown, *selected, house.left + 2, bandTop, leftThirdRight, bandBottom);
+    EXPECT_GT(outside, (leftThirdRight - house.left) / 2) << "the clicked window shows no extent line along its wall";
+    // Nothing comes across the house, as a wall's line would.
+    EXPECT_EQ(road::differingPixels(*shown, *selected, house.left + 12, house.top + 12, house.right - 12,
+                                    (house.top + house.bottom) / 2),
+              0);
+
+    // A click outside lets the window go, and the line with it.
+    session.waitPastDoubleClick();
+    session.click(std::max(0, house.left - 60), std::max(130, house.top - 60));
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto released = session.screenshot();
+    ASSERT_TRUE(released.has_value());
+    EXPECT_EQ(road::differingPixels(*shown, *released, house.left + 2, bandTop, leftThirdRight, bandBottom), 0)
+        << "the extent line stayed after the window was let go";
+    EXPECT_TRUE(session.programRunning());
+}

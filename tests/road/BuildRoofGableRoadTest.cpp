@@ -94,18 +94,11 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
 {
     road::RoadSession session("road-build-roof-gable");
     ASSERT_TRUE(session.ready()) << session.failure();
-    std::optional<road::Screenshot> empty;
     std::string failure;
-    const auto frame = road::startWithNewPlan(session, empty, failure);
-    ASSERT_TRUE(frame.has_value()) << failure;
-    ASSERT_TRUE(empty.has_value());
-
-    // Four walls round a rectangle of 4 by 3.
-    const int cx = empty->width / 2;
-    const int cy = empty->height / 2;
-    const int hx = 160;
-    const int hy = 120;
-    road::drawWallRectangle(session, cx, cy, hx, hy);
+    const auto walls = road::startWithWallRectangle(session, failure);
+    ASSERT_TRUE(walls.has_value()) << failure;
+    const auto& [frameName, empty, cx, cy, hx, hy] = *walls;
+    const std::string* frame = &frameName;
 
     // The short wall on the left becomes a gable wall.
     ASSERT_EQ(road::setFullGableWall(session, *frame, cx - hx + 4, cy, cx, cy + hy + 150), "");

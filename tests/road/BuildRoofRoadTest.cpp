@@ -4,6 +4,7 @@
 // edge with its edge record, saved and read back. Build Roof again with a
 // steeper pitch typed and Cancel leaves the settings and the planes as they
 // were; typed and OK, the planes are built again at the new pitch.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -19,11 +20,13 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "road/FileDialogs.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
+#include "wall/Wall.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -36,12 +39,26 @@ struct SavedRoofs {
     bool metric = false;
     double pitch = 0.0;
     int16_t overhang = 0;
+    // The overhang as a length of the plan.
+    double overhangLength = 0.0;
     uint32_t flags = 0;
     // The pitches of floor 1's roof planes (soffits aside), in list order.
     std::vector<double> planePitches;
     // Edges of those planes without an edge record.
     int edgesWithoutRecord = 0;
+    // The box of the walls' outer faces and that of the planes' corners
+    // (min x, min y, max x, max y).
+    double walls[4] = {1e9, 1e9, -1e9, -1e9};
+    double planes[4] = {1e9, 1e9, -1e9, -1e9};
 };
+
+void growBox(double box[4], const Location2& p)
+{
+    box[0] = std::min(box[0], p.x);
+    box[1] = std::min(box[1], p.y);
+    box[2] = std::max(box[2], p.x);
+    box[3] = std::max(box[3], p.y);
+}
 
 SavedRoofs readSavedRoofs(const fs::path& path)
 {
@@ -52,11 +69,23 @@ SavedRoofs readSavedRoofs(const fs::path& path)
             const roofParms& parms = document.getRoofParms();
             saved.pitch = parms.getPitch();
             saved.overhang = parms.getLength(1);
+            saved.overhangLength = parms.getLength(1) * gFineIncrement;
             saved.flags = parms.getFlagWord();
         }
         plan* first = document.getFloorPlan(1);
         if (first == nullptr) {
             return;
+        }
+        // The walls run square to the axes: their ends grown by half their
+        // thickness bound their outer faces.
+        for (int32_t i = 0; i < first->getWalls().size(); ++i) {
+            if (const Wall* wall = first->getWalls().getAt(i)) {
+                const double half = wall->getThickness() / 2.0;
+                for (const Location2& end : {wall->getReferenceLine().getStart(), wall->getReferenceLine().getEndPoint(ENDV)}) {
+                    growBox(saved.walls, Location2(end.x - half, end.y - half));
+                    growBox(saved.walls, Location2(end.x + half, end.y + half));
+                }
+            }
         }
         SparsePtrArray<lobject*>& objects = first->getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
@@ -67,6 +96,7 @@ SavedRoofs readSavedRoofs(const fs::path& path)
             saved.planePitches.push_back(plane->getPitchAngle());
             for (int32_t e = 0; e < plane->numEdges(); ++e) {
                 saved.edgesWithoutRecord += plane->getEdgeRecord(e) == nullptr ? 1 : 0;
+                growBox(saved.planes, plane->getLine(e).getStart());
             }
         }
     });
@@ -154,6 +184,16 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
         EXPECT_NEAR(pitch, halfPitch, 1e-6);
     }
     EXPECT_EQ(built.edgesWithoutRecord, 0);
+    // The roof reaches the default overhang (18 in) out past the walls'
+    // outer faces on every side.
+    if (!built.metric) {
+        EXPECT_DOUBLE_EQ(built.overhangLength, 18.0);
+    }
+    ASSERT_GT(built.overhangLength, 0.0);
+    for (int side = 0; side < 4; ++side) {
+        const double out = side < 2 ? built.walls[side] - built.planes[side] : built.planes[side] - built.walls[side];
+        EXPECT_NEAR(out, built.overhangLength, 0.01) << "side " << side;
+    }
 
     // Build Roof again with "Auto Rebuild Roofs" checked and a pitch of 1
     // typed into the pitch box (the third control of the Build page after
@@ -230,5 +270,44 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     ASSERT_EQ(automatic.why, "");
     EXPECT_EQ(automatic.flags, built.flags | roofParms::kAutoRebuildRoofs);
     EXPECT_EQ(automatic.planePitches, steep.planePitches);
+
+    // 3D > Create Camera View > Full Overview: the top of the house in the
+    // picture is roof, in the roof's bluish colour, above the warm faces of
+    // the walls.
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "roofed: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto houseInside = [](const road::Screenshot& s) {
+        const road::Box picture = road::skyBox(s);
+        return road::liesInside(road::nonSkyBox(s, picture), picture, 3);
+    };
+    const auto inside = session.screenshotWhen([&](const road::Screenshot& s) { return houseInside(s); });
+    const auto seen = inside.has_value() ? inside : session.screenshot();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "build-roof-overview.png"));
+    ASSERT_TRUE(inside.has_value()) << "the house does not lie inside the window";
+    const road::Box house = road::nonSkyBox(*inside, road::skyBox(*inside));
+    const auto blueness = [](uint32_t pixel) { return int(pixel & 255) - int(pixel >> 16 & 255); };
+    // Rows of the house's picture, top down: the share of roof pixels among
+    // the house's pixels of the row.
+    const auto roofShare = [&](int y) {
+        int shown = 0;
+        int roof = 0;
+        for (int x = house.left; x <= house.right; ++x) {
+            const uint32_t pixel = inside->at(x, y);
+            if (!road::isSky(pixel)) {
+                ++shown;
+                roof += blueness(pixel) > 10 ? 1 : 0;
+            }
+        }
+        return shown > 0 ? double(roof) / shown : 0.0;
+    };
+    const int height = house.bottom - house.top;
+    ASSERT_GT(height, 40) << "no house in the overview";
+    EXPECT_GT(roofShare(house.top + height / 5), 0.8) << "the top of the house is not roof";
+    EXPECT_LT(roofShare(house.bottom - height / 10), 0.2) << "the bottom of the house is roof, not walls";
     EXPECT_TRUE(session.programRunning());
 }

@@ -171,7 +171,8 @@ TEST(CurvedStairRoad, ACurveToLeftClickedInARoomDrawsAQuarterCircleStairListedAn
     EXPECT_LE(runs, saved.numTreads + 1) << "tread lines along the curve";
 
     // Tools > Materials List > Calculate From All Floors, exported: a
-    // handrail row for the stair's railing.
+    // handrail row for the stair's railing, a tread and a riser for each
+    // tread.
     session.chooseMenu({"alt+t", "m", "f"});
     const std::string listed = session.waitForNameHolding(*frame, "Material List", 20s);
     ASSERT_NE(listed.find("Material List"), std::string::npos) << listed;
@@ -181,6 +182,8 @@ TEST(CurvedStairRoad, ACurveToLeftClickedInARoomDrawsAQuarterCircleStairListedAn
     const std::string text = testing_support::readFile(exported);
     bool railRow = false;
     bool stringerRow = false;
+    double treads = 0.0;
+    double risers = 0.0;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -189,8 +192,16 @@ TEST(CurvedStairRoad, ACurveToLeftClickedInARoomDrawsAQuarterCircleStairListedAn
             railRow = railRow || field.find("Handrail") != std::string::npos;
             stringerRow = stringerRow || field.find("Stair stringers") != std::string::npos;
         }
+        if (fields.size() >= 5 && fields[3].find("Stair tread") != std::string::npos) {
+            treads += std::stod(fields[4]);
+        }
+        if (fields.size() >= 5 && fields[3].find("Stair riser") != std::string::npos) {
+            risers += std::stod(fields[4]);
+        }
     }
     EXPECT_TRUE(railRow) << text;
     EXPECT_TRUE(stringerRow) << text;
+    EXPECT_EQ(treads, double(saved.numTreads)) << text;
+    EXPECT_EQ(risers, double(saved.numTreads)) << text;
     EXPECT_TRUE(session.programRunning());
 }

@@ -140,8 +140,17 @@ TEST(NewUserRoad, TheFirstStartAsksAboutFileTypesOnTopAndTheToolDrawsRightAfterU
     road::RoadSession session("road-newuser");
     ASSERT_TRUE(session.ready()) << session.failure();
     // A fresh home: nothing registered, so the program asks at its start.
+    // The question comes once the main window is up; beside a full load of
+    // other sessions (the first test phase) a first start can take longer
+    // than half a minute to get there.
     ASSERT_TRUE(session.startProgram({}, false));
-    const auto question = session.waitForWindow("^Unassociated File Types$", 30s);
+    const auto question = session.waitForWindow("^Unassociated File Types$", 90s);
+    if (!question) {
+        // What the screen shows instead, for whoever looks into it.
+        if (const auto shown = session.screenshot()) {
+            shown->savePng(road::artifactFolder() / "newuser-no-question.png");
+        }
+    }
     ASSERT_TRUE(question.has_value()) << "the first start did not ask about the file types";
     const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";

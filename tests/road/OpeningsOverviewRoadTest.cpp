@@ -4,12 +4,15 @@
 // the front wall and Build > Door > Hinged Door on the side wall; the
 // overview shown again has the window's sash and glass and the door's leaf
 // in their holes, in other colours than the wall round them and than the
-// same view showed there before. The door saved is drawn closed and builds
-// its leaf.
+// same view showed there before, and their casings beside the jambs. The
+// door saved is drawn closed and builds its leaf; its swing side changed by
+// the Change Swing Side key, it still stands closed in the overview.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "road/OverviewPicture.h"
@@ -24,6 +28,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "shell/AppPaths.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
 
@@ -44,8 +49,12 @@ struct SavedOverviewOpening {
     int16_t kind = -1;
     double x = 0.0, y = 0.0, z = 0.0;
     double besideX = 0.0, besideY = 0.0;
+    // The middle of the casing beside the opening's jamb toward the wall's
+    // middle, on the face of its board.
+    double casingX = 0.0, casingY = 0.0;
     uint32_t doorFlags = 0;
     int16_t doorLeaves = 0;
+    int16_t swingSide = -1;
 };
 
 struct SavedOpeningsHouse {
@@ -93,6 +102,7 @@ SavedOpeningsHouse readOpeningsHouse(const fs::path& path)
                 seen.kind = placed->which();
                 if (auto* shut = dynamic_cast<door*>(placed)) {
                     seen.doorFlags = shut->getDoorFlags();
+                    seen.swingSide = shut->getSwingSide();
                     plan3D model(&floor, floor.getDocument()->getGenInfo());
                     seen.doorLeaves = shut->build3DFaces(&model);
                 }
@@ -115,6 +125,9 @@ SavedOpeningsHouse readOpeningsHouse(const fs::path& path)
                 const double sign = placed->getPositionAlong() < wall->getLength() / 2.0 ? 1.0 : -1.0;
                 seen.besideX = seen.x + along.dx * step * sign;
                 seen.besideY = seen.y + along.dy * step * sign;
+                const double casing = placed->getWidth() / 2.0 + placed->getCasingWidthLength(5) / 2.0;
+                seen.casingX = seen.x + along.dx * casing * sign + nx * gRoundUnitsPerInch;
+                seen.casingY = seen.y + along.dy * casing * sign + ny * gRoundUnitsPerInch;
                 house.openings.push_back(seen);
             }
         }
@@ -142,12 +155,64 @@ int differingAroundOpening(const road::Screenshot& a, const road::Screenshot& b,
     return road::differingPixels(a, b, x - r, y - r, x + r, y + r);
 }
 
+// The program's data as shipped (each entry linked, the templates and core
+// libraries as the build made them), with a hot-key file
+// of its own that also puts Change Swing Side (582) on Ctrl+Shift+W, the
+// key a user would give it; false when the folder cannot be made.
+bool dataWithSwingSideKey(const fs::path& data)
+{
+    const fs::path shipped = locateProgramDataFolder();
+    std::error_code failed;
+    fs::create_directories(data / "Hotkeys", failed);
+    if (failed) {
+        return false;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+        const fs::path name = entry.path().filename();
+        if (name == "Hotkeys") {
+            for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+                if (file.path().filename() != "UserHotkeys.xml") {
+                    fs::create_symlink(file.path(), data / name / file.path().filename(), failed);
+                }
+            }
+        } else if (name == "Templates") {
+            // The templates and core libraries the build made.
+            fs::create_directory_symlink(fs::path(getTemplatesFolder()), data / name, failed);
+        } else if (name == "Core Libraries") {
+            fs::create_directory_symlink(fs::path(getInstalledCoreLibrariesFolder()), data / name, failed);
+        } else if (entry.is_directory()) {
+            fs::create_directory_symlink(entry.path(), data / name, failed);
+        } else {
+            fs::create_symlink(entry.path(), data / name, failed);
+        }
+        if (failed) {
+            return false;
+        }
+    }
+    std::ifstream in(shipped / "Hotkeys" / "UserHotkeys.xml");
+    if (!in.is_open()) {
+        return false;
+    }
+    std::string keys((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = keys.rfind("</UserHotkeys>");
+    if (in.bad() || end == std::string::npos) {
+        return false;
+    }
+    keys.insert(end, "  <command><id>582</id><keyCodes>6+87</keyCodes></command>\n");
+    std::ofstream out(data / "Hotkeys" / "UserHotkeys.xml");
+    out << keys;
+    out.close();
+    return !out.fail();
+}
+
 } // namespace
 
 TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverviewAndANewDoorStandsClosed)
 {
     road::RoadSession session("road-openings-overview");
     ASSERT_TRUE(session.ready()) << session.failure();
+    ASSERT_TRUE(dataWithSwingSideKey(session.folder() / "data"));
+    session.useProgramDataFolder(session.folder() / "data");
     std::optional<road::Screenshot> empty;
     std::string failure;
     const auto frame = road::startWithNewPlan(session, empty, failure);
@@ -224,8 +289,49 @@ TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverv
         EXPECT_FALSE(road::isSky(after->at(px, py))) << "sky through the hole at " << px << "," << py;
         // The wall beside it is as it was.
         EXPECT_EQ(before->at(bx, by), after->at(bx, by)) << "the wall beside the opening changed";
+        // The casing covers the wall beside the jamb.
+        int cx = 0, cy = 0;
+        fitted.place(seen.casingX, seen.casingY, seen.z, cx, cy, inside);
+        EXPECT_GT(differingAroundOpening(*before, *after, cx, cy, 1), 4) << "no casing at " << cx << "," << cy;
+        EXPECT_FALSE(road::isSky(after->at(cx, cy))) << "sky where the casing stands at " << cx << "," << cy;
     }
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(doors, 1);
+
+    // Back in the plan: Edit > Select Objects, a click on the door, and
+    // Change Swing Side by its key; saved, the door swings to the other
+    // face and still stands closed in 3D, and the overview shown again has
+    // its leaf in the hole.
+    const auto shut = std::find_if(house.openings.begin(), house.openings.end(),
+                                   [](const SavedOverviewOpening& seen) { return seen.kind == 9; });
+    ASSERT_NE(shut, house.openings.end());
+    ASSERT_TRUE(road::clickTab(session, "openings: Floor Plan"));
+    session.settle();
+    road::chooseSelectObjects(session);
+    session.click(cx + 200, cy);
+    session.settle();
+    session.keys({"ctrl+shift+w"});
+    session.settle();
+    road::menu(session, "f", "s");
+    session.settle();
+    const SavedOpeningsHouse swung = readOpeningsHouse(saved);
+    ASSERT_EQ(swung.why, "");
+    const auto turned = std::find_if(swung.openings.begin(), swung.openings.end(),
+                                     [](const SavedOverviewOpening& seen) { return seen.kind == 9; });
+    ASSERT_NE(turned, swung.openings.end());
+    EXPECT_NE(turned->swingSide, shut->swingSide) << "the door's swing side did not change";
+    EXPECT_NE(turned->doorFlags & door::kFlagDrawnClosed, 0u) << "the swung door is no longer drawn closed";
+    EXPECT_EQ(turned->doorLeaves, 1);
+    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview - Camera 0"));
+    const auto again = openingsOverviewShown(session);
+    ASSERT_TRUE(again.has_value()) << "the overview does not show the house after the swing change";
+    EXPECT_TRUE(again->savePng(road::artifactFolder() / "openings-overview-swung.png"));
+    int px = 0, py = 0, bx = 0, by = 0;
+    double inside = 0.0;
+    fitted.place(turned->x, turned->y, turned->z, px, py, inside);
+    fitted.place(turned->besideX, turned->besideY, turned->z, bx, by, inside);
+    EXPECT_GT(differingAroundOpening(*before, *again, px, py, 2), 12) << "no leaf in the door's hole";
+    EXPECT_NE(again->at(px, py), again->at(bx, by)) << "the wall's colour in the door's hole";
+    EXPECT_FALSE(road::isSky(again->at(px, py))) << "sky through the door's hole";
     EXPECT_TRUE(session.programRunning());
 }

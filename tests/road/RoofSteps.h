@@ -15,8 +15,10 @@ namespace road {
 // Double-clicks the wall at (x, y), checks "Full Gable Wall" on the Roof
 // page of its dialog and closes the dialog with OK; then clicks the plan at
 // (freeX, freeY) to leave the wall unselected. Answers "" when it did, else
-// the step that failed.
-inline std::string setFullGableWall(RoadSession& session, const std::string& frame, int x, int y, int freeX, int freeY)
+// the step that failed. With a lower pitch, the box is left clear and that
+// text typed into the page's lower pitch field instead.
+inline std::string setFullGableWall(RoadSession& session, const std::string& frame, int x, int y, int freeX, int freeY,
+                                    const std::string& lowerPitch = "")
 {
     using namespace std::chrono_literals;
     const auto dialog = doubleClickFor(session, x, y, "^Wall Specification$");
@@ -45,6 +47,15 @@ inline std::string setFullGableWall(RoadSession& session, const std::string& fra
     }
     session.click(tab->x + tab->width / 2 + 38, tab->y + tab->height / 2 + 56);
     session.settle(500ms);
+    if (!lowerPitch.empty()) {
+        // A second click clears the box again; past the four roof options
+        // the next field is the lower pitch.
+        session.click(tab->x + tab->width / 2 + 38, tab->y + tab->height / 2 + 56);
+        session.settle(300ms);
+        session.keys({"Tab", "Tab", "Tab", "Tab", "ctrl+a"});
+        session.typeText(lowerPitch);
+        session.settle(300ms);
+    }
     const auto checked = session.screenshot();
     if (!checked.has_value() || !clickShownText(session, *checked, "OK")) {
         return "no OK button";
@@ -71,6 +82,33 @@ inline void drawWallRectangle(RoadSession& session, int cx, int cy, int hx, int 
     session.chooseMenu({"alt+e", "s", "Return"});
     session.moveOffWindow();
     session.settle();
+}
+
+// A new plan with four walls round a rectangle of 4 by 3 in the middle of
+// the plan window (centre cx, cy; half sizes hx, hy).
+struct WallRectangle {
+    std::string frame;
+    Screenshot empty;
+    int cx = 0;
+    int cy = 0;
+    int hx = 160;
+    int hy = 120;
+};
+
+// Starts the program with a new plan and draws the rectangle; empty when
+// that failed (failure says why).
+inline std::optional<WallRectangle> startWithWallRectangle(RoadSession& session, std::string& failure)
+{
+    std::optional<Screenshot> empty;
+    const auto frame = startWithNewPlan(session, empty, failure);
+    if (!frame.has_value() || !empty.has_value()) {
+        return std::nullopt;
+    }
+    WallRectangle house{*frame, *empty};
+    house.cx = empty->width / 2;
+    house.cy = empty->height / 2;
+    drawWallRectangle(session, house.cx, house.cy, house.hx, house.hy);
+    return house;
 }
 
 // Drawn pixels (lines of any colour on the white plan) in the box.

@@ -155,6 +155,8 @@ struct SavedWholeHouse {
     // room over the middle of the first stair.
     int32_t upperFloorHoles = 0;
     int16_t roomTypeOverStair = -1;
+    // The middles of floor 2's doors.
+    std::vector<Location2> upperDoors;
     std::vector<SavedPlane> planes;
     size_t rooms = 0;
     double firstFloor = 0;
@@ -254,6 +256,15 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
         }
         house.secondFloor = second->getFloorElevation();
         readWalls(*second, house.upperWalls);
+        for (int32_t i = 0; i < second->getWalls().size(); ++i) {
+            if (const Wall* wall = second->getWalls().getAt(i)) {
+                for (const lobject* object : wall->getOpeningList()) {
+                    if (const auto* placed = dynamic_cast<const door*>(object)) {
+                        house.upperDoors.push_back(wall->getPointAlong(placed->getPositionAlong()));
+                    }
+                }
+            }
+        }
         for (int32_t i = 0; i < second->getPlatforms().size(); ++i) {
             platForm* platform = second->getPlatforms().getAt(i);
             if (platform == nullptr || platform->getPlatKind() != platForm::kFloor || platform->numEdges() == 0) {
@@ -608,6 +619,13 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         ASSERT_EQ(withStairwell.why, "");
         EXPECT_EQ(withStairwell.roomTypeOverStair, RoomType::kOpenBelow);
         EXPECT_EQ(withStairwell.upperFloorHoles, 1) << "floor 2's floor has no hole over the stair";
+        // The stair's top leads out of the stairwell through a doorway in
+        // its wall there, centred on the stair.
+        ASSERT_EQ(withStairwell.upperDoors.size(), 1u);
+        ASSERT_FALSE(withStairwell.stairs.empty());
+        const SavedStair& stair = withStairwell.stairs.front();
+        EXPECT_LT(withStairwell.upperDoors.front().distanceTo(stair.end), stair.width / 2.0)
+            << withStairwell.upperDoors.front().x << ", " << withStairwell.upperDoors.front().y;
     }
 
     // 5. Tools > Reference Floors > Up One Floor, Build > Roof > Build
@@ -842,7 +860,7 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         // the two windows take, a row for each wall they stand in; the
         // roofing's area.
         std::set<std::string> wallFloors;
-        int doorAreas = 0, windowAreas = 0;
+        int doorAreas = 0, windowAreas = 0, stairDoorways = 0;
         double roofing = 0;
         while (std::getline(lines, line)) {
             const std::vector<std::string> fields = road::tabFields(line);
@@ -852,7 +870,8 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
             if (fields[2].find("high Wall") != std::string::npos) {
                 wallFloors.insert(fields[1]);
             }
-            doorAreas += fields[3].rfind("Door Area", 0) == 0 ? 1 : 0;
+            doorAreas += fields[3].rfind("Door Area", 0) == 0 && fields[1] == "1" ? 1 : 0;
+            stairDoorways += fields[3].rfind("Door Area", 0) == 0 && fields[1] == "2" ? 1 : 0;
             windowAreas += fields[3].rfind("Window Area", 0) == 0 ? 1 : 0;
             if (fields[3] == "Roofing") {
                 roofing += std::stod(fields[4]);
@@ -864,6 +883,9 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         wallFloors.erase("3");
         EXPECT_EQ(wallFloors, (std::set<std::string>{"1", "2"})) << list;
         EXPECT_EQ(doorAreas, 1) << list;
+        // The stair's top leads out of the stairwell through a doorway that
+        // Auto Stairwell fitted in its wall.
+        EXPECT_EQ(stairDoorways, 1) << list;
         EXPECT_EQ(windowAreas, 2) << list;
         EXPECT_GT(roofing, 0.0) << list;
     }

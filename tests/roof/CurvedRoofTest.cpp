@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -22,6 +23,7 @@
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "model/TaggedObjectStream.h"
+#include "roof/ProfileFace.h"
 #include "roof/Roof.h"
 #include "roof/curveRoofEdge.h"
 #include "roof/curveRoofJoins.h"
@@ -303,6 +305,8 @@ TEST_F(CurvedRoof, OlderLayoutsReadTheirOwnFields)
         EXPECT_EQ(curve->getCurveAngle(), 25.0);
         EXPECT_EQ(curve->getSpare(1), 2.5);
         EXPECT_EQ(curve->getRadius(), c.radiusStored ? -80.0 : 100.0);
+        // Without a stored radius and axis the curve is built after the read.
+        EXPECT_EQ(curve->isRebuildDue(), !c.radiusStored);
         EXPECT_EQ(curve->getAxis().getOffset().x, c.radiusStored ? 0.0 : 1.0);
         EXPECT_EQ(curve->getAxis().getStart().z, c.radiusStored ? 7.0 : 0.0);
         EXPECT_EQ(curve->getStepAngle(), c.stepStored ? 0.2 : rCurveData::kDefaultStepAngle);
@@ -1265,4 +1269,125 @@ TEST_F(CurvedRoof, TheOutlinesAtAHeightCloseTheContoursAlongTheRegion)
     Roof* bowl = addBarrel(-30.0);
     EXPECT_FALSE(bowl->getCurvedOutlines(20.0, bowl, none));
     EXPECT_TRUE(none.empty());
+}
+
+TEST(CurvedRoofProfile, AFaceStandsUpFromAHeightProfileAlongAPlanLine)
+{
+    // A gable's top: up from 96 to 130 half way and down again over 100.
+    polyLine profile;
+    profile.setFromPoints({Location2(0, 96), Location2(50, 130), Location2(100, 96)}, false, true);
+    ASSERT_EQ(profile.numEdges(), 3);
+    const pvector line(Location2(10, 20), Location2(10, 120));
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        Face face(3);
+        ASSERT_TRUE(setFaceFromProfile(face, profile, line, reversed));
+        const std::vector<Location3>& v = face.getVertices();
+        const double along[3] = {0.0, 50.0, 100.0};
+        const double height[3] = {96.0, 130.0, 96.0};
+        for (int i = 0; i < 3; ++i) {
+            const int k = reversed ? 2 - i : i;
+            EXPECT_NEAR(v[size_t(i)].x, 10.0, 1e-12) << i;
+            EXPECT_NEAR(v[size_t(i)].y, 20.0 + along[k], 1e-12) << i;
+            EXPECT_NEAR(v[size_t(i)].z, height[k], 1e-12) << i;
+        }
+    }
+    // A face of another vertex count is left as it is.
+    Face other(4);
+    const std::vector<Location3> before = other.getVertices();
+    ReportWatch watch;
+    EXPECT_FALSE(setFaceFromProfile(other, profile, line, false));
+    EXPECT_EQ(watch.count("getVertexCount() == numeric_cast<size_t>(poly->numEdges())"), 1);
+    ASSERT_EQ(other.getVertices().size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(other.getVertices()[i].z, before[i].z);
+    }
+}
+
+TEST_F(CurvedRoof, ACurveReadWithoutItsRadiusIsBuiltOnceThePlaneStandsInTheDocument)
+{
+    for (const bool due : {true, false}) {
+        SCOPED_TRACE(due);
+        Roof* plane = addPlane(rectanglePlane(240, 120, 0.0, 96));
+        plane->makeCurveData(30.0);
+        rCurveData* curve = plane->getCurveData();
+        ASSERT_EQ(curve->getNumStations(), 0);
+        curve->setRebuildDue(due);
+        rejoinCurvedRoofsAfterRead(document);
+        EXPECT_EQ(curve->getNumStations() > 0, due);
+        EXPECT_FALSE(curve->isRebuildDue());
+        if (due) {
+            // The arc of the 120 chord ending 30 degrees off it.
+            EXPECT_NEAR(std::fabs(curve->getRadius()), 120.0, 1e-6);
+        }
+        floor->getPicture().deleteObjectAt(floor->getPicture().getObjectList().size() - 1);
+    }
+}
+
+TEST_F(CurvedRoof, ACurvedWallUnderTheBarrelStepsFromGeneratorToGeneratorAlongItsArc)
+{
+    Roof* plane = addBarrel();
+    const rCurveData& curve = *plane->getCurveData();
+    // A half circle of radius 50 about (120, -60), from its top clockwise
+    // through (170, -60) to its bottom: it crosses each generator between
+    // y = -10 and -110 once, on its way down.
+    const double pi = std::numbers::pi;
+    const cirArc wall(Location2(120, -60), 50.0, pi / 2.0, -pi / 2.0, true);
+    ASSERT_NEAR(wall.getLength(), pi * 50.0, 1e-9);
+    std::vector<double> crossed;
+    for (int32_t i = 0; i < curve.getNumStations(); ++i) {
+        const double y = curve.getGenerator(i, 1).getStart().y;
+        if (y < -10.0 && y > -110.0) {
+            crossed.push_back(y);
+        }
+    }
+    ASSERT_GE(crossed.size(), 2u);
+    std::vector<double> stops;
+    double at = 0.0;
+    for (int guard = 0; guard < 40; ++guard) {
+        double next = 0.0;
+        bool outer = false;
+        plane->findGeneratorCrossing(wall, 1, at, next, outer);
+        if (next == at || next > wall.getLength()) {
+            break;
+        }
+        stops.push_back(next);
+        at = next;
+    }
+    ASSERT_EQ(stops.size(), crossed.size());
+    for (size_t k = 0; k < stops.size(); ++k) {
+        // Each stop lies on the arc where it meets the next generator down.
+        const Location2 p = wall.pointAtDistance2(stops[k], STARTV);
+        EXPECT_GT(p.x, 120.0) << k;
+        EXPECT_NEAR(p.y, crossed[k], 1e-6) << k;
+    }
+
+    // Three quarters of the circle, on round to its left: after the bottom
+    // the arc comes back up across the generators below its centre (the
+    // middle one where it ends), each met now at the second of its two
+    // crossings.
+    const cirArc round(Location2(120, -60), 50.0, pi / 2.0, pi, true);
+    std::vector<double> again = crossed;
+    for (auto it = crossed.rbegin(); it != crossed.rend(); ++it) {
+        if (*it < -60.0 + 1e-6) {
+            again.push_back(*it);
+        }
+    }
+    std::vector<Location2> points;
+    at = 0.0;
+    for (int guard = 0; guard < 60; ++guard) {
+        double next = 0.0;
+        bool outer = false;
+        plane->findGeneratorCrossing(round, 1, at, next, outer);
+        if (next == at || next > round.getLength()) {
+            break;
+        }
+        points.push_back(round.pointAtDistance2(next, STARTV));
+        at = next;
+    }
+    ASSERT_EQ(points.size(), again.size());
+    for (size_t k = 0; k < points.size(); ++k) {
+        EXPECT_EQ(points[k].x > 120.0, k < crossed.size()) << k;
+        EXPECT_NEAR(points[k].y, again[k], 1e-6) << k;
+    }
 }

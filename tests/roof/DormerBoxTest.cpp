@@ -2,6 +2,8 @@
 // input, its references to walls and planes, and its copies.
 #include <gtest/gtest.h>
 
+#include "foundation/BoundingBox.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "roof/Roof.h"
 #include "roof/RoofDormerSections.h"
 #include "roof/dormerBox.h"
+#include "RoofPlaneFixture.h"
 #include "roof/roofMaster.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
@@ -604,4 +607,96 @@ TEST(DormerSections, TheRoofBuildDropsFootprintsAndClosesNotchesOfTheDormersFloo
     EXPECT_NE(master.indexOf(main), -1);
     EXPECT_EQ(main->numEdges(), 4);
     EXPECT_NE(master.indexOf(otherFloor), -1);
+}
+
+TEST(DormerBox, MovingADormerMovesItsPlanesAndKeptLinesAndAnUpdateMakesTheRoofDue)
+{
+    rooms_test::WallPlan house;
+    const auto triangle = [](Location2 a, Location2 b, Location2 c) {
+        auto* plane = new Roof();
+        plane->appendEdge(new Line(pvector(a, b)));
+        plane->appendEdge(new Line(pvector(b, c)));
+        plane->appendEdge(new Line(pvector(c, a)));
+        plane->setClosed(true);
+        return plane;
+    };
+    Roof* footprint = triangle({0, 0}, {40, 0}, {40, 30});
+    Roof* side = triangle({0, 0}, {0, 30}, {40, 30});
+    for (Roof* plane : {footprint, side}) {
+        house.floor->getPicture().addObject(plane);
+        plane->setDocument(house.document);
+    }
+    auto* dormer = new dormerBox();
+    dormer->setWidth(40.0);
+    dormer->setPlane(0, footprint);
+    dormer->setPlane(5, side);
+    auto kept = std::make_unique<polyLineS>();
+    kept->appendEdge(new Line(pvector(Location2(1, 2), Location2(3, 4))));
+    dormer->addOwnedLine(std::move(kept));
+    // Attached to the plan's picture, as a placed dormer is.
+    house.floor->getPicture().addObject(dormer, -1, 1);
+    dormer->setDocument(house.document);
+    const Location2 origin = dormer->getPosition();
+
+    dormer->move(Location3(10, -5, 0));
+    EXPECT_NEAR(dormer->getPosition().x, origin.x + 10, 1e-12);
+    EXPECT_NEAR(dormer->getPosition().y, origin.y - 5, 1e-12);
+    EXPECT_NEAR(footprint->getLine(1).getStart().x, 50.0, 1e-12);
+    EXPECT_NEAR(footprint->getLine(1).getStart().y, -5.0, 1e-12);
+    EXPECT_NEAR(side->getLine(1).getStart().x, 10.0, 1e-12);
+    EXPECT_NEAR(side->getLine(1).getStart().y, 25.0, 1e-12);
+    const Line& line = dormer->getOwnedLines()[0]->getLine(0);
+    EXPECT_NEAR(line.getStart().x, 11.0, 1e-12);
+    EXPECT_NEAR(line.getStart().y, -3.0, 1e-12);
+
+    // Invalidating records where it stands now.
+    dormer->invalidate();
+    EXPECT_NEAR(dormer->getLastPlacement().x, origin.x + 10, 1e-12);
+    EXPECT_NEAR(dormer->getLastPlacement().y, origin.y - 5, 1e-12);
+
+    const int32_t rooms = house.document.getRoomInvalidations();
+    const int32_t fascia = house.document.getFasciaInvalidations();
+    ASSERT_NE(dormer->getPicture(), nullptr);
+    ASSERT_NE(dormer->getPicture()->getOwner(), nullptr);
+    ASSERT_EQ(dormer->getPicture()->getOwner()->getDocument(), &house.document);
+    dormer->update(0);
+    EXPECT_EQ(house.document.getRoomInvalidations(), rooms + 1);
+    EXPECT_EQ(house.document.getFasciaInvalidations(), fascia + 1);
+}
+
+TEST(DormerBox, ItsHeightRunsFromItsLowestPlaneOrTheFloorToTheTopOfItsWalls)
+{
+    rooms_test::WallPlan house;
+    Wall* wall = house.wall({0, 0}, {0, 100});
+    // Walls bound the plan only: they add no height of their own.
+    BoundingBox wallBounds;
+    wall->addToBounds(nullptr, wallBounds);
+
+    dormerBox dormer;
+    dormer.setWidth(40.0);
+    dormer.setWall(dormerBox::kFrontWall, wall);
+    BoundingBox bare;
+    bare.minZ = -500.0;
+    bare.maxZ = 900.0;
+    dormer.addToBounds(nullptr, bare);
+    // Whatever height the box held before is replaced.
+    EXPECT_EQ(bare.minZ, 0.0);
+    EXPECT_EQ(bare.maxZ, std::max(0.0, wallBounds.maxZ));
+    // The plan extent is the box's and the wall's.
+    EXPECT_LE(bare.minY, 0.0);
+    EXPECT_GE(bare.maxY, 100.0);
+
+    Roof* plane = roof_test::rectanglePlane(40.0, 30.0, 30.0, 150.0).release();
+    house.floor->getPicture().addObject(plane);
+    plane->setDocument(house.document);
+    BoundingBox planeBounds;
+    plane->addToBounds(nullptr, planeBounds);
+    ASSERT_LT(planeBounds.minZ, 1e300) << "the plane has no height";
+    dormer.setPlane(4, plane);
+    BoundingBox roofed;
+    dormer.addToBounds(nullptr, roofed);
+    EXPECT_EQ(roofed.minZ, planeBounds.minZ);
+    EXPECT_EQ(roofed.maxZ, std::max(0.0, wallBounds.maxZ));
+    // The plane's plan extent is taken in.
+    EXPECT_GE(roofed.maxX, planeBounds.maxX);
 }

@@ -133,3 +133,45 @@ TEST(PolygonChords, AChordToAHoleBridgesItIntoTheOutline)
     EXPECT_EQ(bridges, 2);
     EXPECT_NEAR(std::fabs(plane->getArea()), 900.0 - 100.0, 1e-9);
 }
+
+TEST(PolygonChords, AChordFromAnEdgesEndToAPointOnAnotherEdgeCutsThePolygonThere)
+{
+    struct Case {
+        const char* what;
+        Location2 point;
+        int16_t end;
+        double pieceArea;
+        int32_t left;
+    };
+    // A 100 square, clockwise from the origin: left side up (edge 0), top,
+    // right side down (edge 2), bottom.
+    const Case cases[] = {
+        // From the top left corner to the middle of the right side: the
+        // right side is split there.
+        {"to the middle", {100, 50}, 1, 2500.0, 4},
+        // Within 0.2 of the right side's end: the chord runs to that end.
+        {"near the far end", {100, 0.1}, 1, 5000.0, 3},
+        // Half a unit inside it still splits.
+        {"half a unit in", {100, 0.5}, 1, 4975.0, 4},
+        // From the bottom left corner (edge 0's start) to the middle: the
+        // piece is the part above the chord.
+        {"from the start", {100, 50}, 0, 7500.0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Roof> square = chordPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+        std::unique_ptr<polyLineS> piece(cutPolygonAtChord(square->getLine(0), c.end, square->getLine(2), c.point));
+        ASSERT_NE(piece, nullptr);
+        EXPECT_NEAR(std::fabs(piece->getArea()), c.pieceArea, 1e-6);
+        EXPECT_NEAR(std::fabs(square->getArea()), 10000.0 - c.pieceArea, 1e-6);
+        EXPECT_EQ(square->numEdges(), c.left);
+        expectClosedChain(*piece);
+        expectClosedChain(*square);
+        EXPECT_EQ(chordEdgesOf(*piece).size(), 1u);
+    }
+    // Within 0.2 of the right side's start the chord would run along the
+    // top: nothing is cut off.
+    std::unique_ptr<Roof> square = chordPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    EXPECT_EQ(cutPolygonAtChord(square->getLine(0), 1, square->getLine(2), {100, 99.9}), nullptr);
+    EXPECT_NEAR(std::fabs(square->getArea()), 10000.0, 1e-6);
+}

@@ -16,6 +16,7 @@
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
 #include "roof/Roof.h"
+#include "roof/RoofOwnership.h"
 #include "roof/roofBaseline.h"
 
 using testing_support::ReportWatch;
@@ -78,6 +79,51 @@ TEST(RoofBaseline, ItAnswersItsPlaneOrThrowsWithoutOne)
         }
         EXPECT_EQ(watch.count(c.check), 1);
     }
+}
+
+TEST(RoofBaseline, ANullOwnerIsAFailedCheckAndTheOwnerStays)
+{
+    Roof plane;
+    roofBaseline baseline;
+    baseline.setOwner(&plane);
+    ReportWatch watch;
+    baseline.setOwner(nullptr);
+    EXPECT_EQ(watch.count("rp != NULL"), 1);
+    EXPECT_EQ(baseline.getOwner(), &plane);
+    EXPECT_EQ(baseline.getRoof(), &plane);
+}
+
+TEST(RoofBaseline, APolylineKnowsTheRoofPlaneThatHoldsIt)
+{
+    Roof plane;
+    plane.setFromPoints({Location2(0, 0), Location2(0, 50), Location2(80, 50), Location2(80, 0)}, false, true);
+    auto* hole = new Roof();
+    hole->setFromPoints({Location2(10, 10), Location2(10, 20), Location2(20, 20), Location2(20, 10)}, false, true);
+    ASSERT_TRUE(plane.addContained(hole, true));
+    {
+        ReportWatch watch;
+        EXPECT_EQ(getOwningRoof(plane), &plane);
+        EXPECT_EQ(getOwningRoof(*hole), &plane);
+        EXPECT_TRUE(watch.added().empty());
+    }
+    // A polyline of no roof plane answers none, and says so.
+    polyLineS loose;
+    loose.setFromPoints({Location2(0, 0), Location2(0, 5), Location2(5, 5)}, false, true);
+    ReportWatch watch;
+    EXPECT_EQ(getOwningRoof(loose), nullptr);
+    EXPECT_EQ(watch.count("temp != NULL"), 1);
+
+    // An edge ends exactly where the next one starts, even when its own
+    // length falls short of it; a lone line ends at its own end.
+    Line& first = plane.getLine(0);
+    const Location2 next = plane.getLine(1).getStart();
+    first.setPvector(pvector(first.getStart(), Vector2(0.0, 1.0, 49.9)));
+    EXPECT_EQ(edgeEndPointOf(first, 0).y, 0.0);
+    EXPECT_EQ(edgeEndPointOf(first, 1).x, next.x);
+    EXPECT_EQ(edgeEndPointOf(first, 1).y, next.y);
+    const Line lone(pvector(Location2(1, 2), Location2(4, 6)));
+    EXPECT_EQ(edgeEndPointOf(lone, 1).x, 4.0);
+    EXPECT_EQ(edgeEndPointOf(lone, 1).y, 6.0);
 }
 
 TEST(RoofBaseline, ItIsStoredAsALineAndTakesItsOwnerFromTheReader)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/StateGuards.h"
+#include "cad/picture.h"
 #include "draw/DrawFixture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ReportWatch.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -338,6 +339,13 @@ TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
          {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {70, 0}, {70, 60}, {30, 60}, {30, 0}},
          8,
          {{15, 15, 15 * t}, {85, 15, 15 * t}, {15, 75, 15 * t}, {85, 75, 15 * t}, {20, 80, 20 * t}, {80, 80, 20 * t}}},
+        // A tooth narrower than a tenth standing on one side: its end
+        // stays, so that its two sides close into a ridge under it and the
+        // side it stands on runs on beneath.
+        {"a rectangle with a tooth 0.08 wide",
+         {{0, 0}, {100, 0}, {100, 60}, {50.04, 60}, {50.04, 80}, {49.96, 80}, {49.96, 60}, {0, 60}},
+         8,
+         {{50, 79.96, 0.04 * t}, {50, 59.96, 0.04 * t}, {30, 30, 30 * t}, {70, 30, 30 * t}}},
         // The outer columns close at offsets 10 and 10.15: the second event
         // comes 0.075 above the first level, and still counts.
         {"three columns whose outer two close 0.15 apart",
@@ -914,13 +922,61 @@ TEST_F(GeneratedRoof, AWallsOwnPitchShapesThePlaneOverIt)
     walls[0]->setDialogLowerPitch(192);
     std::vector<Roof*> found = build();
     ASSERT_EQ(found.size(), 4u);
+    // The steeper plane starts out from the wall face (y = -3) by as much
+    // as its fascia would otherwise hang below the others': the overhang
+    // less the default eave's drop over its own slope.
+    const roofParms& defaults = document.getRoofParms();
+    const double overhang = defaults.getLength(1) * gFineIncrement;
+    const double outward = overhang - overhang * defaults.getPitch() / 1.0;
+    ASSERT_GT(outward, 0.0);
     int steep = 0;
     for (Roof* plane : found) {
         const pvector baseline = plane->getBaseline().getPvector();
-        const bool overFirst = std::fabs(baseline.getStart().y - -3.0) < 1e-6 &&
-                               std::fabs(baseline.getEndPoint(ENDV).y - -3.0) < 1e-6;
+        const double line = -3.0 - outward;
+        const bool overFirst = std::fabs(baseline.getStart().y - line) < 1e-6 &&
+                               std::fabs(baseline.getEndPoint(ENDV).y - line) < 1e-6;
         EXPECT_NEAR(plane->getPitchAngle(), overFirst ? 45.0 : kHalfPitch, 1e-9);
         steep += overFirst ? 1 : 0;
     }
     EXPECT_EQ(steep, 1);
+    // Every plane's eave, overhang and all, ends at one fascia height.
+    std::vector<double> fascias;
+    for (Roof* plane : found) {
+        ASSERT_NE(plane->getSourceSurface(), nullptr);
+        const std::vector<Location3> c = faceCorners(*plane->getSourceSurface());
+        double lowest = c.empty() ? 0.0 : c.front().z;
+        for (const Location3& p : c) {
+            lowest = std::min(lowest, p.z);
+        }
+        fascias.push_back(lowest);
+    }
+    for (const double f : fascias) {
+        EXPECT_NEAR(f, fascias.front(), 1e-6);
+    }
+}
+
+// A notch in the walls narrower than the least alcove size (3 ft by
+// default) leaves the roof as over the plain rectangle: four planes; a
+// notch 4 ft wide is followed by the roof. Both are deeper than half their
+// width, so that no eave bridges them.
+TEST(GeneratedRoofAlcoves, ANotchNarrowerThanTheLeastAlcoveIsRoofedOver)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double width;
+        bool filled;
+    };
+    for (const Case c : {Case{24.0, true}, Case{48.0, false}}) {
+        SCOPED_TRACE(c.width);
+        RoofHouse house;
+        const double l = 180.0 + c.width / 2;
+        const double r = 180.0 - c.width / 2;
+        house.loop({{0, 0}, {r, 0}, {r, 30}, {l, 30}, {l, 0}, {360, 0}, {360, 240}, {0, 240}});
+        const std::vector<Roof*> found = house.build();
+        if (c.filled) {
+            EXPECT_EQ(found.size(), 4u);
+        } else {
+            EXPECT_GT(found.size(), 4u);
+        }
+    }
 }

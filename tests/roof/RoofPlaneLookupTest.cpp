@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "cad/picture.h"
 #include "cad/Line.h"
 #include "document/Document.h"
 #include "document/plan.h"

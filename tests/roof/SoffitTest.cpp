@@ -34,6 +34,7 @@
 namespace {
 
 using roof_test::planeOver;
+using testing_support::ReportWatch;
 
 struct SoffitDocument : ::testing::Test, rooms_test::WallPlan {
     Roof* add(Roof* plane)
@@ -450,7 +451,7 @@ TEST_F(SoffitDocument, UprightSoffitFacesSkipSliversAndNeverHangToTheGround)
     ASSERT_TRUE(failed);
     Location2 lowestAt;
     const double pieceHeight = odd->getLowestHeightOver(*oddPieces.front(), lowestAt);
-    const ReportWatch reports;
+    const testing_support::ReportWatch reports;
     // The edge from (40, 30) to (40, 10).
     const std::vector<Location3> corners = odd->makeSoffitEdgeFace(*oddPieces.front(), 2, {});
     ASSERT_EQ(corners.size(), 4u);

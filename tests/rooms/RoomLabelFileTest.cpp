@@ -20,7 +20,7 @@
 
 namespace {
 
-struct RoomLabelFile : ::testing::Test, WallPlan {
+struct RoomLabelFile : ::testing::Test, rooms_test::WallPlan {
 };
 
 std::vector<textObj*> roomLabelsOf(plan& floor)

@@ -428,6 +428,59 @@ TEST(StairHandrails, PointsOnAStraightRunAreDroppedAndBendsStay)
     EXPECT_DOUBLE_EQ(points[3].x, 40.0);
 }
 
+TEST(StairHandrails, ARisingRailTurningSquareRunsLevelFromTwoInchesBeforeTheCornerToFourAfter)
+{
+    const UnitSystemGuard imperial(false);
+    // Up along x to the corner (20, 0, 10), then up along y.
+    const Location3 corner(20, 0, 10);
+    const std::vector<Location3> square{{0, 0, 0}, corner, {20, 20, 20}};
+    std::vector<Location3> points = square;
+    levelRailTurns(points, 0, points.size() - 1);
+    ASSERT_EQ(points.size(), 5u);
+    // Each segment runs 2 across for 1 up.
+    const double run = 2.0 / std::sqrt(5.0);
+    EXPECT_NEAR(points[1].x, 20.0 - 2.0 * run, 1e-9);
+    EXPECT_NEAR(points[1].y, 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(points[1].z, 10.0);
+    EXPECT_DOUBLE_EQ(points[2].x, corner.x);
+    EXPECT_DOUBLE_EQ(points[2].z, 10.0);
+    EXPECT_NEAR(points[3].x, 20.0, 1e-9);
+    EXPECT_NEAR(points[3].y, 4.0 * run, 1e-9);
+    EXPECT_DOUBLE_EQ(points[3].z, 10.0);
+    EXPECT_DOUBLE_EQ(points[4].z, 20.0);
+
+    // Turns that stay as they are.
+    struct Case {
+        const char* what;
+        std::vector<Location3> points;
+        size_t first;
+        size_t last;
+    };
+    const std::vector<Case> untouched = {
+        {"an incoming run of 7 in", {{14, 0, 6.5}, {20, 0, 10}, {20, 20, 20}}, 0, 2},
+        {"level runs", {{0, 0, 10}, {20, 0, 10}, {20, 20, 10}}, 0, 2},
+        {"a gentle bend", {{0, 0, 0}, {20, 0, 10}, {40, 8, 20}}, 0, 2},
+        {"steep runs", {{0, 0, 0}, {5, 0, 20}, {5, 5, 40}}, 0, 2},
+        {"the corner outside the shaped stretch", square, 2, 2},
+    };
+    for (const Case& c : untouched) {
+        SCOPED_TRACE(c.what);
+        std::vector<Location3> kept = c.points;
+        levelRailTurns(kept, c.first, c.last);
+        ASSERT_EQ(kept.size(), c.points.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_DOUBLE_EQ(kept[i].z, c.points[i].z);
+            EXPECT_DOUBLE_EQ(kept[i].x, c.points[i].x);
+        }
+    }
+    // A rail at its 424 points takes no more.
+    std::vector<Location3> full(421, Location3(0, 0, 0));
+    full.insert(full.end(), square.begin(), square.end());
+    levelRailTurns(full, 421, 423);
+    EXPECT_EQ(full.size(), 424u);
+    EXPECT_DOUBLE_EQ(full[422].x, corner.x);
+}
+
 TEST(StairHandrails, EachRailedSideGetsARailAtTheHandrailHeightAndTwoBalustersPerTread)
 {
     const UnitSystemGuard imperial(false);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,106 @@ TEST(StairMaterialRows, TheRowsGoToTrimOrWithExteriorMaterialsToDecksWithThreeSt
         }
         EXPECT_TRUE(named) << "the stringer row names the tread count";
     }
+}
+
+// The one row of the item in the category (null for none or more).
+const matRecord* onlyRow(const matList& list, int32_t category, int32_t item)
+{
+    const matRecord* found = nullptr;
+    for (const matRecord& row : list.rows(category)) {
+        if (row.getItemNumber() == item) {
+            if (found != nullptr) {
+                return nullptr;
+            }
+            found = &row;
+        }
+    }
+    return found;
+}
+
+TEST(StairMaterialRows, EachStepListsItsTreadItsRiserAndTheRunnerOverIt)
+{
+    const UnitSystemGuard imperial(false);
+    // Riser 7, nosing 1, treads 10.5 deep (11.5 with the nosing), 1 thick,
+    // a 36 wide runner; twelve treads.
+    struct Case {
+        const char* what;
+        int wallSides; // 0 none, 1 side 0, 2 both
+        bool openRisers;
+        bool exterior;
+        const char* tread;
+        int32_t runner;  // the runner row's quantity, 0 for none
+    };
+    const Case cases[] = {
+        {"free at both ends", 0, false, false, "38 x 11 1/2 x 1", 12 * 20},
+        {"against a wall at one end", 1, false, false, "37 x 11 1/2 x 1", 12 * 20},
+        {"between walls", 2, false, false, "36 x 11 1/2 x 1", 12 * 20},
+        {"open risers", 0, true, false, "38 x 11 1/2 x 1", 0},
+        {"exterior", 2, false, true, "36 x 11 1/2 x 1", 12 * 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto section = twelveTreads();
+        StairSectionFields& f = section->fields();
+        f.nosing = 16;
+        f.treadThickness = 16;
+        f.runnerWidth = 36 * 16;
+        section->setOptionBit(stairSection::kFlagOpenRisers, c.openRisers);
+        section->setOptionBit(stairSection::kFlagExteriorMaterials, c.exterior);
+        for (int32_t i = 0; i < section->getStepCount(); ++i) {
+            section->getStep(i)->setSideLink(0, c.wallSides >= 1 ? 3 : -1);
+            section->getStep(i)->setSideLink(1, c.wallSides >= 2 ? 4 : -1);
+        }
+        matList list;
+        section->addMaterialListItems(list);
+        const int32_t category = c.exterior ? kDecks : kTrim;
+        // Twelve equal treads make one row of twelve.
+        const matRecord* tread = onlyRow(list, category, 206);
+        ASSERT_NE(tread, nullptr);
+        EXPECT_EQ(tread->getCount(), 12);
+        EXPECT_EQ(tread->getSize(), c.tread);
+        const matRecord* riser = onlyRow(list, category, 216);
+        const matRecord* runner = onlyRow(list, category, 217);
+        if (c.openRisers) {
+            EXPECT_EQ(countOf(list, category, 216), 0);
+            EXPECT_EQ(countOf(list, category, 217), 0);
+            continue;
+        }
+        ASSERT_NE(riser, nullptr);
+        EXPECT_EQ(riser->getCount(), 12);
+        EXPECT_EQ(riser->getSize(), std::string(c.tread).substr(0, 2) + " x 7");
+        ASSERT_NE(runner, nullptr);
+        // 7 + 1 + 11.5 = 19.5 a step, rounded up.
+        EXPECT_EQ(runner->getCount(), c.runner);
+        EXPECT_EQ(runner->getSize(), "36 wide");
+        EXPECT_EQ(runner->getUnitType(), 11);
+    }
+
+    // Without a runner, no runner row.
+    auto plain = twelveTreads();
+    plain->fields().runnerWidth = 0;
+    matList list;
+    plain->addMaterialListItems(list);
+    EXPECT_EQ(countOf(list, kTrim, 217), 0);
+    EXPECT_EQ(countOf(list, kTrim, 206), 12);
+}
+
+TEST(StairMaterialRows, ASectionMissingAStepListsOnlyTheStepsBeforeIt)
+{
+    const UnitSystemGuard imperial(false);
+    // Four steps (three treads and the top line) of a section that claims
+    // twelve treads: the four steps' rows, then the rows stop.
+    auto cut = flightThrough({{0, 0}, {31.5, 0}});
+    cut->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+    cut->layoutTreads(nullptr, 168, true, 0);
+    cut->fields().riserHeight = 7.0;
+    cut->buildSteps();
+    ASSERT_EQ(cut->getStepCount(), 4);
+    cut->fields().numTreads = 12;
+    matList list;
+    cut->addMaterialListItems(list);
+    EXPECT_EQ(countOf(list, kTrim, 206), 4);
+    EXPECT_EQ(countOf(list, kTrim, 266), 0) << "no rows after the missing step";
 }
 
 TEST(StairMaterialRows, ASectionWithoutItsStepsAddsNoRows)

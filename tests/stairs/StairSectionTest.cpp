@@ -2,8 +2,11 @@
 // systems, a record written and read back field by field, the older
 // layouts with their repairs, records cut short, and what joined sections
 // and copies keep of their links.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,11 +15,16 @@
 #include "cad/picture.h"
 #include "common/ByteBuilder.h"
 #include "common/EmptyPartBytes.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "materials/materialListAPI.h"
 #include "shape/moldingObject.h"
+#include "stairs/StairFlights.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "symbols/baseSymbol.h"
@@ -197,9 +205,9 @@ TEST(StairSection, ARecordCutAnywhereThrowsTheStreamError)
     }
 }
 
-// The stored form of the section's own part at an older version, from the
-// values of fields.
-SectionBytes sectionPartAt(int32_t v, const StairSectionFields& f, int16_t oldHandrailWidth)
+// The stored form of the path the section is, at an older version: no
+// edges, 40 wide, elevations 900 and 100, no junctions.
+SectionBytes pathPartAt(int32_t v)
 {
     SectionBytes b;
     b.append(testing_support::emptyPartAt(v, [](baseIOStream& s) { polyLineS().read(s); }));
@@ -218,6 +226,14 @@ SectionBytes sectionPartAt(int32_t v, const StairSectionFields& f, int16_t oldHa
         b.i32(-1).i32(-1);
     }
     b.i16(0).i16(0);
+    return b;
+}
+
+// The stored form of the section's own part at an older version, from the
+// values of fields.
+SectionBytes sectionPartAt(int32_t v, const StairSectionFields& f, int16_t oldHandrailWidth)
+{
+    SectionBytes b = pathPartAt(v);
     if (v >= kVersionStairRailingByte) {
         b.u8(1);
     }
@@ -336,6 +352,82 @@ TEST(StairSection, OlderLayoutsReadWithTheirRepairs)
     }
 }
 
+// A section as the oldest files stored it (before the flares): padding,
+// colour and material bytes, and a link block that holds the old stair's
+// ten style bytes.
+SectionBytes sectionBefore193(uint32_t flags, const std::array<uint8_t, 10>& styleBytes)
+{
+    constexpr int32_t v = 192;
+    SectionBytes b = pathPartAt(v);
+    b.i16(3).i16(4).u32(flags);
+    b.i16(0).i16(0).i16(0); // padding
+    b.i16(2 * 16);          // wall clearance
+    b.f32(101.25f).f64(11.5).i16(12).i16(0);
+    for (int i = 0; i < 4; ++i) {
+        b.i32(0); // padding
+    }
+    b.f64(7.25).f64(9.75).f64(0.0).f64(87.0);
+    b.i16(0).i16(12).i16(16).i16(16).i16(12).i16(24);
+    for (const uint8_t byte : styleBytes) {
+        b.u8(byte);
+    }
+    for (int i = 0; i < 8; ++i) {
+        b.u8(5); // colours
+    }
+    for (int i = 0; i < 8; ++i) {
+        b.u8(0xFF); // materials: each its colour's
+    }
+    b.i32(0); // padding
+    return b;
+}
+
+TEST(StairSection, TheOldestLayoutTakesItsOptionsFromTheStyleBytesOfItsLinkBlock)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        uint32_t storedFlags;
+        std::array<uint8_t, 10> styleBytes;
+        bool on;
+    };
+    constexpr uint32_t kAllOptions = (1u << stairSection::kFlagFittedToFloorAbove) | (1u << stairSection::kFlagRailing0) |
+                                     (1u << (stairSection::kFlagRailing0 + 1)) | (1u << stairSection::kFlagOpenUnderneath) |
+                                     (1u << stairSection::kFlagOpenRisers) |
+                                     (1u << stairSection::kFlagLargeStringerBase) |
+                                     (1u << stairSection::kFlagExteriorMaterials);
+    const Case cases[] = {
+        {"every style byte set, no flag stored", 0u, {1, 2, 3, 4, 0, 6, 0, 0, 0, 9}, true},
+        {"every style byte clear, every flag stored", kAllOptions, {0, 0, 0, 0, 7, 0, 7, 7, 7, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SectionBytes bytes = sectionBefore193(c.storedFlags, c.styleBytes);
+        size_t used = 0;
+        const auto read = readSection(bytes.get(), 192, &used);
+        EXPECT_EQ(used, bytes.size());
+        for (const int flag : {stairSection::kFlagOpenUnderneath, stairSection::kFlagOpenRisers,
+                               stairSection::kFlagLargeStringerBase, stairSection::kFlagRailing0,
+                               stairSection::kFlagRailing0 + 1, stairSection::kFlagExteriorMaterials,
+                               stairSection::kFlagFittedToFloorAbove}) {
+            EXPECT_EQ(read->hasOptionBit(flag), c.on) << "flag " << flag;
+        }
+        // The bytes name no links.
+        EXPECT_EQ(read->fields().prevLink, 0);
+        EXPECT_EQ(read->fields().nextLink, 0);
+        EXPECT_EQ(read->fields().linkTail[0], 0);
+        EXPECT_EQ(read->fields().linkTail[1], 0);
+        EXPECT_EQ(read->fields().linkFlags, 0u);
+    }
+    // A file new enough to store its links keeps them, whatever they hold.
+    StairSectionFields f = unusualSection()->fields();
+    f.flags = 0u;
+    f.prevLink = 0x01010101;
+    f.nextLink = 0x01010101;
+    const auto kept = readSection(sectionPartAt(kVersionNewest, f, 0).get(), kVersionNewest);
+    EXPECT_FALSE(kept->hasOptionBit(stairSection::kFlagOpenUnderneath));
+    EXPECT_EQ(kept->fields().prevLink, 0x01010101);
+}
+
 TEST(StairSection, ADamagedNosingReadsAsOneInch)
 {
     const UnitSystemGuard imperial(false);
@@ -452,4 +544,91 @@ TEST(StairSection, TheRailingSymbolSlotsAnswerTheirModesChoicesAndSymbols)
     EXPECT_EQ(section.getSymbol(1), nullptr);
     EXPECT_EQ(section.getSymbol(7), nullptr);
     delete second;
+}
+
+TEST(StairSection, MovedToAPlanOfAnotherDocumentItsRailingSymbolsGoAlongAndANullPlanThrows)
+{
+    const UnitSystemGuard imperial(false);
+    // Two documents of one floor each.
+    TwoFloors from(0.0, false);
+    TwoFloors to(0.0, false);
+    stairSection section;
+    auto* baluster = new baseSymbol(&from.document);
+    auto* panel = new baseSymbol(&from.document);
+    section.setSymbol(0, baluster);
+    section.setSymbol(2, panel);
+    ASSERT_EQ(section.getSymbol(0), baluster);
+
+    for (const auto& [a, b, what] : {std::tuple{static_cast<basePlan*>(nullptr), static_cast<basePlan*>(to.first), "oldPlan"},
+                                      std::tuple{static_cast<basePlan*>(from.first), static_cast<basePlan*>(nullptr), "newPlan"}}) {
+        SCOPED_TRACE(what);
+        try {
+            section.moveBetweenPlans(a, b);
+            ADD_FAILURE() << "no exception";
+        } catch (const VixException& e) {
+            EXPECT_EQ(e.getCode(), 272000004);
+            EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(baluster->getDocument(), &from.document);
+    }
+    // Within one plan, or one document, the symbols stay.
+    section.moveBetweenPlans(nullptr, nullptr);
+    section.transferToPlan(*from.first, *from.first);
+    EXPECT_EQ(baluster->getDocument(), &from.document);
+
+    section.transferToPlan(*from.first, *to.first);
+    EXPECT_EQ(section.getSymbol(0), baluster);
+    EXPECT_EQ(baluster->getDocument(), &to.document);
+    EXPECT_EQ(panel->getDocument(), &to.document);
+}
+
+TEST(StairSection, BringingAStaircaseUpToDateGivesEveryOtherSectionTheRailingOfTheOneEdited)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(108.0);
+    const JoinedFlights flights = joinedFlights(floors);
+    ASSERT_NE(flights.platform, nullptr);
+    stairSection& edited = *flights.lower;
+    stairSection& other = *flights.upper;
+    StairSectionFields& f = edited.fields();
+    f.railingHeight = 40 * 16;
+    f.railingHeight2 = 38 * 16;
+    f.balusterWidth = 30;
+    f.railWidthFine = 44;
+    // Balusters from the library, newels built in (its symbol stays its own).
+    edited.setSymbolMode(0, 2);
+    edited.setSymbolMode(1, 0);
+    auto* baluster = new baseSymbol(&floors.document);
+    edited.setSymbol(0, baluster);
+    edited.setSymbol(1, new baseSymbol(&floors.document));
+    auto* molding = new moldingObject;
+    molding->setProjection(3.0);
+    edited.getHandrailMoldings().deleteAll();
+    edited.getHandrailMoldings().setAt(0, molding);
+    // The other section's own panel symbol goes.
+    other.setSymbol(2, new baseSymbol(&floors.document));
+
+    edited.updateStaircase(&floors.document);
+
+    const StairSectionFields& t = other.fields();
+    EXPECT_EQ(t.railingHeight, 40 * 16);
+    EXPECT_EQ(t.railingHeight2, 38 * 16);
+    EXPECT_EQ(t.balusterWidth, 30);
+    EXPECT_EQ(t.railWidthFine, 44);
+    EXPECT_EQ(other.getSymbolMode(0), 2);
+    EXPECT_EQ(other.getSymbolMode(1), 0);
+    ASSERT_NE(other.getSymbol(0), nullptr);
+    EXPECT_NE(other.getSymbol(0), baluster) << "a copy of its own";
+    EXPECT_EQ(other.getSymbol(1), nullptr) << "a built-in newel's symbol is not copied";
+    EXPECT_EQ(other.getSymbol(2), nullptr);
+    ASSERT_NE(other.getHandrailMoldings().getAt(0), nullptr);
+    EXPECT_NE(other.getHandrailMoldings().getAt(0), molding);
+    EXPECT_DOUBLE_EQ(other.getHandrailMoldings().getAt(0)->getProjection(), 3.0);
+    // The edited section keeps its own.
+    EXPECT_EQ(edited.getSymbol(0), baluster);
+    EXPECT_EQ(edited.getHandrailMoldings().getAt(0), molding);
+
+    // Copied onto itself nothing changes.
+    edited.copySymbolsTo(&edited);
+    EXPECT_EQ(edited.getSymbol(0), baluster);
 }

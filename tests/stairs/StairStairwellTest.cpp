@@ -15,12 +15,16 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/door.h"
+#include "openings/opening.h"
+#include "openings/platOpen.h"
 #include "platform/JoinedWalls.h"
 #include "platform/platForm.h"
 #include "roof/roofParms.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "stairs/StairFlights.h"
+#include "stairs/StairRailingEnds.h"
 #include "stairs/stairSection.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
@@ -253,4 +257,222 @@ TEST(Stairwell, AStairOnNoFloorHasNoFloorAbove)
     testing_support::ReportWatch watch;
     EXPECT_FALSE(lone->makeAutoStairwell(true));
     EXPECT_EQ(watch.countCode(272017011), 1);
+}
+
+namespace {
+
+// The house with a wall across floor 2, from y = 0 to y = 100, whose face
+// at x = 170 the top of a stair from x = 20 to x = 170 on floor 1 stops in
+// (6 in thick: x = 170 to 176).
+struct WallAtTheTop : HouseOfTwoFloors {
+    Wall* across = nullptr;
+    WallAtTheTop()
+    {
+        JoinedVertices own;
+        across = drawJoinedWall(floor(2), own, {173, 0}, {173, 100}, true);
+    }
+    int32_t openingCount() const { return int32_t(across->getOpeningList().size()); }
+    // The floor of floor 2 just beyond the stair's top, in fine units.
+    int32_t floorAboveTheTop(const stairSection& stair)
+    {
+        int32_t status = 1;
+        const double at = getPlatformElevationAt(floor(2), {182.1, stair.getEntryPoint(true).y}, 2, false, false, status);
+        EXPECT_EQ(status, 0);
+        return int32_t(std::lround(at * 16));
+    }
+    opening* onlyOpening() const
+    {
+        return across->getOpeningList().size() == 1 ? dynamic_cast<opening*>(across->getOpeningList().front()) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(StairEndDoorway, TheTopStoppingInAWallAboveGetsADoorwayAsWideAsTheBandAndASecondFitMovesIt)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    ASSERT_GT(stair.fields().numTreads, 0);
+    for (const int runsOn : {35, 36, 37, 38}) {
+        stair.setOptionBit(runsOn, false);
+    }
+    const double rail = stair.getHandrailWidth();
+    ASSERT_GT(rail, 0.0);
+
+    opening* doorway = stair.fitEndDoorway(1, true, nullptr);
+    ASSERT_NE(doorway, nullptr);
+    EXPECT_EQ(house.openingCount(), 1);
+    EXPECT_EQ(house.onlyOpening(), doorway);
+    EXPECT_EQ(doorway->getWall(), house.across);
+    EXPECT_NE(dynamic_cast<door*>(doorway), nullptr);
+    // Centred on the stair (y = 60 along the wall from y = 0), the band's
+    // 36 less the handrail.
+    EXPECT_NEAR(doorway->getPositionAlong(), 60.0, 1e-9);
+    EXPECT_NEAR(doorway->getWidth(), 36.0 - rail, 1e-9);
+    // Floor 1 has no wall there: nothing changed on it.
+    EXPECT_EQ(house.wallCount(1), 4);
+
+    // Moved off and narrowed (still over the stair's end), a second fit
+    // brings the same opening back to the band; without resize it stays.
+    doorway->moveAlongWall(52.0);
+    doorway->setWidth(20.0);
+    EXPECT_EQ(stair.fitEndDoorway(1, false, nullptr), doorway);
+    EXPECT_NEAR(doorway->getPositionAlong(), 52.0, 1e-9);
+    EXPECT_NEAR(doorway->getWidth(), 20.0, 1e-9);
+    EXPECT_EQ(stair.fitEndDoorway(1, true, nullptr), doorway);
+    EXPECT_EQ(house.openingCount(), 1);
+    EXPECT_NEAR(doorway->getPositionAlong(), 60.0, 1e-9);
+    EXPECT_NEAR(doorway->getWidth(), 36.0 - rail, 1e-9);
+
+    // A rail that runs on past the end keeps the whole band open.
+    stair.setOptionBit(36, true);
+    EXPECT_EQ(stair.fitEndDoorway(1, true, house.across), doorway);
+    EXPECT_NEAR(doorway->getWidth(), 36.0, 1e-9);
+}
+
+TEST(StairEndDoorway, APlatformsGapInTheWallIsNoDoorway)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    for (const int runsOn : {35, 36, 37, 38}) {
+        stair.setOptionBit(runsOn, false);
+    }
+    // A gap the floor keeps along the wall, over the stair's end.
+    auto* gap = new platOpen(&house.document, 50.0, 90.0, 4, house.across);
+    house.across->addOpening(gap, Wall::kAddQuiet, true);
+    ASSERT_EQ(house.onlyOpening(), gap);
+    ASSERT_NEAR(gap->getPositionAlong() - gap->getWidth() / 2.0, 50.0, 1e-9);
+    opening* doorway = stair.fitEndDoorway(1, true, nullptr);
+    ASSERT_NE(doorway, nullptr);
+    EXPECT_NE(dynamic_cast<door*>(doorway), nullptr) << "the gap was taken for the doorway";
+    EXPECT_NEAR(doorway->getPositionAlong(), 60.0, 1e-9);
+    EXPECT_NEAR(doorway->getWidth(), 36.0 - stair.getHandrailWidth(), 1e-9);
+}
+
+TEST(StairEndDoorway, NoDoorwayWhereTheEndMissesTheWallOrTheFloor)
+{
+    struct Case {
+        const char* what;
+        std::vector<Location2> points;
+        double topOverFloor; // inches the top stands over the floor above; 0 as fitted
+        bool landingAtTop;
+    };
+    const std::vector<Case> cases = {
+        {"the end an inch short of the wall's face", {{20, 60}, {169, 60}}, 0.0, false},
+        {"the top 12.5 in over the floor above", {{20, 60}, {170, 60}}, 12.5, false},
+        {"the top 12.5 in under the floor above", {{20, 60}, {170, 60}}, -12.5, false},
+        {"a landing at the top", {{20, 60}, {170, 60}}, 0.0, true},
+        {"the stair beside the wall's end", {{20, 120}, {170, 120}}, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WallAtTheTop house;
+        stairSection& stair = house.stair(1, c.points, 0);
+        if (c.topOverFloor != 0.0) {
+            stair.setTopElevation(house.floorAboveTheTop(stair) + int32_t(std::lround(c.topOverFloor * 16)));
+        }
+        if (c.landingAtTop) {
+            stair.setJunctionIndex(1, 7);
+        }
+        EXPECT_EQ(stair.fitEndDoorway(1, true, nullptr), nullptr);
+        EXPECT_EQ(house.openingCount(), 0);
+    }
+    // The same stair, fitted or within a foot of the floor, does get one:
+    // the cases fail for their own reason.
+    for (const double over : {0.0, 11.5, -11.5}) {
+        SCOPED_TRACE(over);
+        WallAtTheTop house;
+        stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+        if (over != 0.0) {
+            stair.setTopElevation(house.floorAboveTheTop(stair) + int32_t(std::lround(over * 16)));
+        }
+        EXPECT_NE(stair.fitEndDoorway(1, true, nullptr), nullptr);
+        EXPECT_EQ(house.openingCount(), 1);
+    }
+}
+
+TEST(StairEndDoorway, TheBottomStoppingInAWallOfItsOwnFloorGetsOneNarrowedByTheRail)
+{
+    HouseOfTwoFloors house;
+    JoinedVertices own;
+    // 6 in thick, face at x = 20 on the stair's side.
+    Wall* behind = drawJoinedWall(house.floor(1), own, {17, 0}, {17, 144}, true);
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    opening* doorway = stair.fitEndDoorway(0, true, nullptr);
+    ASSERT_NE(doorway, nullptr);
+    EXPECT_EQ(doorway->getWall(), behind);
+    // At the bottom the rail narrows it even with the rails running on.
+    stair.setOptionBit(35, true);
+    EXPECT_EQ(stair.fitEndDoorway(0, true, nullptr), doorway);
+    EXPECT_NEAR(doorway->getWidth(), 36.0 - stair.getHandrailWidth(), 1e-9);
+    EXPECT_NEAR(doorway->getPositionAlong(), 60.0, 1e-9);
+}
+
+TEST(StairEndDoorway, ADoorIsOneAStairPassesThroughOnlyWhereAStairEndsInIt)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    opening* doorway = stair.fitEndDoorway(1, true, nullptr);
+    ASSERT_NE(doorway, nullptr);
+    EXPECT_TRUE(isDoorWithStair(*doorway));
+
+    // Another door of the same wall, beside the stair's band.
+    auto* other = new door(&house.document, 90.0, 8.0, 0, house.across, 335, nullptr, true);
+    other->setWidth(8.0);
+    other->moveAlongWall(90.0);
+    house.across->addOpening(other, 0, true);
+    EXPECT_FALSE(isDoorWithStair(*other));
+
+    // The stair's top pulled back off the wall: no stair passes any more.
+    stair.getLine(0).setPvector(pvector(Location2(20, 60), Location2(160, 60)));
+    EXPECT_FALSE(isDoorWithStair(*doorway));
+
+    // A stair of the door's own floor ending in it.
+    stairSection& upstairs = house.stair(2, {{20, 60}, {170, 60}}, 0);
+    EXPECT_TRUE(isDoorWithStair(*doorway));
+    upstairs.getLine(0).setPvector(pvector(Location2(170, 60), Location2(20, 60)));
+    EXPECT_TRUE(isDoorWithStair(*doorway)) << "its start in the door";
+    // A door in no wall has no stair.
+    door loose(&house.document, 0.0, 8.0, 0, nullptr, 335, nullptr, true);
+    EXPECT_FALSE(isDoorWithStair(loose));
+}
+
+TEST(StairEndDoorway, AStaircaseFitsADoorwayOnlyAtTheTopThatStopsInAWall)
+{
+    WallAtTheTop house;
+    // Two flights joined by a landing; the upper one's top stops in the
+    // wall above.
+    auto* lower = walkedFlight({{20, 60}, {80, 60}}).release();
+    auto* upper = walkedFlight({{116, 60}, {170, 60}}).release();
+    house.floor(1).getPicture().addObject(lower, -1, 0);
+    house.floor(1).getPicture().addObject(upper, -1, 0);
+    landing* between = makeJunctionAt(kDrawStairsMode, Location2(98, 60), house.floor(1).getPicture(), &house.document);
+    ASSERT_NE(between, nullptr);
+    lower->updateStaircase(&house.document);
+    ASSERT_GE(lower->getJunctionIndex(1), 0);
+
+    EXPECT_EQ(lower->fitStaircaseDoorways(), 1);
+    ASSERT_EQ(house.openingCount(), 1);
+    EXPECT_NEAR(house.onlyOpening()->getPositionAlong(), 60.0, 1e-9);
+    // Again from the other flight: the same doorway, fitted again.
+    EXPECT_EQ(upper->fitStaircaseDoorways(), 1);
+    EXPECT_EQ(house.openingCount(), 1);
+}
+
+TEST(StairEndDoorway, AnEditedStairFitsItsDoorwaysAsItRegistersAndAQuietRegistrationLeavesThem)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    stair.registerWithDocument(&house.floor(1), true);
+    EXPECT_EQ(house.openingCount(), 0);
+    stair.registerWithDocument(&house.floor(1), false);
+    ASSERT_EQ(house.openingCount(), 1);
+    EXPECT_NEAR(house.onlyOpening()->getPositionAlong(), 60.0, 1e-9);
+    // Moved along the wall and registered again: the same doorway follows.
+    opening* doorway = house.onlyOpening();
+    stair.move(Location3(0, 10, 0));
+    stair.registerWithDocument(&house.floor(1), false);
+    EXPECT_EQ(house.onlyOpening(), doorway);
+    EXPECT_NEAR(doorway->getPositionAlong(), 70.0, 1e-9);
+    stairSection::forgetEditedWidth();
 }

@@ -13,6 +13,7 @@
 #include "cad/cirArc.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "model/SnapAlgorithm.h"
 #include "stairs/StairFlights.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
@@ -295,4 +296,41 @@ TEST(StairOutline, TheBoundsHoldTheBandItsFlaresAndReachingStepsUpToTheHandrailW
     EXPECT_LE(flared.minY, -21.0 - 4.0);
     EXPECT_GT(flared.minY, -21.0 - 4.0 - 3.0);
     EXPECT_DOUBLE_EQ(flared.minX, -4.0);
+}
+
+TEST(StairOutline, ASectionSnapsToItsFlaredOutlineOrElseToItsBandThenToItsWalkLine)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        bool flared;
+        Location2 near;
+        bool found;
+        Location2 snapped;
+    };
+    const Case cases[] = {
+        {"the band's corner", false, {1, 17}, true, {0, 18}},
+        {"the band's far corner", false, {104, -17.5}, true, {105, -18}},
+        {"the flared corner", true, {1, 23}, true, {0, 24}},
+        {"no band corner inside a flare", true, {1, 17}, false, {}},
+        {"the plain corner past the flare", true, {104, 17}, true, {105, 18}},
+        {"the walk line's end", false, {104, 0.5}, true, {105, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto section = walkedFlight({{0, 0}, {105, 0}});
+        section->layoutTreads(nullptr, fineInches(10.5), true, 0);
+        if (c.flared) {
+            section->fields().flares[0][0] = {int16_t(-6 * 16), int16_t(-3 * 16)};
+            ASSERT_EQ(section->buildOutline(), 1);
+        }
+        SnapExtensionList extensions;
+        Location2 snapped;
+        const bool found = section->getSnapGeometry(kSnapEndPoint, c.near, 3.0, extensions, snapped);
+        EXPECT_EQ(found, c.found);
+        if (c.found && found) {
+            EXPECT_NEAR(snapped.x, c.snapped.x, 1e-9);
+            EXPECT_NEAR(snapped.y, c.snapped.y, 1e-9);
+        }
+    }
 }

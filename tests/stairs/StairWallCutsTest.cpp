@@ -16,6 +16,7 @@
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
+#include "stairs/stepObj.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
@@ -203,4 +204,35 @@ TEST(StairWallCuts, ALandingEdgeOnAWallsFaceNamesTheWallAndAnEdgeOffItNone)
         }
         EXPECT_EQ(named, off == 0.0 ? 1 : 0);
     }
+}
+
+TEST(StairWallCuts, AWallUnderAWinderRoundACornerIsCutAlongTheWindersOwnShape)
+{
+    const UnitSystemGuard imperial(false);
+    TwoFloors floors(109.125);
+    // The flight runs +x, then turns up +y; its outer side lies on y = -18,
+    // then on x = 78, against two walls meeting at (78, -18). The winder
+    // between the steps at x = 60 and y = 10 reaches into that corner,
+    // which the straight line between the steps' ends cuts off.
+    const Location2 inside(40, 10);
+    floors.first->getWalls().setAt(0, wallWithFaceThrough({-20, 0}, {100, 0}, inside, {0, -18}));
+    floors.first->getWalls().setAt(1, wallWithFaceThrough({0, -40}, {0, 100}, inside, {78, 0}));
+    stairSection& flight = floors.add(walkedFlight({{0, 0}, {60, 0}, {60, 60}}));
+    flight.layoutTreads(nullptr, fineInches(10.5), true, 0);
+    flight.setOptionBit(stairSection::kFlagWinders, true);
+    flight.buildSteps();
+    ASSERT_NE(flight.getTreadPolygon(6), nullptr);
+    ASSERT_NEAR(flight.getStep(6)->getLine().getStart().x, 60.0, 1e-6);
+    ASSERT_NEAR(flight.getStep(7)->getLine().getStart().y, 10.0, 1e-6);
+    // A thin wall across the corner, on y = x - 92 from (66, -26): inside
+    // the winder from (74, -18) to (78, -14).
+    auto* across = new Wall;
+    across->setReferenceLine(pvector(Location2(66, -26), Location2(90, -2)));
+    across->setThickness(0.5);
+    floors.first->getWalls().setAt(2, across);
+    flight.cutWallsUnder(*floors.first, WallHeightSegment::kTop);
+    const std::vector<WallHeightSegment> cuts = FlightOverWalls::stairSegments(*across);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_NEAR(cuts[0].getPosition(0), 8.0 * std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(cuts[0].getPosition(1), 12.0 * std::sqrt(2.0), 1e-6);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -33,7 +34,6 @@
 #include "materials/matRecord.h"
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
-#include "model/FindInfo.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
 #include "symbols/SymbolBlockFixture.h"
@@ -1107,4 +1107,25 @@ TEST(SymbolObject, AutomaticDimensionsTakeItsPositionByThePlansOptions)
         // The sides stay the cabinet's.
         EXPECT_NEAR(object.getDimensionPoint(7).y, 68.0, 1e-9) << what;
     }
+}
+
+TEST(SymbolObject, ScalingASymbolMultipliesItsPlanScalesAndAZeroYTakesX)
+{
+    baseSymbol symbol = makeSymbol(36, 18, 30);
+    symbol.setScale(0, 1.5);
+    symbol.setScale(1, 2.0);
+    symbol.setScale(2, 3.0);
+    lobject& scaled = symbol;
+    scaled.scale(Location2(7, 9), 2.0, 0.0);
+    EXPECT_DOUBLE_EQ(symbol.getScale(0), 3.0);
+    EXPECT_DOUBLE_EQ(symbol.getScale(1), 4.0);
+    EXPECT_DOUBLE_EQ(symbol.getScale(2), 3.0) << "the height is no plan axis";
+    scaled.scale(Location2(0, 0), 0.5, 0.25);
+    EXPECT_DOUBLE_EQ(symbol.getScale(0), 1.5);
+    EXPECT_DOUBLE_EQ(symbol.getScale(1), 1.0);
+    // Products beyond a float's range are reported and held at its edge.
+    testing_support::ReportWatch watch;
+    scaled.scale(Location2(0, 0), 1e300, 1.0);
+    EXPECT_DOUBLE_EQ(symbol.getScale(0), double(std::numeric_limits<float>::max()));
+    EXPECT_EQ(symbol.getScale(1), 1.0);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/DrawFixture.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/FindInfo.h"
 #include "terrain/ElevationPoint.h"

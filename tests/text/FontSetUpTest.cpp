@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "text/FontMetrics.h"
 #include "draw/DrawFixture.h"
 #include "text/FontMetricsCache.h"
 #include "text/fontClass.h"

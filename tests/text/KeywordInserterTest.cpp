@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Units.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/genPlanInfo.h"

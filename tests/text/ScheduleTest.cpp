@@ -20,7 +20,10 @@
 #include "cad/picture.h"
 #include "foundation/Units.h"
 #include "materials/MatMgr.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
 #include "openings/door.h"
+#include "openings/nwindow.h"
 #include "rooms/room.h"
 #include "shell/AppPaths.h"
 #include "symbols/SymbolObject.h"
@@ -812,4 +815,65 @@ TEST(ScheduleRows, ARefreshRebuildsEachStaleScheduleOnce)
     invalidateSchedulesOfKind(s.document, -1);
     EXPECT_TRUE(table->isTextCurrent());
     s.document.setHoldScheduleUpdates(false);
+}
+
+// Bay and bow windows in a window schedule: a bay lists each of its three
+// windows, a bow its section's window once for each of its five sections;
+// either scheduled as a unit is listed itself, once, by its own mask bit.
+TEST(ScheduleRows, BayAndBowWindowsListTheirWindowsUnlessScheduledAsUnits)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        bool bow;
+        bool asUnit;
+        uint32_t mask;
+        int count;
+    };
+    constexpr uint32_t kAllWindowTypes = 0x3FFFC0u; // bits 6-21
+    const Case cases[] = {
+        {false, false, kAllWindowTypes, 3},
+        {true, false, kAllWindowTypes, 5},
+        // The unit's own bit: 2 for bays, 1 for bows.
+        {false, true, 1u << 2, 1},
+        {true, true, 1u << 1, 1},
+        {false, true, kAllWindowTypes, 0},
+        {true, false, 1u << 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bow ? "bow" : "bay") + (c.asUnit ? " as unit" : "") + " mask " +
+                     std::to_string(c.mask));
+        DoorFloor s;
+        opening* unit = nullptr;
+        if (c.bow) {
+            unit = new bowWindow(&s.document, 300.0, 60.0, 0, s.wall, 5);
+        } else {
+            unit = new bayWindow(&s.document, 300.0, 48.0, 0, s.wall);
+        }
+        s.wall->addOpening(unit, 0, true);
+        unit->setStateFlags(kOpeningScheduledAsUnit, c.asUnit);
+        // Their windows are fixed windows (type 3: mask bit 6).
+        dynamic_cast<BumpOutWindow*>(unit)->forEachWindow([](opening& pane) {
+            if (auto* window = dynamic_cast<nwindow*>(&pane)) {
+                window->setWindowType(3);
+            }
+        });
+        schedule* table = s.placed(schedule::kScheduleWindow);
+        table->setColumnCodes({0, 1});
+        table->setIncludeMask(c.mask);
+        table->rebuild(&s.document, false, false);
+        const std::vector<std::string> lines = linesOf(table->getText());
+        int listed = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (lines[i].empty()) {
+                continue;
+            }
+            const size_t tab = lines[i].find('\t');
+            ASSERT_NE(tab, std::string::npos) << table->getText();
+            listed += std::stoi(lines[i].substr(tab + 1));
+        }
+        EXPECT_EQ(listed, c.count) << table->getText();
+        if (c.asUnit && c.count == 1) {
+            EXPECT_EQ(unit->getScheduleId(), 0) << "the unit carries the row's number";
+        }
+    }
 }

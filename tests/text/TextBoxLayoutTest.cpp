@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "text/FontMetrics.h"
 #include "cad/Line.h"
 #include "document/Document.h"
 #include "document/plan.h"

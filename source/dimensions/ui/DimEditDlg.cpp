@@ -16,10 +16,14 @@
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenArc.h"
 #include "document/basePlan.h"
+#include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "foundation/SplitText.h"
 #include "foundation/Units.h"
+#include "host/SystemMessageBox.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 
@@ -30,6 +34,11 @@ constexpr int kExtensionsTitle = 3810; // "Extensions"
 constexpr int kDimensionTitle = 3820; // "Dimension"
 constexpr int kDimensionNoChangeText = 8068;   // "No Change"
 constexpr int kPitchLabels = 2096;    // "Pitch ( x / 12),Pitch ( x / 1000)"
+constexpr int kOldExtensionsCaption = 3802; // "Extension Line Editing"
+constexpr int kOldExtensionsText = 3803;    // "You currently have 8.0 compatible extension lines ..."
+// The display option of extension lines drawn the old fixed way, which the
+// extension page cannot edit.
+constexpr int kOldExtensionLinesOption = 50;
 // A check box in the mixed state.
 constexpr int32_t kMixed = 2;
 
@@ -37,6 +46,18 @@ const basePlan* panelPlanOf(const dialogPanel& panel)
 {
     const TovelView* view = panel.getView();
     return view != nullptr ? view->getBasePlanPtr() : nullptr;
+}
+
+// Turns the display option off in the viewed floor or CAD plan.
+void turnDisplayOptionOff(TovelView& view, int option)
+{
+    if (auto* floor = dynamic_cast<plan*>(view.getBasePlanPtr())) {
+        if (floor->getGenInfo() != nullptr) {
+            floor->setDisplayOption(option, false);
+        }
+    } else if (auto* sheet = dynamic_cast<cadPlan*>(view.getBasePlanPtr())) {
+        sheet->setDisplayOption(option, false);
+    }
 }
 
 // The plan's default number height in fine increments.
@@ -302,6 +323,13 @@ void DimenLineSpecExtensionPanel::buildPage(wxWindow* window)
 int DimenLineSpecExtensionPanel::initPage(int page)
 {
     dialogPanel::initPage(page);
+    // Extension lines drawn the old fixed way cannot be edited: the user is
+    // told, and the option goes at once (a Cancel does not bring it back).
+    if (TovelView* view = getView(); view != nullptr && dimenLine::hasViewOption(*view, kOldExtensionLinesOption)) {
+        host::messageBox(loadResourceString(kOldExtensionsText), loadResourceString(kOldExtensionsCaption),
+                         host::kMbOk | host::kMbIconInformation);
+        turnDisplayOptionOff(*view, kOldExtensionLinesOption);
+    }
     if (auto* list = dynamic_cast<wxChoice*>(getOwner()->getItemHandle(kMarkList, getPage()))) {
         list->Clear();
         for (size_t i = 0; i < mMarks.size(); ++i) {

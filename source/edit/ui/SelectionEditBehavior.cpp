@@ -137,6 +137,8 @@ edit* SelectionEditBehavior::selectAt(const Location2& point)
     }
     auto* made = new edit(view, picked);
     made->setPlanPoint(point);
+    // Where the user picked: what runs as the selection starts looks there.
+    made->setPickPoint(point);
     made->setMode(mMode);
     return made;
 }
@@ -217,6 +219,7 @@ bool SelectionEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject* c
             deletePrevious();
             if (click) {
                 addAt(*result, first);
+                result->setPickPoint(first);
             } else {
                 addInBox(*result, box);
             }

@@ -11,6 +11,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "dialogs/attributesDlg.h"
 #include "dialogs/modalDialog.h"
 #include "dialogwidgets/urlItem.h"
 #include "foundation/WebAddress.h"
@@ -35,6 +36,32 @@ const std::string& MoldingPanel::getTitle() const
 {
     static const std::string title = loadResourceString(2218);
     return title;
+}
+
+void MoldingPanel::enableControls(bool enabled)
+{
+    mEnabled = enabled;
+    for (const int32_t id : kSharedItems) {
+        setItemEnabled(id, enabled);
+    }
+}
+
+void MoldingPanel::refresh()
+{
+    showList();
+    modalDialog* owner = getOwner();
+    if (owner == nullptr) {
+        return;
+    }
+    owner->drawObjectPreview(owner->getCurrentPage());
+    if (auto* sheet = dynamic_cast<attributesDlg*>(owner)) {
+        sheet->setMaterialsChanged();
+    }
+}
+
+moldingObject* MoldingPanel::moldingAt(int32_t index) const
+{
+    return index >= 0 && size_t(index) < mMoldings.size() ? mMoldings[size_t(index)] : nullptr;
 }
 
 ManufacturerPanel::ManufacturerPanel(modalDialog* owner, const std::vector<lobject*>& objects)

@@ -11,15 +11,48 @@
 #include "dialogs/dialogPanel.h"
 
 class lobject;
+class moldingObject;
 class urlItem;
 class wxWindow;
 
+// The page keeps the moldings it shows (slots may be empty, the panel owns
+// none of them), the selected slot and whether its controls are usable.
 class MoldingPanel : public dialogPanel {
 public:
+    // Items the molding page and the pages built on it share.
+    static constexpr int32_t kProfileItem = 9001;
+    static constexpr int32_t kSharedItems[6] = {9005, 9007, 9004, 9001, 9002, 9006};
+
     using dialogPanel::dialogPanel;
 
     int getTemplateId() const override { return 960; }
     const std::string& getTitle() const override;
+
+    void setMoldings(std::vector<moldingObject*> moldings) { mMoldings = std::move(moldings); }
+    const std::vector<moldingObject*>& getMoldings() const { return mMoldings; }
+    // The selected slot; -1 for none.
+    int32_t getSelectedIndex() const { return mSelected; }
+    void setSelectedIndex(int32_t index) { mSelected = index; }
+    bool isPanelEnabled() const { return mEnabled; }
+
+    // The page's controls usable or not.
+    virtual void enableControls(bool enabled);
+    // The list as the page shows it (the base page draws no list of its own).
+    virtual void showList() {}
+    // The selected molding takes a new profile (the page's own kind).
+    virtual void newProfile() {}
+    // The list shown again, the dialog's preview redrawn and its materials
+    // marked changed.
+    void refresh();
+
+protected:
+    // The molding of a slot; null for an empty slot or one beyond the list.
+    moldingObject* moldingAt(int32_t index) const;
+
+private:
+    std::vector<moldingObject*> mMoldings;
+    int32_t mSelected = -1;
+    bool mEnabled = true;
 };
 
 // The manufacturer's name, web link, phone, fax, logo and e-mail, shown

@@ -1,0 +1,788 @@
+// The casing outline of an opening in its elevation: the sides, the head of
+// its arch type or its shaped head, the bottom (or the head mirrored under
+// it), drawn in to the unit's frame when asked.
+#include "openings/CasingOutline.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/Units.h"
+#include "openings/nwindow.h"
+#include "openings/opening.h"
+
+namespace opening3d {
+
+namespace {
+
+using Role = OutlineEdge::Role;
+
+// The arch types of the standard heads.
+constexpr int32_t kRoundTop = 1;
+constexpr int32_t kBrokenArch = 2;
+constexpr int32_t kGothicArch = 3;
+constexpr int32_t kEllipticalArch = 4;
+constexpr int32_t kFlatTopArch = 5;
+constexpr int32_t kTudorArch = 6;
+constexpr int32_t kDoubleArch = 7;
+constexpr int32_t kTrifoilArch = 8;
+constexpr int32_t kOctagonalArch = 9;
+constexpr int32_t kDogearArch = 10;
+
+// The arch height field's bit that makes the rise half the width.
+constexpr uint16_t kHalfRoundRise = 0x8000;
+// The opening flags of the half arches.
+constexpr uint32_t kHalfFromLeft = 0x20000;
+constexpr uint32_t kHalfFromRight = 0x40000;
+
+OutlineEdge straightEdge(const Location2& from, const Location2& to, Role role = Role::Head)
+{
+    OutlineEdge edge;
+    edge.from = from;
+    edge.to = to;
+    edge.role = role;
+    return edge;
+}
+
+OutlineEdge arcEdge(const Location2& from, const Location2& to, const Location2& centre, bool clockwise = true)
+{
+    OutlineEdge edge = straightEdge(from, to);
+    edge.arc = true;
+    edge.centre = centre;
+    edge.clockwise = clockwise;
+    return edge;
+}
+
+double pointDistance(const Location2& a, const Location2& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+Location2 mirroredX(const Location2& p)
+{
+    return Location2(-p.x, p.y);
+}
+
+// The crossing of the lines through a with direction u and through b with
+// direction v; false for parallel lines.
+bool crossLines(const Location2& a, double ux, double uy, const Location2& b, double vx, double vy, Location2& out)
+{
+    const double det = ux * vy - uy * vx;
+    if (std::fabs(det) < 1e-12) {
+        return false;
+    }
+    const double t = ((b.x - a.x) * vy - (b.y - a.y) * vx) / det;
+    out = Location2(a.x + ux * t, a.y + uy * t);
+    return true;
+}
+
+// Where the perpendicular bisector of a-b crosses the line through p with
+// direction (ux, uy); the midpoint when they run parallel.
+Location2 bisectorCrossing(const Location2& a, const Location2& b, const Location2& p, double ux, double uy)
+{
+    const Location2 middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+    Location2 crossing = middle;
+    crossLines(middle, -(b.y - a.y), b.x - a.x, p, ux, uy, crossing);
+    return crossing;
+}
+
+// On the horizontal line y = level, and on the vertical line x = along.
+Location2 bisectorOnLevel(const Location2& a, const Location2& b, double level)
+{
+    return bisectorCrossing(a, b, Location2(0.0, level), 1.0, 0.0);
+}
+
+Location2 bisectorOnVertical(const Location2& a, const Location2& b, double along)
+{
+    return bisectorCrossing(a, b, Location2(along, 0.0), 0.0, 1.0);
+}
+
+// The clockwise sweep of an arc edge, in radians.
+double clockwiseSweep(const OutlineEdge& edge)
+{
+    const double a0 = std::atan2(edge.from.y - edge.centre.y, edge.from.x - edge.centre.x);
+    const double a1 = std::atan2(edge.to.y - edge.centre.y, edge.to.x - edge.centre.x);
+    double sweep = edge.clockwise ? a0 - a1 : a1 - a0;
+    while (sweep <= 0.0) {
+        sweep += 2.0 * std::numbers::pi;
+    }
+    while (sweep > 2.0 * std::numbers::pi) {
+        sweep -= 2.0 * std::numbers::pi;
+    }
+    return sweep;
+}
+
+// The head of a standard arch from the top of the left side to the top of
+// the right side, without the straight edges that join a head spanning the
+// whole width to the sides of a half arch.
+std::vector<OutlineEdge> standardHead(const CasingShape& shape, double rise, int32_t mode)
+{
+    const double w = shape.width;
+    const double h = shape.height;
+    const double half = w / 2.0;
+    const double spring = h - rise;
+    const Location2 leftSpring(-half, spring);
+    const Location2 rightSpring(half, spring);
+    const Location2 leftTop(-half, mode == 1 ? h : spring);
+    const Location2 rightTop(half, mode == 0 ? h : spring);
+    const Location2 apex(mode == 0 ? half : mode == 1 ? -half : 0.0, h);
+    std::vector<OutlineEdge> head;
+    if (rise <= 0.0 || shape.archType == 0) {
+        head.push_back(straightEdge(leftTop, rightTop));
+        return head;
+    }
+    switch (shape.archType) {
+    case kRoundTop:
+    case kBrokenArch: {
+        const double b = mode == 2 ? half : w;
+        const double radius = (b * b + rise * rise) / (2.0 * rise);
+        head.push_back(arcEdge(leftTop, rightTop, Location2(apex.x, h - radius)));
+        break;
+    }
+    case kGothicArch:
+        if (mode != 1) {
+            head.push_back(arcEdge(leftSpring, apex, bisectorOnLevel(leftSpring, apex, spring)));
+        }
+        if (mode != 0) {
+            head.push_back(arcEdge(apex, rightSpring, bisectorOnLevel(apex, rightSpring, spring)));
+        }
+        break;
+    case kEllipticalArch: {
+        const std::vector<Location2> points = makeEllipticalHeadPoints(w, rise, spring);
+        for (size_t i = 1; i < points.size(); ++i) {
+            head.push_back(straightEdge(points[i - 1], points[i]));
+        }
+        break;
+    }
+    case kFlatTopArch: {
+        const Location2 leftCorner(-half + rise, h);
+        const Location2 rightCorner(half - rise, h);
+        if (mode != 1) {
+            head.push_back(arcEdge(leftSpring, leftCorner, Location2(-half + rise, spring)));
+        }
+        head.push_back(straightEdge(mode == 1 ? apex : leftCorner, mode == 0 ? apex : rightCorner));
+        if (mode != 0) {
+            head.push_back(arcEdge(rightCorner, rightSpring, Location2(half - rise, spring)));
+        }
+        break;
+    }
+    case kTudorArch: {
+        const double r = shape.archRadius;
+        const Location2 centre(-half + r, spring);
+        const Location2 target = mode == 2 ? Location2(0.0, h) : Location2(w, h);
+        const double d = pointDistance(centre, target);
+        Location2 touch = leftSpring;
+        if (d > 0.0) {
+            const double ux = (target.x - centre.x) / d;
+            const double uy = (target.y - centre.y) / d;
+            const double k = r * r / d;
+            const double across = std::sqrt(std::max(0.0, r * r - k * k));
+            touch = Location2(centre.x + k * ux - across * uy, centre.y + k * uy + across * ux);
+        }
+        if (mode != 1) {
+            head.push_back(arcEdge(leftSpring, touch, centre));
+            head.push_back(straightEdge(touch, apex));
+        }
+        if (mode != 0) {
+            head.push_back(straightEdge(apex, mirroredX(touch)));
+            head.push_back(arcEdge(mirroredX(touch), rightSpring, mirroredX(centre)));
+        }
+        break;
+    }
+    case kDoubleArch: {
+        const double r = shape.archRadius;
+        const auto lowCentre = [r](const Location2& a, const Location2& b) {
+            const double c = pointDistance(a, b);
+            const double away = std::sqrt(std::max(0.0, r * r - c * c / 4.0));
+            double nx = -(b.y - a.y) / c;
+            double ny = (b.x - a.x) / c;
+            if (ny > 0.0) {
+                nx = -nx;
+                ny = -ny;
+            }
+            return Location2((a.x + b.x) / 2.0 + nx * away, (a.y + b.y) / 2.0 + ny * away);
+        };
+        if (mode != 1) {
+            head.push_back(arcEdge(leftSpring, apex, lowCentre(leftSpring, apex)));
+        }
+        if (mode != 0) {
+            head.push_back(arcEdge(apex, rightSpring, lowCentre(apex, rightSpring)));
+        }
+        break;
+    }
+    case kTrifoilArch: {
+        const Location2 top(0.0, h);
+        const Location2 m1((leftSpring.x + top.x) / 2.0, (leftSpring.y + top.y) / 2.0);
+        const Location2 m2 = mirroredX(m1);
+        const bool flatLobe = half + 0.01 >= rise;
+        const Location2 centre =
+            flatLobe ? bisectorOnVertical(leftSpring, m1, m1.x) : bisectorOnLevel(leftSpring, m1, spring);
+        const Location2 topCentre(centre.x + (m1.x - leftSpring.x), centre.y + (m1.y - leftSpring.y));
+        head.push_back(arcEdge(leftSpring, m1, centre));
+        if (flatLobe) {
+            head.push_back(arcEdge(m1, m2, topCentre));
+        } else {
+            head.push_back(arcEdge(m1, top, topCentre));
+            head.push_back(arcEdge(top, m2, mirroredX(topCentre)));
+        }
+        head.push_back(arcEdge(m2, rightSpring, mirroredX(centre)));
+        break;
+    }
+    case kOctagonalArch:
+    case kDogearArch: {
+        const Location2 leftCorner(-half + rise, h);
+        const Location2 rightCorner(half - rise, h);
+        if (mode != 1) {
+            head.push_back(straightEdge(leftSpring, leftCorner));
+        }
+        head.push_back(straightEdge(mode == 1 ? apex : leftCorner, mode == 0 ? apex : rightCorner));
+        if (mode != 0) {
+            head.push_back(straightEdge(rightCorner, rightSpring));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    // The heads that always span the whole width meet the sides of a half
+    // arch by a straight edge.
+    if (!head.empty()) {
+        if (pointDistance(head.front().from, leftTop) > 1e-9) {
+            head.insert(head.begin(), straightEdge(leftTop, head.front().from));
+        }
+        if (pointDistance(head.back().to, rightTop) > 1e-9) {
+            head.push_back(straightEdge(head.back().to, rightTop));
+        }
+    }
+    return head;
+}
+
+// The head edges mirrored about y = mirror and in reverse order take the
+// bottom's place; the sides end on them.
+void reflectHeadToBottom(CasingOutline& outline, double mirror, double nominalInch)
+{
+    std::vector<OutlineEdge> clones;
+    for (const OutlineEdge& edge : outline.edges) {
+        if (edge.role != Role::Head) {
+            continue;
+        }
+        OutlineEdge clone = edge;
+        clone.from = Location2(edge.to.x, 2.0 * mirror - edge.to.y);
+        clone.to = Location2(edge.from.x, 2.0 * mirror - edge.from.y);
+        clone.centre = Location2(edge.centre.x, 2.0 * mirror - edge.centre.y);
+        clone.role = Role::Bottom;
+        clones.push_back(clone);
+    }
+    if (clones.empty()) {
+        return;
+    }
+    std::vector<OutlineEdge> edges;
+    for (const OutlineEdge& edge : outline.edges) {
+        if (edge.role == Role::Bottom) {
+            continue;
+        }
+        edges.push_back(edge);
+    }
+    // Left side from the end of the first clone up, right side down to the
+    // start of the last one, then the clones from right to left.
+    for (OutlineEdge& edge : edges) {
+        if (edge.role == Role::Left) {
+            edge.from = clones.front().to;
+        } else if (edge.role == Role::Right) {
+            edge.to = clones.back().from;
+        }
+    }
+    edges.insert(edges.end(), clones.rbegin(), clones.rend());
+    const auto left =
+        std::find_if(edges.begin(), edges.end(), [](const OutlineEdge& e) { return e.role == Role::Left; });
+    if (left != edges.end() && left->length() < 0.1 * nominalInch) {
+        const Location2 start = left->from;
+        const size_t at = static_cast<size_t>(left - edges.begin());
+        edges.erase(left);
+        if (!edges.empty()) {
+            edges[at % edges.size()].from = start;
+        }
+    }
+    outline.edges = std::move(edges);
+}
+
+// Removes the edges shorter than limit: the next straight edge starts where
+// the removed one started (else the previous one ends where it ended).
+void removeShortEdges(CasingOutline& outline, double limit)
+{
+    std::vector<OutlineEdge>& edges = outline.edges;
+    for (size_t i = 0; i < edges.size() && edges.size() > 3;) {
+        if (edges[i].length() >= limit) {
+            ++i;
+            continue;
+        }
+        const size_t next = (i + 1) % edges.size();
+        const size_t previous = (i + edges.size() - 1) % edges.size();
+        if (!edges[next].arc) {
+            edges[next].from = edges[i].from;
+        } else if (!edges[previous].arc) {
+            edges[previous].to = edges[i].to;
+        } else {
+            ++i;
+            continue;
+        }
+        edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// Every edge of a closed straight outline moved inward (to its right: the
+// outline runs clockwise) by its own distance; the corners where the moved
+// lines cross.
+void insetStraightOutline(CasingOutline& outline, const std::vector<double>& distances)
+{
+    std::vector<OutlineEdge>& edges = outline.edges;
+    const size_t n = edges.size();
+    if (n < 3) {
+        return;
+    }
+    std::vector<Location2> starts(n);
+    std::vector<std::array<double, 2>> directions(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double length = edges[i].length();
+        const double ux = length > 0.0 ? (edges[i].to.x - edges[i].from.x) / length : 0.0;
+        const double uy = length > 0.0 ? (edges[i].to.y - edges[i].from.y) / length : 0.0;
+        directions[i] = {ux, uy};
+        starts[i] = Location2(edges[i].from.x + uy * distances[i], edges[i].from.y - ux * distances[i]);
+    }
+    std::vector<Location2> corners(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t previous = (i + n - 1) % n;
+        if (!crossLines(starts[previous], directions[previous][0], directions[previous][1], starts[i],
+                        directions[i][0], directions[i][1], corners[i])) {
+            corners[i] = starts[i];
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        edges[i].from = corners[i];
+        edges[i].to = corners[(i + 1) % n];
+    }
+}
+
+void moveOutline(CasingOutline& outline, double dy)
+{
+    for (OutlineEdge& edge : outline.edges) {
+        edge.from.y += dy;
+        edge.to.y += dy;
+        edge.centre.y += dy;
+    }
+}
+
+// Step 7 of the outline: drawn in to the unit's frame; answers how far the
+// outline is then moved down so that its inner bottom lies at y = 0.
+double insetToFrame(CasingOutline& outline, const CasingShape& shape, bool standardFlatHead)
+{
+    if (!shape.insetToFrame) {
+        return 0.0;
+    }
+    facetArcs(outline, 7.5);
+    const double d = shape.insetSide;
+    std::vector<double> distances(outline.edges.size(), d);
+    double shift = d;
+    if (!shape.reflected) {
+        shift = shape.insetBottom;
+        for (size_t i = 0; i < outline.edges.size(); ++i) {
+            if (outline.edges[i].role == Role::Bottom) {
+                distances[i] = shape.insetBottom;
+            }
+        }
+        if (standardFlatHead && outline.edges.size() == 4 && outline.edges[2].role == Role::Head) {
+            distances[2] = shape.insetTop;
+        }
+    }
+    insetStraightOutline(outline, distances);
+    return shift;
+}
+
+} // namespace
+
+double OutlineEdge::length() const
+{
+    if (!arc) {
+        return pointDistance(from, to);
+    }
+    return pointDistance(centre, from) * clockwiseSweep(*this);
+}
+
+int32_t CasingOutline::count(OutlineEdge::Role role) const
+{
+    return static_cast<int32_t>(
+        std::count_if(edges.begin(), edges.end(), [role](const OutlineEdge& e) { return e.role == role; }));
+}
+
+std::vector<Location2> makeEllipticalHeadPoints(double width, double rise, double spring)
+{
+    const double g = width / 2.0;
+    const double a = rise;
+    std::vector<Location2> points{Location2(-g, 0.0)};
+    if (g <= 0.0 || a <= 0.0) {
+        return {Location2(-g, spring), Location2(g, spring)};
+    }
+    const auto xOn = [g, a](double y) { return -g * std::sqrt(std::max(0.0, 1.0 - (y / a) * (y / a))); };
+    const auto yOn = [g, a](double x) { return a * std::sqrt(std::max(0.0, 1.0 - (x / g) * (x / g))); };
+    bool vertical = true;
+    bool refused = false;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const Location2 last = points.back();
+        if (vertical) {
+            const double y = last.y + 0.1 * a;
+            const double x = y < a ? xOn(y) : 0.0;
+            if (y >= a || x - last.x > 0.1 * g) {
+                vertical = false;
+                if (refused) {
+                    break;
+                }
+                refused = true;
+                continue;
+            }
+            refused = false;
+            points.emplace_back(x, y);
+        } else {
+            const double x = last.x + 0.1 * g;
+            const double y = yOn(x);
+            if (std::fabs(y - last.y) > 0.1 * a && !refused) {
+                vertical = true;
+                refused = true;
+                continue;
+            }
+            refused = false;
+            points.emplace_back(x, y);
+            if (x > 0.0) {
+                break;
+            }
+        }
+    }
+    // The top: the point that passed the middle goes; the last one before
+    // it becomes the crown when it is near the middle, else a point a third
+    // of the way there is added.
+    if (points.size() > 1 && points.back().x > 0.0) {
+        points.pop_back();
+    }
+    const Location2 last = points.back();
+    bool crownAtMiddle = false;
+    if (last.x > -0.02 * g) {
+        points.back() = Location2(0.0, a);
+        crownAtMiddle = true;
+    } else {
+        points.emplace_back(last.x / 3.0, yOn(last.x / 3.0));
+    }
+    const size_t mirrored = crownAtMiddle ? points.size() - 1 : points.size();
+    for (size_t i = mirrored; i-- > 0;) {
+        points.push_back(mirroredX(points[i]));
+    }
+    for (Location2& p : points) {
+        p.y += spring;
+    }
+    return points;
+}
+
+void facetArcs(CasingOutline& outline, double stepDegrees)
+{
+    std::vector<OutlineEdge> edges;
+    const double step = stepDegrees * std::numbers::pi / 180.0;
+    for (const OutlineEdge& edge : outline.edges) {
+        if (!edge.arc) {
+            edges.push_back(edge);
+            continue;
+        }
+        const double sweep = clockwiseSweep(edge);
+        const double radius = pointDistance(edge.centre, edge.from);
+        const double a0 = std::atan2(edge.from.y - edge.centre.y, edge.from.x - edge.centre.x);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / step - 1e-9)));
+        Location2 from = edge.from;
+        for (int i = 1; i <= pieces; ++i) {
+            const double angle = a0 + (edge.clockwise ? -1.0 : 1.0) * sweep * i / pieces;
+            const Location2 to = i == pieces ? edge.to
+                                             : Location2(edge.centre.x + radius * std::cos(angle),
+                                                         edge.centre.y + radius * std::sin(angle));
+            edges.push_back(straightEdge(from, to, edge.role));
+            from = to;
+        }
+    }
+    outline.edges = std::move(edges);
+}
+
+std::vector<Location2> outlinePoints(const CasingOutline& outline)
+{
+    std::vector<Location2> points;
+    points.reserve(outline.edges.size());
+    for (const OutlineEdge& edge : outline.edges) {
+        points.push_back(edge.to);
+    }
+    return points;
+}
+
+CasingOutline makeCasingOutline(const CasingShape& shape)
+{
+    CasingOutline outline;
+    const double w = shape.width;
+    const double h = shape.height;
+    const double half = w / 2.0;
+    const int32_t mode = shape.halfMode;
+    const double rise = shape.archType == 0 ? 0.0 : shape.rise;
+    const Location2 bottomRight(half, 0.0);
+    const Location2 bottomLeft(-half, 0.0);
+
+    if (shape.headPoints.size() > 1 || shape.sillSlope != 0.0) {
+        // A shaped head: straight edges through its points.
+        std::vector<Location2> head = shape.headPoints;
+        if (head.size() < 2) {
+            head = {Location2(-half, h), Location2(half, h)};
+        }
+        Location2 left = bottomLeft;
+        Location2 right = bottomRight;
+        if (shape.sillSlope > 0.0) {
+            right.y += shape.sillSlope;
+        } else {
+            left.y -= shape.sillSlope;
+        }
+        outline.edges.push_back(straightEdge(right, left, Role::Bottom));
+        outline.edges.push_back(straightEdge(left, head.front(), Role::Left));
+        for (size_t i = 1; i < head.size(); ++i) {
+            outline.edges.push_back(straightEdge(head[i - 1], head[i]));
+        }
+        outline.edges.push_back(straightEdge(head.back(), right, Role::Right));
+        std::erase_if(outline.edges, [](const OutlineEdge& e) {
+            return (e.role == Role::Left || e.role == Role::Right) && e.length() < 0.001;
+        });
+        const double shift = insetToFrame(outline, shape, false);
+        if (std::fabs(shift) > 0.0001) {
+            moveOutline(outline, -shift);
+        }
+        return outline;
+    }
+
+    const std::vector<OutlineEdge> head = standardHead(shape, rise, mode);
+    const Location2 leftTop(-half, mode == 1 ? h : h - rise);
+    const Location2 rightTop(half, mode == 0 ? h : h - rise);
+    outline.edges.push_back(straightEdge(bottomRight, bottomLeft, Role::Bottom));
+    outline.edges.push_back(straightEdge(bottomLeft, leftTop, Role::Left));
+    outline.edges.insert(outline.edges.end(), head.begin(), head.end());
+    outline.edges.push_back(straightEdge(rightTop, bottomRight, Role::Right));
+
+    if (shape.reflected && shape.archType != 0) {
+        reflectHeadToBottom(outline, h / 2.0, shape.nominalInch);
+    }
+    const bool flatHead = rise <= 0.0 || shape.archType == 0;
+    const double shift = insetToFrame(outline, shape, flatHead);
+    removeShortEdges(outline, 0.005);
+    if (shape.archType != 0 && shape.archType != kEllipticalArch && !shape.keepArcs) {
+        facetArcs(outline, 7.5);
+        removeShortEdges(outline, 0.2 * shape.nominalInch);
+    }
+    if (std::fabs(shift) > 0.0001) {
+        moveOutline(outline, -shift);
+    }
+    return outline;
+}
+
+ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent, double sideExtent, bool lintel)
+{
+    ArchHeadGeometry head;
+    head.topExtent = topExtent;
+    head.sideExtent = sideExtent;
+    const int32_t mode = shape.halfMode;
+    const double half = shape.width / 2.0;
+    const double n = mode == 2 ? half : shape.width;
+    const double a = shape.archType == 0 ? 0.0 : shape.rise;
+    const double e = topExtent;
+    head.xs = {-n - sideExtent, 0.0, 0.0, n + sideExtent};
+    head.ys = {e, e, e, e};
+    head.count = 4;
+    if (a < 0.01 * shape.nominalInch) {
+        head.xs[1] = head.xs[0];
+        head.xs[2] = head.xs[3];
+        return head;
+    }
+    switch (shape.archType) {
+    case kRoundTop:
+    case kBrokenArch:
+    case kGothicArch:
+    case kDoubleArch: {
+        if (mode != 2) {
+            head.count = 0;
+            return head;
+        }
+        double r = (n * n + a * a) / (2.0 * a);
+        if (shape.archType == kGothicArch) {
+            r = (n * n + a * a) / (2.0 * n);
+        } else if (shape.archType == kDoubleArch) {
+            r = shape.archRadius;
+        }
+        // The arc from the spring point S to the apex T, its centre C below
+        // the chord's middle on its perpendicular bisector.
+        Location2 spring(-n, -a);
+        Location2 apex(0.0, 0.0);
+        const double chord = pointDistance(spring, apex);
+        const double v = chord / 2.0;
+        const double below = std::sqrt(std::max(0.0, r * r - v * v));
+        double px = -(apex.y - spring.y) / chord;
+        double py = (apex.x - spring.x) / chord;
+        if (py > 0.0) {
+            px = -px;
+            py = -py;
+        }
+        const Location2 centre((spring.x + apex.x) / 2.0 + px * below, (spring.y + apex.y) / 2.0 + py * below);
+        double radius = r;
+        double halfChord = v;
+        double lift = 0.0;
+        double raise = 0.0;
+        if (e > 0.01) {
+            // The arc moved outward by the extent.
+            const double ud = pointDistance(centre, apex);
+            const double uy = (apex.y - centre.y) / ud;
+            raise = e / uy;
+            const double wd = pointDistance(centre, spring);
+            const double wx = (spring.x - centre.x) / wd;
+            const double wy = (spring.y - centre.y) / wd;
+            lift = e * std::tan(std::atan2(wy, -wx) / 2.0);
+            apex.y += raise;
+            spring.x -= e;
+            spring.y += lift;
+            radius = r + e;
+            halfChord = pointDistance(spring, apex) / 2.0;
+        }
+        const double sagitta = radius - std::sqrt(std::max(0.0, radius * radius - halfChord * halfChord));
+        const double length = pointDistance(spring, apex);
+        const double dx = (apex.x - spring.x) / length;
+        const double dy = (apex.y - spring.y) / length;
+        head.xs[2] = sagitta / dy;
+        head.xs[1] = -head.xs[2];
+        head.ys[1] = head.ys[2] = e > 0.01 ? raise : e;
+        double outer = sagitta / dx + lift - a;
+        double allowance = 0.0;
+        if (lintel) {
+            allowance = std::max(e - a - outer, 0.0) + 0.6 * std::fabs(e - sideExtent);
+            outer += allowance;
+        }
+        head.ys[0] = head.ys[3] = std::max(e - a, outer);
+        const double q = std::min(dx / dy, dy / dx);
+        head.clearance = std::sqrt((halfChord - q * sagitta) * (halfChord - q * sagitta) + radius * radius) - radius +
+                         allowance + shape.nominalInch / 2.0;
+        return head;
+    }
+    case kFlatTopArch: {
+        const double f = (a + e) * 0.585786438;
+        head.xs[1] = -(n + e - f);
+        head.xs[2] = n + e - f;
+        head.ys[0] = head.ys[3] = e - f;
+        head.clearance = (a + e) * 0.0823922;
+        break;
+    }
+    case kOctagonalArch:
+    case kDogearArch:
+        head.xs[1] = a - n - 0.414213562 * e;
+        head.xs[2] = -head.xs[1];
+        if (lintel) {
+            head.ys[0] = head.ys[3] = e - a;
+            head.clearance = 0.585786438 * e;
+        } else {
+            head.ys[0] = head.ys[3] = 0.414213562 * e - a;
+            head.clearance = 0.0;
+        }
+        break;
+    default:
+        head.count = 0;
+        return head;
+    }
+    // A half arch: the points of the whole arch of twice the width, moved
+    // so that the apex stands over the high side.
+    if (mode != 2) {
+        const double back = half;
+        if (mode == 1) {
+            for (int i = 0; i < 3; ++i) {
+                head.xs[size_t(i)] = head.xs[size_t(i) + 1] - back;
+                head.ys[size_t(i)] = head.ys[size_t(i) + 1];
+            }
+            head.xs[0] = -back - e;
+        } else {
+            head.xs[0] += back;
+            head.xs[1] += back;
+            head.xs[2] = back + e;
+        }
+        head.count = 3;
+    }
+    return head;
+}
+
+CasingShape casingShapeOf(const opening& hole, const opening* mate, int16_t side, int32_t flags)
+{
+    CasingShape shape;
+    shape.nominalInch = gRoundUnitsPerInch;
+    shape.width = hole.getWidth();
+    if (mate != nullptr && mate != &hole) {
+        shape.width = std::fabs(hole.getPositionAlong() - mate->getPositionAlong()) +
+                      (hole.getWidth() + mate->getWidth()) / 2.0;
+    }
+    shape.height = (hole.getTopHeight() - hole.getBottomHeight()) * gFineIncrement;
+    shape.archType = hole.getArchType();
+    const uint16_t archField = static_cast<uint16_t>(hole.getArchHeight());
+    shape.rise = (archField & kHalfRoundRise) != 0 ? shape.width / 2.0 : archField * gFineIncrement;
+    shape.archRadius = std::max<int16_t>(hole.getArchRadius(), 0) * gFineIncrement;
+    const uint32_t state = hole.getStateFlags();
+    int32_t mode = (state & kHalfFromLeft) != 0 ? 0 : (state & kHalfFromRight) != 0 ? 1 : 2;
+    const int16_t code = hole.getFacingSide();
+    const int16_t seenFrom = code > 1 ? int16_t(0) : code;
+    if (mode != 2 && side != seenFrom) {
+        mode = 1 - mode;
+    }
+    shape.halfMode = mode;
+    shape.reflected = (state & opening::kArchReflected) != 0;
+    shape.keepArcs = (flags & kOutlineKeepArcs) != 0;
+
+    // A shaped head is stored from the left jamb as seen from side 0 of an
+    // opening facing side 0 or none; the other way round it is mirrored.
+    const std::vector<opening::HeadPoint>& stored = hole.getHeadPoints();
+    const bool inOrder = (side == 1 && code == 1) || (side == 0 && code != 1);
+    if (stored.size() > 1) {
+        const size_t count = stored.size();
+        for (size_t k = 0; k < count; ++k) {
+            double x = -shape.width / 2.0 + stored[k].along * gFineIncrement;
+            if (k == 0) {
+                x = -shape.width / 2.0;
+            } else if (k == count - 1) {
+                x = shape.width / 2.0;
+            }
+            shape.headPoints.emplace_back(x, shape.height + stored[k].rise * gFineIncrement);
+        }
+        if (!inOrder) {
+            std::reverse(shape.headPoints.begin(), shape.headPoints.end());
+            for (Location2& p : shape.headPoints) {
+                p.x = -p.x;
+            }
+        }
+    }
+    shape.sillSlope = hole.getSillSlope() * gFineIncrement * (inOrder ? 1.0 : -1.0);
+
+    if ((flags & kOutlineInsetToFrame) != 0) {
+        shape.insetToFrame = true;
+        // A window's frame reductions give its inner size; other openings
+        // are their own frame.
+        if (const auto* window = dynamic_cast<const nwindow*>(&hole)) {
+            const auto reduction = [window](int n) {
+                const int16_t value = window->getResolvedFrameSize(n);
+                return value == opening::kSizeFromDefault || value < 0 ? 0.0 : value * gFineIncrement;
+            };
+            shape.insetBottom = reduction(0);
+            shape.insetSide = reduction(1);
+            shape.insetTop = reduction(2);
+        }
+    }
+    return shape;
+}
+
+std::unique_ptr<CasingOutline> makeCasingOutline(const opening& hole, const opening* mate, int16_t side,
+                                                 int32_t flags)
+{
+    if (hole.getWidth() <= 0.0) {
+        return nullptr;
+    }
+    return std::make_unique<CasingOutline>(makeCasingOutline(casingShapeOf(hole, mate, side, flags)));
+}
+
+} // namespace opening3d
