@@ -643,14 +643,7 @@ void CadWindow::fitPlanToWindow(bool keepEdit)
         copy.setDeviceSize(width, height);
     }
     view->setTransform2D(copy);
-    DoubleRect extent;
-    if (getSheetDeviceExtents(*sheet, *view, extent)) {
-        const WindowRect device{static_cast<int32_t>(std::floor(extent.x0)),
-                                static_cast<int32_t>(std::floor(extent.y0)),
-                                static_cast<int32_t>(std::ceil(extent.x1)) + 1,
-                                static_cast<int32_t>(std::ceil(extent.y1)) + 1};
-        view->zoomToDeviceRect(device);
-    }
+    fitSheetToView(*sheet, *view);
     WindUtilState::updateScrollBars(*view);
     if (!keepEdit) {
         view->invalidateWindow(true);

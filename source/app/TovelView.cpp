@@ -1,5 +1,6 @@
 #include "shell/TovelView.h"
 
+#include "foundation/TransformTypes.h"
 #include "foundation/devTrans.h"
 
 #include <algorithm>
@@ -359,14 +360,19 @@ void TovelView::setDeviceSize(double width, double height)
 
 void TovelView::zoomToDeviceRect(const WindowRect& rect)
 {
+    zoomToDeviceArea(DoubleRect{double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)});
+}
+
+void TovelView::zoomToDeviceArea(const DoubleRect& area)
+{
     const double scale = mTransform->getDevScale();
     const double unit = gUseMetric != 0 ? 2.5 : 1.0;
     const double maxSide = scale * 10000000.0 * unit;
     const double minSide = scale * 0.05 * unit;
-    double left = rect.left;
-    double top = rect.top;
-    double right = rect.right;
-    double bottom = rect.bottom;
+    double left = area.x0;
+    double top = area.y0;
+    double right = area.x1;
+    double bottom = area.y1;
     const double w = right - left;
     const double h = std::fabs(bottom - top);
     const double limitedW = std::max(std::min(w, maxSide), minSide);

@@ -286,8 +286,7 @@ void BoxInterface::toBox2D(Box2D& box) const
 bool BoxInterface::isNearPoint(const Location2& point, double tolerance) const
 {
     const double t = distanceAlongAxis(STARTV, point);
-    return -tolerance < t && t < mAxis.getLength() + tolerance &&
-           std::fabs(std::fabs(sideOf(point)) - mWidth / 2.0) < tolerance;
+    return -tolerance < t && t < mAxis.getLength() + tolerance && std::fabs(sideOf(point)) - mWidth / 2.0 < tolerance;
 }
 
 bool BoxInterface::boundsContainPoint(const Location2& point, double margin) const

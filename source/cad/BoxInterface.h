@@ -116,6 +116,7 @@ public:
     // (left, top, right, bottom) about the position, ignoring the direction.
     void getCenteredRect(double& left, double& top, double& right, double& bottom) const;
     void toBox2D(Box2D& box) const;
+    // True inside the box grown by the tolerance on every side.
     bool isNearPoint(const Location2& point, double tolerance) const;
     bool boundsContainPoint(const Location2& point, double margin) const;
 

@@ -35,8 +35,6 @@
 
 namespace {
 
-// Bounds that leave out the reference floor of a plan view.
-constexpr int32_t kOwnObjectsBounds = 2;
 // A plan window's view type.
 constexpr int kPlanDrawingPlanViewType = 1;
 // The display setting that puts the reference floor under this floor.

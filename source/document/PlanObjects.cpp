@@ -1,6 +1,7 @@
 #include "document/PlanObjects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -59,12 +60,17 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box)
             any = true;
         }
     });
-    // The walls of a floor are its objects too.
+    // A floor's own objects are everything it draws besides: walls, roof
+    // planes and the rest of its picture, cabinets, what hangs on the walls,
+    // billboards and cameras (its reference floor left out).
     if (const plan* floor = dynamic_cast<const plan*>(&sheet)) {
-        BoundingBox walls(0);
-        floor->growBoundsByWalls(&view, walls);
-        if (walls.isValid()) {
-            grown.extendBox(walls);
+        BoundingBox own(plan::kOwnObjectsBounds);
+        floor->addToBounds(&view, own);
+        // The sheet's extent is a plan rectangle: objects that carry no
+        // height count as well.
+        if (own.minX <= own.maxX && own.minY <= own.maxY) {
+            grown.extendXY(Location2(own.minX, own.minY));
+            grown.extendXY(Location2(own.maxX, own.maxY));
             any = true;
         }
     }
@@ -113,6 +119,47 @@ bool getSheetDeviceExtents(basePlan& sheet, TovelView& view, DoubleRect& extent)
     }
     extent = mapped;
     return true;
+}
+
+namespace {
+
+// A scale changing by less than this part of itself has settled.
+constexpr double kSettledScale = 1e-9;
+// Fits after the first one, while the scale still changes.
+constexpr int kMostRefits = 8;
+
+} // namespace
+
+bool fitSheetToView(basePlan& sheet, TovelView& view)
+{
+    bool fitted = false;
+    for (int pass = 0; pass <= kMostRefits; ++pass) {
+        if (pass > 0) {
+            sheet.refresh();
+        }
+        DoubleRect extent;
+        if (!getSheetDeviceExtents(sheet, view, extent)) {
+            break;
+        }
+        if (!view.is3DView()) {
+            // A fortieth of the larger side on every side keeps the outermost
+            // objects off the window's edges (a 3D view's extents have it).
+            const double margin = std::max(extent.x1 - extent.x0, extent.y1 - extent.y0) / 40.0;
+            extent = {extent.x0 - margin, extent.y0 - margin, extent.x1 + margin, extent.y1 + margin};
+        }
+        const double before = view.getTransform().getScaleX();
+        view.zoomToDeviceArea(extent);
+        fitted = true;
+        // A 3D view's picture is its faces: one fit does.
+        if (view.is3DView()) {
+            break;
+        }
+        const double after = view.getTransform().getScaleX();
+        if (std::fabs(after - before) <= kSettledScale * std::fabs(after)) {
+            break;
+        }
+    }
+    return fitted;
 }
 
 namespace {

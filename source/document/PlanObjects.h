@@ -29,6 +29,15 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box);
 // without objects.
 bool getSheetDeviceExtents(basePlan& sheet, TovelView& view, DoubleRect& extent);
 
+// Fill Window and a new window's first view: moves and scales the view (its
+// device size already the window's) so that the sheet's extents, with a
+// margin of a fortieth of their larger side all round, fill it, centred.
+// Labels that keep their size on the screen make the extents depend on the
+// scale: the fit is repeated from the scale it gave until the scale
+// settles, so that the view is the same whatever it showed before. False,
+// the view unchanged, for a sheet without objects.
+bool fitSheetToView(basePlan& sheet, TovelView& view);
+
 // The window area the object covers in the view, with its drawing margin;
 // false (the area untouched) when the object has no bounds.
 bool getObjectDeviceArea(TovelView& view, lobject& object, IntRect& area);

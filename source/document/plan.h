@@ -453,6 +453,8 @@ public:
     // the reference floor a plan view shows). Cached per mode until the floor
     // changes.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The bounds mode of the floor's own objects, without its reference floor.
+    static constexpr int32_t kOwnObjectsBounds = 2;
     // The bounds passes, one list each, with the objects that the view's
     // document shows.
     void growBoundsByWalls(TovelView* view, BoundingBox& box) const;

@@ -25,6 +25,7 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
+#include "wall/Wall.h"
 
 namespace {
 

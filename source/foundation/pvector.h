@@ -80,11 +80,14 @@ public:
     }
     // The distance of p's projection beyond the nearer end (the end wins a
     // tie): positive outside the segment, negative inside. nearEnd is 1 when
-    // that end is the end, else 0.
+    // that end is the end, else 0. The ends are told apart by the side of
+    // the middle the projection falls on, so that a segment of no length
+    // (a post's axis) has every point off it beyond one end, also those
+    // behind its start.
     double offsetBeyondNearestEnd(const Location2& p, int16_t& nearEnd) const
     {
         const double t = projection(p);
-        if (std::fabs(mVector.length - t) <= std::fabs(t)) {
+        if (mVector.length - t <= t) {
             nearEnd = 1;
             return t - mVector.length;
         }

@@ -22,6 +22,7 @@ class mdiWindow;
 class edit;
 class lobject;
 struct WindowRect;
+struct DoubleRect;
 class plan;
 class viewScene;
 
@@ -178,6 +179,9 @@ public:
     void setDeviceSize(double width, double height);
     // Shows the device rectangle (limited to sensible sizes) in the window.
     void zoomToDeviceRect(const WindowRect& rect);
+    // The same for a rectangle of fractional device units, so that a fit
+    // does not depend on where the pixels of the scale before it fell.
+    void zoomToDeviceArea(const DoubleRect& area);
     void rememberView();
     bool hasPreviousView() const { return mHasPreviousView; }
     // Back to the remembered mapping.

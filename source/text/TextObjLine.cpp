@@ -1,5 +1,6 @@
 // Drawing plain texts: their lines (plain, wrapped or as table cells at the
-// tab stops), the table's outline and rules, and their bounds.
+// tab stops), the table's outline and rules, their bounds and their hits.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
+#include "model/FindInfo.h"
 #include "text/fontClass.h"
 #include "text/KeywordInserter.h"
 #include "text/fontObj.h"
@@ -152,5 +154,18 @@ void textObj::addToBounds(TovelView*, BoundingBox& box) const
     for (const Location2& p : {o, bottom}) {
         box.extendXY(textStep(p, b, getWidth() / 2.0));
         box.extendXY(textStep(p, b, -getWidth() / 2.0));
+    }
+}
+
+void textObj::refineHit(FindInfo& info, FindInfoResult& result)
+{
+    BoxInterface::refineHit(info, result);
+    // The box's own hit distance is the distance to its nearest side: inside
+    // a text large on the screen that is more than the tolerance, and a
+    // click on its words would miss it.
+    if ((info.mMode == 2 || info.mMode == 5) && isNearPoint(info.mPoint, info.mTolerance)) {
+        // The sign stays: positive inside, negative outside.
+        const double capped = std::min(std::fabs(result.mDistance), info.getToleranceBelow(4));
+        result.mDistance = result.mDistance < 0.0 ? -capped : capped;
     }
 }

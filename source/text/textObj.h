@@ -178,6 +178,10 @@ public:
     bool isWrittenAsRecord() const override { return (mFitFlags & kHidden) == 0; }
     void drawObject(drawingContext& context) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // A click anywhere inside the box, or within the tolerance of it, picks
+    // the text, as its words fill it: in modes 2 and 5 the distance is
+    // lowered to just within the tolerance (nearer than a filled box).
+    void refineHit(FindInfo& info, FindInfoResult& result) override;
     void transform(const ::transform& matrix) override;
     void scale(const Location2& centre, double sx, double sy) override;
     // Grows the box by the distance on every side. Shrinking is refused where

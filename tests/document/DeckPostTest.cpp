@@ -333,6 +333,36 @@ TEST(DeckPost, NoPostBesideAnotherOrWithoutRoofDefaults)
     EXPECT_DOUBLE_EQ(under.post->getEndHeight(STARTV), kPostTop);
 }
 
+// A post stands on an axis of no length facing along its beam; another deck's
+// beam on the same line, before or after it, still gets its posts, and only
+// a point within reach of the standing post is refused.
+TEST(DeckPost, APostFarAlongTheLineOfAStandingPostIsPlaced)
+{
+    DeckFixture f;
+    f.addBeam(Location2(-100, 0), Location2(100, 0), 6.0);
+    f.addBeam(Location2(-400, 0), Location2(-200, 0), 6.0);
+    f.addBeam(Location2(200, 0), Location2(400, 0), 6.0);
+    auto standing = f.place(Location2(0, 0));
+    ASSERT_NE(standing.post, nullptr);
+    ASSERT_DOUBLE_EQ(standing.post->getAxis().getLength(), 0.0);
+    f.floor->getPicture().addObject(standing.post.release());
+    struct Case {
+        const char* what;
+        Location2 point;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"behind it on its line", Location2(-300, 0), true},
+        {"ahead of it on its line", Location2(300, 0), true},
+        {"beside it", Location2(0, 3), false},
+        {"on it", Location2(0, 0), false},
+    };
+    for (const Case& c : cases) {
+        auto placed = f.place(c.point);
+        EXPECT_EQ(placed.post != nullptr, c.placed) << c.what;
+    }
+}
+
 TEST(DeckPost, TheNearestMemberOfTheKindOnWhichThePointLiesIsFound)
 {
     DeckFixture f;

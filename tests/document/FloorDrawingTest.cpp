@@ -1,6 +1,7 @@
 // A floor's bounds, the order in which it paints its kinds of objects, its
 // hit-test passes and the selection by rectangle.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
 #include "document/Document.h"
+#include "document/PlanObjects.h"
 #include "document/SheetExtents.h"
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
@@ -164,6 +166,96 @@ TEST_F(FloorFixture, BoundsAnswerTheCacheForTheSameModeUntilInvalidated)
     BoundingBox again(3);
     floor->addToBounds(&scene.view, again);
     EXPECT_EQ(wall->boundsCalls, 3);
+}
+
+// An object of the floor's picture (a roof plane, a platform) that covers a
+// given stretch.
+class BoxedObject : public lobject {
+public:
+    explicit BoxedObject(const pvector& extent) : mExtent(extent) {}
+    void addToBounds(TovelView*, BoundingBox& box) const override { box.extendSegment(mExtent); }
+
+private:
+    pvector mExtent;
+};
+
+TEST_F(FloorFixture, TheSheetExtentsTakeInWhatTheFloorDrawsBesideItsWalls)
+{
+    // Fill Window fits the window to these extents: a roof plane's overhang
+    // and a cabinet outside the walls must be inside them.
+    floor->getWalls().setAt(0, new PaintedWall({"wall"}, pvector(Location2(1, 2), Location2(11, 7))));
+    floor->getPicture().addObject(new BoxedObject(pvector(Location2(300, -40), Location2(320, -20))));
+    floor->getCabinets().setAt(0, new PaintedCabinet({"cabinet"}, pvector(Location2(-200, 50), Location2(-190, 50)), 1));
+    floor->invalidateBounds();
+    BoundingBox box(0);
+    ASSERT_TRUE(getSheetExtents(*floor, scene.view, box));
+    EXPECT_EQ(box.minX, -200.0);
+    EXPECT_EQ(box.maxX, 320.0);
+    EXPECT_EQ(box.minY, -40.0);
+    EXPECT_EQ(box.maxY, 50.0);
+}
+
+// An object with a label beside it that keeps its width on the screen, as
+// an object's name drawn at a fixed size does: its plan width shrinks as the
+// view zooms in.
+class ScreenLabelledObject : public lobject {
+public:
+    ScreenLabelledObject(const pvector& extent, double labelPixels) : mExtent(extent), mLabelPixels(labelPixels) {}
+    void addToBounds(TovelView* view, BoundingBox& box) const override
+    {
+        box.extendSegment(mExtent);
+        if (view != nullptr) {
+            const double scale = std::fabs(view->getTransform().getScaleX());
+            const Location2 end = mExtent.getEndPoint(ENDV);
+            box.extendXY(Location2(end.x + mLabelPixels / scale, end.y));
+        }
+    }
+
+private:
+    pvector mExtent;
+    double mLabelPixels;
+};
+
+// Fill Window: the drawing with a margin of a fortieth of its larger side
+// fills the window, centred, and the view fitted is the same from any scale
+// it showed before, labels of a size on the screen included.
+TEST_F(FloorFixture, FillingTheWindowGivesOneViewWhateverTheScaleBefore)
+{
+    floor->getPicture().addObject(
+        new ScreenLabelledObject(pvector(Location2(-100, -10), Location2(100, 10)), 20.0));
+    struct Start {
+        double planWidth;
+        double planHeight;
+    };
+    const Start starts[] = {{2000.0, 1200.0}, {20.0, 12.0}, {400.0, 240.0}};
+    std::vector<double> scales;
+    for (const Start& start : starts) {
+        scene.view.setTransform2D(devTrans(200.0, 120.0, start.planWidth, start.planHeight));
+        floor->refresh();
+        ASSERT_TRUE(fitSheetToView(*floor, scene.view)) << start.planWidth;
+        scales.push_back(scene.view.getTransform().getScaleX());
+        // The extents at the fitted scale span the width but for the margins
+        // (the drawing is wider than the window's shape), centred up and down.
+        floor->refresh();
+        DoubleRect shown;
+        ASSERT_TRUE(getSheetDeviceExtents(*floor, scene.view, shown));
+        const double margin = 200.0 / 42.0;
+        EXPECT_NEAR(shown.x0, margin, 1e-4) << start.planWidth;
+        EXPECT_NEAR(shown.x1, 200.0 - margin, 1e-4) << start.planWidth;
+        EXPECT_NEAR((shown.y0 + shown.y1) / 2.0, 60.0, 1e-4) << start.planWidth;
+    }
+    for (const double scale : scales) {
+        EXPECT_NEAR(scale, scales.front(), 1e-7 * scales.front());
+    }
+
+    // An empty sheet leaves the view as it was.
+    Document other;
+    other.setGenInfo(std::make_unique<genPlanInfo>(&other));
+    other.setFloorPlan(1, std::make_unique<plan>(&other));
+    const devTrans before(200.0, 120.0, 50.0, 30.0);
+    scene.view.setTransform2D(before);
+    EXPECT_FALSE(fitSheetToView(*other.getFloorPlan(1), scene.view));
+    EXPECT_EQ(scene.view.getTransform().getScaleX(), before.getScaleX());
 }
 
 // --- Drawing order -----------------------------------------------------------------------------

@@ -532,6 +532,30 @@ TEST(PvectorTest, DistancesAlongAndBeyondTheEnds)
     EXPECT_FALSE(s.isWithinSpan(Location2(-0.00002, 0)));
 }
 
+// A segment of no length that keeps its direction (a post's axis): a point
+// off it along that direction lies beyond it on either side, only its own
+// foot counts as on it.
+TEST(PvectorTest, ASegmentOfNoLengthHasEveryPointAlongItsLineBeyondAnEnd)
+{
+    const pvector post(Location2(5, 0), Vector2(1, 0, 0));
+    struct Case {
+        double x, y;
+        int16_t nearEnd;
+        double beyond;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 3},  // behind the start
+        {8, 0, 1, 3},  // ahead of the end
+        {5, 4, 1, 0},  // across it: on it, the end winning the tie
+        {-95, 1, 0, 100},
+    };
+    for (const Case& c : cases) {
+        int16_t nearEnd = -1;
+        EXPECT_NEAR(post.offsetBeyondNearestEnd(Location2(c.x, c.y), nearEnd), c.beyond, 1e-12) << c.x;
+        EXPECT_EQ(nearEnd, c.nearEnd) << c.x;
+    }
+}
+
 TEST(PvectorTest, YAtXRefusesAVerticalSegment)
 {
     double y = 42;

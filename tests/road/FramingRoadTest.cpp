@@ -216,14 +216,17 @@ InkSet fromCorner(const InkSet& ink)
 }
 
 // The ink of the text as the program draws a label of its height in plan
-// units on a device showing pixels per plan unit, from the corner of its box.
-InkSet labelInkOf(const std::string& text, double pixelHeight)
+// units on a device showing pixels per plan unit, from the corner of its box,
+// its middle a fraction of a pixel off the pixel grid.
+InkSet labelInkOf(const std::string& text, double pixelHeight, double phaseX = 0.0, double phaseY = 0.0)
 {
     const int width = static_cast<int>(pixelHeight * 12.0) + 40;
     const int height = static_cast<int>(pixelHeight * 3.0) + 40;
     draw_test::Scene scene(width, height);
     const double reach = 1000.0;
-    const pvector line(Location2(width / 2.0 - reach, height / 2.0), Location2(width / 2.0 + reach, height / 2.0));
+    const double midX = width / 2.0 + phaseX;
+    const double midY = height / 2.0 + phaseY;
+    const pvector line(Location2(midX - reach, midY), Location2(midX + reach, midY));
     drawTextAlongLine(scene.context, line, reach, 0.0, text, pixelHeight, rgbColor(0, 0, 0));
     InkSet ink;
     for (const auto& point : scene.target.painted()) {
@@ -243,6 +246,24 @@ size_t inkDifference(const InkSet& a, const InkSet& b)
         count += a.count(p) == 0 ? 1 : 0;
     }
     return count;
+}
+
+// The least difference between the ink shown and the text drawn at one of
+// the heights, its middle at a quarter-pixel step off the grid: the scale
+// read off the screen is good to a pixel of the box's length only, and
+// where the label's middle falls between pixels depends on the view's
+// scale, so the text is compared as it may be drawn at any of them.
+size_t labelDifference(const InkSet& shown, const std::string& text, const std::vector<double>& heights)
+{
+    size_t best = SIZE_MAX;
+    for (const double height : heights) {
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                best = std::min(best, inkDifference(shown, labelInkOf(text, height, i / 4.0, j / 4.0)));
+            }
+        }
+    }
+    return best;
 }
 
 // The box of the truss drawn round the point inside it: its top and bottom
@@ -382,11 +403,15 @@ TEST(FramingRoad, BlocksAndTrussLabelShowAndTheTrussMovesByItsHandle)
     }
     ASSERT_GT(shown.size(), 30u) << "no label inside the truss";
     shown = fromCorner(shown);
-    const double textHeight = CADObject::getLabelTextHeight() * trussScale;
-    const size_t asTwelve = inkDifference(shown, labelInkOf("FTR-12", textHeight));
+    // The box's length read to a pixel either way.
+    std::vector<double> textHeights;
+    for (const int off : {-1, 0, 1}) {
+        textHeights.push_back(CADObject::getLabelTextHeight() * (box->right - box->left + off) / kTrussAxis.getLength());
+    }
+    const size_t asTwelve = labelDifference(shown, "FTR-12", textHeights);
     EXPECT_LE(asTwelve, shown.size() / 10) << "the label inside the truss does not read FTR-12";
     for (const char* other : {"FTR-13", "TR-12", "FTR-1"}) {
-        EXPECT_LT(asTwelve, inkDifference(shown, labelInkOf(other, textHeight)))
+        EXPECT_LT(asTwelve, labelDifference(shown, other, textHeights))
             << "the label reads " << other << " as well as FTR-12";
     }
 

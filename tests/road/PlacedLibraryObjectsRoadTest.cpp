@@ -372,9 +372,15 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     session.waitPastDoubleClick();
     session.click(canvas.left + 20, canvas.bottom - 40);
     session.settle();
+    const auto deselected = planShot("deselected");
+    ASSERT_TRUE(deselected.has_value());
+    EXPECT_NEAR(road::changedBox(*beforeStool, *deselected, leftOfPlant).left, movedBox.left, 3);
+    // Window > Fill Window: the plan as a newly opened window shows it.
+    road::menu(session, "w", "f");
+    session.settle();
     const auto final = planShot("final");
     ASSERT_TRUE(final.has_value());
-    EXPECT_NEAR(road::changedBox(*beforeStool, *final, leftOfPlant).left, movedBox.left, 3);
+    EXPECT_GT(road::differingPixels(*deselected, *final, canvas), 100) << "Fill Window changed nothing";
     const fs::path finalPath = session.folder() / "plans" / "final.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, finalPath)) << session.windowName(*frame);
     road::menu(session, "f", "c");

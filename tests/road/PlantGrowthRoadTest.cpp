@@ -137,7 +137,11 @@ TEST(PlantGrowthRoad, GrowAllPlantsOpensFromTheTerrainMenuAndClosesWithEscapeOrR
     // The plan symbol, a circle as wide as the picture stands high (its
     // width-to-height ratio is 1), spans half the pixel rows at 30 months
     // that it spans at maturity, round the same point where it was placed.
-    const road::Box canvas = road::planCanvas(*ungrown);
+    // The scroll bars are left out: their thumbs follow the plan's extent,
+    // which the placed and grown plant widens.
+    road::Box canvas = road::planCanvas(*ungrown);
+    canvas.right -= 30;
+    canvas.bottom -= 20;
     const road::Box atMaturity = road::changedBox(*ungrown, *mature, canvas);
     const road::Box atHalf = road::changedBox(*ungrown, *half, canvas);
     ASSERT_FALSE(atMaturity.empty()) << "nothing drawn for the grown plant";

@@ -250,6 +250,16 @@ TEST(RoofPlaneDragRoad, ADraggedRoofPlaneTakesItsHoleSkylightAndSoffitAlongAndLe
     ASSERT_FALSE(copied) << copied.message();
     ASSERT_TRUE(road::openPlan(session, frame, copy)) << session.windowName(frame);
     session.settle();
+    // The new window fits the plan to its edges, where the scroll bar's
+    // margin would hide the plane's far side: zoomed out with the wheel
+    // about the canvas's middle, the whole picture stands inside it.
+    {
+        const auto fitted = session.screenshot();
+        ASSERT_TRUE(fitted.has_value());
+        const road::Box canvas = road::planCanvas(*fitted);
+        session.wheel((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2, false, 6);
+        session.settle();
+    }
     session.moveOffWindow();
     session.settle();
     const auto reopened = session.screenshot();

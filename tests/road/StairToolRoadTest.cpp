@@ -126,6 +126,7 @@ TEST(StairToolRoad, ADraggedStairShowsItsTreadsAndUpReachesTheFloorAboveAndComes
     ASSERT_TRUE(shot.has_value());
     const road::Box drawn = road::drawnBox(*shot);
     ASSERT_FALSE(drawn.empty()) << "nothing is drawn";
+    EXPECT_GT(drawn.right - drawn.left, shot->width * 3 / 4) << "Fill Window did not fit the stair to the window";
     const double length = flight.end.x - flight.start.x;
     const double ppu = (drawn.right - drawn.left) / length;
     ASSERT_GT(ppu, 0.0);
@@ -158,12 +159,23 @@ TEST(StairToolRoad, ADraggedStairShowsItsTreadsAndUpReachesTheFloorAboveAndComes
     const int arrowRows = drawnRowsBetween(middle - 3, middle + 3);
     EXPECT_GE(labelRows, arrowRows + 4) << "no label near the start: " << labelRows << " rows against " << arrowRows;
 
+    // Zoomed out with the wheel about the band's middle, so that a second
+    // flight at right angles past the first one's top fits in the window.
+    session.wheel((drawn.left + drawn.right) / 2, (drawn.top + drawn.bottom) / 2, false, 14);
+    session.settle();
+    const auto zoomedOut = session.screenshot();
+    ASSERT_TRUE(zoomedOut.has_value());
+    const road::Box band = road::drawnBox(*zoomedOut);
+    ASSERT_FALSE(band.empty()) << "nothing is drawn after zooming out";
+    const double bandPpu = (band.right - band.left) / length;
+    ASSERT_LT(bandPpu, ppu) << "the wheel did not zoom out";
+
     // A second flight dragged up the screen at right angles, starting past
     // the first one's top and to its left, then a click between the two:
     // a landing joins them.
-    const int bandMiddle = (drawn.top + drawn.bottom) / 2;
-    auto screenX = [&](double x) { return int(std::lround(drawn.left + (x - flight.start.x) * ppu)); };
-    auto screenY = [&](double y) { return int(std::lround(bandMiddle - (y - flight.start.y) * ppu)); };
+    const int bandMiddle = (band.top + band.bottom) / 2;
+    auto screenX = [&](double x) { return int(std::lround(band.left + (x - flight.start.x) * bandPpu)); };
+    auto screenY = [&](double y) { return int(std::lround(bandMiddle - (y - flight.start.y) * bandPpu)); };
     const double w = flight.width;
     const double secondX = flight.end.x + w / 2.0;
     const double secondY = flight.start.y + w / 2.0;
@@ -179,10 +191,11 @@ TEST(StairToolRoad, ADraggedStairShowsItsTreadsAndUpReachesTheFloorAboveAndComes
     joined->savePng(road::artifactFolder() / "stair-tool-landing.png");
     // The landing's far side: drawn across the first flight's band row where
     // the band alone drew nothing.
-    const int farSide = screenX(flight.end.x + w) ;
+    const int farSide = screenX(flight.end.x + w);
+    const int bandSideRow = bandMiddle - int(std::lround(flight.width * 0.3 * bandPpu));
     bool farSideDrawn = false;
     for (int x = farSide - 3; x <= farSide + 3 && !farSideDrawn; ++x) {
-        farSideDrawn = road::isStairPixelDrawn(*joined, x, sideRow);
+        farSideDrawn = road::isStairPixelDrawn(*joined, x, bandSideRow);
     }
     EXPECT_TRUE(farSideDrawn) << "no landing drawn beyond the first flight's top";
 

@@ -112,8 +112,17 @@ TEST(TextEntryRoad, ATextTypedIntoItsDialogIsDrawnTallerAndSavedWhole)
 
     std::string frame;
     std::string failure;
-    const auto opened = road::openPlanInSelectObjects(session, start, frame, failure);
-    ASSERT_TRUE(opened.has_value()) << failure;
+    const auto fitted = road::openPlanInSelectObjects(session, start, frame, failure);
+    ASSERT_TRUE(fitted.has_value()) << failure;
+    // The new window fits the plan's one text to the window; zoomed out with
+    // the wheel about the canvas's middle, the words at twice the height
+    // still fit in it.
+    const road::Box canvas = road::planCanvas(*fitted);
+    session.wheel((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2, false, 12);
+    session.moveOffWindow();
+    session.settle();
+    const auto opened = session.screenshot();
+    ASSERT_TRUE(opened.has_value());
     opened->savePng(road::artifactFolder() / "text-entry-before.png");
     const road::Box before = textInk(*opened);
     ASSERT_GT(inkHeight(*opened), 2) << "the text is not drawn";

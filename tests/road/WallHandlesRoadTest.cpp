@@ -324,8 +324,14 @@ TEST(WallHandlesRoad, AWallOfARectangleTurnedByItsTurnHandleKeepsItsCorners)
         }
     }
     ASSERT_GT(handleX, drawn.right + 4) << "no turn handle out along the wall's line";
-    // Its point is the triangle's tip: pressed a little inside it.
-    handleX -= 3;
+    // Pressed in the middle of the triangle along the line, where the
+    // pixels of the scale it is drawn at cannot put the press off it.
+    int handleLeft = handleX;
+    while (handleLeft - 1 > drawn.right + 4 &&
+           road::differingPixels(unselected, *selected, handleLeft - 1, lineY - 2, handleLeft - 1, lineY + 2) > 0) {
+        --handleLeft;
+    }
+    handleX = (handleLeft + handleX) / 2;
 
     // Turned by about 2 degrees about the wall's middle: the ends move about
     // 4 across, less than the walls' thickness.

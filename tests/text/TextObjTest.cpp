@@ -17,6 +17,7 @@
 #include "foundation/devTrans.h"
 #include "foundation/lengthFormat.h"
 #include "foundation/transform.h"
+#include "model/FindInfo.h"
 #include "model/LayerID.h"
 #include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
@@ -847,4 +848,44 @@ TEST(TextObject, SnapKindSeventeenMeetsTheLineDownTheTextsRightEdge)
     Location2 other(edge, -12.0);
     const bool found = t.getSnapGeometry(0, Location2(edge + 0.5, -12.0), 1.0, extensions, other);
     EXPECT_TRUE(!found || std::fabs(other.x - edge) > 1e-6);
+}
+
+// A click inside a text's box picks the text however far its sides are: in
+// the picking and snapping searches (modes 2 and 5) the distance inside, or within the
+// tolerance outside, is at most the tolerance, its sign telling inside from
+// outside; other searches and points farther out keep the box's distance.
+TEST(TextObject, AClickAnywhereInsideTheBoxPicksTheText)
+{
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    // The box from x -50 to 50 and y -40 to 0.
+    t.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 40.0)));
+    t.setWidth(100.0);
+    constexpr double kTolerance = 2.0;
+    struct Case {
+        const char* what;
+        Location2 point;
+        int32_t mode;
+        bool hit;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"the middle", Location2(0.0, -20.0), 2, true, true},
+        {"near a corner", Location2(-45.0, -5.0), 2, true, true},
+        {"off the middle, mode 5", Location2(10.0, -20.0), 5, true, true},
+        {"just outside a side", Location2(51.0, -20.0), 2, true, false},
+        {"just past the end", Location2(0.0, -41.0), 2, true, false},
+        {"beyond the tolerance", Location2(55.0, -20.0), 2, false, false},
+        {"beyond the tolerance past the end", Location2(0.0, -45.0), 2, false, false},
+        {"the middle, mode 0", Location2(0.0, -20.0), 0, false, true},
+    };
+    for (const Case& c : cases) {
+        FindInfo info(kTolerance);
+        info.mMode = c.mode;
+        info.mPoint = c.point;
+        FindInfoResult result(&t);
+        t.findHit(info, result);
+        EXPECT_EQ(std::fabs(result.mDistance) <= kTolerance, c.hit) << c.what << ": " << result.mDistance;
+        EXPECT_EQ(result.mDistance > 0.0, c.inside) << c.what << ": " << result.mDistance;
+    }
 }
