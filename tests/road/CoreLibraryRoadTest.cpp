@@ -3,9 +3,11 @@
 // category, its folders of cabinets, doors, fireplaces, windows, fixtures, furniture, materials,
 // outdoor objects and plants on the screen, the fixtures and doors inside
 // their folders; the bathtub picked in the tree and clicked into the plan is drawn there, the
-// hinged door clicked onto a wall goes into it, the outlet onto the wall, and
-// the saved plan holds them all.
+// base cabinet clicked by a wall stands against it, the hinged door clicked
+// onto the wall goes into it, the outlet onto the wall, and the saved plan
+// holds them all.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -122,9 +124,29 @@ OpenedFolder openCoreFolder(road::RoadSession& session, const road::TextMatch& f
     return opened;
 }
 
+// A folder opened as openCoreFolder opens it, its screen kept as the
+// picture, then its item `pick` (an index into `rows`) clicked in the tree;
+// what failed in `failure`.
+OpenedFolder pickCoreItem(road::RoadSession& session, const road::TextMatch& folder,
+                          const std::vector<std::pair<std::string, int>>& rows, size_t pick, int rowHeight,
+                          const std::string& picture, std::string& failure)
+{
+    OpenedFolder opened = openCoreFolder(session, folder, rows, rowHeight, failure);
+    if (opened.shot) {
+        keepCoreLibraryPicture(*opened.shot, picture);
+    }
+    if (!failure.empty()) {
+        return opened;
+    }
+    const road::TextMatch& item = opened.items[pick];
+    session.click(item.x + item.width / 2, item.y + item.height / 2);
+    session.settle();
+    return opened;
+}
+
 } // namespace
 
-TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtubADoorAndAnOutlet)
+TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtubABaseCabinetADoorAndAnOutlet)
 {
     road::RoadSession session("road-core-library");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -254,17 +276,59 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     const int wallRight = canvas.left + (canvas.right - canvas.left) * 3 / 4;
     road::drawStraightWalls(session, {{wallLeft, wallY, wallRight, wallY}});
     road::chooseSelectObjects(session);
-    const road::TextMatch doors = folders[0];
-    const OpenedFolder doorList = openCoreFolder(
-        session, doors, {{"Bifold Door", 1}, {"Double Hinged Door", 2}, {"Hinged Door", 4}, {"Pocket Door", 5}},
-        rowHeight, failure);
-    ASSERT_TRUE(doorList.shot.has_value());
-    keepCoreLibraryPicture(*doorList.shot, "core-library-doors.png");
-    ASSERT_TRUE(failure.empty()) << "\"Doors\": " << failure;
-    const std::vector<road::TextMatch>& doorItems = doorList.items;
-    const road::TextMatch hinged = doorItems[2];
-    session.click(hinged.x + hinged.width / 2, hinged.y + hinged.height / 2);
+    // The wall as drawn (the drag's ends snap to the grid): its outlines
+    // across a column.
+    const auto wallAcross = [&](const road::Screenshot& shot, int x) {
+        std::pair<int, int> edges{-1, -1};
+        for (int y = wallY - 30; y <= wallY + 30; ++y) {
+            if (road::isDrawn(shot, x, y)) {
+                edges.first = edges.first < 0 ? y : edges.first;
+                edges.second = y;
+            }
+        }
+        return edges;
+    };
+
+    // "Cabinets" (the row above "Doors") opened shows "Base Cabinet" first;
+    // picked there, a click just below the wall stands a base cabinet
+    // against the wall's face, drawn there.
+    const road::TextMatch cabinetsFolder{folders[0].x, folders[0].y - rowHeight, folders[0].width, folders[0].height};
+    const OpenedFolder cabinetList =
+        pickCoreItem(session, cabinetsFolder, {{"Base Cabinet", 1}, {"Full Height Cabinet", 2}}, 0, rowHeight,
+                     "core-library-cabinets.png", failure);
+    ASSERT_TRUE(failure.empty()) << "\"Cabinets\": " << failure;
+    // Left of where the outlet goes, in the part of the wall the browser
+    // leaves in sight.
+    const int cabinetX = wallLeft + (wallRight - wallLeft) / 8;
+    const auto [cabinetWallTop, cabinetWallBottom] = wallAcross(*cabinetList.shot, cabinetX);
+    ASSERT_GE(cabinetWallTop, 0) << "no wall drawn across the cabinet's column";
+    session.moveMouse(cabinetX, cabinetWallBottom + 40);
     session.settle();
+    const auto cabinetPlacing = road::clickToPlace(session, cabinetX, cabinetWallBottom + 3);
+    ASSERT_TRUE(cabinetPlacing.has_value());
+    keepCoreLibraryPicture(cabinetPlacing->after, "core-library-cabinet-placed.png");
+    // The plan's part left of the browser.
+    const road::Box planShown{canvas.left, canvas.top, (wallLeft + wallRight) / 2, canvas.bottom};
+    const road::Box cabinetDrawn = road::changedBox(cabinetPlacing->before, cabinetPlacing->after, planShown);
+    ASSERT_FALSE(cabinetDrawn.empty()) << "nothing drawn where the base cabinet was placed";
+    EXPECT_GT(road::differingPixels(cabinetPlacing->before, cabinetPlacing->after, planShown), 100);
+    // Round the click, out from the wall's face on the side clicked (its
+    // label may lie over the wall, nothing beyond it).
+    EXPECT_TRUE(cabinetDrawn.left <= cabinetX && cabinetDrawn.right >= cabinetX) << "not where it was clicked";
+    EXPECT_GE(cabinetDrawn.top, cabinetWallTop - 2) << "it stands in front of the wall, not behind it";
+    EXPECT_GT(cabinetDrawn.bottom, cabinetWallBottom + 10) << "it reaches out from the wall";
+    road::chooseSelectObjects(session);
+    // The folder closed again: the folders below it stand where they were.
+    session.click(cabinetsFolder.x + cabinetsFolder.width / 2, cabinetsFolder.y + cabinetsFolder.height / 2);
+    session.settle();
+    session.keys({"Left"});
+    session.settle(1000ms);
+
+    const road::TextMatch doors = folders[0];
+    // The hinged door picked.
+    pickCoreItem(session, doors, {{"Bifold Door", 1}, {"Double Hinged Door", 2}, {"Hinged Door", 4}, {"Pocket Door", 5}},
+                 2, rowHeight, "core-library-doors.png", failure);
+    ASSERT_TRUE(failure.empty()) << "\"Doors\": " << failure;
     // The wall as drawn (the drag's ends snap to the grid): the middle of
     // its outlines across the door's column.
     const int doorX = (wallLeft + wallRight) / 2;
@@ -272,14 +336,7 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     session.settle();
     const auto withWall = session.screenshot();
     ASSERT_TRUE(withWall.has_value());
-    int wallTop = -1;
-    int wallBottom = -1;
-    for (int y = wallY - 30; y <= wallY + 30; ++y) {
-        if (road::isDrawn(*withWall, doorX, y)) {
-            wallTop = wallTop < 0 ? y : wallTop;
-            wallBottom = y;
-        }
-    }
+    const auto [wallTop, wallBottom] = wallAcross(*withWall, doorX);
     ASSERT_GE(wallTop, 0) << "no wall drawn across the door's column";
     const int doorY = (wallTop + wallBottom) / 2;
     session.moveMouse(doorX, doorY + 40);
@@ -300,14 +357,10 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
         return electricalFolder.has_value();
     });
     ASSERT_TRUE(withDoors.has_value() && electricalFolder.has_value()) << "\"Electrical\" is not shown";
-    const OpenedFolder electricalList = openCoreFolder(session, *electricalFolder,
-                                                       {{"Duplex Outlet", 3}, {"Floor Outlet", 4}}, rowHeight, failure);
-    ASSERT_TRUE(electricalList.shot.has_value());
-    keepCoreLibraryPicture(*electricalList.shot, "core-library-electrical.png");
+    // The duplex outlet picked.
+    pickCoreItem(session, *electricalFolder, {{"Duplex Outlet", 3}, {"Floor Outlet", 4}}, 0, rowHeight,
+                 "core-library-electrical.png", failure);
     ASSERT_TRUE(failure.empty()) << "\"Electrical\": " << failure;
-    const road::TextMatch outlet = electricalList.items[0];
-    session.click(outlet.x + outlet.width / 2, outlet.y + outlet.height / 2);
-    session.settle();
     const int outletX = (wallLeft + doorX) / 2;
     session.moveMouse(outletX, doorY + 40);
     session.settle();
@@ -321,6 +374,14 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::vector<std::string> symbols;
     int others = 0;
+    struct SavedCabinet {
+        int kind = -1;
+        double depth = 0;
+        double fromWallLine = 0;
+        double endFromWallLine = 0;
+    };
+    std::vector<SavedCabinet> plainCabinets;
+    double wallThickness = 0;
     std::vector<int> doorKinds;
     std::vector<double> doorWidths;
     std::vector<std::string> onWalls;
@@ -332,11 +393,27 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
                                                  const auto* symbol = dynamic_cast<const SymbolObject*>(each);
                                                  if (symbol != nullptr && symbol->getLinkedSymbol() != nullptr) {
                                                      symbols.push_back(symbol->getLinkedSymbol()->getName());
+                                                 } else if (each != nullptr && symbol == nullptr) {
+                                                     plainCabinets.push_back(
+                                                         {static_cast<int>(each->getKind()), each->getDepthLine().getLength(),
+                                                          each->getDepthLine().getStart().y,
+                                                          each->getDepthLine().getEndPoint(ENDV).y});
                                                  } else {
                                                      others += each != nullptr ? 1 : 0;
                                                  }
                                              }
                                              auto& walls = floor.getWalls();
+                                             // The one wall drawn runs along x: distances from its
+                                             // line are differences of y.
+                                             if (walls.size() == 1 && walls.getAt(0) != nullptr) {
+                                                 const Wall* wall = walls.getAt(0);
+                                                 wallThickness = wall->getThickness();
+                                                 const double lineY = wall->getReferenceLine().getStart().y;
+                                                 for (SavedCabinet& each : plainCabinets) {
+                                                     each.fromWallLine -= lineY;
+                                                     each.endFromWallLine -= lineY;
+                                                 }
+                                             }
                                              for (int32_t i = 0; i < walls.size(); ++i) {
                                                  const Wall* wall = walls.getAt(i);
                                                  for (const lobject* held :
@@ -361,6 +438,16 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
               "");
     EXPECT_EQ(symbols, std::vector<std::string>{"Bathtub"}) << "the saved plan holds the placed bathtub";
     EXPECT_EQ(others, 0);
+    // One base cabinet, 60 cm deep, its back on the wall's face and its
+    // front away from the wall.
+    ASSERT_EQ(plainCabinets.size(), 1u) << "the saved plan holds the base cabinet";
+    const SavedCabinet& base = plainCabinets.front();
+    EXPECT_EQ(base.kind, cabinet::kBase);
+    EXPECT_NEAR(base.depth, 60.0, 1.5);
+    ASSERT_GT(wallThickness, 0.0);
+    EXPECT_NEAR(std::abs(base.fromWallLine), wallThickness / 2.0, 0.5) << "backed against the wall";
+    EXPECT_NEAR(std::abs(base.endFromWallLine), wallThickness / 2.0 + base.depth, 1.5)
+        << "its front away from the wall";
     EXPECT_EQ(doorKinds, std::vector<int>{door::kKindHinged}) << "and the hinged door in its wall";
     // The library's 36 inch door in the new plan's centimetres.
     ASSERT_EQ(doorWidths.size(), 1u);
