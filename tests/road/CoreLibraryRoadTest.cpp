@@ -21,6 +21,7 @@
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "openings/door.h"
+#include "shape/firePlaceC.h"
 #include "road/LibrarySearchSteps.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
@@ -324,6 +325,37 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     session.keys({"Left"});
     session.settle(1000ms);
 
+    // The fireplace of "Fireplaces", clicked just above the wall, stands
+    // against the wall's other face, drawn there.
+    const road::TextMatch fireplacesFolder = folders[3];
+    const OpenedFolder fireplaceList =
+        pickCoreItem(session, fireplacesFolder, {{"Fireplace", 1}}, 0, rowHeight, "core-library-fireplaces.png", failure);
+    ASSERT_TRUE(failure.empty()) << "\"Fireplaces\": " << failure;
+    // Between the outlet's place and the door's.
+    const int fireplaceX = wallLeft + (wallRight - wallLeft) * 3 / 8;
+    const auto [fireplaceWallTop, fireplaceWallBottom] = wallAcross(*fireplaceList.shot, fireplaceX);
+    ASSERT_GE(fireplaceWallTop, 0) << "no wall drawn across the fireplace's column";
+    session.moveMouse(fireplaceX, fireplaceWallTop - 40);
+    session.settle();
+    const auto fireplacePlacing = road::clickToPlace(session, fireplaceX, fireplaceWallTop - 3);
+    ASSERT_TRUE(fireplacePlacing.has_value());
+    keepCoreLibraryPicture(fireplacePlacing->after, "core-library-fireplace-placed.png");
+    const road::Box fireplaceDrawn = road::changedBox(fireplacePlacing->before, fireplacePlacing->after, planShown);
+    ASSERT_FALSE(fireplaceDrawn.empty()) << "nothing drawn where the fireplace was placed";
+    EXPECT_GT(road::differingPixels(fireplacePlacing->before, fireplacePlacing->after, planShown), 100);
+    EXPECT_TRUE(fireplaceDrawn.left <= fireplaceX && fireplaceDrawn.right >= fireplaceX) << "not where it was clicked";
+    EXPECT_LE(fireplaceDrawn.bottom, fireplaceWallBottom + 2) << "it stands in front of the wall, not behind it";
+    EXPECT_LT(fireplaceDrawn.top, fireplaceWallTop - 10) << "it reaches out from the wall";
+    // The library's fireplace is twice as wide as its base cabinet.
+    const double widthRatio = double(fireplaceDrawn.right - fireplaceDrawn.left + 1) /
+                              double(cabinetDrawn.right - cabinetDrawn.left + 1);
+    EXPECT_TRUE(widthRatio > 1.5 && widthRatio < 2.5) << "drawn " << widthRatio << " times the cabinet's width";
+    road::chooseSelectObjects(session);
+    session.click(fireplacesFolder.x + fireplacesFolder.width / 2, fireplacesFolder.y + fireplacesFolder.height / 2);
+    session.settle();
+    session.keys({"Left"});
+    session.settle(1000ms);
+
     const road::TextMatch doors = folders[0];
     // The hinged door picked.
     pickCoreItem(session, doors, {{"Bifold Door", 1}, {"Double Hinged Door", 2}, {"Hinged Door", 4}, {"Pocket Door", 5}},
@@ -379,6 +411,8 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
         double depth = 0;
         double fromWallLine = 0;
         double endFromWallLine = 0;
+        double width = 0;
+        bool fireplace = false;
     };
     std::vector<SavedCabinet> plainCabinets;
     double wallThickness = 0;
@@ -394,10 +428,12 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
                                                  if (symbol != nullptr && symbol->getLinkedSymbol() != nullptr) {
                                                      symbols.push_back(symbol->getLinkedSymbol()->getName());
                                                  } else if (each != nullptr && symbol == nullptr) {
+                                                     const pvector& depthLine = each->getDepthLine();
                                                      plainCabinets.push_back(
-                                                         {static_cast<int>(each->getKind()), each->getDepthLine().getLength(),
-                                                          each->getDepthLine().getStart().y,
-                                                          each->getDepthLine().getEndPoint(ENDV).y});
+                                                         {static_cast<int>(each->getKind()), depthLine.getLength(),
+                                                          depthLine.getStart().y, depthLine.getEndPoint(ENDV).y,
+                                                          each->getWidth() / double(gLengthSubdivisions),
+                                                          dynamic_cast<const firePlaceC*>(each) != nullptr});
                                                  } else {
                                                      others += each != nullptr ? 1 : 0;
                                                  }
@@ -438,16 +474,25 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
               "");
     EXPECT_EQ(symbols, std::vector<std::string>{"Bathtub"}) << "the saved plan holds the placed bathtub";
     EXPECT_EQ(others, 0);
-    // One base cabinet, 60 cm deep, its back on the wall's face and its
-    // front away from the wall.
-    ASSERT_EQ(plainCabinets.size(), 1u) << "the saved plan holds the base cabinet";
-    const SavedCabinet& base = plainCabinets.front();
+    // One base cabinet, 60 cm deep, and one fireplace of the library's
+    // 48 inches, each with its back on a face of the wall (one on each side)
+    // and its front away from the wall.
+    ASSERT_EQ(plainCabinets.size(), 2u) << "the saved plan holds the base cabinet and the fireplace";
+    const SavedCabinet& base = plainCabinets[0].fireplace ? plainCabinets[1] : plainCabinets[0];
+    const SavedCabinet& fireplace = plainCabinets[0].fireplace ? plainCabinets[0] : plainCabinets[1];
+    EXPECT_FALSE(base.fireplace);
+    EXPECT_TRUE(fireplace.fireplace);
     EXPECT_EQ(base.kind, cabinet::kBase);
     EXPECT_NEAR(base.depth, 60.0, 1.5);
+    EXPECT_NEAR(fireplace.width, 120.0, 0.1) << "the library's 48 inches in the plan's centimetres, as the door's";
     ASSERT_GT(wallThickness, 0.0);
-    EXPECT_NEAR(std::abs(base.fromWallLine), wallThickness / 2.0, 0.5) << "backed against the wall";
-    EXPECT_NEAR(std::abs(base.endFromWallLine), wallThickness / 2.0 + base.depth, 1.5)
-        << "its front away from the wall";
+    for (const SavedCabinet* each : {&base, &fireplace}) {
+        SCOPED_TRACE(each->fireplace ? "the fireplace" : "the base cabinet");
+        EXPECT_NEAR(std::abs(each->fromWallLine), wallThickness / 2.0, 0.5) << "backed against the wall";
+        EXPECT_NEAR(std::abs(each->endFromWallLine), wallThickness / 2.0 + each->depth, 1.5)
+            << "its front away from the wall";
+    }
+    EXPECT_LT(base.fromWallLine * fireplace.fromWallLine, 0.0) << "on the sides clicked";
     EXPECT_EQ(doorKinds, std::vector<int>{door::kKindHinged}) << "and the hinged door in its wall";
     // The library's 36 inch door in the new plan's centimetres.
     ASSERT_EQ(doorWidths.size(), 1u);
