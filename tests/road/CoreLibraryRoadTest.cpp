@@ -6,6 +6,7 @@
 // base cabinet clicked by a wall stands against it, the hinged door clicked
 // onto the wall goes into it, the outlet onto the wall, and the saved plan
 // holds them all.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -143,6 +144,29 @@ OpenedFolder pickCoreItem(road::RoadSession& session, const road::TextMatch& fol
     session.click(item.x + item.width / 2, item.y + item.height / 2);
     session.settle();
     return opened;
+}
+
+// The picture of a placed object in the browser's preview: the box of the
+// long runs of green (its faces in the default material) in the browser's
+// half, which the tree's small icons have none of; empty when none shows.
+road::Box previewPicture(const road::Screenshot& shot)
+{
+    road::Box box{shot.width, shot.height, -1, -1};
+    for (int y = 0; y < shot.height; ++y) {
+        int run = 0;
+        for (int x = shot.width / 2; x < shot.width; ++x) {
+            const uint32_t pixel = shot.at(x, y);
+            const int red = int((pixel >> 16) & 0xFF);
+            const int green = int((pixel >> 8) & 0xFF);
+            const int blue = int(pixel & 0xFF);
+            run = green > red + 15 && green > blue + 15 ? run + 1 : 0;
+            if (run >= 30) {
+                box = {std::min(box.left, x - run + 1), std::min(box.top, y), std::max(box.right, x),
+                       std::max(box.bottom, y)};
+            }
+        }
+    }
+    return box;
 }
 
 } // namespace
@@ -351,6 +375,37 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
                               double(cabinetDrawn.right - cabinetDrawn.left + 1);
     EXPECT_TRUE(widthRatio > 1.5 && widthRatio < 2.5) << "drawn " << widthRatio << " times the cabinet's width";
     road::chooseSelectObjects(session);
+    // With another mode chosen, a press in the browser's preview pane (the
+    // pane below the thumbnails, the fireplace's picture among them) starts
+    // placing it again, and a drag there (as a user turning the preview
+    // makes) leaves the plan taking the next click: a fireplace in the open
+    // floor below the bathtub.
+    const auto previewed = session.screenshot();
+    ASSERT_TRUE(previewed.has_value());
+    const road::Box thumbnail = previewPicture(*previewed);
+    ASSERT_FALSE(thumbnail.empty()) << "the browser shows no picture of the fireplace";
+    const int previewX = (thumbnail.left + thumbnail.right) / 2;
+    const int previewY = thumbnail.bottom + 100;
+    ASSERT_TRUE(previewed->contains(previewX, previewY) && previewed->at(previewX, previewY) == 0xFFFFFF)
+        << "no pane below the thumbnails";
+    session.click(previewX, previewY);
+    session.settle();
+    session.drag(previewX, previewY, previewX + 40, previewY + 10);
+    session.settle();
+    const int freeX = placeX;
+    const int freeY = drawn.bottom + 120;
+    session.moveMouse(freeX, freeY);
+    session.settle();
+    const auto freePlacing = road::clickToPlace(session, freeX, freeY);
+    ASSERT_TRUE(freePlacing.has_value());
+    keepCoreLibraryPicture(freePlacing->after, "core-library-fireplace-again.png");
+    const road::Box freeDrawn = road::changedBox(freePlacing->before, freePlacing->after, planShown);
+    ASSERT_FALSE(freeDrawn.empty()) << "the plan took no click after the preview was used";
+    EXPECT_TRUE(freeDrawn.left <= freeX && freeDrawn.right >= freeX && freeDrawn.top <= freeY + 60 &&
+                freeDrawn.bottom >= freeY - 60)
+        << "not where it was clicked";
+    EXPECT_GT(freeDrawn.top, drawn.bottom) << "nothing else changed";
+    road::chooseSelectObjects(session);
     session.click(fireplacesFolder.x + fireplacesFolder.width / 2, fireplacesFolder.y + fireplacesFolder.height / 2);
     session.settle();
     session.keys({"Left"});
@@ -474,14 +529,22 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
               "");
     EXPECT_EQ(symbols, std::vector<std::string>{"Bathtub"}) << "the saved plan holds the placed bathtub";
     EXPECT_EQ(others, 0);
-    // One base cabinet, 60 cm deep, and one fireplace of the library's
-    // 48 inches, each with its back on a face of the wall (one on each side)
-    // and its front away from the wall.
-    ASSERT_EQ(plainCabinets.size(), 2u) << "the saved plan holds the base cabinet and the fireplace";
-    const SavedCabinet& base = plainCabinets[0].fireplace ? plainCabinets[1] : plainCabinets[0];
-    const SavedCabinet& fireplace = plainCabinets[0].fireplace ? plainCabinets[0] : plainCabinets[1];
+    // One base cabinet, 60 cm deep, and two fireplaces of the library's
+    // 48 inches: the cabinet and the first fireplace each with its back on
+    // a face of the wall (one on each side) and its front away from the
+    // wall, the other fireplace in the open floor.
+    ASSERT_EQ(plainCabinets.size(), 3u) << "the saved plan holds the base cabinet and the two fireplaces";
+    // The cabinet first, then the fireplaces from the wall outwards.
+    std::sort(plainCabinets.begin(), plainCabinets.end(), [](const SavedCabinet& a, const SavedCabinet& b) {
+        return a.fireplace != b.fireplace ? !a.fireplace : std::abs(a.fromWallLine) < std::abs(b.fromWallLine);
+    });
+    const SavedCabinet& base = plainCabinets[0];
+    const SavedCabinet& fireplace = plainCabinets[1];
     EXPECT_FALSE(base.fireplace);
     EXPECT_TRUE(fireplace.fireplace);
+    EXPECT_TRUE(plainCabinets[2].fireplace);
+    EXPECT_NEAR(plainCabinets[2].width, 120.0, 0.1);
+    EXPECT_GT(std::abs(plainCabinets[2].fromWallLine), 200.0) << "the second fireplace stands in the open";
     EXPECT_EQ(base.kind, cabinet::kBase);
     EXPECT_NEAR(base.depth, 60.0, 1.5);
     EXPECT_NEAR(fireplace.width, 120.0, 0.1) << "the library's 48 inches in the plan's centimetres, as the door's";
