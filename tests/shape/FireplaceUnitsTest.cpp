@@ -3,6 +3,7 @@
 // record use, are converted with its cabinet box, and the box follows them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 
 #include "foundation/Location2.h"
@@ -12,36 +13,24 @@
 
 namespace {
 
-struct FireplaceSizes {
-    int16_t width;
-    int16_t height;
-    int16_t fireboxWidth;
-    int16_t fireboxDepth;
-    int16_t backDepth;
-    int16_t hearthWidth;
-    int16_t hearthDepth;
-    int16_t hearthHeight;
-    int16_t fireboxHeight;
-    int16_t fireboxOffset;
-};
+// Width, height, firebox width, depth, height and offset, back depth, hearth
+// width, depth and height.
+using FireplaceSizes = std::array<int16_t, 10>;
+
+FireplaceSizes sizesOf(const firePlace& f)
+{
+    return {f.mWidth,        f.mHeight,   f.mFireboxWidth, f.mFireboxDepth, f.mFireboxHeight,
+            f.mFireboxOffset, f.mBackDepth, f.mHearthWidth,  f.mHearthDepth,  f.mHearthHeight};
+}
 
 void expectSizes(const firePlaceC& fireplace, const FireplaceSizes& expected)
 {
     const firePlace& sizes = fireplace.getFirePlace();
-    EXPECT_EQ(sizes.mWidth, expected.width);
-    EXPECT_EQ(sizes.mHeight, expected.height);
-    EXPECT_EQ(sizes.mFireboxWidth, expected.fireboxWidth);
-    EXPECT_EQ(sizes.mFireboxDepth, expected.fireboxDepth);
-    EXPECT_EQ(sizes.mBackDepth, expected.backDepth);
-    EXPECT_EQ(sizes.mHearthWidth, expected.hearthWidth);
-    EXPECT_EQ(sizes.mHearthDepth, expected.hearthDepth);
-    EXPECT_EQ(sizes.mHearthHeight, expected.hearthHeight);
-    EXPECT_EQ(sizes.mFireboxHeight, expected.fireboxHeight);
-    EXPECT_EQ(sizes.mFireboxOffset, expected.fireboxOffset);
+    EXPECT_EQ(sizesOf(sizes), expected);
     // The box is the fireplace's, in the steps of the unit system now used.
-    EXPECT_EQ(fireplace.getWidth(), int32_t(expected.width) * gLengthSubdivisions);
-    EXPECT_EQ(fireplace.getTopHeight() - fireplace.getBottomHeight(), int32_t(expected.height) * gLengthSubdivisions);
-    EXPECT_DOUBLE_EQ(fireplace.getDepthLine().getLength(), double(expected.fireboxDepth + expected.backDepth));
+    EXPECT_EQ(fireplace.getWidth(), int32_t(sizes.mWidth) * gLengthSubdivisions);
+    EXPECT_EQ(fireplace.getTopHeight() - fireplace.getBottomHeight(), int32_t(sizes.mHeight) * gLengthSubdivisions);
+    EXPECT_DOUBLE_EQ(fireplace.getDepthLine().getLength(), double(sizes.getTotalDepth()));
 }
 
 } // namespace
@@ -58,9 +47,9 @@ TEST(FireplaceUnits, ConvertedToTheOtherUnitSystemItsOwnSizesAndItsBoxKeepTheRea
         const UnitSystemGuard metric(true);
         fireplace.convertUnits(true);
         SCOPED_TRACE("in centimetres");
-        expectSizes(fireplace, {120, 120, 60, 45, 33, 120, 50, 3, 63, 10});
+        expectSizes(fireplace, {120, 120, 60, 45, 63, 10, 33, 120, 50, 3});
     }
     fireplace.convertUnits(false);
     SCOPED_TRACE("in inches again");
-    expectSizes(fireplace, {48, 48, 24, 18, 13, 48, 20, 1, 25, 4});
+    expectSizes(fireplace, {48, 48, 24, 18, 25, 4, 13, 48, 20, 1});
 }
