@@ -1571,9 +1571,9 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         const auto mode = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onModeCommand(id); };
         for (const int32_t id : {476, 457, 355, 356, 357, 335, 20051, 336, 337, 338, 339, 462, 463, 464, 465, 874,
                                  466, 467, 20037, 225, 431, 455, 458, 552, 877, 878, 879, 23481,
-                                 // The library's windows, doorways, doors and
-                                 // electrical items.
-                                 522, 525, 526, 470}) {
+                                 // The library's windows, doorways, doors,
+                                 // electrical items and architectural blocks.
+                                 522, 525, 526, 470, 597}) {
             t[id] = mode;
         }
         const auto commandEdit = [](mdiWindow& w, int32_t id) {

@@ -1247,8 +1247,9 @@ public:
     // Whether the plan box overlaps another cabinet's of overlapping height
     // by more than half a square model unit.
     bool overlapsOtherCabinet() const;
-    // Lengths between imperial and metric integer units.
-    void convertUnits(bool toMetric);
+    // Lengths between imperial and metric integer units; a kind that keeps
+    // sizes of its own converts those too.
+    virtual void convertUnits(bool toMetric);
     // Draws the plan symbol, then the plan label.
     void drawObject(drawingContext& context) override;
     // The cabinet as the edit controller shows it selected: on the edit

@@ -115,6 +115,15 @@ void firePlace::setWidth(double& w)
     mHearthWidth = toShort(double(mWidth - overhang));
 }
 
+void firePlace::convertUnits(bool toMetric)
+{
+    const double factor = toMetric ? 2.5 : 1.0 / 2.5;
+    for (int16_t* length : {&mFireboxWidth, &mFireboxDepth, &mBackDepth, &mHearthWidth, &mHearthDepth, &mWidth,
+                            &mFireboxOffset, &mHeight, &mHearthHeight, &mFireboxHeight}) {
+        *length = toShort(*length * factor);
+    }
+}
+
 int16_t firePlace::minimumDepth() const { return int16_t(mFireboxDepth + 1 + (gUseMetric != 0 ? 1 : 0)); }
 
 void firePlace::getDistance(const FireplaceFrame& frame, const Location2& point, double& best) const

@@ -48,6 +48,9 @@ public:
     // is and w becomes 0; otherwise the width is at least 24 and w becomes
     // the width taken.
     void setWidth(double& w);
+    // Every length between imperial and metric whole units, as a cabinet's
+    // are converted.
+    void convertUnits(bool toMetric);
     // The shallowest body: the firebox and 1 more (2 in metric plans).
     int16_t minimumDepth() const;
     int16_t getTotalDepth() const { return int16_t(mBackDepth + mFireboxDepth); }

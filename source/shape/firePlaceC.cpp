@@ -82,6 +82,13 @@ void firePlaceC::syncCabinet()
                                                   double(mFirePlace.getTotalDepth()))));
 }
 
+void firePlaceC::convertUnits(bool toMetric)
+{
+    cabinet::convertUnits(toMetric);
+    mFirePlace.convertUnits(toMetric);
+    syncCabinet();
+}
+
 FireplaceFrame firePlaceC::getFrame() const
 {
     const pvector& line = getDepthLine();

@@ -59,6 +59,9 @@ public:
 
     // The cabinet's width, height and depth follow the fireplace's.
     void syncCabinet();
+    // The fireplace's sizes are converted with the cabinet's, which then
+    // follow them.
+    void convertUnits(bool toMetric) override;
     // Where the fireplace stands: its back's middle and its facing.
     FireplaceFrame getFrame() const;
     // The body with its firebox and the hearth, on the fireplace's layer.

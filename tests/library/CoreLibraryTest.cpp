@@ -382,6 +382,16 @@ TEST_F(CoreLibrary, ItsCabinetsAndFireplaceStandAgainstTheWallClickedByAtTheTool
             EXPECT_NEAR(made->getInsertPoint().x, click.x, 0.05 * factor);
             if (item.fireplace) {
                 EXPECT_NEAR(made->getWidth() / double(gLengthSubdivisions), 48.0 * factor, 0.01);
+                // The fireplace's own sizes, which its drawing, its faces and
+                // a plan read again take, are those of the cabinet it is.
+                const auto* fire = dynamic_cast<const firePlaceC*>(made);
+                ASSERT_NE(fire, nullptr);
+                const firePlace& sizes = fire->getFirePlace();
+                EXPECT_EQ(double(sizes.mWidth), 48.0 * factor);
+                EXPECT_EQ(made->getWidth(), sizes.mWidth * gLengthSubdivisions);
+                EXPECT_NEAR(made->getDepthLine().getLength(), sizes.getTotalDepth(), 0.001);
+                EXPECT_EQ(double(sizes.mFireboxDepth), 18.0 * factor);
+                EXPECT_EQ(made->getTopHeight() - made->getBottomHeight(), sizes.mHeight * gLengthSubdivisions);
                 continue;
             }
             const cabinet tool(item.kind, document.getGenInfo());

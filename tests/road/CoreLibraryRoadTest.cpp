@@ -3,9 +3,12 @@
 // category, its folders of cabinets, doors, fireplaces, windows, fixtures, furniture, materials,
 // outdoor objects and plants on the screen, the fixtures and doors inside
 // their folders; the bathtub picked in the tree and clicked into the plan is drawn there, the
-// hinged door clicked onto a wall goes into it, the outlet onto the wall, and
-// the saved plan holds them all.
+// base cabinet clicked by a wall stands against it, the hinged door clicked
+// onto the wall goes into it, the outlet onto the wall, and the saved plan
+// holds them all.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -19,6 +22,7 @@
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "openings/door.h"
+#include "shape/firePlaceC.h"
 #include "road/LibrarySearchSteps.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
@@ -122,9 +126,52 @@ OpenedFolder openCoreFolder(road::RoadSession& session, const road::TextMatch& f
     return opened;
 }
 
+// A folder opened as openCoreFolder opens it, its screen kept as the
+// picture, then its item `pick` (an index into `rows`) clicked in the tree;
+// what failed in `failure`.
+OpenedFolder pickCoreItem(road::RoadSession& session, const road::TextMatch& folder,
+                          const std::vector<std::pair<std::string, int>>& rows, size_t pick, int rowHeight,
+                          const std::string& picture, std::string& failure)
+{
+    OpenedFolder opened = openCoreFolder(session, folder, rows, rowHeight, failure);
+    if (opened.shot) {
+        keepCoreLibraryPicture(*opened.shot, picture);
+    }
+    if (!failure.empty()) {
+        return opened;
+    }
+    const road::TextMatch& item = opened.items[pick];
+    session.click(item.x + item.width / 2, item.y + item.height / 2);
+    session.settle();
+    return opened;
+}
+
+// The picture of a placed object in the browser's preview: the box of the
+// long runs of green (its faces in the default material) in the browser's
+// half, which the tree's small icons have none of; empty when none shows.
+road::Box previewPicture(const road::Screenshot& shot)
+{
+    road::Box box{shot.width, shot.height, -1, -1};
+    for (int y = 0; y < shot.height; ++y) {
+        int run = 0;
+        for (int x = shot.width / 2; x < shot.width; ++x) {
+            const uint32_t pixel = shot.at(x, y);
+            const int red = int((pixel >> 16) & 0xFF);
+            const int green = int((pixel >> 8) & 0xFF);
+            const int blue = int(pixel & 0xFF);
+            run = green > red + 15 && green > blue + 15 ? run + 1 : 0;
+            if (run >= 30) {
+                box = {std::min(box.left, x - run + 1), std::min(box.top, y), std::max(box.right, x),
+                       std::max(box.bottom, y)};
+            }
+        }
+    }
+    return box;
+}
+
 } // namespace
 
-TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtubADoorAndAnOutlet)
+TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtubABaseCabinetADoorAndAnOutlet)
 {
     road::RoadSession session("road-core-library");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -254,17 +301,121 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     const int wallRight = canvas.left + (canvas.right - canvas.left) * 3 / 4;
     road::drawStraightWalls(session, {{wallLeft, wallY, wallRight, wallY}});
     road::chooseSelectObjects(session);
-    const road::TextMatch doors = folders[0];
-    const OpenedFolder doorList = openCoreFolder(
-        session, doors, {{"Bifold Door", 1}, {"Double Hinged Door", 2}, {"Hinged Door", 4}, {"Pocket Door", 5}},
-        rowHeight, failure);
-    ASSERT_TRUE(doorList.shot.has_value());
-    keepCoreLibraryPicture(*doorList.shot, "core-library-doors.png");
-    ASSERT_TRUE(failure.empty()) << "\"Doors\": " << failure;
-    const std::vector<road::TextMatch>& doorItems = doorList.items;
-    const road::TextMatch hinged = doorItems[2];
-    session.click(hinged.x + hinged.width / 2, hinged.y + hinged.height / 2);
+    // The wall as drawn (the drag's ends snap to the grid): its outlines
+    // across a column.
+    const auto wallAcross = [&](const road::Screenshot& shot, int x) {
+        std::pair<int, int> edges{-1, -1};
+        for (int y = wallY - 30; y <= wallY + 30; ++y) {
+            if (road::isDrawn(shot, x, y)) {
+                edges.first = edges.first < 0 ? y : edges.first;
+                edges.second = y;
+            }
+        }
+        return edges;
+    };
+
+    // "Cabinets" (the row above "Doors") opened shows "Base Cabinet" first;
+    // picked there, a click just below the wall stands a base cabinet
+    // against the wall's face, drawn there.
+    const road::TextMatch cabinetsFolder{folders[0].x, folders[0].y - rowHeight, folders[0].width, folders[0].height};
+    const OpenedFolder cabinetList =
+        pickCoreItem(session, cabinetsFolder, {{"Base Cabinet", 1}, {"Full Height Cabinet", 2}}, 0, rowHeight,
+                     "core-library-cabinets.png", failure);
+    ASSERT_TRUE(failure.empty()) << "\"Cabinets\": " << failure;
+    // Left of where the outlet goes, in the part of the wall the browser
+    // leaves in sight.
+    const int cabinetX = wallLeft + (wallRight - wallLeft) / 8;
+    const auto [cabinetWallTop, cabinetWallBottom] = wallAcross(*cabinetList.shot, cabinetX);
+    ASSERT_GE(cabinetWallTop, 0) << "no wall drawn across the cabinet's column";
+    session.moveMouse(cabinetX, cabinetWallBottom + 40);
     session.settle();
+    const auto cabinetPlacing = road::clickToPlace(session, cabinetX, cabinetWallBottom + 3);
+    ASSERT_TRUE(cabinetPlacing.has_value());
+    keepCoreLibraryPicture(cabinetPlacing->after, "core-library-cabinet-placed.png");
+    // The plan's part left of the browser.
+    const road::Box planShown{canvas.left, canvas.top, (wallLeft + wallRight) / 2, canvas.bottom};
+    const road::Box cabinetDrawn = road::changedBox(cabinetPlacing->before, cabinetPlacing->after, planShown);
+    ASSERT_FALSE(cabinetDrawn.empty()) << "nothing drawn where the base cabinet was placed";
+    EXPECT_GT(road::differingPixels(cabinetPlacing->before, cabinetPlacing->after, planShown), 100);
+    // Round the click, out from the wall's face on the side clicked (its
+    // label may lie over the wall, nothing beyond it).
+    EXPECT_TRUE(cabinetDrawn.left <= cabinetX && cabinetDrawn.right >= cabinetX) << "not where it was clicked";
+    EXPECT_GE(cabinetDrawn.top, cabinetWallTop - 2) << "it stands in front of the wall, not behind it";
+    EXPECT_GT(cabinetDrawn.bottom, cabinetWallBottom + 10) << "it reaches out from the wall";
+    road::chooseSelectObjects(session);
+    // The folder closed again: the folders below it stand where they were.
+    session.click(cabinetsFolder.x + cabinetsFolder.width / 2, cabinetsFolder.y + cabinetsFolder.height / 2);
+    session.settle();
+    session.keys({"Left"});
+    session.settle(1000ms);
+
+    // The fireplace of "Fireplaces", clicked just above the wall, stands
+    // against the wall's other face, drawn there.
+    const road::TextMatch fireplacesFolder = folders[3];
+    const OpenedFolder fireplaceList =
+        pickCoreItem(session, fireplacesFolder, {{"Fireplace", 1}}, 0, rowHeight, "core-library-fireplaces.png", failure);
+    ASSERT_TRUE(failure.empty()) << "\"Fireplaces\": " << failure;
+    // Between the outlet's place and the door's.
+    const int fireplaceX = wallLeft + (wallRight - wallLeft) * 3 / 8;
+    const auto [fireplaceWallTop, fireplaceWallBottom] = wallAcross(*fireplaceList.shot, fireplaceX);
+    ASSERT_GE(fireplaceWallTop, 0) << "no wall drawn across the fireplace's column";
+    session.moveMouse(fireplaceX, fireplaceWallTop - 40);
+    session.settle();
+    const auto fireplacePlacing = road::clickToPlace(session, fireplaceX, fireplaceWallTop - 3);
+    ASSERT_TRUE(fireplacePlacing.has_value());
+    keepCoreLibraryPicture(fireplacePlacing->after, "core-library-fireplace-placed.png");
+    const road::Box fireplaceDrawn = road::changedBox(fireplacePlacing->before, fireplacePlacing->after, planShown);
+    ASSERT_FALSE(fireplaceDrawn.empty()) << "nothing drawn where the fireplace was placed";
+    EXPECT_GT(road::differingPixels(fireplacePlacing->before, fireplacePlacing->after, planShown), 100);
+    EXPECT_TRUE(fireplaceDrawn.left <= fireplaceX && fireplaceDrawn.right >= fireplaceX) << "not where it was clicked";
+    EXPECT_LE(fireplaceDrawn.bottom, fireplaceWallBottom + 2) << "it stands in front of the wall, not behind it";
+    EXPECT_LT(fireplaceDrawn.top, fireplaceWallTop - 10) << "it reaches out from the wall";
+    // The library's fireplace is twice as wide as its base cabinet.
+    const double widthRatio = double(fireplaceDrawn.right - fireplaceDrawn.left + 1) /
+                              double(cabinetDrawn.right - cabinetDrawn.left + 1);
+    EXPECT_TRUE(widthRatio > 1.5 && widthRatio < 2.5) << "drawn " << widthRatio << " times the cabinet's width";
+    road::chooseSelectObjects(session);
+    // With another mode chosen, a press in the browser's preview pane (the
+    // pane below the thumbnails, the fireplace's picture among them) starts
+    // placing it again, and a drag there (as a user turning the preview
+    // makes) leaves the plan taking the next click: a fireplace in the open
+    // floor below the bathtub.
+    const auto previewed = session.screenshot();
+    ASSERT_TRUE(previewed.has_value());
+    const road::Box thumbnail = previewPicture(*previewed);
+    ASSERT_FALSE(thumbnail.empty()) << "the browser shows no picture of the fireplace";
+    const int previewX = (thumbnail.left + thumbnail.right) / 2;
+    const int previewY = thumbnail.bottom + 100;
+    ASSERT_TRUE(previewed->contains(previewX, previewY) && previewed->at(previewX, previewY) == 0xFFFFFF)
+        << "no pane below the thumbnails";
+    session.click(previewX, previewY);
+    session.settle();
+    session.drag(previewX, previewY, previewX + 40, previewY + 10);
+    session.settle();
+    const int freeX = placeX;
+    const int freeY = drawn.bottom + 120;
+    session.moveMouse(freeX, freeY);
+    session.settle();
+    const auto freePlacing = road::clickToPlace(session, freeX, freeY);
+    ASSERT_TRUE(freePlacing.has_value());
+    keepCoreLibraryPicture(freePlacing->after, "core-library-fireplace-again.png");
+    const road::Box freeDrawn = road::changedBox(freePlacing->before, freePlacing->after, planShown);
+    ASSERT_FALSE(freeDrawn.empty()) << "the plan took no click after the preview was used";
+    EXPECT_TRUE(freeDrawn.left <= freeX && freeDrawn.right >= freeX && freeDrawn.top <= freeY + 60 &&
+                freeDrawn.bottom >= freeY - 60)
+        << "not where it was clicked";
+    EXPECT_GT(freeDrawn.top, drawn.bottom) << "nothing else changed";
+    road::chooseSelectObjects(session);
+    session.click(fireplacesFolder.x + fireplacesFolder.width / 2, fireplacesFolder.y + fireplacesFolder.height / 2);
+    session.settle();
+    session.keys({"Left"});
+    session.settle(1000ms);
+
+    const road::TextMatch doors = folders[0];
+    // The hinged door picked.
+    pickCoreItem(session, doors, {{"Bifold Door", 1}, {"Double Hinged Door", 2}, {"Hinged Door", 4}, {"Pocket Door", 5}},
+                 2, rowHeight, "core-library-doors.png", failure);
+    ASSERT_TRUE(failure.empty()) << "\"Doors\": " << failure;
     // The wall as drawn (the drag's ends snap to the grid): the middle of
     // its outlines across the door's column.
     const int doorX = (wallLeft + wallRight) / 2;
@@ -272,14 +423,7 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     session.settle();
     const auto withWall = session.screenshot();
     ASSERT_TRUE(withWall.has_value());
-    int wallTop = -1;
-    int wallBottom = -1;
-    for (int y = wallY - 30; y <= wallY + 30; ++y) {
-        if (road::isDrawn(*withWall, doorX, y)) {
-            wallTop = wallTop < 0 ? y : wallTop;
-            wallBottom = y;
-        }
-    }
+    const auto [wallTop, wallBottom] = wallAcross(*withWall, doorX);
     ASSERT_GE(wallTop, 0) << "no wall drawn across the door's column";
     const int doorY = (wallTop + wallBottom) / 2;
     session.moveMouse(doorX, doorY + 40);
@@ -300,14 +444,10 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
         return electricalFolder.has_value();
     });
     ASSERT_TRUE(withDoors.has_value() && electricalFolder.has_value()) << "\"Electrical\" is not shown";
-    const OpenedFolder electricalList = openCoreFolder(session, *electricalFolder,
-                                                       {{"Duplex Outlet", 3}, {"Floor Outlet", 4}}, rowHeight, failure);
-    ASSERT_TRUE(electricalList.shot.has_value());
-    keepCoreLibraryPicture(*electricalList.shot, "core-library-electrical.png");
+    // The duplex outlet picked.
+    pickCoreItem(session, *electricalFolder, {{"Duplex Outlet", 3}, {"Floor Outlet", 4}}, 0, rowHeight,
+                 "core-library-electrical.png", failure);
     ASSERT_TRUE(failure.empty()) << "\"Electrical\": " << failure;
-    const road::TextMatch outlet = electricalList.items[0];
-    session.click(outlet.x + outlet.width / 2, outlet.y + outlet.height / 2);
-    session.settle();
     const int outletX = (wallLeft + doorX) / 2;
     session.moveMouse(outletX, doorY + 40);
     session.settle();
@@ -321,6 +461,16 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::vector<std::string> symbols;
     int others = 0;
+    struct SavedCabinet {
+        int kind = -1;
+        double depth = 0;
+        double fromWallLine = 0;
+        double endFromWallLine = 0;
+        double width = 0;
+        bool fireplace = false;
+    };
+    std::vector<SavedCabinet> plainCabinets;
+    double wallThickness = 0;
     std::vector<int> doorKinds;
     std::vector<double> doorWidths;
     std::vector<std::string> onWalls;
@@ -332,11 +482,29 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
                                                  const auto* symbol = dynamic_cast<const SymbolObject*>(each);
                                                  if (symbol != nullptr && symbol->getLinkedSymbol() != nullptr) {
                                                      symbols.push_back(symbol->getLinkedSymbol()->getName());
+                                                 } else if (each != nullptr && symbol == nullptr) {
+                                                     const pvector& depthLine = each->getDepthLine();
+                                                     plainCabinets.push_back(
+                                                         {static_cast<int>(each->getKind()), depthLine.getLength(),
+                                                          depthLine.getStart().y, depthLine.getEndPoint(ENDV).y,
+                                                          each->getWidth() / double(gLengthSubdivisions),
+                                                          dynamic_cast<const firePlaceC*>(each) != nullptr});
                                                  } else {
                                                      others += each != nullptr ? 1 : 0;
                                                  }
                                              }
                                              auto& walls = floor.getWalls();
+                                             // The one wall drawn runs along x: distances from its
+                                             // line are differences of y.
+                                             if (walls.size() == 1 && walls.getAt(0) != nullptr) {
+                                                 const Wall* wall = walls.getAt(0);
+                                                 wallThickness = wall->getThickness();
+                                                 const double lineY = wall->getReferenceLine().getStart().y;
+                                                 for (SavedCabinet& each : plainCabinets) {
+                                                     each.fromWallLine -= lineY;
+                                                     each.endFromWallLine -= lineY;
+                                                 }
+                                             }
                                              for (int32_t i = 0; i < walls.size(); ++i) {
                                                  const Wall* wall = walls.getAt(i);
                                                  for (const lobject* held :
@@ -361,6 +529,33 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
               "");
     EXPECT_EQ(symbols, std::vector<std::string>{"Bathtub"}) << "the saved plan holds the placed bathtub";
     EXPECT_EQ(others, 0);
+    // One base cabinet, 60 cm deep, and two fireplaces of the library's
+    // 48 inches: the cabinet and the first fireplace each with its back on
+    // a face of the wall (one on each side) and its front away from the
+    // wall, the other fireplace in the open floor.
+    ASSERT_EQ(plainCabinets.size(), 3u) << "the saved plan holds the base cabinet and the two fireplaces";
+    // The cabinet first, then the fireplaces from the wall outwards.
+    std::sort(plainCabinets.begin(), plainCabinets.end(), [](const SavedCabinet& a, const SavedCabinet& b) {
+        return a.fireplace != b.fireplace ? !a.fireplace : std::abs(a.fromWallLine) < std::abs(b.fromWallLine);
+    });
+    const SavedCabinet& base = plainCabinets[0];
+    const SavedCabinet& fireplace = plainCabinets[1];
+    EXPECT_FALSE(base.fireplace);
+    EXPECT_TRUE(fireplace.fireplace);
+    EXPECT_TRUE(plainCabinets[2].fireplace);
+    EXPECT_NEAR(plainCabinets[2].width, 120.0, 0.1);
+    EXPECT_GT(std::abs(plainCabinets[2].fromWallLine), 200.0) << "the second fireplace stands in the open";
+    EXPECT_EQ(base.kind, cabinet::kBase);
+    EXPECT_NEAR(base.depth, 60.0, 1.5);
+    EXPECT_NEAR(fireplace.width, 120.0, 0.1) << "the library's 48 inches in the plan's centimetres, as the door's";
+    ASSERT_GT(wallThickness, 0.0);
+    for (const SavedCabinet* each : {&base, &fireplace}) {
+        SCOPED_TRACE(each->fireplace ? "the fireplace" : "the base cabinet");
+        EXPECT_NEAR(std::abs(each->fromWallLine), wallThickness / 2.0, 0.5) << "backed against the wall";
+        EXPECT_NEAR(std::abs(each->endFromWallLine), wallThickness / 2.0 + each->depth, 1.5)
+            << "its front away from the wall";
+    }
+    EXPECT_LT(base.fromWallLine * fireplace.fromWallLine, 0.0) << "on the sides clicked";
     EXPECT_EQ(doorKinds, std::vector<int>{door::kKindHinged}) << "and the hinged door in its wall";
     // The library's 36 inch door in the new plan's centimetres.
     ASSERT_EQ(doorWidths.size(), 1u);
