@@ -1372,10 +1372,11 @@ int32_t WindowTreatmentPanel::positionItem(int position)
 
 int16_t WindowTreatmentPanel::defaultPosition(int position) const
 {
-    // The default window's own, or none when it follows no window either.
+    // The default window's, as the window symbols are placed by it: where
+    // the default window holds none, the positions a window in no wall
+    // stands with.
     const nwindow* fallback = asWindow(mDialog.getDefaultWindow());
-    const int16_t value = fallback != nullptr ? fallback->getTreatmentPosition(position) : opening::kSizeFromDefault;
-    return value == opening::kSizeFromDefault ? int16_t{0} : value;
+    return fallback != nullptr ? fallback->getResolvedTreatmentPosition(position) : int16_t{0};
 }
 
 int16_t WindowTreatmentPanel::effectivePosition(const nwindow& window, int position) const
