@@ -1372,11 +1372,10 @@ int32_t WindowTreatmentPanel::positionItem(int position)
 
 int16_t WindowTreatmentPanel::defaultPosition(int position) const
 {
-    // The default window's, as the window symbols are placed by it: where
-    // the default window holds none, the positions a window in no wall
-    // stands with.
-    const nwindow* fallback = asWindow(mDialog.getDefaultWindow());
-    return fallback != nullptr ? fallback->getResolvedTreatmentPosition(position) : int16_t{0};
+    // What the edited window takes from the default window, as its window
+    // symbols are placed by it.
+    const nwindow* working = mDialog.getWorkingNWindow();
+    return working != nullptr ? working->getDefaultTreatmentPosition(position) : int16_t{0};
 }
 
 int16_t WindowTreatmentPanel::effectivePosition(const nwindow& window, int position) const

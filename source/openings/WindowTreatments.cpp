@@ -44,9 +44,11 @@ double treatmentLength(int16_t size)
 int16_t nwindow::getResolvedTreatmentPosition(int n) const
 {
     const int16_t own = getTreatmentPosition(n);
-    if (own != kSizeFromDefault) {
-        return own;
-    }
+    return own != kSizeFromDefault ? own : getDefaultTreatmentPosition(n);
+}
+
+int16_t nwindow::getDefaultTreatmentPosition(int n) const
+{
     if (const nwindow* fallback = getDefaultWindow()) {
         const int16_t value = fallback->getTreatmentPosition(n);
         if (value != kSizeFromDefault) {

@@ -203,10 +203,13 @@ public:
     void setSymbol(int32_t index, baseSymbol* symbol, bool keepOld) override;
     int16_t getTreatmentPosition(int n) const { return mTreatmentPositions.at(static_cast<size_t>(n)); }
     void setTreatmentPosition(int n, int16_t value) { mTreatmentPositions.at(static_cast<size_t>(n)) = value; }
-    // A treatment position (sub-units) with the default window's in place
-    // of an unset one; where the default window holds none either, the
-    // positions a window in no wall stands with: one nominal inch for 0 to
-    // 2, twelve for 3 and 4, the width and twelve more for 5, 0 beyond.
+    // The treatment position (sub-units) a window that leaves it to the
+    // default window takes: the default window's; where that holds none
+    // either, the positions a window in no wall stands with: one nominal
+    // inch for 0 to 2, twelve for 3 and 4, this window's width and twelve
+    // more for 5, 0 beyond.
+    int16_t getDefaultTreatmentPosition(int n) const;
+    // The window's own position, else the default's.
     int16_t getResolvedTreatmentPosition(int n) const;
 
     // --- The window symbols in elevation (WindowTreatments.cpp) ----------------------

@@ -872,6 +872,28 @@ TEST_F(WindowPages, TheExteriorSillDepthTypedOnOnePageShowsOnTheOther)
     EXPECT_EQ(window->getSillProjectionOf(1), 48);
 }
 
+// The positions a window leaves to the default window show what its
+// window symbols are placed by: where the default window holds none
+// either, the usual ones (1 in for the curtains, 12 in for the capital's
+// and the sill's heights, the capital 12 in wider than this window), each
+// marked as the default's; one of the window's own shows plainly.
+TEST_F(WindowPages, TreatmentPositionsLeftToTheDefaultShowTheUsualOnes)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    window->setTreatmentPosition(2, 3 * 16);
+    std::vector<std::string> shown;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+        const int treatments = pageNamed(sheet, "Treatments");
+        showPage(sheet, treatments);
+        for (int n = 1; n <= 5; ++n) {
+            shown.push_back(sheet.getItemText(WindowTreatmentPanel::positionItem(n), treatments));
+        }
+        clickOn(user, sheet.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"1\" (D)", "3\"", "12\" (D)", "12\" (D)", "42\" (D)"}));
+}
+
 // Shutters switched on for a window of an interior wall are set all the
 // same, with a word to the user; an outside wall's window says nothing.
 TEST_F(WindowPages, ShuttersOnAWindowOfAnInteriorWallAreSetWithAWarning)
