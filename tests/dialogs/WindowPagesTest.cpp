@@ -32,6 +32,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "foundation/Units.h"
 #include "host/DrawDevice.h"
@@ -1375,6 +1376,45 @@ TEST_F(WindowPages, TheWindowSymbolChoosersGiveTheWindowsTheirSymbolsOnOkOnly)
     controller.setObject(nullptr);
     EXPECT_EQ(window->getWindowSymbol(0), own);
     EXPECT_EQ(window->getSymbolStateOf(0), 1);
+}
+
+// The undo snapshot asked for at the end of Window Defaults records the
+// plan as OK left it: the default window back in no wall, at its own place,
+// and the windows that follow it holding their copies of its new curtain.
+TEST_F(WindowPages, TheSnapshotAfterWindowDefaultsHoldsTheWindowsThatTookTheDefaultsCurtain)
+{
+    nwindow* follows = addWindow(60.0, 36.0);
+    follows->setPartToDefault(1);
+    const auto* defaults = dynamic_cast<const nwindow*>(document.getGenInfo()->getDefaultObject(3));
+    ASSERT_NE(defaults, nullptr);
+    const double along = defaults->getPositionAlong();
+    std::shared_ptr<libObjectElement> offered = windowSymbolElement(0, "Lace Curtain");
+    HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick,
+                                               [&](coreWindow*, const baseSymbol&) { return offered; });
+    // What each snapshot asked for would record.
+    struct Recorded {
+        bool curtainFollowed;
+        bool defaultsInNoWall;
+        double defaultsAlong;
+    };
+    std::vector<Recorded> asked;
+    HookGuard<UndoSnapshotHook> snapshots(setUndoSnapshotHook, [&](Document&) {
+        asked.push_back({follows->getWindowSymbol(0) != nullptr, defaults->getWall() == nullptr,
+                         defaults->getPositionAlong()});
+    });
+    testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
+        settle(60);
+        const int page = pageNamed(sheet, "Treatments");
+        showPage(sheet, page);
+        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
+        clickOn(user, sheet.FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(openWindowDefaultsDialog(&view, nullptr));
+    ASSERT_NE(follows->getWindowSymbol(0), nullptr);
+    ASSERT_FALSE(asked.empty()) << "no snapshot asked for";
+    EXPECT_TRUE(asked.back().curtainFollowed) << "the snapshot misses the windows' copies of the curtain";
+    EXPECT_TRUE(asked.back().defaultsInNoWall) << "the snapshot has the default window in the made wall";
+    EXPECT_DOUBLE_EQ(asked.back().defaultsAlong, along);
 }
 
 // A curtain picked in Window Defaults reaches, after OK, every window whose
