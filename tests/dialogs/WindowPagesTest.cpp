@@ -91,6 +91,20 @@ protected:
         return -1;
     }
 
+    // Window Defaults with the Curtains row's library button clicked on
+    // Treatments (the library pick answers) and OK; true after OK.
+    bool takeCurtainInWindowDefaults()
+    {
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
+            settle(60);
+            const int page = pageNamed(sheet, "Treatments");
+            showPage(sheet, page);
+            clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
+            clickOn(user, sheet.FindWindow(wxID_OK));
+        });
+        return openWindowDefaultsDialog(&view, nullptr);
+    }
+
     static void showPage(attributesDlg& shown, int page)
     {
         wxNotebook* book = shown.getSheetBook();
@@ -1402,14 +1416,7 @@ TEST_F(WindowPages, TheSnapshotAfterWindowDefaultsHoldsTheWindowsThatTookTheDefa
         asked.push_back({follows->getWindowSymbol(0) != nullptr, defaults->getWall() == nullptr,
                          defaults->getPositionAlong()});
     });
-    testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
-        settle(60);
-        const int page = pageNamed(sheet, "Treatments");
-        showPage(sheet, page);
-        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
-        clickOn(user, sheet.FindWindow(wxID_OK));
-    });
-    ASSERT_TRUE(openWindowDefaultsDialog(&view, nullptr));
+    ASSERT_TRUE(takeCurtainInWindowDefaults());
     ASSERT_NE(follows->getWindowSymbol(0), nullptr);
     ASSERT_FALSE(asked.empty()) << "no snapshot asked for";
     EXPECT_TRUE(asked.back().curtainFollowed) << "the snapshot misses the windows' copies of the curtain";
@@ -1436,14 +1443,7 @@ TEST_F(WindowPages, WindowsFollowingTheDefaultTakeTheCurtainPickedInWindowDefaul
     std::shared_ptr<libObjectElement> offered = windowSymbolElement(0, "Lace Curtain");
     HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick,
                                                [&](coreWindow*, const baseSymbol&) { return offered; });
-    testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
-        settle(60);
-        const int page = pageNamed(sheet, "Treatments");
-        showPage(sheet, page);
-        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
-        clickOn(user, sheet.FindWindow(wxID_OK));
-    });
-    ASSERT_TRUE(openWindowDefaultsDialog(&view, nullptr));
+    ASSERT_TRUE(takeCurtainInWindowDefaults());
     const auto* defaults = dynamic_cast<const nwindow*>(document.getGenInfo()->getDefaultObject(3));
     ASSERT_NE(defaults, nullptr);
     ASSERT_NE(defaults->getWindowSymbol(0), nullptr);
