@@ -1372,10 +1372,10 @@ int32_t WindowTreatmentPanel::positionItem(int position)
 
 int16_t WindowTreatmentPanel::defaultPosition(int position) const
 {
-    // The default window's own, or none when it follows no window either.
-    const nwindow* fallback = asWindow(mDialog.getDefaultWindow());
-    const int16_t value = fallback != nullptr ? fallback->getTreatmentPosition(position) : opening::kSizeFromDefault;
-    return value == opening::kSizeFromDefault ? int16_t{0} : value;
+    // What the edited window takes from the default window, as its window
+    // symbols are placed by it.
+    const nwindow* working = mDialog.getWorkingNWindow();
+    return working != nullptr ? working->getDefaultTreatmentPosition(position) : int16_t{0};
 }
 
 int16_t WindowTreatmentPanel::effectivePosition(const nwindow& window, int position) const

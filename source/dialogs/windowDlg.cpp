@@ -1447,16 +1447,13 @@ bool openWindowDefaultsDialog(TovelView* view, coreWindow* owner)
     defaults->setPositionAlong(kDefaultsWallLength / 2.0);
     wall->addOpening(defaults, Wall::kAddQuiet, false);
     bool accepted = false;
+    edit* controller = new edit(*view);
+    controller->setObject(defaults);
     {
-        edit* controller = new edit(*view);
-        controller->setObject(defaults);
-        {
-            windowDlg dialog(*controller, owner, true);
-            accepted = dialog.doModal() > 0;
-        }
-        controller->setObject(nullptr);
-        edit::destroy(controller);
+        windowDlg dialog(*controller, owner, true);
+        accepted = dialog.doModal() > 0;
     }
+    controller->setObject(nullptr);
     // Whatever closed the dialog, the made wall lets the default window go.
     wall->unlinkOpening(defaults);
     defaults->setWall(nullptr);
@@ -1485,5 +1482,8 @@ bool openWindowDefaultsDialog(TovelView* view, coreWindow* owner)
         }
         sheet->invalidateObject(nullptr, 2, true);
     }
+    // The edit ends last: the undo snapshot it asks for then holds the
+    // default window back in no wall and the windows that follow it.
+    edit::destroy(controller);
     return accepted;
 }

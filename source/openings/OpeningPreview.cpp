@@ -1,7 +1,8 @@
 // The elevation of an opening that its dialog shows beside the pages: the
 // outline with its arch or shaped head, the casing and sill of the face
 // looked at, a window's sashes and lites and, on request, its open
-// shutters, standing over a ground line at its floor.
+// shutters and the window symbols of that face, standing over a ground
+// line at its floor.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +19,8 @@
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "roof/RoofPlanes.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -258,6 +261,42 @@ void drawSashes(drawingContext& context, const ElevationMap& map, const nwindow&
     }
 }
 
+// A window symbol fitted into its box: the edges of its mesh seen from the
+// front, the mesh's width and height stretched to the box's; a symbol
+// without a mesh to show draws the box with its diagonals.
+void drawTreatmentSymbol(drawingContext& context, const ElevationMap& map, const baseSymbol& symbol,
+                         const nwindow::TreatmentBox& box)
+{
+    const sym3DDxf* mesh = symbol.getMesh(true);
+    Location3 low;
+    Location3 high;
+    if (mesh != nullptr) {
+        mesh->getBounds(low, high);
+    }
+    const double spanX = high.x - low.x;
+    const double spanZ = high.z - low.z;
+    if (mesh == nullptr || mesh->mFaces.empty() || spanX <= 1e-9 || spanZ <= 1e-9) {
+        drawRectangle(context, map, box.left, box.right, box.bottom, box.top);
+        context.drawLine(map(box.left, box.bottom), map(box.right, box.top));
+        context.drawLine(map(box.left, box.top), map(box.right, box.bottom));
+        return;
+    }
+    const auto place = [&](const Location3& point) {
+        return map(box.left + (point.x - low.x) / spanX * (box.right - box.left),
+                   box.bottom + (point.z - low.z) / spanZ * (box.top - box.bottom));
+    };
+    for (const sym3DFace& face : mesh->mFaces) {
+        const int count = std::min<int>(face.vertCount, int(face.mVertices.size()));
+        for (int i = 0; i < count; ++i) {
+            // Edges marked hidden in the mesh stay undrawn.
+            if (i < 4 && (face.mEdgeFlags & (1u << i)) == 0) {
+                continue;
+            }
+            context.drawLine(place(face.mVertices[size_t(i)]), place(face.mVertices[size_t((i + 1) % count)]));
+        }
+    }
+}
+
 } // namespace
 
 void opening::drawElevation(drawingContext& context, const IntRect& area, bool outside, bool treatments)
@@ -287,9 +326,18 @@ void opening::drawElevation(drawingContext& context, const IntRect& area, bool o
     // its shutters take, from the floor up; it does not depend on which of
     // them are there, so that the picture keeps its scale as they change.
     const double half = width / 2.0;
-    const double reach = half + casing + std::max(shutter, sill ? projection : 0.0);
-    const double low = std::min(0.0, bottom - (sill ? sillThickness : 0.0));
-    const double high = top + casing;
+    double reach = half + casing + std::max(shutter, sill ? projection : 0.0);
+    double low = std::min(0.0, bottom - (sill ? sillThickness : 0.0));
+    double high = top + casing;
+    std::vector<nwindow::TreatmentBox> symbols;
+    if (treatments && window != nullptr) {
+        for (const nwindow::TreatmentBox& box : window->getTreatmentBoxes(outside, false)) {
+            reach = std::max({reach, -box.left, box.right});
+            low = std::min(low, box.bottom);
+            high = std::max(high, box.top);
+        }
+        symbols = window->getTreatmentBoxes(outside, true);
+    }
     const double areaWidth = double(area.right - area.left) - 2.0 * kSideMargin;
     const double areaHeight = double(area.bottom - area.top) - 2.0 * kEndMargin;
     if (areaWidth <= 0.0 || areaHeight <= 0.0) {
@@ -352,6 +400,11 @@ void opening::drawElevation(drawingContext& context, const IntRect& area, bool o
                         context.drawLine(map(u0, z), map(u1, z));
                     }
                 }
+            }
+        }
+        for (const nwindow::TreatmentBox& box : symbols) {
+            if (const baseSymbol* symbol = window->getShownWindowSymbol(box.slot)) {
+                drawTreatmentSymbol(context, map, *symbol, box);
             }
         }
         // The ground at the floor.

@@ -203,6 +203,37 @@ public:
     void setSymbol(int32_t index, baseSymbol* symbol, bool keepOld) override;
     int16_t getTreatmentPosition(int n) const { return mTreatmentPositions.at(static_cast<size_t>(n)); }
     void setTreatmentPosition(int n, int16_t value) { mTreatmentPositions.at(static_cast<size_t>(n)) = value; }
+    // The treatment position (sub-units) a window that leaves it to the
+    // default window takes: the default window's; where that holds none
+    // either, the positions a window in no wall stands with: one nominal
+    // inch for 0 to 2, twelve for 3 and 4, this window's width and twelve
+    // more for 5, 0 beyond.
+    int16_t getDefaultTreatmentPosition(int n) const;
+    // The window's own position, else the default's.
+    int16_t getResolvedTreatmentPosition(int n) const;
+
+    // --- The window symbols in elevation (WindowTreatments.cpp) ----------------------
+    // The box a window symbol is fitted into: along the face from the
+    // window's middle (left below right) and in height above its floor.
+    struct TreatmentBox {
+        int slot = 0;
+        double left = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+    };
+    // The boxes of the window symbols seen on one face: outside the
+    // surround round the casing, the capital on its head and the sill under
+    // it; inside the curtains from the treatment positions and the blinds
+    // within the frame (stretched to the frame unless the blind is less
+    // than a third of that high: then it keeps its own height and hangs
+    // from the top). With presentOnly false every slot of the face gives its
+    // box, a symbol in it or not: the room the treatments may take. Empty
+    // boxes are left out.
+    std::vector<TreatmentBox> getTreatmentBoxes(bool exterior, bool presentOnly) const;
+    // The window symbol that shows in a slot: none when the slot's state is
+    // none.
+    const baseSymbol* getShownWindowSymbol(int slot) const;
 
     // --- Sizes taken from the default window and generic properties (WindowProperties.cpp) ---
     // The type, or the default window's when it is 0.

@@ -32,6 +32,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "foundation/Units.h"
 #include "host/DrawDevice.h"
@@ -88,6 +89,20 @@ protected:
             }
         }
         return -1;
+    }
+
+    // Window Defaults with the Curtains row's library button clicked on
+    // Treatments (the library pick answers) and OK; true after OK.
+    bool takeCurtainInWindowDefaults()
+    {
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
+            settle(60);
+            const int page = pageNamed(sheet, "Treatments");
+            showPage(sheet, page);
+            clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
+            clickOn(user, sheet.FindWindow(wxID_OK));
+        });
+        return openWindowDefaultsDialog(&view, nullptr);
     }
 
     static void showPage(attributesDlg& shown, int page)
@@ -872,6 +887,28 @@ TEST_F(WindowPages, TheExteriorSillDepthTypedOnOnePageShowsOnTheOther)
     EXPECT_EQ(window->getSillProjectionOf(1), 48);
 }
 
+// The positions a window leaves to the default window show what its
+// window symbols are placed by: where the default window holds none
+// either, the usual ones (1 in for the curtains, 12 in for the capital's
+// and the sill's heights, the capital 12 in wider than this window), each
+// marked as the default's; one of the window's own shows plainly.
+TEST_F(WindowPages, TreatmentPositionsLeftToTheDefaultShowTheUsualOnes)
+{
+    nwindow* window = addWindow(120.0, 30.0);
+    window->setTreatmentPosition(2, 3 * 16);
+    std::vector<std::string> shown;
+    const int answer = runDialog({window}, false, [&](windowDlg&, attributesDlg& sheet) {
+        const int treatments = pageNamed(sheet, "Treatments");
+        showPage(sheet, treatments);
+        for (int n = 1; n <= 5; ++n) {
+            shown.push_back(sheet.getItemText(WindowTreatmentPanel::positionItem(n), treatments));
+        }
+        clickOn(user, sheet.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"1\" (D)", "3\"", "12\" (D)", "12\" (D)", "42\" (D)"}));
+}
+
 // Shutters switched on for a window of an interior wall are set all the
 // same, with a word to the user; an outside wall's window says nothing.
 TEST_F(WindowPages, ShuttersOnAWindowOfAnInteriorWallAreSetWithAWarning)
@@ -1355,6 +1392,38 @@ TEST_F(WindowPages, TheWindowSymbolChoosersGiveTheWindowsTheirSymbolsOnOkOnly)
     EXPECT_EQ(window->getSymbolStateOf(0), 1);
 }
 
+// The undo snapshot asked for at the end of Window Defaults records the
+// plan as OK left it: the default window back in no wall, at its own place,
+// and the windows that follow it holding their copies of its new curtain.
+TEST_F(WindowPages, TheSnapshotAfterWindowDefaultsHoldsTheWindowsThatTookTheDefaultsCurtain)
+{
+    nwindow* follows = addWindow(60.0, 36.0);
+    follows->setPartToDefault(1);
+    const auto* defaults = dynamic_cast<const nwindow*>(document.getGenInfo()->getDefaultObject(3));
+    ASSERT_NE(defaults, nullptr);
+    const double along = defaults->getPositionAlong();
+    std::shared_ptr<libObjectElement> offered = windowSymbolElement(0, "Lace Curtain");
+    HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick,
+                                               [&](coreWindow*, const baseSymbol&) { return offered; });
+    // What each snapshot asked for would record.
+    struct Recorded {
+        bool curtainFollowed;
+        bool defaultsInNoWall;
+        double defaultsAlong;
+    };
+    std::vector<Recorded> asked;
+    HookGuard<UndoSnapshotHook> snapshots(setUndoSnapshotHook, [&](Document&) {
+        asked.push_back({follows->getWindowSymbol(0) != nullptr, defaults->getWall() == nullptr,
+                         defaults->getPositionAlong()});
+    });
+    ASSERT_TRUE(takeCurtainInWindowDefaults());
+    ASSERT_NE(follows->getWindowSymbol(0), nullptr);
+    ASSERT_FALSE(asked.empty()) << "no snapshot asked for";
+    EXPECT_TRUE(asked.back().curtainFollowed) << "the snapshot misses the windows' copies of the curtain";
+    EXPECT_TRUE(asked.back().defaultsInNoWall) << "the snapshot has the default window in the made wall";
+    EXPECT_DOUBLE_EQ(asked.back().defaultsAlong, along);
+}
+
 // A curtain picked in Window Defaults reaches, after OK, every window whose
 // curtain follows the default window, as a copy of its own; a window with a
 // curtain of its own keeps it. A default without a curtain takes the copy
@@ -1374,14 +1443,7 @@ TEST_F(WindowPages, WindowsFollowingTheDefaultTakeTheCurtainPickedInWindowDefaul
     std::shared_ptr<libObjectElement> offered = windowSymbolElement(0, "Lace Curtain");
     HookGuard<dlgPartLib::LibraryPick> library(dlgPartLib::setLibraryPick,
                                                [&](coreWindow*, const baseSymbol&) { return offered; });
-    testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& sheet) {
-        settle(60);
-        const int page = pageNamed(sheet, "Treatments");
-        showPage(sheet, page);
-        clickOn(user, sheet.getItemHandle(WindowTreatmentPanel::kFirstSymbolButton, page));
-        clickOn(user, sheet.FindWindow(wxID_OK));
-    });
-    ASSERT_TRUE(openWindowDefaultsDialog(&view, nullptr));
+    ASSERT_TRUE(takeCurtainInWindowDefaults());
     const auto* defaults = dynamic_cast<const nwindow*>(document.getGenInfo()->getDefaultObject(3));
     ASSERT_NE(defaults, nullptr);
     ASSERT_NE(defaults->getWindowSymbol(0), nullptr);

@@ -1,7 +1,9 @@
 // A window's elevation as its dialog previews it, by pixels on an
 // off-screen bitmap: an arch changes only the top of the picture, shutters
 // only the columns beside the window, on the side their bits name as seen
-// from where the preview looks, and only while the treatments are shown.
+// from where the preview looks, and only while the treatments are shown;
+// each window symbol shows in its own box on its own face, also only while
+// the treatments are shown.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -17,6 +19,8 @@
 #include "foundation/TransformTypes.h"
 #include "foundation/devTrans.h"
 #include "openings/nwindow.h"
+#include "symbols/baseSymbol.h"
+#include "symbols/sym3DDxf.h"
 #include "wall/Wall.h"
 
 using namespace draw_test;
@@ -120,6 +124,55 @@ std::pair<int32_t, int32_t> elevationColumnsAt(const ElevationScene& scene, int3
         }
     }
     return {left, right};
+}
+
+// A pleated symbol: four faces side by side, zigzagging back and forth
+// over the whole height, so that its front view is its outline with three
+// upright folds.
+std::unique_ptr<baseSymbol> makePleatedSymbol(double width, double height)
+{
+    auto symbol = std::make_unique<baseSymbol>(nullptr);
+    symbol->setDimension(0, width);
+    symbol->setDimension(1, 1.0);
+    symbol->setDimension(2, height);
+    auto mesh = std::make_unique<sym3DDxf>();
+    constexpr int kFolds = 4;
+    for (int i = 0; i < kFolds; ++i) {
+        const double x0 = width * i / kFolds;
+        const double x1 = width * (i + 1) / kFolds;
+        const double y0 = i % 2 == 0 ? 0.0 : -1.0;
+        const double y1 = i % 2 == 0 ? -1.0 : 0.0;
+        sym3DFace face;
+        face.vertCount = 4;
+        face.mVertices[0] = Location3(x0, y0, 0.0);
+        face.mVertices[1] = Location3(x1, y1, 0.0);
+        face.mVertices[2] = Location3(x1, y1, height);
+        face.mVertices[3] = Location3(x0, y0, height);
+        mesh->mFaces.push_back(face);
+    }
+    symbol->setMeshFromLibrary(nullptr, std::move(mesh));
+    return symbol;
+}
+
+// The box of the pixels that differ between two pictures.
+struct ChangedBox {
+    int32_t left = kWidth;
+    int32_t right = -1;
+    int32_t top = kHeight;
+    int32_t bottom = -1;
+    bool empty() const { return right < left; }
+};
+
+ChangedBox changedBox(const ElevationScene& a, const ElevationScene& b)
+{
+    ChangedBox box;
+    for (const ElevationPixel& pixel : elevationChanges(a, b)) {
+        box.left = std::min(box.left, pixel.x);
+        box.right = std::max(box.right, pixel.x);
+        box.top = std::min(box.top, pixel.y);
+        box.bottom = std::max(box.bottom, pixel.y);
+    }
+    return box;
 }
 
 } // namespace
@@ -239,4 +292,99 @@ TEST(WindowElevation, TheLitePatternShowsInTheGlass)
         EXPECT_GT(pixel.x, casingLeft);
         EXPECT_LT(pixel.x, casingRight);
     }
+}
+
+// Each window symbol shows on its own face only, while the treatments are
+// shown, inside the box its slot's rule gives (inches round the window's
+// middle and over its floor; the casings are 3 in on both faces, the sill
+// projects 1 in, the usual positions stand): curtains 1 in beyond the
+// inside casing from 1 in over the floor to 1 in above the casing; a blind
+// as high as the frame's opening within it (its sides fall on the sashes'
+// lines: the changes reach out to its outer folds, halfway to its sides);
+// the surround round the outside
+// casing, the capital 12 in high on its head and 12 in wider than the
+// window, the sill 12 in deep under the surround.
+TEST(WindowElevation, EachWindowSymbolShowsInItsOwnBoxOnItsOwnFace)
+{
+    struct Case {
+        int slot;
+        bool outside;
+        double half;
+        double bottom;
+        double top;
+    };
+    const std::vector<Case> cases = {
+        {0, false, 22.0, 1.0, 84.0}, {1, false, 17.9 / 2.0, 32.1, 79.9}, {2, true, 21.0, 29.0, 83.0},
+        {3, true, 24.0, 83.0, 95.0}, {4, true, 21.0, 17.0, 29.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot);
+        ElevationScene plain;
+        plain.draw(c.outside, true);
+        ElevationScene dressed;
+        dressed.window->setWindowSymbol(c.slot, makePleatedSymbol(30.0, 100.0));
+        dressed.window->setSymbolStateOf(c.slot, 1);
+        dressed.draw(c.outside, true);
+
+        // The picture's scale is the same for both, the room of every
+        // symbol of the face being kept whether it is there or not. The
+        // plain picture reaches from the ground up to the casing's head.
+        const ElevationRows extent = elevationRowsOf(plain);
+        ASSERT_GT(extent.ground, extent.top);
+        const double perInch = double(extent.ground - extent.top) / (80.0 + 3.0);
+        const ChangedBox box = changedBox(plain, dressed);
+        ASSERT_FALSE(box.empty()) << "the symbol does not show";
+        const double middle = kWidth / 2.0;
+        EXPECT_NEAR(box.left, middle - c.half * perInch, 2.0);
+        EXPECT_NEAR(box.right, middle + c.half * perInch, 2.0);
+        EXPECT_NEAR(box.top, extent.ground - c.top * perInch, 2.0);
+        EXPECT_NEAR(box.bottom, extent.ground - c.bottom * perInch, 2.0);
+
+        // From the other face, and away from the Treatments page, nothing
+        // of it shows.
+        for (const auto& [outside, treatments] : {std::pair{!c.outside, true}, std::pair{c.outside, false}}) {
+            ElevationScene bare;
+            bare.draw(outside, treatments);
+            ElevationScene other;
+            other.window->setWindowSymbol(c.slot, makePleatedSymbol(30.0, 100.0));
+            other.window->setSymbolStateOf(c.slot, 1);
+            other.draw(outside, treatments);
+            EXPECT_TRUE(elevationChanges(bare, other).empty()) << outside << " " << treatments;
+        }
+        // A slot whose state is none keeps its symbol out of the picture.
+        ElevationScene none;
+        none.window->setWindowSymbol(c.slot, makePleatedSymbol(30.0, 100.0));
+        none.draw(c.outside, true);
+        EXPECT_TRUE(elevationChanges(plain, none).empty());
+    }
+}
+
+// A symbol without a mesh to show still marks its box, by its outline and
+// diagonals: the middle of the curtains' box changes.
+TEST(WindowElevation, ASymbolWithoutAMeshShowsItsBoxCrossed)
+{
+    ElevationScene plain;
+    plain.draw(false, true);
+    ElevationScene dressed;
+    auto symbol = std::make_unique<baseSymbol>(nullptr);
+    symbol->setDimension(0, 30.0);
+    symbol->setDimension(2, 60.0);
+    dressed.window->setWindowSymbol(0, std::move(symbol));
+    dressed.window->setSymbolStateOf(0, 1);
+    dressed.draw(false, true);
+    const ElevationRows extent = elevationRowsOf(plain);
+    const double perInch = double(extent.ground - extent.top) / (80.0 + 3.0);
+    const ChangedBox box = changedBox(plain, dressed);
+    ASSERT_FALSE(box.empty());
+    EXPECT_NEAR(box.left, kWidth / 2.0 - 22.0 * perInch, 2.0);
+    EXPECT_NEAR(box.right, kWidth / 2.0 + 22.0 * perInch, 2.0);
+    // The diagonals cross at the box's middle, 42.5 in up.
+    const int32_t y = int32_t(std::lround(extent.ground - 42.5 * perInch));
+    bool crossed = false;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            crossed = crossed || dressed.target.at(kWidth / 2 + dx, y + dy) != plain.target.at(kWidth / 2 + dx, y + dy);
+        }
+    }
+    EXPECT_TRUE(crossed) << "no diagonals through the box";
 }

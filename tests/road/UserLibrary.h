@@ -2,6 +2,7 @@
 // The user library as an earlier session would have left it: a first run of
 // the program makes the fixed libraries, then the user library gets the
 // elements, each filed under its folders in view 1.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryView.h"
+#include "road/LibrarySearchSteps.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
@@ -67,7 +69,8 @@ inline std::optional<std::filesystem::path> fillUserLibrary(RoadSession& session
 inline std::string pickInLibraryChooser(RoadSession& session, const std::string& name)
 {
     using namespace std::chrono_literals;
-    if (!session.waitForWindow("^Select Library Object$", std::chrono::seconds(15)).has_value()) {
+    const std::optional<std::string> window = session.waitForWindow("^Select Library Object$", std::chrono::seconds(15));
+    if (!window.has_value()) {
         return "no library chooser: " + otherWindows(session);
     }
     session.settle(1500ms);
@@ -105,7 +108,14 @@ inline std::string pickInLibraryChooser(RoadSession& session, const std::string&
     if (!picked.has_value()) {
         return "no picture of the chooser";
     }
-    const Rect below{0, label->y, picked->width, picked->height};
+    // The chooser's own buttons: those of a dialog behind it may show
+    // beside it.
+    Rect below{0, label->y, picked->width, picked->height};
+    if (const std::optional<Rect> placed = searchWindowBox(session, *window)) {
+        below.left = std::max(0, placed->left);
+        below.right = std::min(picked->width, placed->right);
+        below.bottom = std::min(picked->height, placed->bottom);
+    }
     std::optional<TextMatch> ok = findText(*picked, "&OK", below, 0.1);
     if (!ok) {
         // Its label read beside the button's edge: OK lies right of Cancel.
