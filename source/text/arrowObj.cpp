@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cad/Line.h"
+#include "cad/cadBlock.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
@@ -184,6 +185,19 @@ void arrowObj::addLeadersToPlan(basePlan* plan, textObj& text, bool queue) const
             sheet->queueObject(made);
         } else if (plan->addObject(made) == nullptr) {
             delete made;
+        }
+    }
+}
+
+void arrowObj::addLeadersToBlock(cadBlock* block, textObj& text) const
+{
+    if (block == nullptr) {
+        getMessagingSystem().assertionFailed("source/text/arrowobj", __LINE__, -1, "_cadBlock != NULL");
+        return;
+    }
+    for (int leader = 0; leader < mCount && leader < kMaxArrows; ++leader) {
+        if (CADObject* made = makeLeaderObject(nullptr, text, leader)) {
+            block->addObject(made);
         }
     }
 }

@@ -11,6 +11,7 @@
 class baseIOStream;
 class basePlan;
 class CADObject;
+class cadBlock;
 class textObj;
 
 class arrowObj {
@@ -49,12 +50,16 @@ public:
     // number not in use): from the text's anchor for it, through the bend
     // point when the two legs differ by more than a degree, to the tip,
     // with an arrowhead of the record's settings, on the text's layer. The
-    // plan only gives the arrow defaults; the leader is not tied to the text
-    // (a moved text leaves it where it was).
+    // plan only gives the arrow defaults (none for a leader of a CAD block);
+    // the leader is not tied to the text (a moved text leaves it where it
+    // was).
     CADObject* makeLeaderObject(basePlan* plan, textObj& text, int leader) const;
     // Every leader in use into the plan's picture: queued behind the objects
     // being read with queue, else added at once. An absent plan is reported.
     void addLeadersToPlan(basePlan* plan, textObj& text, bool queue) const;
+    // Every leader in use into the CAD block the text belongs to, made
+    // without a plan. An absent block is reported.
+    void addLeadersToBlock(cadBlock* block, textObj& text) const;
 
 private:
     bool checkIndex(int i, const char* check) const;

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cadBlock.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ByteBuilder.h"
+#include "common/CadBlockBytes.h"
 #include "common/EmptyPartBytes.h"
+#include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/FileVersions.h"
@@ -355,4 +358,71 @@ TEST(LegacyLeaderRecord, TheOldestRecordsTakeTheirSizeFromTheTextAndKeepOneLeade
         EXPECT_NEAR(line->getEndPoint(ENDV).x, 200.0, 1e-9);
         floor->getPicture().flushQueue();
     }
+}
+
+TEST(LegacyLeaderRecord, ATextInAnOldBlockHandsItsLeadersToTheBlock)
+{
+    // A block of version 1055 holding one text of that version with one
+    // straight leader from the text's empty box at the origin to (200, 0).
+    const int32_t v = 1055;
+    RecordValues values;
+    values.count = 1;
+    values.straight[0] = 1;
+    values.tips[0] = Location2(200.0, 0.0);
+    values.knees[0] = Location2(100.0, 0.0);
+    textObj prototype(nullptr);
+    ByteBuilder text;
+    text.append(emptyPartAt(v, [&prototype](baseIOStream& s) { prototype.BoxInterface::read(s); }));
+    text.f64(10.0).str("Arial").u8(0x10).u8(0);
+    text.str("Porch").u32(0).i32(0);
+    text.append(recordBytes(v, values));
+    text.str("").u8(0).f64(1.0).f64(2.0).f64(3.0).f64(4.0);
+
+    block_bytes::OldBlock old{v};
+    std::vector<uint8_t> bytes = block_bytes::oldBlockBytes(old);
+    // The three empty lists end the block at this version: the first gets
+    // the text, framed as a tagged object.
+    ASSERT_GE(bytes.size(), 12u);
+    bytes.resize(bytes.size() - 12);
+    ByteBuilder contents;
+    contents.i32(1).i16(int16_t(0xABCD)).i16(25).append(text.get()).i32(0).i32(0);
+    const std::vector<uint8_t> tail = contents.get();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+
+    Document document;
+    cadBlock block;
+    memoryBufferIOStream in(bytes);
+    in.setVersion(v);
+    in.setDocument(&document);
+    block.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+
+    const SparsePtrArray<CADObject*>& list = block.getBlockList();
+    const Line* leader = nullptr;
+    const textObj* porch = nullptr;
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (auto* line = dynamic_cast<const Line*>(list.getAt(i))) {
+            EXPECT_EQ(leader, nullptr) << "one leader only";
+            leader = line;
+        } else if (auto* found = dynamic_cast<const textObj*>(list.getAt(i))) {
+            porch = found;
+        }
+    }
+    ASSERT_NE(porch, nullptr);
+    EXPECT_EQ(porch->getText(), "Porch");
+    ASSERT_NE(leader, nullptr) << "the leader is kept in the block";
+    EXPECT_TRUE(leader->hasArrows());
+    EXPECT_NEAR(leader->getEndPoint(ENDV).x, 200.0, 1e-9);
+    EXPECT_NEAR(leader->getEndPoint(ENDV).y, 0.0, 1e-9);
+    EXPECT_EQ(leader->getEffectiveLayerId(), porch->getEffectiveLayerId());
+    // It belongs to the block's own identity space and is tied to nothing.
+    EXPECT_GE(leader->getPictureIndex(), 0);
+    EXPECT_FALSE(leader->getStartAttachment().isAttached());
+    EXPECT_FALSE(leader->getEndAttachment().isAttached());
+
+    // Without a block nothing is made, and that is reported.
+    testing_support::ReportWatch watch;
+    textObj alone = textAcross();
+    recordOf(values, v).addLeadersToBlock(nullptr, alone);
+    EXPECT_EQ(watch.count("_cadBlock != NULL"), 1);
 }
