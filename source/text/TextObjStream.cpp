@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cad/cadBlock.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
@@ -221,13 +220,7 @@ void textObj::readLegacyLeaders(baseIOStream& stream, int32_t v)
         record.setStraight(1, true);
         record.setCount(1);
     }
-    // The leaders become arrow lines of the plan or the CAD block being read;
-    // read for anything else they are dropped.
-    if (basePlan* plan = stream.getCurrentPlan()) {
-        record.addLeadersToPlan(plan, *this, true);
-    } else if (auto* block = dynamic_cast<cadBlock*>(stream.getOwnerObject())) {
-        record.addLeadersToBlock(block, *this);
-    }
+    record.handOverLeaders(stream, *this);
 }
 
 baseIOStream& textObj::readTextIdentity(baseIOStream& stream)
