@@ -465,6 +465,12 @@ TEST(RichTextRoad, TheRichTextEntryOfDefaultSettingsOpensTheDialogAsRichTextDefa
     const auto shown = road::dialogShowing(session, {"Text", "OK", "Cancel"});
     ASSERT_TRUE(shown.has_value()) << "the dialog's items are not shown";
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "rich-text-defaults.png"));
+    // The box's other settings stay off the screen: the dialog offers the
+    // text alone, and no control the user could press to no effect.
+    const road::Rect whole{0, 0, shown->width, shown->height};
+    for (const char* hidden : {"Display Border", "Display Fill", "Auto Height", "Add an Arrow"}) {
+        EXPECT_FALSE(road::findMarkedLabel(*shown, hidden, whole, 0.1).has_value()) << hidden << " shows";
+    }
     ASSERT_TRUE(road::clickShownText(session, *shown, "Cancel"));
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (session.waitForWindow("^Rich Text Defaults$", 200ms) && std::chrono::steady_clock::now() < end) {
