@@ -52,8 +52,7 @@ public:
     // with an arrowhead of the record's settings, on the text's layer. The
     // plan only gives the arrow defaults (none for a leader of a CAD block);
     // the leader is not tied to the text (a moved text leaves it where it
-    // was).
-    // Nothing either for an object that is no CAD object or keeps no
+    // was). Nothing either for an object that is no CAD object or keeps no
     // leaders.
     CADObject* makeLeaderObject(basePlan* plan, rootTextObject& text, int leader) const;
     // Every leader in use into the plan's picture: queued behind the objects
