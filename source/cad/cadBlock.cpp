@@ -940,8 +940,9 @@ baseIOStream& cadBlock::read(baseIOStream& stream)
 void cadBlock::readContents(baseIOStream& stream, int32_t v)
 {
     deleteContents();
-    // Objects read now join the block's own identity space.
-    const StreamContextGuard context(stream, nullptr, nullptr, stream.getOwnerObject());
+    // Objects read now join the block's own identity space; the block owns
+    // them (the old texts among them hand it their leaders).
+    const StreamContextGuard context(stream, nullptr, nullptr, this);
     stream.setManagedDocument(&mContentsManager);
     mContentsManager.getIDManager().resetNextID();
 

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "cad/cadBlockContext.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "model/FindInfo.h"
+#include "model/fillStyle.h"
 #include "text/fontClass.h"
 #include "text/KeywordInserter.h"
 #include "text/fontObj.h"
@@ -57,6 +59,31 @@ private:
     std::optional<std::string> mSource;
 };
 
+// The text's background: its box filled as its fill says, so that what lies
+// below does not show through the words. A solid fill of its own colour
+// takes the background's side of black and white: on a black background
+// black and white change places. CAD blocks draw no backgrounds of texts.
+void drawTextBackground(textObj& text, drawingContext& context)
+{
+    if (dynamic_cast<const cadBlockContext*>(&context) != nullptr) {
+        return;
+    }
+    const fillStyle saved = text.getFill();
+    if (saved.getPattern() == textObj::kBackgroundFillStyle && context.getBackgroundColor() == rgbColor(0, 0, 0)) {
+        byLayerColor colour = saved.getStoredColor();
+        if (colour.colour == rgbColor(0, 0, 0)) {
+            colour.colour = rgbColor(255, 255, 255);
+        } else if (colour.colour == rgbColor(255, 255, 255)) {
+            colour.colour = rgbColor(0, 0, 0);
+        }
+        fillStyle shown = saved;
+        shown.setColor(colour);
+        text.setFill(shown);
+    }
+    text.drawFill(context);
+    text.setFill(saved);
+}
+
 } // namespace
 
 void textObj::drawObject(drawingContext& context)
@@ -65,6 +92,7 @@ void textObj::drawObject(drawingContext& context)
     if ((mFitFlags & (kFitWidth | kFitHeight)) != 0) {
         fitToText();
     }
+    drawTextBackground(*this, context);
     const bool singleColour = context.isSingleColorMode();
     const bool mirrored = context.getTransform().getScaleX() < 0.0;
     const bool ruled = singleColour || (mTextFlags & kGrid) != 0;

@@ -220,11 +220,7 @@ void textObj::readLegacyLeaders(baseIOStream& stream, int32_t v)
         record.setStraight(1, true);
         record.setCount(1);
     }
-    // The leaders become arrow lines of the plan being read; read for
-    // anything else they are dropped.
-    if (basePlan* plan = stream.getCurrentPlan()) {
-        record.addLeadersToPlan(plan, *this, true);
-    }
+    record.handOverLeaders(stream, *this);
 }
 
 baseIOStream& textObj::readTextIdentity(baseIOStream& stream)

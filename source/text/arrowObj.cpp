@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cad/Line.h"
+#include "cad/cadBlock.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
@@ -11,7 +12,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/Vector2.h"
-#include "text/textObj.h"
+#include "text/rootTextObject.h"
 
 namespace {
 
@@ -130,12 +131,17 @@ void arrowObj::read(baseIOStream& stream, int32_t v)
     }
 }
 
-CADObject* arrowObj::makeLeaderObject(basePlan* plan, textObj& text, int leader) const
+CADObject* arrowObj::makeLeaderObject(basePlan* plan, rootTextObject& textPart, int leader) const
 {
-    if (leader < 0 || leader >= mCount || leader >= kMaxArrows) {
+    auto* owner = dynamic_cast<CADObject*>(&textPart);
+    if (owner == nullptr || leader < 0 || leader >= mCount || leader >= kMaxArrows) {
         return nullptr;
     }
-    const Location2 from = text.getArrowAnchor(leader, *this);
+    Location2 from;
+    if (!textPart.getLeaderAttachPoint(*this, leader, from)) {
+        return nullptr;
+    }
+    const CADObject& text = *owner;
     const Location2& knee = mKnees[leader];
     const Location2& tip = mTips[leader];
     const double firstLeg = Vector2(knee.x - from.x, knee.y - from.y).getAngleDegrees();
@@ -168,7 +174,7 @@ CADObject* arrowObj::makeLeaderObject(basePlan* plan, textObj& text, int leader)
     return made;
 }
 
-void arrowObj::addLeadersToPlan(basePlan* plan, textObj& text, bool queue) const
+void arrowObj::addLeadersToPlan(basePlan* plan, rootTextObject& text, bool queue) const
 {
     if (plan == nullptr) {
         getMessagingSystem().assertionFailed("source/text/arrowobj", __LINE__, -1, "bPlan != NULL");
@@ -185,5 +191,27 @@ void arrowObj::addLeadersToPlan(basePlan* plan, textObj& text, bool queue) const
         } else if (plan->addObject(made) == nullptr) {
             delete made;
         }
+    }
+}
+
+void arrowObj::addLeadersToBlock(cadBlock* block, rootTextObject& text) const
+{
+    if (block == nullptr) {
+        getMessagingSystem().assertionFailed("source/text/arrowobj", __LINE__, -1, "_cadBlock != NULL");
+        return;
+    }
+    for (int leader = 0; leader < mCount && leader < kMaxArrows; ++leader) {
+        if (CADObject* made = makeLeaderObject(nullptr, text, leader)) {
+            block->addObject(made);
+        }
+    }
+}
+
+void arrowObj::handOverLeaders(baseIOStream& stream, rootTextObject& text) const
+{
+    if (basePlan* plan = stream.getCurrentPlan()) {
+        addLeadersToPlan(plan, text, true);
+    } else if (auto* block = dynamic_cast<cadBlock*>(stream.getOwnerObject())) {
+        addLeadersToBlock(block, text);
     }
 }

@@ -11,7 +11,8 @@
 class baseIOStream;
 class basePlan;
 class CADObject;
-class textObj;
+class cadBlock;
+class rootTextObject;
 
 class arrowObj {
 public:
@@ -49,12 +50,21 @@ public:
     // number not in use): from the text's anchor for it, through the bend
     // point when the two legs differ by more than a degree, to the tip,
     // with an arrowhead of the record's settings, on the text's layer. The
-    // plan only gives the arrow defaults; the leader is not tied to the text
-    // (a moved text leaves it where it was).
-    CADObject* makeLeaderObject(basePlan* plan, textObj& text, int leader) const;
+    // plan only gives the arrow defaults (none for a leader of a CAD block);
+    // the leader is not tied to the text (a moved text leaves it where it
+    // was). Nothing either for an object that is no CAD object or keeps no
+    // leaders.
+    CADObject* makeLeaderObject(basePlan* plan, rootTextObject& text, int leader) const;
     // Every leader in use into the plan's picture: queued behind the objects
     // being read with queue, else added at once. An absent plan is reported.
-    void addLeadersToPlan(basePlan* plan, textObj& text, bool queue) const;
+    void addLeadersToPlan(basePlan* plan, rootTextObject& text, bool queue) const;
+    // Every leader in use into the CAD block the text belongs to, made
+    // without a plan. An absent block is reported.
+    void addLeadersToBlock(cadBlock* block, rootTextObject& text) const;
+    // The leaders of a text just read go to the plan the stream reads
+    // (queued behind its objects), else to the CAD block whose contents it
+    // reads; read for anything else they are dropped.
+    void handOverLeaders(baseIOStream& stream, rootTextObject& text) const;
 
 private:
     bool checkIndex(int i, const char* check) const;

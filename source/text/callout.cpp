@@ -12,7 +12,7 @@
 #include "foundation/Location3.h"
 #include "foundation/transform.h"
 #include "model/FindInfo.h"
-#include "model/PendingRecordSkipped.h"
+#include "text/arrowObj.h"
 #include "text/fontClass.h"
 
 namespace {
@@ -142,6 +142,12 @@ Location2 callout::getLeaderAttachPoint(const Location2& target) const
 {
     const Vector2 u(getCentre(), target);
     return hatPoint(getCentre(), u, getMarkerRadius() * leaderFactor(getShape()));
+}
+
+bool callout::getLeaderAttachPoint(const arrowObj& record, int leader, Location2& point) const
+{
+    point = getLeaderAttachPoint(record.isStraight(leader) ? record.tipAt(leader) : record.kneeAt(leader));
+    return true;
 }
 
 void callout::drawObject(drawingContext& context)
@@ -337,11 +343,13 @@ baseIOStream& callout::read(baseIOStream& stream)
             setCombinedText(std::string(bytes), v);
         }
         if (v < kVersionCalloutArrowGone) {
-            // The old leader record that follows cannot be read here yet:
-            // the callout is left out (stepped over where the record has a
-            // length).
-            pending::noteLeftOut(stream, kClassName, 27);
-            throw PendingRecordSkipped(kClassName);
+            // The old leader record that follows: its leaders become arrow
+            // lines of the plan or CAD block being read.
+            arrowObj record;
+            if (v >= kVersionCalloutArrowRecord) {
+                record.read(stream, v);
+            }
+            record.handOverLeaders(stream, *this);
         }
         if (getShape() == 1 || getShape() == 14) {
             setShape(getShape() == 1 ? 0 : 13);

@@ -36,6 +36,9 @@ public:
     void fitRadiusToText() override;
     // Where a leader towards a target leaves the marker.
     Location2 getLeaderAttachPoint(const Location2& target) const;
+    // Where leader i of an old leader record leaves the marker: towards its
+    // tip when it runs straight, else towards its knee.
+    bool getLeaderAttachPoint(const arrowObj& record, int leader, Location2& point) const override;
 
     // The marker, its text, the tail and the hats.
     void drawObject(drawingContext& context) override;

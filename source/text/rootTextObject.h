@@ -11,8 +11,10 @@
 #include "foundation/rgbColor.h"
 #include "model/LayerID.h"
 
+class arrowObj;
 class baseIOStream;
 class fontObj;
+class Location2;
 
 class rootTextObject {
 public:
@@ -39,6 +41,9 @@ public:
     // The identity of the object, which files of some versions hold inside
     // the text part.
     virtual baseIOStream& readTextIdentity(baseIOStream& stream) = 0;
+    // Where leader i of an old leader record read with the object leaves
+    // its text; false for objects that keep no leaders (theirs are dropped).
+    virtual bool getLeaderAttachPoint(const arrowObj&, int, Location2&) const { return false; }
 
     double getTextSize() const { return mTextSize; }
     // The absolute value, at least the smallest positive double.

@@ -144,6 +144,11 @@ public:
     // the left or right side when its point lies beyond that side, else the
     // top or bottom end of the box's axis, whichever half the point is in.
     Location2 getArrowAnchor(int arrow, const arrowObj& record) const;
+    bool getLeaderAttachPoint(const arrowObj& record, int leader, Location2& point) const override
+    {
+        point = getArrowAnchor(leader, record);
+        return true;
+    }
     // The old leader record after a text of older files, its leaders made
     // arrow lines of the plan being read.
     void readLegacyLeaders(baseIOStream& stream, int32_t version);

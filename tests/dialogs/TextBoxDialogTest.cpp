@@ -15,6 +15,7 @@
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/edit.h"
 #include "shell/PrefMgr.h"
@@ -442,6 +443,31 @@ TEST_F(TextBoxDialogTest, AColourChosenInTheToolbarClearsLayerColorText)
                   1);
         EXPECT_EQ(box->isLayerColorText(), !choose);
     }
+}
+
+} // namespace text_box_dialog_tests
+
+namespace text_box_dialog_tests {
+
+TEST_F(TextBoxDialogTest, ThePlansDefaultRichTextIsEditedUnderTheDefaultsTitle)
+{
+    genPlanInfo* defaults = document.getGenInfo();
+    ASSERT_NE(defaults, nullptr);
+    auto* standard = dynamic_cast<TextBox*>(defaults->getDefault(35));
+    ASSERT_NE(standard, nullptr);
+    auto titleOn = [this](TextBox* box) {
+        std::string seen;
+        EXPECT_EQ(openOn(view, {box},
+                         [&](TextBoxDialog& dialog) {
+                             seen = dialog.GetTitle().utf8_string();
+                             dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+                         }),
+                  0);
+        return seen;
+    };
+    EXPECT_EQ(titleOn(standard), "Rich Text Defaults");
+    // A box of the plan is specified, even beside the default.
+    EXPECT_EQ(titleOn(placed("Hall")), "Rich Text Specification");
 }
 
 } // namespace text_box_dialog_tests

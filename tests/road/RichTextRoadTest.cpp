@@ -2,7 +2,9 @@
 // in a new plan opens the box's dialog on its "Text" page; "Kitchen" typed
 // and OK draw the word where the click was. Saved, the plan holds one rich
 // text box whose formatted text holds the word; opened again by a new run
-// the word is drawn the same; Edit > Undo takes the box away again.
+// the word is drawn the same; Edit > Undo takes the box away again. The
+// plan's default rich text opens from Edit > Default Settings under its own
+// title.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -426,4 +428,57 @@ TEST(RichTextRoad, TextWithArrowPlacesABoxAndOneArrowFromItsRightSide)
     EXPECT_NE(arrow.rtf.find("Note"), std::string::npos) << arrow.rtf;
     EXPECT_EQ(arrow.arrows, 1) << "one arrow line with the box";
     EXPECT_LT(arrow.gap, 1e-6) << "the arrow starts at the middle of the box's right side";
+}
+
+TEST(RichTextRoad, TheRichTextEntryOfDefaultSettingsOpensTheDialogAsRichTextDefaults)
+{
+    road::RoadSession session("road-richtext-defaults");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+
+    // Edit > Default Settings... is the menu's last item.
+    for (const char* key : {"alt+e", "End", "Return"}) {
+        session.keys({key});
+        session.settle(1000ms);
+    }
+    const auto settings = session.waitForWindow("^Default Settings$", 10s);
+    ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
+    auto tree = road::dialogShowing(session, {"Done", "Edit...", "Rich Text"});
+    ASSERT_TRUE(tree.has_value());
+    const auto entry = road::findMarkedLabel(*tree, "Rich Text", {0, 0, tree->width, tree->height}, 0.1);
+    ASSERT_TRUE(entry.has_value()) << "no Rich Text entry";
+    session.click(entry->x + entry->width / 2, entry->y + entry->height / 2);
+    session.settle(500ms);
+    tree = road::dialogShowing(session, {"Edit..."});
+    ASSERT_TRUE(tree.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *tree, "Edit..."));
+
+    const auto dialog = session.waitForWindow("^Rich Text Defaults$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "no Rich Text Defaults: " << road::otherWindows(session);
+    EXPECT_FALSE(session.waitForWindow(kDialogTitle, 200ms).has_value())
+        << "the defaults are titled as a box of the plan";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    const auto shown = road::dialogShowing(session, {"Text", "OK", "Cancel"});
+    ASSERT_TRUE(shown.has_value()) << "the dialog's items are not shown";
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "rich-text-defaults.png"));
+    // The box's other settings stay off the screen: the dialog offers the
+    // text alone, and no control the user could press to no effect.
+    const road::Rect whole{0, 0, shown->width, shown->height};
+    for (const char* hidden : {"Display Border", "Display Fill", "Auto Height", "Add an Arrow"}) {
+        EXPECT_FALSE(road::findMarkedLabel(*shown, hidden, whole, 0.1).has_value()) << hidden << " shows";
+    }
+    ASSERT_TRUE(road::clickShownText(session, *shown, "Cancel"));
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (session.waitForWindow("^Rich Text Defaults$", 200ms) && std::chrono::steady_clock::now() < end) {
+    }
+    ASSERT_FALSE(session.waitForWindow("^Rich Text Defaults$", 200ms).has_value()) << "Cancel left the dialog open";
+    session.xdotool({"windowactivate", "--sync", *settings});
+    session.settle(1000ms);
+    const auto closing = road::dialogShowing(session, {"Done"});
+    ASSERT_TRUE(closing.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *closing, "Done"));
 }

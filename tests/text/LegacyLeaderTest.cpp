@@ -9,17 +9,22 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/cadBlock.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ByteBuilder.h"
+#include "common/CadBlockBytes.h"
 #include "common/EmptyPartBytes.h"
+#include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "model/LayerID.h"
 #include "text/arrowObj.h"
+#include "text/callout.h"
 #include "text/textObj.h"
 
 using testing_support::ByteBuilder;
@@ -355,4 +360,145 @@ TEST(LegacyLeaderRecord, TheOldestRecordsTakeTheirSizeFromTheTextAndKeepOneLeade
         EXPECT_NEAR(line->getEndPoint(ENDV).x, 200.0, 1e-9);
         floor->getPicture().flushQueue();
     }
+}
+
+TEST(LegacyLeaderRecord, ATextInAnOldBlockHandsItsLeadersToTheBlock)
+{
+    // A block of version 1055 holding one text of that version with one
+    // straight leader from the text's empty box at the origin to (200, 0).
+    const int32_t v = 1055;
+    RecordValues values;
+    values.count = 1;
+    values.straight[0] = 1;
+    values.tips[0] = Location2(200.0, 0.0);
+    values.knees[0] = Location2(100.0, 0.0);
+    textObj prototype(nullptr);
+    ByteBuilder text;
+    text.append(emptyPartAt(v, [&prototype](baseIOStream& s) { prototype.BoxInterface::read(s); }));
+    text.f64(10.0).str("Arial").u8(0x10).u8(0);
+    text.str("Porch").u32(0).i32(0);
+    text.append(recordBytes(v, values));
+    text.str("").u8(0).f64(1.0).f64(2.0).f64(3.0).f64(4.0);
+
+    block_bytes::OldBlock old{v};
+    std::vector<uint8_t> bytes = block_bytes::oldBlockBytes(old);
+    // The three empty lists end the block at this version: the first gets
+    // the text, framed as a tagged object.
+    ASSERT_GE(bytes.size(), 12u);
+    bytes.resize(bytes.size() - 12);
+    ByteBuilder contents;
+    contents.i32(1).i16(int16_t(0xABCD)).i16(25).append(text.get()).i32(0).i32(0);
+    const std::vector<uint8_t> tail = contents.get();
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+
+    Document document;
+    cadBlock block;
+    memoryBufferIOStream in(bytes);
+    in.setVersion(v);
+    in.setDocument(&document);
+    block.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+
+    const SparsePtrArray<CADObject*>& list = block.getBlockList();
+    const Line* leader = nullptr;
+    const textObj* porch = nullptr;
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (auto* line = dynamic_cast<const Line*>(list.getAt(i))) {
+            EXPECT_EQ(leader, nullptr) << "one leader only";
+            leader = line;
+        } else if (auto* found = dynamic_cast<const textObj*>(list.getAt(i))) {
+            porch = found;
+        }
+    }
+    ASSERT_NE(porch, nullptr);
+    EXPECT_EQ(porch->getText(), "Porch");
+    ASSERT_NE(leader, nullptr) << "the leader is kept in the block";
+    EXPECT_TRUE(leader->hasArrows());
+    EXPECT_NEAR(leader->getEndPoint(ENDV).x, 200.0, 1e-9);
+    EXPECT_NEAR(leader->getEndPoint(ENDV).y, 0.0, 1e-9);
+    EXPECT_EQ(leader->getEffectiveLayerId(), porch->getEffectiveLayerId());
+    // It belongs to the block's own identity space and is tied to nothing.
+    EXPECT_GE(leader->getPictureIndex(), 0);
+    EXPECT_FALSE(leader->getStartAttachment().isAttached());
+    EXPECT_FALSE(leader->getEndAttachment().isAttached());
+
+    // Without a block nothing is made, and that is reported.
+    testing_support::ReportWatch watch;
+    textObj alone = textAcross();
+    recordOf(values, v).addLeadersToBlock(nullptr, alone);
+    EXPECT_EQ(watch.count("_cadBlock != NULL"), 1);
+}
+
+TEST(LegacyLeaderRecord, AnOldCalloutIsReadWithItsLeadersLeavingTheMarker)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+
+    // A callout of version 1055 centred at (100, 100): its geometry, text
+    // part, lines, sizes, radius, tail and shape 0, its old attributes and
+    // angle codes, then the leader record: one leader straight to (200, 100)
+    // and one bent at (100, 150) on its way to (150, 200).
+    const int32_t v = 1055;
+    callout prototype(nullptr, nullptr);
+    ByteBuilder b;
+    b.f64(100.0).f64(100.0).f64(1.0).f64(0.0).f64(8.0);
+    b.append(emptyPartAt(v, [&prototype](baseIOStream& s) { prototype.readTextPart(s); }));
+    b.str("A1").str("").i32(-5).u8(0).u8(0).f64(4.0).i16(12).u8(0);
+    b.append(emptyPartAt(v, [](baseIOStream& s) {
+        LayerID id;
+        id.read(s);
+        byLayerColor colour;
+        colour.read(s);
+    }));
+    b.i16(0);
+    b.i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).zeros(6);
+    RecordValues values;
+    values.count = 2;
+    values.straight[0] = 1;
+    values.straight[1] = 0;
+    values.tips[0] = Location2(200.0, 100.0);
+    values.knees[0] = Location2(150.0, 100.0);
+    values.tips[1] = Location2(150.0, 200.0);
+    values.knees[1] = Location2(100.0, 150.0);
+    b.append(recordBytes(v, values));
+    std::vector<uint8_t> bytes = b.get();
+
+    floor->getPicture().flushQueue();
+    Dyn_BuffIOStream in(bytes, v, 0);
+    in.setCurrentPlan(floor);
+    callout back(nullptr, nullptr);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u) << "the record is read with the callout";
+    EXPECT_EQ(back.getLine1(), "A1");
+    const double reach = back.getMarkerRadius() * callout::leaderFactor(back.getShape());
+    ASSERT_GT(reach, 0.0);
+
+    const std::vector<lobject*> queue = floor->getPicture().getQueue();
+    ASSERT_EQ(queue.size(), 2u);
+    // Straight: it leaves the marker towards its tip.
+    auto* straight = dynamic_cast<Line*>(queue[0]);
+    ASSERT_NE(straight, nullptr);
+    EXPECT_NEAR(straight->getStart().x, 100.0 + reach, 1e-9);
+    EXPECT_NEAR(straight->getStart().y, 100.0, 1e-9);
+    EXPECT_NEAR(straight->getEndPoint(ENDV).x, 200.0, 1e-9);
+    EXPECT_TRUE(straight->hasArrows());
+    // Bent: it leaves the marker towards its knee and keeps the bend.
+    auto* bent = dynamic_cast<polyLine*>(queue[1]);
+    ASSERT_NE(bent, nullptr);
+    const std::vector<Line*> edges = bent->getEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_NEAR(edges[0]->getStart().x, 100.0, 1e-9);
+    EXPECT_NEAR(edges[0]->getStart().y, 100.0 + reach, 1e-9);
+    EXPECT_NEAR(edges[1]->getEndPoint(ENDV).x, 150.0, 1e-9);
+    EXPECT_NEAR(edges[1]->getEndPoint(ENDV).y, 200.0, 1e-9);
+    floor->getPicture().flushQueue();
+
+    // Read for no plan and no block, the callout is still read whole.
+    Dyn_BuffIOStream alone(bytes, v, 0);
+    callout kept(nullptr, nullptr);
+    kept.read(alone);
+    EXPECT_EQ(alone.remaining(), 0u);
+    EXPECT_EQ(kept.getLine1(), "A1");
 }

@@ -18,6 +18,7 @@
 #include "foundation/lengthFormat.h"
 #include "foundation/transform.h"
 #include "model/FindInfo.h"
+#include "model/fillStyle.h"
 #include "model/LayerID.h"
 #include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
@@ -887,5 +888,77 @@ TEST(TextObject, AClickAnywhereInsideTheBoxPicksTheText)
         t.findHit(info, result);
         EXPECT_EQ(std::fabs(result.mDistance) <= kTolerance, c.hit) << c.what << ": " << result.mDistance;
         EXPECT_EQ(result.mDistance > 0.0, c.inside) << c.what << ": " << result.mDistance;
+    }
+}
+
+namespace {
+
+// An empty text whose box runs from 40 to 160 across and 100 to 150 down,
+// with the fill given, drawn over a line across the middle of the box in the
+// scene (black, or as the view's background turns black); answers the row
+// the line took.
+int32_t drawFilledOverLine(draw_test::Scene& scene, uint32_t ground, int16_t pattern, const byLayerColor& colour,
+                           bool background)
+{
+    const Location2 left(0.0, 125.0);
+    const Location2 right(200.0, 125.0);
+    draw_test::blackLine(scene.context, left, right);
+    int32_t row = -1;
+    for (const auto& [x, y] : scene.target.painted(ground)) {
+        row = y;
+    }
+    textObj t(nullptr);
+    t.setTextSize(10.0);
+    t.setText("");
+    t.setAxis(pvector(Location2(100.0, 150.0), Vector2(0.0, -1.0, 50.0)));
+    t.setWidth(120.0);
+    fillStyle fill = t.getFill();
+    fill.setPattern(pattern);
+    fill.setColor(colour);
+    fill.setFlags(background ? fillStyle::kBackgroundColor : 0);
+    t.setFill(fill);
+    {
+        drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+        t.drawObject(scene.context);
+    }
+    EXPECT_EQ(t.getFill().getStoredColor(), colour) << "the text keeps its own fill";
+    return row;
+}
+
+} // namespace
+
+// A text's background fill covers what lies below its box; without a fill
+// it shows through. On a black background a black or white fill of the
+// text's own takes the other of the two; a background-colour fill is the
+// view's background.
+TEST(TextDrawing, TheBackgroundFillCoversWhatLiesBelowTheBox)
+{
+    struct Case {
+        const char* what;
+        int16_t pattern;
+        rgbColor own;
+        bool background;
+        uint32_t viewBackground;
+        uint32_t inside; // the line's pixel inside the box, after the text
+    };
+    const uint32_t blue = draw_test::rgb(0, 0, 200);
+    const Case cases[] = {
+        {"no fill", 0, rgbColor(200, 0, 0), false, draw_test::kWhite, draw_test::kBlack},
+        {"its own red", 1, rgbColor(200, 0, 0), false, draw_test::kWhite, draw_test::rgb(200, 0, 0)},
+        {"the view's background", 1, rgbColor(200, 0, 0), true, blue, blue},
+        {"white on black turns black", 1, rgbColor(255, 255, 255), false, draw_test::kBlack, draw_test::kBlack},
+        {"black on black turns white", 1, rgbColor(0, 0, 0), false, draw_test::kBlack, draw_test::kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw_test::Scene scene(200, 200, c.viewBackground);
+        scene.context.setBackgroundColor(rgbColor(uint8_t(c.viewBackground >> 16), uint8_t(c.viewBackground >> 8),
+                                                  uint8_t(c.viewBackground)));
+        const int32_t row =
+            drawFilledOverLine(scene, c.viewBackground, c.pattern, byLayerColor(c.own, false), c.background);
+        ASSERT_GE(row, 0) << "the line was not drawn";
+        const uint32_t line = scene.target.at(10, row);
+        EXPECT_NE(line, c.viewBackground) << "the line beyond the box stays";
+        EXPECT_EQ(scene.target.at(100, row), c.inside);
     }
 }

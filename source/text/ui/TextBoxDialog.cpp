@@ -21,7 +21,9 @@
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
 #include "text/ui/TextCtrl.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "shell/PrefMgr.h"
@@ -35,6 +37,9 @@
 #include "text/ui/TextDialogRun.h"
 
 namespace {
+
+// The command that edits the plan's default rich text.
+constexpr int32_t kRichTextDefaultsCommand = 20238;
 
 // The line weight that stands for the layer's.
 constexpr uint16_t kWeightByLayer = 65535;
@@ -67,6 +72,11 @@ TextBoxDialog::TextBoxDialog(edit& controller)
             mBoxes.push_back(box);
         }
     }
+    const Document* document = controller.getView().getDocument();
+    const genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
+    mEditsDefaults =
+        mBoxes.size() == 1 && defaults != nullptr &&
+        defaults->getDefaultObject(genPlanInfo::getDefaultKindForCommand(kRichTextDefaultsCommand)) == mBoxes.front();
 }
 
 TextBoxDialog::~TextBoxDialog()
@@ -77,7 +87,10 @@ TextBoxDialog::~TextBoxDialog()
 
 std::string TextBoxDialog::getPageTitle(int title) const
 {
-    return title == 0 ? "Rich Text Specification" : "Text";
+    if (title != 0) {
+        return "Text";
+    }
+    return mEditsDefaults ? "Rich Text Defaults" : "Rich Text Specification";
 }
 
 void TextBoxDialog::buildPage(int, wxWindow* pageWindow)

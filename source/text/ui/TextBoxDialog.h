@@ -43,6 +43,9 @@ public:
     ~TextBoxDialog() override;
 
     const std::vector<TextBox*>& getBoxes() const { return mBoxes; }
+    // Opened on the plan's default rich text, the one new boxes start from:
+    // the dialog is titled as the defaults it edits.
+    bool editsDefaults() const { return mEditsDefaults; }
     std::string getPageTitle(int title) const override;
     bool ownerlessOK() const override { return true; }
     void buildPage(int page, wxWindow* pageWindow) override;
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<PropertyControlRadioSet> mDrawingGroup;
     std::vector<TextBox*> mBoxes;
     basePlan* mPlan;
+    bool mEditsDefaults = false;
     RichTextEditWidget* mEditWidget = nullptr;
     RichTextToolbar* m_textToolsToolbar = nullptr;
     std::unique_ptr<RichTextUIController> mController;
