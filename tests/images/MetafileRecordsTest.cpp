@@ -279,6 +279,16 @@ TEST(MetafileBitmaps, ABlockTransferDrawsItsBitmapAtItsSizeOrItsOperationWithout
         EXPECT_EQ(target.at(50, 150), rgb(0, 0, 255));
         EXPECT_EQ(target.at(150, 150), rgb(255, 255, 0));
     }
+    {
+        // Two wide and one high: the top row only, at its size.
+        std::vector<uint16_t> row = {0x0020, 0x00CC, 0, 0, 1, 2, 0, 0};
+        row.insert(row.end(), words.begin(), words.end());
+        Target target(200, 200);
+        play(WmfBytes(2, 2).windowExt(2, 2).record(0x0940, row).end(), target, 200, 200);
+        EXPECT_EQ(target.at(50, 50), rgb(255, 0, 0));
+        EXPECT_EQ(target.at(150, 50), rgb(0, 255, 0));
+        EXPECT_EQ(target.at(50, 150), kWhite);
+    }
     struct Case {
         const char* what;
         uint32_t rop;
@@ -301,25 +311,26 @@ TEST(MetafileBitmaps, ABlockTransferDrawsItsBitmapAtItsSizeOrItsOperationWithout
 
 TEST(MetafileBitmaps, RunLengthEncodedPixelsDecodeAndEveryCutRunIsRefused)
 {
-    // 4 x 2, rows bottom-up. Bottom: two blue, two yellow. Top: red, green,
-    // blue as they are (three, padded to a word), then a move past the last.
+    // 4 x 2, rows bottom-up. Bottom: blue, blue, yellow as they are (three,
+    // padded to a word), then one yellow. Top: one red, a move two right,
+    // one green.
     std::vector<uint8_t> info = testing_support::bitmapInfoHeader(4, 2, 8, 1, 4);
     appendFourColours(info);
-    const std::vector<uint8_t> runs = {2, 2, 2, 3, 0, 0, 0, 3, 0, 1, 2, 0, 0, 2, 1, 0, 0, 1};
+    const std::vector<uint8_t> runs = {0, 3, 2, 2, 3, 0, 1, 3, 0, 0, 1, 0, 0, 2, 2, 0, 1, 1, 0, 1};
     const uint32_t red = 0x0000FF;
     const uint32_t green = 0x00FF00;
     const uint32_t blue = 0xFF0000;
     const uint32_t yellow = 0x00FFFF;
     MetafileBitmap bitmap;
     ASSERT_TRUE(bitmap.open(info.data(), info.size(), runs.data(), runs.size()));
-    const uint32_t top[3] = {red, green, blue};
     const uint32_t bottom[4] = {blue, blue, yellow, yellow};
     uint32_t colour = 0;
-    for (int32_t x = 0; x < 3; ++x) {
-        ASSERT_TRUE(bitmap.pixel(x, 0, colour)) << x;
-        EXPECT_EQ(colour, top[x]) << x;
-    }
-    EXPECT_FALSE(bitmap.pixel(3, 0, colour)) << "skipped by the move";
+    ASSERT_TRUE(bitmap.pixel(0, 0, colour));
+    EXPECT_EQ(colour, red);
+    EXPECT_FALSE(bitmap.pixel(1, 0, colour)) << "skipped by the move";
+    EXPECT_FALSE(bitmap.pixel(2, 0, colour)) << "skipped by the move";
+    ASSERT_TRUE(bitmap.pixel(3, 0, colour));
+    EXPECT_EQ(colour, green);
     for (int32_t x = 0; x < 4; ++x) {
         ASSERT_TRUE(bitmap.pixel(x, 1, colour)) << x;
         EXPECT_EQ(colour, bottom[x]) << x;
@@ -445,7 +456,7 @@ TEST(MetafileRecords, DamagedRecordsDrawNothingOfThemselvesAndTheRestPlays)
     };
     struct Case {
         const char* what;
-        std::vector<int32_t> record;
+        std::vector<std::vector<int32_t>> records;
         bool rightHalfPainted;
     };
     std::vector<int32_t> clipOk = withRegion({75}, 48);
@@ -460,25 +471,75 @@ TEST(MetafileRecords, DamagedRecordsDrawNothingOfThemselvesAndTheRestPlays)
     frameTooMany.insert(frameTooMany.end(), region.begin(), region.end());
     frameTooMany[11] = 2;
     const Case cases[] = {
-        {"a sound clip region", clipOk, false},
-        {"a clip region longer than its record", clipTooLong, true},
-        {"a clip region of more rectangles than it holds", clipTooMany, true},
-        {"a clip of an unknown mode", [&] { auto r = clipOk; r[2] = 0; return r; }(), true},
-        {"an exclusion cut short", {29, 50, 0, 100}, true},
-        {"a restore of more than was saved", {34, -3}, true},
-        {"a restore forward", {34, 1}, true},
-        {"a frame of more rectangles than it holds", frameTooMany, true},
-        {"a pie cut short", {47, 0, 0, 100, 50, 100, 25, 50}, true},
+        {"a sound clip region", {clipOk}, false},
+        {"a clip region longer than its record", {clipTooLong}, true},
+        {"a clip region of more rectangles than it holds", {clipTooMany}, true},
+        {"a clip of an unknown mode", {[&] { auto r = clipOk; r[2] = 0; return r; }()}, true},
+        {"an exclusion cut short", {{29, 50, 0, 100}}, true},
+        {"a restore of more than was saved", {{33}, {34, -3}}, true},
+        {"a restore forward keeps the clip", {{33}, {30, 0, 0, 50, 50}, {34, 1}}, false},
+        {"a frame of more rectangles than it holds", {frameTooMany}, true},
+        {"a pie cut short", {{47, 0, 0, 100, 50, 100, 25, 50}}, true},
         {"a block transfer whose header lies past it",
-         {76, 0, 0, -1, -1, 0, 0, 10, 10, 0xCC0020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500, 40, 540, 4}, true},
+         {{76, 0, 0, -1, -1, 0, 0, 10, 10, 0xCC0020, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500, 40, 540, 4}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EnhMetaFile metafile;
-        ASSERT_TRUE(metafile.assign(enhancedRecords({brush, select, c.record, all})));
+        std::vector<std::vector<int32_t>> records = {brush, select};
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        records.push_back(all);
+        ASSERT_TRUE(metafile.assign(enhancedRecords(records)));
         Target target;
         metafile.playInto(target.device(), Location2(0, 0), Location2(200, 100));
         EXPECT_EQ(target.at(50, 50), kGreen);
         EXPECT_EQ(target.at(150, 50) == kGreen, c.rightHalfPainted);
     }
+}
+
+TEST(MetafileRecords, CutRecordsDrawNothingOfThemselves)
+{
+    const std::vector<int32_t> brush = {39, 1, 0, int32_t(kGreenColorRef), 0};
+    const std::vector<int32_t> select = {37, 1};
+    struct Case {
+        const char* what;
+        std::vector<int32_t> record;
+    };
+    // Each would draw over the right half were its missing values read from
+    // the record after it.
+    const Case cases[] = {
+        {"a pie without its end's y", {47, 50, 0, 100, 50, 100, 25, 50}},
+        {"a chord without its end", {46, 50, 0, 100, 50, 100, 25}},
+        {"a stretched bitmap without its sizes", {81, 0, 0, -1, -1, 50, 0, 0, 0, 2, 2, 80, 40, 120, 16}},
+        {"a block transfer without its bitmap's place", {76, 0, 0, -1, -1, 50, 0, 50, 50, 0xF00021}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnhMetaFile metafile;
+        ASSERT_TRUE(metafile.assign(enhancedRecords({brush, select, c.record})));
+        Target target;
+        metafile.playInto(target.device(), Location2(0, 0), Location2(200, 100));
+        EXPECT_TRUE(target.painted().empty()) << target.painted().size();
+    }
+}
+
+TEST(MetafileClip, AClipOfSeveralRectanglesHoldsNothingBetweenThem)
+{
+    // Three squares apart, in pixels of the reference device: the area
+    // between their corners stays outside the clip.
+    const std::vector<int32_t> brush = {39, 1, 0, int32_t(kGreenColorRef), 0};
+    const std::vector<int32_t> select = {37, 1};
+    std::vector<int32_t> clip = {75, 32 + 48, 5, 32, 1, 3, 48, 0, 0, 90, 50};
+    for (const int32_t v : {0, 0, 10, 10, 80, 0, 90, 10, 0, 40, 10, 50}) {
+        clip.push_back(v);
+    }
+    EnhMetaFile metafile;
+    ASSERT_TRUE(metafile.assign(enhancedRecords({brush, select, clip, {43, 0, 0, 101, 51}})));
+    Target target;
+    metafile.playInto(target.device(), Location2(0, 0), Location2(200, 100));
+    EXPECT_EQ(target.at(10, 10), kGreen);
+    EXPECT_EQ(target.at(170, 10), kGreen);
+    EXPECT_EQ(target.at(10, 90), kGreen);
+    EXPECT_EQ(target.at(30, 20), kWhite);
+    EXPECT_EQ(target.at(100, 50), kWhite);
 }
