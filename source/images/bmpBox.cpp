@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -16,6 +17,7 @@
 #include "foundation/devTrans.h"
 #include "images/ImagePathLookup.h"
 #include "images/MetaFileBox.h"
+#include "images/PictureChooser.h"
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "materials/MaterialImageCollector.h"
@@ -131,12 +133,15 @@ void bmpBox::setFile(const std::string& path)
     loadImage(path);
 }
 
-void bmpBox::loadImage(const std::string& documentPath)
+void bmpBox::loadImage(const std::string& documentPath, bool allowAsk)
 {
     mLoaded = true;
     std::string path = getPath();
     if (path.empty()) {
-        return;
+        if (!allowAsk || !askPictureFile(path) || path.empty()) {
+            return;
+        }
+        mFile.setFile(path, kPictureFileKind);
     }
     if (!isRegularFile(path)) {
         // The file beside the document, then wherever the picture folders
@@ -150,7 +155,7 @@ void bmpBox::loadImage(const std::string& documentPath)
             }
         }
         if (found.empty()) {
-            found = resolveImagePath(path, false);
+            found = resolveImagePath(path, allowAsk);
         }
         if (!found.empty() && found != path) {
             path = found;
@@ -166,7 +171,8 @@ void bmpBox::loadImage(const std::string& documentPath)
 
 std::string bmpBox::documentFolderPath() const
 {
-    const basePlan* plan = getBasePlanPtr();
+    const picture* holder = getPicture();
+    const basePlan* plan = holder != nullptr ? holder->getOwner() : nullptr;
     const Document* document = plan != nullptr ? plan->getDocument() : nullptr;
     return document != nullptr ? document->getFileName() : std::string();
 }
@@ -174,7 +180,7 @@ std::string bmpBox::documentFolderPath() const
 void bmpBox::ensureLoaded()
 {
     if (!mLoaded) {
-        loadImage(documentFolderPath());
+        loadImage(documentFolderPath(), false);
     }
 }
 
