@@ -681,6 +681,8 @@ TEST(PictureBox, LoadedOnDemandItFindsItsPictureBesideItsDocument)
     document.setFloorPlan(1, std::make_unique<plan>(&document));
     plan* floor = document.getFloorPlan(1);
     auto* box = new bmpBox;
+    // Given up by an earlier search: only the document's own folder holds it.
+    getMissingFileSearch().addSkippedFile("C:/Old Disk/Plans/porch-beside.png");
     memoryBufferIOStream in(linkedBoxRecord("C:/Old Disk/Plans/porch-beside.png"));
     box->readPicturePart(in, kVersionNewest);
     floor->getPicture().addObject(box, -1, 0);
