@@ -21,6 +21,7 @@
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "materials/MaterialImageCollector.h"
+#include "model/managedObject.h"
 #include "shell/TovelView.h"
 #include "shell/WindowRect.h"
 
@@ -174,6 +175,14 @@ std::string bmpBox::documentFolderPath() const
     const picture* holder = getPicture();
     const basePlan* plan = holder != nullptr ? holder->getOwner() : nullptr;
     const Document* document = plan != nullptr ? plan->getDocument() : nullptr;
+    if (document == nullptr) {
+        // A box of a sheet's own list belongs to the sheet's document by its
+        // identity.
+        const auto* managed = dynamic_cast<const ManagedObject*>(this);
+        if (managed != nullptr && managed->hasManager()) {
+            document = dynamic_cast<const Document*>(&managed->getManager());
+        }
+    }
     return document != nullptr ? document->getFileName() : std::string();
 }
 

@@ -685,10 +685,19 @@ TEST(PictureBox, LoadedOnDemandItFindsItsPictureBesideItsDocument)
     getMissingFileSearch().addSkippedFile("C:/Old Disk/Plans/porch-beside.png");
     memoryBufferIOStream in(linkedBoxRecord("C:/Old Disk/Plans/porch-beside.png"));
     box->readPicturePart(in, kVersionNewest);
-    floor->getPicture().addObject(box, -1, 0);
-    box->setOwner(&floor->getPicture(), false);
+    // Placed as the program places picture boxes: in the sheet's own list.
+    floor->addObject(box);
     box->ensureLoaded();
     EXPECT_EQ(box->getContentSize(), (std::pair<int32_t, int32_t>(2, 6)));
     EXPECT_EQ(box->getPath(), beside);
+
+    // In a picture of the plan, the same.
+    auto* inPicture = new bmpBox;
+    memoryBufferIOStream again(linkedBoxRecord("C:/Old Disk/Plans/porch-beside.png"));
+    inPicture->readPicturePart(again, kVersionNewest);
+    floor->getPicture().addObject(inPicture, -1, 0);
+    inPicture->setOwner(&floor->getPicture(), false);
+    inPicture->ensureLoaded();
+    EXPECT_EQ(inPicture->getContentSize(), (std::pair<int32_t, int32_t>(2, 6)));
     MissingPictureQuestions::forget();
 }

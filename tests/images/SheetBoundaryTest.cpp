@@ -25,6 +25,7 @@
 #include "images/pictframe.h"
 #include "images/sheetSetup.h"
 #include "model/TaggedObjectStream.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 
 using namespace draw_test;
@@ -159,6 +160,7 @@ TEST(SheetBoundaryRecord, TheBoxReadsBackOnLayerZeroAndDamagedRecordsAreRefused)
     EXPECT_EQ(back.getLayerNumber(), 0) << "a frame always lies on layer 0";
     EXPECT_FALSE(back.isHiddenForPrint()) << "the printing copy's mark is never stored";
     EXPECT_EQ(frameRecord(back).size(), bytes.size());
+    EXPECT_EQ(loadResourceString(back.getTypeNameStringId()), "Sheet Boundary");
 
     for (const size_t cut : {bytes.size() - 1, bytes.size() - 9, bytes.size() / 2, size_t(3)}) {
         std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + long(cut));
