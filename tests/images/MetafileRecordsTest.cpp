@@ -280,6 +280,24 @@ TEST(MetafileBitmaps, ABlockTransferDrawsItsBitmapAtItsSizeOrItsOperationWithout
         EXPECT_EQ(target.at(150, 150), rgb(255, 255, 0));
     }
     {
+        // The same of run-length encoded pixels: two blue at the bottom, red
+        // and green at the top.
+        std::vector<uint8_t> encoded = testing_support::bitmapInfoHeader(2, 2, 8, 1, 4);
+        appendFourColours(encoded);
+        for (const uint8_t b : {2, 2, 0, 0, 1, 0, 1, 1, 0, 1}) {
+            encoded.push_back(b);
+        }
+        std::vector<uint16_t> runs = {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0};
+        const std::vector<uint16_t> encodedWords = bytesAsWords(encoded);
+        runs.insert(runs.end(), encodedWords.begin(), encodedWords.end());
+        Target target(200, 200);
+        play(WmfBytes(2, 2).windowExt(2, 2).record(0x0940, runs).end(), target, 200, 200);
+        EXPECT_EQ(target.at(50, 50), rgb(255, 0, 0));
+        EXPECT_EQ(target.at(150, 50), rgb(0, 255, 0));
+        EXPECT_EQ(target.at(50, 150), rgb(0, 0, 255));
+        EXPECT_EQ(target.at(150, 150), rgb(0, 0, 255));
+    }
+    {
         // Two wide and one high: the top row only, at its size.
         std::vector<uint16_t> row = {0x0020, 0x00CC, 0, 0, 1, 2, 0, 0};
         row.insert(row.end(), words.begin(), words.end());
