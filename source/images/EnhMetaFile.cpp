@@ -42,6 +42,7 @@ constexpr uint32_t kEmrPaintRgn = 74;
 constexpr uint32_t kEmrFrameRgn = 72;
 constexpr uint32_t kEmrInvertRgn = 73;
 constexpr uint32_t kEmrExtSelectClipRgn = 75;
+constexpr uint32_t kEmrOffsetClipRgn = 26;
 constexpr uint32_t kEmrExcludeClipRect = 29;
 constexpr uint32_t kEmrIntersectClipRect = 30;
 constexpr uint32_t kEmrSaveDc = 33;
@@ -116,6 +117,7 @@ constexpr uint16_t kMetaFrameRegion = 0x0429;
 constexpr uint16_t kMetaInvertRegion = 0x012A;
 constexpr uint16_t kMetaSelectClipRegion = 0x012C;
 constexpr uint16_t kMetaExcludeClipRect = 0x0415;
+constexpr uint16_t kMetaOffsetClipRgn = 0x0220;
 constexpr uint16_t kMetaIntersectClipRect = 0x0416;
 constexpr uint16_t kMetaSaveDc = 0x001E;
 constexpr uint16_t kMetaRestoreDc = 0x0127;
@@ -979,6 +981,22 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
                             type == kEmrIntersectClipRect ? kClipAnd : kClipDiff);
             }
             break;
+        case kEmrOffsetClipRgn:
+            // The records' clip area moved by a logical offset.
+            if (body >= 8 && clip) {
+                const host::DevPoint origin = toDevice(0, 0);
+                const host::DevPoint moved = toDevice(i32(p), i32(p + 4));
+                const int64_t dx = int64_t(moved.x) - origin.x;
+                const int64_t dy = int64_t(moved.y) - origin.y;
+                const auto shifted = [](int32_t v, int64_t by) {
+                    return int32_t(std::clamp<int64_t>(v + by, INT32_MIN, INT32_MAX));
+                };
+                for (IntRect& r : *clip) {
+                    r = {shifted(r.left, dx), shifted(r.top, dy), shifted(r.right, dx), shifted(r.bottom, dy)};
+                }
+                applyClip();
+            }
+            break;
         case kEmrSaveDc:
             if (states.size() < kMostSavedStates) {
                 states.push_back({device.save(), clip, currentBrush});
@@ -1394,6 +1412,12 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
                 // Bottom, right, top, left.
                 out.record(function == kMetaIntersectClipRect ? kEmrIntersectClipRect : kEmrExcludeClipRect,
                            {i16(p + 6), i16(p + 4), i16(p + 2), i16(p)});
+            }
+            break;
+        case kMetaOffsetClipRgn:
+            if (body >= 4) {
+                // y, then x.
+                out.record(kEmrOffsetClipRgn, {i16(p + 2), i16(p)});
             }
             break;
         case kMetaFrameRegion: {

@@ -141,6 +141,24 @@ TEST(MetafileClip, AClipRegionCutsWhatFollowsWithinTheClipTheDrawingHad)
         EXPECT_EQ(target.at(20, 80), kWhite);
     }
     {
+        // The window starts at x 50: the region 50..100 is still the left
+        // half; moved by 25 it is the middle.
+        for (const bool moved : {false, true}) {
+            WmfBytes wmf(100, 50);
+            wmf.windowExt(100, 50).record(0x020B, {0, 50}).solidBrush(kGreenColorRef).select(0).nullPen().select(1);
+            wmf.record(kRegionFunction, regionOfScans({{50, 0, 100, 50}})).record(0x012C, {2});
+            if (moved) {
+                wmf.record(0x0220, {0, 25});
+            }
+            Target target;
+            play(wmf.rectangle(50, 0, 151, 51).end(), target);
+            EXPECT_EQ(target.at(20, 50), moved ? kWhite : kGreen) << moved;
+            EXPECT_EQ(target.at(80, 50), kGreen) << moved;
+            EXPECT_EQ(target.at(130, 50), moved ? kGreen : kWhite) << moved;
+            EXPECT_EQ(target.at(180, 50), kWhite) << moved;
+        }
+    }
+    {
         // A clip set after a save is gone after the restore.
         Target target;
         play(greenDrawing()
