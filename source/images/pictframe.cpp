@@ -99,7 +99,11 @@ bool pictframe::neverDisplayed() const
 
 bool pictframe::isHiddenIn(const drawingContext& context) const
 {
-    const TovelView* view = context.getViewPtr();
+    return isHiddenInView(context.getViewPtr());
+}
+
+bool pictframe::isHiddenInView(const TovelView* view) const
+{
     if (view != nullptr) {
         if (view->is3DView() && !view->isVectorView()) {
             return true;
@@ -114,6 +118,13 @@ bool pictframe::isHiddenIn(const drawingContext& context) const
 bool pictframe::isManagedIn(const Document&) const
 {
     return !neverDisplayed();
+}
+
+void pictframe::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    if (!isHiddenInView(&view)) {
+        BoxInterface::addDimensionPoints(line, view);
+    }
 }
 
 void pictframe::draw(drawingContext& context)

@@ -48,6 +48,8 @@ public:
     // preview whatever the sheet set-up says.
     bool isHiddenIn(const drawingContext& context) const override;
     bool isManagedIn(const Document& document) const override;
+    // The automatic dimensions of boxes, only where the frame shows.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
     // The colour is set first, so that the pen the drawing takes is the
     // boundary's own.
     void draw(drawingContext& context) override;
@@ -84,6 +86,8 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
 
 private:
+    // Hidden in the view (or, without one, never displayed).
+    bool isHiddenInView(const TovelView* view) const;
     // Whether the frame's plan shows its sheet; false without a plan.
     bool planShowsSheet() const;
     void takeFrameColor();

@@ -10,6 +10,7 @@
 
 #include "cad/picture.h"
 #include "common/TestSupport.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -272,4 +273,25 @@ TEST(SheetBoundary, ItsBoundsCarryThePaperMarginAtTheDrawingScale)
     BoundingBox without(BoundingBox::kAllAxes);
     s.frame->addToBounds(nullptr, without);
     EXPECT_FALSE(without.isValid());
+}
+
+TEST(SheetBoundary, ItOffersItsSidesToAutomaticDimensionsOnlyWhereItShows)
+{
+    FrameScene s;
+    // Automatic dimensions to the points of objects.
+    s.document.getGenInfo()->setDisplayOption(13, true);
+    ASSERT_NE(dimenLine::getViewDimensionFlags(s.scene.view), 0u);
+    const auto offered = [&]() {
+        dimenLine across(&s.document, nullptr);
+        const Location2 left = s.scene.context.deviceToPlan(Location2(0, 60));
+        const Location2 right = s.scene.context.deviceToPlan(Location2(200, 60));
+        across.setBaseSegment(pvector(left, right));
+        s.frame->addDimensionPoints(across, s.scene.view);
+        return across.getPointCount();
+    };
+    EXPECT_GT(offered(), 0);
+    s.floor->getSheetSetup().setShowsSheet(false);
+    EXPECT_EQ(offered(), 0);
+    s.scene.view.setPrintPreview(true);
+    EXPECT_GT(offered(), 0);
 }
