@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/basePlanWindow.h"
 #include "cad/picture.h"
 #include "common/TestSupport.h"
 #include "dimensions/dimenLine.h"
@@ -18,6 +19,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
+#include "edit/edit.h"
 #include "edit/SnapQuery.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
@@ -294,4 +296,43 @@ TEST(SheetBoundary, ItOffersItsSidesToAutomaticDimensionsOnlyWhereItShows)
     EXPECT_EQ(offered(), 0);
     s.scene.view.setPrintPreview(true);
     EXPECT_GT(offered(), 0);
+}
+
+namespace {
+
+// A plan window that keeps the commands posted to it and may be a 3D view.
+class BoundaryWindow : public basePlanWindow {
+public:
+    bool is3DView() const override { return threeD; }
+    void postCommand(int32_t id) override { posted.push_back(id); }
+    void hitTest(FindInfo&) override {}
+    void refreshWindow() override {}
+    bool threeD = false;
+    std::vector<int32_t> posted;
+};
+
+} // namespace
+
+TEST(SheetBoundary, ADoubleClickAsksItsWindowForThePageSetUpAndA3DWindowNeverShowsIt)
+{
+    FrameScene s;
+    BoundaryWindow window;
+    s.scene.view.setWindow(&window);
+    {
+        edit controller(s.scene.view);
+        EXPECT_EQ(s.frame->openDialog(controller), 0) << "confirmed only once the dialog has run";
+        EXPECT_EQ(window.posted, (std::vector<int32_t>{20054}));
+    }
+    window.threeD = true;
+    s.scene.view.setPrintPreview(true);
+    // Drawn as a window draws, not as a preview.
+    s.scene.context.setPreview(false);
+    s.frame->draw(s.scene.context);
+    EXPECT_FALSE(s.outlineShown());
+    EXPECT_TRUE(s.frame->isHiddenIn(s.scene.context));
+    window.threeD = false;
+    EXPECT_FALSE(s.frame->isHiddenIn(s.scene.context));
+    s.frame->draw(s.scene.context);
+    EXPECT_TRUE(s.outlineShown());
+    s.scene.view.setWindow(nullptr);
 }
