@@ -9,9 +9,12 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "document/baseIOStream.h"
 #include "host/DrawDevice.h"
+#include "images/MetafileBitmap.h"
+#include "images/MetafileClip.h"
 
 namespace {
 
@@ -36,12 +39,35 @@ constexpr uint32_t kEmrExtTextOutW = 84;
 constexpr uint32_t kEmrStretchDiBits = 81;
 constexpr uint32_t kEmrFillRgn = 71;
 constexpr uint32_t kEmrPaintRgn = 74;
+constexpr uint32_t kEmrFrameRgn = 72;
+constexpr uint32_t kEmrInvertRgn = 73;
+constexpr uint32_t kEmrExtSelectClipRgn = 75;
+constexpr uint32_t kEmrOffsetClipRgn = 26;
+constexpr uint32_t kEmrExcludeClipRect = 29;
+constexpr uint32_t kEmrIntersectClipRect = 30;
+constexpr uint32_t kEmrSaveDc = 33;
+constexpr uint32_t kEmrRestoreDc = 34;
+constexpr uint32_t kEmrChord = 46;
+constexpr uint32_t kEmrPie = 47;
+constexpr uint32_t kEmrBitBlt = 76;
+constexpr uint32_t kEmrStretchBlt = 77;
+// A block transfer: bounds, destination, raster operation, source point,
+// source transform, background colour, colour use, then where its bitmap
+// header and bits lie; a stretched one adds the source size.
+constexpr size_t kBlitRecordBytes = 8 + 92;
+constexpr size_t kStretchBlitRecordBytes = kBlitRecordBytes + 8;
+// Raster operations of block transfers without a source.
+constexpr uint32_t kRopPatCopy = 0x00F00021u;
+constexpr uint32_t kRopBlackness = 0x00000042u;
+constexpr uint32_t kRopWhiteness = 0x00FF0062u;
+constexpr uint32_t kRopDstInvert = 0x00550009u;
+// The most nested saves of the drawing state a metafile may make.
+constexpr size_t kMostSavedStates = 1024;
 // A region's data: its 32-byte header, then its rectangles.
 constexpr size_t kRegionHeaderBytes = 32;
 // The fixed part of a stretched bitmap record, its header included.
 constexpr size_t kBitmapRecordFixedBytes = 8 + 72;
 // The largest bitmap a record may carry, in pixels.
-constexpr uint64_t kMostBitmapPixels = uint64_t(1) << 26;
 // A wide text record: bounds, graphics mode, two scales, then the text's
 // reference point, count, string offset, options, rectangle, advances.
 constexpr size_t kTextRecordFixedBytes = 8 + 16 + 12 + 40;
@@ -87,6 +113,19 @@ constexpr uint16_t kMetaStretchDib = 0x0F43;
 constexpr uint16_t kMetaCreateRegion = 0x06FF;
 constexpr uint16_t kMetaFillRegion = 0x0228;
 constexpr uint16_t kMetaPaintRegion = 0x012B;
+constexpr uint16_t kMetaFrameRegion = 0x0429;
+constexpr uint16_t kMetaInvertRegion = 0x012A;
+constexpr uint16_t kMetaSelectClipRegion = 0x012C;
+constexpr uint16_t kMetaExcludeClipRect = 0x0415;
+constexpr uint16_t kMetaOffsetClipRgn = 0x0220;
+constexpr uint16_t kMetaIntersectClipRect = 0x0416;
+constexpr uint16_t kMetaSaveDc = 0x001E;
+constexpr uint16_t kMetaRestoreDc = 0x0127;
+constexpr uint16_t kMetaPie = 0x081A;
+constexpr uint16_t kMetaChord = 0x0830;
+constexpr uint16_t kMetaDibBitBlt = 0x0940;
+// A block transfer without a bitmap has this many words.
+constexpr uint32_t kMetaDibBitBltWithoutBitmapWords = 12;
 // A region object: chain, kind, count, size, scan count, widest scan and
 // bounds, then its scans.
 constexpr size_t kMetaRegionHeaderBytes = 22;
@@ -122,65 +161,11 @@ int16_t i16(const uint8_t* p)
     return static_cast<int16_t>(u16(p));
 }
 
-// The bytes a device-independent bitmap's header and colour table take;
-// 0 when the bytes hold no header this program reads (uncompressed, 1, 4,
-// 8, 24 or 32 bits a pixel).
-size_t dibInfoBytes(const uint8_t* dib, size_t count)
+// Pixels of the reference device that a side of the frame (hundredths of a
+// millimetre) takes.
+int32_t referencePixels(int32_t frame)
 {
-    if (count < 40 || u32(dib) < 40 || u32(dib) > count) {
-        return 0;
-    }
-    const uint32_t bits = u16(dib + 14);
-    if (u32(dib + 16) != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)) {
-        return 0;
-    }
-    const uint64_t colours = u32(dib + 32) != 0 ? u32(dib + 32) : (bits <= 8 ? (uint64_t(1) << bits) : 0);
-    const uint64_t info = u32(dib) + 4 * colours;
-    return info <= count ? size_t(info) : 0;
-}
-
-// The colour of a bitmap's pixel (column x, row y from the top) as the
-// device's colour, or false outside the bits.
-bool dibPixel(const uint8_t* info, const uint8_t* bits, size_t bitBytes, int32_t x, int32_t y, uint32_t& colour)
-{
-    const int32_t width = i32(info + 4);
-    const int32_t height = i32(info + 8);
-    const uint32_t depth = u16(info + 14);
-    const size_t stride = (size_t(width) * depth + 31) / 32 * 4;
-    const size_t row = height > 0 ? size_t(height - 1 - y) : size_t(y);
-    const size_t at = row * stride;
-    if (at + stride > bitBytes) {
-        return false;
-    }
-    const uint8_t* line = bits + at;
-    const uint8_t* table = info + u32(info);
-    const auto fromTable = [&](uint32_t index) {
-        const uint8_t* entry = table + 4 * index;
-        return uint32_t(entry[2]) | uint32_t(entry[1]) << 8 | uint32_t(entry[0]) << 16;
-    };
-    const uint64_t colours = u32(info + 32) != 0 ? u32(info + 32) : (uint64_t(1) << std::min<uint32_t>(depth, 8));
-    uint32_t index = 0;
-    switch (depth) {
-    case 1:
-        index = (line[x / 8] >> (7 - x % 8)) & 1;
-        break;
-    case 4:
-        index = (line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF;
-        break;
-    case 8:
-        index = line[x];
-        break;
-    default: {
-        const uint8_t* p = line + size_t(x) * (depth / 8);
-        colour = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
-        return true;
-    }
-    }
-    if (index >= colours) {
-        return false;
-    }
-    colour = fromTable(index);
-    return true;
+    return int32_t(std::lround(double(frame) * kMetafileDevicePixels / (100.0 * kMetafileDeviceMillimetres)));
 }
 
 // The records of one enhanced metafile as they are written.
@@ -255,10 +240,8 @@ public:
     {
         record(kEmrEof, {0, 0, 16});
         EmfWriter header;
-        const int32_t pixelsWide =
-            int32_t(std::lround(double(frameWidth) * kMetafileDevicePixels / (100.0 * kMetafileDeviceMillimetres)));
-        const int32_t pixelsHigh =
-            int32_t(std::lround(double(frameHeight) * kMetafileDevicePixels / (100.0 * kMetafileDeviceMillimetres)));
+        const int32_t pixelsWide = referencePixels(frameWidth);
+        const int32_t pixelsHigh = referencePixels(frameHeight);
         header.put(kEmrHeader);
         header.put(uint32_t(kEmfHeaderBytes));
         for (const int32_t v : {0, 0, pixelsWide, pixelsHigh, 0, 0, frameWidth, frameHeight}) {
@@ -319,6 +302,215 @@ int32_t deviceSide(int32_t frameLow, int32_t frameHigh, int32_t devicePixels, in
 struct PlayedObject {
     host::DeviceObject* object = nullptr;
 };
+
+// The rectangles of a region's data (its header, then left, top, right and
+// bottom of each); false when the data does not fit the bytes available or
+// its header is not a region's.
+bool regionRectsOf(const uint8_t* data, size_t available, uint32_t dataBytes, std::vector<IntRect>& rects)
+{
+    rects.clear();
+    if (dataBytes > available || dataBytes < kRegionHeaderBytes || u32(data) != kRegionHeaderBytes) {
+        return false;
+    }
+    const uint32_t count = u32(data + 8);
+    if (count > (dataBytes - kRegionHeaderBytes) / 16) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* rect = data + kRegionHeaderBytes + 16 * i;
+        rects.push_back({i32(rect), i32(rect + 4), i32(rect + 8), i32(rect + 12)});
+    }
+    return true;
+}
+
+// The bitmap drawn over the destination from a (the source's first corner)
+// to b (its opposite), the source rectangle stretched over it; pixels the
+// bitmap does not hold are left as they are.
+void drawMetafileBitmap(host::Device& device, const MetafileBitmap& bitmap, int32_t srcX, int32_t srcY, int32_t srcW,
+                        int32_t srcH, const host::DevPoint& a, const host::DevPoint& b)
+{
+    const int32_t left = std::min(a.x, b.x);
+    const int32_t right = std::max(a.x, b.x);
+    const int32_t top = std::min(a.y, b.y);
+    const int32_t bottom = std::max(a.y, b.y);
+    if (srcW == 0 || srcH == 0 || right <= left || bottom <= top) {
+        return;
+    }
+    host::DevRect shown{};
+    device.getClipBox(shown);
+    for (int32_t y = std::max(top, shown.top); y < std::min(bottom, shown.bottom); ++y) {
+        // A negative size runs the picture the other way.
+        const double fy = (y + 0.5 - a.y) / double(b.y - a.y);
+        const int64_t sy = int64_t(srcY) + int64_t(std::floor(fy * srcH));
+        for (int32_t x = std::max(left, shown.left); x < std::min(right, shown.right); ++x) {
+            const double fx = (x + 0.5 - a.x) / double(b.x - a.x);
+            const int64_t sx = int64_t(srcX) + int64_t(std::floor(fx * srcW));
+            uint32_t colour = 0;
+            if (sx >= 0 && sy >= 0 && sx < bitmap.getWidth() && sy < bitmap.getHeight() &&
+                bitmap.pixel(int32_t(sx), int32_t(sy), colour)) {
+                device.setPixel(x, y, colour);
+            }
+        }
+    }
+}
+
+// The point of the ellipse in the box (a, b) in the direction of p from its
+// centre, and that direction as a counter-clockwise angle on the screen.
+double ellipseAngleTowards(const host::DevPoint& a, const host::DevPoint& b, const host::DevPoint& p)
+{
+    const double cx = (a.x + b.x) / 2.0;
+    const double cy = (a.y + b.y) / 2.0;
+    return std::atan2(-(p.y - cy), p.x - cx);
+}
+
+// A pie (the arc closed by two lines through the centre) or a chord (the
+// arc closed by a straight line) of the ellipse in the box, counter-clockwise
+// from the direction of from to that of to: filled with the brush, the arc
+// and the lines drawn with the pen.
+void drawPieOrChord(host::Device& device, const host::DevPoint& a, const host::DevPoint& b,
+                    const host::DevPoint& from, const host::DevPoint& to, bool pie)
+{
+    const double cx = (a.x + b.x) / 2.0;
+    const double cy = (a.y + b.y) / 2.0;
+    const double rx = std::fabs(double(b.x) - a.x) / 2.0;
+    const double ry = std::fabs(double(b.y) - a.y) / 2.0;
+    const double start = ellipseAngleTowards(a, b, from);
+    double end = ellipseAngleTowards(a, b, to);
+    constexpr double kTurn = 6.283185307179586;
+    while (end <= start) {
+        end += kTurn;
+    }
+    const auto onEllipse = [&](double angle) {
+        return host::DevPoint{int32_t(std::lround(cx + rx * std::cos(angle))),
+                              int32_t(std::lround(cy - ry * std::sin(angle)))};
+    };
+    // Enough steps that no chord of the outline is longer than two pixels.
+    const double sweep = end - start;
+    const int steps = std::clamp(int(std::ceil(sweep * std::max(rx, ry) / 2.0)), 8, 4096);
+    std::vector<host::DevPoint> outline;
+    for (int i = 0; i <= steps; ++i) {
+        outline.push_back(onEllipse(start + sweep * i / steps));
+    }
+    if (pie) {
+        outline.push_back({int32_t(std::lround(cx)), int32_t(std::lround(cy))});
+    }
+    host::DeviceObject* pen = device.select(host::getStockObject(host::StockObject::NullPen));
+    device.polygon(outline.data(), int(outline.size()));
+    device.select(pen);
+    const host::DevPoint first = outline.front();
+    const host::DevPoint last = outline[size_t(steps)];
+    device.arc(a.x, a.y, b.x, b.y, from.x, from.y, to.x, to.y);
+    const host::DevPoint saved = device.moveTo(last.x, last.y);
+    if (pie) {
+        device.lineTo(int32_t(std::lround(cx)), int32_t(std::lround(cy)));
+    }
+    device.lineTo(first.x, first.y);
+    device.moveTo(saved.x, saved.y);
+}
+
+// Each pixel of the area (device pixels, logical coordinates of the
+// device) that lies within width across or height down of its edge, painted
+// with the brush row by row.
+void frameClipRects(host::Device& device, const MetafileClipRects& area, int32_t width, int32_t height,
+                    const host::Brush& brush)
+{
+    host::DevRect shown{};
+    device.getClipBox(shown);
+    // Only what can show, and one pixel round it so that the edge there is
+    // told from the inside.
+    int64_t left = INT32_MAX;
+    int64_t top = INT32_MAX;
+    int64_t right = INT32_MIN;
+    int64_t bottom = INT32_MIN;
+    for (const IntRect& r : area) {
+        left = std::min<int64_t>(left, r.left);
+        top = std::min<int64_t>(top, r.top);
+        right = std::max<int64_t>(right, r.right);
+        bottom = std::max<int64_t>(bottom, r.bottom);
+    }
+    left = std::max<int64_t>(left, int64_t(shown.left) - width);
+    top = std::max<int64_t>(top, int64_t(shown.top) - height);
+    right = std::min<int64_t>(right, int64_t(shown.right) + width);
+    bottom = std::min<int64_t>(bottom, int64_t(shown.bottom) + height);
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    const size_t w = size_t(right - left);
+    const size_t h = size_t(bottom - top);
+    width = std::clamp<int32_t>(width, 1, int32_t(std::min<size_t>(w, INT32_MAX)));
+    height = std::clamp<int32_t>(height, 1, int32_t(std::min<size_t>(h, INT32_MAX)));
+    std::vector<uint8_t> inside(w * h, 0);
+    for (const IntRect& r : area) {
+        for (int64_t y = std::max<int64_t>(r.top, top); y < std::min<int64_t>(r.bottom, bottom); ++y) {
+            for (int64_t x = std::max<int64_t>(r.left, left); x < std::min<int64_t>(r.right, right); ++x) {
+                inside[size_t(y - top) * w + size_t(x - left)] = 1;
+            }
+        }
+    }
+    // The inside shrunk by the frame's width across, then by its height
+    // down: what is left is not framed. The box reaches the frame's width
+    // beyond what shows, so an edge made by cutting it never shows.
+    const auto at = [&](const std::vector<uint8_t>& mask, int64_t x, int64_t y) -> bool {
+        if (x < 0 || y < 0 || x >= int64_t(w) || y >= int64_t(h)) {
+            return false;
+        }
+        return mask[size_t(y) * w + size_t(x)] != 0;
+    };
+    std::vector<uint8_t> across(w * h, 0);
+    for (size_t y = 0; y < h; ++y) {
+        for (size_t x = 0; x < w; ++x) {
+            bool kept = at(inside, int64_t(x), int64_t(y));
+            for (int32_t d = 1; kept && d <= width; ++d) {
+                kept = at(inside, int64_t(x) - d, int64_t(y)) && at(inside, int64_t(x) + d, int64_t(y));
+            }
+            across[y * w + x] = kept ? 1 : 0;
+        }
+    }
+    for (size_t y = 0; y < h; ++y) {
+        size_t x = 0;
+        while (x < w) {
+            const auto framed = [&](size_t px) {
+                if (!at(inside, int64_t(px), int64_t(y))) {
+                    return false;
+                }
+                bool kept = at(across, int64_t(px), int64_t(y));
+                for (int32_t d = 1; kept && d <= height; ++d) {
+                    kept = at(across, int64_t(px), int64_t(y) - d) && at(across, int64_t(px), int64_t(y) + d);
+                }
+                return !kept;
+            };
+            if (!framed(x)) {
+                ++x;
+                continue;
+            }
+            size_t run = x;
+            while (run < w && framed(run)) {
+                ++run;
+            }
+            const int32_t rowTop = int32_t(top + int64_t(y));
+            device.fillRect(host::DevRect{int32_t(left + int64_t(x)), rowTop, int32_t(left + int64_t(run)), rowTop + 1},
+                            brush);
+            x = run;
+        }
+    }
+}
+
+// Every pixel of the area turned to its opposite colour.
+void invertClipRects(host::Device& device, const MetafileClipRects& area)
+{
+    host::DevRect shown{};
+    device.getClipBox(shown);
+    for (const IntRect& r : area) {
+        for (int32_t y = std::max(r.top, shown.top); y < std::min(r.bottom, shown.bottom); ++y) {
+            for (int32_t x = std::max(r.left, shown.left); x < std::min(r.right, shown.right); ++x) {
+                const int64_t pixel = device.getPixel(x, y);
+                if (pixel >= 0) {
+                    device.setPixel(x, y, ~uint32_t(pixel) & 0xFFFFFFu);
+                }
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -433,9 +625,97 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
         return host::DevPoint{int32_t(std::lround(topLeft.x + (x - originX) * size.x / ex)),
                               int32_t(std::lround(topLeft.y + (y - originY) * size.y / ey))};
     };
+    // Clip regions are given in pixels of the reference device, whose
+    // bounds fill the rectangle whatever window the records set.
+    const double boundsLeft = originX;
+    const double boundsTop = originY;
+    const double boundsWidth = extentX != 0.0 ? extentX : 1.0;
+    const double boundsHeight = extentY != 0.0 ? extentY : 1.0;
+    const auto fromReference = [&](double x, double y) {
+        return host::DevPoint{int32_t(std::lround(topLeft.x + (x - boundsLeft) * size.x / boundsWidth)),
+                              int32_t(std::lround(topLeft.y + (y - boundsTop) * size.y / boundsHeight))};
+    };
     const int saved = device.save();
     device.select(host::getStockObject(host::StockObject::BlackPen));
     device.select(host::getStockObject(host::StockObject::WhiteBrush));
+    // The clip the drawing had when the metafile began: every clip area the
+    // records set is cut to it, and it comes back when they drop theirs.
+    host::Region drawingClip;
+    const bool drawingClipped = device.getClipRegion(drawingClip) == 1;
+    drawingClip.fillModes.resize(drawingClip.polygons.size(), host::PolyFillMode::Alternate);
+    // The records' own clip area, in the device's logical pixels; none
+    // while they set none.
+    std::optional<MetafileClipRects> clip;
+    const auto wholeDevice = [&]() {
+        const host::DevPoint origin = device.getViewportOrigin();
+        return MetafileClipRects{
+            IntRect{-origin.x, -origin.y, device.target().width - origin.x, device.target().height - origin.y}};
+    };
+    const auto applyClip = [&]() {
+        if (!clip) {
+            device.selectClipRegion(drawingClipped ? &drawingClip : nullptr);
+            return;
+        }
+        host::Region region;
+        if (drawingClipped) {
+            region.polygons = drawingClip.polygons;
+            region.fillModes = drawingClip.fillModes;
+        }
+        // One outline of all the rectangles: each reached from the first
+        // corner and left back to it, so that the ways between them hold
+        // no area. No rectangle leaves an outline of no points: nothing shows.
+        std::vector<host::DevPoint> outline;
+        for (const IntRect& r : *clip) {
+            const host::DevPoint corners[5] = {
+                {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+            const bool first = outline.empty();
+            const host::DevPoint anchor = first ? corners[0] : outline.front();
+            outline.insert(outline.end(), std::begin(corners), std::end(corners));
+            if (!first) {
+                outline.push_back(anchor);
+            }
+        }
+        device.logicalToDevice(outline.data(), int(outline.size()));
+        region.polygons.push_back(std::move(outline));
+        region.fillModes.push_back(host::PolyFillMode::Winding);
+        device.selectClipRegion(&region);
+    };
+    // The clip area combined with another by the mode; an area of no
+    // rectangles left is nothing shown.
+    const auto combineClip = [&](const MetafileClipRects& area, int32_t mode) {
+        MetafileClipRects current = clip ? *clip : wholeDevice();
+        if (combineClipRects(current, area, mode)) {
+            clip = std::move(current);
+            applyClip();
+        }
+    };
+    const auto logicalRect = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        const host::DevPoint a = toDevice(left, top);
+        const host::DevPoint b = toDevice(right, bottom);
+        return IntRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    };
+    // A region's rectangles on the device, from logical or reference pixels.
+    const auto regionArea = [&](const std::vector<IntRect>& rects, bool reference) {
+        std::vector<IntRect> mapped;
+        for (const IntRect& r : rects) {
+            if (reference) {
+                const host::DevPoint a = fromReference(r.left, r.top);
+                const host::DevPoint b = fromReference(r.right, r.bottom);
+                mapped.push_back({a.x, a.y, b.x, b.y});
+            } else {
+                mapped.push_back(logicalRect(r.left, r.top, r.right, r.bottom));
+            }
+        }
+        return normalisedClipRects(mapped);
+    };
+    struct SavedState {
+        int id;
+        std::optional<MetafileClipRects> clip;
+        host::Brush* brush;
+    };
+    std::vector<SavedState> states;
+    std::vector<IntRect> regionRects;
+    MetafileBitmap bitmap;
     std::map<uint32_t, PlayedObject> table;
     const auto stock = [](uint32_t index) -> host::DeviceObject* {
         switch (index) {
@@ -616,48 +896,143 @@ void EnhMetaFile::playInto(host::Device& device, const Location2& topLeft, const
                 const uint32_t infoBytes = u32(p + 44);
                 const uint32_t bitsAt = u32(p + 48);
                 const uint32_t bitBytes = u32(p + 52);
-                // The header, colours and bits must lie inside the record,
-                // the bitmap of a size it can hold.
-                if (infoAt < 8 || infoBytes < 40 || infoAt > recordSize || infoBytes > recordSize - infoAt ||
-                    bitsAt > recordSize || bitBytes > recordSize - bitsAt ||
-                    dibInfoBytes(r + infoAt, infoBytes) != infoBytes) {
+                // The header, colours and bits must lie inside the record.
+                if (infoAt < 8 || infoAt > recordSize || infoBytes > recordSize - infoAt || bitsAt > recordSize ||
+                    bitBytes > recordSize - bitsAt || metafileBitmapInfoBytes(r + infoAt, infoBytes) != infoBytes ||
+                    !bitmap.open(r + infoAt, infoBytes, r + bitsAt, bitBytes)) {
                     break;
                 }
-                const uint8_t* info = r + infoAt;
-                const int64_t width = i32(info + 4);
-                const int64_t height = std::llabs(int64_t(i32(info + 8)));
-                if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMostBitmapPixels) {
-                    break;
-                }
-                const int32_t srcX = i32(p + 24);
-                const int32_t srcY = i32(p + 28);
-                const int32_t srcW = i32(p + 32);
-                const int32_t srcH = i32(p + 36);
                 const host::DevPoint a = toDevice(i32(p + 16), i32(p + 20));
                 const host::DevPoint b = toDevice(double(i32(p + 16)) + i32(p + 64), double(i32(p + 20)) + i32(p + 68));
-                const int32_t left = std::min(a.x, b.x);
-                const int32_t right = std::max(a.x, b.x);
-                const int32_t top = std::min(a.y, b.y);
-                const int32_t bottom = std::max(a.y, b.y);
-                if (srcW == 0 || srcH == 0 || right <= left || bottom <= top) {
-                    break;
+                drawMetafileBitmap(device, bitmap, i32(p + 24), i32(p + 28), i32(p + 32), i32(p + 36), a, b);
+            }
+            break;
+        case kEmrBitBlt:
+        case kEmrStretchBlt: {
+            const bool stretched = type == kEmrStretchBlt;
+            if (recordSize < (stretched ? kStretchBlitRecordBytes : kBlitRecordBytes)) {
+                break;
+            }
+            const int32_t destX = i32(p + 16);
+            const int32_t destY = i32(p + 20);
+            const int32_t destW = i32(p + 24);
+            const int32_t destH = i32(p + 28);
+            const uint32_t rop = u32(p + 32);
+            const uint32_t infoAt = u32(p + 76);
+            const uint32_t infoBytes = u32(p + 80);
+            const uint32_t bitsAt = u32(p + 84);
+            const uint32_t bitBytes = u32(p + 88);
+            const host::DevPoint a = toDevice(destX, destY);
+            const host::DevPoint b = toDevice(double(destX) + destW, double(destY) + destH);
+            if (infoBytes == 0) {
+                // No source: the brush, black, white or the inverse over
+                // the destination.
+                const IntRect area{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+                const host::Brush* brush = nullptr;
+                if (rop == kRopPatCopy) {
+                    brush = currentBrush;
+                } else if (rop == kRopBlackness || rop == kRopWhiteness) {
+                    brush = dynamic_cast<host::Brush*>(host::getStockObject(
+                        rop == kRopBlackness ? host::StockObject::BlackBrush : host::StockObject::WhiteBrush));
+                } else if (rop == kRopDstInvert) {
+                    invertClipRects(device, {area});
                 }
-                host::DevRect shown{};
-                device.getClipBox(shown);
-                for (int32_t y = std::max(top, shown.top); y < std::min(bottom, shown.bottom); ++y) {
-                    // A negative size runs the picture the other way.
-                    const double fy = (y + 0.5 - a.y) / double(b.y - a.y);
-                    const int32_t sy = srcY + int32_t(std::floor(fy * srcH));
-                    for (int32_t x = std::max(left, shown.left); x < std::min(right, shown.right); ++x) {
-                        const double fx = (x + 0.5 - a.x) / double(b.x - a.x);
-                        const int32_t sx = srcX + int32_t(std::floor(fx * srcW));
-                        uint32_t colour = 0;
-                        if (sx >= 0 && sy >= 0 && sx < width && sy < height &&
-                            dibPixel(info, r + bitsAt, bitBytes, sx, sy, colour)) {
-                            device.setPixel(x, y, colour);
-                        }
+                if (brush != nullptr && brush->style != host::BrushStyle::Hollow) {
+                    device.fillRect(area, *brush);
+                }
+                break;
+            }
+            if (infoAt < 8 || infoAt > recordSize || infoBytes > recordSize - infoAt || bitsAt > recordSize ||
+                bitBytes > recordSize - bitsAt || metafileBitmapInfoBytes(r + infoAt, infoBytes) != infoBytes ||
+                !bitmap.open(r + infoAt, infoBytes, r + bitsAt, bitBytes)) {
+                break;
+            }
+            drawMetafileBitmap(device, bitmap, i32(p + 36), i32(p + 40), stretched ? i32(p + 92) : destW,
+                               stretched ? i32(p + 96) : destH, a, b);
+            break;
+        }
+        case kEmrPie:
+        case kEmrChord:
+            if (body >= 32) {
+                drawPieOrChord(device, toDevice(i32(p), i32(p + 4)), toDevice(i32(p + 8), i32(p + 12)),
+                               toDevice(i32(p + 16), i32(p + 20)), toDevice(i32(p + 24), i32(p + 28)),
+                               type == kEmrPie);
+            }
+            break;
+        case kEmrExtSelectClipRgn:
+            if (body >= 8) {
+                const uint32_t dataBytes = u32(p);
+                const int32_t mode = i32(p + 4);
+                if (dataBytes == 0) {
+                    // No region: only a copy, which drops the records' clip.
+                    if (mode == kClipCopy) {
+                        clip.reset();
+                        applyClip();
                     }
+                } else if (regionRectsOf(p + 8, body - 8, dataBytes, regionRects)) {
+                    combineClip(regionArea(regionRects, true), mode);
                 }
+            }
+            break;
+        case kEmrIntersectClipRect:
+        case kEmrExcludeClipRect:
+            if (body >= 16) {
+                combineClip(normalisedClipRects({logicalRect(i32(p), i32(p + 4), i32(p + 8), i32(p + 12))}),
+                            type == kEmrIntersectClipRect ? kClipAnd : kClipDiff);
+            }
+            break;
+        case kEmrOffsetClipRgn:
+            // The records' clip area moved by a logical offset.
+            if (body >= 8 && clip) {
+                const host::DevPoint origin = toDevice(0, 0);
+                const host::DevPoint moved = toDevice(i32(p), i32(p + 4));
+                const int64_t dx = int64_t(moved.x) - origin.x;
+                const int64_t dy = int64_t(moved.y) - origin.y;
+                const auto shifted = [](int32_t v, int64_t by) {
+                    return int32_t(std::clamp<int64_t>(v + by, INT32_MIN, INT32_MAX));
+                };
+                for (IntRect& r : *clip) {
+                    r = {shifted(r.left, dx), shifted(r.top, dy), shifted(r.right, dx), shifted(r.bottom, dy)};
+                }
+                applyClip();
+            }
+            break;
+        case kEmrSaveDc:
+            if (states.size() < kMostSavedStates) {
+                states.push_back({device.save(), clip, currentBrush});
+            }
+            break;
+        case kEmrRestoreDc:
+            if (body >= 4) {
+                // Counted back from the last save.
+                const int64_t back = -int64_t(i32(p));
+                if (back >= 1 && back <= int64_t(states.size())) {
+                    const size_t keep = states.size() - size_t(back);
+                    device.restore(states[keep].id);
+                    clip = states[keep].clip;
+                    currentBrush = states[keep].brush;
+                    states.resize(keep);
+                    applyClip();
+                }
+            }
+            break;
+        case kEmrFrameRgn:
+            if (body >= 32) {
+                auto* brush = dynamic_cast<host::Brush*>(objectOf(u32(p + 20)));
+                if (brush != nullptr && regionRectsOf(p + 32, body - 32, u32(p + 16), regionRects)) {
+                    // The frame's width and height on the device, at least a pixel.
+                    const double wide = std::fabs(i32(p + 24) * size.x / (extentX != 0.0 ? extentX : 1.0));
+                    const double high = std::fabs(i32(p + 28) * size.y / (extentY != 0.0 ? extentY : 1.0));
+                    constexpr double kWidestFrame = 65535.0;
+                    frameClipRects(device, regionArea(regionRects, false),
+                                   int32_t(std::lround(std::clamp(wide, 1.0, kWidestFrame))),
+                                   int32_t(std::lround(std::clamp(high, 1.0, kWidestFrame))), *brush);
+                }
+            }
+            break;
+        case kEmrInvertRgn:
+            if (body >= 20 && regionRectsOf(p + 20, body - 20, u32(p + 16), regionRects)) {
+                invertClipRects(device, regionArea(regionRects, false));
             }
             break;
         case kEmrPolygon:
@@ -761,7 +1136,23 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
     std::vector<bool> slots;
     // The rectangles of the regions made, by slot.
     std::map<size_t, std::vector<std::array<int32_t, 4>>> regions;
-    const auto regionData = [&](size_t slot, std::vector<uint8_t>& data) {
+    // The window of the records, which clip regions are mapped out of onto
+    // the reference device (whose pixels the frame's extents fill).
+    const int32_t frameWide = int32_t(std::lround(double(f) * extentX));
+    const int32_t frameHigh = int32_t(std::lround(double(f) * extentY));
+    int32_t windowOrgX = 0;
+    int32_t windowOrgY = 0;
+    int32_t windowExtX = extentX;
+    int32_t windowExtY = extentY;
+    const auto toReference = [&](int32_t value, bool across) {
+        const double org = across ? windowOrgX : windowOrgY;
+        const double ext = across ? windowExtX : windowExtY;
+        const double pixels = referencePixels(across ? frameWide : frameHigh);
+        return int32_t(std::lround((value - org) * pixels / ext));
+    };
+    // A region's data in the form of the enhanced records: logical, or on
+    // the reference device for a clip region.
+    const auto regionData = [&](size_t slot, std::vector<uint8_t>& data, bool reference = false) {
         const auto found = regions.find(slot);
         if (found == regions.end()) {
             return false;
@@ -779,8 +1170,8 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
             put32(0);
         }
         for (const auto& rect : found->second) {
-            for (const int32_t v : rect) {
-                put32(uint32_t(v));
+            for (size_t i = 0; i < rect.size(); ++i) {
+                put32(uint32_t(reference ? toReference(rect[i], i % 2 == 0) : rect[i]));
             }
         }
         return true;
@@ -827,6 +1218,13 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
         case kMetaLineTo:
             if (body >= 4) {
                 const auto [x, y] = point(0);
+                if (function == kMetaSetWindowOrg) {
+                    windowOrgX = x;
+                    windowOrgY = y;
+                } else if (function == kMetaSetWindowExt && x != 0 && y != 0) {
+                    windowExtX = x;
+                    windowExtY = y;
+                }
                 const uint32_t type = function == kMetaSetWindowOrg   ? kEmrSetWindowOrg
                                       : function == kMetaSetWindowExt ? kEmrSetWindowExt
                                       : function == kMetaMoveTo       ? kEmrMoveTo
@@ -843,9 +1241,11 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
             }
             break;
         case kMetaArc:
+        case kMetaPie:
+        case kMetaChord:
             if (body >= 16) {
                 // End, start, then the box from bottom to left, each y first.
-                out.record(kEmrArc, {i16(p + 14), i16(p + 12), i16(p + 10), i16(p + 8), i16(p + 6), i16(p + 4),
+                out.record(function == kMetaArc ? kEmrArc : function == kMetaPie ? kEmrPie : kEmrChord, {i16(p + 14), i16(p + 12), i16(p + 10), i16(p + 8), i16(p + 6), i16(p + 4),
                                      i16(p + 2), i16(p)});
             }
             break;
@@ -910,7 +1310,7 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
             }
             const uint8_t* dib = p + fixed;
             const size_t dibBytes = body - fixed;
-            const size_t info = dibInfoBytes(dib, dibBytes);
+            const size_t info = metafileBitmapInfoBytes(dib, dibBytes);
             if (info == 0) {
                 break;
             }
@@ -999,6 +1399,77 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
             }
             break;
         }
+        case kMetaSelectClipRegion: {
+            std::vector<uint8_t> data;
+            if (body >= 2 && regionData(u16(p), data, true)) {
+                out.recordWithBytes(kEmrExtSelectClipRgn, {int32_t(data.size()), kClipCopy}, data);
+            }
+            break;
+        }
+        case kMetaIntersectClipRect:
+        case kMetaExcludeClipRect:
+            if (body >= 8) {
+                // Bottom, right, top, left.
+                out.record(function == kMetaIntersectClipRect ? kEmrIntersectClipRect : kEmrExcludeClipRect,
+                           {i16(p + 6), i16(p + 4), i16(p + 2), i16(p)});
+            }
+            break;
+        case kMetaOffsetClipRgn:
+            if (body >= 4) {
+                // y, then x.
+                out.record(kEmrOffsetClipRgn, {i16(p + 2), i16(p)});
+            }
+            break;
+        case kMetaFrameRegion: {
+            // The region, the brush, the frame's height and width.
+            std::vector<uint8_t> data;
+            if (body >= 8 && regionData(u16(p), data)) {
+                out.recordWithBytes(kEmrFrameRgn,
+                                    {0, 0, -1, -1, int32_t(data.size()), int32_t(u16(p + 2)) + 1, i16(p + 6), i16(p + 4)},
+                                    data);
+            }
+            break;
+        }
+        case kMetaInvertRegion: {
+            std::vector<uint8_t> data;
+            if (body >= 2 && regionData(u16(p), data)) {
+                out.recordWithBytes(kEmrInvertRgn, {0, 0, -1, -1, int32_t(data.size())}, data);
+            }
+            break;
+        }
+        case kMetaSaveDc:
+            out.record(kEmrSaveDc, {});
+            break;
+        case kMetaRestoreDc:
+            if (body >= 2) {
+                out.record(kEmrRestoreDc, {i16(p)});
+            }
+            break;
+        case kMetaDibBitBlt:
+            if (words == kMetaDibBitBltWithoutBitmapWords) {
+                // The raster operation, source y and x, a reserved word,
+                // height, width, destination y and x: no source, only the
+                // operation over the destination.
+                out.record(kEmrBitBlt, {0, 0, -1, -1, i16(p + 16), i16(p + 14), i16(p + 12), i16(p + 10),
+                                        int32_t(u32(p)), i16(p + 6), i16(p + 4), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            } else if (body > 16) {
+                // The raster operation, source y and x, height, width,
+                // destination y and x, then the bitmap, drawn at its size.
+                const uint8_t* dib = p + 16;
+                const size_t dibBytes = body - 16;
+                const size_t info = metafileBitmapInfoBytes(dib, dibBytes);
+                if (info == 0) {
+                    break;
+                }
+                const std::vector<uint8_t> bitmap(dib, dib + dibBytes);
+                const int32_t infoAt = int32_t(kBitmapRecordFixedBytes);
+                out.recordWithBytes(kEmrStretchDiBits,
+                                    {0, 0, -1, -1, i16(p + 14), i16(p + 12), i16(p + 6), i16(p + 4), i16(p + 10),
+                                     i16(p + 8), infoAt, int32_t(info), infoAt + int32_t(info),
+                                     int32_t(dibBytes - info), 0, int32_t(u32(p)), i16(p + 10), i16(p + 8)},
+                                    bitmap);
+            }
+            break;
         case kMetaDeleteObject:
             if (body >= 2) {
                 const size_t slot = u16(p);
@@ -1019,8 +1490,7 @@ std::unique_ptr<EnhMetaFile> convertPlaceableWmf(const std::vector<uint8_t>& byt
         }
     }
     auto metafile = std::make_unique<EnhMetaFile>();
-    if (!metafile->assign(out.finish(int32_t(std::lround(double(f) * extentX)), int32_t(std::lround(double(f) * extentY)),
-                                     mostHandles))) {
+    if (!metafile->assign(out.finish(frameWide, frameHigh, mostHandles))) {
         return nullptr;
     }
     return metafile;

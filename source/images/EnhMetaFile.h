@@ -4,9 +4,11 @@
 // metafiles are converted to enhanced ones), stored in object streams and
 // played onto a drawing device by a bounded interpreter of the common
 // drawing records (lines, polylines, polygons, rectangles, ellipses, arcs,
-// texts in their fonts and colours, stretched bitmaps, filled regions,
-// pens, brushes, window and viewport mapping); other records are passed
-// over by their size.
+// pies, chords, texts in their fonts and colours, stretched bitmaps and
+// block transfers, filled, painted, framed and inverted regions, clip
+// regions and clip rectangles within the clip the drawing already has,
+// saved drawing states, pens, brushes, window and viewport mapping); other
+// records are passed over by their size.
 #include <cstdint>
 #include <memory>
 #include <string>

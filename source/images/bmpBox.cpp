@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -16,9 +17,11 @@
 #include "foundation/devTrans.h"
 #include "images/ImagePathLookup.h"
 #include "images/MetaFileBox.h"
+#include "images/PictureChooser.h"
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "materials/MaterialImageCollector.h"
+#include "model/managedObject.h"
 #include "shell/TovelView.h"
 #include "shell/WindowRect.h"
 
@@ -131,12 +134,15 @@ void bmpBox::setFile(const std::string& path)
     loadImage(path);
 }
 
-void bmpBox::loadImage(const std::string& documentPath)
+void bmpBox::loadImage(const std::string& documentPath, bool allowAsk)
 {
     mLoaded = true;
     std::string path = getPath();
     if (path.empty()) {
-        return;
+        if (!allowAsk || !askPictureFile(path) || path.empty()) {
+            return;
+        }
+        mFile.setFile(path, kPictureFileKind);
     }
     if (!isRegularFile(path)) {
         // The file beside the document, then wherever the picture folders
@@ -150,7 +156,7 @@ void bmpBox::loadImage(const std::string& documentPath)
             }
         }
         if (found.empty()) {
-            found = resolveImagePath(path, false);
+            found = resolveImagePath(path, allowAsk);
         }
         if (!found.empty() && found != path) {
             path = found;
@@ -166,15 +172,24 @@ void bmpBox::loadImage(const std::string& documentPath)
 
 std::string bmpBox::documentFolderPath() const
 {
-    const basePlan* plan = getBasePlanPtr();
+    const picture* holder = getPicture();
+    const basePlan* plan = holder != nullptr ? holder->getOwner() : nullptr;
     const Document* document = plan != nullptr ? plan->getDocument() : nullptr;
+    if (document == nullptr) {
+        // A box of a sheet's own list belongs to the sheet's document by its
+        // identity.
+        const auto* managed = dynamic_cast<const ManagedObject*>(this);
+        if (managed != nullptr && managed->hasManager()) {
+            document = dynamic_cast<const Document*>(&managed->getManager());
+        }
+    }
     return document != nullptr ? document->getFileName() : std::string();
 }
 
 void bmpBox::ensureLoaded()
 {
     if (!mLoaded) {
-        loadImage(documentFolderPath());
+        loadImage(documentFolderPath(), false);
     }
 }
 

@@ -73,11 +73,16 @@ public:
     // Takes the path; the picture is loaded from it, except that an embedded
     // picture stays when the file is not there.
     void setFile(const std::string& path);
-    // Loads the picture from the path, found again through the picture
-    // folders and the document's folder when it has moved. A picture that
+    // Loads the picture from the path, found again through the document's
+    // folder and the picture folders when it has moved, and else, when
+    // asking is allowed, where the user says (once a file while the program
+    // runs). Without a path, when asking is allowed, the user is asked for
+    // a picture file; cancelled, the box stays without one. A picture that
     // cannot be found or decoded leaves the box without one.
-    void loadImage(const std::string& documentPath);
-    // Loads once, with the folder of the box's document searched.
+    void loadImage(const std::string& documentPath, bool allowAsk = true);
+    // Loads once, with the folder of the box's document searched; nothing
+    // is asked (drawing and writing load on demand, and a question inside a
+    // painting would paint again under itself).
     void ensureLoaded();
     const imageObj* getImage() const { return mImage.get(); }
     // Takes a copy of the picture as the box's own (embedded).

@@ -1250,6 +1250,7 @@ const std::map<int, const char*>& table()
         {6120, "Plant Image"},
         {6066, "Image Object"},
         {6075, "Picture File Box"},
+        {6038, "Sheet Boundary"},
         {6127, "Metafile Box"},
         {6128, "Backdrop"},
         {6121, "Plant"},

@@ -34,6 +34,27 @@ inline std::vector<uint8_t> metafileHeader(int32_t width, int32_t height)
     return bytes;
 }
 
+// The 40-byte header of a device-independent bitmap: its size, planes,
+// depth, compression and the colours of its table.
+inline std::vector<uint8_t> bitmapInfoHeader(int32_t width, int32_t height, uint16_t depth, uint32_t compression,
+                                             uint32_t colours)
+{
+    std::vector<uint8_t> h(40, 0);
+    const auto put = [&](size_t offset, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            h[offset + i] = uint8_t(value >> (8 * i));
+        }
+    };
+    put(0, 40);
+    put(4, uint32_t(width));
+    put(8, uint32_t(height));
+    h[12] = 1;
+    h[14] = uint8_t(depth);
+    put(16, compression);
+    put(32, colours);
+    return h;
+}
+
 // The bytes of a placeable Windows metafile, record by record.
 class WmfBytes {
 public:

@@ -370,7 +370,7 @@ TEST(Group, IdentityByVersion)
         }
         appendInt32(bytes, 1);
         appendInt16(bytes, kTaggedObjectMarker);
-        appendInt16(bytes, 38); // a class that stores no data of its own yet
+        appendInt16(bytes, 287); // a class that stores no data of its own yet
         memoryBufferIOStream in(bytes);
         in.setVersion(c.version);
         Document document;
@@ -380,7 +380,7 @@ TEST(Group, IdentityByVersion)
         Group group;
         group.read(in);
         EXPECT_EQ(in.remaining(), 0u) << c.version;
-        EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{38})) << c.version;
+        EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{287})) << c.version;
         EXPECT_EQ(group.hasManager(), c.managed) << c.version << " " << c.withDocument;
     }
 }
@@ -395,11 +395,11 @@ TEST(Group, ReadingReplacesTheMembers)
     appendInt32(bytes, -1);
     appendInt32(bytes, 1);
     appendInt16(bytes, kTaggedObjectMarker);
-    appendInt16(bytes, 38); // a class that stores no data of its own yet
+    appendInt16(bytes, 287); // a class that stores no data of its own yet
     memoryBufferIOStream in(bytes);
     group.read(in);
     EXPECT_EQ(log.alive, 0);
-    EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{38}));
+    EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{287}));
 }
 
 TEST(Group, StoredCountsAreBounded)

@@ -416,14 +416,7 @@ namespace {
 // A bitmap header of the size and depth, with the colour count.
 std::vector<uint8_t> dibHeader(int32_t width, int32_t height, uint16_t depth, uint32_t colours)
 {
-    std::vector<uint8_t> h(40, 0);
-    putU32(h, 0, 40);
-    putU32(h, 4, uint32_t(width));
-    putU32(h, 8, uint32_t(height));
-    h[12] = 1;
-    h[14] = uint8_t(depth);
-    putU32(h, 32, colours);
-    return h;
+    return testing_support::bitmapInfoHeader(width, height, depth, 0, colours);
 }
 
 // Bytes as the 16-bit words of a record (an odd count padded with a zero).

@@ -10,7 +10,12 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "host/SystemMessageBox.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "cad/picture.h"
@@ -19,8 +24,12 @@
 #include "foundation/devTrans.h"
 #include "foundation/pvector.h"
 #include "images/bmpBox.h"
+#include "images/ImagePathLookup.h"
+#include "images/PictureChooser.h"
 #include "images/imageObj.h"
 #include "materials/MaterialImageCollector.h"
+#include "shell/FileChooser.h"
+#include "shell/MissingFileSearch.h"
 #include "shell/TovelView.h"
 #include "shell/WindowRect.h"
 
@@ -514,4 +523,181 @@ TEST(PictureBox, TheEditsCopyShowsTheOutlineAndLiesInTheBoxsPicture)
         }
     }
     EXPECT_GT(differing, 40);
+}
+
+namespace {
+
+// The program's search for missing files and the lookup's remembered
+// answers, emptied before and after, with every question to the user
+// answered and counted: the message box with the answer given, the file
+// chooser with the file given.
+struct MissingPictureQuestions {
+    explicit MissingPictureQuestions(std::string choice)
+        : mChosen(std::move(choice)),
+          mAnswers(host::setMessageBoxAnswerer,
+                   [this](const host::MessageBoxRequest& request) {
+                       questions.push_back(request.text);
+                       return answer;
+                   }),
+          mChooser(setFileChooserHook, [this](const FileChoice&, std::string& path) {
+              ++chosen;
+              path = mChosen;
+              return true;
+          })
+    {
+        forget();
+    }
+    ~MissingPictureQuestions() { forget(); }
+    static void forget()
+    {
+        getMissingFileSearch().clearFileCaches();
+        forgetFoundImagePaths();
+    }
+
+    std::vector<std::string> questions;
+    int chosen = 0;
+    int answer = host::kIdYes;
+
+private:
+    std::string mChosen;
+    MessageModeGuard mMode{kModeMessageBox};
+    testing_support::HookGuard<host::MessageBoxAnswerer> mAnswers;
+    testing_support::HookGuard<FileChooserHook> mChooser;
+};
+
+std::vector<uint8_t> linkedBoxRecord(const std::string& path)
+{
+    // The picture part of a record of a box linked to the path, nothing
+    // embedded and no adjustments.
+    OldBoxRecord tail;
+    tail.out.writeString(path);
+    tail.out.writeBool(false);
+    tail.out.writeBool(false);
+    tail.out.writeInt32(0);
+    tail.out.writeInt32(0);
+    tail.out.writeBool(false);
+    tail.out.writeBool(false);
+    return tail.bytes();
+}
+
+} // namespace
+
+TEST(PictureBoxQuestions, AMissingPictureIsAskedAboutOnceAndTheFileTheUserChoosesIsTaken)
+{
+    testing_support::ensureGui();
+    const std::string found = writeBoxPicture(boxPictureHalves(6, 2), "found-elsewhere.png");
+    const std::string missing = "/nowhere/at/all/garden-view.png";
+    MissingPictureQuestions ask(found);
+
+    bmpBox first;
+    first.setFile(missing);
+    ASSERT_EQ(ask.questions.size(), 1u);
+    EXPECT_NE(ask.questions[0].find("garden-view.png"), std::string::npos) << ask.questions[0];
+    EXPECT_EQ(ask.chosen, 1);
+    EXPECT_EQ(first.getPath(), found) << "the answer replaces the stored path";
+    EXPECT_EQ(first.getContentSize(), (std::pair<int32_t, int32_t>(6, 2)));
+
+    // A second box of the same picture takes the same answer without asking.
+    bmpBox second;
+    second.setFile(missing);
+    EXPECT_EQ(ask.questions.size(), 1u);
+    EXPECT_EQ(ask.chosen, 1);
+    EXPECT_EQ(second.getPath(), found);
+    EXPECT_EQ(second.getContentSize(), (std::pair<int32_t, int32_t>(6, 2)));
+
+    // Loading on demand (drawing, writing) never asks.
+    bmpBox onDemand;
+    memoryBufferIOStream in(linkedBoxRecord("/nowhere/at/all/porch.png"));
+    onDemand.readPicturePart(in, kVersionNewest);
+    ASSERT_FALSE(onDemand.isLoaded());
+    onDemand.ensureLoaded();
+    EXPECT_TRUE(onDemand.isLoaded());
+    EXPECT_EQ(ask.questions.size(), 1u);
+    EXPECT_EQ(onDemand.getImage(), nullptr);
+
+    // Answered No: asked, nothing chosen, the box keeps its path and has no
+    // picture; and it is not asked about again.
+    ask.answer = host::kIdNo;
+    bmpBox declined;
+    declined.setFile("/nowhere/at/all/shed.png");
+    EXPECT_EQ(ask.questions.size(), 2u);
+    EXPECT_EQ(ask.chosen, 1);
+    EXPECT_EQ(declined.getPath(), "/nowhere/at/all/shed.png");
+    EXPECT_EQ(declined.getImage(), nullptr);
+    bmpBox again;
+    again.setFile("/nowhere/at/all/shed.png");
+    EXPECT_EQ(ask.questions.size(), 2u);
+}
+
+TEST(PictureBoxQuestions, ABoxWithoutAPathAsksForAPictureFileAndTakesTheAnswer)
+{
+    const std::string chosen = writeBoxPicture(boxPictureHalves(4, 4), "chosen.png");
+    int asked = 0;
+    std::string answer = chosen;
+    bool confirm = true;
+    testing_support::HookGuard<PictureFileQuestion> question(setPictureFileQuestion, [&](std::string& path) {
+        ++asked;
+        path = confirm ? answer : std::string();
+        return confirm;
+    });
+    EXPECT_TRUE(static_cast<bool>(question.previous())) << "the program answers with its file chooser";
+    bmpBox box;
+    box.setFile("");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(box.getPath(), chosen);
+    EXPECT_EQ(box.getContentSize(), (std::pair<int32_t, int32_t>(4, 4)));
+
+    // Cancelled: no picture, no path.
+    confirm = false;
+    bmpBox cancelled;
+    cancelled.setFile("");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(cancelled.getPath(), "");
+    EXPECT_EQ(cancelled.getImage(), nullptr);
+
+    // Loading on demand does not ask.
+    confirm = true;
+    bmpBox onDemand;
+    memoryBufferIOStream in(linkedBoxRecord(""));
+    onDemand.readPicturePart(in, kVersionNewest);
+    onDemand.ensureLoaded();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(onDemand.getImage(), nullptr);
+
+    // Without an answer installed nothing is asked.
+    setPictureFileQuestion({});
+    bmpBox unanswered;
+    unanswered.setFile("");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(unanswered.getImage(), nullptr);
+}
+
+TEST(PictureBox, LoadedOnDemandItFindsItsPictureBesideItsDocument)
+{
+    const std::string beside = writeBoxPicture(boxPictureHalves(2, 6), "porch-beside.png");
+    MissingPictureQuestions::forget();
+    Document document;
+    document.setFileName((std::filesystem::path(beside).parent_path() / "house.plan").string());
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    auto* box = new bmpBox;
+    // Given up by an earlier search: only the document's own folder holds it.
+    getMissingFileSearch().addSkippedFile("C:/Old Disk/Plans/porch-beside.png");
+    memoryBufferIOStream in(linkedBoxRecord("C:/Old Disk/Plans/porch-beside.png"));
+    box->readPicturePart(in, kVersionNewest);
+    // Placed as the program places picture boxes: in the sheet's own list.
+    floor->addObject(box);
+    box->ensureLoaded();
+    EXPECT_EQ(box->getContentSize(), (std::pair<int32_t, int32_t>(2, 6)));
+    EXPECT_EQ(box->getPath(), beside);
+
+    // In a picture of the plan, the same.
+    auto* inPicture = new bmpBox;
+    memoryBufferIOStream again(linkedBoxRecord("C:/Old Disk/Plans/porch-beside.png"));
+    inPicture->readPicturePart(again, kVersionNewest);
+    floor->getPicture().addObject(inPicture, -1, 0);
+    inPicture->setOwner(&floor->getPicture(), false);
+    inPicture->ensureLoaded();
+    EXPECT_EQ(inPicture->getContentSize(), (std::pair<int32_t, int32_t>(2, 6)));
+    MissingPictureQuestions::forget();
 }
