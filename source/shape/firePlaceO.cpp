@@ -59,5 +59,7 @@ void firePlaceO::setProjection(double projection)
 void firePlaceO::syncOpening()
 {
     setWidth(mFirePlace.mWidth);
-    setTopHeight(gLengthSubdivisions * mFirePlace.mHeight);
+    // A fireplace raised off the floor keeps its height: the opening's top
+    // rises with its bottom.
+    setTopHeight(getBottomHeight() + gLengthSubdivisions * mFirePlace.mHeight);
 }

@@ -41,8 +41,11 @@ public:
     // in a retaining wall).
     void setProjection(double projection);
     // After a change of the fireplace: the opening's width and height
-    // follow it.
+    // follow it, the opening's top standing the fireplace's height above
+    // its bottom.
     void syncOpening();
+    // The fireplace dialog for the selected fireplaces; positive after OK.
+    int32_t openDialog(edit& context) override;
 
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }

@@ -90,6 +90,7 @@ const std::map<int, const char*>& table()
         {2914, "Select Image File"},
         {2229, "Corner Board Specification,General,no change,Quoin Specification"},
         {2245, "Stair Landing Specification,General"},
+        {2092, "Fireplace Specification,General,Firebox"},
         {2627, "Wall Corner Board"},
         {2773, "General"},
         {8011, "Follow Roof"},
