@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cabinets/CabinetFloor.h"
 #include "document/FileVersions.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
@@ -405,4 +408,41 @@ TEST(FirePlace, AFreeStandingOneResizesByItsOwnRules)
     fireplace.setTopAndBottom(16 * 30, 16 * 4);
     EXPECT_EQ(fireplace.getFirePlace().mHeight, 26);
     EXPECT_EQ(fireplace.getFirePlace().mFireboxHeight, 24);
+}
+
+// A free-standing fireplace is a cabinet to the plan, but no cabinet of a
+// kind the plan labels with its size code: where a base cabinet of the same
+// box writes its code, the fireplace writes nothing.
+TEST(FirePlace, AFreeStandingOneWritesNoCabinetCodeInThePlan)
+{
+    CabinetFloor doc;
+    auto scene = []() {
+        auto made = std::make_unique<draw_test::Scene>(400, 400);
+        devTrans transform(400, 400, 100, 100);
+        transform.translate(0, 400);
+        made->context.setTransform(transform);
+        made->layers.layer(LayerID(cabinet::kCabinetLabelLayer))->setColor(rgbColor(0, 0, 0));
+        return made;
+    };
+    auto place = [&doc](cabinet& box) {
+        box.setPlan(doc.floor);
+        box.setKind(cabinet::kBase);
+        box.setLabelAnchor();
+    };
+    firePlaceC fireplace(Location2(50, 80), doc.floor);
+    fireplace.syncCabinet();
+    place(fireplace);
+    cabinet plain(cabinet::kBase, doc.info);
+    plain.setWidth(fireplace.getWidth());
+    plain.setTopHeight(fireplace.getTopHeight());
+    plain.setBottomHeight(fireplace.getBottomHeight());
+    plain.setDepthLine(fireplace.getDepthLine());
+    place(plain);
+
+    const auto cabinetDrawn = scene();
+    plain.drawPlanLabel(cabinetDrawn->context);
+    ASSERT_GT(cabinetDrawn->target.painted().size(), 40u) << "a base cabinet there shows its code";
+    const auto fireplaceDrawn = scene();
+    fireplace.drawPlanLabel(fireplaceDrawn->context);
+    EXPECT_TRUE(fireplaceDrawn->target.painted().empty()) << fireplace.getLabelCode();
 }
