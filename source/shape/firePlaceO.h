@@ -47,6 +47,16 @@ public:
     // The fireplace dialog for the selected fireplaces; positive after OK.
     int32_t openDialog(edit& context) override;
 
+    // Where the fireplace stands in its wall: the middle of its back, out
+    // of the wall on the side away from the room by the projection, facing
+    // across the wall into the room; all zero without a wall.
+    FireplaceFrame getFrame() const;
+    // The body with its firebox and the hearth, unless the wall is hidden.
+    void drawObject(drawingContext& context) override;
+    // The fireplace's faces, standing on the wall's base at the opening's
+    // bottom.
+    void buildKindFaces(plan3D& model) override;
+
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }
 
