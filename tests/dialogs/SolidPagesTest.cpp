@@ -5,6 +5,10 @@
 // field becomes 1; other solids in the selection are left alone.
 #include <gtest/gtest.h>
 
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -41,7 +45,7 @@ protected:
     {
         auto made = std::make_unique<Box3DObject>();
         made->setAxes(Location3(0, 0, 0), x, y, z);
-        made->update();
+        made->update(0);
         return made;
     }
 
@@ -99,10 +103,11 @@ TEST_F(SolidPages, BoxesThatDifferShowNoChangeAndTakeWhatIsTyped)
         EXPECT_NEAR(edge(each->getFrame().z), 5.0, 1e-12);
         EXPECT_NEAR(edge(each->getFrame().y), 20.0, 1e-12);
     }
-    // Built again: the solid is as high as typed.
-    OrientedBox3 bounds;
-    wide->ShapeObject::getAxes(bounds);
-    EXPECT_NEAR(edge(bounds.z), 5.0, 1e-6);
+    // Built again: the solid holds 12 x 20 x 5.
+    ASSERT_FALSE(wide->getShape().IsNull());
+    GProp_GProps mass;
+    BRepGProp::VolumeProperties(wide->getShape(), mass);
+    EXPECT_NEAR(mass.Mass(), 1200.0, 1e-6);
 }
 
 TEST_F(SolidPages, ASizeOfNothingBecomesOneAndCancelKeepsTheBox)
@@ -142,10 +147,10 @@ TEST_F(SolidPages, ACylinderTurnsItsAxisByTheAnglesTypedAndAConeInTheSelectionSt
     upright.radius = 5.0;
     upright.height = 10.0;
     cylinder.setParameters(upright);
-    cylinder.update();
+    cylinder.update(0);
     ConeObject cone;
     cone.setParameters(upright);
-    cone.update();
+    cone.update(0);
     std::string radius;
     EXPECT_EQ(run<CylinderPanel>(cylinder, {&cylinder, &cone},
                                  [&](attributesDlg& dialog, CylinderPanel&) {

@@ -487,6 +487,8 @@ TEST(ParametricSolids, AnglesTurnABoxAboutItsCornerAndAnAxisWithItsReference)
         {quarter, 0.0, 0.0, {0, 4, 0}, {-5, 0, 0}, {0, 0, 6}},
         {0.0, quarter, 0.0, {0, 0, 4}, {0, 5, 0}, {-6, 0, 0}},
         {0.0, 0.0, quarter, {4, 0, 0}, {0, 0, 5}, {0, -6, 0}},
+        // Turned, then rolled about the turned width edge.
+        {quarter, 0.0, quarter, {0, 4, 0}, {0, 0, 5}, {6, 0, 0}},
     };
     for (const BoxCase& c : boxes) {
         SCOPED_TRACE(testing::Message() << c.azimuth << " " << c.elevation << " " << c.roll);
