@@ -14,6 +14,9 @@ public:
     // A fireplace of the width on the side of the wall, at a distance along
     // it from its start.
     firePlaceO(Document* document, Wall& wall, double along, double width, int16_t side);
+    // A copy with its own fireplace sizes, in the same wall: what an edit
+    // works on while a command or a drag runs.
+    lobject* clone() const override { return new firePlaceO(*this); }
 
     // The opening's record, then the fireplace's.
     baseIOStream& read(baseIOStream& stream) override

@@ -539,3 +539,24 @@ TEST(FirePlace, InNoWallItHasNoPlaceAndShowsNothing)
     }
     EXPECT_TRUE(model.getFaces().empty());
 }
+
+// The edits of the plan work on a copy of the object: a fireplace in a
+// wall copies as one, with its own sizes, in the same wall.
+TEST(FirePlace, InAWallItCopiesAsAFireplaceInTheSameWall)
+{
+    rooms_test::WallPlan p;
+    Wall* wall = p.wall({0, 0}, {120, 0});
+    firePlaceO fireplace(&p.document);
+    fireplace.placeInWall(wall, 60.0, 100.0, 1);
+    fireplace.getFirePlace().mHeight = 60;
+    const std::unique_ptr<lobject> copy(fireplace.clone());
+    auto* same = dynamic_cast<firePlaceO*>(copy.get());
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->which(), 13);
+    EXPECT_EQ(same->getWall(), wall);
+    EXPECT_EQ(same->getFirePlace().mHeight, 60);
+    same->getFirePlace().mWidth = 30;
+    EXPECT_EQ(fireplace.getFirePlace().mWidth, 48) << "the copy has sizes of its own";
+    same->setWall(nullptr);
+    fireplace.setWall(nullptr);
+}
