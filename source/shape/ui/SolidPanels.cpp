@@ -93,7 +93,7 @@ int32_t openSolidDialog(lobject& first, edit& context)
             if (plan != nullptr) {
                 plan->invalidateObject(solid, 2, true);
             }
-            solid->update();
+            solid->update(0);
             if (plan != nullptr) {
                 plan->invalidateObject(solid, 2, true);
             }
