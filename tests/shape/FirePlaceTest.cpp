@@ -560,3 +560,24 @@ TEST(FirePlace, InAWallItCopiesAsAFireplaceInTheSameWall)
     same->setWall(nullptr);
     fireplace.setWall(nullptr);
 }
+
+// Built with its wall's openings, a fireplace in a wall brings its own
+// faces: the body, firebox and hearth, as the scene's fireplace kind.
+TEST(FirePlace, InAWallItsFacesComeWithTheWallsOpenings)
+{
+    rooms_test::WallPlan p;
+    Wall* wall = p.wall({0, 0}, {120, 0});
+    auto* fireplace = new firePlaceO(&p.document);
+    fireplace->placeInWall(wall, 60.0, 100.0, 0);
+    wall->addOpening(fireplace, 0, false);
+    plan3D model(p.floor, p.document.getGenInfo());
+    {
+        const ScopedPlan3DFaceBuild build(model);
+        fireplace->buildFaces(model);
+    }
+    int fireplaceFaces = 0;
+    for (const auto& face : model.getFaces()) {
+        fireplaceFaces += face != nullptr && face->mKind == firePlace::kInWallFaceKind ? 1 : 0;
+    }
+    EXPECT_EQ(fireplaceFaces, 18);
+}
