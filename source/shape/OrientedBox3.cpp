@@ -322,3 +322,28 @@ bool OrientedBox3::getSideFace(HandleSide side, Location3& corner, Location3& fi
     }
     return false;
 }
+
+// The turn that takes the ground axes to a width edge of the azimuth and
+// elevation, its depth edge rolled about it: first about z by the azimuth,
+// then about the turned -y by the elevation, then about the turned x by the
+// roll (right-handed each).
+transform3 turnOfAngles(double azimuth, double elevation, double roll)
+{
+    const Location3 origin(0.0, 0.0, 0.0);
+    const transform3 first = makeRotationAbout3(origin, Location3(0.0, 0.0, 1.0), azimuth);
+    const transform3 second =
+        makeRotationAbout3(origin, first.transformVector(Location3(0.0, -1.0, 0.0)), elevation);
+    const Location3 width = second.transformVector(first.transformVector(Location3(1.0, 0.0, 0.0)));
+    const transform3 third = makeRotationAbout3(origin, width, roll);
+    return third * second * first;
+}
+
+OrientedBox3 OrientedBox3::turnedTo(double azimuth, double elevation, double roll) const
+{
+    const transform3 turn = turnOfAngles(azimuth, elevation, roll);
+    OrientedBox3 turned = *this;
+    turned.x = turn.transformVector(Location3(x.magnitude(), 0.0, 0.0));
+    turned.y = turn.transformVector(Location3(0.0, y.magnitude(), 0.0));
+    turned.z = turn.transformVector(Location3(0.0, 0.0, z.magnitude()));
+    return turned;
+}

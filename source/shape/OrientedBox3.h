@@ -16,6 +16,8 @@ class transform3;
 
 // A point or vector as three little-endian doubles.
 Location3 readLocation3(baseIOStream& stream);
+// The turn of OrientedBox3::turnedTo, about the origin.
+transform3 turnOfAngles(double azimuth, double elevation, double roll);
 void writeLocation3(baseIOStream& stream, const Location3& p);
 
 // Side codes: -X 0, +X 1, +Y 2, -Y 3, none 4, +Z 7, -Z 8. The handles
@@ -75,6 +77,11 @@ struct OrientedBox3 {
     // Azimuth of the width edge in the ground plane, its elevation from it
     // and the roll of the depth edge about it (radians).
     void getAngles(double& azimuth, double& elevation, double& roll) const;
+    // The frame with its edges' lengths, turned about its origin corner: the
+    // width edge to the azimuth in the ground plane and raised by the
+    // elevation, the depth edge rolled about it. The edges come out square
+    // to each other and right-handed.
+    OrientedBox3 turnedTo(double azimuth, double elevation, double roll) const;
 
     // The side an outward direction points to: the first of x, y, z whose
     // unit edge makes a dot product beyond 1/sqrt(3) with it.

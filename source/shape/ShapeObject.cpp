@@ -587,6 +587,19 @@ void AxialSolidFrame::write(baseIOStream& stream) const
     stream.writeDouble(height);
 }
 
+void AxialSolidFrame::getAxisAngles(double& azimuth, double& elevation) const
+{
+    azimuth = std::atan2(axis.y, axis.x);
+    elevation = M_PI / 2.0 - std::acos(std::clamp(axis.z, -1.0, 1.0));
+}
+
+void AxialSolidFrame::setAxisAngles(double azimuth, double elevation)
+{
+    const transform3 turn = turnOfAngles(azimuth, elevation, 0.0);
+    axis = turn.transformVector(Location3(1.0, 0.0, 0.0)).normalized();
+    reference = turn.transformVector(Location3(0.0, 0.0, -1.0)).normalized();
+}
+
 OrientedBox3 AxialSolidFrame::getBoundingFrame() const
 {
     const double d = radius == 0.0 ? 1.0 : 2.0 * radius;

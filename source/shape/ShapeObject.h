@@ -151,6 +151,8 @@ public:
     int16_t getRecordType() const override { return kType; }
     int32_t getTypeNameStringId() const override { return kTypeName; }
     int32_t getTypeNameStringId2() const override { return kTypeName2; }
+    // The solid's own page in front of the shared ones; positive after OK.
+    int32_t openDialog(edit& context) override;
 
     // The shape's record, then the frame (96 bytes).
     baseIOStream& read(baseIOStream& stream) override;
@@ -221,6 +223,12 @@ struct AxialSolidFrame {
     // The upright square frame round the solid: edges of 1 stand in for a
     // radius or a height of 0.
     OrientedBox3 getBoundingFrame() const;
+
+    // The axis's azimuth in the ground plane and its elevation from it
+    // (radians); setting them turns the reference with the axis, from
+    // straight down for an upright axis.
+    void getAxisAngles(double& azimuth, double& elevation) const;
+    void setAxisAngles(double azimuth, double elevation);
 
     void translate(const Location3& offset) { baseCentre = baseCentre + offset; }
     void transform(const transform3& t);
@@ -295,6 +303,8 @@ public:
     int16_t getRecordType() const override { return kType; }
     int32_t getTypeNameStringId() const override { return kTypeName; }
     int32_t getTypeNameStringId2() const override { return kTypeName2; }
+    // The solid's own page in front of the shared ones; positive after OK.
+    int32_t openDialog(edit& context) override;
 
     void drawObject(drawingContext& context) override { drawAxialOutline(context, true); }
     // The squares round the base and the top circles.
@@ -320,6 +330,8 @@ public:
     int16_t getRecordType() const override { return kType; }
     int32_t getTypeNameStringId() const override { return kTypeName; }
     int32_t getTypeNameStringId2() const override { return kTypeName2; }
+    // The solid's own page in front of the shared ones; positive after OK.
+    int32_t openDialog(edit& context) override;
 
     void drawObject(drawingContext& context) override { drawAxialOutline(context, false); }
     // The square round the base circle and the apex.

@@ -1,5 +1,7 @@
 #include "shape/firePlace.h"
 
+#include "draw/drawingContext.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -300,4 +302,13 @@ int32_t firePlace::build3D(plan3D& model, const FireplaceFrame& frame, double z0
         faces.level(hearth, z0 + mHearthHeight);
     }
     return faces.count();
+}
+
+void firePlace::drawOutline(drawingContext& context, const FireplaceFrame& frame)
+{
+    for (const std::vector<Location2>& line : getOutline(frame)) {
+        for (size_t i = 1; i < line.size(); ++i) {
+            context.drawLine(line[i - 1], line[i]);
+        }
+    }
 }

@@ -11,6 +11,7 @@
 class BoundingBox;
 class FaceObject;
 class baseIOStream;
+class drawingContext;
 class genPlanInfo;
 class plan3D;
 
@@ -66,6 +67,8 @@ public:
     // front lines. A firebox wider than the body is narrowed to half the
     // body first; a body narrower than 12 has no outline.
     std::vector<std::vector<Location2>> getOutline(const FireplaceFrame& frame);
+    // The outline's lines, in the context's current pen.
+    void drawOutline(drawingContext& context, const FireplaceFrame& frame);
 
     // The scene faces of an in-wall and of a free-standing fireplace.
     static constexpr int32_t kInWallFaceKind = 38;

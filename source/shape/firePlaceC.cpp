@@ -103,11 +103,7 @@ void firePlaceC::drawObject(drawingContext& context)
         return;
     }
     const drawingContext::layerSelector select(context, layer);
-    for (const std::vector<Location2>& line : mFirePlace.getOutline(getFrame())) {
-        for (size_t i = 1; i < line.size(); ++i) {
-            context.drawLine(line[i - 1], line[i]);
-        }
-    }
+    mFirePlace.drawOutline(context, getFrame());
 }
 
 void firePlaceC::build3DFaces(plan3D& model)

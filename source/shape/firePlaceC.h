@@ -64,8 +64,12 @@ public:
     void convertUnits(bool toMetric) override;
     // Where the fireplace stands: its back's middle and its facing.
     FireplaceFrame getFrame() const;
+    // The fireplace dialog for the selected fireplaces; positive after OK.
+    int32_t openDialog(edit& context) override;
     // The body with its firebox and the hearth, on the fireplace's layer.
     void drawObject(drawingContext& context) override;
+    // A fireplace is no cabinet of a kind the plan labels with its code.
+    bool showsLabel() const override { return false; }
     // The fireplace's faces, standing on the cabinet's floor and bottom.
     void build3DFaces(plan3D& model) override;
 

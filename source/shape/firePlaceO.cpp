@@ -1,10 +1,13 @@
 #include "shape/firePlaceO.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 
 namespace {
 
@@ -12,6 +15,24 @@ namespace {
 constexpr double kNarrowestInWall = 24.0;
 // The tallest opening a new fireplace makes, in plan length units.
 constexpr int32_t kTallestNewOpening = 48;
+
+// The wall side a fireplace's side code stands for: 0 and 1, 2 and 3
+// trade places.
+int16_t wallSideOf(int16_t side)
+{
+    switch (side) {
+    case 0:
+        return 1;
+    case 1:
+        return 0;
+    case 2:
+        return 3;
+    case 3:
+        return 2;
+    default:
+        return side;
+    }
+}
 
 } // namespace
 
@@ -59,5 +80,62 @@ void firePlaceO::setProjection(double projection)
 void firePlaceO::syncOpening()
 {
     setWidth(mFirePlace.mWidth);
-    setTopHeight(gLengthSubdivisions * mFirePlace.mHeight);
+    // A fireplace raised off the floor keeps its height: the opening's top
+    // rises with its bottom.
+    setTopHeight(getBottomHeight() + gLengthSubdivisions * mFirePlace.mHeight);
+}
+
+FireplaceFrame firePlaceO::getFrame() const
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr) {
+        return FireplaceFrame{Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0), 0.0};
+    }
+    // The back stands on the surface of the wall's far side ...
+    double across = wall->getSurfaceOffset(wallSideOf(mFirePlace.mSide), 0);
+    if (wall->isCurved()) {
+        // ... which, on a curved wall, bows away from the straight back by
+        // the arc's rise over the fireplace's width.
+        const double h = getWidth() / 2.0;
+        const double r = wall->getArcRadius();
+        if (r > 0.0 && h / r < 1.0) {
+            const double rise = r * (1.0 - std::sqrt(1.0 - (h / r) * (h / r)));
+            across += wall->getArcDirection() == 1 ? -rise : rise;
+        }
+    }
+    // ... and out of it by the projection.
+    const bool roomOnSideZero = mFirePlace.mSide == 0;
+    across += roomOnSideZero ? getDepth() : -getDepth();
+    const Location2 onLine = wall->getPointAlong(getPositionAlong());
+    const Vector2 normal = wall->getRightNormalAt(onLine);
+    const Location2 origin(onLine.x + normal.dx * across, onLine.y + normal.dy * across);
+    // It faces back across the wall, into the room.
+    const Vector2 facing = roomOnSideZero ? Vector2(-normal.dx, -normal.dy, 1.0) : Vector2(normal.dx, normal.dy, 1.0);
+    return FireplaceFrame{origin, facing, 1.0};
+}
+
+void firePlaceO::drawObject(drawingContext& context)
+{
+    Wall* wall = getWall();
+    if (wall == nullptr || wall->isNoDraw()) {
+        return;
+    }
+    const LayerID layer = getEffectiveLayerId();
+    if (!context.isLayerDisplayed(layer)) {
+        return;
+    }
+    const drawingContext::layerSelector select(context, layer);
+    mFirePlace.drawOutline(context, getFrame());
+}
+
+void firePlaceO::buildKindFaces(plan3D& model)
+{
+    Wall* wall = getWall();
+    if (wall == nullptr) {
+        return;
+    }
+    bool failed = false;
+    const double base = wall->getHeightAt(wall->getPointAlong(getPositionAlong()), WallHeightSegment::kBase, 2, failed);
+    const double z0 = base + getBottomHeight() * gFineIncrement;
+    mFirePlace.build3D(model, getFrame(), z0, firePlace::kInWallFaceKind, wall->getPlanIndex(), this);
 }

@@ -14,6 +14,9 @@ public:
     // A fireplace of the width on the side of the wall, at a distance along
     // it from its start.
     firePlaceO(Document* document, Wall& wall, double along, double width, int16_t side);
+    // A copy with its own fireplace sizes, in the same wall: what an edit
+    // works on while a command or a drag runs.
+    lobject* clone() const override { return new firePlaceO(*this); }
 
     // The opening's record, then the fireplace's.
     baseIOStream& read(baseIOStream& stream) override
@@ -41,8 +44,21 @@ public:
     // in a retaining wall).
     void setProjection(double projection);
     // After a change of the fireplace: the opening's width and height
-    // follow it.
+    // follow it, the opening's top standing the fireplace's height above
+    // its bottom.
     void syncOpening();
+    // The fireplace dialog for the selected fireplaces; positive after OK.
+    int32_t openDialog(edit& context) override;
+
+    // Where the fireplace stands in its wall: the middle of its back, out
+    // of the wall on the side away from the room by the projection, facing
+    // across the wall into the room; all zero without a wall.
+    FireplaceFrame getFrame() const;
+    // The body with its firebox and the hearth, unless the wall is hidden.
+    void drawObject(drawingContext& context) override;
+    // The fireplace's faces, standing on the wall's base at the opening's
+    // bottom.
+    void buildKindFaces(plan3D& model) override;
 
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }

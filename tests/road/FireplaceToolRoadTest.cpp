@@ -1,6 +1,7 @@
 // A user places fireplaces in the real program: a wall drawn with Build >
 // Wall > Straight Wall, then Build > Fireplace and a click on the middle
-// of the wall: the wall stands open there for the fireplace. A second
+// of the wall: the wall stands open there for the fireplace, drawn with its
+// back along the far face and its firebox and hearth into the room. A second
 // click well below the wall, in the open, places a free-standing fireplace,
 // drawn as its body with the firebox notch and its hearth. Saved and read
 // back through the program's own reader, the plan holds one fireplace in
@@ -127,13 +128,29 @@ TEST(FireplaceToolRoad, AFireplaceGoesIntoTheWallClickedAndStandsFreeOffItAndBot
     const auto inWall = session.screenshot();
     ASSERT_TRUE(inWall.has_value());
     EXPECT_TRUE(inWall->savePng(road::artifactFolder() / "fireplace-tool-wall.png"));
-    // The wall stands open where it was clicked: its two faces stop short
-    // of the click on both sides, and run on as before near its ends.
+    // The wall stands open where it was clicked: the face toward the room
+    // stops short of the click, the fireplace's back lies along the other
+    // face, and both run on as before near the wall's ends.
     for (const int face : {top, bottom}) {
         EXPECT_TRUE(road::isDrawn(*before, cx, face));
-        EXPECT_FALSE(road::isDrawn(*inWall, cx, face)) << "no fireplace opening in the wall, row " << face;
         EXPECT_TRUE(road::isDrawn(*inWall, cx - 170, face)) << "row " << face;
         EXPECT_TRUE(road::isDrawn(*inWall, cx + 170, face)) << "row " << face;
+    }
+    const bool topOpen = !road::isDrawn(*inWall, cx, top);
+    const bool bottomOpen = !road::isDrawn(*inWall, cx, bottom);
+    EXPECT_NE(topOpen, bottomOpen) << "no fireplace opening in the wall, or no fireplace back along it";
+    // Into the room the fireplace's body, firebox and hearth cross the
+    // column of the click; behind its back nothing is drawn.
+    const int intoRoom = topOpen ? -1 : 1;
+    const int roomFace = topOpen ? top : bottom;
+    const int farFace = topOpen ? bottom : top;
+    int crossings = 0;
+    for (int y = roomFace + 2 * intoRoom; y != roomFace + 120 * intoRoom; y += intoRoom) {
+        crossings += road::isDrawn(*inWall, cx, y) && !road::isDrawn(*inWall, cx, y - intoRoom) ? 1 : 0;
+    }
+    EXPECT_GE(crossings, 2) << "no fireplace drawn into the room";
+    for (int y = farFace - 2 * intoRoom; y != farFace - 60 * intoRoom; y -= intoRoom) {
+        EXPECT_FALSE(road::isDrawn(*inWall, cx, y)) << "drawn behind the fireplace, row " << y;
     }
 
     // A click 5 feet below the wall: a fireplace standing free there, its

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cabinets/CabinetFloor.h"
 #include "document/FileVersions.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
@@ -405,4 +408,176 @@ TEST(FirePlace, AFreeStandingOneResizesByItsOwnRules)
     fireplace.setTopAndBottom(16 * 30, 16 * 4);
     EXPECT_EQ(fireplace.getFirePlace().mHeight, 26);
     EXPECT_EQ(fireplace.getFirePlace().mFireboxHeight, 24);
+}
+
+// A free-standing fireplace is a cabinet to the plan, but no cabinet of a
+// kind the plan labels with its size code: where a base cabinet of the same
+// box writes its code, the fireplace writes nothing.
+TEST(FirePlace, AFreeStandingOneWritesNoCabinetCodeInThePlan)
+{
+    CabinetFloor doc;
+    auto scene = []() {
+        auto made = std::make_unique<draw_test::Scene>(400, 400);
+        devTrans transform(400, 400, 100, 100);
+        transform.translate(0, 400);
+        made->context.setTransform(transform);
+        made->layers.layer(LayerID(cabinet::kCabinetLabelLayer))->setColor(rgbColor(0, 0, 0));
+        return made;
+    };
+    auto place = [&doc](cabinet& box) {
+        box.setPlan(doc.floor);
+        box.setKind(cabinet::kBase);
+        box.setLabelAnchor();
+    };
+    firePlaceC fireplace(Location2(50, 80), doc.floor);
+    fireplace.syncCabinet();
+    place(fireplace);
+    cabinet plain(cabinet::kBase, doc.info);
+    plain.setWidth(fireplace.getWidth());
+    plain.setTopHeight(fireplace.getTopHeight());
+    plain.setBottomHeight(fireplace.getBottomHeight());
+    plain.setDepthLine(fireplace.getDepthLine());
+    place(plain);
+
+    const auto cabinetDrawn = scene();
+    plain.drawPlanLabel(cabinetDrawn->context);
+    ASSERT_GT(cabinetDrawn->target.painted().size(), 40u) << "a base cabinet there shows its code";
+    const auto fireplaceDrawn = scene();
+    fireplace.drawPlanLabel(fireplaceDrawn->context);
+    EXPECT_TRUE(fireplaceDrawn->target.painted().empty()) << fireplace.getLabelCode();
+}
+
+// A fireplace in a wall along +x, 6 thick, 25 standing out of it: its back
+// lies out of the wall on the side away from the room and its front on the
+// room's face of the wall, with the hearth 20 into the room. The room lies
+// on side 0 (y above the line) or side 1 (below it).
+TEST(FirePlace, InAWallItStandsOutOfTheFarFaceAndOpensIntoTheRoom)
+{
+    struct Case {
+        int16_t side;
+        double back;    // the y of the back line
+        double facing;  // the y direction of its front
+    };
+    for (const Case& c : {Case{0, -28.0, 1.0}, Case{1, 28.0, -1.0}}) {
+        SCOPED_TRACE(c.side);
+        rooms_test::WallPlan p;
+        Wall* wall = p.wall({0, 0}, {120, 0});
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(wall, 60.0, 100.0, c.side);
+        fireplace.setProjection(100.0);
+        ASSERT_DOUBLE_EQ(fireplace.getDepth(), 25.0);
+        const FireplaceFrame frame = fireplace.getFrame();
+        EXPECT_NEAR(frame.origin.x, 60.0, 1e-9);
+        EXPECT_NEAR(frame.origin.y, c.back, 1e-9);
+        EXPECT_NEAR(frame.direction.dx, 0.0, 1e-12);
+        EXPECT_NEAR(frame.direction.dy, c.facing, 1e-12);
+
+        // The faces span the body and the hearth, from the wall's base up
+        // the fireplace's height above the opening's bottom.
+        fireplace.setBottomHeight(16 * 4);
+        plan3D model(nullptr, nullptr);
+        {
+            const ScopedPlan3DFaceBuild build(model);
+            fireplace.buildKindFaces(model);
+        }
+        ASSERT_EQ(model.getFaces().size(), 18u);
+        double minZ = 1e9, maxZ = -1e9, nearY = 1e9, farY = -1e9;
+        for (const auto& face : model.getFaces()) {
+            EXPECT_EQ(face->mKind, firePlace::kInWallFaceKind);
+            for (const Location3& v : face->getVertices()) {
+                minZ = std::min(minZ, v.z), maxZ = std::max(maxZ, v.z);
+                nearY = std::min(nearY, v.y * c.facing), farY = std::max(farY, v.y * c.facing);
+            }
+        }
+        EXPECT_NEAR(minZ, 4.0, 1e-9);
+        EXPECT_NEAR(maxZ, 52.0, 1e-9);
+        EXPECT_NEAR(nearY, 28.0 * -1.0, 1e-9) << "the back, 25 beyond the far face";
+        EXPECT_NEAR(farY, 3.0 + 20.0, 1e-9) << "the hearth's front, 20 into the room";
+
+        // Drawn in plan: the same span across the wall, about the place.
+        draw_test::Scene scene(480, 480);
+        devTrans transform(480, 480, 120, 120);
+        transform.translate(0, 240);
+        scene.context.setTransform(transform);
+        fireplace.setLayerId(LayerID(0));
+        scene.layers.layer(LayerID(0))->setColor(rgbColor(0, 0, 0));
+        fireplace.drawObject(scene.context);
+        const auto ink = scene.target.painted();
+        ASSERT_GT(ink.size(), 100u);
+        double low = 1e9, high = -1e9, left = 1e9, right = -1e9;
+        for (const auto& [x, y] : ink) {
+            const Location2 at = transform.deviceToPlan(Location2(x, y));
+            low = std::min(low, at.y * c.facing), high = std::max(high, at.y * c.facing);
+            left = std::min(left, at.x), right = std::max(right, at.x);
+        }
+        EXPECT_NEAR(low, -28.0, 0.5);
+        EXPECT_NEAR(high, 23.0, 0.5);
+        EXPECT_NEAR(left, 36.0, 0.5);
+        EXPECT_NEAR(right, 84.0, 0.5);
+        fireplace.setWall(nullptr);
+    }
+}
+
+// Without its wall a fireplace has no place: an all-zero frame, nothing
+// drawn and no faces.
+TEST(FirePlace, InNoWallItHasNoPlaceAndShowsNothing)
+{
+    rooms_test::WallPlan p;
+    firePlaceO fireplace(&p.document);
+    const FireplaceFrame frame = fireplace.getFrame();
+    EXPECT_EQ(frame.origin.x, 0.0);
+    EXPECT_EQ(frame.origin.y, 0.0);
+    EXPECT_EQ(frame.direction.dx, 0.0);
+    EXPECT_EQ(frame.direction.dy, 0.0);
+    draw_test::Scene scene(100, 100);
+    fireplace.drawObject(scene.context);
+    EXPECT_TRUE(scene.target.painted().empty());
+    plan3D model(nullptr, nullptr);
+    {
+        const ScopedPlan3DFaceBuild build(model);
+        fireplace.buildKindFaces(model);
+    }
+    EXPECT_TRUE(model.getFaces().empty());
+}
+
+// The edits of the plan work on a copy of the object: a fireplace in a
+// wall copies as one, with its own sizes, in the same wall.
+TEST(FirePlace, InAWallItCopiesAsAFireplaceInTheSameWall)
+{
+    rooms_test::WallPlan p;
+    Wall* wall = p.wall({0, 0}, {120, 0});
+    firePlaceO fireplace(&p.document);
+    fireplace.placeInWall(wall, 60.0, 100.0, 1);
+    fireplace.getFirePlace().mHeight = 60;
+    const std::unique_ptr<lobject> copy(fireplace.clone());
+    auto* same = dynamic_cast<firePlaceO*>(copy.get());
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->which(), 13);
+    EXPECT_EQ(same->getWall(), wall);
+    EXPECT_EQ(same->getFirePlace().mHeight, 60);
+    same->getFirePlace().mWidth = 30;
+    EXPECT_EQ(fireplace.getFirePlace().mWidth, 48) << "the copy has sizes of its own";
+    same->setWall(nullptr);
+    fireplace.setWall(nullptr);
+}
+
+// Built with its wall's openings, a fireplace in a wall brings its own
+// faces: the body, firebox and hearth, as the scene's fireplace kind.
+TEST(FirePlace, InAWallItsFacesComeWithTheWallsOpenings)
+{
+    rooms_test::WallPlan p;
+    Wall* wall = p.wall({0, 0}, {120, 0});
+    auto* fireplace = new firePlaceO(&p.document);
+    fireplace->placeInWall(wall, 60.0, 100.0, 0);
+    wall->addOpening(fireplace, 0, false);
+    plan3D model(p.floor, p.document.getGenInfo());
+    {
+        const ScopedPlan3DFaceBuild build(model);
+        fireplace->buildFaces(model);
+    }
+    int fireplaceFaces = 0;
+    for (const auto& face : model.getFaces()) {
+        fireplaceFaces += face != nullptr && face->mKind == firePlace::kInWallFaceKind ? 1 : 0;
+    }
+    EXPECT_EQ(fireplaceFaces, 18);
 }

@@ -465,3 +465,77 @@ TEST(AxialSolid, PlanOutlineIsTheBaseCircleAndWhatShowsAboveIt)
     EXPECT_EQ(context.lines.size(), 72u);
     EXPECT_NEAR(context.lines[36].first.x, 10.0, 1e-12);
 }
+
+// The pages turn solids by angles: a box's width edge to an azimuth and an
+// elevation with its depth edge rolled about it, square and of the same
+// lengths; a cone's or cylinder's axis likewise, its reference turning with
+// it from straight down.
+TEST(ParametricSolids, AnglesTurnABoxAboutItsCornerAndAnAxisWithItsReference)
+{
+    const double quarter = M_PI / 2.0;
+    struct BoxCase {
+        double azimuth, elevation, roll;
+        Location3 x, y, z;
+    };
+    // A 4 x 5 x 6 box, given skewed edges of those lengths.
+    OrientedBox3 skewed{Location3(1, 2, 3), Location3(0, 0, 0), Location3(0, 0, 0), Location3(0, 0, 0)};
+    skewed.x = Location3(4, 0, 0);
+    skewed.y = Location3(3, 4, 0);
+    skewed.z = Location3(0, 3.6, 4.8);
+    const BoxCase boxes[] = {
+        {0.0, 0.0, 0.0, {4, 0, 0}, {0, 5, 0}, {0, 0, 6}},
+        {quarter, 0.0, 0.0, {0, 4, 0}, {-5, 0, 0}, {0, 0, 6}},
+        {0.0, quarter, 0.0, {0, 0, 4}, {0, 5, 0}, {-6, 0, 0}},
+        {0.0, 0.0, quarter, {4, 0, 0}, {0, 0, 5}, {0, -6, 0}},
+        // Turned, then rolled about the turned width edge.
+        {quarter, 0.0, quarter, {0, 4, 0}, {0, 0, 5}, {6, 0, 0}},
+    };
+    for (const BoxCase& c : boxes) {
+        SCOPED_TRACE(testing::Message() << c.azimuth << " " << c.elevation << " " << c.roll);
+        const OrientedBox3 turned = skewed.turnedTo(c.azimuth, c.elevation, c.roll);
+        EXPECT_EQ(turned.origin.x, 1.0);
+        EXPECT_EQ(turned.origin.y, 2.0);
+        EXPECT_EQ(turned.origin.z, 3.0);
+        for (const auto& [got, want] : {std::pair{turned.x, c.x}, std::pair{turned.y, c.y}, std::pair{turned.z, c.z}}) {
+            EXPECT_NEAR(got.x, want.x, 1e-12);
+            EXPECT_NEAR(got.y, want.y, 1e-12);
+            EXPECT_NEAR(got.z, want.z, 1e-12);
+        }
+        // The angles read back from the turned box are the ones asked.
+        double azimuth = 0.0, elevation = 0.0, roll = 0.0;
+        turned.getAngles(azimuth, elevation, roll);
+        if (c.elevation == 0.0) {
+            EXPECT_NEAR(azimuth, c.azimuth, 1e-12);
+        }
+        EXPECT_NEAR(elevation, c.elevation, 1e-12);
+        EXPECT_NEAR(roll, c.roll, 1e-12);
+    }
+
+    struct AxisCase {
+        double azimuth, elevation;
+        Location3 axis, reference;
+    };
+    const AxisCase axes[] = {
+        {0.0, quarter, {0, 0, 1}, {1, 0, 0}},
+        {quarter, 0.0, {0, 1, 0}, {0, 0, -1}},
+        {0.0, 0.0, {1, 0, 0}, {0, 0, -1}},
+    };
+    for (const AxisCase& c : axes) {
+        SCOPED_TRACE(testing::Message() << c.azimuth << " " << c.elevation);
+        AxialSolidFrame p;
+        p.axis = Location3(0.6, 0.0, 0.8);
+        p.setAxisAngles(c.azimuth, c.elevation);
+        EXPECT_NEAR(p.axis.x, c.axis.x, 1e-12);
+        EXPECT_NEAR(p.axis.y, c.axis.y, 1e-12);
+        EXPECT_NEAR(p.axis.z, c.axis.z, 1e-12);
+        EXPECT_NEAR(p.reference.x, c.reference.x, 1e-12);
+        EXPECT_NEAR(p.reference.y, c.reference.y, 1e-12);
+        EXPECT_NEAR(p.reference.z, c.reference.z, 1e-12);
+        double azimuth = 0.0, elevation = 0.0;
+        p.getAxisAngles(azimuth, elevation);
+        EXPECT_NEAR(elevation, c.elevation, 1e-12);
+        if (c.elevation != quarter) {
+            EXPECT_NEAR(azimuth, c.azimuth, 1e-12);
+        }
+    }
+}
