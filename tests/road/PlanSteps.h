@@ -140,7 +140,13 @@ inline bool answerNewPlanDialog(RoadSession& session,
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(500ms);
     session.keys({"Return"});
-    return session.waitForName(*dialog, "", 10s);
+    if (!session.waitForName(*dialog, "", 10s)) {
+        return false;
+    }
+    // The new plan's window is made once the dialog has gone: keys sent
+    // before it shows would reach no window.
+    session.settle();
+    return true;
 }
 
 // File > New Plan by its keys, the template dialog answered the default way.
