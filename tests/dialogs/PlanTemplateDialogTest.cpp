@@ -212,7 +212,7 @@ TEST_F(PlanTemplateDialogTest, ReturnAsItOpensTakesTheFirstTemplate)
                   user.Char(WXK_RETURN);
                   settle(300);
                   if (dialog.IsShown()) {
-                      clickOn(user, dialog.FindWindow(IDCANCEL));
+                      testing_support::clickControl(dialog, IDCANCEL);
                   }
               }),
               1);
