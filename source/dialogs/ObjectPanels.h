@@ -110,7 +110,6 @@ public:
     // plan symbol drawn without a filled outline has no fill to set); the
     // page follows when it shows, also when it shows later.
     void setEnabled(bool on);
-    bool isAllowed() const { return mAllowed; }
 
     // Where the shown fill colour comes from.
     enum ColorSource : int { kMixedSources = -1, kOwnColor = 0, kLayersColor = 1, kBackgroundColor = 2 };
