@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/PrefMgr.h"
+#include "dialogs/OpenPlanStyleDlg.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ bool runOpenPlanStyleDialog(const std::string& category, std::string& templatePa
     if (planStyleRunner()) {
         return planStyleRunner()(category, templatePath);
     }
-    PrefMgr& prefs = getPrefMgr();
-    templatePath = prefs.getText(prefs.getFlag(kPrefMetric) ? 128 : 125);
-    return true;
+    return chooseNewPlanTemplate(nullptr, templatePath, category);
 }
 
 PlanStyleRunner setPlanStyleRunner(PlanStyleRunner runner)

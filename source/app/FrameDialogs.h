@@ -6,9 +6,8 @@
 
 class wxWindow;
 
-// The plan-style chooser of New Plan: answers the template file of the
-// chosen style, false when it is cancelled. Until the style dialog exists
-// the current template of the unit system is the one chosen.
+// The plan-style chooser of New Plan ("Create New Plan"): answers the
+// template file of the chosen style, false when it is cancelled.
 using PlanStyleRunner = std::function<bool(const std::string& category, std::string& templatePath)>;
 bool runOpenPlanStyleDialog(const std::string& category, std::string& templatePath);
 PlanStyleRunner setPlanStyleRunner(PlanStyleRunner runner);

@@ -108,6 +108,8 @@ public:
     void refreshDisplay();
 
     uint32_t getDisplayFlags() const { return mDisplayFlags; }
+    // Which controls go below the surface; before the preview is made.
+    void setDisplayFlags(uint32_t flags) { mDisplayFlags = flags; }
     ObjectDisplayControl* getControl() const { return mControl; }
 
 private:

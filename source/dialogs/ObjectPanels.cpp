@@ -576,15 +576,22 @@ void FillStylePanel::enableItems()
         return;
     }
     const long pattern = selectedPattern();
-    const bool hatch = mEnabled && pattern >= 2 && pattern != kDefaultPattern;
-    const bool filled = mEnabled && pattern >= kSolidPattern && pattern != kDefaultPattern;
+    const bool enabled = mEnabled && mAllowed;
+    const bool hatch = enabled && pattern >= 2 && pattern != kDefaultPattern;
+    const bool filled = enabled && pattern >= kSolidPattern && pattern != kDefaultPattern;
     for (const int32_t item : {kPatternLabel, kFillSample, kPatternList}) {
-        setItemEnabled(item, mEnabled);
+        setItemEnabled(item, enabled);
     }
     for (const int32_t item : {kSpacingEdit, kSpacingLabel, kAngleEdit, kAngleLabel, kFillColorLabel, kTransparentBox}) {
         setItemEnabled(item, hatch);
     }
     setItemEnabled(kFillColorButton, filled);
+}
+
+void FillStylePanel::setEnabled(bool on)
+{
+    mAllowed = on;
+    enableItems();
 }
 
 void FillStylePanel::layerChanged(LayerID layer)

@@ -106,6 +106,10 @@ public:
     // The dialog's layer changed: fills that follow their layer's colour
     // show the new layer's.
     void layerChanged(LayerID layer);
+    // The dialog allows or bars the fill for what the objects now are (a
+    // plan symbol drawn without a filled outline has no fill to set); the
+    // page follows when it shows, also when it shows later.
+    void setEnabled(bool on);
 
     // Where the shown fill colour comes from.
     enum ColorSource : int { kMixedSources = -1, kOwnColor = 0, kLayersColor = 1, kBackgroundColor = 2 };
@@ -130,6 +134,7 @@ private:
     ColorSource mColorSource = kOwnColor;
     bool mDefaultOffered = false;
     bool mEnabled = true;
+    bool mAllowed = true;
 };
 
 // The line colour, the line style and, where every object has it, the

@@ -17,6 +17,7 @@
 
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/DialogUtilities.h"
+#include "document/DefaultTemplates.h"
 #include "error/MessagingSystem.h"
 #include "images/ImageOperations.h"
 #include "foundation/StrUtils.h"
@@ -142,6 +143,9 @@ void OpenPlanStyleDlg::buildPage(int, wxWindow* window)
     column->Add(new wxRadioButton(window, kMetricUnits, "Metric Units (millimeters)"), 0, wxLEFT | wxTOP, 6);
     column->Add(new wxButton(window, kMoreInformation, "More information about this style...."), 0, wxALL, 6);
     addButtonRow(window, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kDialogHelpButtonId, "Help"}});
+    if (auto* ok = dynamic_cast<wxButton*>(window->FindWindow(IDOK))) {
+        ok->SetDefault();
+    }
     window->SetSizer(column);
 }
 
@@ -183,7 +187,9 @@ void OpenPlanStyleDlg::initDialog(long)
         PlanTemplate fallback;
         fallback.name = loadResourceString(kDefaultTemplateName);
         fallback.description = loadResourceString(kDefaultTemplateDescription);
-        fallback.planFile = mFolder + "profile.plan";
+        // The name the build gives the shipped template, letter case and
+        // all: the file system tells "profile.plan" from it.
+        fallback.planFile = mFolder + kImperialPlanTemplateName;
         mTemplates.push_back(fallback);
     }
     fillTemplateList();

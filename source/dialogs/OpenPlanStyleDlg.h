@@ -56,6 +56,9 @@ public:
     void initDialog(long param) override;
     int onCommand(int32_t itemId, uint32_t value, wxWindow* control, int page) override;
     void applyPage(int page) override;
+    // The template list has the keys first: Return there takes the
+    // template, as a double click does.
+    int32_t getInitialFocus(int32_t) override { return kTemplateList; }
 
     // The chosen template's plan file, or its metric variant.
     std::string getChosenPath() const;

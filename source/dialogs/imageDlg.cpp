@@ -14,10 +14,13 @@
 #include <wx/textctrl.h>
 
 #include "cad/cadBlock.h"
+#include "dialogs/CopyrightDisplay.h"
 #include "dialogs/DialogUtilities.h"
+#include "dialogs/ObjectPanels.h"
 #include "dialogs/LinePanels.h"
 #include "dialogs/transparencyPanel.h"
 #include "document/basePlan.h"
+#include "draw/windContext.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/StrUtils.h"
@@ -233,11 +236,14 @@ int imagePanel::initPage(int page)
         owner->setItemVisible(kCopyrightLabel, false, shown);
         owner->setItemVisible(kWebLabel, false, shown);
     } else {
-        owner->setItemString(kCopyrightText, copyright, shown);
+        const CopyrightDisplay display(*owner, shown, kCopyrightLabel, kWebLabel, kCopyrightText, kWebText,
+                                       copyright);
+        mWebAddress = display.getLines().web;
     }
     for (const int32_t item : {kLibraryButton, kBlockStyleGroup, kUseImageSettings, kUseBlockSettings}) {
         owner->setItemVisible(item, false, shown);
     }
+    enableFillForSymbol();
     const auto disable = [&](int32_t from, int32_t to) {
         for (int32_t item = from; item <= to; ++item) {
             owner->setItemEnabled(item, false, shown);
@@ -328,6 +334,23 @@ void imagePanel::itemClicked(int32_t itemId, wxWindow*)
     }
 }
 
+bool imagePanel::symbolTakesFill()
+{
+    if (mSymbol.isNoChange()) {
+        return true;
+    }
+    // "Tree 1" and "Line" are drawn as open lines.
+    const long symbol = mSymbol.getValue();
+    return symbol != 0 && symbol != 9;
+}
+
+void imagePanel::enableFillForSymbol()
+{
+    if (auto* dialog = dynamic_cast<imageDlg*>(getOwner())) {
+        dialog->enableFillStylePanel(symbolTakesFill());
+    }
+}
+
 int imagePanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
 {
     if (itemId == kSymbolCombo) {
@@ -335,6 +358,11 @@ int imagePanel::onCommand(int32_t itemId, uint32_t, wxWindow*)
             for (const int32_t item : {kLibraryButton, kBlockStyleGroup, kUseImageSettings, kUseBlockSettings}) {
                 owner->setItemVisible(item, false, getPage());
             }
+        }
+        enableFillForSymbol();
+    } else if (itemId == kReverseCheck) {
+        if (auto* dialog = dynamic_cast<imageDlg*>(getOwner())) {
+            dialog->refreshPreview();
         }
     }
     return 1;
@@ -435,6 +463,8 @@ imageDlg::imageDlg(edit& controller, coreWindow* owner)
     }
     mFirst = billboards.front();
     setTitle(loadResourceString(kImageDialogTitle));
+    // A picture has no inside and outside to choose and no caption.
+    setDisplayFlags(0);
     // Pages added later come first: the image page, then the transparency.
     mTransparencyPanel = std::make_shared<transparencyPanel>(this, billboards);
     addPanel(mTransparencyPanel);
@@ -450,6 +480,53 @@ void imageDlg::onPathChanged(const std::string& path)
     if (mTransparencyPanel != nullptr) {
         mTransparencyPanel->setImagePath(path);
     }
+    refreshPreview();
+}
+
+void imageDlg::enableFillStylePanel(bool on)
+{
+    for (const PanelPtr& panel : getPanels()) {
+        if (auto* fill = dynamic_cast<FillStylePanel*>(panel.get())) {
+            fill->setEnabled(on);
+        }
+    }
+}
+
+void imageDlg::refreshPreview()
+{
+    drawObjectPreview(getCurrentPage());
+}
+
+void imageDlg::setCurrentPage(int page)
+{
+    attributesDlg::setCurrentPage(page);
+    createDisplay(this, page);
+    drawObjectPreview(page);
+}
+
+void imageDlg::drawObjectPreview(int)
+{
+    coreWindow* display = getDisplayWindow();
+    if (mFirst == nullptr || display == nullptr || getViewPtr() == nullptr) {
+        return;
+    }
+    // A copy takes what the pages show, so that the billboards stay as they
+    // are until OK.
+    BillBoard shown(*mFirst);
+    if (mImagePanel != nullptr && mImagePanel->isInitialised()) {
+        shown.setImagePath(mImagePanel->getPath());
+        if (!mImagePanel->mReverse.isNoChange()) {
+            shown.setReverseImage(mImagePanel->mReverse.getValue());
+        }
+    }
+    if (mTransparencyPanel != nullptr && mTransparencyPanel->isInitialised()) {
+        shown.setUsesCustomTransparency(mTransparencyPanel->usesCustomColor());
+        shown.setTransparencyTolerance(mTransparencyPanel->getTolerance());
+        shown.setTransparencyColor(mTransparencyPanel->getTransparencyColor());
+    }
+    windContext asked(getViewPtr());
+    shown.drawSymbol(*display, asked, false);
+    refreshDisplay();
 }
 
 int32_t BillBoard::openDialog(edit& controller)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ObjectDisplayControl.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogs/dialogPanel.h"
 #include "dialogwidgets/PathEditControl.h"
@@ -82,6 +83,11 @@ public:
     const std::string& getPath() const { return mPath; }
     bool isLocked() const { return mLocked; }
     bool isBlockMember() const { return mBlockMember; }
+    // The web address the copyright names, shown on its own line.
+    const std::string& getWebAddress() const { return mWebAddress; }
+    // Whether the symbol shown has a filled outline to take the fill page's
+    // settings ("No Change" counts as one).
+    bool symbolTakesFill();
 
     PropertyControl<double> mX{kLength, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
     PropertyControl<double> mY{kLength, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
@@ -104,11 +110,14 @@ private:
     bool mLocked = false;
     bool mBlockMember = false;
     std::string mBlockName;
+    void enableFillForSymbol();
+
     std::string mCopyright;
     bool mCopyrightDiffers = false;
+    std::string mWebAddress;
 };
 
-class imageDlg : public attributesDlg {
+class imageDlg : public attributesDlg, public ObjectDisplayInterface {
 public:
     // The billboards among the controller's selection; a selection without
     // one is the failed check "theBillBoard".
@@ -120,6 +129,16 @@ public:
     bool isPathChanged() const { return mPathChanged; }
     // The image page took a new picture.
     void onPathChanged(const std::string& path);
+    // Allows or bars the fill page, when the dialog has one.
+    void enableFillStylePanel(bool on);
+    // Draws the preview again with what the pages show now.
+    void refreshPreview();
+
+    void setCurrentPage(int page) override;
+    // The first billboard as the pages would leave it (their picture,
+    // mirroring and transparency), drawn in the preview beside the sheet.
+    void drawObjectPreview(int page) override;
+    coreWindow* getObjectDisplayWindow() override { return getDisplayWindow(); }
 
 private:
     BillBoard* mFirst = nullptr;

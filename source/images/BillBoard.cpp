@@ -1014,7 +1014,7 @@ void BillBoard::drawSymbol(coreWindow& window, drawingContext& context, bool)
     transparency.custom = mTransparent;
     transparency.colour = mTransparentColor;
     transparency.tolerance = mTolerance;
-    drawImageFileFitted(*device, path, preview.getClient(), transparency);
+    drawImageFileFitted(*device, path, preview.getClient(), transparency, mReverseImage);
 }
 
 void BillBoard::drawPreview(drawingContext& context, const IntRect& rectangle)

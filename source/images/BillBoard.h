@@ -25,7 +25,7 @@ class cadBlock;
 class plan;
 class matList;
 
-class BillBoard : public lobject, public privilegedObject, public DimensionableInterface {
+class BillBoard : public lobject, public privilegedObject, public FillInterface, public DimensionableInterface {
 public:
     static constexpr const char* kClassName = "BillBoard";
     static constexpr int16_t kType = 66;
@@ -159,6 +159,9 @@ public:
     void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const override;
     const fillStyle& getFillStyle() const { return mFillStyle; }
     void setFillStyle(const fillStyle& style) { mFillStyle = style; }
+    // The fill of the closed plan symbols, as the fill page edits it.
+    const fillStyle& getFill() const override { return mFillStyle; }
+    void setFill(const fillStyle& fill) override { mFillStyle = fill; }
 
     // The plan symbol, then the orientation line.
     void drawObject(drawingContext& context) override;

@@ -24,6 +24,7 @@
 #include "shell/AppPaths.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 
 namespace fs = std::filesystem;
 
@@ -52,10 +53,32 @@ std::string writeNewPictureFile(const std::string& base, const std::vector<uint8
     return {};
 }
 
+namespace {
+
+bool viewShowsPlanPicture(const TovelView* view)
+{
+    return view != nullptr && !view->is3DView() && view->getBasePlanPtr() != nullptr;
+}
+
+} // namespace
+
 bmpBox* BmpBoxFromImageStrategy::create(const imageObj& picture)
 {
     TovelView* view = getFrontView();
-    if (view == nullptr || view->is3DView() || view->getBasePlanPtr() == nullptr) {
+    if (!viewShowsPlanPicture(view)) {
+        // The front window shows no plan (a 3D view, the materials list):
+        // the first open plan window takes the picture and comes to the
+        // front, so that the user sees where it went.
+        view = nullptr;
+        for (int slot = 0; slot < kMaxViews && view == nullptr; ++slot) {
+            TovelView* candidate = getViewSlot(slot);
+            if (candidate != nullptr && candidate->isWindowValid() && viewShowsPlanPicture(candidate)) {
+                view = candidate;
+                activateWindowOfView(*view);
+            }
+        }
+    }
+    if (view == nullptr) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNoPlanViewMessage);
         return nullptr;
     }

@@ -65,9 +65,9 @@ struct PictureTransparency {
 
 // Draws the picture into the rectangle keeping its shape, as large as fits
 // and centred, leaving the transparent pixels as they are; false when the
-// file does not load.
+// file does not load. Mirrored, its left and right sides change places.
 bool drawImageFileFitted(host::Device& device, const std::string& path, const IntRect& rectangle,
-                         const PictureTransparency& transparency);
+                         const PictureTransparency& transparency, bool mirrored = false);
 
 // Draws the picture onto the quadrilateral whose corners (device
 // coordinates) take the picture's top-left, top-right, bottom-right and

@@ -14,6 +14,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/notebook.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -22,13 +23,17 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
+#include "dialogs/CopyrightDisplay.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
+#include "dialogs/ObjectDisplayControl.h"
+#include "dialogs/ObjectPanels.h"
 #include "dialogs/imageDlg.h"
 #include "dialogs/transparencyPanel.h"
 #include "document/Document.h"
 #include "edit/edit.h"
 #include "foundation/Units.h"
+#include "host/DrawDevice.h"
 #include "images/BillBoard.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/TovelView.h"
@@ -255,6 +260,191 @@ TEST_F(ImageDialogTest, ABuiltInSymbolDropsTheSymbolBlockAndTheBlockEntryKeepsIt
     kept->setPrivateSymbolBlock(std::move(second));
     EXPECT_EQ(run({kept.get()}, [&](imageDlg& dialog) { press(dialog, wxID_OK); }), 1);
     EXPECT_NE(kept->getSymbolBlock(), nullptr);
+}
+
+// The fill page serves only symbols drawn with a filled outline: "Tree 1"
+// and "Line" are open lines, and choosing one on the image page bars the
+// fill, choosing another allows it again; billboards of different symbols
+// ("No Change") keep it.
+TEST_F(ImageDialogTest, TheFillPageFollowsWhetherTheSymbolHasAFilledOutline)
+{
+    const struct {
+        const char* what;
+        std::vector<int16_t> stored;
+        const char* chosen; // the symbol picked on the image page, or none
+        bool filled;
+    } cases[] = {
+        {"Tree 1", {0}, nullptr, false},
+        {"Line", {9}, nullptr, false},
+        {"Shrub", {2}, nullptr, true},
+        {"two symbols", {0, 9}, nullptr, true},
+        {"Tree 1, then Rock chosen", {0}, "Rock", true},
+        {"Shrub, then Line chosen", {2}, "Line", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<BillBoard>> boards;
+        std::vector<lobject*> selection;
+        for (const int16_t symbol : c.stored) {
+            boards.push_back(billboardAt(Location2(10.0 * double(boards.size()), 0), 96, 48));
+            boards.back()->setSymbolStyle(symbol);
+            selection.push_back(boards.back().get());
+        }
+        bool hasFillPage = false, patternEnabled = !c.filled;
+        EXPECT_EQ(run(selection, [&](imageDlg& dialog) {
+                      if (c.chosen != nullptr) {
+                          auto* combo = dynamic_cast<wxChoice*>(dialog.getItemHandle(ImageItems::kSymbolCombo, 0));
+                          combo->SetSelection(combo->FindString(c.chosen));
+                          wxCommandEvent picked(wxEVT_CHOICE, ImageItems::kSymbolCombo);
+                          picked.SetEventObject(combo);
+                          combo->GetEventHandler()->ProcessEvent(picked);
+                          settle(60);
+                      }
+                      const auto& panels = dialog.getPanels();
+                      for (size_t page = 0; page < panels.size(); ++page) {
+                          if (dynamic_cast<FillStylePanel*>(panels[page].get()) == nullptr) {
+                              continue;
+                          }
+                          hasFillPage = true;
+                          dialog.getSheetBook()->SetSelection(page);
+                          settle(100);
+                          patternEnabled = dialog.isItemEnabled(9402, int(page));
+                      }
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_TRUE(hasFillPage);
+        EXPECT_EQ(patternEnabled, c.filled);
+    }
+}
+
+// The copyright of the picture's library item shows on its line, and a web
+// address it names on the web line; a picture without one shows neither.
+TEST_F(ImageDialogTest, TheCopyrightAndItsWebAddressShowOnTheirLines)
+{
+    const struct {
+        const char* copyright;
+        const char* copyrightLine;
+        const char* webLine;
+    } cases[] = {
+        {"(c) 2026 Acme Plants - www.acmeplants.example.", "(c) 2026 Acme Plants", "www.acmeplants.example"},
+        {"Photo by Jo Lane", "Photo by Jo Lane", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copyright);
+        auto board = billboardAt(Location2(0, 0), 96, 48);
+        board->setCopyright(c.copyright);
+        std::string copyrightText, webText;
+        bool copyrightShown = false, webShown = false;
+        EXPECT_EQ(run({board.get()}, [&](imageDlg& dialog) {
+                      copyrightText = text(dialog, ImageItems::kCopyrightText);
+                      webText = text(dialog, ImageItems::kWebText);
+                      copyrightShown = dialog.getItemHandle(ImageItems::kCopyrightLabel, 0)->IsShown();
+                      webShown = dialog.getItemHandle(ImageItems::kWebLabel, 0)->IsShown();
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_EQ(copyrightText, c.copyrightLine);
+        EXPECT_EQ(webText, c.webLine);
+        EXPECT_EQ(copyrightShown, *c.copyrightLine != 0);
+        EXPECT_EQ(webShown, *c.webLine != 0);
+    }
+}
+
+namespace {
+
+// A picture red (or yellow) in its left half and blue in its right, below a
+// white first row: the colour of the top-left pixel is the one a picture
+// without a transparency colour of its own leaves out.
+std::string writeHalvesPicture(const std::filesystem::path& folder, const char* name, unsigned char leftGreen)
+{
+    wxImage picture(20, 20);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (y == 0) {
+                picture.SetRGB(x, y, 255, 255, 255);
+            } else if (x < 10) {
+                picture.SetRGB(x, y, 220, leftGreen, 0);
+            } else {
+                picture.SetRGB(x, y, 0, 0, 220);
+            }
+        }
+    }
+    const std::string path = (folder / name).string();
+    EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG));
+    return path;
+}
+
+// The colour in the middle of the preview's left and right halves.
+std::pair<uint32_t, uint32_t> previewHalves(imageDlg& dialog)
+{
+    coreWindow* window = dialog.getDisplayWindow();
+    const std::unique_ptr<host::Device> device = window != nullptr ? host::getWindowDevice(window) : nullptr;
+    if (device == nullptr) {
+        return {0, 0};
+    }
+    const host::Bitmap& pixels = device->target();
+    const auto at = [&](int x, int y) { return pixels.pixels[size_t(y) * size_t(pixels.width) + size_t(x)] & 0xFFFFFF; };
+    return {at(pixels.width / 2 - pixels.width / 8, pixels.height / 2),
+            at(pixels.width / 2 + pixels.width / 8, pixels.height / 2)};
+}
+
+} // namespace
+
+// Beside the sheet the dialog shows the picture as the pages would leave
+// it: mirrored once "Reverse Image" is checked, and the new picture once
+// another file is typed; the billboard itself stays as it was until OK.
+TEST_F(ImageDialogTest, ThePreviewShowsThePictureAsThePagesWouldLeaveIt)
+{
+    wxInitAllImageHandlers();
+    const std::filesystem::path folder = testing_support::makeTempFolder("image-preview");
+    const std::string halves = writeHalvesPicture(folder, "halves.png", 0);
+    const std::string yellowHalves = writeHalvesPicture(folder, "yellow.png", 220);
+    auto board = billboardAt(Location2(0, 0), 96, 96);
+    board->setImagePath(halves);
+    std::pair<uint32_t, uint32_t> opened, reversed, another;
+    EXPECT_EQ(run({board.get()}, [&](imageDlg& dialog) {
+                  settle(200);
+                  opened = previewHalves(dialog);
+                  press(dialog, ImageItems::kReverseCheck);
+                  settle(100);
+                  reversed = previewHalves(dialog);
+                  field(dialog, ImageItems::kPathEdit)->SetFocus();
+                  field(dialog, ImageItems::kPathEdit)->SelectAll();
+                  typeInto(user, field(dialog, ImageItems::kPathEdit), yellowHalves);
+                  clickOn(user, field(dialog, ImageItems::kXEdit));
+                  settle(200);
+                  another = previewHalves(dialog);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    EXPECT_EQ(opened, std::make_pair(0xDC0000u, 0x0000DCu));
+    EXPECT_EQ(reversed, std::make_pair(0x0000DCu, 0xDC0000u));
+    EXPECT_EQ(another, std::make_pair(0x0000DCu, 0xDCDC00u));
+    EXPECT_FALSE(board->isReverseImage());
+    EXPECT_EQ(board->getImagePath(), halves);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CopyrightLines, TheFirstWebAddressMovesToTheWebLine)
+{
+    const struct {
+        const char* text;
+        const char* copyright;
+        const char* web;
+    } cases[] = {
+        {"Acme Plants, https://acme.example/trees.", "Acme Plants", "https://acme.example/trees"},
+        {"Trees (WWW.Trees.Example) 2026", "Trees 2026", "WWW.Trees.Example"},
+        {"  Jo   Lane  ", "Jo Lane", ""},
+        {"http://only.example", "", "http://only.example"},
+        {"wwwhat is not an address", "wwwhat is not an address", ""},
+    };
+    for (const auto& c : cases) {
+        const CopyrightLines lines = splitCopyrightText(c.text);
+        EXPECT_EQ(lines.copyright, c.copyright) << c.text;
+        EXPECT_EQ(lines.web, c.web) << c.text;
+    }
 }
 
 } // namespace

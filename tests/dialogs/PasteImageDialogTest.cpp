@@ -199,3 +199,19 @@ TEST_F(PasteImageDialog, APastedPictureBecomesThePictureBoxChosen)
     EXPECT_EQ(boxesOfFloor().size(), 1u);
     gLastPasteImageChoice = PasteDestinationDialog::kPicture;
 }
+
+// Pasted with no view to go to (the clipboard's own paste passes none), a
+// "Picture" goes into the plan of the front plan view.
+TEST_F(PasteImageDialog, APictureWithNoViewGivenGoesToTheFrontPlanView)
+{
+    struct FrontView {
+        explicit FrontView(TovelView* view) : previous(getFrontView()) { setFrontView(view); }
+        ~FrontView() { setFrontView(previous); }
+        TovelView* previous;
+    } front(&view);
+    lobject* made = nullptr;
+    ASSERT_TRUE(PasteDestinationDialog::makeFromPicture(PasteDestinationDialog::kPicture, bitmap, nullptr, made));
+    auto* box = dynamic_cast<bmpBox*>(made);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(boxesOfFloor(), std::vector<bmpBox*>{box});
+}

@@ -172,6 +172,54 @@ TEST_F(PlanTemplateDialogTest, AMetricOnlyTemplateOffersMetricUnitsAloneAndOkKee
     EXPECT_TRUE(getPrefMgr().getFlag(kPrefMetric));
 }
 
+// Without a list file the dialog offers the template the program ships,
+// under the name the build gives it, in either unit system.
+TEST_F(PlanTemplateDialogTest, WithoutAListFileTheShippedTemplateIsOfferedInBothUnits)
+{
+    std::filesystem::remove(folder / "Houses.dat");
+    std::filesystem::remove(folder / "Decks.dat");
+    touchTemplateFile(folder / "Profile.plan");
+    touchTemplateFile(folder / "ProfileM.plan");
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "U.S.");
+        getPrefMgr().setFlag(kPrefMetric, metric);
+        std::vector<std::string> names;
+        bool usEnabled = false, metricEnabled = false;
+        EXPECT_EQ(run("", [&](OpenPlanStyleDlg& dialog) {
+                      names = listed(dialog);
+                      usEnabled = dialog.isItemEnabled(OpenPlanStyleDlg::kUsUnits);
+                      metricEnabled = dialog.isItemEnabled(OpenPlanStyleDlg::kMetricUnits);
+                      clickOn(user, dialog.FindWindow(IDOK));
+                  }),
+                  1);
+        EXPECT_EQ(names, (std::vector<std::string>{"Default"}));
+        EXPECT_TRUE(usEnabled);
+        EXPECT_TRUE(metricEnabled);
+        EXPECT_EQ(chosen, (folder / (metric ? "ProfileM.plan" : "Profile.plan")).string());
+        EXPECT_EQ(getPrefMgr().getFlag(kPrefMetric), metric);
+    }
+}
+
+// The dialog opens with the keys in the template list, so that Return
+// alone takes the template it offers first.
+TEST_F(PlanTemplateDialogTest, ReturnAsItOpensTakesTheFirstTemplate)
+{
+    getPrefMgr().setFlag(kPrefMetric, false);
+    int32_t focused = -1;
+    EXPECT_EQ(run("Houses", [&](OpenPlanStyleDlg& dialog) {
+                  const wxWindow* focus = wxWindow::FindFocus();
+                  focused = focus != nullptr ? focus->GetId() : -1;
+                  user.Char(WXK_RETURN);
+                  settle(300);
+                  if (dialog.IsShown()) {
+                      testing_support::clickControl(dialog, IDCANCEL);
+                  }
+              }),
+              1);
+    EXPECT_EQ(focused, OpenPlanStyleDlg::kTemplateList);
+    EXPECT_EQ(chosen, (folder / "Ranch.plan").string());
+}
+
 TEST_F(PlanTemplateDialogTest, CancelLeavesTheUnitPreference)
 {
     getPrefMgr().setFlag(kPrefMetric, false);

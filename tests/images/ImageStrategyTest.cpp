@@ -19,6 +19,7 @@
 #include "foundation/devTrans.h"
 #include "images/bmpBox.h"
 #include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 #include "common/TestSupport.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Units.h"
@@ -208,4 +209,73 @@ TEST(ImageStrategies, ABoxIsPlacedInThePlanOfTheFrontViewOrTheUserIsWarned)
     EXPECT_NEAR(box->getWidth() / box->getLength(), 2.0, 1e-9);
     const std::vector<lobject*>& placed = document.getFloorPlan(0)->getAnnotationList();
     EXPECT_NE(std::find(placed.begin(), placed.end(), box), placed.end()) << "the box is in the plan";
+}
+
+namespace {
+
+TovelView* gActivatedByStrategy = nullptr;
+
+} // namespace
+
+// With no plan in front (the materials list, say) the picture goes to the
+// first open plan window of the table, which comes to the front; a plan
+// view whose window has closed is passed over.
+TEST(ImageStrategies, WithoutAPlanInFrontTheFirstOpenPlanWindowTakesTheBoxAndComesForward)
+{
+    UnitSystemGuard imperial(false);
+    UserFolder user;
+    std::shared_ptr<imageObj> picture = flatPicture(user.root, 20, 10, 0x3060A0u);
+    ASSERT_NE(picture, nullptr);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    TovelView closed;
+    closed.setDocument(&document);
+    closed.setBasePlanPtr(document.getFloorPlan(0));
+    TovelView open;
+    open.setDocument(&document);
+    open.setBasePlanPtr(document.getFloorPlan(1));
+    open.setTransform(devTrans(1000, 400, 100, 40));
+    open.setOpen(true);
+    TovelView materials;
+    materials.setOpen(true);
+
+    struct Restore {
+        TovelView* front = getFrontView();
+        TovelView* second = getViewSlot(1);
+        TovelView* fourth = getViewSlot(3);
+        WindowShellHooks hooks = getWindowShellHooks();
+        ~Restore()
+        {
+            setFrontView(front);
+            setViewSlot(1, second);
+            setViewSlot(3, fourth);
+            setWindowShellHooks(hooks);
+            gActivatedByStrategy = nullptr;
+        }
+    } restore;
+    WindowShellHooks hooks = restore.hooks;
+    hooks.activateViewWindow = [](TovelView& view) { gActivatedByStrategy = &view; };
+    setWindowShellHooks(hooks);
+    setViewSlot(1, &closed);
+    setViewSlot(3, &open);
+    setFrontView(&materials);
+
+    testing_support::ReportWatch watch;
+    BmpBoxFromImageStrategy strategy;
+    bmpBox* box = strategy.create(*picture);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(watch.countCode(BmpBoxFromImageStrategy::kNoPlanViewMessage), 0);
+    EXPECT_EQ(gActivatedByStrategy, &open);
+    const std::vector<lobject*>& placed = document.getFloorPlan(1)->getAnnotationList();
+    EXPECT_NE(std::find(placed.begin(), placed.end(), box), placed.end()) << "the box is in the open window's plan";
+    EXPECT_TRUE(document.getFloorPlan(0)->getAnnotationList().empty()) << "the closed window's plan took it";
+
+    // With that window closed too, the user is told and nothing is placed.
+    open.setOpen(false);
+    gActivatedByStrategy = nullptr;
+    EXPECT_EQ(strategy.create(*picture), nullptr);
+    EXPECT_EQ(watch.countCode(BmpBoxFromImageStrategy::kNoPlanViewMessage), 1);
+    EXPECT_EQ(gActivatedByStrategy, nullptr);
 }

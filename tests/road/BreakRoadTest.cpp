@@ -21,6 +21,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -74,6 +75,7 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
 
     // File > New Plan, CAD > Text > Text Line with Arrow, one drag.
     menuByKeys(session, {"alt+f", "n"});
+    ASSERT_TRUE(road::answerNewPlanDialog(session)) << "no Create New Plan dialog answered";
     menuByKeys(session, {"alt+c", "t", "a"});
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());

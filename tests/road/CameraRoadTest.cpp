@@ -84,7 +84,10 @@ CameraViewStart openCameraView(road::RoadSession& session)
         return started;
     }
     started.frame = *frame;
-    session.chooseMenu({"alt+f", "n"});
+    if (!road::newPlan(session)) {
+        started.failure = "no Create New Plan dialog answered";
+        return started;
+    }
     if (session.waitForNameHolding(*frame, "Untitled 1: Floor Plan", 15s).find("Untitled 1: Floor Plan") ==
         std::string::npos) {
         started.failure = "no new plan";

@@ -68,7 +68,7 @@ TEST(DamagedFilesRoad, RecentReopenSaveAsThatFailsACutPlanAndAPictureLeaveThePla
 
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s));
     session.settle();
     const auto empty = session.screenshot();
@@ -204,7 +204,7 @@ TEST(DamagedFilesRoad, AHousePlanCutAfterItsWallsIsReportedAndTheOtherPlanStays)
 
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s));
     session.settle();
     const auto empty = session.screenshot();

@@ -268,7 +268,7 @@ TEST(DxfExchangeRoad, WallsGoOutAndADrawingComesInAsCadObjectsThatOneUndoTakesAw
     EXPECT_NEAR(lines.top, outlines.top, 1e-6);
 
     // A new plan: File > Import > DXF Drawing... of the fixture.
-    road::menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
         << session.windowName(*frame);
     session.settle();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "road/RoadSession.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 
@@ -16,7 +17,7 @@ TEST(FloorChoiceRoad, ChangeFloorReferenceOpensFromTheToolsMenuAndClosesWithEsca
     road::RoadSession session("road-floor-choice");
     ASSERT_TRUE(session.ready()) << session.failure();
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForWindow("Untitled 1: Floor Plan", 15s).has_value()) << "no plan window";
 
     for (const char* closing : {"Escape", "Return"}) {

@@ -32,6 +32,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -514,6 +515,7 @@ protected:
     {
         EXPECT_FALSE(showsText(shot(), "&Edit", menuBar())) << "the frame alone has no Edit menu";
         menu({"alt+f", "n"});
+        ASSERT_TRUE(road::answerNewPlanDialog(session)) << "no Create New Plan dialog answered";
         const auto opened = waitForScreen("Untitled 1: Floor Plan with the plan window's menus", [&](const Screenshot& s) {
             return showsText(s, "&Edit", menuBar()) && showsText(s, "&CAD", menuBar()) &&
                    showsText(s, "&Window", menuBar()) && showsText(s, "Untitled 1: Floor Plan", {0, 30, 700, 120});

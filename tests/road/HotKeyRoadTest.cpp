@@ -57,6 +57,7 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     const auto start = session.screenshot();
     ASSERT_TRUE(start.has_value());
     session.keys({"ctrl+n"});
+    ASSERT_TRUE(road::answerNewPlanDialog(session)) << "Ctrl+N brought no Create New Plan dialog";
     session.settle();
     const auto opened = session.screenshot();
     ASSERT_TRUE(opened.has_value());

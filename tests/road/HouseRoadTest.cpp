@@ -276,7 +276,7 @@ TEST_F(HouseRoad, ANewUserDrawsAHouseFindsItsRoomsListsItsMaterialsSavesAndFinds
     const auto started = session.startAndActivate();
     ASSERT_TRUE(started.has_value()) << "the main frame did not show";
     frame = *started;
-    road::menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s)) << session.windowName(frame);
     session.settle();
     const road::Screenshot empty = shot();

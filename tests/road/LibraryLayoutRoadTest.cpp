@@ -8,6 +8,7 @@
 
 #include "common/TestSupport.h"
 #include "road/RoadSession.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ TEST(LibraryLayoutRoad, RestorePositionSizeDefaultsSaysTheBrowserWillOpenAtItsSt
     ASSERT_TRUE(session.ready()) << session.failure();
     const fs::path log = session.folder() / "home" / ".local/share/Olvaro/Message Log.txt";
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForWindow("Untitled 1: Floor Plan", 15s).has_value()) << "no plan window";
     session.settle();
 

@@ -12,6 +12,7 @@
 
 #include "common/TestSupport.h"
 #include "road/RoadSession.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ TEST(MaterialsAreaRoad, ARectangleDraggedInANewPlanOpensTheListThatExportsItsTex
     ASSERT_TRUE(session.ready()) << session.failure();
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
 
     // Tools > Materials List > Calculate From Area, and a drag.

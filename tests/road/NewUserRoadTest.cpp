@@ -196,7 +196,7 @@ TEST(NewUserRoad, TheFirstStartAsksAboutFileTypesOnTopAndTheToolDrawsRightAfterU
     ASSERT_TRUE(session.closeStartupOptions()) << "the start-up options did not follow the question";
     session.settle();
     session.xdotool({"windowactivate", "--sync", *frame});
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s))
         << "File > New Plan did not answer after the question: " << session.windowName(*frame);
     session.settle();
@@ -250,7 +250,7 @@ TEST(NewUserRoad, AfterLineSpecificationGivesALineANewLengthItsHandlesAreWhereTh
     ASSERT_TRUE(session.ready()) << session.failure();
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    road::menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s)) << session.windowName(*frame);
     session.settle();
     const auto empty = session.screenshot();

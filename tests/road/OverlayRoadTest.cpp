@@ -15,6 +15,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 
@@ -94,7 +95,7 @@ TEST(OverlayRoad, TheCrossHairFollowsThePointerAndPaintsDuringADragLeaveTheScree
     ASSERT_TRUE(session.ready()) << session.failure();
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
     // File > New Plan, then CAD > Text > Text Line with Arrow.
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     session.chooseMenu({"alt+c", "t", "a"});
     const auto first = session.screenshot();
     ASSERT_TRUE(first.has_value());

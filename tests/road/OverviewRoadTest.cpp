@@ -29,7 +29,9 @@ std::optional<std::string> startWithNewPlan(road::RoadSession& session)
     if (!frame.has_value()) {
         return std::nullopt;
     }
-    session.chooseMenu({"alt+f", "n"});
+    if (!road::newPlan(session)) {
+        return std::nullopt;
+    }
     if (session.waitForNameHolding(*frame, "Untitled 1: Floor Plan", 15s).find("Untitled 1: Floor Plan") ==
         std::string::npos) {
         return std::nullopt;

@@ -50,7 +50,7 @@ TEST(PasteRoad, ACopiedLineIsPastedAtTheClickAndUndoTakesTheCopyAway)
     ASSERT_TRUE(session.ready()) << session.failure();
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
     // File > New Plan, then CAD > Text > Text Line with Arrow.
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
     const road::Box canvas = road::planCanvas(*empty);
@@ -590,7 +590,7 @@ TEST(PasteRoad, TwoCopiedWallsArePastedHoldingTheirPlaceAndAgainAtTheClick)
 
     // File > New Plan, then Edit > Paste > Paste Hold Position ("Copy Region
     // As &Picture" comes first with the letter of the Paste menu).
-    road::menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
         << session.windowName(*frame);
     session.settle();

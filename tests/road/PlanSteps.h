@@ -1,6 +1,6 @@
 #pragma once
 // Steps of the road tests that a person takes in a plan window: the start
-// with a new plan, a menu item by its keys, an arrow line drawn with the
+// with a new plan (its template dialog answered), a menu item by its keys, an arrow line drawn with the
 // mouse, a plan saved under a new name and a plan opened, also ready for
 // picking in Select Objects, an object's dialog opened by a double click,
 // and the window tabs found and clicked.
@@ -125,6 +125,37 @@ inline void menu(RoadSession& session, const std::string& menuKey, const std::st
     session.chooseMenu({"alt+" + menuKey, itemKey});
 }
 
+// The "Create New Plan" dialog that File > New Plan (its menu item, Ctrl+N,
+// a toolbar button or the start-up screen) opens, answered as most users
+// do: Return to the template it offers first. False when the dialog did not
+// come within the wait or stayed open.
+inline bool answerNewPlanDialog(RoadSession& session,
+                                std::chrono::milliseconds wait = std::chrono::milliseconds(15000))
+{
+    using namespace std::chrono_literals;
+    const auto dialog = session.waitForWindow("^Create New Plan$", wait);
+    if (!dialog.has_value()) {
+        return false;
+    }
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(500ms);
+    session.keys({"Return"});
+    if (!session.waitForName(*dialog, "", 10s)) {
+        return false;
+    }
+    // The new plan's window is made once the dialog has gone: keys sent
+    // before it shows would reach no window.
+    session.settle();
+    return true;
+}
+
+// File > New Plan by its keys, the template dialog answered the default way.
+inline bool newPlan(RoadSession& session)
+{
+    menu(session, "f", "n");
+    return answerNewPlanDialog(session);
+}
+
 // Edit > Select Objects. "&Select Objects" shares its letter with "&Snap
 // Settings", and the letter moves on from the item the menu last had, so
 // the item is clicked where the open menu shows it; the letter and Return
@@ -194,7 +225,10 @@ inline std::optional<std::string> startWithNewPlan(RoadSession& session, std::op
         failure = "the main frame did not show";
         return std::nullopt;
     }
-    menu(session, "f", "n");
+    if (!newPlan(session)) {
+        failure = "no Create New Plan dialog answered; shown: " + otherWindows(session);
+        return std::nullopt;
+    }
     if (!session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s)) {
         failure = "no new plan window: " + session.windowName(*frame);
         return std::nullopt;

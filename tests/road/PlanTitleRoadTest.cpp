@@ -41,7 +41,7 @@ bool waitForTab(road::RoadSession& session, const std::string& label, bool shown
 void newPlanSavedAs(road::RoadSession& session, const std::string& frame, const std::string& untitled,
                     const fs::path& path)
 {
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(waitForTab(session, untitled)) << "no tab " << untitled;
     EXPECT_TRUE(session.waitForName(frame, titled(untitled), 10s)) << session.windowName(frame);
     session.settle();
@@ -111,7 +111,7 @@ TEST(PlanTitleRoad, TheFrameTitleNamesThePlanInFrontAfterATabClickAndAfterFileOp
     session.chooseMenu({"alt+f", "c"});
     ASSERT_TRUE(session.waitForName(*frame, kFrame, 10s)) << session.windowName(*frame);
     session.settle();
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, titled("Untitled 3: Floor Plan"), 15s)) << session.windowName(*frame);
     session.settle();
     session.chooseMenu({"alt+f", "o"});
@@ -131,7 +131,7 @@ TEST(PlanTitleRoad, TheFloorCommandsOfANewPlanWindowStepFromTheFloorItShows)
     ASSERT_TRUE(session.ready()) << session.failure();
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, titled("Untitled 1: Floor Plan"), 15s)) << session.windowName(*frame);
     session.settle();
     // A line on the first floor (CAD > Text > Text Line with Arrow).
@@ -183,7 +183,7 @@ TEST(PlanTitleRoad, ATabClickBetweenAPlanAndA3DViewMovesTheTitleAndTheCommands)
     ASSERT_TRUE(session.ready()) << session.failure();
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(waitForTab(session, "Untitled 1: Floor Plan")) << "no plan window";
     session.settle();
     // 3D > Create Camera View > Full Overview.

@@ -53,7 +53,7 @@ TEST(PlantGrowthRoad, GrowAllPlantsOpensFromTheTerrainMenuAndClosesWithEscapeOrR
     road::RoadSession session("road-plant-growth");
     ASSERT_TRUE(session.ready()) << session.failure();
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForWindow("Untitled 1: Floor Plan", 15s).has_value()) << "no plan window";
     session.settle();
 

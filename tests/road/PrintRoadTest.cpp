@@ -32,7 +32,7 @@ TEST(PrintRoad, APlanPrintsToAFileOnItsSheetsPaperAndACancelPrintsNothing)
     // The file printer offers "output.pdf" in the program's working folder.
     const road::WorkingFolder working(session.folder());
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     session.chooseMenu({"alt+c", "t", "a"});
     ASSERT_TRUE(session.dragAcrossMiddle().has_value());
 
@@ -109,7 +109,7 @@ TEST(PrintRoad, AnOverviewPrintsItsPictureToAFile)
     const road::WorkingFolder working(session.folder());
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     session.chooseMenu({"alt+c", "t", "a"});
     ASSERT_TRUE(session.dragAcrossMiddle().has_value());
     // 3D > Create Camera View > Full Overview.

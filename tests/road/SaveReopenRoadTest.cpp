@@ -69,7 +69,7 @@ TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
     session.xdotool({"windowactivate", "--sync", *frame});
 
     // File > New Plan; the frame names the new window.
-    menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s))
         << session.windowName(*frame);
     session.settle();

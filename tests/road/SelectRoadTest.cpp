@@ -14,6 +14,7 @@
 
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 
@@ -163,7 +164,7 @@ TEST(SelectRoad, TwoArrowLinesAreSelectedMovedMarqueedAndDeleted)
     // File > New Plan, then CAD > Text > Text Line with Arrow.
     // Each key waits for the screen to answer it, so that on a busy machine
     // no key reaches the program before the menu it belongs to is open.
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     session.chooseMenu({"alt+c", "t", "a"});
 
     const auto empty = session.screenshot();

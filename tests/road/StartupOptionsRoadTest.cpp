@@ -259,6 +259,7 @@ TEST(StartupOptionsRoad, EnterOnNewPlanOpensAPlanAndAClearedBoxStartsTheNextRunI
     // Enter on "New Plan..." (the entry that has the focus) opens a plan.
     session.keys({"Return"});
     ASSERT_TRUE(waitUntilStartupScreenGone(session, 10s)) << "Enter on New Plan left the screen open";
+    ASSERT_TRUE(road::answerNewPlanDialog(session)) << "New Plan brought no Create New Plan dialog";
     EXPECT_NE(session.waitForNameHolding(*frame, "Untitled 1", 20s).find("Untitled 1"), std::string::npos)
         << session.windowName(*frame);
 
@@ -291,6 +292,7 @@ TEST(StartupOptionsRoad, EnterOnNewPlanOpensAPlanAndAClearedBoxStartsTheNextRunI
     ASSERT_TRUE(session.startProgram());
     const auto next = session.waitForWindow("^Olvaro 9\\.0", 30s);
     ASSERT_TRUE(next.has_value());
+    ASSERT_TRUE(road::answerNewPlanDialog(session, 30s)) << "the start brought no Create New Plan dialog";
     EXPECT_NE(session.waitForNameHolding(*next, "Untitled 1", 20s).find("Untitled 1"), std::string::npos)
         << session.windowName(*next);
     EXPECT_FALSE(startupScreenShown(session));
@@ -307,7 +309,7 @@ TEST(StatusBarRoad, TheFloorShowsWithAPlanAndTheCoordinatesFollowTheMouseInTheWa
     const road::Rect statusBar{0, empty->height - 40, empty->width, empty->height};
     const road::Rect floorField{kStatusFloorBox.left - 6, statusBar.top, kStatusFloorBox.right + 2, statusBar.bottom};
 
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_NE(session.waitForNameHolding(*frame, "Untitled 1", 15s).find("Untitled 1"), std::string::npos);
     session.settle();
     const auto opened = session.screenshotWhen(

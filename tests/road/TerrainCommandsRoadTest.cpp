@@ -266,7 +266,7 @@ TEST(TerrainCommandsRoad, ThePerimeterIsDrawnOnceAndTheBuildAsksWhenUpToDate)
         out.close();
         ASSERT_FALSE(out.fail()) << "the point file was not written";
     }
-    road::menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
         << "no second plan: " << session.windowName(*frame);
     session.settle();

@@ -89,6 +89,10 @@ PlanUnderToolbars openPlanUnderToolbars(road::RoadSession& session)
     }
     started.frame = *frame;
     session.keys({"ctrl+n"});
+    if (!road::answerNewPlanDialog(session)) {
+        started.failure = "Ctrl+N brought no Create New Plan dialog";
+        return started;
+    }
     if (session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan") == std::string::npos) {
         started.failure = "no plan window";
         return started;
@@ -123,6 +127,7 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
     session.keys({"ctrl+n"});
+    ASSERT_TRUE(road::answerNewPlanDialog(session)) << "Ctrl+N brought no Create New Plan dialog";
     ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
     session.settle();
     const auto opened = session.screenshot();

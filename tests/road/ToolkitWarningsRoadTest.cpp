@@ -62,7 +62,7 @@ TEST(ToolkitWarningsRoad, NoneAtStartNorWhenFileNewPlanOpensThePlanWindow)
     const std::optional<road::Screenshot> before = session.screenshot();
     ASSERT_TRUE(before.has_value());
 
-    road::menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s))
         << session.windowName(*frame);
     session.settle();
@@ -78,7 +78,7 @@ TEST(ToolkitWarningsRoad, NoneAtStartNorWhenFileNewPlanOpensThePlanWindow)
     // it neither moves a window the toolkit does not have nor paints the tabs
     // before the new window's tab is laid out, and the new window's scroll
     // bars have their room from its first layout.
-    road::menu(session, "f", "n");
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 2: Floor Plan]", 10s))
         << session.windowName(*frame);
     session.settle();

@@ -7,6 +7,7 @@
 
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 
@@ -18,7 +19,7 @@ TEST(UndoRoad, ALineDrawnInANewPlanIsGoneAfterEditUndo)
     ASSERT_TRUE(session.ready()) << session.failure();
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
     // File > New Plan, then CAD > Text > Text Line with Arrow.
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     session.chooseMenu({"alt+c", "t", "a"});
 
     // A drag across the middle of the screen, inside the plan window.

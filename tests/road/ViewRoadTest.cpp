@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "road/RoadSession.h"
+#include "road/PlanSteps.h"
 
 using namespace std::chrono_literals;
 
@@ -105,7 +106,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     ASSERT_TRUE(session.ready()) << session.failure();
     ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
     // File > New Plan, then CAD > Text > Text Line with Arrow.
-    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
     session.chooseMenu({"alt+c", "t", "a"});
 
     const auto empty = session.screenshot();

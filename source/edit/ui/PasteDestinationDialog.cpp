@@ -90,7 +90,13 @@ bool PasteDestinationDialog::makeFromPicture(int32_t choice, const ClipboardBitm
     }
     switch (choice) {
     case kPicture:
-        made = createBmpBoxFromImage(view, picture.get());
+        // Into the plan of the view pasted into; pasted with no plan view to
+        // go to, the front plan window (or the first open one) takes it.
+        if (view != nullptr && !view->is3DView() && view->getBasePlanPtr() != nullptr) {
+            made = createBmpBoxFromImage(view, picture.get());
+        } else {
+            made = BmpBoxFromImageStrategy().create(*picture);
+        }
         return true;
     case kBackdrop:
         made = BackdropFromImageStrategy().create(*picture);

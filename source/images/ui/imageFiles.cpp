@@ -270,11 +270,14 @@ void withLeftOutPixels(const wxImage& image, const PictureTransparency& transpar
 } // namespace
 
 bool drawImageFileFitted(host::Device& device, const std::string& path, const IntRect& rectangle,
-                         const PictureTransparency& transparency)
+                         const PictureTransparency& transparency, bool mirrored)
 {
     wxImage image;
     if (!readImageFile(path, image) || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
         return false;
+    }
+    if (mirrored) {
+        image = image.Mirror(true);
     }
     // As large as fits in the rectangle less its last row and column, and
     // centred there.
