@@ -17,9 +17,11 @@
 #include <wx/log.h>
 
 #include "app/FileTypes.h"
+#include "app/FrameDialogs.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
 #include "dialogs/FileChooser.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +173,29 @@ ProgramRun runProgramInProcess(const std::function<void()>& script, const std::v
         chooser.previous = setFileChooserHook([&run](const FileChoice&, std::string&) {
             ++run.choosersCancelled;
             return false;
+        });
+    }
+
+    // Nor the template dialog of a new plan: the plan is made from the
+    // template the preferences name, unless the test answers it itself.
+    struct PlanStyleGuard {
+        bool installed = false;
+        PlanStyleRunner previous;
+        ~PlanStyleGuard()
+        {
+            if (installed) {
+                setPlanStyleRunner(previous);
+            }
+        }
+    } planStyle;
+    planStyle.previous = setPlanStyleRunner(nullptr);
+    setPlanStyleRunner(planStyle.previous);
+    if (!planStyle.previous) {
+        planStyle.installed = true;
+        setPlanStyleRunner([](const std::string&, std::string& templatePath) {
+            PrefMgr& prefs = getPrefMgr();
+            templatePath = prefs.getText(prefs.getFlag(kPrefMetric) ? 128 : 125);
+            return true;
         });
     }
 
