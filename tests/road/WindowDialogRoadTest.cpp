@@ -103,6 +103,26 @@ bool windowDefaultsClosed(road::RoadSession& session)
     return !session.waitForWindow("^Window Defaults$", 200ms).has_value();
 }
 
+// After OK in Window Defaults: the sheet closes, Done closes Default
+// Settings and the plan's frame comes forward. What failed, empty when done.
+std::string closeWindowDefaultsWithDone(road::RoadSession& session, const std::string& settings,
+                                        const std::string& frame)
+{
+    if (!windowDefaultsClosed(session)) {
+        return "the sheet stayed open";
+    }
+    session.xdotool({"windowactivate", "--sync", settings});
+    session.settle(1000ms);
+    const auto tree = road::dialogShowing(session, {"Done"});
+    if (!tree.has_value() || !road::clickShownText(session, *tree, "Done")) {
+        return "no Done in Default Settings";
+    }
+    session.settle(1000ms);
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    return "";
+}
+
 } // namespace
 
 TEST(WindowDialogRoad, ADoubleClickedWindowTakesATypedWidthOnOkAndNothingOnCancel)
@@ -447,15 +467,7 @@ TEST(WindowDialogRoad, EditUndoTakesBackWhatWindowDefaultsChangedInThePlansWindo
     ASSERT_TRUE(shown.has_value()) << "the type list does not show Double Casement";
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-defaults-undo-type.png"));
     ASSERT_TRUE(road::clickShownText(session, *shown, "OK"));
-    ASSERT_TRUE(windowDefaultsClosed(session)) << "the sheet stayed open";
-    session.xdotool({"windowactivate", "--sync", *settings});
-    session.settle(1000ms);
-    const auto tree = road::dialogShowing(session, {"Done"});
-    ASSERT_TRUE(tree.has_value());
-    ASSERT_TRUE(road::clickShownText(session, *tree, "Done"));
-    session.settle(1000ms);
-    session.xdotool({"windowactivate", "--sync", opened.frame});
-    session.settle(1000ms);
+    ASSERT_EQ(closeWindowDefaultsWithDone(session, *settings, opened.frame), "");
 
     // The window's sashes part in its middle now: only the window changed.
     const double half = road::kWindowWidth / 2.0;
@@ -558,15 +570,7 @@ TEST(WindowDialogRoad, WindowDefaultsOfANewPlanShowItsWidthAndPreviewAndTheNextW
     const auto typed = road::dialogShowing(session, {"OK", "Width"});
     ASSERT_TRUE(typed.has_value());
     ASSERT_TRUE(road::clickShownText(session, *typed, "OK"));
-    ASSERT_TRUE(windowDefaultsClosed(session)) << "the sheet stayed open";
-    session.xdotool({"windowactivate", "--sync", *settings});
-    session.settle(1000ms);
-    const auto tree = road::dialogShowing(session, {"Done"});
-    ASSERT_TRUE(tree.has_value());
-    ASSERT_TRUE(road::clickShownText(session, *tree, "Done"));
-    session.settle(1000ms);
-    session.xdotool({"windowactivate", "--sync", *frame});
-    session.settle(1000ms);
+    ASSERT_EQ(closeWindowDefaultsWithDone(session, *settings, *frame), "");
 
     // A wall 120 in long, then Build > Window > Window and a click on its
     // middle.
