@@ -15,6 +15,7 @@
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "model/managedObject.h"
+#include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "roof/dormerBox.h"
 #include "text/objectLabel.h"
@@ -187,6 +188,9 @@ void genPlanInfo::makeDefault(int kind)
     } else if (making.type == kDormer) {
         // The default dormer is 4 feet wide.
         object = new dormerBox(pvector(), 0.0);
+    } else if (making.type == kWindow) {
+        // The default window: as wide and high as a window in no wall.
+        object = nwindow::createDefault().release();
     } else if (making.type == kCabinet && making.subKind >= 0) {
         // The default cabinets have the built-in sizes of their kind and the
         // plan's default materials.

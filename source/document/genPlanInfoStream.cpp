@@ -20,6 +20,7 @@
 #include "materials/MaterialListSettings.h"
 #include "materials/matDesc.h"
 #include "model/layerSetPreset.h"
+#include "openings/nwindow.h"
 #include "model/TaggedObjectStream.h"
 #include "model/editGrid.h"
 #include "model/layerGroup.h"
@@ -36,6 +37,8 @@ namespace {
 // The default-object slot that files from 938 to 1061 held and later ones
 // dropped.
 constexpr int kDroppedSlot = 28;
+// The slot of the default window.
+constexpr int kDefaultWindowKind = 3;
 
 baseIOStream::exception badData(const char* text)
 {
@@ -432,6 +435,13 @@ void genPlanInfo::readDefaultObjects(baseIOStream& stream, int32_t v)
     gpiDefaultObjects = std::move(slots);
     ensureDefaultObjects();
     fixLegacyDefaultObjects(v);
+    // Earlier builds made the default window without a width, which left
+    // the window defaults nothing to show and new windows nothing to take:
+    // such a window reads as wide as a new plan's.
+    if (auto* fallback = dynamic_cast<nwindow*>(getDefaultObject(kDefaultWindowKind));
+        fallback != nullptr && fallback->getWidth() <= 0.0) {
+        fallback->setWidth(nwindow::ownWidth());
+    }
 }
 
 void genPlanInfo::readScheduleMap(baseIOStream& stream)

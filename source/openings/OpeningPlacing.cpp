@@ -292,10 +292,21 @@ double nwindow::ownWidth()
     return openingNominalInches(36.0);
 }
 
+std::unique_ptr<nwindow> nwindow::createDefault()
+{
+    // Asked 100 nominal inches wide, a window in no wall keeps its own width.
+    return std::make_unique<nwindow>(nullptr, 0.0, openingNominalInches(100.0), 0, nullptr, 341, nullptr, true);
+}
+
 nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wall* wall, int32_t, const void*,
                  bool preview)
 {
     placeAlongWall(wall, position, freeWidth, side, ownWidth());
+    // In a plan the window is as wide as the plan's default window, as far
+    // as the free width reaches.
+    if (const nwindow* fallback = getDefaultWindow(); fallback != nullptr && fallback->getWidth() > 0.0) {
+        setWidth(std::min(fallback->getWidth(), freeWidth));
+    }
     setBottomHeight(nominalSteps(44.0));
     setTopHeight(nominalSteps(80.0));
     joinWindowLayer();

@@ -69,6 +69,10 @@ public:
     nwindow(Document* document, double position, double freeWidth, int16_t side, Wall* wall, int32_t command,
             const void* creationData, bool preview);
     static double ownWidth();
+    // The plan's default window: a window in no wall, asked 100 nominal
+    // inches wide, so as wide as a window stands without a wall, at its
+    // own heights.
+    static std::unique_ptr<nwindow> createDefault();
     // A new window in a wall joins its plan's current window layer; a layer
     // n above the first stands from (15 n + 68) to (15 n + 80) nominal
     // inches, a fixed light without sills. Either way it stays under the

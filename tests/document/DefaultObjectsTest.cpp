@@ -10,6 +10,7 @@
 #include "StreamTestSupport.h"
 #include "cabinets/cabinet.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -165,6 +166,51 @@ TEST(DefaultObjects, EverySlotComesBackFromAFile)
     std::unique_ptr<genPlanInfo> copy(readTypedObject<genPlanInfo>(in));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(slotTypes(*copy), kMadeTypes);
+}
+
+// A new plan's default window stands in no wall, 36 nominal inches wide,
+// from 44 to 80 nominal inches, in either unit system.
+TEST(DefaultObjects, ANewPlansDefaultWindowIsAWindowInNoWallAtItsOwnSizes)
+{
+    struct Case {
+        bool metric;
+        double width;
+        int32_t bottom;
+        int32_t top;
+    };
+    for (const Case c : {Case{false, 36.0, 44 * 16, 80 * 16}, Case{true, 90.0, 44 * 25, 80 * 25}}) {
+        SCOPED_TRACE(c.metric ? "metric" : "imperial");
+        UnitSystemGuard unitSystem(c.metric);
+        // New plan defaults set the program's pick distance.
+        testing_support::VariableGuard<double> pick(gPickDistance);
+        Document document;
+        genPlanInfo info(&document);
+        const auto& fallback = info.getDefaultAs<nwindow>(3);
+        EXPECT_DOUBLE_EQ(fallback.getWidth(), c.width);
+        EXPECT_EQ(fallback.getBottomHeight(), c.bottom);
+        EXPECT_EQ(fallback.getTopHeight(), c.top);
+        EXPECT_EQ(fallback.getWall(), nullptr);
+    }
+}
+
+// Earlier builds wrote the default window without a width: it reads back
+// as wide as a new plan's, and a default window with a width keeps it.
+TEST(DefaultObjects, ADefaultWindowWrittenWithoutAWidthReadsAsWideAsANewPlans)
+{
+    UnitSystemGuard unitSystem(false);
+    for (const auto& [written, read] : {std::pair{0.0, 36.0}, std::pair{48.0, 48.0}}) {
+        SCOPED_TRACE(written);
+        Document document;
+        genPlanInfo source(&document);
+        source.getDefaultAs<nwindow>(3).setWidth(written);
+        stream_test::FileBytesStream out({});
+        source.writeObject(out);
+        stream_test::FileBytesStream in(out.bytes());
+        in.setDocument(&document);
+        std::unique_ptr<genPlanInfo> copy(readTypedObject<genPlanInfo>(in));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_DOUBLE_EQ(copy->getDefaultAs<nwindow>(3).getWidth(), read);
+    }
 }
 
 TEST(DefaultObjects, RetainingWallCommandsMakeTheFoundationDefault)

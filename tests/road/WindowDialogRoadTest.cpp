@@ -13,6 +13,7 @@
 // default window in a sheet of its own and leaves the plan's walls as they
 // were after Cancel and after OK; a window of the default type follows a
 // type chosen there, and Edit > Undo takes the change back.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -100,6 +101,26 @@ bool windowDefaultsClosed(road::RoadSession& session)
     while (session.waitForWindow("^Window Defaults$", 200ms) && std::chrono::steady_clock::now() < end) {
     }
     return !session.waitForWindow("^Window Defaults$", 200ms).has_value();
+}
+
+// After OK in Window Defaults: the sheet closes, Done closes Default
+// Settings and the plan's frame comes forward. What failed, empty when done.
+std::string closeWindowDefaultsWithDone(road::RoadSession& session, const std::string& settings,
+                                        const std::string& frame)
+{
+    if (!windowDefaultsClosed(session)) {
+        return "the sheet stayed open";
+    }
+    session.xdotool({"windowactivate", "--sync", settings});
+    session.settle(1000ms);
+    const auto tree = road::dialogShowing(session, {"Done"});
+    if (!tree.has_value() || !road::clickShownText(session, *tree, "Done")) {
+        return "no Done in Default Settings";
+    }
+    session.settle(1000ms);
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    return "";
 }
 
 } // namespace
@@ -446,15 +467,7 @@ TEST(WindowDialogRoad, EditUndoTakesBackWhatWindowDefaultsChangedInThePlansWindo
     ASSERT_TRUE(shown.has_value()) << "the type list does not show Double Casement";
     EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-defaults-undo-type.png"));
     ASSERT_TRUE(road::clickShownText(session, *shown, "OK"));
-    ASSERT_TRUE(windowDefaultsClosed(session)) << "the sheet stayed open";
-    session.xdotool({"windowactivate", "--sync", *settings});
-    session.settle(1000ms);
-    const auto tree = road::dialogShowing(session, {"Done"});
-    ASSERT_TRUE(tree.has_value());
-    ASSERT_TRUE(road::clickShownText(session, *tree, "Done"));
-    session.settle(1000ms);
-    session.xdotool({"windowactivate", "--sync", opened.frame});
-    session.settle(1000ms);
+    ASSERT_EQ(closeWindowDefaultsWithDone(session, *settings, opened.frame), "");
 
     // The window's sashes part in its middle now: only the window changed.
     const double half = road::kWindowWidth / 2.0;
@@ -497,5 +510,85 @@ TEST(WindowDialogRoad, EditUndoTakesBackWhatWindowDefaultsChangedInThePlansWindo
     EXPECT_TRUE(redone->savePng(road::artifactFolder() / "window-defaults-undo-redone.png"));
     EXPECT_EQ(road::differingPixels(*changed, *redone, left, top, right, bottom), 0)
         << "Edit > Redo did not bring the default type back";
+    EXPECT_TRUE(session.programRunning());
+}
+
+// In a plan made by File > New Plan, Window Defaults shows the default
+// window 36" (900 mm) wide and draws it in the preview; 48" (1200 mm) typed
+// in Width and taken with OK, the window tool's next window is that wide.
+TEST(WindowDialogRoad, WindowDefaultsOfANewPlanShowItsWidthAndPreviewAndTheNextWindowTakesTheWidthSetThere)
+{
+    road::RoadSession session("road-window-defaults-new-plan");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+
+    const auto settings = openDefaultSettings(session);
+    ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
+    const auto sheet = openWindowDefaultsSheet(session, "window-defaults-new-plan-tree.png");
+    ASSERT_TRUE(sheet.has_value()) << "no Window Defaults: " << road::otherWindows(session);
+    std::optional<road::TextMatch> width;
+    std::optional<road::TextMatch> column;
+    std::optional<road::TextMatch> caption;
+    const auto shown = session.screenshotWhen([&](const road::Screenshot& shot) {
+        const road::Rect whole{0, 0, shot.width, shot.height};
+        width = road::findText(shot, "Width", whole, 0.1);
+        column = road::findText(shot, "Movable Size", whole, 0.1);
+        caption = road::findText(shot, "View From Outside", whole, 0.1);
+        return width.has_value() && column.has_value() && caption.has_value();
+    });
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "window-defaults-new-plan.png"));
+    ASSERT_TRUE(width.has_value() && column.has_value() && caption.has_value())
+        << "no Width, Movable Size and preview caption on the General page";
+    // The field right of the label, on its row, up to the next column.
+    const road::Rect field{width->x + width->width, width->y - width->height / 2, column->x + column->width + 120,
+                           width->y + 2 * width->height};
+    // The program starts in the unit system of its locale: 36 nominal
+    // inches are 900 mm in a metric plan.
+    const bool metric = road::findText(*shown, "900 mm", field, 0.1).has_value();
+    const bool imperial = !metric && road::findText(*shown, "36\"", field, 0.1).has_value();
+    // The preview above its caption, right of the pages, draws the window's
+    // frame and sashes in dark lines.
+    int dark = 0;
+    for (int y = std::max(0, caption->y - 230); y < caption->y - 14; ++y) {
+        for (int x = std::max(0, caption->x - 4); x < std::min(shown->width, caption->x + caption->width + 20); ++x) {
+            const uint32_t pixel = shown->at(x, y);
+            if (((pixel >> 16) & 0xFF) < 90 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90) {
+                ++dark;
+            }
+        }
+    }
+    EXPECT_GT(dark, 200) << "the preview draws no window: " << dark << " dark pixels";
+    ASSERT_TRUE(metric || imperial) << "the Width field shows neither 36\" nor 900 mm";
+
+    ASSERT_TRUE(road::typeIntoLabelledField(session, *shown, "Width", "Movable Size", metric ? "1200" : "48"));
+    const auto typed = road::dialogShowing(session, {"OK", "Width"});
+    ASSERT_TRUE(typed.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *typed, "OK"));
+    ASSERT_EQ(closeWindowDefaultsWithDone(session, *settings, *frame), "");
+
+    // A wall 120 in long, then Build > Window > Window and a click on its
+    // middle.
+    road::drawStraightWalls(session, {{cx - 192, cy, cx + 192, cy}});
+    session.chooseMenu({"alt+b", "n", "w"});
+    session.settle();
+    session.click(cx, cy);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    if (const auto placed = session.screenshot()) {
+        EXPECT_TRUE(placed->savePng(road::artifactFolder() / "window-defaults-new-plan-placed.png"));
+    }
+    const fs::path saved = session.folder() / "plans" / "new-plan-window.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved));
+    const road::SavedWindowInWall window = road::readWindowInWall(saved);
+    EXPECT_EQ(window.why, "");
+    ASSERT_EQ(window.windows, 1);
+    EXPECT_NEAR(window.width, metric ? 120.0 : 48.0, 1e-6) << "the placed window does not take the default's width";
     EXPECT_TRUE(session.programRunning());
 }

@@ -138,6 +138,20 @@ TEST_F(OpeningPlacement, AWindowInAnEmptyWallStandsAtTheClickAtItsOwnWidthAndHei
     EXPECT_DOUBLE_EQ(nearEnd->getPositionAlong(), 114.0 - 18.0);
 }
 
+// A window tool's window is as wide as the plan's default window, as far as
+// the free stretch (6 to 114 here) reaches.
+TEST_F(OpeningPlacement, AWindowTakesTheWidthOfThePlansDefaultWindowAsFarAsTheStretchReaches)
+{
+    auto& fallback = document.getGenInfo()->getDefaultAs<nwindow>(3);
+    for (const auto& [defaultWidth, placed] : {std::pair{48.0, 48.0}, std::pair{30.0, 30.0}, std::pair{150.0, 108.0}}) {
+        SCOPED_TRACE(defaultWidth);
+        fallback.setWidth(defaultWidth);
+        const std::unique_ptr<opening> window = place(60.0, 341);
+        ASSERT_NE(window, nullptr);
+        EXPECT_DOUBLE_EQ(window->getWidth(), placed);
+    }
+}
+
 TEST_F(OpeningPlacement, AClickUpToAModuleBeyondTheFreeStretchPlacesTheOpeningShiftedIntoIt)
 {
     add<nwindow>(60.0, 36.0);
