@@ -153,6 +153,13 @@ bool loadPicture(const std::string& name, wxImage& image)
     return false;
 }
 
+// Whether a toolbar button shows a mode: a mode's own button or a group's
+// (groups are modes standing for their children's).
+bool showsMode(const ToolbarControl& control)
+{
+    return control.getKind() == kToolbarModeKind;
+}
+
 std::string tipOf(int32_t id)
 {
     return getCommandToolName(id);
@@ -319,7 +326,10 @@ void ToolbarWindows::fillBar(int slot, wxAuiToolBar& bar)
             bar.SetToolDropDown(id, true);
         }
         bar.EnableTool(id, control.isEnabled());
-        const bool pressed = manager.isButtonPressed(shown) || manager.isCommandChecked(shown);
+        bool pressed = manager.isButtonPressed(shown) || manager.isCommandChecked(shown);
+        if (!dropDown && showsMode(control)) {
+            pressed = id == toolbar->pressedModeButton;
+        }
         if (kind == wxITEM_CHECK) {
             bar.ToggleTool(id, pressed);
         } else if (group) {
@@ -666,6 +676,11 @@ void ToolbarWindows::checkTool(int32_t commandId, bool checked)
             bar->ToggleTool(commandId + kStripToolOffset, checked);
             bar->Refresh(false);
         }
+        // Parent-child toolbars show their modes by the manager's rule
+        // (showModeButtons).
+        if (!manager.isDropDownStyle() && manager.getControl(commandId).getKind() == kToolbarModeKind) {
+            continue;
+        }
         for (const int32_t id : toolbar->buttons) {
             const bool group = manager.hasChildren(id) && manager.isDropDownStyle();
             int32_t shown = group ? toolbar->shownCommand(id) : id;
@@ -688,6 +703,30 @@ void ToolbarWindows::checkTool(int32_t commandId, bool checked)
             bar->Refresh(false);
         }
     }
+}
+
+void ToolbarWindows::showModeButtons(int slot)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    wxAuiToolBar* bar = getBar(slot);
+    if (toolbar == nullptr || bar == nullptr) {
+        return;
+    }
+    for (const int32_t id : toolbar->buttons) {
+        wxAuiToolBarItem* item = bar->FindTool(id);
+        if (item != nullptr && item->GetKind() == wxITEM_CHECK && showsMode(manager.getControl(id))) {
+            bar->ToggleTool(id, id == toolbar->pressedModeButton);
+        }
+    }
+    for (const int32_t child : manager.childStripOf(slot)) {
+        wxAuiToolBarItem* item = bar->FindTool(child + kStripToolOffset);
+        if (item != nullptr && item->GetKind() == wxITEM_CHECK &&
+            manager.getControl(child).getKind() == kToolbarModeKind) {
+            bar->ToggleTool(child + kStripToolOffset, child == toolbar->checkedChild);
+        }
+    }
+    bar->Refresh(false);
 }
 
 void ToolbarWindows::onToolClicked(int slot, int32_t toolId)

@@ -52,6 +52,9 @@ struct ToolbarVar {
     // child strip shows (-1 for none), and the mode checked there.
     int32_t shownGroup = -1;
     int32_t checkedChild = -1;
+    // With parent-child toolbars: the toolbar's own button that shows the
+    // current mode pressed (-1 for none); every other mode button is up.
+    int32_t pressedModeButton = -1;
     // Whether the toolbar's file wants it visible.
     bool wantedVisible() const { return settings[5] == 1; }
     // The most buttons a toolbar holds.
@@ -85,6 +88,9 @@ public:
     virtual void showBars(const std::vector<int>& shown) = 0;
     virtual void enableTool(int32_t commandId, bool enabled) = 0;
     virtual void checkTool(int32_t commandId, bool checked) = 0;
+    // A parent-child toolbar's mode buttons show the slot's pressed button
+    // and strip child anew.
+    virtual void showModeButtons(int /*slot*/) {}
     // The command's picture changed on disk: a kept copy is dropped.
     virtual void forgetPicture(int32_t /*commandId*/) {}
     // Lays the frame's client area out again around the bars.
@@ -147,7 +153,22 @@ public:
     // Shows the toolbar button of a mode as pressed, and the previous mode's
     // as released (0: no mode's button), and the mode's prompt in the status
     // bar.
+    // The mode's group is the flyout group holding it (the mode itself
+    // when none does).
     void pressModeButton(int32_t commandId);
+    // A group's (or a command's own) button pressed for a mode: a toggle's
+    // button takes the pressed state; for a mode every toolbar shows its mode
+    // buttons for the group and the mode (updateModeButtons). Unregistered
+    // groups and plain commands are ignored; a group of -1 stands for the
+    // mode's own group.
+    void pressModeButton(int32_t groupId, int32_t modeId, bool pressed);
+    // With parent-child toolbars, which of a slot's mode buttons shows the
+    // mode: neither group nor mode on the toolbar, none; only the mode, the
+    // mode's button; else the group's. The strip checks the mode when it
+    // shows the mode's group, and no mode otherwise. True when the slot's
+    // buttons changed (the window is then told).
+    bool updateModeButtons(int slot, int32_t groupId, int32_t modeId);
+    int32_t getPressedModeGroup() const { return mPressedGroup; }
     // What shows a mode's prompt (the window shell puts the prompt into the
     // status bar); installing one answers the one it replaced.
     using PromptShower = std::function<void(int32_t commandId)>;
@@ -411,6 +432,9 @@ public:
 
 private:
     void initDefaultChildren();
+    // The previous mode's button released and the mode's pressed, with its
+    // prompt shown (0: no mode); then every toolbar's mode buttons follow.
+    void pressMode(int32_t groupId, int32_t commandId);
     // Makes a mode the current one of the active window kind.
     void applyMode(int32_t commandId);
 
@@ -428,6 +452,7 @@ private:
     bool mKeepEditToolbar = false;
     int16_t mCurrentSetIndex = -1;
     int32_t mPressedMode = 0;
+    int32_t mPressedGroup = 0;
     std::set<int32_t> mPressed;
     bool mCustomizing = false;
     bool mBarDragActive = false;

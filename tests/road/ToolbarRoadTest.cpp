@@ -576,3 +576,50 @@ TEST(ToolbarRoad, AFloatedBarStaysWhereItWasLetGoWhenTheToolbarsAreBuiltAgain)
     EXPECT_NEAR(place->top, before->top, 40);
     EXPECT_EQ(colouredPixels(*rebuilt, {0, 200, 40, 330}), 0) << "the bar is back at the left edge";
 }
+
+// A wall tool chosen from the Build menu, not by its button, shows on a
+// parent-child toolbar as it would after a click: the wall tools group's
+// button and the tool's button in the group's strip pressed, the mode before
+// released; the next wall tool chosen takes the strip's press over.
+TEST(ToolbarRoad, AWallToolChosenFromTheMenuShowsPressedInAParentChildToolbarsStrip)
+{
+    road::RoadSession session("road-toolbar-menu-mode");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    {
+        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
+        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
+             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+    }
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    // The buttons of the one toolbar row: Select Objects, Wall Tools, and
+    // after a gap the group's strip, Straight Wall and Curved Wall first.
+    const road::Box selectButton{13, 47, 38, 72};
+    const road::Box wallToolsButton{41, 47, 66, 72};
+    const road::Box straightInStrip{145, 47, 170, 72};
+    const road::Box curvedInStrip{173, 47, 198, 72};
+    session.chooseMenu({"alt+t", "t", "p"});
+    session.settle();
+    const auto selecting = session.screenshot();
+    ASSERT_TRUE(selecting.has_value());
+    EXPECT_GE(coloursIn(*selecting, straightInStrip), 3) << "no strip of wall tools";
+
+    session.chooseMenu({"alt+b", "w", "c"});
+    const auto curved = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return differingPixels(*selecting, s, curvedInStrip) > 20; });
+    ASSERT_TRUE(curved.has_value());
+    EXPECT_TRUE(curved->savePng(road::artifactFolder() / "toolbar-menu-mode.png"));
+    EXPECT_GT(differingPixels(*selecting, *curved, curvedInStrip), 20) << "Curved Wall is not pressed in the strip";
+    EXPECT_GT(differingPixels(*selecting, *curved, wallToolsButton), 20) << "the Wall Tools button is not pressed";
+    EXPECT_GT(differingPixels(*selecting, *curved, selectButton), 20) << "Select Objects stayed pressed";
+    EXPECT_EQ(differingPixels(*selecting, *curved, straightInStrip), 0);
+
+    session.chooseMenu({"alt+b", "w", "w"});
+    const auto straight = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return differingPixels(*selecting, s, curvedInStrip) == 0; });
+    ASSERT_TRUE(straight.has_value());
+    EXPECT_EQ(differingPixels(*selecting, *straight, curvedInStrip), 0) << "Curved Wall stayed pressed";
+    EXPECT_GT(differingPixels(*selecting, *straight, straightInStrip), 20) << "Straight Wall is not pressed";
+    EXPECT_EQ(differingPixels(*curved, *straight, wallToolsButton), 0) << "the Wall Tools button did not stay pressed";
+}
