@@ -215,6 +215,22 @@ void ToolbarWindows::install(wxFrame* frame)
         frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) { runToolbarCommand(event.GetId()); }, id);
     }
     frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { openToolbarCustomising(frame); }, kCommandCustomizeToolbars);
+    // A floating bar's window closed hides its toolbar the way the bar's
+    // own hide command does, so that it stays hidden when the toolbars are
+    // laid out again. (The event's CanVeto answers true only once vetoed,
+    // so the flag itself is read.)
+    frame->Bind(wxEVT_AUI_PANE_CLOSE, [](wxAuiManagerEvent& event) {
+        ToolbarWindows* windows = installedWindows();
+        wxWindow* window = event.GetPane() != nullptr ? event.GetPane()->window : nullptr;
+        if (windows == nullptr || window == nullptr || windows->slotOf(window) < 0 ||
+            !event.canveto_flag) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        wxCommandEvent hide(wxEVT_MENU, kCommandHideBar);
+        window->GetEventHandler()->AddPendingEvent(hide);
+    });
     manager.setToolbarFolder(getUserToolbarsFolder());
     manager.setWindowHost(installedWindows());
     manager.reloadToolbars();
@@ -378,7 +394,16 @@ void ToolbarWindows::createBar(int slot)
     bar->SetName(wxString::FromUTF8(toolbar->name));
     mBars[slot] = bar;
     fillBar(slot, *bar);
-    bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) {
+    bar->Bind(wxEVT_TOOL, [this, slot, bar](wxCommandEvent& event) {
+        if (event.GetId() == kCommandHideBar) {
+            ToolbarMgr::getInstance().hideToolbar(slot);
+            return;
+        }
+        // Only the bar's own tools run commands; any other command that
+        // reaches the bar is consumed.
+        if (event.GetEventObject() != bar) {
+            return;
+        }
         // A parent-child click may fill the child strip anew, which must
         // wait until the toolbar has finished with the tool clicked.
         if (!ToolbarMgr::getInstance().isDropDownStyle()) {

@@ -248,6 +248,9 @@ public:
     void refreshCustomiseWindow();
     // A toolbar of the slot shown (wanted visible) again.
     void showToolbar(int slot);
+    // A toolbar of the slot no longer wanted visible: a shown bar is hidden,
+    // a hidden one stays so, until showToolbar.
+    void hideToolbar(int slot);
     // A toolbar's bar let go floating at a screen point: the toolbar keeps
     // floating there when its bar is built again.
     void saveFloatingPosition(int slot, int x, int y);

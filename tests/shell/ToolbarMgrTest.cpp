@@ -91,6 +91,17 @@ protected:
     CountingHost host;
 };
 
+// The toolbars' slots by their names.
+std::map<std::string, int> slotsByName()
+{
+    std::map<std::string, int> slots;
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    for (int i = 0; i < manager.getToolbarCount(); ++i) {
+        slots[manager.getToolbar(i)->name] = i;
+    }
+    return slots;
+}
+
 std::vector<int32_t> codesOf(const ReportWatch& watch)
 {
     std::vector<int32_t> codes;
@@ -674,10 +685,7 @@ TEST_F(ToolbarManager, AModeChosenElsewhereShowsOnEveryParentChildToolbarByItsGr
                              "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
     const std::string path = write("modes.toolbar", text);
     manager().loadToolbarFile(path, {});
-    std::map<std::string, int> slots;
-    for (int i = 0; i < manager().getToolbarCount(); ++i) {
-        slots[manager().getToolbar(i)->name] = i;
-    }
+    std::map<std::string, int> slots = slotsByName();
     ASSERT_EQ(slots.count("Walls") + slots.count("Lone") + slots.count("Both"), 3u);
     const ToolbarVar& walls = *manager().getToolbar(slots["Walls"]);
     const ToolbarVar& lone = *manager().getToolbar(slots["Lone"]);
@@ -750,6 +758,42 @@ TEST_F(ToolbarManager, AModeChosenElsewhereShowsOnEveryParentChildToolbarByItsGr
 
     manager().setDropDownStyle(wasDropDown);
     manager().pressModeButton(0);
+}
+
+// A toolbar hidden by its bar's hide command leaves every later layout
+// until it is shown again; hiding a hidden one changes nothing.
+TEST_F(ToolbarManager, AHiddenToolbarStaysOutOfTheLayoutsUntilShown)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("hide.toolbar", "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+                                                    "Plan\t\n0 0 1 0 1 1 0\n359\n"
+                                                    "Other\t\n0 0 2 0 1 1 0\n375\n"
+                                                    "Edit\t\n12 0 1 700 1 1 0\n-1\n\n"),
+                              {});
+    std::map<std::string, int> slots = slotsByName();
+    const int plan = slots["Plan"];
+    const int other = slots["Other"];
+    const int edit = manager().getEditToolbarSlot();
+    const auto inSlotOrder = [](std::vector<int> slotList) {
+        std::sort(slotList.begin(), slotList.end());
+        return slotList;
+    };
+    manager().setPadState(0, false);
+    ASSERT_EQ(host.shown, inSlotOrder({plan, other, edit}));
+
+    manager().hideToolbar(plan);
+    EXPECT_EQ(host.shown, inSlotOrder({other, edit}));
+    EXPECT_FALSE(manager().getToolbar(plan)->wantedVisible());
+    manager().hideToolbar(plan);
+    EXPECT_EQ(host.shown, inSlotOrder({other, edit}));
+    // Another kind of window and back: still hidden.
+    manager().setPadState(9, false);
+    manager().setPadState(0, false);
+    EXPECT_EQ(host.shown, inSlotOrder({other, edit}));
+    manager().showToolbar(plan);
+    EXPECT_EQ(host.shown, inSlotOrder({plan, other, edit}));
+    manager().hideToolbar(99);
+    EXPECT_EQ(host.shown, inSlotOrder({plan, other, edit}));
 }
 
 TEST_F(ToolbarManager, TheCustomisingWindowOffersTheToolsOfAKindOfWindowGroupsForTheirChildren)
