@@ -730,6 +730,12 @@ void ToolbarWindows::checkTool(int32_t commandId, bool checked)
     }
 }
 
+bool ToolbarWindows::isBarFloating(int slot) const
+{
+    wxAuiToolBar* bar = getBar(slot);
+    return bar != nullptr && wxDynamicCast(bar->GetParent(), wxAuiFloatingFrame) != nullptr;
+}
+
 void ToolbarWindows::showModeButtons(int slot)
 {
     ToolbarMgr& manager = ToolbarMgr::getInstance();

@@ -707,6 +707,29 @@ void ToolbarMgr::updateDropDownButtons()
     }
 }
 
+void ToolbarMgr::clearEditToolbar()
+{
+    if (mBarDragActive) {
+        return;
+    }
+    mEditToolbar.clear();
+    // A docked Edit bar keeps its last tools: emptying it would lay the
+    // frame out again and move the plan under a drag that is going on.
+    ToolbarVar* edit = isValidToolBarId(mEditToolbarSlot) ? &mToolbars[size_t(mEditToolbarSlot)] : nullptr;
+    if (edit == nullptr || edit->buttons.empty() || mHost == nullptr || !mHost->isBarFloating(mEditToolbarSlot)) {
+        return;
+    }
+    edit->clear();
+    mHost->rebuildBar(mEditToolbarSlot);
+    // An empty floating window would stand over the plan: the bar goes until
+    // tools come again.
+    if (!mKeepEditToolbar && edit->wantedVisible()) {
+        edit->settings[5] = 0;
+        edit->hiddenWhileEmpty = true;
+        layoutToolbars(mToolbarsShown);
+    }
+}
+
 void ToolbarMgr::showEditToolbar(const std::vector<int32_t>& commandIds)
 {
     if (!mToolbarsShown || commandIds.empty()) {
@@ -723,6 +746,12 @@ void ToolbarMgr::showEditToolbar(const std::vector<int32_t>& commandIds)
         edit->buttons = registered;
         if (mHost != nullptr) {
             mHost->rebuildBar(mEditToolbarSlot);
+        }
+        // A bar hidden while empty shows again with its tools.
+        if (!registered.empty() && edit->hiddenWhileEmpty) {
+            edit->settings[5] = 1;
+            edit->hiddenWhileEmpty = false;
+            layoutToolbars(mToolbarsShown);
         }
     }
     if (!menuEnabler()) {

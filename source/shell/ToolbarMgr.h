@@ -55,6 +55,9 @@ struct ToolbarVar {
     // With parent-child toolbars: the toolbar's own button that shows the
     // current mode pressed (-1 for none); every other mode button is up.
     int32_t pressedModeButton = -1;
+    // The floating Edit toolbar went when it was emptied; its next tools
+    // bring it back.
+    bool hiddenWhileEmpty = false;
     // Whether the toolbar's file wants it visible.
     bool wantedVisible() const { return settings[5] == 1; }
     // The most buttons a toolbar holds.
@@ -91,6 +94,8 @@ public:
     // A parent-child toolbar's mode buttons show the slot's pressed button
     // and strip child anew.
     virtual void showModeButtons(int /*slot*/) {}
+    // Whether a slot's bar floats in a window of its own.
+    virtual bool isBarFloating(int /*slot*/) const { return false; }
     // The command's picture changed on disk: a kept copy is dropped.
     virtual void forgetPicture(int32_t /*commandId*/) {}
     // Lays the frame's client area out again around the bars.
@@ -182,16 +187,14 @@ public:
     // The edit toolbar: a button for every id above 0 that has a button of
     // its own; emptied before an edit refills it.
     void fillEditToolbar(const std::vector<int32_t>& commandIds);
-    // Empties the edit toolbar's list, but not while the user drags a bar.
-    void clearEditToolbar()
-    {
-        if (!mBarDragActive) {
-            mEditToolbar.clear();
-        }
-    }
+    // Empties the edit toolbar's list, but not while the user drags a bar. A
+    // floating Edit bar is emptied too and hidden, unless an edit is
+    // emptying and refilling it (isKeepingEditToolbar); its next tools show
+    // it again. A docked one keeps its tools until the next ones.
+    void clearEditToolbar();
     const std::vector<int32_t>& getEditToolbar() const { return mEditToolbar; }
-    // While set, the edit toolbar keeps showing while it is emptied and
-    // refilled.
+    // While set, a floating edit toolbar keeps showing while it is emptied
+    // and refilled.
     bool isKeepingEditToolbar() const { return mKeepEditToolbar; }
     void setKeepingEditToolbar(bool on) { mKeepEditToolbar = on; }
     // The index of the toolbar set in use; -1 for none.

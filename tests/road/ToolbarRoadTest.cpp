@@ -105,7 +105,10 @@ PlanUnderToolbars openPlanUnderToolbars(road::RoadSession& session)
 
 // The toolbar file of the tests that place bars: the Plan toolbar in the top
 // row, the listed toolbars after it, and the Edit toolbar.
-void writeToolbarFile(road::RoadSession& session, const std::vector<std::string>& more)
+constexpr const char* kDockedEdit = "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+
+void writeToolbarFile(road::RoadSession& session, const std::vector<std::string>& more,
+                      const char* edit = kDockedEdit)
 {
     std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
     file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
@@ -113,7 +116,7 @@ void writeToolbarFile(road::RoadSession& session, const std::vector<std::string>
     for (const std::string& toolbar : more) {
         file << toolbar;
     }
-    file << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+    file << edit;
 }
 
 // Customize Toolbars opened from the Tools menu, the named toolbar chosen in
@@ -686,4 +689,46 @@ TEST(ToolbarRoad, AFloatingBarClosedStaysHiddenUntilTheCustomisingWindowShowsIt)
     ASSERT_TRUE(place.has_value());
     EXPECT_NEAR(place->left, 300, 40);
     EXPECT_NEAR(place->top, 200, 60);
+}
+
+// With the Edit toolbar floating: a wall selected shows it with the wall's
+// tools, the selection ended hides its window (no empty window over the
+// plan), and the wall selected again brings it back.
+TEST(ToolbarRoad, AFloatingEditBarGoesWithTheSelectionAndComesBackWithTheNext)
+{
+    road::RoadSession session("road-toolbar-floating-edit");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeToolbarFile(session, {}, "Edit\t\n12 2 900 300 1 1 -1\n-1\n\n");
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    road::drawStraightWalls(session, {{300, 500, 700, 500}});
+    road::chooseSelectObjects(session);
+
+    const auto editWindowShows = [&session](bool shows) {
+        const auto start = std::chrono::steady_clock::now();
+        while (session.waitForWindow("^Edit$", 500ms).has_value() != shows &&
+               std::chrono::steady_clock::now() - start < 10s) {
+            session.settle(300ms);
+        }
+        return session.waitForWindow("^Edit$", 500ms).has_value() == shows;
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        session.click(500, 500);
+        session.settle();
+        ASSERT_TRUE(editWindowShows(true)) << "the selected wall shows no floating Edit toolbar";
+        const auto window = session.waitForWindow("^Edit$", 1s);
+        ASSERT_TRUE(window.has_value());
+        const auto place = road::searchWindowBox(session, *window);
+        ASSERT_TRUE(place.has_value());
+        const auto selected = session.screenshot();
+        ASSERT_TRUE(selected.has_value());
+        EXPECT_TRUE(selected->savePng(road::artifactFolder() / "toolbar-floating-edit.png"));
+        // Below its title bar the window shows the pictures of the wall's tools.
+        EXPECT_GT(colouredPixels(*selected, {place->left, place->top + 24, place->right, place->bottom}), 300)
+            << "the Edit toolbar holds no tools";
+        session.click(500, 750);
+        session.settle();
+        EXPECT_TRUE(editWindowShows(false)) << "the emptied Edit toolbar still floats";
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     void enableTool(int32_t id, bool enabled) override { enables.emplace_back(id, enabled); }
     void checkTool(int32_t id, bool checked) override { checks[id] = checked; }
     void showModeButtons(int slot) override { modeButtonsShown.push_back(slot); }
+    bool isBarFloating(int slot) const override { return floating.count(slot) != 0; }
     void relayoutClient() override { ++relayouts; }
     bool barScreenRect(int slot, BarScreenRect& rect) const override
     {
@@ -56,6 +58,7 @@ public:
     std::vector<std::pair<int32_t, bool>> enables;
     std::map<int32_t, bool> checks;
     std::vector<int> modeButtonsShown;
+    std::set<int> floating;
     int relayouts = 0;
     std::map<int, BarScreenRect> rects;
 };
@@ -794,6 +797,70 @@ TEST_F(ToolbarManager, AHiddenToolbarStaysOutOfTheLayoutsUntilShown)
     EXPECT_EQ(host.shown, inSlotOrder({plan, other, edit}));
     manager().hideToolbar(99);
     EXPECT_EQ(host.shown, inSlotOrder({plan, other, edit}));
+}
+
+// The selection ended: a floating Edit toolbar empties and goes (an empty
+// window over the plan) unless an edit is refilling it, and the next
+// selection's tools bring it back. Docked it keeps its tools.
+TEST_F(ToolbarManager, AFloatingEditBarGoesWhenEmptiedUnlessAnEditHoldsIt)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("edit.toolbar", "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+                                                    "Plan\t\n0 0 1 0 1 1 0\n359\n"
+                                                    "Edit\t\n12 2 300 200 1 1 -1\n-1\n\n"),
+                              {});
+    const int edit = manager().getEditToolbarSlot();
+    const int plan = slotsByName()["Plan"];
+    const ToolbarVar& bar = *manager().getToolbar(edit);
+    const std::vector<int> both = edit < plan ? std::vector<int>{edit, plan} : std::vector<int>{plan, edit};
+    manager().setPadState(0, false);
+    ASSERT_EQ(host.shown, both);
+    host.floating = {edit};
+
+    const struct {
+        bool floating;
+        bool held;
+        bool dragging;
+        std::vector<int32_t> left;
+        std::vector<int> shown;
+    } cases[] = {
+        {true, false, false, {}, {plan}},        // floating: empty and gone
+        {true, true, false, {}, both},           // an edit holds it: empty, shown
+        {false, false, false, {651, 654}, both}, // docked: kept until the next tools
+        {true, false, true, {651, 654}, both},   // a bar dragged: untouched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.floating << c.held << c.dragging);
+        manager().showEditToolbar({651, 654});
+        ASSERT_EQ(host.shown, both);
+        host.floating = c.floating ? std::set<int>{edit} : std::set<int>{};
+        manager().setKeepingEditToolbar(c.held);
+        manager().setBarDragActive(c.dragging);
+        host.rebuilt.clear();
+        manager().clearEditToolbar();
+        EXPECT_EQ(bar.buttons, c.left);
+        EXPECT_EQ(host.shown, c.shown);
+        EXPECT_EQ(host.rebuilt.size(), c.left.empty() ? 1u : 0u);
+        manager().setKeepingEditToolbar(false);
+        manager().setBarDragActive(false);
+        // The next tools show it again.
+        manager().showEditToolbar({654});
+        EXPECT_EQ(host.shown, both);
+        EXPECT_TRUE(bar.wantedVisible());
+    }
+    // One the user hid stays hidden, emptied and refilled.
+    host.floating = {edit};
+    manager().hideToolbar(edit);
+    manager().showEditToolbar({651});
+    manager().clearEditToolbar();
+    manager().showEditToolbar({654});
+    EXPECT_EQ(host.shown, (std::vector<int>{plan}));
+    EXPECT_FALSE(bar.wantedVisible());
+    // Emptying an empty Edit toolbar asks nothing of the windows.
+    manager().clearEditToolbar();
+    host.rebuilt.clear();
+    manager().clearEditToolbar();
+    EXPECT_TRUE(host.rebuilt.empty());
 }
 
 TEST_F(ToolbarManager, TheCustomisingWindowOffersTheToolsOfAKindOfWindowGroupsForTheirChildren)
