@@ -153,6 +153,13 @@ bool loadPicture(const std::string& name, wxImage& image)
     return false;
 }
 
+// Whether a toolbar button shows a mode: a mode's own button or a group's
+// (groups are modes standing for their children's).
+bool showsMode(const ToolbarControl& control)
+{
+    return control.getKind() == kToolbarModeKind;
+}
+
 std::string tipOf(int32_t id)
 {
     return getCommandToolName(id);
@@ -208,6 +215,22 @@ void ToolbarWindows::install(wxFrame* frame)
         frame->Bind(wxEVT_MENU, [](wxCommandEvent& event) { runToolbarCommand(event.GetId()); }, id);
     }
     frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { openToolbarCustomising(frame); }, kCommandCustomizeToolbars);
+    // A floating bar's window closed hides its toolbar the way the bar's
+    // own hide command does, so that it stays hidden when the toolbars are
+    // laid out again. (The event's CanVeto answers true only once vetoed,
+    // so the flag itself is read.)
+    frame->Bind(wxEVT_AUI_PANE_CLOSE, [](wxAuiManagerEvent& event) {
+        ToolbarWindows* windows = installedWindows();
+        wxWindow* window = event.GetPane() != nullptr ? event.GetPane()->window : nullptr;
+        if (windows == nullptr || window == nullptr || windows->slotOf(window) < 0 ||
+            !event.canveto_flag) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        wxCommandEvent hide(wxEVT_MENU, kCommandHideBar);
+        window->GetEventHandler()->AddPendingEvent(hide);
+    });
     manager.setToolbarFolder(getUserToolbarsFolder());
     manager.setWindowHost(installedWindows());
     manager.reloadToolbars();
@@ -319,7 +342,10 @@ void ToolbarWindows::fillBar(int slot, wxAuiToolBar& bar)
             bar.SetToolDropDown(id, true);
         }
         bar.EnableTool(id, control.isEnabled());
-        const bool pressed = manager.isButtonPressed(shown) || manager.isCommandChecked(shown);
+        bool pressed = manager.isButtonPressed(shown) || manager.isCommandChecked(shown);
+        if (!dropDown && showsMode(control)) {
+            pressed = id == toolbar->pressedModeButton;
+        }
         if (kind == wxITEM_CHECK) {
             bar.ToggleTool(id, pressed);
         } else if (group) {
@@ -368,7 +394,16 @@ void ToolbarWindows::createBar(int slot)
     bar->SetName(wxString::FromUTF8(toolbar->name));
     mBars[slot] = bar;
     fillBar(slot, *bar);
-    bar->Bind(wxEVT_TOOL, [this, slot](wxCommandEvent& event) {
+    bar->Bind(wxEVT_TOOL, [this, slot, bar](wxCommandEvent& event) {
+        if (event.GetId() == kCommandHideBar) {
+            ToolbarMgr::getInstance().hideToolbar(slot);
+            return;
+        }
+        // Only the bar's own tools run commands; any other command that
+        // reaches the bar is consumed.
+        if (event.GetEventObject() != bar) {
+            return;
+        }
         // A parent-child click may fill the child strip anew, which must
         // wait until the toolbar has finished with the tool clicked.
         if (!ToolbarMgr::getInstance().isDropDownStyle()) {
@@ -666,6 +701,11 @@ void ToolbarWindows::checkTool(int32_t commandId, bool checked)
             bar->ToggleTool(commandId + kStripToolOffset, checked);
             bar->Refresh(false);
         }
+        // Parent-child toolbars show their modes by the manager's rule
+        // (showModeButtons).
+        if (!manager.isDropDownStyle() && manager.getControl(commandId).getKind() == kToolbarModeKind) {
+            continue;
+        }
         for (const int32_t id : toolbar->buttons) {
             const bool group = manager.hasChildren(id) && manager.isDropDownStyle();
             int32_t shown = group ? toolbar->shownCommand(id) : id;
@@ -688,6 +728,36 @@ void ToolbarWindows::checkTool(int32_t commandId, bool checked)
             bar->Refresh(false);
         }
     }
+}
+
+bool ToolbarWindows::isBarFloating(int slot) const
+{
+    wxAuiToolBar* bar = getBar(slot);
+    return bar != nullptr && wxDynamicCast(bar->GetParent(), wxAuiFloatingFrame) != nullptr;
+}
+
+void ToolbarWindows::showModeButtons(int slot)
+{
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    const ToolbarVar* toolbar = manager.getToolbar(slot);
+    wxAuiToolBar* bar = getBar(slot);
+    if (toolbar == nullptr || bar == nullptr) {
+        return;
+    }
+    for (const int32_t id : toolbar->buttons) {
+        wxAuiToolBarItem* item = bar->FindTool(id);
+        if (item != nullptr && item->GetKind() == wxITEM_CHECK && showsMode(manager.getControl(id))) {
+            bar->ToggleTool(id, id == toolbar->pressedModeButton);
+        }
+    }
+    for (const int32_t child : manager.childStripOf(slot)) {
+        wxAuiToolBarItem* item = bar->FindTool(child + kStripToolOffset);
+        if (item != nullptr && item->GetKind() == wxITEM_CHECK &&
+            manager.getControl(child).getKind() == kToolbarModeKind) {
+            bar->ToggleTool(child + kStripToolOffset, child == toolbar->checkedChild);
+        }
+    }
+    bar->Refresh(false);
 }
 
 void ToolbarWindows::onToolClicked(int slot, int32_t toolId)

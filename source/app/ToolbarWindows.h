@@ -58,6 +58,8 @@ public:
     void showBars(const std::vector<int>& shown) override;
     void enableTool(int32_t commandId, bool enabled) override;
     void checkTool(int32_t commandId, bool checked) override;
+    void showModeButtons(int slot) override;
+    bool isBarFloating(int slot) const override;
     void forgetPicture(int32_t commandId) override { mPictures.erase(commandId); }
     void relayoutClient() override;
     bool barScreenRect(int slot, BarScreenRect& rect) const override;

@@ -29,6 +29,8 @@ bool isToolbarSetCommand(int32_t id);
 constexpr int32_t kCommandDropDownToolbars = 501;
 constexpr int32_t kCommandParentChildToolbars = 502;
 constexpr int32_t kCommandToggleToolbars = 415;
+// Sent to one toolbar's bar: that toolbar is hidden until shown again.
+constexpr int32_t kCommandHideBar = 529;
 // Opens the window that customises the toolbars.
 constexpr int32_t kCommandCustomizeToolbars = 20399;
 // Runs a toolbar command that the toolbar manager answers itself (the styles,

@@ -158,6 +158,15 @@ void ToolbarMgr::showToolbar(int slot)
     layoutToolbars(mToolbarsShown);
 }
 
+void ToolbarMgr::hideToolbar(int slot)
+{
+    if (!isValidToolBarId(slot)) {
+        return;
+    }
+    mToolbars[size_t(slot)].settings[5] = 0;
+    layoutToolbars(mToolbarsShown);
+}
+
 void ToolbarMgr::saveFloatingPosition(int slot, int x, int y)
 {
     if (!isValidToolBarId(slot)) {

@@ -227,16 +227,73 @@ void ToolbarMgr::fillEditToolbar(const std::vector<int32_t>& commandIds)
 
 void ToolbarMgr::pressModeButton(int32_t commandId)
 {
+    const int32_t group = commandId > 0 ? getGroupOf(commandId) : -1;
+    pressMode(group > 0 ? group : commandId, commandId);
+}
+
+void ToolbarMgr::pressModeButton(int32_t groupId, int32_t modeId, bool pressed)
+{
+    if (groupId < 0) {
+        const int32_t group = getGroupOf(modeId);
+        groupId = group > 0 ? group : modeId;
+    }
+    if (!isToolbarCommand(groupId) || !isToolbarCommand(modeId)) {
+        return;
+    }
+    switch (getControl(modeId).getKind()) {
+    case kToolbarToggleKind:
+        setButtonPressed(modeId, pressed);
+        break;
+    case kToolbarModeKind:
+        pressMode(groupId, modeId);
+        break;
+    default:
+        break;
+    }
+}
+
+void ToolbarMgr::pressMode(int32_t groupId, int32_t commandId)
+{
     if (mPressedMode > 0) {
         setButtonPressed(mPressedMode, false);
     }
     mPressedMode = commandId;
+    mPressedGroup = commandId > 0 ? groupId : 0;
     if (commandId > 0) {
         setButtonPressed(commandId, true);
         if (promptShower()) {
             promptShower()(commandId);
         }
     }
+    for (int slot = 0; slot < getToolbarCount(); ++slot) {
+        if (updateModeButtons(slot, mPressedGroup, mPressedMode) && mHost != nullptr) {
+            mHost->showModeButtons(slot);
+        }
+    }
+}
+
+bool ToolbarMgr::updateModeButtons(int slot, int32_t groupId, int32_t modeId)
+{
+    if (mDropDownToolbars || !isValidToolBarId(slot)) {
+        return false;
+    }
+    ToolbarVar& toolbar = mToolbars[size_t(slot)];
+    const auto holds = [&toolbar](int32_t id) {
+        return id > 0 && std::find(toolbar.buttons.begin(), toolbar.buttons.end(), id) != toolbar.buttons.end();
+    };
+    const bool groupOn = groupId != modeId && holds(groupId);
+    const int32_t pressed = modeId <= 0 ? -1 : groupOn ? groupId : holds(modeId) ? modeId : -1;
+    int32_t checked = -1;
+    if (modeId > 0 && toolbar.shownGroup == groupId && groupId != modeId) {
+        const std::vector<int32_t> strip = childStripOf(slot);
+        if (std::find(strip.begin(), strip.end(), modeId) != strip.end()) {
+            checked = modeId;
+        }
+    }
+    const bool changed = pressed != toolbar.pressedModeButton || checked != toolbar.checkedChild;
+    toolbar.pressedModeButton = pressed;
+    toolbar.checkedChild = checked;
+    return changed;
 }
 
 void ToolbarMgr::setButtonPressed(int32_t commandId, bool pressed)
@@ -477,6 +534,8 @@ int ToolbarMgr::createToolbar(int row, int state)
             }
         }
     }
+    // A toolbar built anew shows the current mode pressed.
+    updateModeButtons(slot, mPressedGroup, mPressedMode);
     if (mHost != nullptr) {
         mHost->createBar(slot);
     }
@@ -598,12 +657,10 @@ void ToolbarMgr::applyMode(int32_t id)
 void ToolbarMgr::pressAndPost(int32_t groupId, int32_t commandId, bool pressed)
 {
     const ToolbarControl& control = getControl(commandId);
-    if (pressed && control.getKind() == kToolbarModeKind && !control.hasChildren()) {
-        pressModeButton(commandId);
-    } else if (control.getKind() == kToolbarToggleKind) {
-        setButtonPressed(commandId, pressed);
+    // A group run as its own command presses nothing.
+    if (control.getKind() != kToolbarModeKind || (pressed && !control.hasChildren())) {
+        pressModeButton(groupId, commandId, pressed);
     }
-    (void)groupId;
     if (commandPoster()) {
         commandPoster()(commandId);
     }
@@ -650,6 +707,29 @@ void ToolbarMgr::updateDropDownButtons()
     }
 }
 
+void ToolbarMgr::clearEditToolbar()
+{
+    if (mBarDragActive) {
+        return;
+    }
+    mEditToolbar.clear();
+    // A docked Edit bar keeps its last tools: emptying it would lay the
+    // frame out again and move the plan under a drag that is going on.
+    ToolbarVar* edit = isValidToolBarId(mEditToolbarSlot) ? &mToolbars[size_t(mEditToolbarSlot)] : nullptr;
+    if (edit == nullptr || edit->buttons.empty() || mHost == nullptr || !mHost->isBarFloating(mEditToolbarSlot)) {
+        return;
+    }
+    edit->clear();
+    mHost->rebuildBar(mEditToolbarSlot);
+    // An empty floating window would stand over the plan: the bar goes until
+    // tools come again.
+    if (!mKeepEditToolbar && edit->wantedVisible()) {
+        edit->settings[5] = 0;
+        edit->hiddenWhileEmpty = true;
+        layoutToolbars(mToolbarsShown);
+    }
+}
+
 void ToolbarMgr::showEditToolbar(const std::vector<int32_t>& commandIds)
 {
     if (!mToolbarsShown || commandIds.empty()) {
@@ -666,6 +746,12 @@ void ToolbarMgr::showEditToolbar(const std::vector<int32_t>& commandIds)
         edit->buttons = registered;
         if (mHost != nullptr) {
             mHost->rebuildBar(mEditToolbarSlot);
+        }
+        // A bar hidden while empty shows again with its tools.
+        if (!registered.empty() && edit->hiddenWhileEmpty) {
+            edit->settings[5] = 1;
+            edit->hiddenWhileEmpty = false;
+            layoutToolbars(mToolbarsShown);
         }
     }
     if (!menuEnabler()) {

@@ -52,6 +52,12 @@ struct ToolbarVar {
     // child strip shows (-1 for none), and the mode checked there.
     int32_t shownGroup = -1;
     int32_t checkedChild = -1;
+    // With parent-child toolbars: the toolbar's own button that shows the
+    // current mode pressed (-1 for none); every other mode button is up.
+    int32_t pressedModeButton = -1;
+    // The floating Edit toolbar went when it was emptied; its next tools
+    // bring it back.
+    bool hiddenWhileEmpty = false;
     // Whether the toolbar's file wants it visible.
     bool wantedVisible() const { return settings[5] == 1; }
     // The most buttons a toolbar holds.
@@ -85,6 +91,11 @@ public:
     virtual void showBars(const std::vector<int>& shown) = 0;
     virtual void enableTool(int32_t commandId, bool enabled) = 0;
     virtual void checkTool(int32_t commandId, bool checked) = 0;
+    // A parent-child toolbar's mode buttons show the slot's pressed button
+    // and strip child anew.
+    virtual void showModeButtons(int /*slot*/) {}
+    // Whether a slot's bar floats in a window of its own.
+    virtual bool isBarFloating(int /*slot*/) const { return false; }
     // The command's picture changed on disk: a kept copy is dropped.
     virtual void forgetPicture(int32_t /*commandId*/) {}
     // Lays the frame's client area out again around the bars.
@@ -147,7 +158,22 @@ public:
     // Shows the toolbar button of a mode as pressed, and the previous mode's
     // as released (0: no mode's button), and the mode's prompt in the status
     // bar.
+    // The mode's group is the flyout group holding it (the mode itself
+    // when none does).
     void pressModeButton(int32_t commandId);
+    // A group's (or a command's own) button pressed for a mode: a toggle's
+    // button takes the pressed state; for a mode every toolbar shows its mode
+    // buttons for the group and the mode (updateModeButtons). Unregistered
+    // groups and plain commands are ignored; a group of -1 stands for the
+    // mode's own group.
+    void pressModeButton(int32_t groupId, int32_t modeId, bool pressed);
+    // With parent-child toolbars, which of a slot's mode buttons shows the
+    // mode: neither group nor mode on the toolbar, none; only the mode, the
+    // mode's button; else the group's. The strip checks the mode when it
+    // shows the mode's group, and no mode otherwise. True when the slot's
+    // buttons changed (the window is then told).
+    bool updateModeButtons(int slot, int32_t groupId, int32_t modeId);
+    int32_t getPressedModeGroup() const { return mPressedGroup; }
     // What shows a mode's prompt (the window shell puts the prompt into the
     // status bar); installing one answers the one it replaced.
     using PromptShower = std::function<void(int32_t commandId)>;
@@ -161,16 +187,14 @@ public:
     // The edit toolbar: a button for every id above 0 that has a button of
     // its own; emptied before an edit refills it.
     void fillEditToolbar(const std::vector<int32_t>& commandIds);
-    // Empties the edit toolbar's list, but not while the user drags a bar.
-    void clearEditToolbar()
-    {
-        if (!mBarDragActive) {
-            mEditToolbar.clear();
-        }
-    }
+    // Empties the edit toolbar's list, but not while the user drags a bar. A
+    // floating Edit bar is emptied too and hidden, unless an edit is
+    // emptying and refilling it (isKeepingEditToolbar); its next tools show
+    // it again. A docked one keeps its tools until the next ones.
+    void clearEditToolbar();
     const std::vector<int32_t>& getEditToolbar() const { return mEditToolbar; }
-    // While set, the edit toolbar keeps showing while it is emptied and
-    // refilled.
+    // While set, a floating edit toolbar keeps showing while it is emptied
+    // and refilled.
     bool isKeepingEditToolbar() const { return mKeepEditToolbar; }
     void setKeepingEditToolbar(bool on) { mKeepEditToolbar = on; }
     // The index of the toolbar set in use; -1 for none.
@@ -227,6 +251,9 @@ public:
     void refreshCustomiseWindow();
     // A toolbar of the slot shown (wanted visible) again.
     void showToolbar(int slot);
+    // A toolbar of the slot no longer wanted visible: a shown bar is hidden,
+    // a hidden one stays so, until showToolbar.
+    void hideToolbar(int slot);
     // A toolbar's bar let go floating at a screen point: the toolbar keeps
     // floating there when its bar is built again.
     void saveFloatingPosition(int slot, int x, int y);
@@ -411,6 +438,9 @@ public:
 
 private:
     void initDefaultChildren();
+    // The previous mode's button released and the mode's pressed, with its
+    // prompt shown (0: no mode); then every toolbar's mode buttons follow.
+    void pressMode(int32_t groupId, int32_t commandId);
     // Makes a mode the current one of the active window kind.
     void applyMode(int32_t commandId);
 
@@ -428,6 +458,7 @@ private:
     bool mKeepEditToolbar = false;
     int16_t mCurrentSetIndex = -1;
     int32_t mPressedMode = 0;
+    int32_t mPressedGroup = 0;
     std::set<int32_t> mPressed;
     bool mCustomizing = false;
     bool mBarDragActive = false;

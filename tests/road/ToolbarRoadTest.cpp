@@ -107,14 +107,59 @@ PlanUnderToolbars openPlanUnderToolbars(road::RoadSession& session)
     return started;
 }
 
-// The Plan toolbar in a row and a toolbar "Side" docked at the left edge.
-void writeSideBarToolbars(road::RoadSession& session)
+// The toolbar file of the tests that place bars: the Plan toolbar in the top
+// row, the listed toolbars after it, and the Edit toolbar.
+constexpr const char* kDockedEdit = "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+
+void writeToolbarFile(road::RoadSession& session, const std::vector<std::string>& more,
+                      const char* edit = kDockedEdit)
 {
     std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
     file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
-         << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
-         << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
-         << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+         << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n";
+    for (const std::string& toolbar : more) {
+        file << toolbar;
+    }
+    file << edit;
+}
+
+// Customize Toolbars opened from the Tools menu, the named toolbar chosen in
+// its list, and the first enabled button after the list pressed (Tab,
+// space): empty, or what went wrong.
+std::string pressFirstButtonForToolbar(road::RoadSession& session, const std::string& toolbar)
+{
+    session.chooseMenu({"alt+t", "t", "c"});
+    const auto dialog = session.waitForWindow("^Customize Toolbars$", 10s);
+    if (!dialog) {
+        return "no Customize Toolbars window";
+    }
+    session.settle();
+    const auto shown = session.screenshot();
+    if (!shown) {
+        return "no screenshot";
+    }
+    const auto row = road::findMarkedLabel(*shown, toolbar, road::Rect{0, 0, shown->width, shown->height});
+    if (!row) {
+        return "the " + toolbar + " toolbar is not listed";
+    }
+    session.click(row->x + row->width / 2, row->y + row->height / 2);
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle();
+    session.keys({"Tab"});
+    session.settle();
+    session.keys({"space"});
+    return {};
+}
+
+// A toolbar docked at the left edge, and one floating at (300, 200).
+constexpr const char* kSideBar = "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n";
+constexpr const char* kFloatingBar = "Floating\t\n0 2 300 200 1 1 -1\n801 109 406\n";
+
+// The Plan toolbar in a row and a toolbar "Side" docked at the left edge.
+void writeSideBarToolbars(road::RoadSession& session)
+{
+    writeToolbarFile(session, {kSideBar});
 }
 
 } // namespace
@@ -276,16 +321,9 @@ TEST(ToolbarRoad, ABarDockedAtTheLeftStandsInAColumnThereAndAFloatingBarFloatsWh
 {
     road::RoadSession session("road-toolbar-places");
     ASSERT_TRUE(session.ready()) << session.failure();
-    {
-        // The Plan toolbar in the top row, a second docked at the left side
-        // and a third floating at (300, 200).
-        std::ofstream file(session.userToolbarsFolder() / "custom tools.toolbar");
-        file << "Tovel Toolbar File: 9.0\n10 1 64 1\n"
-             << "Plan\t\n0 0 1 0 1 1 0\n359 375 376 377\n"
-             << "Side\t\n0 0 2 0 1 1 2\n124 125 655 667 397\n"
-             << "Floating\t\n0 2 300 200 1 1 -1\n801 109 406\n"
-             << "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
-    }
+    // The Plan toolbar in the top row, a second docked at the left side
+    // and a third floating at (300, 200).
+    writeToolbarFile(session, {kSideBar, kFloatingBar});
     const PlanUnderToolbars started = openPlanUnderToolbars(session);
     ASSERT_TRUE(started.failure.empty()) << started.failure;
 
@@ -551,23 +589,10 @@ TEST(ToolbarRoad, AFloatedBarStaysWhereItWasLetGoWhenTheToolbarsAreBuiltAgain)
     // Deleting the Plan toolbar in the customising window builds every bar
     // again: the floated one comes back where it was let go, not at its
     // place in the toolbar file (docked at the left edge).
-    session.xdotool({"windowactivate", "--sync", started.frame});
-    session.chooseMenu({"alt+t", "t", "c"});
-    const auto dialog = session.waitForWindow("^Customize Toolbars$", 10s);
-    ASSERT_TRUE(dialog.has_value());
-    session.settle();
-    const auto shown = session.screenshot();
-    ASSERT_TRUE(shown.has_value());
-    const auto planRow = road::findMarkedLabel(*shown, "Plan", road::Rect{0, 0, shown->width, shown->height});
-    ASSERT_TRUE(planRow.has_value()) << "the Plan toolbar is not listed";
-    session.click(planRow->x + planRow->width / 2, planRow->y + planRow->height / 2);
-    session.settle();
     // From the list, Tab passes the disabled Show to Delete.
-    session.xdotool({"windowactivate", "--sync", *dialog});
-    session.settle();
-    session.keys({"Tab"});
-    session.settle();
-    session.keys({"space"});
+    session.xdotool({"windowactivate", "--sync", started.frame});
+    const std::string pressed = pressFirstButtonForToolbar(session, "Plan");
+    ASSERT_TRUE(pressed.empty()) << pressed;
     session.settle(1000ms);
     const auto rebuilt = session.screenshot();
     ASSERT_TRUE(rebuilt.has_value());
@@ -580,4 +605,135 @@ TEST(ToolbarRoad, AFloatedBarStaysWhereItWasLetGoWhenTheToolbarsAreBuiltAgain)
     EXPECT_NEAR(place->left, before->left, 30);
     EXPECT_NEAR(place->top, before->top, 40);
     EXPECT_EQ(colouredPixels(*rebuilt, {0, 200, 40, 330}), 0) << "the bar is back at the left edge";
+}
+
+// A wall tool chosen from the Build menu, not by its button, shows on a
+// parent-child toolbar as it would after a click: the wall tools group's
+// button and the tool's button in the group's strip pressed, the mode before
+// released; the next wall tool chosen takes the strip's press over.
+TEST(ToolbarRoad, AWallToolChosenFromTheMenuShowsPressedInAParentChildToolbarsStrip)
+{
+    road::RoadSession session("road-toolbar-menu-mode");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeToolbarFile(session, {});
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    // The buttons of the one toolbar row: Select Objects, Wall Tools, and
+    // after a gap the group's strip, Straight Wall and Curved Wall first.
+    const road::Box selectButton{13, 47, 38, 72};
+    const road::Box wallToolsButton{41, 47, 66, 72};
+    const road::Box straightInStrip{145, 47, 170, 72};
+    const road::Box curvedInStrip{173, 47, 198, 72};
+    session.chooseMenu({"alt+t", "t", "p"});
+    session.settle();
+    const auto selecting = session.screenshot();
+    ASSERT_TRUE(selecting.has_value());
+    EXPECT_GE(coloursIn(*selecting, straightInStrip), 3) << "no strip of wall tools";
+
+    session.chooseMenu({"alt+b", "w", "c"});
+    const auto curved = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return differingPixels(*selecting, s, curvedInStrip) > 20; });
+    ASSERT_TRUE(curved.has_value());
+    EXPECT_TRUE(curved->savePng(road::artifactFolder() / "toolbar-menu-mode.png"));
+    EXPECT_GT(differingPixels(*selecting, *curved, curvedInStrip), 20) << "Curved Wall is not pressed in the strip";
+    EXPECT_GT(differingPixels(*selecting, *curved, wallToolsButton), 20) << "the Wall Tools button is not pressed";
+    EXPECT_GT(differingPixels(*selecting, *curved, selectButton), 20) << "Select Objects stayed pressed";
+    EXPECT_EQ(differingPixels(*selecting, *curved, straightInStrip), 0);
+
+    session.chooseMenu({"alt+b", "w", "w"});
+    const auto straight = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return differingPixels(*selecting, s, curvedInStrip) == 0; });
+    ASSERT_TRUE(straight.has_value());
+    EXPECT_EQ(differingPixels(*selecting, *straight, curvedInStrip), 0) << "Curved Wall stayed pressed";
+    EXPECT_GT(differingPixels(*selecting, *straight, straightInStrip), 20) << "Straight Wall is not pressed";
+    EXPECT_EQ(differingPixels(*curved, *straight, wallToolsButton), 0) << "the Wall Tools button did not stay pressed";
+}
+
+// A floating bar's window closed by the window manager hides its toolbar:
+// it stays hidden when the toolbars are laid out again for another window
+// and back, and the customising window's Show brings it back floating.
+TEST(ToolbarRoad, AFloatingBarClosedStaysHiddenUntilTheCustomisingWindowShowsIt)
+{
+    road::RoadSession session("road-toolbar-close-bar");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeToolbarFile(session, {kFloatingBar});
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const auto floating = session.waitForWindow("^Floating$", 10s);
+    ASSERT_TRUE(floating.has_value()) << "the bar does not float";
+    session.xdotool({"windowactivate", "--sync", *floating});
+    session.settle(500ms);
+    session.keys({"alt+F4"});
+    session.settle();
+    ASSERT_TRUE(session.programRunning());
+    EXPECT_FALSE(session.waitForWindow("^Floating$", 2s).has_value()) << "the closed bar still shows";
+
+    // A materials list window and back to the plan: the Plan toolbar shows
+    // again, the closed bar does not.
+    session.xdotool({"windowactivate", "--sync", started.frame});
+    session.chooseMenu({"alt+t", "m", "f"});
+    ASSERT_NE(session.waitForNameHolding(started.frame, "Material List", 20s).find("Material List"),
+              std::string::npos);
+    session.settle();
+    const auto materials = session.screenshot();
+    ASSERT_TRUE(materials.has_value());
+    const auto tab = road::findText(*materials, "Untitled 1: Floor Plan", road::Rect{0, 40, materials->width, 200});
+    ASSERT_TRUE(tab.has_value()) << "no tab of the plan window";
+    session.click(tab->x + tab->width / 2, tab->y + tab->height / 2);
+    ASSERT_NE(session.waitForNameHolding(started.frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
+    session.settle();
+    EXPECT_FALSE(session.waitForWindow("^Floating$", 2s).has_value()) << "the closed bar came back with the plan";
+
+    // Customize Toolbars: the Floating toolbar chosen, Show (the first stop
+    // after the list) brings it back where it floated.
+    const std::string pressed = pressFirstButtonForToolbar(session, "Floating");
+    ASSERT_TRUE(pressed.empty()) << pressed;
+    const auto again = session.waitForWindow("^Floating$", 10s);
+    ASSERT_TRUE(again.has_value()) << "Show did not bring the bar back";
+    const auto place = road::searchWindowBox(session, *again);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_NEAR(place->left, 300, 40);
+    EXPECT_NEAR(place->top, 200, 60);
+}
+
+// With the Edit toolbar floating: a wall selected shows it with the wall's
+// tools, the selection ended hides its window (no empty window over the
+// plan), and the wall selected again brings it back.
+TEST(ToolbarRoad, AFloatingEditBarGoesWithTheSelectionAndComesBackWithTheNext)
+{
+    road::RoadSession session("road-toolbar-floating-edit");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeToolbarFile(session, {}, "Edit\t\n12 2 900 300 1 1 -1\n-1\n\n");
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    road::drawStraightWalls(session, {{300, 500, 700, 500}});
+    road::chooseSelectObjects(session);
+
+    const auto editWindowShows = [&session](bool shows) {
+        const auto start = std::chrono::steady_clock::now();
+        while (session.waitForWindow("^Edit$", 500ms).has_value() != shows &&
+               std::chrono::steady_clock::now() - start < 10s) {
+            session.settle(300ms);
+        }
+        return session.waitForWindow("^Edit$", 500ms).has_value() == shows;
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        session.click(500, 500);
+        session.settle();
+        ASSERT_TRUE(editWindowShows(true)) << "the selected wall shows no floating Edit toolbar";
+        const auto window = session.waitForWindow("^Edit$", 1s);
+        ASSERT_TRUE(window.has_value());
+        const auto place = road::searchWindowBox(session, *window);
+        ASSERT_TRUE(place.has_value());
+        const auto selected = session.screenshot();
+        ASSERT_TRUE(selected.has_value());
+        EXPECT_TRUE(selected->savePng(road::artifactFolder() / "toolbar-floating-edit.png"));
+        // Below its title bar the window shows the pictures of the wall's tools.
+        EXPECT_GT(colouredPixels(*selected, {place->left, place->top + 24, place->right, place->bottom}), 300)
+            << "the Edit toolbar holds no tools";
+        session.click(500, 750);
+        session.settle();
+        EXPECT_TRUE(editWindowShows(false)) << "the emptied Edit toolbar still floats";
+    }
 }

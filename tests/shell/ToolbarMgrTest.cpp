@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     void showBars(const std::vector<int>& slots) override { shown = slots; }
     void enableTool(int32_t id, bool enabled) override { enables.emplace_back(id, enabled); }
     void checkTool(int32_t id, bool checked) override { checks[id] = checked; }
+    void showModeButtons(int slot) override { modeButtonsShown.push_back(slot); }
+    bool isBarFloating(int slot) const override { return floating.count(slot) != 0; }
     void relayoutClient() override { ++relayouts; }
     bool barScreenRect(int slot, BarScreenRect& rect) const override
     {
@@ -54,6 +57,8 @@ public:
     std::vector<int> shown;
     std::vector<std::pair<int32_t, bool>> enables;
     std::map<int32_t, bool> checks;
+    std::vector<int> modeButtonsShown;
+    std::set<int> floating;
     int relayouts = 0;
     std::map<int, BarScreenRect> rects;
 };
@@ -88,6 +93,17 @@ protected:
     std::filesystem::path mFolder;
     CountingHost host;
 };
+
+// The toolbars' slots by their names.
+std::map<std::string, int> slotsByName()
+{
+    std::map<std::string, int> slots;
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    for (int i = 0; i < manager.getToolbarCount(); ++i) {
+        slots[manager.getToolbar(i)->name] = i;
+    }
+    return slots;
+}
 
 std::vector<int32_t> codesOf(const ReportWatch& watch)
 {
@@ -650,6 +666,201 @@ TEST_F(ToolbarManager, AParentChildToolbarShowsTheClickedGroupsChildrenAndRunsTh
     ToolbarMgr::setCommandPoster(before);
     manager().setDropDownStyle(wasDropDown);
     manager().pressModeButton(0);
+}
+
+// A mode chosen any way (a menu, a key, a toolbar) shows on every
+// parent-child toolbar: the toolbar's button of the mode's group when it has
+// one, else the mode's own button, else none; the strip checks the mode when
+// it shows the mode's group.
+TEST_F(ToolbarManager, AModeChosenElsewhereShowsOnEveryParentChildToolbarByItsGroupOrItself)
+{
+    const bool wasDropDown = manager().isDropDownStyle();
+    manager().setDropDownStyle(false);
+    manager().pressModeButton(0);
+    manager().resetLayout();
+    // Walls: the wall tools group (shown in its strip) and the select mode;
+    // Lone: a wall tool and a group's child without their groups; Both: a
+    // group and one of its children side by side.
+    const std::string text = "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+                             "Walls\t\n0 0 1 0 1 1 0\n359 375 378\n"
+                             "Lone\t\n0 0 2 0 1 1 0\n362 424\n"
+                             "Both\t\n0 0 3 0 1 1 0\n365 375\n"
+                             "Edit\t\n12 0 1 700 1 1 0\n-1\n\n";
+    const std::string path = write("modes.toolbar", text);
+    manager().loadToolbarFile(path, {});
+    std::map<std::string, int> slots = slotsByName();
+    ASSERT_EQ(slots.count("Walls") + slots.count("Lone") + slots.count("Both"), 3u);
+    const ToolbarVar& walls = *manager().getToolbar(slots["Walls"]);
+    const ToolbarVar& lone = *manager().getToolbar(slots["Lone"]);
+    const ToolbarVar& both = *manager().getToolbar(slots["Both"]);
+    ASSERT_EQ(walls.shownGroup, 375);
+    ASSERT_EQ(both.shownGroup, 375);
+
+    const struct {
+        int32_t mode;
+        int32_t walls;
+        int32_t wallsStrip;
+        int32_t lone;
+        int32_t both;
+        int32_t bothStrip;
+    } cases[] = {
+        {360, 375, 360, -1, 375, 360},  // a wall tool: its group, checked in the strips
+        {362, 375, 362, 362, 375, 362}, // on Lone without its group: its own button
+        {365, 375, 365, -1, 375, 365},  // group and mode both on Both: the group's
+        {424, 378, -1, 424, -1, -1},    // another group's child: not in these strips
+        {359, 359, -1, -1, -1, -1},     // a mode of no group
+        {0, -1, -1, -1, -1, -1},        // no mode: every mode button up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        manager().pressModeButton(c.mode);
+        EXPECT_EQ(walls.pressedModeButton, c.walls);
+        EXPECT_EQ(walls.checkedChild, c.wallsStrip);
+        EXPECT_EQ(lone.pressedModeButton, c.lone);
+        EXPECT_EQ(both.pressedModeButton, c.both);
+        EXPECT_EQ(both.checkedChild, c.bothStrip);
+    }
+
+    // The windows hear of a slot only when its buttons changed.
+    manager().pressModeButton(362);
+    host.modeButtonsShown.clear();
+    manager().pressModeButton(360);
+    EXPECT_EQ(host.modeButtonsShown, (std::vector<int>{slots["Walls"], slots["Lone"], slots["Both"]}));
+    host.modeButtonsShown.clear();
+    manager().pressModeButton(360);
+    EXPECT_TRUE(host.modeButtonsShown.empty());
+
+    // Given its group, a mode shows by that group; a plain command and an
+    // unregistered group press nothing; a toggle takes the pressed state.
+    manager().pressModeButton(378, 424, true);
+    EXPECT_EQ(walls.pressedModeButton, 378);
+    EXPECT_EQ(manager().getPressedModeButton(), 424);
+    manager().pressModeButton(378, 380, true);
+    manager().pressModeButton(99999, 362, true);
+    EXPECT_EQ(manager().getPressedModeButton(), 424);
+    EXPECT_EQ(walls.pressedModeButton, 378);
+    manager().pressModeButton(410, 410, true);
+    EXPECT_TRUE(manager().isButtonPressed(410));
+    manager().pressModeButton(410, 410, false);
+    EXPECT_FALSE(manager().isButtonPressed(410));
+
+    // Toolbars built anew show the mode chosen before.
+    manager().pressModeButton(362);
+    manager().resetLayout();
+    manager().loadToolbarFile(path, {});
+    for (int i = 0; i < manager().getToolbarCount(); ++i) {
+        const ToolbarVar& toolbar = *manager().getToolbar(i);
+        SCOPED_TRACE(toolbar.name);
+        if (toolbar.name == "Walls" || toolbar.name == "Both") {
+            EXPECT_EQ(toolbar.pressedModeButton, 375);
+            EXPECT_EQ(toolbar.checkedChild, 362);
+        } else if (toolbar.name == "Lone") {
+            EXPECT_EQ(toolbar.pressedModeButton, 362);
+        }
+    }
+
+    manager().setDropDownStyle(wasDropDown);
+    manager().pressModeButton(0);
+}
+
+// A toolbar hidden by its bar's hide command leaves every later layout
+// until it is shown again; hiding a hidden one changes nothing.
+TEST_F(ToolbarManager, AHiddenToolbarStaysOutOfTheLayoutsUntilShown)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("hide.toolbar", "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+                                                    "Plan\t\n0 0 1 0 1 1 0\n359\n"
+                                                    "Other\t\n0 0 2 0 1 1 0\n375\n"
+                                                    "Edit\t\n12 0 1 700 1 1 0\n-1\n\n"),
+                              {});
+    std::map<std::string, int> slots = slotsByName();
+    const int plan = slots["Plan"];
+    const int other = slots["Other"];
+    const int edit = manager().getEditToolbarSlot();
+    const auto inSlotOrder = [](std::vector<int> slotList) {
+        std::sort(slotList.begin(), slotList.end());
+        return slotList;
+    };
+    manager().setPadState(0, false);
+    ASSERT_EQ(host.shown, inSlotOrder({plan, other, edit}));
+
+    manager().hideToolbar(plan);
+    EXPECT_EQ(host.shown, inSlotOrder({other, edit}));
+    EXPECT_FALSE(manager().getToolbar(plan)->wantedVisible());
+    manager().hideToolbar(plan);
+    EXPECT_EQ(host.shown, inSlotOrder({other, edit}));
+    // Another kind of window and back: still hidden.
+    manager().setPadState(9, false);
+    manager().setPadState(0, false);
+    EXPECT_EQ(host.shown, inSlotOrder({other, edit}));
+    manager().showToolbar(plan);
+    EXPECT_EQ(host.shown, inSlotOrder({plan, other, edit}));
+    manager().hideToolbar(99);
+    EXPECT_EQ(host.shown, inSlotOrder({plan, other, edit}));
+}
+
+// The selection ended: a floating Edit toolbar empties and goes (an empty
+// window over the plan) unless an edit is refilling it, and the next
+// selection's tools bring it back. Docked it keeps its tools.
+TEST_F(ToolbarManager, AFloatingEditBarGoesWhenEmptiedUnlessAnEditHoldsIt)
+{
+    manager().resetLayout();
+    manager().loadToolbarFile(write("edit.toolbar", "Tovel Toolbar File: 9.0\n10 1 64 1\n"
+                                                    "Plan\t\n0 0 1 0 1 1 0\n359\n"
+                                                    "Edit\t\n12 2 300 200 1 1 -1\n-1\n\n"),
+                              {});
+    const int edit = manager().getEditToolbarSlot();
+    const int plan = slotsByName()["Plan"];
+    const ToolbarVar& bar = *manager().getToolbar(edit);
+    const std::vector<int> both = edit < plan ? std::vector<int>{edit, plan} : std::vector<int>{plan, edit};
+    manager().setPadState(0, false);
+    ASSERT_EQ(host.shown, both);
+    host.floating = {edit};
+
+    const struct {
+        bool floating;
+        bool held;
+        bool dragging;
+        std::vector<int32_t> left;
+        std::vector<int> shown;
+    } cases[] = {
+        {true, false, false, {}, {plan}},        // floating: empty and gone
+        {true, true, false, {}, both},           // an edit holds it: empty, shown
+        {false, false, false, {651, 654}, both}, // docked: kept until the next tools
+        {true, false, true, {651, 654}, both},   // a bar dragged: untouched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.floating << c.held << c.dragging);
+        manager().showEditToolbar({651, 654});
+        ASSERT_EQ(host.shown, both);
+        host.floating = c.floating ? std::set<int>{edit} : std::set<int>{};
+        manager().setKeepingEditToolbar(c.held);
+        manager().setBarDragActive(c.dragging);
+        host.rebuilt.clear();
+        manager().clearEditToolbar();
+        EXPECT_EQ(bar.buttons, c.left);
+        EXPECT_EQ(host.shown, c.shown);
+        EXPECT_EQ(host.rebuilt.size(), c.left.empty() ? 1u : 0u);
+        manager().setKeepingEditToolbar(false);
+        manager().setBarDragActive(false);
+        // The next tools show it again.
+        manager().showEditToolbar({654});
+        EXPECT_EQ(host.shown, both);
+        EXPECT_TRUE(bar.wantedVisible());
+    }
+    // One the user hid stays hidden, emptied and refilled.
+    host.floating = {edit};
+    manager().hideToolbar(edit);
+    manager().showEditToolbar({651});
+    manager().clearEditToolbar();
+    manager().showEditToolbar({654});
+    EXPECT_EQ(host.shown, (std::vector<int>{plan}));
+    EXPECT_FALSE(bar.wantedVisible());
+    // Emptying an empty Edit toolbar asks nothing of the windows.
+    manager().clearEditToolbar();
+    host.rebuilt.clear();
+    manager().clearEditToolbar();
+    EXPECT_TRUE(host.rebuilt.empty());
 }
 
 TEST_F(ToolbarManager, TheCustomisingWindowOffersTheToolsOfAKindOfWindowGroupsForTheirChildren)
