@@ -21,6 +21,7 @@
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/cadDetail.h"
+#include "cad/sunShadow.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -123,6 +124,15 @@ void writeEveryKind(baseIOStream& stream, Document& document)
         // Only kept CAD plans are stored.
         if (auto* kept = dynamic_cast<cadPlan*>(object.get())) {
             kept->setSaved(true);
+        }
+        // A new sun starts on today's date; the copies were written on
+        // 3 January 2027, so the sun is put back on that day.
+        if (auto* sun = dynamic_cast<sunShadow*>(object.get())) {
+            SunData data = sun->getSun();
+            data.mYear = 2027;
+            data.mMonth = 0;
+            data.mDay = 2;
+            sun->setSun(data);
         }
         object->writeObject(stream);
     }
