@@ -52,6 +52,7 @@
 #include "stairs/stairSection.h"
 #include "terrain/RoadPolyLine.h"
 #include "terrain/Terrain.h"
+#include "text/arrowObj.h"
 #include "text/schedule.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
@@ -676,6 +677,9 @@ void Document::afterRead(int32_t version, bool isUndo, ProgressShow* progress, c
         forEachFloor([](plan& floorPlan) { floorPlan.deleteFreeObjects(); });
         info.purgeSymbolDxfMap();
     }
+    // The leaders that the texts of older files brought with them follow
+    // their texts now that every object has its identity.
+    arrowObj::attachReadLeaders(*this);
     // Layer sets, wall types, gutters and schedules take today's form.
     upgradeLayerSets(version);
     info.ensureWallTypes(version);

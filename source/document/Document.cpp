@@ -20,6 +20,7 @@
 #include "model/lobject.h"
 #include "roof/roofParms.h"
 #include "stairs/StairLegacyRecords.h"
+#include "text/arrowObj.h"
 #include "platform/PlatformWallIndex.h"
 
 Document* gDocumentList = nullptr;
@@ -71,6 +72,8 @@ Document::~Document()
     }
     // Old stairs still parked by a read that failed go with the document.
     dropParkedStairs(*this);
+    // So do the leaders of such a read still waiting to be tied to their texts.
+    arrowObj::dropReadLeaders(*this);
     // A failure above must not leave a dangling entry in the open documents.
     unlink();
 }

@@ -17,7 +17,7 @@
 namespace {
 
 // While a scratch copy of a record reads: the header layout it tries.
-thread_local std::optional<bool> gScratchLayout;
+thread_local std::optional<subDocInfo::HeaderLayout> gScratchLayout;
 
 // Keeps every message back while a scratch copy reads: what a layout that
 // does not fit the record meets is no news for the user.
@@ -30,8 +30,8 @@ public:
 
 // The scratch copy reads in the layout without failing and ends exactly at
 // the record's end.
-bool readsExactly(const std::vector<uint8_t>& record, const baseIOStream& source, bool withPageSetup,
-                  const subDocInfo::ScratchReader& readScratch)
+bool readsExactly(const std::vector<uint8_t>& record, const baseIOStream& source,
+                  const subDocInfo::HeaderLayout& layout, const subDocInfo::ScratchReader& readScratch)
 {
     // The copy of the record, read as the file it came from; a stream of
     // the memory stream's own class reads its values straight from its bytes.
@@ -47,11 +47,11 @@ bool readsExactly(const std::vector<uint8_t>& record, const baseIOStream& source
         document.setLayout(owner->isLayout());
     }
     scratch.setDocument(&document);
-    const std::optional<bool> outer = gScratchLayout;
-    gScratchLayout = withPageSetup;
+    const std::optional<subDocInfo::HeaderLayout> outer = gScratchLayout;
+    gScratchLayout = layout;
     bool fits = false;
     try {
-        readScratch(scratch, withPageSetup);
+        readScratch(scratch, layout.pageSetup);
         fits = scratch.tell() == record.size();
     } catch (...) {
         fits = false;
@@ -65,9 +65,9 @@ bool readsExactly(const std::vector<uint8_t>& record, const baseIOStream& source
 void subDocInfo::chooseHeaderLayout(baseIOStream& stream, const ScratchReader& readScratch)
 {
     sdiLayoutTrial.reset();
-    sdiHeaderWithPageSetup = true;
+    sdiHeaderLayout = HeaderLayout{};
     if (gScratchLayout) {
-        sdiHeaderWithPageSetup = *gScratchLayout;
+        sdiHeaderLayout = *gScratchLayout;
         return;
     }
     if (stream.getVersion() != kVersionSubDocWrittenWithoutPageSetup || !stream.isFileStream() ||
@@ -80,11 +80,14 @@ void subDocInfo::chooseHeaderLayout(baseIOStream& stream, const ScratchReader& r
     sdiLayoutTrial->readScratch = readScratch;
 }
 
-bool subDocInfo::headerHoldsPageSetup(baseIOStream& stream, const LayoutTrial& trial)
+subDocInfo::HeaderLayout subDocInfo::layoutOfRecord(baseIOStream& stream, const LayoutTrial& trial)
 {
+    const HeaderLayout today;
+    const HeaderLayout withoutTextDefaults{false, true};
+    const HeaderLayout withNeither{false, false};
     const uint64_t here = stream.tell();
     if (here < trial.start || here > trial.end) {
-        return true;
+        return today;
     }
     bool setUpFollows = true;
     try {
@@ -104,10 +107,16 @@ bool subDocInfo::headerHoldsPageSetup(baseIOStream& stream, const LayoutTrial& t
     const QuietScratchRead quiet;
     // A scratch read switches the unit system as a real read does.
     const UnitSystemGuard units(gUseMetric != 0);
-    if (!readsExactly(record, stream, false, trial.readScratch)) {
-        return true;
+    if (readsExactly(record, stream, today, trial.readScratch)) {
+        return today;
     }
-    return setUpFollows && readsExactly(record, stream, true, trial.readScratch);
+    if (setUpFollows && readsExactly(record, stream, withoutTextDefaults, trial.readScratch)) {
+        return withoutTextDefaults;
+    }
+    if (readsExactly(record, stream, withNeither, trial.readScratch)) {
+        return withNeither;
+    }
+    return today;
 }
 
 subDocInfo::subDocInfo()
@@ -169,9 +178,10 @@ void subDocInfo::readPrinterAndSheet(baseIOStream& stream)
 void subDocInfo::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
-    // The layout is the owner's choice, once.
-    const bool chosenWithPageSetup = sdiHeaderWithPageSetup;
-    sdiHeaderWithPageSetup = true;
+    // The layout is the owner's choice, once; inside a scratch read the
+    // layout being tried.
+    const HeaderLayout chosen = gScratchLayout ? *gScratchLayout : sdiHeaderLayout;
+    sdiHeaderLayout = HeaderLayout{};
     std::unique_ptr<LayoutTrial> trial = std::move(sdiLayoutTrial);
     DimensionDefaults& dimensions = *sdiDimensionDefaults;
     const bool oldDimensions = version < kVersionSubDocOwnDimensionForm;
@@ -185,11 +195,11 @@ void subDocInfo::read(baseIOStream& stream)
         dimensions.setLength(3, stream.readDouble());
         dimensions.setFlag(1, stream.readUInt8());
     }
-    if (version >= kVersionSubDocTextDefaults) {
+    const HeaderLayout layout = trial ? layoutOfRecord(stream, *trial) : chosen;
+    if (version >= kVersionSubDocTextDefaults && layout.textDefaults) {
         sdiTextDefaults->read(stream);
     }
-    const bool withPageSetup =
-        version >= kVersionSubDocPageSetup && (trial ? headerHoldsPageSetup(stream, *trial) : chosenWithPageSetup);
+    const bool withPageSetup = version >= kVersionSubDocPageSetup && layout.pageSetup;
     if (withPageSetup) {
         readPrinterAndSheet(stream);
     }

@@ -37,22 +37,31 @@ public:
     sheetSetup& getSheetSetup() const { return *sdiSheetSetup; }
     DimensionDefaults& getDimensionDefaults() const { return *sdiDimensionDefaults; }
 
+    // The parts a header of the current version holds: today's builds write
+    // both; earlier builds of this program wrote the set-up without the
+    // text defaults, and before that neither (nor the dimension defaults).
+    struct HeaderLayout {
+        bool textDefaults = true;
+        bool pageSetup = true;
+    };
     // Reads a fresh owner's record from a scratch stream, its header in the
-    // layout with (true) or without (false) the printer and sheet set-up.
+    // layout with (true) or without (false) the printer and sheet set-up; the
+    // whole layout tried holds for every header read inside it.
     using ScratchReader = std::function<void(baseIOStream& scratch, bool withPageSetup)>;
 
 protected:
     // Earlier builds of this program wrote headers at the current file
-    // version without the printer and sheet set-up. Called by an owner before
-    // it reads its record; for a record of that version with a length the
-    // header read decides: a scratch copy of the record is read quietly in
-    // the earlier layout and, when that ends exactly at the record's end and
-    // the bytes where the set-up would begin hold one, in the current one;
-    // the earlier layout is taken only when it alone ends there. Every other
-    // stream holds the current layout. Inside a scratch read the layout being
+    // version in the earlier layouts. Called by an owner before it reads its
+    // record; for a record of that version with a length the header read
+    // decides: scratch copies of the record are read quietly, first in
+    // today's layout, then without the text defaults (only when the bytes
+    // where the set-up would begin hold one), then without either, and the
+    // first that ends exactly at the record's end is taken; when none does,
+    // today's layout is read and fails where the record does. Every other
+    // stream holds today's layout. Inside a scratch read the layout being
     // tried holds.
     void chooseHeaderLayout(baseIOStream& stream, const ScratchReader& readScratch);
-    void setHeaderWithPageSetup(bool with) { sdiHeaderWithPageSetup = with; }
+    void setHeaderWithPageSetup(bool with) { sdiHeaderLayout.pageSetup = with; }
 
 private:
     std::unique_ptr<DefaultTextObject> sdiTextDefaults;
@@ -60,7 +69,7 @@ private:
     std::unique_ptr<sheetSetup> sdiSheetSetup;
     std::unique_ptr<DimensionDefaults> sdiDimensionDefaults;
     // The layout of the next header read (see chooseHeaderLayout).
-    bool sdiHeaderWithPageSetup = true;
+    HeaderLayout sdiHeaderLayout;
     // The record whose layout the next header read decides: where it begins
     // and ends in the stream, and how a scratch copy of it is read.
     struct LayoutTrial {
@@ -70,7 +79,7 @@ private:
     };
     std::unique_ptr<LayoutTrial> sdiLayoutTrial;
 
-    // Decides the layout where the set-up would begin: see
+    // Decides the layout where the text defaults would begin: see
     // chooseHeaderLayout.
-    static bool headerHoldsPageSetup(baseIOStream& stream, const LayoutTrial& trial);
+    static HeaderLayout layoutOfRecord(baseIOStream& stream, const LayoutTrial& trial);
 };

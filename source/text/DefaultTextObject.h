@@ -1,7 +1,6 @@
 #pragma once
 // The text defaults of a sheet: one 32-bit value and the layer new text goes
-// on for now. Their own stored form comes with the text code; until then they
-// store nothing of their own.
+// on. Their stored form is that layer alone.
 #include <cstdint>
 
 #include "model/LayerID.h"
@@ -19,8 +18,20 @@ public:
     }
     ~DefaultTextObject() override = default;
 
-    baseIOStream& read(baseIOStream& stream) override { return stream; }
-    baseIOStream& write(baseIOStream& stream) override { return stream; }
+    // The layer, in the width of the stream's version; a record cut short
+    // throws and keeps the layer there was.
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        LayerID layer;
+        layer.read(stream);
+        mLayer = layer;
+        return stream;
+    }
+    baseIOStream& write(baseIOStream& stream) override
+    {
+        mLayer.write(stream);
+        return stream;
+    }
 
     int32_t getValue() const { return mValue; }
     void setValue(int32_t value) { mValue = value; }

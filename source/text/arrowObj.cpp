@@ -1,17 +1,22 @@
 #include "text/arrowObj.h"
 
 #include <cmath>
+#include <map>
+#include <unordered_set>
+#include <vector>
 
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
+#include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/Vector2.h"
+#include "model/RelativeReference.h"
 #include "text/rootTextObject.h"
 
 namespace {
@@ -26,6 +31,44 @@ Location2 readNarrowPoint(baseIOStream& stream, bool& finite)
     const double y = double(stream.readFloat());
     finite = finite && std::isfinite(x) && std::isfinite(y);
     return Location2(x, y);
+}
+
+// A leader queued while its document is read, and where it leaves its text.
+struct ReadLeader {
+    lobject* text = nullptr;
+    CADObject* leader = nullptr;
+    Location2 from;
+};
+
+std::map<const Document*, std::vector<ReadLeader>>& readLeadersByDocument()
+{
+    static std::map<const Document*, std::vector<ReadLeader>> waiting;
+    return waiting;
+}
+
+// Ties the leader's start to the text at the point, so that moving the text
+// moves it; both must belong to the same document's identities.
+bool tieLeaderStartToText(lobject& text, CADObject& leader, const Location2& from)
+{
+    auto* arrows = dynamic_cast<ArrowInterface*>(&leader);
+    const auto* target = dynamic_cast<const ManagedObject*>(&text);
+    if (arrows == nullptr || target == nullptr || !target->hasManager() || !leader.hasManager() ||
+        &target->getManager() != &leader.getManager()) {
+        return false;
+    }
+    RelativeReference reference;
+    reference.attach(text, leader, from, false);
+    if (!reference.isAttached()) {
+        return false;
+    }
+    arrows->setStartAttachment(reference);
+    // A plain line's arrow record answers to the line itself (a polyline
+    // takes its edges' references when it joins a picture), so that the tie
+    // is saved with its holder and found again when the file is opened.
+    if (dynamic_cast<polyLine*>(&leader) == nullptr) {
+        leader.pointEndRecordAt(leader);
+    }
+    return true;
 }
 
 } // namespace
@@ -162,6 +205,9 @@ CADObject* arrowObj::makeLeaderObject(basePlan* plan, rootTextObject& textPart, 
         made = line;
         arrows = line;
     }
+    if (Document* document = plan != nullptr ? plan->getDocument() : nullptr) {
+        made->setDocument(*document);
+    }
     made->assignLayerId(text.getEffectiveLayerId());
     arrows->setHasArrows(true, plan);
     arrows->setArrowKind(int16_t(mStyle & 0xFF));
@@ -181,15 +227,25 @@ void arrowObj::addLeadersToPlan(basePlan* plan, rootTextObject& text, bool queue
         return;
     }
     picture* sheet = plan->getSheetPicture();
+    auto* owner = dynamic_cast<lobject*>(&text);
+    if (owner == nullptr) {
+        return;
+    }
     for (int leader = 0; leader < mCount && leader < kMaxArrows; ++leader) {
         CADObject* made = makeLeaderObject(plan, text, leader);
         if (made == nullptr) {
             continue;
         }
+        const Location2 from = dynamic_cast<ArrowInterface&>(*made).getArrowStartPoint();
         if (queue && sheet != nullptr) {
             sheet->queueObject(made);
+            if (const Document* document = plan->getDocument()) {
+                readLeadersByDocument()[document].push_back(ReadLeader{owner, made, from});
+            }
         } else if (plan->addObject(made) == nullptr) {
             delete made;
+        } else {
+            tieLeaderStartToText(*owner, *made, from);
         }
     }
 }
@@ -214,4 +270,34 @@ void arrowObj::handOverLeaders(baseIOStream& stream, rootTextObject& text) const
     } else if (auto* block = dynamic_cast<cadBlock*>(stream.getOwnerObject())) {
         addLeadersToBlock(block, text);
     }
+}
+
+void arrowObj::attachReadLeaders(Document& document)
+{
+    const auto found = readLeadersByDocument().find(&document);
+    if (found == readLeadersByDocument().end()) {
+        return;
+    }
+    const std::vector<ReadLeader> waiting = std::move(found->second);
+    readLeadersByDocument().erase(found);
+    // The reading may have dropped either side: only objects the document
+    // still holds are tied.
+    std::unordered_set<const lobject*> held;
+    document.forEachObject([&held](lobject& object) { held.insert(&object); });
+    for (const ReadLeader& entry : waiting) {
+        if (held.count(entry.text) != 0 && held.count(entry.leader) != 0) {
+            tieLeaderStartToText(*entry.text, *entry.leader, entry.from);
+        }
+    }
+}
+
+void arrowObj::dropReadLeaders(const Document& document)
+{
+    readLeadersByDocument().erase(&document);
+}
+
+size_t arrowObj::countReadLeaders(const Document& document)
+{
+    const auto found = readLeadersByDocument().find(&document);
+    return found == readLeadersByDocument().end() ? 0 : found->second.size();
 }

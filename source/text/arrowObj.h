@@ -3,6 +3,7 @@
 // leaders inside each text. Read from such files and turned into ordinary
 // arrow lines (a line, or a polyline where the leader bends) from the
 // point where they leave their text.
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/Location2.h"
@@ -12,6 +13,7 @@ class baseIOStream;
 class basePlan;
 class CADObject;
 class cadBlock;
+class Document;
 class rootTextObject;
 
 class arrowObj {
@@ -49,14 +51,16 @@ public:
     // A new line or polyline for leader i of the text (nothing for a leader
     // number not in use): from the text's anchor for it, through the bend
     // point when the two legs differ by more than a degree, to the tip,
-    // with an arrowhead of the record's settings, on the text's layer. The
-    // plan only gives the arrow defaults (none for a leader of a CAD block);
-    // the leader is not tied to the text (a moved text leaves it where it
-    // was). Nothing either for an object that is no CAD object or keeps no
-    // leaders.
+    // with an arrowhead of the record's settings, on the text's layer. With
+    // a plan of a document the leader joins that document's identities; it
+    // is tied to the text only by addLeadersToPlan. Nothing for an object
+    // that is no CAD object or keeps no leaders.
     CADObject* makeLeaderObject(basePlan* plan, rootTextObject& text, int leader) const;
     // Every leader in use into the plan's picture: queued behind the objects
     // being read with queue, else added at once. An absent plan is reported.
+    // Each leader's start is tied to the text so that it follows the text:
+    // at once when added, and for queued leaders (the file being read has
+    // not yet given every object its final identity) by attachReadLeaders.
     void addLeadersToPlan(basePlan* plan, rootTextObject& text, bool queue) const;
     // Every leader in use into the CAD block the text belongs to, made
     // without a plan. An absent block is reported.
@@ -65,6 +69,16 @@ public:
     // (queued behind its objects), else to the CAD block whose contents it
     // reads; read for anything else they are dropped.
     void handOverLeaders(baseIOStream& stream, rootTextObject& text) const;
+
+    // After the document is read: each leader queued while reading it is
+    // tied to its text at the point it leaves the text, when both are still
+    // objects of the document. The waiting leaders of the document are then
+    // forgotten, as they are by dropReadLeaders (a read that failed, or the
+    // document going).
+    static void attachReadLeaders(Document& document);
+    static void dropReadLeaders(const Document& document);
+    // How many leaders of the document wait to be tied.
+    static size_t countReadLeaders(const Document& document);
 
 private:
     bool checkIndex(int i, const char* check) const;

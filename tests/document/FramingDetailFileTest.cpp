@@ -749,12 +749,14 @@ TEST(AutomaticFramingRebuild, APlanWithoutAutomaticFramingIsOpenedAndSavedByteFo
     MessageModeGuard messages(kModeLogOnly);
     UnitSystemGuard units(gUseMetric != 0);
     // The plan opened, and the bytes its save must give: the fixture's own,
-    // or, for the one written before page setups were stored, those of the
-    // same plan written today.
+    // or, for those written by earlier builds (before page setups, then
+    // before the text defaults were stored), those of the same plan written
+    // today.
     const fs::path data = fs::path(OLVARO_TEST_SOURCE_DIR) / "document" / "data";
     const std::pair<const char*, const char*> cases[] = {
         {"rich-document.plan", "rich-document.plan"},
         {"three-floors.plan", "three-floors-page-setup.plan"},
+        {"three-floors-without-text-defaults.plan", "three-floors-page-setup.plan"},
         {"three-floors-page-setup.plan", "three-floors-page-setup.plan"},
     };
     for (const auto& [name, expected] : cases) {

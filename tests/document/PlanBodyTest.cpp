@@ -688,6 +688,7 @@ TEST(PlanBody, OldFloorSettingsMoveIntoTheDefaults)
     const int32_t v = 950;
     ByteBuilder b;
     b.zeros(34);            // the old header's dimension values
+    b.i16(0);               // the text defaults' layer
     b.i32(3);               // value
     b.zeros(2);             // below 966
     b.f64(7.0);             // old value 1: pick distance

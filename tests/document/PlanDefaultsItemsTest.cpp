@@ -732,8 +732,8 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
     if (v >= 1062) {
         out.writeInt32(-1);
     }
-    // The sheet header: the old dimension values, then what the newest
-    // text and dimension parts store (nothing yet), and from 999 on the page
+    // The sheet header: the old dimension values, from 938 on the text
+    // defaults' layer (2 bytes before 965, then 4), and from 999 on the page
     // set-up: no printer and the default sheet.
     for (int i = 0; i < 3; ++i) {
         out.writeDouble(0.0);
@@ -741,6 +741,11 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
     out.writeUInt8(0);
     out.writeDouble(0.0);
     out.writeUInt8(0);
+    if (v >= 938 && v < 965) {
+        out.writeInt16(0);
+    } else if (v >= 965) {
+        out.writeInt32(0);
+    }
     if (v >= 999) {
         out.writeInt32(0);
         out.writeInt32(0);

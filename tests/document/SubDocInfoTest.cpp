@@ -16,6 +16,7 @@
 #include "document/subDocInfo.h"
 #include "images/printerSetupInfo.h"
 #include "images/sheetSetup.h"
+#include "model/LayerID.h"
 #include "model/TaggedObjectStream.h"
 #include "text/DefaultTextObject.h"
 #include "text/fontObj.h"
@@ -65,10 +66,23 @@ std::vector<uint8_t> withOwnDimensionDefaults(std::vector<uint8_t> bytes, const 
     return bytes;
 }
 
-// The page set-up, and headers from 1047 to 1455 then hold the dimension
+// The layer of the text defaults in the headers below.
+constexpr int32_t kStoredTextLayer = 12;
+
+// The text defaults from 938 on (their layer: 2 bytes before 965, then 4),
+// the page set-up, and headers from 1047 to 1455 then hold the dimension
 // font (a face, bold and legacy size, no character set).
 std::vector<uint8_t> withPageSetup(std::vector<uint8_t> bytes, int32_t version, const std::string& face = "Arial")
 {
+    if (version >= 938) {
+        ByteBuilder layer;
+        if (version < 965) {
+            layer.i16(kStoredTextLayer);
+        } else {
+            layer.i32(kStoredTextLayer);
+        }
+        bytes.insert(bytes.end(), layer.get().begin(), layer.get().end());
+    }
     bytes = pageSetupOnly(std::move(bytes), version);
     if (version >= 1047 && version < 1456) {
         ByteBuilder font;
@@ -113,6 +127,9 @@ TEST(SubDocumentHeader, EachVersionReadsItsOldDimensionValues)
         }
         EXPECT_EQ(dimensions.getFlag(0), c.storedValues == 6 ? 7 : 0) << c.version;
         EXPECT_EQ(dimensions.getFlag(1), c.storedValues == 6 ? 9 : 0) << c.version;
+        LayerID textLayer;
+        header.getTextDefaults().getLayerId(textLayer);
+        EXPECT_EQ(textLayer.value(), c.version >= 938 ? kStoredTextLayer : int32_t(kTypeDefaultLayer)) << c.version;
     }
 }
 
@@ -323,7 +340,10 @@ TEST(SubDocumentHeader, AnEarlierVersionsRecordIsNotTriedInTheEarlierBuildsLayou
 {
     // Only the version earlier builds wrote is read both ways: at another
     // version the header holds its set-up, and a record without one is damage.
+    // Today's text defaults, then the tail alone.
     std::vector<uint8_t> bytes = ownerRecord(false);
+    const std::vector<uint8_t> layer{7, 0, 0, 0};
+    bytes.insert(bytes.begin(), layer.begin(), layer.end());
     stream_test::FileBytesStream in(bytes);
     in.setVersion(1500);
     in.pushRecordEnd(bytes.size());
@@ -357,12 +377,10 @@ std::vector<uint8_t> recordWithObject(bool withSetUp)
     out.setVersion(1537);
     subDocInfo header;
     header.getSheetSetup().setPaperWidth(8.5);
+    // The earliest builds' layout held no header at all: their text and
+    // dimension defaults stored nothing, and the set-up was left out.
     if (withSetUp) {
         header.write(out);
-    } else {
-        // The earlier builds' layout: the text defaults alone (their
-        // dimension defaults stored nothing).
-        header.getTextDefaults().write(out);
     }
     Line line(pvector(Location2(3, 4), Location2(30, 40)));
     line.writeObject(out, true);
@@ -386,4 +404,128 @@ TEST(SubDocumentHeader, ARecordWithObjectsIsTriedAsTheFileItCameFrom)
         EXPECT_EQ(back.line->getStart(), Location2(3, 4)) << withSetUp;
         EXPECT_EQ(back.line->getEndPoint(1), Location2(30, 40)) << withSetUp;
     }
+}
+
+namespace {
+
+// The owner's record as each build wrote it at the current version: today's
+// header (text defaults on layer 33, then the set-up and the dimension
+// defaults), the earlier builds' (the same without the text defaults) and
+// the earliest ones' (no header), each followed by the set-up shaped tail.
+enum class Written { today, withoutTextDefaults, noHeader };
+
+std::vector<uint8_t> ownerRecordAsWritten(Written written)
+{
+    if (written == Written::noHeader) {
+        return ownerRecord(false);
+    }
+    SetUpShapedOwner owner;
+    owner.getTextDefaults().setLayerId(33);
+    owner.getPrinterSetup().setDeviceMode({1, 1});
+    owner.getSheetSetup().setPaperWidth(8.5);
+    owner.tail.getPrinterSetup().setDeviceMode({2, 2, 2});
+    owner.tail.getSheetSetup().setPaperWidth(17.0);
+    memoryBufferIOStream out(1537, baseIOStream::kAccessReadWrite, 0);
+    if (written == Written::today) {
+        owner.write(out, true);
+    } else {
+        owner.getPrinterSetup().write(out);
+        owner.getSheetSetup().write(out);
+        owner.getDimensionDefaults().write(out);
+        owner.write(out, false);
+    }
+    return out.bytes();
+}
+
+int32_t textLayerOf(const subDocInfo& header)
+{
+    LayerID layer;
+    header.getTextDefaults().getLayerId(layer);
+    return layer.value();
+}
+
+} // namespace
+
+TEST(SubDocumentHeader, TheTextDefaultsLayerIsReadInEveryLayoutOfTheCurrentVersion)
+{
+    struct Case {
+        const char* what;
+        Written written;
+        int32_t layer;
+        double paperWidth;
+    };
+    const Case cases[] = {
+        {"today's layout", Written::today, 33, 8.5},
+        {"the set-up without the text defaults", Written::withoutTextDefaults, int32_t(kTypeDefaultLayer), 8.5},
+        {"neither", Written::noHeader, int32_t(kTypeDefaultLayer), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = ownerRecordAsWritten(c.written);
+        stream_test::FileBytesStream in(bytes);
+        in.setVersion(1537);
+        in.pushRecordEnd(bytes.size());
+        SetUpShapedOwner back;
+        back.read(in);
+        EXPECT_EQ(in.tell(), bytes.size());
+        EXPECT_EQ(textLayerOf(back), c.layer);
+        EXPECT_EQ(back.getSheetSetup().getPaperWidth(), c.paperWidth);
+        EXPECT_EQ(back.tail.getSheetSetup().getPaperWidth(), 17.0);
+        EXPECT_EQ(back.tail.getPrinterSetup().getDeviceMode(), (std::vector<uint8_t>{2, 2, 2}));
+    }
+    // A stream without record lengths (an undo snapshot, the clipboard)
+    // holds today's layout.
+    std::vector<uint8_t> bytes = ownerRecordAsWritten(Written::today);
+    Dyn_BuffIOStream memory(bytes, 1537, baseIOStream::kAccessRead);
+    SetUpShapedOwner back;
+    back.read(memory);
+    EXPECT_EQ(memory.remaining(), 0u);
+    EXPECT_EQ(textLayerOf(back), 33);
+}
+
+TEST(SubDocumentHeader, ARecordCutInsideTheTextDefaultsIsRefusedAndChangesNothing)
+{
+    const std::vector<uint8_t> whole = ownerRecordAsWritten(Written::today);
+    // Cut after one to three bytes of the four of the layer: no layout ends
+    // there, and the layer cannot be read whole.
+    for (size_t length = 1; length < 4; ++length) {
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(length));
+        stream_test::FileBytesStream in(cut);
+        in.setVersion(1537);
+        in.pushRecordEnd(cut.size());
+        SetUpShapedOwner back;
+        back.getTextDefaults().setLayerId(5);
+        back.getSheetSetup().setPaperWidth(4.0);
+        EXPECT_EQ(stream_test::errorCodeOf([&] { back.read(in); }), baseIOStream::kReadPastEnd) << length;
+        EXPECT_EQ(textLayerOf(back), 5) << length;
+        EXPECT_EQ(back.getSheetSetup().getPaperWidth(), 4.0) << length;
+    }
+    // The text defaults alone, cut in either width of the layer.
+    for (const int32_t version : {950, 1537}) {
+        std::vector<uint8_t> one{9};
+        Dyn_BuffIOStream in(one, version, baseIOStream::kAccessRead);
+        DefaultTextObject defaults;
+        defaults.setLayerId(5);
+        EXPECT_EQ(stream_test::errorCodeOf([&] { defaults.read(in); }), baseIOStream::kReadPastEnd) << version;
+        LayerID layer;
+        defaults.getLayerId(layer);
+        EXPECT_EQ(layer.value(), 5) << version;
+    }
+}
+
+TEST(SubDocumentHeader, TheTextDefaultsWriteTheirLayerAndAFullStreamRefusesIt)
+{
+    DefaultTextObject defaults;
+    defaults.setLayerId(-3);
+    memoryBufferIOStream out(1537, baseIOStream::kAccessReadWrite, 0);
+    defaults.write(out);
+    EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{0xFD, 0xFF, 0xFF, 0xFF}));
+    // Three bytes of room: the write fails and says so.
+    std::vector<uint8_t> room(3, 0xEE);
+    buffIOStream full(room.data(), 3, 1537, baseIOStream::kAccessWrite);
+    EXPECT_EQ(stream_test::errorCodeOf([&] { defaults.write(full); }), baseIOStream::kWriteFailed);
+    // So does the header that begins with them.
+    subDocInfo header;
+    buffIOStream alsoFull(room.data(), 3, 1537, baseIOStream::kAccessWrite);
+    EXPECT_EQ(stream_test::errorCodeOf([&] { header.write(alsoFull); }), baseIOStream::kWriteFailed);
 }

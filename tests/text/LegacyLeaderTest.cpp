@@ -4,6 +4,7 @@
 // leaders handed to the plan being read.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,10 +17,12 @@
 #include "common/CadBlockBytes.h"
 #include "common/EmptyPartBytes.h"
 #include "common/ReportWatch.h"
+#include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "model/LayerID.h"
@@ -45,6 +48,21 @@ struct RecordValues {
     int16_t size = 64;
     int16_t setting = 0;
 };
+
+// Two leaders: the first straight, the second bent at its knee.
+RecordValues straightAndBent(const Location2& tip0, const Location2& knee0, const Location2& tip1,
+                             const Location2& knee1)
+{
+    RecordValues values;
+    values.count = 2;
+    values.straight[0] = 1;
+    values.straight[1] = 0;
+    values.tips[0] = tip0;
+    values.knees[0] = knee0;
+    values.tips[1] = tip1;
+    values.knees[1] = knee1;
+    return values;
+}
 
 std::vector<uint8_t> recordBytes(int32_t v, const RecordValues& r)
 {
@@ -113,6 +131,21 @@ textObj textAcross()
     text.setWidth(40.0);
     text.setAxis(pvector(Location2(100.0, 100.0), Vector2(0.0, -1.0, 10.0)));
     return text;
+}
+
+// A text of the version with no tab stops (the box part, the old text
+// header, the words, stops and justification), its leader record, then the
+// rest of the text: hyperlink, flag byte and margins.
+std::vector<uint8_t> oldTextBytes(int32_t v, const std::string& words, const RecordValues& values)
+{
+    textObj prototype(nullptr);
+    ByteBuilder text;
+    text.append(emptyPartAt(v, [&prototype](baseIOStream& s) { prototype.BoxInterface::read(s); }));
+    text.f64(10.0).str("Arial").u8(0x10).u8(0);
+    text.str(words).u32(0).i32(0);
+    text.append(recordBytes(v, values));
+    text.str("").u8(0).f64(1.0).f64(2.0).f64(3.0).f64(4.0);
+    return text.get();
 }
 
 } // namespace
@@ -372,13 +405,6 @@ TEST(LegacyLeaderRecord, ATextInAnOldBlockHandsItsLeadersToTheBlock)
     values.straight[0] = 1;
     values.tips[0] = Location2(200.0, 0.0);
     values.knees[0] = Location2(100.0, 0.0);
-    textObj prototype(nullptr);
-    ByteBuilder text;
-    text.append(emptyPartAt(v, [&prototype](baseIOStream& s) { prototype.BoxInterface::read(s); }));
-    text.f64(10.0).str("Arial").u8(0x10).u8(0);
-    text.str("Porch").u32(0).i32(0);
-    text.append(recordBytes(v, values));
-    text.str("").u8(0).f64(1.0).f64(2.0).f64(3.0).f64(4.0);
 
     block_bytes::OldBlock old{v};
     std::vector<uint8_t> bytes = block_bytes::oldBlockBytes(old);
@@ -387,7 +413,7 @@ TEST(LegacyLeaderRecord, ATextInAnOldBlockHandsItsLeadersToTheBlock)
     ASSERT_GE(bytes.size(), 12u);
     bytes.resize(bytes.size() - 12);
     ByteBuilder contents;
-    contents.i32(1).i16(int16_t(0xABCD)).i16(25).append(text.get()).i32(0).i32(0);
+    contents.i32(1).i16(int16_t(0xABCD)).i16(25).append(oldTextBytes(v, "Porch", values)).i32(0).i32(0);
     const std::vector<uint8_t> tail = contents.get();
     bytes.insert(bytes.end(), tail.begin(), tail.end());
 
@@ -454,14 +480,8 @@ TEST(LegacyLeaderRecord, AnOldCalloutIsReadWithItsLeadersLeavingTheMarker)
     }));
     b.i16(0);
     b.i16(0).i16(0).i16(0).i16(0).i16(0).i16(0).zeros(6);
-    RecordValues values;
-    values.count = 2;
-    values.straight[0] = 1;
-    values.straight[1] = 0;
-    values.tips[0] = Location2(200.0, 100.0);
-    values.knees[0] = Location2(150.0, 100.0);
-    values.tips[1] = Location2(150.0, 200.0);
-    values.knees[1] = Location2(100.0, 150.0);
+    const RecordValues values = straightAndBent(Location2(200.0, 100.0), Location2(150.0, 100.0),
+                                                Location2(150.0, 200.0), Location2(100.0, 150.0));
     b.append(recordBytes(v, values));
     std::vector<uint8_t> bytes = b.get();
 
@@ -501,4 +521,148 @@ TEST(LegacyLeaderRecord, AnOldCalloutIsReadWithItsLeadersLeavingTheMarker)
     kept.read(alone);
     EXPECT_EQ(alone.remaining(), 0u);
     EXPECT_EQ(kept.getLine1(), "A1");
+}
+
+namespace {
+
+// The arrow lines of the floor, in the picture's order.
+std::vector<CADObject*> leadersOf(plan& floor)
+{
+    std::vector<CADObject*> found;
+    floor.forEachObject(
+        [&found](lobject& object) {
+            if (auto* arrows = dynamic_cast<ArrowInterface*>(&object); arrows != nullptr && arrows->hasArrows()) {
+                found.push_back(dynamic_cast<CADObject*>(&object));
+            }
+        },
+        VisitReach::member);
+    return found;
+}
+
+textObj* firstTextOf(plan& floor)
+{
+    textObj* found = nullptr;
+    floor.forEachObject(
+        [&found](lobject& object) {
+            if (found == nullptr) {
+                found = dynamic_cast<textObj*>(&object);
+            }
+        },
+        VisitReach::member);
+    return found;
+}
+
+} // namespace
+
+TEST(LegacyLeaderRecord, TheLeadersOfAnOldTextFollowTheTextOnceTheDocumentIsRead)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+
+    // A text of version 1055 with a straight leader along the x axis and
+    // one bent at (0, 100) on its way to (100, 200).
+    const int32_t v = 1055;
+    const RecordValues values =
+        straightAndBent(Location2(200.0, 0.0), Location2(100.0, 0.0), Location2(100.0, 200.0), Location2(0.0, 100.0));
+    std::vector<uint8_t> raw = oldTextBytes(v, "Deck", values);
+
+    // Read as the floor reader reads it: the text and its queued leaders
+    // join the floor, then the document finishes its reading.
+    floor->getPicture().flushQueue();
+    Dyn_BuffIOStream in(raw, v, 0);
+    in.setCurrentPlan(floor);
+    in.setDocument(document.get());
+    auto* text = new textObj(nullptr);
+    text->read(in);
+    ASSERT_EQ(in.remaining(), 0u);
+    ASSERT_NE(floor->addObject(text), nullptr);
+    floor->getPicture().flushQueue();
+    EXPECT_EQ(arrowObj::countReadLeaders(*document), 2u) << "the leaders wait for the document";
+    document->afterRead(v, false, nullptr);
+    EXPECT_EQ(arrowObj::countReadLeaders(*document), 0u);
+
+    std::vector<CADObject*> leaders = leadersOf(*floor);
+    ASSERT_EQ(leaders.size(), 2u);
+    EXPECT_NE(dynamic_cast<Line*>(leaders[0]), nullptr);
+    EXPECT_NE(dynamic_cast<polyLine*>(leaders[1]), nullptr) << "the bent leader keeps its knee";
+    std::vector<Location2> starts;
+    for (CADObject* leader : leaders) {
+        const auto& arrows = dynamic_cast<const ArrowInterface&>(*leader);
+        EXPECT_TRUE(arrows.getStartAttachment().refersTo(*text)) << "the start is tied to the text";
+        EXPECT_FALSE(arrows.getEndAttachment().isAttached()) << "the tip stays where it was";
+        starts.push_back(arrows.getArrowStartPoint());
+    }
+
+    // Moving the text carries the starts of both leaders with it.
+    const Vector2 shift(0.0, 1.0, 50.0);
+    const auto checkFollow = [&shift](plan& where, textObj& moved, const std::vector<Location2>& before,
+                                      const char* when) {
+        SCOPED_TRACE(when);
+        moved.moveBy(shift);
+        moved.registerWithDocument(&where, false);
+        const std::vector<CADObject*> now = leadersOf(where);
+        ASSERT_EQ(now.size(), before.size());
+        for (size_t i = 0; i < now.size(); ++i) {
+            const auto& arrows = dynamic_cast<const ArrowInterface&>(*now[i]);
+            const Location2 start = arrows.getArrowStartPoint();
+            EXPECT_NEAR(start.x, before[i].x, 1e-6) << i;
+            EXPECT_NEAR(start.y, before[i].y + 50.0, 1e-6) << i;
+            // The tips stay where they point.
+            const Location2 tip = arrows.getArrowEndPoint();
+            EXPECT_NEAR(tip.x, i == 0 ? 200.0 : 100.0, 1e-6) << i;
+            EXPECT_NEAR(tip.y, i == 0 ? 0.0 : 200.0, 1e-6) << i;
+        }
+    };
+    checkFollow(*floor, *text, starts, "as read");
+
+    // Saved and opened again, the leaders are still tied to the text.
+    std::vector<Location2> saved;
+    for (CADObject* leader : leadersOf(*floor)) {
+        saved.push_back(dynamic_cast<const ArrowInterface&>(*leader).getArrowStartPoint());
+    }
+    const auto path = testing_support::makeTempFolder("oldleaders") / "leaders.plan";
+    {
+        fileIOStream out(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
+        document->write(out);
+    }
+    Document reopened;
+    {
+        fileIOStream back(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+        reopened.read(back);
+    }
+    plan* again = reopened.getFloorPlan(1);
+    ASSERT_NE(again, nullptr);
+    textObj* deck = firstTextOf(*again);
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(deck->getText(), "Deck");
+    for (CADObject* leader : leadersOf(*again)) {
+        EXPECT_TRUE(dynamic_cast<const ArrowInterface&>(*leader).getStartAttachment().refersTo(*deck));
+    }
+    checkFollow(*again, *deck, saved, "reopened");
+}
+
+TEST(LegacyLeaderRecord, LeadersOfAReadThatNeverFinishesAreForgottenWithTheDocument)
+{
+    RecordValues values;
+    values.count = 1;
+    values.straight[0] = 1;
+    const Document* gone = nullptr;
+    {
+        std::shared_ptr<Document> document;
+        newBlankDocument(document, false);
+        plan* floor = document->getFloorPlan(1);
+        ASSERT_NE(floor, nullptr);
+        std::vector<uint8_t> raw = recordBytes(1055, values);
+        Dyn_BuffIOStream in(raw, 1055, 0);
+        in.setCurrentPlan(floor);
+        textObj text = textAcross();
+        text.readLegacyLeaders(in, 1055);
+        ASSERT_EQ(arrowObj::countReadLeaders(*document), 1u);
+        gone = document.get();
+        floor->getPicture().flushQueue();
+    }
+    EXPECT_EQ(arrowObj::countReadLeaders(*gone), 0u);
 }
