@@ -28,10 +28,13 @@
 #include "images/BillBoard.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/StringTable.h"
+#include "symbols/plantObject.h"
+#include "symbols/ui/PlantPanels.h"
 
 namespace {
 
 constexpr int kImageDialogTitle = 8363;   // "Image Specification"
+constexpr int kPlantImageDialogTitle = 8732;  // "Plant Image Specification"
 constexpr int kImagePageTitle = 8364;     // "Image"
 constexpr int kFixedCaption = 8820;       // "Do Not Rotate in Camera Views"
 constexpr int kImageRatioCaption = 8333;  // "Retain Aspect Ratio of "
@@ -42,6 +45,8 @@ constexpr int kSymbolNames = 2622;
 // The failed check of a dialog without its object.
 constexpr int kImageObjectMissing = 272000004;
 constexpr int32_t kImagePanelMask = kHasLayerPanel | kHasFillStylePanel | kHasManufacturerPanel;
+// Plant pictures also carry a label.
+constexpr int32_t kPlantImagePanelMask = kImagePanelMask | kHasLabelPanel;
 
 // The plan symbols in the order the list shows them, each with the index of
 // its name in the names' string.
@@ -449,23 +454,56 @@ void imagePanel::apply()
 
 // --- The dialog ----------------------------------------------------------------------------
 
-imageDlg::imageDlg(edit& controller, coreWindow* owner)
-    : attributesDlg(controller.getSelection(), false, &controller.getView(), owner, kImagePanelMask, 40, 40)
-{
+namespace {
+
+struct EditedPictures {
     std::vector<BillBoard*> billboards;
+    std::vector<plantObject*> plants;
+    // Every picture is a plant picture: the dialog is the plant's.
+    bool allPlants() const { return !billboards.empty() && plants.size() == billboards.size(); }
+};
+
+EditedPictures editedPicturesOf(const edit& controller)
+{
+    EditedPictures found;
     for (lobject* object : editedObjectsOf(controller)) {
         if (auto* billboard = dynamic_cast<BillBoard*>(object)) {
-            billboards.push_back(billboard);
+            found.billboards.push_back(billboard);
+        }
+        if (auto* plant = dynamic_cast<plantObject*>(object)) {
+            found.plants.push_back(plant);
         }
     }
+    return found;
+}
+
+} // namespace
+
+imageDlg::imageDlg(edit& controller, coreWindow* owner)
+    : imageDlg(controller, owner, editedPicturesOf(controller).allPlants())
+{
+}
+
+imageDlg::imageDlg(edit& controller, coreWindow* owner, bool plantPictures)
+    : attributesDlg(controller.getSelection(), false, &controller.getView(), owner,
+                    plantPictures ? kPlantImagePanelMask : kImagePanelMask, 40, 40)
+{
+    const EditedPictures pictures = editedPicturesOf(controller);
+    const std::vector<BillBoard*>& billboards = pictures.billboards;
     if (billboards.empty()) {
         VIX_THROW(kImageObjectMissing, "theBillBoard");
     }
     mFirst = billboards.front();
-    setTitle(loadResourceString(kImageDialogTitle));
+    mPlantPictures = plantPictures;
+    setTitle(loadResourceString(plantPictures ? kPlantImageDialogTitle : kImageDialogTitle));
     // A picture has no inside and outside to choose and no caption.
     setDisplayFlags(0);
-    // Pages added later come first: the image page, then the transparency.
+    // Pages added later come first: the image page, the transparency, then
+    // for plants their information and description.
+    if (plantPictures) {
+        addPanel(std::make_shared<PlantDescriptionPanel>(this, pictures.plants));
+        addPanel(std::make_shared<PlantAttributesPanel>(this, pictures.plants));
+    }
     mTransparencyPanel = std::make_shared<transparencyPanel>(this, billboards);
     addPanel(mTransparencyPanel);
     mImagePanel = std::make_shared<imagePanel>(this, billboards);

@@ -121,8 +121,11 @@ class imageDlg : public attributesDlg, public ObjectDisplayInterface {
 public:
     // The billboards among the controller's selection; a selection without
     // one is the failed check "theBillBoard".
+    // When every picture is a plant's, the plant's pages and label come too.
     imageDlg(edit& controller, coreWindow* owner);
     ~imageDlg() override;
+
+    bool isForPlantPictures() const { return mPlantPictures; }
 
     BillBoard* getFirstBillboard() const { return mFirst; }
     const std::shared_ptr<imagePanel>& getImagePanel() const { return mImagePanel; }
@@ -141,7 +144,10 @@ public:
     coreWindow* getObjectDisplayWindow() override { return getDisplayWindow(); }
 
 private:
+    imageDlg(edit& controller, coreWindow* owner, bool plantPictures);
+
     BillBoard* mFirst = nullptr;
+    bool mPlantPictures = false;
     bool mPathChanged = false;
     std::shared_ptr<transparencyPanel> mTransparencyPanel;
     std::shared_ptr<imagePanel> mImagePanel;

@@ -778,6 +778,7 @@ const std::map<int, const char*>& table()
         {2114, "Import Backdrop File"},
         {8742, "Year(s)"},
         {8743, "Month(s)"},
+        {8732, "Plant Image Specification"},
         {8733, "3D Molding Polyline"},
         {8791, "Western USA, Eastern USA, Alaska, Hawaii, Western Canada, Eastern Canada, Australia, Europe, Mexico"},
         {2119, "-My Materials"},

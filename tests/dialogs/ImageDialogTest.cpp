@@ -37,6 +37,8 @@
 #include "images/BillBoard.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/TovelView.h"
+#include "symbols/plantImage.h"
+#include "symbols/ui/PlantPanels.h"
 
 namespace {
 
@@ -425,6 +427,43 @@ TEST_F(ImageDialogTest, ThePreviewShowsThePictureAsThePagesWouldLeaveIt)
     EXPECT_FALSE(board->isReverseImage());
     EXPECT_EQ(board->getImagePath(), halves);
     std::filesystem::remove_all(folder);
+}
+
+// Only when every picture is a plant's does the dialog become the plant
+// picture's, with the plant's pages and label; a plant picture among other
+// pictures is edited as a picture.
+TEST_F(ImageDialogTest, ThePlantPagesComeOnlyWhenEveryPictureIsAPlant)
+{
+    const struct {
+        const char* what;
+        bool billboard; // a plain billboard is selected beside the plant
+        const char* caption;
+        bool plantPages;
+    } cases[] = {
+        {"two plants", false, "Plant Image Specification", true},
+        {"a plant and a billboard", true, "Image Specification", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plantImage oak(&document), elm(&document);
+        auto board = billboardAt(Location2(40, 0), 96, 48);
+        std::vector<lobject*> selection{&oak, c.billboard ? static_cast<lobject*>(board.get()) : &elm};
+        bool plantPage = false, labelPage = false, imagePage = false;
+        EXPECT_EQ(run(selection, [&](imageDlg& dialog) {
+                      for (const auto& panel : dialog.getPanels()) {
+                          plantPage = plantPage || dynamic_cast<PlantAttributesPanel*>(panel.get()) != nullptr ||
+                                      dynamic_cast<PlantDescriptionPanel*>(panel.get()) != nullptr;
+                          labelPage = labelPage || dynamic_cast<labelPanel*>(panel.get()) != nullptr;
+                          imagePage = imagePage || dynamic_cast<imagePanel*>(panel.get()) != nullptr;
+                      }
+                      press(dialog, wxID_CANCEL);
+                  }),
+                  0);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(plantPage, c.plantPages);
+        EXPECT_EQ(labelPage, c.plantPages);
+        EXPECT_TRUE(imagePage);
+    }
 }
 
 TEST(CopyrightLines, TheFirstWebAddressMovesToTheWebLine)

@@ -4,6 +4,7 @@
 // zones stay ordered, a locked plant cannot be edited, the plant's web link
 // opens only as a confirmed web address, and the plant data viewer edits
 // nothing.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@
 #include "common/WhenShown.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/attributesDlg.h"
+#include "dialogs/ObjectPanels.h"
+#include "dialogs/imageDlg.h"
 #include "dialogwidgets/PictureToggleButton.h"
 #include "document/Document.h"
 #include "draw/windContext.h"
@@ -395,7 +398,7 @@ TEST_F(PlantPages, TheViewerChangesNothingOfAnUnlockedPlant)
     EXPECT_EQ(plant.getCommonName(), "Birch");
 }
 
-TEST_F(PlantPages, ThePlantImageDialogOpensOnThePlantPagesForEverySelectedPlant)
+TEST_F(PlantPages, ThePlantImageDialogIsThePicturesDialogWithThePlantPagesForEverySelectedPlant)
 {
     readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
     dialog_driving::InchLengths inches;
@@ -410,19 +413,44 @@ TEST_F(PlantPages, ThePlantImageDialogOpensOnThePlantPagesForEverySelectedPlant)
     maple->setCommonName("Maple");
     birch->setCommonName("Birch");
     std::vector<std::string> titles;
+    bool imageDialog = false, labelPage = false;
     const int answer = dialog_driving::openObjectDialog(view, *maple, {maple, birch}, [&](attributesDlg& dialog) {
-        titles = {dialog.getPageTitle(1), dialog.getPageTitle(2)};
-        auto* height = dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(PlantAttributesPanel::kMatureHeight, 0));
-        auto* age = dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(PlantAttributesPanel::kMatureAge, 0));
-        ASSERT_NE(height, nullptr);
-        ASSERT_NE(age, nullptr);
-        EXPECT_EQ(dialog.getItemText(PlantAttributesPanel::kCommonName, 0), "No Change");
+        imageDialog = dynamic_cast<imageDlg*>(&dialog) != nullptr;
+        const auto& panels = dialog.getPanels();
+        int plantPage = -1;
+        for (size_t page = 0; page < panels.size(); ++page) {
+            titles.push_back(dialog.getPageTitle(int(page) + 1));
+            labelPage = labelPage || dynamic_cast<labelPanel*>(panels[page].get()) != nullptr;
+            if (dynamic_cast<PlantAttributesPanel*>(panels[page].get()) != nullptr) {
+                plantPage = int(page);
+            }
+        }
+        titles.resize(std::min<size_t>(titles.size(), 4));
+        titles.insert(titles.begin(), dialog.getPageTitle(0));
+        if (plantPage < 0) {
+            pressControl(dialog, wxID_CANCEL);
+            return;
+        }
+        dialog.getSheetBook()->SetSelection(plantPage);
+        dialog_driving::settle(60);
+        auto* height = dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(PlantAttributesPanel::kMatureHeight, plantPage));
+        auto* age = dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(PlantAttributesPanel::kMatureAge, plantPage));
+        if (height == nullptr || age == nullptr) {
+            ADD_FAILURE() << "the plant page has no height or age field";
+            pressControl(dialog, wxID_CANCEL);
+            return;
+        }
+        EXPECT_EQ(dialog.getItemText(PlantAttributesPanel::kCommonName, plantPage), "No Change");
         height->ChangeValue("96");
         age->ChangeValue("60");
         pressControl(dialog, wxID_OK);
     });
     EXPECT_GT(answer, 0);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Plant Information", "Plant Description"}));
+    // The picture's own pages come first, the plant's after them.
+    EXPECT_TRUE(imageDialog);
+    EXPECT_TRUE(labelPage) << "a plant picture carries a label";
+    EXPECT_EQ(titles, (std::vector<std::string>{"Plant Image Specification", "Image", "Transparency",
+                                                "Plant Information", "Plant Description"}));
     for (const plantImage* plant : {maple, birch}) {
         EXPECT_DOUBLE_EQ(plant->getMatureHeight(), 96.0);
         EXPECT_EQ(plant->getMatureAge(), 60);

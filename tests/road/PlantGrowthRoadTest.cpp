@@ -1,9 +1,10 @@
 // Terrain > Plant > Grow all Plants... in the real program: the Grow Plants
 // dialog comes from the menu over the plan, and Escape and Return each close
 // it with the plan's window still there; a plant image made with its mature
-// height and age typed into its dialog grows to the chosen age, its plan
+// height and age typed into its dialog (the plant picture's dialog, on the
+// picture's page with the plant's a tab on) grows to the chosen age, its plan
 // symbol at half the size at half the mature age, and the saved plan keeps
-// the grown height.
+// the grown height; a double click on the placed plant opens the same dialog.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -41,6 +42,36 @@ bool typeHeightAndAge(road::RoadSession& session, const road::Screenshot& shot, 
     session.keys({"Tab", "ctrl+a"});
     session.typeText(age);
     session.settle(500ms);
+    return true;
+}
+
+// The screen once it shows the text (with the menus), none when it never does.
+std::optional<road::Screenshot> shotShowing(road::RoadSession& session, const std::string& text)
+{
+    std::optional<road::Screenshot> shown;
+    session.screenshotWhen([&](const road::Screenshot&) {
+        shown = session.screenshotWithMenus();
+        return shown && road::findText(*shown, text, {0, 0, shown->width, shown->height}, 0.1);
+    });
+    if (!shown || !road::findText(*shown, text, {0, 0, shown->width, shown->height}, 0.1)) {
+        return std::nullopt;
+    }
+    return shown;
+}
+
+// Clicks the plant image dialog's "Plant Information" tab once it shows.
+bool openPlantTab(road::RoadSession& session)
+{
+    std::optional<road::TextMatch> tab;
+    session.screenshotWhen([&](const road::Screenshot& shot) {
+        tab = road::findText(shot, "Plant Information", {0, 0, shot.width, shot.height}, 0.1);
+        return tab.has_value();
+    });
+    if (!tab) {
+        return false;
+    }
+    session.click(tab->x + tab->width / 2, tab->y + tab->height / 2);
+    session.settle();
     return true;
 }
 
@@ -85,14 +116,12 @@ TEST(PlantGrowthRoad, GrowAllPlantsOpensFromTheTerrainMenuAndClosesWithEscapeOrR
     session.click(create->x + create->width / 2, create->y + create->height / 2);
     session.settle();
     session.click(60, 500);
-    const auto plantDialog = session.waitForWindow("^Plant Information$|Specification$", 10s);
+    const auto plantDialog = session.waitForWindow("^Plant Image Specification$", 10s);
     ASSERT_TRUE(plantDialog.has_value()) << "no plant image dialog; shown: " << road::otherWindows(session);
-    std::optional<road::Screenshot> page;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        page = session.screenshotWithMenus();
-        return page && road::findText(*page, "View Map...", {0, 0, page->width, page->height}, 0.1);
-    });
-    ASSERT_TRUE(page.has_value());
+    // The dialog opens on the picture's page; the plant's page is a tab on.
+    ASSERT_TRUE(openPlantTab(session)) << "no Plant Information tab";
+    const auto page = shotShowing(session, "View Map...");
+    ASSERT_TRUE(page.has_value()) << "no plant page";
     EXPECT_TRUE(page->savePng(road::artifactFolder() / "plant-page.png"));
     ASSERT_TRUE(typeHeightAndAge(session, *page, "3000", "60")) << "no plant page";
     session.keys({"Return"});
@@ -155,6 +184,21 @@ TEST(PlantGrowthRoad, GrowAllPlantsOpensFromTheTerrainMenuAndClosesWithEscapeOrR
     // Across, the circle reaches half as far right of the point it stands on
     // (its left side may lie beyond the canvas).
     EXPECT_NEAR(atHalf.right - 60, (atMaturity.right - 60) / 2.0, 2.0);
+
+    // The placed plant's own dialog, from a double click on it in the plan,
+    // is the plant picture's: its picture page first, with the picture's
+    // options, and the plant's page a tab on.
+    road::chooseSelectObjects(session);
+    const auto reopened = road::doubleClickFor(session, 60, 500, "^Plant Image Specification$");
+    ASSERT_TRUE(reopened.has_value()) << "no plant image dialog from the plan; shown: " << road::otherWindows(session);
+    const auto imagePage = shotShowing(session, "Reset Original Aspect Ratio");
+    ASSERT_TRUE(imagePage.has_value()) << "the dialog does not open on the picture's page";
+    EXPECT_TRUE(imagePage->savePng(road::artifactFolder() / "plant-image-page.png"));
+    ASSERT_TRUE(openPlantTab(session)) << "no Plant Information tab";
+    EXPECT_TRUE(shotShowing(session, "View Map...").has_value()) << "no plant page behind the tab";
+    session.keys({"Escape"});
+    ASSERT_TRUE(session.waitForName(*reopened, "", 5s)) << "the plant image dialog stays open";
+    session.settle();
 
     const std::filesystem::path saved = session.folder() / "plans" / "grown.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);

@@ -15,6 +15,7 @@
 
 #include "app/frameWindow.h"
 #include "dialogs/attributesDlg.h"
+#include "dialogs/imageDlg.h"
 #include "draw/windContext.h"
 #include "edit/edit.h"
 #include "dialogwidgets/PictureToggleButton.h"
@@ -701,20 +702,6 @@ void showPlantData(plantObject* plant, drawingContext* context, coreWindow* pare
 
 int32_t plantImage::openDialog(edit& context)
 {
-    constexpr int32_t kSharedObjectDialogValue = 262;
-    const std::vector<lobject*> selection = getDialogSelection(context);
-    std::vector<plantObject*> plants;
-    for (lobject* object : selection) {
-        if (auto* plant = dynamic_cast<plantObject*>(object)) {
-            plants.push_back(plant);
-        }
-    }
-    if (plants.empty()) {
-        plants.push_back(this);
-    }
-    attributesDlg dialog(selection, false, &context.getView(), nullptr, kSharedObjectDialogValue, -1, -1);
-    // Pages added later come first: the plant's information, then its texts.
-    dialog.addPanel(std::make_shared<PlantDescriptionPanel>(&dialog, plants));
-    dialog.addPanel(std::make_shared<PlantAttributesPanel>(&dialog, plants));
+    imageDlg dialog(context, nullptr);
     return dialog.doModal();
 }

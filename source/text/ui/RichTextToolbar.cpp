@@ -1,9 +1,12 @@
 #include "text/ui/RichTextToolbar.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/font.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
@@ -41,18 +44,61 @@ private:
     bool mWas;
 };
 
-// A button image of the tool size when its file is missing, so that the
-// toolkit has a bitmap to show.
-wxBitmap imageOrBlank(const char* name)
+// The letter a button shows when its picture file is missing, so that the
+// user still tells the buttons apart.
+const char* fallbackMark(const std::string& name)
+{
+    static const std::pair<const char*, const char*> kMarks[] = {
+        {"text_color.png", "A"},  {"text_bold.png", "B"},  {"text_italic.png", "I"},
+        {"text_underline.png", "U"}, {"text_strike.png", "S"}, {"text_left.png", "L"},
+        {"text_center.png", "C"}, {"text_right.png", "R"}, {"text_paragraph_options.png", "P"},
+    };
+    for (const auto& [file, mark] : kMarks) {
+        if (name == file) {
+            return mark;
+        }
+    }
+    return "?";
+}
+
+// A button image of the tool size, its letter drawn in black on a clear
+// ground, for a button whose picture file is missing.
+wxBitmap lettered(const char* name)
+{
+    wxBitmap canvas(kTextToolSize, kTextToolSize, 24);
+    {
+        wxMemoryDC dc(canvas);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        font.SetPixelSize(wxSize(0, kTextToolSize - 6));
+        font.SetWeight(wxFONTWEIGHT_BOLD);
+        dc.SetFont(font);
+        dc.SetTextForeground(*wxBLACK);
+        const wxString mark = wxString::FromUTF8(fallbackMark(name));
+        const wxSize extent = dc.GetTextExtent(mark);
+        dc.DrawText(mark, (kTextToolSize - extent.x) / 2, (kTextToolSize - extent.y) / 2);
+    }
+    // The darkness of each pixel becomes the letter's cover.
+    wxImage image = canvas.ConvertToImage();
+    image.InitAlpha();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    for (int i = 0; i < kTextToolSize * kTextToolSize; ++i) {
+        const int grey = (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3;
+        alpha[i] = static_cast<unsigned char>(255 - grey);
+        rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = 0;
+    }
+    return wxBitmap(image);
+}
+
+wxBitmap imageOrLetter(const char* name)
 {
     wxBitmap bitmap = loadButtonBitmap(name);
     if (bitmap.IsOk()) {
         return bitmap;
     }
-    wxImage blank(kTextToolSize, kTextToolSize);
-    blank.InitAlpha();
-    std::fill(blank.GetAlpha(), blank.GetAlpha() + kTextToolSize * kTextToolSize, 0);
-    return wxBitmap(blank);
+    return lettered(name);
 }
 
 } // namespace
@@ -83,7 +129,7 @@ RichTextToolbar::RichTextToolbar(TovelView* view, wxWindow* parent, wxWindowID i
     mComboFontSize->SetToolTip(tip(10521));
     AddControl(mComboFontSize);
     addSpacer();
-    mColourImage = imageOrBlank("text_color.png");
+    mColourImage = imageOrLetter("text_color.png");
     AddTool(kColour, wxString(), mColourImage, tip(10522), wxITEM_NORMAL);
     addSpacer();
     addButton(kBold, "text_bold.png", 10523, wxITEM_CHECK);
@@ -122,7 +168,7 @@ void RichTextToolbar::addSpacer()
 
 void RichTextToolbar::addButton(int id, const char* image, int tipId, wxItemKind kind)
 {
-    AddTool(id, wxString(), imageOrBlank(image), tip(tipId), kind);
+    AddTool(id, wxString(), imageOrLetter(image), tip(tipId), kind);
 }
 
 FontSizeComboCtrl& RichTextToolbar::fontSizeControl() const
