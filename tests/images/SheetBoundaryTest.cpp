@@ -30,6 +30,7 @@
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 
 using namespace draw_test;
 
@@ -300,29 +301,67 @@ TEST(SheetBoundary, ItOffersItsSidesToAutomaticDimensionsOnlyWhereItShows)
 
 namespace {
 
-// A plan window that keeps the commands posted to it and may be a 3D view.
+// A plan window that may be a 3D view, and whose page set-up is answered
+// as the test says (through the shell's hook, which the guard installs).
 class BoundaryWindow : public basePlanWindow {
 public:
     bool is3DView() const override { return threeD; }
-    void postCommand(int32_t id) override { posted.push_back(id); }
     void hitTest(FindInfo&) override {}
     void refreshWindow() override {}
     bool threeD = false;
-    std::vector<int32_t> posted;
+    int pageSetups = 0;
+    bool confirm = false;
+};
+
+class PageSetupAnswer {
+public:
+    PageSetupAnswer()
+    {
+        WindowShellHooks hooks = getWindowShellHooks();
+        hooks.runPageSetup = [](basePlanWindow& window) {
+            auto& asked = static_cast<BoundaryWindow&>(window);
+            ++asked.pageSetups;
+            return asked.confirm;
+        };
+        mBefore = setWindowShellHooks(hooks);
+    }
+    ~PageSetupAnswer() { setWindowShellHooks(mBefore); }
+    PageSetupAnswer(const PageSetupAnswer&) = delete;
+    PageSetupAnswer& operator=(const PageSetupAnswer&) = delete;
+
+private:
+    WindowShellHooks mBefore;
 };
 
 } // namespace
 
-TEST(SheetBoundary, ADoubleClickAsksItsWindowForThePageSetUpAndA3DWindowNeverShowsIt)
+TEST(SheetBoundary, ADoubleClickRunsItsWindowsPageSetUpAndAnswersWhetherItWasConfirmed)
+{
+    FrameScene s;
+    {
+        // Without a window there is nothing to confirm.
+        edit controller(s.scene.view);
+        EXPECT_EQ(s.frame->openDialog(controller), 0);
+    }
+    BoundaryWindow window;
+    s.scene.view.setWindow(&window);
+    {
+        PageSetupAnswer answer;
+        edit controller(s.scene.view);
+        EXPECT_EQ(s.frame->openDialog(controller), 0) << "cancelled";
+        EXPECT_EQ(window.pageSetups, 1);
+        window.confirm = true;
+        EXPECT_EQ(s.frame->openDialog(controller), 1) << "confirmed";
+        EXPECT_EQ(window.pageSetups, 2);
+    }
+    s.scene.view.setWindow(nullptr);
+}
+
+TEST(SheetBoundary, A3DWindowNeverShowsIt)
 {
     FrameScene s;
     BoundaryWindow window;
     s.scene.view.setWindow(&window);
-    {
-        edit controller(s.scene.view);
-        EXPECT_EQ(s.frame->openDialog(controller), 0) << "confirmed only once the dialog has run";
-        EXPECT_EQ(window.posted, (std::vector<int32_t>{20054}));
-    }
     window.threeD = true;
     s.scene.view.setPrintPreview(true);
     // Drawn as a window draws, not as a preview.
