@@ -33,6 +33,7 @@
 #include "model/editGrid.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 
 using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
@@ -382,6 +383,20 @@ TEST_F(SheetBackground, ASheetWithoutPaperAsksForThePageSetUpBeforeItIsFitted)
     EXPECT_EQ(asked, (std::vector<int32_t>{15007, 15007, 15007}));
     // Cancelled each time: the sheet has no paper and nothing changed.
     EXPECT_FALSE(setup.isGood());
+    EXPECT_EQ(mDocument->getChangeCount(), changes);
+}
+
+TEST_F(SheetBackground, TheShellRunsTheWindowsPageSetUpAtOnceAndTellsItWasCancelled)
+{
+    std::vector<int32_t> asked;
+    HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+        asked.push_back(request.resourceId);
+        return 0;
+    });
+    const int32_t changes = mDocument->getChangeCount();
+    // What a double click on the sheet boundary asks of its window.
+    EXPECT_FALSE(windowRunPageSetup(*mWindow));
+    EXPECT_EQ(asked, (std::vector<int32_t>{15007}));
     EXPECT_EQ(mDocument->getChangeCount(), changes);
 }
 
