@@ -13,6 +13,7 @@
 #include "app/CadWindow.h"
 #include "app/frameWindow.h"
 #include "cad/picture.h"
+#include "images/pictframe.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
@@ -85,13 +86,13 @@ void CadWindow::drawBackground(drawingContext& context, const ContextRect& rect)
     plan* floor = sheet->getPlanPtr();
     genPlanInfo* settings = floor != nullptr ? floor->getGenInfo() : nullptr;
     const sheetSetup* setup = settings != nullptr ? &floor->getSheetSetup() : nullptr;
-    const std::optional<pictureBox>* box = floor != nullptr ? &floor->getPicture().getBox() : nullptr;
+    const pictframe* frame = floor != nullptr ? floor->getPicture().getSheetFrame() : nullptr;
     bool paperDrawn = false;
-    if (setup != nullptr && (setup->showsSheet() || view->isPrintPreview()) && setup->isGood() && box->has_value()) {
+    if (setup != nullptr && (setup->showsSheet() || view->isPrintPreview()) && setup->isGood() && frame != nullptr) {
         context.fillRectColor(rect, systemColour(wxSYS_COLOUR_APPWORKSPACE));
         paperDrawn = true;
         try {
-            const PictureBounds bounds = uprightBounds(**box);
+            const PictureBounds bounds = uprightBounds(*frame);
             drawPaper(context, bounds, bounds.angle);
         } catch (const VixException& failure) {
             failure.report();

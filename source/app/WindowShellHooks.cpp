@@ -64,6 +64,7 @@ WindowShellHooks makeHooks()
     hooks.showViewFacts = [](basePlanWindow& window) { window.showViewFacts(); };
     hooks.resetEdit = [](basePlanWindow& window) { window.resetEdit(); };
     hooks.postCommand = [](basePlanWindow& window, int32_t id) { window.postCommand(id); };
+    hooks.runPageSetup = [](basePlanWindow& window) { return window.onPageSetup(); };
     hooks.closeViewWindow = [](TovelView& view) {
         if (mdiWindow* window = view.getMdiWindow()) {
             window->closeWindow();

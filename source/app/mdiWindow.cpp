@@ -23,6 +23,7 @@
 #include "document/PlanFileCommands.h"
 #include "document/basePlan.h"
 #include "cad/picture.h"
+#include "images/pictframe.h"
 #include "dialogs/selectPaperDlg.h"
 #include "draw/windContext.h"
 #include "error/MessageKind.h"
@@ -1094,7 +1095,7 @@ void mdiWindow::onFitSheet(bool centreOnly)
     picture* frames = sheet->getSheetPicture();
     setup = sheet->findSheetSetup();
     if (frames != nullptr && setup != nullptr && setup->isGood() &&
-        !(frames->getBox().value_or(pictureBox{}).width > 0.0)) {
+        !(frames->getSheetFrame() != nullptr && frames->getSheetFrame()->getWidth() > 0.0)) {
         sheet->fitPictureFrame(*setup);
     }
     if (centreOnly) {

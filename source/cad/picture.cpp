@@ -9,8 +9,10 @@
 #include "cabinets/CounterTop.h"
 #include "cad/Slab.h"
 #include "document/FileVersions.h"
+#include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "images/pictframe.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
 
@@ -41,6 +43,8 @@ constexpr int16_t kSheetFrameType = 38;
 
 } // namespace
 
+picture::picture(basePlan* owner) : mOwner(owner) {}
+
 picture::~picture()
 {
     queues().erase(this);
@@ -49,6 +53,27 @@ picture::~picture()
     while (!mPoints.empty()) {
         delete mPoints.back();
     }
+}
+
+void picture::setSheetFrame(const pictframe* frame)
+{
+    std::unique_ptr<pictframe> held = frame != nullptr ? std::make_unique<pictframe>(*frame) : nullptr;
+    if (held != nullptr) {
+        // Linked only: the frame takes no identity in the plan's document.
+        held->setOwner(this, false);
+    }
+    mSheetFrame = std::move(held);
+}
+
+std::unique_ptr<pictframe> picture::copySheetFrame() const
+{
+    return mSheetFrame != nullptr ? std::make_unique<pictframe>(*mSheetFrame) : nullptr;
+}
+
+ValueGuard makePictureFrameGuard(picture& frameHolder)
+{
+    std::shared_ptr<const pictframe> kept(frameHolder.copySheetFrame());
+    return ValueGuard([&frameHolder, kept]() { frameHolder.setSheetFrame(kept.get()); });
 }
 
 point* picture::createPointAt(const Location2& spot)

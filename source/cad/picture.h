@@ -2,7 +2,7 @@
 // The container of a floor's CAD objects, in sequence order: each object
 // knows its slot (its picture index). The picture owns its objects.
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,28 +13,15 @@
 class basePlan;
 class baseIOStream;
 class lobject;
+class pictframe;
 class point;
-
-// The frame of a picture on its sheet: a corner, the size along and across
-// the frame, and the frame's orientation. An upright frame (orientation
-// kUpright) runs from its corner along x by its width and along y by its
-// height; any other orientation turns it about the corner by the difference.
-struct pictureBox {
-    static constexpr double kUpright = -1.5707963267948966;
-    Location2 corner;
-    double width = 0.0;
-    double height = 0.0;
-    double orientation = kUpright;
-    // A copy of the frame made for a printout.
-    bool forPrinting = false;
-};
 
 class picture {
 public:
     // Circles, arcs and ovals draw, hit-test and dimension their centre.
     static constexpr uint16_t kCentreMarks = 0x0010;
 
-    explicit picture(basePlan* owner = nullptr) : mOwner(owner) {}
+    explicit picture(basePlan* owner = nullptr);
     picture(const picture&) = delete;
     picture& operator=(const picture&) = delete;
     // Deletes the objects it still holds and drops its queue.
@@ -107,9 +94,17 @@ public:
     int32_t getNorthAngle() const { return mNorthAngle; }
     void setNorthAngle(int32_t angle) { mNorthAngle = angle; }
 
-    // The frame the picture is printed in, when it has one.
-    const std::optional<pictureBox>& getBox() const { return mBox; }
-    void setBox(const std::optional<pictureBox>& box) { mBox = box; }
+    // The sheet frame: where the plan's sheet of paper lies at its drawing
+    // scale, and what a sheet is printed in. Null until the plan's sheet has
+    // been fitted. The picture keeps the frame apart from its object list
+    // (it is never stored with the objects), linked to itself so that the
+    // frame finds its plan.
+    const pictframe* getSheetFrame() const { return mSheetFrame.get(); }
+    pictframe* getSheetFrame() { return mSheetFrame.get(); }
+    // Takes a copy of the frame, or drops the frame for null.
+    void setSheetFrame(const pictframe* frame);
+    // A copy of the frame the caller owns; null when there is none.
+    std::unique_ptr<pictframe> copySheetFrame() const;
 
     // Pictures of files older than 693 are named after the record file they
     // were read from.
@@ -158,6 +153,6 @@ private:
     int16_t mLabelTextHeight = 0;
     int32_t mNorthAngle = kNorthUp;
     lengthFormat mLabelFormat;
-    std::optional<pictureBox> mBox;
+    std::unique_ptr<pictframe> mSheetFrame;
     std::string mName;
 };

@@ -1,5 +1,6 @@
 // Placing a floor on the printed page.
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "cad/picture.h"
@@ -13,6 +14,7 @@
 #include "foundation/devTrans.h"
 #include "foundation/transform.h"
 #include "images/PrintSettings.h"
+#include "images/pictframe.h"
 #include "images/printContext.h"
 #include "images/sheetSetup.h"
 #include "shell/TovelView.h"
@@ -51,9 +53,11 @@ bool plan::setupPrintPlacement(printContext& context, TovelView& view, const Pri
             rect = context.getPageRect(view);
             rotation = -viewRotation;
         } else {
-            const pictureBox frame = mPicture->getBox().value_or(pictureBox{});
-            rect = uprightFrameRect(frame);
-            rotation = frame.orientation + kPrintPlacementQuarterTurn;
+            // The paper lies along the frame's axis turned by a quarter.
+            if (const pictframe* frame = mPicture->getSheetFrame()) {
+                rect = uprightFrameRect(*frame);
+                rotation = frame->getAxis().getVector().getAngle() + kPrintPlacementQuarterTurn;
+            }
         }
     } else {
         rect = context.getPageRect(view);
@@ -74,11 +78,13 @@ bool plan::setupPrintPlacement(printContext& context, TovelView& view, const Pri
         // the picture keeps its own.
         std::optional<ValueGuard> frameGuard;
         if (mPicture != nullptr) {
-            frameGuard.emplace(makePictureFrameGuard(*mPicture, &picture::getBox, &picture::setBox));
-            if (context.getFrameOption(0) == 1 && context.getFrameOption(1) == 1 && mPicture->getBox()) {
-                pictureBox printed = *mPicture->getBox();
-                printed.forPrinting = true;
-                mPicture->setBox(printed);
+            frameGuard.emplace(makePictureFrameGuard(*mPicture));
+            if (context.getFrameOption(0) == 1 && context.getFrameOption(1) == 1) {
+                if (std::unique_ptr<pictframe> printed = mPicture->copySheetFrame()) {
+                    // Never displayed: the boundary itself is not printed.
+                    printed->setHiddenForPrint(true);
+                    mPicture->setSheetFrame(printed.get());
+                }
             }
         }
         context.takeView(view, settings);

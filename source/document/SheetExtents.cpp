@@ -10,6 +10,7 @@
 #include "document/plan.h"
 #include "cad/picture.h"
 #include "draw/drawingContext.h"
+#include "images/SheetLayout.h"
 #include "shell/TovelView.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
@@ -105,12 +106,10 @@ Location3 boxCentreAndSize(Box3& box, double& dx, double& dy, double& dz)
     return Location3(cx, cy, cz);
 }
 
-DoubleRect uprightFrameRect(const pictureBox& frame)
+DoubleRect uprightFrameRect(const BoxInterface& frame)
 {
-    return {std::fmin(frame.corner.x, frame.corner.x + frame.width),
-            std::fmin(frame.corner.y, frame.corner.y + frame.height),
-            std::fmax(frame.corner.x, frame.corner.x + frame.width),
-            std::fmax(frame.corner.y, frame.corner.y + frame.height)};
+    const PictureBounds bounds = uprightBounds(frame);
+    return {bounds.minX, bounds.minY, bounds.maxX, bounds.maxY};
 }
 
 bool isBoxMuchLarger(const DoubleRect& a, const DoubleRect& b, double factor)

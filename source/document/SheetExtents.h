@@ -6,7 +6,7 @@
 
 class drawingContext;
 class pvector;
-struct pictureBox;
+class BoxInterface;
 
 // The visible part of a window: in plan coordinates, or in device
 // coordinates of the drawing context when its transform is rotated (space
@@ -34,7 +34,8 @@ bool segmentMayReachRect(const pvector& segment, const VisibleRect& rect, const 
 // The centre and the sizes of the box (capped at 1e10); an empty axis first
 // becomes -5 to 5 in the box itself.
 Location3 boxCentreAndSize(Box3& box, double& dx, double& dy, double& dz);
-// The rectangle a picture's frame covers, taken upright at its corner.
-DoubleRect uprightFrameRect(const pictureBox& frame);
+// The rectangle a sheet frame covers once it is turned upright about the
+// start of its axis (see uprightBounds).
+DoubleRect uprightFrameRect(const BoxInterface& frame);
 // Whether box a is wider or higher than factor times box b.
 bool isBoxMuchLarger(const DoubleRect& a, const DoubleRect& b, double factor);

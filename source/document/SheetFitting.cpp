@@ -1,5 +1,6 @@
 // Fitting a sheet's drawing scale and its paper frame to what it shows.
 #include <cmath>
+#include <memory>
 
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -10,6 +11,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/TransformTypes.h"
+#include "images/pictframe.h"
 #include "images/sheetSetup.h"
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
@@ -43,7 +45,9 @@ void basePlan::fitPictureFrame(const sheetSetup& setup)
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "cad != NULL");
         return;
     }
-    frames->setBox(setup.computeFrame(frames->getBox().value_or(pictureBox{})));
+    // The frame keeps its middle when the paper or the scale changes.
+    const std::unique_ptr<pictframe> fitted(makePageFrame(setup, frames->getSheetFrame()));
+    frames->setSheetFrame(fitted.get());
 }
 
 sheetSetup* plan::findSheetSetup() const
@@ -78,7 +82,8 @@ void basePlan::fitScaleToSheet(TovelView* view)
     }
     const DoubleRect b = toRect(extent);
     const drawingScale r = setup->getScale();
-    const DoubleRect page = uprightFrameRect(frames->getBox().value_or(pictureBox{}));
+    const pictframe* frame = frames->getSheetFrame();
+    const DoubleRect page = frame != nullptr ? uprightFrameRect(*frame) : DoubleRect{};
     if (page.x1 - page.x0 <= 0.0 || page.y1 - page.y0 <= 0.0) {
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kEmptyPage);
         return;
@@ -160,10 +165,12 @@ void basePlan::centreOnSheet(TovelView* view)
     if (!(q.x1 - q.x0 > 0.0 && q.y1 - q.y0 > 0.0)) {
         return;
     }
-    pictureBox frame = frames->getBox().value_or(pictureBox{});
-    const DoubleRect page = uprightFrameRect(frame);
+    pictframe* frame = frames->getSheetFrame();
+    if (frame == nullptr) {
+        return;
+    }
+    const DoubleRect page = uprightFrameRect(*frame);
     const double dx = (q.x0 + q.x1) / 2.0 - (page.x0 + page.x1) / 2.0;
     const double dy = (q.y0 + q.y1) / 2.0 - (page.y0 + page.y1) / 2.0;
-    frame.corner = Location2(frame.corner.x + dx, frame.corner.y + dy);
-    frames->setBox(frame);
+    frame->moveBy(Vector2(dx, dy));
 }

@@ -38,12 +38,8 @@ ValueGuard makeValueGuard(Object& object, Getter getter, Setter setter)
     return ValueGuard([&object, setter, kept]() { std::invoke(setter, object, kept); });
 }
 
-// The current frame of a picture.
-template <class Getter, class Setter>
-ValueGuard makePictureFrameGuard(picture& frameHolder, Getter getter, Setter setter)
-{
-    return makeValueGuard(frameHolder, getter, setter);
-}
+// The sheet frame of a picture: a copy of it (or its absence) is put back.
+ValueGuard makePictureFrameGuard(picture& frameHolder);
 
 // A boolean property of a sheet (a floor plan or another sheet).
 template <class Sheet, class Getter, class Setter>

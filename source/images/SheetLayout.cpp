@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/BoxInterface.h"
 #include "cad/picture.h"
 #include "images/sheetSetup.h"
 #include "model/editGrid.h"
@@ -71,16 +72,28 @@ Location2 SheetPlacement::toPlan(double x, double y) const
     return Location2(centre.x + dx * c - dy * s, centre.y + dx * s + dy * c);
 }
 
-PictureBounds uprightBounds(const pictureBox& box)
+PictureBounds uprightBounds(const BoxInterface& frame)
 {
-    // Turning the frame back by the paper's angle leaves it upright at its
-    // corner.
     PictureBounds bounds;
-    bounds.angle = box.orientation + kSheetLayoutQuarterTurn;
-    bounds.minX = std::min(box.corner.x, box.corner.x + box.width);
-    bounds.maxX = std::max(box.corner.x, box.corner.x + box.width);
-    bounds.minY = std::min(box.corner.y, box.corner.y + box.height);
-    bounds.maxY = std::max(box.corner.y, box.corner.y + box.height);
+    const pvector& axis = frame.getAxis();
+    bounds.angle = axis.getVector().getAngle() + kSheetLayoutQuarterTurn;
+    // Turning the frame back by the paper's angle about the start of its
+    // axis leaves it upright.
+    const Location2 pivot = axis.getStart();
+    const double c = std::cos(-bounds.angle);
+    const double s = std::sin(-bounds.angle);
+    bool first = true;
+    for (const Location2& corner : frame.getCorners()) {
+        const double dx = corner.x - pivot.x;
+        const double dy = corner.y - pivot.y;
+        const double x = pivot.x + dx * c - dy * s;
+        const double y = pivot.y + dx * s + dy * c;
+        bounds.minX = first ? x : std::min(bounds.minX, x);
+        bounds.maxX = first ? x : std::max(bounds.maxX, x);
+        bounds.minY = first ? y : std::min(bounds.minY, y);
+        bounds.maxY = first ? y : std::max(bounds.maxY, y);
+        first = false;
+    }
     return bounds;
 }
 

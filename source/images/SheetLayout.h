@@ -15,7 +15,7 @@
 #include "foundation/rgbColor.h"
 #include "model/editGrid.h"
 class sheetSetup;
-struct pictureBox;
+class BoxInterface;
 
 // Below this spacing (or step) a grid draws nothing.
 inline constexpr double kSmallestGridSpacing = 1.1920929e-7;
@@ -89,8 +89,9 @@ struct SheetPlacement {
     Location2 toPlan(double x, double y) const;
 };
 
-// The bounds of a picture's frame once it is turned upright, and the angle
-// its paper lies at: the frame's orientation plus a quarter turn.
+// The bounds of a sheet frame once it is turned upright about the start of
+// its axis, and the angle its paper lies at: the direction of the axis plus
+// a quarter turn (an axis down the plan leaves the paper upright).
 struct PictureBounds {
     double minX = 0.0;
     double minY = 0.0;
@@ -98,7 +99,7 @@ struct PictureBounds {
     double maxY = 0.0;
     double angle = 0.0;
 };
-PictureBounds uprightBounds(const pictureBox& box);
+PictureBounds uprightBounds(const BoxInterface& frame);
 
 // The paper of the setup centred on the bounds, at the setup's drawing scale,
 // in a document of unitsPerInch plan units an inch, with pages giving the

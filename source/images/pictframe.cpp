@@ -18,8 +18,6 @@
 
 namespace {
 
-// The page set-up command of plan windows.
-constexpr int32_t kFramePageSetupCommand = 20054;
 // The paper margin around the frame, in nominal units: the printers' own
 // margins on the right and at the bottom are the wider ones.
 constexpr double kFrameMarginWide = 0.375;
@@ -189,10 +187,7 @@ bool pictframe::getSnapGeometry(int32_t kind, const Location2& point, double tol
 int32_t pictframe::openDialog(edit& controller)
 {
     basePlanWindow* window = controller.getView().getWindow();
-    if (window != nullptr) {
-        windowPostCommand(*window, kFramePageSetupCommand);
-    }
-    return 0;
+    return window != nullptr && windowRunPageSetup(*window) ? 1 : 0;
 }
 
 baseIOStream& pictframe::read(baseIOStream& stream)

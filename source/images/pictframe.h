@@ -76,8 +76,8 @@ public:
     bool isSelectable() const override { return false; }
     bool canResize() const override { return false; }
     bool isClosed2() const override { return false; }
-    // Asks the window of the view for its page set-up; the dialog runs once
-    // the current event is done, so nothing is confirmed here (0).
+    // Runs the page set-up of the view's window: 1 when the user confirmed
+    // it, else 0 (also without a window).
     int32_t openDialog(edit& controller) override;
 
     // --- Persistence ----------------------------------------------------------------

@@ -229,21 +229,6 @@ void sheetSetup::setDrawingScale(double scale)
     mDrawingScale = drawingScale(scale, inch, 1.0, inch);
 }
 
-pictureBox sheetSetup::computeFrame(const pictureBox& current) const
-{
-    pictureBox frame = current;
-    const double factor = getDrawingScale();
-    frame.width = getPaperWidthInches() * gUnitsPerInch / factor;
-    frame.height = getPaperHeightInches() * gUnitsPerInch / factor;
-    // A frame the plan already shows keeps its middle when the paper or the
-    // scale changes; a new one starts at the corner it is given.
-    if (current.width != 0.0 || current.height != 0.0) {
-        frame.corner = Location2(current.corner.x + (current.width - frame.width) / 2.0,
-                                 current.corner.y + (current.height - frame.height) / 2.0);
-    }
-    return frame;
-}
-
 double sheetSetup::getPaperWidthInches() const
 {
     const double across = mLandscape ? mPaperHeight : mPaperWidth;

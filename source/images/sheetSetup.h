@@ -8,7 +8,6 @@
 
 #include "model/lobject.h"
 
-struct pictureBox;
 
 // A drawing scale: so much paper (in the paper's unit) stands for so much
 // plan (in the plan's unit).
@@ -162,12 +161,6 @@ public:
     void setDrawingScale(double scale);
     const lineWeightScale& getLineWeights() const { return mLineWeights; }
     void setLineWeights(const lineWeightScale& weights) { mLineWeights = weights; }
-
-    // The frame of a picture that shows this sheet, from the frame it has:
-    // same orientation, the paper's size at the drawing scale (in plan
-    // units), and the same middle as the frame it had (the same corner when
-    // that had no size).
-    pictureBox computeFrame(const pictureBox& current) const;
 
     // The pages needed across and down to print the whole paper, each page
     // giving the share of its printable size that does not overlap the next.

@@ -215,6 +215,11 @@ void windowPostCommand(basePlanWindow& window, int32_t id)
     }
 }
 
+bool windowRunPageSetup(basePlanWindow& window)
+{
+    return gHooks.runPageSetup != nullptr && gHooks.runPageSetup(window);
+}
+
 void sendCommandToActiveChildWindow(int32_t id)
 {
     if (gHooks.sendCommandToActiveChild != nullptr) {

@@ -59,6 +59,9 @@ struct WindowShellHooks {
     void (*resetEdit)(basePlanWindow& window) = nullptr;
     // Posts a command to the window, to run once the current event is done.
     void (*postCommand)(basePlanWindow& window, int32_t id) = nullptr;
+    // Runs the window's page set-up dialog now; true when the user
+    // confirmed it.
+    bool (*runPageSetup)(basePlanWindow& window) = nullptr;
     // The 3D render window of the view (when it has one) builds its display
     // again before it next draws.
     void (*markRenderForRebuild)(TovelView& view) = nullptr;
@@ -139,6 +142,8 @@ void windowDetachMaterialsList(basePlanWindow& window);
 void windowShowViewFacts(basePlanWindow& window);
 void windowResetEdit(basePlanWindow& window);
 void windowPostCommand(basePlanWindow& window, int32_t id);
+// False when nothing can run the dialog.
+bool windowRunPageSetup(basePlanWindow& window);
 void windowMarkRenderForRebuild(TovelView& view);
 void closeWindowOfView(TovelView& view);
 void activateWindowOfView(TovelView& view);

@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 
+#include "common/SheetFrames.h"
 #include "FrameTestSupport.h"
 #include "app/MdiNativeFrame.h"
 #include "shell/TovelView.h"
@@ -107,11 +108,8 @@ inline sheetSetup& layOutWideSheet(plan& floor)
     setup.setDrawingScale(1.0);
     setup.setPrintableArea({0.0, 0.0, 8.0, 10.0});
     setup.setPhysicalPage({-0.25, -0.25, 8.25, 10.25});
-    pictureBox box;
-    box.corner = Location2(5.0, -20.0);
-    box.width = 20.0;
-    box.height = 10.0;
-    floor.getPicture().setBox(box);
+    const pictframe frame = testing_support::uprightSheetFrame(Location2(5.0, -20.0), 20.0, 10.0);
+    floor.getPicture().setSheetFrame(&frame);
     return setup;
 }
 

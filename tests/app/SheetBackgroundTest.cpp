@@ -14,6 +14,7 @@
 
 #include <wx/settings.h>
 
+#include "common/SheetFrames.h"
 #include "PlanWindowSupport.h"
 #include "app/FloorPlanWindow.h"
 #include "app/FloorPlanWindowClass.h"
@@ -32,6 +33,7 @@
 #include "model/editGrid.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 
 using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
@@ -67,7 +69,7 @@ protected:
         // As a plan read from a file without paper: the window gave the new
         // plan the preferences' sheet, the tests lay out their own.
         mDocument->getFloorPlan(1)->getSheetSetup() = sheetSetup();
-        mDocument->getFloorPlan(1)->getPicture().setBox(std::nullopt);
+        mDocument->getFloorPlan(1)->getPicture().setSheetFrame(nullptr);
         pumpEventsUntil([] { return false; }, 150);
         // A zoom of the user's own ends the fitting of the plan to the
         // window's first sizes.
@@ -327,10 +329,8 @@ TEST_F(SheetBackground, ThePageCommandsFitTheScaleCentreThePaperAndForgetThePrin
     setup.setPaperWidth(10.0);
     setup.setPaperHeight(10.0);
     setup.setScale(drawingScale(0.25, "in", 1.0, "in"));
-    pictureBox frame;
-    frame.width = 100.0;
-    frame.height = 100.0;
-    floor.getPicture().setBox(frame);
+    const pictframe frame = testing_support::uprightSheetFrame(Location2(0.0, 0.0), 100.0, 100.0);
+    floor.getPicture().setSheetFrame(&frame);
     // A square of 30 whose lower left corner is at (-7, 3).
     floor.addAnnotation(new Line(pvector(Location2(-7.0, 3.0), Location2(23.0, 33.0))));
 
@@ -339,10 +339,10 @@ TEST_F(SheetBackground, ThePageCommandsFitTheScaleCentreThePaperAndForgetThePrin
     EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kCentrePaperCommand));
     EXPECT_EQ(mDocument->getChangeCount(), changes + 1);
     EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.25);
-    pictureBox centred = floor.getPicture().getBox().value();
-    EXPECT_DOUBLE_EQ(centred.width, 100.0);
-    EXPECT_DOUBLE_EQ(centred.corner.x + 50.0, 8.0);
-    EXPECT_DOUBLE_EQ(centred.corner.y + 50.0, 18.0);
+    const DoubleRect centred = testing_support::sheetFrameRect(floor.getPicture().getSheetFrame());
+    EXPECT_DOUBLE_EQ(centred.x1 - centred.x0, 100.0);
+    EXPECT_DOUBLE_EQ(centred.x0 + 50.0, 8.0);
+    EXPECT_DOUBLE_EQ(centred.y0 + 50.0, 18.0);
 
     // Scale to Fit: at a half inch to the inch the 30 fit the 10 inches.
     changes = mDocument->getChangeCount();
@@ -350,9 +350,9 @@ TEST_F(SheetBackground, ThePageCommandsFitTheScaleCentreThePaperAndForgetThePrin
     EXPECT_EQ(mDocument->getChangeCount(), changes + 1);
     EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.5);
     EXPECT_DOUBLE_EQ(setup.getScale().getPlanLength(), 1.0);
-    const pictureBox fitted = floor.getPicture().getBox().value();
-    EXPECT_DOUBLE_EQ(fitted.width, 20.0);
-    EXPECT_DOUBLE_EQ(fitted.corner.x + 10.0, 8.0);
+    const DoubleRect fitted = testing_support::sheetFrameRect(floor.getPicture().getSheetFrame());
+    EXPECT_DOUBLE_EQ(fitted.x1 - fitted.x0, 20.0);
+    EXPECT_DOUBLE_EQ(fitted.x0 + 10.0, 8.0);
 
     // Clear Printer Info forgets the chosen printer.
     printerSetupInfo& printer = floor.getPrinterSetup();
@@ -386,6 +386,20 @@ TEST_F(SheetBackground, ASheetWithoutPaperAsksForThePageSetUpBeforeItIsFitted)
     EXPECT_EQ(mDocument->getChangeCount(), changes);
 }
 
+TEST_F(SheetBackground, TheShellRunsTheWindowsPageSetUpAtOnceAndTellsItWasCancelled)
+{
+    std::vector<int32_t> asked;
+    HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+        asked.push_back(request.resourceId);
+        return 0;
+    });
+    const int32_t changes = mDocument->getChangeCount();
+    // What a double click on the sheet boundary asks of its window.
+    EXPECT_FALSE(windowRunPageSetup(*mWindow));
+    EXPECT_EQ(asked, (std::vector<int32_t>{15007}));
+    EXPECT_EQ(mDocument->getChangeCount(), changes);
+}
+
 TEST_F(SheetBackground, ASheetWhosePaperCameFromAFileGetsItsFrameBeforeItIsFitted)
 {
     plan& floor = *mDocument->getFloorPlan(1);
@@ -394,15 +408,16 @@ TEST_F(SheetBackground, ASheetWhosePaperCameFromAFileGetsItsFrameBeforeItIsFitte
     setup.setPaperHeight(10.0);
     setup.setScale(drawingScale(0.25, "in", 1.0, "in"));
     // The paper is known, the frame on the plan is not (as after opening).
-    floor.getPicture().setBox(pictureBox{});
+    const pictframe unsized = testing_support::uprightSheetFrame(Location2(0.0, 0.0), 0.0, 0.0);
+    floor.getPicture().setSheetFrame(&unsized);
     floor.addAnnotation(new Line(pvector(Location2(-7.0, 3.0), Location2(23.0, 33.0))));
     EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kScaleToFitCommand));
     // The 10 inches of paper are 40 at a quarter inch to the inch, which
     // holds the 30 of the plan; at a half inch they would be 20.
     EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.25);
-    const pictureBox fitted = floor.getPicture().getBox().value_or(pictureBox{});
-    EXPECT_DOUBLE_EQ(fitted.width, 40.0);
-    EXPECT_DOUBLE_EQ(fitted.corner.x + 20.0, 8.0);
-    EXPECT_DOUBLE_EQ(fitted.corner.y + 20.0, 18.0);
+    const DoubleRect fitted = testing_support::sheetFrameRect(floor.getPicture().getSheetFrame());
+    EXPECT_DOUBLE_EQ(fitted.x1 - fitted.x0, 40.0);
+    EXPECT_DOUBLE_EQ(fitted.x0 + 20.0, 8.0);
+    EXPECT_DOUBLE_EQ(fitted.y0 + 20.0, 18.0);
     EXPECT_TRUE(mWatch.added().empty()) << "no report, internal or other";
 }

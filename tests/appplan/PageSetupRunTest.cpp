@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "app/CadWindow.h"
+#include "images/pictframe.h"
 #include "images/SheetLayout.h"
 #include "app/frameWindow.h"
 #include "appdraw/PlanWindowRun.h"
@@ -129,14 +130,15 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         choose(mdiWindow::kScaleToFitCommand);
         settle(200);
         scaleAfterFit = setup.getDrawingScale();
-        const pictureBox frame = floor.getPicture().getBox().value_or(pictureBox{});
-        frameWidthAfterFit = std::max(frame.width, frame.height);
+        const pictframe* frame = floor.getPicture().getSheetFrame();
+        ASSERT_NE(frame, nullptr);
+        frameWidthAfterFit = std::max(frame->getWidth(), frame->getLength());
         frameScaleWidth = std::max(paperWidth, paperHeight) * gUnitsPerInch / scaleAfterFit;
         BoundingBox extent(0);
         floor.invalidateBounds();
         floor.addToBounds(&view, extent);
         const Location2 middle((extent.minX + extent.maxX) / 2.0, (extent.minY + extent.maxY) / 2.0);
-        const PictureBounds upright = uprightBounds(frame);
+        const PictureBounds upright = uprightBounds(*frame);
         const Location2 frameMiddle((upright.minX + upright.maxX) / 2.0, (upright.minY + upright.maxY) / 2.0);
         centreOffset = std::hypot(middle.x - frameMiddle.x, middle.y - frameMiddle.y);
 

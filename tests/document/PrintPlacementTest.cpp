@@ -6,6 +6,7 @@
 
 #include "cad/picture.h"
 #include "common/GroupOwner.h"
+#include "common/SheetFrames.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -27,9 +28,9 @@ public:
     void takeView(TovelView& view, const PrintSettings& settings) override
     {
         printContext::takeView(view, settings);
-        frameTaken = mFrames->getBox();
+        frameTaken = mFrames->copySheetFrame();
     }
-    std::optional<pictureBox> frameTaken;
+    std::unique_ptr<pictframe> frameTaken;
 
 private:
     const picture* mFrames;
@@ -48,11 +49,8 @@ struct PrintFixture {
         view.setDocument(&document);
         view.setBasePlanPtr(floor);
         view.setTransform(devTrans(200.0, 100.0, 100.0, 50.0));
-        pictureBox frame;
-        frame.corner = Location2(10, 20);
-        frame.width = 40.0;
-        frame.height = 30.0;
-        floor->getPicture().setBox(frame);
+        const pictframe frame = testing_support::uprightSheetFrame(Location2(10, 20), 40.0, 30.0);
+        floor->getPicture().setSheetFrame(&frame);
     }
 };
 
@@ -78,12 +76,18 @@ TEST(PrintPlacement, TheSheetsFramePrintsUnlessAnAreaOrTheViewsPageIsAsked)
     EXPECT_EQ(placed.scaleCode, -1);
     EXPECT_EQ(context.getView(), &f.view);
 
-    // A frame turned a quarter from upright turns the page by as much.
-    pictureBox turned = *f.floor->getPicture().getBox();
-    turned.orientation = 0.0;
-    f.floor->getPicture().setBox(turned);
+    // A frame turned a quarter from upright turns the page by as much; the
+    // rectangle printed is the frame turned back about its axis's start.
+    pictframe turned = *f.floor->getPicture().getSheetFrame();
+    turned.setAxis(pvector(Location2(0, 0), Vector2(1.0, 0.0, 30.0)));
+    f.floor->getPicture().setSheetFrame(&turned);
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, settings, nullptr));
     EXPECT_DOUBLE_EQ(context.getPlacement().rotation, 1.5707963267948966);
+    const DoubleRect& upright = context.getPlacement().rect;
+    EXPECT_NEAR(upright.x0, -20.0, 1e-9);
+    EXPECT_NEAR(upright.y0, -30.0, 1e-9);
+    EXPECT_NEAR(upright.x1, 20.0, 1e-9);
+    EXPECT_NEAR(upright.y1, 0.0, 1e-9);
 
     settings.printViewPage = true;
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, settings, nullptr));
@@ -107,7 +111,8 @@ TEST(PrintPlacement, AnEmptyRectangleFallsBackToTheViewsPage)
         expectRectInPrintPlacement(context.getPlacement().rect, page);
     }
     // A frame without size too.
-    f.floor->getPicture().setBox(pictureBox{});
+    const pictframe unsized = testing_support::uprightSheetFrame(Location2(0.0, 0.0), 0.0, 0.0);
+    f.floor->getPicture().setSheetFrame(&unsized);
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, PrintSettings{}, nullptr));
     expectRectInPrintPlacement(context.getPlacement().rect, page);
 }
@@ -158,11 +163,12 @@ TEST(PrintPlacement, BothFrameOptionsPrintAMarkedCopyOfTheFrame)
         WatchingContext context(&f.floor->getPicture());
         context.setFrameOptions(1, both ? 1 : 0);
         ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, PrintSettings{}, nullptr));
-        ASSERT_TRUE(context.frameTaken.has_value());
-        EXPECT_EQ(context.frameTaken->forPrinting, both);
-        EXPECT_DOUBLE_EQ(context.frameTaken->width, 40.0);
+        ASSERT_NE(context.frameTaken, nullptr);
+        EXPECT_EQ(context.frameTaken->isHiddenForPrint(), both);
+        EXPECT_DOUBLE_EQ(context.frameTaken->getWidth(), 40.0);
         // The picture keeps its own frame.
-        EXPECT_FALSE(f.floor->getPicture().getBox()->forPrinting);
+        ASSERT_NE(f.floor->getPicture().getSheetFrame(), nullptr);
+        EXPECT_FALSE(f.floor->getPicture().getSheetFrame()->isHiddenForPrint());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "common/GroupOwner.h"
+#include "common/SheetFrames.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -33,10 +34,8 @@ struct SheetFixture {
         setup.setPaperWidth(10.0);
         setup.setPaperHeight(10.0);
         setup.setScale(drawingScale(0.25, "in", 1.0, "in"));
-        pictureBox frame;
-        frame.width = 100.0;
-        frame.height = 100.0;
-        floor->getPicture().setBox(frame);
+        const pictframe frame = testing_support::uprightSheetFrame(Location2(0.0, 0.0), 100.0, 100.0);
+        floor->getPicture().setSheetFrame(&frame);
     }
     ~SheetFixture() { document.setPlanHolder(nullptr); }
     // A square extent of the side with its lower left corner at the point.
@@ -45,7 +44,9 @@ struct SheetFixture {
         floor->addAnnotation(new Line(pvector(Location2(left, bottom), Location2(left + side, bottom + side))));
     }
     const drawingScale& scale() { return floor->getSheetSetup().getScale(); }
-    pictureBox frame() { return floor->getPicture().getBox().value(); }
+    DoubleRect frame() { return testing_support::sheetFrameRect(floor->getPicture().getSheetFrame()); }
+    double frameWidth() { return frame().x1 - frame().x0; }
+    double frameHeight() { return frame().y1 - frame().y0; }
 };
 
 TEST(SheetFitting, TheLargestScaleOfTheSeriesThatFitsIsChosen)
@@ -74,10 +75,10 @@ TEST(SheetFitting, TheLargestScaleOfTheSeriesThatFitsIsChosen)
         EXPECT_DOUBLE_EQ(f.scale().getPlanLength(), c.plan) << c.side;
         // The frame takes the paper at the new scale and is centred on the plan.
         const double size = 10.0 * c.plan / c.paper;
-        EXPECT_DOUBLE_EQ(f.frame().width, size) << c.side;
-        EXPECT_DOUBLE_EQ(f.frame().height, size) << c.side;
-        EXPECT_DOUBLE_EQ(f.frame().corner.x + size / 2.0, -7.0 + c.side / 2.0) << c.side;
-        EXPECT_DOUBLE_EQ(f.frame().corner.y + size / 2.0, 3.0 + c.side / 2.0) << c.side;
+        EXPECT_DOUBLE_EQ(f.frameWidth(), size) << c.side;
+        EXPECT_DOUBLE_EQ(f.frameHeight(), size) << c.side;
+        EXPECT_NEAR(f.frame().x0 + size / 2.0, -7.0 + c.side / 2.0, 1e-9) << c.side;
+        EXPECT_NEAR(f.frame().y0 + size / 2.0, 3.0 + c.side / 2.0, 1e-9) << c.side;
     }
 }
 
@@ -89,20 +90,20 @@ TEST(SheetFitting, AnEmptyPlanOrAnEmptyPageChangesNothing)
         f.floor->centreOnSheet(nullptr);
         EXPECT_DOUBLE_EQ(f.scale().getPaperLength(), 0.25);
         EXPECT_DOUBLE_EQ(f.scale().getPlanLength(), 1.0);
-        EXPECT_DOUBLE_EQ(f.frame().width, 100.0);
-        EXPECT_DOUBLE_EQ(f.frame().corner.x, 0.0);
+        EXPECT_DOUBLE_EQ(f.frameWidth(), 100.0);
+        EXPECT_DOUBLE_EQ(f.frame().x0, 0.0);
     }
     {
         SheetFixture f;
         f.addExtent(0.0, 0.0, 30.0);
-        pictureBox flat = f.frame();
-        flat.width = 0.0;
-        f.floor->getPicture().setBox(flat);
+        pictframe flat = *f.floor->getPicture().getSheetFrame();
+        flat.setWidth(0.0);
+        f.floor->getPicture().setSheetFrame(&flat);
         ReportWatch watch(true);
         f.floor->fitScaleToSheet(nullptr);
         EXPECT_EQ(watch.count("314002357"), 1);
         EXPECT_DOUBLE_EQ(f.scale().getPaperLength(), 0.25);
-        EXPECT_DOUBLE_EQ(f.frame().width, 0.0);
+        EXPECT_DOUBLE_EQ(f.frameWidth(), 0.0);
     }
     {
         // A sheet without paper is not good: nothing is fitted.
@@ -111,7 +112,7 @@ TEST(SheetFitting, AnEmptyPlanOrAnEmptyPageChangesNothing)
         f.floor->getSheetSetup().setPaperWidth(0.0);
         f.floor->fitScaleToSheet(nullptr);
         EXPECT_DOUBLE_EQ(f.scale().getPaperLength(), 0.25);
-        EXPECT_DOUBLE_EQ(f.frame().width, 100.0);
+        EXPECT_DOUBLE_EQ(f.frameWidth(), 100.0);
     }
 }
 
@@ -120,13 +121,13 @@ TEST(SheetFitting, CentringMovesTheFrameOverThePlan)
     SheetFixture f;
     f.addExtent(0.0, 0.0, 100.0);
     f.floor->centreOnSheet(nullptr);
-    EXPECT_DOUBLE_EQ(f.frame().corner.x, 0.0);
-    EXPECT_DOUBLE_EQ(f.frame().corner.y, 0.0);
+    EXPECT_DOUBLE_EQ(f.frame().x0, 0.0);
+    EXPECT_DOUBLE_EQ(f.frame().y0, 0.0);
     f.addExtent(40.0, 60.0, 100.0);
     f.floor->centreOnSheet(nullptr);
-    EXPECT_DOUBLE_EQ(f.frame().corner.x, 20.0);
-    EXPECT_DOUBLE_EQ(f.frame().corner.y, 30.0);
-    EXPECT_DOUBLE_EQ(f.frame().width, 100.0);
+    EXPECT_DOUBLE_EQ(f.frame().x0, 20.0);
+    EXPECT_DOUBLE_EQ(f.frame().y0, 30.0);
+    EXPECT_DOUBLE_EQ(f.frameWidth(), 100.0);
     EXPECT_DOUBLE_EQ(f.scale().getPaperLength(), 0.25);
 }
 

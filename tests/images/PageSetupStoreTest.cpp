@@ -3,6 +3,7 @@
 // the later parts at their defaults, and damaged or cut records are refused
 // with the set-ups left as they were.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "common/ByteBuilder.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
+#include "document/SheetExtents.h"
 #include "document/StreamTestSupport.h"
 #include "document/baseIOStream.h"
+#include "images/pictframe.h"
 #include "images/printerSetupInfo.h"
 #include "images/sheetSetup.h"
 
@@ -284,31 +287,34 @@ TEST(DefaultSheetSetup, PlansAndLayoutsStartOnTheSheetAndScaleOfTheirUnits)
 
 // The sheet's frame on the plan: the paper's size at the drawing scale; a
 // frame already shown keeps its middle when the paper changes, so that a
-// sheet placed over the house stays over it; a frame without a size yet
-// starts at its corner.
-TEST(SheetFrame, ANewPaperKeepsTheMiddleOfTheFrameAndANewFrameItsCorner)
+// sheet placed over the house stays over it; a new frame hangs from the
+// origin with its axis down the plan.
+TEST(SheetFrame, ANewPaperKeepsTheMiddleOfTheFrameAndANewFrameHangsFromTheOrigin)
 {
     UnitSystemGuard units(false);
     sheetSetup letter;
     letter.setPaperWidth(8.5);
     letter.setPaperHeight(11.0);
     letter.setDrawingScale(1.0 / 48.0);
-    pictureBox none;
-    none.corner = Location2(10.0, 20.0);
-    const pictureBox first = letter.computeFrame(none);
-    EXPECT_DOUBLE_EQ(first.width, 408.0);
-    EXPECT_DOUBLE_EQ(first.height, 528.0);
-    EXPECT_DOUBLE_EQ(first.corner.x, 10.0);
-    EXPECT_DOUBLE_EQ(first.corner.y, 20.0);
+    const std::unique_ptr<pictframe> first(makePageFrame(letter, nullptr));
+    const DoubleRect hung = uprightFrameRect(*first);
+    EXPECT_DOUBLE_EQ(hung.x0, 0.0);
+    EXPECT_DOUBLE_EQ(hung.x1, 408.0);
+    EXPECT_DOUBLE_EQ(hung.y0, -528.0);
+    EXPECT_DOUBLE_EQ(hung.y1, 0.0);
 
+    // Moved over the house, then the paper changes.
+    pictframe placed(*first);
+    placed.moveBy(Vector2(10.0, 20.0));
     sheetSetup tabloid = letter;
     tabloid.setPaperWidth(11.0);
     tabloid.setPaperHeight(17.0);
     tabloid.setLandscape(true);
-    const pictureBox second = tabloid.computeFrame(first);
-    EXPECT_DOUBLE_EQ(second.width, 816.0);
-    EXPECT_DOUBLE_EQ(second.height, 528.0);
-    EXPECT_DOUBLE_EQ(second.corner.x + second.width / 2.0, 10.0 + 204.0);
-    EXPECT_DOUBLE_EQ(second.corner.y + second.height / 2.0, 20.0 + 264.0);
-    EXPECT_EQ(second.orientation, first.orientation);
+    const std::unique_ptr<pictframe> second(makePageFrame(tabloid, &placed));
+    const DoubleRect turned = uprightFrameRect(*second);
+    EXPECT_DOUBLE_EQ(turned.x1 - turned.x0, 816.0);
+    EXPECT_DOUBLE_EQ(turned.y1 - turned.y0, 528.0);
+    EXPECT_DOUBLE_EQ((turned.x0 + turned.x1) / 2.0, 10.0 + 204.0);
+    EXPECT_DOUBLE_EQ((turned.y0 + turned.y1) / 2.0, 20.0 - 264.0);
+    EXPECT_EQ(second->getAxis().getVector().getAngle(), first->getAxis().getVector().getAngle());
 }

@@ -14,6 +14,7 @@
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "document/fileIOStream.h"
 #include "document/genPlanInfo.h"
@@ -30,6 +31,7 @@
 #include "model/TaggedObjectStream.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 
 using namespace draw_test;
 
@@ -300,29 +302,67 @@ TEST(SheetBoundary, ItOffersItsSidesToAutomaticDimensionsOnlyWhereItShows)
 
 namespace {
 
-// A plan window that keeps the commands posted to it and may be a 3D view.
+// A plan window that may be a 3D view, and whose page set-up is answered
+// as the test says (through the shell's hook, which the guard installs).
 class BoundaryWindow : public basePlanWindow {
 public:
     bool is3DView() const override { return threeD; }
-    void postCommand(int32_t id) override { posted.push_back(id); }
     void hitTest(FindInfo&) override {}
     void refreshWindow() override {}
     bool threeD = false;
-    std::vector<int32_t> posted;
+    int pageSetups = 0;
+    bool confirm = false;
+};
+
+class PageSetupAnswer {
+public:
+    PageSetupAnswer()
+    {
+        WindowShellHooks hooks = getWindowShellHooks();
+        hooks.runPageSetup = [](basePlanWindow& window) {
+            auto& asked = static_cast<BoundaryWindow&>(window);
+            ++asked.pageSetups;
+            return asked.confirm;
+        };
+        mBefore = setWindowShellHooks(hooks);
+    }
+    ~PageSetupAnswer() { setWindowShellHooks(mBefore); }
+    PageSetupAnswer(const PageSetupAnswer&) = delete;
+    PageSetupAnswer& operator=(const PageSetupAnswer&) = delete;
+
+private:
+    WindowShellHooks mBefore;
 };
 
 } // namespace
 
-TEST(SheetBoundary, ADoubleClickAsksItsWindowForThePageSetUpAndA3DWindowNeverShowsIt)
+TEST(SheetBoundary, ADoubleClickRunsItsWindowsPageSetUpAndAnswersWhetherItWasConfirmed)
+{
+    FrameScene s;
+    {
+        // Without a window there is nothing to confirm.
+        edit controller(s.scene.view);
+        EXPECT_EQ(s.frame->openDialog(controller), 0);
+    }
+    BoundaryWindow window;
+    s.scene.view.setWindow(&window);
+    {
+        PageSetupAnswer answer;
+        edit controller(s.scene.view);
+        EXPECT_EQ(s.frame->openDialog(controller), 0) << "cancelled";
+        EXPECT_EQ(window.pageSetups, 1);
+        window.confirm = true;
+        EXPECT_EQ(s.frame->openDialog(controller), 1) << "confirmed";
+        EXPECT_EQ(window.pageSetups, 2);
+    }
+    s.scene.view.setWindow(nullptr);
+}
+
+TEST(SheetBoundary, A3DWindowNeverShowsIt)
 {
     FrameScene s;
     BoundaryWindow window;
     s.scene.view.setWindow(&window);
-    {
-        edit controller(s.scene.view);
-        EXPECT_EQ(s.frame->openDialog(controller), 0) << "confirmed only once the dialog has run";
-        EXPECT_EQ(window.posted, (std::vector<int32_t>{20054}));
-    }
     window.threeD = true;
     s.scene.view.setPrintPreview(true);
     // Drawn as a window draws, not as a preview.
@@ -335,4 +375,120 @@ TEST(SheetBoundary, ADoubleClickAsksItsWindowForThePageSetUpAndA3DWindowNeverSho
     s.frame->draw(s.scene.context);
     EXPECT_TRUE(s.outlineShown());
     s.scene.view.setWindow(nullptr);
+}
+
+namespace {
+
+// A document of two floors on a letter sheet at 1/48 that shows its sheet.
+struct TwoFloorSheet {
+    TwoFloorSheet()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        document.setFloorPlan(2, std::make_unique<plan>(&document));
+        first = document.getFloorPlan(1);
+        second = document.getFloorPlan(2);
+        first->getSheetSetup() = letterSheet(1.0 / 48.0, false);
+        first->getSheetSetup().setShowsSheet(true);
+    }
+    std::vector<uint8_t> pictureBytes(plan& floor)
+    {
+        memoryBufferIOStream out;
+        floor.getPicture().write(out);
+        return out.bytes();
+    }
+    Document document;
+    plan* first = nullptr;
+    plan* second = nullptr;
+};
+
+} // namespace
+
+TEST(PlanSheetFrame, ThePictureHoldsALinkedCopyApartFromItsObjectsAndItsStoredForm)
+{
+    UnitSystemGuard units(false);
+    TwoFloorSheet s;
+    picture& frames = s.first->getPicture();
+    const std::vector<uint8_t> without = s.pictureBytes(*s.first);
+    const int32_t slots = frames.getObjectList().size();
+    ASSERT_EQ(frames.getSheetFrame(), nullptr);
+
+    const std::unique_ptr<pictframe> loose(makePageFrame(s.first->getSheetSetup(), nullptr));
+    frames.setSheetFrame(loose.get());
+    const pictframe* held = frames.getSheetFrame();
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held, loose.get());
+    expectAxis(*held, 204, 0, 204, -528, 408);
+    // Linked to its picture, the frame knows its plan's sheet.
+    EXPECT_EQ(held->getPicture(), &frames);
+    EXPECT_EQ(loose->getPicture(), nullptr);
+    EXPECT_FALSE(held->neverDisplayed());
+    s.first->getSheetSetup().setShowsSheet(false);
+    EXPECT_TRUE(held->neverDisplayed());
+    s.first->getSheetSetup().setShowsSheet(true);
+    // Not one of the objects, and not written with them.
+    EXPECT_EQ(frames.getObjectList().size(), slots);
+    EXPECT_EQ(s.pictureBytes(*s.first), without);
+
+    // A copy is the caller's, loose.
+    const std::unique_ptr<pictframe> copy = frames.copySheetFrame();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy.get(), held);
+    EXPECT_EQ(copy->getPicture(), nullptr);
+    expectAxis(*copy, 204, 0, 204, -528, 408);
+
+    frames.setSheetFrame(nullptr);
+    EXPECT_EQ(frames.getSheetFrame(), nullptr);
+    EXPECT_EQ(frames.copySheetFrame(), nullptr);
+}
+
+TEST(PlanSheetFrame, AGuardPutsBackTheFrameItFoundOrItsAbsence)
+{
+    UnitSystemGuard units(false);
+    TwoFloorSheet s;
+    picture& frames = s.first->getPicture();
+    const std::unique_ptr<pictframe> own(makePageFrame(s.first->getSheetSetup(), nullptr));
+    frames.setSheetFrame(own.get());
+    {
+        ValueGuard kept = makePictureFrameGuard(frames);
+        pictframe printed(*frames.getSheetFrame());
+        printed.setHiddenForPrint(true);
+        printed.moveBy(Vector2(50.0, 0.0));
+        frames.setSheetFrame(&printed);
+        EXPECT_TRUE(frames.getSheetFrame()->isHiddenForPrint());
+    }
+    ASSERT_NE(frames.getSheetFrame(), nullptr);
+    EXPECT_FALSE(frames.getSheetFrame()->isHiddenForPrint());
+    expectAxis(*frames.getSheetFrame(), 204, 0, 204, -528, 408);
+    EXPECT_EQ(frames.getSheetFrame()->getPicture(), &frames);
+
+    frames.setSheetFrame(nullptr);
+    {
+        ValueGuard kept = makePictureFrameGuard(frames);
+        frames.setSheetFrame(own.get());
+    }
+    EXPECT_EQ(frames.getSheetFrame(), nullptr);
+}
+
+TEST(PlanSheetFrame, FittingGivesEveryFloorItsFrameAndAMovedFrameKeepsItsMiddle)
+{
+    UnitSystemGuard units(false);
+    TwoFloorSheet s;
+    const sheetSetup& setup = s.first->getSheetSetup();
+    s.first->fitPictureFrame(setup);
+    for (plan* floor : {s.first, s.second}) {
+        const pictframe* frame = floor->getPicture().getSheetFrame();
+        ASSERT_NE(frame, nullptr);
+        // A new frame hangs from the origin down the plan.
+        expectAxis(*frame, 204, 0, 204, -528, 408);
+        EXPECT_EQ(frame->getPicture(), &floor->getPicture());
+    }
+    // The first floor's frame is moved over its house; then the paper turns.
+    s.first->getPicture().getSheetFrame()->moveBy(Vector2(100.0, 40.0));
+    sheetSetup turned = setup;
+    turned.setLandscape(true);
+    s.first->fitPictureFrame(turned);
+    // 528 across and 408 down, about the middles the frames had.
+    expectAxis(*s.first->getPicture().getSheetFrame(), 304, 40 - 60, 304, 40 - 60 - 408, 528);
+    expectAxis(*s.second->getPicture().getSheetFrame(), 204, -60, 204, -468, 528);
 }

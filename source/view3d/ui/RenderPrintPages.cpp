@@ -12,6 +12,7 @@
 #include <wx/settings.h>
 
 #include "cad/picture.h"
+#include "images/pictframe.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/VixException.h"
@@ -215,11 +216,11 @@ void Render3DWindow::drawPrintPages(Render3DContext& context, const std::array<d
     }
     const devTrans& transform = view->getTransform();
     const sheetSetup& setup = floor->getSheetSetup();
-    const std::optional<pictureBox>& box = floor->getPicture().getBox();
-    if ((setup.showsSheet() || setup.isPrinting()) && setup.isGood() && box.has_value()) {
+    const pictframe* frame = floor->getPicture().getSheetFrame();
+    if ((setup.showsSheet() || setup.isPrinting()) && setup.isGood() && frame != nullptr) {
         fillDeviceRectangle(context, transform, rectangle, printPagesSystemColour(wxSYS_COLOUR_APPWORKSPACE));
         try {
-            drawPageGridAround(context, setup, uprightBounds(*box), printOverlapShare());
+            drawPageGridAround(context, setup, uprightBounds(*frame), printOverlapShare());
         } catch (const VixException& failure) {
             failure.report();
         }
