@@ -872,7 +872,10 @@ void ShapeObject::findHit(FindInfo& info, FindInfoResult& result)
         inside = inside && footprintCross(a, b, p) >= 0.0;
     }
     result.mSubObject = nullptr;
-    result.mDistance = inside ? -edge : edge;
+    // Picking (modes 2 and 5) takes a click anywhere on the solid, its edge
+    // still first when near; other searches look at the edge only.
+    const bool picking = info.mMode == 2 || info.mMode == 5;
+    result.mDistance = inside && picking ? -std::min(edge, info.getToleranceBelow(2)) : edge;
 }
 
 void Box3DObject::addPlanFootprint(std::vector<Location2>& points) const

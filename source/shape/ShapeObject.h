@@ -125,8 +125,9 @@ public:
     // Plan points whose convex hull is the solid's footprint as the plan
     // sees it from above; none for a solid that keeps no footprint.
     virtual void addPlanFootprint(std::vector<Location2>& points) const;
-    // A hit anywhere on the footprint (the distance negative inside it) or
-    // near its edge; no hit without a footprint.
+    // Near the footprint's edge, and, when picking, anywhere inside it (the
+    // distance then negative and within the tolerance); no hit without a
+    // footprint.
     void findHit(FindInfo& info, FindInfoResult& result) override;
 
 protected:
