@@ -32,6 +32,7 @@
 #include "error/MessagingSystem.h"
 #include "cad/ArcGeometry.h"
 #include "foundation/BoundingBox.h"
+#include "model/FindInfo.h"
 #include "foundation/Units.h"
 #include "foundation/transform3.h"
 #include "shape/ShapeFaces.h"
@@ -803,4 +804,114 @@ void ConeObject::addToBounds(TovelView*, BoundingBox& box) const
     addSquareCorners(box, mParameters.baseCentre, mParameters.reference, mParameters.getSideDirection(),
                      mParameters.radius);
     box.extendPoint(mParameters.getTop());
+}
+
+namespace {
+
+double footprintCross(const Location2& o, const Location2& a, const Location2& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull, counter-clockwise, of the points.
+std::vector<Location2> footprintHull(std::vector<Location2> points)
+{
+    std::sort(points.begin(), points.end(),
+              [](const Location2& a, const Location2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) {
+        return points;
+    }
+    std::vector<Location2> hull(2 * points.size());
+    size_t k = 0;
+    for (const Location2& p : points) {
+        while (k >= 2 && footprintCross(hull[k - 2], hull[k - 1], p) <= 0.0) {
+            --k;
+        }
+        hull[k++] = p;
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+        const Location2& p = points[i - 1];
+        while (k >= lower && footprintCross(hull[k - 2], hull[k - 1], p) <= 0.0) {
+            --k;
+        }
+        hull[k++] = p;
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+double footprintSegmentDistance(const Location2& p, const Location2& a, const Location2& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double squared = dx * dx + dy * dy;
+    double t = squared > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / squared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+} // namespace
+
+void ShapeObject::addPlanFootprint(std::vector<Location2>&) const {}
+
+void ShapeObject::findHit(FindInfo& info, FindInfoResult& result)
+{
+    std::vector<Location2> points;
+    addPlanFootprint(points);
+    if (points.empty()) {
+        return;
+    }
+    const std::vector<Location2> hull = footprintHull(std::move(points));
+    const Location2& p = info.mPoint;
+    double edge = p.distanceTo(hull.front());
+    bool inside = hull.size() >= 3;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const Location2& a = hull[i];
+        const Location2& b = hull[(i + 1) % hull.size()];
+        edge = std::min(edge, footprintSegmentDistance(p, a, b));
+        inside = inside && footprintCross(a, b, p) >= 0.0;
+    }
+    result.mSubObject = nullptr;
+    // Picking (modes 2 and 5) takes a click anywhere on the solid, its edge
+    // still first when near; other searches look at the edge only.
+    const bool picking = info.mMode == 2 || info.mMode == 5;
+    result.mDistance = inside && picking ? -std::min(edge, info.getToleranceBelow(2)) : edge;
+}
+
+void Box3DObject::addPlanFootprint(std::vector<Location2>& points) const
+{
+    for (int i = 0; i < 8; ++i) {
+        Location3 corner = mFrame.origin;
+        if ((i & 1) != 0) {
+            corner = corner + mFrame.x;
+        }
+        if ((i & 2) != 0) {
+            corner = corner + mFrame.y;
+        }
+        if ((i & 4) != 0) {
+            corner = corner + mFrame.z;
+        }
+        points.emplace_back(corner.x, corner.y);
+    }
+}
+
+void AxialSolidObject::addAxialFootprint(std::vector<Location2>& points, bool cylinder) const
+{
+    const AxialSolidFrame& p = mParameters;
+    const Location3 side = p.getSideDirection();
+    const Location3 lift = p.axis.scaled(p.height);
+    constexpr int kSteps = 48;
+    for (int i = 0; i < kSteps; ++i) {
+        const double angle = 2.0 * M_PI * i / kSteps;
+        const Location3 rim = p.baseCentre + (p.reference.scaled(std::cos(angle)) + side.scaled(std::sin(angle))).scaled(p.radius);
+        points.emplace_back(rim.x, rim.y);
+        if (cylinder) {
+            const Location3 top = rim + lift;
+            points.emplace_back(top.x, top.y);
+        }
+    }
+    if (!cylinder) {
+        const Location3 apex = p.getTop();
+        points.emplace_back(apex.x, apex.y);
+    }
 }

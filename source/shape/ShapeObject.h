@@ -1,5 +1,6 @@
 #pragma once
 // Parametric solids: the shape object and its box, cylinder, cone and sphere.
+#include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include <cstdint>
@@ -121,6 +122,14 @@ public:
     // the volume for kinds 6, 7 and 17, the area otherwise.
     double getMaterialQuantity(int materialKind) const;
 
+    // Plan points whose convex hull is the solid's footprint as the plan
+    // sees it from above; none for a solid that keeps no footprint.
+    virtual void addPlanFootprint(std::vector<Location2>& points) const;
+    // Near the footprint's edge, and, when picking, anywhere inside it (the
+    // distance then negative and within the tolerance); no hit without a
+    // footprint.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+
 protected:
     // Replaces the shape by its image under the kernel transformation.
     void transformShape(const class gp_Trsf& transformation);
@@ -180,6 +189,8 @@ public:
     Location2 getPosition() const override;
     // The frame's wireframe as the plan sees it.
     void drawObject(drawingContext& context) override;
+    // The frame's eight corners.
+    void addPlanFootprint(std::vector<Location2>& points) const override;
     // From the centre, half the depth edge as the plan sees it.
     const pvector& getBox() const override;
     // Scales the box's plan extent about the plan point; heights stay.
@@ -282,6 +293,8 @@ protected:
     // height is 0, the top circle (cylinder) and, in a document view, the
     // silhouette lines from the base's two tangent points.
     void drawAxialOutline(drawingContext& context, bool cylinder) const;
+    // The base circle, and the top circle of a cylinder or the apex of a cone.
+    void addAxialFootprint(std::vector<Location2>& points, bool cylinder) const;
 
     AxialSolidFrame mParameters;
     mutable pvector mPlanBox;
@@ -307,6 +320,7 @@ public:
     int32_t openDialog(edit& context) override;
 
     void drawObject(drawingContext& context) override { drawAxialOutline(context, true); }
+    void addPlanFootprint(std::vector<Location2>& points) const override { addAxialFootprint(points, true); }
     // The squares round the base and the top circles.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
 
@@ -334,6 +348,7 @@ public:
     int32_t openDialog(edit& context) override;
 
     void drawObject(drawingContext& context) override { drawAxialOutline(context, false); }
+    void addPlanFootprint(std::vector<Location2>& points) const override { addAxialFootprint(points, false); }
     // The square round the base circle and the apex.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
 

@@ -1,5 +1,7 @@
 #include "shape/firePlace.h"
 
+#include <array>
+
 #include "draw/drawingContext.h"
 
 #include <algorithm>
@@ -140,19 +142,48 @@ void firePlace::getDistance(const FireplaceFrame& frame, const Location2& point,
     best = std::min(best, distance);
 }
 
-void firePlace::addBounds(const FireplaceFrame& frame, BoundingBox& box, double z0, bool clearance) const
+namespace {
+
+// The corners of the rectangle the body and hearth fill, grown by the
+// margin on every side: back right, back left, front left, front right.
+std::array<Location2, 4> fireplaceCornersGrownBy(const FireplaceFrame& frame, double depth, double width,
+                                                 double margin)
 {
     const FrameDirections d = directionsOf(frame);
-    const double depth = double(mBackDepth) + mHearthDepth + mFireboxDepth;
-    const double margin = clearance ? 12.0 : 0.0;
     const Location2 back = fireplacePointAlong(frame.origin, d.back, margin);
-    const double half = mWidth / 2.0 + margin;
+    const double half = width / 2.0 + margin;
     const double reach = depth + 2.0 * margin;
-    for (const Location2& corner : {fireplacePointAlong(back, d.r, half), fireplacePointAlong(back, d.l, half),
-                                    fireplacePointAlong(fireplacePointAlong(back, d.r, half), d.n, reach),
-                                    fireplacePointAlong(fireplacePointAlong(back, d.l, half), d.n, reach)}) {
+    const Location2 backRight = fireplacePointAlong(back, d.r, half);
+    const Location2 backLeft = fireplacePointAlong(back, d.l, half);
+    return {backRight, backLeft, fireplacePointAlong(backLeft, d.n, reach), fireplacePointAlong(backRight, d.n, reach)};
+}
+
+} // namespace
+
+void firePlace::addBounds(const FireplaceFrame& frame, BoundingBox& box, double z0, bool clearance) const
+{
+    const double depth = double(mBackDepth) + mHearthDepth + mFireboxDepth;
+    for (const Location2& corner : fireplaceCornersGrownBy(frame, depth, mWidth, clearance ? kClearance : 0.0)) {
         box.extendPoint(Location3(corner, z0));
         box.extendPoint(Location3(corner, z0 + mHeight + 10.0));
+    }
+}
+
+std::array<Location2, 4> firePlace::getClearanceCorners(const FireplaceFrame& frame) const
+{
+    return fireplaceCornersGrownBy(frame, double(mBackDepth) + mHearthDepth + mFireboxDepth, mWidth, kClearance);
+}
+
+void firePlace::drawClearance(drawingContext& context, const FireplaceFrame& frame) const
+{
+    const LayerID layer(kClearanceLayer);
+    if (!context.isLayerDisplayed(layer)) {
+        return;
+    }
+    const drawingContext::layerSelector select(context, layer);
+    const std::array<Location2, 4> corners = getClearanceCorners(frame);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        context.drawLine(corners[i], corners[(i + 1) % corners.size()]);
     }
 }
 

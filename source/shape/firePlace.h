@@ -2,6 +2,7 @@
 // The part every fireplace carries, in a wall or standing free: a masonry
 // body with a firebox mouth in its front and a hearth slab before it, in
 // whole plan length units; its record, its plan outline and its extent.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,21 @@ public:
     std::vector<std::vector<Location2>> getOutline(const FireplaceFrame& frame);
     // The outline's lines, in the context's current pen.
     void drawOutline(drawingContext& context, const FireplaceFrame& frame);
+    // How far the clearance kept free around a fireplace reaches beyond its
+    // body and hearth on every side.
+    static constexpr double kClearance = 12.0;
+    // The plan flag that shows fireplace clearances (and counts them in the
+    // fireplaces' extents).
+    static constexpr int16_t kShowClearancesFlag = 0x2;
+    // The corners of the clearance rectangle, in order round it: the back
+    // corners kClearance behind the back, then the front ones kClearance
+    // before the hearth, each kClearance beyond the body's sides.
+    std::array<Location2, 4> getClearanceCorners(const FireplaceFrame& frame) const;
+    // The clearance rectangle as four lines on its own layer, when the
+    // context shows that layer.
+    void drawClearance(drawingContext& context, const FireplaceFrame& frame) const;
+    // The layer clearance outlines are drawn on.
+    static constexpr int32_t kClearanceLayer = -33;
 
     // The scene faces of an in-wall and of a free-standing fireplace.
     static constexpr int32_t kInWallFaceKind = 38;

@@ -102,8 +102,27 @@ void firePlaceC::drawObject(drawingContext& context)
     if (!context.isLayerDisplayed(layer)) {
         return;
     }
-    const drawingContext::layerSelector select(context, layer);
-    mFirePlace.drawOutline(context, getFrame());
+    {
+        const drawingContext::layerSelector select(context, layer);
+        mFirePlace.drawOutline(context, getFrame());
+    }
+    if (showsClearance()) {
+        mFirePlace.drawClearance(context, getFrame());
+    }
+}
+
+bool firePlaceC::showsClearance() const
+{
+    const auto* floor = dynamic_cast<const plan*>(getBasePlanPtr());
+    return floor != nullptr && (floor->getPlanFlags() & firePlace::kShowClearancesFlag) != 0;
+}
+
+void firePlaceC::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    // The cabinet's box leaves out the hearth in front of it.
+    cabinet::addToBounds(view, box);
+    const double z0 = getFloorElevation() + getBottomHeight() * gFineIncrement;
+    mFirePlace.addBounds(getFrame(), box, z0, showsClearance());
 }
 
 void firePlaceC::build3DFaces(plan3D& model)

@@ -68,6 +68,11 @@ public:
     int32_t openDialog(edit& context) override;
     // The body with its firebox and the hearth, on the fireplace's layer.
     void drawObject(drawingContext& context) override;
+    // The cabinet's extent with the hearth, and with the plan's clearances
+    // shown the clearance round the fireplace.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Whether the plan the fireplace stands on shows fireplace clearances.
+    bool showsClearance() const;
     // A fireplace is no cabinet of a kind the plan labels with its code.
     bool showsLabel() const override { return false; }
     // The fireplace's faces, standing on the cabinet's floor and bottom.

@@ -581,3 +581,79 @@ TEST(FirePlace, InAWallItsFacesComeWithTheWallsOpenings)
     }
     EXPECT_EQ(fireplaceFaces, 18);
 }
+
+// With the plan's clearances on, a free-standing fireplace draws the space
+// kept free round it: a rectangle on the clearance layer 12 beyond its body
+// and hearth on every side, and its extent takes that space in. With the
+// clearances off, or the layer hidden, nothing is drawn in the layer's
+// colour. Its extent always reaches over the hearth, which lies in front of
+// the cabinet box the fireplace is to the plan.
+TEST(FirePlace, AFreeStandingOneDrawsItsClearanceWhenThePlanShowsClearances)
+{
+    struct Case {
+        bool shown;       // the plan's clearance flag
+        bool layerShown;  // the clearance layer displayed
+        bool drawn;
+    };
+    const uint32_t red = 0x00FF0000;
+    for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.shown << c.layerShown);
+        CabinetFloor doc;
+        doc.floor->setPlanFlags(int16_t(c.shown ? firePlace::kShowClearancesFlag : 0));
+        firePlaceC fireplace(Location2(50, 85), doc.floor);
+        fireplace.syncCabinet();
+        fireplace.setPlan(doc.floor);
+        fireplace.setLayerId(LayerID(0));
+
+        draw_test::Scene scene(600, 600);
+        devTrans transform(600, 600, 100, 100);
+        transform.translate(0, 600);
+        scene.context.setTransform(transform);
+        scene.layers.layer(LayerID(0))->setColor(rgbColor(0, 0, 0));
+        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setColor(rgbColor(255, 0, 0));
+        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setDisplayed(c.layerShown);
+        fireplace.drawObject(scene.context);
+
+        double inkLow[2] = {1e9, 1e9}, inkHigh[2] = {-1e9, -1e9};
+        double redLow[2] = {1e9, 1e9}, redHigh[2] = {-1e9, -1e9};
+        size_t reds = 0;
+        for (const auto& [x, y] : scene.target.painted()) {
+            const Location2 at = transform.deviceToPlan(Location2(x, y));
+            const bool isRed = scene.target.at(x, y) == red;
+            reds += isRed ? 1 : 0;
+            double* low = isRed ? redLow : inkLow;
+            double* high = isRed ? redHigh : inkHigh;
+            low[0] = std::min(low[0], at.x), low[1] = std::min(low[1], at.y);
+            high[0] = std::max(high[0], at.x), high[1] = std::max(high[1], at.y);
+        }
+        ASSERT_LT(inkLow[0], inkHigh[0]) << "the fireplace itself is drawn";
+
+        BoundingBox extent;
+        fireplace.addToBounds(nullptr, extent);
+        const double grown = c.shown ? 12.0 : 0.0;
+        EXPECT_NEAR(extent.minX, inkLow[0] - grown, 0.6);
+        EXPECT_NEAR(extent.maxX, inkHigh[0] + grown, 0.6);
+        EXPECT_NEAR(extent.minY, inkLow[1] - grown, 0.6);
+        EXPECT_NEAR(extent.maxY, inkHigh[1] + grown, 0.6);
+
+        if (!c.drawn) {
+            EXPECT_EQ(reds, 0u);
+            continue;
+        }
+        ASSERT_GT(reds, 200u);
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_NEAR(redLow[axis], inkLow[axis] - 12.0, 0.6) << axis;
+            EXPECT_NEAR(redHigh[axis], inkHigh[axis] + 12.0, 0.6) << axis;
+        }
+        // Four lines: the red lies on the rectangle's edges only.
+        for (const auto& [x, y] : scene.target.painted()) {
+            if (scene.target.at(x, y) != red) {
+                continue;
+            }
+            const Location2 at = transform.deviceToPlan(Location2(x, y));
+            const double edge = std::min({std::abs(at.x - redLow[0]), std::abs(at.x - redHigh[0]),
+                                          std::abs(at.y - redLow[1]), std::abs(at.y - redHigh[1])});
+            EXPECT_LT(edge, 1.1) << at.x << ", " << at.y;
+        }
+    }
+}

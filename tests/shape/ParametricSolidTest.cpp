@@ -19,6 +19,7 @@
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "model/FindInfo.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
 #include "shape/OrientedBox3.h"
@@ -537,5 +538,59 @@ TEST(ParametricSolids, AnglesTurnABoxAboutItsCornerAndAnAxisWithItsReference)
         if (c.elevation != quarter) {
             EXPECT_NEAR(azimuth, c.azimuth, 1e-12);
         }
+    }
+}
+
+// A pick finds a solid anywhere on its footprint as the plan sees it: inside
+// it the distance is negative and within the tolerance (the depth to the
+// nearest edge when that is nearer), outside it is the distance to the edge;
+// a search that is no pick sees the edge only. A turned box is found by its
+// own outline, not its upright extent; a lying cylinder covers its whole
+// length, a lying cone only the triangle up to its apex.
+TEST(ParametricSolids, APickFindsASolidOnItsFootprint)
+{
+    Box3DObject box = solidBoxOf(Location3(0, 0, 0), Location3(6, 8, 0), Location3(-4, 3, 0), Location3(0, 0, 3));
+    CylinderObject upright;
+    upright.setParameters(uprightSolid(Location3(10, 20, 5), 3.0, 8.0));
+    AxialSolidFrame lying = uprightSolid(Location3(0, 0, 2), 2.0, 6.0);
+    lying.axis = Location3(1, 0, 0);
+    lying.reference = Location3(0, 0, -1);
+    CylinderObject lyingCylinder;
+    lyingCylinder.setParameters(lying);
+    ConeObject lyingCone;
+    lyingCone.setParameters(lying);
+
+    constexpr double kDeep = -1e9; // deeper inside than the tolerance
+    struct Case {
+        ShapeObject* solid;
+        Location2 point;
+        int32_t mode;
+        double distance;
+    };
+    const double edge48 = 3.0 * std::cos(M_PI / 48.0);
+    const double slant = std::sqrt(1.0 + 1.0 / 9.0);
+    const Case cases[] = {
+        {&box, {1.0, 5.5}, 2, kDeep},
+        {&box, {1.0, 5.5}, 0, 2.5},   // no pick: the edge only
+        {&box, {5.0, 1.0}, 2, 3.4},   // inside the box's upright extent, outside the box
+        {&box, {5.7, 7.9}, 2, -0.18}, // the edge nearer than the tolerance
+        {&upright, {10.0, 20.0}, 5, kDeep},
+        {&upright, {10.0, 20.0}, 0, edge48},
+        {&upright, {14.0, 20.0}, 2, 1.0}, // one off the rim
+        {&lyingCylinder, {5.0, 1.7}, 2, -0.3},
+        {&lyingCylinder, {3.0, 1.3}, 2, kDeep},
+        {&lyingCone, {3.0, 0.9}, 2, -0.1 / slant},
+        {&lyingCone, {3.0, 1.3}, 2, 0.3 / slant},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.solid->getTypeName() << " at " << c.point.x << ", " << c.point.y
+                                        << " mode " << c.mode);
+        FindInfo info(0.5);
+        info.mPoint = c.point;
+        info.mMode = c.mode;
+        FindInfoResult result(c.solid);
+        c.solid->findHit(info, result);
+        EXPECT_EQ(result.mObject, c.solid);
+        EXPECT_NEAR(result.mDistance, c.distance == kDeep ? -info.getToleranceBelow(2) : c.distance, 1e-9);
     }
 }

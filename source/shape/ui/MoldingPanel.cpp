@@ -1,16 +1,25 @@
 #include "shape/ui/MoldingPanel.h"
 
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <system_error>
 
 #include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "dialogs/DialogItemKinds.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogs/modalDialog.h"
 #include "dialogwidgets/urlItem.h"
@@ -18,7 +27,10 @@
 #include "shell/AppPaths.h"
 #include "shell/ServerSettings.h"
 
+#include "document/SparsePtrArray.h"
 #include "model/lobject.h"
+#include "shape/ExtrusionObject.h"
+#include "shape/moldingObject.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/StringTable.h"
 
@@ -31,6 +43,266 @@ constexpr int32_t kFaxCaption = 109;
 constexpr int32_t kEmailCaption = 110;
 
 } // namespace
+
+namespace {
+
+constexpr int kListSelectionChanged = 3;
+constexpr double kLowest = std::numeric_limits<double>::lowest();
+constexpr double kHighest = std::numeric_limits<double>::max();
+
+// The items that stand for the selected molding: usable only with one.
+constexpr int32_t kSelectedMoldingItems[] = {9004, 9005, 9006, 9008, 9009, 9010, 9011,
+                                             9012, 9013, 9014, 9015};
+
+ExtrusionObject* moldingOwnerOf(lobject* object)
+{
+    return dynamic_cast<ExtrusionObject*>(object);
+}
+
+} // namespace
+
+MoldingPanel::MoldingPanel(modalDialog* owner)
+    : dialogPanel(owner), mHeightControl(kLength, kLowest, kHighest), mWidthControl(kLength, kLowest, kHighest),
+      mOffsetControl(kLength, kLowest, kHighest)
+{
+}
+
+MoldingPanel::~MoldingPanel()
+{
+    if (mWorking != nullptr) {
+        for (int32_t i = 0; i < mWorking->size(); ++i) {
+            delete mWorking->getAt(i);
+        }
+    }
+}
+
+void MoldingPanel::buildPage(wxWindow* page)
+{
+    mBuilt = true;
+    const wxSize edit = page->ConvertDialogToPixels(wxSize(60, 12));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticText(page, kProfileItem, "Molding:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    top->Add(new wxChoice(page, kListItem, wxDefaultPosition, page->ConvertDialogToPixels(wxSize(140, 12))), 1,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    top->Add(new wxButton(page, kDeleteItem, "Delete"), 0, wxALIGN_CENTER_VERTICAL);
+    column->Add(top, 0, wxEXPAND | wxALL, 8);
+
+    auto* group = new wxStaticBoxSizer(new wxStaticBox(page, kGroupItem, "Molding Specification"), wxVERTICAL);
+    wxWindow* box = group->GetStaticBox();
+    auto* grid = new wxFlexGridSizer(2, wxSize(6, 4));
+    const std::pair<int32_t, const char*> rows[] = {{9008, "Height:"}, {9010, "Width:"}, {9012, "Offset:"}};
+    for (const auto& [label, text] : rows) {
+        grid->Add(new wxStaticText(box, label, text), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxTextCtrl(box, label + 1, wxEmptyString, wxDefaultPosition, edit));
+    }
+    group->Add(grid, 0, wxALL, 6);
+    auto* reference = new wxBoxSizer(wxHORIZONTAL);
+    reference->Add(new wxRadioButton(box, kFromTopItem, "From Top", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
+                   wxRIGHT, 10);
+    reference->Add(new wxRadioButton(box, kFromBottomItem, "From Bottom"));
+    group->Add(reference, 0, wxALL, 6);
+    auto* inside = new wxCheckBox(box, kInsideItem, "Inside:");
+    inside->Hide();
+    group->Add(inside);
+    column->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    page->SetSizer(column);
+}
+
+int MoldingPanel::initPage(int page)
+{
+    const int shown = dialogPanel::initPage(page);
+    if (!mBuilt) {
+        return shown;
+    }
+    modalDialog* owner = getOwner();
+    if (owner == nullptr) {
+        return shown;
+    }
+    // The edits are found on the page while they are bound.
+    const int16_t current = owner->getCurrentPage();
+    owner->modalDialog::setCurrentPage(page);
+    mHeightControl.attach(owner, kHeightItem);
+    mWidthControl.attach(owner, kWidthItem);
+    mOffsetControl.attach(owner, kOffsetItem);
+    owner->modalDialog::setCurrentPage(current);
+    setItemVisible(kInsideItem, false);
+    loadWorkingList();
+    mSelected = moldingAt(0) != nullptr ? 0 : -1;
+    fillList();
+    showSelectedMolding();
+    return shown;
+}
+
+void MoldingPanel::loadWorkingList()
+{
+    auto* sheet = dynamic_cast<attributesDlg*>(getOwner());
+    if (sheet == nullptr || mWorking != nullptr) {
+        return;
+    }
+    ExtrusionObject* first = nullptr;
+    mActive = true;
+    for (lobject* object : sheet->getObjects()) {
+        ExtrusionObject* owner = moldingOwnerOf(object);
+        if (owner == nullptr) {
+            mActive = false;
+            continue;
+        }
+        if (first == nullptr) {
+            first = owner;
+        } else if (!moldingObject::moldingListsMatch(&first->getMoldings(), &owner->getMoldings())) {
+            mActive = false;
+        }
+    }
+    if (first == nullptr) {
+        mActive = false;
+        return;
+    }
+    mWorking = first->getMoldings().clone();
+    mMoldings = mWorking->getSlots();
+}
+
+void MoldingPanel::fillList()
+{
+    modalDialog* owner = getOwner();
+    const int page = getPage();
+    owner->clearItemList(kListItem, page);
+    std::vector<std::string> lines;
+    if (mActive && mWorking != nullptr) {
+        lines = moldingObject::listLines(*mWorking);
+    }
+    for (const std::string& line : lines) {
+        owner->addItemString(kListItem, line, page);
+    }
+    if (mSelected >= 0 && size_t(mSelected) < lines.size()) {
+        owner->setItemValue(kListItem, mSelected, page);
+    }
+    const bool any = !lines.empty();
+    setItemEnabled(kProfileItem, any);
+    setItemEnabled(kListItem, any);
+}
+
+void MoldingPanel::showSelectedMolding()
+{
+    modalDialog* owner = getOwner();
+    const int page = getPage();
+    moldingObject* molding = mActive ? moldingAt(mSelected) : nullptr;
+    if (molding != nullptr) {
+        mHeightControl.setValue(molding->getHeight());
+        mWidthControl.setValue(molding->getProjection());
+        mOffsetControl.setValue(molding->getElevation());
+        owner->setItemValue(kFromTopItem, molding->getElevationReference() == 0, page);
+        owner->setItemValue(kFromBottomItem, molding->getElevationReference() == 1, page);
+    } else {
+        for (const int32_t id : {kHeightItem, kWidthItem, kOffsetItem}) {
+            owner->setItemString(id, " ", page);
+        }
+        owner->setItemValue(kFromTopItem, false, page);
+        owner->setItemValue(kFromBottomItem, false, page);
+    }
+    for (const int32_t id : kSelectedMoldingItems) {
+        setItemEnabled(id, molding != nullptr);
+    }
+}
+
+void MoldingPanel::deleteSelected()
+{
+    if (!mActive || mWorking == nullptr || moldingAt(mSelected) == nullptr) {
+        return;
+    }
+    mSelected = moldingObject::deleteFromList(*mWorking, mSelected);
+    mMoldings = mWorking->getSlots();
+    fillList();
+    showSelectedMolding();
+    refresh();
+}
+
+void MoldingPanel::takeValue(int32_t itemId)
+{
+    moldingObject* molding = mActive ? moldingAt(mSelected) : nullptr;
+    if (molding == nullptr) {
+        return;
+    }
+    switch (itemId) {
+    case kHeightItem:
+        if (!mHeightControl.isNoChange()) {
+            molding->setHeight(mHeightControl.getValue());
+        }
+        break;
+    case kWidthItem:
+        if (!mWidthControl.isNoChange()) {
+            molding->setProjection(mWidthControl.getValue());
+        }
+        break;
+    case kOffsetItem:
+        if (!mOffsetControl.isNoChange()) {
+            molding->setElevation(mOffsetControl.getValue());
+        }
+        break;
+    default:
+        return;
+    }
+    refresh();
+}
+
+int MoldingPanel::onCommand(int32_t itemId, uint32_t command, wxWindow* control)
+{
+    if (mBuilt && itemId == kListItem && getControlNotification(command) == kListSelectionChanged) {
+        mSelected = getOwner()->getItemValue(kListItem, getPage());
+        showSelectedMolding();
+        refresh();
+        return 1;
+    }
+    return dialogPanel::onCommand(itemId, command, control);
+}
+
+void MoldingPanel::itemLostFocus(int32_t itemId, wxWindow*)
+{
+    if (mBuilt) {
+        takeValue(itemId);
+    }
+}
+
+void MoldingPanel::itemClicked(int32_t itemId, wxWindow*)
+{
+    if (!mBuilt) {
+        return;
+    }
+    if (itemId == kDeleteItem) {
+        deleteSelected();
+        return;
+    }
+    moldingObject* molding = mActive ? moldingAt(mSelected) : nullptr;
+    if (molding != nullptr && (itemId == kFromTopItem || itemId == kFromBottomItem)) {
+        molding->setElevationReference(itemId == kFromTopItem ? 0 : 1);
+        refresh();
+    }
+}
+
+bool MoldingPanel::validate()
+{
+    // An entry still being typed counts as taken.
+    if (mBuilt) {
+        for (const int32_t id : {kHeightItem, kWidthItem, kOffsetItem}) {
+            takeValue(id);
+        }
+    }
+    return true;
+}
+
+void MoldingPanel::apply()
+{
+    auto* sheet = dynamic_cast<attributesDlg*>(getOwner());
+    if (!mActive || mWorking == nullptr || sheet == nullptr) {
+        return;
+    }
+    for (lobject* object : sheet->getObjects()) {
+        if (ExtrusionObject* owner = moldingOwnerOf(object)) {
+            // Each owner keeps a copy of its own.
+            owner->setMoldings(*mWorking);
+        }
+    }
+}
 
 const std::string& MoldingPanel::getTitle() const
 {

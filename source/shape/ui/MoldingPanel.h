@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "dialogs/dialogPanel.h"
+#include "dialogwidgets/PropertyControl.h"
 
+template <typename T> class SparsePtrArray;
 class lobject;
 class moldingObject;
 class urlItem;
@@ -23,10 +25,40 @@ public:
     static constexpr int32_t kProfileItem = 9001;
     static constexpr int32_t kSharedItems[6] = {9005, 9007, 9004, 9001, 9002, 9006};
 
-    using dialogPanel::dialogPanel;
+    // The list, its buttons and the selected molding's sizes.
+    static constexpr int32_t kListItem = 9002;
+    static constexpr int32_t kAddNewItem = 9003;
+    static constexpr int32_t kDeleteItem = 9004;
+    static constexpr int32_t kGroupItem = 9005;
+    static constexpr int32_t kPreviewItem = 9006;
+    static constexpr int32_t kSelectItem = 9007;
+    static constexpr int32_t kHeightItem = 9009;
+    static constexpr int32_t kWidthItem = 9011;
+    static constexpr int32_t kOffsetItem = 9013;
+    static constexpr int32_t kFromTopItem = 9014;
+    static constexpr int32_t kFromBottomItem = 9015;
+    static constexpr int32_t kInsideItem = 9016;
+
+    explicit MoldingPanel(modalDialog* owner);
+    ~MoldingPanel() override;
 
     int getTemplateId() const override { return 960; }
     const std::string& getTitle() const override;
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void itemLostFocus(int32_t itemId, wxWindow* control) override;
+    void itemClicked(int32_t itemId, wxWindow* control) override;
+    bool validate() override;
+    void apply() override;
+
+    // Whether the objects carried equal molding lists when the page was
+    // loaded; a page that is not active edits nothing and OK leaves the
+    // objects' moldings alone.
+    bool isActive() const { return mActive; }
+    // The list being edited (a copy of the objects' own); null when the
+    // dialog's objects carry no molding lists.
+    const SparsePtrArray<moldingObject*>* getWorkingList() const { return mWorking.get(); }
 
     void setMoldings(std::vector<moldingObject*> moldings) { mMoldings = std::move(moldings); }
     const std::vector<moldingObject*>& getMoldings() const { return mMoldings; }
@@ -50,9 +82,25 @@ protected:
     moldingObject* moldingAt(int32_t index) const;
 
 private:
+    // Copies the first object's list for editing, when the dialog's objects
+    // carry molding lists; the page is active when every list matches it.
+    void loadWorkingList();
+    // The combo box's lines, its selection and the selected molding's items.
+    void fillList();
+    void showSelectedMolding();
+    void deleteSelected();
+    // The selected molding takes the value of an edit that changed.
+    void takeValue(int32_t itemId);
+
     std::vector<moldingObject*> mMoldings;
     int32_t mSelected = -1;
     bool mEnabled = true;
+    bool mActive = true;
+    bool mBuilt = false;
+    std::unique_ptr<SparsePtrArray<moldingObject*>> mWorking;
+    PropertyControl<double> mHeightControl;
+    PropertyControl<double> mWidthControl;
+    PropertyControl<double> mOffsetControl;
 };
 
 // The manufacturer's name, web link, phone, fax, logo and e-mail, shown

@@ -1,0 +1,245 @@
+// The moldings page of an object dialog on screen: it lists the moldings of
+// the objects numbered in order, shows the selected one's sizes, edits and
+// deletes entries of a copy of the list, and gives every object the edited
+// list on OK; Cancel, and objects whose lists differ, leave them alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "cad/ExtrusionPolyLine.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "dialogs/DialogDriving.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/attributesDlg.h"
+#include "document/Document.h"
+#include "document/SparsePtrArray.h"
+#include "shape/MoldingProfile.h"
+#include "shape/moldingObject.h"
+#include "shape/ui/MoldingPanel.h"
+#include "shell/TovelView.h"
+
+namespace {
+
+using dialog_driving::clickOn;
+using dialog_driving::settle;
+using dialog_driving::typeInto;
+
+class MoldingSheet : public attributesDlg {
+public:
+    MoldingSheet(std::vector<lobject*> objects, TovelView* view)
+        : attributesDlg(std::move(objects), false, view, nullptr, kHasMoldingPanel, -1, -1)
+    {
+    }
+};
+
+// What the page showed when it came forward.
+struct PageSeen {
+    std::vector<std::string> lines;
+    std::string height, width, offset;
+    bool listEnabled = false, deleteEnabled = false, fromTop = false, fromBottom = false, radiosEnabled = false;
+};
+
+class MoldingPage : public testing::Test {
+protected:
+    void SetUp() override { dialog_driving::showFirstFloor(document, view); }
+
+    // A molding polyline with moldings of the profile names, each of
+    // height 4 + its slot, width 2 and offset 0 from the top.
+    static std::unique_ptr<ExtrusionPolyLine> owner(const std::vector<std::string>& names)
+    {
+        auto made = std::make_unique<ExtrusionPolyLine>();
+        for (size_t i = 0; i < names.size(); ++i) {
+            auto* molding = new moldingObject();
+            auto* profile = new MoldingProfile();
+            profile->setProfileName(names[i]);
+            molding->setProfileSource(profile);
+            molding->setHeight(4.0 + double(i));
+            molding->setProjection(2.0);
+            made->getMoldings().setAt(int32_t(i), molding);
+        }
+        return made;
+    }
+
+    static PageSeen read(MoldingSheet& on, int page)
+    {
+        PageSeen seen;
+        auto* list = dynamic_cast<wxChoice*>(on.getItemHandle(MoldingPanel::kListItem, page));
+        if (list != nullptr) {
+            for (unsigned i = 0; i < list->GetCount(); ++i) {
+                seen.lines.push_back(list->GetString(i).utf8_string());
+            }
+            seen.listEnabled = list->IsEnabled();
+        }
+        seen.height = on.getItemText(MoldingPanel::kHeightItem, page);
+        seen.width = on.getItemText(MoldingPanel::kWidthItem, page);
+        seen.offset = on.getItemText(MoldingPanel::kOffsetItem, page);
+        wxWindow* remove = on.getItemHandle(MoldingPanel::kDeleteItem, page);
+        seen.deleteEnabled = remove != nullptr && remove->IsEnabled();
+        seen.fromTop = on.getItemValue(MoldingPanel::kFromTopItem, page) != 0;
+        seen.fromBottom = on.getItemValue(MoldingPanel::kFromBottomItem, page) != 0;
+        wxWindow* top = on.getItemHandle(MoldingPanel::kFromTopItem, page);
+        wxWindow* bottom = on.getItemHandle(MoldingPanel::kFromBottomItem, page);
+        seen.radiosEnabled = top != nullptr && bottom != nullptr && (top->IsEnabled() || bottom->IsEnabled());
+        return seen;
+    }
+
+    // Opens the dialog on the objects with the moldings page in front, reads
+    // it (before), acts on it, reads it again (after) and presses the button.
+    int run(std::vector<lobject*> objects, const std::function<void(MoldingSheet&, int page)>& act, int button)
+    {
+        MoldingSheet dialog(std::move(objects), &view);
+        return dialog_driving::runWhenShown<MoldingSheet>(dialog, [&](MoldingSheet& shown) {
+            wxNotebook* book = shown.getSheetBook();
+            ASSERT_NE(book, nullptr);
+            int page = -1;
+            for (size_t i = 0; i < book->GetPageCount(); ++i) {
+                if (book->GetPageText(i) == "Moldings") {
+                    page = int(i);
+                }
+            }
+            ASSERT_GE(page, 0) << "no Moldings page";
+            book->SetSelection(size_t(page));
+            settle(100);
+            before = read(shown, page);
+            act(shown, page);
+            settle(60);
+            after = read(shown, page);
+            clickOn(user, shown.FindWindow(button));
+        });
+    }
+
+    // The user picks a line of the molding list.
+    static void pick(MoldingSheet& on, int page, int line)
+    {
+        auto* list = dynamic_cast<wxChoice*>(on.getItemHandle(MoldingPanel::kListItem, page));
+        ASSERT_NE(list, nullptr);
+        list->SetSelection(line);
+        wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(line);
+        list->GetEventHandler()->ProcessEvent(chosen);
+        settle(30);
+    }
+
+    void click(MoldingSheet& on, int page, int32_t item) { clickOn(user, on.getItemHandle(item, page)); }
+    void type(MoldingSheet& on, int page, int32_t item, const std::string& text)
+    {
+        typeInto(user, dynamic_cast<wxTextCtrl*>(on.getItemHandle(item, page)), text);
+    }
+
+    static std::vector<std::string> names(ExtrusionPolyLine& object)
+    {
+        std::vector<std::string> found;
+        for (int32_t i = 0; i < object.getMoldings().size(); ++i) {
+            const moldingObject* molding = object.getMoldings().getAt(i);
+            found.push_back(molding != nullptr ? molding->getName() : "(gap)");
+        }
+        return found;
+    }
+
+    Document document;
+    TovelView view;
+    wxUIActionSimulator user;
+    PageSeen before, after;
+    testing_support::HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
+    dialog_driving::InchLengths mInches;
+};
+
+} // namespace
+
+TEST_F(MoldingPage, TheListIsNumberedAndAnEditOfTheSecondReachesBothOwnersOnOkButNotOnCancel)
+{
+    for (const int button : {wxID_CANCEL, wxID_OK}) {
+        auto wall = owner({"Crown", "Cove"});
+        auto room = owner({"Crown", "Cove"});
+        const int answer = run(
+            {wall.get(), room.get()},
+            [&](MoldingSheet& on, int page) {
+                pick(on, page, 1);
+                type(on, page, MoldingPanel::kHeightItem, "7");
+                click(on, page, MoldingPanel::kFromBottomItem);
+                pick(on, page, 0);
+            },
+            button);
+        EXPECT_EQ(answer > 0, button == wxID_OK);
+        EXPECT_EQ(before.lines, (std::vector<std::string>{"1:  Crown", "2:  Cove"}));
+        EXPECT_TRUE(before.listEnabled);
+        EXPECT_TRUE(before.deleteEnabled);
+        EXPECT_EQ(before.height, "4\"");
+        EXPECT_EQ(before.width, "2\"");
+        EXPECT_EQ(before.offset, "0\"");
+        EXPECT_TRUE(before.fromTop);
+        EXPECT_FALSE(before.fromBottom);
+        EXPECT_TRUE(before.radiosEnabled);
+        // Back on the first, the page shows the first's sizes again.
+        EXPECT_EQ(after.height, "4\"");
+        EXPECT_TRUE(after.fromTop);
+        for (ExtrusionPolyLine* object : {wall.get(), room.get()}) {
+            ASSERT_EQ(object->getMoldings().size(), 2);
+            const moldingObject& first = *object->getMoldings().getAt(0);
+            const moldingObject& second = *object->getMoldings().getAt(1);
+            EXPECT_DOUBLE_EQ(first.getHeight(), 4.0) << button;
+            EXPECT_EQ(first.getElevationReference(), 0) << button;
+            EXPECT_DOUBLE_EQ(second.getHeight(), button == wxID_OK ? 7.0 : 5.0) << button;
+            EXPECT_EQ(second.getElevationReference(), button == wxID_OK ? 1 : 0) << button;
+        }
+        // Each owner keeps a list of its own.
+        EXPECT_NE(wall->getMoldings().getAt(1), room->getMoldings().getAt(1));
+    }
+}
+
+TEST_F(MoldingPage, DeletingCompactsTheListAndTheLastLeavesNoSelectionAndBlankSizes)
+{
+    auto wall = owner({"Crown", "Cove", "Base"});
+    PageSeen middle;
+    EXPECT_GT(run(
+                  {wall.get()},
+                  [&](MoldingSheet& on, int page) {
+                      pick(on, page, 1);
+                      click(on, page, MoldingPanel::kDeleteItem);
+                      settle(30);
+                      middle = read(on, page);
+                      click(on, page, MoldingPanel::kDeleteItem);
+                      click(on, page, MoldingPanel::kDeleteItem);
+                  },
+                  wxID_OK),
+              0);
+    EXPECT_EQ(middle.lines, (std::vector<std::string>{"1:  Crown", "2:  Base"}));
+    EXPECT_EQ(middle.height, "4\"") << "the first molding is selected after a delete";
+    EXPECT_TRUE(after.lines.empty());
+    EXPECT_FALSE(after.listEnabled);
+    EXPECT_FALSE(after.deleteEnabled);
+    EXPECT_EQ(after.height, " ");
+    EXPECT_EQ(after.width, " ");
+    EXPECT_EQ(after.offset, " ");
+    // The toolkit keeps one radio of a set on; without a molding both are
+    // unusable instead.
+    EXPECT_FALSE(after.radiosEnabled);
+    EXPECT_EQ(wall->getMoldings().size(), 0);
+}
+
+TEST_F(MoldingPage, OwnersWithDifferentListsShowNothingAndKeepTheirMoldings)
+{
+    auto wall = owner({"Crown", "Cove"});
+    auto room = owner({"Crown"});
+    EXPECT_GT(run(
+                  {wall.get(), room.get()},
+                  [&](MoldingSheet& on, int page) { click(on, page, MoldingPanel::kDeleteItem); }, wxID_OK),
+              0);
+    EXPECT_TRUE(before.lines.empty());
+    EXPECT_FALSE(before.listEnabled);
+    EXPECT_FALSE(before.deleteEnabled);
+    EXPECT_EQ(before.height, " ");
+    EXPECT_EQ(names(*wall), (std::vector<std::string>{"Crown", "Cove"}));
+    EXPECT_EQ(names(*room), (std::vector<std::string>{"Crown"}));
+}
