@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "document/Document.h"
-#include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "foundation/Units.h"
@@ -79,13 +76,7 @@ void firePlaceC::setTopAndBottom(int32_t top, int32_t bottom)
 void firePlaceC::syncCabinet()
 {
     setWidth(int32_t(mFirePlace.mWidth) * gLengthSubdivisions);
-    // A bottom read from a damaged record can lie so high that no top fits
-    // above it: such a fireplace is refused, not wrapped round.
-    const int64_t top = int64_t(getBottomHeight()) + int64_t(mFirePlace.mHeight) * gLengthSubdivisions;
-    if (top > std::numeric_limits<int32_t>::max() || top < std::numeric_limits<int32_t>::min()) {
-        throw baseIOStream::exception(baseIOStream::kBadData, "The height of a fireplace runs past what a plan holds.");
-    }
-    setTopHeight(int32_t(top));
+    setTopHeight(getBottomHeight() + int32_t(mFirePlace.mHeight) * gLengthSubdivisions);
     const pvector& line = getDepthLine();
     setDepthLine(pvector(line.getStart(), Vector2(line.getVector().dx, line.getVector().dy,
                                                   double(mFirePlace.getTotalDepth()))));

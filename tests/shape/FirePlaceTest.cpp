@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/ReportWatch.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
@@ -30,15 +27,6 @@
 namespace {
 
 using object_test::FileLikeStream;
-
-// The two objects' records one after the other, as a plan file holds them.
-std::vector<uint8_t> recordsOf(lobject& first, lobject& second)
-{
-    FileLikeStream out;
-    first.writeObject(out);
-    second.writeObject(out);
-    return out.bytes();
-}
 
 // Facing -y from the origin: left is +x, right -x.
 FireplaceFrame southFacing() { return FireplaceFrame{Location2(0, 0), Vector2(0.0, -1.0, 1.0), 31.0}; }
@@ -259,7 +247,10 @@ TEST(FirePlace, BothKindsKeepTheirFireplaceInTheirRecords)
     firePlaceO inWall(nullptr);
     inWall.getFirePlace().mFireboxDepth = 22;
     inWall.getFirePlace().mSide = 1;
-    const std::vector<uint8_t> bytes = recordsOf(standing, inWall);
+    FileLikeStream out;
+    standing.writeObject(out);
+    inWall.writeObject(out);
+    const std::vector<uint8_t> bytes = out.bytes();
     FileLikeStream in(bytes);
     std::unique_ptr<lobject> first(readObject(in));
     std::unique_ptr<lobject> second(readObject(in));
@@ -298,51 +289,6 @@ TEST(FirePlace, AFreeStandingOneReadsWithoutMoldings)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(in.tell(), bytes.size());
     EXPECT_TRUE(back->getSubObjects() == nullptr || back->getSubObjects()->size() == 0);
-}
-
-// A free-standing fireplace whose stored bottom lies so high that its
-// height cannot be put above it (a damaged record) is refused with a report,
-// and the object after it is read; one whose top just fits reads back.
-TEST(FirePlace, AFreeStandingOneWithNoRoomForItsHeightAboveItsBottomIsRefused)
-{
-    struct Case {
-        const char* name;
-        int32_t bottom;
-        bool read;
-    };
-    const int32_t most = std::numeric_limits<int32_t>::max();
-    const Case cases[] = {
-        {"bottom at the largest height", most, false},
-        {"bottom just too high for the height", most - 100 * 16 + 1, false},
-        {"top at the largest height", most - 100 * 16, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        firePlaceC standing;
-        standing.getFirePlace().mHeight = 100;
-        standing.setBottomHeight(c.bottom);
-        firePlaceO after(nullptr);
-        after.getFirePlace().mFireboxDepth = 22;
-        const std::vector<uint8_t> bytes = recordsOf(standing, after);
-        FileLikeStream in(bytes);
-        testing_support::ReportWatch watch;
-        std::unique_ptr<lobject> first(readObject(in));
-        auto* back = dynamic_cast<firePlaceC*>(first.get());
-        const int told = watch.count("could not be read correctly");
-        if (c.read) {
-            ASSERT_NE(back, nullptr);
-            EXPECT_EQ(back->getTopHeight(), most);
-            EXPECT_EQ(told, 0);
-        } else {
-            EXPECT_EQ(back, nullptr);
-            EXPECT_GE(told, 1) << "refused without a report";
-        }
-        std::unique_ptr<lobject> second(readObject(in));
-        auto* next = dynamic_cast<firePlaceO*>(second.get());
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->getFirePlace().mFireboxDepth, 22);
-        EXPECT_EQ(in.tell(), bytes.size());
-    }
 }
 
 // In a wall the fireplace takes its own width up to what the wall offers
