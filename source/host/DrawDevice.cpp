@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <pango/pangocairo.h>
@@ -1243,7 +1244,10 @@ bool Device::getTextExtent(const std::string& text, int32_t& cx, int32_t& cy) co
     if (mState.font == nullptr) {
         return false;
     }
-    cx = int32_t(textWidth(text));
+    // A text wider than 32 bits hold (a long text in a huge font, as a
+    // damaged line style asks for) answers the widest extent.
+    cx = int32_t(std::clamp(textWidth(text), double(std::numeric_limits<int32_t>::min()),
+                            double(std::numeric_limits<int32_t>::max())));
     cy = mState.font->ascent + mState.font->descent;
     return true;
 }

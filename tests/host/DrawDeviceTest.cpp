@@ -1,6 +1,9 @@
 // The drawing device: GDI's pixel rules on our own buffer.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -422,6 +425,29 @@ TEST(DrawDevice, TextAlignsToItsAnchorAndUpdatesTheCurrentPosition)
     s.device.getTextExtent("HH", width, height);
     EXPECT_EQ(s.device.currentPosition().x, 7 + width);
     EXPECT_GT(height, 15);
+    s.device.select(getStockObject(StockObject::DefaultFont));
+    deleteObject(font);
+}
+
+// A text wider than 32 bits hold answers the widest extent, not one that
+// wraps round below nothing.
+TEST(DrawDevice, TheExtentOfATextWiderThanAnyDeviceIsTheWidest)
+{
+    FontDesc desc;
+    desc.height = -20000;
+    desc.weight = kFontWeightNormal;
+    desc.setFace("DejaVu Sans");
+    Font* font = createFont(desc);
+    ASSERT_NE(font, nullptr);
+    Surface s(20, 20);
+    s.device.select(font);
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(s.device.getTextExtent("HH", width, height));
+    ASSERT_GT(width, 20000);
+    const std::string wide(size_t(std::numeric_limits<int32_t>::max() / width + 1) * 2, 'H');
+    ASSERT_TRUE(s.device.getTextExtent(wide, width, height));
+    EXPECT_EQ(width, std::numeric_limits<int32_t>::max());
     s.device.select(getStockObject(StockObject::DefaultFont));
     deleteObject(font);
 }
