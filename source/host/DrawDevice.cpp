@@ -101,10 +101,15 @@ PangoFontDescription* makePangoDesc(const FontDesc& desc, double size)
     return d;
 }
 
+// The largest font size in pixels: a height beyond it (asked for by a
+// damaged style) is held there, so that ascent and descent still add up in
+// 32 bits.
+constexpr int64_t kMostFontPixels = 1 << 20;
+
 double fontSize(const FontDesc& desc)
 {
-    const int32_t h = desc.height < 0 ? -desc.height : desc.height;
-    return h == 0 ? 12.0 : double(h);
+    const int64_t h = desc.height < 0 ? -int64_t(desc.height) : int64_t(desc.height);
+    return h == 0 ? 12.0 : double(std::min(h, kMostFontPixels));
 }
 
 } // namespace

@@ -430,7 +430,8 @@ TEST(DrawDevice, TextAlignsToItsAnchorAndUpdatesTheCurrentPosition)
 }
 
 // A text wider than 32 bits hold answers the widest extent, not one that
-// wraps round below nothing.
+// wraps round below nothing; a font higher than any device is held at the
+// highest.
 TEST(DrawDevice, TheExtentOfATextWiderThanAnyDeviceIsTheWidest)
 {
     FontDesc desc;
@@ -450,6 +451,22 @@ TEST(DrawDevice, TheExtentOfATextWiderThanAnyDeviceIsTheWidest)
     EXPECT_EQ(width, std::numeric_limits<int32_t>::max());
     s.device.select(getStockObject(StockObject::DefaultFont));
     deleteObject(font);
+    // A font asked for higher than any device (a damaged style's height)
+    // keeps an ascent and descent that add up: its text is as high as the
+    // highest font there is.
+    for (const int32_t asked : {std::numeric_limits<int32_t>::min(), -2000000000, 2000000000}) {
+        SCOPED_TRACE(asked);
+        FontDesc huge = desc;
+        huge.height = asked;
+        Font* highest = createFont(huge);
+        ASSERT_NE(highest, nullptr);
+        s.device.select(highest);
+        ASSERT_TRUE(s.device.getTextExtent("H", width, height));
+        EXPECT_GT(height, 1 << 19);
+        EXPECT_LT(height, 1 << 22);
+        s.device.select(getStockObject(StockObject::DefaultFont));
+        deleteObject(highest);
+    }
 }
 
 TEST(DrawDevice, FreeMemoryIsKnown)
