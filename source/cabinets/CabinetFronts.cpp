@@ -2,6 +2,8 @@
 // heights they fill, the automatic front layouts and the front summary from
 // which labels and the materials list count doors, drawers and hinges.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <climits>
 #include <cmath>
 
@@ -212,7 +214,10 @@ int16_t cabinet::getVerticalOverlay(int side) const
 int32_t cabinet::getFaceHeight() const
 {
     const int32_t countertop = mKind == kBase ? getCountertopThickness(true) : 0;
-    return mTopHeight - mBottomHeight - countertop - getToeKickHeight(true);
+    // A top read as the widened marker of an older record stands far above
+    // any bottom: the difference is taken wide and held to what 32 bits hold.
+    const int64_t height = int64_t(mTopHeight) - mBottomHeight - countertop - getToeKickHeight(true);
+    return int32_t(std::clamp<int64_t>(height, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t cabinet::getFaceItemTop(int32_t n, int side) const

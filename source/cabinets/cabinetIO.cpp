@@ -51,6 +51,11 @@ constexpr int16_t kCabinetMemberListType = 60;
 // Backsplash heights from here on, other than the default marker, are not
 // meant as heights.
 constexpr int32_t kCabinetBacksplashLimit = 10000;
+// The highest top or lowest bottom a cabinet of today's layout read from a
+// file may have, in length steps (some 800 km): any two of them and the sizes
+// taken from them differ by what 32 bits hold; a record beyond it is damaged.
+// (Older layouts keep their widened 16-bit marker, which the sizes clamp.)
+constexpr int32_t kCabinetMostHeightSteps = 1 << 29;
 // The bytes of door symbol data old files kept in place of a door symbol.
 constexpr size_t kCabinetLegacyDoorBytes = 38;
 // Symbol flags: a corner fixture, placed by its offset along the depth
@@ -297,6 +302,10 @@ baseIOStream& cabinet::read(baseIOStream& stream)
     if (v >= kVersionCabinetHeightsWide) {
         mTopHeight = stream.readInt32();
         mBottomHeight = stream.readInt32();
+        if (std::abs(int64_t(mTopHeight)) > kCabinetMostHeightSteps ||
+            std::abs(int64_t(mBottomHeight)) > kCabinetMostHeightSteps) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A cabinet record holds heights beyond any plan.");
+        }
     } else {
         mTopHeight = readWidened16(stream);
         mBottomHeight = readWidened16(stream);

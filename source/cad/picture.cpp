@@ -41,6 +41,11 @@ int32_t sequenceOf(const lobject* object)
 // The type number of the sheet frame object.
 constexpr int16_t kSheetFrameType = 38;
 
+// The highest slot a stored object may name in a picture read from a file:
+// a slot beyond it (a damaged index) would take memory for every slot before
+// it, so such an object joins at the end instead.
+constexpr int32_t kMostStoredPictureSlot = 1 << 22;
+
 } // namespace
 
 picture::picture(basePlan* owner) : mOwner(owner) {}
@@ -388,7 +393,7 @@ void picture::read(baseIOStream& stream)
                 delete object;
                 continue;
             }
-            if (mObjects.getAt(slot) == nullptr) {
+            if (slot <= kMostStoredPictureSlot && mObjects.getAt(slot) == nullptr) {
                 addObject(object, slot, 1);
             } else {
                 queueObject(object);

@@ -1,6 +1,7 @@
 // The marks of dimension lines: copying, their stored form in every layout,
 // the object they name, and the old record arrays of marks.
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,10 +137,11 @@ void dimenMark::read(baseIOStream& stream)
         mLegacyRecord = stream.readInt32();
         mLegacySubIndex = stream.readInt32();
     } else {
-        // One code for the owner's kind and record, counted from 1.
-        const int32_t n = stream.readInt32() - 1;
-        mLegacyOwnerKind = (n % 100000) / 10000;
-        mLegacyRecord = (n % 10000) + (n / 100000) * 10000;
+        // One code for the owner's kind and record, counted from 1 (taken
+        // wide: a damaged code of the lowest value has no code before it).
+        const int64_t n = int64_t(stream.readInt32()) - 1;
+        mLegacyOwnerKind = int32_t((n % 100000) / 10000);
+        mLegacyRecord = int32_t((n % 10000) + (n / 100000) * 10000);
         mLegacySubIndex = oldOffset;
     }
     if (v >= kVersionMarkTextOffsetVector) {

@@ -353,6 +353,11 @@ private:
     bool fitsWrite(size_t count) const { return fitsBefore(mCursor, mWriteEnd, count); }
     void takeFromWindow(void* buffer, size_t count)
     {
+        // A run of no bytes takes nothing, from a closed window (no bytes at
+        // all) too.
+        if (count == 0) {
+            return;
+        }
         std::memcpy(buffer, mCursor, count);
         mCursor += count;
         if (count > 4 && mProgress != nullptr && progressCheckDue(count)) {
@@ -368,6 +373,9 @@ private:
     }
     void putIntoWindow(const void* buffer, size_t count)
     {
+        if (count == 0) {
+            return;
+        }
         std::memcpy(mCursor, buffer, count);
         mCursor += count;
     }

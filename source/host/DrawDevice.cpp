@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <pango/pangocairo.h>
@@ -100,10 +101,15 @@ PangoFontDescription* makePangoDesc(const FontDesc& desc, double size)
     return d;
 }
 
+// The largest font size in pixels: a height beyond it (asked for by a
+// damaged style) is held there, so that ascent and descent still add up in
+// 32 bits.
+constexpr int64_t kMostFontPixels = 1 << 20;
+
 double fontSize(const FontDesc& desc)
 {
-    const int32_t h = desc.height < 0 ? -desc.height : desc.height;
-    return h == 0 ? 12.0 : double(h);
+    const int64_t h = desc.height < 0 ? -int64_t(desc.height) : int64_t(desc.height);
+    return h == 0 ? 12.0 : double(std::min(h, kMostFontPixels));
 }
 
 } // namespace
@@ -1243,7 +1249,10 @@ bool Device::getTextExtent(const std::string& text, int32_t& cx, int32_t& cy) co
     if (mState.font == nullptr) {
         return false;
     }
-    cx = int32_t(textWidth(text));
+    // A text wider than 32 bits hold (a long text in a huge font, as a
+    // damaged line style asks for) answers the widest extent.
+    cx = int32_t(std::clamp(textWidth(text), double(std::numeric_limits<int32_t>::min()),
+                            double(std::numeric_limits<int32_t>::max())));
     cy = mState.font->ascent + mState.font->descent;
     return true;
 }

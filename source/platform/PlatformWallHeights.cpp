@@ -819,7 +819,7 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
     std::vector<platForm*> near;
     for (int32_t w = 0; w < wallList.size(); ++w) {
         Wall* wall = wallList.getAt(w);
-        if (wall == nullptr) {
+        if (wall == nullptr || wall->isSkippedByPlatformLink()) {
             continue;
         }
         // A curved wall takes arc edges about its own centre, and their
@@ -925,8 +925,16 @@ void linkPlatformEdgesToWalls(Document& document, plan& walls, plan& platforms, 
                     platOpen* edgeOpening =
                         makePlatformEdgeOpening(*taker, openFrom, openTo, walls, kEdgeOpeningKind, *platform);
                     edgeOpening->update(kFacesChangedUpdate);
-                    const bool keep = passes ? ((stretch.side == 0 && !same) || (stretch.side == 1 && same))
-                                             : ((stretch.side == 1 && !same) || (stretch.side == 0 && same));
+                    // A passing platform keeps the edge that ends it at the
+                    // wall's face; a stopping one the edge it runs under the
+                    // wall to. A floor that ends at the face of a wall it
+                    // stops at (the floor a room makes, drawn to the inner
+                    // face of a core wall on a foundation wall) is kept too:
+                    // the wall then reaches down past the floor's side to
+                    // its underside, where the wall below stands.
+                    const bool endsAtFace = (stretch.side == 0 && !same) || (stretch.side == 1 && same);
+                    const bool keep = passes ? endsAtFace
+                                             : (!endsAtFace || (mode == 2 && kind == platForm::kFloor));
                     if (!keep) {
                         continue;
                     }

@@ -785,6 +785,11 @@ void frameBox::readMembers(baseIOStream& stream)
     }
     if (version >= kVersionFrameAttachedFirst && version < kVersionFrameAttachedGone && stream.readBool()) {
         lobject* attached = readObjectHeader(stream);
+        // The shared null object (a record of no object) is no edge record
+        // either, and is never the member's to delete.
+        if (isNullObject(attached)) {
+            attached = nullptr;
+        }
         std::unique_ptr<lobject> held(attached);
         if (attached != nullptr) {
             readTaggedObjectBody(stream, attached);

@@ -295,12 +295,19 @@ baseIOStream& roofSurf::read(baseIOStream& stream)
     // continuation byte in order, then the parts after it in reverse.
     std::vector<roofSurf*> chain{this};
     bool more = SurfaceStream::readHead(*this, stream);
+    // The surface read first heads the chain and each one read after it
+    // continues it, whatever their stored flags say: a head marked as a
+    // continuation would not delete the chain it owns.
+    mSurfFlags &= ~kContinuation;
+    mChainHead = this;
     while (more) {
         auto* next = new roofSurf();
-        next->mChainHead = chain.back()->mChainHead;
+        next->mChainHead = this;
         chain.back()->mNextInChain = next;
         chain.push_back(next);
         more = SurfaceStream::readHead(*next, stream);
+        next->mSurfFlags |= kContinuation;
+        next->mChainHead = this;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         SurfaceStream::readTail(**it, stream);

@@ -1,6 +1,9 @@
 #include "symbols/plantObject.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "document/Document.h"
@@ -242,8 +245,13 @@ void plantObject::readPlant(baseIOStream& stream)
     read.mZoneMin = stream.readInt32();
     read.mZoneMax = stream.readInt32();
     if (v < kVersionPlantZonesStored) {
-        read.mZoneMin += 2;
-        read.mZoneMax += 2;
+        // Older files stored the zones two lower; a damaged zone at the top
+        // of the range stays there rather than wrapping round.
+        const auto raised = [](int32_t zone) {
+            return int32_t(std::min<int64_t>(int64_t(zone) + 2, std::numeric_limits<int32_t>::max()));
+        };
+        read.mZoneMin = raised(read.mZoneMin);
+        read.mZoneMax = raised(read.mZoneMax);
     }
     read.mHeightRangeMin = stream.readInt32();
     read.mHeightRangeMax = stream.readInt32();

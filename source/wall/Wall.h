@@ -782,6 +782,10 @@ public:
     void setPlatformStopFlag(bool on) { mPlatformStop = on ? 1 : 0; }
     bool hasPlatformPassFlag() const { return mPlatformPass != 0; }
     void setPlatformPassFlag(bool on) { mPlatformPass = on ? 1 : 0; }
+    // A wall that holds objects attached to it (its electrical objects) is
+    // left out when platform edges are linked to the walls along them: its
+    // heights keep what the platforms' outlines give it.
+    bool isSkippedByPlatformLink() const { return !mMounted.empty(); }
     bool isDeckRailing() const { return isRailing() && (mRailingFlags & 0x20000) != 0; }
     bool isFence() const { return isRailing() && (mRailingFlags & 0x6000) != 0; }
 

@@ -181,6 +181,25 @@ TEST(CabinetFronts, ABaseFrontGetsADrawerAndDoorsByItsWidth)
     EXPECT_TRUE(frontItems(*tiny).empty());
 }
 
+// An older record's top of the widened marker (the largest height) over a
+// bottom below the floor gives the tallest face there is, not one that wraps
+// round below nothing; the front is then built over it.
+TEST(CabinetFronts, TheFaceHeightUnderAWidenedTopOverABottomBelowTheFloorIsTheTallest)
+{
+    UnitSystemGuard units(false);
+    cabinet box(0, nullptr);
+    box.setBottomHeight(-256);
+    box.setTopHeight(INT_MAX);
+    box.setCounterTopThickness(24);
+    box.setToeKickHeight(64);
+    EXPECT_EQ(box.getFaceHeight(), INT_MAX);
+    box.setBottomHeight(256);
+    EXPECT_EQ(box.getFaceHeight(), INT_MAX - 256 - 24 - 64);
+    box.setBottomHeight(-256);
+    box.buildStandardFront();
+    EXPECT_GT(box.getFaceItemTop(0, 3), 0);
+}
+
 TEST(CabinetFronts, TheFaceHeightLeavesOutCountertopAndToeKick)
 {
     UnitSystemGuard units(false);

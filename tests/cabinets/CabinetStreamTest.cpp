@@ -813,6 +813,55 @@ TEST(CabinetStream, HugeCountsAreRefusedAndTheObjectAfterTheRecordStillReads)
     }
 }
 
+// A cabinet whose stored top or bottom lies beyond any plan (a damaged
+// record: its sizes would not fit in 32 bits) is refused with a report and
+// the cabinet after it still reads; one at the limit reads back.
+TEST(CabinetStream, HeightsBeyondAnyPlanAreRefusedAndTheObjectAfterTheRecordStillReads)
+{
+    struct Case {
+        const char* name;
+        int32_t top;
+        int32_t bottom;
+        bool read;
+    };
+    const int32_t most = 1 << 29;
+    const Case cases[] = {
+        {"the largest top over a bottom below the floor", INT_MAX, -256, false},
+        {"a top just beyond the limit", most + 1, 0, false},
+        {"a bottom just below the lowest", 1600, -most - 1, false},
+        {"top and bottom at the limits", most, -most, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cabinet first(0, nullptr);
+        first.setTopHeight(c.top);
+        first.setBottomHeight(c.bottom);
+        cabinet second(2, nullptr);
+        second.setWidth(999);
+        object_test::FileLikeStream out;
+        first.writeObject(out);
+        second.writeObject(out);
+        const std::vector<uint8_t> written = out.bytes();
+        testing_support::ReportWatch watch;
+        object_test::FileLikeStream in(written);
+        std::unique_ptr<lobject> read(readObject(in));
+        auto* back = dynamic_cast<cabinet*>(read.get());
+        if (c.read) {
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->getTopHeight(), c.top);
+            EXPECT_EQ(back->getBottomHeight(), c.bottom);
+        } else {
+            EXPECT_EQ(back, nullptr);
+            EXPECT_GE(watch.count("could not be read correctly"), 1) << "refused without a report";
+        }
+        std::unique_ptr<lobject> after(readObject(in));
+        auto* next = dynamic_cast<cabinet*>(after.get());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getWidth(), 999);
+        EXPECT_EQ(in.tell(), written.size());
+    }
+}
+
 // What a read into a plan must leave as it was: everything the document
 // stores and the identities it has handed out.
 struct CabinetStreamPlanState {

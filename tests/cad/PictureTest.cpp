@@ -1,6 +1,9 @@
 // The container of a plan's CAD objects: slots, removal and the queue of
 // objects whose stored slot was taken.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,5 +160,52 @@ TEST(PictureRecord, TheFilesVersionOrElseTheRecordsOwnWordGivesTheLayout)
         }
         EXPECT_EQ(lines, 2);
         EXPECT_EQ(in.tell(), bytes.size()) << "the whole record is read";
+    }
+}
+
+// An object stored with a slot far beyond any picture (a damaged index,
+// which would take memory for every slot before it) joins the picture after
+// the others; one stored after a gap keeps its slot.
+TEST(PictureRecord, AStoredSlotBeyondAnyPictureJoinsAtTheEnd)
+{
+    constexpr int32_t kWrittenSlot = 0x123456;
+    struct Case {
+        const char* name;
+        int32_t stored;
+        int32_t slot;
+    };
+    const Case cases[] = {
+        {"a slot just beyond any picture", (1 << 22) + 1, 1},
+        {"a slot of a thousand million", 1 << 30, 1},
+        {"a slot after a gap", kWrittenSlot, kWrittenSlot},
+    };
+    picture written;
+    written.addObject(lineAt(5.0), -1, 0);
+    written.addObject(lineAt(7.0), kWrittenSlot, 0);
+    object_test::FileLikeStream out;
+    written.write(out);
+    const std::vector<uint8_t> record = out.bytes();
+    const std::vector<uint8_t> slotBytes{0x56, 0x34, 0x12, 0x00};
+    const auto at = std::search(record.begin(), record.end(), slotBytes.begin(), slotBytes.end());
+    ASSERT_NE(at, record.end());
+    ASSERT_EQ(std::search(at + 1, record.end(), slotBytes.begin(), slotBytes.end()), record.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = record;
+        for (int k = 0; k < 4; ++k) {
+            bytes[size_t(at - record.begin()) + size_t(k)] = uint8_t(uint32_t(c.stored) >> (8 * k));
+        }
+        object_test::FileLikeStream in(bytes);
+        in.setVersion(kVersionNewest);
+        picture back;
+        back.read(in);
+        EXPECT_EQ(in.tell(), bytes.size());
+        ASSERT_EQ(back.getObjectList().size(), c.slot + 1);
+        const auto* line = dynamic_cast<const Line*>(back.getObjectList().getAt(c.slot));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getStart().y, 7.0);
+        const auto* first = dynamic_cast<const Line*>(back.getObjectList().getAt(0));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getStart().y, 5.0);
     }
 }

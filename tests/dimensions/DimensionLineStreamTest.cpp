@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "common/ByteBuilder.h"
 #include "common/DimensionDefaultsBytes.h"
 #include "common/ReportWatch.h"
@@ -105,6 +108,16 @@ TEST(DimensionMarkStream, OldLayoutsDecodeTheirFields)
         EXPECT_EQ(mark.mPointIndex, 0);
         EXPECT_EQ(mark.mLegacyOwnerKind, 3) << "ten-thousands digit of code - 1";
         EXPECT_EQ(mark.mLegacyRecord, 4567 + 12 * 10000);
+        // A damaged code of the lowest value names no record (a negative
+        // one), not one wrapped round to the top.
+        ByteBuilder damaged = oldMarkStart(10.0f, 8, 3, 4);
+        damaged.u8(255).i32(std::numeric_limits<int32_t>::min()).u8(3).u8(-4);
+        VersionedBytes lowest(damaged.get(), 437);
+        dimenMark none;
+        none.read(lowest);
+        EXPECT_EQ(lowest.remaining(), 0u);
+        EXPECT_LT(none.mLegacyRecord, 0);
+        EXPECT_LE(none.mLegacyOwnerKind, 0);
         EXPECT_EQ(mark.mLegacySubIndex, 8);
         EXPECT_DOUBLE_EQ(mark.mTextOffset.length, 5.0);
         EXPECT_EQ(mark.mExtension.useDefaults, 1);

@@ -26,6 +26,7 @@
 #include "rooms/WallPlanFixture.h"
 #include "wall/FoundationBuilder.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
 #include "wall/foundation.h"
 
 using testing_support::ReportWatch;
@@ -104,6 +105,29 @@ TEST(CutHousePlan, TheStoredHouseOpensWithItsWallsRoomsAndPlatforms)
     EXPECT_GE(first.rooms, 2);
     EXPECT_GE(first.platforms, 1);
     EXPECT_GE(foundationFloor.platforms, 1);
+    // Each wall of the house stands on a foundation wall and reaches down
+    // to where it ends.
+    plan* house = opened->getFloorPlan(1);
+    ASSERT_NE(house, nullptr);
+    for (int32_t i = 0; i < house->getWalls().size(); ++i) {
+        Wall* wall = house->getWalls().getAt(i);
+        if (wall == nullptr) {
+            continue;
+        }
+        const Location2 a = wall->getEndPoint(0);
+        SCOPED_TRACE("the wall from (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ")");
+        Wall* under = wall->findWallAboveOrBelowAtMiddle(2, 0.0);
+        ASSERT_NE(under, nullptr) << "no foundation wall under it";
+        EXPECT_TRUE(under->isFoundationWall());
+        EXPECT_EQ(under->getFloor(), opened->getFloorPlan(0));
+        bool failed = false;
+        const double bottom =
+            wall->getHeightAt(wall->getPointAlong(wall->getLength() / 2.0), WallHeightSegment::kBase, 2, failed);
+        const double below =
+            under->getHeightAt(under->getPointAlong(under->getLength() / 2.0), WallHeightSegment::kTop, 2, failed);
+        ASSERT_FALSE(failed);
+        EXPECT_NEAR(bottom, below, 1e-9);
+    }
 }
 
 TEST(CutHousePlan, ACutCopyIsReportedAndItsHalfReadDocumentCloses)

@@ -1,6 +1,9 @@
 // The drawing device: GDI's pixel rules on our own buffer.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -424,6 +427,46 @@ TEST(DrawDevice, TextAlignsToItsAnchorAndUpdatesTheCurrentPosition)
     EXPECT_GT(height, 15);
     s.device.select(getStockObject(StockObject::DefaultFont));
     deleteObject(font);
+}
+
+// A text wider than 32 bits hold answers the widest extent, not one that
+// wraps round below nothing; a font higher than any device is held at the
+// highest.
+TEST(DrawDevice, TheExtentOfATextWiderThanAnyDeviceIsTheWidest)
+{
+    FontDesc desc;
+    desc.height = -20000;
+    desc.weight = kFontWeightNormal;
+    desc.setFace("DejaVu Sans");
+    Font* font = createFont(desc);
+    ASSERT_NE(font, nullptr);
+    Surface s(20, 20);
+    s.device.select(font);
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(s.device.getTextExtent("HH", width, height));
+    ASSERT_GT(width, 20000);
+    const std::string wide(size_t(std::numeric_limits<int32_t>::max() / width + 1) * 2, 'H');
+    ASSERT_TRUE(s.device.getTextExtent(wide, width, height));
+    EXPECT_EQ(width, std::numeric_limits<int32_t>::max());
+    s.device.select(getStockObject(StockObject::DefaultFont));
+    deleteObject(font);
+    // A font asked for higher than any device (a damaged style's height)
+    // keeps an ascent and descent that add up: its text is as high as the
+    // highest font there is.
+    for (const int32_t asked : {std::numeric_limits<int32_t>::min(), -2000000000, 2000000000}) {
+        SCOPED_TRACE(asked);
+        FontDesc huge = desc;
+        huge.height = asked;
+        Font* highest = createFont(huge);
+        ASSERT_NE(highest, nullptr);
+        s.device.select(highest);
+        ASSERT_TRUE(s.device.getTextExtent("H", width, height));
+        EXPECT_GT(height, 1 << 19);
+        EXPECT_LT(height, 1 << 22);
+        s.device.select(getStockObject(StockObject::DefaultFont));
+        deleteObject(highest);
+    }
 }
 
 TEST(DrawDevice, FreeMemoryIsKnown)

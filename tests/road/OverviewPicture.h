@@ -72,6 +72,13 @@ inline bool fillsOneWay(const Box& house, const Box& picture)
                               house.bottom - house.top > (picture.bottom - picture.top) / 2);
 }
 
+// Whether the screenshot shows the whole house with sky all round it.
+inline bool showsWholeHouse(const Screenshot& shot)
+{
+    const Box picture = skyBox(shot);
+    return liesInside(nonSkyBox(shot, picture), picture, 3);
+}
+
 // Whether the screenshot shows the whole house fitted to the window: sky
 // all round it, and it fills the window one way.
 inline bool showsWholeHouseFitted(const Screenshot& shot)

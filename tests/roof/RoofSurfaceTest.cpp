@@ -211,6 +211,55 @@ TEST(RoofSurface, ThreeContinuationsReadBackAsAChainOfThreeUnderTheirHead)
     EXPECT_EQ(read->getNextInChain(), second);
 }
 
+// The surface read first heads its chain and those read after it continue
+// it, whatever continuation marks a damaged record stores: a head marked as
+// a continuation would keep the chain from being deleted with it, and
+// continuations without the mark would each head a chain of their own.
+TEST(RoofSurface, AChainReadsAsItsHeadAndItsContinuationsWhateverTheirStoredMarks)
+{
+    struct Case {
+        const char* name;
+        uint32_t headFlags;
+        uint32_t continuationFlags;
+    };
+    const Case cases[] = {
+        {"the head marked as a continuation", roofSurf::kContinuation, roofSurf::kContinuation},
+        {"the continuations unmarked", 0, 0},
+        {"both", roofSurf::kContinuation, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto head = makeSurface();
+        head->setSurfFlags(c.headFlags);
+        roofSurf* last = head.get();
+        for (int i = 0; i < 2; ++i) {
+            auto* next = new roofSurf(Line(pvector(Location2(0, i), Location2(5, i))));
+            next->setSurfFlags(c.continuationFlags);
+            next->setPitchAngle(10.0 * (i + 1));
+            next->setChainHead(head.get());
+            last->setNextInChain(next);
+            last = next;
+        }
+        // Written as stored; the head's own mark is put back before it goes,
+        // so that it deletes its chain.
+        const std::vector<uint8_t> bytes = writeSurface(*head);
+        head->setSurfFlags(0);
+        uint64_t left = 1;
+        const auto read = readSurface(bytes, kVersionNewest, &left);
+        EXPECT_EQ(left, 0u);
+        EXPECT_FALSE(read->isContinuation());
+        EXPECT_EQ(read->getChainHead(), read.get());
+        int count = 0;
+        for (roofSurf* s = read->getNextInChain(); s != nullptr; s = s->getNextInChain()) {
+            ++count;
+            EXPECT_TRUE(s->isContinuation());
+            EXPECT_EQ(s->getChainHead(), read.get());
+            EXPECT_EQ(s->getPitchAngle(), 10.0 * count);
+        }
+        EXPECT_EQ(count, 2);
+    }
+}
+
 TEST(RoofSurface, OlderLayoutsReadTheirOwnFields)
 {
     struct Case {

@@ -229,6 +229,27 @@ TEST(ShapeObjectRecord, DamagedRecordsAreRefusedAndTheNextObjectIsRead)
     }
 }
 
+// A shape's record whose length word says 0, its data a geometry text of
+// no bytes and then a stray byte: the record is refused as damaged, and
+// reading it takes nothing from beyond the bytes given.
+TEST(ShapeObjectRecord, ARecordOfLengthZeroIsRefused)
+{
+    const std::vector<uint8_t> bytes{0xcd, 0xab, 0x19, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                     0xff, 0xff, 0xff, 0xff, 0xff, 0xf0, 0x3f, 0x3f, 0x9e, 0x10, 0x00,
+                                     0x00, 0xf0, 0x3f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x31};
+    FileLikeStream in(bytes);
+    in.setVersion(kVersionNewest);
+    try {
+        std::unique_ptr<lobject> read(readObject(in));
+        ADD_FAILURE() << "the record was taken";
+    } catch (const baseIOStream::exception& refused) {
+        EXPECT_EQ(refused.getCode(), baseIOStream::kBadData);
+        EXPECT_NE(std::string(refused.what()).find("geometry of a shape"), std::string::npos) << refused.what();
+    }
+    EXPECT_LE(in.tell(), bytes.size());
+}
+
 TEST(ShapeObjectRecord, CutRecordIsRefused)
 {
     ShapeObject source;

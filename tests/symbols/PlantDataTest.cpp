@@ -6,6 +6,9 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "common/ByteBuilder.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -118,6 +121,12 @@ TEST(PlantData, ZonesBefore1273AreTwoLower)
     const plantObject newer = readAt(1273, plainRecord(1273, 3, 9));
     EXPECT_EQ(newer.getZoneMin(), 3);
     EXPECT_EQ(newer.getZoneMax(), 9);
+    // A damaged old zone at the top of the range stays there, not wrapped
+    // round below every zone.
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    const plantObject damaged = readAt(1272, plainRecord(1272, most - 2, most));
+    EXPECT_EQ(damaged.getZoneMin(), most);
+    EXPECT_EQ(damaged.getZoneMax(), most);
 }
 
 TEST(PlantData, TheAgesAreStoredFromTheirVersionsOn)

@@ -15,6 +15,7 @@
 #include "document/PlanFileCommands.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "platform/DocumentPlatforms.h"
@@ -137,7 +138,8 @@ TEST(WallsOnFoundation, EachFoundationWallStandsUnderTheWallItCarriesWhicheverWa
 // Whether a floor running under a wall to its outer face stops at the wall
 // (the wall's bottoms come down from the floor's top to its underside) or
 // passes it (they stay): the wall's core material, its marks, and the wall
-// standing under it decide.
+// standing under it decide; a wall holding an electrical object is not
+// linked to the floor at all.
 TEST(WallsOnFoundation, AFloorRunningUnderACoreWallOnAFoundationWallStopsAndTheWallReachesItsUnderside)
 {
     testing_support::PreferencesGuard preferences;
@@ -147,7 +149,7 @@ TEST(WallsOnFoundation, AFloorRunningUnderACoreWallOnAFoundationWallStopsAndTheW
         bool materials;
         bool foundationBuilt;
         bool clockwise;
-        int setUp; // 0 nothing, 1 the pass mark, 2 the stop mark, 3 a framing core
+        int setUp; // 0 nothing, 1 the pass mark, 2 the stop mark, 3 a framing core, 4 an outlet
         bool stops;
     };
     const Case cases[] = {
@@ -158,6 +160,7 @@ TEST(WallsOnFoundation, AFloorRunningUnderACoreWallOnAFoundationWallStopsAndTheW
         {"a core wall with no wall under it marked as a stop", true, false, false, 2, true},
         {"a framed wall on a foundation wall", true, true, false, 3, false},
         {"a wall without any material, on a foundation wall", false, true, false, 0, false},
+        {"a core wall on a foundation wall holding an outlet", true, true, false, 4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,9 +177,23 @@ TEST(WallsOnFoundation, AFloorRunningUnderACoreWallOnAFoundationWallStopsAndTheW
         if (c.setUp == 3) {
             core->setMaterialType(matDesc::kTypeFraming);
         }
+        if (c.setUp == 4) {
+            wall.addElectricalObject(new Electrical(house.document.get()));
+            ASSERT_TRUE(wall.isSkippedByPlatformLink());
+        } else {
+            ASSERT_FALSE(wall.isSkippedByPlatformLink());
+        }
+        platForm& under = house.addFloorUnderFrontWall();
+        // The rebuild's own floor, ending at the wall's inner face, may have
+        // taken the wall down already: it stands on the floor's top again.
+        for (WallHeightSegment& s : wall.getHeightSegments()) {
+            if (s.getKind() == WallHeightSegment::kBase) {
+                s.setHeight(0, under.getElevation());
+                s.setHeight(1, under.getElevation());
+            }
+        }
         const std::vector<WallHeightSegment> before = bottomsOf(wall);
         ASSERT_FALSE(before.empty());
-        platForm& under = house.addFloorUnderFrontWall();
         ASSERT_NEAR(before.front().getHeight(0), under.getElevation(), 1e-9) << "the wall stood on the floor";
         linkPlatformEdgesToWalls(*house.document, *house.floor, *house.floor, 2);
         const std::vector<WallHeightSegment> after = bottomsOf(wall);
@@ -195,6 +212,87 @@ TEST(WallsOnFoundation, AFloorRunningUnderACoreWallOnAFoundationWallStopsAndTheW
         EXPECT_EQ(linked, c.stops);
         wall.setPlatformPassFlag(false);
         wall.setPlatformStopFlag(false);
+    }
+}
+
+} // namespace
+
+
+namespace {
+
+// The floor platform (kind 2) of a floor, or null.
+const platForm* floorPlatformOf(plan& floor)
+{
+    for (int32_t i = 0; i < floor.getPlatforms().size(); ++i) {
+        const platForm* p = floor.getPlatforms().getAt(i);
+        if (p != nullptr && p->getPlatKind() == platForm::kFloor) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// An L-shaped house of six walls drawn in a new plan, with or without the
+// foundation Build Foundation makes under it: on the foundation every wall's
+// bottom comes down from the floor's top to its underside, where the
+// foundation wall under it ends, so that no side of the floor shows below
+// the walls outside; without a foundation the walls stand on the floor.
+TEST(WallsOnFoundation, AnLShapedHousesWallsReachTheFloorsUndersideOnlyOnAFoundation)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    const std::vector<Location2> anticlockwise{{0, 0}, {432, 0}, {432, 192}, {240, 192}, {240, 336}, {0, 336}};
+    const std::vector<Location2> clockwise(anticlockwise.rbegin(), anticlockwise.rend());
+    for (const bool withFoundation : {true, false}) {
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(std::string(withFoundation ? "on a foundation" : "without a foundation") +
+                         (turned ? ", drawn clockwise" : ", drawn anticlockwise"));
+            std::shared_ptr<Document> document;
+            newBlankDocument(document, false, true);
+            plan* floor = document->getFloorPlan(1);
+            rooms_test::WallPlan drawing;
+            drawing.floor = floor;
+            const std::vector<Wall*> walls = drawing.loop(turned ? clockwise : anticlockwise);
+            document->rebuildIfNeeded(nullptr);
+            plan* below = nullptr;
+            if (withFoundation) {
+                foundation settings;
+                below = buildFoundationFloor(*floor, nullptr, &settings, 0);
+                ASSERT_NE(below, nullptr);
+            }
+            document->BuildRoofFloorsCeilings(Document::kRebuildPlatforms, false);
+            const platForm* platform = floorPlatformOf(*floor);
+            ASSERT_NE(platform, nullptr);
+            ASSERT_LT(platform->getUnderside(), platform->getElevation() - 6.0);
+            ASSERT_EQ(walls.size(), 6u);
+            for (Wall* wall : walls) {
+                const Location2 a = wall->getReferenceLine().getStart();
+                SCOPED_TRACE("the wall from (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ")");
+                const std::vector<WallHeightSegment> bottoms = bottomsOf(*wall);
+                ASSERT_FALSE(bottoms.empty());
+                const double expected = withFoundation ? platform->getUnderside() : platform->getElevation();
+                for (const WallHeightSegment& s : bottoms) {
+                    EXPECT_NEAR(s.getHeight(0), expected, 1e-9);
+                    EXPECT_NEAR(s.getHeight(1), expected, 1e-9);
+                }
+                // The tops stay under the ceiling either way.
+                bool failed = false;
+                const Location2 middle = wall->getPointAlong(wall->getLength() / 2.0);
+                const double top = wall->getHeightAt(middle, WallHeightSegment::kTop, 2, failed);
+                ASSERT_FALSE(failed);
+                EXPECT_GT(top, platform->getElevation() + 90.0);
+                if (withFoundation) {
+                    // The foundation wall under it ends where the wall begins.
+                    Wall* under = wall->findWallAboveOrBelowAtMiddle(2, 0.0);
+                    ASSERT_NE(under, nullptr);
+                    EXPECT_EQ(under->getFloor(), below);
+                    const Location2 underMiddle = under->getPointAlong(under->getLength() / 2.0);
+                    const double underTop = under->getHeightAt(underMiddle, WallHeightSegment::kTop, 2, failed);
+                    ASSERT_FALSE(failed);
+                    EXPECT_NEAR(underTop, expected, 1e-9);
+                }
+            }
+        }
     }
 }
 
