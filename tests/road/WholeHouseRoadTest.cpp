@@ -937,6 +937,30 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         if (roofPixels > 0 && wallPixels > 0) {
             EXPECT_LT(roofRows / roofPixels, wallRows / wallPixels) << "the roof does not stand above the walls";
         }
+        // Nothing under the roof shows through it: no thin line of another
+        // colour runs across the roof with the roof's colour just above and
+        // just below it (the eaves' fascia has the walls under it, the hips
+        // join two of the roof's own shades).
+        const auto isRoof = [&](int x, int y) {
+            const uint32_t pixel = overview->at(x, y);
+            return !road::isSky(pixel) && blueness(pixel) > 10;
+        };
+        int throughRoof = 0;
+        for (int y = house.top + 4; y <= house.bottom - 4; ++y) {
+            for (int x = house.left; x <= house.right; ++x) {
+                const uint32_t pixel = overview->at(x, y);
+                if (road::isSky(pixel) || blueness(pixel) > 10) {
+                    continue;
+                }
+                bool roofAbove = false, roofBelow = false;
+                for (int d = 1; d <= 4; ++d) {
+                    roofAbove = roofAbove || isRoof(x, y - d);
+                    roofBelow = roofBelow || isRoof(x, y + d);
+                }
+                throughRoof += roofAbove && roofBelow ? 1 : 0;
+            }
+        }
+        EXPECT_LT(throughRoof, 40) << "a line shows through the roof, " << throughRoof << " pixels";
     }
     road::menu(session, "f", "c");
     ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [house: Floor Plan]", 10s)) << session.windowName(frame);
@@ -952,6 +976,13 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     const fs::path exported = session.folder() / "whole-house.TXT";
     ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
     session.settle();
+    // The list's last rows, as the window shows them: Ctrl+End takes the
+    // grid to its last cell.
+    session.keys({"ctrl+End"});
+    session.moveOffWindow();
+    session.settle();
+    const road::Screenshot listEnd = shot();
+    EXPECT_TRUE(listEnd.savePng(road::artifactFolder() / "whole-house-materials-end.png"));
     {
         const std::string list = testing_support::readFile(exported);
         std::error_code ignored;
@@ -1118,6 +1149,40 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
             EXPECT_TRUE(sizeIs(*rise, {length, riser})) << rise->size << ", not " << length << " x " << riser;
             EXPECT_EQ(stringers->count, 2);
             EXPECT_EQ(stringers->size, std::to_string(treads) + " treads");
+        }
+        {
+            // On the screen, the rows of the windows, the doors and the stair
+            // show their descriptions beside their sizes, as the list was
+            // exported (the materials list draws its cells in its own font,
+            // Arial, which the desktop has as Liberation Sans, at 12 pixels).
+            SCOPED_TRACE("the rows on the screen");
+            const std::string cellFont = "Liberation Sans 12px";
+            const road::Rect grid{0, 100, listEnd.width, listEnd.height - 60};
+            const auto shownBeside = [&](const std::string& size, const std::string& description) {
+                const auto sized = road::findTextInFont(listEnd, size, cellFont, grid);
+                if (!sized) {
+                    return false;
+                }
+                const road::Rect band{sized->x + sized->width, sized->y - 3, listEnd.width,
+                                      sized->y + sized->height + 3};
+                return road::findTextInFont(listEnd, description, cellFont, band).has_value();
+            };
+            int checked = 0;
+            for (const std::string category : {"W", "D", "T"}) {
+                for (const std::string floor : {"1", "2"}) {
+                    for (const ListedRow& row : rowsOf(category, floor)) {
+                        const bool stairRow = row.description == "Stair riser" || row.description == "Stair stringers";
+                        if (category != "T" || stairRow) {
+                            EXPECT_TRUE(shownBeside(row.size, row.description))
+                                << row.id << " " << row.size << " " << row.description << " is not shown";
+                            ++checked;
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(checked, 5) << "the windows, two doors, the risers and the stringers";
+            // The treads' size runs past its cell; the row is shown by name.
+            EXPECT_TRUE(road::findTextInFont(listEnd, "Stair tread", cellFont, grid).has_value());
         }
         {
             // The roofing: the hip roof over the house and its overhang all
