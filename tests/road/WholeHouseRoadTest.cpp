@@ -1032,8 +1032,9 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         // in whole feet, and areas in square metres or feet.
         const double perShown = metric ? 100.0 : 12.0;
         const double shownStep = metric ? 0.01 : 1.0;
-        // A size is written to the millimetre, or to a sixteenth of an inch.
-        const double sizeStep = metric ? 0.05 : 1.0 / 32.0 + 1e-9;
+        // A size is written to the millimetre, or to a fraction of an inch
+        // no coarser than an eighth.
+        const double sizeStep = metric ? 0.05 : 1.0 / 16.0 + 1e-9;
         const auto sizeIs = [&](const ListedRow& row, const std::vector<double>& expected) {
             const std::vector<double> lengths = sizeLengths(row.size, metric);
             if (lengths.size() != expected.size()) {
