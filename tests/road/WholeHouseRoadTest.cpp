@@ -797,9 +797,10 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     }
 
     // 6. Back on floor 1, CAD > Dimension Lines > Manual Dimension dragged
-    // from outside the front wall to outside the back wall, through the
-    // right room: its text the house's outside depth. The back wall moved
-    // out by its middle handle changes the number; Edit > Undo moves it back.
+    // from outside the left wall to outside the right wall, through both
+    // rooms: its text the house's width between the walls it crosses. The
+    // right wall moved out by its middle handle changes the number; Edit >
+    // Undo moves it back.
     session.chooseMenu({"alt+t", "r", "d"});
     session.settle();
     const road::Screenshot firstAgain = settledShot();
