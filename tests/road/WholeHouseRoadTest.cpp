@@ -38,6 +38,7 @@
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/PrintSteps.h"
+#include "road/ToolkitWarnings.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
@@ -1279,4 +1280,7 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     const auto status = road::exitWithFileMenu(session, frame);
     ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
     EXPECT_EQ(*status, 0);
+    // Nowhere on the road did the toolkit warn or fail a check.
+    const std::vector<std::string> warned = road::toolkitWarnings(session);
+    EXPECT_TRUE(warned.empty()) << warned.size() << " toolkit warnings on the road:" << road::joinedLines(warned);
 }
