@@ -32,10 +32,11 @@ constexpr int32_t kExteriorTrimRows = 8;
 constexpr int32_t kWindowRows = 13;
 constexpr int32_t kDoorRows = 14;
 constexpr int32_t kInteriorTrimRows = 16;
-// Unit types of rows: each, linear length.
+// Unit types of rows: each; a length in plan units (inches or
+// centimetres, as every casing, trim and header length here is measured),
+// which the list shows in feet or metres.
 constexpr int8_t kRowEachUnit = 0;
-constexpr int8_t kRowLinearUnit = 3;
-constexpr int8_t kRowHeaderUnit = 11;
+constexpr int8_t kRowPlanLengthUnit = 11;
 // Entries of the data file.
 constexpr int32_t kDoorJambItem = 70;
 constexpr int32_t kCornerTrimItem = 62;
@@ -225,8 +226,8 @@ void opening::addOpeningRows(matList& list, bool skipHeader)
     const Wall* cornerWall = getCornerWall();
     if (cornerWall != nullptr && getWall() != nullptr && cornerWall->getPlanIndex() > getWall()->getPlanIndex()) {
         const int32_t height = roundAmount((getTopHeight() - getBottomHeight()) * gFineIncrement);
-        addGatheredRow(list, kExteriorTrimRows, kCornerTrimItem, kRowLinearUnit, height);
-        addGatheredRow(list, kFramingRows, kCornerFramingItem, kRowLinearUnit, height);
+        addGatheredRow(list, kExteriorTrimRows, kCornerTrimItem, kRowPlanLengthUnit, height);
+        addGatheredRow(list, kFramingRows, kCornerFramingItem, kRowPlanLengthUnit, height);
     }
 }
 
@@ -243,7 +244,7 @@ void opening::addSideCasingRows(matList& list, int16_t side, double jambLength, 
     const int32_t nominal = nominalCasingWidth(getSideSize(side, 0), metric);
     // Openings in interior walls are cased on both faces.
     const int32_t faces = getSide() >= 2 ? 2 : 1;
-    addGatheredRow(list, kInteriorTrimRows, kInteriorCasingItem, kRowLinearUnit,
+    addGatheredRow(list, kInteriorTrimRows, kInteriorCasingItem, kRowPlanLengthUnit,
                    faces * roundAmount(jambLength + headLength), {FormatArgument(static_cast<long long>(nominal))});
 }
 
@@ -284,7 +285,7 @@ void opening::addOutlineRows(matList& list, bool skipHeader)
 
 void opening::addHeaderRow(matList& list, double width)
 {
-    addGatheredRow(list, kFramingRows, kHeaderItem, kRowHeaderUnit, roundAmount(width + 5.0 * gRoundUnitsPerInch));
+    addGatheredRow(list, kFramingRows, kHeaderItem, kRowPlanLengthUnit, roundAmount(width + 5.0 * gRoundUnitsPerInch));
 }
 
 void opening::addExteriorCasingRows(matList& list, double jambLength, double headLength, double profileSize)
@@ -311,10 +312,10 @@ void opening::addExteriorCasingRows(matList& list, double jambLength, double hea
         const int32_t base =
             kind == kRowDoorKind ? (wideDoor ? kWideDoorCasingItem : kDoorCasingItem) : kWindowCasingItem;
         if (jambLength > 0.1) {
-            addGatheredRow(list, kExteriorTrimRows, base + profile, kRowLinearUnit, roundAmount(jambLength), size);
+            addGatheredRow(list, kExteriorTrimRows, base + profile, kRowPlanLengthUnit, roundAmount(jambLength), size);
         }
         if (headLength > 0.1) {
-            addGatheredRow(list, kExteriorTrimRows, base + 3 + profile, kRowLinearUnit,
+            addGatheredRow(list, kExteriorTrimRows, base + 3 + profile, kRowPlanLengthUnit,
                            roundAmount(casing * gFineIncrement * 2.0 + headLength), size);
         }
     }
@@ -324,7 +325,7 @@ void opening::addExteriorCasingRows(matList& list, double jambLength, double hea
             depth.emplace_back(std::string(formatLength(fineUnits(profileSize))));
         }
         addGatheredRow(list, kExteriorTrimRows, (wideDoor ? kWideDoorBrickMouldItem : kDoorBrickMouldItem) + profile,
-                       kRowLinearUnit, roundAmount(jambLength), depth);
+                       kRowPlanLengthUnit, roundAmount(jambLength), depth);
     }
 }
 
@@ -369,7 +370,7 @@ void opening::addRunRows(matList& list, const std::vector<opening*>& run, double
     if (run.size() > 1) {
         const bool metric = gUseMetric != 0;
         const int32_t gap = metric ? fineUnits(largestGap) : roundAmount(largestGap);
-        addGatheredRow(list, kInteriorTrimRows, kMullionItem, kRowLinearUnit,
+        addGatheredRow(list, kInteriorTrimRows, kMullionItem, kRowPlanLengthUnit,
                        roundAmount(height * static_cast<double>(run.size() - 1)), {FormatArgument(static_cast<long long>(gap))});
     }
 }

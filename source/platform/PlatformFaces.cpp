@@ -16,6 +16,7 @@
 #include "document/plan.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "platform/PlatformRoofCuts.h"
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "rooms/roomParam.h"
@@ -507,8 +508,19 @@ int32_t platForm::buildFaces(plan3D& model)
         }
         markFaces(made, ownerIndex, roomOfFace, ground);
     };
+    // Edges the rebuild set back from the roof planes along them keep their
+    // place in the outline; the top and the rim stand that far in, under
+    // the roof, so that no strip of the platform shows through it.
+    std::unique_ptr<platForm> setBack;
+    if (hasPlatFlag(kRimOnMovedEdges)) {
+        setBack = std::make_unique<platForm>(*this, true);
+        if (!offsetPlatformEdges(*setBack, 2, false)) {
+            setBack.reset();
+        }
+    }
+    const platForm& topOutline = setBack != nullptr ? *setBack : *this;
     if (!hasRim && !floorKind) {
-        flat(*this, mElevation, topLetter, roomIndex, false);
+        flat(topOutline, mElevation, topLetter, roomIndex, false);
     }
     if (document != nullptr) {
         const int32_t reference = mPlatKind == kTopCeiling ? mFloorNo : mFloorNo - 1;
@@ -561,14 +573,14 @@ int32_t platForm::buildFaces(plan3D& model)
         band.tolerance = rim;
         std::unique_ptr<platForm> moved;
         if (hasPlatFlag(kRimOnMovedEdges)) {
-            moved.reset(movedByRimHeights(*this));
+            moved.reset(movedByRimHeights(topOutline));
         }
-        buildRimFaces(*this, moved != nullptr ? *moved : *this, model, band);
+        buildRimFaces(*this, moved != nullptr ? *moved : topOutline, model, band);
         if (band.mode == 0) {
-            flat(*this, mElevation, topLetter, roomIndex, false);
+            flat(topOutline, mElevation, topLetter, roomIndex, false);
         }
     } else {
-        buildRimFaces(*this, *this, model, band);
+        buildRimFaces(*this, topOutline, model, band);
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/platEd.h"
 #include "platform/platForm.h"
 #include "roof/Roof.h"
+#include "roof/roofBaseline.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
@@ -32,6 +33,13 @@ double roofCutInch()
 // The roof's baseline: its outline's first edge; null without one.
 const Line* baselineOf(const Roof& roof)
 {
+    // The plane's heights rise from its own baseline, at the plane's
+    // elevation; the roof build moves the eave edge out past the walls, lower
+    // than that. A plane without a baseline of its own rises from its
+    // outline's first edge.
+    if (roof.getBaseline().getLength() > 0.0) {
+        return &roof.getBaseline();
+    }
     const Line* first = roof.getFirstLine();
     return first != nullptr && first->getLength() > 0.0 ? first : nullptr;
 }
@@ -160,46 +168,45 @@ bool getEdgeRoofSetback(const Line& edge, double& setback)
     if (record == nullptr || platform == nullptr) {
         return false;
     }
-    const WallHeightSegment* segment = nullptr;
-    for (const WallHeightSegment& s : record->heightSegments) {
-        if (s.getKind() == WallHeightSegment::kRoofHeight && s.getSourceRoof() != nullptr) {
-            segment = &s;
-            break;
+    // An edge under a hip roof carries, near its corners, the heights of the
+    // planes that slope across it; the plane whose baseline runs along the
+    // edge is the one it must stand clear of.
+    for (const WallHeightSegment& segment : record->heightSegments) {
+        if (segment.getKind() != WallHeightSegment::kRoofHeight || segment.getSourceRoof() == nullptr) {
+            continue;
         }
-    }
-    if (segment == nullptr) {
-        return false;
-    }
-    const Roof& roof = *segment->getSourceRoof();
-    const Line* baseline = baselineOf(roof);
-    if (baseline == nullptr) {
-        return false;
-    }
-    const Vector2 b = baseline->getPvector().getVector();
-    const Location2 baseMiddle = baseline->getPvector().getMidPoint();
-    const bool arc = edge.isArc();
-    const double middle = (segment->getPosition(0) + segment->getPosition(1)) / 2.0;
-    const Location2 point = arc ? edge.pointAtDistance2(edge.distanceAlong(STARTV, baseMiddle), STARTV)
-                                : edge.pointAtDistance2(middle, STARTV);
-    const Vector2 t = arc ? edge.getPointAt(STARTV, point) : edge.getPvector().getVector();
-    double tolerance = 0.01;
-    if (arc) {
-        tolerance = 0.03;
-        if (edge.getRadius() > 0.0) {
-            const double span = std::fabs(segment->getPosition(1) - segment->getPosition(0));
-            tolerance = std::max(0.03, span / 2.0 / edge.getRadius() / 2.0);
+        const Roof& roof = *segment.getSourceRoof();
+        const Line* baseline = baselineOf(roof);
+        if (baseline == nullptr) {
+            continue;
         }
+        const Vector2 b = baseline->getPvector().getVector();
+        const Location2 baseMiddle = baseline->getPvector().getMidPoint();
+        const bool arc = edge.isArc();
+        const double middle = (segment.getPosition(0) + segment.getPosition(1)) / 2.0;
+        const Location2 point = arc ? edge.pointAtDistance2(edge.distanceAlong(STARTV, baseMiddle), STARTV)
+                                    : edge.pointAtDistance2(middle, STARTV);
+        const Vector2 t = arc ? edge.getPointAt(STARTV, point) : edge.getPvector().getVector();
+        double tolerance = 0.01;
+        if (arc) {
+            tolerance = 0.03;
+            if (edge.getRadius() > 0.0) {
+                const double span = std::fabs(segment.getPosition(1) - segment.getPosition(0));
+                tolerance = std::max(0.03, span / 2.0 / edge.getRadius() / 2.0);
+            }
+        }
+        const double cross = b.dx * t.dy - b.dy * t.dx;
+        if (!(std::fabs(cross) <= tolerance) || b.dx * t.dx + b.dy * t.dy <= 0.0) {
+            continue;
+        }
+        const double a = std::fabs(baseline->sideOf(point));
+        double dUnder = 0.0;
+        double dTop = 0.0;
+        getRoofCutDistances(roof, dUnder, dTop, *platform);
+        setback = std::max(0.0, dTop - a);
+        return true;
     }
-    const double cross = b.dx * t.dy - b.dy * t.dx;
-    if (!(std::fabs(cross) <= tolerance) || b.dx * t.dx + b.dy * t.dy <= 0.0) {
-        return false;
-    }
-    const double a = std::fabs(baseline->sideOf(point));
-    double dUnder = 0.0;
-    double dTop = 0.0;
-    getRoofCutDistances(roof, dUnder, dTop, *platform);
-    setback = std::max(0.0, dTop - a);
-    return true;
+    return false;
 }
 
 bool offsetPlatformEdges(platForm& firstLoop, int32_t kind, bool negate)

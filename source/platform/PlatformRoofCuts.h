@@ -51,10 +51,10 @@ int32_t roofCutLines(const Roof& roof, const platForm& platform, std::vector<pve
 // platform under the plane's far side lies above the plane there.
 bool isPlatformAboveRoof(Document& document, const platForm& platform, const Roof& roof);
 
-// The distance the edge stands back from the plane of its roof segment: the
-// plane's dTop less the edge's distance from the baseline, never negative.
-// False (setback 0) without a roof segment or when the baseline does not run
-// along the edge.
+// The distance the edge stands back from the plane of its roof segments
+// whose baseline runs along it (the first such): the plane's dTop less the
+// edge's distance from the baseline, never negative. False (setback 0)
+// when no roof segment's baseline runs along the edge.
 bool getEdgeRoofSetback(const Line& edge, double& setback);
 
 // Moves every edge of the platform and its holes by its record's setback

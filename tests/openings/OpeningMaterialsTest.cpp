@@ -7,6 +7,7 @@
 // quantity is worked out by hand from the sizes set here.
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -407,4 +408,51 @@ TEST_F(MaterialsWall, AMulledUnitListsItsMembersAndOneCasingRoundTheUnit)
     unit->setUnitFlags(unit->getUnitFlags() | mullOpening::kHoldsDoor);
     unit->addMaterialListItems(withDoor);
     EXPECT_EQ(countOf(withDoor, kExteriorTrim, 70), 1);
+}
+
+// The casing, brick mould and header lengths are measured in plan units
+// (inches, or centimetres in a metric plan); the list shows them in feet or
+// metres: a window's casing of 144 inches is 12 feet on the list, not 144.
+TEST_F(MaterialsWall, TrimAndHeaderLengthsShowInFeetOrMetresOfTheirMeasuredLength)
+{
+    struct Case {
+        bool metric;
+        double planUnitsPerShownUnit;
+    };
+    // The program's unit table, as start-up reads it.
+    readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
+    for (const Case c : {Case{false, 12.0}, Case{true, 100.0}}) {
+        SCOPED_TRACE(c.metric ? "metric" : "imperial");
+        const UnitSystemGuard system(c.metric);
+        nwindow* window = place<nwindow>(60.0);
+        door* entry = place<door>(150.0);
+        entry->setBottomHeight(0);
+        matList rows(matColumnSet::reportDefaults(), &document, false);
+        window->addMaterialListItems(rows);
+        entry->addMaterialListItems(rows);
+        int lengths = 0;
+        for (const int32_t category : {kFraming, kExteriorTrim, kInteriorTrim}) {
+            for (const matRecord& row : rows.rows(category)) {
+                if (row.getCount() <= 0 || row.getItemNumber() == 70) {
+                    continue;
+                }
+                ++lengths;
+                EXPECT_NEAR(row.displayCount(), row.getCount() / c.planUnitsPerShownUnit, 1e-9)
+                    << row.getDescription() << " of " << row.getCount();
+            }
+        }
+        // Window casing, door casing, brick mould, interior casing, header.
+        EXPECT_GE(lengths, 5);
+        if (!c.metric) {
+            for (const matRecord& row : rows.rows(kExteriorTrim)) {
+                if (row.getItemNumber() == 160) {
+                    EXPECT_NEAR(row.displayCount(), 12.0, 1e-9);
+                }
+            }
+        }
+        for (opening* placed : std::vector<opening*>{window, entry}) {
+            wall->detachOpening(placed);
+            delete placed;
+        }
+    }
 }

@@ -22,6 +22,7 @@
 #include "road/PrintSteps.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
+#include "road/ToolkitWarnings.h"
 
 using namespace std::chrono_literals;
 
@@ -53,6 +54,9 @@ TEST(PrintRoad, APlanPrintsToAFileOnItsSheetsPaperAndACancelPrintsNothing)
     auto choices = session.waitForWindow("^Print$", 15s);
     ASSERT_TRUE(choices.has_value()) << "no print choices";
     session.settle(1000ms);
+    // The choices that name the sheet's paper have the room their texts need.
+    const std::vector<std::string> warned = road::toolkitWarnings(session);
+    EXPECT_TRUE(warned.empty()) << "the print choices made the toolkit warn:" << road::joinedLines(warned);
     session.keys({"Escape"});
     session.settle(1500ms);
     EXPECT_EQ(session.windowName(*choices), "");

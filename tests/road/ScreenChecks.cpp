@@ -30,8 +30,9 @@ struct Glyphs {
 };
 
 // Renders the label as the toolkit does: the desktop's sans font at 10
-// points on 96 dots per inch, grey antialiasing, full hinting.
-Glyphs renderLabel(const std::string& text, bool underlineMnemonic)
+// points (or the font described) on 96 dots per inch, grey antialiasing,
+// full hinting.
+Glyphs renderLabel(const std::string& text, bool underlineMnemonic, const char* fontDescription = "Sans 10")
 {
     std::string plain;
     std::string markup;
@@ -65,7 +66,7 @@ Glyphs renderLabel(const std::string& text, bool underlineMnemonic)
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
-    PangoFontDescription* font = pango_font_description_from_string("Sans 10");
+    PangoFontDescription* font = pango_font_description_from_string(fontDescription);
     auto layoutOn = [&](cairo_t* cr) {
         cairo_set_font_options(cr, options);
         PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -200,6 +201,13 @@ double distanceToSegment(Point p, const Segment& s)
 }
 
 } // namespace
+
+std::optional<TextMatch> findTextInFont(const Screenshot& shot, const std::string& text, const std::string& font,
+                                        const Rect& area, double tolerance)
+{
+    // A cell's text starts just right of the grid's line.
+    return bestMatch(shot, renderLabel(text, false, font.c_str()), area, tolerance, true);
+}
 
 std::optional<TextMatch> findText(const Screenshot& shot, const std::string& text, const Rect& area, double tolerance)
 {

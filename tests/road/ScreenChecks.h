@@ -36,6 +36,11 @@ struct TextMatch {
 // Only a whole label is found: nothing else is drawn right beside it.
 std::optional<TextMatch> findText(const Screenshot& shot, const std::string& text, const Rect& area,
                                   double tolerance = 0.03);
+// The same for text drawn in the font the pango description names ("Liberation
+// Sans 14px"), with something drawn just left of it as findMarkedLabel
+// allows: the text of a cell of the program's own grids.
+std::optional<TextMatch> findTextInFont(const Screenshot& shot, const std::string& text, const std::string& font,
+                                        const Rect& area, double tolerance = 0.03);
 // A label with something drawn just left of it (a check box's or radio
 // button's mark, the border of a list): the text as findText finds it.
 std::optional<TextMatch> findMarkedLabel(const Screenshot& shot, const std::string& text, const Rect& area,

@@ -6,10 +6,7 @@
 // nothing either.
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,38 +14,11 @@
 
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
+#include "road/ToolkitWarnings.h"
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// The toolkit's warnings and failed checks in the program's output so far.
-std::vector<std::string> toolkitWarnings(const road::RoadSession& session)
-{
-    static const std::regex kWarning("(Gtk|Gdk|GLib[-A-Za-z]*)-(WARNING|CRITICAL) \\*\\*");
-    std::vector<std::string> found;
-    for (const char* name : {"stderr.log", "program.log"}) {
-        std::ifstream in(session.folder() / name);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (std::regex_search(line, kWarning)) {
-                found.push_back(line);
-            }
-        }
-    }
-    return found;
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::ostringstream out;
-    for (const std::string& line : lines) {
-        out << "\n  " << line;
-    }
-    return out.str();
-}
-
-} // namespace
+using road::toolkitWarnings;
 
 TEST(ToolkitWarningsRoad, NoneAtStartNorWhenFileNewPlanOpensThePlanWindow)
 {
@@ -58,7 +28,7 @@ TEST(ToolkitWarningsRoad, NoneAtStartNorWhenFileNewPlanOpensThePlanWindow)
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
     session.settle();
     const std::vector<std::string> atStart = toolkitWarnings(session);
-    EXPECT_TRUE(atStart.empty()) << atStart.size() << " at start:" << joined(atStart);
+    EXPECT_TRUE(atStart.empty()) << atStart.size() << " at start:" << road::joinedLines(atStart);
     const std::optional<road::Screenshot> before = session.screenshot();
     ASSERT_TRUE(before.has_value());
 
@@ -72,7 +42,7 @@ TEST(ToolkitWarningsRoad, NoneAtStartNorWhenFileNewPlanOpensThePlanWindow)
     // shows where the empty frame was.
     EXPECT_GT(road::differingPixels(*before, *opened, road::planCanvas(*opened)), 1000);
     const std::vector<std::string> afterNewPlan = toolkitWarnings(session);
-    EXPECT_TRUE(afterNewPlan.empty()) << afterNewPlan.size() << " by File > New Plan:" << joined(afterNewPlan);
+    EXPECT_TRUE(afterNewPlan.empty()) << afterNewPlan.size() << " by File > New Plan:" << road::joinedLines(afterNewPlan);
 
     // A second File > New Plan replaces the untouched first window: closing
     // it neither moves a window the toolkit does not have nor paints the tabs
@@ -83,6 +53,6 @@ TEST(ToolkitWarningsRoad, NoneAtStartNorWhenFileNewPlanOpensThePlanWindow)
         << session.windowName(*frame);
     session.settle();
     const std::vector<std::string> byReplacing = toolkitWarnings(session);
-    EXPECT_TRUE(byReplacing.empty()) << byReplacing.size() << " by the second File > New Plan:" << joined(byReplacing);
+    EXPECT_TRUE(byReplacing.empty()) << byReplacing.size() << " by the second File > New Plan:" << road::joinedLines(byReplacing);
     EXPECT_TRUE(session.programRunning());
 }

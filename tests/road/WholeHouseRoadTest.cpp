@@ -7,6 +7,7 @@
 // step is checked on the screen and in the file the program saved, against
 // values worked out here from the program's defaults and the drawn geometry.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +38,7 @@
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/PrintSteps.h"
+#include "road/ToolkitWarnings.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
@@ -62,6 +64,12 @@ constexpr double kWindowWidth = 36.0;       // a window
 constexpr double kMetricWindowWidth = 90.0; // a window of a metric plan (cm)
 constexpr double kRoofSlope = 0.5;          // the roof's rise per run
 constexpr double kLargestRiser = 9.0;       // a stair fitted between floors
+// In nominal inches (an inch, or 2.5 cm in a metric plan): a tread's nosing
+// and thickness, the casing round a door or window, the roof's overhang.
+constexpr double kNosing = 1.0;
+constexpr double kTreadThickness = 1.0;
+constexpr double kCasingWidth = 3.0;
+constexpr double kRoofOverhang = 18.0;
 // A new plan shows 3.2 pixels to the inch; Window > Zoom Out halves it.
 constexpr double kPixelsPerInch = 1.6;
 
@@ -116,6 +124,8 @@ struct SavedOpening {
     int wall = -1;
     double along = 0;
     double width = 0;
+    // From its bottom to its top.
+    double height = 0;
 };
 
 struct SavedFloorWall {
@@ -155,8 +165,9 @@ struct SavedWholeHouse {
     // room over the middle of the first stair.
     int32_t upperFloorHoles = 0;
     int16_t roomTypeOverStair = -1;
-    // The middles of floor 2's doors.
+    // The middles of floor 2's doors, and the doors themselves.
     std::vector<Location2> upperDoors;
+    std::vector<SavedOpening> upperDoorways;
     std::vector<SavedPlane> planes;
     size_t rooms = 0;
     double firstFloor = 0;
@@ -210,7 +221,8 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
             for (const lobject* object : wall->getOpeningList()) {
                 const auto* placed = dynamic_cast<const opening*>(object);
                 if (placed != nullptr && dynamic_cast<const platOpen*>(object) == nullptr) {
-                    house.openings.push_back({object->which(), i, placed->getPositionAlong(), placed->getWidth()});
+                    house.openings.push_back({object->which(), i, placed->getPositionAlong(), placed->getWidth(),
+                                              (placed->getTopHeight() - placed->getBottomHeight()) * gFineIncrement});
                 }
             }
         }
@@ -261,6 +273,9 @@ SavedWholeHouse readWholeHouse(const fs::path& path)
                 for (const lobject* object : wall->getOpeningList()) {
                     if (const auto* placed = dynamic_cast<const door*>(object)) {
                         house.upperDoors.push_back(wall->getPointAlong(placed->getPositionAlong()));
+                        house.upperDoorways.push_back(
+                            {placed->which(), i, placed->getPositionAlong(), placed->getWidth(),
+                             (placed->getTopHeight() - placed->getBottomHeight()) * gFineIncrement});
                     }
                 }
             }
@@ -308,6 +323,95 @@ double offWall(const Location2& a, const Location2& b, const Location2& p)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     return ((p.x - a.x) * dy - (p.y - a.y) * dx) / std::hypot(dx, dy);
+}
+
+// The lengths a size text of the materials list gives, in plan units:
+// "900x2 100" or "1 050 x 296 x 25" in millimetres of a metric plan,
+// "3'5 1/2\" x 11\"" in feet and inches of another. A part that holds no
+// number answers nothing.
+std::vector<double> sizeLengths(const std::string& text, bool metric)
+{
+    std::vector<double> lengths;
+    std::string part;
+    std::istringstream parts(text);
+    while (std::getline(parts, part, 'x')) {
+        if (metric) {
+            std::string digits;
+            for (const char c : part) {
+                digits += (std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.') ? std::string(1, c) : "";
+            }
+            if (digits.empty()) {
+                return {};
+            }
+            lengths.push_back(std::stod(digits) / 10.0);
+            continue;
+        }
+        double inches = 0;
+        const size_t feet = part.find('\'');
+        if (feet != std::string::npos) {
+            inches = 12.0 * std::stod(part.substr(0, feet));
+            part = part.substr(feet + 1);
+        }
+        std::istringstream words(part);
+        std::string word;
+        bool any = feet != std::string::npos;
+        while (words >> word) {
+            word.erase(std::remove(word.begin(), word.end(), '"'), word.end());
+            const size_t slash = word.find('/');
+            if (word.empty() || std::isdigit(static_cast<unsigned char>(word.front())) == 0) {
+                continue;
+            }
+            inches += slash == std::string::npos ? std::stod(word)
+                                                 : std::stod(word.substr(0, slash)) / std::stod(word.substr(slash + 1));
+            any = true;
+        }
+        if (!any) {
+            return {};
+        }
+        lengths.push_back(inches);
+    }
+    return lengths;
+}
+
+// A row of the exported materials list.
+struct ListedRow {
+    std::string id;
+    std::string floor;
+    std::string size;
+    std::string description;
+    double count = 0;
+    std::string unit;
+};
+
+std::vector<ListedRow> listedRows(const std::string& list)
+{
+    std::vector<ListedRow> rows;
+    std::istringstream lines(list);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> fields = road::tabFields(line);
+        if (fields.size() < 7 || fields[0] == "\"ID\"") {
+            continue;
+        }
+        ListedRow row{fields[0], fields[1], fields[2], fields[3], 0, fields[6]};
+        try {
+            row.count = std::stod(fields[4]);
+        } catch (const std::exception&) {
+            continue;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The category code of a row's ID ("T" of "T12").
+std::string categoryOf(const ListedRow& row)
+{
+    size_t letters = 0;
+    while (letters < row.id.size() && std::isalpha(static_cast<unsigned char>(row.id[letters])) != 0) {
+        ++letters;
+    }
+    return row.id.substr(0, letters);
 }
 
 class WholeHouseRoad : public ::testing::Test {
@@ -694,9 +798,10 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     }
 
     // 6. Back on floor 1, CAD > Dimension Lines > Manual Dimension dragged
-    // from outside the front wall to outside the back wall, through the
-    // right room: its text the house's outside depth. The back wall moved
-    // out by its middle handle changes the number; Edit > Undo moves it back.
+    // from outside the left wall to outside the right wall, through both
+    // rooms: its text the house's width between the walls it crosses. The
+    // right wall moved out by its middle handle changes the number; Edit >
+    // Undo moves it back.
     session.chooseMenu({"alt+t", "r", "d"});
     session.settle();
     const road::Screenshot firstAgain = settledShot();
@@ -834,6 +939,30 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         if (roofPixels > 0 && wallPixels > 0) {
             EXPECT_LT(roofRows / roofPixels, wallRows / wallPixels) << "the roof does not stand above the walls";
         }
+        // Nothing under the roof shows through it: no thin line of another
+        // colour runs across the roof with the roof's colour just above and
+        // just below it (the eaves' fascia has the walls under it, the hips
+        // join two of the roof's own shades).
+        const auto isRoof = [&](int x, int y) {
+            const uint32_t pixel = overview->at(x, y);
+            return !road::isSky(pixel) && blueness(pixel) > 10;
+        };
+        int throughRoof = 0;
+        for (int y = house.top + 4; y <= house.bottom - 4; ++y) {
+            for (int x = house.left; x <= house.right; ++x) {
+                const uint32_t pixel = overview->at(x, y);
+                if (road::isSky(pixel) || blueness(pixel) > 10) {
+                    continue;
+                }
+                bool roofAbove = false, roofBelow = false;
+                for (int d = 1; d <= 4; ++d) {
+                    roofAbove = roofAbove || isRoof(x, y - d);
+                    roofBelow = roofBelow || isRoof(x, y + d);
+                }
+                throughRoof += roofAbove && roofBelow ? 1 : 0;
+            }
+        }
+        EXPECT_LT(throughRoof, 40) << "a line shows through the roof, " << throughRoof << " pixels";
     }
     road::menu(session, "f", "c");
     ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [house: Floor Plan]", 10s)) << session.windowName(frame);
@@ -849,6 +978,13 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     const fs::path exported = session.folder() / "whole-house.TXT";
     ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
     session.settle();
+    // The list's last rows, as the window shows them: Ctrl+End takes the
+    // grid to its last cell.
+    session.keys({"ctrl+End"});
+    session.moveOffWindow();
+    session.settle();
+    const road::Screenshot listEnd = shot();
+    EXPECT_TRUE(listEnd.savePng(road::artifactFolder() / "whole-house-materials-end.png"));
     {
         const std::string list = testing_support::readFile(exported);
         std::error_code ignored;
@@ -888,6 +1024,178 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         EXPECT_EQ(stairDoorways, 1) << list;
         EXPECT_EQ(windowAreas, 2) << list;
         EXPECT_GT(roofing, 0.0) << list;
+
+        // The rows of the door, the windows and the stair, each worked out
+        // from the house as drawn and the program's defaults.
+        const std::vector<ListedRow> rows = listedRows(list);
+        const bool metric = labelled.metric;
+        const double nominal = metric ? 2.5 : 1.0;
+        // The list shows lengths in metres to the hundredth, rounded up, or
+        // in whole feet, and areas in square metres or feet.
+        const double perShown = metric ? 100.0 : 12.0;
+        const double shownStep = metric ? 0.01 : 1.0;
+        // A size is written to the millimetre, or to a fraction of an inch
+        // no coarser than an eighth.
+        const double sizeStep = metric ? 0.05 : 1.0 / 16.0 + 1e-9;
+        const auto sizeIs = [&](const ListedRow& row, const std::vector<double>& expected) {
+            const std::vector<double> lengths = sizeLengths(row.size, metric);
+            if (lengths.size() != expected.size()) {
+                return false;
+            }
+            for (size_t i = 0; i < lengths.size(); ++i) {
+                if (std::fabs(lengths[i] - expected[i]) > sizeStep) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const auto rowsOf = [&](const std::string& category, const std::string& floor) {
+            std::vector<ListedRow> found;
+            for (const ListedRow& row : rows) {
+                if (categoryOf(row) == category && row.floor == floor) {
+                    found.push_back(row);
+                }
+            }
+            return found;
+        };
+        const auto countOf = [&](const std::string& category, const std::string& floor, const std::string& what) {
+            double count = 0;
+            for (const ListedRow& row : rowsOf(category, floor)) {
+                count += row.description == what ? row.count : 0;
+            }
+            return count;
+        };
+        ASSERT_EQ(labelled.openings.size(), 3u);
+        const SavedOpening* entry = nullptr;
+        std::vector<const SavedOpening*> windows;
+        for (const SavedOpening& o : labelled.openings) {
+            if (o.kind == 10) {
+                windows.push_back(&o);
+            } else {
+                entry = &o;
+            }
+        }
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(windows.size(), 2u);
+        const double doorWidth = metric ? kMetricDoorWidth : kDoorWidth;
+        const double windowWidth = metric ? kMetricWindowWidth : kWindowWidth;
+        {
+            // The hinged door of floor 1: one, its width by its height.
+            SCOPED_TRACE("the door's row");
+            const std::vector<ListedRow> doors = rowsOf("D", "1");
+            ASSERT_EQ(doors.size(), 1u) << list;
+            EXPECT_EQ(doors.front().count, 1) << list;
+            EXPECT_TRUE(sizeIs(doors.front(), {doorWidth, entry->height}))
+                << doors.front().size << ", not " << doorWidth << " by " << entry->height;
+            // The doorway Auto Stairwell fitted on floor 2.
+            ASSERT_EQ(labelled.upperDoorways.size(), 1u);
+            const SavedOpening& doorway = labelled.upperDoorways.front();
+            const std::vector<ListedRow> upper = rowsOf("D", "2");
+            ASSERT_EQ(upper.size(), 1u) << list;
+            EXPECT_EQ(upper.front().count, 1) << list;
+            EXPECT_TRUE(sizeIs(upper.front(), {doorway.width, doorway.height})) << upper.front().size;
+        }
+        {
+            // The two windows, alike: one row of two.
+            SCOPED_TRACE("the windows' row");
+            const std::vector<ListedRow> units = rowsOf("W", "1");
+            ASSERT_EQ(units.size(), 1u) << list;
+            EXPECT_EQ(units.front().count, 2) << list;
+            EXPECT_NEAR(windows[0]->height, windows[1]->height, 1e-9);
+            EXPECT_TRUE(sizeIs(units.front(), {windowWidth, windows[0]->height}))
+                << units.front().size << ", not " << windowWidth << " by " << windows[0]->height;
+        }
+        {
+            // The casings round them, in metres or feet: outside, a window's
+            // runs up its jambs and over its head (its sill takes the
+            // bottom's place) with the mitres of its four corners, eight
+            // casing widths; a door's up its jambs and over its head, with
+            // four casing widths. Inside the same, and the door's brick
+            // mould as long as its casing.
+            SCOPED_TRACE("the casings");
+            const double casing = kCasingWidth * nominal;
+            const double windowCasing = windowWidth + 2 * windows[0]->height + 8 * casing;
+            const double doorCasing = doorWidth + 2 * entry->height + 4 * casing;
+            EXPECT_NEAR(countOf("EX", "1", "Window casing"), 2 * windowCasing / perShown, shownStep) << list;
+            EXPECT_NEAR(countOf("EX", "1", "Door casing"), doorCasing / perShown, shownStep) << list;
+            EXPECT_NEAR(countOf("EX", "1", "Door brick mould"), doorCasing / perShown, shownStep) << list;
+            EXPECT_NEAR(countOf("T", "1", "Interior casing"), (2 * windowCasing + doorCasing) / perShown, shownStep)
+                << list;
+        }
+        {
+            // The stair's treads and risers, one of each below every riser
+            // but the last, onto floor 2: each tread as long as the stair is
+            // wide and a nosing past each open end, as deep as its run and
+            // a nosing; each riser as long, and as high as the stair's
+            // risers are; two stringers.
+            SCOPED_TRACE("the stair's rows");
+            ASSERT_EQ(labelled.stairs.size(), 1u);
+            const SavedStair& stair = labelled.stairs.front();
+            const double walk = stair.start.distanceTo(stair.end);
+            const FittedStair fitted =
+                fitStraightStair(walk / inch, (labelled.secondFloor - labelled.firstFloor) / inch);
+            const int treads = fitted.risers - 1;
+            const double nosing = kNosing * nominal;
+            const double length = stair.width + 2 * nosing;
+            const double riser = fitted.riserHeight * inch;
+            std::optional<ListedRow> tread, rise, stringers;
+            for (const ListedRow& row : rowsOf("T", "1")) {
+                tread = row.description == "Stair tread" ? std::optional(row) : tread;
+                rise = row.description == "Stair riser" ? std::optional(row) : rise;
+                stringers = row.description == "Stair stringers" ? std::optional(row) : stringers;
+            }
+            ASSERT_TRUE(tread && rise && stringers) << list;
+            EXPECT_EQ(tread->count, treads);
+            EXPECT_TRUE(sizeIs(*tread, {length, walk / treads + nosing, kTreadThickness * nominal}))
+                << tread->size << ", not " << length << " x " << walk / treads + nosing;
+            EXPECT_EQ(rise->count, treads);
+            EXPECT_TRUE(sizeIs(*rise, {length, riser})) << rise->size << ", not " << length << " x " << riser;
+            EXPECT_EQ(stringers->count, 2);
+            EXPECT_EQ(stringers->size, std::to_string(treads) + " treads");
+        }
+        {
+            // On the screen, the rows of the windows, the doors and the stair
+            // show their descriptions beside their sizes, as the list was
+            // exported (the materials list draws its cells in its own font,
+            // Arial, which the desktop has as Liberation Sans, at 12 pixels).
+            SCOPED_TRACE("the rows on the screen");
+            const std::string cellFont = "Liberation Sans 12px";
+            const road::Rect grid{0, 100, listEnd.width, listEnd.height - 60};
+            const auto shownBeside = [&](const std::string& size, const std::string& description) {
+                const auto sized = road::findTextInFont(listEnd, size, cellFont, grid);
+                if (!sized) {
+                    return false;
+                }
+                const road::Rect band{sized->x + sized->width, sized->y - 3, listEnd.width,
+                                      sized->y + sized->height + 3};
+                return road::findTextInFont(listEnd, description, cellFont, band).has_value();
+            };
+            int checked = 0;
+            for (const std::string category : {"W", "D", "T"}) {
+                for (const std::string floor : {"1", "2"}) {
+                    for (const ListedRow& row : rowsOf(category, floor)) {
+                        const bool stairRow = row.description == "Stair riser" || row.description == "Stair stringers";
+                        if (category != "T" || stairRow) {
+                            EXPECT_TRUE(shownBeside(row.size, row.description))
+                                << row.id << " " << row.size << " " << row.description << " is not shown";
+                            ++checked;
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(checked, 5) << "the windows, two doors, the risers and the stringers";
+            // The treads' size runs past its cell; the row is shown by name.
+            EXPECT_TRUE(road::findTextInFont(listEnd, "Stair tread", cellFont, grid).has_value());
+        }
+        {
+            // The roofing: the hip roof over the house and its overhang all
+            // round, sloped at the roof's pitch.
+            SCOPED_TRACE("the roofing");
+            const double overhang = kRoofOverhang * nominal;
+            const double plan = (outsideWidth + 2 * overhang) * (outsideDepth + 2 * overhang);
+            const double sloped = plan * std::sqrt(1 + kRoofSlope * kRoofSlope) / (perShown * perShown);
+            EXPECT_NEAR(roofing, sloped, sloped * 0.01) << list;
+        }
     }
     road::menu(session, "f", "c");
     ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [house: Floor Plan]", 10s)) << session.windowName(frame);
@@ -972,4 +1280,7 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
     const auto status = road::exitWithFileMenu(session, frame);
     ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
     EXPECT_EQ(*status, 0);
+    // Nowhere on the road did the toolkit warn or fail a check.
+    const std::vector<std::string> warned = road::toolkitWarnings(session);
+    EXPECT_TRUE(warned.empty()) << warned.size() << " toolkit warnings on the road:" << road::joinedLines(warned);
 }

@@ -104,6 +104,13 @@ void printOptionsDlg::initDialog(long)
     if (setup != nullptr) {
         setItemString(kEntireSheet, loadResourceString(kEntireSheetText) + setup->getPaperName());
     }
+    // The sheet's paper and the drawing scale lengthen their choices' texts
+    // and the line weight may have been hidden: fitted again, no choice is
+    // given less room than its text needs.
+    if (GetSizer() != nullptr) {
+        GetSizer()->SetSizeHints(this);
+        Layout();
+    }
 }
 
 int printOptionsDlg::onCommand(int32_t itemId, uint32_t value, wxWindow*, int)
