@@ -12,6 +12,7 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 
 #include <wx/dnd.h>
@@ -626,6 +627,14 @@ private:
 // The common name the dialog shows, changed to the given one, then the button.
 void answerPlantDialog(attributesDlg& dialog, std::string& shown, const std::string& typed, int button)
 {
+    // The plant's texts are on a page of their own, made when it is first shown.
+    const auto& panels = dialog.getPanels();
+    for (size_t page = 0; page < panels.size(); ++page) {
+        if (dynamic_cast<PlantAttributesPanel*>(panels[page].get()) != nullptr) {
+            dialog.getSheetBook()->SetSelection(page);
+            testing_support::pumpEventsUntil([] { return false; }, 100);
+        }
+    }
     if (auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(PlantAttributesPanel::kCommonName))) {
         shown = text->GetValue().utf8_string();
         text->SetValue(typed);
