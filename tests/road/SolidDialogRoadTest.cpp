@@ -1,6 +1,6 @@
 // A cylinder in a plan, opened in the real program: in Edit > Select
 // Objects a double click inside its circle (not on its line) picks it and
-// opens its specification with the cylinder's page; a radius typed there
+// opens its dialog with the cylinder's page; a radius typed there
 // and taken with OK draws the circle wider about the same centre, and the
 // saved cylinder holds the radius.
 #include <chrono>
