@@ -269,6 +269,9 @@ wxBitmap getCommandImage(int32_t commandId)
         const std::string& name = names[i];
         wxImage image;
         if (!name.empty() && loadPicture(name, image)) {
+            // The pictures' light grey ground is see-through, so that a
+            // button shows the bar's own face round its picture.
+            image.SetMaskColour(kCommandPictureGround, kCommandPictureGround, kCommandPictureGround);
             if (image.GetWidth() != 20 || image.GetHeight() != 20) {
                 image.Rescale(20, 20);
             }

@@ -183,6 +183,16 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
         EXPECT_GE(coloursIn(*opened, button), 3) << "the Plan toolbar's button at x " << button.left << " is blank";
     }
     EXPECT_GE(coloursIn(*opened, kAllViewsRow), 6) << "the All Views toolbar is not shown";
+    // The pictures' light grey ground does not show round them.
+    int ground = 0;
+    for (const road::Box& button : firstButtons) {
+        for (int y = button.top; y <= button.bottom; ++y) {
+            for (int x = button.left; x <= button.right; ++x) {
+                ground += opened->contains(x, y) && (opened->at(x, y) & 0xFFFFFF) == 0xC0C0C0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(ground, 0) << "the buttons show their pictures' grey ground";
 
     const road::Rect statusBar{0, opened->height - 60, opened->width, opened->height};
 
