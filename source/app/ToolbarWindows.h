@@ -68,6 +68,7 @@ public:
     void relayoutClient() override;
     bool barScreenRect(int slot, BarScreenRect& rect) const override;
     size_t buttonPositionAt(int slot, int x, int y) const override;
+    bool dockedPlaceAt(int x, int y, DockedPlace& place) const override;
 
     // The id of a command's tool in a parent-child toolbar's child strip.
     static int stripToolId(int32_t commandId);
