@@ -9,6 +9,7 @@
 // and pasted into a second open plan that keeps another block at its number
 // is drawn from its own block there, and is saved with it.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
@@ -674,6 +675,41 @@ TEST(PasteRoad, TwoCopiedWallsArePastedHoldingTheirPlaceAndAgainAtTheClick)
         EXPECT_NEAR(placedLines[2 + i].second.x - drawn[i].second.x, dx, 1e-6);
         EXPECT_NEAR(placedLines[2 + i].second.y - drawn[i].second.y, dy, 1e-6);
     }
+    // Offset by the click: on the screen the new pair stands round the
+    // click, and in the file its middle is the plan point under the click
+    // (the held pair, drawn at its copied coordinates, gives the screen's
+    // scale and place).
+    const road::Point click{double(cx + 200), double(cy + 180)};
+    const road::Box heldBox = road::changedBox(*fresh, *held, drawnArea);
+    const road::Box placedBox =
+        road::changedBox(*held, *placed, road::Box{cx + 60, cy + 60, canvas.right - 40, canvas.bottom - 40});
+    ASSERT_FALSE(heldBox.empty());
+    ASSERT_FALSE(placedBox.empty());
+    EXPECT_NEAR((placedBox.left + placedBox.right) / 2.0, click.x, 8.0) << "the pair is not drawn round the click";
+    EXPECT_NEAR((placedBox.top + placedBox.bottom) / 2.0, click.y, 8.0) << "the pair is not drawn round the click";
+    const auto middleOf = [](const auto& lines, size_t from) {
+        double minX = lines[from].first.x;
+        double maxX = minX;
+        double minY = lines[from].first.y;
+        double maxY = minY;
+        for (size_t i = from; i < from + 2; ++i) {
+            for (const Location2& end : {lines[i].first, lines[i].second}) {
+                minX = std::min(minX, end.x);
+                maxX = std::max(maxX, end.x);
+                minY = std::min(minY, end.y);
+                maxY = std::max(maxY, end.y);
+            }
+        }
+        return std::array<double, 4>{(minX + maxX) / 2.0, (minY + maxY) / 2.0, maxX - minX, maxY - minY};
+    };
+    const auto heldMiddle = middleOf(drawn, 0);
+    ASSERT_GT(heldMiddle[2], 0.0);
+    const double perUnit = (heldBox.right - heldBox.left) / heldMiddle[2];
+    const double clickX = heldMiddle[0] + (click.x - (heldBox.left + heldBox.right) / 2.0) / perUnit;
+    const double clickY = heldMiddle[1] - (click.y - (heldBox.top + heldBox.bottom) / 2.0) / perUnit;
+    const auto placedMiddle = middleOf(placedLines, 2);
+    EXPECT_NEAR(placedMiddle[0], clickX, 8.0 / perUnit) << "the pair's middle is not the plan point clicked";
+    EXPECT_NEAR(placedMiddle[1], clickY, 8.0 / perUnit) << "the pair's middle is not the plan point clicked";
 
     // Edit > Paste > Paste Special...: the dialog offers the plan objects
     // first; OK and a click in the lower left put a third pair down there.
