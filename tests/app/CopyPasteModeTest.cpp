@@ -56,22 +56,36 @@ private:
     std::unique_ptr<ClipboardBackend> mPrevious;
 };
 
+// A frame with the main menu bar and a plan window of a new document, in
+// the user's imperial units, over a clipboard of the test's own.
+struct PlanWindowWithMenus {
+    testing_support::PreferencesGuard preferences;
+    // The copy placing mode shows its own cursor.
+    testing_support::KeyStateGuard cursorAndKeys;
+    UnitSystemGuard units{false};
+    FrameGuard frame;
+    CopyModeClipboard clipboard;
+    std::shared_ptr<Document> document = makeDocumentWithSettings();
+    FloorPlanWindow* window = nullptr;
+
+    PlanWindowWithMenus()
+    {
+        window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+        pumpEventsUntil([] { return false; }, 100);
+        frame.frame()->setMenuBar(frame.menus().getMenuBar(kMenuMain));
+        pumpEventsUntil([] { return false; }, 100);
+    }
+};
+
 } // namespace
 
 TEST(CopyPasteMode, TheCommandCopiesTheSelectionAndOffersTheCopyGestures)
 {
-    testing_support::PreferencesGuard preferences;
-    // The copy placing mode shows its own cursor.
-    testing_support::KeyStateGuard cursorAndKeys;
-    UnitSystemGuard units(false);
-    FrameGuard frame;
-    CopyModeClipboard clipboard;
-    auto document = makeDocumentWithSettings();
-    FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+    PlanWindowWithMenus shown;
+    FloorPlanWindow* window = shown.window;
     ASSERT_NE(window, nullptr);
-    pumpEventsUntil([] { return false; }, 100);
-    frame.frame()->setMenuBar(frame.menus().getMenuBar(kMenuMain));
-    pumpEventsUntil([] { return false; }, 100);
+    CopyModeClipboard& clipboard = shown.clipboard;
+    const std::shared_ptr<Document>& document = shown.document;
 
     plan& floor = *document->getFloorPlan(1);
     auto* line = new Line(pvector(Location2(10, 10), Location2(110, 30)));
@@ -153,17 +167,12 @@ TEST(CopyPasteMode, PastedRichTextIsKeptWhenItsDialogIsClosedWithOk)
 // copy on the clipboard all three can be chosen.
 TEST(CopyPasteMode, ThePasteItemsAreOfferedOnlyWhileTheClipboardHoldsSomethingToPaste)
 {
-    testing_support::PreferencesGuard preferences;
-    testing_support::KeyStateGuard cursorAndKeys;
-    UnitSystemGuard units(false);
-    FrameGuard frame;
-    CopyModeClipboard clipboard;
-    auto document = makeDocumentWithSettings();
-    FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+    PlanWindowWithMenus shown;
+    FloorPlanWindow* window = shown.window;
     ASSERT_NE(window, nullptr);
-    pumpEventsUntil([] { return false; }, 100);
-    frame.frame()->setMenuBar(frame.menus().getMenuBar(kMenuMain));
-    pumpEventsUntil([] { return false; }, 100);
+    FrameGuard& frame = shown.frame;
+    CopyModeClipboard& clipboard = shown.clipboard;
+    const std::shared_ptr<Document>& document = shown.document;
     const int32_t pasteItems[] = {kCommandPasteMode, 20199, 20200};
     const auto offered = [&frame](int32_t id) {
         const wxMenuItem* item = frame.menus().findItem(frame.frame()->GetMenuBar(), id);
