@@ -16,6 +16,8 @@
 #include "cad/sunShadow.h"
 #include "dimensions/dimenLine.h"
 #include "edit/EditBehavior.h"
+#include "edit/EditCreateObject.h"
+#include "shell/CommandIds.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/ClipboardAccess.h"
@@ -1761,5 +1763,75 @@ TEST(PlanCopy, APastedDimensionMeasuresThePastedObjectsWhereTheyLanded)
         const Location2 end = static_cast<Line*>(mark.object)->getPvector().getStart();
         EXPECT_NEAR(mark.point.x, end.x, 1e-6);
         EXPECT_NEAR(mark.point.y, end.y, 1e-6);
+    }
+}
+
+// The placing tool of Paste takes up the rectangle the object factory makes
+// of what the clipboard holds now (not of a payload an earlier paste left
+// held), holds that payload for its click, and lets it go when it goes
+// without pasting; a tool of another mode, and a paste of what needs no
+// place, take up no rectangle.
+TEST(CopyManagerExtent, ThePlacingToolHoldsThePayloadOfItsRectangleOnlyWhileItLasts)
+{
+    MemoryClipboardScope scope;
+    CopyManager& manager = CopyManager::getInstance();
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    const auto placingTool = [&doc](int32_t mode, bool command) {
+        auto controller = std::make_unique<edit>(doc.view);
+        controller->setMode(mode);
+        controller->setCommandMode(command);
+        return controller;
+    };
+    // The factory's rectangle for the placing modes.
+    for (const int32_t mode : {kCommandPasteMode, kCommandCopyMode}) {
+        auto controller = placingTool(mode, true);
+        std::vector<lobject*> made;
+        EditCreateObject(*controller, Location2(0.0, 0.0), true, made);
+        ASSERT_EQ(made.size(), 1u) << mode;
+        std::unique_ptr<lobject> rectangle(made.front());
+        ASSERT_NE(dynamic_cast<CadRect*>(rectangle.get()), nullptr) << mode;
+        EXPECT_NEAR(rectangle->getPosition().x, 100.0, 1e-9);
+        EXPECT_NEAR(rectangle->getPosition().y, 50.0, 1e-9);
+        manager.dropPayload();
+    }
+    // A payload of an earlier content left held, and the clipboard changed
+    // since by another program.
+    const std::vector<uint8_t> docBytes = *scope.clipboard().content().planBytes;
+    TwoWalls other;
+    other.first->move(Location3(0.0, 1000.0, 0.0));
+    other.second->move(Location3(0.0, 1000.0, 0.0));
+    ASSERT_TRUE(other.copyBoth());
+    const std::unique_ptr<CadRect> earlier = manager.pasteExtent();
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_GT(earlier->getPosition().y, 1000.0);
+    ASSERT_TRUE(manager.holdsPayload());
+    scope.clipboard().content().planBytes = docBytes;
+    {
+        auto controller = placingTool(kCommandPasteMode, true);
+        std::unique_ptr<EditBehavior> tool = EditBehaviorFactory::create(69, *controller);
+        tool->onPushed();
+        EXPECT_TRUE(manager.holdsPayload());
+        ASSERT_TRUE(tool->hasEditCopy());
+        EXPECT_NEAR(tool->getEditObjectRecord().getFirst()->getPosition().y, 50.0, 1e-9)
+            << "the rectangle is of an earlier content";
+        tool.reset();
+        EXPECT_FALSE(manager.holdsPayload()) << "the tool left its payload behind";
+    }
+    // Not a placing mode's tool, or text to paste: no rectangle, no payload.
+    {
+        auto controller = placingTool(kCommandPasteMode, false);
+        std::unique_ptr<EditBehavior> tool = EditBehaviorFactory::create(70, *controller);
+        tool->onPushed();
+        EXPECT_FALSE(tool->hasEditCopy());
+        EXPECT_FALSE(manager.holdsPayload());
+    }
+    scope.clipboard().content() = contentOf({kClipText});
+    {
+        auto controller = placingTool(kCommandPasteMode, true);
+        std::unique_ptr<EditBehavior> tool = EditBehaviorFactory::create(69, *controller);
+        tool->onPushed();
+        EXPECT_FALSE(tool->hasEditCopy());
+        EXPECT_FALSE(manager.holdsPayload());
     }
 }
