@@ -1,7 +1,11 @@
 #include "edit/CreatePasteBehavior.h"
 
+#include <memory>
+
+#include "cad/CadRect.h"
 #include "document/basePlan.h"
 #include "edit/CopyManager.h"
+#include "edit/EditCreateObject.h"
 #include "edit/EditInfo.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
@@ -22,6 +26,64 @@ CreatePasteBehavior::CreatePasteBehavior(edit& owner, bool copyAgain)
       mKind(CopyManager::getInstance().getPreparedKind())
 {
     setOwnsObject(false);
+}
+
+CreatePasteBehavior::~CreatePasteBehavior()
+{
+    CopyManager& manager = CopyManager::getInstance();
+    if (mHoldsPayload && !manager.isClosedDown()) {
+        manager.dropPayload();
+    }
+}
+
+void CreatePasteBehavior::onPushed()
+{
+    CreationBehavior::onPushed();
+    CopyManager& manager = CopyManager::getInstance();
+    // Only what is placed by a click has a rectangle: a text or a picture
+    // goes in at once, and a kind the user chose apart from the best one is
+    // read when it is pasted.
+    if (manager.isPastingWithoutClick() || (mKind != 0 && mKind != manager.getPasteKind()) ||
+        CopyManager::pastesWithoutPlacement(manager.getPasteKind())) {
+        return;
+    }
+    // The tool of a placing mode shows it; the copy gestures offered on a
+    // selection show the selection.
+    const int32_t mode = getEdit().getMode();
+    if (!getEdit().isCommandMode() || (mode != kCommandPasteMode && mode != kCommandCopyMode)) {
+        return;
+    }
+    // The rectangle is of what the clipboard holds now, not of a payload
+    // an earlier paste left.
+    manager.dropPayload();
+    std::vector<lobject*> made;
+    EditCreateObject(getEdit(), Location2(0.0, 0.0), true, made);
+    mHoldsPayload = manager.holdsPayload();
+    for (lobject* object : made) {
+        std::shared_ptr<lobject> owned(object);
+        if (!mExtent && dynamic_cast<const CadRect*>(object) != nullptr) {
+            mExtent = std::move(owned);
+        }
+    }
+    if (mExtent) {
+        setEditObjectRecord(EditObjectCopy(mExtent));
+    }
+}
+
+void CreatePasteBehavior::drawFeedback(drawingContext& context)
+{
+    // From the press on the rectangle is gone.
+    if (!mExtent || isTrackingSuspended()) {
+        return;
+    }
+    // Its middle stands where a click now would paste.
+    edit& controller = getEdit();
+    Location2 at = controller.toPlanPoint(controller.getCurrentDevicePoint());
+    snapPoint(at, at);
+    const Location2 from = mExtent->getPosition();
+    mExtent->move(Location3(at.x - from.x, at.y - from.y, 0.0));
+    // Its outline alone, so that what lies under it stays to be seen.
+    static_cast<CadRect&>(*mExtent).drawOutline(context, false);
 }
 
 void CreatePasteBehavior::computePasteTarget(pasteInfo& info)
@@ -78,6 +140,7 @@ bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     CopyManager& manager = CopyManager::getInstance();
     std::vector<lobject*> pasted;
+    mHoldsPayload = false;
     const bool ok = manager.paste(info, pasted);
     if (ok && mCopyAgain) {
         manager.copy(controller);
