@@ -530,8 +530,17 @@ bool processSectionLevel(roofMaster& master, roofSec& section)
     const bool reachesEvent = event > section.getHeight();
     const int32_t raised = section.raiseTo(reachesEvent ? event : 0.0);
     if (reachesEvent) {
-        for (roofSec* next : section.makeNextLevel(event)) {
-            master.insertSorted(next);
+        // The holes rise with the outline (a loop that starts higher waits
+        // for its own height) and are handed on to the next level.
+        for (polyLineS* loop = section.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            if (auto* hole = dynamic_cast<roofSec*>(loop); hole != nullptr && hole->getHeight() < event) {
+                hole->raiseTo(event);
+            }
+        }
+        std::vector<roofSec*> next = section.makeNextLevel(event);
+        section.distributeLoops(next, true);
+        for (roofSec* piece : next) {
+            master.insertSorted(piece);
         }
     }
     return (raised & 1) != 0 && !reachesEvent;

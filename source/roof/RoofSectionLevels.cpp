@@ -397,11 +397,26 @@ void roofSec::eventFromSideLines(double& r) const
 {
     const double u = gRoundUnitsPerInch;
     double lowest = r < 0.0 ? kNoEvent : r;
-    const std::vector<roofSurf*> surfaces = levelSurfaces(*this);
-    const size_t n = std::min<size_t>(surfaces.size(), 200);
+    // An outer section's holes are raised with it: their surfaces close
+    // and their corners run into the outline's planes (and the outline's
+    // into theirs) as well.
+    std::vector<std::vector<roofSurf*>> loops{levelSurfaces(*this)};
+    if (!isContained()) {
+        for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            if (const auto* section = dynamic_cast<const roofSec*>(loop);
+                section != nullptr && section->mHeight < mHeight + kSameRaise) {
+                loops.push_back(levelSurfaces(*section));
+            }
+        }
+    }
+    std::vector<roofSurf*> all;
+    for (const std::vector<roofSurf*>& loop : loops) {
+        all.insert(all.end(), loop.begin(), loop.end());
+    }
+    const size_t n = std::min<size_t>(all.size(), 200);
     // Edge events: a surface's side lines meet.
     for (size_t i = 0; i < n; ++i) {
-        const roofSurf& s = *surfaces[i];
+        const roofSurf& s = *all[i];
         Location3 apex;
         if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + kSameRaise && apex.z < lowest) {
             lowest = apex.z;
@@ -409,7 +424,8 @@ void roofSec::eventFromSideLines(double& r) const
     }
     // Split events: a corner that turns back into the section rises along
     // its side line until it meets the plane of a surface across from it.
-    for (size_t i = 0; i < n && surfaces.size() >= 4; ++i) {
+    for (const std::vector<roofSurf*>& surfaces : loops) {
+    for (size_t i = 0; i < surfaces.size() && surfaces.size() >= (loops.size() > 1 ? 3u : 4u); ++i) {
         const roofSurf& a = *surfaces[i];
         const roofSurf& b = *surfaces[(i + 1) % surfaces.size()];
         const Vector2 da = a.getDirection(STARTV);
@@ -419,8 +435,8 @@ void roofSec::eventFromSideLines(double& r) const
         }
         const Location3 corner(a.getEndPoint(ENDV), a.getBaseHeight());
         const Location3& up = a.getEndLine().getOffset();
-        for (size_t k = 0; k < surfaces.size(); ++k) {
-            const roofSurf& c = *surfaces[k];
+        for (size_t k = 0; k < all.size(); ++k) {
+            const roofSurf& c = *all[k];
             if (&c == &a || &c == &b || c.isVertical()) {
                 continue;
             }
@@ -445,6 +461,7 @@ void roofSec::eventFromSideLines(double& r) const
             }
             lowest = q.z;
         }
+    }
     }
     // Stop heights.
     double stop = kNoEvent;
@@ -486,8 +503,11 @@ std::vector<roofSec*> roofSec::makeNextLevel(double m) const
     }
     std::vector<std::vector<LevelPiece>> rings;
     levelSplitTouchingRings(std::move(ring), rings, 0);
+    // A hole's rings run the other way round: the roof lies outside them.
+    const double sense = isContained() ? -1.0 : 1.0;
     for (const std::vector<LevelPiece>& piece : rings) {
-        if (piece.size() < 3 || levelRingArea(piece) < kSmallestLevelArea * gRoundUnitsPerInch * gRoundUnitsPerInch) {
+        if (piece.size() < 3 ||
+            sense * levelRingArea(piece) < kSmallestLevelArea * gRoundUnitsPerInch * gRoundUnitsPerInch) {
             continue;
         }
         auto* section = new roofSec();

@@ -137,6 +137,24 @@ public:
     // chain head). The caller owns what is answered.
     std::vector<roofSec*> makeNextLevel(double m) const;
 
+    // --- Holes (RoofSectionHoles.cpp) ---------------------------------------------------
+    // Hands the further loops of this section on to the sections of its
+    // next level: a raised loop by its own next level, any other by a
+    // prepared copy. Each goes to the first new section round a point inside
+    // it; it is deleted there when that section stands at or above the
+    // loop's limit height, becomes a further loop of it when it lies wholly
+    // inside and force is set or the loop was raised, and is cut out of it
+    // otherwise. Every new section then refreshes its lowest loop height.
+    void distributeLoops(std::vector<roofSec*>& newSections, bool force) const;
+    // Cuts the hole out of section index of the vector: the first piece
+    // takes its place, further pieces are appended, and the old section and
+    // the hole are deleted (a section cut away whole leaves the vector).
+    // False when the vector is left empty of sections or an input is missing.
+    static bool subtractLoop(std::vector<roofSec*>& sections, size_t index, roofSec* hole);
+    // A copy of a further loop, without loops of its own and with its
+    // planes and side lines, to be handed on to a next level.
+    roofSec* prepareHoleCopy() const;
+
     // --- Preparation (RoofSectionPreparation.cpp) -------------------------------------
     // When any surface has an edge offset: a copy with its loops, every such
     // edge moved by minus its offset, kept in slot (replacing what was
