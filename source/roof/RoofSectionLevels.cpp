@@ -424,44 +424,46 @@ void roofSec::eventFromSideLines(double& r) const
     }
     // Split events: a corner that turns back into the section rises along
     // its side line until it meets the plane of a surface across from it.
+    size_t looked = 0;
     for (const std::vector<roofSurf*>& surfaces : loops) {
-    for (size_t i = 0; i < surfaces.size() && surfaces.size() >= (loops.size() > 1 ? 3u : 4u); ++i) {
-        const roofSurf& a = *surfaces[i];
-        const roofSurf& b = *surfaces[(i + 1) % surfaces.size()];
-        const Vector2 da = a.getDirection(STARTV);
-        const Vector2 db = b.getDirection(STARTV);
-        if (levelCross(da.dx, da.dy, db.dx, db.dy) <= kReflexTurn || a.isVertical()) {
-            continue;
+        for (size_t i = 0; i < surfaces.size() && looked < n && surfaces.size() >= (loops.size() > 1 ? 3u : 4u);
+             ++i, ++looked) {
+            const roofSurf& a = *surfaces[i];
+            const roofSurf& b = *surfaces[(i + 1) % surfaces.size()];
+            const Vector2 da = a.getDirection(STARTV);
+            const Vector2 db = b.getDirection(STARTV);
+            if (levelCross(da.dx, da.dy, db.dx, db.dy) <= kReflexTurn || a.isVertical()) {
+                continue;
+            }
+            const Location3 corner(a.getEndPoint(ENDV), a.getBaseHeight());
+            const Location3& up = a.getEndLine().getOffset();
+            for (size_t k = 0; k < all.size(); ++k) {
+                const roofSurf& c = *all[k];
+                if (&c == &a || &c == &b || c.isVertical()) {
+                    continue;
+                }
+                const Location3& normal = c.normal();
+                const double along = normal.dot(up);
+                if (std::fabs(along) < 1e-12) {
+                    continue;
+                }
+                const double t = (c.getPlaneD() - normal.dot(corner)) / along;
+                if (t <= 0.0) {
+                    continue;
+                }
+                const Location3 q = corner + up.scaled(t);
+                if (q.z < c.getBaseHeight() + kSameRaise || q.z >= lowest) {
+                    continue;
+                }
+                // In front of the baseline and between its side lines.
+                const Vector2 dc = c.getDirection(STARTV);
+                const Location2 cs = c.getStart();
+                if (levelCross(dc.dx, dc.dy, q.x - cs.x, q.y - cs.y) > 0.0 || !levelBetweenSideLines(c, q)) {
+                    continue;
+                }
+                lowest = q.z;
+            }
         }
-        const Location3 corner(a.getEndPoint(ENDV), a.getBaseHeight());
-        const Location3& up = a.getEndLine().getOffset();
-        for (size_t k = 0; k < all.size(); ++k) {
-            const roofSurf& c = *all[k];
-            if (&c == &a || &c == &b || c.isVertical()) {
-                continue;
-            }
-            const Location3& normal = c.normal();
-            const double along = normal.dot(up);
-            if (std::fabs(along) < 1e-12) {
-                continue;
-            }
-            const double t = (c.getPlaneD() - normal.dot(corner)) / along;
-            if (t <= 0.0) {
-                continue;
-            }
-            const Location3 q = corner + up.scaled(t);
-            if (q.z < c.getBaseHeight() + kSameRaise || q.z >= lowest) {
-                continue;
-            }
-            // In front of the baseline and between its side lines.
-            const Vector2 dc = c.getDirection(STARTV);
-            const Location2 cs = c.getStart();
-            if (levelCross(dc.dx, dc.dy, q.x - cs.x, q.y - cs.y) > 0.0 || !levelBetweenSideLines(c, q)) {
-                continue;
-            }
-            lowest = q.z;
-        }
-    }
     }
     // Stop heights.
     double stop = kNoEvent;

@@ -28,6 +28,7 @@
 #include "roof/roofSurf.h"
 #include "rooms/WallPlanFixture.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 
 using testing_support::ReportWatch;
 
@@ -653,6 +654,51 @@ TEST_F(GeneratedRoof, AFloorUnderAnotherGetsNoRoofOnlyTheTopFloorIsRoofed)
             EXPECT_NEAR(plane->getBaseHeight(), second->getCeilingElevation(), 1e-6);
         }
         EXPECT_NEAR(listedRoofArea(document), oneFloorArea, 1e-6) << "only floor 2's roof is counted";
+    }
+}
+
+// A ring of walls round a court whose room the user left without a roof:
+// the roof covers the ring from the walls' outer faces on both sides, out
+// by the overhang, and leaves the court open. The ring is 180 deep at the
+// ends of the court and 240 at its sides, so the ends close first, where
+// the court's eave corners reach the outer eaves.
+TEST_F(GeneratedRoof, ACourtWithoutARoofIsLeftOpenAndTheRingRoundItRoofed)
+{
+    loop({{0, 0}, {600, 0}, {600, 480}, {0, 480}});
+    loop({{240, 180}, {360, 180}, {360, 300}, {240, 300}});
+    floor->rebuildRooms(1, Document::kCurrentFileVersion);
+    // With the court roofed, one hip roof covers it all.
+    ASSERT_EQ(build().size(), 4u);
+    room* court = floor->findRoomAt({300, 240}, -1, nullptr);
+    ASSERT_NE(court, nullptr);
+    court->getRoomPar()->setFlags(court->getRoomPar()->getFlags() | roomParam::kSuppressRoof);
+    document.invalidateRooms();
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 8u) << "four planes round the outside, four round the court";
+    const double o = document.getRoofParms().getLength(1) * gFineIncrement;
+    ASSERT_GT(o, 0.0);
+    // The planes' baselines stand on the walls' outer faces at their top.
+    const double wallTop = found.front()->getBaseHeight();
+    double covered = 0.0;
+    for (Roof* plane : found) {
+        EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+        EXPECT_FALSE(plane->isInside(Location2(300, 240))) << "a plane covers the court";
+        const std::vector<Location3> p = faceCorners(*plane->getSourceSurface());
+        for (size_t m = 0; m < p.size(); ++m) {
+            covered -= 0.5 * (p[m].x * p[(m + 1) % p.size()].y - p[(m + 1) % p.size()].x * p[m].y);
+        }
+    }
+    // The walls are 6 thick: outer faces 606 x 486 and the court 114
+    // square, each eave out by the overhang.
+    EXPECT_NEAR(covered, (606.0 + 2 * o) * (486.0 + 2 * o) - (114.0 - 2 * o) * (114.0 - 2 * o), 1e-6);
+    // Half the depth of an end in from either eave, up half as much.
+    const double half = 0.5 * ((183.0 + o) - (-3.0 - o));
+    const double z = wallTop - 0.5 * o + 0.5 * half;
+    const std::vector<Location3> all = corners(found);
+    for (const Location3& node : {Location3(243 + o - half, -3 - o + half, z), Location3(357 - o + half, -3 - o + half, z),
+                                  Location3(243 + o - half, 483 + o - half, z),
+                                  Location3(357 - o + half, 483 + o - half, z)}) {
+        EXPECT_TRUE(hasPoint(all, node)) << node.x << ", " << node.y << ", " << node.z - wallTop;
     }
 }
 
