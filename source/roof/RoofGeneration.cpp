@@ -603,13 +603,13 @@ bool processSectionLevel(roofMaster& master, roofSec& section)
     double event = section.nextEventHeight();
     section.eventFromSideLines(event);
     const bool reachesEvent = event > section.getHeight();
-    const int32_t raised = section.raiseTo(reachesEvent ? event : 0.0);
+    const int32_t raised = section.raiseToEvent(reachesEvent ? event : 0.0);
     if (reachesEvent) {
         // The holes rise with the outline (a loop that starts higher waits
         // for its own height) and are handed on to the next level.
         for (polyLineS* loop = section.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
             if (auto* hole = dynamic_cast<roofSec*>(loop); hole != nullptr && hole->getHeight() < event) {
-                hole->raiseTo(event);
+                hole->raiseToEvent(event);
             }
         }
         std::vector<roofSec*> next = section.makeNextLevel(event);

@@ -16,6 +16,9 @@ namespace {
 constexpr double kNoEvent = 200200.0;
 // Two raises closer than this are one.
 constexpr double kSameRaise = 0.005;
+// An event this little (units) above a level still counts: two columns of a
+// skyline that close a few thousandths apart each close at their own height.
+constexpr double kLeastEventRise = 1e-6;
 // A corner turns back into the section beyond this cross product.
 constexpr double kReflexTurn = 0.00001;
 // The plan tolerance (in units) by which a corner touches an edge.
@@ -300,7 +303,17 @@ void roofSurf::buildOutline(double x, int32_t)
 
 int32_t roofSec::raiseTo(double h)
 {
-    if (h > 0.0 && h - kSameRaise < mHeight) {
+    return raiseAbove(h, kSameRaise);
+}
+
+int32_t roofSec::raiseToEvent(double h)
+{
+    return raiseAbove(h, kLeastEventRise);
+}
+
+int32_t roofSec::raiseAbove(double h, double least)
+{
+    if (h > 0.0 && h - least < mHeight) {
         return 1;
     }
     mSecFlags = int16_t(mSecFlags | kRaised);
@@ -418,7 +431,7 @@ void roofSec::eventFromSideLines(double& r) const
     for (size_t i = 0; i < n; ++i) {
         const roofSurf& s = *all[i];
         Location3 apex;
-        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + kSameRaise && apex.z < lowest) {
+        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + kLeastEventRise && apex.z < lowest) {
             lowest = apex.z;
         }
     }
@@ -452,7 +465,7 @@ void roofSec::eventFromSideLines(double& r) const
                     continue;
                 }
                 const Location3 q = corner + up.scaled(t);
-                if (q.z < c.getBaseHeight() + kSameRaise || q.z >= lowest) {
+                if (q.z < c.getBaseHeight() + kLeastEventRise || q.z >= lowest) {
                     continue;
                 }
                 // In front of the baseline and between its side lines.

@@ -116,6 +116,10 @@ public:
     // outline up to h. The low bit of the answer says that every surface is
     // vertical.
     int32_t raiseTo(double h);
+    // The raise the generation makes to an event: as raiseTo, but a height
+    // however little above the section (more than a millionth) is raised
+    // to, so that events that follow each other closely each get a level.
+    int32_t raiseToEvent(double h);
     // The next height above the section at which a further loop starts, or
     // at which the plane of a sloped surface of a loop passes over a corner
     // where two vertical surfaces turn back into the section (the further
@@ -323,6 +327,8 @@ protected:
 
 private:
     void reset();
+    // raiseTo with the least rise that counts.
+    int32_t raiseAbove(double h, double least);
     void giveEdgesSurfaces();
 
     int16_t mSecFlags = 0;
