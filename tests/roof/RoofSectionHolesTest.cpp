@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "common/StateGuards.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofMaster.h"
 #include "roof/roofSec.h"
@@ -20,6 +21,8 @@ namespace {
 
 const double kHolePitch = std::atan(0.5) * 180.0 / std::numbers::pi;
 const double kHoleTan = 0.5;
+// The preference that has the polygon operations walk the crossings.
+constexpr int32_t kHoleOldBooleans = 178;
 
 double holeTwiceArea(const std::vector<Location2>& corners)
 {
@@ -163,6 +166,11 @@ TEST(RoofSectionHoles, ACourtyardIsRoofedOverTheRingOnlyOnItsStraightSkeleton)
          {{25, 15, 15}, {95, 15, 15}, {25, 85, 15}, {95, 85, 15}, {20, 20, 20}, {20, 80, 20}, {100, 20, 20},
           {100, 80, 20}}},
     };
+    // The polygon operations of either kind (preference 178 picks the
+    // crossing walk) give the same roof.
+    for (const bool walk : {false, true}) {
+    SCOPED_TRACE(walk ? "crossing walk" : "ring operations");
+    testing_support::FlagPreferenceGuard guard(kHoleOldBooleans, walk);
     for (const CourtCase& c : cases) {
         SCOPED_TRACE(c.name);
         const double x0 = c.court[0];
@@ -192,6 +200,7 @@ TEST(RoofSectionHoles, ACourtyardIsRoofedOverTheRingOnlyOnItsStraightSkeleton)
             const Location3 node(p.x, p.y, p.z * kHoleTan);
             EXPECT_TRUE(holeHasPoint(faces, node)) << node.x << ", " << node.y << ", " << node.z;
         }
+    }
     }
 }
 
@@ -304,6 +313,9 @@ TEST(RoofSectionHoles, AHoleReachingOverTheNextLevelsOutlineIsCutOutOfIt)
 
 TEST(RoofSectionHoles, CuttingAHoleOutOfASectionSplitsItOrTakesItWhole)
 {
+    for (const bool walk : {false, true}) {
+    SCOPED_TRACE(walk ? "crossing walk" : "ring operations");
+    testing_support::FlagPreferenceGuard guard(kHoleOldBooleans, walk);
     // A strip across the square cuts it in two; the first piece takes the
     // section's place, the second comes after it.
     std::vector<roofSec*> sections{holeLoopOf({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 5.0, 30.0, false)};
@@ -327,6 +339,7 @@ TEST(RoofSectionHoles, CuttingAHoleOutOfASectionSplitsItOrTakesItWhole)
     ASSERT_EQ(one.size(), 1u);
     EXPECT_NEAR(one.front()->getArea(), 4000.0, 1e-6);
     delete one.front();
+    }
 }
 
 TEST(RoofSectionHoles, ACornerOfAWalledHoleRisesUntilTheOutlinesPlanePassesOverIt)
