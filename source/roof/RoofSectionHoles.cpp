@@ -265,7 +265,9 @@ void roofSec::distributeLoops(std::vector<roofSec*>& newSections, bool force) co
             }
             if ((force || raised || anyRaised) && holeLiesWellInside(section, *hole)) {
                 hole->setHeight(hole->getHeight());
-                section.addContained(hole, true);
+                if (!section.addContained(hole, true)) {
+                    delete hole;
+                }
             } else {
                 subtractLoop(newSections, receiving, hole);
             }
