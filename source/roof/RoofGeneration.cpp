@@ -590,6 +590,10 @@ void addCourtsToSection(roofSec& section, room& ring, Document& document)
         }
         hole->setClosed(true);
         hole->setHeight(section.getHeight());
+        // The court's walls give their own roof settings (pitches) too.
+        for (int32_t i = 0; i < hole->numEdges(); ++i) {
+            hole->surface(i)->applyWallSettings(document, section.getFloor());
+        }
         if (section.addContained(hole.get(), true)) {
             hole.release();
         }

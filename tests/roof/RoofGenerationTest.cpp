@@ -774,6 +774,35 @@ TEST_F(GeneratedRoof, ACourtWithoutARoofIsLeftOpenAndTheRingRoundItRoofed)
     }
 }
 
+// A court wall's own pitch shapes the plane that rises from it.
+TEST_F(GeneratedRoof, ACourtWallsOwnPitchShapesThePlaneRisingFromIt)
+{
+    loop({{0, 0}, {600, 0}, {600, 480}, {0, 480}});
+    const std::vector<Wall*> court = loop({{240, 180}, {360, 180}, {360, 300}, {240, 300}});
+    court[0]->setDialogLowerPitch(192);
+    floor->rebuildRooms(1, Document::kCurrentFileVersion);
+    room* open = floor->findRoomAt({300, 240}, -1, nullptr);
+    ASSERT_NE(open, nullptr);
+    open->getRoomPar()->setFlags(open->getRoomPar()->getFlags() | roomParam::kSuppressRoof);
+    document.invalidateRooms();
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 8u);
+    int steep = 0;
+    for (Roof* plane : found) {
+        const bool isSteep = std::fabs(plane->getPitchAngle() - 45.0) < 1e-9;
+        EXPECT_TRUE(isSteep || std::fabs(plane->getPitchAngle() - kHalfPitch) < 1e-9) << plane->getPitchAngle();
+        if (isSteep) {
+            ++steep;
+            // It rises from the court's side of that wall, away from the court.
+            const pvector baseline = plane->getBaseline().getPvector();
+            EXPECT_NEAR(baseline.getStart().y, baseline.getEndPoint(ENDV).y, 1e-6);
+            EXPECT_LT(baseline.getStart().y, 183.0 + 1e-6);
+            EXPECT_GT(baseline.getStart().y, 177.0 - 1e-6 - 18.0);
+        }
+    }
+    EXPECT_EQ(steep, 1);
+}
+
 // A stairwell (an open-below room whose walls stand free inside the top
 // floor's room) makes a super room of its own; the roof of the floor around
 // it covers it already, so it gets no roof of its own, nor does the floor
