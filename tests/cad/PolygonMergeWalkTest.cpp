@@ -441,3 +441,54 @@ TEST_F(PolygonMergeWalk, ListUnionThatAnswersTwoLoopsEndsWithTheInternalError)
     EXPECT_NEAR(list[0]->getArea(), 100.0, 1e-9);
     release(list);
 }
+
+TEST_F(PolygonMergeWalk, SquaresThatMeetAlongTheirEdgesCombineByContactNotCrossing)
+{
+    // Outlines that only touch, along a whole edge, part of one, at a corner,
+    // or from inside along an edge: contacts, not crossings. The first square
+    // is 0..100 both ways. Where the two algorithms differ it is by design:
+    // the walk unites only outlines that cross or nest (nothing for a mere
+    // contact at a corner or along a whole edge), the ring operations keep a
+    // corner contact as one pinched loop.
+    struct Answer {
+        double area;
+        size_t pieces;
+    };
+    struct Case {
+        const char* name;
+        double second[4];
+        Answer rings[3]; // union, intersection, difference
+        Answer walk[3];
+    };
+    const Case cases[] = {
+        {"a whole edge", {100, 0, 200, 100}, {{20000.0, 1}, {0.0, 0}, {10000.0, 1}},
+         {{0.0, 0}, {0.0, 0}, {10000.0, 1}}},
+        {"part of an edge", {100, 50, 200, 150}, {{20000.0, 1}, {0.0, 0}, {10000.0, 1}},
+         {{20000.0, 1}, {0.0, 0}, {10000.0, 1}}},
+        {"a corner", {100, 100, 200, 200}, {{20000.0, 1}, {0.0, 0}, {10000.0, 1}},
+         {{0.0, 0}, {0.0, 0}, {10000.0, 1}}},
+        {"inside along an edge", {0, 25, 50, 75}, {{10000.0, 1}, {2500.0, 1}, {7500.0, 1}},
+         {{10000.0, 1}, {2500.0, 1}, {7500.0, 1}}},
+    };
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (const int16_t kind : {0, 1, 2}) {
+                SCOPED_TRACE(kind == 0 ? "union" : kind == 1 ? "intersection" : "difference");
+                const Answer& want = old ? c.walk[kind] : c.rings[kind];
+                auto first = box(0, 0, 100, 100);
+                auto second = box(c.second[0], c.second[1], c.second[2], c.second[3]);
+                std::vector<polyLine*> results;
+                mergePolyLines(first.get(), second.get(), results, kind);
+                EXPECT_EQ(results.size(), want.pieces);
+                EXPECT_NEAR(areaOf(results), want.area, 1e-6);
+                for (const polyLine* p : results) {
+                    EXPECT_GT(p->getArea(), 0.0);
+                }
+                release(results);
+            }
+        }
+    }
+}
