@@ -638,36 +638,6 @@ void removeOppositePairs(std::vector<mergePoint>& list)
     list.resize(kept);
 }
 
-// At a corner where the first polyline's edge on one side runs along the
-// second polyline's edge (its side there is 0), the way beyond that edge
-// decides: when it stays on the side the other edge comes from, the first
-// polyline only touches the second along the shared edge and does not cross.
-// alongIsFirst: the edge on the second's boundary is `first` itself, else its
-// neighbour at the corner; probeOfFirst is the middle of `first`.
-bool touchesAlongSharedEdge(const Line& first, int16_t cornerEnd, bool alongIsFirst, const polyLine& second,
-                            const Location2& probeOfFirst)
-{
-    int16_t neighbourEnd = 0;
-    const Line* neighbour = first.getNeighbourAtEnd(cornerEnd, neighbourEnd);
-    if (neighbour == nullptr) {
-        return false;
-    }
-    const Line* beyond = nullptr;
-    Location2 offside;
-    if (alongIsFirst) {
-        beyond = first.next(static_cast<int16_t>(1 - cornerEnd));
-        offside = neighbour->pointAtDistance2(neighbour->getLength() / 2.0, STARTV);
-    } else {
-        beyond = neighbour->next(static_cast<int16_t>(1 - neighbourEnd));
-        offside = probeOfFirst;
-    }
-    if (beyond == nullptr || beyond == &first || beyond == neighbour) {
-        return false;
-    }
-    const Location2 far = beyond->pointAtDistance2(beyond->getLength() / 2.0, STARTV);
-    return second.isInsideRegion(far) == second.isInsideRegion(offside);
-}
-
 } // namespace
 
 int16_t vertexSide(const Location2& probe, const Line& cornerEdge, int16_t end)
@@ -683,7 +653,10 @@ int16_t vertexSide(const Location2& probe, const Line& cornerEdge, int16_t end)
     } else {
         distance = cornerDistance(probe, *neighbour, cornerEdge, vertex);
     }
-    return distance > 0.1 ? 1 : distance < -0.1 ? -1 : 0;
+    // The distances above are positive to the left; the side is read as the
+    // engine's signed distances are, positive to the right of the way the
+    // polyline runs (inside a clockwise outline).
+    return distance < -0.1 ? 1 : distance > 0.1 ? -1 : 0;
 }
 
 void findLineCrossings(const Line& first, const Line& second, std::vector<mergePoint>& crossings)
@@ -763,10 +736,6 @@ void findLineCrossings(const Line& first, const Line& second, std::vector<mergeP
             int16_t side2 = 0;
             if (const Line* nb = first.next(at1)) {
                 side2 = vertexSide(nb->pointAtDistance2(nb->getLength() / 2.0, STARTV), second, at2);
-            }
-            if (side1 != side2 && (side1 == 0) != (side2 == 0) && secondPoly != nullptr &&
-                touchesAlongSharedEdge(first, at1, side1 == 0, *secondPoly, middle)) {
-                side2 = side1;
             }
             if (side1 != side2) {
                 const bool positive = side1 == -1 || side2 == 1;
