@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -886,38 +887,48 @@ TEST_F(GeneratedRoof, TwentySectionsInARowThatBuildNoSlopeEndTheBuild)
 
 TEST_F(GeneratedRoof, AGeneratedTwinOfAPlaneTheUserEditedGoes)
 {
-    const auto plane = [&](const std::vector<Location2>& corners, double base, uint32_t flags) {
-        auto* made = new Roof();
-        for (size_t i = 0; i < corners.size(); ++i) {
-            made->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    // The twins are found by the area the planes share, under either polygon
+    // algorithm; the plane beside the square shares only an edge with it.
+    for (const bool oldBooleans : {false, true}) {
+        SCOPED_TRACE(oldBooleans ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(178, oldBooleans);
+        SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+        for (int32_t i = objects.size() - 1; i >= 0; --i) {
+            floor->getPicture().deleteObjectAt(i);
         }
-        made->setClosed(true);
-        made->recalculate();
-        made->getBaseline().setPvector(pvector(corners[0], corners[1]));
-        made->setElevation(base);
-        made->setPitchAngle(30.0);
-        made->setRoofFlags(flags);
-        floor->getPicture().addObject(made);
-        made->setDocument(document);
-        return made;
-    };
-    const std::vector<Location2> square = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
-    const std::vector<Location2> half = {{0, 0}, {0, 40}, {100, 40}, {100, 0}};
-    const std::vector<Location2> beside = {{0, 0}, {-100, 0}, {-100, 100}, {0, 100}};
-    plane(square, 100.0, 0x2000000);
-    plane(square, 100.05, 0x1000000);
-    Roof* twin = plane(square, 100.05, 0);
-    Roof* smaller = plane(half, 100.0, 0);
-    Roof* higher = plane(square, 100.2, 0);
-    Roof* apart = plane(beside, 100.0, 0);
-    document.removeDuplicateRoofPlanes();
-    const std::vector<Roof*> left = planes();
-    const auto has = [&](const Roof* p) { return std::find(left.begin(), left.end(), p) != left.end(); };
-    EXPECT_EQ(left.size(), 4u);
-    EXPECT_FALSE(has(twin));
-    EXPECT_FALSE(has(smaller));
-    EXPECT_TRUE(has(higher));
-    EXPECT_TRUE(has(apart));
+        const auto plane = [&](const std::vector<Location2>& corners, double base, uint32_t flags) {
+            auto* made = new Roof();
+            for (size_t i = 0; i < corners.size(); ++i) {
+                made->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+            }
+            made->setClosed(true);
+            made->recalculate();
+            made->getBaseline().setPvector(pvector(corners[0], corners[1]));
+            made->setElevation(base);
+            made->setPitchAngle(30.0);
+            made->setRoofFlags(flags);
+            floor->getPicture().addObject(made);
+            made->setDocument(document);
+            return made;
+        };
+        const std::vector<Location2> square = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+        const std::vector<Location2> half = {{0, 0}, {0, 40}, {100, 40}, {100, 0}};
+        const std::vector<Location2> beside = {{0, 0}, {-100, 0}, {-100, 100}, {0, 100}};
+        plane(square, 100.0, 0x2000000);
+        plane(square, 100.05, 0x1000000);
+        Roof* twin = plane(square, 100.05, 0);
+        Roof* smaller = plane(half, 100.0, 0);
+        Roof* higher = plane(square, 100.2, 0);
+        Roof* apart = plane(beside, 100.0, 0);
+        document.removeDuplicateRoofPlanes();
+        const std::vector<Roof*> left = planes();
+        const auto has = [&](const Roof* p) { return std::find(left.begin(), left.end(), p) != left.end(); };
+        EXPECT_EQ(left.size(), 4u);
+        EXPECT_FALSE(has(twin));
+        EXPECT_FALSE(has(smaller));
+        EXPECT_TRUE(has(higher));
+        EXPECT_TRUE(has(apart));
+    }
 }
 
 TEST_F(GeneratedRoof, EveryDocumentRebuildReplacesThePlanesOfTheOneBefore)
