@@ -1,6 +1,7 @@
 // Doors and windows made by a click in a wall: they take their place along
 // the wall, their side and as much of the free width as their own width.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -69,10 +70,62 @@ void opening::detach()
     lobject::detach();
 }
 
+int32_t opening::update(int32_t flags)
+{
+    lobject::update(flags);
+    if (mWall == nullptr || (flags & Wall::kUpdateInPlan) == 0) {
+        return 0;
+    }
+    if ((flags & Wall::kUpdateFromHosted) == 0) {
+        refreshJoins();
+        if (dynamic_cast<const opening*>(mWall->getOwner()) == nullptr) {
+            const int16_t side = mWall->getExteriorSide(mPositionAlong, which() == 9 ? 335 : 341);
+            const bool bumpOut = which() == 11 || which() == 12;
+            if (!bumpOut || side == 0 || side == 1) {
+                setExteriorSide(side);
+            }
+        }
+    }
+    setStateFlags(kInCurvedWallFlag, mWall->isCurved());
+    // The wall redraws; its own update would come back to its openings.
+    mWall->lobject::update();
+    return 0;
+}
+
 void opening::deleteFromPlan()
 {
+    // A mulled unit deletes its own members.
+    if (getParentO() != nullptr) {
+        return;
+    }
+    // A window in a side of a bay or bump-out window is the unit's own: it
+    // only closes (width 0, the side's window mark cleared) and stays; the
+    // sides of a bow window keep theirs.
+    if (Wall* host = mWall; host != nullptr) {
+        if (const auto* unit = dynamic_cast<const opening*>(host->getOwner())) {
+            if (unit->which() != 12) {
+                setWidth(0.0);
+                host->setWallFlags(host->getWallFlags() & ~uint32_t{0x1});
+                host->update(0);
+            }
+            return;
+        }
+    }
     deleteMadeMate();
+    // The neighbours that shared a casing with the opening take their own
+    // casings again once it has left the wall.
+    std::array<opening*, 2> neighbours{};
+    if (mWall != nullptr) {
+        neighbours = {getNeighbour(0), getNeighbour(1)};
+        // The gable marker over the opening goes with it.
+        setGableOverOpening(1);
+    }
     setOpeningWall(nullptr);
+    for (opening* neighbour : neighbours) {
+        if (neighbour != nullptr) {
+            neighbour->refreshJoins();
+        }
+    }
     lobject::deleteFromPlan();
 }
 

@@ -231,3 +231,20 @@ void nwindow::setGenericPropertyValue(int32_t index, const GenProp& value)
         break;
     }
 }
+
+void nwindow::copyFullMateSettings(opening& mate) const
+{
+    auto* other = dynamic_cast<nwindow*>(&mate);
+    if (other == nullptr) {
+        return;
+    }
+    other->mWindowType = mWindowType;
+    other->mSashDepth = mSashDepth;
+    other->mSashSideWidth = mSashSideWidth;
+    other->mSashBottomWidth = mSashBottomWidth;
+    other->mSashTopWidth = mSashTopWidth;
+    other->mSashMiddleWidth = mSashMiddleWidth;
+    other->mMovableSashSize = mMovableSashSize;
+    other->mLitePattern = mLitePattern;
+    other->mLiteSettings = mLiteSettings;
+}

@@ -88,6 +88,10 @@ public:
     // of another window layer than the plan's current one is never an exact
     // hit: its distance is at least the smallest positive one.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // Whether the window belongs to a window layer other than the current
+    // one of its wall's plan: it is drawn dimmed, never an exact pick and
+    // takes no dimensions. False without a wall in a plan.
+    bool isOnOtherWindowLayer() const;
     void joinWindowLayer();
 
     // --- Stream record (WindowRecord.cpp) --------------------------------------------
@@ -104,6 +108,8 @@ public:
     const opening* getDefaultOpening() const override;
     bool hasUnitTrimDefaults() const override { return true; }
     void convertUnits(bool toMetric) override;
+    // A full-copy mate that is a window takes the type, sash and lites.
+    void copyFullMateSettings(opening& mate) const override;
 
     // --- The window's settings ------------------------------------------------------------
     static constexpr int kSymbolCount = 5;
