@@ -122,11 +122,14 @@ TEST(OpeningRoomLimits, TheFacesSearchedFollowTheSideAndTheAnswerIsTheStepBetwee
         double floor;
         double ceiling;
         double step;
+        double face0Floor = 10.0;
+        double face1Floor = 4.0;
     };
     const Case cases[] = {
         {"exterior face 0", 0, true, false, 4.0, 90.0, 4.0},
         {"exterior face 1", 1, true, false, 10.0, 100.0, -10.0},
         {"interior wall", 2, true, false, 10.0, 90.0, -6.0},
+        {"interior wall, rooms' floors exchanged", 2, true, false, 10.0, 90.0, 6.0, 4.0, 10.0},
         {"interior wall, no room on face 0", 2, false, false, 4.0, 90.0, 4.0},
         {"opening of a platform", 2, true, true, 4.0, 90.0, -6.0},
     };
@@ -136,9 +139,9 @@ TEST(OpeningRoomLimits, TheFacesSearchedFollowTheSideAndTheAnswerIsTheStepBetwee
         plan& floor = scene.addFloor(1, 120.0);
         Wall& wall = scene.addWall(floor, false);
         if (c.roomOnFace0) {
-            scene.addRoom(wall, 0, 10.0, 100.0);
+            scene.addRoom(wall, 0, c.face0Floor, 100.0);
         }
-        scene.addRoom(wall, 1, 4.0, 90.0);
+        scene.addRoom(wall, 1, c.face1Floor, 90.0);
         std::unique_ptr<opening> hole;
         if (c.platform) {
             hole = std::make_unique<platOpen>(&scene.document);

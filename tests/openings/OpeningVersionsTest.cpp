@@ -1196,6 +1196,45 @@ TEST(WindowProperties, SashSizesSetToTheDefaultWindowsFollowIt)
     window.setWall(nullptr);
 }
 
+// Properties 60 to 65 are the mouldings of the six trim slots as objects:
+// a copy is answered, a moulding set is copied into its slot, an object
+// value without one empties the slot, and a number changes nothing.
+TEST(WindowProperties, TheSixMouldingsAreObjectProperties)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    for (int32_t index = 60; index <= 65; ++index) {
+        SCOPED_TRACE(index);
+        const int slot = index - 60;
+        GenProp empty;
+        window.getGenericPropertyValue(index, empty);
+        EXPECT_EQ(empty.getType(), gpLOBJECT);
+        EXPECT_EQ(empty.getLObject(), nullptr);
+        moldingObject given;
+        given.setKindValue(100 + slot);
+        GenProp value;
+        value.setLObject(std::unique_ptr<lobject>(given.clone()));
+        window.setGenericPropertyValue(index, value);
+        ASSERT_NE(window.getMolding(slot), nullptr);
+        EXPECT_EQ(window.getMolding(slot)->getKindValue(), 100 + slot);
+        GenProp back;
+        window.getGenericPropertyValue(index, back);
+        const auto* answered = dynamic_cast<const moldingObject*>(back.getLObject());
+        ASSERT_NE(answered, nullptr);
+        EXPECT_NE(answered, window.getMolding(slot)) << "the property answers a copy";
+        EXPECT_EQ(answered->getKindValue(), 100 + slot);
+        GenProp number;
+        number.setLong(0);
+        window.setGenericPropertyValue(index, number);
+        EXPECT_NE(window.getMolding(slot), nullptr);
+    }
+    GenProp none;
+    none.setLObject(nullptr);
+    window.setGenericPropertyValue(62, none);
+    EXPECT_EQ(window.getMolding(2), nullptr);
+    EXPECT_NE(window.getMolding(3), nullptr);
+}
+
 TEST(WindowProperties, FlagsBitsAndPositionsByNumber)
 {
     UnitSystemGuard units(false);
