@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "cabinets/cabinet.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
@@ -376,6 +377,40 @@ nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wal
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, refusal);
         }
         setWidth(0.0);
+    }
+    fitOverCabinet(-1);
+}
+
+void nwindow::fitOverCabinet(int16_t side)
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr || !(getWidth() > 0.0)) {
+        return;
+    }
+    const double start = getPositionAlong() - getWidth() / 2.0;
+    const double end = getPositionAlong() + getWidth() / 2.0;
+    for (const int16_t face : {int16_t{0}, int16_t{1}}) {
+        if (side >= 0 && face != side) {
+            continue;
+        }
+        for (const cabinet* cab : wall->getSideCabinets(face)) {
+            if (cab == nullptr) {
+                continue;
+            }
+            const double middle = wall->getDistanceAlong(cab->getPosition());
+            const double half = cab->getWidth() * gFineIncrement / 2.0;
+            if (middle + half <= start || middle - half >= end) {
+                continue;
+            }
+            int32_t bottom = cab->getTopHeight();
+            if (cab->hasAutomaticCountertop()) {
+                bottom += cab->getCountertopThickness(true);
+            }
+            if (bottom > getBottomHeight() && bottom <= getTopHeight() - nominalSteps(6.0)) {
+                setBottomHeight(bottom);
+            }
+            return;
+        }
     }
 }
 

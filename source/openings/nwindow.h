@@ -93,6 +93,13 @@ public:
     // takes no dimensions. False without a wall in a plan.
     bool isOnOtherWindowLayer() const;
     void joinWindowLayer();
+    // A new window over a cabinet against its wall (on the side asked, any
+    // side for -1): the first cabinet whose stretch along the wall overlaps
+    // the window's raises the window's bottom onto its top (and its
+    // automatic countertop) when that lies above the bottom and at least 6
+    // nominal inches below the window's top. Nothing for a window without
+    // width or wall.
+    void fitOverCabinet(int16_t side);
 
     // --- Stream record (WindowRecord.cpp) --------------------------------------------
     // The opening part, then the window's own: type, sash sizes and

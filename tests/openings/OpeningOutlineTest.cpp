@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/cabinet.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "foundation/BoundingBox.h"
@@ -610,6 +611,45 @@ TEST(WindowLayer, ANewWindowInAWallStandsAtItsLayersHeightUnderTheRoomsCeiling)
         made.setWall(nullptr);
     }
     info.setWindowLayer(0);
+}
+
+// A new window over a cabinet against its wall stands on the cabinet's top
+// and its countertop, unless that is no higher than the window's bottom or
+// leaves less than 6 nominal inches under its top; a cabinet beside the
+// window does not count.
+TEST(WindowLayer, ANewWindowOverACabinetStandsOnItsTopAndCountertop)
+{
+    struct Case {
+        const char* name;
+        double at;
+        uint8_t kind;
+        double topInches;
+        double bottomInches;
+    };
+    const Case cases[] = {
+        {"base cabinet under it", 50.0, cabinet::kBase, 48.0, 49.5},
+        {"wall cabinet, no countertop", 50.0, cabinet::kWall, 48.0, 48.0},
+        {"cabinet overlapping one jamb", 70.0, cabinet::kBase, 48.0, 49.5},
+        {"no higher than the bottom", 50.0, cabinet::kBase, 36.0, 44.0},
+        {"too close under the top", 50.0, cabinet::kBase, 73.0, 44.0},
+        {"beside the window", 95.0, cabinet::kBase, 48.0, 44.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutlineFloor scene;
+        const auto steps = [](double inches) { return static_cast<int32_t>(std::lround(inches * gStepsPerInch)); };
+        // 12 inches wide against face 1, its back at the wall's face.
+        cabinet cab(Location2(c.at, -3.0), steps(12.0), steps(24.0), steps(c.topInches), 0, scene.floor);
+        cab.setKind(c.kind);
+        cab.setCounterTopThickness(steps(1.5));
+        scene.wall->addSideCabinet(&cab, 1);
+        nwindow made(&scene.document, 50.0, 100.0, 0, scene.wall, 341, nullptr, true);
+        ASSERT_NEAR(made.getWidth(), 36.0, 1e-9);
+        EXPECT_EQ(made.getBottomHeight(), steps(c.bottomInches));
+        EXPECT_EQ(made.getTopHeight(), steps(80.0));
+        made.setWall(nullptr);
+        scene.wall->unregisterCabinet(&cab);
+    }
 }
 
 TEST(WindowLayer, ANewWindowMovesDownWholeUnderALowCeilingAndItsBottomStopsAtTheFloor)
