@@ -286,7 +286,11 @@ opening* opening::makeMate()
     }
     Document* document = mWall->getDocument();
     std::unique_ptr<opening> mate;
-    if (which() == 9) {
+    // A door, fireplace, bay or bow window is matched by a door; the rest
+    // by a window.
+    const int16_t kind = which();
+    const bool doorMate = kind == 9 || kind == 11 || kind == 12 || kind == 13;
+    if (doorMate) {
         mate = std::make_unique<door>(document);
     } else {
         mate = std::make_unique<nwindow>(document);
@@ -298,7 +302,9 @@ opening* opening::makeMate()
     mate->setMateReference(MateReference{number, number});
     opening* made = mate.release();
     updateMate(*made, *paired);
-    made->setExteriorSide(4);
+    // The mate of a door or window faces neither side; that of a
+    // fireplace, bay or bow window faces as this wall does there.
+    made->setExteriorSide(kind == 11 || kind == 12 || kind == 13 ? mWall->getSideAt(mPositionAlong, 335) : int16_t{4});
     paired->addOpening(made, 0, true);
     paired->update(Wall::kUpdateFromHosted);
     return made;

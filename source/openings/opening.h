@@ -366,7 +366,9 @@ public:
     // Makes the mate in the other wall of a double wall, or answers the one
     // there is; null for an edit copy, without a wall or its pair, or when
     // the opening does not lie wholly in its free stretch of wall. A door
-    // makes a door, anything else a window; the mate faces neither side.
+    // makes a door, and so does a fireplace, bay or bow window (its mate
+    // facing as the wall does there); anything else makes a window; the
+    // mate of a door or window faces neither side.
     opening* makeMate();
     // The mate takes the opening's place across the wall, its size (a rough
     // hole grown by the mate casing), heights, arch and casing choice.

@@ -23,6 +23,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "wall/Wall.h"
@@ -91,6 +92,17 @@ struct OutlineFloor {
         made->setDocument(document);
         floor->getWalls().setAt(floor->getWalls().getFirstFree(), made);
         return made;
+    }
+    // The rooms along the whole of face 0 and face 1 of the wall; false
+    // when either does not link.
+    bool linkRooms(room& face0, room& face1)
+    {
+        auto start = std::make_shared<WallVertex>(Location2(0.0, 0.0));
+        auto end = std::make_shared<WallVertex>(Location2(100.0, 0.0));
+        wall->getVertices() = {start, end};
+        face0.addWallSide(wall, 0, start.get(), end.get());
+        face1.addWallSide(wall, 1, end.get(), start.get());
+        return face0.linkWallSides() && face1.linkWallSides();
     }
     std::unique_ptr<polyLine> outline(opening& which, int32_t mode)
     {
@@ -352,6 +364,33 @@ TEST(OpeningMates, NoMateForAnEditCopyOrAnOpeningBeyondItsPairAndARoughHoleGrows
     ASSERT_NE(doorMate, nullptr);
     EXPECT_NE(dynamic_cast<door*>(doorMate), nullptr);
     EXPECT_TRUE(entry->deleteMadeMate());
+}
+
+// A bay window in a double wall is matched by a door that faces as the
+// wall does at the bay, where a window's mate faces neither side.
+TEST(OpeningMates, ABayWindowsMateIsADoorFacingAsTheWall)
+{
+    MateDoubleWall scene;
+    room outside;
+    room inside;
+    outside.setFloorAndCeiling(0.0, 96.0);
+    inside.setFloorAndCeiling(0.0, 96.0);
+    outside.setRoomType(0);
+    ASSERT_TRUE(scene.linkRooms(outside, inside));
+    const int16_t facing = scene.wall->getSideAt(50.0, 335);
+    ASSERT_TRUE(facing == 0 || facing == 1);
+    scene.wall->unlinkOpening(scene.window);
+    scene.window->setWall(nullptr);
+    delete scene.window;
+    scene.window = nullptr;
+    auto* bay = new bayWindow(&scene.document, 50.0, 36.0, 0, scene.wall);
+    scene.wall->addOpening(bay, Wall::kAddQuiet, true);
+    ASSERT_GT(bay->getWidth(), 0.0);
+    opening* mate = bay->makeMate();
+    ASSERT_NE(mate, nullptr);
+    EXPECT_NE(dynamic_cast<door*>(mate), nullptr);
+    EXPECT_EQ(mate->getSide(), facing);
+    EXPECT_TRUE(bay->deleteMadeMate());
 }
 
 // A full copy takes the window's sash and lites, its flags of the mate
