@@ -1196,6 +1196,35 @@ TEST(WindowProperties, SashSizesSetToTheDefaultWindowsFollowIt)
     window.setWall(nullptr);
 }
 
+// The lite counts keep to one to eight (stored less one), the lite
+// pattern to 0 to 6 (anything else stores 0).
+TEST(WindowProperties, LiteCountsAndPatternsKeepToTheirRange)
+{
+    struct Count {
+        int16_t asked;
+        int16_t stored;
+    };
+    for (const Count c : {Count{9, 7}, Count{-1, 0}, Count{0, 0}, Count{1, 0}, Count{8, 7}, Count{4, 3}}) {
+        SCOPED_TRACE(c.asked);
+        nwindow window(nullptr);
+        window.setLitesAcross(c.asked);
+        window.setLitesVertical(c.asked);
+        EXPECT_EQ(window.getLitesAcross(), c.stored);
+        EXPECT_EQ(window.getLitesVertical(), c.stored);
+        EXPECT_EQ(window.getLiteSettings() & 0x3u, 0x3u) << "the sash bits stay";
+    }
+    struct Pattern {
+        int16_t asked;
+        int16_t stored;
+    };
+    for (const Pattern p : {Pattern{7, 0}, Pattern{-1, 0}, Pattern{6, 6}, Pattern{3, 3}}) {
+        nwindow window(nullptr);
+        window.setLitePattern(2);
+        window.setLitePattern(p.asked);
+        EXPECT_EQ(window.getLitePattern(), p.stored) << p.asked;
+    }
+}
+
 // Properties 60 to 65 are the mouldings of the six trim slots as objects:
 // a copy is answered, a moulding set is copied into its slot, an object
 // value without one empties the slot, and a number changes nothing.
