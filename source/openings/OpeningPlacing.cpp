@@ -1,9 +1,11 @@
 // Doors and windows made by a click in a wall: they take their place along
 // the wall, their side and as much of the free width as their own width.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
+#include "cabinets/cabinet.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
@@ -69,10 +71,62 @@ void opening::detach()
     lobject::detach();
 }
 
+int32_t opening::update(int32_t flags)
+{
+    lobject::update(flags);
+    if (mWall == nullptr || (flags & Wall::kUpdateInPlan) == 0) {
+        return 0;
+    }
+    if ((flags & Wall::kUpdateFromHosted) == 0) {
+        refreshJoins();
+        if (dynamic_cast<const opening*>(mWall->getOwner()) == nullptr) {
+            const int16_t side = mWall->getExteriorSide(mPositionAlong, which() == 9 ? 335 : 341);
+            const bool bumpOut = which() == 11 || which() == 12;
+            if (!bumpOut || side == 0 || side == 1) {
+                setExteriorSide(side);
+            }
+        }
+    }
+    setStateFlags(kInCurvedWallFlag, mWall->isCurved());
+    // The wall redraws; its own update would come back to its openings.
+    mWall->lobject::update();
+    return 0;
+}
+
 void opening::deleteFromPlan()
 {
+    // A mulled unit deletes its own members.
+    if (getParentO() != nullptr) {
+        return;
+    }
+    // A window in a side of a bay or bump-out window is the unit's own: it
+    // only closes (width 0, the side's window mark cleared) and stays; the
+    // sides of a bow window keep theirs.
+    if (Wall* host = mWall; host != nullptr) {
+        if (const auto* unit = dynamic_cast<const opening*>(host->getOwner())) {
+            if (unit->which() != 12) {
+                setWidth(0.0);
+                host->setWallFlags(host->getWallFlags() & ~uint32_t{0x1});
+                host->update(0);
+            }
+            return;
+        }
+    }
     deleteMadeMate();
+    // The neighbours that shared a casing with the opening take their own
+    // casings again once it has left the wall.
+    std::array<opening*, 2> neighbours{};
+    if (mWall != nullptr) {
+        neighbours = {getNeighbour(0), getNeighbour(1)};
+        // The gable marker over the opening goes with it.
+        setGableOverOpening(1);
+    }
     setOpeningWall(nullptr);
+    for (opening* neighbour : neighbours) {
+        if (neighbour != nullptr) {
+            neighbour->refreshJoins();
+        }
+    }
     lobject::deleteFromPlan();
 }
 
@@ -323,6 +377,40 @@ nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wal
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, refusal);
         }
         setWidth(0.0);
+    }
+    fitOverCabinet(-1);
+}
+
+void nwindow::fitOverCabinet(int16_t side)
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr || !(getWidth() > 0.0)) {
+        return;
+    }
+    const double start = getPositionAlong() - getWidth() / 2.0;
+    const double end = getPositionAlong() + getWidth() / 2.0;
+    for (const int16_t face : {int16_t{0}, int16_t{1}}) {
+        if (side >= 0 && face != side) {
+            continue;
+        }
+        for (const cabinet* cab : wall->getSideCabinets(face)) {
+            if (cab == nullptr) {
+                continue;
+            }
+            const double middle = wall->getDistanceAlong(cab->getPosition());
+            const double half = cab->getWidth() * gFineIncrement / 2.0;
+            if (middle + half <= start || middle - half >= end) {
+                continue;
+            }
+            int32_t bottom = cab->getTopHeight();
+            if (cab->hasAutomaticCountertop()) {
+                bottom += cab->getCountertopThickness(true);
+            }
+            if (bottom > getBottomHeight() && bottom <= getTopHeight() - nominalSteps(6.0)) {
+                setBottomHeight(bottom);
+            }
+            return;
+        }
     }
 }
 

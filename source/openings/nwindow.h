@@ -88,7 +88,18 @@ public:
     // of another window layer than the plan's current one is never an exact
     // hit: its distance is at least the smallest positive one.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // Whether the window belongs to a window layer other than the current
+    // one of its wall's plan: it is drawn dimmed, never an exact pick and
+    // takes no dimensions. False without a wall in a plan.
+    bool isOnOtherWindowLayer() const;
     void joinWindowLayer();
+    // A new window over a cabinet against its wall (on the side asked, any
+    // side for -1): the first cabinet whose stretch along the wall overlaps
+    // the window's raises the window's bottom onto its top (and its
+    // automatic countertop) when that lies above the bottom and at least 6
+    // nominal inches below the window's top. Nothing for a window without
+    // width or wall.
+    void fitOverCabinet(int16_t side);
 
     // --- Stream record (WindowRecord.cpp) --------------------------------------------
     // The opening part, then the window's own: type, sash sizes and
@@ -104,6 +115,8 @@ public:
     const opening* getDefaultOpening() const override;
     bool hasUnitTrimDefaults() const override { return true; }
     void convertUnits(bool toMetric) override;
+    // A full-copy mate that is a window takes the type, sash and lites.
+    void copyFullMateSettings(opening& mate) const override;
 
     // --- The window's settings ------------------------------------------------------------
     static constexpr int kSymbolCount = 5;

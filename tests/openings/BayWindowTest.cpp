@@ -785,3 +785,37 @@ TEST(BayPick, AClickOnTheLabelOfOneOfItsWindowsFindsTheBay)
     bay->setStateFlags(mullOpening::kOneLabelFlag, true);
     EXPECT_EQ(findAt(label), nullptr);
 }
+
+// A window in a side of a bay is the bay's own: deleting it only closes it
+// (no width, the side's window mark cleared) and it stays in its side; the
+// windows of a bow's sections are not deleted at all.
+TEST(BayFootprint, DeletingAWindowOfABaySideClosesItAndABowsWindowStays)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    Wall* side = bay->getSideWall(0);
+    ASSERT_NE(side, nullptr);
+    ASSERT_FALSE(side->getOpeningList().empty());
+    auto* window = dynamic_cast<nwindow*>(side->getOpeningList().front());
+    ASSERT_NE(window, nullptr);
+    window->setWidth(12.0);
+    side->setWallFlags(side->getWallFlags() | 0x1u);
+    window->deleteFromPlan();
+    ASSERT_FALSE(side->getOpeningList().empty());
+    EXPECT_EQ(side->getOpeningList().front(), window);
+    EXPECT_EQ(window->getWall(), side);
+    EXPECT_EQ(window->getWidth(), 0.0);
+    EXPECT_EQ(side->getWallFlags() & 0x1u, 0u);
+
+    BayPlan other(6.0);
+    auto* bow = new bowWindow(other.document.get(), 120.0, 60.0, 0, other.wall, 4);
+    other.wall->addOpening(bow, 0, true);
+    nwindow* element = bow->getElement(1);
+    ASSERT_NE(element, nullptr);
+    const double width = element->getWidth();
+    element->deleteFromPlan();
+    EXPECT_EQ(bow->getElement(1), element);
+    EXPECT_EQ(element->getWall(), bow->getSection(1));
+    EXPECT_EQ(element->getWidth(), width);
+}

@@ -1196,6 +1196,74 @@ TEST(WindowProperties, SashSizesSetToTheDefaultWindowsFollowIt)
     window.setWall(nullptr);
 }
 
+// The lite counts keep to one to eight (stored less one), the lite
+// pattern to 0 to 6 (anything else stores 0).
+TEST(WindowProperties, LiteCountsAndPatternsKeepToTheirRange)
+{
+    struct Count {
+        int16_t asked;
+        int16_t stored;
+    };
+    for (const Count c : {Count{9, 7}, Count{-1, 0}, Count{0, 0}, Count{1, 0}, Count{8, 7}, Count{4, 3}}) {
+        SCOPED_TRACE(c.asked);
+        nwindow window(nullptr);
+        window.setLitesAcross(c.asked);
+        window.setLitesVertical(c.asked);
+        EXPECT_EQ(window.getLitesAcross(), c.stored);
+        EXPECT_EQ(window.getLitesVertical(), c.stored);
+        EXPECT_EQ(window.getLiteSettings() & 0x3u, 0x3u) << "the sash bits stay";
+    }
+    struct Pattern {
+        int16_t asked;
+        int16_t stored;
+    };
+    for (const Pattern p : {Pattern{7, 0}, Pattern{-1, 0}, Pattern{6, 6}, Pattern{3, 3}}) {
+        nwindow window(nullptr);
+        window.setLitePattern(2);
+        window.setLitePattern(p.asked);
+        EXPECT_EQ(window.getLitePattern(), p.stored) << p.asked;
+    }
+}
+
+// Properties 60 to 65 are the mouldings of the six trim slots as objects:
+// a copy is answered, a moulding set is copied into its slot, an object
+// value without one empties the slot, and a number changes nothing.
+TEST(WindowProperties, TheSixMouldingsAreObjectProperties)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    for (int32_t index = 60; index <= 65; ++index) {
+        SCOPED_TRACE(index);
+        const int slot = index - 60;
+        GenProp empty;
+        window.getGenericPropertyValue(index, empty);
+        EXPECT_EQ(empty.getType(), gpLOBJECT);
+        EXPECT_EQ(empty.getLObject(), nullptr);
+        moldingObject given;
+        given.setKindValue(100 + slot);
+        GenProp value;
+        value.setLObject(std::unique_ptr<lobject>(given.clone()));
+        window.setGenericPropertyValue(index, value);
+        ASSERT_NE(window.getMolding(slot), nullptr);
+        EXPECT_EQ(window.getMolding(slot)->getKindValue(), 100 + slot);
+        GenProp back;
+        window.getGenericPropertyValue(index, back);
+        const auto* answered = dynamic_cast<const moldingObject*>(back.getLObject());
+        ASSERT_NE(answered, nullptr);
+        EXPECT_NE(answered, window.getMolding(slot)) << "the property answers a copy";
+        EXPECT_EQ(answered->getKindValue(), 100 + slot);
+        GenProp number;
+        number.setLong(0);
+        window.setGenericPropertyValue(index, number);
+        EXPECT_NE(window.getMolding(slot), nullptr);
+    }
+    GenProp none;
+    none.setLObject(nullptr);
+    window.setGenericPropertyValue(62, none);
+    EXPECT_EQ(window.getMolding(2), nullptr);
+    EXPECT_NE(window.getMolding(3), nullptr);
+}
+
 TEST(WindowProperties, FlagsBitsAndPositionsByNumber)
 {
     UnitSystemGuard units(false);
