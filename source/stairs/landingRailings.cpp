@@ -15,6 +15,7 @@
 #include "stairs/LandingEdgeSplits.h"
 #include "stairs/StairBuild3D.h"
 #include "stairs/StairMaterialOwner.h"
+#include "stairs/StairRails.h"
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
@@ -68,11 +69,7 @@ void placeLandingRail(RailTarget& target, const Location2& from, const Location2
     const Location2 c(to.x - left.dx * h, to.y - left.dy * h);
     const Location2 d(from.x - left.dx * h, from.y - left.dy * h);
     if (target.context != nullptr) {
-        // In plan the rail shows as its two sides and its ends.
-        target.context->drawStyledLine(a, b);
-        target.context->drawStyledLine(d, c);
-        target.context->drawStyledLine(a, d);
-        target.context->drawStyledLine(b, c);
+        drawPlanRail(*target.context, from, to, h);
     } else if (target.model != nullptr) {
         StairBuild3D build(*target.model, *target.owner, target.ownerIndex);
         // The slab builder takes its outline counter-clockwise seen from

@@ -611,6 +611,9 @@ public:
     void drawFlareTicks(drawingContext& context) const;
     void drawWalkLine(drawingContext& context) const;
     void drawDirectionLabel(drawingContext& context) const;
+    // The handrails of the railed sides over the treads, as the plan shows
+    // them (the 3D build's rail runs seen from above).
+    void drawPlanRailings(drawingContext& context);
     // The text of the direction label: "UP" or "DN".
     std::string getDirectionLabel() const;
     // Whether the section draws the staircase's direction label.
