@@ -8,6 +8,7 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "dimensions/dimenLine.h"
+#include "edit/edit.h"
 #include "shell/TovelView.h"
 #include "stairs/path.h"
 
@@ -170,4 +171,24 @@ double path::distanceToDimensionPoint(const dimenLine& line, int16_t kind) const
     }
     const double moved = c > 0.0 ? c - quarter : c + quarter;
     return moved == 0.0 ? 1.0 : moved;
+}
+
+bool path::getDimensionDirection(const edit& controller, Location2& anchor, Vector2& direction) const
+{
+    const pvector line = getEditedLine(controller);
+    const double length = line.getLength();
+    if (!(length > 0.0)) {
+        return false;
+    }
+    const Vector2& v = line.getVector();
+    const Location2& pointer = controller.getPlanPoint();
+    const double fraction = line.distanceAlong(STARTV, pointer) / length;
+    if (fraction < 0.1 || fraction > 0.9) {
+        anchor = pointer;
+        direction = Vector2(-v.dy, v.dx, 1.0);
+    } else {
+        anchor = line.projectPoint(pointer);
+        direction = Vector2(v.dx, v.dy, 1.0);
+    }
+    return true;
 }

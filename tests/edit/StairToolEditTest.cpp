@@ -242,3 +242,40 @@ TEST_F(StairToolEditTest, AWallWhoseLineRunsPastThePressFarBeyondItsEndIsLeftAlo
 }
 
 } // namespace
+
+TEST_F(StairToolEditTest, AnEditedFlightsDimensionRunsAcrossItNearItsEndsAndAlongItElsewhere)
+{
+    const UnitSystemGuard imperial(false);
+    stairSection* section = flight(Location2(0, 0), Location2(100, 0));
+    finish();
+    mEdit = new edit(mView);
+    mEdit->setObject(section);
+    struct Case {
+        const char* name;
+        Location2 pointer;
+        Location2 anchor;
+        Vector2 direction;
+    };
+    const std::vector<Case> cases = {
+        {"near the start", {5, 30}, {5, 30}, Vector2(0.0, 1.0, 1.0)},
+        {"in the middle", {50, 30}, {50, 0}, Vector2(1.0, 0.0, 1.0)},
+        {"a tenth in", {10, 30}, {10, 0}, Vector2(1.0, 0.0, 1.0)},
+        {"near the end", {95, -10}, {95, -10}, Vector2(0.0, 1.0, 1.0)},
+        {"beyond the end", {120, 4}, {120, 4}, Vector2(0.0, 1.0, 1.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mEdit->setPlanPoint(c.pointer);
+        Location2 anchor;
+        Vector2 direction;
+        ASSERT_TRUE(section->getDimensionDirection(*mEdit, anchor, direction));
+        EXPECT_NEAR(anchor.distanceTo(c.anchor), 0.0, 1e-9);
+        EXPECT_NEAR(direction.dx, c.direction.dx, 1e-9);
+        EXPECT_NEAR(direction.dy, c.direction.dy, 1e-9);
+    }
+    stairSection* point = flight(Location2(0, 50), Location2(0, 50));
+    mEdit->setObject(point);
+    Location2 anchor;
+    Vector2 direction;
+    EXPECT_FALSE(point->getDimensionDirection(*mEdit, anchor, direction)) << "a flight of no length";
+}
