@@ -93,6 +93,8 @@ public:
     // tenth, across the line from the pointer; else along the line from the
     // projection. False for a line of no length.
     bool getDimensionDirection(const edit& controller, Location2& anchor, Vector2& direction) const;
+    // That dimension, measured to what it meets, listed with the edit.
+    void addEditDimensions(edit& controller) override;
 
     // --- Elevations and links ------------------------------------------------------
     // Fine units.

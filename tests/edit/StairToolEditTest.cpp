@@ -2,6 +2,8 @@
 // release, laid against a wall pressed near, started on a landing edge
 // pressed near, run down with the alternate action, and a click between two
 // sections making a landing.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -15,6 +17,8 @@
 #include "cad/cirArc.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
+#include "dimensions/dimenLine.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "shell/PrefMgr.h"
 #include "stairs/CreateStairSectionBehavior.h"
@@ -278,4 +282,41 @@ TEST_F(StairToolEditTest, AnEditedFlightsDimensionRunsAcrossItNearItsEndsAndAlon
     Location2 anchor;
     Vector2 direction;
     EXPECT_FALSE(point->getDimensionDirection(*mEdit, anchor, direction)) << "a flight of no length";
+}
+
+TEST_F(StairToolEditTest, AnEditedFlightListsItsDimensionAlongItFromCapToCap)
+{
+    const UnitSystemGuard imperial(false);
+    stairSection* section = flight(Location2(0, 0), Location2(100, 0));
+    // The plan locates dimension points and end marks.
+    if (mDocument.getGenInfo() == nullptr) {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    }
+    genPlanInfo* info = mPlan.getGenInfo();
+    ASSERT_NE(info, nullptr);
+    std::array<uint32_t, 4> options = info->getDisplayOptions();
+    options[0] |= dimenLine::kDimensionPointsOption | dimenLine::kEndMarksOption;
+    info->setDisplayOptions(options);
+    finish();
+    mEdit = new edit(mView);
+    mEdit->setObject(section);
+    // The pointer over the middle: the line runs along the flight, through
+    // both of its caps (x = 0 and x = 100).
+    mEdit->setPlanPoint(Location2(50, 10));
+    ASSERT_TRUE(mEdit->getTempDimensions().empty());
+    mEdit->addExtentDimensions();
+    ASSERT_EQ(mEdit->getTempDimensions().size(), 1u);
+    const dimenLine& line = *mEdit->getTempDimensions().front();
+    const Vector2& runs = line.getBaseSegment().getVector();
+    EXPECT_NEAR(std::fabs(runs.dx), 1.0, 1e-9) << "the line does not run along the flight";
+    std::vector<double> at;
+    for (const dimenMark& mark : line.getMarks()) {
+        const lobject* marked = mark.object != nullptr ? mark.object : mark.getAttachedObject();
+        if (marked == section) {
+            at.push_back(std::round(line.getBaseSegment().distanceAlong(STARTV, mark.point)));
+        }
+    }
+    std::sort(at.begin(), at.end());
+    ASSERT_GE(at.size(), 2u) << "the line does not measure the flight";
+    EXPECT_EQ(std::fabs(at.back() - at.front()), 100.0);
 }
