@@ -7,6 +7,7 @@
 #include "edit/CopyManager.h"
 #include "edit/EditCreateObject.h"
 #include "edit/EditInfo.h"
+#include "edit/MadeObjectSelection.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
@@ -156,25 +157,6 @@ bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     // The window goes on editing what was pasted, in the mode before the
     // paste: one object as the edited object, several as one selection.
-    const int32_t mode = modeAfterPaste();
-    TovelView& view = controller.getView();
-    edit* made = nullptr;
-    if (pasted.size() == 1 && !view.is3DView()) {
-        FindInfoResult picked(pasted.front());
-        picked.mDistance = 0.0;
-        made = newEditForObject(view, getCurrentPoint(), picked);
-        made->setReturnMode(mode);
-    } else {
-        made = newEditForList(view, mode, pasted, true);
-    }
-    made->setMode(mode);
-    if (EditInfo* editInfo = controller.getEditInfo(); editInfo != nullptr && editInfo->getMoveEdit() == &controller) {
-        // The window ends the paste's edit after this release and keeps the
-        // new one.
-        editInfo->setMoveEdit(made);
-        editInfo->setMode(mode);
-    } else {
-        edit::destroy(made);
-    }
+    keepMadeObjectsSelected(controller, pasted, modeAfterPaste(), getCurrentPoint());
     return true;
 }
