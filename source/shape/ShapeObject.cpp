@@ -36,6 +36,7 @@
 #include "foundation/Units.h"
 #include "foundation/transform3.h"
 #include "shape/ShapeFaces.h"
+#include "shape/ShapeTextCheck.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -93,6 +94,12 @@ baseIOStream& ShapeObject::read(baseIOStream& stream)
     }
     std::string text(static_cast<size_t>(length), '\0');
     stream.readBytes(text.data(), text.size());
+    // The kernel's reader trusts its text: a damaged one can make it read
+    // null geometry or past its tables, which no exception reports.
+    const std::string fault = findShapeTextFault(text);
+    if (!fault.empty()) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "The geometry of a shape could not be read: " + fault + ".");
+    }
     TopoDS_Shape shape;
     try {
         std::istringstream input(text);
