@@ -45,6 +45,9 @@ namespace {
 // "The file contains damaged or unexpected data. Some objects could not be
 // read or have been repaired." The details say what was wrong.
 constexpr int kShapeNotBuilt = 272011607;
+// "A shape's stored geometry is damaged: %1%. The shape is left out; the
+// objects around it are kept."
+constexpr int kShapeGeometryDamaged = 272011609;
 
 // The kernel's text of a shape: the oldest text version, without meshes, so
 // that files stay small and readable by every kernel version.
@@ -98,6 +101,10 @@ baseIOStream& ShapeObject::read(baseIOStream& stream)
     // null geometry or past its tables, which no exception reports.
     const std::string fault = findShapeTextFault(text);
     if (!fault.empty()) {
+        // The user is told what is wrong; the reader of the records only
+        // knows that one was refused.
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kShapeGeometryDamaged, nullptr, {},
+                                    MessageValues{MessageValue(fault)});
         throw baseIOStream::exception(baseIOStream::kBadData, "The geometry of a shape could not be read: " + fault + ".");
     }
     TopoDS_Shape shape;
