@@ -36,6 +36,10 @@ constexpr int kHighestDegree = 25;
 // A location raised to a power is built by as many multiplications (by
 // recursion for a location of several parts).
 constexpr int kHighestPower = 1000;
+// A location made of others holds a chain of all their parts, which the
+// kernel multiplies by recursion: locations each made of the one before
+// twice would double the chain each time.
+constexpr uint64_t kMostLocationParts = 256;
 
 // The only text version the program writes (without meshes); the kernel's
 // other versions add fields that this check does not read.
@@ -318,8 +322,10 @@ private:
         // The kernel keeps only locations that move something, so that a
         // location's number may be below its place in the text.
         TopLoc_IndexedMapOfLocation kept;
+        std::vector<uint64_t> parts; // of each kept location, at most
         for (int i = 0; i < n; ++i) {
             TopLoc_Location location;
+            uint64_t length = 1;
             const int kind = integer("the kind of a location");
             if (kind == 1) {
                 double m[12];
@@ -339,9 +345,15 @@ private:
                     fault("a transformation the kernel refuses");
                 }
             } else if (kind == 2) {
+                length = 0;
                 int part = integerIn("a location's part", 0, kept.Extent());
                 while (part != 0) {
                     const int power = integerIn("a location's power", -kHighestPower, kHighestPower);
+                    const uint64_t own = parts[size_t(part - 1)];
+                    length += own == 1 ? 1 : own * uint64_t(std::max(1, std::abs(power)));
+                    if (length > kMostLocationParts) {
+                        fault("a location made of too many parts");
+                    }
                     try {
                         location = kept.FindKey(part).Powered(power) * location;
                     } catch (const Standard_Failure&) {
@@ -352,8 +364,8 @@ private:
             } else {
                 fault("a location of an unknown kind (" + std::to_string(kind) + ")");
             }
-            if (!location.IsIdentity()) {
-                kept.Add(location);
+            if (!location.IsIdentity() && kept.Add(location) > int(parts.size())) {
+                parts.push_back(length);
             }
         }
         mTables.locations = kept.Extent();

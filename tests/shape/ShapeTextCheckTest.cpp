@@ -157,6 +157,11 @@ TEST(ShapeTextCheck, DamagedTextsAreNamedAndTheirRecordsRefused)
     for (int i = 0; i < 20; ++i) {
         deep += "8 0 1 ";
     }
+    // A move, then twelve locations each made of the one before twice.
+    std::string doubling = "Locations 13\n1\n1 0 0 5\n0 1 0 0\n0 0 1 0\n";
+    for (int i = 1; i <= 12; ++i) {
+        doubling += "2 " + std::to_string(i) + " 1 " + std::to_string(i) + " 1 0\n";
+    }
     struct Case {
         const char* name;
         std::string damaged;
@@ -187,6 +192,8 @@ TEST(ShapeTextCheck, DamagedTextsAreNamedAndTheirRecordsRefused)
         {"shape at a location beyond the table", replaced(text, "+4 0 *", "+4 3 *"), "a location 3 beyond 0 to 0"},
         {"shape referring to a shape not read before it", replaced(text, "+3 0 *", "+1 0 *"),
          "a shape referring to a shape not read before it"},
+        {"locations that double their parts each time", replaced(text, "Locations 0\n", doubling),
+         "a location made of too many parts"},
         {"location made of a location not read before it", replaced(text, "Locations 0\n", "Locations 1\n2 1 1 0\n"),
          "a location's part 1 beyond 0 to 0"},
         {"edge on a triangulation with fewer nodes than its polygon names",
