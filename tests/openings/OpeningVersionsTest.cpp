@@ -418,6 +418,40 @@ TEST(OpeningVersions, OldRoughOpeningValuesSplitByKindAndFraming)
     }
 }
 
+// Heights at the ends of the range (a damaged file's): a window whose top
+// lies far above its bottom keeps both, one too low for a sash near the
+// bottom of the range stands as low as the range allows.
+TEST(OpeningVersions, HeightsAtTheEndsOfTheRangeKeepTheirOrder)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    struct Case {
+        int32_t top;
+        int32_t bottom;
+        int32_t readBottom;
+    };
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {2139094655, -25166082, -25166082},
+        {std::numeric_limits<int32_t>::max(), lowest, lowest},
+        {lowest + 10, lowest + 10, lowest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        nwindow written(document.get());
+        written.setTopHeight(c.top);
+        written.setBottomHeight(c.bottom);
+        memoryBufferIOStream out;
+        written.writeObject(out);
+        memoryBufferIOStream in(out.bytes());
+        std::unique_ptr<lobject> read(readObject(in));
+        auto* window = dynamic_cast<nwindow*>(read.get());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getTopHeight(), c.top);
+        EXPECT_EQ(window->getBottomHeight(), c.readBottom);
+    }
+}
+
 TEST(OpeningVersions, AShapedTopOfMoreThanFourPointsIsReadFlat)
 {
     UnitSystemGuard units(false);
