@@ -212,6 +212,17 @@ void door::takeFromDefaultDoor()
         mLites = fallback.mLites;
         mRayMullions = fallback.mRayMullions;
         mSwingAngle = fallback.mSwingAngle;
+        // The casings and lintels, and the default's hardware in place of
+        // the door's own.
+        for (int n = 0; n < 4; ++n) {
+            setTrimSize(n, fallback.getTrimSize(n));
+        }
+        for (int part = 0; part < dHandleCount; ++part) {
+            if (const baseSymbol* piece = fallback.getHandleSymbol(part)) {
+                deleteHandleSymbol(part);
+                setHandleSymbol(part, static_cast<baseSymbol*>(piece->clone()));
+            }
+        }
     }
     if (mDoorType == kKindGarage) {
         return;
@@ -219,6 +230,7 @@ void door::takeFromDefaultDoor()
     mThickness = fallback.mThickness;
     mRailWidth = fallback.mRailWidth;
     mBottomRail = fallback.mBottomRail;
+    setMuntinWidth(fallback.getMuntinWidth());
     if (mDoorType == kKindPocket) {
         mDoorStyle = kFromDefault;
     } else if (mDoorType == kKindDoorway) {
@@ -307,7 +319,8 @@ std::unique_ptr<door> door::createDefault(const genPlanInfo* info, int kind)
 {
     auto made = std::make_unique<door>(nullptr, openingNominalInches(50.0), openingNominalInches(100.0),
                                        static_cast<int16_t>(kind == 0 ? 0 : 4), nullptr, 335, nullptr, true);
-    made->applyPlanDefaults(info, -1);
+    const uint8_t casing = info != nullptr ? info->getDefaultCasingSize() : kByteFromDefault;
+    made->applyPlanDefaults(info, casing == kByteFromDefault ? int16_t{-1} : static_cast<int16_t>(casing));
     return made;
 }
 
@@ -346,23 +359,63 @@ double nwindow::ownWidth()
     return openingNominalInches(36.0);
 }
 
-std::unique_ptr<nwindow> nwindow::createDefault()
+std::unique_ptr<nwindow> nwindow::createDefault(const genPlanInfo* info)
 {
     // Asked 100 nominal inches wide, a window in no wall keeps its own width.
-    return std::make_unique<nwindow>(nullptr, 0.0, openingNominalInches(100.0), 0, nullptr, 341, nullptr, true);
+    auto made = std::make_unique<nwindow>(nullptr, 0.0, openingNominalInches(100.0), 0, nullptr, 341, nullptr, true);
+    made->applyPlanDefaults(info, info != nullptr ? info->getDefaultCasingSize() : kCasingFromDefault,
+                            info != nullptr ? info->getDefaultWindowType() : uint8_t{0});
+    return made;
+}
+
+void nwindow::applyPlanDefaults(const genPlanInfo* info, uint8_t casingSize, uint8_t type)
+{
+    const int16_t nominalInch = gStepsPerInch;
+    const auto sash = static_cast<int16_t>(3 * nominalInch / 2);
+    for (int n = 0; n < 5; ++n) {
+        sashSizeSlot(n) = sash;
+    }
+    mWindowType = type;
+    if (info != nullptr) {
+        mSashMaterial = info->getDefaultMaterialNumber(4);
+        mExteriorSashMaterial = mSashMaterial;
+        mShutterMaterial = info->getDefaultMaterialNumber(25);
+        mSymbolMaterials = {0, 0, info->getDefaultMaterialNumber(25), info->getDefaultMaterialNumber(25),
+                            kMaterialFromDefault};
+        setCasingMaterial(0, info->getDefaultMaterialNumber(3));
+        setCasingMaterial(1, info->getDefaultMaterialNumber(25));
+        setGlassMaterial(kMaterialFromDefault);
+    }
+    const int16_t casing = casingSize == kCasingFromDefault ? kSizeFromDefault : static_cast<int16_t>(casingSize);
+    for (int n = 0; n < 8; ++n) {
+        setTrimSize(n, n < 4 ? casing : int16_t{0});
+    }
+    mFrameSizes.fill(0);
+    mFrameSizes[9] = static_cast<int16_t>(nominalInch / 8);
+    setMuntinWidth(programMuntinWidth());
+    setRoughOpeningGaps(static_cast<int16_t>(nominalInch / 2), nominalInch, static_cast<int16_t>(nominalInch / 2));
 }
 
 nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wall* wall, int32_t, const void*,
                  bool preview)
 {
     placeAlongWall(wall, position, freeWidth, side, ownWidth());
-    // In a plan the window is as wide as the plan's default window, as far
-    // as the free width reaches.
-    if (const nwindow* fallback = getDefaultWindow(); fallback != nullptr && fallback->getWidth() > 0.0) {
-        setWidth(std::min(fallback->getWidth(), freeWidth));
-    }
     setBottomHeight(nominalSteps(44.0));
     setTopHeight(nominalSteps(80.0));
+    // In a plan the window is as wide as the plan's default window, as far
+    // as the free width reaches, and takes its label, heights and mate kind.
+    if (const nwindow* fallback = wall != nullptr ? getDefaultWindow() : nullptr) {
+        if (fallback->getWidth() > 0.0) {
+            setWidth(std::min(fallback->getWidth(), freeWidth));
+        }
+        setLabelSettings(fallback->getLabelMode(), fallback->getLabelText());
+        setShown(fallback->isShown());
+        if (fallback->getTopHeight() > fallback->getBottomHeight()) {
+            setBottomHeight(fallback->getBottomHeight());
+            setTopHeight(fallback->getTopHeight());
+        }
+        setMateKind(fallback->getMateKind());
+    }
     joinWindowLayer();
     // A window needs 6 nominal inches of wall, and a railing takes one only
     // when its wall flag 0x4 allows it; a refused window keeps no width.

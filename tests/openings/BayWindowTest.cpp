@@ -98,14 +98,21 @@ TEST(BayPlacing, TheRequestedWidthDecidesWhetherAndHowWideAndDeepTheBayIs)
             continue;
         }
         EXPECT_DOUBLE_EQ(bay->getDepth(), c.depth);
-        // Three walls, each with a window that fills its span.
+        // Three walls, each with a window that fills its span. The front
+        // wall of the narrowest bay (9.5 in) keeps no room for its window
+        // past the trim allowance and the plan's default window's half-inch
+        // rough opening at each end.
         ASSERT_EQ(bay->getWalls().size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const nwindow* window = bay->getElement(i);
             ASSERT_NE(window, nullptr) << i;
             EXPECT_EQ(window->getWall(), bay->getSideWall(i));
-            EXPECT_GT(window->getWidth(), 0.0) << i;
             EXPECT_EQ(bay->getSideWall(i)->getOwner(), bay);
+            if (c.requested == 28.0 && i == 2) {
+                EXPECT_EQ(window->getWidth(), 0.0);
+            } else {
+                EXPECT_GT(window->getWidth(), 0.0) << i;
+            }
         }
     }
     // A railing and a curved wall take no bay.

@@ -483,8 +483,10 @@ TEST(DoorHardware, HandlesAndHingesFollowTheirStylesAndTheDoorsFacing)
     auto model = f.model();
     shut.build3DFaces(model.get());
     const Extent hinges = facesOfCode(*model, '2');
-    EXPECT_NEAR(hinges.minZ, 11.0 - 2.0, 1e-9);
-    EXPECT_NEAR(hinges.maxZ, 80.0 - 11.0 + 2.0, 1e-9);
+    // The hinge centres stand 7 in from the door's ends, where the plan's
+    // default door places them.
+    EXPECT_NEAR(hinges.minZ, 7.0 - 2.0, 1e-9);
+    EXPECT_NEAR(hinges.maxZ, 80.0 - 7.0 + 2.0, 1e-9);
 }
 
 TEST(OpeningFaces, AWindowThroughTheEntryHasEveryFaceStampedWithItsPlaceInTheWall)
@@ -545,8 +547,9 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
     EXPECT_EQ(bodyFaceCount(*model), alone[0] + alone[1]);
     const Extent trim = facesOfCode(*model, opening3d::kCodeExteriorTrim);
     ASSERT_GT(trim.count, 0);
-    EXPECT_NEAR(trim.minX, 30.0 - 3.0, 1e-9);
-    EXPECT_NEAR(trim.maxX, 90.0 + 3.0, 1e-9);
+    // Its casing is the plan's default window's: 3.5 in wide.
+    EXPECT_NEAR(trim.minX, 30.0 - 3.5, 1e-9);
+    EXPECT_NEAR(trim.maxX, 90.0 + 3.5, 1e-9);
     for (const auto& face : model->getFaces()) {
         EXPECT_EQ(face->mPartIndex, 1) << "the unit stands second in the wall's list";
     }

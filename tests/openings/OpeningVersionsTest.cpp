@@ -1385,6 +1385,18 @@ TEST(WindowFaces, AWindowWithoutSymbolIsAFrameRingAndASashRoundItsGlass)
     double bottom = 0.0;
     double top = 0.0;
     window.getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    // The plan's default window gives no type, sash or frame sizes either
+    // (a new plan's is a double hung window with 1.5-in sashes).
+    auto& fallback = document->getGenInfo()->getDefaultAs<nwindow>(3);
+    fallback.setWindowType(0);
+    fallback.setSashDepth(opening::kSizeFromDefault);
+    fallback.setSashSideWidth(opening::kSizeFromDefault);
+    fallback.setSashBottomWidth(opening::kSizeFromDefault);
+    fallback.setSashTopWidth(opening::kSizeFromDefault);
+    fallback.setSashMiddleWidth(opening::kSizeFromDefault);
+    for (int n = 0; n < nwindow::kFrameSizeCount; ++n) {
+        fallback.setFrameSize(n, opening::kSizeFromDefault);
+    }
     {
         // Without frame widths, nor any from the plan's default window: no
         // ring, one fixed sash of 2-in members round the glass.

@@ -565,6 +565,13 @@ TEST(WindowDialogRoad, WindowDefaultsOfANewPlanShowItsWidthAndPreviewAndTheNextW
     }
     EXPECT_GT(dark, 200) << "the preview draws no window: " << dark << " dark pixels";
     ASSERT_TRUE(metric || imperial) << "the Width field shows neither 36\" nor 900 mm";
+    // A new plan's default window is a double hung window: its type shows
+    // on the type row.
+    const auto typeLabel = road::findText(*shown, "Window Type", {0, 0, shown->width, shown->height}, 0.1);
+    ASSERT_TRUE(typeLabel.has_value()) << "no Window Type on the General page";
+    const road::Rect typeRow{typeLabel->x + typeLabel->width, typeLabel->y - typeLabel->height / 2,
+                             typeLabel->x + typeLabel->width + 300, typeLabel->y + 2 * typeLabel->height};
+    EXPECT_TRUE(road::findText(*shown, "Double Hung", typeRow, 0.1).has_value()) << "the Window Type is not Double Hung";
 
     ASSERT_TRUE(road::typeIntoLabelledField(session, *shown, "Width", "Movable Size", metric ? "1200" : "48"));
     const auto typed = road::dialogShowing(session, {"OK", "Width"});
