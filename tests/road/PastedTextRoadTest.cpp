@@ -93,7 +93,9 @@ void pasteAndCompare(road::RoadSession& session, const std::string& frame, const
     made->savePng(road::artifactFolder() / (name + "-made.png"));
     const road::Box upper{canvas.left, canvas.top, canvas.right, y};
     const road::Box original = road::changedBox(empty, *made, upper);
-    ASSERT_GT(original.right - original.left, 20) << "the text is not drawn";
+    ASSERT_FALSE(original.empty()) << "the text is not drawn";
+    ASSERT_GT(original.right - original.left, 2 * (original.bottom - original.top))
+        << "the text does not read across before it is copied";
 
     // Select Objects, a click on the words, Edit > Copy; a click on empty
     // space ends the selection.
