@@ -40,6 +40,7 @@ CreatePasteBehavior::~CreatePasteBehavior()
 void CreatePasteBehavior::onPushed()
 {
     CreationBehavior::onPushed();
+    mPushedAt = getEdit().getCurrentDevicePoint();
     CopyManager& manager = CopyManager::getInstance();
     // Only what is placed by a click has a rectangle: a text or a picture
     // goes in at once, and a kind the user chose apart from the best one is
@@ -77,8 +78,18 @@ void CreatePasteBehavior::drawFeedback(drawingContext& context)
     if (!mExtent || isTrackingSuspended()) {
         return;
     }
-    // Its middle stands where a click now would paste.
+    // Until the pointer moves over the window the edit's point is the one it
+    // began with (the window's corner in a new edit), not where a click
+    // would paste.
     edit& controller = getEdit();
+    if (!mPointerSeen) {
+        const Location2& now = controller.getCurrentDevicePoint();
+        if (now.x == mPushedAt.x && now.y == mPushedAt.y) {
+            return;
+        }
+        mPointerSeen = true;
+    }
+    // Its middle stands where a click now would paste.
     Location2 at = controller.toPlanPoint(controller.getCurrentDevicePoint());
     snapPoint(at, at);
     const Location2 from = mExtent->getPosition();
@@ -157,6 +168,13 @@ bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     // The window goes on editing what was pasted, in the mode before the
     // paste: one object as the edited object, several as one selection.
-    keepMadeObjectsSelected(controller, pasted, modeAfterPaste(), getCurrentPoint());
+    const int32_t mode = modeAfterPaste();
+    if (keepMadeObjectsSelected(controller, pasted, mode, getCurrentPoint())) {
+        // The paste is over: ending the edit of the copy (Escape) goes back
+        // to that mode, not into Paste again.
+        if (EditInfo* editInfo = controller.getEditInfo()) {
+            editInfo->recordMode(mode);
+        }
+    }
     return true;
 }

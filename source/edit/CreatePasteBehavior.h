@@ -48,6 +48,9 @@ private:
     // Whether this tool read the payload for its rectangle and has not
     // pasted it yet.
     bool mHoldsPayload = false;
+    // The edit's pointer when the tool began, and whether it has moved since.
+    Location2 mPushedAt;
+    bool mPointerSeen = false;
     uint32_t mStamp;
     // The clipboard kind it pastes (0: the best one).
     int32_t mKind;

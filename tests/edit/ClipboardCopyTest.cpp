@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 #include <stdexcept>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "common/ReportWatch.h"
+#include "cad/BoxInterface.h"
 #include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "text/RichText.h"
@@ -1833,5 +1835,58 @@ TEST(CopyManagerExtent, ThePlacingToolHoldsThePayloadOfItsRectangleOnlyWhileItLa
         tool->onPushed();
         EXPECT_FALSE(tool->hasEditCopy());
         EXPECT_FALSE(manager.holdsPayload());
+    }
+}
+
+TEST(PlanCopy, ACopiedTextPastedAtAClickByAWallKeepsItsDirectionAndSize)
+{
+    // A plain text and a rich text box, each as its tool leaves it, copied
+    // alone and pasted with a click beside a wall that runs across their
+    // direction: the copy reads as the original does.
+    struct Case {
+        const char* name;
+        bool rich;
+    };
+    for (const Case& c : {Case{"plain text", false}, Case{"rich text box", true}}) {
+        SCOPED_TRACE(c.name);
+        MemoryClipboardScope scope;
+        TwoWalls doc;
+        doc.wall({500, 0}, {500, 300});
+        BoxInterface* original = nullptr;
+        lobject* object = nullptr;
+        if (c.rich) {
+            TextBox* box = createDefaultTextBox(&doc.document);
+            box->setSourceText(RichText("{\\rtf1\\ansi Kitchen Garden}"));
+            box->fitToText();
+            original = box;
+            object = box;
+        } else {
+            textObj* text = createTextObject("Kitchen Garden", Location2(50, 300), 0.0, &doc.document);
+            text->fitToText();
+            original = text;
+            object = text;
+        }
+        object->initForPlan(doc.floor, nullptr);
+        doc.floor->addObject(object);
+        {
+            edit controller(doc.view);
+            controller.selectObjects({object});
+            ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+        }
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(doc.pasteAt(Location2(490, 150), pasted));
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* copy = dynamic_cast<BoxInterface*>(pasted.front());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*pasted.front()), typeid(*object));
+        const Vector2 was = original->getAxis().getVector();
+        const Vector2 now = copy->getAxis().getVector();
+        EXPECT_NEAR(now.dx, was.dx, 1e-9);
+        EXPECT_NEAR(now.dy, was.dy, 1e-9);
+        EXPECT_NEAR(copy->getWidth(), original->getWidth(), 1e-9);
+        EXPECT_NEAR(copy->getLength(), original->getLength(), 1e-9);
+        // Its middle is at the click.
+        EXPECT_NEAR(pasted.front()->getPosition().x, 490.0, 1e-6);
+        EXPECT_NEAR(pasted.front()->getPosition().y, 150.0, 1e-6);
     }
 }

@@ -814,6 +814,14 @@ TEST(PasteRoad, ARectangleRoundTheCopyFollowsThePointerUntilTheClick)
     // Edit > Paste > Paste, and the pointer over the plan, no button down.
     session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
     session.settle();
+    // Before the pointer comes over the plan no rectangle shows, not in the
+    // window's corner either.
+    const road::Box corner{inside.left, inside.top, inside.left + int(lineWidth), inside.top + int(lineHeight)};
+    const auto chosen = session.screenshot();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_TRUE(chosen->savePng(road::artifactFolder() / "paste-extent-chosen.png"));
+    EXPECT_TRUE(road::changedBox(*base, *chosen, corner).empty())
+        << "a rectangle is drawn in the window's corner before the pointer came over the plan";
     const road::Point first{double(cx + 180), double(cy + 100)};
     const road::Point second{double(cx - 160), double(cy + 200)};
     const road::Point third{double(cx + 300), double(cy + 250)};
@@ -879,5 +887,40 @@ TEST(PasteRoad, ARectangleRoundTheCopyFollowsThePointerUntilTheClick)
     ASSERT_FALSE(copy.empty()) << "no copy was pasted where the rectangle stood";
     EXPECT_NEAR((copy.left + copy.right) / 2.0, second.x, 10.0) << "the copy is not where the click was";
     EXPECT_NEAR((copy.top + copy.bottom) / 2.0, second.y, 10.0) << "the copy is not where the click was";
+
+    // Escape ends the editing of the copy and the paste with it: with the
+    // pointer moved no rectangle shows, neither in the window's corner nor at
+    // the pointer, and a click on empty space pastes nothing more.
+    session.keys({"Escape"});
+    session.settle();
+    const auto ended = session.screenshot();
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_TRUE(ended->savePng(road::artifactFolder() / "paste-extent-ended.png"));
+    EXPECT_TRUE(changedOffCrossHair(*base, *ended, corner, third).empty())
+        << "a rectangle is drawn in the window's corner on Escape";
+    const road::Point fourth{double(cx + 250), double(cy - 150)};
+    session.moveMouse(int(fourth.x), int(fourth.y));
+    session.settle();
+    const auto escaped = session.screenshot();
+    ASSERT_TRUE(escaped.has_value());
+    EXPECT_TRUE(escaped->savePng(road::artifactFolder() / "paste-extent-escaped.png"));
+    const road::Box aroundFourth{int(fourth.x) - 120, int(fourth.y) - 80, std::min(int(fourth.x) + 120, inside.right),
+                                 int(fourth.y) + 80};
+    EXPECT_TRUE(changedOffCrossHair(*base, *escaped, corner, fourth).empty())
+        << "a rectangle is drawn in the window's corner after Escape";
+    EXPECT_TRUE(changedOffCrossHair(*base, *escaped, aroundFourth, fourth).empty())
+        << "a rectangle follows the pointer after Escape";
+    session.waitPastDoubleClick();
+    session.click(int(fourth.x), int(fourth.y));
+    session.settle();
+    session.moveMouse(int(third.x), int(third.y));
+    session.settle();
+    const auto clicked = session.screenshot();
+    ASSERT_TRUE(clicked.has_value());
+    EXPECT_TRUE(clicked->savePng(road::artifactFolder() / "paste-extent-escaped-click.png"));
+    EXPECT_TRUE(changedOffCrossHair(*base, *clicked, corner, third).empty())
+        << "a rectangle stays in the window's corner after the click";
+    EXPECT_TRUE(changedOffCrossHair(*base, *clicked, aroundFourth, third).empty())
+        << "the click after Escape pasted a copy";
     EXPECT_TRUE(session.programRunning());
 }
