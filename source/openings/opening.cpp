@@ -146,8 +146,18 @@ double opening::getRoomHeightLimits(double& floor, double& ceiling, double& bott
     const double defaultFloor = onFloor != nullptr ? getRoomFloorLevel(nullptr, onFloor, true) : 0.0;
     const bool lowest = platformQuery();
     std::array<double, 2> faceFloor{};
+    // A fireplace searches the face its body stands out into and the face
+    // its side code turns away from; its other faces count as 0. Other
+    // openings stand at the floor's default height on their exterior face
+    // (and on face 0 of an interior wall until its room is found).
+    const bool fireplace = which() == 13;
+    const int16_t bodySide = getBodySide();
     for (const int16_t face : {int16_t{0}, int16_t{1}}) {
-        if (face == mSide || (mSide >= 2 && face == 0)) {
+        if (fireplace) {
+            if (face != bodySide && mSide != 1 - face) {
+                continue;
+            }
+        } else if (face == mSide || (mSide >= 2 && face == 0)) {
             faceFloor[size_t(face)] = defaultFloor;
             if (face == mSide) {
                 continue;

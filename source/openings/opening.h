@@ -155,6 +155,10 @@ public:
     // Openings of platforms answer true: the lowest floor beside them
     // counts, not the highest.
     virtual bool platformQuery() const { return false; }
+    // The side the opening's body faces into, where it has a body of its
+    // own beside the wall (a fireplace's room side); others answer their
+    // side code.
+    virtual int16_t getBodySide() const { return mSide; }
     // How much higher the floor of the room on face 1 is than that of the
     // room on face 0 (the step a door between them spans); 0 unless both
     // faces have a room.

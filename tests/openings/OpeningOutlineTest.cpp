@@ -26,6 +26,7 @@
 #include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "shape/firePlaceO.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallVertex.h"
@@ -366,31 +367,64 @@ TEST(OpeningMates, NoMateForAnEditCopyOrAnOpeningBeyondItsPairAndARoughHoleGrows
     EXPECT_TRUE(entry->deleteMadeMate());
 }
 
-// A bay window in a double wall is matched by a door that faces as the
-// wall does at the bay, where a window's mate faces neither side.
-TEST(OpeningMates, ABayWindowsMateIsADoorFacingAsTheWall)
-{
-    MateDoubleWall scene;
+// A double wall with rooms on both faces of its first wall, the outside
+// one exterior, and without the window: the stage for an opening that has
+// a body of its own.
+struct RoomedDoubleWall : MateDoubleWall {
+    RoomedDoubleWall()
+    {
+        outside.setFloorAndCeiling(0.0, 96.0);
+        inside.setFloorAndCeiling(0.0, 96.0);
+        outside.setRoomType(0);
+        linked = linkRooms(outside, inside);
+        wall->unlinkOpening(window);
+        window->setWall(nullptr);
+        delete window;
+        window = nullptr;
+    }
     room outside;
     room inside;
-    outside.setFloorAndCeiling(0.0, 96.0);
-    inside.setFloorAndCeiling(0.0, 96.0);
-    outside.setRoomType(0);
-    ASSERT_TRUE(scene.linkRooms(outside, inside));
-    const int16_t facing = scene.wall->getSideAt(50.0, 335);
-    ASSERT_TRUE(facing == 0 || facing == 1);
-    scene.wall->unlinkOpening(scene.window);
-    scene.window->setWall(nullptr);
-    delete scene.window;
-    scene.window = nullptr;
-    auto* bay = new bayWindow(&scene.document, 50.0, 36.0, 0, scene.wall);
-    scene.wall->addOpening(bay, Wall::kAddQuiet, true);
-    ASSERT_GT(bay->getWidth(), 0.0);
-    opening* mate = bay->makeMate();
-    ASSERT_NE(mate, nullptr);
-    EXPECT_NE(dynamic_cast<door*>(mate), nullptr);
-    EXPECT_EQ(mate->getSide(), facing);
-    EXPECT_TRUE(bay->deleteMadeMate());
+    bool linked = false;
+};
+
+// A bay window or a fireplace (out of either face) in a double wall is
+// matched by a door that faces as the wall does there, where a window's
+// mate faces neither side.
+TEST(OpeningMates, ABayWindowsOrFireplacesMateIsADoorFacingAsTheWall)
+{
+    struct Case {
+        const char* name;
+        bool fireplace;
+        int16_t side;
+    };
+    const Case cases[] = {
+        {"bay window", false, 0},
+        {"fireplace out of face 0", true, 0},
+        {"fireplace out of face 1", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomedDoubleWall scene;
+        ASSERT_TRUE(scene.linked);
+        const int16_t facing = scene.wall->getSideAt(50.0, 335);
+        ASSERT_TRUE(facing == 0 || facing == 1);
+        opening* body = nullptr;
+        if (c.fireplace) {
+            auto* fireplace = new firePlaceO(&scene.document);
+            fireplace->placeInWall(scene.wall, 50.0, 36.0, c.side);
+            body = fireplace;
+        } else {
+            body = new bayWindow(&scene.document, 50.0, 36.0, c.side, scene.wall);
+        }
+        scene.wall->addOpening(body, Wall::kAddQuiet, true);
+        ASSERT_GT(body->getWidth(), 0.0);
+        opening* mate = body->makeMate();
+        ASSERT_NE(mate, nullptr);
+        EXPECT_NE(dynamic_cast<door*>(mate), nullptr);
+        EXPECT_EQ(mate->getSide(), facing);
+        EXPECT_EQ(body->makeMate(), mate);
+        EXPECT_TRUE(body->deleteMadeMate());
+    }
 }
 
 // A full copy takes the window's sash and lites, its flags of the mate

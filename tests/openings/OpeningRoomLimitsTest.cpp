@@ -20,6 +20,7 @@
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
 #include "rooms/room.h"
+#include "shape/firePlaceO.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -166,6 +167,47 @@ TEST(OpeningRoomLimits, TheFacesSearchedFollowTheSideAndTheAnswerIsTheStepBetwee
         EXPECT_EQ(shortForm.ceiling, l.ceiling);
         EXPECT_EQ(shortForm.top, l.top);
         hole->setWall(nullptr);
+    }
+}
+
+// A fireplace searches the face its body stands out into and the face its
+// side code turns away from, with a room floor 10 in up (ceiling 100) on
+// face 0 and 4 in up (ceiling 90) on face 1 of a floor based 120 in up; a
+// face it does not search counts as 0 in the step.
+TEST(OpeningRoomLimits, AFireplaceSearchesItsBodysFaceAndTheFaceItsSideTurnsFrom)
+{
+    struct Case {
+        const char* name;
+        int16_t side;
+        int16_t bodySide;
+        double floor;
+        double ceiling;
+        double step;
+    };
+    const Case cases[] = {
+        {"standing out of face 0", 0, 0, 10.0, 90.0, -6.0},
+        {"standing out of face 1", 1, 1, 10.0, 90.0, -6.0},
+        {"side 4, body on face 1", 4, 1, 4.0, 90.0, 124.0},
+        {"side 4, body on face 0", 4, 0, 10.0, 100.0, -130.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomLimitsDocument scene;
+        plan& floor = scene.addFloor(1, 120.0);
+        Wall& wall = scene.addWall(floor, false);
+        scene.addRoom(wall, 0, 10.0, 100.0);
+        scene.addRoom(wall, 1, 4.0, 90.0);
+        firePlaceO fireplace(&scene.document);
+        placeIn(fireplace, wall, c.side);
+        fireplace.getFirePlace().mSide = c.bodySide;
+        const double inch = gRoundUnitsPerInch;
+        const Limits l = limitsOf(fireplace, 0);
+        EXPECT_TRUE(l.found);
+        EXPECT_NEAR(l.floor, (120.0 + c.floor) * inch, 1e-9);
+        EXPECT_NEAR(l.ceiling, (120.0 + c.ceiling) * inch, 1e-9);
+        EXPECT_NEAR(l.bottom, l.floor + 24.0 * inch, 1e-9);
+        EXPECT_NEAR(l.answer, c.step * inch, 1e-9);
+        fireplace.setWall(nullptr);
     }
 }
 
