@@ -111,17 +111,6 @@ TEST(DoorDialogRoad, ADoubleClickedDoorOpensOnGeneralAndTakesATypedWidthOnOkAndN
 
 namespace {
 
-// Edit > Default Settings... (the Edit menu's last entry); the dialog's id,
-// or none.
-std::optional<std::string> openDefaultSettingsTree(road::RoadSession& session)
-{
-    for (const char* key : {"alt+e", "End", "Return"}) {
-        session.keys({key});
-        session.settle(1000ms);
-    }
-    return session.waitForWindow("^Default Settings$", 10s);
-}
-
 } // namespace
 
 // A new plan's Door Defaults (the "Door" entry of Default Settings) shows
@@ -139,7 +128,7 @@ TEST(DoorDialogRoad, DoorDefaultsOfANewPlanShowItsWidthAndTypeAndTheNextDoorTake
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
-    const auto settings = openDefaultSettingsTree(session);
+    const auto settings = road::openDefaultSettings(session);
     ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
     // "Door", the tree's third entry (after Arrow and Dimension): a click in
     // the tree's empty part below the entries, Home, two steps down.

@@ -553,6 +553,18 @@ inline std::optional<Screenshot> fillWindowShot(RoadSession& session, const std:
     return shot;
 }
 
+// Edit > Default Settings..., the Edit menu's last item: the window's id,
+// or none when it does not open.
+inline std::optional<std::string> openDefaultSettings(RoadSession& session)
+{
+    using namespace std::chrono_literals;
+    for (const char* key : {"alt+e", "End", "Return"}) {
+        session.keys({key});
+        session.settle(1000ms);
+    }
+    return session.waitForWindow("^Default Settings$", 10s);
+}
+
 // The screen once every text shows on it (as a label alone, or close beside
 // a mark, a field or a group box's border), dialogs included (the server's
 // picture leaves dialogs black: each is taken on its own); nothing when the
