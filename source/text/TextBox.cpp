@@ -293,6 +293,17 @@ std::pair<double, double> TextBox::measureText(double wrapWidth) const
     // The text as drawn when it is prepared (its macros expanded), else as
     // written.
     const RichText* display = mEmbeddedText.getDisplayText();
+    std::optional<RichText> sized;
+    if (display == nullptr && isCadStyleFontSizing() &&
+        !RichTextRenderer::instance().plainText(mEmbeddedText.getSourceText()).empty()) {
+        // Not prepared yet: drawing will size each run to its font's full
+        // height, so the text is measured at those sizes, else a box fitted
+        // now is too small for what it then draws.
+        RichTextAlgorithm heights(mEmbeddedText.getSourceText());
+        heights.convertToFontHeight();
+        sized = heights.getResult();
+        display = &*sized;
+    }
     const host::RichExtent extent = RichTextRenderer::instance().measure(
         display != nullptr ? *display : mEmbeddedText.getSourceText(), wrapWidth > 0.0 ? wrapWidth * k : -1.0);
     // Source inches to plan units.

@@ -407,3 +407,51 @@ TEST(TextBoxDrawing, CadStyleSizingDrawsEachRunAtItsFontsFullHeightAndTheSourceS
     RichTextAlgorithm sizes(*box->getEmbeddedText().getDisplayText());
     EXPECT_NEAR(sizes.getSizeRange().first, 0.25 * scale, 1e-3);
 }
+
+TEST(TextBoxDrawing, AFittedBoxHoldsEveryLetterItDraws)
+{
+    // Words typed into a new box: its width is fitted before the text is
+    // first drawn, and drawing sizes each run to its font's full height, so
+    // the fit must measure the text as it will be drawn or the last letters
+    // fall outside the box and are cut off.
+    struct Case {
+        const char* words;
+        bool cadSizing;
+    };
+    for (const Case c : {Case{"Kitchen Garden", true}, Case{"Kitchen Garden", false}, Case{"Wide Walkway", true}}) {
+        SCOPED_TRACE(std::string(c.words) + (c.cadSizing ? " cad sizing" : " plain sizing"));
+        auto drawnInk = [&](bool fitted) {
+            auto box = std::make_unique<TextBox>(nullptr);
+            box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), c.words));
+            box->setCadStyleFontSizing(c.cadSizing);
+            box->setAxis(pvector(Location2(20.0, 10.0), Vector2(0.0, -1.0, 1.0)));
+            if (fitted) {
+                box->setAutoWidth(true);
+                box->setAutoHeight(true);
+                box->fitToText();
+            } else {
+                // A box far wider than the words: nothing of them is cut.
+                box->setAutoWidth(false);
+                box->setAutoHeight(false);
+                box->setWidth(100.0);
+                box->setAxis(pvector(Location2(20.0, 10.0), Vector2(0.0, -1.0, 6.0)));
+            }
+            // Ten pixels to the inch, the box's top left corner near the
+            // window's left edge.
+            ::transform t;
+            t.applyOperation(::transform::kTranslate, -box->getTextRect().corner.x, -10.0);
+            t.applyOperation(::transform::kScale, 10.0, -10.0);
+            t.applyOperation(::transform::kTranslate, 10.0, 20.0);
+            devTrans view;
+            view.setPlanTransform(t);
+            Scene scene(1200, 300);
+            scene.context.setTransform(view);
+            box->drawObject(scene.context);
+            return inkOf(scene.target);
+        };
+        const InkBox whole = drawnInk(false);
+        const InkBox fitted = drawnInk(true);
+        ASSERT_GT(whole.count, 50u);
+        EXPECT_GE(fitted.x1 - fitted.x0, whole.x1 - whole.x0 - 1) << "letters cut off at the box's edge";
+    }
+}
