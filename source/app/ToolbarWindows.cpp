@@ -504,6 +504,17 @@ void ToolbarWindows::createBar(int slot)
     pane.FloatingSize(wxSize(size.x + kFloatingBorderWidth, size.y + kFloatingBorderHeight));
     if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
         frame->getFrameLayout()->AddPane(bar, pane);
+        wxAuiPaneInfo& added = frame->getFrameLayout()->GetPane(bar);
+        // The layout gives a pane without a share of the row's spare room
+        // a share of its own, which stretches a docked bar past its buttons
+        // and pushes the bars after it along the row: a bar takes its own
+        // size only.
+        added.dock_proportion = 0;
+        // The layout hands the grip to the bar itself, which makes it wider
+        // by the grip: measured again, or its last button has no room.
+        const wxSize withGrip = barSize(*bar, mFrame, isEditBar(slot));
+        added.MinSize(withGrip).BestSize(withGrip);
+        added.FloatingSize(wxSize(withGrip.x + kFloatingBorderWidth, withGrip.y + kFloatingBorderHeight));
     }
 }
 

@@ -515,6 +515,35 @@ TEST(ToolbarRoad, WhileCustomisingAToolDraggedOntoThePlanMakesAToolbarAndAButton
     const road::Box leftEdge{0, 110, 40, 330};
     const int sideBefore = colouredPixels(started.opened, leftEdge);
     ASSERT_GT(sideBefore, 150);
+    // The Plan toolbar is as wide as its four buttons: all of them show, and
+    // its right edge (on a line above the drop-down arrows) comes just after
+    // the last one.
+    {
+        const std::vector<int> columns = colouredColumns(started.opened, {0, 48, 690, 70});
+        int buttons = 0;
+        int lastButton = -1;
+        int blank = 3;
+        for (size_t x = 0; x < columns.size(); ++x) {
+            if (columns[x] > 0) {
+                buttons += blank >= 3 ? 1 : 0;
+                blank = 0;
+                lastButton = int(x);
+            } else {
+                ++blank;
+            }
+        }
+        EXPECT_EQ(buttons, 4) << "the Plan toolbar does not show its four buttons";
+        int edge = -1;
+        for (int x = lastButton + 1; x < 690 && edge < 0 && lastButton >= 0; ++x) {
+            const uint32_t p = started.opened.at(x, 50);
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            if (std::max({r, g, b}) - std::min({r, g, b}) <= 40 && std::max({r, g, b}) < 190) {
+                edge = x;
+            }
+        }
+        ASSERT_GE(edge, 0) << "no edge of the Plan toolbar";
+        EXPECT_LT(edge - lastButton, 24) << "the Plan toolbar runs on past its buttons to x " << edge;
+    }
 
     session.chooseMenu({"alt+t", "t", "c"});
     const auto dialog = session.waitForWindow("^Customize Toolbars$", 10s);
