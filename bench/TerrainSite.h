@@ -59,7 +59,7 @@ inline plan* prepareTerrainSite(Document& document, TerrainSpace::Terrain& terra
     terrain.setUseSurfaceInterpolation(true);
     for (const Location3& p : terrainSitePoints(count)) {
         auto* point = new TerrainSpace::ElevationPoint(&document, 0);
-        point->setAnchorPoint(Location2(p.x, p.y));
+        point->setCentre(Location2(p.x, p.y));
         point->setElevation(p.z);
         floor->addObject(point);
     }
