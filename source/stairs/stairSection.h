@@ -130,6 +130,9 @@ public:
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // The staircase dialog over the section's whole staircase
+    // (dialogs/stairDlg.cpp).
+    int32_t openDialog(edit& context) override;
     // Mirrored, the two sides change places: their corner and shoulder
     // flares (with their signs turned, the flares being measured towards
     // side 1), flare starts and outline edges swap, and the steps are laid
@@ -263,6 +266,22 @@ public:
 
     // The walk line's distance from side 1.
     double getWalkLineDistance() const;
+    // The walk line's length (model units) at that distance, and one edge's
+    // share of it (0 for an empty slot).
+    double getWalkLength() const;
+    double getEdgeWalkLength(int32_t edge) const;
+    // Whether an edge of the walk line is an arc.
+    bool hasArcEdge() const;
+    // The treads laid along an edge (its line box's count, 0 without one),
+    // and setting them.
+    int16_t getEdgeTreads(int32_t edge) const;
+    void setEdgeTreads(int32_t edge, int16_t treads);
+    // The length of the walk line changes by delta (model units) at one end
+    // (0 its start, 1 its end): the first or last straight edge grows or
+    // shrinks along itself, never below 7 nominal inches, and every member
+    // of the staircase beyond that end moves with it. False, changing
+    // nothing, when that edge is an arc or missing.
+    bool stretchAtEnd(int end, double delta);
     // The number of tread spacings for a tread width (fine units), with the
     // positions along the running line when asked (at most 400); store keeps
     // the result in the section and its edges' line boxes.
