@@ -849,8 +849,15 @@ void stairDlg::applyRows()
             section.setEdgeTreads(row.edge, row.treads);
         }
         const int32_t width = toFine32(section.getWidth());
-        if (changed || row.width != width) {
-            if (std::abs(row.width - width) >= 1) {
+        if (std::abs(row.width - width) >= 1) {
+            // A side standing against walls stays there: the band grows or
+            // narrows on its other side.
+            const double change = (row.width - width) / finePerBase();
+            const bool side0 = section.getSideStatus(0) == 1;
+            const bool side1 = section.getSideStatus(1) == 1;
+            if (side0 != side1) {
+                section.resizeWidth(side0 ? 1 : 0, change);
+            } else {
                 section.setWidth(row.width / finePerBase());
             }
         }

@@ -12,6 +12,7 @@
 #include "stairs/landing.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
+#include "stairs/stepObj.h"
 
 namespace {
 
@@ -128,4 +129,26 @@ bool stairSection::stretchAtEnd(int end, double delta)
         member->move(offset);
     }
     return true;
+}
+
+int16_t stairSection::getSideStatus(int side)
+{
+    if (side != 0 && side != 1) {
+        return 0;
+    }
+    if (mSteps.empty()) {
+        buildSteps();
+    }
+    findStepSideWalls();
+    int32_t treads = 0;
+    int32_t against = 0;
+    // Every step but the top one stands for a tread.
+    for (size_t i = 0; i + 1 < mSteps.size(); ++i) {
+        ++treads;
+        against += mSteps[i]->getSideLink(side) >= 0 ? 1 : 0;
+    }
+    if (against == 0) {
+        return 0;
+    }
+    return against == treads ? 1 : 2;
 }

@@ -282,6 +282,9 @@ public:
     // of the staircase beyond that end moves with it. False, changing
     // nothing, when that edge is an arc or missing.
     bool stretchAtEnd(int end, double delta);
+    // How the side (0 or 1) stands against walls: 0 no tread's side stands
+    // against a wall, 1 every tread's does, 2 some do.
+    int16_t getSideStatus(int side);
     // The number of tread spacings for a tread width (fine units), with the
     // positions along the running line when asked (at most 400); store keeps
     // the result in the section and its edges' line boxes.

@@ -36,6 +36,7 @@
 #include "stairs/StairJunction.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -390,4 +391,83 @@ TEST_F(StairDialog, ALongerFirstRowMovesTheFlightsEndAndTheStaircaseBeyond)
     EXPECT_NEAR(lower->getEndPoint(1).x, 120.0, 1e-6);
     EXPECT_NEAR(lower->getEndPoint(0).x, 0.0, 1e-6);
     EXPECT_NEAR(upper->getEndPoint(0).x, upperStart.x + 20.0, 1e-6) << "the flight beyond did not follow";
+}
+
+TEST_F(StairDialog, RevertPutsTheStyleAsItOpenedBackIntoTheFlightAndTheStylePage)
+{
+    stairSection* section = flight(Location2(0, 0), Location2(150, 0), 15, 109.0);
+    section->setHandrailWidth(2.0);
+    section->fields().runnerWidth = 20 * 16;
+    bool narrowAfter = false;
+    double clicked = 0.0, reverted = 0.0;
+    std::string runnerAfter;
+    EXPECT_EQ(run(*section, [&](stairDlg& dialog) {
+                  showPage(dialog, kStairStylePage);
+                  press(dialog, stairDlg::kRailWideItem);
+                  clicked = section->getHandrailWidth();
+                  // A walk-line offset the style never had, then Revert on
+                  // the General page.
+                  section->fields().walklineOffset = 3;
+                  showPage(dialog, kStairGeneralPage);
+                  press(dialog, stairDlg::kRevertItem);
+                  reverted = section->getHandrailWidth();
+                  showPage(dialog, kStairStylePage);
+                  narrowAfter = dialog.isButtonChecked(stairDlg::kRailNarrowItem, kStairStylePage);
+                  runnerAfter = text(dialog, stairDlg::kRunnerWidthItem, kStairStylePage);
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    EXPECT_NEAR(clicked, 4.0, 1e-9);
+    EXPECT_NEAR(reverted, 2.0, 1e-9) << "Revert left the clicked rail width";
+    EXPECT_TRUE(narrowAfter) << "the Style page does not show the reverted rail width";
+    EXPECT_EQ(runnerAfter, "20\"");
+    EXPECT_EQ(section->fields().walklineOffset, 12 * 16) << "Revert left the walk-line offset";
+}
+
+TEST_F(StairDialog, AWiderFlightKeepsTheSideThatStandsAgainstAWall)
+{
+    struct Case {
+        bool wall;
+        // The band's sides after widening 36 in to 48 in (y of side 0 and
+        // side 1; side 0 is the left going up the +x flight).
+        double side0;
+        double side1;
+    };
+    // A wall 6 thick along side 0 (y = 18), its face on the band's side.
+    const Case cases[] = {{true, 18.0, -30.0}, {false, 24.0, -24.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wall ? "against a wall" : "free");
+        Document own;
+        TovelView ownView;
+        dialog_driving::showFirstFloor(own, ownView);
+        plan& level = *own.getFloorPlan(0);
+        if (c.wall) {
+            auto* wall = new Wall;
+            wall->setReferenceLine(pvector(Location2(-10, 21), Location2(160, 21)));
+            wall->setThickness(6.0);
+            level.getWalls().setAt(0, wall);
+        }
+        auto* section = new stairSection();
+        section->deleteAllEdges();
+        Line* edge = Line::withLineBox();
+        edge->setPvector(pvector(Location2(0, 0), Location2(150, 0)));
+        section->appendEdge(edge);
+        section->setWidth(36.0);
+        section->fields().numTreads = 15;
+        section->fields().heightToReach = 109.0;
+        section->fields().staircaseRise = 109.0;
+        level.getPicture().addObject(section, -1, 0);
+        edit controller(ownView);
+        controller.selectObjects({section});
+        testing_support::WhenShown<stairDlg> drive([&](stairDlg& dialog) {
+            settle(60);
+            enter(dialog, stairDlg::kWidthItem, "48");
+            press(dialog, wxID_OK);
+        });
+        EXPECT_EQ(section->openDialog(controller), 1);
+        EXPECT_NEAR(section->getWidth(), 48.0, 1e-9);
+        const double y = section->getEndPoint(0).y;
+        EXPECT_NEAR(y - section->getSideOffset(0, 0.0), c.side0, 1e-6);
+        EXPECT_NEAR(y - section->getSideOffset(1, 0.0), c.side1, 1e-6);
+    }
 }
