@@ -10,6 +10,7 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
@@ -67,7 +68,92 @@ Line* firstEdge(stairSection& section)
     return nullptr;
 }
 
+// The edge of a section that runs along one straight edge, else null.
+Line* soleStraightEdge(stairSection& section)
+{
+    Line* found = nullptr;
+    for (int32_t i = 0; i < section.numEdges(); ++i) {
+        if (section.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        if (found != nullptr || section.getLine(i).isArc()) {
+            return nullptr;
+        }
+        found = &section.getLine(i);
+    }
+    return found;
+}
+
+// Start caps on one line within this, a gap beside the band under a nominal
+// inch, tops apart along the run under 6 nominal inches.
+constexpr double kJoinCapTolerance = 0.01;
+constexpr double kJoinGapInches = 1.0;
+constexpr double kJoinOffsetInches = 6.0;
+
 } // namespace
+
+bool stairSection::joinSections(stairSection& candidate, int side)
+{
+    if ((side != 0 && side != 1) || &candidate == this || candidate.getPicture() != getPicture() ||
+        getPicture() == nullptr) {
+        return false;
+    }
+    if (getLandingAt(0) != nullptr || candidate.getLandingAt(0) != nullptr) {
+        return false;
+    }
+    Line* mine = soleStraightEdge(*this);
+    Line* theirs = soleStraightEdge(candidate);
+    if (mine == nullptr || theirs == nullptr ||
+        !(hasOptionBit(kFlagTakesJoins) || candidate.hasOptionBit(kFlagTakesJoins))) {
+        return false;
+    }
+    const Vector2 run = mine->getDirection(STARTV);
+    const Vector2 theirRun = theirs->getDirection(STARTV);
+    if (run.dx * theirRun.dx + run.dy * theirRun.dy < 1.0 - 1e-9) {
+        return false;
+    }
+    // Positions across the band from this section's side 1 (0) to its side
+    // 0 (its width), and the distance off the cap's line.
+    const pvector cap = getEndCap(0);
+    const Vector2& across = cap.getVector();
+    const Location2 origin = cap.getStart();
+    auto place = [&](const Location2& p, double& along, double& off) {
+        const double dx = p.x - origin.x;
+        const double dy = p.y - origin.y;
+        along = dx * across.dx + dy * across.dy;
+        off = dx * run.dx + dy * run.dy;
+    };
+    const pvector theirCap = candidate.getEndCap(0);
+    double a0 = 0.0, o0 = 0.0, a1 = 0.0, o1 = 0.0;
+    place(theirCap.getStart(), a0, o0);
+    place(theirCap.getEndPoint(ENDV), a1, o1);
+    if (std::fabs(o0) > kJoinCapTolerance || std::fabs(o1) > kJoinCapTolerance) {
+        return false;
+    }
+    const double inch = gRoundUnitsPerInch;
+    const double gap = side == 0 ? std::min(a0, a1) - getWidth() : -std::max(a0, a1);
+    if (gap < -kJoinCapTolerance || gap >= kJoinGapInches * inch) {
+        return false;
+    }
+    const double myLength = mine->getLength();
+    const double theirLength = theirs->getLength();
+    if (std::fabs(myLength - theirLength) >= kJoinOffsetInches * inch) {
+        return false;
+    }
+    const int32_t myIndex = getPictureIndex();
+    const int32_t theirIndex = candidate.getPictureIndex();
+    if (myIndex < 0 || theirIndex < 0) {
+        return false;
+    }
+    const double meet = (myLength + theirLength) / 2.0;
+    resizeEnd(3, meet - myLength);
+    candidate.resizeEnd(3, meet - theirLength);
+    recalculate();
+    candidate.recalculate();
+    setJoinLink(side == 0 ? 0 : 1, theirIndex);
+    candidate.setJoinLink(side == 0 ? 1 : 0, myIndex);
+    return true;
+}
 
 stairSection* stairSection::getJoinedSection(int end) const
 {

@@ -375,6 +375,16 @@ public:
     // negative index clearing the join; the section's own index is refused
     // (reported, nothing changed). Other ends change nothing.
     void setJoinLink(int end, int32_t index);
+    // Joins the candidate beside this section's side (0 or 1): both start
+    // without a landing, each runs along one straight edge, one of them
+    // takes joins (flag 42), their start caps lie on one line (within 0.01),
+    // the candidate stands beyond that side with a gap under a nominal inch
+    // and their tops lie less than 6 nominal inches apart along the run.
+    // Both tops then move to meet halfway, and each names the other through
+    // the link of the side facing it (start link side 0, end link side 1).
+    // False, changing nothing, when any of that fails.
+    static constexpr int kFlagTakesJoins = 42;
+    bool joinSections(stairSection& candidate, int side);
     // The section joined at the end lets go of this one and trims its steps
     // back to its own side facing it; this end's join is cleared.
     void unjoin(int end);

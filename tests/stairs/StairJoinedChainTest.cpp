@@ -233,3 +233,75 @@ TEST(StairJoinedChain, AnUnjoinedNeighbourTrimsItsTreadsBackToItsOwnSide)
 }
 
 } // namespace
+
+TEST(StairJoinedChain, ASectionBesideAnotherJoinsOnlyWithinTheGapAndOffsetAndTheirTopsMeet)
+{
+    // A runs along x from (0, 0), 36 wide: its side 1 at y = -18. The
+    // candidate B, 24 wide, stands beyond that side.
+    struct Case {
+        std::string what;
+        double gap;          // between A's side 1 and B's side
+        double startShift;   // B's start along x
+        double length;       // of B
+        bool bothWithoutJoins; // flag 42 cleared in both
+        int side;            // the side of A tried
+        bool joins;
+    };
+    const Case cases[] = {
+        {"half an inch apart, 4 in longer", 0.5, 0.0, 104.0, false, 1, true},
+        {"touching, 5.9 in shorter", 0.0, 0.0, 94.1, false, 1, true},
+        {"a gap of an inch", 1.0, 0.0, 100.0, false, 1, false},
+        {"tops 6 in apart", 0.5, 0.0, 106.0, false, 1, false},
+        {"starts off the cap line", 0.5, 0.5, 100.0, false, 1, false},
+        {"on the other side", 0.5, 0.0, 100.0, false, 0, false},
+        {"neither takes joins", 0.5, 0.0, 100.0, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitSystemGuard units(false);
+        TwoFloors floors{108.0};
+        stairSection& a = floors.add(walkedFlight({{0, 0}, {100, 0}}));
+        const double y = -18.0 - c.gap - 12.0;
+        stairSection& b = floors.add(walkedFlight({{c.startShift, y}, {c.startShift + c.length, y}}));
+        a.setWidth(36.0);
+        b.setWidth(24.0);
+        if (c.bothWithoutJoins) {
+            a.setOptionBit(stairSection::kFlagTakesJoins, false);
+            b.setOptionBit(stairSection::kFlagTakesJoins, false);
+        }
+        const Location2 aEnd = a.getEndPoint(1);
+        const Location2 bEnd = b.getEndPoint(1);
+        EXPECT_EQ(a.joinSections(b, c.side), c.joins);
+        if (c.joins) {
+            const double meet = (100.0 + c.length) / 2.0;
+            EXPECT_NEAR(a.getEndPoint(1).x, meet, 1e-9);
+            EXPECT_NEAR(b.getEndPoint(1).x, meet, 1e-9);
+            EXPECT_NEAR(a.getEndPoint(0).x, 0.0, 1e-9) << "the start moved";
+            EXPECT_EQ(a.getJoinedSection(1), &b);
+            EXPECT_EQ(b.getJoinedSection(0), &a);
+            EXPECT_EQ(a.getJoinedSection(0), nullptr);
+            EXPECT_EQ(b.getJoinedSection(1), nullptr);
+        } else {
+            EXPECT_EQ(a.getEndPoint(1).x, aEnd.x);
+            EXPECT_EQ(b.getEndPoint(1).x, bEnd.x);
+            EXPECT_EQ(a.fields().linkFlags & (stairSection::kPrevLinkValid | stairSection::kNextLinkValid), 0u);
+            EXPECT_EQ(b.fields().linkFlags & (stairSection::kPrevLinkValid | stairSection::kNextLinkValid), 0u);
+        }
+    }
+}
+
+TEST(StairJoinedChain, ASectionOfTwoEdgesOrTheSectionItselfIsNeverJoined)
+{
+    UnitSystemGuard units(false);
+    TwoFloors floors{108.0};
+    stairSection& a = floors.add(walkedFlight({{0, 0}, {100, 0}}));
+    // Its first edge alone would join: as long as A and half an inch off.
+    stairSection& bent = floors.add(walkedFlight({{0, -30.5}, {100, -30.5}, {103, -30.5}}));
+    a.setWidth(36.0);
+    bent.setWidth(24.0);
+    ASSERT_EQ(bent.getCount(), 2);
+    EXPECT_FALSE(a.joinSections(bent, 1));
+    EXPECT_FALSE(bent.joinSections(a, 0));
+    EXPECT_FALSE(a.joinSections(a, 1)) << "a section joined itself";
+    EXPECT_EQ(a.getJoinedSection(1), nullptr);
+}
