@@ -9,9 +9,14 @@
 #include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "platform/platForm.h"
+#include "stairs/landing.h"
 #include "stairs/lineBox.h"
+#include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 
@@ -153,6 +158,83 @@ bool stairSection::joinSections(stairSection& candidate, int side)
     setJoinLink(side == 0 ? 0 : 1, theirIndex);
     candidate.setJoinLink(side == 0 ? 1 : 0, myIndex);
     return true;
+}
+
+bool stairSection::joinAtEnd(int side)
+{
+    if (side != 0 && side != 1) {
+        return false;
+    }
+    picture* owner = getPicture();
+    auto* floor = dynamic_cast<plan*>(owner != nullptr ? owner->getOwner() : nullptr);
+    if (floor == nullptr || getLandingAt(0) != nullptr) {
+        return false;
+    }
+    const double fine = gFineIncrement;
+    const double top = getTopHeight() * fine;
+    const double riser = mFields.riserHeight;
+    bool arrives = false;
+    if (const landing* platform = getLandingAt(1)) {
+        const double level = platform->getTopElevation() * fine;
+        arrives = std::fabs(level - top) <= 2.0 * fine || std::fabs(level - (top + riser)) <= fine;
+    } else if (const Line* last = getLastLine()) {
+        const Location2 end = getEndPoint(1);
+        const Vector2 ahead = last->getDirection(ENDV);
+        // getDirection at the end points back into the line.
+        const Location2 beyond(end.x - ahead.dx * gRoundUnitsPerInch, end.y - ahead.dy * gRoundUnitsPerInch);
+        const double tolerance = 0.1 * gStepsPerInch;
+        Document* document = floor->getDocument();
+        for (plan* level : {floor, document != nullptr ? document->getFloorPlan(floor->getFloorNumber() + 1) : nullptr}) {
+            if (level == nullptr || arrives) {
+                continue;
+            }
+            int32_t status = 1;
+            const double at = getPlatformElevationAt(*level, beyond, 2, false, false, status);
+            arrives = status == 0 && std::fabs(at - (top + riser)) <= tolerance;
+        }
+    }
+    if (arrives) {
+        const SparsePtrArray<lobject*>& objects = owner->getObjectList();
+        for (int32_t i = objects.size() - 1; i >= 0; --i) {
+            auto* candidate = dynamic_cast<stairSection*>(objects.getAt(i));
+            if (candidate != nullptr && candidate != this && joinSections(*candidate, side)) {
+                return true;
+            }
+        }
+    }
+    unjoin(side);
+    return false;
+}
+
+void stairSection::rejoinStaircase()
+{
+    std::vector<stairSection*> sections{this};
+    bool junctions = getJunctionIndex(0) >= 0 || getJunctionIndex(1) >= 0;
+    stairRunIterator walk(this, stairRunIterator::kAllLandings);
+    while (polyLineS* member = walk.next()) {
+        auto* section = dynamic_cast<stairSection*>(member);
+        if (section == nullptr) {
+            junctions = true;
+        } else if (std::find(sections.begin(), sections.end(), section) == sections.end()) {
+            sections.push_back(section);
+        }
+    }
+    for (stairSection* section : sections) {
+        if (section->getJoinedSection(1) != nullptr) {
+            section->unjoin(1);
+        }
+    }
+    const bool lone = sections.size() == 1 && !junctions;
+    for (stairSection* section : sections) {
+        section->joinAtEnd(0);
+        if (lone) {
+            section->joinAtEnd(1);
+        }
+    }
+    for (stairSection* section : sections) {
+        section->buildSteps();
+    }
+    propagateChain();
 }
 
 stairSection* stairSection::getJoinedSection(int end) const

@@ -385,6 +385,20 @@ public:
     // False, changing nothing, when any of that fails.
     static constexpr int kFlagTakesJoins = 42;
     bool joinSections(stairSection& candidate, int side);
+    // Joins the side (0 or 1) to a section of the plan standing beside it
+    // (the one added last tried first), where the flight starts without a
+    // landing and arrives where a side-by-side run can share its top: at a
+    // landing level with its top (within 2 fine units) or one riser higher
+    // (within 1), or, without a landing there, on a floor platform a
+    // nominal inch beyond its top end standing one riser above its top
+    // (within a tenth of the fine units per nominal inch, in model units).
+    // Without a join the side is unjoined. Whether it joined.
+    bool joinAtEnd(int side);
+    // The joins of the staircase made again: every section's join on its
+    // side 1 is let go, then each section joins on its side 0 (a lone
+    // section with no junction at either end on both sides), the steps are
+    // built again and this section gives its chain the treads.
+    void rejoinStaircase();
     // The section joined at the end lets go of this one and trims its steps
     // back to its own side facing it; this end's join is cleared.
     void unjoin(int end);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "common/ReportWatch.h"
 #include "foundation/Units.h"
 #include "stairs/StairFlights.h"
+#include "stairs/landing.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
@@ -304,4 +306,104 @@ TEST(StairJoinedChain, ASectionOfTwoEdgesOrTheSectionItselfIsNeverJoined)
     EXPECT_FALSE(bent.joinSections(a, 0));
     EXPECT_FALSE(a.joinSections(a, 1)) << "a section joined itself";
     EXPECT_EQ(a.getJoinedSection(1), nullptr);
+}
+
+namespace {
+
+// Flight A from (0, 0) to (100, 0), 36 wide, and B, 24 wide, half an inch
+// beyond A's side 1 (or side 0), on floor 1; A may end at a landing whose
+// top stands at the height given (fine units, relative to A's top).
+struct SideBySide {
+    UnitSystemGuard units{false};
+    TwoFloors floors{108.0};
+    stairSection* a = nullptr;
+    stairSection* b = nullptr;
+    landing* platform = nullptr;
+
+    explicit SideBySide(std::optional<int32_t> landingAboveTop, bool beyondSide1 = true)
+    {
+        a = &floors.add(walkedFlight({{0, 0}, {100, 0}}));
+        const double y = beyondSide1 ? -30.5 : 30.5;
+        b = &floors.add(walkedFlight({{0, y}, {102, y}}));
+        a->setWidth(36.0);
+        b->setWidth(24.0);
+        for (stairSection* s : {a, b}) {
+            s->setBottomElevation(0);
+            s->setTopElevation(100 * 16);
+            s->fields().riserHeight = 8.0;
+        }
+        if (landingAboveTop) {
+            platform = new landing();
+            const pvector sides[] = {
+                pvector(Location2(100, -31), Location2(100, 31)), pvector(Location2(100, 31), Location2(160, 31)),
+                pvector(Location2(160, 31), Location2(160, -31)), pvector(Location2(160, -31), Location2(100, -31))};
+            platform->setOutlineFromSegments(sides, 4);
+            floors.first->getPicture().addObject(platform, -1, 0);
+            a->connectEnd(1, platform, 0);
+            platform->setTopElevation(100 * 16 + *landingAboveTop);
+        }
+    }
+};
+
+} // namespace
+
+TEST(StairJoinedChain, ASideJoinsAtALandingLevelWithTheTopOrOneRiserUpAndIsLetGoElsewhere)
+{
+    struct Case {
+        std::string what;
+        std::optional<int32_t> landing; // above A's top, fine units
+        bool joins;
+    };
+    const Case cases[] = {{"level within 2 fine units", 2, true},
+                          {"one riser higher within 1", 8 * 16 + 1, true},
+                          {"3 fine units up", 3, false},
+                          {"one riser and 2 fine units up", 8 * 16 + 2, false},
+                          {"no landing and no floor", std::nullopt, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SideBySide pair(c.landing);
+        ASSERT_EQ(pair.a->getLandingAt(1), pair.platform);
+        // Joined before on that side: a failed join lets it go.
+        ChainOfThree::join(*pair.a, *pair.b);
+        EXPECT_EQ(pair.a->joinAtEnd(1), c.joins);
+        EXPECT_EQ(pair.a->getJoinedSection(1), c.joins ? pair.b : nullptr);
+        EXPECT_EQ(pair.b->getJoinedSection(0), c.joins ? pair.a : nullptr);
+    }
+}
+
+TEST(StairJoinedChain, RejoiningAStaircaseJoinsTheFlightBesideItsStartSideAndGivesItItsTreads)
+{
+    // A ends at a landing level with its top: only its side 0 is tried.
+    SideBySide pair(0, false);
+    pair.a->fields().numTreads = 12;
+    pair.a->fields().treadWidth = 8.5;
+    pair.a->getLine(0).getLineBox()->setNumTreads(12);
+    pair.b->fields().numTreads = 9;
+    pair.a->rejoinStaircase();
+    ASSERT_EQ(pair.a->getJoinedSection(0), pair.b) << "the flight beside was not joined";
+    EXPECT_EQ(pair.b->getJoinedSection(1), pair.a);
+    EXPECT_EQ(pair.b->fields().numTreads, 12) << "the joined flight did not take the treads";
+    EXPECT_TRUE((pair.a->fields().linkFlags & stairSection::kChainHead) != 0);
+    EXPECT_NEAR(pair.b->getEndPoint(1).x, 101.0, 1e-9);
+}
+
+TEST(StairJoinedChain, RejoiningLetsGoOfASide1JoinAndTriesBothSidesOfALoneFlight)
+{
+    // With a landing at A's top, A's side 1 join is let go and not tried
+    // again; a lone flight (no junction) tries side 1 as well. Both need
+    // somewhere to arrive: the landing, or for the lone flight nothing, so
+    // it stays unjoined.
+    {
+        SideBySide pair(0, true);
+        ChainOfThree::join(*pair.a, *pair.b);
+        pair.a->rejoinStaircase();
+        EXPECT_EQ(pair.a->getJoinedSection(1), nullptr);
+        EXPECT_EQ(pair.b->getJoinedSection(0), nullptr);
+    }
+    {
+        SideBySide pair(std::nullopt, true);
+        ChainOfThree::join(*pair.a, *pair.b);
+        pair.a->rejoinStaircase();
+        EXPECT_EQ(pair.a->getJoinedSection(1), nullptr) << "joined with nowhere to arrive";
+    }
 }
