@@ -847,6 +847,10 @@ void stairDlg::applyRows()
             }
         } else if (subsections && changed) {
             section.setEdgeTreads(row.edge, row.treads);
+            // The edges keep the counts the rows give them.
+            if (row.recordedTreads != row.treads) {
+                section.setOptionBit(kStoredCountBit, true);
+            }
         }
         const int32_t width = toFine32(section.getWidth());
         if (std::abs(row.width - width) >= 1) {

@@ -471,3 +471,47 @@ TEST_F(StairDialog, AWiderFlightKeepsTheSideThatStandsAgainstAWall)
         EXPECT_NEAR(y - section->getSideOffset(1, 0.0), c.side1, 1e-6);
     }
 }
+
+TEST_F(StairDialog, InSubsectionModeEveryEdgeIsARowAndOkSumsTheTreadsOfTheFlight)
+{
+    auto* section = new stairSection();
+    section->deleteAllEdges();
+    for (const auto& [from, to] : {std::pair{Location2(0, 0), Location2(60, 0)}, std::pair{Location2(60, 0),
+                                                                                         Location2(150, 0)}}) {
+        Line* edge = Line::withLineBox();
+        edge->setPvector(pvector(from, to));
+        section->appendEdge(edge);
+    }
+    section->setWidth(36.0);
+    section->fields().numTreads = 15;
+    section->fields().heightToReach = 109.0;
+    section->fields().staircaseRise = 109.0;
+    section->setEdgeTreads(0, 6);
+    section->setEdgeTreads(1, 9);
+    section->setOptionBit(stairDlg::kSubsectionMode, true);
+    floor().addObject(section, -1, 0);
+    std::string column, rows, firstTreads, secondTreads, secondWidth;
+    bool third = true;
+    EXPECT_EQ(run(*section, [&](stairDlg& dialog) {
+                  column = text(dialog, stairDlg::kRowColumnLabel);
+                  rows = text(dialog, stairDlg::kRowNumberItem + 1);
+                  third = shown(dialog, stairDlg::kRowNumberItem + 2);
+                  firstTreads = text(dialog, stairDlg::kTreadCountItem);
+                  secondTreads = text(dialog, stairDlg::kTreadCountItem + 1);
+                  // One width for the whole flight: row 2 follows row 1.
+                  enter(dialog, stairDlg::kWidthItem, "40");
+                  secondWidth = text(dialog, stairDlg::kWidthItem + 1);
+                  enter(dialog, stairDlg::kTreadCountItem + 1, "10");
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(column, "Subsec #");
+    EXPECT_EQ(rows, "2");
+    EXPECT_FALSE(third);
+    EXPECT_EQ(firstTreads, "6");
+    EXPECT_EQ(secondTreads, "9");
+    EXPECT_EQ(secondWidth, "3'4\"");
+    EXPECT_EQ(section->getEdgeTreads(1), 10);
+    EXPECT_EQ(section->fields().numTreads, 16) << "the flight's treads are not the sum of its rows";
+    EXPECT_NEAR(section->getWidth(), 40.0, 1e-9);
+}
