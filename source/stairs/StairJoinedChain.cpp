@@ -9,8 +9,14 @@
 #include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "platform/platForm.h"
+#include "stairs/landing.h"
 #include "stairs/lineBox.h"
+#include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 
@@ -67,7 +73,169 @@ Line* firstEdge(stairSection& section)
     return nullptr;
 }
 
+// The edge of a section that runs along one straight edge, else null.
+Line* soleStraightEdge(stairSection& section)
+{
+    Line* found = nullptr;
+    for (int32_t i = 0; i < section.numEdges(); ++i) {
+        if (section.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        if (found != nullptr || section.getLine(i).isArc()) {
+            return nullptr;
+        }
+        found = &section.getLine(i);
+    }
+    return found;
+}
+
+// Start caps on one line within this, a gap beside the band under a nominal
+// inch, tops apart along the run under 6 nominal inches.
+constexpr double kJoinCapTolerance = 0.01;
+constexpr double kJoinGapInches = 1.0;
+constexpr double kJoinOffsetInches = 6.0;
+
 } // namespace
+
+bool stairSection::joinSections(stairSection& candidate, int side)
+{
+    if ((side != 0 && side != 1) || &candidate == this || candidate.getPicture() != getPicture() ||
+        getPicture() == nullptr) {
+        return false;
+    }
+    if (getLandingAt(0) != nullptr || candidate.getLandingAt(0) != nullptr) {
+        return false;
+    }
+    Line* mine = soleStraightEdge(*this);
+    Line* theirs = soleStraightEdge(candidate);
+    if (mine == nullptr || theirs == nullptr ||
+        !(hasOptionBit(kFlagTakesJoins) || candidate.hasOptionBit(kFlagTakesJoins))) {
+        return false;
+    }
+    const Vector2 run = mine->getDirection(STARTV);
+    const Vector2 theirRun = theirs->getDirection(STARTV);
+    if (run.dx * theirRun.dx + run.dy * theirRun.dy < 1.0 - 1e-9) {
+        return false;
+    }
+    // Positions across the band from this section's side 1 (0) to its side
+    // 0 (its width), and the distance off the cap's line.
+    const pvector cap = getEndCap(0);
+    const Vector2& across = cap.getVector();
+    const Location2 origin = cap.getStart();
+    auto place = [&](const Location2& p, double& along, double& off) {
+        const double dx = p.x - origin.x;
+        const double dy = p.y - origin.y;
+        along = dx * across.dx + dy * across.dy;
+        off = dx * run.dx + dy * run.dy;
+    };
+    const pvector theirCap = candidate.getEndCap(0);
+    double a0 = 0.0, o0 = 0.0, a1 = 0.0, o1 = 0.0;
+    place(theirCap.getStart(), a0, o0);
+    place(theirCap.getEndPoint(ENDV), a1, o1);
+    if (std::fabs(o0) > kJoinCapTolerance || std::fabs(o1) > kJoinCapTolerance) {
+        return false;
+    }
+    const double inch = gRoundUnitsPerInch;
+    const double gap = side == 0 ? std::min(a0, a1) - getWidth() : -std::max(a0, a1);
+    if (gap < -kJoinCapTolerance || gap >= kJoinGapInches * inch) {
+        return false;
+    }
+    const double myLength = mine->getLength();
+    const double theirLength = theirs->getLength();
+    if (std::fabs(myLength - theirLength) >= kJoinOffsetInches * inch) {
+        return false;
+    }
+    const int32_t myIndex = getPictureIndex();
+    const int32_t theirIndex = candidate.getPictureIndex();
+    if (myIndex < 0 || theirIndex < 0) {
+        return false;
+    }
+    const double meet = (myLength + theirLength) / 2.0;
+    resizeEnd(3, meet - myLength);
+    candidate.resizeEnd(3, meet - theirLength);
+    recalculate();
+    candidate.recalculate();
+    setJoinLink(side == 0 ? 0 : 1, theirIndex);
+    candidate.setJoinLink(side == 0 ? 1 : 0, myIndex);
+    return true;
+}
+
+bool stairSection::joinAtEnd(int side)
+{
+    if (side != 0 && side != 1) {
+        return false;
+    }
+    picture* owner = getPicture();
+    auto* floor = dynamic_cast<plan*>(owner != nullptr ? owner->getOwner() : nullptr);
+    if (floor == nullptr || getLandingAt(0) != nullptr) {
+        return false;
+    }
+    const double fine = gFineIncrement;
+    const double top = getTopHeight() * fine;
+    const double riser = mFields.riserHeight;
+    bool arrives = false;
+    if (const landing* platform = getLandingAt(1)) {
+        const double level = platform->getTopElevation() * fine;
+        arrives = std::fabs(level - top) <= 2.0 * fine || std::fabs(level - (top + riser)) <= fine;
+    } else if (const Line* last = getLastLine()) {
+        const Location2 end = getEndPoint(1);
+        const Vector2 ahead = last->getDirection(ENDV);
+        // getDirection at the end points back into the line.
+        const Location2 beyond(end.x - ahead.dx * gRoundUnitsPerInch, end.y - ahead.dy * gRoundUnitsPerInch);
+        const double tolerance = 0.1 * gStepsPerInch;
+        Document* document = floor->getDocument();
+        for (plan* level : {floor, document != nullptr ? document->getFloorPlan(floor->getFloorNumber() + 1) : nullptr}) {
+            if (level == nullptr || arrives) {
+                continue;
+            }
+            int32_t status = 1;
+            const double at = getPlatformElevationAt(*level, beyond, 2, false, false, status);
+            arrives = status == 0 && std::fabs(at - (top + riser)) <= tolerance;
+        }
+    }
+    if (arrives) {
+        const SparsePtrArray<lobject*>& objects = owner->getObjectList();
+        for (int32_t i = objects.size() - 1; i >= 0; --i) {
+            auto* candidate = dynamic_cast<stairSection*>(objects.getAt(i));
+            if (candidate != nullptr && candidate != this && joinSections(*candidate, side)) {
+                return true;
+            }
+        }
+    }
+    unjoin(side);
+    return false;
+}
+
+void stairSection::rejoinStaircase()
+{
+    std::vector<stairSection*> sections{this};
+    bool junctions = getJunctionIndex(0) >= 0 || getJunctionIndex(1) >= 0;
+    stairRunIterator walk(this, stairRunIterator::kAllLandings);
+    while (polyLineS* member = walk.next()) {
+        auto* section = dynamic_cast<stairSection*>(member);
+        if (section == nullptr) {
+            junctions = true;
+        } else if (std::find(sections.begin(), sections.end(), section) == sections.end()) {
+            sections.push_back(section);
+        }
+    }
+    for (stairSection* section : sections) {
+        if (section->getJoinedSection(1) != nullptr) {
+            section->unjoin(1);
+        }
+    }
+    const bool lone = sections.size() == 1 && !junctions;
+    for (stairSection* section : sections) {
+        section->joinAtEnd(0);
+        if (lone) {
+            section->joinAtEnd(1);
+        }
+    }
+    for (stairSection* section : sections) {
+        section->buildSteps();
+    }
+    propagateChain();
+}
 
 stairSection* stairSection::getJoinedSection(int end) const
 {

@@ -379,6 +379,11 @@ path* landing::findSectionWithEnd(int16_t end, int32_t preferredEdge) const
     return nullptr;
 }
 
+stairSection* landing::getNextSection() const
+{
+    return dynamic_cast<stairSection*>(findSectionWithEnd(0, getExitEdgeIndex()));
+}
+
 void landing::copyEdgeLinks(const landing& other)
 {
     for (int32_t i = 0; i < std::min(numEdges(), other.numEdges()); ++i) {

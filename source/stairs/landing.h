@@ -66,6 +66,8 @@ private:
     materialListComponentObj mListComponent;
 };
 
+class stairSection;
+
 class landing : public intersection {
 public:
     static constexpr int16_t kWhich = 47;
@@ -97,6 +99,9 @@ public:
     // The section linked at the preferred edge when it touches with that
     // end, else the first linked with that end; null when none.
     path* findSectionWithEnd(int16_t end, int32_t preferredEdge) const;
+    // The flight that leaves the landing going up (its start on the
+    // landing, by the edge the walk leaves by when that one has it), or null.
+    stairSection* getNextSection() const;
     // Every edge takes the other's links (edge by edge, while both have it).
     void copyEdgeLinks(const landing& other);
     void clearEdgeLinks();

@@ -197,6 +197,21 @@ void getRunOrderRange(polyLineS* member, int16_t& first, int16_t& last)
     }
 }
 
+polyLineS* findStaircaseStart(polyLineS* member)
+{
+    if (member == nullptr) {
+        return nullptr;
+    }
+    polyLineS* lowest = nullptr;
+    stairRunIterator walk(member, stairRunIterator::kAllLandings);
+    while (polyLineS* object = walk.next()) {
+        if (lowest == nullptr || runOrderOf(object) < runOrderOf(lowest)) {
+            lowest = object;
+        }
+    }
+    return lowest;
+}
+
 void shiftRunOrder(polyLineS* member, int32_t delta, int32_t last)
 {
     stairRunIterator walk(member, stairRunIterator::kAllLandings);

@@ -44,6 +44,10 @@ private:
 // order number set.
 void getRunOrderRange(polyLineS* member, int16_t& first, int16_t& last);
 void shiftRunOrder(polyLineS* member, int32_t delta, int32_t last);
+// The member of the member's staircase with the lowest order number (the
+// first met of equal ones): where a walk over the whole staircase starts.
+// Null for a null member.
+polyLineS* findStaircaseStart(polyLineS* member);
 // Numbers the staircase of the member from 0 again.
 void renumberRunFromZero(polyLineS* member);
 // The order number of a section or a landing (0 for anything else).

@@ -130,6 +130,9 @@ public:
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // The staircase dialog over the section's whole staircase
+    // (dialogs/stairDlg.cpp).
+    int32_t openDialog(edit& context) override;
     // Mirrored, the two sides change places: their corner and shoulder
     // flares (with their signs turned, the flares being measured towards
     // side 1), flare starts and outline edges swap, and the steps are laid
@@ -263,6 +266,25 @@ public:
 
     // The walk line's distance from side 1.
     double getWalkLineDistance() const;
+    // The walk line's length (model units) at that distance, and one edge's
+    // share of it (0 for an empty slot).
+    double getWalkLength() const;
+    double getEdgeWalkLength(int32_t edge) const;
+    // Whether an edge of the walk line is an arc.
+    bool hasArcEdge() const;
+    // The treads laid along an edge (its line box's count, 0 without one),
+    // and setting them.
+    int16_t getEdgeTreads(int32_t edge) const;
+    void setEdgeTreads(int32_t edge, int16_t treads);
+    // The length of the walk line changes by delta (model units) at one end
+    // (0 its start, 1 its end): the first or last straight edge grows or
+    // shrinks along itself, never below 7 nominal inches, and every member
+    // of the staircase beyond that end moves with it. False, changing
+    // nothing, when that edge is an arc or missing.
+    bool stretchAtEnd(int end, double delta);
+    // How the side (0 or 1) stands against walls: 0 no tread's side stands
+    // against a wall, 1 every tread's does, 2 some do.
+    int16_t getSideStatus(int side);
     // The number of tread spacings for a tread width (fine units), with the
     // positions along the running line when asked (at most 400); store keeps
     // the result in the section and its edges' line boxes.
@@ -353,6 +375,30 @@ public:
     // negative index clearing the join; the section's own index is refused
     // (reported, nothing changed). Other ends change nothing.
     void setJoinLink(int end, int32_t index);
+    // Joins the candidate beside this section's side (0 or 1): both start
+    // without a landing, each runs along one straight edge, one of them
+    // takes joins (flag 42), their start caps lie on one line (within 0.01),
+    // the candidate stands beyond that side with a gap under a nominal inch
+    // and their tops lie less than 6 nominal inches apart along the run.
+    // Both tops then move to meet halfway, and each names the other through
+    // the link of the side facing it (start link side 0, end link side 1).
+    // False, changing nothing, when any of that fails.
+    static constexpr int kFlagTakesJoins = 42;
+    bool joinSections(stairSection& candidate, int side);
+    // Joins the side (0 or 1) to a section of the plan standing beside it
+    // (the one added last tried first), where the flight starts without a
+    // landing and arrives where a side-by-side run can share its top: at a
+    // landing level with its top (within 2 fine units) or one riser higher
+    // (within 1), or, without a landing there, on a floor platform a
+    // nominal inch beyond its top end standing one riser above its top
+    // (within a tenth of the fine units per nominal inch, in model units).
+    // Without a join the side is unjoined. Whether it joined.
+    bool joinAtEnd(int side);
+    // The joins of the staircase made again: every section's join on its
+    // side 1 is let go, then each section joins on its side 0 (a lone
+    // section with no junction at either end on both sides), the steps are
+    // built again and this section gives its chain the treads.
+    void rejoinStaircase();
     // The section joined at the end lets go of this one and trims its steps
     // back to its own side facing it; this end's join is cleared.
     void unjoin(int end);

@@ -59,7 +59,7 @@ bool followsStair(const landing& platform)
 
 stairSection* sectionLeaving(const landing& platform)
 {
-    return dynamic_cast<stairSection*>(platform.findSectionWithEnd(0, platform.getExitEdgeIndex()));
+    return platform.getNextSection();
 }
 
 stairSection* sectionEntering(const landing& platform)

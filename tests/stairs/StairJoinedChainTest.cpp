@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "common/ReportWatch.h"
 #include "foundation/Units.h"
 #include "stairs/StairFlights.h"
+#include "stairs/landing.h"
 #include "stairs/lineBox.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
@@ -233,3 +235,175 @@ TEST(StairJoinedChain, AnUnjoinedNeighbourTrimsItsTreadsBackToItsOwnSide)
 }
 
 } // namespace
+
+TEST(StairJoinedChain, ASectionBesideAnotherJoinsOnlyWithinTheGapAndOffsetAndTheirTopsMeet)
+{
+    // A runs along x from (0, 0), 36 wide: its side 1 at y = -18. The
+    // candidate B, 24 wide, stands beyond that side.
+    struct Case {
+        std::string what;
+        double gap;          // between A's side 1 and B's side
+        double startShift;   // B's start along x
+        double length;       // of B
+        bool bothWithoutJoins; // flag 42 cleared in both
+        int side;            // the side of A tried
+        bool joins;
+    };
+    const Case cases[] = {
+        {"half an inch apart, 4 in longer", 0.5, 0.0, 104.0, false, 1, true},
+        {"touching, 5.9 in shorter", 0.0, 0.0, 94.1, false, 1, true},
+        {"a gap of an inch", 1.0, 0.0, 100.0, false, 1, false},
+        {"tops 6 in apart", 0.5, 0.0, 106.0, false, 1, false},
+        {"starts off the cap line", 0.5, 0.5, 100.0, false, 1, false},
+        {"on the other side", 0.5, 0.0, 100.0, false, 0, false},
+        {"neither takes joins", 0.5, 0.0, 100.0, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitSystemGuard units(false);
+        TwoFloors floors{108.0};
+        stairSection& a = floors.add(walkedFlight({{0, 0}, {100, 0}}));
+        const double y = -18.0 - c.gap - 12.0;
+        stairSection& b = floors.add(walkedFlight({{c.startShift, y}, {c.startShift + c.length, y}}));
+        a.setWidth(36.0);
+        b.setWidth(24.0);
+        if (c.bothWithoutJoins) {
+            a.setOptionBit(stairSection::kFlagTakesJoins, false);
+            b.setOptionBit(stairSection::kFlagTakesJoins, false);
+        }
+        const Location2 aEnd = a.getEndPoint(1);
+        const Location2 bEnd = b.getEndPoint(1);
+        EXPECT_EQ(a.joinSections(b, c.side), c.joins);
+        if (c.joins) {
+            const double meet = (100.0 + c.length) / 2.0;
+            EXPECT_NEAR(a.getEndPoint(1).x, meet, 1e-9);
+            EXPECT_NEAR(b.getEndPoint(1).x, meet, 1e-9);
+            EXPECT_NEAR(a.getEndPoint(0).x, 0.0, 1e-9) << "the start moved";
+            EXPECT_EQ(a.getJoinedSection(1), &b);
+            EXPECT_EQ(b.getJoinedSection(0), &a);
+            EXPECT_EQ(a.getJoinedSection(0), nullptr);
+            EXPECT_EQ(b.getJoinedSection(1), nullptr);
+        } else {
+            EXPECT_EQ(a.getEndPoint(1).x, aEnd.x);
+            EXPECT_EQ(b.getEndPoint(1).x, bEnd.x);
+            EXPECT_EQ(a.fields().linkFlags & (stairSection::kPrevLinkValid | stairSection::kNextLinkValid), 0u);
+            EXPECT_EQ(b.fields().linkFlags & (stairSection::kPrevLinkValid | stairSection::kNextLinkValid), 0u);
+        }
+    }
+}
+
+TEST(StairJoinedChain, ASectionOfTwoEdgesOrTheSectionItselfIsNeverJoined)
+{
+    UnitSystemGuard units(false);
+    TwoFloors floors{108.0};
+    stairSection& a = floors.add(walkedFlight({{0, 0}, {100, 0}}));
+    // Its first edge alone would join: as long as A and half an inch off.
+    stairSection& bent = floors.add(walkedFlight({{0, -30.5}, {100, -30.5}, {103, -30.5}}));
+    a.setWidth(36.0);
+    bent.setWidth(24.0);
+    ASSERT_EQ(bent.getCount(), 2);
+    EXPECT_FALSE(a.joinSections(bent, 1));
+    EXPECT_FALSE(bent.joinSections(a, 0));
+    EXPECT_FALSE(a.joinSections(a, 1)) << "a section joined itself";
+    EXPECT_EQ(a.getJoinedSection(1), nullptr);
+}
+
+namespace {
+
+// Flight A from (0, 0) to (100, 0), 36 wide, and B, 24 wide, half an inch
+// beyond A's side 1 (or side 0), on floor 1; A may end at a landing whose
+// top stands at the height given (fine units, relative to A's top).
+struct SideBySide {
+    UnitSystemGuard units{false};
+    TwoFloors floors{108.0};
+    stairSection* a = nullptr;
+    stairSection* b = nullptr;
+    landing* platform = nullptr;
+
+    explicit SideBySide(std::optional<int32_t> landingAboveTop, bool beyondSide1 = true)
+    {
+        a = &floors.add(walkedFlight({{0, 0}, {100, 0}}));
+        const double y = beyondSide1 ? -30.5 : 30.5;
+        b = &floors.add(walkedFlight({{0, y}, {102, y}}));
+        a->setWidth(36.0);
+        b->setWidth(24.0);
+        for (stairSection* s : {a, b}) {
+            s->setBottomElevation(0);
+            s->setTopElevation(100 * 16);
+            s->fields().riserHeight = 8.0;
+        }
+        if (landingAboveTop) {
+            platform = new landing();
+            const pvector sides[] = {
+                pvector(Location2(100, -31), Location2(100, 31)), pvector(Location2(100, 31), Location2(160, 31)),
+                pvector(Location2(160, 31), Location2(160, -31)), pvector(Location2(160, -31), Location2(100, -31))};
+            platform->setOutlineFromSegments(sides, 4);
+            floors.first->getPicture().addObject(platform, -1, 0);
+            a->connectEnd(1, platform, 0);
+            platform->setTopElevation(100 * 16 + *landingAboveTop);
+        }
+    }
+};
+
+} // namespace
+
+TEST(StairJoinedChain, ASideJoinsAtALandingLevelWithTheTopOrOneRiserUpAndIsLetGoElsewhere)
+{
+    struct Case {
+        std::string what;
+        std::optional<int32_t> landing; // above A's top, fine units
+        bool joins;
+    };
+    const Case cases[] = {{"level within 2 fine units", 2, true},
+                          {"one riser higher within 1", 8 * 16 + 1, true},
+                          {"3 fine units up", 3, false},
+                          {"one riser and 2 fine units up", 8 * 16 + 2, false},
+                          {"no landing and no floor", std::nullopt, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SideBySide pair(c.landing);
+        ASSERT_EQ(pair.a->getLandingAt(1), pair.platform);
+        // Joined before on that side: a failed join lets it go.
+        ChainOfThree::join(*pair.a, *pair.b);
+        EXPECT_EQ(pair.a->joinAtEnd(1), c.joins);
+        EXPECT_EQ(pair.a->getJoinedSection(1), c.joins ? pair.b : nullptr);
+        EXPECT_EQ(pair.b->getJoinedSection(0), c.joins ? pair.a : nullptr);
+    }
+}
+
+TEST(StairJoinedChain, RejoiningAStaircaseJoinsTheFlightBesideItsStartSideAndGivesItItsTreads)
+{
+    // A ends at a landing level with its top: only its side 0 is tried.
+    SideBySide pair(0, false);
+    pair.a->fields().numTreads = 12;
+    pair.a->fields().treadWidth = 8.5;
+    pair.a->getLine(0).getLineBox()->setNumTreads(12);
+    pair.b->fields().numTreads = 9;
+    pair.a->rejoinStaircase();
+    ASSERT_EQ(pair.a->getJoinedSection(0), pair.b) << "the flight beside was not joined";
+    EXPECT_EQ(pair.b->getJoinedSection(1), pair.a);
+    EXPECT_EQ(pair.b->fields().numTreads, 12) << "the joined flight did not take the treads";
+    EXPECT_TRUE((pair.a->fields().linkFlags & stairSection::kChainHead) != 0);
+    EXPECT_NEAR(pair.b->getEndPoint(1).x, 101.0, 1e-9);
+}
+
+TEST(StairJoinedChain, RejoiningLetsGoOfASide1JoinAndTriesBothSidesOfALoneFlight)
+{
+    // With a landing at A's top, A's side 1 join is let go and not tried
+    // again; a lone flight (no junction) tries side 1 as well. Both need
+    // somewhere to arrive: the landing, or for the lone flight nothing, so
+    // it stays unjoined.
+    {
+        SideBySide pair(0, true);
+        ChainOfThree::join(*pair.a, *pair.b);
+        pair.a->rejoinStaircase();
+        EXPECT_EQ(pair.a->getJoinedSection(1), nullptr);
+        EXPECT_EQ(pair.b->getJoinedSection(0), nullptr);
+    }
+    {
+        SideBySide pair(std::nullopt, true);
+        ChainOfThree::join(*pair.a, *pair.b);
+        pair.a->rejoinStaircase();
+        EXPECT_EQ(pair.a->getJoinedSection(1), nullptr) << "joined with nowhere to arrive";
+    }
+}
