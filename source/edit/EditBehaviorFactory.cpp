@@ -70,6 +70,7 @@
 #include "library/AddToLibraryBehavior.h"
 #include "library/LibraryObjectReplace.h"
 #include "roof/BuildRoofBehavior.h"
+#include "roof/CreateSkylightBehavior.h"
 #include "openings/DoorSideCommands.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -174,6 +175,7 @@ constexpr std::array kRows{
                [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeCopyBehavior>(&c); }},
     FactoryRow{CornerCopyBehaviorGroup::kBehaviorId, &make<CornerCopyBehaviorGroup>},
     FactoryRow{MoveWithDimensionBehavior::kBehaviorId, &make<MoveWithDimensionBehavior>},
+    FactoryRow{CreateSkylightBehavior::kBehaviorCode, &make<CreateSkylightBehavior>},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{68, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateWallBehavior>(c, true); }},
     FactoryRow{69, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, false); }},

@@ -83,6 +83,11 @@ void forgetSelection()
 
 bool markIntersection(edit& controller, Roof& selected)
 {
+    // A plane still being drawn stands in no plan: nothing to fit to it
+    // yet, and it is not the plane selected before the next one.
+    if (selected.getPicture() == nullptr) {
+        return false;
+    }
     TovelView& view = controller.getView();
     const Roof* remembered = gRemembered;
     gRemembered = &selected;
