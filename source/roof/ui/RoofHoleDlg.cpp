@@ -171,9 +171,6 @@ int32_t Roof::openDialog(edit& controller)
     if (!isContained() || isSoffit()) {
         return polyLine::openDialog(controller);
     }
-    if (!isManagedObject()) {
-        return 0;
-    }
     roofHoleDlg dialog(controller, nullptr);
     return dialog.doModal();
 }
