@@ -71,6 +71,7 @@
 #include "library/LibraryObjectReplace.h"
 #include "roof/BuildRoofBehavior.h"
 #include "roof/CreateSkylightBehavior.h"
+#include "roof/StraightenCurvedRoofEdgeCommand.h"
 #include "openings/DoorSideCommands.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -246,6 +247,7 @@ constexpr std::array kRows{
     FactoryRow{252, &make<EditActiveCameraCommand>},
     FactoryRow{253, &make<ExplodeArchitecturalBlockBehavior>},
     FactoryRow{AutoStairWellCommand::kBehaviorCode, &make<AutoStairWellCommand>},
+    FactoryRow{StraightenCurvedRoofEdgeCommand::kBehaviorCode, &make<StraightenCurvedRoofEdgeCommand>},
     FactoryRow{BuildRoofBehavior::kBehaviorCode, &make<BuildRoofBehavior>},
     FactoryRow{273, &make<AutoExteriorDimensionsBehavior>},
     FactoryRow{274, &make<EditDefaultBehavior>},

@@ -378,8 +378,17 @@ public:
     void collectRelatedFaces(const Face& face, std::set<Face*>& related) override;
     // A plane that only cuts a hole for a skylight.
     virtual bool isSkylightHole() const { return false; }
-    // Whether the edit's selected curved edge can be made straight.
-    virtual bool canStraightenSelectedEdge(edit&) const { return false; }
+    // Whether the edit's selected edge carries a curved edge on a layer
+    // surface: its curved join can be made straight.
+    virtual bool canStraightenSelectedEdge(edit& controller) const;
+    // Whether the edge line has an edge record with a curved edge on any of
+    // the four layer surfaces.
+    static bool hasCurvedJoin(const Line* edge);
+    // The edge's curved edges on all four layer surfaces go, so that the
+    // plane follows the straight edge there again; the curves of its other
+    // edges, and the neighbour's own, stay. False for an edge without a
+    // record or outside a roof plane.
+    static bool straightenCurvedJoin(Line& edge);
     // An edit takes the roof: it is to be rebuilt when the selection ends.
     void prepareSelection(edit&) { mRebuildAtSelectionEnd = true; }
     bool isRebuildAtSelectionEndDue() const { return mRebuildAtSelectionEnd; }

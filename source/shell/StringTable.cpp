@@ -955,6 +955,7 @@ const std::map<int, const char*>& table()
         {23445, "Click this button to stay in this mode."},
         {23454, "Click to apply a material to an object(s)."},
         {23479, "Toggle Blend/Replace."},
+        {23486, "Straighten the curved roof join."},
         {23487, "Add the selected object to the library and specify the object type."},
         {2920, "Num Style..."},
         {2921, "Ang Style..."},
