@@ -15,14 +15,14 @@ namespace {
 
 using roof_test::planeOver;
 
-roofEd& recordOf(Roof& plane, int32_t edge)
+roofEd& edgeRecordOf(Roof& plane, int32_t edge)
 {
     return *dynamic_cast<roofEd*>(plane.getLine(edge).getUtility());
 }
 
-void curve(Roof& plane, int32_t edge, size_t slot)
+void curveEdgeSlot(Roof& plane, int32_t edge, size_t slot)
 {
-    recordOf(plane, edge).setCurvedEdge(slot, std::make_shared<curveRoofEdge>());
+    edgeRecordOf(plane, edge).setCurvedEdge(slot, std::make_shared<curveRoofEdge>());
 }
 
 } // namespace
@@ -34,10 +34,10 @@ TEST(StraightenCurvedJoin, OnlyTheEdgesOwnCurvesOnEveryLayerGo)
     std::unique_ptr<Roof> west(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 96.0));
     std::unique_ptr<Roof> east(planeOver({{100, 0}, {100, 100}, {200, 100}, {200, 0}}, {200, 0}, {100, 0}, 30.0, 96.0));
     for (size_t slot = 0; slot < roofEd::kCurvedSlots; ++slot) {
-        curve(*west, 2, slot);
+        curveEdgeSlot(*west, 2, slot);
     }
-    curve(*west, 1, 1);
-    curve(*east, 0, 1);
+    curveEdgeSlot(*west, 1, 1);
+    curveEdgeSlot(*east, 0, 1);
 
     // Offered only for an edge with a curve.
     EXPECT_TRUE(Roof::hasCurvedJoin(&west->getLine(2)));
@@ -49,9 +49,9 @@ TEST(StraightenCurvedJoin, OnlyTheEdgesOwnCurvesOnEveryLayerGo)
 
     ASSERT_TRUE(Roof::straightenCurvedJoin(west->getLine(2)));
     for (size_t slot = 0; slot < roofEd::kCurvedSlots; ++slot) {
-        EXPECT_EQ(recordOf(*west, 2).getCurvedEdge(slot), nullptr) << "slot " << slot;
+        EXPECT_EQ(edgeRecordOf(*west, 2).getCurvedEdge(slot), nullptr) << "slot " << slot;
     }
     EXPECT_FALSE(Roof::hasCurvedJoin(&west->getLine(2)));
-    EXPECT_NE(recordOf(*west, 1).getCurvedEdge(1), nullptr) << "the plane's other curved edge";
-    EXPECT_NE(recordOf(*east, 0).getCurvedEdge(1), nullptr) << "the neighbour's own curve";
+    EXPECT_NE(edgeRecordOf(*west, 1).getCurvedEdge(1), nullptr) << "the plane's other curved edge";
+    EXPECT_NE(edgeRecordOf(*east, 0).getCurvedEdge(1), nullptr) << "the neighbour's own curve";
 }
