@@ -83,12 +83,12 @@ void forgetSelection()
 
 bool markIntersection(edit& controller, Roof& selected)
 {
-    // A plane still being drawn stands in no plan: nothing to fit to it
-    // yet, and it is not the plane selected before the next one.
-    if (selected.getPicture() == nullptr) {
+    TovelView& view = controller.getView();
+    // A plane still being drawn (a skylight) stands in no plan yet: nothing
+    // is fitted to it, and it is not the plane selected before the next.
+    if (view.getDocument() != nullptr && !standsInDocument(*view.getDocument(), &selected)) {
         return false;
     }
-    TovelView& view = controller.getView();
     const Roof* remembered = gRemembered;
     gRemembered = &selected;
     if (view.getViewType() != kIntersectionPlanView || view.getDocument() == nullptr) {
