@@ -18,6 +18,7 @@
 #include "document/legacyPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
+#include "roof/trussFrameSpec.h"
 #include "stairs/StairLegacyRecords.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -44,6 +45,7 @@ constexpr int16_t kWallTypesRecord = 215;
 constexpr int16_t kObjectLabelsRecord = 235;
 // The wall framing settings of the document defaults.
 constexpr int16_t kWallFrameSpecRecord = 227;
+constexpr int16_t kTrussFrameSpecRecord = 228;
 constexpr int16_t kFontRecord = 218;
 
 // The bytes of the floor record before its header.
@@ -196,6 +198,16 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         if (genPlanInfo* defaults = documentDefaults(file)) {
             defaults->ensureWallFrameSpec();
             file.readObject(*defaults->getWallFrameSpec());
+        } else {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDocumentDefaults);
+        }
+        return true;
+    }
+    case kTrussFrameSpecRecord: {
+        // A damaged record is reported by the record reader and keeps the
+        // plan's truss settings as they were.
+        if (genPlanInfo* defaults = documentDefaults(file)) {
+            readLegacyTrussRecord(file, *defaults);
         } else {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDocumentDefaults);
         }

@@ -70,6 +70,8 @@
 #include "library/AddToLibraryBehavior.h"
 #include "library/LibraryObjectReplace.h"
 #include "roof/BuildRoofBehavior.h"
+#include "roof/CreateSkylightBehavior.h"
+#include "roof/StraightenCurvedRoofEdgeCommand.h"
 #include "openings/DoorSideCommands.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -174,6 +176,7 @@ constexpr std::array kRows{
                [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeCopyBehavior>(&c); }},
     FactoryRow{CornerCopyBehaviorGroup::kBehaviorId, &make<CornerCopyBehaviorGroup>},
     FactoryRow{MoveWithDimensionBehavior::kBehaviorId, &make<MoveWithDimensionBehavior>},
+    FactoryRow{CreateSkylightBehavior::kBehaviorCode, &make<CreateSkylightBehavior>},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{68, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateWallBehavior>(c, true); }},
     FactoryRow{69, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, false); }},
@@ -244,6 +247,7 @@ constexpr std::array kRows{
     FactoryRow{252, &make<EditActiveCameraCommand>},
     FactoryRow{253, &make<ExplodeArchitecturalBlockBehavior>},
     FactoryRow{AutoStairWellCommand::kBehaviorCode, &make<AutoStairWellCommand>},
+    FactoryRow{StraightenCurvedRoofEdgeCommand::kBehaviorCode, &make<StraightenCurvedRoofEdgeCommand>},
     FactoryRow{BuildRoofBehavior::kBehaviorCode, &make<BuildRoofBehavior>},
     FactoryRow{273, &make<AutoExteriorDimensionsBehavior>},
     FactoryRow{274, &make<EditDefaultBehavior>},

@@ -84,6 +84,11 @@ void forgetSelection()
 bool markIntersection(edit& controller, Roof& selected)
 {
     TovelView& view = controller.getView();
+    // A plane still being drawn (a skylight) stands in no plan yet: nothing
+    // is fitted to it, and it is not the plane selected before the next.
+    if (view.getDocument() != nullptr && !standsInDocument(*view.getDocument(), &selected)) {
+        return false;
+    }
     const Roof* remembered = gRemembered;
     gRemembered = &selected;
     if (view.getViewType() != kIntersectionPlanView || view.getDocument() == nullptr) {

@@ -12,6 +12,7 @@
 
 #include "cad/Line.h"
 #include "cad/LineInsideArea.h"
+#include "cad/cadDetail.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -30,6 +31,7 @@
 #include "roof/roofParms.h"
 #include "roof/trussDetails.h"
 #include "rooms/room.h"
+#include "text/textObj.h"
 #include "wall/wallFrameSpec.h"
 
 namespace {
@@ -474,11 +476,13 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
 
 bool matList::addTrussRow(Document& document, const frameBox& member)
 {
-    const trussDetail* detail = findTrussDetail(member.getTrussSpecNumber(), findTrussDetails(document));
-    if (detail == nullptr || detail->getName().empty()) {
+    // A plan without a truss detail has no labels: nothing to ask.
+    const cadDetail* trussDetail = cadDetail::findFramingDetail(document);
+    const textObj* label = trussDetail != nullptr ? findTrussLabel(member.getTrussSpecNumber(), trussDetail) : nullptr;
+    if (label == nullptr || label->getText().empty()) {
         return false;
     }
-    const std::string& name = detail->getName();
+    const std::string& name = label->getText();
     const size_t bracket = name.find('(');
     const std::string size = bracket == std::string::npos || bracket == 0 ? name : name.substr(0, bracket);
     const int length = roundAmount(member.getBoxLength() * gLengthSubdivisions);

@@ -1091,3 +1091,13 @@ void frameBox::getAxes(OrientedBox3& frame) const
     origin = Location3(start.x - xAxis.x / 2.0 - zAxis.x, start.y - xAxis.y / 2.0 - zAxis.y,
                        mEndHeight[0] - zAxis.z);
 }
+
+trussInfo* frameBox::getTrussInfo() const
+{
+    utility* record = getUtility();
+    if (record == nullptr || record->getUtilityType() != utility::kTrussInfo) {
+        reportInternalErrorCode("frameBox", __LINE__, kNotATrussMessage);
+        return nullptr;
+    }
+    return dynamic_cast<trussInfo*>(record);
+}

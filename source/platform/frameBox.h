@@ -20,6 +20,7 @@ class platForm;
 class moldingObject;
 class picture;
 class polyLineS2;
+class trussInfo;
 
 // A framing member: a box seen from above (its centre line from end 0 to
 // end 1 and its width across) with the height of its top at each end and its
@@ -218,6 +219,11 @@ public:
     // The number of the truss detail a truss is built to (not stored).
     int16_t getTrussSpecNumber() const { return mTrussSpecNumber; }
     void setTrussSpecNumber(int16_t number) { mTrussSpecNumber = number; }
+    // The truss data a truss carries as its utility record; a member whose
+    // record is of another kind (or that has none) reports internal error
+    // 314008119 and has none.
+    trussInfo* getTrussInfo() const;
+    static constexpr long long kNotATrussMessage = 314008119;
 
     // --- Section and heights ----------------------------------------------------------
     double getDepth() const { return mDepth; }

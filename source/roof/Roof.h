@@ -19,6 +19,7 @@
 
 class Line;
 class Document;
+class picture;
 class Wall;
 class edit;
 class roofEd;
@@ -377,8 +378,17 @@ public:
     void collectRelatedFaces(const Face& face, std::set<Face*>& related) override;
     // A plane that only cuts a hole for a skylight.
     virtual bool isSkylightHole() const { return false; }
-    // Whether the edit's selected curved edge can be made straight.
-    virtual bool canStraightenSelectedEdge(edit&) const { return false; }
+    // Whether the edit's selected edge carries a curved edge on a layer
+    // surface: its curved join can be made straight.
+    virtual bool canStraightenSelectedEdge(edit& controller) const;
+    // Whether the edge line has an edge record with a curved edge on any of
+    // the four layer surfaces.
+    static bool hasCurvedJoin(const Line* edge);
+    // The edge's curved edges on all four layer surfaces go, so that the
+    // plane follows the straight edge there again; the curves of its other
+    // edges, and the neighbour's own, stay. False for an edge without a
+    // record or outside a roof plane.
+    static bool straightenCurvedJoin(Line& edge);
     // An edit takes the roof: it is to be rebuilt when the selection ends.
     void prepareSelection(edit&) { mRebuildAtSelectionEnd = true; }
     bool isRebuildAtSelectionEndDue() const { return mRebuildAtSelectionEnd; }
@@ -936,6 +946,34 @@ public:
     // polygon; ceilingHit tells whether a ceiling plane does. False for a
     // polygon with an arc.
     static bool overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& document);
+
+    // --- Skylights drawn by the user (RoofHoles.cpp) ---
+    // The message when a skylight is drawn across a plane's outline.
+    static constexpr int32_t kSkylightOutsideMessage = 272008027;
+    // The outline becomes the rectangle of the two corners, from the top
+    // left corner round by the top right one, each edge with a fresh edge
+    // record. Corners nearer than the pick distance give nothing (false)
+    // unless enlarge is set: then a square of two feet centred on the
+    // current corner. A target plane hands over its baseline and pitch.
+    bool setSkylightRectangle(const Location2& anchor, const Location2& current, double pickDistance, bool enlarge,
+                              const Roof* target);
+    // The first roof plane of the floor's picture that holds the polygon
+    // and is no ceiling plane (planes flagged 0x1 or 0x8000 are passed over,
+    // and so is the polygon itself); null for none, and for a polygon with
+    // an arc.
+    static Roof* findRoofPlaneAround(const polyLine& polygon, Document& document, const picture* floor);
+    // A drawn skylight goes into the roof plane of its floor that holds it:
+    // kept through rebuilds, a skylight joined to its host, and cut through
+    // the ceiling under it too when the ceiling hole is automatic (mode 0,
+    // else 1). False, and nothing changed, when no plane takes it.
+    bool placeSkylight(Document& document, const picture* floor, bool automaticCeilingHole);
+    // The frame sizes a hole shows and keeps when its own are not positive:
+    // 4 inches high, 2 inches wide (integer length steps).
+    static int16_t defaultSkylightFrameHeight();
+    static int16_t defaultSkylightFrameWidth();
+
+    // A hole opens the roof hole dialog, a plane the polyline dialog.
+    int32_t openDialog(edit& controller) override;
     // A skylight hole's row of the materials list: its width along the
     // baseline by its length up the slope, of the entry for a rectangle
     // square to the baseline or of the one for any other shape.

@@ -6,6 +6,7 @@
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location3.h"
 #include "foundation/segment3.h"
@@ -184,4 +185,36 @@ Location2 edgeEndPointOf(const Line& edge, int16_t which)
         return next->getStart();
     }
     return edge.getPvector().getEndPoint(ENDV);
+}
+
+bool Roof::hasCurvedJoin(const Line* edge)
+{
+    const auto* record = edge != nullptr ? dynamic_cast<const roofEd*>(edge->getUtility()) : nullptr;
+    if (record == nullptr) {
+        return false;
+    }
+    for (size_t slot = 0; slot < roofEd::kCurvedSlots; ++slot) {
+        if (record->getCurvedEdge(slot) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Roof::canStraightenSelectedEdge(edit& controller) const
+{
+    return hasCurvedJoin(controller.getSelectedEdgeLine());
+}
+
+bool Roof::straightenCurvedJoin(Line& edge)
+{
+    auto* record = dynamic_cast<roofEd*>(edge.getUtility());
+    auto* plane = dynamic_cast<Roof*>(edge.getOwnerPolyLine());
+    if (record == nullptr || plane == nullptr) {
+        return false;
+    }
+    for (size_t slot = 0; slot < roofEd::kCurvedSlots; ++slot) {
+        record->clearCurvedEdge(slot);
+    }
+    return true;
 }

@@ -285,14 +285,15 @@ int32_t Roof::attachHoles(HoleList& holes, Document& document)
     return attached;
 }
 
-bool Roof::overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& document)
+// The first roof plane in the picture (any picture without one) that
+// contains the polygon; ceilingHit tells whether a ceiling plane does.
+Roof* rh_overlapsPlanesIn(const polyLine& polygon, bool& ceilingHit, Document& document, const picture* own)
 {
     ceilingHit = false;
     if (rh_hasArc(polygon)) {
-        return false;
+        return nullptr;
     }
-    const picture* own = rh_pictureOf(document, polygon);
-    bool roofHit = false;
+    Roof* roofHit = nullptr;
     RoofPlaneIterator planes(document, -1, RoofPlaneIterator::kOuterPlanes);
     while (Roof* plane = planes.next()) {
         if (plane == &polygon || (plane->getRoofFlags() & kTakesNoHoles) != 0 || plane->isSoffit() ||
@@ -301,14 +302,79 @@ bool Roof::overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& d
         }
         if (plane->isCeilingPlane()) {
             ceilingHit = true;
-        } else {
-            roofHit = true;
+        } else if (roofHit == nullptr) {
+            roofHit = plane;
         }
-        if (roofHit && ceilingHit) {
+        if (roofHit != nullptr && ceilingHit) {
             break;
         }
     }
     return roofHit;
+}
+
+bool Roof::overlapsPlanes(const polyLine& polygon, bool& ceilingHit, Document& document)
+{
+    return rh_overlapsPlanesIn(polygon, ceilingHit, document, rh_pictureOf(document, polygon)) != nullptr;
+}
+
+Roof* Roof::findRoofPlaneAround(const polyLine& polygon, Document& document, const picture* floor)
+{
+    bool ceilingHit = false;
+    return rh_overlapsPlanesIn(polygon, ceilingHit, document,
+                               floor != nullptr ? floor : rh_pictureOf(document, polygon));
+}
+
+int16_t Roof::defaultSkylightFrameHeight()
+{
+    return int16_t(4 * gStepsPerInch);
+}
+
+int16_t Roof::defaultSkylightFrameWidth()
+{
+    return int16_t(2 * gStepsPerInch);
+}
+
+bool Roof::setSkylightRectangle(const Location2& anchor, const Location2& current, double pickDistance, bool enlarge,
+                                const Roof* target)
+{
+    deleteAllEdges();
+    Location2 low(std::min(anchor.x, current.x), std::min(anchor.y, current.y));
+    Location2 high(std::max(anchor.x, current.x), std::max(anchor.y, current.y));
+    if (anchor.distanceTo(current) < pickDistance) {
+        if (!enlarge) {
+            return false;
+        }
+        // A click: a two-foot square about the pointer.
+        const double reach = gUnitsPerFoot;
+        low = Location2(current.x - reach, current.y - reach);
+        high = Location2(current.x + reach, current.y + reach);
+    }
+    setFromPoints({{low.x, high.y}, {high.x, high.y}, {high.x, low.y}, {low.x, low.y}}, false, true);
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (!isEdgeSlotEmpty(i)) {
+            setRoofSurface(getLine(i));
+        }
+    }
+    attachAllEdges(false);
+    if (target != nullptr) {
+        copyBaselineFrom(*target);
+    }
+    return true;
+}
+
+bool Roof::placeSkylight(Document& document, const picture* floor, bool automaticCeilingHole)
+{
+    if (findRoofPlaneAround(*this, document, floor) == nullptr) {
+        return false;
+    }
+    const int32_t mode = automaticCeilingHole ? 0 : 1;
+    if (!attachHole(document, getRimKind(), mode)) {
+        return false;
+    }
+    setKeptThroughRebuild(true);
+    setHoleKind(getRimKind(), true, true);
+    setHoleMode(mode);
+    return true;
 }
 
 void Roof::addMaterialListItems(matList& list)

@@ -1,14 +1,14 @@
 #include "roof/trussDetails.h"
 
 #include <cctype>
+#include <string>
 
-#include "document/Document.h"
-#include "document/plan.h"
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
 #include "error/MessagingSystem.h"
+#include "text/textObj.h"
 
 namespace {
-
-constexpr int16_t kTrussDetailsKind = 3;
 
 bool startsWithNoCase(const std::string& text, const char* prefix)
 {
@@ -44,30 +44,26 @@ long long firstNumber(const std::string& text)
 
 } // namespace
 
-trussDetails* findTrussDetails(Document& document)
+const textObj* findTrussLabel(int32_t number, const cadDetail* detail)
 {
-    plan* first = document.getFloorPlan(1);
-    if (first == nullptr) {
+    if (detail == nullptr) {
+        getMessagingSystem().assertionFailed("truss", __LINE__, -1, "cD != NULL");
         return nullptr;
     }
-    for (lobject* object : first->getAnnotationList()) {
-        if (object != nullptr && object->which() == kTrussDetailsKind) {
-            return dynamic_cast<trussDetails*>(object);
+    const SparsePtrArray<lobject*>& objects = detail->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        const auto* text = dynamic_cast<const textObj*>(objects.getAt(i));
+        if (text == nullptr) {
+            continue;
         }
-    }
-    return nullptr;
-}
-
-const trussDetail* findTrussDetail(int32_t number, const trussDetails* container)
-{
-    if (container == nullptr) {
-        getMessagingSystem().assertionFailed("TrussDetails", __LINE__, -1, "cD != NULL");
-        return nullptr;
-    }
-    for (const trussDetail& detail : container->getDetails()) {
-        const std::string& name = detail.getName();
-        if ((startsWithNoCase(name, "TR-") || startsWithNoCase(name, "FTR-")) && firstNumber(name) == number) {
-            return &detail;
+        const std::string& label = text->getText();
+        if (!startsWithNoCase(label, "TR-") && !startsWithNoCase(label, "FTR-")) {
+            continue;
+        }
+        // A label without a digit matches no number.
+        const long long labelNumber = firstNumber(label);
+        if (labelNumber >= 0 && labelNumber == number) {
+            return text;
         }
     }
     return nullptr;

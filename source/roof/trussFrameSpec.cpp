@@ -2,6 +2,8 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -60,4 +62,19 @@ baseIOStream& trussFrameSpec::read(baseIOStream& stream)
     mSixthSetting = sixth;
     mSeventhSetting = seventh;
     return stream;
+}
+
+bool readLegacyTrussRecord(pictIO& file, genPlanInfo& defaults)
+{
+    defaults.ensureTrussFrameSpecs();
+    trussFrameSpec read;
+    if (!file.readObject(read)) {
+        return false;
+    }
+    trussFrameSpec& entry = defaults.getTrussFrameSpecs()[(read.mFlags & trussFrameSpec::kFloorTruss) != 0 ? 1 : 0];
+    entry.mSizes = read.mSizes;
+    entry.mFlags = read.mFlags;
+    entry.mSixthSetting = read.mSixthSetting;
+    entry.mSeventhSetting = read.mSeventhSetting;
+    return true;
 }

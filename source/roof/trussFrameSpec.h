@@ -7,6 +7,9 @@
 
 #include "model/PendingObject.h"
 
+class genPlanInfo;
+class pictIO;
+
 class trussFrameSpec : public PendingObject<trussFrameSpec, "trussFrameSpec", 228> {
 public:
     static constexpr int32_t kFloorTruss = 0x100;
@@ -34,3 +37,9 @@ public:
                mSeventhSetting == other.mSeventhSetting;
     }
 };
+
+// The truss settings record of an old plan file goes into the plan's pair
+// (made first when missing): into the floor truss entry when its flag bit 8
+// is set, else into the roof truss entry. A damaged record (reported by the
+// file) changes neither; answers whether the record was read whole.
+bool readLegacyTrussRecord(pictIO& file, genPlanInfo& defaults);

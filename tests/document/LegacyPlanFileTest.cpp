@@ -1,5 +1,6 @@
 // Floors of old designs read from their per-floor record files.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "draw/filePattern.h"
 #include "error/MessageRecord.h"
 #include "materials/matDesc.h"
+#include "roof/trussFrameSpec.h"
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
@@ -1395,5 +1397,52 @@ TEST(LegacyPlanFile, OldTextRecordsBecomeTextsAndTakeTheStopRecordAfterThem)
         EXPECT_EQ(texts[0]->getTextSize(), 10.0);
         EXPECT_TRUE(texts[0]->getTextFont().isBold());
         EXPECT_EQ(leftOutReports(watch, 25), 0);
+    }
+}
+
+TEST(LegacyPlanFile, TrussSettingsRecordsGoIntoTheRoofOrTheFloorEntryByTheirFlag)
+{
+    UnitSystemGuard imperial(false);
+    // A 938 record: five sizes, the flags and the sixth setting; the seventh
+    // came later and reads as four feet.
+    const auto payload = [](int16_t first, int32_t flags) {
+        testing_support::ByteBuilder bytes;
+        for (int16_t size = 0; size < 5; ++size) {
+            bytes.i16(int16_t(first + size));
+        }
+        bytes.i32(flags).i16(-6);
+        return bytesOf(bytes);
+    };
+    const std::vector<uint8_t> floorTruss = payload(20, trussFrameSpec::kFloorTruss);
+    const int bareReports = damageReportsOfTheBareFixture();
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        LegacyPlanFileLegacyFixture f;
+        f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(938));
+        addRecord(file, 228, payload(10, 0));
+        addRecord(file, 228, cut ? std::vector<uint8_t>(floorTruss.begin(), floorTruss.end() - 6) : floorTruss);
+        addRecord(file, 6, {});
+        ReportWatch watch(true);
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+        EXPECT_EQ(leftOutReports(watch, 228), 0);
+        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the pass goes on after the records";
+        EXPECT_EQ(watch.countCode(272030113), bareReports + (cut ? 1 : 0));
+        const trussFrameSpec* pair = f.document.getGenInfo()->getTrussFrameSpecs();
+        ASSERT_NE(pair, nullptr);
+        EXPECT_EQ(pair[0].mSizes, (std::array<int16_t, 5>{10, 11, 12, 13, 14})) << "the roof truss entry";
+        EXPECT_EQ(pair[0].mFlags, 0);
+        EXPECT_EQ(pair[0].mSixthSetting, -6);
+        EXPECT_EQ(pair[0].mSeventhSetting, 48 * 16);
+        trussFrameSpec roofDefaults, floorDefaults;
+        trussFrameSpec::setDocumentDefaults(roofDefaults, floorDefaults);
+        if (cut) {
+            EXPECT_TRUE(pair[1] == floorDefaults) << "a cut record keeps the floor truss defaults";
+        } else {
+            EXPECT_EQ(pair[1].mSizes, (std::array<int16_t, 5>{20, 21, 22, 23, 24})) << "the floor truss entry";
+            EXPECT_EQ(pair[1].mFlags, trussFrameSpec::kFloorTruss);
+            EXPECT_EQ(pair[1].mSeventhSetting, 48 * 16);
+        }
     }
 }

@@ -138,3 +138,20 @@ TEST_F(RoofPlaneIntersection, OnlyPlanViewsAndPlanesStillInThePlanTakePart)
     EXPECT_FALSE(select(*mEast, onSharedEdge));
     EXPECT_EQ(points(), 0u);
 }
+
+TEST_F(RoofPlaneIntersection, APlaneBeingDrawnIsNeitherFittedNorRememberedForTheNext)
+{
+    const Location2 onSharedEdge(20, -30);
+    EXPECT_FALSE(select(*mWest, {-20, 0}));
+    // A skylight being drawn, picked where the planes' edges meet: it
+    // stands in no plan, and no point is placed for it.
+    Roof drawn;
+    drawn.setSkylightRectangle({10, -50}, {30, -40}, 1.0, false, mSouth);
+    EXPECT_FALSE(select(drawn, onSharedEdge));
+    EXPECT_EQ(points(), 0u);
+    // The west plane is still the one selected before: the east plane
+    // picked on the shared edge gets its point.
+    EXPECT_TRUE(select(*mEast, onSharedEdge));
+    EXPECT_EQ(points(), 1u);
+    endEdit();
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
@@ -26,6 +27,7 @@
 #include "roof/trussDetails.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
+#include "text/textObj.h"
 #include "wall/wallFrameSpec.h"
 
 namespace {
@@ -475,11 +477,24 @@ TEST_F(FramingRows, MetricStockLengthsAreMillimetres)
 }
 
 // A truss takes its size from its truss detail's name up to the bracket.
-TEST_F(FramingRows, TrussRowsNameTheirDetail)
+TEST_F(FramingRows, TrussRowsAreNamedByTheFirstLabelOfTheirNumberInTheTrussDetail)
 {
-    auto* details = new trussDetails();
-    details->getDetails() = {trussDetail("TR-120 (Howe)"), trussDetail("ftr-12 (Fink)"), trussDetail("TR-7")};
-    floor(1).getAnnotationList().push_back(details);
+    // An ordinary detail first: only the first framing detail of floor 1
+    // holds the labels.
+    const auto detailWithTexts = [this](int32_t kind, const std::vector<std::string>& texts) {
+        auto* detail = new cadDetail(&mDocument);
+        detail->setKind(kind);
+        for (const std::string& text : texts) {
+            auto* label = new textObj(&mDocument);
+            label->setText(text);
+            detail->getPicture().addObject(label, -1, 0);
+        }
+        floor(1).addCadDetail(detail);
+        return detail;
+    };
+    detailWithTexts(cadDetail::kOrdinaryKind, {"TR-8 (elsewhere)"});
+    cadDetail* labels = detailWithTexts(cadDetail::kFramingKind,
+                                        {"TRUSS 5", "TR-120 (Howe)", "tr-12 (attic)", "FTR-12", "TR-A", "TR-7"});
     plan& here = floor(0);
     frameBox* truss = add(here, {K::kTruss, 1.5, 3.5, 312.0});
     truss->setTrussSpecNumber(12);
@@ -492,13 +507,34 @@ TEST_F(FramingRows, TrussRowsNameTheirDetail)
     const matRecord& row = list.rows(kRoofing)[0];
     EXPECT_EQ(row.getItemNumber(), 8);
     EXPECT_EQ(row.getDescription(), "Roof truss");
-    EXPECT_EQ(row.getSize(), "ftr-12 312\"");
+    EXPECT_EQ(row.getSize(), "tr-12 312\"");
     EXPECT_EQ(row.getCount(), 1);
-    EXPECT_FALSE(list.addTrussRow(mDocument, *unnamed));
-    EXPECT_EQ(findTrussDetail(7, details)->getName(), "TR-7");
+    EXPECT_FALSE(list.addTrussRow(mDocument, *unnamed)) << "the other detail's label is not read";
+
+    struct Case {
+        int32_t number;
+        const char* label;
+    };
+    const Case cases[] = {{12, "tr-12 (attic)"}, {7, "TR-7"}, {120, "TR-120 (Howe)"}, {5, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases) {
+        const textObj* found = findTrussLabel(c.number, labels);
+        if (c.label == nullptr) {
+            EXPECT_EQ(found, nullptr) << c.number;
+        } else {
+            ASSERT_NE(found, nullptr) << c.number;
+            EXPECT_EQ(found->getText(), c.label);
+        }
+    }
 
     testing_support::ReportWatch watch;
-    EXPECT_EQ(findTrussDetail(7, nullptr), nullptr);
+    EXPECT_EQ(findTrussLabel(7, nullptr), nullptr);
+    EXPECT_EQ(watch.count("cD != NULL"), 1);
+    // A plan without a truss detail lists its trusses unnamed, without a
+    // failed check for each.
+    floor(1).removeCadDetail(labels);
+    delete labels;
+    matList without;
+    EXPECT_FALSE(without.addTrussRow(mDocument, *truss));
     EXPECT_EQ(watch.count("cD != NULL"), 1);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/CrossBox.h"
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
+#include "platform/platEd.h"
 #include "roof/trussInfo.h"
 #include "shape/MoldingProfile.h"
 #include "shape/moldingObject.h"
@@ -987,3 +988,22 @@ TEST(FrameMemberKinds, PartsLeaveAndJoinADocumentWithTheirMember)
 }
 
 } // namespace
+
+TEST(FrameMemberKinds, OnlyAMemberWithTrussDataAnswersItsTrussInfo)
+{
+    testing_support::ReportWatch watch(true);
+    frameBox truss;
+    auto* record = new trussInfo();
+    delete truss.setUtility(record);
+    EXPECT_EQ(truss.getTrussInfo(), record);
+    EXPECT_EQ(watch.count("314008119"), 0);
+
+    // A member without a record, and one with an edge record of another
+    // kind: none, each reported.
+    frameBox bare;
+    EXPECT_EQ(bare.getTrussInfo(), nullptr);
+    frameBox other;
+    delete other.setUtility(new platEd());
+    EXPECT_EQ(other.getTrussInfo(), nullptr);
+    EXPECT_EQ(watch.count("314008119"), 2);
+}

@@ -23,6 +23,7 @@
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
+#include "road/RoofSteps.h"
 #include "road/SavedPlans.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
@@ -131,21 +132,6 @@ void typeIntoPitchBox(road::RoadSession& session, const std::string& rise, bool 
     session.settle(500ms);
 }
 
-// File > Save, waited for until the file was written again.
-bool saveAgain(road::RoadSession& session, const std::string& frame, const fs::path& path)
-{
-    const auto writtenAt = fs::last_write_time(path);
-    session.xdotool({"windowactivate", "--sync", frame});
-    session.settle(1000ms);
-    road::menu(session, "f", "s");
-    for (int i = 0; i < 30; ++i) {
-        session.settle(300ms);
-        if (fs::last_write_time(path) != writtenAt) {
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -207,7 +193,7 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     session.keys({"Escape"});
     ASSERT_TRUE(session.waitForName(*again, "", 10s)) << "Escape left the Build Roof dialog open";
     session.settle();
-    ASSERT_TRUE(saveAgain(session, *frame, path));
+    ASSERT_TRUE(road::saveAgain(session, *frame, path));
     const SavedRoofs kept = readSavedRoofs(path);
     ASSERT_EQ(kept.why, "");
     EXPECT_EQ(kept.pitch, built.pitch);
@@ -245,7 +231,7 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     ASSERT_TRUE(session.waitForName(*third, "", 20s)) << "Return left the Build Roof dialog open";
     session.settle();
     road::answerMessages(session, 1500ms);
-    ASSERT_TRUE(saveAgain(session, *frame, path));
+    ASSERT_TRUE(road::saveAgain(session, *frame, path));
     const SavedRoofs steep = readSavedRoofs(path);
     ASSERT_EQ(steep.why, "");
     EXPECT_DOUBLE_EQ(steep.pitch, 1.0);
@@ -265,7 +251,7 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     ASSERT_TRUE(session.waitForName(*fourth, "", 20s)) << "Return left the Build Roof dialog open";
     session.settle();
     road::answerMessages(session, 1500ms);
-    ASSERT_TRUE(saveAgain(session, *frame, path));
+    ASSERT_TRUE(road::saveAgain(session, *frame, path));
     const SavedRoofs automatic = readSavedRoofs(path);
     ASSERT_EQ(automatic.why, "");
     EXPECT_EQ(automatic.flags, built.flags | roofParms::kAutoRebuildRoofs);

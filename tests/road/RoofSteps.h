@@ -3,6 +3,7 @@
 // dialog's Roof page.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -145,6 +146,23 @@ inline std::string buildRoofWithReturn(RoadSession& session, const std::string& 
     session.moveOffWindow();
     session.settle();
     return "";
+}
+
+// File > Save, waited for until the file was written again.
+inline bool saveAgain(RoadSession& session, const std::string& frame, const std::filesystem::path& path)
+{
+    using namespace std::chrono_literals;
+    const auto writtenAt = std::filesystem::last_write_time(path);
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    menu(session, "f", "s");
+    for (int i = 0; i < 30; ++i) {
+        session.settle(300ms);
+        if (std::filesystem::last_write_time(path) != writtenAt) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace road
