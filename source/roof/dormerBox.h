@@ -155,6 +155,74 @@ public:
     const SmartIDPtr<Wall>& getWallReference(size_t slot) const { return mDormWall[slot]; }
     const SmartIDPtr<Roof>& getPlaneReference(size_t slot) const;
 
+    // --- Linking walls and planes (DormerParts.cpp) ---------------------------------
+    // A wall or plane belongs to one slot of one dormer: linking one that
+    // has a dormer already, or into a slot that holds one, fails the check
+    // and links it all the same; the part then points back to this dormer.
+    bool setDormWall(Wall* wall, int32_t wallNo);
+    // The slot 0-5 of the wall, -1 when it is none of this dormer's.
+    int32_t findDormWall(const Wall* wall) const;
+    // The wall leaves its dormer and its slot. Always true.
+    bool removeDormWall(Wall* wall);
+    bool setDormPlane(Roof* plane, int32_t roofNo);
+    bool setDormPlaneE(Roof* plane, int32_t roofNo);
+    int32_t findDormPlane(const Roof* plane) const;
+    int32_t findDormPlaneE(const Roof* plane) const;
+    // The plane leaves its slot of either array; a plane of neither is left
+    // alone. Always true.
+    bool removeDormPlane(Roof* plane);
+    Roof* getDormPlane(size_t i) const { return i < kPlaneCount ? getPlane(i) : nullptr; }
+    Roof* getDormPlaneE(size_t i) const { return i < kPlaneCount ? getPlane(kPlaneCount + i) : nullptr; }
+    // Whether the dormer has been built: a wall, or for an eyebrow its
+    // footprint and its first plane.
+    bool hasDormerParts() const;
+    // The floor plan the dormer stands on; null when it is on none.
+    plan* getFloorPlan() const;
+    // The wall the dormer's front stands in: its own front wall, else the
+    // building wall both its side walls end on (a wall dormer), looked for
+    // again at the last placement when the current one finds none; an
+    // eyebrow without a front wall takes the wall nearest its front side.
+    // With positions, the two places along that wall where the dormer
+    // meets it (sorted, except for an eyebrow). Null when there is none.
+    Wall* findHostWall(std::array<double, 2>* positions, bool useLastPlacement) const;
+    // --- Settings as the builder reads them (DormerSettings.cpp) ----------------------
+    // The wall type of the dormer walls: its own when above 0, else the
+    // plan's default for dormer walls, which is none (0).
+    int16_t getDormerWallType() const;
+    // That type's thickness; the program's default wall thickness without
+    // a type.
+    double getDormerWallThickness() const;
+    // The roof pitch in degrees; a pitch below -99 stands for the plan's
+    // default (rise 0.5 per run without roof settings).
+    double getDormerPitch() const;
+    // The shed pitch for a shed dormer, else getDormerPitch.
+    double getDormerMainPitch() const;
+    // The roof height for the room under the dormer: the height of the
+    // underside of the rafters half-way along the first roof plane's level
+    // line moved sideways by the offset; of a roof with an upper plane, the
+    // higher of the two when the lower pitch is not the steeper, else the
+    // lower. 0 after the check when the dormer has no roof plane.
+    double getDormerRidgeHeight(double offset) const;
+    // The surface materials of the planes and walls into the dormer, and
+    // back onto the planes and walls that exist; a missing part leaves its
+    // entries.
+    void captureDormerMaterials();
+    void applyDormerMaterials() const;
+    // Whether the point lies beyond the wall's outer face on the side the
+    // vector points to.
+    static bool isBeyondWallFace(const Location2& point, const Wall& wall, const Vector2& vector);
+    // Whether another dormer of the same container stands beside this one:
+    // running the same way, their axes overlapping or less than 2 in
+    // apart, and less than 6 in between their sides. A dormer in no
+    // container counts as near.
+    bool isNearOtherDormer() const;
+
+    // Every wall and roof plane of the dormer leaves it and its plan.
+    void removeParts();
+    // The dormer goes with its walls and roof planes; the host roof plane
+    // closes where it stood.
+    void deleteFromPlan() override;
+
     const std::vector<std::unique_ptr<opening>>& getHostOpenings() const { return mHostOpenings; }
     void addHostOpening(std::unique_ptr<opening> element);
     const std::vector<std::unique_ptr<polyLineS>>& getOwnedLines() const { return mOwnedLines; }
