@@ -12,7 +12,6 @@
 #include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
-#include "document/plan.h"
 #include "wall/Wall.h"
 #include "wall/WallEditLine.h"
 
@@ -73,11 +72,6 @@ void Wall::setEndEdge(int32_t value, const Location2& start, const Location2& en
 void Wall::move(const Location3& offset)
 {
     throughEditLine([&](WallEditLine& line) { line.move(offset); });
-    // The wall dormers standing in it follow; a copy outside its plan's
-    // list (as a drag shows) has none.
-    if (plan* floor = getFloor(); floor != nullptr && floor->getWalls().getAt(mPlanIndex) == this) {
-        followHostWall(false);
-    }
 }
 
 void Wall::transform(const ::transform& matrix)

@@ -132,9 +132,11 @@ TEST_F(WallDormer, APartBelongsToOneDormerAndLeavesItByItsSlot)
     EXPECT_EQ(dormer->getDormPlane(0), footprint);
     EXPECT_EQ(footprint->getParentDormer(), dormer);
 
-    // Deleting a plane takes it out of its dormer.
+    // Deleting a plane takes it out of its dormer: the slot names nothing.
+    ASSERT_FALSE(dormer->getPlaneReference(0).getTargetID() == simpleID());
     footprint->deleteFromPlan();
     EXPECT_EQ(dormer->getDormPlane(0), nullptr);
+    EXPECT_TRUE(dormer->getPlaneReference(0).getTargetID() == simpleID());
 }
 
 TEST_F(WallDormer, WhatCountsAsBuilt)
