@@ -217,6 +217,27 @@ public:
     // container counts as near.
     bool isNearOtherDormer() const;
 
+    // --- Openings of the front wall kept across a rebuild (DormerOpenings.cpp) ---
+    // mRoofFlags2 bit: a kept opening keeps its width, so the front is not
+    // balanced.
+    static constexpr uint8_t kKeptOpeningKeepsWidth = 0x04;
+    // The openings of the front: copies of the kept ones while there are
+    // any, else the openings of the front wall strictly inside the stretch
+    // the dormer meets it over (for a wall dormer only those whose room
+    // reaches above the host roof at the dormer); none without a front wall
+    // or a footprint in a host roof plane.
+    std::vector<opening*> collectFrontOpenings() const;
+    // The front openings go from the wall into the target's kept list, each
+    // placed by its offset from the middle of the stretch; with a source
+    // dormer the target keeps clones of the source's, which stay. False
+    // without a front wall or a footprint.
+    static bool takeFrontOpenings(dormerBox& target, const dormerBox* source);
+    // The kept openings go into the front wall at their offsets from the
+    // middle of the stretch; the outer ones widen to the stretch when its
+    // two end gaps are alike, or when one is negative, and one that ends up
+    // narrower than 6 in is deleted. The list is empty afterwards.
+    void fitOpenings();
+
     // Every wall and roof plane of the dormer leaves it and its plan.
     void removeParts();
     // The dormer goes with its walls and roof planes; the host roof plane
