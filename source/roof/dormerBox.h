@@ -18,6 +18,7 @@ class Roof;
 class Wall;
 class opening;
 class plan;
+class polyLine;
 class polyLineS;
 class roofSec;
 class wallCorner;
@@ -237,6 +238,25 @@ public:
     // two end gaps are alike, or when one is negative, and one that ends up
     // narrower than 6 in is deleted. The list is empty afterwards.
     void fitOpenings();
+
+    // --- The footprint in the host roof (DormerFootprint.cpp) ---------------------
+    // The roof plane the dormer's own roof meets the host roof with: the
+    // shed plane, the upper plane of the two-pitch types, else the first.
+    Roof* getPlaneMeetingHost() const;
+    // A plane in the host roof plane (contained in it) that marks where the
+    // dormer stands, between its side walls' inner lines (inset from the
+    // box sides) from the front, less the wall thickness (the inset without
+    // a wall), up to where the dormer roof meets the host: for a shed the
+    // line through hitPoint across the dormer, else the valleys down from
+    // hitPoint, where the ridge meets the host. A box shorter than that
+    // thickness is lengthened to it first. Linked as the footprint. Null,
+    // after the check, without the plane that meets the host.
+    Roof* makeDormerFootprint(Roof& hostPlane, const Wall* wall, double inset, const Location2& hitPoint);
+    // Of the outline's edges running down the host roof (against its
+    // baseline's direction; with the sign turned for a contained outline),
+    // the one whose end lies farthest from the host's baseline; -1 for
+    // none, or without a footprint in a host plane.
+    int32_t findEdgeFacingHost(const polyLine& outline) const;
 
     // Every wall and roof plane of the dormer leaves it and its plan.
     void removeParts();
