@@ -109,7 +109,8 @@ TEST_F(Footprint, AShedFootprintIsARectangleUpToItsPlanesLowerEdge)
 {
     dormer->setRoofType(dormerBox::kShed);
     dormer->setDormPlane(plane({{60, -10}, {140, -10}, {140, -45}, {60, -45}}), 2);
-    Roof* made = dormer->makeDormerFootprint(*host, wall, 3.0, Location2(100, -45));
+    // The shed plane's lower edge (edge 2) decides, not the point given.
+    Roof* made = dormer->makeDormerFootprint(*host, wall, 3.0, Location2(100, -40));
     ASSERT_NE(made, nullptr);
     const std::vector<Location2> corners = cornersOf(*made);
     ASSERT_EQ(corners.size(), 4u);
