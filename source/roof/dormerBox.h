@@ -258,6 +258,40 @@ public:
     // none, or without a footprint in a host plane.
     int32_t findEdgeFacingHost(const polyLine& outline) const;
 
+    // --- The dormer's roof planes (DormerRoofPlanes.cpp) --------------------------
+    // The planes of one part of the dormer roof, in the slots the dormer
+    // keeps them in (slot 0 is the footprint's): the main plane, the end
+    // plane (a hip end, or the shed plane), and the main plane's mirror
+    // image across the dormer's axis.
+    static constexpr size_t kMainPlane = 1;
+    static constexpr size_t kEndPlane = 2;
+    static constexpr size_t kOutlinePlane = 3;
+    struct PlaneRecord {
+        std::array<Roof*, kPlaneCount> planes{};
+    };
+    // Gives a new dormer roof plane the dormer's settings: the document's
+    // roof plane style, the floor, the option bits of the dormer roof.
+    void applyDormerRoofSettings(Roof& plane) const;
+    // The plane over one eave edge E (the wall line the roof rises from):
+    // its outline from the eave line beyond the walls (E moved out by the
+    // eave offset) up to the ridge, the hip or the break by the type, its
+    // baseline E, pitch and the base height that puts its underside on the
+    // wall top at the wall's outer face (layerInset in from E). Made in the
+    // picture of the dormer's plan; null (after the check) for an edge the
+    // type has no plane for.
+    Roof* makeDormerRoofPlane(const pvector& eave, double eaveOffset, double layerInset, double wallTop,
+                              double breakDistance);
+    // The mirror image of the plane across the dormer's axis, in the same
+    // picture; null when the dormer is in none.
+    Roof* makePlaneOutline(const Roof& plane);
+    // The dormer roof over the host plane: the main plane (with its upper
+    // plane for the two-pitch types) over the right side wall, the end
+    // plane of the hip types, or the shed plane. A two-pitch roof whose
+    // break lies within an inch of the ridge falls back to one pitch (a
+    // Gambrel or Curved Eave to Gable, a Mansard or Hip Curved Eave to Hip)
+    // and keeps that type. The planes are not yet run into the host.
+    void makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes);
+
     // Every wall and roof plane of the dormer leaves it and its plan.
     void removeParts();
     // The dormer goes with its walls and roof planes; the host roof plane

@@ -1,0 +1,230 @@
+// The dormer's own roof: which planes it consists of and their outlines,
+// pitches and heights.
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "roof/Roof.h"
+#include "roof/dormerBox.h"
+#include "roof/roofBaseline.h"
+#include "roof/roofParms.h"
+
+namespace {
+
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+Location2 offsetPoint(const Location2& p, const Vector2& v, double distance)
+{
+    return Location2(p.x + v.dx * distance, p.y + v.dy * distance);
+}
+
+// The segment lengthened by the amounts at its start and at its end.
+pvector lengthened(const pvector& segment, double atStart, double atEnd)
+{
+    const Vector2& e = segment.getVector();
+    return pvector(offsetPoint(segment.getStart(), e, -atStart), Vector2(e.dx, e.dy, segment.getLength() + atStart + atEnd));
+}
+
+bool hasUpperPlanes(int32_t type)
+{
+    return type == dormerBox::kGambrel || type == dormerBox::kMansard || type == dormerBox::kCurvedEave ||
+           type == dormerBox::kHipCurvedEave;
+}
+
+bool isHipType(int32_t type)
+{
+    return type == dormerBox::kHip || type == dormerBox::kMansard || type == dormerBox::kHipCurvedEave;
+}
+
+} // namespace
+
+void dormerBox::applyDormerRoofSettings(Roof& plane) const
+{
+    plan* floor = getFloorPlan();
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document != nullptr && document->hasRoofParms()) {
+        plane.copyStyle(document->getRoofParms().getDefaultRoofPlane());
+    }
+    if (floor != nullptr) {
+        plane.setFloor(floor->getFloorNumber());
+    } else {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, 314003729);
+        plane.setFloor(1);
+    }
+    uint32_t flags = plane.getRoofFlags();
+    const auto follow = [&flags](uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
+    follow(0x10000, (mRoofFlags & 0x01) == 0);
+    follow(0x20000, (mRoofFlags & 0x02) != 0);
+    follow(0x800, (mRoofFlags & 0x04) != 0);
+    plane.setRoofFlags(flags);
+    if ((mRoofFlags2 & 0x02) == 0) {
+        plane.replaceTrimObjects({});
+    }
+}
+
+Roof* dormerBox::makeDormerRoofPlane(const pvector& eave, double eaveOffset, double layerInset, double wallTop,
+                                     double breakDistance)
+{
+    const Vector2& e = eave.getVector();
+    const Vector2 n(-e.dy, e.dx, 1.0);
+    const Vector2 r(e.dy, -e.dx, 1.0);
+    const Vector2& dd = getAxis().getVector();
+    const Location2 back = getAxis().getEndPoint(ENDV);
+    const bool parallel = e.isParallelTo(dd, 0.0001);
+    const bool perpendicular = e.isPerpendicularTo(dd, 0.0001);
+    pvector m(offsetPoint(eave.getStart(), n, eaveOffset), e);
+    const double a = eaveOffset;
+    const auto acrossTo = [&r](const pvector& line, const Location2& p) {
+        return r.dx * (p.x - line.getStart().x) + r.dy * (p.y - line.getStart().y);
+    };
+    std::vector<Location2> corners;
+    if (parallel && (mRoofType == kGable || mRoofType == kGambrel || mRoofType == kCurvedEave)) {
+        const double g = mRoofType == kGable ? acrossTo(m, back) : breakDistance;
+        const Location2 s = m.getStart();
+        const Location2 t = m.getEndPoint(ENDV);
+        corners = {s, t, offsetPoint(t, r, g), offsetPoint(s, r, g)};
+    } else if (parallel && isHipType(mRoofType)) {
+        m = lengthened(m, 0.0, a);
+        const double g = mRoofType == kHip ? acrossTo(m, back) : breakDistance;
+        const Location2 s = m.getStart();
+        const Location2 t = m.getEndPoint(ENDV);
+        corners = {s, t, offsetPoint(offsetPoint(t, e, -g), r, g), offsetPoint(s, r, g)};
+    } else if (perpendicular && mRoofType == kShed) {
+        m = lengthened(m, a, a);
+        const double k = getLength();
+        const Location2 s = m.getStart();
+        const Location2 t = m.getEndPoint(ENDV);
+        corners = {s, t, offsetPoint(t, r, k), offsetPoint(s, r, k)};
+    } else if (perpendicular && mRoofType == kHip) {
+        m = lengthened(m, a, a);
+        corners = {m.getStart(), m.getEndPoint(ENDV), offsetPoint(m.getMidPoint(), r, m.getLength() / 2.0)};
+    } else if (perpendicular && (mRoofType == kMansard || mRoofType == kHipCurvedEave)) {
+        m = lengthened(m, a, a);
+        const double d = breakDistance;
+        const Location2 s = m.getStart();
+        const Location2 t = m.getEndPoint(ENDV);
+        const Location2 topEnd = offsetPoint(offsetPoint(t, e, -d), r, d);
+        const Location2 topStart = offsetPoint(offsetPoint(s, e, d), r, d);
+        if (m.getLength() - 2.0 * d <= 0.01 * gRoundUnitsPerInch) {
+            corners = {s, t, topEnd};
+        } else {
+            corners = {s, t, topEnd, topStart};
+        }
+    } else if (parallel && mRoofType == kBarrel) {
+        const double g = 2.0 * acrossTo(m, back);
+        const Location2 s = m.getStart();
+        const Location2 t = m.getEndPoint(ENDV);
+        corners = {s, t, offsetPoint(t, r, g), offsetPoint(s, r, g)};
+    } else {
+        getMessagingSystem().assertionFailed("dormerBox", __LINE__, -1, "false");
+        return nullptr;
+    }
+
+    auto* plane = new Roof();
+    std::vector<pvector> sides;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
+    }
+    plane->setFromSegments(sides.data(), static_cast<int32_t>(sides.size()));
+    if (picture* objects = getPicture()) {
+        objects->addObject(plane, -1, 0);
+    }
+    if (hasManager()) {
+        plane->setDocument(getManager());
+    }
+    applyDormerRoofSettings(*plane);
+    plane->getBaseline().setFromPoints(eave.getStart(), eave.getEndPoint(ENDV));
+
+    // The underside of the roof sits on the wall top at the outer face.
+    const double p = radians(getDormerMainPitch());
+    const double covering = plane->getKind3LayerThickness() + plane->getFramingSize(0, true);
+    double height = covering / std::cos(p) + wallTop - std::tan(p) * layerInset;
+    if (hasUpperPlanes(mRoofType) && mRoofType != kBarrel) {
+        const double u = std::fabs(acrossTo(eave, m.getStart())) + mBreakDistance;
+        if (layerInset > u) {
+            const double q = radians(mUpperPitch);
+            height = covering / std::cos(q) + wallTop - std::tan(q) * (layerInset - u) - std::tan(p) * u;
+        }
+    }
+    plane->setBaseHeight(height);
+    plane->setPitchAngle(mRoofType == kBarrel ? 0.0 : mRoofType == kShed ? mShedPitch : getDormerPitch());
+    plane->recompute();
+    return plane;
+}
+
+Roof* dormerBox::makePlaneOutline(const Roof& plane)
+{
+    picture* objects = getPicture();
+    if (objects == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<lobject> copy(plane.clone());
+    auto* image = dynamic_cast<Roof*>(copy.get());
+    if (image == nullptr) {
+        return nullptr;
+    }
+    copy.release();
+    image->mirror(getAxis());
+    objects->addObject(image, -1, 0);
+    if (hasManager()) {
+        image->setDocument(getManager());
+    }
+    image->recompute();
+    return image;
+}
+
+void dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes)
+{
+    planes = PlaneRecord();
+    upperPlanes = PlaneRecord();
+    if (getFloorPlan() == nullptr) {
+        getMessagingSystem().assertionFailed("dormerBox", __LINE__, -1, "pln != NULL");
+    }
+    // Walls without a layered type: their faces half the thickness off
+    // their line, the eave beyond the outer face by the overhang.
+    const double t = getDormerWallThickness();
+    const double inset = 0.0;
+    const double eaveOffset = inset + mOverhang;
+    const double layerInset = t;
+    const Location2 origin = getAxis().getStart();
+    const double wallTop = hostPlane.getSurfaceHeightAt(origin, 1, -1) + mWallHeight;
+
+    if (mRoofType == kShed) {
+        const pvector front = getSide(2);
+        const pvector eave(offsetPoint(front.getStart(), getAxis().getVector(), inset), front.getVector());
+        planes.planes[kEndPlane] = makeDormerRoofPlane(eave, eaveOffset, layerInset, wallTop, 0.0);
+        return;
+    }
+    if (mRoofType == kBarrel || mRoofType == kEyebrow) {
+        return;
+    }
+    const pvector side = getSide(1);
+    const Vector2& sv = side.getVector();
+    pvector eave(offsetPoint(side.getStart(), Vector2(sv.dy, -sv.dx, 1.0), inset), sv);
+    double breakDistance = 0.0;
+    if (hasUpperPlanes(mRoofType)) {
+        const Vector2 toAxis(sv.dy, -sv.dx, 1.0);
+        const double run = std::fabs(toAxis.dx * (origin.x - eave.getStart().x) +
+                                     toAxis.dy * (origin.y - eave.getStart().y)) + eaveOffset;
+        breakDistance = mBreakDistance;
+        if (breakDistance >= run - gRoundUnitsPerInch) {
+            breakDistance = 0.0;
+            mRoofType = (mRoofType == kGambrel || mRoofType == kCurvedEave) ? kGable : kHip;
+        }
+    }
+    eave = lengthened(eave, 0.0, isHipType(mRoofType) ? 0.0 : mOverhang);
+    Roof* main = makeDormerRoofPlane(eave, eaveOffset, layerInset, wallTop, breakDistance);
+    planes.planes[kMainPlane] = main;
+    if (main != nullptr) {
+        planes.planes[kOutlinePlane] = makePlaneOutline(*main);
+    }
+}

@@ -1,0 +1,167 @@
+// The dormer's own roof planes: their outlines by type and the fall back
+// of a two-pitch roof whose break reaches its ridge.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "roof/Roof.h"
+#include "roof/dormerBox.h"
+#include "roof/roofBaseline.h"
+#include "RoofPlaneFixture.h"
+#include "rooms/WallPlanFixture.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+// A host plane rising into -y from its baseline on the x axis and a dormer
+// 40 wide and 60 deep from (100, 0) up it, with a 6 in overhang: its right
+// side runs at x 80, its front at y 0.
+struct DormerRoof : ::testing::Test {
+    void SetUp() override
+    {
+        host = roof_test::rectanglePlane(240.0, 200.0, 30.0, 100.0).release();
+        dormer = new dormerBox();
+        dormer->setAxis(pvector(Location2(100, 0), Vector2(0.0, -1.0, 60.0)));
+        dormer->setWidth(40.0);
+        house.floor->getPicture().addObject(host, -1, 0);
+        house.floor->getPicture().addObject(dormer, -1, 1);
+        host->setDocument(house.document);
+        dormer->setDocument(house.document);
+        ASSERT_EQ(dormer->getOverhang(), 6.0);
+    }
+    static std::vector<Location2> cornersOf(const Roof& plane)
+    {
+        std::vector<Location2> corners;
+        for (int32_t i = 0; i < plane.numEdges(); ++i) {
+            corners.push_back(plane.getLine(i).getStart());
+        }
+        return corners;
+    }
+    static void expectCorners(const Roof* plane, const std::vector<Location2>& expected)
+    {
+        ASSERT_NE(plane, nullptr);
+        const std::vector<Location2> corners = cornersOf(*plane);
+        ASSERT_EQ(corners.size(), expected.size());
+        for (const Location2& p : expected) {
+            bool found = false;
+            for (const Location2& c : corners) {
+                found = found || c.distanceTo(p) < 1e-9;
+            }
+            EXPECT_TRUE(found) << p.x << ", " << p.y;
+        }
+    }
+    // The front side, from the right corner to the left one.
+    pvector front() const { return dormer->getSide(2); }
+    // The right side, from the back to the front.
+    pvector rightSide() const { return dormer->getSide(1); }
+
+    rooms_test::WallPlan house;
+    Roof* host = nullptr;
+    dormerBox* dormer = nullptr;
+};
+
+} // namespace
+
+TEST_F(DormerRoof, ATwoPitchRoofWhoseBreakReachesTheRidgeFallsBackToOnePitch)
+{
+    struct Case {
+        int32_t type;
+        double breakDistance;
+        int32_t becomes;
+    };
+    // The run from the eave line to the ridge: 20 in to the axis and the
+    // 6 in overhang.
+    const Case cases[] = {
+        {dormerBox::kGambrel, 25.0, dormerBox::kGable},   {dormerBox::kGambrel, 24.9, dormerBox::kGambrel},
+        {dormerBox::kMansard, 25.0, dormerBox::kHip},     {dormerBox::kMansard, 6.0, dormerBox::kMansard},
+        {dormerBox::kCurvedEave, 30.0, dormerBox::kGable}, {dormerBox::kHipCurvedEave, 30.0, dormerBox::kHip},
+    };
+    for (const Case& c : cases) {
+        dormer->setRoofType(c.type);
+        dormer->setBreakDistance(c.breakDistance);
+        dormerBox::PlaneRecord planes;
+        dormerBox::PlaneRecord upper;
+        dormer->makeDormerRoofPlanes(*host, planes, upper);
+        EXPECT_EQ(dormer->getRoofType(), c.becomes) << c.type << " " << c.breakDistance;
+        ASSERT_NE(planes.planes[dormerBox::kMainPlane], nullptr);
+        // The main plane reaches the ridge, or stops at the break.
+        const double reach = c.becomes == c.type ? c.breakDistance : 26.0;
+        double farthest = 0.0;
+        for (const Location2& p : cornersOf(*planes.planes[dormerBox::kMainPlane])) {
+            farthest = std::max(farthest, p.x - 74.0);
+        }
+        EXPECT_NEAR(farthest, reach, 1e-9) << c.type << " " << c.breakDistance;
+    }
+}
+
+TEST_F(DormerRoof, AGableSidePlaneRunsFromTheEaveToTheRidgeAndItsMirrorCoversTheOtherSide)
+{
+    dormerBox::PlaneRecord planes;
+    dormerBox::PlaneRecord upper;
+    dormer->makeDormerRoofPlanes(*host, planes, upper);
+    const Roof* main = planes.planes[dormerBox::kMainPlane];
+    // The eave 6 in beyond the side, over the 6 in at the front too.
+    expectCorners(main, {{74, -60}, {74, 6}, {100, 6}, {100, -60}});
+    expectCorners(planes.planes[dormerBox::kOutlinePlane], {{126, -60}, {126, 6}, {100, 6}, {100, -60}});
+    EXPECT_EQ(planes.planes[dormerBox::kEndPlane], nullptr);
+    EXPECT_EQ(main->getPitchAngle(), 45.0);
+    const pvector& baseline = main->getBaseline().getPvector();
+    EXPECT_NEAR(baseline.getStart().x, 80.0, 1e-9);
+    EXPECT_NEAR(baseline.getVector().dy, 1.0, 1e-12);
+}
+
+TEST_F(DormerRoof, EachTypeGetsTheOutlineOfItsEaveEdge)
+{
+    struct Case {
+        int32_t type;
+        bool atFront;
+        double breakDistance;
+        std::vector<Location2> corners;
+    };
+    const Case cases[] = {
+        // A hip end: a triangle whose apex lies half the eave line inside it.
+        {dormerBox::kHip, true, 0.0, {{74, 6}, {126, 6}, {100, -20}}},
+        // A mansard's lower end, and a triangle once its top has no length.
+        {dormerBox::kMansard, true, 20.0, {{74, 6}, {126, 6}, {106, -14}, {94, -14}}},
+        {dormerBox::kMansard, true, 26.0, {{74, 6}, {126, 6}, {100, -20}}},
+        // A shed spans the whole box behind its eave.
+        {dormerBox::kShed, true, 0.0, {{74, 6}, {126, 6}, {126, -54}, {74, -54}}},
+        // A barrel plane is twice the distance from its eave to the axis wide.
+        {dormerBox::kBarrel, false, 0.0, {{74, -60}, {74, 0}, {126, 0}, {126, -60}}},
+    };
+    for (const Case& c : cases) {
+        dormer->setRoofType(c.type);
+        const Roof* plane = dormer->makeDormerRoofPlane(c.atFront ? front() : rightSide(), 6.0, 6.0, 160.0,
+                                                        c.breakDistance);
+        SCOPED_TRACE(c.type);
+        expectCorners(plane, c.corners);
+    }
+    // An edge the type has no plane for.
+    dormer->setRoofType(dormerBox::kShed);
+    ReportWatch watch;
+    EXPECT_EQ(dormer->makeDormerRoofPlane(rightSide(), 6.0, 6.0, 160.0, 0.0), nullptr);
+    EXPECT_EQ(watch.count("false"), 1);
+}
+
+TEST_F(DormerRoof, APlaneTakesTheDormersRoofOptionsAndPitch)
+{
+    dormer->setRoofType(dormerBox::kShed);
+    dormer->setShedPitch(11.0);
+    dormer->setRoofFlags(0x02 | 0x04);
+    Roof* plane = dormer->makeDormerRoofPlane(front(), 6.0, 6.0, 160.0, 0.0);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->getPitchAngle(), 11.0);
+    EXPECT_EQ(plane->getRoofFlags() & 0x10000, 0x10000u);
+    EXPECT_EQ(plane->getRoofFlags() & 0x20000, 0x20000u);
+    EXPECT_EQ(plane->getRoofFlags() & 0x800, 0x800u);
+    EXPECT_EQ(plane->getFloor(), house.floor->getFloorNumber());
+    dormer->setRoofFlags(0x01);
+    plane = dormer->makeDormerRoofPlane(front(), 6.0, 6.0, 160.0, 0.0);
+    EXPECT_EQ(plane->getRoofFlags() & (0x10000 | 0x20000 | 0x800), 0u);
+}
