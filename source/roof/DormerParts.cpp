@@ -10,6 +10,7 @@
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/dormerBox.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -245,6 +246,19 @@ Wall* dormerBox::findHostWall(std::array<double, 2>* positions, bool useLastPlac
 
 void dormerBox::removeParts()
 {
+    // What outlives the parts: their materials and the front's openings.
+    captureDormerMaterials();
+    takeFrontOpenings(*this, nullptr);
+    // Whether a room lies behind the dormer, for the next build's height.
+    if (getWall(kRightWall) != nullptr && getWall(kLeftWall) != nullptr) {
+        mRoomBehind = 0;
+        if (plan* floor = getFloorPlan()) {
+            if (room* behind = floor->findRoomAt(getAxis().getEndPoint(ENDV), -1, nullptr)) {
+                mRoomBehind = 1;
+                mRoomCeiling = behind->getCeilingElevation();
+            }
+        }
+    }
     for (size_t i = 0; i < kWallCount; ++i) {
         if (Wall* wall = getWall(i)) {
             removeDormWall(wall);

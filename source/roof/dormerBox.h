@@ -292,7 +292,9 @@ public:
     // and keeps that type. The planes are not yet run into the host.
     void makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes);
 
-    // Every wall and roof plane of the dormer leaves it and its plan.
+    // Every wall and roof plane of the dormer leaves it and its plan, after
+    // their materials and the front's openings were kept and the room
+    // behind the dormer (when it has side walls) was noted.
     void removeParts();
     // The dormer goes with its walls and roof planes; the host roof plane
     // closes where it stood.

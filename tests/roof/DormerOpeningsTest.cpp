@@ -106,6 +106,13 @@ struct DormerFront : ::testing::Test {
     dormerBox* dormer = nullptr;
 };
 
+// A window that tells when it is deleted.
+struct WatchedWindow : nwindow {
+    WatchedWindow(Document& document, bool& gone) : nwindow(&document), mGone(gone) {}
+    ~WatchedWindow() override { mGone = true; }
+    bool& mGone;
+};
+
 } // namespace
 
 TEST_F(DormerFront, ASingleCentredWindowFillsTheFrontBetweenItsCasingsUnlessItKeepsItsWidth)
@@ -211,4 +218,30 @@ TEST_F(DormerFront, ACopyKeepsClonesAndTheSourceKeepsItsWindows)
     // Without a footprint nothing is taken.
     dormer->removeDormPlane(dormer->getDormPlane(0));
     EXPECT_FALSE(dormerBox::takeFrontOpenings(*dormer, nullptr));
+}
+
+TEST_F(DormerFront, TakingThePartsDownKeepsTheWindowsAndDeletingTheDormerDeletesThem)
+{
+    nwindow* only = window(20.0);
+    front->setMaterialNumber(1, 23);
+    dormer->setRoomBehind(1);
+    dormer->removeParts();
+    EXPECT_EQ(dormer->getWall(dormerBox::kFrontWall), nullptr);
+    EXPECT_EQ(dormer->getWall(dormerBox::kRightWall), nullptr);
+    EXPECT_EQ(dormer->getDormPlane(0), nullptr);
+    ASSERT_EQ(dormer->getHostOpenings().size(), 1u);
+    EXPECT_EQ(dormer->getHostOpenings()[0].get(), only);
+    EXPECT_EQ(dormer->getWallMaterial(dormerBox::kFrontWall, 1), 23);
+    // No room behind it: the note is cleared.
+    EXPECT_EQ(dormer->getRoomBehind(), 0);
+    // Without side walls the note stays as it was.
+    dormer->setRoomBehind(1);
+    dormer->removeParts();
+    EXPECT_EQ(dormer->getRoomBehind(), 1);
+
+    // A kept window goes with the dormer.
+    bool gone = false;
+    dormer->addHostOpening(std::make_unique<WatchedWindow>(house.document, gone));
+    dormer->deleteFromPlan();
+    EXPECT_TRUE(gone);
 }
