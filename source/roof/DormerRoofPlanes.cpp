@@ -22,16 +22,16 @@ double radians(double degrees)
     return degrees * std::numbers::pi / 180.0;
 }
 
-Location2 offsetPoint(const Location2& p, const Vector2& v, double distance)
+Location2 offsetAlong(const Location2& p, const Vector2& v, double distance)
 {
     return Location2(p.x + v.dx * distance, p.y + v.dy * distance);
 }
 
 // The segment lengthened by the amounts at its start and at its end.
-pvector lengthened(const pvector& segment, double atStart, double atEnd)
+pvector lengthenedEave(const pvector& segment, double atStart, double atEnd)
 {
     const Vector2& e = segment.getVector();
-    return pvector(offsetPoint(segment.getStart(), e, -atStart), Vector2(e.dx, e.dy, segment.getLength() + atStart + atEnd));
+    return pvector(offsetAlong(segment.getStart(), e, -atStart), Vector2(e.dx, e.dy, segment.getLength() + atStart + atEnd));
 }
 
 bool hasUpperPlanes(int32_t type)
@@ -81,7 +81,7 @@ Roof* dormerBox::makeDormerRoofPlane(const pvector& eave, double eaveOffset, dou
     const Location2 back = getAxis().getEndPoint(ENDV);
     const bool parallel = e.isParallelTo(dd, 0.0001);
     const bool perpendicular = e.isPerpendicularTo(dd, 0.0001);
-    pvector m(offsetPoint(eave.getStart(), n, eaveOffset), e);
+    pvector m(offsetAlong(eave.getStart(), n, eaveOffset), e);
     const double a = eaveOffset;
     const auto acrossTo = [&r](const pvector& line, const Location2& p) {
         return r.dx * (p.x - line.getStart().x) + r.dy * (p.y - line.getStart().y);
@@ -91,29 +91,29 @@ Roof* dormerBox::makeDormerRoofPlane(const pvector& eave, double eaveOffset, dou
         const double g = mRoofType == kGable ? acrossTo(m, back) : breakDistance;
         const Location2 s = m.getStart();
         const Location2 t = m.getEndPoint(ENDV);
-        corners = {s, t, offsetPoint(t, r, g), offsetPoint(s, r, g)};
+        corners = {s, t, offsetAlong(t, r, g), offsetAlong(s, r, g)};
     } else if (parallel && isHipType(mRoofType)) {
-        m = lengthened(m, 0.0, a);
+        m = lengthenedEave(m, 0.0, a);
         const double g = mRoofType == kHip ? acrossTo(m, back) : breakDistance;
         const Location2 s = m.getStart();
         const Location2 t = m.getEndPoint(ENDV);
-        corners = {s, t, offsetPoint(offsetPoint(t, e, -g), r, g), offsetPoint(s, r, g)};
+        corners = {s, t, offsetAlong(offsetAlong(t, e, -g), r, g), offsetAlong(s, r, g)};
     } else if (perpendicular && mRoofType == kShed) {
-        m = lengthened(m, a, a);
+        m = lengthenedEave(m, a, a);
         const double k = getLength();
         const Location2 s = m.getStart();
         const Location2 t = m.getEndPoint(ENDV);
-        corners = {s, t, offsetPoint(t, r, k), offsetPoint(s, r, k)};
+        corners = {s, t, offsetAlong(t, r, k), offsetAlong(s, r, k)};
     } else if (perpendicular && mRoofType == kHip) {
-        m = lengthened(m, a, a);
-        corners = {m.getStart(), m.getEndPoint(ENDV), offsetPoint(m.getMidPoint(), r, m.getLength() / 2.0)};
+        m = lengthenedEave(m, a, a);
+        corners = {m.getStart(), m.getEndPoint(ENDV), offsetAlong(m.getMidPoint(), r, m.getLength() / 2.0)};
     } else if (perpendicular && (mRoofType == kMansard || mRoofType == kHipCurvedEave)) {
-        m = lengthened(m, a, a);
+        m = lengthenedEave(m, a, a);
         const double d = breakDistance;
         const Location2 s = m.getStart();
         const Location2 t = m.getEndPoint(ENDV);
-        const Location2 topEnd = offsetPoint(offsetPoint(t, e, -d), r, d);
-        const Location2 topStart = offsetPoint(offsetPoint(s, e, d), r, d);
+        const Location2 topEnd = offsetAlong(offsetAlong(t, e, -d), r, d);
+        const Location2 topStart = offsetAlong(offsetAlong(s, e, d), r, d);
         if (m.getLength() - 2.0 * d <= 0.01 * gRoundUnitsPerInch) {
             corners = {s, t, topEnd};
         } else {
@@ -123,7 +123,7 @@ Roof* dormerBox::makeDormerRoofPlane(const pvector& eave, double eaveOffset, dou
         const double g = 2.0 * acrossTo(m, back);
         const Location2 s = m.getStart();
         const Location2 t = m.getEndPoint(ENDV);
-        corners = {s, t, offsetPoint(t, r, g), offsetPoint(s, r, g)};
+        corners = {s, t, offsetAlong(t, r, g), offsetAlong(s, r, g)};
     } else {
         getMessagingSystem().assertionFailed("dormerBox", __LINE__, -1, "false");
         return nullptr;
@@ -200,7 +200,7 @@ void dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
 
     if (mRoofType == kShed) {
         const pvector front = getSide(2);
-        const pvector eave(offsetPoint(front.getStart(), getAxis().getVector(), inset), front.getVector());
+        const pvector eave(offsetAlong(front.getStart(), getAxis().getVector(), inset), front.getVector());
         planes.planes[kEndPlane] = makeDormerRoofPlane(eave, eaveOffset, layerInset, wallTop, 0.0);
         return;
     }
@@ -209,7 +209,7 @@ void dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
     }
     const pvector side = getSide(1);
     const Vector2& sv = side.getVector();
-    pvector eave(offsetPoint(side.getStart(), Vector2(sv.dy, -sv.dx, 1.0), inset), sv);
+    pvector eave(offsetAlong(side.getStart(), Vector2(sv.dy, -sv.dx, 1.0), inset), sv);
     double breakDistance = 0.0;
     if (hasUpperPlanes(mRoofType)) {
         const Vector2 toAxis(sv.dy, -sv.dx, 1.0);
@@ -221,7 +221,7 @@ void dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
             mRoofType = (mRoofType == kGambrel || mRoofType == kCurvedEave) ? kGable : kHip;
         }
     }
-    eave = lengthened(eave, 0.0, isHipType(mRoofType) ? 0.0 : mOverhang);
+    eave = lengthenedEave(eave, 0.0, isHipType(mRoofType) ? 0.0 : mOverhang);
     Roof* main = makeDormerRoofPlane(eave, eaveOffset, layerInset, wallTop, breakDistance);
     planes.planes[kMainPlane] = main;
     if (main != nullptr) {
