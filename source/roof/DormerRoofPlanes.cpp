@@ -8,7 +8,9 @@
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/segment3.h"
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/dormerBox.h"
@@ -33,6 +35,10 @@ pvector lengthenedEave(const pvector& segment, double atStart, double atEnd)
     const Vector2& e = segment.getVector();
     return pvector(offsetAlong(segment.getStart(), e, -atStart), Vector2(e.dx, e.dy, segment.getLength() + atStart + atEnd));
 }
+
+constexpr int32_t kShedTooSteep = 272003213;
+constexpr int32_t kShedDoesNotFit = 272003214;
+constexpr int32_t kDormerDoesNotFit = 272003215;
 
 bool hasUpperPlanes(int32_t type)
 {
@@ -182,7 +188,7 @@ Roof* dormerBox::makePlaneOutline(const Roof& plane)
     return image;
 }
 
-void dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes)
+bool dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes)
 {
     planes = PlaneRecord();
     upperPlanes = PlaneRecord();
@@ -201,11 +207,12 @@ void dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
     if (mRoofType == kShed) {
         const pvector front = getSide(2);
         const pvector eave(offsetAlong(front.getStart(), getAxis().getVector(), inset), front.getVector());
-        planes.planes[kEndPlane] = makeDormerRoofPlane(eave, eaveOffset, layerInset, wallTop, 0.0);
-        return;
+        Roof* shed = makeDormerRoofPlane(eave, eaveOffset, layerInset, wallTop, 0.0);
+        planes.planes[kEndPlane] = shed;
+        return shed != nullptr && finishDormerPlane(*shed, hostPlane);
     }
     if (mRoofType == kBarrel || mRoofType == kEyebrow) {
-        return;
+        return false;
     }
     const pvector side = getSide(1);
     const Vector2& sv = side.getVector();
@@ -224,7 +231,74 @@ void dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
     eave = lengthenedEave(eave, 0.0, isHipType(mRoofType) ? 0.0 : mOverhang);
     Roof* main = makeDormerRoofPlane(eave, eaveOffset, layerInset, wallTop, breakDistance);
     planes.planes[kMainPlane] = main;
-    if (main != nullptr) {
-        planes.planes[kOutlinePlane] = makePlaneOutline(*main);
+    if (main == nullptr) {
+        return false;
     }
+    const bool failed = finishDormerPlane(*main, hostPlane);
+    planes.planes[kOutlinePlane] = makePlaneOutline(*main);
+    return failed;
+}
+
+bool dormerBox::trimPlaneEdgeToHost(Roof& plane, int32_t edgeIndex, const Roof& hostPlane) const
+{
+    const int32_t count = plane.numEdges();
+    if (edgeIndex < 0 || edgeIndex >= count) {
+        return true;
+    }
+    const pvector edge = plane.getLine(edgeIndex).getPvector();
+    const bool moveEnd = edge.getVector().isSameDirection(getAxis().getVector(), 0.01);
+    segment3 line;
+    if (edge.getLength() < 1.1920929e-7) {
+        // No length to lift: the plane's surface at the point, along the
+        // edge's direction.
+        const Location2 at = edge.getStart();
+        const Location2 ahead(at.x + edge.getVector().dx, at.y + edge.getVector().dy);
+        const double z0 = plane.getSurfaceHeightAt(at, 0, -1);
+        const double z1 = plane.getSurfaceHeightAt(ahead, 0, -1);
+        line = segment3(Location3(at, z0), Location3(ahead.x - at.x, ahead.y - at.y, z1 - z0));
+    } else {
+        line = plane.getSurfaceSegment(edge, 0, 0);
+    }
+    if (!moveEnd) {
+        line = line.getReversed();
+    }
+    bool found = false;
+    const Location3 meet = hostPlane.intersectLineNearest(line, 0, false, found);
+    // The edge must reach the host going up the dormer, not behind it.
+    const Location3& from = line.getStart();
+    const Location3& ahead = line.getOffset();
+    if (!found || (meet.x - from.x) * ahead.x + (meet.y - from.y) * ahead.y + (meet.z - from.z) * ahead.z <= 0.0) {
+        return true;
+    }
+    const int32_t vertex = moveEnd ? edgeIndex : (edgeIndex - 1 + count) % count;
+    plane.moveVertex(nullptr, vertex, Location2(meet.x, meet.y), false);
+    plane.recompute();
+    return false;
+}
+
+bool dormerBox::finishDormerPlane(Roof& plane, const Roof& hostPlane) const
+{
+    const Vector2& direction = getAxis().getVector();
+    const Vector2 level = plane.getLevelLine().getVector();
+    bool failed = false;
+    const bool along = level.isParallelTo(direction, 0.0001) ||
+                       (mRoofType == kShed && level.isPerpendicularTo(direction, 0.0001));
+    if (along) {
+        for (int32_t i = 0; i < plane.numEdges(); ++i) {
+            const pvector& edge = plane.getLine(i).getPvector();
+            if (edge.getLength() > 0.0 && edge.getVector().isParallelTo(direction, 0.01)) {
+                failed = trimPlaneEdgeToHost(plane, i, hostPlane) || failed;
+            }
+        }
+    }
+    plane.recompute();
+    if (!failed) {
+        return false;
+    }
+    int32_t code = kDormerDoesNotFit;
+    if (mRoofType == kShed) {
+        code = mShedPitch + 5.0 >= hostPlane.getPitchAngle() ? kShedTooSteep : kShedDoesNotFit;
+    }
+    getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, code);
+    return true;
 }

@@ -281,6 +281,16 @@ public:
     // type has no plane for.
     Roof* makeDormerRoofPlane(const pvector& eave, double eaveOffset, double layerInset, double wallTop,
                               double breakDistance);
+    // Runs the edge into the host roof's surface: its end up the dormer
+    // (its far end when it runs the dormer's way, else its start) moves to
+    // where the edge, lifted onto the plane, meets the host. True when it
+    // does not meet it.
+    bool trimPlaneEdgeToHost(Roof& plane, int32_t edgeIndex, const Roof& hostPlane) const;
+    // Runs every edge of the plane along the dormer into the host roof
+    // (for a shed plane, whose level line runs across the dormer). When
+    // one does not meet it, the message that the dormer cannot be fitted
+    // (for a shed: whether its pitch is too steep for the host) and true.
+    bool finishDormerPlane(Roof& plane, const Roof& hostPlane) const;
     // The mirror image of the plane across the dormer's axis, in the same
     // picture; null when the dormer is in none.
     Roof* makePlaneOutline(const Roof& plane);
@@ -289,8 +299,9 @@ public:
     // plane of the hip types, or the shed plane. A two-pitch roof whose
     // break lies within an inch of the ridge falls back to one pitch (a
     // Gambrel or Curved Eave to Gable, a Mansard or Hip Curved Eave to Hip)
-    // and keeps that type. The planes are not yet run into the host.
-    void makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes);
+    // and keeps that type. The planes run into the host; true when one
+    // does not meet it (the message is out).
+    bool makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes);
 
     // Every wall and roof plane of the dormer leaves it and its plan, after
     // their materials and the front's openings were kept and the room

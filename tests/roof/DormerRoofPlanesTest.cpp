@@ -2,6 +2,7 @@
 // of a two-pitch roof whose break reaches its ridge.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "cad/Line.h"
@@ -12,6 +13,7 @@
 #include "roof/Roof.h"
 #include "roof/dormerBox.h"
 #include "roof/roofBaseline.h"
+#include "foundation/segment3.h"
 #include "RoofPlaneFixture.h"
 #include "rooms/WallPlanFixture.h"
 
@@ -100,20 +102,74 @@ TEST_F(DormerRoof, ATwoPitchRoofWhoseBreakReachesTheRidgeFallsBackToOnePitch)
     }
 }
 
-TEST_F(DormerRoof, AGableSidePlaneRunsFromTheEaveToTheRidgeAndItsMirrorCoversTheOtherSide)
+TEST_F(DormerRoof, AGableSidePlaneRunsFromTheEaveIntoTheHostAndItsMirrorCoversTheOtherSide)
 {
     dormerBox::PlaneRecord planes;
     dormerBox::PlaneRecord upper;
-    dormer->makeDormerRoofPlanes(*host, planes, upper);
+    EXPECT_FALSE(dormer->makeDormerRoofPlanes(*host, planes, upper));
     const Roof* main = planes.planes[dormerBox::kMainPlane];
-    // The eave 6 in beyond the side, over the 6 in at the front too.
-    expectCorners(main, {{74, -60}, {74, 6}, {100, 6}, {100, -60}});
-    expectCorners(planes.planes[dormerBox::kOutlinePlane], {{126, -60}, {126, 6}, {100, 6}, {100, -60}});
+    ASSERT_NE(main, nullptr);
     EXPECT_EQ(planes.planes[dormerBox::kEndPlane], nullptr);
     EXPECT_EQ(main->getPitchAngle(), 45.0);
     const pvector& baseline = main->getBaseline().getPvector();
     EXPECT_NEAR(baseline.getStart().x, 80.0, 1e-9);
     EXPECT_NEAR(baseline.getVector().dy, 1.0, 1e-12);
+    // The eave 6 in beyond the side and over the front; at the back the
+    // eave and the ridge run on until they meet the host roof.
+    for (const Roof* plane : {main, static_cast<const Roof*>(planes.planes[dormerBox::kOutlinePlane])}) {
+        ASSERT_NE(plane, nullptr);
+        const std::vector<Location2> corners = cornersOf(*plane);
+        ASSERT_EQ(corners.size(), 4u);
+        const double eaveX = plane == main ? 74.0 : 126.0;
+        int front = 0;
+        int back = 0;
+        for (const Location2& p : corners) {
+            EXPECT_TRUE(std::fabs(p.x - eaveX) < 1e-9 || std::fabs(p.x - 100.0) < 1e-9) << p.x;
+            if (std::fabs(p.y - 6.0) < 1e-9) {
+                ++front;
+                continue;
+            }
+            ++back;
+            EXPECT_LT(p.y, -60.0);
+            EXPECT_NEAR(plane->getSurfaceHeightAt(p, 0, -1), host->getSurfaceHeightAt(p, 0, -1), 1e-6)
+                << p.x << ", " << p.y;
+        }
+        EXPECT_EQ(front, 2);
+        EXPECT_EQ(back, 2);
+    }
+}
+
+TEST_F(DormerRoof, APlaneThatCannotReachTheHostSaysSo)
+{
+    // A flat host high above: the level eave never meets it.
+    Roof* flat = roof_test::rectanglePlane(240.0, 200.0, 0.0, 400.0).release();
+    house.floor->getPicture().addObject(flat, -1, 0);
+    flat->setDocument(house.document);
+    {
+        ReportWatch watch;
+        dormerBox::PlaneRecord planes;
+        dormerBox::PlaneRecord upper;
+        EXPECT_TRUE(dormer->makeDormerRoofPlanes(*flat, planes, upper));
+        EXPECT_EQ(watch.countCode(272003215), 1);
+    }
+    // A shed steeper than the host runs away from it going up.
+    dormer->setRoofType(dormerBox::kShed);
+    dormer->setShedPitch(45.0);
+    {
+        ReportWatch watch;
+        dormerBox::PlaneRecord planes;
+        dormerBox::PlaneRecord upper;
+        EXPECT_TRUE(dormer->makeDormerRoofPlanes(*host, planes, upper));
+        EXPECT_EQ(watch.countCode(272003213), 1);
+    }
+    // At 3 in 12 it reaches the host.
+    dormer->setShedPitch(14.036243467926479);
+    ReportWatch watch;
+    dormerBox::PlaneRecord planes;
+    dormerBox::PlaneRecord upper;
+    EXPECT_FALSE(dormer->makeDormerRoofPlanes(*host, planes, upper));
+    EXPECT_EQ(watch.countCode(272003213) + watch.countCode(272003214) + watch.countCode(272003215), 0);
+    ASSERT_NE(planes.planes[dormerBox::kEndPlane], nullptr);
 }
 
 TEST_F(DormerRoof, EachTypeGetsTheOutlineOfItsEaveEdge)
@@ -165,3 +221,4 @@ TEST_F(DormerRoof, APlaneTakesTheDormersRoofOptionsAndPitch)
     plane = dormer->makeDormerRoofPlane(front(), 6.0, 6.0, 160.0, 0.0);
     EXPECT_EQ(plane->getRoofFlags() & (0x10000 | 0x20000 | 0x800), 0u);
 }
+
