@@ -36,6 +36,7 @@ pvector lengthenedEave(const pvector& segment, double atStart, double atEnd)
     return pvector(offsetAlong(segment.getStart(), e, -atStart), Vector2(e.dx, e.dy, segment.getLength() + atStart + atEnd));
 }
 
+constexpr int32_t kCornerOffHost = 272003206;
 constexpr int32_t kShedTooSteep = 272003213;
 constexpr int32_t kShedDoesNotFit = 272003214;
 constexpr int32_t kDormerDoesNotFit = 272003215;
@@ -300,5 +301,29 @@ bool dormerBox::finishDormerPlane(Roof& plane, const Roof& hostPlane) const
         code = mShedPitch + 5.0 >= hostPlane.getPitchAngle() ? kShedTooSteep : kShedDoesNotFit;
     }
     getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, code);
+    return true;
+}
+
+bool dormerBox::checkCornersOnHost(const Roof& hostPlane) const
+{
+    plan* floor = getFloorPlan();
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document == nullptr) {
+        return false;
+    }
+    const Location2 back = getAxis().getEndPoint(ENDV);
+    constexpr int32_t kHostKinds = Document::kRoofPlanes | Document::kSearchDown | Document::kSurfaceLayer1 |
+                                   Document::kNoDormerPlanes;
+    for (int side = 0; side < 4; ++side) {
+        Location2 corner = getSide(side).getStart();
+        if (mRoofType == kEyebrow && (side == 1 || side == 2)) {
+            corner = Location2((corner.x + back.x) / 2.0, (corner.y + back.y) / 2.0);
+        }
+        double height = 0.0;
+        if (document->findRoofPlane(corner, nullptr, kHostKinds, height, nullptr, -10000.0) != &hostPlane) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kCornerOffHost);
+            return false;
+        }
+    }
     return true;
 }

@@ -291,6 +291,11 @@ public:
     // one does not meet it, the message that the dormer cannot be fitted
     // (for a shed: whether its pitch is too steep for the host) and true.
     bool finishDormerPlane(Roof& plane, const Roof& hostPlane) const;
+    // Whether the dormer stands wholly on the host plane: the roof found
+    // under each corner of the box (for an eyebrow, half-way back at its
+    // rear corners) is the host. The first corner where it is not gives
+    // the warning and false.
+    bool checkCornersOnHost(const Roof& hostPlane) const;
     // The mirror image of the plane across the dormer's axis, in the same
     // picture; null when the dormer is in none.
     Roof* makePlaneOutline(const Roof& plane);

@@ -222,3 +222,39 @@ TEST_F(DormerRoof, APlaneTakesTheDormersRoofOptionsAndPitch)
     EXPECT_EQ(plane->getRoofFlags() & (0x10000 | 0x20000 | 0x800), 0u);
 }
 
+
+TEST_F(DormerRoof, ADormerStandsOnItsHostOnlyWhenEveryCornerDoes)
+{
+    dormer->setAxis(pvector(Location2(100, -10), Vector2(0.0, -1.0, 60.0)));
+    {
+        ReportWatch watch;
+        EXPECT_TRUE(dormer->checkCornersOnHost(*host));
+        EXPECT_EQ(watch.countCode(272003206), 0);
+    }
+    // Half over the host's far edge (x 240).
+    dormer->setAxis(pvector(Location2(235, -10), Vector2(0.0, -1.0, 60.0)));
+    {
+        ReportWatch watch;
+        EXPECT_FALSE(dormer->checkCornersOnHost(*host));
+        EXPECT_EQ(watch.countCode(272003206), 1);
+    }
+    // A higher plane over one rear corner only.
+    dormer->setAxis(pvector(Location2(100, -10), Vector2(0.0, -1.0, 60.0)));
+    Roof* other = roof_test::rectanglePlane(40.0, 40.0, 30.0, 300.0).release();
+    other->move(Location3(100.0, -40.0, 0.0));
+    house.floor->getPicture().addObject(other, -1, 0);
+    other->setDocument(house.document);
+    {
+        ReportWatch watch;
+        EXPECT_FALSE(dormer->checkCornersOnHost(*host));
+        EXPECT_EQ(watch.countCode(272003206), 1);
+    }
+    ASSERT_GE(house.floor->getPicture().removeObject(other, 0), 0);
+    delete other;
+    // An eyebrow tests its right-hand corners half-way in toward the back
+    // of its axis: its right side may stand beyond the host's edge (x 0).
+    dormer->setAxis(pvector(Location2(15, -10), Vector2(0.0, -1.0, 70.0)));
+    EXPECT_FALSE(dormer->checkCornersOnHost(*host));
+    dormer->setRoofType(dormerBox::kEyebrow);
+    EXPECT_TRUE(dormer->checkCornersOnHost(*host));
+}
