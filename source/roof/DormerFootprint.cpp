@@ -159,3 +159,47 @@ int32_t dormerBox::findEdgeFacingHost(const polyLine& outline) const
     }
     return best;
 }
+
+void dormerBox::fitFootprintToWall(double inset)
+{
+    Roof* footprint = getDormPlane(0);
+    Wall* host = mRoofType == kEyebrow ? nullptr : findHostWall(nullptr, false);
+    if (footprint == nullptr || host == nullptr) {
+        return;
+    }
+    const Vector2& d = getAxis().getVector();
+    const Vector2 right(d.dy, -d.dx, 1.0);
+    const int32_t count = footprint->numEdges();
+    int32_t front = -1;
+    for (int32_t i = 0; i < count && front < 0; ++i) {
+        const pvector& edge = footprint->getLine(i).getPvector();
+        if (edge.getLength() > 0.0 && edge.getVector().isSameDirection(right, 0.0001)) {
+            front = i;
+        }
+    }
+    if (front < 0) {
+        return;
+    }
+    // The corners from the front edge's start on.
+    std::vector<Location2> corners;
+    for (int32_t k = 0; k < count; ++k) {
+        corners.push_back(footprint->getLine((front + k) % count).getStart());
+    }
+    const double b = host->getThickness();
+    const double x = inset;
+    const auto at = [](const Location2& p, const Vector2& v, double distance) {
+        return Location2(p.x + v.dx * distance, p.y + v.dy * distance);
+    };
+    const Location2 c0 = corners[0];
+    const Location2 c1 = corners[1];
+    std::vector<Location2> fitted = {at(at(c0, d, -b), right, -x), at(at(c1, d, -b), right, x), at(c1, right, x)};
+    fitted.insert(fitted.end(), corners.begin() + 1, corners.end());
+    fitted.push_back(c0);
+    fitted.push_back(at(c0, right, -x));
+    std::vector<pvector> sides;
+    for (size_t i = 0; i < fitted.size(); ++i) {
+        sides.emplace_back(fitted[i], fitted[(i + 1) % fitted.size()]);
+    }
+    footprint->setFromSegments(sides.data(), static_cast<int32_t>(sides.size()));
+    footprint->recompute();
+}

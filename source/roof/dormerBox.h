@@ -252,6 +252,12 @@ public:
     // thickness is lengthened to it first. Linked as the footprint. Null,
     // after the check, without the plane that meets the host.
     Roof* makeDormerFootprint(Roof& hostPlane, const Wall* wall, double inset, const Location2& hitPoint);
+    // Brings the footprint's front out to the host wall's outer face: the
+    // front edge (the first running along the box's right normal) moves
+    // back by the host wall's thickness and widens by the inset at both
+    // ends, and the footprint steps round the wall's ends over that depth.
+    // Nothing for an eyebrow, or without a footprint or a host wall.
+    void fitFootprintToWall(double inset);
     // Of the outline's edges running down the host roof (against its
     // baseline's direction; with the sign turned for a contained outline),
     // the one whose end lies farthest from the host's baseline; -1 for

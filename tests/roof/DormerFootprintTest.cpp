@@ -153,3 +153,35 @@ TEST_F(Footprint, TheEdgeFacingTheHostRunsDownItAndEndsFarthestUp)
     free.setFromSegments(edges, 4);
     EXPECT_EQ(dormer->findEdgeFacingHost(free), 1);
 }
+
+TEST_F(Footprint, TheFrontIsBroughtOutToTheWallsOuterFaceAndStepsRoundItsEnds)
+{
+    dormer->setDormPlane(gablePlane(), 1);
+    Roof* made = dormer->makeDormerFootprint(*host, wall, 3.0, Location2(100, -50));
+    ASSERT_NE(made, nullptr);
+    // Without a host wall nothing changes.
+    dormer->fitFootprintToWall(3.0);
+    EXPECT_EQ(made->numEdges(), 5);
+    // A wall dormer: its side walls end in the wall.
+    Wall* right = house.branch(wall, {80, 0}, {80, -60});
+    Wall* left = house.branch(wall, {120, 0}, {120, -60});
+    dormer->setDormWall(right, dormerBox::kRightWall);
+    dormer->setDormWall(left, dormerBox::kLeftWall);
+    ASSERT_EQ(dormer->findHostWall(nullptr, false), wall);
+    dormer->fitFootprintToWall(3.0);
+    const std::vector<Location2> corners = cornersOf(*made);
+    ASSERT_EQ(corners.size(), 9u);
+    // The front on the wall's outer face (y 0), 3 in wider on each side over
+    // the wall's depth, then the old outline.
+    const std::vector<Location2> expected = {{120, 0},  {80, 0},   {80, -6},   {83, -6}, {83, -33},
+                                             {100, -50}, {117, -33}, {117, -6}, {120, -6}};
+    for (const Location2& p : expected) {
+        EXPECT_TRUE(hasCorner(corners, p)) << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(made->getContainer(), host);
+    EXPECT_EQ(dormer->getDormPlane(0), made);
+    // An eyebrow's footprint is left alone.
+    dormer->setRoofType(dormerBox::kEyebrow);
+    dormer->fitFootprintToWall(3.0);
+    EXPECT_EQ(made->numEdges(), 9);
+}
