@@ -314,6 +314,17 @@ public:
     // does not meet it (the message is out).
     bool makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes);
 
+    // --- The dormer's walls (DormerWalls.cpp) --------------------------------------
+    // The message a wall in the dormer's way, or walls that do not join, give.
+    static constexpr int32_t kWallInTheWay = 272003203;
+    // Makes the dormer's walls inside its box: the two side walls, the
+    // invisible back wall and, without a host wall (the building wall the
+    // front stands in), a front wall; an eyebrow gets its front wall only.
+    // A wall found at the box's outline other than the host wall where the
+    // front meets it, or walls that do not join, give kWallInTheWay and no
+    // walls. 0 when built.
+    int32_t buildWalls(Wall* hostWall);
+
     // Every wall and roof plane of the dormer leaves it and its plan, after
     // their materials and the front's openings were kept and the room
     // behind the dormer (when it has side walls) was noted.
