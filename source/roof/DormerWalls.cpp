@@ -17,7 +17,7 @@ namespace {
 // meets the host wall.
 constexpr long long kOtherWallAtFront = 314002940;
 
-Location2 alongBy(const Location2& p, const Vector2& v, double distance)
+Location2 dormerWallPoint(const Location2& p, const Vector2& v, double distance)
 {
     return Location2(p.x + v.dx * distance, p.y + v.dy * distance);
 }
@@ -71,12 +71,12 @@ int32_t dormerBox::buildWalls(Wall* hostWall)
     const Vector2& d = axis.getVector();
     const Vector2 n(d.dy, -d.dx, 1.0);
     const double s = getWidth() / 2.0 - h;
-    const Location2 frontMiddle = alongBy(axis.getStart(), d, frontInset);
-    const Location2 backMiddle = alongBy(axis.getStart(), d, axis.getLength() - 2.0 * gRoundUnitsPerInch);
-    const Location2 fr = alongBy(frontMiddle, n, s);
-    const Location2 fl = alongBy(frontMiddle, n, -s);
-    const Location2 bl = alongBy(backMiddle, n, -s);
-    const Location2 br = alongBy(backMiddle, n, s);
+    const Location2 frontMiddle = dormerWallPoint(axis.getStart(), d, frontInset);
+    const Location2 backMiddle = dormerWallPoint(axis.getStart(), d, axis.getLength() - 2.0 * gRoundUnitsPerInch);
+    const Location2 fr = dormerWallPoint(frontMiddle, n, s);
+    const Location2 fl = dormerWallPoint(frontMiddle, n, -s);
+    const Location2 bl = dormerWallPoint(backMiddle, n, -s);
+    const Location2 br = dormerWallPoint(backMiddle, n, s);
 
     // Nothing may stand on the outline but the host wall at the front.
     const std::array<Location2, 8> probes = {middleOf(br, fr), fr, middleOf(fr, fl), fl,

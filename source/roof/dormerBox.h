@@ -325,6 +325,17 @@ public:
     // walls. 0 when built.
     int32_t buildWalls(Wall* hostWall);
 
+    // --- The builder (DormerBuilder.cpp) ---------------------------------------------
+    // Builds the dormer's parts again at the point of the floor: the roof
+    // plane under the point is the host; the dormer runs up it as deep as
+    // its walls' height takes, its front on the outer face of the wall it
+    // stands at; its roof, footprint and walls are made and its kept
+    // windows and materials put back. Whatever stops it is said (a message)
+    // and leaves the dormer with its settings and without parts. Answers 0
+    // when built, else the message code; -1 when nothing was tried (no
+    // document, or a build already running).
+    int32_t buildDormer(plan& floor, const Location2& point);
+
     // Every wall and roof plane of the dormer leaves it and its plan, after
     // their materials and the front's openings were kept and the room
     // behind the dormer (when it has side walls) was noted.

@@ -1,7 +1,14 @@
 // The dormer's own walls inside its box.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "foundation/Location3.h"
+#include "roof/Roof.h"
+#include "RoofPlaneFixture.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -38,6 +45,8 @@ struct DormerWalls : ::testing::Test {
 };
 
 } // namespace
+
+using testing_support::ReportWatch;
 
 TEST_F(DormerWalls, AWallDormerGetsItsSidesAndAnInvisibleBackAndStandsInTheHostWall)
 {
@@ -100,4 +109,116 @@ TEST_F(DormerWalls, AWallInTheBoxOrAHostAtAnAngleGivesNoWalls)
     for (size_t slot = 0; slot < dormerBox::kWallCount; ++slot) {
         EXPECT_EQ(dormer->getWall(slot), nullptr) << slot;
     }
+}
+
+namespace {
+
+// A floor with an exterior wall along the x axis (its outside +y) under a
+// roof plane rising from y 12 into -y, and a dormer placed 5 in outside
+// the wall.
+struct DormerBuild : ::testing::Test {
+    void SetUp() override { wall = house.wall({0, 0}, {240, 0}); }
+    Roof* roof(double pitch)
+    {
+        Roof* plane = roof_test::rectanglePlane(240.0, 1000.0, pitch, 100.0).release();
+        plane->move(Location3(0.0, 12.0, 0.0));
+        house.floor->getPicture().addObject(plane, -1, 0);
+        plane->setDocument(house.document);
+        return plane;
+    }
+    dormerBox* dormer()
+    {
+        auto* made = new dormerBox();
+        made->setWidth(40.0);
+        house.floor->getPicture().addObject(made, -1, 1);
+        made->setDocument(house.document);
+        return made;
+    }
+    rooms_test::WallPlan house;
+    Wall* wall = nullptr;
+};
+
+double pitchOf(double rise) { return std::atan(rise) * 180.0 / std::numbers::pi; }
+
+} // namespace
+
+TEST_F(DormerBuild, AGableDormerOnASlopeOfOneIn12IsBuiltAtTheWallsOuterFace)
+{
+    Roof* host = roof(pitchOf(1.0 / 12.0));
+    dormerBox* made = dormer();
+    ReportWatch watch;
+    ASSERT_EQ(made->buildDormer(*house.floor, Location2(100, 5)), 0);
+    // Its front on the wall's outer face, up the roof as deep as its
+    // walls' height takes at that slope.
+    EXPECT_NEAR(made->getPosition().x, 100.0, 1e-9);
+    EXPECT_NEAR(made->getPosition().y, 3.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getVector().dy, -1.0, 1e-12);
+    EXPECT_NEAR(made->getLength(), made->getWallHeight() * 12.0, 1e-6);
+    EXPECT_EQ(made->getSourceWall(), wall);
+    EXPECT_NE(made->getWall(dormerBox::kRightWall), nullptr);
+    EXPECT_NE(made->getWall(dormerBox::kLeftWall), nullptr);
+    EXPECT_NE(made->getWall(dormerBox::kBackWall), nullptr);
+    EXPECT_EQ(made->getWall(dormerBox::kFrontWall), nullptr);
+    ASSERT_NE(made->getDormPlane(1), nullptr);
+    ASSERT_NE(made->getDormPlane(0), nullptr);
+    EXPECT_EQ(made->getDormPlane(0)->getContainer(), host);
+    EXPECT_EQ(made->findHostWall(nullptr, false), wall);
+    EXPECT_EQ(watch.countCode(272003201), 0);
+}
+
+TEST_F(DormerBuild, WhatStopsABuildIsSaidAndLeavesNoParts)
+{
+    struct Case {
+        double rise;
+        Location2 wallStart;   // the exterior wall
+        Location2 wallEnd;
+        Location2 interiorA;   // an interior wall, when it has length
+        Location2 interiorB;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {1.0 / 12.5, {0, 0}, {240, 0}, {}, {}, 272003201},          // flatter than 1 in 12
+        {0.5, {0, -10}, {240, 30}, {}, {}, 272003202},              // a wall at an angle
+        {0.5, {0, 0}, {240, 0}, {60, -30}, {140, -30}, 272003204},  // a wall across the box
+    };
+    for (const Case& c : cases) {
+        rooms_test::WallPlan plan;
+        plan.wall(c.wallStart, c.wallEnd);
+        if (c.interiorA.distanceTo(c.interiorB) > 0.0) {
+            plan.wall(c.interiorA, c.interiorB);
+        }
+        Roof* plane = roof_test::rectanglePlane(240.0, 1000.0, pitchOf(c.rise), 100.0).release();
+        plane->move(Location3(0.0, 12.0, 0.0));
+        plan.floor->getPicture().addObject(plane, -1, 0);
+        plane->setDocument(plan.document);
+        auto* made = new dormerBox();
+        made->setWidth(40.0);
+        made->setWallHeight(30.0);
+        plan.floor->getPicture().addObject(made, -1, 1);
+        made->setDocument(plan.document);
+        ReportWatch watch;
+        EXPECT_EQ(made->buildDormer(*plan.floor, Location2(100, 5)), c.code) << c.code;
+        EXPECT_EQ(watch.countCode(c.code), 1) << c.code;
+        EXPECT_FALSE(made->hasDormerParts()) << c.code;
+        EXPECT_EQ(made->getDormPlane(0), nullptr) << c.code;
+        EXPECT_EQ(made->getDormPlane(1), nullptr) << c.code;
+        // The settings stay.
+        EXPECT_EQ(made->getWallHeight(), 30.0);
+        EXPECT_EQ(made->getWidth(), 40.0);
+    }
+}
+
+TEST_F(DormerBuild, ASecondDormerAnInchBesideTheFirstIsRefused)
+{
+    roof(30.0);
+    dormerBox* first = dormer();
+    ASSERT_EQ(first->buildDormer(*house.floor, Location2(100, 5)), 0);
+    dormerBox* second = dormer();
+    ReportWatch watch;
+    EXPECT_EQ(second->buildDormer(*house.floor, Location2(141, 5)), 272003208);
+    EXPECT_EQ(watch.countCode(272003208), 1);
+    EXPECT_FALSE(second->hasDormerParts());
+    EXPECT_TRUE(first->hasDormerParts());
+    // Well apart it is built.
+    EXPECT_EQ(second->buildDormer(*house.floor, Location2(180, 5)), 0);
 }
