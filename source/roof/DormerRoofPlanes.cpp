@@ -219,10 +219,12 @@ bool dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
     const Vector2& sv = side.getVector();
     pvector eave(offsetAlong(side.getStart(), Vector2(sv.dy, -sv.dx, 1.0), inset), sv);
     double breakDistance = 0.0;
+    double breakRun = 0.0;
     if (hasUpperPlanes(mRoofType)) {
         const Vector2 toAxis(sv.dy, -sv.dx, 1.0);
         const double run = std::fabs(toAxis.dx * (origin.x - eave.getStart().x) +
                                      toAxis.dy * (origin.y - eave.getStart().y)) + eaveOffset;
+        breakRun = run;
         breakDistance = mBreakDistance;
         if (breakDistance >= run - gRoundUnitsPerInch) {
             breakDistance = 0.0;
@@ -237,6 +239,21 @@ bool dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
     }
     const bool failed = finishDormerPlane(*main, hostPlane);
     planes.planes[kOutlinePlane] = makePlaneOutline(*main);
+    if (breakDistance > 0.0 && main->numEdges() > 2) {
+        // The upper part rises from the break line at the upper pitch, on
+        // from the lower plane's surface there.
+        const pvector breakLine = main->getLine(2).getPvector().getReversed();
+        Roof* top = makeDormerRoofPlane(breakLine, 0.0, 0.0, wallTop, breakRun - breakDistance);
+        if (top != nullptr) {
+            const Location2 middle = breakLine.getMidPoint();
+            top->setPitchAngle(mUpperPitch);
+            top->setBaseHeight(main->getHeightAt(middle.x, middle.y, Roof::kReferenceSurface));
+            top->recompute();
+            finishDormerPlane(*top, hostPlane);
+            upperPlanes.planes[kMainPlane] = top;
+            upperPlanes.planes[kOutlinePlane] = makePlaneOutline(*top);
+        }
+    }
     return failed;
 }
 

@@ -258,3 +258,41 @@ TEST_F(DormerRoof, ADormerStandsOnItsHostOnlyWhenEveryCornerDoes)
     dormer->setRoofType(dormerBox::kEyebrow);
     EXPECT_TRUE(dormer->checkCornersOnHost(*host));
 }
+
+TEST_F(DormerRoof, AGambrelsUpperPlaneRisesFromTheBreakAtTheUpperPitch)
+{
+    dormer->setRoofType(dormerBox::kGambrel);
+    dormer->setBreakDistance(6.0);
+    dormer->setUpperPitch(20.0);
+    dormerBox::PlaneRecord planes;
+    dormerBox::PlaneRecord upper;
+    EXPECT_FALSE(dormer->makeDormerRoofPlanes(*host, planes, upper));
+    const Roof* lower = planes.planes[dormerBox::kMainPlane];
+    const Roof* top = upper.planes[dormerBox::kMainPlane];
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getPitchAngle(), 20.0);
+    EXPECT_NE(upper.planes[dormerBox::kOutlinePlane], nullptr);
+    // From the break line (6 in in from the eave at x 74) to the ridge.
+    double least = 1e300;
+    double most = -1e300;
+    for (const Location2& p : cornersOf(*top)) {
+        least = std::min(least, p.x);
+        most = std::max(most, p.x);
+    }
+    EXPECT_NEAR(least, 80.0, 1e-9);
+    EXPECT_NEAR(most, 100.0, 1e-9);
+    // The two surfaces meet at the break.
+    const Location2 onBreak(80.0, -20.0);
+    EXPECT_NEAR(top->getSurfaceHeightAt(onBreak, 1, -1), lower->getSurfaceHeightAt(onBreak, 1, -1), 1e-6);
+    // Its back runs into the host too.
+    for (const Location2& p : cornersOf(*top)) {
+        if (p.y < -60.0) {
+            EXPECT_NEAR(top->getSurfaceHeightAt(p, 0, -1), host->getSurfaceHeightAt(p, 0, -1), 1e-6);
+        }
+    }
+    // A gable has none.
+    dormer->setRoofType(dormerBox::kGable);
+    dormer->makeDormerRoofPlanes(*host, planes, upper);
+    EXPECT_EQ(upper.planes[dormerBox::kMainPlane], nullptr);
+}
