@@ -124,7 +124,11 @@ int32_t dormerBox::buildDormer(plan& floor, const Location2& point)
     if (mRoofType != kEyebrow) {
         // The ridge (or the shed's top) meets the host at its end.
         Location2 hit = getAxis().getEndPoint(ENDV);
-        if (const Roof* top = planes.planes[mRoofType == kShed ? kEndPlane : kMainPlane]) {
+        const Roof* top = upper.planes[kMainPlane];
+        if (top == nullptr) {
+            top = planes.planes[mRoofType == kShed ? kEndPlane : kMainPlane];
+        }
+        if (top != nullptr) {
             if (top->numEdges() > 2) {
                 hit = top->getLine(2).getPvector().getEndPoint(ENDV);
             }

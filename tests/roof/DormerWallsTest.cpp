@@ -222,3 +222,26 @@ TEST_F(DormerBuild, ASecondDormerAnInchBesideTheFirstIsRefused)
     // Well apart it is built.
     EXPECT_EQ(second->buildDormer(*house.floor, Location2(180, 5)), 0);
 }
+
+TEST_F(DormerBuild, AGambrelKeepsItsUpperPlaneAndItsFootprintEndsAtItsRidge)
+{
+    roof(30.0);
+    dormerBox* made = dormer();
+    made->setRoofType(dormerBox::kGambrel);
+    made->setBreakDistance(6.0);
+    ASSERT_EQ(made->buildDormer(*house.floor, Location2(100, 5)), 0);
+    EXPECT_EQ(made->getRoofType(), dormerBox::kGambrel);
+    const Roof* top = made->getDormPlaneE(1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getParentDormer(), made);
+    ASSERT_NE(made->getDormPlane(0), nullptr);
+    // The footprint's far corner is where the upper plane's ridge meets the
+    // host.
+    const Location2 ridgeEnd = top->getLine(2).getPvector().getEndPoint(ENDV);
+    bool found = false;
+    const Roof* footprint = made->getDormPlane(0);
+    for (int32_t i = 0; i < footprint->numEdges(); ++i) {
+        found = found || footprint->getLine(i).getStart().distanceTo(ridgeEnd) < 1e-9;
+    }
+    EXPECT_TRUE(found);
+}
