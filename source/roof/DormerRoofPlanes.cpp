@@ -239,19 +239,43 @@ bool dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
     }
     const bool failed = finishDormerPlane(*main, hostPlane);
     planes.planes[kOutlinePlane] = makePlaneOutline(*main);
-    if (breakDistance > 0.0 && main->numEdges() > 2) {
-        // The upper part rises from the break line at the upper pitch, on
-        // from the lower plane's surface there.
-        const pvector breakLine = main->getLine(2).getPvector().getReversed();
+    // The upper part rises from the break line at the upper pitch, on from
+    // the lower plane's surface there.
+    const auto upperOf = [&](const Roof& lower, bool across) -> Roof* {
+        if (breakDistance <= 0.0 || lower.numEdges() <= 2) {
+            return nullptr;
+        }
+        const pvector breakLine = lower.getLine(2).getPvector().getReversed();
         Roof* top = makeDormerRoofPlane(breakLine, 0.0, 0.0, wallTop, breakRun - breakDistance);
-        if (top != nullptr) {
-            const Location2 middle = breakLine.getMidPoint();
-            top->setPitchAngle(mUpperPitch);
-            top->setBaseHeight(main->getHeightAt(middle.x, middle.y, Roof::kReferenceSurface));
-            top->recompute();
+        if (top == nullptr) {
+            return nullptr;
+        }
+        const Location2 middle = breakLine.getMidPoint();
+        top->setPitchAngle(mUpperPitch);
+        top->setBaseHeight(lower.getHeightAt(middle.x, middle.y, Roof::kReferenceSurface));
+        top->recompute();
+        if (!across) {
             finishDormerPlane(*top, hostPlane);
-            upperPlanes.planes[kMainPlane] = top;
-            upperPlanes.planes[kOutlinePlane] = makePlaneOutline(*top);
+        }
+        return top;
+    };
+    if (Roof* top = upperOf(*main, false)) {
+        upperPlanes.planes[kMainPlane] = top;
+        upperPlanes.planes[kOutlinePlane] = makePlaneOutline(*top);
+    }
+    if (isHipType(mRoofType)) {
+        // The hipped front: from the eave's front end across to its mirror.
+        const Location2 frontRight = eave.getEndPoint(ENDV);
+        const Location2 origin = getAxis().getStart();
+        const double across = (frontRight.x - origin.x) * getAxis().getVector().dy -
+                              (frontRight.y - origin.y) * getAxis().getVector().dx;
+        const Vector2 toLeft(-getAxis().getVector().dy, getAxis().getVector().dx, 1.0);
+        const pvector frontEave(frontRight, Vector2(toLeft.dx, toLeft.dy, 2.0 * across));
+        if (Roof* end = makeDormerRoofPlane(frontEave, eaveOffset, layerInset, wallTop, breakDistance)) {
+            planes.planes[kEndPlane] = end;
+            if (Roof* top = upperOf(*end, true)) {
+                upperPlanes.planes[kEndPlane] = top;
+            }
         }
     }
     return failed;

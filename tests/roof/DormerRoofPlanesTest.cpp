@@ -296,3 +296,31 @@ TEST_F(DormerRoof, AGambrelsUpperPlaneRisesFromTheBreakAtTheUpperPitch)
     dormer->makeDormerRoofPlanes(*host, planes, upper);
     EXPECT_EQ(upper.planes[dormerBox::kMainPlane], nullptr);
 }
+
+TEST_F(DormerRoof, AHipDormerIsHippedAtItsFrontAndAMansardsFrontHasAnUpperPartToo)
+{
+    dormer->setRoofType(dormerBox::kHip);
+    dormerBox::PlaneRecord planes;
+    dormerBox::PlaneRecord upper;
+    EXPECT_FALSE(dormer->makeDormerRoofPlanes(*host, planes, upper));
+    // The front triangle's apex half its eave inside it, where the side
+    // plane's hip ends.
+    expectCorners(planes.planes[dormerBox::kEndPlane], {{74, 6}, {126, 6}, {100, -20}});
+    bool meets = false;
+    for (const Location2& p : cornersOf(*planes.planes[dormerBox::kMainPlane])) {
+        meets = meets || p.distanceTo(Location2(100, -20)) < 1e-9;
+    }
+    EXPECT_TRUE(meets);
+    EXPECT_EQ(upper.planes[dormerBox::kEndPlane], nullptr);
+
+    dormer->setRoofType(dormerBox::kMansard);
+    dormer->setBreakDistance(6.0);
+    dormer->setUpperPitch(20.0);
+    EXPECT_FALSE(dormer->makeDormerRoofPlanes(*host, planes, upper));
+    EXPECT_EQ(dormer->getRoofType(), dormerBox::kMansard);
+    expectCorners(planes.planes[dormerBox::kEndPlane], {{74, 6}, {126, 6}, {120, 0}, {80, 0}});
+    const Roof* topEnd = upper.planes[dormerBox::kEndPlane];
+    ASSERT_NE(topEnd, nullptr);
+    EXPECT_EQ(topEnd->getPitchAngle(), 20.0);
+    expectCorners(topEnd, {{80, 0}, {120, 0}, {100, -20}});
+}
