@@ -762,6 +762,12 @@ public:
     // made as one, 0x10 an edit copy, 0x40 copied from the default.
     uint32_t getFlags2() const { return mFlags2; }
     void setFlags2(uint32_t flags) { mFlags2 = flags; }
+    // Further bits of the same word: 0x1 the opening was fitted into a
+    // dormer front, 0x2 it keeps its width when the dormer front is
+    // balanced again. Sets (on) or clears the bits of the mask.
+    static constexpr uint32_t kFittedToDormerFront = 0x1;
+    static constexpr uint32_t kKeepsDormerWidth = 0x2;
+    void setFlags2Mask(uint32_t mask, bool on) { mFlags2 = on ? (mFlags2 | mask) : (mFlags2 & ~mask); }
     // The muntins' width (kSizeFromDefault: the default object's) and the
     // signed raise of the sill at one jamb, in sub-units.
     int16_t getMuntinWidth() const { return mMuntinWidth; }

@@ -19,6 +19,7 @@
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "roof/Roof.h"
+#include "roof/dormerBox.h"
 #include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
@@ -649,6 +650,10 @@ void Roof::askToStopRebuildingRoofs()
 void Roof::deleteFromPlan()
 {
     askToStopRebuildingRoofs();
+    // A dormer's plane leaves the dormer before it goes.
+    if (auto* dormer = dynamic_cast<dormerBox*>(mParentDormer)) {
+        dormer->removeDormPlane(this);
+    }
     Document* document = getPlaneDocument();
     if (document != nullptr && !isSoffit() && (mFlags & kKeepsRoomsValid) == 0) {
         document->invalidateRooms();

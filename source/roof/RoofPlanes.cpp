@@ -269,6 +269,11 @@ Roof* Document::findRoofPlane(const Location2& point, const Vector2* direction, 
         if (&plane == exclude || (flags & kLookupExcluded) != 0) {
             return;
         }
+        // A dormer's own planes (and its footprint) are not the roof it
+        // stands on.
+        if ((kinds & kNoDormerPlanes) != 0 && plane.getParentDormer() != nullptr) {
+            return;
+        }
         const bool ceiling = (flags & Roof::kCeilingPlane) != 0;
         const bool truss = (flags & Roof::kTrussBasePlane) != 0;
         if (ceiling) {

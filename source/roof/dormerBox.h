@@ -18,6 +18,7 @@ class Roof;
 class Wall;
 class opening;
 class plan;
+class polyLine;
 class polyLineS;
 class roofSec;
 class wallCorner;
@@ -154,6 +155,194 @@ public:
     void setPlane(size_t slot, Roof* plane);
     const SmartIDPtr<Wall>& getWallReference(size_t slot) const { return mDormWall[slot]; }
     const SmartIDPtr<Roof>& getPlaneReference(size_t slot) const;
+
+    // --- Linking walls and planes (DormerParts.cpp) ---------------------------------
+    // A wall or plane belongs to one slot of one dormer: linking one that
+    // has a dormer already, or into a slot that holds one, fails the check
+    // and links it all the same; the part then points back to this dormer.
+    bool setDormWall(Wall* wall, int32_t wallNo);
+    // The slot 0-5 of the wall, -1 when it is none of this dormer's.
+    int32_t findDormWall(const Wall* wall) const;
+    // The wall leaves its dormer and its slot. Always true.
+    bool removeDormWall(Wall* wall);
+    bool setDormPlane(Roof* plane, int32_t roofNo);
+    bool setDormPlaneE(Roof* plane, int32_t roofNo);
+    int32_t findDormPlane(const Roof* plane) const;
+    int32_t findDormPlaneE(const Roof* plane) const;
+    // The plane leaves its slot of either array; a plane of neither is left
+    // alone. Always true.
+    bool removeDormPlane(Roof* plane);
+    Roof* getDormPlane(size_t i) const { return i < kPlaneCount ? getPlane(i) : nullptr; }
+    Roof* getDormPlaneE(size_t i) const { return i < kPlaneCount ? getPlane(kPlaneCount + i) : nullptr; }
+    // Whether the dormer has been built: a wall, or for an eyebrow its
+    // footprint and its first plane.
+    bool hasDormerParts() const;
+    // The floor plan the dormer stands on; null when it is on none.
+    plan* getFloorPlan() const;
+    // The wall the dormer's front stands in: its own front wall, else the
+    // building wall both its side walls end on (a wall dormer), looked for
+    // again at the last placement when the current one finds none; an
+    // eyebrow without a front wall takes the wall nearest its front side.
+    // With positions, the two places along that wall where the dormer
+    // meets it (sorted, except for an eyebrow). Null when there is none.
+    Wall* findHostWall(std::array<double, 2>* positions, bool useLastPlacement) const;
+    // --- Settings as the builder reads them (DormerSettings.cpp) ----------------------
+    // The wall type of the dormer walls: its own when above 0, else the
+    // plan's default for dormer walls, which is none (0).
+    int16_t getDormerWallType() const;
+    // That type's thickness; the program's default wall thickness without
+    // a type.
+    double getDormerWallThickness() const;
+    // The roof pitch in degrees; a pitch below -99 stands for the plan's
+    // default (rise 0.5 per run without roof settings).
+    double getDormerPitch() const;
+    // The shed pitch for a shed dormer, else getDormerPitch.
+    double getDormerMainPitch() const;
+    // The roof height for the room under the dormer: the height of the
+    // underside of the rafters half-way along the first roof plane's level
+    // line moved sideways by the offset; of a roof with an upper plane, the
+    // higher of the two when the lower pitch is not the steeper, else the
+    // lower. 0 after the check when the dormer has no roof plane.
+    double getDormerRidgeHeight(double offset) const;
+    // The surface materials of the planes and walls into the dormer, and
+    // back onto the planes and walls that exist; a missing part leaves its
+    // entries.
+    void captureDormerMaterials();
+    void applyDormerMaterials() const;
+    // Whether the point lies beyond the wall's outer face on the side the
+    // vector points to.
+    static bool isBeyondWallFace(const Location2& point, const Wall& wall, const Vector2& vector);
+    // Whether another dormer of the same container stands beside this one:
+    // running the same way, their axes overlapping or less than 2 in
+    // apart, and less than 6 in between their sides. A dormer in no
+    // container counts as near.
+    bool isNearOtherDormer() const;
+
+    // --- Openings of the front wall kept across a rebuild (DormerOpenings.cpp) ---
+    // mRoofFlags2 bit: a kept opening keeps its width, so the front is not
+    // balanced.
+    static constexpr uint8_t kKeptOpeningKeepsWidth = 0x04;
+    // The openings of the front: copies of the kept ones while there are
+    // any, else the openings of the front wall strictly inside the stretch
+    // the dormer meets it over (for a wall dormer only those whose room
+    // reaches above the host roof at the dormer); none without a front wall
+    // or a footprint in a host roof plane.
+    std::vector<opening*> collectFrontOpenings() const;
+    // The front openings go from the wall into the target's kept list, each
+    // placed by its offset from the middle of the stretch; with a source
+    // dormer the target keeps clones of the source's, which stay. False
+    // without a front wall or a footprint.
+    static bool takeFrontOpenings(dormerBox& target, const dormerBox* source);
+    // The kept openings go into the front wall at their offsets from the
+    // middle of the stretch; the outer ones widen to the stretch when its
+    // two end gaps are alike, or when one is negative, and one that ends up
+    // narrower than 6 in is deleted. The list is empty afterwards.
+    void fitOpenings();
+
+    // --- The footprint in the host roof (DormerFootprint.cpp) ---------------------
+    // The roof plane the dormer's own roof meets the host roof with: the
+    // shed plane, the upper plane of the two-pitch types, else the first.
+    Roof* getPlaneMeetingHost() const;
+    // A plane in the host roof plane (contained in it) that marks where the
+    // dormer stands, between its side walls' inner lines (inset from the
+    // box sides) from the front, less the wall thickness (the inset without
+    // a wall), up to where the dormer roof meets the host: for a shed the
+    // line through hitPoint across the dormer, else the valleys down from
+    // hitPoint, where the ridge meets the host. A box shorter than that
+    // thickness is lengthened to it first. Linked as the footprint. Null,
+    // after the check, without the plane that meets the host.
+    Roof* makeDormerFootprint(Roof& hostPlane, const Wall* wall, double inset, const Location2& hitPoint);
+    // Brings the footprint's front out to the host wall's outer face: the
+    // front edge (the first running along the box's right normal) moves
+    // back by the host wall's thickness and widens by the inset at both
+    // ends, and the footprint steps round the wall's ends over that depth.
+    // Nothing for an eyebrow, or without a footprint or a host wall.
+    void fitFootprintToWall(double inset);
+    // Of the outline's edges running down the host roof (against its
+    // baseline's direction; with the sign turned for a contained outline),
+    // the one whose end lies farthest from the host's baseline; -1 for
+    // none, or without a footprint in a host plane.
+    int32_t findEdgeFacingHost(const polyLine& outline) const;
+
+    // --- The dormer's roof planes (DormerRoofPlanes.cpp) --------------------------
+    // The planes of one part of the dormer roof, in the slots the dormer
+    // keeps them in (slot 0 is the footprint's): the main plane, the end
+    // plane (a hip end, or the shed plane), and the main plane's mirror
+    // image across the dormer's axis.
+    static constexpr size_t kMainPlane = 1;
+    static constexpr size_t kEndPlane = 2;
+    static constexpr size_t kOutlinePlane = 3;
+    struct PlaneRecord {
+        std::array<Roof*, kPlaneCount> planes{};
+    };
+    // Gives a new dormer roof plane the dormer's settings: the document's
+    // roof plane style, the floor, the option bits of the dormer roof.
+    void applyDormerRoofSettings(Roof& plane) const;
+    // The plane over one eave edge E (the wall line the roof rises from):
+    // its outline from the eave line beyond the walls (E moved out by the
+    // eave offset) up to the ridge, the hip or the break by the type, its
+    // baseline E, pitch and the base height that puts its underside on the
+    // wall top at the wall's outer face (layerInset in from E). Made in the
+    // picture of the dormer's plan; null (after the check) for an edge the
+    // type has no plane for.
+    Roof* makeDormerRoofPlane(const pvector& eave, double eaveOffset, double layerInset, double wallTop,
+                              double breakDistance);
+    // Runs the edge into the host roof's surface: its end up the dormer
+    // (its far end when it runs the dormer's way, else its start) moves to
+    // where the edge, lifted onto the plane, meets the host. True when it
+    // does not meet it.
+    bool trimPlaneEdgeToHost(Roof& plane, int32_t edgeIndex, const Roof& hostPlane) const;
+    // Runs every edge of the plane along the dormer into the host roof
+    // (for a shed plane, whose level line runs across the dormer). When
+    // one does not meet it, the message that the dormer cannot be fitted
+    // (for a shed: whether its pitch is too steep for the host) and true.
+    bool finishDormerPlane(Roof& plane, const Roof& hostPlane) const;
+    // Whether the dormer stands wholly on the host plane: the roof found
+    // under each corner of the box (for an eyebrow, half-way back at its
+    // rear corners) is the host. The first corner where it is not gives
+    // the warning and false.
+    bool checkCornersOnHost(const Roof& hostPlane) const;
+    // The mirror image of the plane across the dormer's axis, in the same
+    // picture; null when the dormer is in none.
+    Roof* makePlaneOutline(const Roof& plane);
+    // The dormer roof over the host plane: the main plane (with its upper
+    // plane for the two-pitch types) over the right side wall, the end
+    // plane of the hip types, or the shed plane. A two-pitch roof whose
+    // break lies within an inch of the ridge falls back to one pitch (a
+    // Gambrel or Curved Eave to Gable, a Mansard or Hip Curved Eave to Hip)
+    // and keeps that type. The planes run into the host; true when one
+    // does not meet it (the message is out).
+    bool makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes, PlaneRecord& upperPlanes);
+
+    // --- The dormer's walls (DormerWalls.cpp) --------------------------------------
+    // The message a wall in the dormer's way, or walls that do not join, give.
+    static constexpr int32_t kWallInTheWay = 272003203;
+    // Makes the dormer's walls inside its box: the two side walls, the
+    // invisible back wall and, without a host wall (the building wall the
+    // front stands in), a front wall; an eyebrow gets its front wall only.
+    // A wall found at the box's outline other than the host wall where the
+    // front meets it, or walls that do not join, give kWallInTheWay and no
+    // walls. 0 when built.
+    int32_t buildWalls(Wall* hostWall);
+
+    // --- The builder (DormerBuilder.cpp) ---------------------------------------------
+    // Builds the dormer's parts again at the point of the floor: the roof
+    // plane under the point is the host; the dormer runs up it as deep as
+    // its walls' height takes, its front on the outer face of the wall it
+    // stands at; its roof, footprint and walls are made and its kept
+    // windows and materials put back. Whatever stops it is said (a message)
+    // and leaves the dormer with its settings and without parts. Answers 0
+    // when built, else the message code; -1 when nothing was tried (no
+    // document, or a build already running).
+    int32_t buildDormer(plan& floor, const Location2& point);
+
+    // Every wall and roof plane of the dormer leaves it and its plan, after
+    // their materials and the front's openings were kept and the room
+    // behind the dormer (when it has side walls) was noted.
+    void removeParts();
+    // The dormer goes with its walls and roof planes; the host roof plane
+    // closes where it stood.
+    void deleteFromPlan() override;
 
     const std::vector<std::unique_ptr<opening>>& getHostOpenings() const { return mHostOpenings; }
     void addHostOpening(std::unique_ptr<opening> element);

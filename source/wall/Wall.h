@@ -60,6 +60,7 @@ struct railingSpec;
 class WallEditLine;
 struct ArcGeometry;
 class cabinet;
+class dormerBox;
 class edit;
 class opening;
 class platOpen;
@@ -201,6 +202,16 @@ public:
     bool isManagedObject() const override { return mOwnerObject == nullptr && mDormer == nullptr; }
     lobject* getDormer() const { return mDormer; }
     void setDormer(lobject* dormer) { mDormer = dormer; }
+    // --- Dormers standing in the wall (WallDormers.cpp) ---
+    // The dormer whose front is this wall at the distance along it: the
+    // dormer of its own front wall, else, of the wall dormers whose side
+    // walls end on it, the one whose origin lies nearest; null for none.
+    dormerBox* findDormerAtWallPosition(double x) const;
+    // After the wall moved (deleting false) every wall dormer standing
+    // against it comes back onto its face where it stood square to it, and
+    // falls due for rebuilding; when the wall is being deleted
+    // (deleting true) they go with it. True when there was one.
+    bool followHostWall(bool deleting);
     // Openings, electrical objects, the symbols and coverings, each put at
     // the front of the vector.
     void addMember(std::vector<lobject*>& members);

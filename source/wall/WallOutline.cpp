@@ -19,6 +19,7 @@
 #include "document/plan.h"
 #include "model/managedDocument.h"
 #include "rooms/RoomWallSide.h"
+#include "roof/dormerBox.h"
 #include "rooms/room.h"
 #include "shape/Surface.h"
 #include "wall/Wall.h"
@@ -293,6 +294,13 @@ void Wall::deleteFromPlan()
 {
     if (mPlan == nullptr) {
         return;
+    }
+    // A dormer's wall leaves its dormer; the wall dormers standing in a
+    // building wall go with it.
+    if (auto* dormer = dynamic_cast<dormerBox*>(mDormer)) {
+        dormer->removeDormWall(this);
+    } else if (mDormer == nullptr) {
+        followHostWall(true);
     }
     // What met the ends, before the wall lets its vertices go.
     const WallEndRecord records[2] = {WallEndRecord(*this, 0), WallEndRecord(*this, 1)};

@@ -1,0 +1,247 @@
+// The dormer's own walls inside its box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "foundation/Location3.h"
+#include "roof/Roof.h"
+#include "RoofPlaneFixture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
+#include "roof/dormerBox.h"
+#include "rooms/WallPlanFixture.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// A dormer 40 wide and 60 deep running up +y; placed on a floor that may
+// hold a building wall along the x axis (6 thick, its outer face at y -3).
+struct DormerWalls : ::testing::Test {
+    dormerBox* place(Location2 origin, int32_t type = dormerBox::kGable)
+    {
+        auto* made = new dormerBox();
+        made->setAxis(pvector(origin, Vector2(0.0, 1.0, 60.0)));
+        made->setWidth(40.0);
+        made->setRoofType(type);
+        house.floor->getPicture().addObject(made, -1, 1);
+        made->setDocument(house.document);
+        return made;
+    }
+    int wallCount() const
+    {
+        int n = 0;
+        for (int32_t i = 0; i < house.floor->getWalls().size(); ++i) {
+            n += house.floor->getWalls().getAt(i) != nullptr ? 1 : 0;
+        }
+        return n;
+    }
+
+    rooms_test::WallPlan house;
+};
+
+} // namespace
+
+using testing_support::ReportWatch;
+
+TEST_F(DormerWalls, AWallDormerGetsItsSidesAndAnInvisibleBackAndStandsInTheHostWall)
+{
+    Wall* host = house.wall({0, 0}, {240, 0});
+    dormerBox* dormer = place({100, -3});
+    ASSERT_EQ(dormer->buildWalls(host), 0);
+    EXPECT_EQ(dormer->getSourceWall(), host);
+    EXPECT_EQ(dormer->getWall(dormerBox::kFrontWall), nullptr);
+    Wall* right = dormer->getWall(dormerBox::kRightWall);
+    Wall* left = dormer->getWall(dormerBox::kLeftWall);
+    Wall* back = dormer->getWall(dormerBox::kBackWall);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(right->getDormer(), dormer);
+    EXPECT_TRUE(back->isInvisible());
+    EXPECT_EQ(back->getThickness(), 4.0);
+    // Without the rooms option no dormer wall makes rooms.
+    EXPECT_TRUE(right->hasNoRoomDefinition());
+    EXPECT_TRUE(left->hasNoRoomDefinition());
+    EXPECT_TRUE(back->hasNoRoomDefinition());
+    // The sides stand inside the box by half their thickness, from the
+    // host wall's middle to 2 in short of the box's back.
+    const double h = WindUtilState::getDefaultWallThickness() / 2.0;
+    EXPECT_NEAR(right->getReferenceLine().getStart().x, 120.0 - h, 1e-9);
+    EXPECT_NEAR(left->getReferenceLine().getStart().x, 80.0 + h, 1e-9);
+    EXPECT_NEAR(back->getReferenceLine().getStart().y, 55.0, 1e-9);
+    EXPECT_EQ(dormer->findHostWall(nullptr, false), host);
+}
+
+TEST_F(DormerWalls, AFreeStandingDormerMakesItsOwnFrontAndAnEyebrowOnlyThat)
+{
+    dormerBox* dormer = place({100, 0});
+    ASSERT_EQ(dormer->buildWalls(nullptr), 0);
+    Wall* front = dormer->getWall(dormerBox::kFrontWall);
+    ASSERT_NE(front, nullptr);
+    for (size_t slot = 0; slot < 4; ++slot) {
+        EXPECT_NE(dormer->getWall(slot), nullptr) << slot;
+    }
+    EXPECT_EQ(dormer->findHostWall(nullptr, false), front);
+    EXPECT_EQ(wallCount(), 4);
+
+    dormerBox* eyebrow = place({300, 0}, dormerBox::kEyebrow);
+    ASSERT_EQ(eyebrow->buildWalls(nullptr), 0);
+    EXPECT_NE(eyebrow->getWall(dormerBox::kFrontWall), nullptr);
+    EXPECT_EQ(eyebrow->getWall(dormerBox::kRightWall), nullptr);
+    EXPECT_EQ(eyebrow->getWall(dormerBox::kBackWall), nullptr);
+    EXPECT_EQ(wallCount(), 5);
+}
+
+TEST_F(DormerWalls, AWallInTheBoxOrAHostAtAnAngleGivesNoWalls)
+{
+    // An interior wall across the box.
+    Wall* host = house.wall({0, 0}, {240, 0});
+    house.wall({60, 27}, {140, 27});
+    dormerBox* dormer = place({100, -3});
+    const int before = wallCount();
+    EXPECT_EQ(dormer->buildWalls(host), dormerBox::kWallInTheWay);
+    EXPECT_EQ(wallCount(), before);
+    for (size_t slot = 0; slot < dormerBox::kWallCount; ++slot) {
+        EXPECT_EQ(dormer->getWall(slot), nullptr) << slot;
+    }
+}
+
+namespace {
+
+// A floor with an exterior wall along the x axis (its outside +y) under a
+// roof plane rising from y 12 into -y, and a dormer placed 5 in outside
+// the wall.
+struct DormerBuild : ::testing::Test {
+    void SetUp() override { wall = house.wall({0, 0}, {240, 0}); }
+    Roof* roof(double pitch)
+    {
+        Roof* plane = roof_test::rectanglePlane(240.0, 1000.0, pitch, 100.0).release();
+        plane->move(Location3(0.0, 12.0, 0.0));
+        house.floor->getPicture().addObject(plane, -1, 0);
+        plane->setDocument(house.document);
+        return plane;
+    }
+    dormerBox* dormer()
+    {
+        auto* made = new dormerBox();
+        made->setWidth(40.0);
+        house.floor->getPicture().addObject(made, -1, 1);
+        made->setDocument(house.document);
+        return made;
+    }
+    rooms_test::WallPlan house;
+    Wall* wall = nullptr;
+};
+
+double pitchOf(double rise) { return std::atan(rise) * 180.0 / std::numbers::pi; }
+
+} // namespace
+
+TEST_F(DormerBuild, AGableDormerOnASlopeOfOneIn12IsBuiltAtTheWallsOuterFace)
+{
+    Roof* host = roof(pitchOf(1.0 / 12.0));
+    dormerBox* made = dormer();
+    ReportWatch watch;
+    ASSERT_EQ(made->buildDormer(*house.floor, Location2(100, 5)), 0);
+    // Its front on the wall's outer face, up the roof as deep as its
+    // walls' height takes at that slope.
+    EXPECT_NEAR(made->getPosition().x, 100.0, 1e-9);
+    EXPECT_NEAR(made->getPosition().y, 3.0, 1e-9);
+    EXPECT_NEAR(made->getAxis().getVector().dy, -1.0, 1e-12);
+    EXPECT_NEAR(made->getLength(), made->getWallHeight() * 12.0, 1e-6);
+    EXPECT_EQ(made->getSourceWall(), wall);
+    EXPECT_NE(made->getWall(dormerBox::kRightWall), nullptr);
+    EXPECT_NE(made->getWall(dormerBox::kLeftWall), nullptr);
+    EXPECT_NE(made->getWall(dormerBox::kBackWall), nullptr);
+    EXPECT_EQ(made->getWall(dormerBox::kFrontWall), nullptr);
+    ASSERT_NE(made->getDormPlane(1), nullptr);
+    ASSERT_NE(made->getDormPlane(0), nullptr);
+    EXPECT_EQ(made->getDormPlane(0)->getContainer(), host);
+    EXPECT_EQ(made->findHostWall(nullptr, false), wall);
+    EXPECT_EQ(watch.countCode(272003201), 0);
+}
+
+TEST_F(DormerBuild, WhatStopsABuildIsSaidAndLeavesNoParts)
+{
+    struct Case {
+        double rise;
+        Location2 wallStart;   // the exterior wall
+        Location2 wallEnd;
+        Location2 interiorA;   // an interior wall, when it has length
+        Location2 interiorB;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {1.0 / 12.5, {0, 0}, {240, 0}, {}, {}, 272003201},          // flatter than 1 in 12
+        {0.5, {0, -10}, {240, 30}, {}, {}, 272003202},              // a wall at an angle
+        {0.5, {0, 0}, {240, 0}, {60, -30}, {140, -30}, 272003204},  // a wall across the box
+    };
+    for (const Case& c : cases) {
+        rooms_test::WallPlan plan;
+        plan.wall(c.wallStart, c.wallEnd);
+        if (c.interiorA.distanceTo(c.interiorB) > 0.0) {
+            plan.wall(c.interiorA, c.interiorB);
+        }
+        Roof* plane = roof_test::rectanglePlane(240.0, 1000.0, pitchOf(c.rise), 100.0).release();
+        plane->move(Location3(0.0, 12.0, 0.0));
+        plan.floor->getPicture().addObject(plane, -1, 0);
+        plane->setDocument(plan.document);
+        auto* made = new dormerBox();
+        made->setWidth(40.0);
+        made->setWallHeight(30.0);
+        plan.floor->getPicture().addObject(made, -1, 1);
+        made->setDocument(plan.document);
+        ReportWatch watch;
+        EXPECT_EQ(made->buildDormer(*plan.floor, Location2(100, 5)), c.code) << c.code;
+        EXPECT_EQ(watch.countCode(c.code), 1) << c.code;
+        EXPECT_FALSE(made->hasDormerParts()) << c.code;
+        EXPECT_EQ(made->getDormPlane(0), nullptr) << c.code;
+        EXPECT_EQ(made->getDormPlane(1), nullptr) << c.code;
+        // The settings stay.
+        EXPECT_EQ(made->getWallHeight(), 30.0);
+        EXPECT_EQ(made->getWidth(), 40.0);
+    }
+}
+
+TEST_F(DormerBuild, ASecondDormerAnInchBesideTheFirstIsRefused)
+{
+    roof(30.0);
+    dormerBox* first = dormer();
+    ASSERT_EQ(first->buildDormer(*house.floor, Location2(100, 5)), 0);
+    dormerBox* second = dormer();
+    ReportWatch watch;
+    EXPECT_EQ(second->buildDormer(*house.floor, Location2(141, 5)), 272003208);
+    EXPECT_EQ(watch.countCode(272003208), 1);
+    EXPECT_FALSE(second->hasDormerParts());
+    EXPECT_TRUE(first->hasDormerParts());
+    // Well apart it is built.
+    EXPECT_EQ(second->buildDormer(*house.floor, Location2(180, 5)), 0);
+}
+
+TEST_F(DormerBuild, AGambrelKeepsItsUpperPlaneAndItsFootprintEndsAtItsRidge)
+{
+    roof(30.0);
+    dormerBox* made = dormer();
+    made->setRoofType(dormerBox::kGambrel);
+    made->setBreakDistance(6.0);
+    ASSERT_EQ(made->buildDormer(*house.floor, Location2(100, 5)), 0);
+    EXPECT_EQ(made->getRoofType(), dormerBox::kGambrel);
+    const Roof* top = made->getDormPlaneE(1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getParentDormer(), made);
+    ASSERT_NE(made->getDormPlane(0), nullptr);
+    // The footprint's far corner is where the upper plane's ridge meets the
+    // host.
+    const Location2 ridgeEnd = top->getLine(2).getPvector().getEndPoint(ENDV);
+    bool found = false;
+    const Roof* footprint = made->getDormPlane(0);
+    for (int32_t i = 0; i < footprint->numEdges(); ++i) {
+        found = found || footprint->getLine(i).getStart().distanceTo(ridgeEnd) < 1e-9;
+    }
+    EXPECT_TRUE(found);
+}
