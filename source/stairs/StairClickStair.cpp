@@ -90,6 +90,14 @@ Wall* nearestWall(plan& floor, const Location2& point, Location2& foot, Vector2&
     return best;
 }
 
+// The room at the point; the plan's outside (the room of type 0 that the
+// walls' outer sides bound) is no room to stand a stair in or climb to.
+const room* clickStairRoomAt(plan& floor, const Location2& point)
+{
+    const room* found = room::findAt(floor, point);
+    return found != nullptr && found->getRoomType() != RoomType::kExterior ? found : nullptr;
+}
+
 } // namespace
 
 bool stairSection::findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found)
@@ -113,7 +121,7 @@ bool stairSection::findDoorWall(plan& floor, const Location2& point, double heig
         // The room beyond: a foot past the wall's far face.
         const double through = wall->getThickness() + kBeyondWall * u;
         const Location2 probe(foot.x + towards.dx * through, foot.y + towards.dy * through);
-        const room* beyond = room::findAt(floor, probe);
+        const room* beyond = clickStairRoomAt(floor, probe);
         if (beyond == nullptr || !(beyond->getFloorHeight() > height + kHigherLevel * u)) {
             continue;
         }
@@ -140,7 +148,7 @@ bool stairSection::findDoorWall(plan& floor, const Location2& point, double heig
 stairSection* stairSection::createClickStair(plan& floor, const Location2& point)
 {
     const double u = gRoundUnitsPerInch;
-    const room* low = room::findAt(floor, point);
+    const room* low = clickStairRoomAt(floor, point);
     if (low == nullptr) {
         return nullptr;
     }

@@ -196,3 +196,36 @@ TEST(ClickStair, WithoutAHigherLevelBesideTheRoomTheStairClimbsToTheFloorAboveOr
         EXPECT_EQ(scene.sections(), 1);
     }
 }
+
+TEST(ClickStair, AClickOutsideTheHouseFindsNoRoomAndPlacesNothing)
+{
+    // Outside the west, south and east walls, within reach of them, with a
+    // floor above and with a higher level inside: no room is clicked.
+    struct Case {
+        const char* what;
+        double raised;
+        bool floorAbove;
+        Location2 click;
+    };
+    for (const Case c : {Case{"west of the house, floor above", 0.0, true, Location2(-30, 96)},
+                         Case{"south of the house, floor above", 0.0, true, Location2(60, -40)},
+                         Case{"east of the raised room", 21.0, false, Location2(270, 96)},
+                         Case{"west of the low room", 21.0, false, Location2(-20, 96)},
+                         Case{"far west of the house, floor above", 0.0, true, Location2(-100, 96)},
+                         Case{"far south of the house, floor above", 0.0, true, Location2(60, -100)}}) {
+        SCOPED_TRACE(c.what);
+        TwoLevels scene(c.raised, false, c.floorAbove);
+        const room* outside = room::findAt(*scene.floor, c.click);
+        EXPECT_TRUE(outside == nullptr || outside->getRoomType() == RoomType::kExterior)
+            << "the plan's outside, if anything, is found there";
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, c.click), nullptr);
+        EXPECT_EQ(scene.sections(), 0);
+        EXPECT_EQ(watch.countCode(kNoLevelFound), 0) << "no level is sought for no room";
+        // Inside, the same plan still takes a stair.
+        if (c.floorAbove) {
+            EXPECT_NE(stairSection::createClickStair(*scene.floor, Location2(60, 40)), nullptr);
+            EXPECT_EQ(scene.sections(), 1);
+        }
+    }
+}
