@@ -98,9 +98,13 @@ const room* clickStairRoomAt(plan& floor, const Location2& point)
     return found != nullptr && found->getRoomType() != RoomType::kExterior ? found : nullptr;
 }
 
-} // namespace
 
-bool stairSection::findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found)
+// The nearest wall within reach of the point, the point outside its body,
+// whose room a foot beyond stands more than 7 nominal inches higher (or
+// lower) than the height, holding a door at the point's foot or being
+// invisible or a railing.
+bool findLevelBeyondWall(plan& floor, const Location2& point, double height, bool higher,
+                         stairSection::DoorWall& found)
 {
     const double u = gRoundUnitsPerInch;
     double bestDistance = std::numeric_limits<double>::infinity();
@@ -122,7 +126,8 @@ bool stairSection::findDoorWall(plan& floor, const Location2& point, double heig
         const double through = wall->getThickness() + kBeyondWall * u;
         const Location2 probe(foot.x + towards.dx * through, foot.y + towards.dy * through);
         const room* beyond = clickStairRoomAt(floor, probe);
-        if (beyond == nullptr || !(beyond->getFloorHeight() > height + kHigherLevel * u)) {
+        if (beyond == nullptr || !(higher ? beyond->getFloorHeight() > height + kHigherLevel * u
+                                          : beyond->getFloorHeight() < height - kHigherLevel * u)) {
             continue;
         }
         // A door at the foot, or a wall one sees or walks through.
@@ -139,46 +144,75 @@ bool stairSection::findDoorWall(plan& floor, const Location2& point, double heig
             continue;
         }
         bestDistance = distance;
-        found = DoorWall{wall, foot, doorway, towards, beyond->getFloorHeight()};
+        found = stairSection::DoorWall{wall, foot, doorway, towards, beyond->getFloorHeight(), beyond};
         any = true;
     }
     return any;
 }
 
+} // namespace
+
+bool stairSection::findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found)
+{
+    return findLevelBeyondWall(floor, point, height, true, found);
+}
+
+bool stairSection::findDoorWallDown(plan& floor, const Location2& point, double height, DoorWall& found)
+{
+    return findLevelBeyondWall(floor, point, height, false, found);
+}
+
 stairSection* stairSection::createClickStair(plan& floor, const Location2& point)
 {
     const double u = gRoundUnitsPerInch;
-    const room* low = clickStairRoomAt(floor, point);
-    if (low == nullptr) {
+    const room* clicked = clickStairRoomAt(floor, point);
+    if (clicked == nullptr) {
         return nullptr;
     }
-    const double lowLevel = low->getFloorHeight();
+    const double clickedLevel = clicked->getFloorHeight();
     DoorWall wallFound;
-    const bool sameFloor = findDoorWall(floor, point, lowLevel, wallFound);
+    bool sameFloor = findDoorWall(floor, point, clickedLevel, wallFound);
+    // On a room's high side the flight goes down to the level beyond the
+    // wall: it stands in the low room, its top at the wall's far face.
+    const bool down = !sameFloor && findDoorWallDown(floor, point, clickedLevel, wallFound);
+    sameFloor = sameFloor || down;
+    // The room the flight stands in.
+    const room* low = down ? wallFound.beyond : clicked;
     double rise = 0.0;
     Wall* wall = nullptr;
     Location2 foot;
     Vector2 run;
     if (sameFloor) {
-        // Up from the low side to the level beyond the wall, the top at the
-        // wall's face.
-        rise = wallFound.beyondLevel - lowLevel;
         wall = wallFound.wall;
-        foot = wallFound.foot;
-        run = wallFound.towards;
-        if (wallFound.doorway != nullptr && hasNearbyStair(floor, *wallFound.doorway, *wall, point,
-                                                           Vector2(-run.dx, -run.dy))) {
+        if (down) {
+            // Down from the clicked level, away from the wall into the room
+            // beyond.
+            rise = clickedLevel - wallFound.beyondLevel;
+            const double through = wall->getThickness();
+            foot = Location2(wallFound.foot.x + wallFound.towards.dx * through,
+                             wallFound.foot.y + wallFound.towards.dy * through);
+            run = Vector2(-wallFound.towards.dx, -wallFound.towards.dy);
+        } else {
+            // Up from the low side to the level beyond the wall, the top at
+            // the wall's face.
+            rise = wallFound.beyondLevel - clickedLevel;
+            foot = wallFound.foot;
+            run = wallFound.towards;
+        }
+        // No second stair at the door: on the flight's side of the wall.
+        const Vector2 flightSide = down ? wallFound.towards : Vector2(-wallFound.towards.dx, -wallFound.towards.dy);
+        if (wallFound.doorway != nullptr && hasNearbyStair(floor, *wallFound.doorway, *wall, point, flightSide)) {
             return nullptr;
         }
     } else {
-        // No higher level beside the room: the floor above, reached from
+        // No other level beside the room: the floor above, reached from
         // the room's floor through its ceiling and the floor's structure.
         Document* document = floor.getDocument();
         if (document == nullptr || document->getFloorPlan(floor.getFloorNumber() + 1) == nullptr) {
             getMessagingSystem().report(kClickStairSource, __LINE__, kWarning, kNoLevelFound, nullptr, "");
             return nullptr;
         }
-        rise = low->getCeilingHeight() - lowLevel + kFloorStructure * u;
+        rise = clicked->getCeilingHeight() - clickedLevel + kFloorStructure * u;
         Vector2 towards;
         wall = nearestWall(floor, point, foot, towards);
         if (wall != nullptr) {
@@ -189,7 +223,7 @@ stairSection* stairSection::createClickStair(plan& floor, const Location2& point
             run = Vector2(1.0, 0.0);
         }
     }
-    if (!(rise > 0.0) || isStairNear(floor, point)) {
+    if (!(rise > 0.0) || isStairNear(floor, point) || (down && isStairNear(floor, foot))) {
         return nullptr;
     }
     // The band across the run: centred on the foot, fitted between the
@@ -209,6 +243,8 @@ stairSection* stairSection::createClickStair(plan& floor, const Location2& point
     }
     const int32_t risers = std::max<int32_t>(2, int32_t(std::lround(rise / (kClickRiser * u))));
     const double length = risers * kClickTread * u;
+    // The flight's bottom and top: beside another level the top is at the
+    // wall; up to the floor above the bottom is.
     Location2 start;
     Location2 end;
     if (sameFloor) {
@@ -229,7 +265,8 @@ stairSection* stairSection::createClickStair(plan& floor, const Location2& point
     edge->setPvector(pvector(start, end));
     section->appendEdge(edge);
     section->setWidth(width);
-    section->fields().direction = 0;
+    // Seen from the clicked room: up, or down on its high side.
+    section->fields().direction = down ? 1 : 0;
     if (sameFloor) {
         // A few steps between two levels: no winders and no railings.
         section->setOptionBit(kFlagWinders, false);

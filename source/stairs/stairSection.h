@@ -21,6 +21,7 @@ class moldingObject;
 class opening;
 class plan;
 class plan3D;
+class room;
 struct StairBuild3D;
 class RailTransition;
 class stepObj;
@@ -437,8 +438,12 @@ public:
         opening* doorway = nullptr; // the door at the foot, or null
         Vector2 towards;            // from the point towards the wall
         double beyondLevel = 0.0;   // the floor of the room beyond
+        const room* beyond = nullptr;
     };
     static bool findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found);
+    // The same search on a room's high side: the room beyond has a floor
+    // more than 7 nominal inches below the height.
+    static bool findDoorWallDown(plan& floor, const Location2& point, double height, DoorWall& found);
 
     // --- The doorway where an end meets a wall --------------------------------------
     // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to

@@ -229,3 +229,66 @@ TEST(ClickStair, AClickOutsideTheHouseFindsNoRoomAndPlacesNothing)
         }
     }
 }
+
+TEST(ClickStair, AClickOnTheHighSideGoesDownToTheLevelBeyondTheDoor)
+{
+    struct Case {
+        const char* what;
+        bool invisible;
+        double clickY;
+    };
+    for (const Case c : {Case{"door", false, 96.0}, Case{"invisible wall", true, 60.0}}) {
+        SCOPED_TRACE(c.what);
+        TwoLevels scene(21.0, c.invisible, false);
+        ASSERT_NE(scene.divider, nullptr);
+        const Location2 click(160, c.clickY);
+        stairSection::DoorWall found;
+        EXPECT_FALSE(stairSection::findDoorWall(*scene.floor, click, 21.0, found)) << "no higher level beside";
+        ASSERT_TRUE(stairSection::findDoorWallDown(*scene.floor, click, 21.0, found));
+        EXPECT_EQ(found.wall, scene.divider);
+        EXPECT_NEAR(found.beyondLevel, 0.0, 1e-9);
+        EXPECT_NEAR(found.towards.dx, -1.0, 1e-9);
+
+        testing_support::ReportWatch watch;
+        stairSection* stair = stairSection::createClickStair(*scene.floor, click);
+        ASSERT_NE(stair, nullptr);
+        EXPECT_EQ(watch.countCode(kNoLevelFound), 0);
+        ASSERT_EQ(stair->numEdges(), 1);
+        const Location2 bottom = stair->getEndPoint(0);
+        const Location2 top = stair->getEndPoint(1);
+        // It stands in the low west room, its top at the divider's west
+        // face level with the click, and goes down from the raised floor.
+        const double westFace = 120.0 - scene.divider->getThickness() / 2.0;
+        EXPECT_NEAR(top.x, westFace, 1e-6);
+        EXPECT_NEAR(top.y, c.clickY, 1e-6);
+        EXPECT_NEAR(bottom.y, c.clickY, 1e-6);
+        EXPECT_LT(bottom.x, top.x);
+        EXPECT_GT(bottom.x, 0.0);
+        EXPECT_EQ(stair->fields().direction, 1);
+        EXPECT_NEAR(stair->getWidth(), 39.0, 1e-9);
+        EXPECT_NEAR(stair->getBottomElevation() / 16.0, 0.0, 1e-6);
+        // The whole drop from the raised floor to the low one, shared out
+        // over its risers.
+        EXPECT_NEAR(stair->fields().heightToReach, 21.0, 1e-6);
+        EXPECT_NEAR(stair->fields().staircaseRise, 21.0, 1e-6);
+        EXPECT_NEAR(stair->fields().riserHeight * stair->fields().staircaseRisers, 21.0, 1e-6);
+        EXPECT_GT(stair->fields().numTreads, 1);
+        EXPECT_FALSE(stair->hasOptionBit(stairSection::kFlagRailing0));
+        EXPECT_FALSE(stair->hasOptionBit(stairSection::kFlagRailing0 + 1));
+        if (scene.doorway != nullptr) {
+            EXPECT_NEAR(scene.doorway->getPositionAlong(), c.clickY, 1e-6);
+            EXPECT_GE(scene.doorway->getWidth(), 39.0 - stair->getHandrailWidth() - 1e-6);
+        }
+        EXPECT_EQ(scene.sections(), 1);
+        // A second click at the same door, on either side, places none.
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, click), nullptr);
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(80, c.clickY)), nullptr);
+        EXPECT_EQ(scene.sections(), 1);
+    }
+    {
+        SCOPED_TRACE("a level only 5 in lower");
+        TwoLevels scene(5.0, true, false);
+        stairSection::DoorWall found;
+        EXPECT_FALSE(stairSection::findDoorWallDown(*scene.floor, Location2(160, 60), 5.0, found));
+    }
+}
