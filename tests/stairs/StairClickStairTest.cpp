@@ -84,16 +84,20 @@ struct TwoLevels {
     }
 };
 
+// The two ways through the divider: its door, and the divider made
+// invisible; each clicked level with it.
+struct DividerCase {
+    const char* what;
+    bool invisible;
+    double clickY;
+};
+constexpr DividerCase kDividerCases[] = {{"door", false, 96.0}, {"invisible wall", true, 60.0}};
+
 } // namespace
 
 TEST(ClickStair, AClickOnTheLowSideClimbsToTheLevelBeyondTheDoorAndOpensTheDoorToTheBand)
 {
-    struct Case {
-        const char* what;
-        bool invisible;
-        double clickY;
-    };
-    for (const Case c : {Case{"door", false, 96.0}, Case{"invisible wall", true, 60.0}}) {
+    for (const DividerCase c : kDividerCases) {
         SCOPED_TRACE(c.what);
         TwoLevels scene(21.0, c.invisible, false);
         ASSERT_NE(scene.divider, nullptr);
@@ -232,12 +236,7 @@ TEST(ClickStair, AClickOutsideTheHouseFindsNoRoomAndPlacesNothing)
 
 TEST(ClickStair, AClickOnTheHighSideGoesDownToTheLevelBeyondTheDoor)
 {
-    struct Case {
-        const char* what;
-        bool invisible;
-        double clickY;
-    };
-    for (const Case c : {Case{"door", false, 96.0}, Case{"invisible wall", true, 60.0}}) {
+    for (const DividerCase c : kDividerCases) {
         SCOPED_TRACE(c.what);
         TwoLevels scene(21.0, c.invisible, false);
         ASSERT_NE(scene.divider, nullptr);
