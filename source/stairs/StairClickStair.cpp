@@ -1,7 +1,8 @@
 // The click stair: a click on the low side of a wall between two levels of
-// a floor places a straight flight climbing to the level beyond the wall;
-// with no higher level beside it the flight climbs from the room to the
-// floor above.
+// a floor places a straight flight climbing to the level beyond the wall,
+// a click on the high side one going down to it; with no other level
+// beside it the flight climbs from the room to the floor above, along the
+// wall when the room is too narrow for it square to the wall.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -150,6 +151,56 @@ bool findLevelBeyondWall(plan& floor, const Location2& point, double height, boo
     return any;
 }
 
+// A flight of the length climbing along the wall from the foot on its
+// face (run points away from the wall), its side on the face: the first
+// way along the wall whose band stays inside the room and passes no door of
+// the wall. False when neither way fits.
+bool turnAlongWall(const room& within, const Wall& wall, const Location2& foot, const Vector2& run, double width,
+                   double length, Location2& start, Location2& end)
+{
+    const pvector& line = wall.getReferenceLine();
+    const double wallLength = line.getLength();
+    if (!(wallLength > 0.0)) {
+        return false;
+    }
+    const Vector2 along(line.getVector().dx / wallLength, line.getVector().dy / wallLength);
+    const double half = width / 2.0;
+    // The band's corners are tested a nominal inch in from its sides.
+    const double inset = gRoundUnitsPerInch;
+    const Location2 centre(foot.x + run.dx * half, foot.y + run.dy * half);
+    const double from = wall.getDistanceAlong(foot);
+    for (const double sign : {1.0, -1.0}) {
+        const Location2 far(centre.x + along.dx * sign * length, centre.y + along.dy * sign * length);
+        bool inside = true;
+        for (const double t : {inset, length - inset}) {
+            for (const double side : {-(half - inset), half - inset}) {
+                const Location2 corner(centre.x + along.dx * sign * t + run.dx * side,
+                                       centre.y + along.dy * sign * t + run.dy * side);
+                inside = inside && within.contains(corner);
+            }
+        }
+        if (!inside) {
+            continue;
+        }
+        const double lowEnd = std::min(from, from + sign * length);
+        const double highEnd = std::max(from, from + sign * length);
+        bool blocked = false;
+        for (lobject* object : wall.getOpeningList()) {
+            const auto* held = dynamic_cast<const door*>(object);
+            if (held != nullptr && held->getPositionAlong() + held->getWidth() / 2.0 > lowEnd &&
+                held->getPositionAlong() - held->getWidth() / 2.0 < highEnd) {
+                blocked = true;
+            }
+        }
+        if (!blocked) {
+            start = centre;
+            end = far;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool stairSection::findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found)
@@ -254,9 +305,15 @@ stairSection* stairSection::createClickStair(plan& floor, const Location2& point
         start = centre;
         end = Location2(centre.x + run.dx * length, centre.y + run.dy * length);
     }
-    // The end away from the wall must stay in the room.
+    // The end away from the wall must stay in the room. Up to the floor
+    // above, a flight too long for the room square to the wall is turned
+    // to run along it, its side on the wall's face.
     if (!low->contains(sameFloor ? start : end)) {
-        return nullptr;
+        if (sameFloor || wall == nullptr ||
+            !turnAlongWall(*low, *wall, foot, run, kClickWidth * u, length, start, end)) {
+            return nullptr;
+        }
+        width = kClickWidth * u;
     }
 
     auto* section = new stairSection();

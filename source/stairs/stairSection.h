@@ -475,9 +475,12 @@ public:
     // A straight flight 39 nominal inches wide at 11-in treads per 6.5-in
     // riser placed by a click on a room's low side: up to the higher level
     // beyond the wall found there (its top at the wall, the doorway fitted,
-    // no winders and no railings), or, with no such wall, from the nearest
-    // wall up to the floor above (reported and nothing made when there is
-    // none). Null when nothing is made: no room at the point, a stair near
+    // no winders and no railings); on a room's high side, the same flight
+    // standing in the low room beyond, going down; or, with neither, from
+    // the nearest wall up to the floor above, turned to run along that
+    // wall when it is too long for the room square to it (reported and
+    // nothing made when there is no floor above). Null when nothing is
+    // made: no room at the point (the plan's outside is none), a stair near
     // it or at the door, too little free wall, or a flight that would leave
     // the room.
     static stairSection* createClickStair(plan& floor, const Location2& point);

@@ -145,9 +145,10 @@ TEST(ClickStair, AClickOnTheLowSideClimbsToTheLevelBeyondTheDoorAndOpensTheDoorT
         // A second click by the first stair places none.
         EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(80, c.clickY)), nullptr);
         EXPECT_EQ(scene.sections(), 1);
-        // By the east wall, 114 from the divider: a flight west from it
-        // would leave the east room, and none is made.
-        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(210, 240)), nullptr);
+        // By the west wall, mid-way along it: a flight up to the floor
+        // above fits neither east across the room nor along the wall either
+        // way, and none is made.
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(20, 150)), nullptr);
         EXPECT_EQ(scene.sections(), 1);
     }
 }
@@ -194,9 +195,10 @@ TEST(ClickStair, WithoutAHigherLevelBesideTheRoomTheStairClimbsToTheFloorAboveOr
         EXPECT_GT(stair->fields().heightToReach, 96.0 + 6.0) << "up to the floor above";
         EXPECT_LE(stair->fields().heightToReach, 108.0 + 1e-6) << "up to the floor above";
         EXPECT_EQ(scene.sections(), 1);
-        // By the east wall, 114 from the divider: a flight west from it
-        // would leave the east room, and none is made.
-        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(210, 240)), nullptr);
+        // By the west wall, mid-way along it: a flight up to the floor
+        // above fits neither east across the room nor along the wall either
+        // way, and none is made.
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(20, 150)), nullptr);
         EXPECT_EQ(scene.sections(), 1);
     }
 }
@@ -289,5 +291,61 @@ TEST(ClickStair, AClickOnTheHighSideGoesDownToTheLevelBeyondTheDoor)
         TwoLevels scene(5.0, true, false);
         stairSection::DoorWall found;
         EXPECT_FALSE(stairSection::findDoorWallDown(*scene.floor, Location2(160, 60), 5.0, found));
+    }
+}
+
+TEST(ClickStair, AFlightUpToTheFloorAboveTooLongForTheRoomTurnsToRunAlongTheWall)
+{
+    // The east room is 114 wide between the divider and the east wall: a
+    // flight to the floor above (17 risers, 187 long) square to the east
+    // wall would leave it, along the wall it fits going south.
+    struct Case {
+        const char* what;
+        double doorAt;       // a door in the east wall at this y, 0 for none
+        bool made;
+    };
+    for (const Case c : {Case{"plain wall", 0.0, true}, Case{"a door in the way", 150.0, false},
+                         Case{"a door north of the click", 270.0, true}}) {
+        SCOPED_TRACE(c.what);
+        TwoLevels scene(0.0, false, true);
+        Wall* east = nullptr;
+        SparsePtrArray<Wall*>& walls = scene.floor->getWalls();
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            Wall* wall = walls.getAt(i);
+            if (wall != nullptr && std::fabs(wall->getEndPoint(0).x - 240.0) < 1e-6 &&
+                std::fabs(wall->getEndPoint(1).x - 240.0) < 1e-6) {
+                east = wall;
+            }
+        }
+        ASSERT_NE(east, nullptr);
+        if (c.doorAt != 0.0) {
+            auto* held = new door(&scene.document, 96.0, 30.0, 0, east, 335, nullptr, true);
+            held->setWidth(30.0);
+            held->moveAlongWall(east->getDistanceAlong(Location2(240, c.doorAt)));
+            east->addOpening(held, Wall::kAddQuiet, true);
+        }
+        stairSection* stair = stairSection::createClickStair(*scene.floor, Location2(210, 240));
+        if (!c.made) {
+            EXPECT_EQ(stair, nullptr);
+            EXPECT_EQ(scene.sections(), 0);
+            continue;
+        }
+        ASSERT_NE(stair, nullptr);
+        ASSERT_EQ(stair->numEdges(), 1);
+        const Location2 bottom = stair->getEndPoint(0);
+        const Location2 top = stair->getEndPoint(1);
+        // Its side on the east wall's inner face, from level with the click
+        // southward, climbing the whole storey.
+        const double eastFace = 240.0 - east->getThickness() / 2.0;
+        EXPECT_NEAR(stair->getWidth(), 39.0, 1e-9);
+        EXPECT_NEAR(bottom.x, eastFace - 19.5, 1e-6);
+        EXPECT_NEAR(top.x, bottom.x, 1e-6);
+        EXPECT_NEAR(bottom.y, 240.0, 1e-6);
+        EXPECT_LT(top.y, bottom.y);
+        EXPECT_GT(top.y, 3.0 + 1e-6) << "the top stays off the south wall";
+        EXPECT_NEAR(bottom.y - top.y, stair->fields().numTreads * 11.0, 11.0 + 1e-6);
+        EXPECT_GT(stair->fields().heightToReach, 96.0 + 6.0) << "up to the floor above";
+        EXPECT_EQ(stair->fields().direction, 0);
+        EXPECT_EQ(scene.sections(), 1);
     }
 }
