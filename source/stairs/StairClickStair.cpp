@@ -2,7 +2,8 @@
 // a floor places a straight flight climbing to the level beyond the wall,
 // a click on the high side one going down to it; with no other level
 // beside it the flight climbs from the room to the floor above, along the
-// wall when the room is too narrow for it square to the wall.
+// wall when the room is too narrow for it square to the wall. A room open
+// below stands on the floor below: the flight goes down to it.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -201,6 +202,18 @@ bool turnAlongWall(const room& within, const Wall& wall, const Location2& foot, 
     return false;
 }
 
+// A new flight of one straight edge from its bottom to its top.
+stairSection* newClickFlight(const Location2& bottom, const Location2& top, double width)
+{
+    auto* section = new stairSection();
+    section->deleteAllEdges();
+    Line* edge = Line::withLineBox();
+    edge->setPvector(pvector(bottom, top));
+    section->appendEdge(edge);
+    section->setWidth(width);
+    return section;
+}
+
 } // namespace
 
 bool stairSection::findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found)
@@ -221,6 +234,9 @@ stairSection* stairSection::createClickStair(plan& floor, const Location2& point
         return nullptr;
     }
     const double clickedLevel = clicked->getFloorHeight();
+    if (clicked->getRoomType() == RoomType::kOpenBelow) {
+        return createClickStairDown(floor, *clicked, point);
+    }
     DoorWall wallFound;
     bool sameFloor = findDoorWall(floor, point, clickedLevel, wallFound);
     // On a room's high side the flight goes down to the level beyond the
@@ -316,12 +332,7 @@ stairSection* stairSection::createClickStair(plan& floor, const Location2& point
         width = kClickWidth * u;
     }
 
-    auto* section = new stairSection();
-    section->deleteAllEdges();
-    Line* edge = Line::withLineBox();
-    edge->setPvector(pvector(start, end));
-    section->appendEdge(edge);
-    section->setWidth(width);
+    stairSection* section = newClickFlight(start, end, width);
     // Seen from the clicked room: up, or down on its high side.
     section->fields().direction = down ? 1 : 0;
     if (sameFloor) {
@@ -332,5 +343,48 @@ stairSection* stairSection::createClickStair(plan& floor, const Location2& point
     }
     section->placeInPlan(floor);
     section->fitEndDoorway(1, true, sameFloor ? wall : nullptr);
+    return section;
+}
+
+stairSection* stairSection::createClickStairDown(plan& floor, const room& open, const Location2& point)
+{
+    const double u = gRoundUnitsPerInch;
+    // A room open below has the floor below for its floor: the flight goes
+    // down to it from the nearest wall, its top at the wall's face.
+    Document* document = floor.getDocument();
+    const plan* below = document != nullptr && floor.getFloorNumber() > 0
+                            ? document->getFloorPlan(floor.getFloorNumber() - 1)
+                            : nullptr;
+    if (below == nullptr) {
+        getMessagingSystem().report(kClickStairSource, __LINE__, kWarning, kNoLevelFound, nullptr, "");
+        return nullptr;
+    }
+    const double drop = floor.getFloorElevation() - below->getFloorElevation();
+    Location2 foot;
+    Vector2 towards;
+    Wall* wall = nearestWall(floor, point, foot, towards);
+    if (!(drop > 0.0) || wall == nullptr || isStairNear(floor, point)) {
+        return nullptr;
+    }
+    double width = kClickWidth * u;
+    double position = wall->getDistanceAlong(foot);
+    const double before = position;
+    if (!fitToWallSpan(*wall, position, width)) {
+        return nullptr;
+    }
+    const pvector& line = wall->getReferenceLine();
+    const double shift = position - before;
+    const Location2 top(foot.x + line.getVector().dx / line.getLength() * shift,
+                        foot.y + line.getVector().dy / line.getLength() * shift);
+    const int32_t risers = std::max<int32_t>(2, int32_t(std::lround(drop / (kClickRiser * u))));
+    const double length = risers * kClickTread * u;
+    const Location2 bottom(top.x - towards.dx * length, top.y - towards.dy * length);
+    if (!open.contains(bottom)) {
+        return nullptr;
+    }
+    stairSection* section = newClickFlight(bottom, top, width);
+    section->fields().direction = 1;
+    section->placeInPlan(floor);
+    section->fitEndDoorway(1, true, wall);
     return section;
 }

@@ -476,7 +476,8 @@ public:
     // riser placed by a click on a room's low side: up to the higher level
     // beyond the wall found there (its top at the wall, the doorway fitted,
     // no winders and no railings); on a room's high side, the same flight
-    // standing in the low room beyond, going down; or, with neither, from
+    // standing in the low room beyond, going down; in a room open below,
+    // down to the floor below (createClickStairDown); or, with neither, from
     // the nearest wall up to the floor above, turned to run along that
     // wall when it is too long for the room square to it (reported and
     // nothing made when there is no floor above). Null when nothing is
@@ -484,6 +485,10 @@ public:
     // it or at the door, too little free wall, or a flight that would leave
     // the room.
     static stairSection* createClickStair(plan& floor, const Location2& point);
+    // The click stair in a room open below: a flight from the nearest wall
+    // of the room down to the floor below (reported and nothing made when
+    // there is none).
+    static stairSection* createClickStairDown(plan& floor, const room& open, const Location2& point);
 
     // --- Walls under the flight --------------------------------------------------------
     // Every visible wall of the plan crossing the flight gets height

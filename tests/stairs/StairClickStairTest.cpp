@@ -349,3 +349,69 @@ TEST(ClickStair, AFlightUpToTheFloorAboveTooLongForTheRoomTurnsToRunAlongTheWall
         EXPECT_EQ(scene.sections(), 1);
     }
 }
+
+TEST(ClickStair, AClickInARoomOpenBelowGoesDownToTheFloorBelowOrIsReportedWithoutOne)
+{
+    {
+        SCOPED_TRACE("floor below");
+        // Two storeys of the same 20 x 24 ft outline; upstairs a wall at
+        // x = 200 closes off a room open below to its west.
+        UnitSystemGuard units{false};
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        JoinedVertices vertices;
+        const std::vector<Location2> corners = {{0, 0}, {240, 0}, {240, 288}, {0, 288}};
+        for (int16_t number : {int16_t(1), int16_t(2)}) {
+            document.setFloorPlan(number, std::make_unique<plan>(&document));
+            plan* storey = document.getFloorPlan(number);
+            storey->setFloorNumber(number);
+            storey->getRoomPar().setCeilingHeight(96 * 16);
+            vertices.clear();
+            for (size_t i = 0; i < corners.size(); ++i) {
+                drawJoinedWall(*storey, vertices, corners[i], corners[(i + 1) % corners.size()],
+                               i + 1 == corners.size());
+            }
+        }
+        plan* upstairs = document.getFloorPlan(2);
+        vertices.clear();
+        Wall* divider = drawJoinedWall(*upstairs, vertices, Location2(200, 0), Location2(200, 288), true);
+        ASSERT_NE(divider, nullptr);
+        document.updateFloorElevations();
+        room* open = room::findAt(*upstairs, Location2(100, 150));
+        ASSERT_NE(open, nullptr);
+        open->setRoomType(int16_t(RoomType::kOpenBelow));
+        document.makeAllPlats();
+        const double drop = upstairs->getFloorElevation() - document.getFloorPlan(1)->getFloorElevation();
+        ASSERT_GT(drop, 96.0);
+
+        testing_support::ReportWatch watch;
+        stairSection* stair = stairSection::createClickStair(*upstairs, Location2(180, 150));
+        ASSERT_NE(stair, nullptr);
+        EXPECT_EQ(watch.countCode(kNoLevelFound), 0);
+        EXPECT_GE(upstairs->getPicture().getObjectList().indexOf(stair), 0) << "the stair is upstairs";
+        ASSERT_EQ(stair->numEdges(), 1);
+        const Location2 bottom = stair->getEndPoint(0);
+        const Location2 top = stair->getEndPoint(1);
+        // Its top at the dividing wall's west face, level with the click,
+        // running west into the open room, going down a whole storey.
+        EXPECT_NEAR(top.x, 200.0 - divider->getThickness() / 2.0, 1e-6);
+        EXPECT_NEAR(top.y, 150.0, 1e-6);
+        EXPECT_NEAR(bottom.y, 150.0, 1e-6);
+        EXPECT_LT(bottom.x, top.x);
+        EXPECT_GT(bottom.x, 3.0);
+        EXPECT_EQ(stair->fields().direction, 1);
+        EXPECT_NEAR(stair->fields().heightToReach, drop, 2.0) << "down to the floor below";
+        EXPECT_GT(stair->fields().numTreads, 10);
+    }
+    {
+        SCOPED_TRACE("no floor below");
+        TwoLevels scene(0.0, false, true);
+        room* west = room::findAt(*scene.floor, Location2(60, 150));
+        ASSERT_NE(west, nullptr);
+        west->setRoomType(int16_t(RoomType::kOpenBelow));
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(stairSection::createClickStair(*scene.floor, Location2(60, 40)), nullptr);
+        EXPECT_EQ(watch.countCode(kNoLevelFound), 1);
+        EXPECT_EQ(scene.sections(), 0);
+    }
+}
