@@ -21,6 +21,7 @@ class moldingObject;
 class opening;
 class plan;
 class plan3D;
+class room;
 struct StairBuild3D;
 class RailTransition;
 class stepObj;
@@ -437,8 +438,12 @@ public:
         opening* doorway = nullptr; // the door at the foot, or null
         Vector2 towards;            // from the point towards the wall
         double beyondLevel = 0.0;   // the floor of the room beyond
+        const room* beyond = nullptr;
     };
     static bool findDoorWall(plan& floor, const Location2& point, double height, DoorWall& found);
+    // The same search on a room's high side: the room beyond has a floor
+    // more than 7 nominal inches below the height.
+    static bool findDoorWallDown(plan& floor, const Location2& point, double height, DoorWall& found);
 
     // --- The doorway where an end meets a wall --------------------------------------
     // The doorway of the wall the end (0 bottom, 1 top) stops in, fitted to
@@ -470,12 +475,20 @@ public:
     // A straight flight 39 nominal inches wide at 11-in treads per 6.5-in
     // riser placed by a click on a room's low side: up to the higher level
     // beyond the wall found there (its top at the wall, the doorway fitted,
-    // no winders and no railings), or, with no such wall, from the nearest
-    // wall up to the floor above (reported and nothing made when there is
-    // none). Null when nothing is made: no room at the point, a stair near
+    // no winders and no railings); on a room's high side, the same flight
+    // standing in the low room beyond, going down; in a room open below,
+    // down to the floor below (createClickStairDown); or, with neither, from
+    // the nearest wall up to the floor above, turned to run along that
+    // wall when it is too long for the room square to it (reported and
+    // nothing made when there is no floor above). Null when nothing is
+    // made: no room at the point (the plan's outside is none), a stair near
     // it or at the door, too little free wall, or a flight that would leave
     // the room.
     static stairSection* createClickStair(plan& floor, const Location2& point);
+    // The click stair in a room open below: a flight from the nearest wall
+    // of the room down to the floor below (reported and nothing made when
+    // there is none).
+    static stairSection* createClickStairDown(plan& floor, const room& open, const Location2& point);
 
     // --- Walls under the flight --------------------------------------------------------
     // Every visible wall of the plan crossing the flight gets height

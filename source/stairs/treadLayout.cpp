@@ -710,7 +710,11 @@ int16_t stairSection::fitToFloors(Document* document)
                 top = floorUnder(floor, topPoint, level) ? level : floor->getFloorElevation();
             }
             double low = 0.0;
-            if (below == nullptr) {
+            if (floorUnder(floor, bottomPoint, low) && low < top - 2.0 * unit) {
+                // The foot stands on a lower level of this floor.
+                bottom = low;
+                rise = top - bottom;
+            } else if (below == nullptr) {
                 rise = nominalRise;
                 bottom = top - rise;
             } else if (floorUnder(below, bottomPoint, low) && low < top) {

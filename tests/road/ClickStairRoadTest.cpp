@@ -164,3 +164,58 @@ TEST(ClickStairRoad, AClickNearARoomsWallPlacesAStairClimbingToTheFloorAboveDraw
     EXPECT_GE(runs, saved.numTreads - 2) << "tread lines up the band";
     EXPECT_LE(runs, saved.numTreads + 3) << "tread lines up the band";
 }
+
+TEST(ClickStairRoad, AClickOutsideTheHousePlacesNoStairAndAClickInsideStillDoes)
+{
+    road::RoadSession session("road-click-stair-outside");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    // A house with room to its west: the click there is farther than any
+    // wall reaches, and a flight from it eastward would end inside.
+    const int halfX = 360;
+    const int halfY = 390;
+    road::drawStraightWalls(session, road::wallsRound({{cx - halfX, cy - halfY}, {cx + halfX, cy - halfY},
+                                                       {cx + halfX, cy + halfY}, {cx - halfX, cy + halfY}}));
+    session.moveMouse(cx, 5);
+    session.settle();
+    const auto before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+
+    session.chooseMenu({"alt+b", "a", "c"});
+    session.settle();
+    const int outsideX = 15;
+    session.click(outsideX, cy);
+    session.settle();
+    // Then inside, 30 pixels above the south wall.
+    session.click(cx - 100, cy + halfY - 30);
+    session.settle();
+    session.moveMouse(cx, 5);
+    session.settle();
+    const auto drawn = session.screenshot();
+    ASSERT_TRUE(drawn.has_value());
+    drawn->savePng(road::artifactFolder() / "click-stair-outside.png");
+
+    const fs::path path = session.folder() / "plans" / "outside.plan";
+    fs::create_directories(path.parent_path());
+    ASSERT_TRUE(road::saveAs(session, *frame, path)) << session.windowName(*frame);
+    const SavedClickStair saved = readSavedClickStair(path);
+    ASSERT_EQ(saved.why, "");
+    ASSERT_EQ(saved.sections, 1) << "only the click inside makes a stair";
+    // That one stands inside the house.
+    EXPECT_GT(std::min(saved.start.x, saved.end.x), saved.west);
+    EXPECT_LT(std::max(saved.start.x, saved.end.x), saved.east);
+    EXPECT_GT(std::min(saved.start.y, saved.end.y), saved.south);
+    // Nothing was drawn from the outside click to the west wall.
+    int outsideDrawn = 0;
+    for (int x = outsideX; x < cx - halfX - 8; ++x) {
+        for (int y = cy - 30; y <= cy + 30; ++y) {
+            outsideDrawn += road::isStairPixelDrawn(*drawn, x, y) && !road::isStairPixelDrawn(*before, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(outsideDrawn, 0) << "a stair was drawn outside the house";
+}
