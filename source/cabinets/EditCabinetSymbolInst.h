@@ -14,6 +14,8 @@ public:
     // The cabinet the symbol belongs to; null for none. Not owned.
     cabinet* getOwnerCabinet() const { return mOwner; }
     void setOwnerCabinet(cabinet* owner) { mOwner = owner; }
+    // The cabinet is what gets replaced, never the symbol of its part.
+    bool canReplaceFromLibrary() const override { return false; }
 
 private:
     cabinet* mOwner = nullptr;

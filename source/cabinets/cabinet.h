@@ -178,6 +178,7 @@ public:
     void convertAfterRead(pictIO& file) override;
 
     bool canAddToLibrary() const override { return true; }
+    bool canReplaceFromLibrary() const override { return true; }
     // The library keeps a cabinet module (kind 6) or an architectural block
     // (kind 19) as a copy of the cabinet, and its cabinet doors and drawers
     // (kind 5) as its library front.

@@ -48,6 +48,7 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
     lobject* clone() const override { return new cadBlockInst(*this); }
     int16_t which() const override { return kType; }
+    bool canReplaceFromLibrary() const override { return true; }
     int16_t getRecordType() const override { return kType; }
     int32_t getTypeNameStringId() const override { return kTypeNameString; }
     int32_t getTypeNameStringId2() const override { return kTypeNameString; }

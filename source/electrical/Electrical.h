@@ -72,6 +72,7 @@ public:
 
     VISITABLE_AS(Electrical, lobject)
     int16_t which() const override { return kType; }
+    bool canReplaceFromLibrary() const override { return true; }
     int16_t getRecordType() const override { return kType; }
     lobject* clone() const override { return new Electrical(*this); }
 

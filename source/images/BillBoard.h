@@ -50,6 +50,8 @@ public:
 
     VISITABLE_AS(BillBoard, lobject)
     int16_t which() const override { return kType; }
+    // Images and plants of the library may take a billboard's place.
+    bool canReplaceFromLibrary() const override { return true; }
     int16_t getRecordType() const override { return kType; }
     lobject* clone() const override { return new BillBoard(*this); }
     int32_t getTypeNameStringId() const override { return 6066; }

@@ -45,6 +45,13 @@ public:
     // A member of a mulled unit goes with its unit.
     bool canCopy() const override { return !isMullMember(); }
     bool canMove() const override { return !isMullMember(); }
+    // Doors, windows and mulled units have library kinds to take their
+    // place; a window inside a mulled unit goes with its unit.
+    bool canReplaceFromLibrary() const override
+    {
+        const int16_t kind = which();
+        return (kind == 9 || kind == 10 || kind == 55) && !isMullMember();
+    }
     bool canRotate() const override { return false; }
     bool isSolid() const override { return true; }
     // The library keeps a window (kind 3) or a doorway (kind 4) as a copy

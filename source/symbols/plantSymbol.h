@@ -25,6 +25,7 @@ public:
 
     VISITABLE_AS(plantSymbol, baseSymbol)
     int16_t which() const override { return kType; }
+    bool canReplaceFromLibrary() const override { return true; }
     int16_t getRecordType() const override { return kType; }
     lobject* clone() const override { return new plantSymbol(*this); }
     baseSymbol* clone(bool detach, Document* target) const override;

@@ -50,6 +50,11 @@
 #include "openings/opening.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "openings/bayWindow.h"
+#include "cabinets/EditCabinetSymbolInst.h"
+#include "cabinets/cabinet.h"
+#include "shape/firePlaceO.h"
+#include "symbols/plantSymbol.h"
 #include "shape/ExtrusionProfile.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
@@ -91,6 +96,59 @@ TEST(LibraryReplace, EachKindOfObjectHasItsReplaceMask)
     testing_support::ReportWatch watch(true);
     EXPECT_EQ(library_replace::replaceMaskOf(style), 0u);
     EXPECT_EQ(watch.count("314007754"), 1) << "an object no library item replaces is an internal error";
+}
+
+// "Replace from Library..." is offered for exactly the objects a library
+// kind may replace: those the dialog has a category mask for, never a bay
+// window, a fireplace opening, a window inside a mulled unit, the symbol of
+// a cabinet's part or a drawing line.
+TEST(LibraryReplace, OnlyObjectsALibraryKindReplacesOfferTheReplaceCommand)
+{
+    door aDoor(nullptr);
+    nwindow aWindow(nullptr);
+    mullOpening aUnit(nullptr);
+    BillBoard aBillboard(nullptr);
+    plantImage aPlantImage(nullptr);
+    plantSymbol aPlantSymbol(nullptr);
+    cabinet aCabinet;
+    ArchitecturalBlock aBlock;
+    SymbolObject aFixture;
+    Electrical anOutlet(nullptr);
+    cadBlockInst aCadBlock(nullptr);
+    bayWindow aBay(nullptr);
+    firePlaceO aFireplace(nullptr);
+    nwindow aUnitsWindow(nullptr);
+    aUnitsWindow.setParentO(&aUnit);
+    EditCabinetSymbolInst aPartSymbol;
+    lineStyle aStyle;
+    polyLine anOutline;
+    struct Row {
+        lobject* object;
+        bool offered;
+    };
+    const Row rows[] = {{&aDoor, true},         {&aWindow, true},      {&aUnit, true},       {&aBillboard, true},
+                        {&aPlantImage, true},   {&aPlantSymbol, true}, {&aCabinet, true},    {&aBlock, true},
+                        {&aFixture, true},      {&anOutlet, true},     {&aCadBlock, true},   {&aBay, false},
+                        {&aFireplace, false},   {&aUnitsWindow, false}, {&aPartSymbol, false}, {&aStyle, false},
+                        {&anOutline, false}};
+    Document document;
+    TovelView view;
+    view.setDocument(&document);
+    for (const Row& row : rows) {
+        const std::string kind = "type " + std::to_string(row.object->which());
+        EXPECT_EQ(row.object->canReplaceFromLibrary(), row.offered) << kind;
+        edit controller(view);
+        controller.setObject(row.object);
+        EXPECT_EQ(collectAllowedBehaviors(controller).count(151), row.offered ? 1u : 0u) << kind;
+        controller.setObject(nullptr);
+        if (row.offered) {
+            // The dialog the command opens knows what may take its place.
+            testing_support::ReportWatch watch(true);
+            EXPECT_NE(library_replace::replaceMaskOf(*row.object), 0u) << kind;
+            EXPECT_EQ(watch.count("314007754"), 0) << kind;
+        }
+    }
+    aUnitsWindow.setParentO(nullptr);
 }
 
 TEST(LibraryReplace, OnlySuitableCategoriesAreAccepted)

@@ -31,6 +31,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "road/FourWallRoom.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -176,38 +177,8 @@ bool writeFixturePlan(const fs::path& path, bool withBaseCabinet = false)
     return document->saveToFile(path.string(), true) == 0;
 }
 
-// The room of a plan written by writeFixturePlan as the screen shows it: the
-// walls' outside, 246 by 166 inches, gives the plan's scale.
-struct FixtureRoom {
-    road::Box canvas;
-    road::Rect walls;
-    double perInch = 0.0;
-
-    road::Point screenOf(double x, double y) const
-    {
-        return road::Point{walls.left + (x + 3.0) * perInch, walls.bottom - (y + 3.0) * perInch};
-    }
-    // A point outside the room, where a click ends a selection.
-    road::Point outside() const { return road::Point{canvas.left + 30.0, canvas.bottom - 30.0}; }
-    road::Box inside() const { return road::Box{walls.left + 8, walls.top + 8, walls.right - 8, walls.bottom - 8}; }
-};
-
-std::optional<FixtureRoom> fixtureRoomOn(const road::Screenshot& opened)
-{
-    FixtureRoom room;
-    room.canvas = road::planCanvas(opened);
-    const auto walls = road::inkBox(
-        opened, {room.canvas.left, room.canvas.top, room.canvas.right, room.canvas.bottom}, 0x000000);
-    if (!walls.has_value()) {
-        return std::nullopt;
-    }
-    room.walls = *walls;
-    room.perInch = (walls->right - walls->left) / 246.0;
-    if (room.perInch <= 0.5) {
-        return std::nullopt;
-    }
-    return room;
-}
+// The room of a plan written by writeFixturePlan as the screen shows it.
+using FixtureRoom = road::FourWallRoom;
 
 // A click outside the room ends the selection; answers the screen then.
 std::optional<road::Screenshot> endSelection(road::RoadSession& session, const FixtureRoom& room)
@@ -256,7 +227,7 @@ TEST(PasteRoad, APastedFixtureIsDrawnFromItsBlockAndSavedWithItsBlockAndMesh)
     const auto opened = road::openPlanInSelectObjects(session, original, frame, failure);
     ASSERT_TRUE(opened.has_value()) << failure;
     EXPECT_TRUE(opened->savePng(road::artifactFolder() / "paste-fixture-opened.png"));
-    const auto room = fixtureRoomOn(*opened);
+    const auto room = road::fourWallRoomOn(*opened);
     ASSERT_TRUE(room.has_value()) << "no walls drawn";
     const double perInch = room->perInch;
     // The original, found inside the room near where it stands, shows its
@@ -326,7 +297,7 @@ TEST(PasteRoad, AFixtureOrCabinetPastedAloneStandsAtTheClickOrAgainstTheWallNear
     std::string failure;
     const auto opened = road::openPlanInSelectObjects(session, original, frame, failure);
     ASSERT_TRUE(opened.has_value()) << failure;
-    const auto room = fixtureRoomOn(*opened);
+    const auto room = road::fourWallRoomOn(*opened);
     ASSERT_TRUE(room.has_value()) << "no walls drawn";
     const auto screenOf = [&](double x, double y) { return room->screenOf(x, y); };
     // Copies the object and pastes it at the point; answers the box of what
@@ -463,7 +434,7 @@ TEST(PasteRoad, ABlockInstancePastedIntoAnotherPlanIsDrawnFromItsOwnBlock)
     const auto opened = road::openPlanInSelectObjects(session, first, frame, failure);
     ASSERT_TRUE(opened.has_value()) << failure;
     EXPECT_TRUE(opened->savePng(road::artifactFolder() / "paste-block-opened.png"));
-    const auto room = fixtureRoomOn(*opened);
+    const auto room = road::fourWallRoomOn(*opened);
     ASSERT_TRUE(room.has_value()) << "no walls drawn";
     // The instance's cross, its lines meeting at (60, 80).
     const road::Point crossing = room->screenOf(60, 80);
@@ -494,7 +465,7 @@ TEST(PasteRoad, ABlockInstancePastedIntoAnotherPlanIsDrawnFromItsOwnBlock)
     session.settle();
     const auto before = session.screenshot();
     ASSERT_TRUE(before.has_value());
-    const auto target = fixtureRoomOn(*before);
+    const auto target = road::fourWallRoomOn(*before);
     ASSERT_TRUE(target.has_value()) << "no walls drawn in the second plan";
     const road::Point at = target->screenOf(170, 80);
     // Its Edit menu, looked at first, offers Paste (the menu follows the

@@ -591,11 +591,34 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         EXPECT_EQ(road::drawnRuns(walled, rightFace, windowY - 10, 0, 1, 21), 1);
         const road::Box rightGap{map.x(maxX - t / 2) + 1, windowY - 4, rightFace - 1, windowY + 4};
         EXPECT_GT(road::differingPixels(walled, opened, rightGap), 0) << "no sash in the right wall's window";
+        // On the inner face the window's gap shows: the face's line, whole
+        // there before, stops across the window. The window's size label
+        // stands over the face in the gap's middle, so the face is looked
+        // at on either side of it, between the label and the jambs.
+        const double windowWidth = drawn.metric ? kMetricWindowWidth : kWindowWidth;
+        const int halfWindow = static_cast<int>(std::lround(map.pixels(windowWidth / 2)));
+        const int besideLabel = halfWindow - 12;
+        ASSERT_GT(besideLabel, 8) << "the window is too narrow on the screen to look beside its label";
+        const auto faceRuns = [&](const road::Screenshot& shot, int x, int y, int dx, int dy) {
+            return road::drawnRuns(shot, x, y, dx, dy, besideLabel, true);
+        };
+        const int rightInner = map.x(maxX - t / 2);
+        for (const int from : {windowY - halfWindow + 4, windowY + 8}) {
+            EXPECT_EQ(faceRuns(walled, rightInner, from, 0, 1), 1) << "no inner face of the right wall at " << from;
+            EXPECT_EQ(faceRuns(opened, rightInner, from, 0, 1), 0)
+                << "the right wall's inner outline runs on over the window at " << from;
+        }
         const int backX = map.x(backWindowClick.x);
         const int backFace = map.y(maxY + t / 2);
         EXPECT_EQ(road::drawnRuns(walled, backX - 10, backFace, 1, 0, 21), 1);
         const road::Box backGap{backX - 4, backFace + 1, backX + 4, map.y(maxY - t / 2) - 1};
         EXPECT_GT(road::differingPixels(walled, opened, backGap), 0) << "no sash in the back wall's window";
+        const int backInner = map.y(maxY - t / 2);
+        for (const int from : {backX - halfWindow + 4, backX + 8}) {
+            EXPECT_EQ(faceRuns(walled, from, backInner, 1, 0), 1) << "no inner face of the back wall at " << from;
+            EXPECT_EQ(faceRuns(opened, from, backInner, 1, 0), 0)
+                << "the back wall's inner outline runs on over the window at " << from;
+        }
     }
     // 3. Build > Floor > Build New Floor...: the new floor made from the
     // first (the default answer); the plan window shows floor 2, whose walls
