@@ -16,6 +16,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/LengthFormatting.h"
@@ -319,6 +320,13 @@ public:
         case schedule::kScheduleFurniture:
             forEachCabinet(floorPlan, [&](cabinet& box) { addFixtureParts(box, 1); });
             break;
+        case schedule::kScheduleElectrical:
+            for (Electrical* item : std::vector<Electrical*>(floorPlan.getElectricals())) {
+                if (item != nullptr) {
+                    addElectrical(*item, 1);
+                }
+            }
+            break;
         case schedule::kScheduleRoomFinish: {
             SparsePtrArray<room*>& rooms = floorPlan.getRooms();
             for (int32_t i = 0; i < rooms.size(); ++i) {
@@ -466,6 +474,13 @@ private:
                 VIX_THROW(kVixNullPointer, "*iter");
             }
             mTable.addObject(*part, count, mKeep);
+        }
+    }
+
+    void addElectrical(Electrical& item, int32_t count)
+    {
+        if (item.isScheduledBy(mTable.getIncludeMask())) {
+            mTable.addObject(item, count, mKeep);
         }
     }
 
