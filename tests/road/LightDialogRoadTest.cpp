@@ -72,25 +72,6 @@ SavedLight readSavedLight(const fs::path& path)
     return saved;
 }
 
-// The dialog as it shows, once every text is on it.
-std::optional<road::Screenshot> lightDialogShot(road::RoadSession& session, const std::vector<std::string>& texts)
-{
-    std::optional<road::Screenshot> found;
-    const auto shown = session.screenshotWhen([&](const road::Screenshot&) {
-        found = session.screenshotWithMenus();
-        if (!found) {
-            return false;
-        }
-        const road::Rect all{0, 0, found->width, found->height};
-        for (const std::string& text : texts) {
-            if (!road::findText(*found, text, all, 0.1) && !road::findMarkedLabel(*found, text, all, 0.1)) {
-                return false;
-            }
-        }
-        return true;
-    });
-    return shown.has_value() ? found : std::nullopt;
-}
 
 } // namespace
 
@@ -132,7 +113,7 @@ TEST(LightDialogRoad, ADoubleClickedPlanLightIsSwitchedOffOnItsLightDataPage)
     ASSERT_TRUE(dialog.has_value()) << "the double click opened no Light Specification";
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
-    const auto page = lightDialogShot(session, {"Light Data", "Casts Shadows", "On", "OK"});
+    const auto page = road::dialogShotShowing(session, {"Light Data", "Casts Shadows", "On", "OK"});
     ASSERT_TRUE(page.has_value()) << "the Light Data page shows no light settings";
     EXPECT_TRUE(page->savePng(road::artifactFolder() / "light-dialog-page.png"));
     const road::Rect all{0, 0, page->width, page->height};
