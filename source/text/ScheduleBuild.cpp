@@ -24,6 +24,7 @@
 #include "openings/bayWindow.h"
 #include "openings/bowWindow.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "rooms/room.h"
@@ -404,14 +405,14 @@ private:
             }
             return;
         }
-        // A mulled unit not scheduled as one lists its members.
-        if (const std::vector<lobject*>* members = object.getSubObjects()) {
-            const std::vector<lobject*> copy = *members;
-            for (lobject* member : copy) {
-                if (member != nullptr) {
-                    addDoorOrMulledUnit(*member, count);
-                }
-            }
+        // A mulled unit not scheduled as one lists its members, in order
+        // (a unit among them its own members in turn).
+        const auto* unit = dynamic_cast<const mullOpening*>(&object);
+        if (unit == nullptr) {
+            VIX_THROW(kVixNullPointer, "mullO");
+        }
+        for (opening* member : unit->getParts()) {
+            addDoorOrMulledUnit(*member, count);
         }
     }
 

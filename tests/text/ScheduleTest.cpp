@@ -27,6 +27,7 @@
 #include "openings/bayWindow.h"
 #include "openings/bowWindow.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "rooms/room.h"
 #include "shell/AppPaths.h"
@@ -988,4 +989,74 @@ TEST(ScheduleRows, ElectricalCellsOfAnItemWithoutASymbol)
     EXPECT_EQ(bare->getScheduleColumnText(table, 1), formatDisplayLength(0) + "x" + formatDisplayLength(0) + "x" +
                                                          formatDisplayLength(0));
     EXPECT_EQ(bare->getScheduleColumnText(table, 2), "");
+}
+
+// A mulled unit of two fixed windows, a hinged door and a unit of two more
+// windows: not scheduled as one, each schedule lists the members of its
+// kind, the inner unit's too; scheduled as one, the unit is listed itself
+// by its own bit (a door unit by the doors' bit 8) and its members not.
+TEST(ScheduleRows, MulledUnitsListTheirMembersUnlessScheduledAsUnits)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        int32_t kind;
+        uint32_t unitFlags;
+        uint32_t mask;
+        int count;
+        bool unitListed;
+    };
+    constexpr uint32_t kFixedWindows = 1u << 6;
+    constexpr uint32_t kAllDoors = 510u;
+    const Case cases[] = {
+        {schedule::kScheduleWindow, 0, kFixedWindows, 4, false},
+        {schedule::kScheduleDoor, 0, kAllDoors, 1, false},
+        {schedule::kScheduleWindow, kOpeningScheduledAsUnit, 1u << 4, 1, true},
+        {schedule::kScheduleWindow, kOpeningScheduledAsUnit, kFixedWindows, 0, false},
+        {schedule::kScheduleDoor, kOpeningScheduledAsUnit, kAllDoors, 0, false},
+        {schedule::kScheduleDoor, kOpeningScheduledAsUnit | kOpeningDoorUnit, 1u << 8, 1, true},
+        {schedule::kScheduleWindow, kOpeningScheduledAsUnit | kOpeningDoorUnit, 1u << 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " flags " << c.unitFlags << " mask " << c.mask);
+        DoorFloor s;
+        const auto pane = [&s](double along) {
+            auto made = std::make_unique<nwindow>(&s.document);
+            made->setWindowType(3);
+            made->setPositionAlong(along);
+            made->setWidth(20.0);
+            return made;
+        };
+        auto* unit = new mullOpening(&s.document);
+        unit->setPositionAlong(300.0);
+        unit->setWidth(120.0);
+        unit->addPart(pane(250.0));
+        auto leaf = std::make_unique<door>(&s.document);
+        leaf->setDoorKind(door::kKindHinged);
+        leaf->setWidth(30.0);
+        opening* member = unit->addPart(std::move(leaf));
+        auto inner = std::make_unique<mullOpening>(&s.document);
+        inner->addPart(pane(320.0));
+        inner->addPart(pane(340.0));
+        unit->addPart(std::move(inner));
+        unit->addPart(pane(360.0));
+        s.wall->addOpening(unit, 0, false);
+        unit->setStateFlags(c.unitFlags, true);
+        schedule* table = s.placed(c.kind);
+        table->setColumnCodes({0, 1});
+        table->setIncludeMask(c.mask);
+        table->rebuild(&s.document, false, false);
+        const std::vector<std::string> lines = linesOf(table->getText());
+        int listed = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const size_t tab = lines[i].find('\t');
+            if (!lines[i].empty() && tab != std::string::npos) {
+                listed += std::stoi(lines[i].substr(tab + 1));
+            }
+        }
+        EXPECT_EQ(listed, c.count) << table->getText();
+        EXPECT_EQ(unit->getScheduleId() >= 0, c.unitListed);
+        if (c.unitListed) {
+            EXPECT_EQ(member->getScheduleId(), -1) << "a member of a unit listed as one is not listed";
+        }
+    }
 }
