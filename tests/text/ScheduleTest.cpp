@@ -602,6 +602,29 @@ struct DoorFloor : Floors {
         wall->addOpening(made, 0, false);
         return made;
     }
+    // How many objects a new schedule of the kind and mask lists: the sum of
+    // its rows' counts.
+    int listedCount(int32_t kind, uint32_t mask)
+    {
+        schedule* table = placed(kind);
+        table->setColumnCodes({0, 1});
+        table->setIncludeMask(mask);
+        table->rebuild(&document, false, false);
+        const std::vector<std::string> lines = linesOf(table->getText());
+        int listed = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (lines[i].empty()) {
+                continue;
+            }
+            const size_t tab = lines[i].find('\t');
+            if (tab == std::string::npos) {
+                ADD_FAILURE() << "a row without its count: " << table->getText();
+                continue;
+            }
+            listed += std::stoi(lines[i].substr(tab + 1));
+        }
+        return listed;
+    }
     Wall* wall = nullptr;
 };
 
@@ -863,21 +886,7 @@ TEST(ScheduleRows, BayAndBowWindowsListTheirWindowsUnlessScheduledAsUnits)
                 window->setWindowType(3);
             }
         });
-        schedule* table = s.placed(schedule::kScheduleWindow);
-        table->setColumnCodes({0, 1});
-        table->setIncludeMask(c.mask);
-        table->rebuild(&s.document, false, false);
-        const std::vector<std::string> lines = linesOf(table->getText());
-        int listed = 0;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i].empty()) {
-                continue;
-            }
-            const size_t tab = lines[i].find('\t');
-            ASSERT_NE(tab, std::string::npos) << table->getText();
-            listed += std::stoi(lines[i].substr(tab + 1));
-        }
-        EXPECT_EQ(listed, c.count) << table->getText();
+        EXPECT_EQ(s.listedCount(schedule::kScheduleWindow, c.mask), c.count);
         if (c.asUnit && c.count == 1) {
             EXPECT_EQ(unit->getScheduleId(), 0) << "the unit carries the row's number";
         }
@@ -1041,19 +1050,7 @@ TEST(ScheduleRows, MulledUnitsListTheirMembersUnlessScheduledAsUnits)
         unit->addPart(pane(360.0));
         s.wall->addOpening(unit, 0, false);
         unit->setStateFlags(c.unitFlags, true);
-        schedule* table = s.placed(c.kind);
-        table->setColumnCodes({0, 1});
-        table->setIncludeMask(c.mask);
-        table->rebuild(&s.document, false, false);
-        const std::vector<std::string> lines = linesOf(table->getText());
-        int listed = 0;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            const size_t tab = lines[i].find('\t');
-            if (!lines[i].empty() && tab != std::string::npos) {
-                listed += std::stoi(lines[i].substr(tab + 1));
-            }
-        }
-        EXPECT_EQ(listed, c.count) << table->getText();
+        EXPECT_EQ(s.listedCount(c.kind, c.mask), c.count);
         EXPECT_EQ(unit->getScheduleId() >= 0, c.unitListed);
         if (c.unitListed) {
             EXPECT_EQ(member->getScheduleId(), -1) << "a member of a unit listed as one is not listed";
