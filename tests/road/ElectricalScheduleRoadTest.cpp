@@ -1,9 +1,10 @@
 // An electrical schedule in the real program: a plan whose first floor
 // holds an outlet, a ceiling light and an electrical schedule is opened; the
 // program makes the table again after reading it, and the plan shows a title
-// row and one row for each item, ruled by its grid. Saved by the program,
-// the plan holds the one schedule with those rows, and the outlet and the
-// light carry the numbers 0 and 1.
+// row and one row for each item, ruled by its grid. An outlet placed with
+// Build > Electrical > 110V Outlet joins the table as a third row. Saved by
+// the program, the plan holds the one schedule with those rows, and the
+// three items carry the numbers 0, 1 and 2.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "text/textObj.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -148,19 +150,42 @@ TEST(ElectricalScheduleRoad, AnOpenedPlansScheduleListsItsOutletAndItsLight)
         EXPECT_GT(text, 20) << "no text in row " << r;
     }
 
+    // An outlet placed with Build > Electrical > 110V Outlet away from any
+    // wall (a floor outlet) joins the table at once: a row more.
+    session.chooseMenu({"alt+b", "e", "1"});
+    session.settle();
+    session.click(whole.left + 80, whole.top + 80);
+    session.settle(1500ms);
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle();
+    const auto grown = session.screenshotWhen([&](const road::Screenshot& now) {
+        road::Box run{whole.right, whole.bottom, whole.left, whole.top};
+        if (road::widestRun(now, road::Box{whole.left, whole.top, whole.right - 30, whole.bottom}, run) <= 60) {
+            return false;
+        }
+        return road::tableRules(now, road::Box{run.left, whole.top, run.right, whole.bottom}, 0.97).size() == 5;
+    });
+    ASSERT_TRUE(grown.has_value()) << "the placed outlet did not join the table";
+    grown->savePng(road::artifactFolder() / "electrical-schedule-placed.png");
+
     const fs::path saved = folder / "electrical-saved.plan";
     ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
     const SavedElectricalSchedule back = readSavedElectricalSchedule(saved);
     ASSERT_EQ(back.why, "");
     EXPECT_EQ(back.schedules, 1);
     EXPECT_EQ(back.kind, schedule::kScheduleElectrical);
-    // Made again after reading: the title row and one row each.
-    ASSERT_EQ(back.lines.size(), 3u);
-    EXPECT_EQ(back.lines[1].rfind("E0", 0), 0u) << back.lines[1];
-    EXPECT_EQ(back.lines[2].rfind("E0", 0), 0u) << back.lines[2];
-    ASSERT_EQ(back.numbers.size(), 2u);
-    std::vector<int32_t> numbers{back.numbers[0].second, back.numbers[1].second};
+    // Made again after reading: the title row and one row for each item.
+    ASSERT_EQ(back.lines.size(), 4u);
+    for (size_t row = 1; row < back.lines.size(); ++row) {
+        EXPECT_EQ(back.lines[row].rfind("E0", 0), 0u) << back.lines[row];
+    }
+    ASSERT_EQ(back.numbers.size(), 3u);
+    std::vector<int32_t> numbers;
+    for (const auto& [name, number] : back.numbers) {
+        numbers.push_back(number);
+    }
     std::sort(numbers.begin(), numbers.end());
-    EXPECT_EQ(numbers, (std::vector<int32_t>{0, 1})) << "each item takes the number of its row";
+    EXPECT_EQ(numbers, (std::vector<int32_t>{0, 1, 2})) << "each item takes the number of its row";
     road::exitWithFileMenu(session, frame);
 }
