@@ -487,7 +487,8 @@ bool MainAllowedBehaviorsVisitor::visit(camera& object)
 bool MainAllowedBehaviorsVisitor::visit(plight& object)
 {
     lobjectRules(object);
-    disallow(126);
+    // A plan light opens the light dialog (it has no dialog of its own
+    // besides), so its double click and Open Object stay.
     disallow(8, object.getLightKind() == 1);
     allow(43, !hasMultipleSelection() && object.getLightKind() == 2);
     return true;

@@ -35,6 +35,7 @@ class edit;
 class plan3D;
 class room;
 class matList;
+class schedule;
 
 class plan;
 
@@ -315,6 +316,21 @@ public:
     // from the label when it is nearer than 5 units on an editable layer:
     // a label that close is hit within the search's tolerance.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // --- Schedules ------------------------------------------------------------------
+    // The item's category in electrical schedules, as its include-mask bit:
+    // 0 outlets, 1 switches, 2 lights, 3 everything else (also an item
+    // without a symbol).
+    int scheduleCategoryBit() const;
+    // Whether a schedule with the include mask lists the item.
+    bool isScheduledBy(uint32_t includeMask) const;
+    // The floor number, the size (width, depth and height) and the service
+    // text of the place; the general cells otherwise.
+    std::string getScheduleColumnText(const schedule& table, int32_t column) const override;
+    // The sizes of the symbol shown (0 without one).
+    double materialWidth() const override;
+    double materialDepth() const override;
+    double materialHeight() const override;
+
     // The item's row of category 20 "Electrical".
     static constexpr int32_t kMaterialCategory = 20;
     int32_t getMaterialCategory() const override { return kMaterialCategory; }

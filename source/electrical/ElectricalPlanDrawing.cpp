@@ -1,14 +1,17 @@
 // Electrical items in plan: the symbol or its fallback square, the label,
-// the pick distance and the item's materials-list row.
+// the pick distance, the item's schedule category and cells, and its
+// materials-list row.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "document/basePlan.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "electrical/Electrical.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/drawTextAlongLine.h"
@@ -18,7 +21,9 @@
 #include "model/FindInfo.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
+#include "model/privilegedObject.h"
 #include "symbols/baseSymbol.h"
+#include "text/schedule.h"
 
 namespace {
 
@@ -32,6 +37,20 @@ constexpr double kSymbolPickRadius = 4.5;
 constexpr double kLabelPickReach = 5.0;
 // The longest row name, in bytes.
 constexpr size_t kMaxRowName = 255;
+
+// The symbol flags of the schedule categories, tried in this order; an item
+// with none of them is of the last category.
+constexpr uint32_t kOutletSymbol = 0x40;
+constexpr int kOutletsBit = 0;
+constexpr int kSwitchesBit = 1;
+constexpr int kLightsBit = 2;
+constexpr int kOtherItemsBit = 3;
+// The columns whose cells an item fills itself.
+constexpr int32_t kFloorColumn = 2;
+constexpr int32_t kItemSizeColumn = 5;
+constexpr int32_t kServiceColumn = 25;
+// Width, depth and height, one after the other.
+constexpr int32_t kAllThreeSizes = 7;
 
 bool isLayerEditableIn(const layerSet* layers, LayerID id)
 {
@@ -193,4 +212,65 @@ void Electrical::addMaterialListItems(matList& list)
     row.setDescription(makeRowName(getTypeName()));
     int32_t count = 0;
     list.addRecord(row, kMaterialCategory, count, 1, false, false, false);
+}
+
+// --- Schedules ---------------------------------------------------------------------------
+
+int Electrical::scheduleCategoryBit() const
+{
+    const uint32_t flags = getSymbolFlags();
+    if ((flags & kOutletSymbol) != 0) {
+        return kOutletsBit;
+    }
+    if ((flags & kSwitchSymbol) != 0) {
+        return kSwitchesBit;
+    }
+    if ((flags & kFixtureSymbol) != 0) {
+        return kLightsBit;
+    }
+    return kOtherItemsBit;
+}
+
+bool Electrical::isScheduledBy(uint32_t includeMask) const
+{
+    return (includeMask & (1u << unsigned(scheduleCategoryBit()))) != 0;
+}
+
+std::string Electrical::getScheduleColumnText(const schedule& table, int32_t column) const
+{
+    switch (table.getColumnCode(column)) {
+    case kFloorColumn: {
+        const basePlan* floor = getBasePlanPtr();
+        return floor != nullptr ? std::to_string(floor->getFloorNumber()) : std::string();
+    }
+    case kItemSizeColumn: {
+        const sizeFormat format(kAllThreeSizes, 0, std::string(),
+                                gUseMetric != 0 ? currentDisplayUnitName() : std::string("\""));
+        return format.makeText(this);
+    }
+    case kServiceColumn: {
+        const baseSymbol* symbol = getSymbol();
+        return symbol != nullptr ? symbol->getServiceText() : std::string();
+    }
+    default:
+        return lobject::getScheduleColumnText(table, column);
+    }
+}
+
+double Electrical::materialWidth() const
+{
+    const baseSymbol* symbol = getSymbol();
+    return symbol != nullptr ? symbol->getDimension(0) * symbol->getScale(0) : 0.0;
+}
+
+double Electrical::materialDepth() const
+{
+    const baseSymbol* symbol = getSymbol();
+    return symbol != nullptr ? symbol->getDimension(1) * symbol->getScale(1) : 0.0;
+}
+
+double Electrical::materialHeight() const
+{
+    const baseSymbol* symbol = getSymbol();
+    return symbol != nullptr ? symbol->getDimension(2) * symbol->getScale(2) : 0.0;
 }

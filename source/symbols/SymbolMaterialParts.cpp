@@ -384,19 +384,29 @@ int32_t baseSymbol::getMaterialCategory() const
     return mKind == kListedElectricalKind ? kListedElectricalCategory : getKindListCategory(mKind, mSubtype);
 }
 
+std::string baseSymbol::getServiceText() const
+{
+    const std::vector<std::string>& texts = serviceTexts();
+    if ((mFlags & kWallMounted) != 0) {
+        return texts[0];
+    }
+    if ((mFlags & kHangsUnderCabinet) != 0) {
+        return texts[1];
+    }
+    if ((mFlags & kStandsOnCabinet) != 0) {
+        return texts[2];
+    }
+    return {};
+}
+
 int32_t baseSymbol::fillPrimaryRow(matRecord& row, int32_t& category)
 {
     category = getMaterialCategory();
     if (mKind == kListedElectricalKind) {
         row.setItemNumber(0);
         row.setItemVariant(0);
-        const std::vector<std::string>& texts = serviceTexts();
-        if ((mFlags & kWallMounted) != 0) {
-            row.setSizeText(texts[0]);
-        } else if ((mFlags & kHangsUnderCabinet) != 0) {
-            row.setSizeText(texts[1]);
-        } else if ((mFlags & kStandsOnCabinet) != 0) {
-            row.setSizeText(texts[2]);
+        if ((mFlags & (kWallMounted | kHangsUnderCabinet | kStandsOnCabinet)) != 0) {
+            row.setSizeText(getServiceText());
         }
     } else {
         // Fronts are listed by width and height, everything else by width

@@ -260,6 +260,11 @@ public:
     // Entry number, size text and manufacturer of the row; answers 0 and
     // gives the category.
     int32_t fillPrimaryRow(matRecord& row, int32_t& category) override;
+    // The service text an electrical item's place gives its row and its
+    // schedule cell: on a wall, under a cabinet or on one, by the symbol's
+    // flags; empty with none of those flags or while the materials data
+    // file holds no such texts.
+    std::string getServiceText() const;
     // The row's name: the full name as makeRowName writes it.
     void fillRowTexts(matRecord& row, bool flag) override;
     // Adds one of the symbol's row to the list (merged with an equal row).

@@ -16,6 +16,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/LengthFormatting.h"
@@ -23,6 +24,7 @@
 #include "openings/bayWindow.h"
 #include "openings/bowWindow.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "rooms/room.h"
@@ -319,6 +321,13 @@ public:
         case schedule::kScheduleFurniture:
             forEachCabinet(floorPlan, [&](cabinet& box) { addFixtureParts(box, 1); });
             break;
+        case schedule::kScheduleElectrical:
+            for (Electrical* item : std::vector<Electrical*>(floorPlan.getElectricals())) {
+                if (item != nullptr) {
+                    addElectrical(*item, 1);
+                }
+            }
+            break;
         case schedule::kScheduleRoomFinish: {
             SparsePtrArray<room*>& rooms = floorPlan.getRooms();
             for (int32_t i = 0; i < rooms.size(); ++i) {
@@ -396,14 +405,14 @@ private:
             }
             return;
         }
-        // A mulled unit not scheduled as one lists its members.
-        if (const std::vector<lobject*>* members = object.getSubObjects()) {
-            const std::vector<lobject*> copy = *members;
-            for (lobject* member : copy) {
-                if (member != nullptr) {
-                    addDoorOrMulledUnit(*member, count);
-                }
-            }
+        // A mulled unit not scheduled as one lists its members, in order
+        // (a unit among them its own members in turn).
+        const auto* unit = dynamic_cast<const mullOpening*>(&object);
+        if (unit == nullptr) {
+            VIX_THROW(kVixNullPointer, "mullO");
+        }
+        for (opening* member : unit->getParts()) {
+            addDoorOrMulledUnit(*member, count);
         }
     }
 
@@ -466,6 +475,13 @@ private:
                 VIX_THROW(kVixNullPointer, "*iter");
             }
             mTable.addObject(*part, count, mKeep);
+        }
+    }
+
+    void addElectrical(Electrical& item, int32_t count)
+    {
+        if (item.isScheduledBy(mTable.getIncludeMask())) {
+            mTable.addObject(item, count, mKeep);
         }
     }
 

@@ -16,6 +16,7 @@
 
 class Document;
 class Electrical;
+class edit;
 class Location3;
 class genPlanInfo;
 class plan;
@@ -93,6 +94,10 @@ public:
     // Put into another plan: the light joins that plan's document, and a
     // light of one floor becomes a light of the plan's floor.
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+
+    // The light dialog over the edit's light owners (the light itself, or
+    // every light owner selected with it); its result.
+    int32_t openDialog(edit& controller) override;
 
     // Empty for a light that is off; else "R" (camera views only), "T"
     // (ray tracing only) or "RT" (all views), with "S" when it casts shadows.

@@ -1,14 +1,30 @@
 #pragma once
 // A floor for tests of electrical items.
 #include <memory>
+#include <string>
 
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
 
 namespace testing_support {
+
+// A free item on the floor (which owns it) showing a symbol of the name and
+// flags, the width given, 2 deep and 4 high.
+inline Electrical* placeSymbolItem(plan& floor, const std::string& name, uint32_t flags, double width,
+                                   const Location2& at)
+{
+    baseSymbol symbol(nullptr);
+    symbol.setSymbolName(name);
+    symbol.setSymbolFlags(flags);
+    symbol.setDimension(0, width);
+    symbol.setDimension(1, 2.0);
+    symbol.setDimension(2, 4.0);
+    return new Electrical(&symbol, at, &floor, Electrical::skNONE);
+}
 
 // A floor with a wall from (0, 0) to (100, 0), 6 thick: its right side
 // (side 1) lies towards negative y.
@@ -47,3 +63,4 @@ struct ElectricalFloor {
 } // namespace testing_support
 
 using testing_support::ElectricalFloor;
+using testing_support::placeSymbolItem;

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "common/ElectricalFloor.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/DialogDriving.h"
@@ -37,13 +38,7 @@ protected:
     // the name, flags and width.
     Electrical* item(const std::string& name, uint32_t flags, double width = 4.0)
     {
-        baseSymbol symbol(nullptr);
-        symbol.setSymbolName(name);
-        symbol.setSymbolFlags(flags);
-        symbol.setDimension(0, width);
-        symbol.setDimension(1, 2.0);
-        symbol.setDimension(2, 4.0);
-        return new Electrical(&symbol, Location2(10.0 * ++placed, 20), document.getFloorPlan(0), Electrical::skNONE);
+        return placeSymbolItem(*document.getFloorPlan(0), name, flags, width, Location2(10.0 * ++placed, 20));
     }
 
     int open(Electrical& first, const std::vector<lobject*>& selection,

@@ -643,6 +643,27 @@ inline bool waitWindowGone(RoadSession& session, const std::string& name)
     return !session.waitForWindow(name, 200ms).has_value();
 }
 
+// The screen with a dialog on it, once every text shows on it (as a text
+// or a marked label); none when they do not all come.
+inline std::optional<Screenshot> dialogShotShowing(RoadSession& session, const std::vector<std::string>& texts)
+{
+    std::optional<Screenshot> found;
+    const auto shown = session.screenshotWhen([&](const Screenshot&) {
+        found = session.screenshotWithMenus();
+        if (!found) {
+            return false;
+        }
+        const Rect all{0, 0, found->width, found->height};
+        for (const std::string& text : texts) {
+            if (!findText(*found, text, all, 0.1) && !findMarkedLabel(*found, text, all, 0.1)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    return shown.has_value() ? found : std::nullopt;
+}
+
 // Double-clicks at the point and waits for a window of the name.
 inline std::optional<std::string> doubleClickFor(RoadSession& session, int x, int y, const std::string& name)
 {

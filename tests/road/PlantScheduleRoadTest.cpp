@@ -20,6 +20,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "road/TablePixels.h"
 #include "symbols/plantImage.h"
 #include "text/schedule.h"
 
@@ -49,26 +50,6 @@ bool writePlantSchedulePlan(const fs::path& path)
         x += 200.0;
     }
     return document->saveToFile(path.string(), true) == 0;
-}
-
-// The rows of the box in which a drawn stretch covers at least the share of
-// the box's width: the table's horizontal rules.
-std::vector<int> tableRules(const road::Screenshot& shot, const road::Box& box, double share)
-{
-    std::vector<int> rows;
-    const int width = box.right - box.left + 1;
-    for (int y = box.top; y <= box.bottom; ++y) {
-        for (const auto& [first, last] : road::drawnStretches(shot, y, box.left, box.right)) {
-            if (last - first + 1 >= int(width * share)) {
-                // Rules a pixel apart are one.
-                if (rows.empty() || rows.back() != y - 1) {
-                    rows.push_back(y);
-                }
-                break;
-            }
-        }
-    }
-    return rows;
 }
 
 struct SavedSchedules {
@@ -142,7 +123,7 @@ TEST(PlantScheduleRoad, AClickPlacesATableOfThePlantsThatIsSavedAndOpenedAgain)
     EXPECT_NEAR(table.top, clickY, 6);
     EXPECT_GT(table.right - table.left, 60);
     // Title row and two plant rows: four rules across, and text between.
-    const std::vector<int> rules = tableRules(*after, table, 0.9);
+    const std::vector<int> rules = road::tableRules(*after, table, 0.9);
     EXPECT_EQ(rules.size(), 4u) << "rules at the table's rows";
     int text = 0;
     for (size_t r = 0; r + 1 < rules.size(); ++r) {
@@ -173,15 +154,8 @@ TEST(PlantScheduleRoad, AClickPlacesATableOfThePlantsThatIsSavedAndOpenedAgain)
     road::Box drawn{whole.right, whole.bottom, whole.left, whole.top};
     // The table's rules are the longest horizontal runs of the plan: find
     // their extent from the widest run, then count the runs of that length.
-    int widest = 0;
-    for (int y = whole.top; y <= whole.bottom; ++y) {
-        for (const auto& [first, last] : road::drawnStretches(*reopened, y, whole.left, whole.right - 30)) {
-            if (last - first + 1 > widest) {
-                widest = last - first + 1;
-                drawn = {first, y, last, y};
-            }
-        }
-    }
+    const int widest =
+        road::widestRun(*reopened, road::Box{whole.left, whole.top, whole.right - 30, whole.bottom}, drawn);
     ASSERT_GT(widest, 60) << "no table rule in the reopened plan";
     int sameLength = 0;
     int previous = -10;

@@ -61,25 +61,6 @@ SavedHead savedHeadOf(const fs::path& saved, std::string& failure)
     return head;
 }
 
-// The dialog as it shows, once every text is on it.
-std::optional<road::Screenshot> symbolDialogShot(road::RoadSession& session, const std::vector<std::string>& texts)
-{
-    std::optional<road::Screenshot> found;
-    const auto shown = session.screenshotWhen([&](const road::Screenshot&) {
-        found = session.screenshotWithMenus();
-        if (!found) {
-            return false;
-        }
-        const road::Rect all{0, 0, found->width, found->height};
-        for (const std::string& text : texts) {
-            if (!road::findText(*found, text, all, 0.1) && !road::findMarkedLabel(*found, text, all, 0.1)) {
-                return false;
-            }
-        }
-        return true;
-    });
-    return shown.has_value() ? found : std::nullopt;
-}
 
 // Replaces the text of the field right of the label (in a group, its box's
 // border drawn left of it), or of the field rowsBelow rows under it: the
@@ -186,7 +167,7 @@ TEST(SymbolDialogRoad, AHeadsDialogTakesATypedHeightAndSprayOnOkAndUndoTakesThem
     ASSERT_TRUE(dialog.has_value()) << "the double click opened no Sprinkler Specification";
     session.xdotool({"windowactivate", "--sync", *dialog});
     session.settle(1000ms);
-    const auto general = symbolDialogShot(session, {"General", "Width", "Depth", "Spray Radius:", "OK"});
+    const auto general = road::dialogShotShowing(session, {"General", "Width", "Depth", "Spray Radius:", "OK"});
     ASSERT_TRUE(general.has_value()) << "the General page shows no size and spray fields";
     EXPECT_TRUE(general->savePng(road::artifactFolder() / "symbol-dialog-general.png"));
     // The plan is metric: floor to bottom (the row under Depth) 300 mm, and

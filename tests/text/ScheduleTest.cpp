@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/ByteBuilder.h"
+#include "common/ElectricalFloor.h"
 #include "common/EmptyPartBytes.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -18,14 +20,18 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "cad/picture.h"
+#include "electrical/Electrical.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "materials/MatMgr.h"
 #include "openings/bayWindow.h"
 #include "openings/bowWindow.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "rooms/room.h"
 #include "shell/AppPaths.h"
+#include "symbols/baseSymbol.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/plantImage.h"
 #include "symbols/plantSymbol.h"
@@ -596,6 +602,29 @@ struct DoorFloor : Floors {
         wall->addOpening(made, 0, false);
         return made;
     }
+    // How many objects a new schedule of the kind and mask lists: the sum of
+    // its rows' counts.
+    int listedCount(int32_t kind, uint32_t mask)
+    {
+        schedule* table = placed(kind);
+        table->setColumnCodes({0, 1});
+        table->setIncludeMask(mask);
+        table->rebuild(&document, false, false);
+        const std::vector<std::string> lines = linesOf(table->getText());
+        int listed = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            if (lines[i].empty()) {
+                continue;
+            }
+            const size_t tab = lines[i].find('\t');
+            if (tab == std::string::npos) {
+                ADD_FAILURE() << "a row without its count: " << table->getText();
+                continue;
+            }
+            listed += std::stoi(lines[i].substr(tab + 1));
+        }
+        return listed;
+    }
     Wall* wall = nullptr;
 };
 
@@ -857,23 +886,174 @@ TEST(ScheduleRows, BayAndBowWindowsListTheirWindowsUnlessScheduledAsUnits)
                 window->setWindowType(3);
             }
         });
-        schedule* table = s.placed(schedule::kScheduleWindow);
-        table->setColumnCodes({0, 1});
-        table->setIncludeMask(c.mask);
-        table->rebuild(&s.document, false, false);
-        const std::vector<std::string> lines = linesOf(table->getText());
-        int listed = 0;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i].empty()) {
-                continue;
-            }
-            const size_t tab = lines[i].find('\t');
-            ASSERT_NE(tab, std::string::npos) << table->getText();
-            listed += std::stoi(lines[i].substr(tab + 1));
-        }
-        EXPECT_EQ(listed, c.count) << table->getText();
+        EXPECT_EQ(s.listedCount(schedule::kScheduleWindow, c.mask), c.count);
         if (c.asUnit && c.count == 1) {
             EXPECT_EQ(unit->getScheduleId(), 0) << "the unit carries the row's number";
+        }
+    }
+}
+
+namespace {
+
+// The size cell of a symbol of these sizes, as the table shows it.
+std::string sizeCell(double width, double depth, double height)
+{
+    std::string text = formatDisplayLength(width) + "x" + formatDisplayLength(depth) + "x" + formatDisplayLength(height);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
+
+} // namespace
+
+// The schedule category of an item comes from its symbol's flags, outlet
+// before switch before light; anything else, also an item without a
+// symbol, is of the fourth.
+TEST(ScheduleRows, ElectricalItemsAreListedByTheirSymbolsCategory)
+{
+    Floors s;
+    struct Case {
+        uint32_t flags;
+        bool symbol;
+        int bit;
+    };
+    const Case cases[] = {
+        {0x40, true, 0},        {0x40 | 0x20 | 0x80, true, 0}, {0x20, true, 1}, {0x20 | 0x80, true, 1},
+        {0x80, true, 2},        {0x10, true, 3},               {0, true, 3},    {0x40, false, 3},
+    };
+    for (const Case& c : cases) {
+        Electrical* item = c.symbol ? placeSymbolItem(s.floor(1), "Item", c.flags, 4.0, {0, 0})
+                                    : new Electrical(nullptr, Location2(0, 0), &s.floor(1), Electrical::skNONE);
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << (c.symbol ? "" : " without a symbol"));
+        EXPECT_EQ(item->scheduleCategoryBit(), c.bit);
+        for (int bit = 0; bit < 4; ++bit) {
+            EXPECT_EQ(item->isScheduledBy(1u << unsigned(bit)), bit == c.bit) << "mask bit " << bit;
+        }
+        EXPECT_TRUE(item->isScheduledBy(15u));
+        EXPECT_FALSE(item->isScheduledBy(15u & ~(1u << unsigned(c.bit))));
+    }
+}
+
+// An electrical schedule lists the plan's items by its mask, groups alike
+// items in one row with their count, and writes the numbers back; the
+// floor and size cells are the items' own.
+TEST(ScheduleRows, AnElectricalScheduleListsOutletsSwitchesAndLightsOfItsMask)
+{
+    UnitSystemGuard imperial(false);
+    Floors s;
+    Electrical* outlet = placeSymbolItem(s.floor(1), "Duplex", 0x10 | 0x40, 3.0, {10, 10});
+    Electrical* lamp = placeSymbolItem(s.floor(1), "Ceiling Light", 0x80, 12.0, {50, 50});
+    Electrical* otherLamp = placeSymbolItem(s.floor(1), "Ceiling Light", 0x80, 12.0, {80, 50});
+    Electrical* toggle = placeSymbolItem(s.floor(1), "Switch", 0x20, 2.0, {20, 10});
+    Electrical* upstairs = placeSymbolItem(s.floor(2), "Duplex", 0x10 | 0x40, 3.0, {10, 10});
+    schedule* table = s.placed(schedule::kScheduleElectrical);
+    ASSERT_EQ(table->getIncludeMask(), 15u) << "every category by default";
+    table->setColumnCodes({0, 1, 2, 5});
+    table->setFloor(1);
+    table->rebuild(&s.document, false, false);
+    std::vector<std::string> lines = linesOf(table->getText());
+    ASSERT_EQ(lines.size(), 4u) << table->getText();
+    // Rows in key order: the 12-wide lights, the 2-wide switch, the 3-wide
+    // outlet (the keys differ first in the size cell).
+    EXPECT_EQ(lines[1], "E01 \t  2 \t1\t" + sizeCell(12, 2, 4));
+    EXPECT_EQ(lines[2], "E02 \t  1 \t1\t" + sizeCell(2, 2, 4));
+    EXPECT_EQ(lines[3], "E03 \t  1 \t1\t" + sizeCell(3, 2, 4));
+    EXPECT_EQ(lamp->getScheduleId(), 0);
+    EXPECT_EQ(otherLamp->getScheduleId(), 0);
+    EXPECT_EQ(toggle->getScheduleId(), 1);
+    EXPECT_EQ(outlet->getScheduleId(), 2);
+    EXPECT_EQ(upstairs->getScheduleId(), -1) << "another floor";
+
+    // Outlets and lights only: the switch leaves the table, the others keep
+    // their numbers.
+    table->setIncludeMask((1u << 0) | (1u << 2));
+    table->rebuild(&s.document, false, false);
+    lines = linesOf(table->getText());
+    ASSERT_EQ(lines.size(), 3u) << table->getText();
+    EXPECT_EQ(lines[1], "E01 \t  2 \t1\t" + sizeCell(12, 2, 4));
+    EXPECT_EQ(lines[2], "E03 \t  1 \t1\t" + sizeCell(3, 2, 4));
+
+    // Every floor: the second floor's outlet is listed too, and joins the
+    // first's row once the floor is no column.
+    table->setFloor(-1);
+    table->rebuild(&s.document, false, false);
+    EXPECT_EQ(upstairs->getScheduleId(), 1) << "a row of its own (its floor cell differs), on the free number";
+    table->setColumnCodes({0, 1, 5});
+    table->rebuild(&s.document, false, false);
+    lines = linesOf(table->getText());
+    ASSERT_EQ(lines.size(), 3u) << table->getText();
+    EXPECT_EQ(lines[2], "E03 \t  2 \t" + sizeCell(3, 2, 4));
+    EXPECT_EQ(upstairs->getScheduleId(), 2);
+}
+
+// The service cell is empty for an item without a symbol or whose symbol
+// has no place flag; an item without a symbol has zero sizes.
+TEST(ScheduleRows, ElectricalCellsOfAnItemWithoutASymbol)
+{
+    UnitSystemGuard imperial(false);
+    Floors s;
+    auto* bare = new Electrical(nullptr, Location2(0, 0), &s.floor(2), Electrical::skNONE);
+    schedule table(schedule::kScheduleElectrical, &s.document);
+    table.setColumnCodes({2, 5, 25});
+    EXPECT_EQ(bare->getScheduleColumnText(table, 0), "2");
+    EXPECT_EQ(bare->getScheduleColumnText(table, 1), formatDisplayLength(0) + "x" + formatDisplayLength(0) + "x" +
+                                                         formatDisplayLength(0));
+    EXPECT_EQ(bare->getScheduleColumnText(table, 2), "");
+}
+
+// A mulled unit of two fixed windows, a hinged door and a unit of two more
+// windows: not scheduled as one, each schedule lists the members of its
+// kind, the inner unit's too; scheduled as one, the unit is listed itself
+// by its own bit (a door unit by the doors' bit 8) and its members not.
+TEST(ScheduleRows, MulledUnitsListTheirMembersUnlessScheduledAsUnits)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        int32_t kind;
+        uint32_t unitFlags;
+        uint32_t mask;
+        int count;
+        bool unitListed;
+    };
+    constexpr uint32_t kFixedWindows = 1u << 6;
+    constexpr uint32_t kAllDoors = 510u;
+    const Case cases[] = {
+        {schedule::kScheduleWindow, 0, kFixedWindows, 4, false},
+        {schedule::kScheduleDoor, 0, kAllDoors, 1, false},
+        {schedule::kScheduleWindow, kOpeningScheduledAsUnit, 1u << 4, 1, true},
+        {schedule::kScheduleWindow, kOpeningScheduledAsUnit, kFixedWindows, 0, false},
+        {schedule::kScheduleDoor, kOpeningScheduledAsUnit, kAllDoors, 0, false},
+        {schedule::kScheduleDoor, kOpeningScheduledAsUnit | kOpeningDoorUnit, 1u << 8, 1, true},
+        {schedule::kScheduleWindow, kOpeningScheduledAsUnit | kOpeningDoorUnit, 1u << 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " flags " << c.unitFlags << " mask " << c.mask);
+        DoorFloor s;
+        const auto pane = [&s](double along) {
+            auto made = std::make_unique<nwindow>(&s.document);
+            made->setWindowType(3);
+            made->setPositionAlong(along);
+            made->setWidth(20.0);
+            return made;
+        };
+        auto* unit = new mullOpening(&s.document);
+        unit->setPositionAlong(300.0);
+        unit->setWidth(120.0);
+        unit->addPart(pane(250.0));
+        auto leaf = std::make_unique<door>(&s.document);
+        leaf->setDoorKind(door::kKindHinged);
+        leaf->setWidth(30.0);
+        opening* member = unit->addPart(std::move(leaf));
+        auto inner = std::make_unique<mullOpening>(&s.document);
+        inner->addPart(pane(320.0));
+        inner->addPart(pane(340.0));
+        unit->addPart(std::move(inner));
+        unit->addPart(pane(360.0));
+        s.wall->addOpening(unit, 0, false);
+        unit->setStateFlags(c.unitFlags, true);
+        EXPECT_EQ(s.listedCount(c.kind, c.mask), c.count);
+        EXPECT_EQ(unit->getScheduleId() >= 0, c.unitListed);
+        if (c.unitListed) {
+            EXPECT_EQ(member->getScheduleId(), -1) << "a member of a unit listed as one is not listed";
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "dialogwidgets/OwnerDrawnItems.h"
 #include "document/Document.h"
 #include "edit/edit.h"
+#include "electrical/ui/LightDialog.h"
 #include "shell/StringTable.h"
 #include "view3d/plight.h"
 
@@ -127,13 +128,8 @@ void sunlightDialog::onClicked(int32_t itemId, wxWindow* control)
         modalDialog::onClicked(itemId, control);
         return;
     }
-    // The chooser starts from black, with the colour shown and pale yellows
-    // among its custom colours.
-    CustomColours custom{};
-    custom[0] = getShownColor();
-    for (size_t k = 1; k < custom.size(); ++k) {
-        custom[k] = rgbColor(255, 255, static_cast<uint8_t>(255 - 7 * k));
-    }
+    // The chooser starts from black.
+    CustomColours custom = lightChooserColours(getShownColor());
     rgbColor chosen(0, 0, 0);
     if (chooseColor(this, chosen, &custom, false)) {
         mColor = chosen;
