@@ -46,8 +46,14 @@ void basePlan::fitPictureFrame(const sheetSetup& setup)
         return;
     }
     // The frame keeps its middle when the paper or the scale changes.
-    const std::unique_ptr<pictframe> fitted(makePageFrame(setup, frames->getSheetFrame()));
-    frames->setSheetFrame(fitted.get());
+    // A frame that covers no sheet yet (a new picture's) is laid out anew,
+    // hanging from the origin; the middle of its one-unit stub means nothing.
+    const pictframe* existing = frames->ensureSheetFrame();
+    if (existing != nullptr && !existing->coversSheet()) {
+        existing = nullptr;
+    }
+    const std::unique_ptr<pictframe> fitted(makePageFrame(setup, existing));
+    frames->copySheetFrameFrom(*fitted);
 }
 
 sheetSetup* plan::findSheetSetup() const
@@ -82,7 +88,7 @@ void basePlan::fitScaleToSheet(TovelView* view)
     }
     const DoubleRect b = toRect(extent);
     const drawingScale r = setup->getScale();
-    const pictframe* frame = frames->getSheetFrame();
+    const pictframe* frame = frames->findSheetFrame();
     const DoubleRect page = frame != nullptr ? uprightFrameRect(*frame) : DoubleRect{};
     if (page.x1 - page.x0 <= 0.0 || page.y1 - page.y0 <= 0.0) {
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kEmptyPage);
@@ -165,7 +171,7 @@ void basePlan::centreOnSheet(TovelView* view)
     if (!(q.x1 - q.x0 > 0.0 && q.y1 - q.y0 > 0.0)) {
         return;
     }
-    pictframe* frame = frames->getSheetFrame();
+    pictframe* frame = frames->findSheetFrame();
     if (frame == nullptr) {
         return;
     }

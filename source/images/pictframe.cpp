@@ -66,6 +66,11 @@ pictframe::pictframe(const pvector& axis, double width)
     takeFrameColor();
 }
 
+pictframe::pictframe(const pvector& axis, double width, picture& owner) : pictframe(axis, width)
+{
+    owner.addObject(this, -1, 1);
+}
+
 pictframe& pictframe::operator=(const pictframe& other)
 {
     if (this != &other) {
@@ -87,7 +92,7 @@ void pictframe::takeFrameColor()
 bool pictframe::planShowsSheet() const
 {
     const sheetSetup* setup = frameSheetOf(*this);
-    return setup != nullptr && setup->showsSheet();
+    return coversSheet() && setup != nullptr && setup->showsSheet();
 }
 
 bool pictframe::neverDisplayed() const
@@ -102,6 +107,9 @@ bool pictframe::isHiddenIn(const drawingContext& context) const
 
 bool pictframe::isHiddenInView(const TovelView* view) const
 {
+    if (!coversSheet()) {
+        return true;
+    }
     if (view != nullptr) {
         if (view->is3DView() && !view->isVectorView()) {
             return true;
@@ -142,7 +150,7 @@ void pictframe::drawObject(drawingContext& context)
 
 void pictframe::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    if (box.kind == kFramelessBounds) {
+    if (box.kind == kFramelessBounds || !coversSheet()) {
         return;
     }
     BoundingBox own(box.kind);
@@ -163,7 +171,7 @@ void pictframe::addToBounds(TovelView* view, BoundingBox& box) const
 
 bool pictframe::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind)
 {
-    if (!view.isPrintPreview() && !planShowsSheet()) {
+    if (!coversSheet() || (!view.isPrintPreview() && !planShowsSheet())) {
         return false;
     }
     return BoxInterface::hitTest(view, pickBox, kind);
@@ -172,7 +180,7 @@ bool pictframe::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kin
 void pictframe::findHit(FindInfo& info, FindInfoResult& result)
 {
     const bool preview = info.mView != nullptr && info.mView->isPrintPreview();
-    if (!preview && !planShowsSheet()) {
+    if (!coversSheet() || (!preview && !planShowsSheet())) {
         return;
     }
     BoxInterface::findHit(info, result);

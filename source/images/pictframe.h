@@ -8,6 +8,7 @@
 
 #include "cad/BoxInterface.h"
 
+class picture;
 class sheetSetup;
 
 class pictframe : public BoxInterface {
@@ -25,6 +26,9 @@ public:
     pictframe(const pictframe& other);
     // The axis as given (start, direction and length) and the width across it.
     pictframe(const pvector& axis, double width);
+    // The same, taken into the picture's list at its first free slot after
+    // the last (the picture owns it then).
+    pictframe(const pvector& axis, double width, picture& owner);
     pictframe& operator=(const pictframe& other);
     ~pictframe() override;
 
@@ -37,12 +41,15 @@ public:
     bool isManagedObject() const override { return true; }
 
     bool isHiddenForPrint() const { return mHiddenForPrint; }
+    // A frame covers a sheet once it has length and width; the frame a new
+    // plan holds until its sheet is fitted has no width and is never shown.
+    bool coversSheet() const { return getWidth() > 0.0 && getLength() > 0.0; }
     void setHiddenForPrint(bool hidden) { mHiddenForPrint = hidden; }
 
     // --- Display ----------------------------------------------------------------
     bool alwaysDisplayed() const override { return true; }
     // Shown only on a plan whose sheet set-up shows the sheet, and never as
-    // the stand-in of a printout.
+    // the stand-in of a printout or before it covers a sheet.
     bool neverDisplayed() const override;
     // Hidden in a 3D view that is not drawn as vectors; shown in print
     // preview whatever the sheet set-up says.
@@ -88,7 +95,8 @@ public:
 private:
     // Hidden in the view (or, without one, never displayed).
     bool isHiddenInView(const TovelView* view) const;
-    // Whether the frame's plan shows its sheet; false without a plan.
+    // Whether the frame covers a sheet and its plan shows the sheet; false
+    // without a plan.
     bool planShowsSheet() const;
     void takeFrameColor();
 

@@ -1084,7 +1084,7 @@ TEST_F(PlanCommands, PrintAsksForPaperFirstAndPrintsThePlanAtItsScaleOnlyWhenCon
     // As a plan read from a file without paper (a new plan's window gives it
     // the preferences' sheet).
     document->getFloorPlan(1)->getSheetSetup() = sheetSetup();
-    document->getFloorPlan(1)->getPicture().setSheetFrame(nullptr);
+    document->getFloorPlan(1)->getPicture().resetSheetFrame();
     TovelView& view = *window->getViewPtr();
     // Zoomed in until the window shows less than a sheet holds at a quarter
     // inch to the foot (8 by 10 printable inches: 384 by 480 plan inches).
