@@ -141,7 +141,9 @@ void pictframe::draw(drawingContext& context)
 
 void pictframe::drawObject(drawingContext& context)
 {
-    if (context.getViewPtr() == nullptr || isHiddenIn(context) || context.isPreview()) {
+    // The context's preview flag is set for drawing on the screen and on
+    // paper and cleared for previews (library and dialog pictures).
+    if (context.getViewPtr() == nullptr || isHiddenIn(context) || !context.isPreview()) {
         return;
     }
     takeFrameColor();

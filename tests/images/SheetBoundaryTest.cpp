@@ -227,7 +227,8 @@ TEST(SheetBoundaryDrawing, ItIsDrawnInItsOwnColourOnlyWhereThePlanShowsItsSheet)
         s.floor->getSheetSetup().setShowsSheet(c.showSheet);
         s.frame->setHiddenForPrint(c.hiddenForPrint);
         s.scene.view.setPrintPreview(c.printPreview);
-        s.scene.context.setPreview(c.previewContext);
+        // The flag is set for screen drawing and cleared for previews.
+        s.scene.context.setPreview(!c.previewContext);
         // Whatever colour it was given, it is drawn in its own.
         s.frame->setByLayerColor(byLayerColor(rgbColor(0, 0, 255), false));
         s.frame->draw(s.scene.context);
@@ -371,8 +372,8 @@ TEST(SheetBoundary, A3DWindowNeverShowsIt)
     s.scene.view.setWindow(&window);
     window.threeD = true;
     s.scene.view.setPrintPreview(true);
-    // Drawn as a window draws, not as a preview.
-    s.scene.context.setPreview(false);
+    // Drawn as a window draws (the flag set), not as a preview.
+    s.scene.context.setPreview(true);
     s.frame->draw(s.scene.context);
     EXPECT_FALSE(s.outlineShown());
     EXPECT_TRUE(s.frame->isHiddenIn(s.scene.context));
