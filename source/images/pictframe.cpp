@@ -139,6 +139,14 @@ void pictframe::draw(drawingContext& context)
     BoxInterface::draw(context);
 }
 
+void pictframe::drawSelected(drawingContext& context, int16_t)
+{
+    if (context.getViewPtr() == nullptr || isHiddenIn(context)) {
+        return;
+    }
+    drawOutline(context, false);
+}
+
 void pictframe::drawObject(drawingContext& context)
 {
     // The context's preview flag is set for drawing on the screen and on

@@ -63,6 +63,11 @@ public:
     // Nothing without a view, where the frame is hidden, or on a context
     // that draws no plan objects (previews); else the box in its colour.
     void drawObject(drawingContext& context) override;
+    // Selected, the boundary shows its outline in the selection pen; a box's
+    // highlighted area would cover the whole sheet and everything drawn on
+    // it. Nothing where the frame is hidden.
+    using BoxInterface::drawSelected;
+    void drawSelected(drawingContext& context, int16_t handle) override;
 
     // The box with a paper margin at the plan's drawing scale: 3/8 of the
     // nominal unit (an inch, or 2.5 cm with metric units) on the right and

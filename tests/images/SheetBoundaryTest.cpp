@@ -687,3 +687,38 @@ TEST(PlanSheetFrame, FittingGivesEveryFloorItsFrameAndAMovedFrameKeepsItsMiddle)
     expectAxis(*s.first->getPicture().findSheetFrame(), 304, 40 - 60, 304, 40 - 60 - 408, 528);
     expectAxis(*s.second->getPicture().findSheetFrame(), 204, -60, 204, -468, 528);
 }
+
+TEST(SheetBoundaryDrawing, SelectedItShowsItsOutlineAndLeavesTheSheetClear)
+{
+    struct Case {
+        const char* what;
+        bool showSheet;
+        bool printPreview;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"sheet shown", true, false, true},
+        {"print preview", false, true, true},
+        {"sheet hidden", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameScene s;
+        s.floor->getSheetSetup().setShowsSheet(c.showSheet);
+        s.scene.view.setPrintPreview(c.printPreview);
+        s.scene.context.setPreview(true);
+        // Something drawn on the sheet stays in sight under the selection.
+        blackLine(s.scene.context, s.scene.context.deviceToPlan(Location2(60, 40)),
+                  s.scene.context.deviceToPlan(Location2(140, 40)));
+        {
+            // As the edit draws its selection: in the selection pen.
+            drawingContext::singleColorScope single(s.scene.context);
+            edit controller(s.scene.view);
+            s.frame->drawSelected(s.scene.context, controller);
+        }
+        EXPECT_EQ(s.outlineShown(), c.shown);
+        EXPECT_EQ(s.scene.target.at(100, 60), kWhite) << "the sheet is not covered";
+        EXPECT_EQ(s.scene.target.at(150, 90), kWhite) << "the sheet is not covered";
+        EXPECT_EQ(s.scene.target.at(100, 40), kBlack) << "the drawing on the sheet is covered";
+    }
+}

@@ -1,7 +1,8 @@
 // The sheet boundary of a new plan in the real program: after File > Print >
 // Page Setup, in print preview the plan shows where its sheet lies, drawn
 // as the boundary's dark outline; in Select Objects a click on its edge
-// picks it (the sheet shows selected) and a double click on it opens "Page
+// picks it (its outline shows selected, the sheet stays clear), a second
+// click names it in the status bar, and a double click on it opens "Page
 // Setup". Saved, the plan holds one boundary; closed, opened again and
 // saved again, still one.
 #include <chrono>
@@ -144,17 +145,35 @@ TEST(SheetBoundaryRoad, ANewPlansBoundaryIsShownPickedOpensPageSetupAndIsSavedOn
     shot->savePng(road::artifactFolder() / "sheet-boundary-shown.png");
     ASSERT_TRUE(edge.has_value()) << "no sheet boundary on the screen; colours:" << canvasColours(*shot, searched);
 
-    // A click on the edge picks the boundary: the sheet shows selected (its
-    // inside, white before, is shaded).
+    // A click on the edge picks the boundary: it shows selected about its
+    // edge, and the sheet inside stays clear.
     const int insideX = edge->x + 40;
     ASSERT_EQ(shot->at(insideX, edge->y) & 0xFFFFFF, 0xFFFFFFu);
+    const road::Box aboutEdge{edge->x - 6, searched.top, edge->x + 6, searched.bottom};
+    const road::Screenshot before = *shot;
     session.click(edge->x, edge->y);
     session.moveOffWindow();
     const auto selected = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return (s.at(insideX, edge->y) & 0xFFFFFF) != 0xFFFFFF; });
+        [&](const road::Screenshot& s) { return road::differingPixels(before, s, aboutEdge) > 0; });
     ASSERT_TRUE(selected.has_value());
     selected->savePng(road::artifactFolder() / "sheet-boundary-selected.png");
-    EXPECT_NE(selected->at(insideX, edge->y) & 0xFFFFFF, 0xFFFFFFu) << "the click selected nothing";
+    EXPECT_GT(road::differingPixels(before, *selected, aboutEdge), 0) << "the click selected nothing";
+    EXPECT_FALSE(isBoundaryPixel(*selected, edge->x, edge->y)) << "the edge does not show selected";
+    EXPECT_EQ(selected->at(insideX, edge->y) & 0xFFFFFF, 0xFFFFFFu) << "the selection covers the sheet";
+
+    // Clicked again (once the double-click time is over), the selected
+    // boundary names itself in the status bar.
+    const road::Rect statusBar{0, selected->height - 60, selected->width, selected->height};
+    session.settle(1500ms);
+    session.click(edge->x, edge->y);
+    session.moveOffWindow();
+    const auto named = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return road::findText(s, "Sheet Boundary", statusBar).has_value(); });
+    ASSERT_TRUE(named.has_value());
+    named->savePng(road::artifactFolder() / "sheet-boundary-named.png");
+    EXPECT_TRUE(road::findText(*named, "Sheet Boundary", statusBar).has_value())
+        << "the status bar does not name the selected boundary";
+    session.settle(1500ms);
 
     // A double click on it opens the page set-up; cancelled, it goes.
     const auto again = road::doubleClickFor(session, edge->x, edge->y, "^Page Setup$");
