@@ -147,11 +147,25 @@ std::unique_ptr<pictframe> picture::copySheetFrame() const
     return frame != nullptr ? std::make_unique<pictframe>(*frame) : nullptr;
 }
 
+bool picture::isSheetFrame(const lobject& object) { return object.which() == kSheetFrameType; }
+
+std::vector<lobject*> picture::drawingObjects() const
+{
+    std::vector<lobject*> drawn;
+    auto objects = mObjects.objects();
+    while (lobject* object = objects.next()) {
+        if (!isSheetFrame(*object)) {
+            drawn.push_back(object);
+        }
+    }
+    return drawn;
+}
+
 bool picture::holdsDrawing() const
 {
     for (int32_t i = 0; i < mObjects.size(); ++i) {
         const lobject* object = mObjects.getAt(i);
-        if (object == nullptr || object->which() == kSheetFrameType || dynamic_cast<const CrossBox*>(object)) {
+        if (object == nullptr || isSheetFrame(*object) || dynamic_cast<const CrossBox*>(object)) {
             continue;
         }
         LayerID layer;

@@ -118,6 +118,13 @@ public:
     std::unique_ptr<pictframe> copySheetFrame() const;
     // The slot of the frame as last found; -1 when none is known.
     int32_t getSheetFrameSlot() const { return mSheetFrameID; }
+    // Whether the object is a sheet frame: it shows where the sheet lies and
+    // is no part of the drawing.
+    static bool isSheetFrame(const lobject& object);
+    // The drawing's objects in slot order: every object of the list but the
+    // sheet frame. What walks the picture for what is drawn (extents, export,
+    // copies, areas, moves between floors) takes these.
+    std::vector<lobject*> drawingObjects() const;
     // Whether the picture holds a drawing of its own: an object that is
     // neither the sheet frame nor a cross box and lies on a layer other than
     // the reference layer 9.

@@ -45,13 +45,11 @@ void basePlan::fitPictureFrame(const sheetSetup& setup)
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "cad != NULL");
         return;
     }
-    // The frame keeps its middle when the paper or the scale changes.
-    // A frame that covers no sheet yet (a new picture's) is laid out anew,
-    // hanging from the origin; the middle of its one-unit stub means nothing.
+    // The frame keeps its middle when the paper or the scale changes. A new
+    // picture's frame, the one-unit stub down from the origin, keeps its
+    // middle too: a new plan's sheet lies round the origin, in the middle of
+    // what its window first shows.
     const pictframe* existing = frames->ensureSheetFrame();
-    if (existing != nullptr && !existing->coversSheet()) {
-        existing = nullptr;
-    }
     const std::unique_ptr<pictframe> fitted(makePageFrame(setup, existing));
     frames->copySheetFrameFrom(*fitted);
 }

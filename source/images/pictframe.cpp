@@ -7,6 +7,7 @@
 #include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
+#include "dwg/DWGDirectContext.h"
 #include "edit/edit.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
@@ -102,6 +103,12 @@ bool pictframe::neverDisplayed() const
 
 bool pictframe::isHiddenIn(const drawingContext& context) const
 {
+    // The boundary is shown where the plan is looked at, on the screen and in
+    // print preview; a drawing written out (a DXF drawing or a metafile) is
+    // the plan's content, which the boundary is no part of.
+    if (DWGDirectToolkit::isDWGDirectContext(context) || context.isMetafileExport()) {
+        return true;
+    }
     return isHiddenInView(context.getViewPtr());
 }
 

@@ -51,8 +51,9 @@ public:
     // Shown only on a plan whose sheet set-up shows the sheet, and never as
     // the stand-in of a printout or before it covers a sheet.
     bool neverDisplayed() const override;
-    // Hidden in a 3D view that is not drawn as vectors; shown in print
-    // preview whatever the sheet set-up says.
+    // Hidden in a 3D view that is not drawn as vectors and in a drawing
+    // written out (the DXF export's context, or a metafile export); shown in
+    // print preview whatever the sheet set-up says.
     bool isHiddenIn(const drawingContext& context) const override;
     bool isManagedIn(const Document& document) const override;
     // The automatic dimensions of boxes, only where the frame shows.

@@ -511,7 +511,7 @@ TEST(PlanSheetFrame, TheFrameIsStoredWithTheObjectsAndReadsBackAsTheOnlyFrame)
     ASSERT_EQ(frames.size(), 1u) << "one frame, not the file's and its own";
     EXPECT_EQ(frames[0]->getPictureIndex(), 0);
     EXPECT_EQ(&read.getSheetFrame(), frames[0]);
-    expectAxis(*frames[0], 234, -12, 234, -540, 408);
+    expectAxis(*frames[0], 30, 251.5, 30, -276.5, 408);
     EXPECT_EQ(frames[0]->getPicture(), &read);
     ASSERT_EQ(read.getObjectList().size(), 3);
     EXPECT_EQ(read.getObjectList().getAt(2), before);
@@ -674,8 +674,9 @@ TEST(PlanSheetFrame, FittingGivesEveryFloorItsFrameAndAMovedFrameKeepsItsMiddle)
     for (plan* floor : {s.first, s.second}) {
         const pictframe* frame = floor->getPicture().findSheetFrame();
         ASSERT_NE(frame, nullptr);
-        // A new frame hangs from the origin down the plan.
-        expectAxis(*frame, 204, 0, 204, -528, 408);
+        // A new frame keeps the middle of the picture's stub, half a unit
+        // below the origin: the sheet lies round the origin.
+        expectAxis(*frame, 0, 263.5, 0, -264.5, 408);
         EXPECT_EQ(frame->getPicture(), &floor->getPicture());
     }
     // The first floor's frame is moved over its house; then the paper turns.
@@ -684,8 +685,8 @@ TEST(PlanSheetFrame, FittingGivesEveryFloorItsFrameAndAMovedFrameKeepsItsMiddle)
     turned.setLandscape(true);
     s.first->fitPictureFrame(turned);
     // 528 across and 408 down, about the middles the frames had.
-    expectAxis(*s.first->getPicture().findSheetFrame(), 304, 40 - 60, 304, 40 - 60 - 408, 528);
-    expectAxis(*s.second->getPicture().findSheetFrame(), 204, -60, 204, -468, 528);
+    expectAxis(*s.first->getPicture().findSheetFrame(), 100, 303.5 - 60, 100, 303.5 - 60 - 408, 528);
+    expectAxis(*s.second->getPicture().findSheetFrame(), 0, 263.5 - 60, 0, 263.5 - 60 - 408, 528);
 }
 
 TEST(SheetBoundaryDrawing, SelectedItShowsItsOutlineAndLeavesTheSheetClear)

@@ -120,8 +120,9 @@ TEST(SheetBoundaryRoad, ANewPlansBoundaryIsShownPickedOpensPageSetupAndIsSavedOn
     ASSERT_EQ(session.windowName(*pageSetup), "");
 
     // A plan shows its sheet in print preview (File > Print > Print
-    // Preview); zoomed out about the middle of the plan until its edge
-    // shows.
+    // Preview); a new plan's sheet lies round the middle of what its window
+    // first shows, a little larger, so the view is zoomed out about the
+    // middle of the plan until its edge shows.
     session.chooseMenu({"alt+f", "p", "w"});
     session.settle(1500ms);
     road::chooseSelectObjects(session);
@@ -132,7 +133,7 @@ TEST(SheetBoundaryRoad, ANewPlansBoundaryIsShownPickedOpensPageSetupAndIsSavedOn
     const int middleX = (canvas.left + canvas.right) / 2;
     const int middleY = (canvas.top + canvas.bottom) / 2;
     std::optional<Edge> edge;
-    for (int step = 0; step < 8 && !edge; ++step) {
+    for (int step = 0; step < 16 && !edge; ++step) {
         shot = session.screenshot();
         ASSERT_TRUE(shot.has_value());
         edge = longestUprightRun(*shot, searched);
