@@ -125,6 +125,22 @@ TEST(SheetExtent, CoversTheSheetOrEveryFloor)
     EXPECT_DOUBLE_EQ(dy, 12.0);
 }
 
+namespace {
+
+// The extents are the device box of the plan box between the two corners.
+void expectDeviceBoxOf(const DoubleRect& extents, const devTrans& transform, const Location2& low,
+                       const Location2& high)
+{
+    const Location2 a = transform.planToDevice(low);
+    const Location2 b = transform.planToDevice(high);
+    EXPECT_DOUBLE_EQ(extents.x0, std::min(a.x, b.x));
+    EXPECT_DOUBLE_EQ(extents.x1, std::max(a.x, b.x));
+    EXPECT_DOUBLE_EQ(extents.y0, std::min(a.y, b.y));
+    EXPECT_DOUBLE_EQ(extents.y1, std::max(a.y, b.y));
+}
+
+} // namespace
+
 TEST(SheetExtent, AFittedViewShowsWhatTheFloorShows)
 {
     GroupOwner holder;
@@ -157,12 +173,7 @@ TEST(SheetExtent, AFittedViewShowsWhatTheFloorShows)
     floor.addAnnotation(hidden);
     const devTrans before = view.getTransform();
     ASSERT_TRUE(floor.fitViewExtents(view, extents, before));
-    const Location2 a = before.planToDevice(Location2(10, 5));
-    const Location2 b = before.planToDevice(Location2(40, 20));
-    EXPECT_DOUBLE_EQ(extents.x0, std::min(a.x, b.x));
-    EXPECT_DOUBLE_EQ(extents.x1, std::max(a.x, b.x));
-    EXPECT_DOUBLE_EQ(extents.y0, std::min(a.y, b.y));
-    EXPECT_DOUBLE_EQ(extents.y1, std::max(a.y, b.y));
+    expectDeviceBoxOf(extents, before, Location2(10, 5), Location2(40, 20));
     // The view now shows that box across its device.
     const Location2 p = view.getTransform().planToDevice(Location2(10, 5));
     const Location2 q = view.getTransform().planToDevice(Location2(40, 20));
@@ -198,12 +209,7 @@ TEST(SheetExtent, AFittedViewLeavesTheShownSheetBoundaryOut)
     const devTrans before = view.getTransform();
     DoubleRect extents{};
     ASSERT_TRUE(floor.fitViewExtents(view, extents, before));
-    const Location2 a = before.planToDevice(Location2(30, 5));
-    const Location2 b = before.planToDevice(Location2(40, 20));
-    EXPECT_DOUBLE_EQ(extents.x0, std::min(a.x, b.x));
-    EXPECT_DOUBLE_EQ(extents.x1, std::max(a.x, b.x));
-    EXPECT_DOUBLE_EQ(extents.y0, std::min(a.y, b.y));
-    EXPECT_DOUBLE_EQ(extents.y1, std::max(a.y, b.y));
+    expectDeviceBoxOf(extents, before, Location2(30, 5), Location2(40, 20));
 }
 
 TEST(SheetObjects, ShownAndLockedFollowTheSheetsLayers)
