@@ -86,9 +86,10 @@ void CadWindow::drawBackground(drawingContext& context, const ContextRect& rect)
     plan* floor = sheet->getPlanPtr();
     genPlanInfo* settings = floor != nullptr ? floor->getGenInfo() : nullptr;
     const sheetSetup* setup = settings != nullptr ? &floor->getSheetSetup() : nullptr;
-    const pictframe* frame = floor != nullptr ? floor->getPicture().getSheetFrame() : nullptr;
+    const pictframe* frame = floor != nullptr ? floor->getPicture().findSheetFrame() : nullptr;
     bool paperDrawn = false;
-    if (setup != nullptr && (setup->showsSheet() || view->isPrintPreview()) && setup->isGood() && frame != nullptr) {
+    if (setup != nullptr && (setup->showsSheet() || view->isPrintPreview()) && setup->isGood() && frame != nullptr &&
+        frame->coversSheet()) {
         context.fillRectColor(rect, systemColour(wxSYS_COLOUR_APPWORKSPACE));
         paperDrawn = true;
         try {

@@ -1095,7 +1095,7 @@ void mdiWindow::onFitSheet(bool centreOnly)
     picture* frames = sheet->getSheetPicture();
     setup = sheet->findSheetSetup();
     if (frames != nullptr && setup != nullptr && setup->isGood() &&
-        !(frames->getSheetFrame() != nullptr && frames->getSheetFrame()->getWidth() > 0.0)) {
+        !(frames->findSheetFrame() != nullptr && frames->findSheetFrame()->coversSheet())) {
         sheet->fitPictureFrame(*setup);
     }
     if (centreOnly) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "cad/CadRect.h"
 #include "cad/Point.h"
@@ -12,9 +13,11 @@
 #include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "images/pictframe.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
+#include "platform/CrossBox.h"
 
 namespace {
 
@@ -40,6 +43,10 @@ int32_t sequenceOf(const lobject* object)
 
 // The type number of the sheet frame object.
 constexpr int16_t kSheetFrameType = 38;
+// A picture without a sheet frame.
+constexpr int kNoSheetFrame = 272000002;
+// Objects on this layer do not make a drawing of their own.
+constexpr int32_t kReferenceLayer = 9;
 
 // The highest slot a stored object may name in a picture read from a file:
 // a slot beyond it (a damaged index) would take memory for every slot before
@@ -60,25 +67,126 @@ picture::~picture()
     }
 }
 
-void picture::setSheetFrame(const pictframe* frame)
+const pictframe* picture::findSheetFrame() const
 {
-    std::unique_ptr<pictframe> held = frame != nullptr ? std::make_unique<pictframe>(*frame) : nullptr;
-    if (held != nullptr) {
-        // Linked only: the frame takes no identity in the plan's document.
-        held->setOwner(this, false);
+    if (const auto* kept = dynamic_cast<const pictframe*>(mObjects.getAt(mSheetFrameID))) {
+        return kept;
     }
-    mSheetFrame = std::move(held);
+    for (int32_t i = 0; i < mObjects.size(); ++i) {
+        if (const auto* frame = dynamic_cast<const pictframe*>(mObjects.getAt(i))) {
+            int32_t slot = frame->getPictureIndex();
+            if (mObjects.getAt(slot) != frame) {
+                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1,
+                                                     "pf == getCADList().at(pf->getSequence())");
+                slot = i;
+            }
+            mSheetFrameID = slot;
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+pictframe* picture::findSheetFrame()
+{
+    return const_cast<pictframe*>(std::as_const(*this).findSheetFrame());
+}
+
+pictframe& picture::getSheetFrame()
+{
+    pictframe* frame = findSheetFrame();
+    if (frame == nullptr) {
+        throw VixException(__FILE_NAME__, __LINE__, kNoSheetFrame);
+    }
+    return *frame;
+}
+
+void picture::createSheetFrame()
+{
+    if (findSheetFrame() != nullptr) {
+        return;
+    }
+    // One unit down from the origin and no width: the plan fits it to its
+    // paper once it has a sheet set-up.
+    auto* frame = new pictframe(pvector(Location2(0.0, 0.0), Vector2(0.0, -1.0, 1.0)), 0.0, *this);
+    // Where a read frame lies.
+    frame->setLayerNumber(0);
+    mSheetFrameID = frame->getPictureIndex();
+    if (mSheetFrameID < 0) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "pSheetFrameID >= 0");
+    }
+}
+
+pictframe* picture::ensureSheetFrame()
+{
+    createSheetFrame();
+    return findSheetFrame();
+}
+
+pictframe* picture::copySheetFrameFrom(const pictframe& frame)
+{
+    pictframe* own = ensureSheetFrame();
+    if (own != nullptr && own != &frame) {
+        *own = frame;
+        own->setLayerNumber(0);
+    }
+    return own;
+}
+
+void picture::resetSheetFrame()
+{
+    while (pictframe* frame = findSheetFrame()) {
+        deleteObjectAt(frame->getPictureIndex());
+        mSheetFrameID = -1;
+    }
 }
 
 std::unique_ptr<pictframe> picture::copySheetFrame() const
 {
-    return mSheetFrame != nullptr ? std::make_unique<pictframe>(*mSheetFrame) : nullptr;
+    const pictframe* frame = findSheetFrame();
+    return frame != nullptr ? std::make_unique<pictframe>(*frame) : nullptr;
+}
+
+bool picture::isSheetFrame(const lobject& object) { return object.which() == kSheetFrameType; }
+
+std::vector<lobject*> picture::drawingObjects() const
+{
+    std::vector<lobject*> drawn;
+    auto objects = mObjects.objects();
+    while (lobject* object = objects.next()) {
+        if (!isSheetFrame(*object)) {
+            drawn.push_back(object);
+        }
+    }
+    return drawn;
+}
+
+bool picture::holdsDrawing() const
+{
+    for (int32_t i = 0; i < mObjects.size(); ++i) {
+        const lobject* object = mObjects.getAt(i);
+        if (object == nullptr || isSheetFrame(*object) || dynamic_cast<const CrossBox*>(object)) {
+            continue;
+        }
+        LayerID layer;
+        object->getLayerId(layer);
+        if (layer.value() != kReferenceLayer) {
+            return true;
+        }
+    }
+    return false;
 }
 
 ValueGuard makePictureFrameGuard(picture& frameHolder)
 {
     std::shared_ptr<const pictframe> kept(frameHolder.copySheetFrame());
-    return ValueGuard([&frameHolder, kept]() { frameHolder.setSheetFrame(kept.get()); });
+    return ValueGuard([&frameHolder, kept]() {
+        if (kept != nullptr) {
+            frameHolder.copySheetFrameFrom(*kept);
+        } else {
+            frameHolder.resetSheetFrame();
+        }
+    });
 }
 
 point* picture::createPointAt(const Location2& spot)
@@ -221,12 +329,11 @@ void picture::queueObject(lobject* object)
 
 void picture::flushQueue()
 {
-    const auto found = queues().find(this);
-    if (found == queues().end()) {
-        return;
+    std::vector<lobject*> queue;
+    if (const auto found = queues().find(this); found != queues().end()) {
+        queue = std::move(found->second);
+        queues().erase(found);
     }
-    const std::vector<lobject*> queue = std::move(found->second);
-    queues().erase(found);
     for (lobject* object : queue) {
         bool listed = false;
         for (int32_t i = 0; i < mObjects.size() && !listed; ++i) {
@@ -263,17 +370,13 @@ void picture::write(baseIOStream& stream)
     box.BoxInterface::write(stream);
     stream.writeInt32(mObjects.size());
     stream.writeInt32(-1);
-    int32_t sheetFrame = -1;
     int32_t stored = 0;
     for (int32_t i = 0; i < mObjects.size(); ++i) {
-        if (const lobject* object = mObjects.getAt(i)) {
+        if (mObjects.getAt(i) != nullptr) {
             ++stored;
-            if (sheetFrame < 0 && object->which() == kSheetFrameType) {
-                sheetFrame = i;
-            }
         }
     }
-    stream.writeInt32(sheetFrame);
+    stream.writeInt32(findSheetFrame() != nullptr ? mSheetFrameID : -1);
     stream.writeInt32(mNorthAngle);
     stream.writeInt16(mLabelTextHeight);
     stream.writeInt16(static_cast<int16_t>(mFlags));
@@ -294,13 +397,21 @@ void picture::write(baseIOStream& stream)
 void picture::read(baseIOStream& stream)
 {
     int32_t v = stream.getVersion();
-    // Whatever the picture held waits for a slot after the read ones.
+    // Whatever the picture held waits for a slot after the read ones, but
+    // its sheet frame: the file brings its own, or the frame is made when
+    // the sheet is fitted.
     for (int32_t i = 0; i < mObjects.size(); ++i) {
         if (lobject* object = takeObjectAt(i)) {
-            queueObject(object);
+            if (object->which() == kSheetFrameType) {
+                setSequence(object, -1);
+                delete object;
+            } else {
+                queueObject(object);
+            }
         }
     }
     mObjects.compact();
+    mSheetFrameID = -1;
 
     if (v == -1 || v >= kVersionPictureWord) {
         const int16_t version = stream.readInt16();
@@ -347,8 +458,12 @@ void picture::read(baseIOStream& stream)
     } else {
         stream.readInt32();
     }
-    // The sheet frame is found again by its type.
-    stream.readInt32();
+    // The sheet frame's slot; only a hint (older files counted from 1), the
+    // frame is found again by its type.
+    mSheetFrameID = stream.readInt32();
+    if (v < kVersionPictureFrameFromZero) {
+        --mSheetFrameID;
+    }
     if (v < kVersionPictureCountAfterBox) {
         stream.skip(98);
     }

@@ -95,16 +95,40 @@ public:
     void setNorthAngle(int32_t angle) { mNorthAngle = angle; }
 
     // The sheet frame: where the plan's sheet of paper lies at its drawing
-    // scale, and what a sheet is printed in. Null until the plan's sheet has
-    // been fitted. The picture keeps the frame apart from its object list
-    // (it is never stored with the objects), linked to itself so that the
-    // frame finds its plan.
-    const pictframe* getSheetFrame() const { return mSheetFrame.get(); }
-    pictframe* getSheetFrame() { return mSheetFrame.get(); }
-    // Takes a copy of the frame, or drops the frame for null.
-    void setSheetFrame(const pictframe* frame);
+    // scale, and what a sheet is printed in. It is one of the picture's own
+    // objects (stored with them), made when the plan's sheet is first
+    // fitted; a picture read from a file holds the frame the file stored.
+    // The frame of the list, or null when it holds none; the kept slot is
+    // repaired when it no longer holds the frame.
+    pictframe* findSheetFrame();
+    const pictframe* findSheetFrame() const;
+    // The frame; a picture without one throws VixException 272000002.
+    pictframe& getSheetFrame();
+    // The frame, made first when the list holds none (one unit down from
+    // the origin and no width, covering no sheet until it is fitted); null
+    // only when it could not be made.
+    pictframe* ensureSheetFrame();
+    // The frame takes the given frame's box and printing mark (it stays the
+    // picture's own object, in its slot); answers it.
+    pictframe* copySheetFrameFrom(const pictframe& frame);
+    // The frame is taken out of the list and deleted, as a new picture has
+    // none.
+    void resetSheetFrame();
     // A copy of the frame the caller owns; null when there is none.
     std::unique_ptr<pictframe> copySheetFrame() const;
+    // The slot of the frame as last found; -1 when none is known.
+    int32_t getSheetFrameSlot() const { return mSheetFrameID; }
+    // Whether the object is a sheet frame: it shows where the sheet lies and
+    // is no part of the drawing.
+    static bool isSheetFrame(const lobject& object);
+    // The drawing's objects in slot order: every object of the list but the
+    // sheet frame. What walks the picture for what is drawn (extents, export,
+    // copies, areas, moves between floors) takes these.
+    std::vector<lobject*> drawingObjects() const;
+    // Whether the picture holds a drawing of its own: an object that is
+    // neither the sheet frame nor a cross box and lies on a layer other than
+    // the reference layer 9.
+    bool holdsDrawing() const;
 
     // Pictures of files older than 693 are named after the record file they
     // were read from.
@@ -144,6 +168,9 @@ public:
     void setLabelLengthFormat(const lengthFormat& format) { mLabelFormat = format; }
 
 private:
+    // Makes a frame that covers no sheet yet when the list holds none.
+    void createSheetFrame();
+
     basePlan* mOwner;
     SparsePtrArray<lobject*> mObjects;
     std::vector<point*> mPoints;
@@ -153,6 +180,8 @@ private:
     int16_t mLabelTextHeight = 0;
     int32_t mNorthAngle = kNorthUp;
     lengthFormat mLabelFormat;
-    std::unique_ptr<pictframe> mSheetFrame;
+    // The slot of the sheet frame; looking the frame up repairs it, also
+    // through a const picture.
+    mutable int32_t mSheetFrameID = -1;
     std::string mName;
 };

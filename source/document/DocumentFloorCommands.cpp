@@ -113,11 +113,13 @@ void Document::insertFloor(TovelView* view, int32_t mode, bool showNew, int32_t 
     raiseRoofPlanes(*this, fromBelow ? slot - 1 : slot, dz);
     if (fromBelow && takeRoof) {
         // The roof goes up with the new storey: the floor below's CAD
-        // objects move to the new floor.
+        // objects move to the new floor. Each floor keeps its own sheet
+        // frame.
         picture& from = getFloorPlan(slot - 1)->getPicture();
         SparsePtrArray<lobject*>& objects = from.getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
-            if (objects.getAt(i) != nullptr) {
+            const lobject* object = objects.getAt(i);
+            if (object != nullptr && !picture::isSheetFrame(*object)) {
                 made->getPicture().addObject(from.takeObjectAt(i));
             }
         }

@@ -20,6 +20,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/pvector.h"
 #include "images/BillBoard.h"
+#include "images/pictframe.h"
 #include "model/CADObject.h"
 #include "model/DrawOrder.h"
 #include "openings/door.h"
@@ -176,7 +177,12 @@ void plan::addToBounds(TovelView* view, BoundingBox& box) const
             growByShown(mDimensions, view, layers, box);
             growByShown(mObjects, view, *this, box);
             growBoundsByWalls(view, box);
-            growByShown(sparseObjects(mPicture->getObjectList()), view, layers, box);
+            // The sheet frame shows where the drawing lies on its paper: it
+            // is no part of the drawing's extent (fitting the drawing to
+            // its sheet measures what is drawn).
+            std::vector<lobject*> drawn = sparseObjects(mPicture->getObjectList());
+            std::erase(drawn, static_cast<const lobject*>(mPicture->findSheetFrame()));
+            growByShown(drawn, view, layers, box);
             growBoundsByCabinets(view, box);
             growByShown(mBillboards, view, layers, box);
             std::vector<lobject*> mounted;

@@ -54,7 +54,7 @@ bool plan::setupPrintPlacement(printContext& context, TovelView& view, const Pri
             rotation = -viewRotation;
         } else {
             // The paper lies along the frame's axis turned by a quarter.
-            if (const pictframe* frame = mPicture->getSheetFrame()) {
+            if (const pictframe* frame = mPicture->findSheetFrame()) {
                 rect = uprightFrameRect(*frame);
                 rotation = frame->getAxis().getVector().getAngle() + kPrintPlacementQuarterTurn;
             }
@@ -83,7 +83,7 @@ bool plan::setupPrintPlacement(printContext& context, TovelView& view, const Pri
                 if (std::unique_ptr<pictframe> printed = mPicture->copySheetFrame()) {
                     // Never displayed: the boundary itself is not printed.
                     printed->setHiddenForPrint(true);
-                    mPicture->setSheetFrame(printed.get());
+                    mPicture->copySheetFrameFrom(*printed);
                 }
             }
         }

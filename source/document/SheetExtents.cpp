@@ -135,16 +135,17 @@ Location3 basePlan::getExtentCentre(TovelView* window, bool allFloors, double& d
 bool plan::fitViewExtents(TovelView& view, DoubleRect& extents, const genTrans& transform)
 {
     BoundingBox box(transform.is2D() ? 1 : BoundingBox::kAllAxes);
+    // The sheet frame shows where the paper lies: no part of the drawing that
+    // is fitted to the window.
     forEachObject(
         [&](lobject& object) {
-            if (isObjectShown(object)) {
+            if (isObjectShown(object) && !picture::isSheetFrame(object)) {
                 object.growBounds(&view, box);
             }
         },
         VisitReach::member);
     std::vector<lobject*> drawn;
-    auto pictureObjects = mPicture->getObjectList().objects();
-    while (lobject* object = pictureObjects.next()) {
+    for (lobject* object : mPicture->drawingObjects()) {
         if (isObjectShown(*object)) {
             object->growBounds(&view, box);
             drawn.push_back(object);

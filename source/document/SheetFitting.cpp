@@ -45,9 +45,13 @@ void basePlan::fitPictureFrame(const sheetSetup& setup)
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "cad != NULL");
         return;
     }
-    // The frame keeps its middle when the paper or the scale changes.
-    const std::unique_ptr<pictframe> fitted(makePageFrame(setup, frames->getSheetFrame()));
-    frames->setSheetFrame(fitted.get());
+    // The frame keeps its middle when the paper or the scale changes. A new
+    // picture's frame, the one-unit stub down from the origin, keeps its
+    // middle too: a new plan's sheet lies round the origin, in the middle of
+    // what its window first shows.
+    const pictframe* existing = frames->ensureSheetFrame();
+    const std::unique_ptr<pictframe> fitted(makePageFrame(setup, existing));
+    frames->copySheetFrameFrom(*fitted);
 }
 
 sheetSetup* plan::findSheetSetup() const
@@ -82,7 +86,7 @@ void basePlan::fitScaleToSheet(TovelView* view)
     }
     const DoubleRect b = toRect(extent);
     const drawingScale r = setup->getScale();
-    const pictframe* frame = frames->getSheetFrame();
+    const pictframe* frame = frames->findSheetFrame();
     const DoubleRect page = frame != nullptr ? uprightFrameRect(*frame) : DoubleRect{};
     if (page.x1 - page.x0 <= 0.0 || page.y1 - page.y0 <= 0.0) {
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kEmptyPage);
@@ -165,7 +169,7 @@ void basePlan::centreOnSheet(TovelView* view)
     if (!(q.x1 - q.x0 > 0.0 && q.y1 - q.y0 > 0.0)) {
         return;
     }
-    pictframe* frame = frames->getSheetFrame();
+    pictframe* frame = frames->findSheetFrame();
     if (frame == nullptr) {
         return;
     }

@@ -44,6 +44,8 @@ DWGDirectContext::DWGDirectContext(TovelView* view, Toolkit* writeInto)
 {
 }
 
+DWGDirectContext::~DWGDirectContext() { setHeldLayerSelector(nullptr); }
+
 Toolkit* DWGDirectContext::getToolkit() const
 {
     if (toolkit == nullptr && getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "toolkit != NULL")) {

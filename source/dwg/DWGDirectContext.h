@@ -20,6 +20,10 @@ class Toolkit;
 class DWGDirectContext : public windContext {
 public:
     explicit DWGDirectContext(TovelView* view, Toolkit* writeInto = nullptr);
+    // The layer selection still held is let go while the context is still
+    // the export's: the window context's destructor would pop its pens as
+    // a device's, which the export never made.
+    ~DWGDirectContext() override;
 
     // The toolkit written into; a context without one reports the failed
     // check and answers null.

@@ -184,11 +184,9 @@ std::vector<lobject*> objectsOffered(plan& floorPlan)
             objects.push_back(reinterpret_cast<lobject*>(billboard));
         }
     }
-    SparsePtrArray<lobject*>& drawing = floorPlan.getPicture().getObjectList();
-    for (int32_t i = 0; i < drawing.size(); ++i) {
-        if (lobject* object = drawing.getAt(i)) {
-            objects.push_back(object);
-        }
+    // The sheet frame stays where the plan's paper lies.
+    for (lobject* object : floorPlan.getPicture().drawingObjects()) {
+        objects.push_back(object);
     }
     for (lobject* object : floorPlan.getAnnotationList()) {
         objects.push_back(object);

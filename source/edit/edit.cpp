@@ -302,8 +302,14 @@ void edit::showUnacceptedPrompt() const
         setMainStatusText(std::to_string(mEntries.size()) + objectsSelectedText());
         return;
     }
+    // An edit with nothing in it yet (the selection a press is starting)
+    // names nothing: the status bar keeps what it shows, such as the name of
+    // the object the press was first offered to.
     const int32_t typeName = mObject ? mObject->getTypeNameStringId() : 0;
-    setMainStatusText(typeName != 0 && hasResourceString(typeName) ? loadResourceString(typeName) : std::string());
+    if (typeName == 0) {
+        return;
+    }
+    setMainStatusText(hasResourceString(typeName) ? loadResourceString(typeName) : std::string());
 }
 
 bool edit::buttonDown(const mouseEvent& event)

@@ -65,7 +65,12 @@ bool editHandle::hitTest(int x, int y) const
         return false;
     }
     host::setWindowCursor(cursorId);
-    setMainStatusText(promptId != 0 && hasResourceString(promptId) ? loadResourceString(promptId) : std::string());
+    // A handle without a prompt (such as the one that takes the whole
+    // window) leaves the status bar as it is: the name of a selected object
+    // shown there by the same press stays.
+    if (promptId > 0) {
+        setMainStatusText(hasResourceString(promptId) ? loadResourceString(promptId) : std::string());
+    }
     return true;
 }
 

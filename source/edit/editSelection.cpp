@@ -12,6 +12,7 @@
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "dimensions/DimensionBookkeeping.h"
 #include "document/Document.h"
@@ -379,7 +380,9 @@ void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t
         sheet->visitObjects(gathered);
     }
     for (lobject* object : gathered) {
-        if (object == nullptr || (accepted && !accepted(object))) {
+        // The sheet boundary is where the paper lies, picked by a click on
+        // its edge; a rectangle round the drawing takes only the drawing.
+        if (object == nullptr || picture::isSheetFrame(*object) || (accepted && !accepted(object))) {
             continue;
         }
         BoundingBox bounds(0);

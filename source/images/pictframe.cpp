@@ -7,6 +7,7 @@
 #include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
+#include "dwg/DWGDirectContext.h"
 #include "edit/edit.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
@@ -66,6 +67,11 @@ pictframe::pictframe(const pvector& axis, double width)
     takeFrameColor();
 }
 
+pictframe::pictframe(const pvector& axis, double width, picture& owner) : pictframe(axis, width)
+{
+    owner.addObject(this, -1, 1);
+}
+
 pictframe& pictframe::operator=(const pictframe& other)
 {
     if (this != &other) {
@@ -87,7 +93,7 @@ void pictframe::takeFrameColor()
 bool pictframe::planShowsSheet() const
 {
     const sheetSetup* setup = frameSheetOf(*this);
-    return setup != nullptr && setup->showsSheet();
+    return coversSheet() && setup != nullptr && setup->showsSheet();
 }
 
 bool pictframe::neverDisplayed() const
@@ -97,11 +103,20 @@ bool pictframe::neverDisplayed() const
 
 bool pictframe::isHiddenIn(const drawingContext& context) const
 {
+    // The boundary is shown where the plan is looked at, on the screen and in
+    // print preview; a drawing written out (a DXF drawing or a metafile) is
+    // the plan's content, which the boundary is no part of.
+    if (DWGDirectToolkit::isDWGDirectContext(context) || context.isMetafileExport()) {
+        return true;
+    }
     return isHiddenInView(context.getViewPtr());
 }
 
 bool pictframe::isHiddenInView(const TovelView* view) const
 {
+    if (!coversSheet()) {
+        return true;
+    }
     if (view != nullptr) {
         if (view->is3DView() && !view->isVectorView()) {
             return true;
@@ -131,9 +146,19 @@ void pictframe::draw(drawingContext& context)
     BoxInterface::draw(context);
 }
 
+void pictframe::drawSelected(drawingContext& context, int16_t)
+{
+    if (context.getViewPtr() == nullptr || isHiddenIn(context)) {
+        return;
+    }
+    drawOutline(context, false);
+}
+
 void pictframe::drawObject(drawingContext& context)
 {
-    if (context.getViewPtr() == nullptr || isHiddenIn(context) || context.isPreview()) {
+    // The context's preview flag is set for drawing on the screen and on
+    // paper and cleared for previews (library and dialog pictures).
+    if (context.getViewPtr() == nullptr || isHiddenIn(context) || !context.isPreview()) {
         return;
     }
     takeFrameColor();
@@ -142,7 +167,7 @@ void pictframe::drawObject(drawingContext& context)
 
 void pictframe::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    if (box.kind == kFramelessBounds) {
+    if (box.kind == kFramelessBounds || !coversSheet()) {
         return;
     }
     BoundingBox own(box.kind);
@@ -163,7 +188,7 @@ void pictframe::addToBounds(TovelView* view, BoundingBox& box) const
 
 bool pictframe::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind)
 {
-    if (!view.isPrintPreview() && !planShowsSheet()) {
+    if (!coversSheet() || (!view.isPrintPreview() && !planShowsSheet())) {
         return false;
     }
     return BoxInterface::hitTest(view, pickBox, kind);
@@ -172,7 +197,7 @@ bool pictframe::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kin
 void pictframe::findHit(FindInfo& info, FindInfoResult& result)
 {
     const bool preview = info.mView != nullptr && info.mView->isPrintPreview();
-    if (!preview && !planShowsSheet()) {
+    if (!coversSheet() || (!preview && !planShowsSheet())) {
         return;
     }
     BoxInterface::findHit(info, result);

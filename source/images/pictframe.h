@@ -8,6 +8,7 @@
 
 #include "cad/BoxInterface.h"
 
+class picture;
 class sheetSetup;
 
 class pictframe : public BoxInterface {
@@ -25,6 +26,9 @@ public:
     pictframe(const pictframe& other);
     // The axis as given (start, direction and length) and the width across it.
     pictframe(const pvector& axis, double width);
+    // The same, taken into the picture's list at its first free slot after
+    // the last (the picture owns it then).
+    pictframe(const pvector& axis, double width, picture& owner);
     pictframe& operator=(const pictframe& other);
     ~pictframe() override;
 
@@ -37,15 +41,19 @@ public:
     bool isManagedObject() const override { return true; }
 
     bool isHiddenForPrint() const { return mHiddenForPrint; }
+    // A frame covers a sheet once it has length and width; the frame a new
+    // plan holds until its sheet is fitted has no width and is never shown.
+    bool coversSheet() const { return getWidth() > 0.0 && getLength() > 0.0; }
     void setHiddenForPrint(bool hidden) { mHiddenForPrint = hidden; }
 
     // --- Display ----------------------------------------------------------------
     bool alwaysDisplayed() const override { return true; }
     // Shown only on a plan whose sheet set-up shows the sheet, and never as
-    // the stand-in of a printout.
+    // the stand-in of a printout or before it covers a sheet.
     bool neverDisplayed() const override;
-    // Hidden in a 3D view that is not drawn as vectors; shown in print
-    // preview whatever the sheet set-up says.
+    // Hidden in a 3D view that is not drawn as vectors and in a drawing
+    // written out (the DXF export's context, or a metafile export); shown in
+    // print preview whatever the sheet set-up says.
     bool isHiddenIn(const drawingContext& context) const override;
     bool isManagedIn(const Document& document) const override;
     // The automatic dimensions of boxes, only where the frame shows.
@@ -56,6 +64,11 @@ public:
     // Nothing without a view, where the frame is hidden, or on a context
     // that draws no plan objects (previews); else the box in its colour.
     void drawObject(drawingContext& context) override;
+    // Selected, the boundary shows its outline in the selection pen; a box's
+    // highlighted area would cover the whole sheet and everything drawn on
+    // it. Nothing where the frame is hidden.
+    using BoxInterface::drawSelected;
+    void drawSelected(drawingContext& context, int16_t handle) override;
 
     // The box with a paper margin at the plan's drawing scale: 3/8 of the
     // nominal unit (an inch, or 2.5 cm with metric units) on the right and
@@ -88,7 +101,8 @@ public:
 private:
     // Hidden in the view (or, without one, never displayed).
     bool isHiddenInView(const TovelView* view) const;
-    // Whether the frame's plan shows its sheet; false without a plan.
+    // Whether the frame covers a sheet and its plan shows the sheet; false
+    // without a plan.
     bool planShowsSheet() const;
     void takeFrameColor();
 

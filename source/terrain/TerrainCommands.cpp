@@ -27,13 +27,19 @@ constexpr int kRebuildUpToDateTerrain = 272032264;
 // The shared 16-bit length constant the terrain's least size is made of.
 constexpr double kTerrainUnit = 12.0;
 
-// The box of the plan's content as the view draws it.
+// The box of the plan's content as the view draws it; the sheet frame shows
+// where the paper lies and is no content.
 BoundingBox terrainContentBox(plan& sheet, TovelView& view)
 {
     BoundingBox box(1);
-    sheet.forEachObject([&](lobject& object) { object.growBounds(&view, box); }, VisitReach::member);
-    auto objects = sheet.getPicture().getObjectList().objects();
-    while (lobject* object = objects.next()) {
+    sheet.forEachObject(
+        [&](lobject& object) {
+            if (!picture::isSheetFrame(object)) {
+                object.growBounds(&view, box);
+            }
+        },
+        VisitReach::member);
+    for (lobject* object : sheet.getPicture().drawingObjects()) {
         object->growBounds(&view, box);
     }
     return box;

@@ -57,6 +57,7 @@
 #include "images/Backdrop.h"
 #include "images/MetaFileBox.h"
 #include "images/bmpBox.h"
+#include "images/pictframe.h"
 #include "images/imageFiles.h"
 #include "images/PlanPrint.h"
 #include "library/LibMgr.h"
@@ -686,12 +687,15 @@ TEST_F(PlanCommands, DeletingAFloorOrTheFoundationIsRefusedOrAskedFirst)
 namespace {
 
 // The CAD objects of the floor, in their order.
+// The floor's CAD objects but its sheet boundary (the plan window fits the
+// sheet when it opens, which puts the boundary into the list).
 std::vector<lobject*> cadObjectsOf(plan& floor)
 {
     std::vector<lobject*> objects;
     const SparsePtrArray<lobject*>& list = floor.getPicture().getObjectList();
     for (int32_t i = 0; i < list.size(); ++i) {
-        if (lobject* object = list.getAt(i)) {
+        lobject* object = list.getAt(i);
+        if (object != nullptr && object != floor.getPicture().findSheetFrame()) {
             objects.push_back(object);
         }
     }
@@ -765,6 +769,7 @@ TEST_F(PlanCommands, DeleteObjectsDeletesTheCheckedKindsAndRemembersThemForTheNe
     pumpEventsUntil([] { return deleteItemsDlg::getOpen() == nullptr; }, 2000);
 
     EXPECT_EQ(cadObjectsOf(floor), std::vector<lobject*>{line});
+    EXPECT_NE(floor.getPicture().findSheetFrame(), nullptr) << "the sheet boundary is not a deleted kind";
     EXPECT_EQ(deleteItemsDlg::getOpen(), nullptr);
     EXPECT_EQ(gDeleteObjectsReturnMode, 0);
     EXPECT_EQ(window->getEditInfo()->getMode(), modeBefore);
@@ -1084,7 +1089,7 @@ TEST_F(PlanCommands, PrintAsksForPaperFirstAndPrintsThePlanAtItsScaleOnlyWhenCon
     // As a plan read from a file without paper (a new plan's window gives it
     // the preferences' sheet).
     document->getFloorPlan(1)->getSheetSetup() = sheetSetup();
-    document->getFloorPlan(1)->getPicture().setSheetFrame(nullptr);
+    document->getFloorPlan(1)->getPicture().resetSheetFrame();
     TovelView& view = *window->getViewPtr();
     // Zoomed in until the window shows less than a sheet holds at a quarter
     // inch to the foot (8 by 10 printable inches: 384 by 480 plan inches).

@@ -109,7 +109,7 @@ inline sheetSetup& layOutWideSheet(plan& floor)
     setup.setPrintableArea({0.0, 0.0, 8.0, 10.0});
     setup.setPhysicalPage({-0.25, -0.25, 8.25, 10.25});
     const pictframe frame = testing_support::uprightSheetFrame(Location2(5.0, -20.0), 20.0, 10.0);
-    floor.getPicture().setSheetFrame(&frame);
+    floor.getPicture().copySheetFrameFrom(frame);
     return setup;
 }
 

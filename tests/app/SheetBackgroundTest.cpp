@@ -69,7 +69,7 @@ protected:
         // As a plan read from a file without paper: the window gave the new
         // plan the preferences' sheet, the tests lay out their own.
         mDocument->getFloorPlan(1)->getSheetSetup() = sheetSetup();
-        mDocument->getFloorPlan(1)->getPicture().setSheetFrame(nullptr);
+        mDocument->getFloorPlan(1)->getPicture().resetSheetFrame();
         pumpEventsUntil([] { return false; }, 150);
         // A zoom of the user's own ends the fitting of the plan to the
         // window's first sizes.
@@ -330,7 +330,7 @@ TEST_F(SheetBackground, ThePageCommandsFitTheScaleCentreThePaperAndForgetThePrin
     setup.setPaperHeight(10.0);
     setup.setScale(drawingScale(0.25, "in", 1.0, "in"));
     const pictframe frame = testing_support::uprightSheetFrame(Location2(0.0, 0.0), 100.0, 100.0);
-    floor.getPicture().setSheetFrame(&frame);
+    floor.getPicture().copySheetFrameFrom(frame);
     // A square of 30 whose lower left corner is at (-7, 3).
     floor.addAnnotation(new Line(pvector(Location2(-7.0, 3.0), Location2(23.0, 33.0))));
 
@@ -339,7 +339,7 @@ TEST_F(SheetBackground, ThePageCommandsFitTheScaleCentreThePaperAndForgetThePrin
     EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kCentrePaperCommand));
     EXPECT_EQ(mDocument->getChangeCount(), changes + 1);
     EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.25);
-    const DoubleRect centred = testing_support::sheetFrameRect(floor.getPicture().getSheetFrame());
+    const DoubleRect centred = testing_support::sheetFrameRect(floor.getPicture().findSheetFrame());
     EXPECT_DOUBLE_EQ(centred.x1 - centred.x0, 100.0);
     EXPECT_DOUBLE_EQ(centred.x0 + 50.0, 8.0);
     EXPECT_DOUBLE_EQ(centred.y0 + 50.0, 18.0);
@@ -350,7 +350,7 @@ TEST_F(SheetBackground, ThePageCommandsFitTheScaleCentreThePaperAndForgetThePrin
     EXPECT_EQ(mDocument->getChangeCount(), changes + 1);
     EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.5);
     EXPECT_DOUBLE_EQ(setup.getScale().getPlanLength(), 1.0);
-    const DoubleRect fitted = testing_support::sheetFrameRect(floor.getPicture().getSheetFrame());
+    const DoubleRect fitted = testing_support::sheetFrameRect(floor.getPicture().findSheetFrame());
     EXPECT_DOUBLE_EQ(fitted.x1 - fitted.x0, 20.0);
     EXPECT_DOUBLE_EQ(fitted.x0 + 10.0, 8.0);
 
@@ -409,13 +409,13 @@ TEST_F(SheetBackground, ASheetWhosePaperCameFromAFileGetsItsFrameBeforeItIsFitte
     setup.setScale(drawingScale(0.25, "in", 1.0, "in"));
     // The paper is known, the frame on the plan is not (as after opening).
     const pictframe unsized = testing_support::uprightSheetFrame(Location2(0.0, 0.0), 0.0, 0.0);
-    floor.getPicture().setSheetFrame(&unsized);
+    floor.getPicture().copySheetFrameFrom(unsized);
     floor.addAnnotation(new Line(pvector(Location2(-7.0, 3.0), Location2(23.0, 33.0))));
     EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kScaleToFitCommand));
     // The 10 inches of paper are 40 at a quarter inch to the inch, which
     // holds the 30 of the plan; at a half inch they would be 20.
     EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.25);
-    const DoubleRect fitted = testing_support::sheetFrameRect(floor.getPicture().getSheetFrame());
+    const DoubleRect fitted = testing_support::sheetFrameRect(floor.getPicture().findSheetFrame());
     EXPECT_DOUBLE_EQ(fitted.x1 - fitted.x0, 40.0);
     EXPECT_DOUBLE_EQ(fitted.x0 + 20.0, 8.0);
     EXPECT_DOUBLE_EQ(fitted.y0 + 20.0, 18.0);

@@ -130,7 +130,7 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         choose(mdiWindow::kScaleToFitCommand);
         settle(200);
         scaleAfterFit = setup.getDrawingScale();
-        const pictframe* frame = floor.getPicture().getSheetFrame();
+        const pictframe* frame = floor.getPicture().findSheetFrame();
         ASSERT_NE(frame, nullptr);
         frameWidthAfterFit = std::max(frame->getWidth(), frame->getLength());
         frameScaleWidth = std::max(paperWidth, paperHeight) * gUnitsPerInch / scaleAfterFit;

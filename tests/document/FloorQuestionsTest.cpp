@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/pvector.h"
+#include "images/pictframe.h"
 #include "rooms/roomParam.h"
 #include "shell/UserQuestions.h"
 
@@ -110,6 +114,33 @@ TEST_F(FloorQuestions, AFloorUnderTheAtticIsAskedForAsANewTopFloor)
     document.insertFloor(nullptr, 0, false, 2);
     ASSERT_EQ(asked.floorKinds.size(), 2u);
     EXPECT_EQ(asked.floorKinds[1], (std::vector<int32_t>{2, 1, 1})) << "a floor put under floor 2 is inserted";
+}
+
+// A new floor made from the one below that takes the roof up takes that
+// floor's CAD objects with it; the sheet boundary of the floor below stays.
+TEST_F(FloorQuestions, ANewFloorTakingTheRoofLeavesTheSheetBoundaryBelow)
+{
+    FloorQuestionScope scope(recording());
+    picture& lower = document.getFloorPlan(1)->getPicture();
+    const pictframe* boundary = lower.ensureSheetFrame();
+    ASSERT_NE(boundary, nullptr);
+    auto* line = new Line(pvector(Location2(0, 0), Location2(100, 0)));
+    lower.addObject(line, -1, 1);
+    asked.floorAnswer = kNewFloorFromBelow;
+    asked.moveRoof = true;
+    document.insertFloor(nullptr, 0, false, Document::kChooseFloorSlot);
+    ASSERT_NE(document.getFloorPlan(2), nullptr);
+    const picture& upper = document.getFloorPlan(2)->getPicture();
+    EXPECT_GE(upper.getObjectList().indexOf(line), 0) << "the drawing went up";
+    EXPECT_LT(lower.getObjectList().indexOf(line), 0);
+    EXPECT_EQ(lower.findSheetFrame(), boundary) << "the floor below keeps its boundary";
+    EXPECT_NE(upper.findSheetFrame(), boundary);
+    int frames = 0;
+    for (int32_t i = 0; i < upper.getObjectList().size(); ++i) {
+        const lobject* object = upper.getObjectList().getAt(i);
+        frames += object != nullptr && picture::isSheetFrame(*object) ? 1 : 0;
+    }
+    EXPECT_LE(frames, 1) << "the new floor holds at most a frame of its own";
 }
 
 TEST_F(FloorQuestions, TheFoundationAsksItsSettingsAndWarnsWhenOneStands)

@@ -28,6 +28,8 @@
 #include "foundation/devTrans.h"
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
+#include "images/pictframe.h"
+#include "images/sheetSetup.h"
 #include "model/RelativeReference.h"
 #include "model/layerSet.h"
 #include "rooms/roomParam.h"
@@ -123,6 +125,22 @@ TEST(SheetExtent, CoversTheSheetOrEveryFloor)
     EXPECT_DOUBLE_EQ(dy, 12.0);
 }
 
+namespace {
+
+// The extents are the device box of the plan box between the two corners.
+void expectDeviceBoxOf(const DoubleRect& extents, const devTrans& transform, const Location2& low,
+                       const Location2& high)
+{
+    const Location2 a = transform.planToDevice(low);
+    const Location2 b = transform.planToDevice(high);
+    EXPECT_DOUBLE_EQ(extents.x0, std::min(a.x, b.x));
+    EXPECT_DOUBLE_EQ(extents.x1, std::max(a.x, b.x));
+    EXPECT_DOUBLE_EQ(extents.y0, std::min(a.y, b.y));
+    EXPECT_DOUBLE_EQ(extents.y1, std::max(a.y, b.y));
+}
+
+} // namespace
+
 TEST(SheetExtent, AFittedViewShowsWhatTheFloorShows)
 {
     GroupOwner holder;
@@ -155,12 +173,7 @@ TEST(SheetExtent, AFittedViewShowsWhatTheFloorShows)
     floor.addAnnotation(hidden);
     const devTrans before = view.getTransform();
     ASSERT_TRUE(floor.fitViewExtents(view, extents, before));
-    const Location2 a = before.planToDevice(Location2(10, 5));
-    const Location2 b = before.planToDevice(Location2(40, 20));
-    EXPECT_DOUBLE_EQ(extents.x0, std::min(a.x, b.x));
-    EXPECT_DOUBLE_EQ(extents.x1, std::max(a.x, b.x));
-    EXPECT_DOUBLE_EQ(extents.y0, std::min(a.y, b.y));
-    EXPECT_DOUBLE_EQ(extents.y1, std::max(a.y, b.y));
+    expectDeviceBoxOf(extents, before, Location2(10, 5), Location2(40, 20));
     // The view now shows that box across its device.
     const Location2 p = view.getTransform().planToDevice(Location2(10, 5));
     const Location2 q = view.getTransform().planToDevice(Location2(40, 20));
@@ -170,6 +183,33 @@ TEST(SheetExtent, AFittedViewShowsWhatTheFloorShows)
     EXPECT_LE(width, 200.0 + 1e-6);
     EXPECT_LE(height, 100.0 + 1e-6);
     document.setPlanHolder(nullptr);
+}
+
+// The sheet boundary the floor shows is where the paper lies: the fitted
+// view shows the drawing, not the sheet.
+TEST(SheetExtent, AFittedViewLeavesTheShownSheetBoundaryOut)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    sheetSetup& setup = floor.getSheetSetup();
+    setup.setPaperWidth(8.5);
+    setup.setPaperHeight(11.0);
+    setup.setDrawingScale(1.0 / 48.0);
+    setup.setShowsSheet(true);
+    floor.fitPictureFrame(setup);
+    ASSERT_NE(floor.getPicture().findSheetFrame(), nullptr);
+    ASSERT_FALSE(floor.getPicture().findSheetFrame()->neverDisplayed()) << "the boundary is shown";
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(&floor);
+    view.setTransform(devTrans(200.0, 100.0, 100.0, 50.0));
+    floor.getPicture().addObject(new Line(pvector(Location2(30, 5), Location2(40, 20))), -1, 1);
+    const devTrans before = view.getTransform();
+    DoubleRect extents{};
+    ASSERT_TRUE(floor.fitViewExtents(view, extents, before));
+    expectDeviceBoxOf(extents, before, Location2(30, 5), Location2(40, 20));
 }
 
 TEST(SheetObjects, ShownAndLockedFollowTheSheetsLayers)

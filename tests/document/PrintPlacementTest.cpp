@@ -50,7 +50,7 @@ struct PrintFixture {
         view.setBasePlanPtr(floor);
         view.setTransform(devTrans(200.0, 100.0, 100.0, 50.0));
         const pictframe frame = testing_support::uprightSheetFrame(Location2(10, 20), 40.0, 30.0);
-        floor->getPicture().setSheetFrame(&frame);
+        floor->getPicture().copySheetFrameFrom(frame);
     }
 };
 
@@ -78,9 +78,9 @@ TEST(PrintPlacement, TheSheetsFramePrintsUnlessAnAreaOrTheViewsPageIsAsked)
 
     // A frame turned a quarter from upright turns the page by as much; the
     // rectangle printed is the frame turned back about its axis's start.
-    pictframe turned = *f.floor->getPicture().getSheetFrame();
+    pictframe turned = *f.floor->getPicture().findSheetFrame();
     turned.setAxis(pvector(Location2(0, 0), Vector2(1.0, 0.0, 30.0)));
-    f.floor->getPicture().setSheetFrame(&turned);
+    f.floor->getPicture().copySheetFrameFrom(turned);
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, settings, nullptr));
     EXPECT_DOUBLE_EQ(context.getPlacement().rotation, 1.5707963267948966);
     const DoubleRect& upright = context.getPlacement().rect;
@@ -112,7 +112,7 @@ TEST(PrintPlacement, AnEmptyRectangleFallsBackToTheViewsPage)
     }
     // A frame without size too.
     const pictframe unsized = testing_support::uprightSheetFrame(Location2(0.0, 0.0), 0.0, 0.0);
-    f.floor->getPicture().setSheetFrame(&unsized);
+    f.floor->getPicture().copySheetFrameFrom(unsized);
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, PrintSettings{}, nullptr));
     expectRectInPrintPlacement(context.getPlacement().rect, page);
 }
@@ -167,8 +167,8 @@ TEST(PrintPlacement, BothFrameOptionsPrintAMarkedCopyOfTheFrame)
         EXPECT_EQ(context.frameTaken->isHiddenForPrint(), both);
         EXPECT_DOUBLE_EQ(context.frameTaken->getWidth(), 40.0);
         // The picture keeps its own frame.
-        ASSERT_NE(f.floor->getPicture().getSheetFrame(), nullptr);
-        EXPECT_FALSE(f.floor->getPicture().getSheetFrame()->isHiddenForPrint());
+        ASSERT_NE(f.floor->getPicture().findSheetFrame(), nullptr);
+        EXPECT_FALSE(f.floor->getPicture().findSheetFrame()->isHiddenForPrint());
     }
 }
 

@@ -35,7 +35,7 @@ struct SheetFixture {
         setup.setPaperHeight(10.0);
         setup.setScale(drawingScale(0.25, "in", 1.0, "in"));
         const pictframe frame = testing_support::uprightSheetFrame(Location2(0.0, 0.0), 100.0, 100.0);
-        floor->getPicture().setSheetFrame(&frame);
+        floor->getPicture().copySheetFrameFrom(frame);
     }
     ~SheetFixture() { document.setPlanHolder(nullptr); }
     // A square extent of the side with its lower left corner at the point.
@@ -44,7 +44,7 @@ struct SheetFixture {
         floor->addAnnotation(new Line(pvector(Location2(left, bottom), Location2(left + side, bottom + side))));
     }
     const drawingScale& scale() { return floor->getSheetSetup().getScale(); }
-    DoubleRect frame() { return testing_support::sheetFrameRect(floor->getPicture().getSheetFrame()); }
+    DoubleRect frame() { return testing_support::sheetFrameRect(floor->getPicture().findSheetFrame()); }
     double frameWidth() { return frame().x1 - frame().x0; }
     double frameHeight() { return frame().y1 - frame().y0; }
 };
@@ -96,9 +96,9 @@ TEST(SheetFitting, AnEmptyPlanOrAnEmptyPageChangesNothing)
     {
         SheetFixture f;
         f.addExtent(0.0, 0.0, 30.0);
-        pictframe flat = *f.floor->getPicture().getSheetFrame();
+        pictframe flat = *f.floor->getPicture().findSheetFrame();
         flat.setWidth(0.0);
-        f.floor->getPicture().setSheetFrame(&flat);
+        f.floor->getPicture().copySheetFrameFrom(flat);
         ReportWatch watch(true);
         f.floor->fitScaleToSheet(nullptr);
         EXPECT_EQ(watch.count("314002357"), 1);

@@ -11,6 +11,7 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/circle.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
@@ -22,6 +23,8 @@
 #include "dwg/DWGDirectToolkit.h"
 #include "dwg/DxfExchange.h"
 #include "host/DrawingDatabase.h"
+#include "images/pictframe.h"
+#include "images/sheetSetup.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -251,6 +254,37 @@ TEST(DxfExport, APlansLinesAreWrittenInTheChosenUnit)
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_NEAR(ends[0].first, 120 * scale, 1e-9);
     EXPECT_NEAR(ends[1].second, 60 * scale, 1e-9);
+}
+
+// The sheet boundary the plan shows is where the paper lies, no part of the
+// drawing: the export holds the plan's lines only.
+TEST(DxfExport, TheShownSheetBoundaryIsNotWritten)
+{
+    Floor floor;
+    sheetSetup& setup = floor.floor->getSheetSetup();
+    setup.setPaperWidth(8.5);
+    setup.setPaperHeight(11.0);
+    setup.setDrawingScale(1.0 / 48.0);
+    setup.setShowsSheet(true);
+    floor.floor->fitPictureFrame(setup);
+    const pictframe* frame = floor.floor->getPicture().findSheetFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->neverDisplayed()) << "the boundary is shown";
+    floor.floor->addObject(new Line(pvector(Location2(0, 0), Location2(120, 0))));
+    const fs::path folder = testing_support::makeTempFolder("dxf-export-sheet");
+    const std::string path = (folder / "plan.dxf").string();
+    testing_support::ReportWatch watch;
+    const DxfExportReport report = exportPlanToDxf(floor.view, *floor.floor, path);
+    ASSERT_TRUE(report.written);
+    EXPECT_EQ(report.entities, 1);
+    EXPECT_EQ(watch.count("Assertion failed"), 0) << "the export reports a failed check";
+
+    db::Database read(false);
+    ASSERT_TRUE(db::readDxfFile(path, read).ok());
+    const auto entities = db::cast<db::BlockTableRecord>(read.getModelSpaceId())->entities();
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<db::DbLine>(entities.front()), nullptr);
+    EXPECT_NE(floor.floor->getPicture().findSheetFrame(), nullptr) << "the plan keeps its boundary";
 }
 
 TEST(DxfExchangeUnits, UnitNamesScalesAndCodes)

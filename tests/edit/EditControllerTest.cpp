@@ -276,6 +276,23 @@ TEST_F(EditControllerTest, UnacceptedClickShowsTheCountOrThePrompt)
     EXPECT_EQ(mStatus.back(), "5 objects currently selected");
 }
 
+TEST_F(EditControllerTest, AnUnacceptedClickOnAnEditOfNothingLeavesTheShownPrompt)
+{
+    PromptObject object;
+    startEdit();
+    mEdit->setObject(&object);
+    mEdit->appendEntry(std::make_unique<editEntry>(&object, *mEdit));
+    EXPECT_FALSE(mEdit->offerPointToBehaviors(300, 20));
+    ASSERT_FALSE(mStatus.empty());
+    EXPECT_EQ(mStatus.back(), "Plan View");
+    // The selection the press starts has no object yet: it names nothing and
+    // keeps the name shown.
+    edit starting(mView);
+    const size_t shown = mStatus.size();
+    EXPECT_FALSE(starting.offerPointToBehaviors(300, 20));
+    EXPECT_EQ(mStatus.size(), shown) << (mStatus.empty() ? std::string() : mStatus.back());
+}
+
 TEST_F(EditControllerTest, FirstBehaviourThatTakesThePressOwnsTheGesture)
 {
     mEdit = new edit(mView);

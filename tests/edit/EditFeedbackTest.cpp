@@ -99,6 +99,13 @@ TEST_F(HandleTest, HitShowsTheHandlesCursorAndPrompt)
     host::setWindowCursor(0);
     EXPECT_FALSE(handle.hitTest(40, 40));
     EXPECT_EQ(host::getWindowCursor(), 0);
+    // A handle without a prompt (the whole window's) shows nothing: what the
+    // status bar shows stays.
+    const size_t shown = mStatus.size();
+    editHandle window = handleAt(10.0, 10.0, 11);
+    window.promptId = 0;
+    ASSERT_TRUE(window.hitTest(300, 300));
+    EXPECT_EQ(mStatus.size(), shown) << mStatus.back();
 }
 
 struct CursorCase {

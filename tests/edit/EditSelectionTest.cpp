@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "cad/picture.h"
 #include "document/plan.h"
 #include "edit/FrameCommands.h"
 #include "edit/ToolRegistry.h"
 #include "edit/editEntry.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/pvector.h"
+#include "images/pictframe.h"
 #include "model/FindInfo.h"
 #include "shape/ShapeObject.h"
 
@@ -100,6 +102,25 @@ TEST_F(EditSelectionTest, RectangleTogglesToTheSymmetricDifferenceInPlanOrder)
     // Toggled again, the two come back in plan order.
     mEdit->toggleSelection({&b, &a});
     EXPECT_EQ(selection(), (Objects{&c, &a, &b}));
+}
+
+// A rectangle round the whole sheet takes the drawing on it, not the sheet
+// boundary, which stays where it is and unselected.
+TEST_F(EditSelectionTest, ARectangleRoundTheSheetLeavesItsBoundaryOut)
+{
+    auto* boundary = new pictframe(pvector(Location2(0, 30), Location2(0, -30)), 40.0, mPlan.getPicture());
+    ASSERT_EQ(mPlan.getPicture().findSheetFrame(), boundary);
+    BoundingBox own(0);
+    boundary->addToBounds(&mView, own);
+    ASSERT_TRUE(own.isValid()) << "the boundary has bounds inside the rectangle";
+    BoxedObject& drawn = *add(Location2(0, 0));
+    mEdit->setEntryCount(1);
+    BoundingBox rectangle;
+    rectangle.extendXY(Location2(-100, -100));
+    rectangle.extendXY(Location2(100, 100));
+    mEdit->toggleInRect(rectangle);
+    EXPECT_EQ(selection(), (Objects{&drawn}));
+    EXPECT_EQ(mPlan.getPicture().findSheetFrame(), boundary);
 }
 
 TEST_F(EditSelectionTest, OwnerAndMemberGiveOneEntryTheOwner)

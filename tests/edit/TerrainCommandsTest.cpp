@@ -8,13 +8,17 @@
 
 #include "EditTestSupport.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditCommandBehavior.h"
 #include "error/MessagingTestSupport.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "foundation/pvector.h"
+#include "images/pictframe.h"
+#include "images/sheetSetup.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainPolygon.h"
 
@@ -62,6 +66,42 @@ protected:
         }
         return n;
     }
+    // The plan shows its sheet, a letter page at 1/4" to the foot, whose
+    // boundary lies round the origin and down the plan.
+    void showFittedSheet()
+    {
+        sheetSetup& setup = mPlan.getSheetSetup();
+        setup.setPaperWidth(8.5);
+        setup.setPaperHeight(11.0);
+        setup.setDrawingScale(1.0 / 48.0);
+        setup.setShowsSheet(true);
+        mPlan.basePlan::fitPictureFrame(setup);
+        const pictframe* frame = mPlan.getPicture().findSheetFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(frame->neverDisplayed()) << "the boundary is shown";
+        BoundingBox bounds(1);
+        frame->growBounds(&mView, bounds);
+        ASSERT_TRUE(bounds.isValid()) << "the boundary has bounds of its own";
+    }
+    // A line from the origin to (1000, 300).
+    void addLineAcrossThePlan()
+    {
+        auto* line = new Line(pvector(Location2(0, 0), Location2(1000, 300)));
+        line->initForPlan(&mPlan, &mPlan);
+        mPlan.addObject(line);
+    }
+    // The plan's terrain is the rectangle of the half sizes about the middle,
+    // from its top-left corner round to its bottom-right one.
+    void expectTerrainRound(const Location2& middle, double halfWidth, double halfDepth)
+    {
+        ASSERT_NE(mPlan.getTerrain(), nullptr);
+        const std::vector<Location3> outline = outlineOf(*mPlan.getTerrain());
+        ASSERT_EQ(outline.size(), 4u);
+        EXPECT_NEAR(outline[0].x, middle.x - halfWidth, 1e-9);
+        EXPECT_NEAR(outline[0].y, middle.y + halfDepth, 1e-9);
+        EXPECT_NEAR(outline[2].x, middle.x + halfWidth, 1e-9);
+        EXPECT_NEAR(outline[2].y, middle.y - halfDepth, 1e-9);
+    }
     std::vector<Location3> outlineOf(const Terrain& terrain)
     {
         TerrainSpace::TerrainPolygon polygon;
@@ -99,16 +139,27 @@ TEST_F(TerrainCommandFixture, AnEmptyPlanGetsATerrainCentredOnTheViewAndASecondI
 
 TEST_F(TerrainCommandFixture, ContentWidensTheTerrainAndTheDepthKeepsItsLeast)
 {
-    auto* line = new Line(pvector(Location2(0, 0), Location2(1000, 300)));
-    line->initForPlan(&mPlan, &mPlan);
-    mPlan.addObject(line);
+    addLineAcrossThePlan();
     ASSERT_TRUE(run(kCreateTerrainCode));
-    const std::vector<Location3> outline = outlineOf(*mPlan.getTerrain());
-    ASSERT_EQ(outline.size(), 4u);
-    EXPECT_NEAR(outline[0].x, 500 - 560, 1e-9);
-    EXPECT_NEAR(outline[0].y, 150 + 600, 1e-9);
-    EXPECT_NEAR(outline[2].x, 500 + 560, 1e-9);
-    EXPECT_NEAR(outline[2].y, 150 - 600, 1e-9);
+    expectTerrainRound(Location2(500, 150), 560, 600);
+}
+
+// The sheet boundary shows where the paper lies: the terrain goes round the
+// drawing, or round the view's middle when there is none, whatever the sheet.
+TEST_F(TerrainCommandFixture, TheShownSheetBoundaryIsNoContentOfTheTerrain)
+{
+    ASSERT_NO_FATAL_FAILURE(showFittedSheet());
+    ASSERT_TRUE(run(kCreateTerrainCode));
+    const devTrans& shown = mView.getTransform();
+    expectTerrainRound(shown.deviceToPlan(Location2(shown.getXDev() / 2.0, shown.getYDev() / 2.0)), 300, 600);
+}
+
+TEST_F(TerrainCommandFixture, TheShownSheetBoundaryLeavesTheTerrainRoundTheDrawing)
+{
+    ASSERT_NO_FATAL_FAILURE(showFittedSheet());
+    addLineAcrossThePlan();
+    ASSERT_TRUE(run(kCreateTerrainCode));
+    expectTerrainRound(Location2(500, 150), 560, 600);
 }
 
 TEST_F(TerrainCommandFixture, BuildingAnUpToDateTerrainAsksAndClearingNeedsNoQuestion)

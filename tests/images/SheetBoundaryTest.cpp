@@ -1,6 +1,7 @@
 // The sheet boundary: the frame of a sheet at its drawing scale, its record,
 // where it is shown, picked and drawn (by its pixels), and its bounds with
 // the paper margin.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "app/basePlanWindow.h"
+#include "cad/CadRect.h"
+#include "cad/Line.h"
 #include "cad/picture.h"
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -22,6 +26,7 @@
 #include "draw/DrawFixture.h"
 #include "edit/edit.h"
 #include "edit/SnapQuery.h"
+#include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
@@ -29,6 +34,7 @@
 #include "images/pictframe.h"
 #include "images/sheetSetup.h"
 #include "model/TaggedObjectStream.h"
+#include "platform/CrossBox.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
@@ -221,7 +227,8 @@ TEST(SheetBoundaryDrawing, ItIsDrawnInItsOwnColourOnlyWhereThePlanShowsItsSheet)
         s.floor->getSheetSetup().setShowsSheet(c.showSheet);
         s.frame->setHiddenForPrint(c.hiddenForPrint);
         s.scene.view.setPrintPreview(c.printPreview);
-        s.scene.context.setPreview(c.previewContext);
+        // The flag is set for screen drawing and cleared for previews.
+        s.scene.context.setPreview(!c.previewContext);
         // Whatever colour it was given, it is drawn in its own.
         s.frame->setByLayerColor(byLayerColor(rgbColor(0, 0, 255), false));
         s.frame->draw(s.scene.context);
@@ -365,8 +372,8 @@ TEST(SheetBoundary, A3DWindowNeverShowsIt)
     s.scene.view.setWindow(&window);
     window.threeD = true;
     s.scene.view.setPrintPreview(true);
-    // Drawn as a window draws, not as a preview.
-    s.scene.context.setPreview(false);
+    // Drawn as a window draws (the flag set), not as a preview.
+    s.scene.context.setPreview(true);
     s.frame->draw(s.scene.context);
     EXPECT_FALSE(s.outlineShown());
     EXPECT_TRUE(s.frame->isHiddenIn(s.scene.context));
@@ -404,70 +411,258 @@ struct TwoFloorSheet {
 
 } // namespace
 
-TEST(PlanSheetFrame, ThePictureHoldsALinkedCopyApartFromItsObjectsAndItsStoredForm)
+namespace {
+
+// The sheet frames a picture's list holds.
+std::vector<const pictframe*> framesIn(const picture& frames)
+{
+    std::vector<const pictframe*> found;
+    for (int32_t i = 0; i < frames.getObjectList().size(); ++i) {
+        if (const auto* frame = dynamic_cast<const pictframe*>(frames.getObjectList().getAt(i))) {
+            found.push_back(frame);
+        }
+    }
+    return found;
+}
+
+// The picture's stored form read into the floor's picture.
+void readPicture(plan& floor, const std::vector<uint8_t>& bytes)
+{
+    memoryBufferIOStream in(bytes);
+    floor.getPicture().read(in);
+    EXPECT_EQ(in.tell(), bytes.size());
+}
+
+} // namespace
+
+TEST(PlanSheetFrame, APictureMakesItsFrameInItsListOnDemandAndTheMadeOneCoversNoSheet)
 {
     UnitSystemGuard units(false);
     TwoFloorSheet s;
     picture& frames = s.first->getPicture();
-    const std::vector<uint8_t> without = s.pictureBytes(*s.first);
-    const int32_t slots = frames.getObjectList().size();
-    ASSERT_EQ(frames.getSheetFrame(), nullptr);
+    EXPECT_EQ(frames.getObjectList().size(), 0) << "a new picture holds nothing";
+    EXPECT_EQ(frames.findSheetFrame(), nullptr);
+    EXPECT_EQ(frames.copySheetFrame(), nullptr);
+    try {
+        frames.getSheetFrame();
+        ADD_FAILURE() << "no exception";
+    } catch (const VixException& missing) {
+        EXPECT_EQ(missing.getCode(), 272000002);
+    }
 
+    auto* line = new Line(pvector(Location2(1.0, 2.0), Location2(50.0, 2.0)));
+    frames.addObject(line, -1, 1);
+    pictframe* made = frames.ensureSheetFrame();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(frames.getObjectList().getAt(1), made) << "after the last slot";
+    EXPECT_EQ(made->getPictureIndex(), 1);
+    EXPECT_EQ(frames.getSheetFrameSlot(), 1);
+    EXPECT_EQ(&frames.getSheetFrame(), made);
+    EXPECT_EQ(made->getPicture(), &frames);
+    EXPECT_EQ(made->getLayerNumber(), 0);
+    EXPECT_EQ(frames.ensureSheetFrame(), made) << "ensuring again makes no second one";
+    EXPECT_EQ(framesIn(frames).size(), 1u);
+    // One unit down from the origin, no width.
+    expectAxis(*made, 0, 0, 0, -1, 0);
+    EXPECT_FALSE(made->coversSheet());
+
+    // Even where the plan shows its sheet, the stub is not shown, adds no
+    // bounds and cannot be snapped to: no paper round the origin.
+    ASSERT_TRUE(s.first->getSheetSetup().showsSheet());
+    EXPECT_TRUE(made->neverDisplayed());
+    Scene scene;
+    scene.view.setPrintPreview(true);
+    EXPECT_TRUE(made->isHiddenIn(scene.context)) << "not even in print preview";
+    BoundingBox bounds(0);
+    made->addToBounds(&scene.view, bounds);
+    EXPECT_FALSE(bounds.isValid());
+    Location2 snapped;
+    SnapExtensionList extensions;
+    EXPECT_FALSE(made->getSnapGeometry(0, Location2(0.0, -0.5), 10.0, extensions, snapped));
+
+    // Fitted, it is the same object covering the sheet.
+    s.first->fitPictureFrame(s.first->getSheetSetup());
+    EXPECT_EQ(frames.findSheetFrame(), made);
+    EXPECT_TRUE(made->coversSheet());
+    EXPECT_FALSE(made->neverDisplayed());
+    EXPECT_EQ(framesIn(frames).size(), 1u);
+}
+
+TEST(PlanSheetFrame, TheFrameIsStoredWithTheObjectsAndReadsBackAsTheOnlyFrame)
+{
+    UnitSystemGuard units(false);
+    TwoFloorSheet s;
+    s.first->fitPictureFrame(s.first->getSheetSetup());
+    s.first->getPicture().getSheetFrame().moveBy(Vector2(30.0, -12.0));
+    auto* line = new Line(pvector(Location2(1.0, 2.0), Location2(50.0, 2.0)));
+    s.first->getPicture().addObject(line, -1, 1);
+    ASSERT_EQ(line->getPictureIndex(), 1);
+    const std::vector<uint8_t> stored = s.pictureBytes(*s.first);
+
+    // Another document's floor holds its own frame and a line of its own
+    // before the read: the file's frame takes the place of its own, its
+    // line waits for a slot after the read ones.
+    TwoFloorSheet other;
+    auto* before = new Line(pvector(Location2(-5.0, 0.0), Location2(-5.0, 9.0)));
+    other.first->getPicture().addObject(before, -1, 1);
+    readPicture(*other.first, stored);
+    picture& read = other.first->getPicture();
+    const std::vector<const pictframe*> frames = framesIn(read);
+    ASSERT_EQ(frames.size(), 1u) << "one frame, not the file's and its own";
+    EXPECT_EQ(frames[0]->getPictureIndex(), 0);
+    EXPECT_EQ(&read.getSheetFrame(), frames[0]);
+    expectAxis(*frames[0], 30, 251.5, 30, -276.5, 408);
+    EXPECT_EQ(frames[0]->getPicture(), &read);
+    ASSERT_EQ(read.getObjectList().size(), 3);
+    EXPECT_EQ(read.getObjectList().getAt(2), before);
+    // Written again without the line it held before, the read picture
+    // stores as much as the first one did.
+    read.takeObjectAt(2);
+    delete before;
+    // (Only the identities the other document gave differ.)
+    EXPECT_EQ(other.pictureBytes(*other.first).size(), stored.size());
+    EXPECT_EQ(frames[0]->getLayerNumber(), 0);
+
+    // Read a second time over itself: still one frame.
+    readPicture(*other.first, stored);
+    EXPECT_EQ(framesIn(other.first->getPicture()).size(), 1u);
+}
+
+TEST(PlanSheetFrame, APictureStoredWithoutAFrameReadsWithoutOneAndTheFrameItHeldIsGone)
+{
+    UnitSystemGuard units(false);
+    TwoFloorSheet s;
+    // What builds before the frame joined the list wrote: the objects alone
+    // and -1 for the frame's slot.
+    auto* line = new Line(pvector(Location2(1.0, 2.0), Location2(50.0, 2.0)));
+    s.first->getPicture().addObject(line, -1, 1);
+    const std::vector<uint8_t> stored = s.pictureBytes(*s.first);
+
+    // The floor it is read into had its sheet fitted: its frame does not
+    // outlive the read, and no frame is made by reading.
+    s.second->fitPictureFrame(s.first->getSheetSetup());
+    ASSERT_EQ(framesIn(s.second->getPicture()).size(), 1u);
+    readPicture(*s.second, stored);
+    picture& read = s.second->getPicture();
+    EXPECT_EQ(framesIn(read).size(), 0u);
+    ASSERT_EQ(read.getObjectList().size(), 1);
+    EXPECT_NE(dynamic_cast<const Line*>(read.getObjectList().getAt(0)), nullptr);
+    EXPECT_EQ(read.findSheetFrame(), nullptr);
+    // Fitted after the read, the plan has one frame again.
+    s.second->fitPictureFrame(s.first->getSheetSetup());
+    ASSERT_EQ(framesIn(read).size(), 1u);
+    EXPECT_EQ(read.getSheetFrameSlot(), 1);
+}
+
+TEST(PlanSheetFrame, AFrameThatLeftItsSlotIsFoundWhereItIs)
+{
+    UnitSystemGuard units(false);
+    TwoFloorSheet s;
+    picture& frames = s.first->getPicture();
+    pictframe* frame = frames.ensureSheetFrame();
+    frames.addObject(new Line(pvector(Location2(1.0, 2.0), Location2(50.0, 2.0))), -1, 1);
+    ASSERT_TRUE(frames.moveToEnd(frame));
+    EXPECT_EQ(frames.findSheetFrame(), frame);
+    EXPECT_EQ(frames.getSheetFrameSlot(), 2);
+
+    // A frame whose own slot number is wrong is reported and found by
+    // where it lies.
+    ASSERT_TRUE(frames.moveBack(frame, 0));
+    frame->setPictureIndex(7);
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(frames.findSheetFrame(), frame);
+    EXPECT_EQ(frames.getSheetFrameSlot(), 0);
+    EXPECT_EQ(watch.count("pf == getCADList().at(pf->getSequence())"), 1);
+    frame->setPictureIndex(0);
+}
+
+TEST(PlanSheetFrame, CopiedSettingsKeepTheFrameInItsSlotAndAGuardPutsThemBack)
+{
+    UnitSystemGuard units(false);
+    TwoFloorSheet s;
+    picture& frames = s.first->getPicture();
+    pictframe* own = frames.ensureSheetFrame();
     const std::unique_ptr<pictframe> loose(makePageFrame(s.first->getSheetSetup(), nullptr));
-    frames.setSheetFrame(loose.get());
-    const pictframe* held = frames.getSheetFrame();
-    ASSERT_NE(held, nullptr);
-    EXPECT_NE(held, loose.get());
-    expectAxis(*held, 204, 0, 204, -528, 408);
-    // Linked to its picture, the frame knows its plan's sheet.
-    EXPECT_EQ(held->getPicture(), &frames);
+    EXPECT_EQ(frames.copySheetFrameFrom(*loose), own);
+    EXPECT_EQ(frames.findSheetFrame(), own) << "the same object, not a new one";
+    EXPECT_EQ(own->getPictureIndex(), 0);
+    EXPECT_EQ(own->getPicture(), &frames);
     EXPECT_EQ(loose->getPicture(), nullptr);
-    EXPECT_FALSE(held->neverDisplayed());
+    ASSERT_NE(loose->getLayerNumber(), 0);
+    EXPECT_EQ(own->getLayerNumber(), 0) << "the plan's frame stays on layer 0, as it reads back";
+    expectAxis(*own, 204, 0, 204, -528, 408);
+    EXPECT_FALSE(own->neverDisplayed());
     s.first->getSheetSetup().setShowsSheet(false);
-    EXPECT_TRUE(held->neverDisplayed());
+    EXPECT_TRUE(own->neverDisplayed());
     s.first->getSheetSetup().setShowsSheet(true);
-    // Not one of the objects, and not written with them.
-    EXPECT_EQ(frames.getObjectList().size(), slots);
-    EXPECT_EQ(s.pictureBytes(*s.first), without);
 
     // A copy is the caller's, loose.
     const std::unique_ptr<pictframe> copy = frames.copySheetFrame();
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy.get(), held);
+    EXPECT_NE(copy.get(), own);
     EXPECT_EQ(copy->getPicture(), nullptr);
     expectAxis(*copy, 204, 0, 204, -528, 408);
 
-    frames.setSheetFrame(nullptr);
-    EXPECT_EQ(frames.getSheetFrame(), nullptr);
-    EXPECT_EQ(frames.copySheetFrame(), nullptr);
+    {
+        ValueGuard kept = makePictureFrameGuard(frames);
+        pictframe printed(*own);
+        printed.setHiddenForPrint(true);
+        printed.moveBy(Vector2(50.0, 0.0));
+        frames.copySheetFrameFrom(printed);
+        EXPECT_TRUE(own->isHiddenForPrint());
+        EXPECT_EQ(framesIn(frames).size(), 1u);
+    }
+    EXPECT_EQ(frames.findSheetFrame(), own);
+    EXPECT_FALSE(own->isHiddenForPrint());
+    expectAxis(*own, 204, 0, 204, -528, 408);
+
+    // Taken out, the frame is gone; a guard then puts back its absence.
+    frames.resetSheetFrame();
+    EXPECT_EQ(frames.findSheetFrame(), nullptr);
+    EXPECT_EQ(framesIn(frames).size(), 0u);
+    {
+        ValueGuard kept = makePictureFrameGuard(frames);
+        frames.copySheetFrameFrom(*loose);
+        EXPECT_NE(frames.findSheetFrame(), nullptr);
+    }
+    EXPECT_EQ(frames.findSheetFrame(), nullptr);
 }
 
-TEST(PlanSheetFrame, AGuardPutsBackTheFrameItFoundOrItsAbsence)
+TEST(PlanSheetFrame, ADrawingOfItsOwnIsAnObjectButTheFrameCrossBoxesAndReferenceLayerOnes)
 {
     UnitSystemGuard units(false);
     TwoFloorSheet s;
     picture& frames = s.first->getPicture();
-    const std::unique_ptr<pictframe> own(makePageFrame(s.first->getSheetSetup(), nullptr));
-    frames.setSheetFrame(own.get());
-    {
-        ValueGuard kept = makePictureFrameGuard(frames);
-        pictframe printed(*frames.getSheetFrame());
-        printed.setHiddenForPrint(true);
-        printed.moveBy(Vector2(50.0, 0.0));
-        frames.setSheetFrame(&printed);
-        EXPECT_TRUE(frames.getSheetFrame()->isHiddenForPrint());
-    }
-    ASSERT_NE(frames.getSheetFrame(), nullptr);
-    EXPECT_FALSE(frames.getSheetFrame()->isHiddenForPrint());
-    expectAxis(*frames.getSheetFrame(), 204, 0, 204, -528, 408);
-    EXPECT_EQ(frames.getSheetFrame()->getPicture(), &frames);
+    EXPECT_FALSE(frames.holdsDrawing()) << "nothing";
+    frames.ensureSheetFrame();
+    EXPECT_FALSE(frames.holdsDrawing()) << "the frame alone";
+    frames.addObject(new CrossBox, -1, 1);
+    EXPECT_FALSE(frames.holdsDrawing());
+    auto* reference = new CadRect;
+    reference->setLayerId(LayerID(9));
+    frames.addObject(reference, -1, 1);
+    EXPECT_FALSE(frames.holdsDrawing());
+    auto* drawn = new CadRect;
+    drawn->setLayerId(LayerID(0));
+    frames.addObject(drawn, -1, 1);
+    EXPECT_TRUE(frames.holdsDrawing());
+}
 
-    frames.setSheetFrame(nullptr);
-    {
-        ValueGuard kept = makePictureFrameGuard(frames);
-        frames.setSheetFrame(own.get());
-    }
-    EXPECT_EQ(frames.getSheetFrame(), nullptr);
+TEST(PlanSheetFrame, TheShownFrameIsNoPartOfThePlansExtent)
+{
+    UnitSystemGuard units(false);
+    TwoFloorSheet s;
+    s.first->fitPictureFrame(s.first->getSheetSetup());
+    ASSERT_FALSE(s.first->getPicture().getSheetFrame().neverDisplayed());
+    s.first->getPicture().addObject(new Line(pvector(Location2(10.0, -20.0), Location2(50.0, -30.0))), -1, 1);
+    s.first->invalidateBounds();
+    BoundingBox extent(0);
+    s.first->addToBounds(nullptr, extent);
+    ASSERT_TRUE(extent.isValid());
+    EXPECT_NEAR(extent.minX, 10.0, 1e-9);
+    EXPECT_NEAR(extent.maxX, 50.0, 1e-9);
+    EXPECT_NEAR(extent.minY, -30.0, 1e-9);
+    EXPECT_NEAR(extent.maxY, -20.0, 1e-9);
 }
 
 TEST(PlanSheetFrame, FittingGivesEveryFloorItsFrameAndAMovedFrameKeepsItsMiddle)
@@ -477,18 +672,54 @@ TEST(PlanSheetFrame, FittingGivesEveryFloorItsFrameAndAMovedFrameKeepsItsMiddle)
     const sheetSetup& setup = s.first->getSheetSetup();
     s.first->fitPictureFrame(setup);
     for (plan* floor : {s.first, s.second}) {
-        const pictframe* frame = floor->getPicture().getSheetFrame();
+        const pictframe* frame = floor->getPicture().findSheetFrame();
         ASSERT_NE(frame, nullptr);
-        // A new frame hangs from the origin down the plan.
-        expectAxis(*frame, 204, 0, 204, -528, 408);
+        // A new frame keeps the middle of the picture's stub, half a unit
+        // below the origin: the sheet lies round the origin.
+        expectAxis(*frame, 0, 263.5, 0, -264.5, 408);
         EXPECT_EQ(frame->getPicture(), &floor->getPicture());
     }
     // The first floor's frame is moved over its house; then the paper turns.
-    s.first->getPicture().getSheetFrame()->moveBy(Vector2(100.0, 40.0));
+    s.first->getPicture().findSheetFrame()->moveBy(Vector2(100.0, 40.0));
     sheetSetup turned = setup;
     turned.setLandscape(true);
     s.first->fitPictureFrame(turned);
     // 528 across and 408 down, about the middles the frames had.
-    expectAxis(*s.first->getPicture().getSheetFrame(), 304, 40 - 60, 304, 40 - 60 - 408, 528);
-    expectAxis(*s.second->getPicture().getSheetFrame(), 204, -60, 204, -468, 528);
+    expectAxis(*s.first->getPicture().findSheetFrame(), 100, 303.5 - 60, 100, 303.5 - 60 - 408, 528);
+    expectAxis(*s.second->getPicture().findSheetFrame(), 0, 263.5 - 60, 0, 263.5 - 60 - 408, 528);
+}
+
+TEST(SheetBoundaryDrawing, SelectedItShowsItsOutlineAndLeavesTheSheetClear)
+{
+    struct Case {
+        const char* what;
+        bool showSheet;
+        bool printPreview;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"sheet shown", true, false, true},
+        {"print preview", false, true, true},
+        {"sheet hidden", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameScene s;
+        s.floor->getSheetSetup().setShowsSheet(c.showSheet);
+        s.scene.view.setPrintPreview(c.printPreview);
+        s.scene.context.setPreview(true);
+        // Something drawn on the sheet stays in sight under the selection.
+        blackLine(s.scene.context, s.scene.context.deviceToPlan(Location2(60, 40)),
+                  s.scene.context.deviceToPlan(Location2(140, 40)));
+        {
+            // As the edit draws its selection: in the selection pen.
+            drawingContext::singleColorScope single(s.scene.context);
+            edit controller(s.scene.view);
+            s.frame->drawSelected(s.scene.context, controller);
+        }
+        EXPECT_EQ(s.outlineShown(), c.shown);
+        EXPECT_EQ(s.scene.target.at(100, 60), kWhite) << "the sheet is not covered";
+        EXPECT_EQ(s.scene.target.at(150, 90), kWhite) << "the sheet is not covered";
+        EXPECT_EQ(s.scene.target.at(100, 40), kBlack) << "the drawing on the sheet is covered";
+    }
 }

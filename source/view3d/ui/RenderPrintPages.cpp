@@ -216,8 +216,9 @@ void Render3DWindow::drawPrintPages(Render3DContext& context, const std::array<d
     }
     const devTrans& transform = view->getTransform();
     const sheetSetup& setup = floor->getSheetSetup();
-    const pictframe* frame = floor->getPicture().getSheetFrame();
-    if ((setup.showsSheet() || setup.isPrinting()) && setup.isGood() && frame != nullptr) {
+    const pictframe* frame = floor->getPicture().findSheetFrame();
+    if ((setup.showsSheet() || setup.isPrinting()) && setup.isGood() && frame != nullptr &&
+        frame->coversSheet()) {
         fillDeviceRectangle(context, transform, rectangle, printPagesSystemColour(wxSYS_COLOUR_APPWORKSPACE));
         try {
             drawPageGridAround(context, setup, uprightBounds(*frame), printOverlapShare());
