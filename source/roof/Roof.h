@@ -376,8 +376,9 @@ public:
     // The plane's faces of the face's kind and surface index; none for the
     // faces of kind 71, which stand alone.
     void collectRelatedFaces(const Face& face, std::set<Face*>& related) override;
-    // A plane that only cuts a hole for a skylight.
-    virtual bool isSkylightHole() const { return false; }
+    // A skylight cut into a roof plane: a contained loop with the skylight
+    // flag.
+    virtual bool isSkylightHole() const { return isSkylight() && isContained(); }
     // Whether the edit's selected edge carries a curved edge on a layer
     // surface: its curved join can be made straight.
     virtual bool canStraightenSelectedEdge(edit& controller) const;
@@ -974,6 +975,10 @@ public:
 
     // A hole opens the roof hole dialog, a plane the polyline dialog.
     int32_t openDialog(edit& controller) override;
+    // Out of the plan as a deletion kept for undo takes it: a hole also
+    // leaves its plane's chain, so that the plane no longer holds or writes
+    // it, and the plane is brought up to date.
+    void detach() override;
     // A skylight hole's row of the materials list: its width along the
     // baseline by its length up the slope, of the entry for a rectangle
     // square to the baseline or of the one for any other shape.

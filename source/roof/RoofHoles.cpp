@@ -434,3 +434,12 @@ bool Roof::reattachHole()
     setSkylight(skylight);
     return attached;
 }
+
+void Roof::detach()
+{
+    auto* outer = isContained() && !isSoffit() ? dynamic_cast<Roof*>(getContainer()) : nullptr;
+    polyLineS::detach();
+    if (outer != nullptr && removeFromContainer() == 1) {
+        outer->update(4);
+    }
+}

@@ -3,7 +3,12 @@
 // 4 by 2 feet inside the long south plane puts a skylight into that plane,
 // which the saved plan holds; a second drag reaching past the eave is
 // refused with a message and saves nothing more, and the tool then goes on
-// to make a skylight in the north plane.
+// to make a skylight in the north plane. In Select Objects a double click
+// on the first skylight's edge opens that skylight's dialog, whose OK keeps
+// a frame width typed there in that skylight alone, after it showed the
+// 2 by 4 inch frame; a click on the
+// edge and Delete take that skylight away, and a click on a hip away from
+// any hole picks the plane there.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -31,6 +36,10 @@ namespace {
 
 // At the plan's first zoom a foot is 38.4 pixels (3.2 to the inch).
 constexpr double kPixelsPerFoot = 38.4;
+// The road's plans are metric: a skylight frame of 2 by 4 inches is kept as
+// 50 by 100 millimetres.
+constexpr int kMetricFrameWidth = 50;
+constexpr int kMetricFrameHeight = 100;
 
 struct SavedSkylight {
     bool skylight = false;
@@ -40,6 +49,9 @@ struct SavedSkylight {
     // Along x and along y, in inches.
     double width = 0.0;
     double height = 0.0;
+    // The frame sizes as stored (integer length steps; 0 for none yet).
+    int frameWidth = 0;
+    int frameHeight = 0;
 };
 
 struct SavedRoof {
@@ -66,6 +78,8 @@ SavedRoof readSavedRoof(const fs::path& path)
                 }
                 SavedSkylight found;
                 found.skylight = hole->isSkylight();
+                found.frameWidth = hole->getSkylightFrameWidth();
+                found.frameHeight = hole->getSkylightFrameHeight();
                 double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
                 for (const Line* edge : hole->getEdges()) {
                     ++found.edges;
@@ -177,4 +191,101 @@ TEST(SkylightToolRoad, ADragInARoofPlaneMakesASkylightAndADragPastTheEaveIsRefus
     ASSERT_EQ(second.why, "");
     ASSERT_EQ(second.skylights.size(), 2u) << "the tool made nothing after the message";
     EXPECT_TRUE(second.skylights[0].insideItsPlane && second.skylights[1].insideItsPlane);
+    for (const SavedSkylight& placed : second.skylights) {
+        EXPECT_EQ(placed.frameWidth, kMetricFrameWidth) << "a new skylight's frame is not 2 inches wide";
+        EXPECT_EQ(placed.frameHeight, kMetricFrameHeight) << "a new skylight's frame is not 4 inches high";
+    }
+
+    // Select Objects, and a double click on the south skylight's top edge:
+    // its dialog shows the 2 by 4 inch frame in the plan's millimetres, and
+    // a width typed there goes into that skylight alone.
+    road::chooseSelectObjects(session);
+    const auto dialog = road::doubleClickFor(session, cx, top, "^Roof Hole/Skylight Specification$");
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no skylight dialog; shown:"
+                                    << road::otherWindows(session);
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    const auto shownDialog =
+        road::dialogShowing(session, {"Skylight Frame", "Frame Width", "Frame Height", "50 mm", "100 mm", "OK"});
+    ASSERT_TRUE(shownDialog.has_value()) << "the skylight dialog does not show its 50 by 100 mm frame";
+    EXPECT_TRUE(shownDialog->savePng(road::artifactFolder() / "skylight-tool-dialog.png"));
+    ASSERT_TRUE(road::typeIntoLabelledField(session, *shownDialog, "Frame Width", "Frame Height", "75"));
+    ASSERT_TRUE(road::clickShownText(session, *shownDialog, "OK"));
+    ASSERT_TRUE(road::waitWindowGone(session, "^Roof Hole/Skylight Specification$")) << "OK did not close the dialog";
+    session.settle();
+    ASSERT_TRUE(road::saveAgain(session, *frame, path));
+    const SavedRoof framed = readSavedRoof(path);
+    ASSERT_EQ(framed.why, "");
+    ASSERT_EQ(framed.planes, 4);
+    ASSERT_EQ(framed.skylights.size(), 2u);
+    int south = -1;
+    for (size_t i = 0; i < framed.skylights.size(); ++i) {
+        // The south skylight is 4 feet wide, the north one about 2.
+        if (framed.skylights[i].width > 40.0) {
+            south = int(i);
+        }
+    }
+    ASSERT_GE(south, 0) << "the south skylight is gone";
+    const SavedSkylight& opened = framed.skylights[size_t(south)];
+    const SavedSkylight& other = framed.skylights[size_t(1 - south)];
+    EXPECT_EQ(opened.frameWidth, 75) << "the typed frame width was not kept";
+    EXPECT_EQ(opened.frameHeight, kMetricFrameHeight) << "the frame height changed";
+    EXPECT_EQ(other.frameWidth, kMetricFrameWidth) << "the dialog changed the other skylight";
+    EXPECT_EQ(other.frameHeight, kMetricFrameHeight);
+
+    // A click on the same edge selects the skylight alone: Delete takes it
+    // and leaves its plane.
+    session.xdotool({"windowactivate", "--sync", *frame});
+    session.settle(1000ms);
+    session.waitPastDoubleClick();
+    session.click(cx, top);
+    session.settle();
+    const auto picked = session.screenshot();
+    if (picked.has_value()) {
+        EXPECT_TRUE(picked->savePng(road::artifactFolder() / "skylight-tool-picked.png"));
+    }
+    session.keys({"Delete"});
+    session.settle();
+    road::answerMessages(session, 1000ms);
+    ASSERT_TRUE(road::saveAgain(session, *frame, path));
+    const SavedRoof unpicked = readSavedRoof(path);
+    ASSERT_EQ(unpicked.why, "");
+    EXPECT_EQ(unpicked.planes, 4) << "the click on the skylight's edge picked its plane";
+    ASSERT_EQ(unpicked.skylights.size(), 1u) << "the skylight was not deleted";
+    EXPECT_LT(unpicked.skylights.front().width, 40.0) << "the south skylight stayed and the north one went";
+
+    // A click on the hip between the south and the east plane, away from
+    // every hole, picks one of those planes as before: the hip runs at 45
+    // degrees in from the eave's corner, 18 inches out from the walls'. The
+    // picked plane shows filled; the south plane's middle, empty before,
+    // fills when it is the one, and the north plane's stays empty.
+    const auto beforePlane = session.screenshot();
+    ASSERT_TRUE(beforePlane.has_value());
+    const int overhang = int(std::lround(1.5 * kPixelsPerFoot));
+    session.waitPastDoubleClick();
+    session.click(cx + hx + overhang - 110, cy + hy + overhang - 110);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto planePicked = session.screenshot();
+    ASSERT_TRUE(planePicked.has_value());
+    EXPECT_TRUE(planePicked->savePng(road::artifactFolder() / "skylight-tool-plane-picked.png"));
+    const auto drawnIn = [](const road::Screenshot& shot, int left, int topRow, int rightEnd, int bottomRow) {
+        int count = 0;
+        for (int y = topRow; y <= bottomRow; ++y) {
+            for (int x = left; x <= rightEnd; ++x) {
+                count += road::isDrawn(shot, x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int southTop = cy + hy - 100;
+    const int southBottom = cy + hy - 60;
+    const int northTop = cy - hy + 80;
+    const int northBottom = cy - hy + 120;
+    const int area = 81 * 41;
+    EXPECT_EQ(drawnIn(*beforePlane, cx - 40, southTop, cx + 40, southBottom), 0) << "the south plane showed picked";
+    EXPECT_GT(drawnIn(*planePicked, cx - 40, southTop, cx + 40, southBottom), area * 9 / 10)
+        << "the click on the hip did not pick the south plane";
+    EXPECT_EQ(drawnIn(*planePicked, cx - 40, northTop, cx + 40, northBottom), 0) << "the north plane shows picked";
 }

@@ -205,3 +205,37 @@ TEST_F(SkylightDocument, APlacedSkylightIsAKeptJoinedSkylightOfItsPlaneCuttingTh
     EXPECT_EQ(floor->getPicture().getObjectList().size(), objects);
     EXPECT_EQ(holesOf(*roofPlane), 2);
 }
+
+TEST_F(SkylightDocument, ADeletedSkylightKeptForUndoLeavesItsPlaneAndTheOtherHolesStay)
+{
+    Roof* roofPlane = add(planeOver({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 96.0));
+    const picture* own = &floor->getPicture();
+    std::unique_ptr<Roof> first = drawn({20, 10}, {44, 40});
+    ASSERT_TRUE(first->placeSkylight(document, own, false));
+    Roof* deleted = first.release();
+    std::unique_ptr<Roof> second = drawn({60, 60}, {70, 70});
+    ASSERT_TRUE(second->placeSkylight(document, own, false));
+    Roof* kept = second.release();
+    ASSERT_EQ(holesOf(*roofPlane), 2);
+
+    // Only a skylight in its plane counts as a skylight hole; the plane and
+    // a skylight still being drawn do not.
+    EXPECT_TRUE(deleted->isSkylightHole());
+    EXPECT_FALSE(roofPlane->isSkylightHole());
+    EXPECT_FALSE(drawn({1, 1}, {30, 30})->isSkylightHole());
+
+    // A deletion kept for undo takes the object out of its plan: the
+    // skylight leaves the chain, so that the plane no longer writes it.
+    deleted->detach();
+    EXPECT_FALSE(deleted->isContained());
+    EXPECT_FALSE(deleted->isSkylightHole());
+    EXPECT_EQ(holesOf(*roofPlane), 1);
+    EXPECT_EQ(roofPlane->getNextLoop(), kept);
+    EXPECT_EQ(kept->getContainer(), roofPlane);
+    floor->getPicture().removeObject(deleted, 0);
+    delete deleted;
+
+    // The plane itself keeps its holes when it is taken out.
+    roofPlane->detach();
+    EXPECT_EQ(holesOf(*roofPlane), 1);
+}
