@@ -472,6 +472,19 @@ void dormerBox::invalidate()
 int32_t dormerBox::update(int32_t flags)
 {
     const int32_t result = BoxInterface::update(flags);
+    // The rebuilding update builds the parts again (a deletion runs only the
+    // plain update, so a dormer being deleted never rebuilds).
+    if (Roof* footprint = getDormPlane(0)) {
+        if (auto* host = footprint->getContainerAs<Roof>()) {
+            host->update();
+        }
+        mLastPlacement = currentPlacement();
+    }
+    if (plan* onFloor = getFloorPlan()) {
+        buildDormer(*onFloor, getAxis().getStart());
+    }
+    // A dormer without parts shows as a filled box.
+    setFillStyleNumber(hasDormerParts() ? 0 : 1);
     basePlan* floor = getBasePlanPtr();
     if (floor == nullptr && getPicture() != nullptr) {
         floor = getPicture()->getOwner();

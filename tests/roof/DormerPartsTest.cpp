@@ -47,6 +47,14 @@ struct WallDormer : ::testing::Test {
         made->setDocument(house.document);
         return made;
     }
+    // New side walls in the host, linked as the first ones were.
+    void relinkSideWalls()
+    {
+        right = house.branch(host, {120, 0}, {120, 40});
+        left = house.branch(host, {80, 0}, {80, 40});
+        dormer->setDormWall(right, dormerBox::kRightWall);
+        dormer->setDormWall(left, dormerBox::kLeftWall);
+    }
     bool onFloor(const lobject* object) const
     {
         const auto& objects = house.floor->getPicture().getObjectList();
@@ -267,6 +275,10 @@ TEST_F(WallDormer, MovingTheWallBringsSquareDormersBackOntoItsFaceAndDeletingItD
     EXPECT_NEAR(dormer->getPosition().x, 100.0, 1e-9);
     EXPECT_NEAR(dormer->getPosition().y, -3.0, 1e-9);
     EXPECT_GT(house.document.getFasciaInvalidations(), fascia);
+    // Then it is rebuilt: with no roof under it, its walls went.
+    EXPECT_EQ(dormer->getWall(dormerBox::kRightWall), nullptr);
+    EXPECT_EQ(dormer->getWall(dormerBox::kLeftWall), nullptr);
+    relinkSideWalls();
 
     // At an angle it stays where it is.
     const double c = std::sqrt(0.5);
@@ -276,6 +288,7 @@ TEST_F(WallDormer, MovingTheWallBringsSquareDormersBackOntoItsFaceAndDeletingItD
     EXPECT_TRUE(host->followHostWall(false));
     EXPECT_NEAR(dormer->getPosition().x, 100.0, 1e-9);
     EXPECT_NEAR(dormer->getPosition().y, -10.0, 1e-9);
+    relinkSideWalls();
 
     // A wall no dormer stands in answers false.
     Wall* lone = house.wall({0, 300}, {100, 300});
