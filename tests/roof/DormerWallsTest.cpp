@@ -8,6 +8,7 @@
 #include "common/ReportWatch.h"
 #include "foundation/Location3.h"
 #include "roof/Roof.h"
+#include "roof/RoofBuild.h"
 #include "RoofPlaneFixture.h"
 #include "document/Document.h"
 #include "document/plan.h"
@@ -291,4 +292,22 @@ TEST_F(DormerBuild, ItsRebuildingUpdateBuildsItAgainAndItsDeletionDoesNot)
     EXPECT_EQ(lone->getFillStyleNumber(), 1);
     EXPECT_GE(watch.countCode(272003201), 1);
     EXPECT_EQ(wallsOnFloor(), walls);
+}
+
+// After the roofs are built again, every dormer of every floor is rebuilt on
+// them.
+TEST_F(DormerBuild, TheRoofRebuildRebuildsEveryDormer)
+{
+    roof(pitchOf(6.0 / 12.0));
+    dormerBox* first = dormer();
+    first->setAxis(pvector(Location2(60, 5), Vector2(0.0, -1.0, 40.0)));
+    dormerBox* second = dormer();
+    second->setAxis(pvector(Location2(180, 5), Vector2(0.0, -1.0, 40.0)));
+    ASSERT_FALSE(first->hasDormerParts());
+    std::vector<lobject*> objects;
+    finishRoofObjects(house.document, objects);
+    EXPECT_TRUE(first->hasDormerParts());
+    EXPECT_TRUE(second->hasDormerParts());
+    EXPECT_NE(first->getDormPlane(0), nullptr);
+    EXPECT_NE(second->getWall(dormerBox::kLeftWall), nullptr);
 }
