@@ -48,9 +48,40 @@ bool dormerBox::setDormWall(Wall* wall, int32_t wallNo)
     if (wall->getDormer() != nullptr || getWall(static_cast<size_t>(wallNo)) != nullptr) {
         reportDormerCheck("cwall->getParentDormer() == NULL && dormWall[wallNo] == NULL", __LINE__);
     }
-    wall->setDormer(this);
+    linkWall(wall);
     mDormWall[static_cast<size_t>(wallNo)] = SmartIDPtr<Wall>(wall);
     return true;
+}
+
+void dormerBox::linkWall(Wall* wall)
+{
+    // The dormer it belonged to no longer answers for it.
+    auto* previous = dynamic_cast<dormerBox*>(wall->getDormer());
+    if (previous != nullptr && previous != this) {
+        previous->forgetPart(wall);
+    }
+    wall->setDormer(this);
+    if (std::find(mLinkedWalls.begin(), mLinkedWalls.end(), wall) == mLinkedWalls.end()) {
+        mLinkedWalls.push_back(wall);
+    }
+}
+
+void dormerBox::linkPlane(Roof* plane)
+{
+    auto* previous = dynamic_cast<dormerBox*>(plane->getParentDormer());
+    if (previous != nullptr && previous != this) {
+        previous->forgetPart(plane);
+    }
+    plane->setParentDormer(this);
+    if (std::find(mLinkedPlanes.begin(), mLinkedPlanes.end(), plane) == mLinkedPlanes.end()) {
+        mLinkedPlanes.push_back(plane);
+    }
+}
+
+void dormerBox::forgetPart(const lobject* part)
+{
+    mLinkedWalls.erase(std::remove(mLinkedWalls.begin(), mLinkedWalls.end(), part), mLinkedWalls.end());
+    mLinkedPlanes.erase(std::remove(mLinkedPlanes.begin(), mLinkedPlanes.end(), part), mLinkedPlanes.end());
 }
 
 int32_t dormerBox::findDormWall(const Wall* wall) const
@@ -77,6 +108,9 @@ bool dormerBox::removeDormWall(Wall* wall)
     if (wallNo < 0) {
         reportDormerCheck("wallNo >= 0", __LINE__);
     }
+    if (auto* owner = dynamic_cast<dormerBox*>(wall->getDormer())) {
+        owner->forgetPart(wall);
+    }
     wall->setDormer(nullptr);
     if (wallNo >= 0) {
         mDormWall[static_cast<size_t>(wallNo)] = SmartIDPtr<Wall>();
@@ -93,7 +127,7 @@ bool dormerBox::setDormPlane(Roof* plane, int32_t roofNo)
     if (plane->getParentDormer() != nullptr || getDormPlane(static_cast<size_t>(roofNo)) != nullptr) {
         reportDormerCheck("rPlane->getParentDormer() == NULL && dormPlane[roofNo] == NULL", __LINE__);
     }
-    plane->setParentDormer(this);
+    linkPlane(plane);
     mDormPlane[static_cast<size_t>(roofNo)] = SmartIDPtr<Roof>(plane);
     return true;
 }
@@ -107,7 +141,7 @@ bool dormerBox::setDormPlaneE(Roof* plane, int32_t roofNo)
     if (plane->getParentDormer() != nullptr || getDormPlaneE(static_cast<size_t>(roofNo)) != nullptr) {
         reportDormerCheck("rPlane->getParentDormer() == NULL && dormPlaneE[roofNo] == NULL", __LINE__);
     }
-    plane->setParentDormer(this);
+    linkPlane(plane);
     mDormPlaneE[static_cast<size_t>(roofNo)] = SmartIDPtr<Roof>(plane);
     return true;
 }
@@ -149,6 +183,9 @@ bool dormerBox::removeDormPlane(Roof* plane)
     for (auto* planes : {&mDormPlane, &mDormPlaneE}) {
         for (SmartIDPtr<Roof>& slot : *planes) {
             if (slot.getObject().get() == plane) {
+                if (auto* owner = dynamic_cast<dormerBox*>(plane->getParentDormer())) {
+                    owner->forgetPart(plane);
+                }
                 plane->setParentDormer(nullptr);
                 slot = SmartIDPtr<Roof>();
                 return true;

@@ -13,6 +13,7 @@
 #include "roof/RoofEdgeGeometry.h"
 #include "roof/RoofFraming.h"
 #include "roof/RoofRoomPasses.h"
+#include "roof/dormerBox.h"
 #include "roof/roofParms.h"
 #include "wall/WallHeightPass.h"
 
@@ -86,7 +87,15 @@ void buildRoofs(Document& document, uint16_t flags)
     document.makeAllRoofs(flags & (Document::kRoofQuiet | Document::kRoofSectionsToPlans | Document::kRoofFromKeptSections));
 }
 
-void finishRoofObjects(Document&, std::vector<lobject*>&) {}
+void finishRoofObjects(Document& document, std::vector<lobject*>&)
+{
+    // Each dormer stands again on the roofs as they now are.
+    std::vector<dormerBox*> dormers;
+    document.collectDormers(dormers);
+    for (dormerBox* dormer : dormers) {
+        dormer->update(0);
+    }
+}
 
 bool roofFramingDue(Document& document)
 {

@@ -11,6 +11,7 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "roof/Roof.h"
+#include "roof/dormerBox.h"
 #include "roof/rCurveData.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
@@ -52,6 +53,11 @@ void Roof::deleteSoffits()
 
 Roof::~Roof()
 {
+    // The dormer it belongs to must not clear this pointer later.
+    if (auto* dormer = dynamic_cast<dormerBox*>(mParentDormer)) {
+        dormer->forgetPart(this);
+    }
+    mParentDormer = nullptr;
     deleteSoffits();
     if (mOwnerPlane != nullptr) {
         // Later soffits move one place forward.

@@ -95,7 +95,21 @@ dormerBox::dormerBox(const dormerBox& other)
     mCachedBounds.reset();
 }
 
-dormerBox::~dormerBox() = default;
+dormerBox::~dormerBox()
+{
+    // Whatever destroys the dormer (its deletion, a closed document, an undo
+    // snapshot dropped, a read that stopped), its parts stop pointing to it.
+    for (Wall* wall : mLinkedWalls) {
+        if (wall->getDormer() == this) {
+            wall->setDormer(nullptr);
+        }
+    }
+    for (Roof* plane : mLinkedPlanes) {
+        if (plane->getParentDormer() == this) {
+            plane->setParentDormer(nullptr);
+        }
+    }
+}
 
 void dormerBox::keepPlaneLoops(const dormerBox& source)
 {
@@ -248,7 +262,7 @@ void dormerBox::resolveReferences(Document& document, plan& floorPlan, int32_t v
             if (wall == nullptr) {
                 continue;
             }
-            wall->setDormer(this);
+            linkWall(wall);
             // Old files kept the side and back walls in the rooms unless the
             // dormer asked for it; they stand on the roof, not in a room.
             if (i != kFrontWall && (mRoofFlags & kRoofFlagsKeepWallRooms) == 0 && !wall->hasNoRoomDefinition()) {
@@ -268,19 +282,19 @@ void dormerBox::resolveReferences(Document& document, plan& floorPlan, int32_t v
             if (plane == nullptr) {
                 continue;
             }
-            plane->setParentDormer(this);
+            linkPlane(plane);
             setPlane(i, plane);
         }
         return;
     }
     for (size_t i = 0; i < kWallCount; ++i) {
         if (Wall* wall = getWall(i)) {
-            wall->setDormer(this);
+            linkWall(wall);
         }
     }
     for (size_t i = 0; i < 2 * kPlaneCount; ++i) {
         if (Roof* plane = getPlane(i)) {
-            plane->setParentDormer(this);
+            linkPlane(plane);
         }
     }
 }
@@ -458,6 +472,19 @@ void dormerBox::invalidate()
 int32_t dormerBox::update(int32_t flags)
 {
     const int32_t result = BoxInterface::update(flags);
+    // The rebuilding update builds the parts again (a deletion runs only the
+    // plain update, so a dormer being deleted never rebuilds).
+    if (Roof* footprint = getDormPlane(0)) {
+        if (auto* host = footprint->getContainerAs<Roof>()) {
+            host->update();
+        }
+        mLastPlacement = currentPlacement();
+    }
+    if (plan* onFloor = getFloorPlan()) {
+        buildDormer(*onFloor, getAxis().getStart());
+    }
+    // A dormer without parts shows as a filled box.
+    setFillStyleNumber(hasDormerParts() ? 0 : 1);
     basePlan* floor = getBasePlanPtr();
     if (floor == nullptr && getPicture() != nullptr) {
         floor = getPicture()->getOwner();

@@ -172,6 +172,12 @@ public:
     // The plane leaves its slot of either array; a plane of neither is left
     // alone. Always true.
     bool removeDormPlane(Roof* plane);
+    // A wall or plane that points back to this dormer says so as it goes,
+    // so that the dormer never clears a pointer in a part already gone.
+    void forgetPart(const lobject* part);
+    // The walls and planes pointing back to this dormer (each cleared when
+    // the dormer goes first).
+    size_t linkedPartCount() const { return mLinkedWalls.size() + mLinkedPlanes.size(); }
     Roof* getDormPlane(size_t i) const { return i < kPlaneCount ? getPlane(i) : nullptr; }
     Roof* getDormPlaneE(size_t i) const { return i < kPlaneCount ? getPlane(kPlaneCount + i) : nullptr; }
     // Whether the dormer has been built: a wall, or for an eyebrow its
@@ -436,6 +442,11 @@ private:
     std::array<SmartIDPtr<Wall>, kWallCount> mDormWall;
     std::array<SmartIDPtr<Roof>, kPlaneCount> mDormPlane;
     std::array<SmartIDPtr<Roof>, kPlaneCount> mDormPlaneE;
+    // Every part whose back pointer names this dormer; a copy links none.
+    std::vector<Wall*> mLinkedWalls;
+    std::vector<Roof*> mLinkedPlanes;
+    void linkWall(Wall* wall);
+    void linkPlane(Roof* plane);
     std::vector<std::unique_ptr<opening>> mHostOpenings;
     std::vector<std::unique_ptr<polyLineS>> mOwnedLines;
     double mHostSpan = 0.0;

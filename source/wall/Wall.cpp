@@ -20,6 +20,7 @@
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "openings/opening.h"
+#include "roof/dormerBox.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shape/moldingObject.h"
@@ -166,9 +167,11 @@ Wall::~Wall()
 {
     forgetOverlapReported(this);
     TerrainSpace::forgetRetainingWall(this);
-    if (mDormer != nullptr) {
-        mDormer = nullptr;
+    // The dormer it belongs to must not clear this pointer later.
+    if (auto* dormer = dynamic_cast<dormerBox*>(mDormer)) {
+        dormer->forgetPart(this);
     }
+    mDormer = nullptr;
     deleteAll(mOpenings);
     deleteAll(mMounted);
     // The cabinets against it no longer stand against a wall there.

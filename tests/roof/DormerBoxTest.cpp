@@ -623,7 +623,7 @@ TEST(DormerBox, MovingADormerMovesItsPlanesAndKeptLinesAndAnUpdateMakesTheRoofDu
     Roof* footprint = triangle({0, 0}, {40, 0}, {40, 30});
     Roof* side = triangle({0, 0}, {0, 30}, {40, 30});
     for (Roof* plane : {footprint, side}) {
-        house.floor->getPicture().addObject(plane);
+        house.floor->getPicture().addObject(plane, -1, 0);
         plane->setDocument(house.document);
     }
     auto* dormer = new dormerBox();
@@ -659,9 +659,12 @@ TEST(DormerBox, MovingADormerMovesItsPlanesAndKeptLinesAndAnUpdateMakesTheRoofDu
     ASSERT_NE(dormer->getPicture(), nullptr);
     ASSERT_NE(dormer->getPicture()->getOwner(), nullptr);
     ASSERT_EQ(dormer->getPicture()->getOwner()->getDocument(), &house.document);
+    // The update rebuilds: with no roof under it, its two planes go (each
+    // making the roof due), and the update itself makes it due once more.
     dormer->update(0);
-    EXPECT_EQ(house.document.getRoomInvalidations(), rooms + 1);
-    EXPECT_EQ(house.document.getFasciaInvalidations(), fascia + 1);
+    EXPECT_FALSE(dormer->hasDormerParts());
+    EXPECT_EQ(house.document.getRoomInvalidations(), rooms + 3);
+    EXPECT_EQ(house.document.getFasciaInvalidations(), fascia + 3);
 }
 
 TEST(DormerBox, ItsHeightRunsFromItsLowestPlaneOrTheFloorToTheTopOfItsWalls)

@@ -47,6 +47,14 @@ struct WallDormer : ::testing::Test {
         made->setDocument(house.document);
         return made;
     }
+    // New side walls in the host, linked as the first ones were.
+    void relinkSideWalls()
+    {
+        right = house.branch(host, {120, 0}, {120, 40});
+        left = house.branch(host, {80, 0}, {80, 40});
+        dormer->setDormWall(right, dormerBox::kRightWall);
+        dormer->setDormWall(left, dormerBox::kLeftWall);
+    }
     bool onFloor(const lobject* object) const
     {
         const auto& objects = house.floor->getPicture().getObjectList();
@@ -267,6 +275,10 @@ TEST_F(WallDormer, MovingTheWallBringsSquareDormersBackOntoItsFaceAndDeletingItD
     EXPECT_NEAR(dormer->getPosition().x, 100.0, 1e-9);
     EXPECT_NEAR(dormer->getPosition().y, -3.0, 1e-9);
     EXPECT_GT(house.document.getFasciaInvalidations(), fascia);
+    // Then it is rebuilt: with no roof under it, its walls went.
+    EXPECT_EQ(dormer->getWall(dormerBox::kRightWall), nullptr);
+    EXPECT_EQ(dormer->getWall(dormerBox::kLeftWall), nullptr);
+    relinkSideWalls();
 
     // At an angle it stays where it is.
     const double c = std::sqrt(0.5);
@@ -276,6 +288,7 @@ TEST_F(WallDormer, MovingTheWallBringsSquareDormersBackOntoItsFaceAndDeletingItD
     EXPECT_TRUE(host->followHostWall(false));
     EXPECT_NEAR(dormer->getPosition().x, 100.0, 1e-9);
     EXPECT_NEAR(dormer->getPosition().y, -10.0, 1e-9);
+    relinkSideWalls();
 
     // A wall no dormer stands in answers false.
     Wall* lone = house.wall({0, 300}, {100, 300});
@@ -442,4 +455,83 @@ TEST_F(WallDormer, ADormerBesideAnotherRunningTheSameWayIsNear)
     }
     dormerBox loose;
     EXPECT_TRUE(loose.isNearOtherDormer());
+}
+
+// Whatever goes first, a dormer or one of its parts, the other is left
+// pointing at nothing: a closed document, an undo snapshot or a read that
+// stops half way destroys them without their own deletion.
+TEST_F(WallDormer, WhicheverGoesFirstTheDormerAndItsPartsLetGoOfEachOther)
+{
+    // The dormer goes first: its walls and planes no longer point to it.
+    {
+        auto gone = std::make_unique<dormerBox>();
+        Wall* front = house.wall({300, 0}, {340, 0});
+        Roof* footprint = roof_test::rectanglePlane(300.0, 0.0, 40.0, 40.0).release();
+        house.floor->getPicture().addObject(footprint, -1, 0);
+        footprint->setDocument(house.document);
+        auto loose = roof_test::rectanglePlane(300.0, 40.0, 40.0, 40.0);
+        gone->setDocument(house.document);
+        gone->setDormWall(front, dormerBox::kFrontWall);
+        gone->setDormPlane(footprint, 0);
+        gone->setDormPlaneE(loose.get(), 1);
+        EXPECT_EQ(gone->linkedPartCount(), 3u);
+        gone.reset();
+        EXPECT_EQ(front->getDormer(), nullptr);
+        EXPECT_EQ(footprint->getParentDormer(), nullptr);
+        EXPECT_EQ(loose->getParentDormer(), nullptr);
+        // And the wall left behind is an ordinary wall again.
+        EXPECT_TRUE(front->isManagedObject());
+    }
+    // The parts go first: the dormer forgets them and its own end touches
+    // nothing that is gone.
+    {
+        auto stays = std::make_unique<dormerBox>();
+        auto wall = std::make_unique<Wall>();
+        auto plane = roof_test::rectanglePlane(0.0, 0.0, 40.0, 40.0);
+        stays->setDormWall(wall.get(), dormerBox::kBackWall);
+        stays->setDormPlane(plane.get(), 2);
+        EXPECT_EQ(stays->linkedPartCount(), 2u);
+        wall.reset();
+        EXPECT_EQ(stays->linkedPartCount(), 1u);
+        plane.reset();
+        EXPECT_EQ(stays->linkedPartCount(), 0u);
+        stays.reset();
+    }
+    // A part taken over by another dormer is the new one's alone.
+    {
+        auto first = std::make_unique<dormerBox>();
+        auto second = std::make_unique<dormerBox>();
+        auto wall = std::make_unique<Wall>();
+        auto plane = roof_test::rectanglePlane(0.0, 0.0, 40.0, 40.0);
+        first->setDormWall(wall.get(), dormerBox::kFrontWall);
+        first->setDormPlane(plane.get(), 1);
+        {
+            ReportWatch watch; // the check of a part that has a dormer
+            second->setDormWall(wall.get(), dormerBox::kFrontWall);
+            second->setDormPlane(plane.get(), 1);
+        }
+        EXPECT_EQ(first->linkedPartCount(), 0u);
+        EXPECT_EQ(second->linkedPartCount(), 2u);
+        first.reset();
+        EXPECT_EQ(wall->getDormer(), second.get());
+        EXPECT_EQ(plane->getParentDormer(), second.get());
+        second.reset();
+        EXPECT_EQ(wall->getDormer(), nullptr);
+        EXPECT_EQ(plane->getParentDormer(), nullptr);
+    }
+    // Unlinking lets go both ways; a copy of a dormer links none of its
+    // parts, so dropping the copy leaves them to the dormer.
+    {
+        auto wall = std::make_unique<Wall>();
+        dormer->setDormWall(wall.get(), dormerBox::kBackWall);
+        const size_t linked = dormer->linkedPartCount();
+        dormer->removeDormWall(wall.get());
+        EXPECT_EQ(dormer->linkedPartCount(), linked - 1);
+        EXPECT_EQ(wall->getDormer(), nullptr);
+        auto copy = std::unique_ptr<dormerBox>(static_cast<dormerBox*>(dormer->clone()));
+        EXPECT_EQ(copy->linkedPartCount(), 0u);
+        copy.reset();
+        EXPECT_EQ(right->getDormer(), dormer);
+        EXPECT_EQ(left->getDormer(), dormer);
+    }
 }

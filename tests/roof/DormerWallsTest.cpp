@@ -8,6 +8,7 @@
 #include "common/ReportWatch.h"
 #include "foundation/Location3.h"
 #include "roof/Roof.h"
+#include "roof/RoofBuild.h"
 #include "RoofPlaneFixture.h"
 #include "document/Document.h"
 #include "document/plan.h"
@@ -244,4 +245,69 @@ TEST_F(DormerBuild, AGambrelKeepsItsUpperPlaneAndItsFootprintEndsAtItsRidge)
         found = found || footprint->getLine(i).getStart().distanceTo(ridgeEnd) < 1e-9;
     }
     EXPECT_TRUE(found);
+}
+
+// The dormer's rebuilding update builds its parts again where its box now
+// starts; its deletion takes them down and builds nothing.
+TEST_F(DormerBuild, ItsRebuildingUpdateBuildsItAgainAndItsDeletionDoesNot)
+{
+    roof(pitchOf(6.0 / 12.0));
+    const auto wallsOnFloor = [this] {
+        int n = 0;
+        for (int32_t i = 0; i < house.floor->getWalls().size(); ++i) {
+            n += house.floor->getWalls().getAt(i) != nullptr ? 1 : 0;
+        }
+        return n;
+    };
+    const auto objectsOnFloor = [this] { return house.floor->getPicture().getObjectList().size(); };
+    dormerBox* made = dormer();
+    made->setAxis(pvector(Location2(100, 5), Vector2(0.0, -1.0, 40.0)));
+    const int walls = wallsOnFloor();
+    const auto objects = objectsOnFloor();
+    ReportWatch watch;
+    made->update(0);
+    ASSERT_TRUE(made->hasDormerParts());
+    EXPECT_EQ(made->getFillStyleNumber(), 0);
+    EXPECT_NEAR(made->getPosition().y, 3.0, 1e-9);
+    const int builtWalls = wallsOnFloor();
+    const auto builtObjects = objectsOnFloor();
+    EXPECT_EQ(builtWalls, walls + 3);
+    // Once more: the same parts again, not a second set.
+    made->update(0);
+    ASSERT_TRUE(made->hasDormerParts());
+    EXPECT_NEAR(made->getPosition().y, 3.0, 1e-9);
+    EXPECT_EQ(wallsOnFloor(), builtWalls);
+    EXPECT_EQ(objectsOnFloor(), builtObjects);
+    EXPECT_EQ(made->getLastPlacement().y, made->getAxis().getStart().y);
+
+    made->deleteFromPlan();
+    EXPECT_EQ(wallsOnFloor(), walls);
+    EXPECT_EQ(objectsOnFloor(), objects - 1);
+
+    // Where no roof is under it, it stays a filled box without parts.
+    dormerBox* lone = dormer();
+    lone->setAxis(pvector(Location2(600, 1500), Vector2(0.0, -1.0, 40.0)));
+    lone->update(0);
+    EXPECT_FALSE(lone->hasDormerParts());
+    EXPECT_EQ(lone->getFillStyleNumber(), 1);
+    EXPECT_GE(watch.countCode(272003201), 1);
+    EXPECT_EQ(wallsOnFloor(), walls);
+}
+
+// After the roofs are built again, every dormer of every floor is rebuilt on
+// them.
+TEST_F(DormerBuild, TheRoofRebuildRebuildsEveryDormer)
+{
+    roof(pitchOf(6.0 / 12.0));
+    dormerBox* first = dormer();
+    first->setAxis(pvector(Location2(60, 5), Vector2(0.0, -1.0, 40.0)));
+    dormerBox* second = dormer();
+    second->setAxis(pvector(Location2(180, 5), Vector2(0.0, -1.0, 40.0)));
+    ASSERT_FALSE(first->hasDormerParts());
+    std::vector<lobject*> objects;
+    finishRoofObjects(house.document, objects);
+    EXPECT_TRUE(first->hasDormerParts());
+    EXPECT_TRUE(second->hasDormerParts());
+    EXPECT_NE(first->getDormPlane(0), nullptr);
+    EXPECT_NE(second->getWall(dormerBox::kLeftWall), nullptr);
 }
