@@ -1053,6 +1053,33 @@ TEST_F(PlanCommands, DefaultSettingsListsTheDefaultDialogsOpensThemAndRemembersT
     }
 }
 
+TEST_F(PlanCommands, EscapeClosesDefaultSettingsAsItsCloseBoxDoesRememberingNothing)
+{
+    defaultsDlg::treeState().clear();
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    wxUIActionSimulator user;
+    bool stayedOpen = false;
+    {
+        testing_support::WhenShown<defaultsDlg> drive([&](defaultsDlg& dialog) {
+            dialog_driving::settle(100);
+            dialog.getTree()->SetFocus();
+            dialog_driving::settle(50);
+            user.Char(WXK_ESCAPE);
+            dialog_driving::settle(200);
+            stayedOpen = dialog.IsModal();
+            if (stayedOpen) {
+                dialog.EndModal(0);
+            }
+        });
+        command(*window, 20122);
+    }
+    EXPECT_FALSE(stayedOpen) << "Escape left Default Settings open";
+    // Done was not pressed: nothing of the tree is remembered.
+    EXPECT_TRUE(defaultsDlg::treeState().empty());
+}
+
 TEST_F(PlanCommands, PrintImagePrintsWhatTheWindowShowsWithoutTheSelection)
 {
     auto document = makeDocumentWithSettings();
