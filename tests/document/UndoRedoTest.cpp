@@ -112,6 +112,26 @@ TEST_F(UndoFixture, TheWorkedSequenceNumbersAndRestoresTheSnapshots)
     EXPECT_FALSE(document().isRedoPosted());
 }
 
+TEST_F(UndoFixture, UndoAndRedoKeepTheViewTheWindowLastGaveThePlan)
+{
+    open();
+    edit(1);
+    // The window sizes itself after the snapshots: its view goes into the plan.
+    devTrans sized = document().getDeviceTransform();
+    sized.setDeviceSize(sized.getXDev() * 2.0 + 3.0, sized.getYDev() * 2.0 + 5.0);
+    document().setDeviceTransform(sized);
+    const double width = document().getDeviceTransform().getXDev();
+    const double height = document().getDeviceTransform().getYDev();
+    undo();
+    EXPECT_TRUE(lineXs(document()).empty());
+    EXPECT_EQ(document().getDeviceTransform().getXDev(), width);
+    EXPECT_EQ(document().getDeviceTransform().getYDev(), height);
+    redo();
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+    EXPECT_EQ(document().getDeviceTransform().getXDev(), width);
+    EXPECT_EQ(document().getDeviceTransform().getYDev(), height);
+}
+
 TEST_F(UndoFixture, AnEditRightAfterAnUndoReplacesTheRedoFiles)
 {
     open();

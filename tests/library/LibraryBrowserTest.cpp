@@ -29,6 +29,7 @@
 #include "common/StateGuards.h"
 #include "common/RenderCanvas.h"
 #include "common/TestSupport.h"
+#include <wx/uiaction.h>
 #include "draw/windContext.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
@@ -1860,6 +1861,26 @@ TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)
     EXPECT_TRUE(panel.isSearchWindowShown());
     manager.closeSearchDialog();
     EXPECT_EQ(manager.getSearchDialog(), nullptr);
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
+TEST_F(LibraryTree, EscapeClosesTheSearchWindowWithoutSearching)
+{
+    LibraryPanel& panel = makePanel();
+    libraryManager::getInstance();
+    auto* search = new libSearchDlg(mFrame, 0xEFFFFF, &panel);
+    search->Show();
+    search->Raise();
+    auto* text = dynamic_cast<wxTextCtrl*>(search->FindWindow(libSearchDlg::kTextId));
+    ASSERT_NE(text, nullptr);
+    text->SetFocus();
+    testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == text; }, 2000);
+    wxUIActionSimulator user;
+    user.Char(WXK_ESCAPE);
+    EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return !search->IsShown(); }, 2000))
+        << "Escape left the search window open";
+    EXPECT_TRUE(search->getListedRows().empty()) << "Escape ran a search";
+    search->Destroy();
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 

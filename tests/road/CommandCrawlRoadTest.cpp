@@ -87,9 +87,11 @@ std::string firstDifference(const std::string& a, const std::string& b)
 }
 
 // The plan's bytes as the program writes it, read back and written again
-// with the times of its working sessions taken out: each save moves the end
-// of the session in progress to the time of the save. "" when the file
-// cannot be read.
+// with the times of its working sessions and the window's view taken out:
+// each save moves the end of the session in progress to the time of the
+// save, and the plan keeps the view its window shows, which zooming, panning
+// and the docked windows change (none of them is an edit to take back). ""
+// when the file cannot be read.
 std::string comparablePlanBytes(const fs::path& path)
 {
     std::string bytes;
@@ -98,6 +100,7 @@ std::string comparablePlanBytes(const fs::path& path)
             session.mStart = 0;
             session.mEnd = 0;
         }
+        document.resetDeviceTransform();
         memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
         out.setFileLike(true);
         if (document.writeToStream(out) == 0) {
@@ -139,6 +142,12 @@ std::vector<std::string> faultLines(const std::string& output)
         }
     }
     return found;
+}
+
+// The pattern that finds a window by its whole name.
+std::string exactName(const std::string& name)
+{
+    return "^" + std::regex_replace(name, std::regex(R"([\^$.|?*+()\[\]{}\\])"), R"(\$&)") + "$";
 }
 
 // The shown windows other than the frame.
@@ -230,10 +239,7 @@ public:
                     seen.push_back(name);
                 }
             }
-            if (const auto window = mSession.waitForWindow("^" + std::regex_replace(open.front(),
-                                                                  std::regex(R"([\^$.|?*+()\[\]{}\\])"), R"(\$&)") +
-                                                               "$",
-                                                           1s)) {
+            if (const auto window = mSession.waitForWindow(exactName(open.front()), 1s)) {
                 mSession.xdotool({"windowactivate", "--sync", *window});
             }
             mSession.keys({"Escape"});
@@ -289,7 +295,11 @@ public:
                     return;
                 }
                 report.failures.push_back(label + ": a window stayed open after Escape:" + joined(otherWindowNames(mSession)));
-                return;
+                // The window manager closes it, as a user would with its close box.
+                if (!closeWithWindowManager()) {
+                    report.failures.push_back("a window could not be closed after " + label + ": the crawl stops");
+                    return;
+                }
             }
             // A tool that waits for the mouse is left; Select Objects again.
             mSession.keys({"Escape"});
@@ -357,6 +367,24 @@ public:
             }
             report.lines << outcome << ' ' << label << '\n';
         }
+    }
+
+    // Closes every window but the frame through the window manager; false
+    // when one is left.
+    bool closeWithWindowManager()
+    {
+        for (int round = 0; round < 4 && !otherWindowNames(mSession).empty(); ++round) {
+            const std::vector<std::string> open = otherWindowNames(mSession);
+            const auto window = open.empty() ? std::nullopt : mSession.waitForWindow(exactName(open.front()), 1s);
+            if (!window) {
+                break;
+            }
+            mSession.xdotool({"windowactivate", "--sync", *window});
+            mSession.keys({"alt+F4"});
+            std::this_thread::sleep_for(300ms);
+            waitUntilIdle(5s);
+        }
+        return otherWindowNames(mSession).empty() && mChannel.running() == 0;
     }
 
     static std::string joined(const std::vector<std::string>& names)
