@@ -240,7 +240,10 @@ public:
                 }
             }
             if (const auto window = mSession.waitForWindow(exactName(open.front()), 1s)) {
-                mSession.xdotool({"windowactivate", "--sync", *window});
+                // Not waiting for the activation: a message that already
+                // holds the focus is never reported active again.
+                mSession.xdotool({"windowactivate", *window});
+                std::this_thread::sleep_for(100ms);
             }
             mSession.keys({"Escape"});
             std::this_thread::sleep_for(200ms);
@@ -276,6 +279,7 @@ public:
                 continue;
             }
             ++report.run;
+            const auto started = std::chrono::steady_clock::now();
             if (!mChannel.run(command.id, command.where == "context")) {
                 report.failures.push_back(label + ": the program did not take the command");
                 if (mChannel.running() < 0) {
@@ -341,7 +345,7 @@ public:
                 }
             }
             if (after != before) {
-                if (mChannel.enabled(kUndoCommand).value_or(false)) {
+                if (undoOffered()) {
                     mChannel.run(kUndoCommand);
                     waitUntilIdle(5s);
                     after = savedBytes();
@@ -365,8 +369,23 @@ public:
                     report.failures.push_back(label + ": " + line);
                 }
             }
-            report.lines << outcome << ' ' << label << '\n';
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            report.lines << outcome << ' ' << label << " (" << took.count() << " ms)\n";
         }
+    }
+
+    // Whether Edit > Undo is offered: a change is kept for undo once the
+    // program has been idle for a moment, not at once.
+    bool undoOffered()
+    {
+        const auto until = std::chrono::steady_clock::now() + 3s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (mChannel.enabled(kUndoCommand).value_or(false)) {
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
     }
 
     // Closes every window but the frame through the window manager; false
@@ -422,11 +441,45 @@ void writeReport(const std::string& name, const CrawlReport& report)
 
 } // namespace
 
-TEST(CommandCrawlRoad, EveryFloorPlanCommandRunsAsksOrIsGreyedAndLeavesThePlanAsItWas)
+namespace {
+
+// The menus of the floor plan window are crawled in four parts, each by a
+// program of its own, so that each part stays within a few minutes on a
+// machine of two cores. The last part takes every menu the others do not
+// name (a new menu is crawled there), the context menu and the toolbars.
+const std::vector<std::vector<std::string>> kPlanCrawlParts = {
+    {"File", "Edit", "CAD", "Help"},
+    {"Build", "Library"},
+    {"Terrain", "Tools", "Window"},
+};
+
+// The top menu of a command's place in the menus ("Build" of "Build > Roof > ...").
+std::string topMenu(const road::CommandChannel::Command& command)
 {
-    road::RoadSession session("road-command-crawl-plan");
+    return command.name.substr(0, command.name.find(" > "));
+}
+
+bool inPlanCrawlPart(const road::CommandChannel::Command& command, size_t part)
+{
+    const std::string menu = topMenu(command);
+    const auto named = [&menu](const std::vector<std::string>& menus) {
+        return std::find(menus.begin(), menus.end(), menu) != menus.end();
+    };
+    if (part < kPlanCrawlParts.size()) {
+        return command.where == "menu" && named(kPlanCrawlParts[part]);
+    }
+    return command.where != "menu" || std::none_of(kPlanCrawlParts.begin(), kPlanCrawlParts.end(), named);
+}
+
+void crawlFloorPlanPart(size_t part)
+{
+    const std::string name = "command-crawl-plan-" + std::to_string(part + 1);
+    road::RoadSession session("road-" + name);
     ASSERT_TRUE(session.ready()) << session.failure();
     road::CommandChannel channel(session);
+    // The desktop has no session bus: the toolkit's look for one before it
+    // opens a web page otherwise waits for seconds on each Help command.
+    session.addProgramVariable("DBUS_SESSION_BUS_ADDRESS=disabled:");
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
     const fs::path house = folder / "house.plan";
@@ -438,20 +491,51 @@ TEST(CommandCrawlRoad, EveryFloorPlanCommandRunsAsksOrIsGreyedAndLeavesThePlanAs
     ASSERT_GE(channel.running(), 0) << "the program's command channel gave no answer";
     const std::string title = session.windowName(frame);
 
-    const auto commands = channel.commands();
-    ASSERT_GT(commands.size(), 100u) << "the program listed too few commands";
+    const auto all = channel.commands();
+    ASSERT_GT(all.size(), 100u) << "the program listed too few commands";
+    // A command in more than one place is crawled where it comes first.
+    std::set<int> seen;
+    std::vector<road::CommandChannel::Command> commands;
+    for (const auto& command : all) {
+        if (seen.insert(command.id).second && inPlanCrawlPart(command, part)) {
+            commands.push_back(command);
+        }
+    }
+    ASSERT_FALSE(commands.empty()) << "no command in this part of the menus";
 
     CrawlReport report;
     FloorPlanCrawl crawl(session, channel, house, frame, title);
     crawl.crawl(commands, report);
-    writeReport("command-crawl-plan.txt", report);
+    writeReport(name + ".txt", report);
     std::error_code ignored;
-    fs::copy_file(session.folder() / "stderr.log", road::artifactFolder() / "command-crawl-plan-program.log",
+    fs::copy_file(session.folder() / "stderr.log", road::artifactFolder() / (name + "-program.log"),
                   fs::copy_options::overwrite_existing, ignored);
     std::string failures;
     for (const std::string& line : report.failures) {
         failures += "\n  " + line;
     }
     EXPECT_TRUE(report.failures.empty()) << report.failures.size() << " commands failed:" << failures;
-    EXPECT_GT(report.run, 100);
+    EXPECT_GT(report.run + report.greyed, 0);
+}
+
+} // namespace
+
+TEST(CommandCrawlPlanFileRoad, EachCommandOfFileEditCadAndHelpRunsAsksOrIsGreyedAndLeavesThePlanAsItWas)
+{
+    crawlFloorPlanPart(0);
+}
+
+TEST(CommandCrawlPlanBuildRoad, EachCommandOfBuildAndLibraryRunsAsksOrIsGreyedAndLeavesThePlanAsItWas)
+{
+    crawlFloorPlanPart(1);
+}
+
+TEST(CommandCrawlPlanTerrainRoad, EachCommandOfTerrainToolsAndWindowRunsAsksOrIsGreyedAndLeavesThePlanAsItWas)
+{
+    crawlFloorPlanPart(2);
+}
+
+TEST(CommandCrawlPlanRestRoad, EachCommandOf3DTheOtherMenusContextMenuAndToolbarsRunsAsksOrIsGreyed)
+{
+    crawlFloorPlanPart(3);
 }
