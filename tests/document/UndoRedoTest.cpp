@@ -132,6 +132,19 @@ TEST_F(UndoFixture, UndoAndRedoKeepTheViewTheWindowLastGaveThePlan)
     EXPECT_EQ(document().getDeviceTransform().getYDev(), height);
 }
 
+TEST_F(UndoFixture, AChangeTheWindowsCommandsCountIsKeptForUndo)
+{
+    open();
+    drawLineAt(document(), 4);
+    const int32_t changes = document().getChangeCount();
+    // What the page commands (Scale to Fit and the like) call once they changed the plan.
+    document().countChange();
+    EXPECT_EQ(document().getChangeCount(), changes + 1);
+    EXPECT_TRUE(document().canUndo()) << "the change was not kept for undo";
+    undo();
+    EXPECT_TRUE(lineXs(document()).empty());
+}
+
 TEST_F(UndoFixture, AnEditRightAfterAnUndoReplacesTheRedoFiles)
 {
     open();

@@ -2375,6 +2375,12 @@ TEST_F(LibraryTree, ThePlantChooserOpensOnceSearchesByZoneAndGivesBackTheSearchS
     auto* scientificName = dynamic_cast<wxRadioButton*>(results.FindWindow(libSearchWindow::kScientificNameId));
     ASSERT_NE(commonName, nullptr);
     ASSERT_NE(scientificName, nullptr);
+    for (wxRadioButton* choice : {commonName, scientificName}) {
+        EXPECT_GE(choice->GetSize().GetHeight(), choice->GetBestSize().GetHeight())
+            << "a name choice is squeezed below the height its mark needs";
+        EXPECT_GE(choice->GetSize().GetWidth(), choice->GetBestSize().GetWidth())
+            << "a name choice is squeezed below the width its mark and text need";
+    }
     EXPECT_EQ(commonName->GetValue(), common);
     const auto choose = [&](wxRadioButton* button) {
         button->SetValue(true);
