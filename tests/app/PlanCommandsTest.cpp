@@ -584,6 +584,36 @@ TEST_F(PlanCommands, ColorOffFlipsThePlanOptionOrInAPrintPreviewPrintInColor)
     view.setPrintPreview(false);
 }
 
+TEST_F(PlanCommands, APrintPreviewInBlackAndWhiteLeavesThePlansColourOptionAsItWas)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    genPlanInfo& settings = *document->getGenInfo();
+    ASSERT_FALSE(settings.hasDisplayOption(TovelView::kColorOffOption));
+    const int printInColor = getPrefMgr().getInt(kPrefPrintInColor);
+    getPrefMgr().setInt(kPrefPrintInColor, 0);
+    const auto paint = [&] {
+        window->invalidate();
+        if (wxWindow* canvas = window->getCanvas()) {
+            canvas->Refresh();
+            canvas->Update();
+        }
+        testing_support::pumpEventsUntil([] { return false; }, 200);
+    };
+    EXPECT_EQ(command(*window, 20105), 1);
+    ASSERT_TRUE(view.isPrintPreview());
+    paint();
+    EXPECT_TRUE(view.isColorOff()) << "the preview shows the print's black and white";
+    EXPECT_EQ(command(*window, 20105), 1);
+    ASSERT_FALSE(view.isPrintPreview());
+    paint();
+    EXPECT_FALSE(settings.hasDisplayOption(TovelView::kColorOffOption)) << "the preview changed the plan's option";
+    EXPECT_FALSE(view.isColorOff());
+    getPrefMgr().setInt(kPrefPrintInColor, printInColor);
+}
+
 TEST_F(PlanCommands, ClearSnapsDropsTheTrackedExtensionLines)
 {
     auto document = makeDocumentWithSettings();

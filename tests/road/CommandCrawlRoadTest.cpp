@@ -164,9 +164,7 @@ std::vector<std::string> otherWindowNames(road::RoadSession& session)
 
 // Commands the crawl does not send, and why; each is met elsewhere.
 const std::map<int, const char*> kNotCrawled = {
-    {20105, "known fault, not mended yet: Print Preview chosen twice leaves display option 15 of the plan's "
-            "settings set (the second byte of the option bytes after the creator's version), and Undo does not "
-            "offer to take it back"},
+
     {116, "ends the program: File > Exit is chosen at the end"},
     {115, "closes the house: the plan is closed and opened again at the end"},
     {504, "closes the house: the plan is closed and opened again at the end"},
