@@ -28,6 +28,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "foundation/ActivitySession.h"
+#include "foundation/devTrans.h"
 #include "document/plan.h"
 #include "openings/nwindow.h"
 #include "road/CommandChannel.h"
@@ -73,6 +74,20 @@ bool writeCrawlHouse(const fs::path& path)
         plant->setWidth(1200);
         floor->addBillboard(plant);
     });
+}
+
+// The view the plan keeps of its window, as the plan file holds it; "" when
+// the file cannot be read.
+std::string keptViewBytes(const fs::path& path)
+{
+    std::string bytes;
+    const std::string why = road::visitSavedPlan(path, [&bytes](Document& document, plan&) {
+        memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+        out.setFileLike(true);
+        document.getDeviceTransform().write(out);
+        bytes.assign(out.bytes().begin(), out.bytes().end());
+    });
+    return why.empty() ? bytes : "";
 }
 
 // Where two files first differ, for a failure message.
@@ -289,6 +304,7 @@ public:
                 }
                 continue;
             }
+            const std::string viewBefore = keptViewBytes(mPlan);
             std::vector<std::string> seen;
             const bool ended = answerWithEscape(seen);
             if (!seen.empty()) {
@@ -330,6 +346,11 @@ public:
                 }
             }
             std::string after = savedBytes();
+            // A dialog answered with Escape leaves the window's view alone:
+            // the frame giving the canvas back its input is no resize.
+            if (!seen.empty() && keptViewBytes(mPlan) != viewBefore) {
+                report.failures.push_back(label + ": the dialog answered with Escape moved the plan's kept view");
+            }
             std::string stages;
             if (after != before) {
                 stages += " after the command" + firstDifference(before, after);
