@@ -84,7 +84,7 @@ uint32_t virtualKeyOf(int code)
 MdiCanvas::MdiCanvas(wxWindow* parent, mdiWindow& owner, bool scrollBars)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize(),
                wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE | (scrollBars ? (wxHSCROLL | wxVSCROLL) : 0)),
-      mOwner(&owner)
+      mOwner(&owner), mHasScrollBars(scrollBars)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (scrollBars) {
@@ -428,7 +428,19 @@ void MdiCanvas::onSize(wxSizeEvent& event)
     syncBufferSize();
     if (mOwner != nullptr) {
         const wxSize size = GetClientSize();
-        mOwner->onSizeEvent(size.GetWidth(), size.GetHeight());
+        const wxSize window = GetSize();
+        // Each time the toolkit lays the frame out again (a dialog taking
+        // the frame's input and giving it back does) it sizes the canvas
+        // first as if it had no scroll bars, then with them. Passing the
+        // first size on would scale the view out and back in, and the view
+        // kept in the plan would drift each time.
+        const bool barsLeftOut = mHasScrollBars && size == window && window == mLastWindowSize &&
+                                 mLastClientSize != window;
+        if (!barsLeftOut) {
+            mLastWindowSize = window;
+            mLastClientSize = size;
+            mOwner->onSizeEvent(size.GetWidth(), size.GetHeight());
+        }
     }
     Refresh(false);
     event.Skip();

@@ -53,6 +53,11 @@ private:
     bool mInPaint = false;
     bool mTrackingHorizontal = false;
     bool mTrackingVertical = false;
+    // A canvas made with scroll bars always shows them; the window size and
+    // the client size it last passed on.
+    bool mHasScrollBars = false;
+    wxSize mLastWindowSize;
+    wxSize mLastClientSize;
 
     // The first paint (MdiFirstPaint.cpp).
 public:

@@ -1,4 +1,5 @@
 #include "app/applicationManager.h"
+#include "app/TestCommandChannel.h"
 #include "app/ToolbarWindows.h"
 #include "document/Document.h"
 #include "dialogwidgets/FontFaceComboCtrl.h"
@@ -267,6 +268,7 @@ bool applicationManager::OnInit()
         shutdown();
         return false;
     }
+    openTestCommandChannel(gFrameWindow);
     return true;
 }
 
@@ -537,6 +539,7 @@ int applicationManager::handleKey(const wxKeyEvent& event)
 int applicationManager::OnExit()
 {
     stopHandOverListener();
+    closeTestCommandChannel();
     shutdown();
     // The worker posts its probes to this application: it ends first.
     WaitCursorManager::getInstance().shutdown();

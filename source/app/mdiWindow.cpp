@@ -1348,8 +1348,11 @@ void mdiWindow::paintRects(const std::vector<WindowRect>& updates)
                         draw(context, part);
                         drawn = true;
                     });
+                    // A print preview draws in the colours "Print in Color"
+                    // asks for; that choice is not the plan's own option, which
+                    // would otherwise be left changed once the preview ends.
                     if (drawn && getActiveChildWindow() == this && !context.isPrinting() &&
-                        !context.isMetafileExport()) {
+                        !context.isMetafileExport() && !mView->isPrintPreview()) {
                         mView->setColorOff(!context.isPrintInColor());
                     }
                 }

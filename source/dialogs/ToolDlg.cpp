@@ -72,6 +72,9 @@ ToolDlg::ToolDlg(wxWindow* parent, int padState)
     all->Add(columns, 1, wxEXPAND);
     all->Add(new wxButton(this, wxID_CLOSE, "&Close"), 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(all);
+    // Escape presses Close: without it the toolkit would press the dialog's
+    // affirmative button, or nothing.
+    SetEscapeId(wxID_CLOSE);
 
     mToolbars->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { updateToolbarButtons(); });
     mShow->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onShowToolbar(); });

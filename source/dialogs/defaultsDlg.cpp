@@ -70,6 +70,11 @@ wxTreeCtrl* defaultsDlg::getTree() const
     return mTreeCtrl;
 }
 
+void defaultsDlg::onEscape()
+{
+    Close();
+}
+
 int defaultsDlg::ShowModal()
 {
     buildTree();

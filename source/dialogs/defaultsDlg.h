@@ -53,6 +53,9 @@ public:
     void updateEditButton();
 
     int ShowModal() override;
+    // Escape closes the dialog as its close box does: the dialog has no
+    // Cancel button for the toolkit to press.
+    void onEscape() override;
 
     // What Done remembered of each dialog id: expanded, selected.
     static std::map<int32_t, std::pair<bool, bool>>& treeState();

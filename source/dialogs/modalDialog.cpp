@@ -292,6 +292,18 @@ void modalDialog::createWindow()
     Bind(wxEVT_CLOSE_WINDOW, &modalDialog::onClose, this);
     Bind(wxEVT_SIZE, &modalDialog::onResize, this);
     SetEscapeId(isSheet() ? wxID_CANCEL : IDCANCEL);
+    // Escape is Cancel also in a dialog that shows no Cancel button (the
+    // toolkit only presses a button that is there), as its close box is.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !isSheet() && FindWindow(IDCANCEL) == nullptr) {
+            wxCloseEvent close(wxEVT_CLOSE_WINDOW, GetId());
+            close.SetEventObject(this);
+            close.SetCanVeto(true);
+            onClose(close);
+            return;
+        }
+        event.Skip();
+    });
 
     if (isSheet()) {
         buildSheet();

@@ -119,9 +119,9 @@ public:
     void setUndoLevels(int32_t levels) { mUndoLevels = levels; }
     int32_t getDocumentNumber() const { return mDocumentNumber; }
     int32_t getChangeCount() const { return mChangeCount; }
-    // Every change of a floor counts once here and once as unsaved
-    // (noteChange).
-    void countChange() { noteChange(); }
+    // A change the window's commands make: counted once here and once as
+    // unsaved, and kept for undo (changedWithSnapshot).
+    void countChange() { changedWithSnapshot(); }
     // The per-plan defaults changed (default materials and the like): counted
     // as a change, and every floor draws again.
     void notifyDefaultsChanged() { noteChange(); }

@@ -214,10 +214,10 @@ void Document::buildFoundation(TovelView* view)
     if (defaults == nullptr) {
         return;
     }
-    defaults->setSillAllowance(0);
-    // The dialog edits a copy of the whole settings: cancelling leaves the
-    // defaults alone.
+    // The dialog edits a copy of the whole settings, shown without a sill
+    // allowance: cancelling leaves the defaults alone.
     foundation settings(*defaults);
+    settings.setSillAllowance(0);
     if (!askFoundationSettings(view, &settings, 0)) {
         return;
     }

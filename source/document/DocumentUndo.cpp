@@ -456,6 +456,10 @@ void Document::undoRedo(TovelView* view, bool undo)
 
     ViewStateList views;
     saveViewStates(views);
+    // The plan's kept view is the window's view, which the views keep as they
+    // are: a snapshot taken before the window last sized itself would bring
+    // an older one back into the saved plan.
+    const devTrans keptView = mDeviceTransform;
     const int32_t unsaved = mUnsavedChanges;
     const std::string path = getFileName();
 
@@ -489,6 +493,7 @@ void Document::undoRedo(TovelView* view, bool undo)
     }
     mWritingUndo = false;
     setFileName(path);
+    mDeviceTransform = keptView;
     if (complete) {
         setUnsavedChanges(unsaved + 1);
         mSnapshotChangeCount = mChangeCount;

@@ -585,6 +585,36 @@ TEST_F(PlanCommands, ColorOffFlipsThePlanOptionOrInAPrintPreviewPrintInColor)
     view.setPrintPreview(false);
 }
 
+TEST_F(PlanCommands, APrintPreviewInBlackAndWhiteLeavesThePlansColourOptionAsItWas)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    genPlanInfo& settings = *document->getGenInfo();
+    ASSERT_FALSE(settings.hasDisplayOption(TovelView::kColorOffOption));
+    const int printInColor = getPrefMgr().getInt(kPrefPrintInColor);
+    getPrefMgr().setInt(kPrefPrintInColor, 0);
+    const auto paint = [&] {
+        window->invalidate();
+        if (wxWindow* canvas = window->getCanvas()) {
+            canvas->Refresh();
+            canvas->Update();
+        }
+        testing_support::pumpEventsUntil([] { return false; }, 200);
+    };
+    EXPECT_EQ(command(*window, 20105), 1);
+    ASSERT_TRUE(view.isPrintPreview());
+    paint();
+    EXPECT_TRUE(view.isColorOff()) << "the preview shows the print's black and white";
+    EXPECT_EQ(command(*window, 20105), 1);
+    ASSERT_FALSE(view.isPrintPreview());
+    paint();
+    EXPECT_FALSE(settings.hasDisplayOption(TovelView::kColorOffOption)) << "the preview changed the plan's option";
+    EXPECT_FALSE(view.isColorOff());
+    getPrefMgr().setInt(kPrefPrintInColor, printInColor);
+}
+
 TEST_F(PlanCommands, ClearSnapsDropsTheTrackedExtensionLines)
 {
     auto document = makeDocumentWithSettings();
@@ -1056,6 +1086,33 @@ TEST_F(PlanCommands, DefaultSettingsListsTheDefaultDialogsOpensThemAndRemembersT
         EXPECT_EQ(topLabels(*focused.getTree()), std::vector<std::string>{"Walls"});
         EXPECT_TRUE(focused.getEditButton()->IsEnabled());
     }
+}
+
+TEST_F(PlanCommands, EscapeClosesDefaultSettingsAsItsCloseBoxDoesRememberingNothing)
+{
+    defaultsDlg::treeState().clear();
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    wxUIActionSimulator user;
+    bool stayedOpen = false;
+    {
+        testing_support::WhenShown<defaultsDlg> drive([&](defaultsDlg& dialog) {
+            dialog_driving::settle(100);
+            dialog.getTree()->SetFocus();
+            dialog_driving::settle(50);
+            user.Char(WXK_ESCAPE);
+            dialog_driving::settle(200);
+            stayedOpen = dialog.IsModal();
+            if (stayedOpen) {
+                dialog.EndModal(0);
+            }
+        });
+        command(*window, 20122);
+    }
+    EXPECT_FALSE(stayedOpen) << "Escape left Default Settings open";
+    // Done was not pressed: nothing of the tree is remembered.
+    EXPECT_TRUE(defaultsDlg::treeState().empty());
 }
 
 TEST_F(PlanCommands, PrintImagePrintsWhatTheWindowShowsWithoutTheSelection)

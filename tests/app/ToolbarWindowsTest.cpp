@@ -15,6 +15,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/uiaction.h>
 
 #include "FrameTestSupport.h"
 #include "app/ToolbarWindows.h"
@@ -229,6 +230,25 @@ TEST_F(BarWindows, TheCustomisingWindowListsTheToolbarsAndToolsAndCustomisesWhil
     dialog->Close();
     wxYield();
     EXPECT_EQ(ToolDlg::getOpen(), nullptr);
+    EXPECT_FALSE(manager().isCustomizing());
+}
+
+TEST_F(BarWindows, EscapeClosesTheCustomisingWindow)
+{
+    openToolbarCustomising(frame.get());
+    ToolDlg* dialog = ToolDlg::getOpen();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Raise();
+    dialog->getToolbarList()->SetFocus();
+    testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == dialog->getToolbarList(); }, 2000);
+    wxUIActionSimulator user;
+    user.Char(WXK_ESCAPE);
+    const bool closed = testing_support::pumpEventsUntil([] { return ToolDlg::getOpen() == nullptr; }, 2000);
+    EXPECT_TRUE(closed) << "Escape left the customising window open";
+    if (!closed) {
+        dialog->Close();
+        wxYield();
+    }
     EXPECT_FALSE(manager().isCustomizing());
 }
 

@@ -184,3 +184,24 @@ TEST_F(ZoneMap, TheMapIsDrawnScaledIntoTheRectangleItIsGiven)
     });
     EXPECT_TRUE(drawn);
 }
+
+TEST_F(ZoneMap, EscapeEndsTheMapAsItsCloseBoxDoesThoughItShowsNoCancelButton)
+{
+    zoneMapDlg dialog(nullptr, mOwner.get());
+    wxUIActionSimulator user;
+    bool stayedOpen = false;
+    const int result = dialog_driving::runWhenShown<zoneMapDlg>(dialog, [&](zoneMapDlg& open) {
+        settle(100);
+        ASSERT_EQ(open.FindWindow(IDCANCEL), nullptr);
+        open.FindWindow(zoneMapDlg::kRegionItem)->SetFocus();
+        settle(50);
+        user.Char(WXK_ESCAPE);
+        settle(200);
+        stayedOpen = open.IsModal();
+        if (stayedOpen) {
+            open.dismissDialog(1);
+        }
+    });
+    EXPECT_FALSE(stayedOpen) << "Escape left the map open";
+    EXPECT_EQ(result, 0);
+}

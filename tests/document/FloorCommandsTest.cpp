@@ -249,6 +249,28 @@ TEST_F(FloorCommands, AnExistingFoundationIsNotBuiltAgain)
     EXPECT_EQ(document.getFloorPlan(0), foundationFloor);
 }
 
+TEST_F(FloorCommands, CancelledFoundationSettingsLeaveThePlansDefaultFoundationAsItWas)
+{
+    plan* first = addFloor(1);
+    // The plan's default foundation (default object 26), made as the command makes it.
+    document.getGenInfo()->makeDefault(26);
+    foundation* defaults = getDefaultFoundation(first);
+    ASSERT_NE(defaults, nullptr);
+    defaults->setSillAllowance(7);
+    int16_t shownSill = -1;
+    runner.emplace(setDialogRunner, [&](const DialogRequest& request) {
+        if (request.resourceId == kFoundationDialogId && !request.objects.empty()) {
+            shownSill = static_cast<foundation*>(request.objects[0])->getSillAllowance();
+        }
+        return 2;
+    });
+    document.buildFoundation(nullptr);
+    EXPECT_EQ(document.getFloorPlan(0), nullptr);
+    EXPECT_EQ(shownSill, 0) << "the settings are shown without a sill allowance";
+    ASSERT_NE(getDefaultFoundation(first), nullptr);
+    EXPECT_EQ(getDefaultFoundation(first)->getSillAllowance(), 7) << "cancelled, the plan's default changed";
+}
+
 TEST_F(FloorCommands, TheFoundationIsASlabOrAFloorBuiltFromTheFirst)
 {
     plan* first = addFloor(1);

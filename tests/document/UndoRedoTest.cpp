@@ -112,6 +112,39 @@ TEST_F(UndoFixture, TheWorkedSequenceNumbersAndRestoresTheSnapshots)
     EXPECT_FALSE(document().isRedoPosted());
 }
 
+TEST_F(UndoFixture, UndoAndRedoKeepTheViewTheWindowLastGaveThePlan)
+{
+    open();
+    edit(1);
+    // The window sizes itself after the snapshots: its view goes into the plan.
+    devTrans sized = document().getDeviceTransform();
+    sized.setDeviceSize(sized.getXDev() * 2.0 + 3.0, sized.getYDev() * 2.0 + 5.0);
+    document().setDeviceTransform(sized);
+    const double width = document().getDeviceTransform().getXDev();
+    const double height = document().getDeviceTransform().getYDev();
+    undo();
+    EXPECT_TRUE(lineXs(document()).empty());
+    EXPECT_EQ(document().getDeviceTransform().getXDev(), width);
+    EXPECT_EQ(document().getDeviceTransform().getYDev(), height);
+    redo();
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+    EXPECT_EQ(document().getDeviceTransform().getXDev(), width);
+    EXPECT_EQ(document().getDeviceTransform().getYDev(), height);
+}
+
+TEST_F(UndoFixture, AChangeTheWindowsCommandsCountIsKeptForUndo)
+{
+    open();
+    drawLineAt(document(), 4);
+    const int32_t changes = document().getChangeCount();
+    // What the page commands (Scale to Fit and the like) call once they changed the plan.
+    document().countChange();
+    EXPECT_EQ(document().getChangeCount(), changes + 1);
+    EXPECT_TRUE(document().canUndo()) << "the change was not kept for undo";
+    undo();
+    EXPECT_TRUE(lineXs(document()).empty());
+}
+
 TEST_F(UndoFixture, AnEditRightAfterAnUndoReplacesTheRedoFiles)
 {
     open();

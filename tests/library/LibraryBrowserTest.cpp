@@ -29,6 +29,7 @@
 #include "common/StateGuards.h"
 #include "common/RenderCanvas.h"
 #include "common/TestSupport.h"
+#include <wx/uiaction.h>
 #include "draw/windContext.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
@@ -1863,6 +1864,26 @@ TEST_F(LibraryTree, SearchesOpenWithoutTheKindsNobodySearches)
     testing_support::pumpEventsUntil([] { return false; }, 50);
 }
 
+TEST_F(LibraryTree, EscapeClosesTheSearchWindowWithoutSearching)
+{
+    LibraryPanel& panel = makePanel();
+    libraryManager::getInstance();
+    auto* search = new libSearchDlg(mFrame, 0xEFFFFF, &panel);
+    search->Show();
+    search->Raise();
+    auto* text = dynamic_cast<wxTextCtrl*>(search->FindWindow(libSearchDlg::kTextId));
+    ASSERT_NE(text, nullptr);
+    text->SetFocus();
+    testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == text; }, 2000);
+    wxUIActionSimulator user;
+    user.Char(WXK_ESCAPE);
+    EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return !search->IsShown(); }, 2000))
+        << "Escape left the search window open";
+    EXPECT_TRUE(search->getListedRows().empty()) << "Escape ran a search";
+    search->Destroy();
+    testing_support::pumpEventsUntil([] { return false; }, 50);
+}
+
 TEST_F(LibraryTree, TheSearchWindowListsByNameCountsKeepsItsTextAndReopensWhereItClosed)
 {
     {
@@ -2354,6 +2375,12 @@ TEST_F(LibraryTree, ThePlantChooserOpensOnceSearchesByZoneAndGivesBackTheSearchS
     auto* scientificName = dynamic_cast<wxRadioButton*>(results.FindWindow(libSearchWindow::kScientificNameId));
     ASSERT_NE(commonName, nullptr);
     ASSERT_NE(scientificName, nullptr);
+    for (wxRadioButton* choice : {commonName, scientificName}) {
+        EXPECT_GE(choice->GetSize().GetHeight(), choice->GetBestSize().GetHeight())
+            << "a name choice is squeezed below the height its mark needs";
+        EXPECT_GE(choice->GetSize().GetWidth(), choice->GetBestSize().GetWidth())
+            << "a name choice is squeezed below the width its mark and text need";
+    }
     EXPECT_EQ(commonName->GetValue(), common);
     const auto choose = [&](wxRadioButton* button) {
         button->SetValue(true);

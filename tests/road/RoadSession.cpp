@@ -512,6 +512,7 @@ std::vector<std::string> RoadSession::programEnvironment() const
     if (!mProgramDataFolder.empty()) {
         environment.push_back("OLVARO_DATA_DIR=" + mProgramDataFolder.string());
     }
+    environment.insert(environment.end(), mProgramVariables.begin(), mProgramVariables.end());
     return environment;
 }
 

@@ -85,6 +85,8 @@ public:
     // The program's own data (hot keys, toolbars, resources) read from this
     // folder instead of the checkout's, from the next start on.
     void useProgramDataFolder(const std::filesystem::path& folder) { mProgramDataFolder = folder; }
+    // One more NAME=value for the program's environment, from the next start on.
+    void addProgramVariable(const std::string& entry) { mProgramVariables.push_back(entry); }
 
     // Starts the program with its home in the session folder. Its file types
     // are registered first unless the start is to be a first start on a
@@ -227,6 +229,7 @@ private:
     void clickButton(int button);
     std::filesystem::path mFolder;
     std::filesystem::path mProgramDataFolder;
+    std::vector<std::string> mProgramVariables;
     std::string mDisplay;
     // The connection through which the settle loops watch the screen, made
     // at the first look and kept until the session ends.

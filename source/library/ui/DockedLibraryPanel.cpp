@@ -471,6 +471,9 @@ libSearchDlg::libSearchDlg(wxWindow* parent, uint32_t typeMask, LibraryPanel* pa
     column->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizerAndFit(column);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runSearch(); }, wxID_OK);
+    // Escape presses Close: without it the toolkit would press the dialog's
+    // affirmative button, or nothing.
+    SetEscapeId(wxID_CLOSE);
     Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { runSearch(); }, kTextId);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { closeWindow(); }, wxID_CLOSE);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { closeWindow(); });

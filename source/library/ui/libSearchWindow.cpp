@@ -63,10 +63,19 @@ void libSearchWindow::layout()
         mScientificName =
             new wxRadioButton(this, kScientificNameId, wxString::FromUTF8(loadResourceString(kScientificNameChoiceText)),
                               wxPoint(width / 2, y), wxSize(width / 2, 15));
+        // The toolkit's round marks need more than the 15 pixels the row was
+        // laid out for: squeezed, each draws wrong and the toolkit warns.
+        const int choiceHeight = std::max({15, mCommonName->GetBestSize().GetHeight(),
+                                           mScientificName->GetBestSize().GetHeight()});
+        // Neither is made narrower than its mark and text either.
+        const int commonWidth = std::max(width / 2, mCommonName->GetBestSize().GetWidth());
+        mCommonName->SetSize(wxSize(commonWidth, choiceHeight));
+        mScientificName->SetSize(commonWidth, y, std::max(width - commonWidth, mScientificName->GetBestSize().GetWidth()),
+                                 choiceHeight);
         mCommonName->SetValue(gShowCommonNames);
         mScientificName->SetValue(!gShowCommonNames);
-        y += 20;
-        height -= 20;
+        y += std::max(20, choiceHeight + 5);
+        height -= std::max(20, choiceHeight + 5);
         mViewItem = new wxButton(this, kViewItemId, wxString::FromUTF8(loadResourceString(kViewItemText)),
                                  wxPoint(0, y + height - 20), wxSize(60, 20));
         mViewItem->Disable();

@@ -1,0 +1,29 @@
+#pragma once
+// A channel through which a test that drives the real program asks it to run
+// commands as its menus send them, lists the menus' commands and their
+// states, and checks that the program still answers. It is open only when
+// the program is started with OLVARO_TEST_CHANNEL naming a private folder of
+// the user's own (mode 0700); otherwise nothing listens.
+#include <string>
+
+class frameWindow;
+
+// Opens the channel when the environment asks for it; a folder that is
+// missing, a link, not the user's or open to others is refused with a line
+// on the program's output and no channel. True when the channel listens.
+bool openTestCommandChannel(frameWindow* frame);
+void closeTestCommandChannel();
+
+// Whether the folder may carry the channel: an absolute path to a directory
+// (not a link) owned by the user, with no access for group or others; ""
+// when it may, else why not.
+std::string checkTestChannelFolder(const std::string& folder);
+
+// The answer to one request line, as the channel writes it back; requests
+// that run a command start it after the answer is written.
+struct TestChannelAnswer {
+    std::string text;
+    int runCommand = 0; // the command to send, 0 for none
+    bool toCanvas = false; // sent to the front plan window, as its context menu does
+};
+TestChannelAnswer answerTestChannelRequest(frameWindow* frame, const std::string& request);
