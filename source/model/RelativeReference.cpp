@@ -53,6 +53,38 @@ RelativeReference::RelativeReference(const RelativeReference& other, bool copyOw
     copyFrom(other, copyOwner);
 }
 
+RelativeReference::~RelativeReference()
+{
+    try {
+        leaveRegistry();
+    } catch (...) {
+        // A document that is no longer valid keeps no registry to leave.
+    }
+}
+
+void RelativeReference::leaveRegistry()
+{
+    if (mOwnerID.isNone() || mTargetID.isNone()) {
+        return;
+    }
+    Document* document = registryDocument();
+    if (document == nullptr || document->getIDManager().isRemapping()) {
+        return;
+    }
+    const std::shared_ptr<lobject> target = getTarget();
+    const simpleID targetID = mTargetID;
+    const simpleID owner = mOwnerID;
+    setTargetID(simpleID::none());
+    // The registry keeps one pair per owner and target: another reference of
+    // the same owner (the line's other end, another edge of its polyline)
+    // that names the target keeps it.
+    const std::shared_ptr<RelativeReferenceOwner> holder =
+        document->getIDManager().findObject<RelativeReferenceOwner>(owner);
+    if (target && holder && holder->dependsOn(*target)) {
+        document->getRelativeReferences().addOwner(targetID, owner);
+    }
+}
+
 void RelativeReference::copyFrom(const RelativeReference& other, bool copyOwner)
 {
     // The pair this reference was registered under goes before the owner changes.

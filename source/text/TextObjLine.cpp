@@ -7,6 +7,7 @@
 
 #include "cad/cadBlockContext.h"
 #include "draw/drawingContext.h"
+#include "edit/UprightWorkingBox.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "model/FindInfo.h"
@@ -89,6 +90,11 @@ void drawTextBackground(textObj& text, drawingContext& context)
 void textObj::drawObject(drawingContext& context)
 {
     const ShownWords shown(mText, context, getPosition());
+    // The view's turn is kept first, so that an upright text reads level in
+    // the view it is drawn in from its first drawing there on: its box,
+    // background, words and rules are all drawn turned with it.
+    mViewAngle = context.getTransform().getTransform().getRotation();
+    const UprightWorkingBox upright(*this);
     if ((mFitFlags & (kFitWidth | kFitHeight)) != 0) {
         fitToText();
     }
@@ -157,7 +163,6 @@ void textObj::drawObject(drawingContext& context)
             }
         }
     }
-    mViewAngle = context.getTransform().getTransform().getRotation();
     if (!ruled) {
         return;
     }

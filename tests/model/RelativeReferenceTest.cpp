@@ -271,6 +271,68 @@ TEST(RelativeReference, RegistryForgetsReleasedAndResetReferences)
     }
 }
 
+TEST(RelativeReference, AnEndStoredInALineAnswersToTheLineAndAWorkingCopyLeavesNothingBehind)
+{
+    AttachFixture f;
+    const std::vector<int> holderOnly{int(f.holder.getID().withoutFlag().value())};
+    // Attached on a working copy and stored: the stored end names the line as
+    // its holder, and the pair outlives the copy.
+    {
+        RelativeReference working;
+        working.attach(f.target, f.holder, Location2(5, 0), false);
+        f.holder.setEndAttachment(working);
+        EXPECT_EQ(f.end().getOwnerID(), f.holder.getID());
+    }
+    EXPECT_EQ(f.end().getOwnerID(), f.holder.getID());
+    EXPECT_EQ(f.ownersOfTarget(), holderOnly);
+    f.target.moveBy(Vector2(0.0, 1.0, 2.0));
+    EXPECT_EQ(f.document.updateRelativeReferences(f.target), 1);
+    expectPoint(f.holder.getPvector().getEndPoint(ENDV), 5, 2);
+
+    // Both ends on the same target: the working copy of the start goes, the
+    // pair stays for the stored ends.
+    {
+        RelativeReference working;
+        working.attach(f.target, f.holder, Location2(10, 2), false);
+        f.holder.setStartAttachment(working);
+    }
+    EXPECT_EQ(f.ownersOfTarget(), holderOnly);
+    EXPECT_EQ(f.holder.getStartAttachment().getOwnerID(), f.holder.getID());
+
+    // Both ends cleared: the target has no holder left.
+    f.holder.setStartAttachment(RelativeReference());
+    f.holder.setEndAttachment(RelativeReference());
+    EXPECT_TRUE(f.ownersOfTarget().empty());
+
+    // A copy that was attached and never stored leaves no pair behind.
+    {
+        RelativeReference discarded;
+        discarded.attach(f.target, f.holder, Location2(5, 0), false);
+        ASSERT_EQ(f.ownersOfTarget(), holderOnly);
+    }
+    EXPECT_TRUE(f.ownersOfTarget().empty());
+    EXPECT_EQ(f.document.updateRelativeReferences(f.target), 0);
+}
+
+TEST(RelativeReference, TheReferencesOfARecordOutlivingItsDocumentAreNotTheTablesToFree)
+{
+    // An arrow record held by value whose document goes first: the table
+    // must not free the references it keeps.
+    struct Holder {
+        ArrowRecord record;
+    };
+    Holder holder;
+    {
+        auto document = std::make_unique<Document>();
+        holder.record.setDocument(*document);
+        ASSERT_TRUE(holder.record.getStart().hasManager());
+        ASSERT_TRUE(holder.record.getEnd().hasManager());
+        document.reset();
+    }
+    EXPECT_FALSE(holder.record.getStart().hasManager());
+    EXPECT_FALSE(holder.record.getEnd().hasManager());
+}
+
 // --- Stream form ------------------------------------------------------------------------------
 
 TEST(RelativeReference, StreamFormOfEachVersion)
