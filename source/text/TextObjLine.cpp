@@ -10,6 +10,8 @@
 #include "edit/UprightWorkingBox.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
+#include "foundation/transform.h"
+#include "shell/TovelView.h"
 #include "model/FindInfo.h"
 #include "model/fillStyle.h"
 #include "text/fontClass.h"
@@ -178,11 +180,20 @@ void textObj::drawObject(drawingContext& context)
     }
 }
 
-void textObj::addToBounds(TovelView*, BoundingBox& box) const
+void textObj::addToBounds(TovelView* view, BoundingBox& box) const
 {
     const double height = getLength() + (isRoomLabel() ? 1.2 * getTextSize() : 0.0);
-    const Vector2 b = baseline();
-    const Location2 o = getAxis().getStart();
+    Vector2 b = baseline();
+    Location2 o = getAxis().getStart();
+    if (isUpright() && view != nullptr) {
+        // An upright text covers its box as the view shows it: turned back by
+        // the view's turn about the text's position, as it is drawn.
+        const double angle = -view->getTransform().getTransform().getRotation();
+        ::transform turn;
+        turn.setRotationAbout(getPosition(), std::cos(angle), std::sin(angle));
+        o = turn.mapPoint(o);
+        b = turn.mapVector(b);
+    }
     const Location2 bottom = textStep(o, down(b), height);
     for (const Location2& p : {o, bottom}) {
         box.extendXY(textStep(p, b, getWidth() / 2.0));

@@ -18,6 +18,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/devTrans.h"
 #include "foundation/lengthFormat.h"
@@ -25,6 +26,7 @@
 #include "model/FindInfo.h"
 #include "model/fillStyle.h"
 #include "model/LayerID.h"
+#include "shell/TovelView.h"
 #include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
 #include "text/fontObj.h"
@@ -1053,6 +1055,8 @@ struct PaintedSpan {
     int32_t width = 0;
     int32_t height = 0;
     size_t count = 0;
+    double boundsWidth = 0.0;
+    double boundsHeight = 0.0;
 };
 
 PaintedSpan paintedBackground(bool upright, double degrees, textObj& t)
@@ -1082,6 +1086,12 @@ PaintedSpan paintedBackground(bool upright, double degrees, textObj& t)
         t.drawObject(scene.context);
     }
     PaintedSpan span;
+    // The bounds the view is told of, in plan units.
+    scene.view.setTransform(view);
+    BoundingBox bounds;
+    t.addToBounds(&scene.view, bounds);
+    span.boundsWidth = bounds.maxX - bounds.minX;
+    span.boundsHeight = bounds.maxY - bounds.minY;
     int32_t x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
     for (const auto& [x, y] : scene.target.painted(draw_test::kWhite)) {
         x0 = std::min(x0, x);
@@ -1099,21 +1109,30 @@ PaintedSpan paintedBackground(bool upright, double degrees, textObj& t)
 
 // An upright text's background is its box as the plan shows it: turned back
 // by the view's turn, so that it lies level on the screen however the view
-// turns, while a text that is not upright turns with the view. The stored
-// box and the upright flag come through the drawing unchanged.
+// turns, while a text that is not upright turns with the view; the bounds
+// the view is told of cover the box as drawn. The stored box and the upright
+// flag come through the drawing unchanged.
 TEST(TextDrawing, AnUprightTextsBackgroundStaysLevelInATurnedView)
 {
     struct Case {
         bool upright;
         double degrees;
-        int32_t width;
+        int32_t width; // on the screen
         int32_t height;
+        double boundsWidth; // in the plan
+        double boundsHeight;
     };
     // 120 x 50 turned by 30 degrees covers 128.9 x 103.3.
+    const double turnedWidth = 120.0 * std::cos(M_PI / 6.0) + 50.0 * 0.5;
+    const double turnedHeight = 120.0 * 0.5 + 50.0 * std::cos(M_PI / 6.0);
     const Case cases[] = {
-        {false, 0.0, 120, 50}, {true, 0.0, 120, 50},   {false, 30.0, 129, 103},
-        {true, 30.0, 120, 50}, {true, -30.0, 120, 50}, {false, 90.0, 50, 120},
-        {true, 90.0, 120, 50},
+        {false, 0.0, 120, 50, 120.0, 50.0},
+        {true, 0.0, 120, 50, 120.0, 50.0},
+        {false, 30.0, 129, 103, 120.0, 50.0},
+        {true, 30.0, 120, 50, turnedWidth, turnedHeight},
+        {true, -30.0, 120, 50, turnedWidth, turnedHeight},
+        {false, 90.0, 50, 120, 120.0, 50.0},
+        {true, 90.0, 120, 50, 50.0, 120.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.upright ? "upright, " : "turning, ") + std::to_string(c.degrees));
@@ -1122,6 +1141,8 @@ TEST(TextDrawing, AnUprightTextsBackgroundStaysLevelInATurnedView)
         EXPECT_NEAR(span.width, c.width, 2);
         EXPECT_NEAR(span.height, c.height, 2);
         EXPECT_NEAR(double(span.count), 6000.0, 400.0) << "the whole box, once";
+        EXPECT_NEAR(span.boundsWidth, c.boundsWidth, 1e-6) << "the bounds cover what is drawn";
+        EXPECT_NEAR(span.boundsHeight, c.boundsHeight, 1e-6);
         EXPECT_EQ(t.isUpright(), c.upright);
         EXPECT_EQ(t.getAxis().getStart(), Location2(150.0, 175.0));
         EXPECT_EQ(t.getAxis().getVector().dx, 0.0);
