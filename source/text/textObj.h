@@ -195,6 +195,7 @@ public:
     // --- Plan object answers --------------------------------------------------------------
     void getTypeLayerId(LayerID& id) const override;
     int32_t getTypeNameStringId() const override;
+    bool isNotText() const override { return false; }
     bool isWrittenAsRecord() const override { return (mFitFlags & kHidden) == 0; }
     void drawObject(drawingContext& context) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
