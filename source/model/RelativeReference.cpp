@@ -71,17 +71,26 @@ void RelativeReference::leaveRegistry()
     if (document == nullptr || document->getIDManager().isRemapping()) {
         return;
     }
-    const std::shared_ptr<lobject> target = getTarget();
-    const simpleID targetID = mTargetID;
-    const simpleID owner = mOwnerID;
     setTargetID(simpleID::none());
+}
+
+void RelativeReference::keepPairOfOtherReferences(Document& document, simpleID oldTarget) const
+{
     // The registry keeps one pair per owner and target: another reference of
     // the same owner (the line's other end, another edge of its polyline)
-    // that names the target keeps it.
-    const std::shared_ptr<RelativeReferenceOwner> holder =
-        document->getIDManager().findObject<RelativeReferenceOwner>(owner);
-    if (target && holder && holder->dependsOn(*target)) {
-        document->getRelativeReferences().addOwner(targetID, owner);
+    // that still names the old target keeps the pair. While the table is
+    // remapping, every pair under the old numbers goes anyway.
+    const idManager& ids = document.getIDManager();
+    if (ids.isRemapping()) {
+        return;
+    }
+    const std::shared_ptr<lobject> target = std::dynamic_pointer_cast<lobject>(ids.findObject(oldTarget));
+    if (!target) {
+        return;
+    }
+    const std::shared_ptr<RelativeReferenceOwner> holder = ids.findObject<RelativeReferenceOwner>(mOwnerID);
+    if (holder && holder->dependsOn(*target)) {
+        document.getRelativeReferences().addOwner(oldTarget, mOwnerID);
     }
 }
 
@@ -178,18 +187,21 @@ Document* RelativeReference::registryDocument() const
 
 void RelativeReference::setTargetID(simpleID id)
 {
-    if (!mOwnerID.isNone()) {
-        if (Document* document = registryDocument()) {
-            RelativeReferenceRegistry& registry = document->getRelativeReferences();
-            if (!mTargetID.isNone()) {
-                registry.removeOwner(mTargetID, mOwnerID);
-            }
-            if (!id.isNone()) {
-                registry.addOwner(id, mOwnerID);
-            }
+    const simpleID oldTarget = mTargetID;
+    Document* document = mOwnerID.isNone() ? nullptr : registryDocument();
+    if (document != nullptr) {
+        RelativeReferenceRegistry& registry = document->getRelativeReferences();
+        if (!oldTarget.isNone()) {
+            registry.removeOwner(oldTarget, mOwnerID);
+        }
+        if (!id.isNone()) {
+            registry.addOwner(id, mOwnerID);
         }
     }
     mTargetID = id;
+    if (document != nullptr && !oldTarget.isNone() && oldTarget != id) {
+        keepPairOfOtherReferences(*document, oldTarget);
+    }
 }
 
 void RelativeReference::setOwner(RelativeReferenceOwner& owner)

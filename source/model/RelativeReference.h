@@ -116,6 +116,7 @@ private:
     Document* registryDocument() const;
     // Takes the reference's pair out of the registry as it goes.
     void leaveRegistry();
+    void keepPairOfOtherReferences(Document& document, simpleID oldTarget) const;
     // The target's outline points, as attaching and resolving see them.
     static void collectOutline(const lobject& target, std::vector<Location2>& points);
     // Anchor, offset and frame of the point measured on the target.
