@@ -7,7 +7,9 @@
 
 #include "cad/cadBlockContext.h"
 #include "draw/drawingContext.h"
+#include "edit/MakeEditSurfaceVisitor.h"
 #include "edit/UprightWorkingBox.h"
+#include "edit/edit.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "foundation/transform.h"
@@ -88,6 +90,16 @@ void drawTextBackground(textObj& text, drawingContext& context)
 }
 
 } // namespace
+
+void textObj::drawSelected(drawingContext& context, edit& controller)
+{
+    std::shared_ptr<const Surface> surface = makeEditSurface(*this, controller.getSurfaceParams());
+    if (!surface) {
+        surface = context.getEditSurface();
+    }
+    const drawingContext::surfaceSelector selected(context, surface);
+    draw(context);
+}
 
 void textObj::drawObject(drawingContext& context)
 {

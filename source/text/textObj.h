@@ -17,6 +17,7 @@
 #include "text/rootTextObject.h"
 
 class Document;
+class edit;
 class arrowObj;
 
 class textObj : public BoxInterface, public RecordArrowInterface, public rootTextObject {
@@ -198,6 +199,10 @@ public:
     bool isNotText() const override { return false; }
     bool isWrittenAsRecord() const override { return (mFitFlags & kHidden) == 0; }
     void drawObject(drawingContext& context) override;
+    // Drawn on the edit surface of the controller's pick, which stays on the
+    // context for the drawing only.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using BoxInterface::drawSelected;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // A click anywhere inside the box, or within the tolerance of it, picks
     // the text, as its words fill it: in modes 2 and 5 the distance is

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
+#include "draw/windContext.h"
+#include "edit/edit.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/devTrans.h"
@@ -26,6 +29,7 @@
 #include "model/FindInfo.h"
 #include "model/fillStyle.h"
 #include "model/LayerID.h"
+#include "shape/Surface.h"
 #include "shell/TovelView.h"
 #include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
@@ -1059,9 +1063,39 @@ struct PaintedSpan {
     double boundsHeight = 0.0;
 };
 
-PaintedSpan paintedBackground(bool upright, double degrees, textObj& t)
+// A window context that keeps the edit surface it is given, and notes each
+// one it is given in turn.
+class SurfaceNotingContext : public windContext {
+public:
+    using windContext::windContext;
+    std::shared_ptr<const Surface> getEditSurface() const override { return mSurface; }
+    void setEditSurface(const std::shared_ptr<const Surface>& surface) override
+    {
+        mSurface = surface;
+        given.push_back(surface);
+    }
+    std::vector<std::shared_ptr<const Surface>> given;
+
+private:
+    std::shared_ptr<const Surface> mSurface;
+};
+
+struct SurfaceNotingScene {
+    SurfaceNotingScene() : target(300, 300, draw_test::kWhite), context(&view, target.holder)
+    {
+        context.setLayerGroup(&layers.mGroup);
+    }
+    draw_test::Layers layers;
+    TovelView view;
+    draw_test::Target target;
+    SurfaceNotingContext context;
+};
+
+// Draws the text as the plan does, or as selected in an edit controller of
+// the scene's view when asked.
+PaintedSpan paintedBackground(bool upright, double degrees, textObj& t, SurfaceNotingScene& scene,
+                              bool selected = false)
 {
-    draw_test::Scene scene(300, 300);
     ::transform turn;
     turn.applyOperation(::transform::kTranslate, -150.0, -150.0);
     const double r = degrees * M_PI / 180.0;
@@ -1083,7 +1117,12 @@ PaintedSpan paintedBackground(bool upright, double degrees, textObj& t)
     t.setFill(fill);
     {
         drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
-        t.drawObject(scene.context);
+        if (selected) {
+            edit controller(scene.view);
+            t.drawSelected(scene.context, controller);
+        } else {
+            t.drawObject(scene.context);
+        }
     }
     PaintedSpan span;
     // The bounds the view is told of, in plan units.
@@ -1137,7 +1176,8 @@ TEST(TextDrawing, AnUprightTextsBackgroundStaysLevelInATurnedView)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.upright ? "upright, " : "turning, ") + std::to_string(c.degrees));
         textObj t(nullptr);
-        const PaintedSpan span = paintedBackground(c.upright, c.degrees, t);
+        SurfaceNotingScene scene;
+        const PaintedSpan span = paintedBackground(c.upright, c.degrees, t, scene);
         EXPECT_NEAR(span.width, c.width, 2);
         EXPECT_NEAR(span.height, c.height, 2);
         EXPECT_NEAR(double(span.count), 6000.0, 400.0) << "the whole box, once";
@@ -1148,5 +1188,31 @@ TEST(TextDrawing, AnUprightTextsBackgroundStaysLevelInATurnedView)
         EXPECT_EQ(t.getAxis().getVector().dx, 0.0);
         EXPECT_EQ(t.getAxis().getVector().dy, -1.0);
         EXPECT_EQ(t.getAxis().getVector().length, 50.0);
+    }
+}
+
+// Drawn as selected, a text lies on the edit surface of the controller's
+// pick for the drawing only, and an upright one in a turned view still shows
+// its box level on the screen.
+TEST(TextDrawing, ASelectedUprightTextIsDrawnLevelOnItsEditSurface)
+{
+    for (const double degrees : {0.0, 30.0, -60.0}) {
+        SCOPED_TRACE(std::to_string(degrees));
+        textObj t(nullptr);
+        SurfaceNotingScene scene;
+        const std::shared_ptr<const Surface> before = std::make_shared<Surface>();
+        scene.context.setEditSurface(before);
+        scene.context.given.clear();
+        const PaintedSpan span = paintedBackground(true, degrees, t, scene, true);
+        EXPECT_NEAR(span.width, 120, 2);
+        EXPECT_NEAR(span.height, 50, 2);
+        EXPECT_NEAR(double(span.count), 6000.0, 400.0) << "the whole box, once";
+        ASSERT_EQ(scene.context.given.size(), 2u) << "a surface for the drawing, then the one before";
+        ASSERT_NE(scene.context.given[0], nullptr);
+        EXPECT_NE(scene.context.given[0], before) << "the text's own edit surface";
+        EXPECT_EQ(scene.context.given[1], before);
+        EXPECT_EQ(scene.context.getEditSurface(), before);
+        EXPECT_TRUE(t.isUpright());
+        EXPECT_EQ(t.getAxis().getStart(), Location2(150.0, 175.0));
     }
 }
