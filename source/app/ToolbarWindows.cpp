@@ -123,6 +123,17 @@ bool isOnGrip(wxAuiToolBar& bar, const wxPoint& point)
     return vertical ? point.y < grip : point.x < grip;
 }
 
+// The frame side a docked pane stands at: 0 top, 1 bottom, 2 left, 3 right.
+int dockingSideOf(const wxAuiPaneInfo& pane)
+{
+    switch (pane.dock_direction) {
+    case wxAUI_DOCK_BOTTOM: return 1;
+    case wxAUI_DOCK_LEFT: return 2;
+    case wxAUI_DOCK_RIGHT: return 3;
+    default: return 0;
+    }
+}
+
 std::string paneName(int slot)
 {
     return "toolbar" + std::to_string(slot);
@@ -269,6 +280,9 @@ wxBitmap getCommandImage(int32_t commandId)
         const std::string& name = names[i];
         wxImage image;
         if (!name.empty() && loadPicture(name, image)) {
+            // The pictures' light grey ground is see-through, so that a
+            // button shows the bar's own face round its picture.
+            image.SetMaskColour(kCommandPictureGround, kCommandPictureGround, kCommandPictureGround);
             if (image.GetWidth() != 20 || image.GetHeight() != 20) {
                 image.Rescale(20, 20);
             }
@@ -567,6 +581,33 @@ bool ToolbarWindows::barScreenRect(int slot, BarScreenRect& rect) const
     return true;
 }
 
+bool ToolbarWindows::dockedPlaceAt(int x, int y, DockedPlace& place) const
+{
+    auto* frame = dynamic_cast<frameWindow*>(mFrame);
+    if (frame == nullptr || frame->getFrameLayout() == nullptr) {
+        return false;
+    }
+    wxAuiManager& layout = *frame->getFrameLayout();
+    const wxPoint client = mFrame->ClientToScreen(wxPoint(0, 0));
+    std::vector<DockedBar> docked;
+    for (const auto& [slot, bar] : mBars) {
+        const wxAuiPaneInfo& pane = layout.GetPane(bar);
+        if (!pane.IsOk() || pane.IsFloating() || !pane.IsShown() || !bar->IsShownOnScreen()) {
+            continue;
+        }
+        const wxRect r = bar->GetScreenRect();
+        DockedBar entry;
+        entry.rect = {r.x, r.y, r.width, r.height};
+        entry.side = dockingSideOf(pane);
+        entry.row = pane.dock_row;
+        // Rows along the top and bottom start at the client area's left
+        // edge; a column keeps the place the layout gave the bar.
+        entry.offset = entry.side < 2 ? r.x - client.x : pane.dock_pos;
+        docked.push_back(entry);
+    }
+    return findDockedPlace(docked, x, y, place);
+}
+
 size_t ToolbarWindows::buttonPositionAt(int slot, int x, int y) const
 {
     wxAuiToolBar* bar = getBar(slot);
@@ -824,11 +865,7 @@ int32_t ToolbarWindows::onDropDown(int slot, int32_t groupId)
     if (auto* frame = dynamic_cast<frameWindow*>(mFrame); frame != nullptr && frame->getFrameLayout() != nullptr) {
         const wxAuiPaneInfo& pane = frame->getFrameLayout()->GetPane(bar);
         if (pane.IsOk()) {
-            side = pane.IsFloating() ? -1
-                   : pane.dock_direction == wxAUI_DOCK_BOTTOM ? 1
-                   : pane.dock_direction == wxAUI_DOCK_LEFT   ? 2
-                   : pane.dock_direction == wxAUI_DOCK_RIGHT  ? 3
-                                                               : 0;
+            side = pane.IsFloating() ? -1 : dockingSideOf(pane);
         }
     }
     const BarScreenPoint at = flyoutPosition(side, {rect.x, rect.y, rect.width, rect.height});

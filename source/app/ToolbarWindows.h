@@ -35,8 +35,12 @@ private:
     wxDECLARE_DYNAMIC_CLASS(ToolbarFlyoutMenu);
 };
 
-// The picture a command's button shows, read from its files (an empty
-// bitmap when none can be read).
+// The light grey (this level in red, green and blue) that command pictures
+// are drawn on and that shows as see-through on buttons and in lists.
+constexpr unsigned char kCommandPictureGround = 192;
+
+// The picture a command's button shows, read from its files, its light grey
+// ground masked out (an empty bitmap when none can be read).
 wxBitmap getCommandImage(int32_t commandId);
 // The name a command's tool shows (its tip): the menu text without its
 // mnemonic and key, a library-item button's object.
@@ -64,6 +68,7 @@ public:
     void relayoutClient() override;
     bool barScreenRect(int slot, BarScreenRect& rect) const override;
     size_t buttonPositionAt(int slot, int x, int y) const override;
+    bool dockedPlaceAt(int x, int y, DockedPlace& place) const override;
 
     // The id of a command's tool in a parent-child toolbar's child strip.
     static int stripToolId(int32_t commandId);

@@ -387,6 +387,13 @@ public:
     void setInBlock(bool inBlock) { mInBlock = inBlock ? 1 : 0; }
     bool isCopy() const { return mIsCopy != 0; }
     uint8_t getCopyState() const { return mCopyState; }
+    // A pasted cabinet is one of its plan like any other: it is no longer
+    // the temporary copy a copy made of it.
+    void resetPasteState()
+    {
+        mIsCopy = 0;
+        mCopyState = 0;
+    }
     const int32_t* getAuxValue() const { return mAuxValue.get(); }
     void setAuxValue(int32_t value);
 

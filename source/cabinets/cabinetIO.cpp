@@ -1,5 +1,6 @@
 // The stored data of a cabinet in every file version, and the conversion of
 // cabinets read from old record files.
+#include <algorithm>
 #include <limits>
 #include <climits>
 #include <cmath>
@@ -880,7 +881,13 @@ void cabinet::buildFrontFromPackedItems(const int16_t* packed, int count)
             below = 4 * inch;
         }
         const auto kind = static_cast<int16_t>(static_cast<uint16_t>(packed[i]) >> 12);
-        appendFaceItem(kind, topOf(i) - above - below, kFront);
+        // Worked out wide: an old record's bottom may lie at the top of the
+        // range, and the size is then held at its end.
+        const int64_t size = int64_t(topOf(i)) - above - below;
+        appendFaceItem(kind,
+                       static_cast<int32_t>(std::clamp<int64_t>(size, std::numeric_limits<int32_t>::min(),
+                                                                std::numeric_limits<int32_t>::max())),
+                       kFront);
     }
     appendFaceItem(cabFaceSpec::cfSEPARATION, INT_MAX, kFront);
 }

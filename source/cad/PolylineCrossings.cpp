@@ -653,7 +653,10 @@ int16_t vertexSide(const Location2& probe, const Line& cornerEdge, int16_t end)
     } else {
         distance = cornerDistance(probe, *neighbour, cornerEdge, vertex);
     }
-    return distance > 0.1 ? 1 : distance < -0.1 ? -1 : 0;
+    // The distances above are positive to the left; the side is read as the
+    // engine's signed distances are, positive to the right of the way the
+    // polyline runs (inside a clockwise outline).
+    return distance < -0.1 ? 1 : distance > 0.1 ? -1 : 0;
 }
 
 void findLineCrossings(const Line& first, const Line& second, std::vector<mergePoint>& crossings)

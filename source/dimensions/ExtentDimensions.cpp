@@ -474,6 +474,15 @@ bool createExtentDimension(TovelView& view, const Location2& anchor, const Vecto
         // The objects place their points under the family's options.
         const ScopedDisplayOptions scope(view, options);
         line->collectPoints(view);
+        // An object the floor's lookups do not offer (one of the floor's
+        // picture, a stair) still gives its own points.
+        bool offered = false;
+        for (int32_t i = 0; i < line->getPointCount() && !offered; ++i) {
+            offered = line->getPoint(i).object == &object;
+        }
+        if (auto* own = dynamic_cast<DimensionableInterface*>(&object); own != nullptr && !offered && !measuredOpening) {
+            own->addDimensionPoints(*line, view);
+        }
         if (measuredOpening) {
             // An opening is measured at its centre.
             line->addObjectPoint(object, kExtentCentrePointId, object.getPosition());

@@ -203,6 +203,12 @@ public:
     const std::array<uint8_t, 3>& getTailBytes() const { return gpiTailBytes; }
     uint8_t getLegacyPlanByte1() const { return gpiLegacyPlanByte1; }
     uint8_t getLegacyPlanByte2() const { return gpiLegacyPlanByte2; }
+    // What the plan's default window and doors are made with: the casing
+    // width in fine units (255: the casings follow the default object's),
+    // held in the first of the two bytes above, and the window type code
+    // (Double Hung unless an old floor said otherwise), held in the second.
+    uint8_t getDefaultCasingSize() const { return gpiLegacyPlanByte1; }
+    uint8_t getDefaultWindowType() const { return gpiLegacyPlanByte2; }
     void setLegacyPlanBytes(uint8_t first, uint8_t second)
     {
         gpiLegacyPlanByte1 = first;

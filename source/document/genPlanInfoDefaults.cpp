@@ -15,6 +15,7 @@
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "model/managedObject.h"
+#include "openings/door.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "roof/dormerBox.h"
@@ -188,9 +189,13 @@ void genPlanInfo::makeDefault(int kind)
     } else if (making.type == kDormer) {
         // The default dormer is 4 feet wide.
         object = new dormerBox(pvector(), 0.0);
+    } else if (making.type == kDoor) {
+        // The exterior (kind 1) and interior (kind 2) default doors: hinged
+        // doors at their own widths and the plan's settings.
+        object = door::createDefault(this, kind == 1 ? 0 : 1).release();
     } else if (making.type == kWindow) {
         // The default window: as wide and high as a window in no wall.
-        object = nwindow::createDefault().release();
+        object = nwindow::createDefault(this).release();
     } else if (making.type == kCabinet && making.subKind >= 0) {
         // The default cabinets have the built-in sizes of their kind and the
         // plan's default materials.

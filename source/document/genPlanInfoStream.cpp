@@ -433,14 +433,23 @@ void genPlanInfo::readDefaultObjects(baseIOStream& stream, int32_t v)
         slots.pop_back();
     }
     gpiDefaultObjects = std::move(slots);
+    // Earlier builds made the default window and doors as bare objects
+    // without a width, which left their defaults dialogs nothing to show and
+    // new openings nothing to take: such a default is made anew, as a new
+    // plan's.
+    for (const int kind : {1, 2, kDefaultWindowKind}) {
+        if (const auto* fallback = dynamic_cast<const opening*>(getDefaultObject(kind));
+            fallback != nullptr && fallback->getWidth() <= 0.0) {
+            setDefaultObject(kind, nullptr);
+        }
+    }
     ensureDefaultObjects();
     fixLegacyDefaultObjects(v);
-    // Earlier builds made the default window without a width, which left
-    // the window defaults nothing to show and new windows nothing to take:
-    // such a window reads as wide as a new plan's.
+    // Later ones gave the window a width but no type, which windows that
+    // leave their type to it cannot take: it reads with a new plan's type.
     if (auto* fallback = dynamic_cast<nwindow*>(getDefaultObject(kDefaultWindowKind));
-        fallback != nullptr && fallback->getWidth() <= 0.0) {
-        fallback->setWidth(nwindow::ownWidth());
+        fallback != nullptr && fallback->getOwnWindowType() == 0) {
+        fallback->setWindowType(getDefaultWindowType());
     }
 }
 

@@ -45,6 +45,11 @@ bool CopyManager::holdsPayload() const
     return mCopyData != nullptr && mCopyData->hasData();
 }
 
+void CopyManager::dropPayload()
+{
+    mCopyData.reset();
+}
+
 bool CopyManager::createPayload(int32_t kind)
 {
     if (holdsPayload()) {

@@ -108,6 +108,9 @@ public:
     std::unique_ptr<CadRect> pasteExtent();
     // Whether a payload read from the clipboard is held for the next paste.
     bool holdsPayload() const;
+    // Forgets a payload held for the next paste: the paste reads the
+    // clipboard again.
+    void dropPayload();
     // While set, a paste keeps the objects where they were copied, whatever
     // point the request names (Paste Hold Position).
     bool isPastingWithoutClick() const { return mPasteWithoutClick; }

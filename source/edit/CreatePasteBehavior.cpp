@@ -1,8 +1,13 @@
 #include "edit/CreatePasteBehavior.h"
 
+#include <memory>
+
+#include "cad/CadRect.h"
 #include "document/basePlan.h"
 #include "edit/CopyManager.h"
+#include "edit/EditCreateObject.h"
 #include "edit/EditInfo.h"
+#include "edit/MadeObjectSelection.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
@@ -22,6 +27,75 @@ CreatePasteBehavior::CreatePasteBehavior(edit& owner, bool copyAgain)
       mKind(CopyManager::getInstance().getPreparedKind())
 {
     setOwnsObject(false);
+}
+
+CreatePasteBehavior::~CreatePasteBehavior()
+{
+    CopyManager& manager = CopyManager::getInstance();
+    if (mHoldsPayload && !manager.isClosedDown()) {
+        manager.dropPayload();
+    }
+}
+
+void CreatePasteBehavior::onPushed()
+{
+    CreationBehavior::onPushed();
+    mPushedAt = getEdit().getCurrentDevicePoint();
+    CopyManager& manager = CopyManager::getInstance();
+    // Only what is placed by a click has a rectangle: a text or a picture
+    // goes in at once, and a kind the user chose apart from the best one is
+    // read when it is pasted.
+    if (manager.isPastingWithoutClick() || (mKind != 0 && mKind != manager.getPasteKind()) ||
+        CopyManager::pastesWithoutPlacement(manager.getPasteKind())) {
+        return;
+    }
+    // The tool of a placing mode shows it; the copy gestures offered on a
+    // selection show the selection.
+    const int32_t mode = getEdit().getMode();
+    if (!getEdit().isCommandMode() || (mode != kCommandPasteMode && mode != kCommandCopyMode)) {
+        return;
+    }
+    // The rectangle is of what the clipboard holds now, not of a payload
+    // an earlier paste left.
+    manager.dropPayload();
+    std::vector<lobject*> made;
+    EditCreateObject(getEdit(), Location2(0.0, 0.0), true, made);
+    mHoldsPayload = manager.holdsPayload();
+    for (lobject* object : made) {
+        std::shared_ptr<lobject> owned(object);
+        if (!mExtent && dynamic_cast<const CadRect*>(object) != nullptr) {
+            mExtent = std::move(owned);
+        }
+    }
+    if (mExtent) {
+        setEditObjectRecord(EditObjectCopy(mExtent));
+    }
+}
+
+void CreatePasteBehavior::drawFeedback(drawingContext& context)
+{
+    // From the press on the rectangle is gone.
+    if (!mExtent || isTrackingSuspended()) {
+        return;
+    }
+    // Until the pointer moves over the window the edit's point is the one it
+    // began with (the window's corner in a new edit), not where a click
+    // would paste.
+    edit& controller = getEdit();
+    if (!mPointerSeen) {
+        const Location2& now = controller.getCurrentDevicePoint();
+        if (now.x == mPushedAt.x && now.y == mPushedAt.y) {
+            return;
+        }
+        mPointerSeen = true;
+    }
+    // Its middle stands where a click now would paste.
+    Location2 at = controller.toPlanPoint(controller.getCurrentDevicePoint());
+    snapPoint(at, at);
+    const Location2 from = mExtent->getPosition();
+    mExtent->move(Location3(at.x - from.x, at.y - from.y, 0.0));
+    // Its outline alone, so that what lies under it stays to be seen.
+    static_cast<CadRect&>(*mExtent).drawOutline(context, false);
 }
 
 void CreatePasteBehavior::computePasteTarget(pasteInfo& info)
@@ -78,6 +152,7 @@ bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     CopyManager& manager = CopyManager::getInstance();
     std::vector<lobject*> pasted;
+    mHoldsPayload = false;
     const bool ok = manager.paste(info, pasted);
     if (ok && mCopyAgain) {
         manager.copy(controller);
@@ -94,24 +169,12 @@ bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     // The window goes on editing what was pasted, in the mode before the
     // paste: one object as the edited object, several as one selection.
     const int32_t mode = modeAfterPaste();
-    TovelView& view = controller.getView();
-    edit* made = nullptr;
-    if (pasted.size() == 1 && !view.is3DView()) {
-        FindInfoResult picked(pasted.front());
-        picked.mDistance = 0.0;
-        made = newEditForObject(view, getCurrentPoint(), picked);
-        made->setReturnMode(mode);
-    } else {
-        made = newEditForList(view, mode, pasted, true);
-    }
-    made->setMode(mode);
-    if (EditInfo* editInfo = controller.getEditInfo(); editInfo != nullptr && editInfo->getMoveEdit() == &controller) {
-        // The window ends the paste's edit after this release and keeps the
-        // new one.
-        editInfo->setMoveEdit(made);
-        editInfo->setMode(mode);
-    } else {
-        edit::destroy(made);
+    if (keepMadeObjectsSelected(controller, pasted, mode, getCurrentPoint())) {
+        // The paste is over: ending the edit of the copy (Escape) goes back
+        // to that mode, not into Paste again.
+        if (EditInfo* editInfo = controller.getEditInfo()) {
+            editInfo->recordMode(mode);
+        }
     }
     return true;
 }

@@ -8,15 +8,13 @@
 #include "cad/Line.h"
 #include "cad/PolyLineSolid.h"
 #include "cad/cirArc.h"
-#include "cad/footPrint.h"
 #include "cad/polyLine.h"
-#include "cad/sunShadow.h"
-#include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "edit/EditAreaPolyline.h"
+#include "edit/PasteAllowedBehaviorsVisitor.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "model/LayerObject.h"
@@ -141,11 +139,8 @@ int parallelSense(const Vector2& a, const Vector2& b)
 // leaves them where they are.
 bool copiesAlone(const lobject& object)
 {
-    if (!object.canCopy() || object.isWallHosted()) {
-        return false;
-    }
-    return dynamic_cast<const opening*>(&object) == nullptr && dynamic_cast<const footPrint*>(&object) == nullptr &&
-           dynamic_cast<const sunShadow*>(&object) == nullptr && dynamic_cast<const dimenArc*>(&object) == nullptr;
+    return PasteAllowedBehaviorsVisitor::canBeCopied(object) && !object.isWallHosted() &&
+           dynamic_cast<const opening*>(&object) == nullptr;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "cad/PolygonInfo.h"
 #include "cabinets/cabinet.h"
 #include "cad/CadRect.h"
+#include "edit/CopyManager.h"
 #include "edit/CreationBehavior.h"
 #include "edit/ManagedMatDesc.h"
 #include "edit/PainterSettings.h"
@@ -274,11 +275,13 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     }
     case 546:
         return new stairSection();
-    // Library objects, pasted copies and rich text belong to subsystems
-    // that make them themselves.
+    // The placing tool of a paste drags a rectangle as large as what it
+    // pastes, whose middle is where a paste moves nothing.
     case kCommandPasteMode:
     case kCommandCopyMode:
-        return nullptr;
+        return CopyManager::getInstance().pasteExtent().release();
+    // Library objects and rich text belong to subsystems that make them
+    // themselves.
     case 20237:
         return createDefaultTextBox(controller.getView().getDocument());
     case kPlaceLibraryObject:

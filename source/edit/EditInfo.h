@@ -142,6 +142,9 @@ public:
     bool closeFinishedEdit(basePlanWindow& window);
 
     const std::vector<int32_t>& getModeHistory() const { return mModeHistory; }
+    // Writes a mode the window has reached into the history after the
+    // current index, which then stands on it.
+    void recordMode(int32_t mode);
     int32_t getHistoryIndex() const { return mHistoryIndex; }
     bool isModeSwitchEnabled() const { return mModeSwitchEnabled; }
 
@@ -186,7 +189,6 @@ private:
     Entry& top() { return mEntries.back(); }
     const Entry& top() const { return mEntries.back(); }
 
-    void recordMode(int32_t mode);
     // A selection drag that still validates becomes the main edit again
     // (true); any other the window discards.
     bool restoreOrDiscardMoveEdit(edit& move, basePlanWindow& window);

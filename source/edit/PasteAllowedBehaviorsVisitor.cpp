@@ -1,6 +1,12 @@
 #include "edit/PasteAllowedBehaviorsVisitor.h"
 
 #include "cabinets/cabinet.h"
+#include "cad/footPrint.h"
+#include "cad/sunShadow.h"
+#include "dimensions/dimenArc.h"
+#include "edit/FreePlanObject.h"
+#include "model/managedObject.h"
+#include "openings/opening.h"
 #include "edit/CopyBehaviors.h"
 #include "edit/CopyManager.h"
 #include "edit/edit.h"
@@ -23,6 +29,27 @@ bool PasteAllowedBehaviorsVisitor::canStandAlone(const lobject& object)
 {
     return dynamic_cast<const room*>(&object) == nullptr && dynamic_cast<const landing*>(&object) == nullptr &&
            dynamic_cast<const WallPolyLine*>(&object) == nullptr;
+}
+
+bool PasteAllowedBehaviorsVisitor::canBeCopied(const lobject& object)
+{
+    if (!object.canCopy()) {
+        return false;
+    }
+    if (const auto* placed = dynamic_cast<const opening*>(&object); placed != nullptr && placed->getWall() != nullptr) {
+        return false;
+    }
+    return dynamic_cast<const footPrint*>(&object) == nullptr && dynamic_cast<const sunShadow*>(&object) == nullptr &&
+           dynamic_cast<const dimenArc*>(&object) == nullptr;
+}
+
+bool PasteAllowedBehaviorsVisitor::isIdentified(const lobject& object, const managedDocument& document)
+{
+    if (const auto* wrapper = dynamic_cast<const FreePlanObject*>(&object)) {
+        return wrapper->getHeldObject() != nullptr && isIdentified(*wrapper->getHeldObject(), document);
+    }
+    const auto* managed = dynamic_cast<const ManagedObject*>(&object);
+    return managed == nullptr || !managed->hasManager() || &managed->getManager() == &document;
 }
 
 void PasteAllowedBehaviorsVisitor::lobjectRules(lobject& object)

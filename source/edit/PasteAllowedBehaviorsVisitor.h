@@ -10,6 +10,7 @@ class cabinet;
 class dormerBox;
 class frameBox;
 class lobject;
+class managedDocument;
 
 class PasteAllowedBehaviorsVisitor : public AllowedBehaviorVisitor,
                                      public Visitor<lobject>,
@@ -34,6 +35,17 @@ public:
     // Rooms, landings and the reference outlines of walls exist only
     // through what surrounds them: they cannot be dragged off as copies.
     static bool canStandAlone(const lobject& object);
+    // Whether the object may be copied by itself: what an edit may not copy
+    // (a room, a camera), a door or window sitting in its wall, a
+    // footprint, a sun shadow and an arc dimension go only with what holds
+    // them.
+    static bool canBeCopied(const lobject& object);
+    // Whether the object is known by the document it lies in: references to
+    // it are kept by its identity there. An object that keeps no identity
+    // is known by the lists that hold it; one whose identity another
+    // document keeps is not known. A free wrapper stands for the object it
+    // holds; one that holds none stands for nothing.
+    static bool isIdentified(const lobject& object, const managedDocument& document);
 
 private:
     void lobjectRules(lobject& object);

@@ -27,6 +27,7 @@
 #include "edit/PasteAllowedBehaviorsVisitor.h"
 #include "electrical/Electrical.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Group.h"
 #include "images/bmpBox.h"
@@ -219,12 +220,14 @@ bool isPlacedIn3D(const lobject& object)
     return dynamic_cast<const cabinet*>(&object) != nullptr || dynamic_cast<const ExtrusionPolyLine*>(&object) != nullptr;
 }
 
-// Whether the object may be pasted as the request asks: the plan takes it,
-// the request's view shows it, and the request says where it goes (a point
+// Whether the object may be pasted as the request asks: it can go by
+// itself and is known in the payload's document, the plan takes it, the request's
+// view shows it, and the request says where it goes (a point
 // in 3D for what stands in space, a plan point for the rest).
-bool isPasteable(const pasteInfo& info, const lobject& object, bool hasMove, bool hasHit)
+bool isPasteable(const pasteInfo& info, const lobject& object, bool hasMove, bool hasHit, const Document& carrier)
 {
-    if (info.destPlan == nullptr || !PasteAllowedBehaviorsVisitor::canStandAlone(object) ||
+    if (info.destPlan == nullptr || !PasteAllowedBehaviorsVisitor::canBeCopied(object) ||
+        !PasteAllowedBehaviorsVisitor::isIdentified(object, carrier) || !PasteAllowedBehaviorsVisitor::canStandAlone(object) ||
         !isPasteableInto(object, *info.destPlan)) {
         return false;
     }
@@ -675,6 +678,48 @@ private:
     std::unordered_set<const lobject*> mLent;
 };
 
+// What the plan lists, the members of what it lists too, in list order.
+std::vector<lobject*> listedIn(basePlan& sheet)
+{
+    std::vector<lobject*> listed;
+    std::unordered_set<const lobject*> seen;
+    const auto note = [&listed, &seen](lobject* object) {
+        if (object != nullptr && seen.insert(object).second) {
+            listed.push_back(object);
+        }
+    };
+    if (plan* floor = sheet.getPlanPtr(); floor != nullptr && floor == &sheet) {
+        floor->forEachObject([&note](lobject& object) { note(&object); }, VisitReach::member);
+    }
+    for (lobject* object : sheet.getAnnotationList()) {
+        note(object);
+    }
+    for (lobject* object : sheet.getDimensionList()) {
+        note(object);
+    }
+    return listed;
+}
+
+// Deletes from the plan, as the Delete command does, whatever it lists that
+// it did not list before (a member goes with its owner).
+void deleteNewcomers(basePlan& sheet, const std::vector<lobject*>& before)
+{
+    const std::unordered_set<const lobject*> known(before.begin(), before.end());
+    std::vector<lobject*> newcomers;
+    for (lobject* object : listedIn(sheet)) {
+        if (known.count(object) == 0) {
+            newcomers.push_back(object);
+        }
+    }
+    removeMemberObjects(newcomers);
+    for (lobject* object : newcomers) {
+        if (object->getBasePlanPtr() == nullptr && sheet.holdsObject(object)) {
+            sheet.removeObject(object);
+        }
+        object->deleteFromPlan();
+    }
+}
+
 } // namespace
 
 PlanCopyData::PlanCopyData() = default;
@@ -932,6 +977,35 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     if (info.destPlan == nullptr || !hasData()) {
         return false;
     }
+    // A paste that fails on its way is told as the program's internal
+    // error; the plans it went into keep what they held before and nothing
+    // of it.
+    std::vector<basePlan*> receivers;
+    for (basePlan* sheet : {receivingPlan(info.destPlan), receivingPlan(info.facePlan)}) {
+        if (sheet != nullptr && std::find(receivers.begin(), receivers.end(), sheet) == receivers.end()) {
+            receivers.push_back(sheet);
+        }
+    }
+    std::vector<std::vector<lobject*>> before;
+    for (basePlan* sheet : receivers) {
+        before.push_back(listedIn(*sheet));
+    }
+    const size_t pastedBefore = pasted.size();
+    try {
+        return placeHeldObjects(info, pasted);
+    } catch (...) {
+    }
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        deleteNewcomers(*receivers[i], before[i]);
+    }
+    pasted.resize(pastedBefore);
+    getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+    info.messageShown = true;
+    return false;
+}
+
+bool PlanCopyData::placeHeldObjects(pasteInfo& info, std::vector<lobject*>& pasted)
+{
     const std::vector<lobject*> travelling = collectObjects();
     if (travelling.empty()) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNothingInPayload, nullptr, {});
@@ -962,13 +1036,17 @@ bool PlanCopyData::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     // request gives no place) stays in the payload and goes with it; the
     // user is told which kinds were left out, each once.
     std::vector<lobject*> read = travelling;
-    if (reportLeftOut(read, [&info, hasMove, hasHit](const lobject& object) {
-            return isPasteable(info, object, hasMove, hasHit);
+    if (reportLeftOut(read, [&info, hasMove, hasHit, this](const lobject& object) {
+            return isPasteable(info, object, hasMove, hasHit, *getDocument());
         })) {
         info.messageShown = true;
     }
     if (read.empty()) {
         return false;
+    }
+    // A cabinet that travelled as a copy is a plain cabinet of the plan.
+    for (cabinet* box : symbolHolders(read)) {
+        box->resetPasteState();
     }
     // The payload is read for this paste alone: its objects themselves
     // leave its lists and become the plan's, nothing is copied again.

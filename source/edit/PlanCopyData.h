@@ -34,6 +34,8 @@ public:
     // The held objects as new objects of the request's plan, moved so that
     // the centre of their bounds lands on the click, free objects put into
     // the walls there. Objects the plan refuses are left out and named.
+    // False when nothing was placed; a paste that fails on its way is
+    // reported and leaves the plan as it was.
     bool paste(pasteInfo& info, std::vector<lobject*>& pasted) override;
     // The payload's bytes in its plan format, and for a copy of one object
     // the standard form other programs paste (a text, a rich text, a
@@ -67,6 +69,9 @@ protected:
     virtual bool isEditAreaFormat() const { return false; }
 
 private:
+    // The paste itself, which may throw.
+    bool placeHeldObjects(pasteInfo& info, std::vector<lobject*>& pasted);
+
     std::unique_ptr<Document> mDocument;
     // What a copy of one object offers other programs beside the plan.
     ClipboardContent mSingleFormats;

@@ -298,6 +298,10 @@ void edit::drawEditFeedback(drawingContext& context)
         return;
     }
     const EditBehavior* top = getTopBehavior();
+    // The placing tool of a paste shows what it pastes before the press.
+    if (top == nullptr && mCommandMode && !mBehaviors.empty() && mBehaviors.front()->isPasteBehavior()) {
+        top = mBehaviors.front().get();
+    }
     if (!mCommandMode || mLastUpdateResult || (top != nullptr && top->isClickPointUsable())) {
         drawFeedback(feedback);
     }

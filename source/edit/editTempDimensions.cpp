@@ -14,6 +14,7 @@
 #include "draw/drawingContext.h"
 #include "edit/EditClock.h"
 #include "edit/edit.h"
+#include "model/DimensionableInterface.h"
 #include "error/MessagingSystem.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/devTrans3.h"
@@ -206,6 +207,9 @@ void edit::addExtentDimensions()
         ExtentDimensions::createExtentDimension(*mView, anchor, Vector2(d.dy, -d.dx, 1.0), *placed, made,
                                                 kOpeningExtentOffsetInches * gRoundUnitsPerInch,
                                                 ExtentDimensions::openingOptionWords(*mView, settings));
+    } else if (auto* dimensionable = dynamic_cast<DimensionableInterface*>(selection.front())) {
+        // Other objects list their own.
+        dimensionable->addEditDimensions(*this);
     }
     for (dimenLine* dimension : made) {
         addTempDimension(dimension);

@@ -44,15 +44,21 @@ MessageLog::MessageLog(const std::string& path, bool rotateLog) : mPath(path)
     }
 }
 
-void MessageLog::appendText(const std::string& text)
+bool MessageLog::appendText(const std::string& text)
 {
-    std::FILE* file = std::fopen(mPath.c_str(), "ab");
-    if (file == nullptr) {
-        return;
-    }
     const std::string fragment = formatDateTime(static_cast<int64_t>(std::time(nullptr))) + "\t" + text;
-    std::fwrite(fragment.data(), 1, fragment.size(), file);
-    std::fclose(file);
+    bool written = false;
+    if (std::FILE* file = std::fopen(mPath.c_str(), "ab")) {
+        written = std::fwrite(fragment.data(), 1, fragment.size(), file) == fragment.size();
+        // The close writes what the stream still buffers: it can fail too.
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written) {
+        // The log cannot say that it failed: the fragment goes where a
+        // person running the program still sees it.
+        std::fwrite(fragment.data(), 1, fragment.size(), stderr);
+    }
+    return written;
 }
 
 void MessageLog::rotate(const std::string& path)
@@ -82,8 +88,8 @@ void MessageLog::rotate(const std::string& path)
             out << "...\n";
             std::copy(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(),
                       std::ostreambuf_iterator<char>(out));
-            out.flush();
-            copied = out.good();
+            out.close();
+            copied = !out.fail();
         }
     }
     if (copied) {

@@ -19,15 +19,17 @@ public:
     const std::string& getPath() const { return mPath; }
 
     // Writes one fragment: the local time, a tab and the value. The file is
-    // opened, written and closed for every fragment.
+    // opened, written and closed for every fragment. False when the fragment
+    // could not be written whole and closed; it then goes to the standard
+    // error stream instead, so that it is not lost without a trace.
     template <class Value>
-    void append(const Value& value)
+    bool append(const Value& value)
     {
         std::ostringstream text;
         text << value;
-        appendText(text.str());
+        return appendText(text.str());
     }
-    void appendText(const std::string& text);
+    bool appendText(const std::string& text);
 
     // Moves a log over kMaxLength bytes aside and keeps its tail.
     static void rotate(const std::string& path);

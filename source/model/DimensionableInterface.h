@@ -41,6 +41,9 @@ public:
     // The edit feedback of the object while the edit works on it. Nothing by
     // default.
     virtual void drawDimensionEditFeedback(edit&) {}
+    // The temporary dimensions the edit lists for the object while it is the
+    // edit's only selection (added to the edit). None by default.
+    virtual void addEditDimensions(edit&) {}
     // The direction and length of the line the edit works on, reversed. An
     // object without lines answers the zero vector.
     virtual Vector2 getEditedLineVector(const edit&) const { return Vector2(); }

@@ -12,3 +12,22 @@ void door::followWallMirror()
 {
     mSwingSide = mSwingSide == 0 ? 1 : 0;
 }
+
+void door::mirrorOpening()
+{
+    opening::mirrorOpening();
+    followWallReversal();
+}
+
+void door::copyFullMateSettings(opening& mate) const
+{
+    auto* other = dynamic_cast<door*>(&mate);
+    if (other == nullptr) {
+        return;
+    }
+    other->mDoorType = mDoorType;
+    other->mDoorStyle = mDoorStyle;
+    other->mHandleStyle = mHandleStyle;
+    other->mHingeSide = mHingeSide;
+    other->mSwingSide = mSwingSide;
+}

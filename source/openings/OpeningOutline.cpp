@@ -286,7 +286,11 @@ opening* opening::makeMate()
     }
     Document* document = mWall->getDocument();
     std::unique_ptr<opening> mate;
-    if (which() == 9) {
+    // A door, fireplace, bay or bow window is matched by a door; the rest
+    // by a window.
+    const int16_t kind = which();
+    const bool doorMate = kind == 9 || kind == 11 || kind == 12 || kind == 13;
+    if (doorMate) {
         mate = std::make_unique<door>(document);
     } else {
         mate = std::make_unique<nwindow>(document);
@@ -298,7 +302,9 @@ opening* opening::makeMate()
     mate->setMateReference(MateReference{number, number});
     opening* made = mate.release();
     updateMate(*made, *paired);
-    made->setExteriorSide(4);
+    // The mate of a door or window faces neither side; that of a
+    // fireplace, bay or bow window faces as this wall does there.
+    made->setExteriorSide(kind == 11 || kind == 12 || kind == 13 ? mWall->getSideAt(mPositionAlong, 335) : int16_t{4});
     paired->addOpening(made, 0, true);
     paired->update(Wall::kUpdateFromHosted);
     return made;
@@ -325,17 +331,75 @@ void opening::updateMate(opening& mate, Wall& paired) const
     mate.setWidth(width);
     mate.setTopHeight(top);
     mate.setBottomHeight(bottom);
-    mate.setMateKind(mMateKind);
+    mate.mRoughOpening = mRoughOpening;
+    if (mMateKind == 2) {
+        copyFullMateSettings(mate);
+    } else if (auto* leaf = dynamic_cast<door*>(&mate)) {
+        leaf->setDoorStyle(0);
+    }
     mate.setArchType(mArchType);
     mate.setArchHeight(mArchHeight);
-    mate.setArchRadius(mWidth > 0.0 ? static_cast<int16_t>(std::rint(mArchRadius * width / mWidth)) : mArchRadius);
-    if (mMateKind != 2) {
-        // A plain or rough mate shows neither casing nor label.
-        mate.setStateFlags(kInteriorCasingSuppressed | kExteriorCasingSuppressed | kLabelSuppressedFlag, true);
-    } else {
-        mate.setStateFlags(kInteriorCasingSuppressed | kExteriorCasingSuppressed, false);
-        mate.setStateFlags(getStateFlags() & (kInteriorCasingSuppressed | kExteriorCasingSuppressed), true);
+    if (mMateKind == 1 && mArchType == 2 && mArchHeight > 0) {
+        // The round arch of a rough hole grows about the same centre by the
+        // casing at its sides.
+        const double half = mWidth / 2.0;
+        const double casing = mMateCasing[0] * gFineIncrement;
+        const double rise = mArchHeight * gFineIncrement;
+        const double radius = casing + (rise * rise + half * half) / (2.0 * rise);
+        const double reach = half + casing;
+        if (radius > reach) {
+            const double grown = radius - std::sqrt(radius * radius - reach * reach);
+            mate.setArchHeight(static_cast<int16_t>(std::lround(grown / gFineIncrement)));
+        }
     }
+    mate.setArchRadius(mWidth > 0.0 ? static_cast<int16_t>(std::rint(mArchRadius * width / mWidth)) : mArchRadius);
+    // A full copy in a wall that runs the other way is this opening seen
+    // from the other end.
+    if (mMateKind == 2 && !mWall->isSameDirectionAsWall(paired, 0.0001)) {
+        mate.mirrorOpening();
+    }
+    copySettingsTo(mate);
+}
+
+void opening::copySettingsTo(opening& mate) const
+{
+    constexpr uint32_t kMateFlagMask = 0x860E0F;
+    constexpr uint8_t kNoSills = 0x21;
+    mate.setMateKind(mMateKind);
+    mate.setStateFlags(kMateFlagMask, false);
+    mate.setStateFlags(getStateFlags() & kMateFlagMask, true);
+    const uint32_t casings = kInteriorCasingSuppressed | kExteriorCasingSuppressed;
+    if (mMateKind == 2) {
+        mate.setStateFlags(casings | kLabelSuppressedFlag, false);
+        mate.setStateFlags(getStateFlags() & (casings | kLabelSuppressedFlag), true);
+        mate.setThirdOptions(static_cast<uint8_t>((mate.getThirdOptions() & ~kNoSills) | (mThirdOptions & kNoSills)));
+        const auto* own = dynamic_cast<const door*>(this);
+        if (auto* leaf = dynamic_cast<door*>(&mate); leaf != nullptr && own != nullptr) {
+            leaf->setDoorFlags(own->getDoorFlags());
+        }
+    } else {
+        // A plain or rough mate shows neither casing, sill nor label.
+        mate.setStateFlags(casings | kLabelSuppressedFlag, true);
+        mate.setThirdOptions(static_cast<uint8_t>(mate.getThirdOptions() | kNoSills));
+    }
+}
+
+void opening::mirrorOpening()
+{
+    // Each pair of jamb flags changes places.
+    const uint32_t flags = getStateFlags();
+    const auto swapped = [flags](uint32_t first, uint32_t second) {
+        return ((flags & first) != 0 ? second : 0u) | ((flags & second) != 0 ? first : 0u);
+    };
+    const uint32_t pairs = 0x1 | 0x2 | 0x4 | 0x8 | kHalfArchLeft | kHalfArchRight;
+    const uint32_t mirrored = swapped(0x1, 0x2) | swapped(0x4, 0x8) | swapped(kHalfArchLeft, kHalfArchRight);
+    setStateFlags(pairs, false);
+    setStateFlags(mirrored, true);
+}
+
+bool opening::isManagedObject() const
+{
+    return (mFlags2 & kMadeAsMate) == 0 || getOpeningMate() == nullptr;
 }
 
 bool opening::deleteMadeMate()

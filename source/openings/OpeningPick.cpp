@@ -81,18 +81,27 @@ void opening::findHit(FindInfo& info, FindInfoResult& result)
     }
 }
 
-void nwindow::findHit(FindInfo& info, FindInfoResult& result)
+bool nwindow::isOnOtherWindowLayer() const
 {
     const Wall* wall = getWall();
     const plan* floor = wall != nullptr ? wall->getFloor() : nullptr;
     if (floor == nullptr) {
+        return false;
+    }
+    const genPlanInfo* settings = floor->getGenInfo();
+    const uint8_t current = settings != nullptr ? settings->getWindowLayer() : uint8_t{0};
+    return getKindValue() != current;
+}
+
+void nwindow::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr || wall->getFloor() == nullptr) {
         return;
     }
     const double before = result.mDistance;
     opening::findHit(info, result);
-    const genPlanInfo* settings = floor->getGenInfo();
-    const uint8_t current = settings != nullptr ? settings->getWindowLayer() : uint8_t{0};
-    if (result.mDistance != before && getKindValue() != current) {
+    if (result.mDistance != before && isOnOtherWindowLayer()) {
         // A window of another window layer is never an exact hit.
         const double least = std::numeric_limits<double>::min();
         result.mDistance = std::copysign(std::max(std::fabs(result.mDistance), least), result.mDistance);

@@ -1,9 +1,11 @@
 // Doors and windows made by a click in a wall: they take their place along
 // the wall, their side and as much of the free width as their own width.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
+#include "cabinets/cabinet.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
@@ -69,10 +71,62 @@ void opening::detach()
     lobject::detach();
 }
 
+int32_t opening::update(int32_t flags)
+{
+    lobject::update(flags);
+    if (mWall == nullptr || (flags & Wall::kUpdateInPlan) == 0) {
+        return 0;
+    }
+    if ((flags & Wall::kUpdateFromHosted) == 0) {
+        refreshJoins();
+        if (dynamic_cast<const opening*>(mWall->getOwner()) == nullptr) {
+            const int16_t side = mWall->getExteriorSide(mPositionAlong, which() == 9 ? 335 : 341);
+            const bool bumpOut = which() == 11 || which() == 12;
+            if (!bumpOut || side == 0 || side == 1) {
+                setExteriorSide(side);
+            }
+        }
+    }
+    setStateFlags(kInCurvedWallFlag, mWall->isCurved());
+    // The wall redraws; its own update would come back to its openings.
+    mWall->lobject::update();
+    return 0;
+}
+
 void opening::deleteFromPlan()
 {
+    // A mulled unit deletes its own members.
+    if (getParentO() != nullptr) {
+        return;
+    }
+    // A window in a side of a bay or bump-out window is the unit's own: it
+    // only closes (width 0, the side's window mark cleared) and stays; the
+    // sides of a bow window keep theirs.
+    if (Wall* host = mWall; host != nullptr) {
+        if (const auto* unit = dynamic_cast<const opening*>(host->getOwner())) {
+            if (unit->which() != 12) {
+                setWidth(0.0);
+                host->setWallFlags(host->getWallFlags() & ~uint32_t{0x1});
+                host->update(0);
+            }
+            return;
+        }
+    }
     deleteMadeMate();
+    // The neighbours that shared a casing with the opening take their own
+    // casings again once it has left the wall.
+    std::array<opening*, 2> neighbours{};
+    if (mWall != nullptr) {
+        neighbours = {getNeighbour(0), getNeighbour(1)};
+        // The gable marker over the opening goes with it.
+        setGableOverOpening(1);
+    }
     setOpeningWall(nullptr);
+    for (opening* neighbour : neighbours) {
+        if (neighbour != nullptr) {
+            neighbour->refreshJoins();
+        }
+    }
     lobject::deleteFromPlan();
 }
 
@@ -158,6 +212,17 @@ void door::takeFromDefaultDoor()
         mLites = fallback.mLites;
         mRayMullions = fallback.mRayMullions;
         mSwingAngle = fallback.mSwingAngle;
+        // The casings and lintels, and the default's hardware in place of
+        // the door's own.
+        for (int n = 0; n < 4; ++n) {
+            setTrimSize(n, fallback.getTrimSize(n));
+        }
+        for (int part = 0; part < dHandleCount; ++part) {
+            if (const baseSymbol* piece = fallback.getHandleSymbol(part)) {
+                deleteHandleSymbol(part);
+                setHandleSymbol(part, static_cast<baseSymbol*>(piece->clone()));
+            }
+        }
     }
     if (mDoorType == kKindGarage) {
         return;
@@ -165,6 +230,7 @@ void door::takeFromDefaultDoor()
     mThickness = fallback.mThickness;
     mRailWidth = fallback.mRailWidth;
     mBottomRail = fallback.mBottomRail;
+    setMuntinWidth(fallback.getMuntinWidth());
     if (mDoorType == kKindPocket) {
         mDoorStyle = kFromDefault;
     } else if (mDoorType == kKindDoorway) {
@@ -253,7 +319,8 @@ std::unique_ptr<door> door::createDefault(const genPlanInfo* info, int kind)
 {
     auto made = std::make_unique<door>(nullptr, openingNominalInches(50.0), openingNominalInches(100.0),
                                        static_cast<int16_t>(kind == 0 ? 0 : 4), nullptr, 335, nullptr, true);
-    made->applyPlanDefaults(info, -1);
+    const uint8_t casing = info != nullptr ? info->getDefaultCasingSize() : kByteFromDefault;
+    made->applyPlanDefaults(info, casing == kByteFromDefault ? int16_t{-1} : static_cast<int16_t>(casing));
     return made;
 }
 
@@ -292,23 +359,63 @@ double nwindow::ownWidth()
     return openingNominalInches(36.0);
 }
 
-std::unique_ptr<nwindow> nwindow::createDefault()
+std::unique_ptr<nwindow> nwindow::createDefault(const genPlanInfo* info)
 {
     // Asked 100 nominal inches wide, a window in no wall keeps its own width.
-    return std::make_unique<nwindow>(nullptr, 0.0, openingNominalInches(100.0), 0, nullptr, 341, nullptr, true);
+    auto made = std::make_unique<nwindow>(nullptr, 0.0, openingNominalInches(100.0), 0, nullptr, 341, nullptr, true);
+    made->applyPlanDefaults(info, info != nullptr ? info->getDefaultCasingSize() : kCasingFromDefault,
+                            info != nullptr ? info->getDefaultWindowType() : uint8_t{0});
+    return made;
+}
+
+void nwindow::applyPlanDefaults(const genPlanInfo* info, uint8_t casingSize, uint8_t type)
+{
+    const int16_t nominalInch = gStepsPerInch;
+    const auto sash = static_cast<int16_t>(3 * nominalInch / 2);
+    for (int n = 0; n < 5; ++n) {
+        sashSizeSlot(n) = sash;
+    }
+    mWindowType = type;
+    if (info != nullptr) {
+        mSashMaterial = info->getDefaultMaterialNumber(4);
+        mExteriorSashMaterial = mSashMaterial;
+        mShutterMaterial = info->getDefaultMaterialNumber(25);
+        mSymbolMaterials = {0, 0, info->getDefaultMaterialNumber(25), info->getDefaultMaterialNumber(25),
+                            kMaterialFromDefault};
+        setCasingMaterial(0, info->getDefaultMaterialNumber(3));
+        setCasingMaterial(1, info->getDefaultMaterialNumber(25));
+        setGlassMaterial(kMaterialFromDefault);
+    }
+    const int16_t casing = casingSize == kCasingFromDefault ? kSizeFromDefault : static_cast<int16_t>(casingSize);
+    for (int n = 0; n < 8; ++n) {
+        setTrimSize(n, n < 4 ? casing : int16_t{0});
+    }
+    mFrameSizes.fill(0);
+    mFrameSizes[9] = static_cast<int16_t>(nominalInch / 8);
+    setMuntinWidth(programMuntinWidth());
+    setRoughOpeningGaps(static_cast<int16_t>(nominalInch / 2), nominalInch, static_cast<int16_t>(nominalInch / 2));
 }
 
 nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wall* wall, int32_t, const void*,
                  bool preview)
 {
     placeAlongWall(wall, position, freeWidth, side, ownWidth());
-    // In a plan the window is as wide as the plan's default window, as far
-    // as the free width reaches.
-    if (const nwindow* fallback = getDefaultWindow(); fallback != nullptr && fallback->getWidth() > 0.0) {
-        setWidth(std::min(fallback->getWidth(), freeWidth));
-    }
     setBottomHeight(nominalSteps(44.0));
     setTopHeight(nominalSteps(80.0));
+    // In a plan the window is as wide as the plan's default window, as far
+    // as the free width reaches, and takes its label, heights and mate kind.
+    if (const nwindow* fallback = wall != nullptr ? getDefaultWindow() : nullptr) {
+        if (fallback->getWidth() > 0.0) {
+            setWidth(std::min(fallback->getWidth(), freeWidth));
+        }
+        setLabelSettings(fallback->getLabelMode(), fallback->getLabelText());
+        setShown(fallback->isShown());
+        if (fallback->getTopHeight() > fallback->getBottomHeight()) {
+            setBottomHeight(fallback->getBottomHeight());
+            setTopHeight(fallback->getTopHeight());
+        }
+        setMateKind(fallback->getMateKind());
+    }
     joinWindowLayer();
     // A window needs 6 nominal inches of wall, and a railing takes one only
     // when its wall flag 0x4 allows it; a refused window keeps no width.
@@ -323,6 +430,40 @@ nwindow::nwindow(Document*, double position, double freeWidth, int16_t side, Wal
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, refusal);
         }
         setWidth(0.0);
+    }
+    fitOverCabinet(-1);
+}
+
+void nwindow::fitOverCabinet(int16_t side)
+{
+    const Wall* wall = getWall();
+    if (wall == nullptr || !(getWidth() > 0.0)) {
+        return;
+    }
+    const double start = getPositionAlong() - getWidth() / 2.0;
+    const double end = getPositionAlong() + getWidth() / 2.0;
+    for (const int16_t face : {int16_t{0}, int16_t{1}}) {
+        if (side >= 0 && face != side) {
+            continue;
+        }
+        for (const cabinet* cab : wall->getSideCabinets(face)) {
+            if (cab == nullptr) {
+                continue;
+            }
+            const double middle = wall->getDistanceAlong(cab->getPosition());
+            const double half = cab->getWidth() * gFineIncrement / 2.0;
+            if (middle + half <= start || middle - half >= end) {
+                continue;
+            }
+            int32_t bottom = cab->getTopHeight();
+            if (cab->hasAutomaticCountertop()) {
+                bottom += cab->getCountertopThickness(true);
+            }
+            if (bottom > getBottomHeight() && bottom <= getTopHeight() - nominalSteps(6.0)) {
+                setBottomHeight(bottom);
+            }
+            return;
+        }
     }
 }
 

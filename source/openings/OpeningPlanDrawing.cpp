@@ -10,6 +10,7 @@
 #include "foundation/Units.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
+#include "shell/AppServices.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -162,7 +163,20 @@ void nwindow::drawPlanSymbol(drawingContext& context)
     if (!getPlanCorners(corners)) {
         return;
     }
-    const drawingContext::layerSelector layer(context, ownShown ? own : host);
+    // A window of another window layer is drawn in the dimmed colour: the
+    // standard silver, or white on a silver background.
+    const rgbDefaultColor byLayer;
+    rgbColor dimmed;
+    const bool otherLayer = isOnOtherWindowLayer();
+    if (otherLayer) {
+        rgbDefaultColor standard = getStandardColor(1, false);
+        if (standard == context.getBackgroundColor()) {
+            standard = getStandardColor(0, false);
+        }
+        dimmed = rgbColor(standard.red, standard.green, standard.blue);
+    }
+    const rgbColor& colour = otherLayer ? dimmed : static_cast<const rgbColor&>(byLayer);
+    const drawingContext::layerSelector layer(context, ownShown ? own : host, colour);
 
     // The two jambs across the wall.
     context.drawLine(corners[0], corners[3]);

@@ -2,15 +2,20 @@
 // properties: numbered settings read, set and compared by the tools.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/GenProp.h"
 #include "openings/nwindow.h"
+#include "shape/moldingObject.h"
 
 namespace {
 
 // The window's own properties follow the 37 of every opening.
 constexpr int32_t kFirstWindowProperty = 37;
 constexpr int32_t kLastWindowProperty = 75;
+
+// Properties 60 to 65 are the mouldings of the six trim slots.
+constexpr int32_t kFirstMouldingProperty = 60;
 
 // The frame size each of properties 54 to 59 shows.
 constexpr std::array<int, 6> kFramePropertySizes{4, 6, 5, 7, 8, 9};
@@ -113,6 +118,12 @@ void nwindow::getGenericPropertyValue(int32_t index, GenProp& value) const
         return;
     }
     value = GenProp();
+    if (index >= kFirstMouldingProperty && index < kFirstMouldingProperty + kMoldingSlotCount) {
+        // The moulding itself, a copy of it, or no object for an empty slot.
+        const moldingObject* molding = getMolding(index - kFirstMouldingProperty);
+        value.setLObject(molding != nullptr ? std::unique_ptr<lobject>(molding->clone()) : nullptr);
+        return;
+    }
     if (const WindowBitProperty* flag = windowBitProperty(index)) {
         const uint32_t word = flag->word == WindowFlagWord::kTreatments    ? mTreatmentFlags
                               : flag->word == WindowFlagWord::kWindowFlags ? mWindowFlags
@@ -165,6 +176,14 @@ void nwindow::setGenericPropertyValue(int32_t index, const GenProp& value)
 {
     if (index < kFirstWindowProperty || index > kLastWindowProperty) {
         opening::setGenericPropertyValue(index, value);
+        return;
+    }
+    if (index >= kFirstMouldingProperty && index < kFirstMouldingProperty + kMoldingSlotCount) {
+        // An object value that holds no moulding empties the slot; a value
+        // of another kind changes nothing.
+        if (value.getType() == gpLOBJECT) {
+            setMolding(index - kFirstMouldingProperty, dynamic_cast<const moldingObject*>(value.getLObject()));
+        }
         return;
     }
     if (value.getType() != gpLONG) {
@@ -230,4 +249,21 @@ void nwindow::setGenericPropertyValue(int32_t index, const GenProp& value)
     default:
         break;
     }
+}
+
+void nwindow::copyFullMateSettings(opening& mate) const
+{
+    auto* other = dynamic_cast<nwindow*>(&mate);
+    if (other == nullptr) {
+        return;
+    }
+    other->mWindowType = mWindowType;
+    other->mSashDepth = mSashDepth;
+    other->mSashSideWidth = mSashSideWidth;
+    other->mSashBottomWidth = mSashBottomWidth;
+    other->mSashTopWidth = mSashTopWidth;
+    other->mSashMiddleWidth = mSashMiddleWidth;
+    other->mMovableSashSize = mMovableSashSize;
+    other->mLitePattern = mLitePattern;
+    other->mLiteSettings = mLiteSettings;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 
 #include "document/FileVersions.h"
@@ -312,9 +313,13 @@ void nwindow::readWindowPart(baseIOStream& stream)
         }
         mWindowFlags |= 0x3000;
     }
-    // A window too low to hold a sash stands 6 nominal inches below its top.
-    if (getTopHeight() - getBottomHeight() < 4 * nominalInch) {
-        setBottomHeight(getTopHeight() - 6 * nominalInch);
+    // A window too low to hold a sash stands 6 nominal inches below its top
+    // (worked out wide: a damaged file's heights may lie at the ends of the
+    // range).
+    const int64_t top = getTopHeight();
+    if (top - getBottomHeight() < 4 * nominalInch) {
+        setBottomHeight(static_cast<int32_t>(
+            std::max<int64_t>(top - 6 * nominalInch, std::numeric_limits<int32_t>::min())));
     }
     // The corner marks give way to a casing shared with the neighbour.
     if ((getStateFlags() & 0x1) != 0) {

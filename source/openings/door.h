@@ -575,6 +575,12 @@ public:
     void followWallReversal();
     // Its wall was mirrored: the leaf opens to the mirrored side.
     void followWallMirror();
+    // Mirrored in place for a wall that runs the other way: the jamb flags
+    // change places and the leaf follows as for a reversed wall.
+    void mirrorOpening() override;
+    // A full-copy mate that is a door takes the type, the leaf's and the
+    // hardware's styles, the swing side and the hinge jamb.
+    void copyFullMateSettings(opening& mate) const override;
 
     // --- Stream record (DoorRecord.cpp) ----------------------------------------------
     // The opening part, then the door's own, read from every layout down to

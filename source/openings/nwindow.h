@@ -71,8 +71,19 @@ public:
     static double ownWidth();
     // The plan's default window: a window in no wall, asked 100 nominal
     // inches wide, so as wide as a window stands without a wall, at its
-    // own heights.
-    static std::unique_ptr<nwindow> createDefault();
+    // own heights, with the plan defaults below of the plan info's casing
+    // size and window type (none without a plan info).
+    static std::unique_ptr<nwindow> createDefault(const genPlanInfo* info);
+    // The settings the plan's default window starts from: sashes 1.5
+    // nominal inches deep and wide, the type, the plan's materials (with a
+    // plan info), casings of the casing size (255: the default's) and no
+    // lintels or reveals, no frame reductions, widths, inset or depth, a
+    // sash inset of an eighth of a nominal inch, the program's muntin width
+    // and rough openings of half a nominal inch at the sides and bottom and
+    // one at the top.
+    void applyPlanDefaults(const genPlanInfo* info, uint8_t casingSize, uint8_t type);
+    static constexpr uint8_t kCasingFromDefault = 255;
+    using opening::applyPlanDefaults;
     // A new window in a wall joins its plan's current window layer; a layer
     // n above the first stands from (15 n + 68) to (15 n + 80) nominal
     // inches, a fixed light without sills. Either way it stays under the
@@ -88,7 +99,18 @@ public:
     // of another window layer than the plan's current one is never an exact
     // hit: its distance is at least the smallest positive one.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // Whether the window belongs to a window layer other than the current
+    // one of its wall's plan: it is drawn dimmed, never an exact pick and
+    // takes no dimensions. False without a wall in a plan.
+    bool isOnOtherWindowLayer() const;
     void joinWindowLayer();
+    // A new window over a cabinet against its wall (on the side asked, any
+    // side for -1): the first cabinet whose stretch along the wall overlaps
+    // the window's raises the window's bottom onto its top (and its
+    // automatic countertop) when that lies above the bottom and at least 6
+    // nominal inches below the window's top. Nothing for a window without
+    // width or wall.
+    void fitOverCabinet(int16_t side);
 
     // --- Stream record (WindowRecord.cpp) --------------------------------------------
     // The opening part, then the window's own: type, sash sizes and
@@ -104,6 +126,8 @@ public:
     const opening* getDefaultOpening() const override;
     bool hasUnitTrimDefaults() const override { return true; }
     void convertUnits(bool toMetric) override;
+    // A full-copy mate that is a window takes the type, sash and lites.
+    void copyFullMateSettings(opening& mate) const override;
 
     // --- The window's settings ------------------------------------------------------------
     static constexpr int kSymbolCount = 5;
@@ -159,6 +183,7 @@ public:
     int16_t getExteriorSashMaterial() const { return mExteriorSashMaterial; }
     void setExteriorSashMaterial(int16_t material) { mExteriorSashMaterial = material; }
     int16_t getShutterMaterial() const { return mShutterMaterial; }
+    int16_t getSymbolMaterial(int n) const { return mSymbolMaterials.at(static_cast<size_t>(n)); }
     void setShutterMaterial(int16_t material) { mShutterMaterial = material; }
     // The ten frame sizes (sub-units): 0 to 2 the reductions of a mulled
     // unit's members, 4 to 6 the frame's bottom, side and top widths, 7 its
@@ -286,6 +311,11 @@ private:
                                                             kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
                                                             kSizeFromDefault, kSizeFromDefault};
     int16_t mExteriorSashMaterial = kMaterialFromDefault;
+    // One material per window symbol, set by the plan defaults and not
+    // stored.
+    std::array<int16_t, kSymbolCount> mSymbolMaterials{kMaterialFromDefault, kMaterialFromDefault,
+                                                       kMaterialFromDefault, kMaterialFromDefault,
+                                                       kMaterialFromDefault};
     // The window's rows of its record after the opening part.
     void readWindowPart(baseIOStream& stream);
 };

@@ -13,6 +13,8 @@
 
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
@@ -71,20 +73,137 @@ double opening::getRoomFloorStep() const
 
 bool opening::getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top) const
 {
+    bool found = false;
+    getRoomHeightLimits(floor, ceiling, bottom, top, 0, &found);
+    return found;
+}
+
+namespace {
+
+// The room on a face (0 or 1) of a wall at a distance along it; rooms
+// without floor and ceiling heights do not count.
+const room* roomOnWallFace(const Wall& wall, int16_t face, double along)
+{
+    const RoomWallSide* link = wall.getRoomWallSideAt(face == 0 ? 1 : 0, along, false);
+    return link != nullptr && link->roomPtr != nullptr && link->roomPtr->hasFloorAndCeiling() ? link->roomPtr
+                                                                                              : nullptr;
+}
+
+// The wall under the point on the floor below, when it runs parallel to the
+// given wall; null on the lowest floor or for none.
+const Wall* parallelWallBelow(const plan* floor, const Wall& wall, const Location2& point)
+{
+    plan* below = floor != nullptr ? floor->getFloorBelow() : nullptr;
+    if (below == nullptr) {
+        return nullptr;
+    }
+    Wall* found = below->findNearestWall(point, plan::WallFilter(), false);
+    return found != nullptr && found != &wall && found->isParallelToWall(wall, 0.0001) ? found : nullptr;
+}
+
+// A room's floor and ceiling elevations; a room outside any floor takes
+// those of the wall's floor, and its own heights stand without either.
+double roomFloorElevation(const room& beside, const plan* floor)
+{
+    if (beside.getFloorPlanPtr() != nullptr) {
+        return beside.getFloorElevation();
+    }
+    return floor != nullptr ? getRoomFloorLevel(&beside, floor, true) : beside.getFloorHeight();
+}
+
+double roomCeilingElevation(const room& beside, const plan* floor)
+{
+    if (beside.getFloorPlanPtr() != nullptr) {
+        return beside.getCeilingElevation();
+    }
+    return floor != nullptr ? getRoomCeilingLevel(&beside, floor, 1) : beside.getCeilingHeight();
+}
+
+} // namespace
+
+double opening::getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top, int16_t mode,
+                                    bool* foundRoom) const
+{
     floor = ceiling = bottom = top = 0.0;
-    const bool rooms = getRoomHeightLimits(floor, ceiling);
-    if (!rooms) {
-        if (mWall == nullptr) {
-            return false;
+    if (foundRoom != nullptr) {
+        *foundRoom = false;
+    }
+    const Wall* wall = mWall;
+    if (wall == nullptr) {
+        return 0.0;
+    }
+    const double along = mPositionAlong;
+    const Location2 at = wall->getPointAlong(along);
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    floor = -kLargest;
+    ceiling = kLargest;
+    double low = -kLargest;
+    const plan* onFloor = wall->getFloor();
+    if (onFloor == nullptr) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, 314013337);
+    }
+    const Wall* wallBelow = parallelWallBelow(onFloor, *wall, at);
+    const double defaultFloor = onFloor != nullptr ? getRoomFloorLevel(nullptr, onFloor, true) : 0.0;
+    const bool lowest = platformQuery();
+    std::array<double, 2> faceFloor{};
+    // A fireplace searches the face its body stands out into and the face
+    // its side code turns away from; its other faces count as 0. Other
+    // openings stand at the floor's default height on their exterior face
+    // (and on face 0 of an interior wall until its room is found).
+    const bool fireplace = which() == 13;
+    const int16_t bodySide = getBodySide();
+    for (const int16_t face : {int16_t{0}, int16_t{1}}) {
+        if (fireplace) {
+            if (face != bodySide && mSide != 1 - face) {
+                continue;
+            }
+        } else if (face == mSide || (mSide >= 2 && face == 0)) {
+            faceFloor[size_t(face)] = defaultFloor;
+            if (face == mSide) {
+                continue;
+            }
         }
-        const Location2 at = mWall->getPointAlong(mPositionAlong);
+        const room* beside = roomOnWallFace(*wall, face, along);
+        if (beside == nullptr) {
+            beside = roomOnWallFace(*wall, face, along + 0.2 * mWidth);
+        }
+        if (beside == nullptr) {
+            continue;
+        }
+        const double besideFloor = roomFloorElevation(*beside, onFloor);
+        double besideLow = besideFloor;
+        faceFloor[size_t(face)] = besideFloor;
+        const bool fromBelow = mode == -2 || (mode < 0 && beside->getFloorKind() == 2);
+        if (fromBelow && wallBelow != nullptr && wallBelow->getFloor() != beside->getFloorPlanPtr()) {
+            const int16_t belowFace = wallBelow->isSameDirectionAsWall(*wall, 0.0001) ? face : int16_t(1 - face);
+            if (const room* under = roomOnWallFace(*wallBelow, belowFace, wallBelow->getDistanceAlong(at))) {
+                besideLow = roomFloorElevation(*under, wallBelow->getFloor());
+            }
+        }
+        if (foundRoom != nullptr) {
+            *foundRoom = true;
+        }
+        if (lowest) {
+            floor = floor == -kLargest ? besideFloor : std::min(floor, besideFloor);
+            low = low == -kLargest ? besideLow : std::min(low, besideLow);
+        } else {
+            floor = std::max(floor, besideFloor);
+            low = std::max(low, besideLow);
+        }
+        ceiling = std::min(ceiling, roomCeilingElevation(*beside, onFloor));
+    }
+    if (floor == -kLargest) {
+        // No room: the wall's own heights there, or the floor's default
+        // heights where the wall takes its heights from the rooms.
+        faceFloor = {0.0, 0.0};
         bool failed = false;
-        floor = mWall->getHeightAt(at, WallHeightSegment::kBase, 2, failed);
-        ceiling = mWall->getHeightAt(at, WallHeightSegment::kTop, 2, failed);
+        floor = wall->getHeightAt(at, WallHeightSegment::kBase, 2, failed);
+        ceiling = wall->getHeightAt(at, WallHeightSegment::kTop, 2, failed);
+        low = floor;
     }
     bottom = floor + mBottomHeight * gFineIncrement;
     top = floor + mTopHeight * gFineIncrement;
-    return rooms;
+    return mode < 0 ? low : faceFloor[1] - faceFloor[0];
 }
 
 bool opening::fitToRoomHeight(int32_t targetTop, int32_t maxTop, int32_t minBottom)

@@ -137,6 +137,28 @@ public:
     // bottom and top at the opening stand for the floor and the ceiling
     // (false then, and 0 for all four without a wall).
     bool getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top) const;
+    // The full form, in elevations (model units): floor and ceiling the
+    // highest room floor and the lowest room ceiling on the searched faces
+    // of the wall, bottom and top the opening's absolute heights above that floor.
+    // The exterior face is not searched: it stands at the floor's default
+    // height, as does face 0 of an interior wall until a room is found
+    // there. Without rooms the wall's own bottom and top at the opening
+    // stand for floor and ceiling. A platform's opening takes the lowest of
+    // the floors instead. The answer is, for a negative mode, the highest
+    // floor under the rooms (with mode -2, or a negative mode for a room
+    // whose floor is the ceiling below, the rooms beside the parallel wall
+    // under this one on the floor below), else the step from the face-0
+    // room's floor up to the face-1 room's. foundRoom tells whether a room
+    // was searched and found.
+    double getRoomHeightLimits(double& floor, double& ceiling, double& bottom, double& top, int16_t mode,
+                               bool* foundRoom = nullptr) const;
+    // Openings of platforms answer true: the lowest floor beside them
+    // counts, not the highest.
+    virtual bool platformQuery() const { return false; }
+    // The side the opening's body faces into, where it has a body of its
+    // own beside the wall (a fireplace's room side); others answer their
+    // side code.
+    virtual int16_t getBodySide() const { return mSide; }
     // How much higher the floor of the room on face 1 is than that of the
     // room on face 0 (the step a door between them spans); 0 unless both
     // faces have a room.
@@ -348,14 +370,32 @@ public:
     // Makes the mate in the other wall of a double wall, or answers the one
     // there is; null for an edit copy, without a wall or its pair, or when
     // the opening does not lie wholly in its free stretch of wall. A door
-    // makes a door, anything else a window; the mate faces neither side.
+    // makes a door, and so does a fireplace, bay or bow window (its mate
+    // facing as the wall does there); anything else makes a window; the
+    // mate of a door or window faces neither side.
     opening* makeMate();
     // The mate takes the opening's place across the wall, its size (a rough
     // hole grown by the mate casing), heights, arch and casing choice.
     void updateMate(opening& mate, Wall& paired) const;
+    // The settings a mate takes from the opening: its mate kind and the
+    // opening's flags of sharing, neighbours, half arches and gaps; a full
+    // copy also its casing and sill choices and its label, a plain or rough
+    // mate no casings, no sills and no label.
+    void copySettingsTo(opening& mate) const;
+    // What a full-copy mate takes of the opening's own kind (a window's
+    // sash and lites, a door's type, styles, swing and hinge); nothing for
+    // other kinds.
+    virtual void copyFullMateSettings(opening& mate) const { (void)mate; }
+    // The opening mirrored in place, for a wall that runs the other way:
+    // the flags of its two jambs (shared casings, neighbours that are no
+    // windows, half arches) change places.
+    virtual void mirrorOpening();
     // Deletes the mate this opening made; false when it made none or the
     // mate is gone.
     bool deleteMadeMate();
+    // A mate made for another opening is managed through that opening while
+    // it stands; every other opening is managed on its own.
+    bool isManagedObject() const override;
     // The opening as its dialog previews it, fitted into the rectangle
     // (device pixels): its outline with the arch or shaped head, the casing
     // and sill of the face looked at (outside or inside, where the wall's
@@ -437,8 +477,21 @@ public:
     // The side of its wall the opening faces out on; a mulled unit's members
     // take it too.
     virtual void setExteriorSide(int16_t side) { setSide(side); }
-    // A deleted opening leaves its wall's list first, and the wall is
-    // brought up to date without it.
+    // Follows a change of its wall (Wall::kUpdateInPlan): unless the wall
+    // is updating its openings (Wall::kUpdateFromHosted), the casings shared
+    // with the neighbours are joined again and the exterior side is taken
+    // from the wall at the opening (not in a side of a bay or bow window; a
+    // bay or bow window only takes a side 0 or 1). Every such update marks
+    // an opening of a curved wall (flag 0x2000) and redraws the wall.
+    static constexpr uint32_t kInCurvedWallFlag = 0x2000;
+    using lobject::update;
+    int32_t update(int32_t flags) override;
+    // A member of a mulled unit is deleted by its unit. A window in a side
+    // of a bay or bump-out window only closes (its width 0) and stays, one
+    // of a bow window stays as it is. Any other deleted opening takes its
+    // made mate with it and leaves its wall's list, the neighbours that
+    // shared its casings take their own again, and the wall is brought up
+    // to date without it.
     void deleteFromPlan() override;
     // An opening taken out of the plan (deleted by the user, kept for undo)
     // leaves its wall, which closes its hole.

@@ -21,6 +21,7 @@ public:
         return copy;
     }
     int32_t getTypeNameStringId() const override { return 6054; }
+    bool platformQuery() const override { return true; }
     // A platform's gap in a wall is drawn by nothing and never picked: a
     // click there finds the wall or what else stands in it.
     void findHit(FindInfo&, FindInfoResult&) override {}

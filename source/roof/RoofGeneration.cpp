@@ -425,6 +425,27 @@ std::vector<SectionStretch> generationStretches(const std::vector<Location2>& co
 
 } // namespace
 
+namespace {
+
+// The surface from corner i to the next at the height and pitch; null
+// where the two corners are one.
+roofSurf* generationSurfaceAlong(const std::vector<Location2>& corners, size_t i, double height, double pitch,
+                                 int16_t floor)
+{
+    const Location2& a = corners[i];
+    const Location2& b = corners[(i + 1) % corners.size()];
+    if (a.distanceTo(b) <= 0.0) {
+        return nullptr;
+    }
+    auto* surface = new roofSurf(Line(pvector(a, b)));
+    surface->setBaseHeight(height);
+    surface->setPitchAngle(pitch);
+    surface->setFloor(floor);
+    return surface;
+}
+
+} // namespace
+
 roofSec* makeSectionFromRoom(room& r, Document& document)
 {
     std::vector<Location2> corners = r.getOutline();
@@ -473,15 +494,10 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         collectGableLines(floorPlan->getPicture(), gableLines);
     }
     for (size_t i = 0; i < corners.size(); ++i) {
-        const Location2& a = corners[i];
-        const Location2& b = corners[(i + 1) % corners.size()];
-        if (a.distanceTo(b) <= 0.0) {
+        roofSurf* surface = generationSurfaceAlong(corners, i, height, pitch, floor);
+        if (surface == nullptr) {
             continue;
         }
-        auto* surface = new roofSurf(Line(pvector(a, b)));
-        surface->setBaseHeight(height);
-        surface->setPitchAngle(pitch);
-        surface->setFloor(floor);
         if (stretches.size() == corners.size()) {
             const SectionStretch& stretch = stretches[i];
             if (stretch.vertical) {
@@ -522,16 +538,88 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     return section.release();
 }
 
+namespace {
+
+// The super rooms without a roof that lie wholly inside the super room, on
+// its floor and under its ceiling: courts the ring round them leaves open.
+std::vector<room*> generationCourtsOf(room& ring, SparsePtrArray<room*>& supers)
+{
+    std::vector<room*> courts;
+    const double height = ring.getCeilingElevation();
+    const double area = std::fabs(ring.getSignedArea());
+    for (int32_t i = 0; i < supers.size(); ++i) {
+        room* court = supers.getAt(i);
+        if (court == nullptr || court == &ring || court->getRoomType() != ring.getRoomType() ||
+            court->getFloorPlanPtr() != ring.getFloorPlanPtr() || !generationHasNoRoof(*court) ||
+            !(std::fabs(court->getSignedArea()) < area) ||
+            std::fabs(court->getCeilingElevation() - height) > 0.5 * gRoundUnitsPerInch) {
+            continue;
+        }
+        const std::vector<Location2>& corners = court->getOutline();
+        if (corners.size() >= 3 &&
+            std::all_of(corners.begin(), corners.end(), [&ring](const Location2& p) { return ring.contains(p); })) {
+            courts.push_back(court);
+        }
+    }
+    return courts;
+}
+
+} // namespace
+
+void addCourtsToSection(roofSec& section, room& ring, Document& document)
+{
+    const double pitch = std::atan(document.getRoofParms().getPitch()) * 180.0 / std::numbers::pi;
+    for (room* court : generationCourtsOf(ring, document.getSuperRoomList())) {
+        // A hole runs round the other way: the roof rises away from the
+        // court, to the right of every baseline.
+        std::vector<Location2> corners = court->getOutline();
+        if (generationSignedArea(corners) < 0.0) {
+            std::reverse(corners.begin(), corners.end());
+        }
+        auto hole = std::make_unique<roofSec>();
+        hole->setFloor(section.getFloor());
+        hole->setGroup(section.getGroup());
+        hole->setHeightFine(section.getHeightFine());
+        for (size_t i = 0; i < corners.size(); ++i) {
+            if (roofSurf* surface = generationSurfaceAlong(corners, i, section.getHeight(), pitch, section.getFloor())) {
+                hole->appendEdge(surface);
+            }
+        }
+        if (hole->numEdges() < 3) {
+            continue;
+        }
+        hole->setClosed(true);
+        hole->setHeight(section.getHeight());
+        // The court's walls give their own roof settings (pitches) too.
+        for (int32_t i = 0; i < hole->numEdges(); ++i) {
+            hole->surface(i)->applyWallSettings(document, section.getFloor());
+        }
+        if (section.addContained(hole.get(), true)) {
+            hole.release();
+        }
+    }
+    section.setHeight(section.getHeight());
+}
+
 bool processSectionLevel(roofMaster& master, roofSec& section)
 {
     section.prepareSection();
     double event = section.nextEventHeight();
     section.eventFromSideLines(event);
     const bool reachesEvent = event > section.getHeight();
-    const int32_t raised = section.raiseTo(reachesEvent ? event : 0.0);
+    const int32_t raised = section.raiseToEvent(reachesEvent ? event : 0.0);
     if (reachesEvent) {
-        for (roofSec* next : section.makeNextLevel(event)) {
-            master.insertSorted(next);
+        // The holes rise with the outline (a loop that starts higher waits
+        // for its own height) and are handed on to the next level.
+        for (polyLineS* loop = section.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            if (auto* hole = dynamic_cast<roofSec*>(loop); hole != nullptr && hole->getHeight() < event) {
+                hole->raiseToEvent(event);
+            }
+        }
+        std::vector<roofSec*> next = section.makeNextLevel(event);
+        section.distributeLoops(next, true);
+        for (roofSec* piece : next) {
+            master.insertSorted(piece);
         }
     }
     return (raised & 1) != 0 && !reachesEvent;
@@ -656,6 +744,7 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
                 continue;
             }
             if (roofSec* section = makeSectionFromRoom(*super, document)) {
+                addCourtsToSection(*section, *super, document);
                 master.insertSorted(section);
                 splitSectionAtPinches(master, section);
             }
@@ -820,16 +909,20 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
     // surfaces above it give the rest of its outline.
     SurfacesAbove above;
     std::vector<roofSurf*> heads;
-    for (roofSec* section : generationSections(master)) {
-        for (int32_t i = 0; i < section->numEdges(); ++i) {
-            auto* surface = section->isEdgeSlotEmpty(i) ? nullptr : dynamic_cast<roofSurf*>(&section->getLine(i));
-            if (surface == nullptr) {
-                continue;
-            }
-            if (surface->getChainHead() != nullptr && !surface->isContinuation()) {
-                above.emplace(surface->getChainHead(), surface);
-            } else {
-                heads.push_back(surface);
+    for (roofSec* outer : generationSections(master)) {
+        // The surfaces round a court start faces too.
+        for (polyLineS* loop = outer; loop != nullptr; loop = loop->getNextLoop()) {
+            auto* section = dynamic_cast<roofSec*>(loop);
+            for (int32_t i = 0; section != nullptr && i < section->numEdges(); ++i) {
+                auto* surface = section->isEdgeSlotEmpty(i) ? nullptr : dynamic_cast<roofSurf*>(&section->getLine(i));
+                if (surface == nullptr) {
+                    continue;
+                }
+                if (surface->getChainHead() != nullptr && !surface->isContinuation()) {
+                    above.emplace(surface->getChainHead(), surface);
+                } else {
+                    heads.push_back(surface);
+                }
             }
         }
     }

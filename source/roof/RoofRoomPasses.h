@@ -38,6 +38,10 @@ void splitSectionAtPinches(roofMaster& master, roofSec* section);
 // of the next level it leaves into the master; answers whether every
 // surface of the section is vertical (so it built no roof).
 bool processSectionLevel(roofMaster& master, roofSec& section);
+// Every super room without a roof that lies wholly inside the super room,
+// on its floor and at its ceiling (a court the ring round it leaves open),
+// becomes a hole of the room's section, its surfaces at the default pitch.
+void addCourtsToSection(roofSec& section, room& ring, Document& document);
 // The roofs built from the super rooms of the document: a section per
 // super room into a new master (kept by the roof defaults), the sections
 // raised level by level in height order, and a roof plane for every sloped

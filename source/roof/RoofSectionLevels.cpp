@@ -16,6 +16,9 @@ namespace {
 constexpr double kNoEvent = 200200.0;
 // Two raises closer than this are one.
 constexpr double kSameRaise = 0.005;
+// An event this little (units) above a level still counts: two columns of a
+// skyline that close a few thousandths apart each close at their own height.
+constexpr double kLeastEventRise = 1e-6;
 // A corner turns back into the section beyond this cross product.
 constexpr double kReflexTurn = 0.00001;
 // The plan tolerance (in units) by which a corner touches an edge.
@@ -300,7 +303,17 @@ void roofSurf::buildOutline(double x, int32_t)
 
 int32_t roofSec::raiseTo(double h)
 {
-    if (h > 0.0 && h - kSameRaise < mHeight) {
+    return raiseAbove(h, kSameRaise);
+}
+
+int32_t roofSec::raiseToEvent(double h)
+{
+    return raiseAbove(h, kLeastEventRise);
+}
+
+int32_t roofSec::raiseAbove(double h, double least)
+{
+    if (h > 0.0 && h - least < mHeight) {
         return 1;
     }
     mSecFlags = int16_t(mSecFlags | kRaised);
@@ -397,53 +410,72 @@ void roofSec::eventFromSideLines(double& r) const
 {
     const double u = gRoundUnitsPerInch;
     double lowest = r < 0.0 ? kNoEvent : r;
-    const std::vector<roofSurf*> surfaces = levelSurfaces(*this);
-    const size_t n = std::min<size_t>(surfaces.size(), 200);
+    // An outer section's holes are raised with it: their surfaces close
+    // and their corners run into the outline's planes (and the outline's
+    // into theirs) as well.
+    std::vector<std::vector<roofSurf*>> loops{levelSurfaces(*this)};
+    if (!isContained()) {
+        for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            if (const auto* section = dynamic_cast<const roofSec*>(loop);
+                section != nullptr && section->mHeight < mHeight + kSameRaise) {
+                loops.push_back(levelSurfaces(*section));
+            }
+        }
+    }
+    std::vector<roofSurf*> all;
+    for (const std::vector<roofSurf*>& loop : loops) {
+        all.insert(all.end(), loop.begin(), loop.end());
+    }
+    const size_t n = std::min<size_t>(all.size(), 200);
     // Edge events: a surface's side lines meet.
     for (size_t i = 0; i < n; ++i) {
-        const roofSurf& s = *surfaces[i];
+        const roofSurf& s = *all[i];
         Location3 apex;
-        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + kSameRaise && apex.z < lowest) {
+        if (levelSideLinesMeet(s, apex) && apex.z >= s.getBaseHeight() + kLeastEventRise && apex.z < lowest) {
             lowest = apex.z;
         }
     }
     // Split events: a corner that turns back into the section rises along
     // its side line until it meets the plane of a surface across from it.
-    for (size_t i = 0; i < n && surfaces.size() >= 4; ++i) {
-        const roofSurf& a = *surfaces[i];
-        const roofSurf& b = *surfaces[(i + 1) % surfaces.size()];
-        const Vector2 da = a.getDirection(STARTV);
-        const Vector2 db = b.getDirection(STARTV);
-        if (levelCross(da.dx, da.dy, db.dx, db.dy) <= kReflexTurn || a.isVertical()) {
-            continue;
-        }
-        const Location3 corner(a.getEndPoint(ENDV), a.getBaseHeight());
-        const Location3& up = a.getEndLine().getOffset();
-        for (size_t k = 0; k < surfaces.size(); ++k) {
-            const roofSurf& c = *surfaces[k];
-            if (&c == &a || &c == &b || c.isVertical()) {
+    size_t looked = 0;
+    for (const std::vector<roofSurf*>& surfaces : loops) {
+        for (size_t i = 0; i < surfaces.size() && looked < n && surfaces.size() >= (loops.size() > 1 ? 3u : 4u);
+             ++i, ++looked) {
+            const roofSurf& a = *surfaces[i];
+            const roofSurf& b = *surfaces[(i + 1) % surfaces.size()];
+            const Vector2 da = a.getDirection(STARTV);
+            const Vector2 db = b.getDirection(STARTV);
+            if (levelCross(da.dx, da.dy, db.dx, db.dy) <= kReflexTurn || a.isVertical()) {
                 continue;
             }
-            const Location3& normal = c.normal();
-            const double along = normal.dot(up);
-            if (std::fabs(along) < 1e-12) {
-                continue;
+            const Location3 corner(a.getEndPoint(ENDV), a.getBaseHeight());
+            const Location3& up = a.getEndLine().getOffset();
+            for (size_t k = 0; k < all.size(); ++k) {
+                const roofSurf& c = *all[k];
+                if (&c == &a || &c == &b || c.isVertical()) {
+                    continue;
+                }
+                const Location3& normal = c.normal();
+                const double along = normal.dot(up);
+                if (std::fabs(along) < 1e-12) {
+                    continue;
+                }
+                const double t = (c.getPlaneD() - normal.dot(corner)) / along;
+                if (t <= 0.0) {
+                    continue;
+                }
+                const Location3 q = corner + up.scaled(t);
+                if (q.z < c.getBaseHeight() + kLeastEventRise || q.z >= lowest) {
+                    continue;
+                }
+                // In front of the baseline and between its side lines.
+                const Vector2 dc = c.getDirection(STARTV);
+                const Location2 cs = c.getStart();
+                if (levelCross(dc.dx, dc.dy, q.x - cs.x, q.y - cs.y) > 0.0 || !levelBetweenSideLines(c, q)) {
+                    continue;
+                }
+                lowest = q.z;
             }
-            const double t = (c.getPlaneD() - normal.dot(corner)) / along;
-            if (t <= 0.0) {
-                continue;
-            }
-            const Location3 q = corner + up.scaled(t);
-            if (q.z < c.getBaseHeight() + kSameRaise || q.z >= lowest) {
-                continue;
-            }
-            // In front of the baseline and between its side lines.
-            const Vector2 dc = c.getDirection(STARTV);
-            const Location2 cs = c.getStart();
-            if (levelCross(dc.dx, dc.dy, q.x - cs.x, q.y - cs.y) > 0.0 || !levelBetweenSideLines(c, q)) {
-                continue;
-            }
-            lowest = q.z;
         }
     }
     // Stop heights.
@@ -486,8 +518,11 @@ std::vector<roofSec*> roofSec::makeNextLevel(double m) const
     }
     std::vector<std::vector<LevelPiece>> rings;
     levelSplitTouchingRings(std::move(ring), rings, 0);
+    // A hole's rings run the other way round: the roof lies outside them.
+    const double sense = isContained() ? -1.0 : 1.0;
     for (const std::vector<LevelPiece>& piece : rings) {
-        if (piece.size() < 3 || levelRingArea(piece) < kSmallestLevelArea * gRoundUnitsPerInch * gRoundUnitsPerInch) {
+        if (piece.size() < 3 ||
+            sense * levelRingArea(piece) < kSmallestLevelArea * gRoundUnitsPerInch * gRoundUnitsPerInch) {
             continue;
         }
         auto* section = new roofSec();

@@ -116,6 +116,10 @@ public:
     // outline up to h. The low bit of the answer says that every surface is
     // vertical.
     int32_t raiseTo(double h);
+    // The raise the generation makes to an event: as raiseTo, but a height
+    // however little above the section (more than a millionth) is raised
+    // to, so that events that follow each other closely each get a level.
+    int32_t raiseToEvent(double h);
     // The next height above the section at which a further loop starts, or
     // at which the plane of a sloped surface of a loop passes over a corner
     // where two vertical surfaces turn back into the section (the further
@@ -136,6 +140,24 @@ public:
     // keep the pitches of the surfaces below (which they name as their
     // chain head). The caller owns what is answered.
     std::vector<roofSec*> makeNextLevel(double m) const;
+
+    // --- Holes (RoofSectionHoles.cpp) ---------------------------------------------------
+    // Hands the further loops of this section on to the sections of its
+    // next level: a raised loop by its own next level, any other by a
+    // prepared copy. Each goes to the first new section round a point inside
+    // it; it is deleted there when that section stands at or above the
+    // loop's limit height, becomes a further loop of it when it lies wholly
+    // inside and force is set or the loop was raised, and is cut out of it
+    // otherwise. Every new section then refreshes its lowest loop height.
+    void distributeLoops(std::vector<roofSec*>& newSections, bool force) const;
+    // Cuts the hole out of section index of the vector: the first piece
+    // takes its place, further pieces are appended, and the old section and
+    // the hole are deleted (a section cut away whole leaves the vector).
+    // False when the vector is left empty of sections or an input is missing.
+    static bool subtractLoop(std::vector<roofSec*>& sections, size_t index, roofSec* hole);
+    // A copy of a further loop, without loops of its own and with its
+    // planes and side lines, to be handed on to a next level.
+    roofSec* prepareHoleCopy() const;
 
     // --- Preparation (RoofSectionPreparation.cpp) -------------------------------------
     // When any surface has an edge offset: a copy with its loops, every such
@@ -305,6 +327,8 @@ protected:
 
 private:
     void reset();
+    // raiseTo with the least rise that counts.
+    int32_t raiseAbove(double h, double least);
     void giveEdgesSurfaces();
 
     int16_t mSecFlags = 0;

@@ -36,6 +36,7 @@
 #include "foundation/Units.h"
 #include "foundation/transform3.h"
 #include "shape/ShapeFaces.h"
+#include "shape/ShapeTextCheck.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -44,6 +45,9 @@ namespace {
 // "The file contains damaged or unexpected data. Some objects could not be
 // read or have been repaired." The details say what was wrong.
 constexpr int kShapeNotBuilt = 272011607;
+// "A shape's stored geometry is damaged: %1%. The shape is left out; the
+// objects around it are kept."
+constexpr int kShapeGeometryDamaged = 272011609;
 
 // The kernel's text of a shape: the oldest text version, without meshes, so
 // that files stay small and readable by every kernel version.
@@ -93,6 +97,16 @@ baseIOStream& ShapeObject::read(baseIOStream& stream)
     }
     std::string text(static_cast<size_t>(length), '\0');
     stream.readBytes(text.data(), text.size());
+    // The kernel's reader trusts its text: a damaged one can make it read
+    // null geometry or past its tables, which no exception reports.
+    const std::string fault = findShapeTextFault(text);
+    if (!fault.empty()) {
+        // The user is told what is wrong; the reader of the records only
+        // knows that one was refused.
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kShapeGeometryDamaged, nullptr, {},
+                                    MessageValues{MessageValue(fault)});
+        throw baseIOStream::exception(baseIOStream::kBadData, "The geometry of a shape could not be read: " + fault + ".");
+    }
     TopoDS_Shape shape;
     try {
         std::istringstream input(text);

@@ -60,6 +60,9 @@ public:
     // bottom.
     void buildKindFaces(plan3D& model) override;
 
+    // The side of the wall the fireplace stands out into.
+    int16_t getBodySide() const override { return mFirePlace.mSide; }
+
     firePlace& getFirePlace() { return mFirePlace; }
     const firePlace& getFirePlace() const { return mFirePlace; }
 

@@ -76,3 +76,41 @@ BarScreenPoint flyoutPosition(int dockingSide, const BarScreenRect& button)
         return {button.x, button.y + button.height};
     }
 }
+
+namespace {
+
+bool isAlongRows(int side)
+{
+    return side == 0 || side == 1;
+}
+
+// The point's place along the bar's row, from the row's start.
+DockedPlace placeBeside(const DockedBar& bar, int x, int y)
+{
+    const int along = isAlongRows(bar.side) ? x - bar.rect.x : y - bar.rect.y;
+    return {bar.side, bar.row, std::max(0, bar.offset + along)};
+}
+
+} // namespace
+
+bool findDockedPlace(const std::vector<DockedBar>& bars, int x, int y, DockedPlace& place)
+{
+    constexpr int kHalfBox = 12;
+    for (const DockedBar& bar : bars) {
+        const BarScreenRect& r = bar.rect;
+        if (x + kHalfBox > r.x && x - kHalfBox < r.x + r.width && y + kHalfBox > r.y &&
+            y - kHalfBox < r.y + r.height) {
+            place = placeBeside(bar, x, y);
+            return true;
+        }
+    }
+    for (const DockedBar& bar : bars) {
+        const BarScreenRect& r = bar.rect;
+        const bool inRow = isAlongRows(bar.side) ? y >= r.y && y < r.y + r.height : x >= r.x && x < r.x + r.width;
+        if (inRow) {
+            place = placeBeside(bar, x, y);
+            return true;
+        }
+    }
+    return false;
+}

@@ -28,3 +28,29 @@ struct BarScreenPoint {
     bool operator==(const BarScreenPoint&) const = default;
 };
 BarScreenPoint flyoutPosition(int dockingSide, const BarScreenRect& button);
+
+// A bar docked at a side of the frame (0 top, 1 bottom, 2 left, 3 right) as
+// the frame shows it: its screen rectangle, its row and the offset along the
+// row at which it stands.
+struct DockedBar {
+    BarScreenRect rect;
+    int side = 0;
+    int row = 0;
+    int offset = 0;
+};
+
+// Where a new bar joins the docked bars.
+struct DockedPlace {
+    int side = 0;
+    int row = 0;
+    int offset = 0;
+    bool operator==(const DockedPlace&) const = default;
+};
+
+// The docked row a new bar dropped at the screen point joins: that of the
+// first bar whose rectangle meets the 24 x 24 box round the point, else of
+// the first bar whose row (its rectangle stretched along the whole row)
+// holds the point. The new bar stands in that row at the point's distance
+// along the row from the row's start (never before it). False when no
+// docked bar is there: the new bar floats.
+bool findDockedPlace(const std::vector<DockedBar>& bars, int x, int y, DockedPlace& place);

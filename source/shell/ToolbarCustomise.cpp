@@ -12,8 +12,10 @@ namespace {
 // The mask bit of the commands that act on the selection: the Edit
 // toolbar's, never placed on another toolbar.
 constexpr int32_t kEditCommandBit = 1 << 12;
-// A new toolbar's cells: floating (state 2) at its point, wanted visible,
-// docked at no side.
+// A new toolbar's states: docked along a row (0) or down a column (1), or
+// floating (2) at its point.
+constexpr int kHorizontalBarState = 0;
+constexpr int kVerticalBarState = 1;
 constexpr int kFloatingBarState = 2;
 
 ToolbarMgr::CustomiseRefresher& customiseRefresher()
@@ -122,12 +124,22 @@ int ToolbarMgr::createToolbarAt(int32_t commandId, int x, int y)
         addEmptyLibraryItem();
     }
     toolbar.settings[0] = mPadState;
-    toolbar.settings[1] = kFloatingBarState;
-    toolbar.settings[2] = x;
-    toolbar.settings[3] = y;
     toolbar.settings[4] = 1;
     toolbar.settings[5] = 1;
-    toolbar.settings[6] = -1;
+    // Dropped on a docked row, the new bar joins it there; elsewhere it
+    // floats at the point.
+    DockedPlace place;
+    if (mHost != nullptr && mHost->dockedPlaceAt(x, y, place)) {
+        toolbar.settings[1] = place.side >= 2 ? kVerticalBarState : kHorizontalBarState;
+        toolbar.settings[2] = place.row;
+        toolbar.settings[3] = place.offset;
+        toolbar.settings[6] = place.side;
+    } else {
+        toolbar.settings[1] = kFloatingBarState;
+        toolbar.settings[2] = x;
+        toolbar.settings[3] = y;
+        toolbar.settings[6] = -1;
+    }
     if (mHost != nullptr) {
         mHost->createBar(slot);
     }

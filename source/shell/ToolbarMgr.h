@@ -105,6 +105,9 @@ public:
     virtual bool barScreenRect(int /*slot*/, BarScreenRect& /*rect*/) const { return false; }
     // The button position of a slot's bar nearest to a screen point.
     virtual size_t buttonPositionAt(int /*slot*/, int /*x*/, int /*y*/) const { return 0; }
+    // The docked row a new bar dropped at the screen point joins, and where
+    // in it; false when it floats there.
+    virtual bool dockedPlaceAt(int /*x*/, int /*y*/, DockedPlace& /*place*/) const { return false; }
 };
 
 class ToolbarMgr {

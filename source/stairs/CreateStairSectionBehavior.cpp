@@ -9,6 +9,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/CreateCurveStrategy.h"
+#include "edit/MadeObjectSelection.h"
 #include "edit/ToolRegistration.h"
 #include "edit/edit.h"
 #include "error/MessageKind.h"
@@ -252,6 +253,8 @@ bool CreateStairSectionBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobje
         }
         controller.setObject(made);
         setOwnsObject(false);
+        // The new landing stays selected, the tool still drawing stairs.
+        keepMadeObjectsSelected(controller, {made}, controller.getMode(), anchor);
         return true;
     }
     if (!view.ensureLayerUsable(section.getEffectiveLayerId())) {

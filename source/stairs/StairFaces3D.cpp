@@ -695,4 +695,5 @@ void landing::build3DFaces(plan3D& model)
         }
         build.addFace(underside, exterior ? kExteriorPart : kUndersidePart);
     }
+    buildRailings(&model, nullptr, nullptr);
 }

@@ -25,6 +25,9 @@
 
 namespace {
 
+// Edges shorter than this are kept through the clip to the room.
+constexpr double kTinyLandingEdge = 1e-8;
+
 constexpr const char* kJunctionSource = "StairJunction";
 constexpr int kNoSectionNear = 272017001;
 constexpr int kSameEnds = 272017002;
@@ -367,6 +370,7 @@ bool fitLandingIntoRoom(plan& home, Document* document, const Location2& point, 
     if (piece == nullptr) {
         return true;
     }
+    std::vector<std::unique_ptr<Line>> tiny = copyTinyEdges(made);
     std::vector<polyLine*> results;
     if (!mergePolyLines(piece, &made, results, 1)) {
         return true;
@@ -379,6 +383,7 @@ bool fitLandingIntoRoom(plan& home, Document* document, const Location2& point, 
         if (result->isInside(point)) {
             made.deleteAllEdges();
             made.copyEdgesFrom(*result);
+            restoreTinyEdges(made, tiny);
             return made.numEdges() > 0;
         }
     }
@@ -422,6 +427,58 @@ void tellJunctionRefusal(int code, const MessageKind& kind)
 }
 
 } // namespace
+
+std::vector<std::unique_ptr<Line>> copyTinyEdges(const polyLine& outline)
+{
+    std::vector<std::unique_ptr<Line>> kept;
+    for (int32_t i = 0; i < outline.numEdges(); ++i) {
+        if (outline.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Line& edge = outline.getLine(i);
+        if (edge.getStart().distanceTo(edge.getEndPoint(ENDV)) < kTinyLandingEdge) {
+            kept.emplace_back(static_cast<Line*>(edge.clone()));
+        }
+    }
+    return kept;
+}
+
+void restoreTinyEdges(polyLine& outline, std::vector<std::unique_ptr<Line>>& kept)
+{
+    for (std::unique_ptr<Line>& copy : kept) {
+        const Location2 point = copy->getStart();
+        for (int32_t i = 0; i < outline.numEdges(); ++i) {
+            if (outline.isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            Line& edge = outline.getLine(i);
+            const Location2 start = edge.getStart();
+            if (start.distanceTo(point) <= kTinyLandingEdge) {
+                outline.insertEdge(copy.release(), i);
+                break;
+            }
+            if (edge.which() != 31) {
+                continue;
+            }
+            const pvector& line = edge.getPvector();
+            const double along = line.distanceAlong(STARTV, point);
+            if (along <= 0.0 || along >= line.getLength() || line.projectPoint(point).distanceTo(point) > kTinyLandingEdge) {
+                continue;
+            }
+            // The edge is split at the point; the copy goes between the two
+            // pieces.
+            auto* rest = static_cast<Line*>(edge.clone());
+            const Location2 stop = edge.getEndPoint(ENDV);
+            edge.setPvector(pvector(start, point));
+            rest->setPvector(pvector(point, stop));
+            outline.insertEdge(rest, i + 1);
+            outline.insertEdge(copy.release(), i + 1);
+            break;
+        }
+    }
+    kept.clear();
+    outline.recalculate();
+}
 
 landing* makeJunctionAt(int32_t mode, const Location2& point, picture& floor, Document* document)
 {

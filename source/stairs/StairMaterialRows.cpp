@@ -238,4 +238,5 @@ void landing::addMaterialListItems(matList& list)
         }
     }
     addLandingMaterialRows(list, *this, exterior);
+    buildRailings(nullptr, nullptr, &list);
 }

@@ -8,6 +8,8 @@
 
 #include "foundation/Location3.h"
 
+class drawingContext;
+
 // The vertical thickness of a molding of the thickness on a slope (rise
 // per unit of run): the thickness over the slope's cosine, the cosine taken
 // as at least 0.4 so that steep rails stay within two and a half times it.
@@ -35,3 +37,7 @@ void removeCollinearPoints(std::vector<Location3>& points);
 // points from first to last (indices, grown as points come in) turn so, and
 // none once the rail would pass its 424 points.
 void levelRailTurns(std::vector<Location3>& points, size_t first, size_t last);
+
+// A rail as the plan shows it: a band of the rail's width along the run from
+// one point to the other, drawn as its outline with the context's line.
+void drawPlanRail(drawingContext& context, const Location2& from, const Location2& to, double halfWidth);

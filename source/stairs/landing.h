@@ -11,6 +11,7 @@
 #include "materials/materialListAPI.h"
 
 class BoundingBox;
+class drawingContext;
 class TovelView;
 class edit;
 class landEdge;
@@ -119,6 +120,19 @@ public:
     // only where it spans the landing's height.
     void findEdgeWalls();
 
+    // The outline and fill; an edge a flight opens onto (the flight's end
+    // asks for a break) is drawn with a gap as wide as the flight, centred
+    // on its end cap.
+    void drawObject(drawingContext& context) override;
+
+    // The railings along the landing's free edges, into at most one of the
+    // three (the others null): the 3D model, a plan drawing or a materials
+    // list. An edge a flight opens onto, an edge along a wall and an edge
+    // marked hidden get none; nor does a landing whose stair has neither
+    // railing. With none of the three, only the flights' railing pieces at
+    // the landing are dropped, to be made again.
+    void buildRailings(plan3D* model, drawingContext* context, matList* list);
+
     // Fine units.
     int32_t getTopElevation() const { return mTopElevation; }
     void setTopElevation(int32_t elevation) { mTopElevation = elevation; }
@@ -147,6 +161,9 @@ private:
     int16_t mLastOrder = 0;
     int32_t mExitEdgeIndex = -1;
 };
+
+// The railings of every landing of the plan made again (no drawing).
+void rebuildLandingRailings(plan& floor);
 
 // The landing rows: framing round(area / 16 + perimeter / 2) (45 instead of
 // 16 in a metric document), the edge by its perimeter, and on a plan its

@@ -88,6 +88,13 @@ public:
     Location2 getDimensionPoint(int16_t kind) const override;
     bool getAttachPoint(Location2& point, const dimenLine& line, const dimenMark& mark) const override;
     double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
+    // Where the temporary dimension of the edited line stands and the way it
+    // runs: with the pointer's projection within the line's first or last
+    // tenth, across the line from the pointer; else along the line from the
+    // projection. False for a line of no length.
+    bool getDimensionDirection(const edit& controller, Location2& anchor, Vector2& direction) const;
+    // That dimension, measured to what it meets, listed with the edit.
+    void addEditDimensions(edit& controller) override;
 
     // --- Elevations and links ------------------------------------------------------
     // Fine units.

@@ -7,7 +7,10 @@
 #include "cad/ArcGeometry.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "dimensions/ExtentDimensions.h"
 #include "dimensions/dimenLine.h"
+#include "edit/edit.h"
+#include "foundation/Units.h"
 #include "shell/TovelView.h"
 #include "stairs/path.h"
 
@@ -170,4 +173,44 @@ double path::distanceToDimensionPoint(const dimenLine& line, int16_t kind) const
     }
     const double moved = c > 0.0 ? c - quarter : c + quarter;
     return moved == 0.0 ? 1.0 : moved;
+}
+
+bool path::getDimensionDirection(const edit& controller, Location2& anchor, Vector2& direction) const
+{
+    const pvector line = getEditedLine(controller);
+    const double length = line.getLength();
+    if (!(length > 0.0)) {
+        return false;
+    }
+    const Vector2& v = line.getVector();
+    const Location2& pointer = controller.getPlanPoint();
+    const double fraction = line.distanceAlong(STARTV, pointer) / length;
+    if (fraction < 0.1 || fraction > 0.9) {
+        anchor = pointer;
+        direction = Vector2(-v.dy, v.dx, 1.0);
+    } else {
+        anchor = line.projectPoint(pointer);
+        direction = Vector2(v.dx, v.dy, 1.0);
+    }
+    return true;
+}
+
+void path::addEditDimensions(edit& controller)
+{
+    // The dimension stands 48 rounded inches off what it measures.
+    constexpr double kOffsetInches = 48.0;
+    Location2 anchor;
+    Vector2 runs;
+    if (!getDimensionDirection(controller, anchor, runs)) {
+        return;
+    }
+    TovelView& view = controller.getView();
+    std::vector<dimenLine*> made;
+    // The extent line runs along the left perpendicular of the direction it
+    // is given: it is handed the way the dimension runs turned right.
+    ExtentDimensions::createExtentDimension(view, anchor, Vector2(runs.dy, -runs.dx, 1.0), *this, made,
+                                            kOffsetInches * gRoundUnitsPerInch, view.getDisplayOptions());
+    for (dimenLine* dimension : made) {
+        controller.addTempDimension(dimension);
+    }
 }

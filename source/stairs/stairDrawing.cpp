@@ -16,6 +16,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "shell/StringTable.h"
+#include "stairs/StairRails.h"
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 #include "text/fontClass.h"
@@ -172,7 +173,50 @@ void stairSection::drawObject(drawingContext& context)
         if (hasOptionBit(kFlagShowLabel) && drawsDirectionLabel()) {
             drawDirectionLabel(context);
         }
+        if ((mRailingByte & kRailingBit1) != 0 && !context.suppressFills()) {
+            drawPlanRailings(context);
+        }
     }
+}
+
+void stairSection::drawPlanRailings(drawingContext& context)
+{
+    const double half = getHandrailWidth() / 2.0;
+    for (int s = 0; s < 2; ++s) {
+        const bool joined = (mFields.linkFlags & (1u << (4 + s))) != 0;
+        if (!hasOptionBit(kFlagRailing0 + s) || (joined && !(s == 0 && mFields.numTreads > 1))) {
+            continue;
+        }
+        for (int32_t j = 0; j < mFields.numTreads; ++j) {
+            stepObj* step = getStep(j);
+            if (step == nullptr) {
+                break;
+            }
+            const std::vector<Location3> run = step->getRailPoints(nullptr, j, s);
+            for (size_t k = 0; k + 1 < run.size(); ++k) {
+                drawPlanRail(context, Location2(run[k].x, run[k].y), Location2(run[k + 1].x, run[k + 1].y), half);
+            }
+        }
+    }
+}
+
+void drawPlanRail(drawingContext& context, const Location2& from, const Location2& to, double halfWidth)
+{
+    const double length = from.distanceTo(to);
+    if (!(length > 0.0)) {
+        return;
+    }
+    // Left of the rail's way, half the rail's width out.
+    const double lx = -(to.y - from.y) / length * halfWidth;
+    const double ly = (to.x - from.x) / length * halfWidth;
+    const Location2 a(from.x + lx, from.y + ly);
+    const Location2 b(to.x + lx, to.y + ly);
+    const Location2 c(to.x - lx, to.y - ly);
+    const Location2 d(from.x - lx, from.y - ly);
+    context.drawStyledLine(a, b);
+    context.drawStyledLine(d, c);
+    context.drawStyledLine(a, d);
+    context.drawStyledLine(b, c);
 }
 
 void stairSection::drawTreadLines(drawingContext& context)

@@ -506,6 +506,11 @@ bool stairSection::buildStepPolygons()
                 return (c.t - held->t) * sense > 0.0;
             };
             for (const StepLineCrossing& c : crossings) {
+                // A step carried out to a crossing must not run across its
+                // neighbours on the way.
+                if (!isStepClear(i, c.point)) {
+                    continue;
+                }
                 if (c.t >= -reach && c.t <= length / 2.0 && better(c, found[0], 1.0)) {
                     found[0] = c;
                 }
@@ -603,6 +608,16 @@ bool stairSection::buildStepPolygons()
                         }
                         pieces.push_back(std::move(piece));
                         at = stop;
+                    }
+                    // Pieces of the outline that leave the stretch between
+                    // the two steps make no side of this tread.
+                    std::vector<const Line*> run;
+                    for (const auto& piece : pieces) {
+                        run.push_back(piece.get());
+                    }
+                    if (!checkWinderSpan(i, run, 0, run.size() - 1)) {
+                        pieces.clear();
+                        pieces.emplace_back(newOutlineLine(from.point, to.point));
                     }
                 }
             } else {

@@ -603,6 +603,22 @@ public:
     // Treads 0 and 1 reaching out beyond the band: their open sides end in
     // a curve, the step's side behind it hidden.
     void addStepEndCurves(int32_t tread, polyLineS& polygon) const;
+    // The nosing line of a step, from its side-0 end to its side-1 end (the
+    // other way when reversed): the bottom and top steps lie on the start
+    // and end caps, on the cap of the flight joined there when one is; the
+    // others along their step. An empty line for a step that is missing.
+    pvector getNosingLine(int32_t step, bool reversed) const;
+    // Whether the step's line, carried on from its end nearer the point out
+    // to the point, stays clear of both neighbouring steps' lines.
+    bool isStepClear(int32_t step, const Location2& point) const;
+    // Whether the point, where the step's line meets edge pointEdge of the
+    // polygon, is the first crossing seen from the line's middle: no other
+    // edge of the polygon crosses the line between the middle and it.
+    bool isPointOnStepLines(int32_t step, const polyLine& polygon, int32_t pointEdge, const Location2& point) const;
+    // Whether the lines first .. last (indexes into lines) lie between the
+    // front step's line and the next step's: on or behind the one, on or
+    // before the other.
+    bool checkWinderSpan(int32_t frontStep, const std::vector<const Line*>& lines, size_t first, size_t last) const;
 
     // --- Drawing in plan ----------------------------------------------------------
     void drawObject(drawingContext& context) override;
@@ -611,6 +627,9 @@ public:
     void drawFlareTicks(drawingContext& context) const;
     void drawWalkLine(drawingContext& context) const;
     void drawDirectionLabel(drawingContext& context) const;
+    // The handrails of the railed sides over the treads, as the plan shows
+    // them (the 3D build's rail runs seen from above).
+    void drawPlanRailings(drawingContext& context);
     // The text of the direction label: "UP" or "DN".
     std::string getDirectionLabel() const;
     // Whether the section draws the staircase's direction label.

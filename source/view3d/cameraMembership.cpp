@@ -1,6 +1,7 @@
 // A camera's place in its floor plan: the camera list it belongs to, the
 // floor it stands on, and what deleting it asks.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "document/Document.h"
@@ -41,7 +42,18 @@ void camera::addToPlan(plan& floor, bool renumber)
         for (const camera* other : cameras) {
             largest = std::max(largest, other != nullptr ? other->getNumber() : 0);
         }
-        mNumber = largest + 1;
+        if (largest < std::numeric_limits<int32_t>::max()) {
+            mNumber = largest + 1;
+        } else {
+            // A number read from a damaged file leaves none above it: the
+            // smallest one no other camera has is taken.
+            mNumber = 1;
+            while (std::any_of(cameras.begin(), cameras.end(), [this](const camera* other) {
+                return other != nullptr && other->getNumber() == mNumber;
+            })) {
+                ++mNumber;
+            }
+        }
     }
     cameras.push_back(this);
     mOwnerPlan = &floor;

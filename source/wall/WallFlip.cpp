@@ -68,11 +68,21 @@ void Wall::flip()
     update();
     invalidateRooms();
 
+    // A member of a mulled unit keeps no place of its own in the list: its
+    // unit owns it. An opening the wall lists whose member mark no unit
+    // answers for (a damaged file's) is the wall's own and stays listed.
+    std::vector<opening*> units;
+    for (opening* placed : walk) {
+        if (auto* mulled = dynamic_cast<mullOpening*>(placed)) {
+            const std::vector<opening*>& parts = mulled->getParts();
+            units.insert(units.end(), parts.begin(), parts.end());
+        }
+    }
     std::vector<opening*> reinserted;
     for (opening* placed : walk) {
-        // A member of a mulled unit keeps no place of its own in the list.
-        if ((placed->getStateFlags() & opening::kMulledMemberFlag) == 0 &&
-            std::find(mOpenings.begin(), mOpenings.end(), placed) != mOpenings.end()) {
+        const bool ownedByAUnit = (placed->getStateFlags() & opening::kMulledMemberFlag) != 0 &&
+                                  std::find(units.begin(), units.end(), placed) != units.end();
+        if (!ownedByAUnit && std::find(mOpenings.begin(), mOpenings.end(), placed) != mOpenings.end()) {
             reinserted.push_back(placed);
         }
         if (auto* mulled = dynamic_cast<mullOpening*>(placed); mulled != nullptr && !mulled->isStacked()) {

@@ -20,6 +20,9 @@
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyData.h"
 #include "edit/CopyManager.h"
+#include "edit/PlanCopyData.h"
+#include "error/MessagingSystem.h"
+#include "common/ReportWatch.h"
 #include "edit/ui/PasteDestinationDialog.h"
 #include "text/TextBox.h"
 #include "text/ui/TextBoxDialog.h"
@@ -53,22 +56,36 @@ private:
     std::unique_ptr<ClipboardBackend> mPrevious;
 };
 
+// A frame with the main menu bar and a plan window of a new document, in
+// the user's imperial units, over a clipboard of the test's own.
+struct PlanWindowWithMenus {
+    testing_support::PreferencesGuard preferences;
+    // The copy placing mode shows its own cursor.
+    testing_support::KeyStateGuard cursorAndKeys;
+    UnitSystemGuard units{false};
+    FrameGuard frame;
+    CopyModeClipboard clipboard;
+    std::shared_ptr<Document> document = makeDocumentWithSettings();
+    FloorPlanWindow* window = nullptr;
+
+    PlanWindowWithMenus()
+    {
+        window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+        pumpEventsUntil([] { return false; }, 100);
+        frame.frame()->setMenuBar(frame.menus().getMenuBar(kMenuMain));
+        pumpEventsUntil([] { return false; }, 100);
+    }
+};
+
 } // namespace
 
 TEST(CopyPasteMode, TheCommandCopiesTheSelectionAndOffersTheCopyGestures)
 {
-    testing_support::PreferencesGuard preferences;
-    // The copy placing mode shows its own cursor.
-    testing_support::KeyStateGuard cursorAndKeys;
-    UnitSystemGuard units(false);
-    FrameGuard frame;
-    CopyModeClipboard clipboard;
-    auto document = makeDocumentWithSettings();
-    FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+    PlanWindowWithMenus shown;
+    FloorPlanWindow* window = shown.window;
     ASSERT_NE(window, nullptr);
-    pumpEventsUntil([] { return false; }, 100);
-    frame.frame()->setMenuBar(frame.menus().getMenuBar(kMenuMain));
-    pumpEventsUntil([] { return false; }, 100);
+    CopyModeClipboard& clipboard = shown.clipboard;
+    const std::shared_ptr<Document>& document = shown.document;
 
     plan& floor = *document->getFloorPlan(1);
     auto* line = new Line(pvector(Location2(10, 10), Location2(110, 30)));
@@ -142,4 +159,56 @@ TEST(CopyPasteMode, PastedRichTextIsKeptWhenItsDialogIsClosedWithOk)
     }
     setPasteImageChooser(chooserBefore);
     setPastedBoxConfirmer(confirmerBefore);
+}
+
+// With nothing on the clipboard that a paste puts into a plan the three
+// paste items of the Edit menu are greyed, and a paste command that comes
+// all the same says there is nothing to paste and pastes nothing; with a
+// copy on the clipboard all three can be chosen.
+TEST(CopyPasteMode, ThePasteItemsAreOfferedOnlyWhileTheClipboardHoldsSomethingToPaste)
+{
+    PlanWindowWithMenus shown;
+    FloorPlanWindow* window = shown.window;
+    ASSERT_NE(window, nullptr);
+    FrameGuard& frame = shown.frame;
+    CopyModeClipboard& clipboard = shown.clipboard;
+    const std::shared_ptr<Document>& document = shown.document;
+    const int32_t pasteItems[] = {kCommandPasteMode, 20199, 20200};
+    const auto offered = [&frame](int32_t id) {
+        const wxMenuItem* item = frame.menus().findItem(frame.frame()->GetMenuBar(), id);
+        return item != nullptr && item->IsEnabled();
+    };
+    const auto clipboardChanged = [] {
+        CopyManager::postPasteStateChanged();
+        pumpEventsUntil([] { return false; }, 100);
+    };
+
+    clipboard.memory().content() = ClipboardContent();
+    clipboardChanged();
+    for (const int32_t id : pasteItems) {
+        EXPECT_FALSE(offered(id)) << id;
+    }
+    plan& floor = *document->getFloorPlan(1);
+    {
+        const MessageModeGuard logged(kModeLogOnly);
+        testing_support::ReportWatch watch;
+        for (const int32_t id : pasteItems) {
+            window->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0);
+            pumpEventsUntil([] { return false; }, 50);
+        }
+        EXPECT_EQ(watch.countCode(272032173), 3);
+    }
+    EXPECT_TRUE(floor.getAnnotationList().empty());
+
+    PlanCopyData payload;
+    payload.reset();
+    auto* line = new Line(pvector(Location2(10, 10), Location2(110, 30)));
+    line->initForPlan(payload.getFloor(), nullptr);
+    payload.getFloor()->addObject(line);
+    clipboard.memory().content().planBytes = payload.toBytes();
+    ASSERT_FALSE(clipboard.memory().content().planBytes->empty());
+    clipboardChanged();
+    for (const int32_t id : pasteItems) {
+        EXPECT_TRUE(offered(id)) << id;
+    }
 }

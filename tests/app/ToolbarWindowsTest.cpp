@@ -231,3 +231,28 @@ TEST_F(BarWindows, TheCustomisingWindowListsTheToolbarsAndToolsAndCustomisesWhil
     EXPECT_EQ(ToolDlg::getOpen(), nullptr);
     EXPECT_FALSE(manager().isCustomizing());
 }
+
+// A command's picture shows its light grey ground as see-through, on the bar
+// and wherever else the picture is used; the rest of it stays as drawn.
+TEST(CommandPictures, TheLightGreyGroundOfACommandsPictureIsSeeThrough)
+{
+    const wxBitmap picture = getCommandImage(359);
+    ASSERT_TRUE(picture.IsOk());
+    const wxImage image = picture.ConvertToImage();
+    ASSERT_EQ(image.GetWidth(), 20);
+    int clear = 0;
+    int drawn = 0;
+    int grey = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const bool see = image.IsTransparent(x, y);
+            clear += see ? 1 : 0;
+            drawn += see ? 0 : 1;
+            grey += !see && image.GetRed(x, y) == 192 && image.GetGreen(x, y) == 192 && image.GetBlue(x, y) == 192;
+        }
+    }
+    EXPECT_TRUE(image.IsTransparent(0, 0)) << "the corner shows the picture's ground";
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(drawn, 100) << "the picture itself went see-through";
+    EXPECT_EQ(grey, 0) << "light grey ground still shows";
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -635,6 +636,19 @@ TEST(CabinetFronts, PackedLegacyItemsReachDownToTheNextOne)
     none.setCabFace(3, nullptr);
     none.buildFrontFromPackedItems(packed, 0x10);
     EXPECT_EQ(none.getCabFace(3), nullptr);
+    // An old record's bottom at the top of the range under an item whose
+    // top is 0: the item reaches below the range, and no item of the front
+    // comes out the size of a huge one (wrapped round).
+    PackedFrontCabinet high(cabinet::kWall, nullptr);
+    high.setCabFace(3, nullptr);
+    high.setPlan(doc.floor);
+    high.setBottomHeight(std::numeric_limits<int32_t>::max());
+    const int16_t atZero[] = {static_cast<int16_t>(cabFaceSpec::cfAUTOLEFTDOOR << 12)};
+    high.buildFrontFromPackedItems(atZero, 1);
+    ASSERT_FALSE(items(high).empty());
+    for (const auto& [kind, size] : items(high)) {
+        EXPECT_LT(size, 1 << 24) << "item of kind " << kind;
+    }
 }
 
 // Faces are deleted, copied from another cabinet (a copy of each, or none),

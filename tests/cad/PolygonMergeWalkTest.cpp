@@ -441,3 +441,99 @@ TEST_F(PolygonMergeWalk, ListUnionThatAnswersTwoLoopsEndsWithTheInternalError)
     EXPECT_NEAR(list[0]->getArea(), 100.0, 1e-9);
     release(list);
 }
+
+TEST_F(PolygonMergeWalk, SquaresThatMeetAlongTheirEdgesCombineAlikeUnderEitherAlgorithm)
+{
+    // Outlines that meet along a whole edge, part of one, at a corner, or
+    // from inside along an edge. The first square is 0..100 both ways. Where
+    // the two algorithms differ it is by design: the walk unites nothing that
+    // only meets at a corner, the ring operations keep it as one pinched loop.
+    struct Answer {
+        double area;
+        size_t pieces;
+    };
+    struct Case {
+        const char* name;
+        double second[4];
+        Answer rings[3]; // union, intersection, difference
+        Answer walk[3];
+    };
+    const Case cases[] = {
+        {"a whole edge", {100, 0, 200, 100}, {{20000.0, 1}, {0.0, 0}, {10000.0, 1}},
+         {{20000.0, 1}, {0.0, 0}, {10000.0, 1}}},
+        {"part of an edge", {100, 50, 200, 150}, {{20000.0, 1}, {0.0, 0}, {10000.0, 1}},
+         {{20000.0, 1}, {0.0, 0}, {10000.0, 1}}},
+        {"the whole edge and more", {100, -50, 200, 150}, {{30000.0, 1}, {0.0, 0}, {10000.0, 1}},
+         {{30000.0, 1}, {0.0, 0}, {10000.0, 1}}},
+        {"the whole edge from one corner on", {100, 0, 200, 150}, {{25000.0, 1}, {0.0, 0}, {10000.0, 1}},
+         {{25000.0, 1}, {0.0, 0}, {10000.0, 1}}},
+        {"overlapping along two edges", {50, 0, 200, 100}, {{20000.0, 1}, {5000.0, 1}, {5000.0, 1}},
+         {{20000.0, 1}, {5000.0, 1}, {5000.0, 1}}},
+        {"a corner", {100, 100, 200, 200}, {{20000.0, 1}, {0.0, 0}, {10000.0, 1}},
+         {{0.0, 0}, {0.0, 0}, {10000.0, 1}}},
+        {"inside along an edge", {0, 25, 50, 75}, {{10000.0, 1}, {2500.0, 1}, {7500.0, 1}},
+         {{10000.0, 1}, {2500.0, 1}, {7500.0, 1}}},
+    };
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (const int16_t kind : {0, 1, 2}) {
+                SCOPED_TRACE(kind == 0 ? "union" : kind == 1 ? "intersection" : "difference");
+                const Answer& want = old ? c.walk[kind] : c.rings[kind];
+                auto first = box(0, 0, 100, 100);
+                auto second = box(c.second[0], c.second[1], c.second[2], c.second[3]);
+                std::vector<polyLine*> results;
+                mergePolyLines(first.get(), second.get(), results, kind);
+                EXPECT_EQ(results.size(), want.pieces);
+                EXPECT_NEAR(areaOf(results), want.area, 1e-6);
+                for (const polyLine* p : results) {
+                    EXPECT_GT(p->getArea(), 0.0);
+                }
+                release(results);
+            }
+        }
+    }
+}
+
+TEST_F(PolygonMergeWalk, OutlinesThatCrossAtCornersCombineUnderEitherAlgorithm)
+{
+    // Crossings at a corner of both outlines: the square's right edge runs
+    // along the other's edge and its bottom edge goes on inside the other,
+    // which it leaves at (40,0), the two overlapping in the triangle (40,0)
+    // (100,0) (40,50); and a diagonal through the square's corner (100,100)
+    // with a corner of its own there, overlapping in (50,50) (100,100)
+    // (100,50).
+    struct Case {
+        const char* name;
+        std::vector<Location2> corners;
+        double overlap;
+    };
+    const Case cases[] = {
+        {"along an edge and on inside", {{100, 0}, {100, 100}, {200, 100}, {200, -50}, {40, -50}, {40, 50}},
+         0.5 * 60.0 * 50.0},
+        {"a diagonal through the corner", {{50, 50}, {100, 100}, {150, 150}, {150, 50}}, 0.5 * 50.0 * 50.0},
+    };
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(kPrefOldBooleans, old);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto first = box(0, 0, 100, 100);
+            auto second = std::make_unique<polyLineS>();
+            second->setFromPoints(c.corners, false, true);
+            ASSERT_GT(second->getArea(), 0.0);
+            const double expected[3] = {first->getArea() + second->getArea() - c.overlap, c.overlap,
+                                        first->getArea() - c.overlap};
+            for (const int16_t kind : {0, 1, 2}) {
+                SCOPED_TRACE(kind == 0 ? "union" : kind == 1 ? "intersection" : "difference");
+                std::vector<polyLine*> results;
+                mergePolyLines(first.get(), second.get(), results, kind);
+                EXPECT_EQ(results.size(), 1u);
+                EXPECT_NEAR(areaOf(results), expected[kind], 1e-6);
+                release(results);
+            }
+        }
+    }
+}

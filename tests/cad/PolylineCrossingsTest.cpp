@@ -443,3 +443,32 @@ TEST(PolylineCrossings, ATouchBetweenTheExitAndTheEntryKeepsTheCrossings)
         }
     }
 }
+
+TEST(PolylineCrossings, AVertexSideIsPositiveOnTheRightOfTheCorner)
+{
+    // The sides of the corner at (10,10) of a clockwise square 0..10 (its
+    // top edge runs on to the right side going down): the square's inside
+    // is on the right of the way it runs, as for every signed distance of
+    // the engine; a point on an edge's line is on neither side.
+    auto sq = square(0, 0, 10);
+    const Line* top = nullptr;
+    for (int32_t i = 0; i < sq->numEdges(); ++i) {
+        const Line& e = sq->getLine(i);
+        if (std::fabs(e.getEndPoint(ENDV).x - 10) < 1e-9 && std::fabs(e.getEndPoint(ENDV).y - 10) < 1e-9) {
+            top = &e;
+        }
+    }
+    ASSERT_NE(top, nullptr);
+    struct Case {
+        Location2 probe;
+        int16_t side;
+    };
+    const Case cases[] = {
+        {{5, 5}, 1}, {{9, 9}, 1}, {{15, 15}, -1}, {{5, 12}, -1}, {{12, 5}, -1}, {{5, 10}, 0}, {{10, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vertexSide(c.probe, *top, ENDV), c.side) << c.probe.x << " " << c.probe.y;
+        // The same corner seen from the edge after it.
+        EXPECT_EQ(vertexSide(c.probe, *top->next(ENDV), STARTV), c.side) << c.probe.x << " " << c.probe.y;
+    }
+}

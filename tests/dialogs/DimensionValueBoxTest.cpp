@@ -5,18 +5,25 @@
 // what they choose, and a field that widens with a long value only so far.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "DialogDriving.h"
 #include "common/ReportWatch.h"
+#include "common/ButtonFolders.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
 #include "dimensions/DimensionValueEntry.h"
 #include "dimensions/dimenLine.h"
 #include "dimensions/ui/EditDimenInLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "images/ui/ButtonBitmaps.h"
 #include "shell/TovelView.h"
 
 namespace {
@@ -39,6 +46,29 @@ protected:
     TovelView view;
     std::unique_ptr<dimenLine> line;
 };
+
+// Opaque pixels of the bitmap near the colour, and opaque dark ones.
+struct ToolPixels {
+    int near = 0;
+    int dark = 0;
+};
+
+ToolPixels pixelsOf(const wxBitmap& bitmap, unsigned char r, unsigned char g, unsigned char b)
+{
+    ToolPixels pixels;
+    const wxImage image = bitmap.ConvertToImage();
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (image.HasAlpha() && image.GetAlpha(x, y) < 128) {
+                continue;
+            }
+            const int pr = image.GetRed(x, y), pg = image.GetGreen(x, y), pb = image.GetBlue(x, y);
+            pixels.near += (std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40) ? 1 : 0;
+            pixels.dark += (pr < 60 && pg < 60 && pb < 60) ? 1 : 0;
+        }
+    }
+    return pixels;
+}
 
 } // namespace
 
@@ -124,4 +154,60 @@ TEST_F(DimensionValueBox, AClickElsewhereTakesWhatWasTyped)
     EXPECT_TRUE(away);
     EXPECT_FALSE(shown->isArmed());
     EXPECT_DOUBLE_EQ(shown->getValue(), 144.0) << "the typed value was not taken when the box lost the focus";
+}
+
+TEST_F(DimensionValueBox, TheMoveButtonsShowTheirPicturesFromTheButtonsFolderElseTheirNames)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxInitAllImageHandlers();
+    }
+    {
+        // The program's own buttons folder holds both pictures.
+        testing_support::ButtonFoldersFoundAgain lookup;
+        EXPECT_TRUE(loadButtonBitmap("move_part.png").IsOk());
+        EXPECT_TRUE(loadButtonBitmap("move_object.png").IsOk());
+    }
+    // A program folder whose buttons folder holds a green edge picture, and
+    // the object picture only in the first case.
+    for (const bool both : {true, false}) {
+        SCOPED_TRACE(both ? "both pictures" : "no object picture");
+        const std::filesystem::path program = testing_support::makeTempFolder("value-box-buttons");
+        std::filesystem::create_directories(program / "resources" / "buttons");
+        wxImage green(20, 20);
+        green.SetRGB(wxRect(0, 0, 20, 20), 0, 200, 0);
+        ASSERT_TRUE(green.SaveFile(wxString::FromUTF8((program / "resources/buttons/move_part.png").string()),
+                                   wxBITMAP_TYPE_PNG));
+        if (both) {
+            wxImage blue(20, 20);
+            blue.SetRGB(wxRect(0, 0, 20, 20), 0, 0, 200);
+            ASSERT_TRUE(blue.SaveFile(wxString::FromUTF8((program / "resources/buttons/move_object.png").string()),
+                                      wxBITMAP_TYPE_PNG));
+        }
+        testing_support::ProgramFolderGuard folder(program.string());
+        testing_support::ButtonFoldersFoundAgain lookup;
+
+        int32_t mode = 0;
+        auto shown = box(120.0, mode);
+        wxToolBar* options = shown->getOptions();
+        const wxToolBarToolBase* edge = options->FindById(EditDimenInLine::kMoveEdgeTool);
+        const wxToolBarToolBase* object = options->FindById(EditDimenInLine::kMoveObjectTool);
+        ASSERT_NE(edge, nullptr);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(edge->GetLabel().utf8_string(), "Move edge");
+        EXPECT_EQ(object->GetLabel().utf8_string(), "Move entire object");
+        const bool names = options->HasFlag(wxTB_TEXT) && options->HasFlag(wxTB_NOICONS);
+        if (both) {
+            EXPECT_FALSE(names) << "the buttons show names beside their pictures";
+            EXPECT_GT(pixelsOf(edge->GetNormalBitmap(), 0, 200, 0).near, 300);
+            EXPECT_GT(pixelsOf(object->GetNormalBitmap(), 0, 0, 200).near, 300);
+        } else {
+            // A missing picture: both buttons show their names, and no
+            // black face stands in for the picture.
+            EXPECT_TRUE(names) << "a button without its picture does not show its name";
+            EXPECT_EQ(pixelsOf(object->GetNormalBitmap(), 0, 0, 0).dark, 0);
+        }
+        shown->accept();
+        shown.reset();
+        std::filesystem::remove_all(program);
+    }
 }

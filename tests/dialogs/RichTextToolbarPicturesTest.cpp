@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include "common/ButtonFolders.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/DialogDriving.h"
@@ -19,13 +20,6 @@
 #include "text/ui/RichTextToolbar.h"
 
 namespace {
-
-// The buttons' search folders are found again from the program folder
-// after the guard, as before it.
-struct ButtonFoldersFoundAgain {
-    ButtonFoldersFoundAgain() { getButtonFileSystem().forgetSearchFolders(); }
-    ~ButtonFoldersFoundAgain() { getButtonFileSystem().forgetSearchFolders(); }
-};
 
 struct Ink {
     int dark = 0;   // opaque, nearly black pixels
@@ -69,7 +63,7 @@ TEST(RichTextToolbarPictures, AButtonWithoutItsPictureFileShowsItsLetter)
     ASSERT_TRUE(red.SaveFile(wxString::FromUTF8((program / "resources/buttons/text_bold.png").string()),
                              wxBITMAP_TYPE_PNG));
     testing_support::ProgramFolderGuard folder(program.string());
-    ButtonFoldersFoundAgain lookup;
+    testing_support::ButtonFoldersFoundAgain lookup;
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Rich text buttons", wxPoint(50, 50), wxSize(700, 100));
     auto* toolbar = new RichTextToolbar(nullptr, frame, wxID_ANY);

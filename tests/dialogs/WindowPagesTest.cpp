@@ -569,10 +569,10 @@ TEST_F(WindowPages, ADefaultMarkerInACasingWidthFollowsTheDefaultOutsideWindowDe
             working = dialog.getWorkingWindow()->getTrimSize(1);
             clickOn(user, shown.FindWindow(wxID_OK));
         });
-        // The default window leaves its casing to the program: 3 in.
-        EXPECT_EQ(text, defaults ? "3\"" : "3\" (D)");
-        EXPECT_EQ(working, defaults ? 48 : opening::kSizeFromDefault);
-        EXPECT_EQ(window->getTrimSize(1), defaults ? 48 : opening::kSizeFromDefault);
+        // The default window's casing: the plan's casing size, 3.5 in.
+        EXPECT_EQ(text, defaults ? "3 1/2\"" : "3 1/2\" (D)");
+        EXPECT_EQ(working, defaults ? 56 : opening::kSizeFromDefault);
+        EXPECT_EQ(window->getTrimSize(1), defaults ? 56 : opening::kSizeFromDefault);
         window->setTrimSize(1, 40);
     }
 }

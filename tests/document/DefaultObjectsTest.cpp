@@ -168,6 +168,20 @@ TEST(DefaultObjects, EverySlotComesBackFromAFile)
     EXPECT_EQ(slotTypes(*copy), kMadeTypes);
 }
 
+namespace {
+
+// The defaults as they read back from their stored form, in the document.
+std::unique_ptr<genPlanInfo> defaultsWrittenAndReadBack(genPlanInfo& source, Document& document)
+{
+    stream_test::FileBytesStream out({});
+    source.writeObject(out);
+    stream_test::FileBytesStream in(out.bytes());
+    in.setDocument(&document);
+    return std::unique_ptr<genPlanInfo>(readTypedObject<genPlanInfo>(in));
+}
+
+} // namespace
+
 // A new plan's default window stands in no wall, 36 nominal inches wide,
 // from 44 to 80 nominal inches, in either unit system.
 TEST(DefaultObjects, ANewPlansDefaultWindowIsAWindowInNoWallAtItsOwnSizes)
@@ -203,13 +217,118 @@ TEST(DefaultObjects, ADefaultWindowWrittenWithoutAWidthReadsAsWideAsANewPlans)
         Document document;
         genPlanInfo source(&document);
         source.getDefaultAs<nwindow>(3).setWidth(written);
-        stream_test::FileBytesStream out({});
-        source.writeObject(out);
-        stream_test::FileBytesStream in(out.bytes());
-        in.setDocument(&document);
-        std::unique_ptr<genPlanInfo> copy(readTypedObject<genPlanInfo>(in));
+        const std::unique_ptr<genPlanInfo> copy = defaultsWrittenAndReadBack(source, document);
         ASSERT_NE(copy, nullptr);
         EXPECT_DOUBLE_EQ(copy->getDefaultAs<nwindow>(3).getWidth(), read);
+    }
+}
+
+// A new plan's default window starts from the plan's settings: a double
+// hung window with 1.5 nominal inch sashes, casings of the plan's casing
+// size, a sash inset of an eighth of a nominal inch and no other frame
+// sizes, rough openings of half an inch and an inch, the plan's materials.
+TEST(DefaultObjects, ANewPlansDefaultWindowStartsFromThePlansWindowSettings)
+{
+    struct Case {
+        bool metric;
+        int16_t sash;
+        int16_t casing;
+        int16_t sashInset;
+        int16_t halfInch;
+        int16_t inch;
+    };
+    for (const Case c : {Case{false, 24, 56, 2, 8, 16}, Case{true, 37, 87, 3, 12, 25}}) {
+        SCOPED_TRACE(c.metric ? "metric" : "imperial");
+        UnitSystemGuard unitSystem(c.metric);
+        testing_support::VariableGuard<double> pick(gPickDistance);
+        Document document;
+        genPlanInfo info(&document);
+        ASSERT_FALSE(info.hasDefault(3));
+        info.setDefaultMaterialNumber(3, 103);
+        info.setDefaultMaterialNumber(4, 104);
+        info.setDefaultMaterialNumber(25, 125);
+        const auto& fallback = info.getDefaultAs<nwindow>(3);
+        EXPECT_EQ(fallback.getOwnWindowType(), 7);
+        for (int n = 0; n < 5; ++n) {
+            EXPECT_EQ(fallback.getResolvedSashSize(n), c.sash) << "sash size " << n;
+        }
+        for (int n = 0; n < 8; ++n) {
+            EXPECT_EQ(fallback.getTrimSize(n), n < 4 ? c.casing : 0) << "trim size " << n;
+        }
+        for (int n = 0; n < nwindow::kFrameSizeCount; ++n) {
+            EXPECT_EQ(fallback.getFrameSize(n), n == 9 ? c.sashInset : 0) << "frame size " << n;
+        }
+        EXPECT_EQ(fallback.getSideGap(), c.halfInch);
+        EXPECT_EQ(fallback.getTopGap(), c.inch);
+        EXPECT_EQ(fallback.getBottomGap(), c.halfInch);
+        EXPECT_EQ(fallback.getMuntinWidth(), opening::programMuntinWidth());
+        EXPECT_EQ(fallback.getSashMaterial(), 104);
+        EXPECT_EQ(fallback.getExteriorSashMaterial(), 104);
+        EXPECT_EQ(fallback.getShutterMaterial(), 125);
+        EXPECT_EQ(fallback.getCasingMaterial(0), 103);
+        EXPECT_EQ(fallback.getCasingMaterial(1), 125);
+        EXPECT_EQ(fallback.getGlassMaterial(), opening::kMaterialFromDefault);
+        const int16_t symbols[] = {0, 0, 125, 125, opening::kMaterialFromDefault};
+        for (int n = 0; n < nwindow::kSymbolCount; ++n) {
+            EXPECT_EQ(fallback.getSymbolMaterial(n), symbols[n]) << "symbol material " << n;
+        }
+    }
+}
+
+// A new plan's default doors are hinged doors at their own widths (36
+// nominal inches outside, 30 inside) with casings of the plan's casing
+// size, not bare doors without a width.
+TEST(DefaultObjects, ANewPlansDefaultDoorsAreHingedDoorsAtTheirWidthsWithThePlansCasings)
+{
+    struct Case {
+        bool metric;
+        int kind;
+        double width;
+        int16_t casing;
+    };
+    for (const Case c : {Case{false, 1, 36.0, 56}, Case{false, 2, 30.0, 56}, Case{true, 1, 90.0, 87},
+                         Case{true, 2, 75.0, 87}}) {
+        SCOPED_TRACE(testing::Message() << (c.metric ? "metric" : "imperial") << " kind " << c.kind);
+        UnitSystemGuard unitSystem(c.metric);
+        testing_support::VariableGuard<double> pick(gPickDistance);
+        Document document;
+        genPlanInfo info(&document);
+        const auto& fallback = info.getDefaultAs<door>(c.kind);
+        EXPECT_EQ(fallback.getDoorKind(), door::kKindHinged);
+        EXPECT_DOUBLE_EQ(fallback.getWidth(), c.width);
+        EXPECT_EQ(fallback.isOnInteriorWall(), c.kind == 2);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(fallback.getTrimSize(n), c.casing) << "casing " << n;
+        }
+    }
+}
+
+// Earlier builds wrote the default doors without a width and the default
+// window without a type: the doors read as wide as a new plan's of their
+// kind, the window with a new plan's type; doors with a width and a window
+// with a type keep theirs.
+TEST(DefaultObjects, DefaultDoorsWrittenWithoutAWidthAndAWindowWithoutATypeReadAsANewPlans)
+{
+    UnitSystemGuard unitSystem(false);
+    struct Case {
+        double written;
+        uint8_t type;
+        double exterior;
+        double interior;
+        uint8_t readType;
+    };
+    for (const Case c : {Case{0.0, 0, 36.0, 30.0, 7}, Case{42.0, 3, 42.0, 42.0, 3}}) {
+        SCOPED_TRACE(c.written);
+        Document document;
+        genPlanInfo source(&document);
+        source.getDefaultAs<door>(1).setWidth(c.written);
+        source.getDefaultAs<door>(2).setWidth(c.written);
+        source.getDefaultAs<nwindow>(3).setWindowType(c.type);
+        const std::unique_ptr<genPlanInfo> copy = defaultsWrittenAndReadBack(source, document);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_DOUBLE_EQ(copy->getDefaultAs<door>(1).getWidth(), c.exterior);
+        EXPECT_DOUBLE_EQ(copy->getDefaultAs<door>(2).getWidth(), c.interior);
+        EXPECT_EQ(copy->getDefaultAs<nwindow>(3).getOwnWindowType(), c.readType);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <algorithm>
 #include <map>
+#include <typeinfo>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/CabinetWallFloor.h"
+#include "cabinets/cabinet.h"
+#include "cad/sunShadow.h"
+#include "dimensions/dimenLine.h"
+#include "edit/EditBehavior.h"
+#include "edit/EditCreateObject.h"
+#include "shell/CommandIds.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/ClipboardAccess.h"
@@ -24,6 +32,7 @@
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "common/ReportWatch.h"
+#include "cad/BoxInterface.h"
 #include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "text/RichText.h"
@@ -1486,4 +1495,398 @@ TEST(PlanCopy, ALayerThePlanLacksComesAlongWithThePastedObjects)
     pasted.clear();
     ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
     EXPECT_EQ(target.document.getLayerGroup().getLayerSet()->getSpecs().size(), layers);
+}
+
+namespace {
+
+// A payload held in memory whose floor 1 takes the objects as they are,
+// without a trip through the clipboard's bytes.
+struct HeldPayload {
+    PlanCopyData payload;
+    plan* floor = nullptr;
+
+    HeldPayload()
+    {
+        payload.reset();
+        floor = payload.getFloor();
+    }
+    template <class Object>
+    Object* add(Object* object)
+    {
+        object->initForPlan(floor, nullptr);
+        floor->addObject(object);
+        return object;
+    }
+};
+
+} // namespace
+
+// What may not go by itself (a sun shadow goes with what casts it) and what
+// the payload's document does not know (an object whose identity another
+// document keeps) is left out of a paste and named; the rest is placed.
+TEST(PlanCopy, APasteLeavesOutWhatCannotGoByItselfOrIsUnknownToItsDocument)
+{
+    CabinetFloor elsewhere;
+    HeldPayload held;
+    Line* kept = held.add(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    Line* unknown = held.add(new Line(pvector(Location2(0, 40), Location2(100, 40))));
+    auto* shadow = held.add(new sunShadow());
+    shadow->setPvector(pvector(Location2(0, 20), Location2(100, 20)));
+    ASSERT_TRUE(unknown->hasManager());
+    unknown->setDocument(elsewhere.document);
+    ASSERT_EQ(&unknown->getManager(), static_cast<managedDocument*>(&elsewhere.document));
+    const std::string lineName = unknown->getTypeName();
+    ASSERT_FALSE(lineName.empty());
+
+    CabinetFloor target;
+    testing_support::ReportWatch watch;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(10, 10);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(held.payload.paste(info, pasted));
+    EXPECT_EQ(pasted, std::vector<lobject*>{kept});
+    EXPECT_EQ(target.floor->getAnnotationList(), std::vector<lobject*>{kept});
+    ASSERT_EQ(watch.countCode(272032181), 1);
+    for (const MessageRecord& record : watch.added()) {
+        if (record.code == 272032181) {
+            EXPECT_NE(record.text.find("\n" + lineName + "\n"), std::string::npos) << record.text;
+        }
+    }
+}
+
+// A cabinet that travels as the temporary copy a copy makes of a cabinet
+// lands as a plain cabinet of the plan.
+TEST(PlanCopy, ACabinetThatTravelledAsACopyIsPastedAsAPlainCabinet)
+{
+    HeldPayload held;
+    const Location2 back(60, 125);
+    auto* model = new cabinet(back, 36 * 16, 24 * 16, 36 * 16, 0, held.floor);
+    model->setKind(cabinet::kBase);
+    model->setDepthLine(pvector(back, Vector2(0.0, -1.0, 24.0)));
+    std::unique_ptr<cabinet> copy = model->makeCopyClone();
+    delete model;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->isCopy());
+    ASSERT_NE(copy->getCopyState(), 0);
+    cabinet* travelling = copy.release();
+    travelling->setDocument(*held.payload.getDocument());
+    travelling->setSequenceNumber(held.floor->addCabinet(travelling));
+    ASSERT_TRUE(travelling->hasManager());
+
+    CabinetFloor target;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(300, 300);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(held.payload.paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    const auto* box = dynamic_cast<const cabinet*>(pasted.front());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isCopy());
+    EXPECT_EQ(box->getCopyState(), 0);
+}
+
+namespace {
+
+// A line that fails while it is pasted: as it joins its plan, or as it is
+// moved to the click.
+class FailingLine : public Line {
+public:
+    enum class Step { join, move };
+    FailingLine(const pvector& line, Step step) : Line(line), mStep(step) {}
+    void arm() { mArmed = true; }
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override
+    {
+        if (mArmed && mStep == Step::join) {
+            throw std::runtime_error("the line cannot join this plan");
+        }
+        Line::moveToPlan(plan, sourcePlan);
+    }
+    void move(const Location3& offset) override
+    {
+        if (mArmed && mStep == Step::move) {
+            throw std::runtime_error("the line cannot move");
+        }
+        Line::move(offset);
+    }
+
+private:
+    Step mStep;
+    bool mArmed = false;
+};
+
+} // namespace
+
+// A paste that fails on its way, before or after the pasted walls joined
+// the plan, is told as the program's internal error and the plan keeps
+// what it held, nothing of the paste; a later paste works.
+TEST(PlanCopy, APasteThatFailsOnItsWayIsToldAndLeavesThePlanAsItWas)
+{
+    for (const FailingLine::Step step : {FailingLine::Step::join, FailingLine::Step::move}) {
+        SCOPED_TRACE(step == FailingLine::Step::join ? "joining" : "moving");
+        MemoryClipboardScope scope;
+        TwoWalls source;
+        ASSERT_TRUE(source.copyBoth());
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ClipboardAccess::getInstance().readPlanBytes(bytes));
+        PlanCopyData payload;
+        ASSERT_TRUE(payload.fromBytes(bytes));
+        auto* failing = new FailingLine(pvector(Location2(0, 50), Location2(200, 50)), step);
+        failing->initForPlan(payload.getFloor(), nullptr);
+        payload.getFloor()->addObject(failing);
+        failing->arm();
+
+        CabinetWallFloor target;
+        Wall* standing = target.wall({0, 400}, {300, 400});
+        auto* note = new Line(pvector(Location2(0, 500), Location2(100, 500)));
+        note->initForPlan(target.floor, nullptr);
+        target.floor->addObject(note);
+        const pvector standingLine = standing->getReferenceLine();
+
+        testing_support::ReportWatch watch;
+        pasteInfo info;
+        info.destPlan = target.floor;
+        info.clickPoint = Location2(100, -300);
+        std::vector<lobject*> pasted;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = payload.paste(info, pasted));
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(pasted.empty());
+        EXPECT_EQ(watch.countCode(272000999), 1);
+        EXPECT_TRUE(info.messageShown) << "the placing tool would add a second message";
+        EXPECT_EQ(wallsOf(*target.floor), std::vector<Wall*>{standing});
+        EXPECT_EQ(target.floor->getAnnotationList(), std::vector<lobject*>{note});
+        EXPECT_EQ(standing->getReferenceLine().getStart(), standingLine.getStart());
+        EXPECT_EQ(standing->getReferenceLine().getEndPoint(ENDV), standingLine.getEndPoint(ENDV));
+
+        // The clipboard's copy goes in as ever.
+        pasted.clear();
+        pasteInfo again;
+        again.destPlan = target.floor;
+        again.clickPoint = Location2(100, -300);
+        ASSERT_TRUE(CopyManager::getInstance().paste(again, pasted));
+        EXPECT_EQ(pasted.size(), 2u);
+        EXPECT_EQ(wallsOf(*target.floor).size(), 3u);
+    }
+}
+
+// A paste whose every object the plan refuses places nothing and counts as
+// no paste: the user is told once which kinds were left out (the placing
+// tool adds no message of its own), nothing is selected, and the tool that
+// copies again after a paste copies nothing.
+TEST(ClipboardPaste, APasteWhoseEveryObjectIsRefusedPlacesNothingAndSaysWhyOnce)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    const uint32_t stamp = CopyManager::getInstance().getContentStamp();
+    CabinetFloor layout;
+    layout.document.setLayout(true);
+    TovelView view;
+    view.setBasePlanPtr(layout.floor);
+    for (const int32_t tool : {69, 70}) {
+        SCOPED_TRACE(tool);
+        edit controller(view);
+        controller.setPlanPoint(Location2(10, 10));
+        std::unique_ptr<EditBehavior> placing = EditBehaviorFactory::create(tool, controller);
+        ASSERT_NE(placing, nullptr);
+        testing_support::ReportWatch watch;
+        std::vector<lobject*> changed;
+        EXPECT_FALSE(placing->mouseUp(changed, nullptr, nullptr));
+        EXPECT_EQ(watch.countCode(272032181), 1);
+        EXPECT_EQ(watch.countCode(272032171), 0);
+        EXPECT_TRUE(wallsOf(*layout.floor).empty());
+        EXPECT_TRUE(controller.getSelection().empty());
+        EXPECT_EQ(CopyManager::getInstance().getContentStamp(), stamp) << "a paste of nothing was copied again";
+    }
+    // The paste itself answers that it placed nothing, and that it told
+    // the user why.
+    pasteInfo direct;
+    direct.destPlan = layout.floor;
+    direct.clickPoint = Location2(10, 10);
+    std::vector<lobject*> none;
+    EXPECT_FALSE(CopyManager::getInstance().paste(direct, none) || !none.empty() || !direct.messageShown);
+}
+
+// A dimension pasted with the two lines it measures measures the pasted
+// lines where they landed: its marks name them, lie on their ends, and the
+// measured length is the distance between them.
+TEST(PlanCopy, APastedDimensionMeasuresThePastedObjectsWhereTheyLanded)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor doc;
+    TovelView view;
+    view.setBasePlanPtr(doc.floor);
+    const auto placeLine = [&doc](Location2 from, Location2 to) {
+        auto* line = new Line(pvector(from, to));
+        line->initForPlan(doc.floor, nullptr);
+        doc.floor->addObject(line);
+        return line;
+    };
+    Line* left = placeLine(Location2(100, 0), Location2(100, 100));
+    Line* right = placeLine(Location2(300, 0), Location2(300, 100));
+    auto* dimension = new dimenLine(&doc.document, nullptr);
+    dimension->setDimensionKind(dimenLine::kDimenManual);
+    dimension->setBaseSegment(pvector(Location2(100, 150), Location2(300, 150)));
+    dimension->getMarks().push_back(dimenLine::makeMark(left, dimenLine::kStartMark));
+    dimension->getMarks().push_back(dimenLine::makeMark(right, dimenLine::kStartMark));
+    dimension->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(dimension);
+    ASSERT_EQ(dimension->update(0), 0);
+    ASSERT_NEAR(dimension->getLength(), 200.0, 1e-9);
+    {
+        edit controller(view);
+        controller.selectObjects({left, right, dimension});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    CabinetFloor target;
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.clickPoint = Location2(1000, -500);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 3u);
+    dimenLine* copy = nullptr;
+    std::vector<Line*> lines;
+    for (lobject* object : pasted) {
+        if (auto* found = dynamic_cast<dimenLine*>(object)) {
+            copy = found;
+        } else if (auto* line = dynamic_cast<Line*>(object)) {
+            lines.push_back(line);
+        }
+    }
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(copy->getMarks().size(), 2u);
+    EXPECT_NEAR(copy->getLength(), 200.0, 1e-6);
+    for (const dimenMark& mark : copy->getMarks()) {
+        ASSERT_TRUE(mark.object == lines[0] || mark.object == lines[1]) << "a mark names what was not pasted";
+        const Location2 end = static_cast<Line*>(mark.object)->getPvector().getStart();
+        EXPECT_NEAR(mark.point.x, end.x, 1e-6);
+        EXPECT_NEAR(mark.point.y, end.y, 1e-6);
+    }
+}
+
+// The placing tool of Paste takes up the rectangle the object factory makes
+// of what the clipboard holds now (not of a payload an earlier paste left
+// held), holds that payload for its click, and lets it go when it goes
+// without pasting; a tool of another mode, and a paste of what needs no
+// place, take up no rectangle.
+TEST(CopyManagerExtent, ThePlacingToolHoldsThePayloadOfItsRectangleOnlyWhileItLasts)
+{
+    MemoryClipboardScope scope;
+    CopyManager& manager = CopyManager::getInstance();
+    TwoWalls doc;
+    ASSERT_TRUE(doc.copyBoth());
+    const auto placingTool = [&doc](int32_t mode, bool command) {
+        auto controller = std::make_unique<edit>(doc.view);
+        controller->setMode(mode);
+        controller->setCommandMode(command);
+        return controller;
+    };
+    // The factory's rectangle for the placing modes.
+    for (const int32_t mode : {kCommandPasteMode, kCommandCopyMode}) {
+        auto controller = placingTool(mode, true);
+        std::vector<lobject*> made;
+        EditCreateObject(*controller, Location2(0.0, 0.0), true, made);
+        ASSERT_EQ(made.size(), 1u) << mode;
+        std::unique_ptr<lobject> rectangle(made.front());
+        ASSERT_NE(dynamic_cast<CadRect*>(rectangle.get()), nullptr) << mode;
+        EXPECT_NEAR(rectangle->getPosition().x, 100.0, 1e-9);
+        EXPECT_NEAR(rectangle->getPosition().y, 50.0, 1e-9);
+        manager.dropPayload();
+    }
+    // A payload of an earlier content left held, and the clipboard changed
+    // since by another program.
+    const std::vector<uint8_t> docBytes = *scope.clipboard().content().planBytes;
+    TwoWalls other;
+    other.first->move(Location3(0.0, 1000.0, 0.0));
+    other.second->move(Location3(0.0, 1000.0, 0.0));
+    ASSERT_TRUE(other.copyBoth());
+    const std::unique_ptr<CadRect> earlier = manager.pasteExtent();
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_GT(earlier->getPosition().y, 1000.0);
+    ASSERT_TRUE(manager.holdsPayload());
+    scope.clipboard().content().planBytes = docBytes;
+    {
+        auto controller = placingTool(kCommandPasteMode, true);
+        std::unique_ptr<EditBehavior> tool = EditBehaviorFactory::create(69, *controller);
+        tool->onPushed();
+        EXPECT_TRUE(manager.holdsPayload());
+        ASSERT_TRUE(tool->hasEditCopy());
+        EXPECT_NEAR(tool->getEditObjectRecord().getFirst()->getPosition().y, 50.0, 1e-9)
+            << "the rectangle is of an earlier content";
+        tool.reset();
+        EXPECT_FALSE(manager.holdsPayload()) << "the tool left its payload behind";
+    }
+    // Not a placing mode's tool, or text to paste: no rectangle, no payload.
+    {
+        auto controller = placingTool(kCommandPasteMode, false);
+        std::unique_ptr<EditBehavior> tool = EditBehaviorFactory::create(70, *controller);
+        tool->onPushed();
+        EXPECT_FALSE(tool->hasEditCopy());
+        EXPECT_FALSE(manager.holdsPayload());
+    }
+    scope.clipboard().content() = contentOf({kClipText});
+    {
+        auto controller = placingTool(kCommandPasteMode, true);
+        std::unique_ptr<EditBehavior> tool = EditBehaviorFactory::create(69, *controller);
+        tool->onPushed();
+        EXPECT_FALSE(tool->hasEditCopy());
+        EXPECT_FALSE(manager.holdsPayload());
+    }
+}
+
+TEST(PlanCopy, ACopiedTextPastedAtAClickByAWallKeepsItsDirectionAndSize)
+{
+    // A plain text and a rich text box, each as its tool leaves it, copied
+    // alone and pasted with a click beside a wall that runs across their
+    // direction: the copy reads as the original does.
+    struct Case {
+        const char* name;
+        bool rich;
+    };
+    for (const Case& c : {Case{"plain text", false}, Case{"rich text box", true}}) {
+        SCOPED_TRACE(c.name);
+        MemoryClipboardScope scope;
+        TwoWalls doc;
+        doc.wall({500, 0}, {500, 300});
+        BoxInterface* original = nullptr;
+        lobject* object = nullptr;
+        if (c.rich) {
+            TextBox* box = createDefaultTextBox(&doc.document);
+            box->setSourceText(RichText("{\\rtf1\\ansi Kitchen Garden}"));
+            box->fitToText();
+            original = box;
+            object = box;
+        } else {
+            textObj* text = createTextObject("Kitchen Garden", Location2(50, 300), 0.0, &doc.document);
+            text->fitToText();
+            original = text;
+            object = text;
+        }
+        object->initForPlan(doc.floor, nullptr);
+        doc.floor->addObject(object);
+        {
+            edit controller(doc.view);
+            controller.selectObjects({object});
+            ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+        }
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(doc.pasteAt(Location2(490, 150), pasted));
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* copy = dynamic_cast<BoxInterface*>(pasted.front());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*pasted.front()), typeid(*object));
+        const Vector2 was = original->getAxis().getVector();
+        const Vector2 now = copy->getAxis().getVector();
+        EXPECT_NEAR(now.dx, was.dx, 1e-9);
+        EXPECT_NEAR(now.dy, was.dy, 1e-9);
+        EXPECT_NEAR(copy->getWidth(), original->getWidth(), 1e-9);
+        EXPECT_NEAR(copy->getLength(), original->getLength(), 1e-9);
+        // Its middle is at the click.
+        EXPECT_NEAR(pasted.front()->getPosition().x, 490.0, 1e-6);
+        EXPECT_NEAR(pasted.front()->getPosition().y, 150.0, 1e-6);
+    }
 }

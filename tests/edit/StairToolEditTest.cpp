@@ -2,6 +2,8 @@
 // release, laid against a wall pressed near, started on a landing edge
 // pressed near, run down with the alternate action, and a click between two
 // sections making a landing.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -15,6 +17,8 @@
 #include "cad/cirArc.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
+#include "dimensions/dimenLine.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "shell/PrefMgr.h"
 #include "stairs/CreateStairSectionBehavior.h"
@@ -242,3 +246,77 @@ TEST_F(StairToolEditTest, AWallWhoseLineRunsPastThePressFarBeyondItsEndIsLeftAlo
 }
 
 } // namespace
+
+TEST_F(StairToolEditTest, AnEditedFlightsDimensionRunsAcrossItNearItsEndsAndAlongItElsewhere)
+{
+    const UnitSystemGuard imperial(false);
+    stairSection* section = flight(Location2(0, 0), Location2(100, 0));
+    finish();
+    mEdit = new edit(mView);
+    mEdit->setObject(section);
+    struct Case {
+        const char* name;
+        Location2 pointer;
+        Location2 anchor;
+        Vector2 direction;
+    };
+    const std::vector<Case> cases = {
+        {"near the start", {5, 30}, {5, 30}, Vector2(0.0, 1.0, 1.0)},
+        {"in the middle", {50, 30}, {50, 0}, Vector2(1.0, 0.0, 1.0)},
+        {"a tenth in", {10, 30}, {10, 0}, Vector2(1.0, 0.0, 1.0)},
+        {"near the end", {95, -10}, {95, -10}, Vector2(0.0, 1.0, 1.0)},
+        {"beyond the end", {120, 4}, {120, 4}, Vector2(0.0, 1.0, 1.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mEdit->setPlanPoint(c.pointer);
+        Location2 anchor;
+        Vector2 direction;
+        ASSERT_TRUE(section->getDimensionDirection(*mEdit, anchor, direction));
+        EXPECT_NEAR(anchor.distanceTo(c.anchor), 0.0, 1e-9);
+        EXPECT_NEAR(direction.dx, c.direction.dx, 1e-9);
+        EXPECT_NEAR(direction.dy, c.direction.dy, 1e-9);
+    }
+    stairSection* point = flight(Location2(0, 50), Location2(0, 50));
+    mEdit->setObject(point);
+    Location2 anchor;
+    Vector2 direction;
+    EXPECT_FALSE(point->getDimensionDirection(*mEdit, anchor, direction)) << "a flight of no length";
+}
+
+TEST_F(StairToolEditTest, AnEditedFlightListsItsDimensionAlongItFromCapToCap)
+{
+    const UnitSystemGuard imperial(false);
+    stairSection* section = flight(Location2(0, 0), Location2(100, 0));
+    // The plan locates dimension points and end marks.
+    if (mDocument.getGenInfo() == nullptr) {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    }
+    genPlanInfo* info = mPlan.getGenInfo();
+    ASSERT_NE(info, nullptr);
+    std::array<uint32_t, 4> options = info->getDisplayOptions();
+    options[0] |= dimenLine::kDimensionPointsOption | dimenLine::kEndMarksOption;
+    info->setDisplayOptions(options);
+    finish();
+    mEdit = new edit(mView);
+    mEdit->setObject(section);
+    // The pointer over the middle: the line runs along the flight, through
+    // both of its caps (x = 0 and x = 100).
+    mEdit->setPlanPoint(Location2(50, 10));
+    ASSERT_TRUE(mEdit->getTempDimensions().empty());
+    mEdit->addExtentDimensions();
+    ASSERT_EQ(mEdit->getTempDimensions().size(), 1u);
+    const dimenLine& line = *mEdit->getTempDimensions().front();
+    const Vector2& runs = line.getBaseSegment().getVector();
+    EXPECT_NEAR(std::fabs(runs.dx), 1.0, 1e-9) << "the line does not run along the flight";
+    std::vector<double> at;
+    for (const dimenMark& mark : line.getMarks()) {
+        const lobject* marked = mark.object != nullptr ? mark.object : mark.getAttachedObject();
+        if (marked == section) {
+            at.push_back(std::round(line.getBaseSegment().distanceAlong(STARTV, mark.point)));
+        }
+    }
+    std::sort(at.begin(), at.end());
+    ASSERT_GE(at.size(), 2u) << "the line does not measure the flight";
+    EXPECT_EQ(std::fabs(at.back() - at.front()), 100.0);
+}

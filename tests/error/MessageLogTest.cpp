@@ -75,6 +75,38 @@ TEST(MessageLog, EachAppendWritesATimeStampATabAndTheValue)
     EXPECT_TRUE(std::regex_match(readFile(path), expected)) << readFile(path);
 }
 
+TEST(MessageLog, AFragmentThatCannotBeWrittenIsToldAndGoesToTheErrorStream)
+{
+    const fs::path folder = makeTempFolder("log-failing");
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        // The open fails: the path names a folder.
+        {"a folder", folder.string()},
+        // The open succeeds; writing or closing finds no room.
+        {"a full device", "/dev/full"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!fs::exists(c.path)) {
+            GTEST_SKIP() << c.path << " is missing on this machine";
+        }
+        MessageLog log(c.path, false);
+        testing::internal::CaptureStderr();
+        const bool written = log.append("Checking paths\n");
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(written);
+        EXPECT_NE(shown.find("\tChecking paths\n"), std::string::npos) << shown;
+    }
+    const fs::path path = folder / "Message Log.txt";
+    MessageLog good(path.string());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(good.append("kept\n"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(readFile(path).find("\tkept\n"), std::string::npos);
+}
+
 TEST(MessageLog, AMessageAddsTwoFragmentsToTheUsersLog)
 {
     MessageModeGuard quiet(kModeLogOnly);

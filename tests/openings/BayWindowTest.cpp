@@ -98,14 +98,21 @@ TEST(BayPlacing, TheRequestedWidthDecidesWhetherAndHowWideAndDeepTheBayIs)
             continue;
         }
         EXPECT_DOUBLE_EQ(bay->getDepth(), c.depth);
-        // Three walls, each with a window that fills its span.
+        // Three walls, each with a window that fills its span. The front
+        // wall of the narrowest bay (9.5 in) keeps no room for its window
+        // past the trim allowance and the plan's default window's half-inch
+        // rough opening at each end.
         ASSERT_EQ(bay->getWalls().size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const nwindow* window = bay->getElement(i);
             ASSERT_NE(window, nullptr) << i;
             EXPECT_EQ(window->getWall(), bay->getSideWall(i));
-            EXPECT_GT(window->getWidth(), 0.0) << i;
             EXPECT_EQ(bay->getSideWall(i)->getOwner(), bay);
+            if (c.requested == 28.0 && i == 2) {
+                EXPECT_EQ(window->getWidth(), 0.0);
+            } else {
+                EXPECT_GT(window->getWidth(), 0.0) << i;
+            }
         }
     }
     // A railing and a curved wall take no bay.
@@ -784,4 +791,38 @@ TEST(BayPick, AClickOnTheLabelOfOneOfItsWindowsFindsTheBay)
     EXPECT_EQ(findAt(label), bay);
     bay->setStateFlags(mullOpening::kOneLabelFlag, true);
     EXPECT_EQ(findAt(label), nullptr);
+}
+
+// A window in a side of a bay is the bay's own: deleting it only closes it
+// (no width, the side's window mark cleared) and it stays in its side; the
+// windows of a bow's sections are not deleted at all.
+TEST(BayFootprint, DeletingAWindowOfABaySideClosesItAndABowsWindowStays)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.place(60.0);
+    Wall* side = bay->getSideWall(0);
+    ASSERT_NE(side, nullptr);
+    ASSERT_FALSE(side->getOpeningList().empty());
+    auto* window = dynamic_cast<nwindow*>(side->getOpeningList().front());
+    ASSERT_NE(window, nullptr);
+    window->setWidth(12.0);
+    side->setWallFlags(side->getWallFlags() | 0x1u);
+    window->deleteFromPlan();
+    ASSERT_FALSE(side->getOpeningList().empty());
+    EXPECT_EQ(side->getOpeningList().front(), window);
+    EXPECT_EQ(window->getWall(), side);
+    EXPECT_EQ(window->getWidth(), 0.0);
+    EXPECT_EQ(side->getWallFlags() & 0x1u, 0u);
+
+    BayPlan other(6.0);
+    auto* bow = new bowWindow(other.document.get(), 120.0, 60.0, 0, other.wall, 4);
+    other.wall->addOpening(bow, 0, true);
+    nwindow* element = bow->getElement(1);
+    ASSERT_NE(element, nullptr);
+    const double width = element->getWidth();
+    element->deleteFromPlan();
+    EXPECT_EQ(bow->getElement(1), element);
+    EXPECT_EQ(element->getWall(), bow->getSection(1));
+    EXPECT_EQ(element->getWidth(), width);
 }

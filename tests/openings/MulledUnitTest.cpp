@@ -302,3 +302,15 @@ TEST_F(MulledUnit, AMemberCountBeyondWhatAUnitOrItsRecordHoldsIsRefusedAndTheNex
         EXPECT_EQ(static_cast<nwindow*>(second.get())->getWidth(), 30.0);
     }
 }
+
+// A member of a mulled unit is deleted by its unit only: asked on its own,
+// it stays in the unit as it was.
+TEST_F(MulledUnit, AMemberAskedToDeleteItselfStaysInItsUnit)
+{
+    std::unique_ptr<mullOpening> unit = unitOf({10.0, 40.0});
+    opening* member = unit->getPart(1);
+    member->deleteFromPlan();
+    EXPECT_EQ(unit->getPart(1), member);
+    EXPECT_EQ(member->getParentO(), unit.get());
+    EXPECT_EQ(member->getWidth(), 20.0);
+}

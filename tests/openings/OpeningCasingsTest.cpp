@@ -212,3 +212,26 @@ TEST_F(CasingPlan, ASymbolsHeightSetsADoorsTopUnderTheRoomsCeilingAndWithoutRoom
     EXPECT_EQ(window->getBottomHeight(), 1200 - 640 - 160);
     inside.unlinkWallSides();
 }
+
+// A deleted window lets go of the casing it shared: the neighbours on both
+// sides take their own casings again, and the gable marker over it goes.
+TEST_F(CasingPlan, DeletingAWindowReleasesTheCasingsItsNeighboursSharedWithIt)
+{
+    nwindow* left = place<nwindow>(wall, 20.0, 30.0);
+    nwindow* middle = place<nwindow>(wall, 56.0, 30.0);
+    nwindow* right = place<nwindow>(wall, 92.0, 30.0);
+    ASSERT_TRUE(left->joinWithNeighbour(*middle));
+    ASSERT_TRUE(middle->joinWithNeighbour(*right));
+    ASSERT_EQ(left->getStateFlags() & 0x3u, 0x2u);
+    ASSERT_EQ(right->getStateFlags() & 0x3u, 0x1u);
+    middle->setSide(0);
+    ASSERT_TRUE(middle->setGableOverOpening(2));
+    ASSERT_TRUE(middle->setGableOverOpening(0));
+    middle->deleteFromPlan();
+    EXPECT_EQ(wall->getOpeningList().size(), 2u);
+    EXPECT_EQ(left->getStateFlags() & 0x3u, 0u);
+    EXPECT_EQ(right->getStateFlags() & 0x3u, 0u);
+    nwindow* again = place<nwindow>(wall, 56.0, 10.0);
+    again->setSide(0);
+    EXPECT_FALSE(again->setGableOverOpening(0));
+}

@@ -24,9 +24,12 @@
 #include "openings/door.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace {
 
@@ -129,6 +132,42 @@ TEST(WindowBody, WithoutAFrameTheSashStartsAtTheWallFaceMovedByTheSashInset)
     EXPECT_NEAR(inner.minX, 46.0, 1e-9);
     EXPECT_NEAR(inner.maxX, 74.0, 1e-9);
     EXPECT_NEAR(inner.minY, 3.0 - 0.5 - 1.0 - 0.75, 1e-9);
+}
+
+// On a floor whose base stands 120 in up, a window beside a room stands
+// 120 in higher than the same window on a floor at 0: the room's floor and
+// the wall's heights are both elevations.
+TEST(WindowBody, AWindowBesideARoomOnARaisedFloorStandsAtTheFloorsElevation)
+{
+    UnitSystemGuard units(false);
+    std::array<Extent, 2> glass;
+    for (const int raised : {0, 1}) {
+        SCOPED_TRACE(raised);
+        WallFixture f;
+        f.floor->resetRoomParams();
+        f.floor->getRoomParam()->setFloorElevation(raised * 120 * 16);
+        f.floor->getRoomParam()->setCeilingHeight(96 * 16);
+        auto start = std::make_shared<WallVertex>(Location2(0, 0));
+        auto end = std::make_shared<WallVertex>(Location2(120, 0));
+        f.wall->getVertices() = {start, end};
+        room inside;
+        inside.setFloorAndCeiling(0.0, 96.0);
+        inside.addWallSide(f.wall, 1, end.get(), start.get());
+        ASSERT_TRUE(inside.linkWallSides());
+        nwindow window(f.document.get());
+        f.place(window, 60.0, 36.0);
+        ownSashSizes(window);
+        window.setWindowType(4);
+        window.setBottomHeight(44 * 16);
+        window.setTopHeight(80 * 16);
+        auto model = f.model();
+        EXPECT_EQ(window.build3DFaces(model.get(), 0), 1);
+        glass[size_t(raised)] = facesOfCode(*model, 'n');
+        ASSERT_GT(glass[size_t(raised)].count, 0);
+        f.takeOut(window);
+    }
+    EXPECT_NEAR(glass[1].minZ - glass[0].minZ, 120.0, 1e-9);
+    EXPECT_NEAR(glass[1].maxZ - glass[0].maxZ, 120.0, 1e-9);
 }
 
 TEST(WindowBody, PanesAreLaidOutByTheWindowType)
@@ -444,8 +483,10 @@ TEST(DoorHardware, HandlesAndHingesFollowTheirStylesAndTheDoorsFacing)
     auto model = f.model();
     shut.build3DFaces(model.get());
     const Extent hinges = facesOfCode(*model, '2');
-    EXPECT_NEAR(hinges.minZ, 11.0 - 2.0, 1e-9);
-    EXPECT_NEAR(hinges.maxZ, 80.0 - 11.0 + 2.0, 1e-9);
+    // The hinge centres stand 7 in from the door's ends, where the plan's
+    // default door places them.
+    EXPECT_NEAR(hinges.minZ, 7.0 - 2.0, 1e-9);
+    EXPECT_NEAR(hinges.maxZ, 80.0 - 7.0 + 2.0, 1e-9);
 }
 
 TEST(OpeningFaces, AWindowThroughTheEntryHasEveryFaceStampedWithItsPlaceInTheWall)
@@ -506,8 +547,9 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
     EXPECT_EQ(bodyFaceCount(*model), alone[0] + alone[1]);
     const Extent trim = facesOfCode(*model, opening3d::kCodeExteriorTrim);
     ASSERT_GT(trim.count, 0);
-    EXPECT_NEAR(trim.minX, 30.0 - 3.0, 1e-9);
-    EXPECT_NEAR(trim.maxX, 90.0 + 3.0, 1e-9);
+    // Its casing is the plan's default window's: 3.5 in wide.
+    EXPECT_NEAR(trim.minX, 30.0 - 3.5, 1e-9);
+    EXPECT_NEAR(trim.maxX, 90.0 + 3.5, 1e-9);
     for (const auto& face : model->getFaces()) {
         EXPECT_EQ(face->mPartIndex, 1) << "the unit stands second in the wall's list";
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/cabinet.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "foundation/BoundingBox.h"
@@ -22,8 +23,10 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "shape/firePlaceO.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 #include "wall/WallVertex.h"
@@ -90,6 +93,17 @@ struct OutlineFloor {
         made->setDocument(document);
         floor->getWalls().setAt(floor->getWalls().getFirstFree(), made);
         return made;
+    }
+    // The rooms along the whole of face 0 and face 1 of the wall; false
+    // when either does not link.
+    bool linkRooms(room& face0, room& face1)
+    {
+        auto start = std::make_shared<WallVertex>(Location2(0.0, 0.0));
+        auto end = std::make_shared<WallVertex>(Location2(100.0, 0.0));
+        wall->getVertices() = {start, end};
+        face0.addWallSide(wall, 0, start.get(), end.get());
+        face1.addWallSide(wall, 1, end.get(), start.get());
+        return face0.linkWallSides() && face1.linkWallSides();
     }
     std::unique_ptr<polyLine> outline(opening& which, int32_t mode)
     {
@@ -255,6 +269,18 @@ struct MateDoubleWall : OutlineFloor {
         other->setFurred(true);
         wall->updateAttachedWalls();
     }
+    // A door 20 wide at 80 along the first wall, as high as the window.
+    door* addDoor()
+    {
+        auto* entry = new door(&document);
+        entry->setPositionAlong(80.0);
+        entry->setPosition(Location2(80.0, 0.0));
+        entry->setWidth(20.0);
+        entry->setBottomHeight(0);
+        entry->setTopHeight(window->getTopHeight());
+        wall->addOpening(entry, Wall::kAddQuiet, true);
+        return entry;
+    }
     Wall* other = nullptr;
 };
 
@@ -278,6 +304,8 @@ TEST(OpeningMates, AMateIsMadeOnceInThePairedWallAndItsOutlineJoinsTheOpenings)
     EXPECT_FALSE(mate->hasTrimOnFace(0));
     EXPECT_FALSE(mate->hasTrimOnFace(1));
 
+    EXPECT_TRUE(scene.window->isManagedObject());
+    EXPECT_FALSE(mate->isManagedObject()) << "a made mate is managed through its opening";
     EXPECT_EQ(scene.window->makeMate(), mate) << "twice gives the same mate";
     EXPECT_EQ(scene.other->getOpeningList().size(), 1u);
 
@@ -294,6 +322,9 @@ TEST(OpeningMates, AMateIsMadeOnceInThePairedWallAndItsOutlineJoinsTheOpenings)
     // The open outline is the opening's own.
     EXPECT_NEAR(outlineExtentOf(*scene.outline(*scene.window, 0)).high, 3.0, 1e-9);
 
+    scene.window->setMateReference(opening::MateReference{});
+    EXPECT_TRUE(mate->isManagedObject()) << "a mate whose opening is gone stands on its own";
+    scene.window->setMateReference(mate->getMateReference());
     EXPECT_TRUE(scene.window->deleteMadeMate());
     EXPECT_TRUE(scene.other->getOpeningList().empty());
     EXPECT_EQ(scene.window->getOpeningMate(), nullptr);
@@ -329,17 +360,178 @@ TEST(OpeningMates, NoMateForAnEditCopyOrAnOpeningBeyondItsPairAndARoughHoleGrows
     EXPECT_TRUE(scene.window->deleteMadeMate());
 
     // A door makes a door.
-    auto* entry = new door(&scene.document);
-    entry->setPositionAlong(80.0);
-    entry->setPosition(Location2(80.0, 0.0));
-    entry->setWidth(20.0);
-    entry->setBottomHeight(0);
-    entry->setTopHeight(scene.window->getTopHeight());
-    scene.wall->addOpening(entry, Wall::kAddQuiet, true);
+    door* entry = scene.addDoor();
     opening* doorMate = entry->makeMate();
     ASSERT_NE(doorMate, nullptr);
     EXPECT_NE(dynamic_cast<door*>(doorMate), nullptr);
     EXPECT_TRUE(entry->deleteMadeMate());
+}
+
+// A double wall with rooms on both faces of its first wall, the outside
+// one exterior, and without the window: the stage for an opening that has
+// a body of its own.
+struct RoomedDoubleWall : MateDoubleWall {
+    RoomedDoubleWall()
+    {
+        outside.setFloorAndCeiling(0.0, 96.0);
+        inside.setFloorAndCeiling(0.0, 96.0);
+        outside.setRoomType(0);
+        linked = linkRooms(outside, inside);
+        wall->unlinkOpening(window);
+        window->setWall(nullptr);
+        delete window;
+        window = nullptr;
+    }
+    room outside;
+    room inside;
+    bool linked = false;
+};
+
+// A bay window or a fireplace (out of either face) in a double wall is
+// matched by a door that faces as the wall does there, where a window's
+// mate faces neither side.
+TEST(OpeningMates, ABayWindowsOrFireplacesMateIsADoorFacingAsTheWall)
+{
+    struct Case {
+        const char* name;
+        bool fireplace;
+        int16_t side;
+    };
+    const Case cases[] = {
+        {"bay window", false, 0},
+        {"fireplace out of face 0", true, 0},
+        {"fireplace out of face 1", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomedDoubleWall scene;
+        ASSERT_TRUE(scene.linked);
+        const int16_t facing = scene.wall->getSideAt(50.0, 335);
+        ASSERT_TRUE(facing == 0 || facing == 1);
+        opening* body = nullptr;
+        if (c.fireplace) {
+            auto* fireplace = new firePlaceO(&scene.document);
+            fireplace->placeInWall(scene.wall, 50.0, 36.0, c.side);
+            body = fireplace;
+        } else {
+            body = new bayWindow(&scene.document, 50.0, 36.0, c.side, scene.wall);
+        }
+        scene.wall->addOpening(body, Wall::kAddQuiet, true);
+        ASSERT_GT(body->getWidth(), 0.0);
+        opening* mate = body->makeMate();
+        ASSERT_NE(mate, nullptr);
+        EXPECT_NE(dynamic_cast<door*>(mate), nullptr);
+        EXPECT_EQ(mate->getSide(), facing);
+        EXPECT_EQ(body->makeMate(), mate);
+        EXPECT_TRUE(body->deleteMadeMate());
+    }
+}
+
+// A full copy takes the window's sash and lites, its flags of the mate
+// mask, its casing and sill choices and its label; a plain mate takes the
+// mask too but shows no casing, sill or label.
+TEST(OpeningMates, AFullCopyTakesTheWindowsOwnSettingsAndAPlainMateHidesItsTrim)
+{
+    MateDoubleWall scene;
+    nwindow& window = *scene.window;
+    window.setWindowType(3);
+    window.setSashDepth(40);
+    window.setSashSideWidth(24);
+    window.setLitesAcross(4);
+    window.setLitesVertical(3);
+    window.setLitePattern(2);
+    constexpr uint32_t kInMask = 0x1 | 0x200 | 0x20000 | 0x800000;
+    constexpr uint32_t kOutsideMask = 0x100;
+    window.setStateFlags(kInMask | kOutsideMask | opening::kInteriorCasingSuppressed, true);
+    window.setThirdOptions(0x01);
+    window.setMateKind(2);
+    auto* full = dynamic_cast<nwindow*>(window.makeMate());
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->getMateKind(), 2);
+    EXPECT_EQ(full->getOwnWindowType(), 3);
+    EXPECT_EQ(full->getSashDepth(), 40);
+    EXPECT_EQ(full->getSashSideWidth(), 24);
+    EXPECT_EQ(full->getLitesAcross(), 3);
+    EXPECT_EQ(full->getLitesVertical(), 2);
+    EXPECT_EQ(full->getLitePattern(), 2);
+    EXPECT_EQ(full->getStateFlags() & 0x860E0Fu, kInMask);
+    EXPECT_EQ(full->getStateFlags() & kOutsideMask, 0u);
+    EXPECT_EQ(full->getStateFlags() & (opening::kInteriorCasingSuppressed | opening::kExteriorCasingSuppressed),
+              opening::kInteriorCasingSuppressed);
+    EXPECT_EQ(full->getStateFlags() & opening::kLabelSuppressedFlag, 0u);
+    EXPECT_EQ(full->getThirdOptions() & 0x21, 0x01);
+    ASSERT_TRUE(window.deleteMadeMate());
+
+    window.setMateKind(0);
+    opening* plain = window.makeMate();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getStateFlags() & 0x860E0Fu, kInMask);
+    EXPECT_EQ(plain->getStateFlags() & (opening::kInteriorCasingSuppressed | opening::kExteriorCasingSuppressed |
+                                        opening::kLabelSuppressedFlag),
+              opening::kInteriorCasingSuppressed | opening::kExteriorCasingSuppressed |
+                  opening::kLabelSuppressedFlag);
+    EXPECT_EQ(plain->getThirdOptions() & 0x21, 0x21);
+    EXPECT_NE(dynamic_cast<nwindow*>(plain)->getSashDepth(), 40) << "a plain mate keeps its own sash";
+    ASSERT_TRUE(window.deleteMadeMate());
+}
+
+// A full-copy door in a paired wall that runs the other way is the door
+// seen from the other end: its hinge jamb and swing side are named the
+// other way round; in a wall that runs the same way they stay. Mirroring
+// exchanges the flags of the two jambs.
+TEST(OpeningMates, AFullCopyDoorInAWallRunningTheOtherWayIsMirrored)
+{
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "paired wall reversed" : "paired wall the same way");
+        MateDoubleWall scene;
+        if (reversed) {
+            scene.other->setReferenceLine(pvector(Location2(100, 6), Location2(0, 6)));
+            scene.wall->updateAttachedWalls();
+        }
+        door* entry = scene.addDoor();
+        entry->setHingeSide(0);
+        entry->setDoorStyle(11);
+        entry->setDoorFlags(entry->getDoorFlags() | 0x200);
+        entry->setMateKind(2);
+        ASSERT_EQ(scene.wall->getPairedWall(*entry), scene.other);
+        auto* copy = dynamic_cast<door*>(entry->makeMate());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getDoorStyle(), 11);
+        EXPECT_EQ(copy->getDoorFlags(), entry->getDoorFlags());
+        EXPECT_EQ(copy->getStoredHingeSide(), reversed ? 1 : 0);
+        EXPECT_EQ(copy->getSwingSide(), reversed ? 1 - entry->getSwingSide() : entry->getSwingSide());
+        EXPECT_TRUE(entry->deleteMadeMate());
+    }
+    nwindow loose(nullptr);
+    loose.setStateFlags(0x1 | 0x4 | opening::kHalfArchLeft | 0x100, true);
+    loose.mirrorOpening();
+    EXPECT_EQ(loose.getStateFlags() & (0xFu | opening::kHalfArchLeft | opening::kHalfArchRight | 0x100u),
+              0x2u | 0x8u | opening::kHalfArchRight | 0x100u);
+}
+
+// The round arch of a rough-hole mate grows by the mate casing about the
+// same centre: its circle's centre stands where the opening's does.
+TEST(OpeningMates, ARoughHolesRoundArchKeepsTheArchsCentre)
+{
+    MateDoubleWall scene;
+    nwindow& window = *scene.window;
+    window.setArchType(2);
+    window.setArchHeight(static_cast<int16_t>(std::lround(6.0 / gFineIncrement)));
+    window.setMateKind(1);
+    window.setMateCasing(0, 16);
+    window.setMateCasing(1, 16);
+    opening* mate = window.makeMate();
+    ASSERT_NE(mate, nullptr);
+    EXPECT_EQ(mate->getArchType(), 2);
+    const auto centreHeight = [](const opening& o) {
+        const double half = o.getWidth() / 2.0;
+        const double rise = o.getArchHeight() * gFineIncrement;
+        const double radius = (rise * rise + half * half) / (2.0 * rise);
+        return o.getTopHeight() * gFineIncrement - radius;
+    };
+    EXPECT_GT(mate->getArchHeight(), window.getArchHeight());
+    EXPECT_NEAR(centreHeight(*mate), centreHeight(window), gFineIncrement);
+    ASSERT_TRUE(window.deleteMadeMate());
 }
 
 } // namespace
@@ -492,6 +684,45 @@ TEST(WindowLayer, ANewWindowInAWallStandsAtItsLayersHeightUnderTheRoomsCeiling)
         made.setWall(nullptr);
     }
     info.setWindowLayer(0);
+}
+
+// A new window over a cabinet against its wall stands on the cabinet's top
+// and its countertop, unless that is no higher than the window's bottom or
+// leaves less than 6 nominal inches under its top; a cabinet beside the
+// window does not count.
+TEST(WindowLayer, ANewWindowOverACabinetStandsOnItsTopAndCountertop)
+{
+    struct Case {
+        const char* name;
+        double at;
+        uint8_t kind;
+        double topInches;
+        double bottomInches;
+    };
+    const Case cases[] = {
+        {"base cabinet under it", 50.0, cabinet::kBase, 48.0, 49.5},
+        {"wall cabinet, no countertop", 50.0, cabinet::kWall, 48.0, 48.0},
+        {"cabinet overlapping one jamb", 70.0, cabinet::kBase, 48.0, 49.5},
+        {"no higher than the bottom", 50.0, cabinet::kBase, 36.0, 44.0},
+        {"too close under the top", 50.0, cabinet::kBase, 73.0, 44.0},
+        {"beside the window", 95.0, cabinet::kBase, 48.0, 44.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutlineFloor scene;
+        const auto steps = [](double inches) { return static_cast<int32_t>(std::lround(inches * gStepsPerInch)); };
+        // 12 inches wide against face 1, its back at the wall's face.
+        cabinet cab(Location2(c.at, -3.0), steps(12.0), steps(24.0), steps(c.topInches), 0, scene.floor);
+        cab.setKind(c.kind);
+        cab.setCounterTopThickness(steps(1.5));
+        scene.wall->addSideCabinet(&cab, 1);
+        nwindow made(&scene.document, 50.0, 100.0, 0, scene.wall, 341, nullptr, true);
+        ASSERT_NEAR(made.getWidth(), 36.0, 1e-9);
+        EXPECT_EQ(made.getBottomHeight(), steps(c.bottomInches));
+        EXPECT_EQ(made.getTopHeight(), steps(80.0));
+        made.setWall(nullptr);
+        scene.wall->unregisterCabinet(&cab);
+    }
 }
 
 TEST(WindowLayer, ANewWindowMovesDownWholeUnderALowCeilingAndItsBottomStopsAtTheFloor)

@@ -186,6 +186,45 @@ TEST(WindowPlanSymbol, SashesSplitByTheWindowsType)
     }
 }
 
+// A window of a window layer other than the plan's current one is drawn in
+// the dimmed colour, silver (white where the background is silver), where
+// one of the current layer takes its layer's colour; its lines stay where
+// they were.
+TEST(WindowPlanSymbol, AWindowOfAnotherWindowLayerIsDrawnDimmed)
+{
+    struct Case {
+        uint8_t currentLayer;
+        uint32_t background;
+        uint32_t ink;
+    };
+    const Case cases[] = {
+        {0, kWhite, rgb(255, 0, 0)},
+        {1, kWhite, rgb(192, 192, 192)},
+        {2, rgb(192, 192, 192), kWhite},
+    };
+    std::set<std::pair<int32_t, int32_t>> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.currentLayer));
+        WindowScene scene;
+        scene.document.getGenInfo()->setWindowLayer(c.currentLayer);
+        const rgbColor background(uint8_t(c.background >> 16), uint8_t(c.background >> 8), uint8_t(c.background));
+        scene.context.setBackgroundColor(background);
+        scene.target.bitmap->pixels.assign(scene.target.bitmap->pixels.size(), c.background);
+        scene.window->setWindowType(1);
+        scene.window->drawPlanSymbol(scene.context);
+        const std::set<std::pair<int32_t, int32_t>> painted = scene.target.painted(c.background);
+        EXPECT_EQ(scene.target.at(70, 60), c.ink);
+        if (c.currentLayer == 0) {
+            lines = painted;
+            ASSERT_FALSE(lines.empty());
+        } else {
+            for (const auto& [x, y] : lines) {
+                EXPECT_NE(scene.target.at(x, y), c.background) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(WindowPlanSymbol, FaceLinesOnlyNarrowWindowsAndWindowsWithoutWallsOrLayers)
 {
     {

@@ -299,8 +299,9 @@ TEST(WindowElevation, TheLitePatternShowsInTheGlass)
 // middle and over its floor; the casings are 3 in on both faces, the sill
 // projects 1 in, the usual positions stand): curtains 1 in beyond the
 // inside casing from 1 in over the floor to 1 in above the casing; a blind
-// as high as the frame's opening within it (its sides fall on the sashes'
-// lines: the changes reach out to its outer folds, halfway to its sides);
+// as high and wide as the frame's opening within it (the plan's default
+// window's sashes, 1.5 in, stand inside its sides: the changes reach out to
+// them);
 // the surround round the outside
 // casing, the capital 12 in high on its head and 12 in wider than the
 // window, the sill 12 in deep under the surround.
@@ -314,7 +315,7 @@ TEST(WindowElevation, EachWindowSymbolShowsInItsOwnBoxOnItsOwnFace)
         double top;
     };
     const std::vector<Case> cases = {
-        {0, false, 22.0, 1.0, 84.0}, {1, false, 17.9 / 2.0, 32.1, 79.9}, {2, true, 21.0, 29.0, 83.0},
+        {0, false, 22.0, 1.0, 84.0}, {1, false, 17.9, 32.1, 79.9}, {2, true, 21.0, 29.0, 83.0},
         {3, true, 24.0, 83.0, 95.0}, {4, true, 21.0, 17.0, 29.0},
     };
     for (const Case& c : cases) {

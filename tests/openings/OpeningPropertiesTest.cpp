@@ -78,6 +78,13 @@ TEST(OpeningProperties, ACasingWidthFromTheDefaultsReadsTheirSizeAndWritingItBac
         door* leaf = home.place<door>(60.0, 36.0, 80 * gStepsPerInch, 0);
         leaf->setTrimSize(0, opening::kSizeFromDefault);
         ASSERT_NE(leaf->getDefaultOpening(), nullptr);
+        // A new plan's default door has casings of the plan's casing size,
+        // which the door reads.
+        EXPECT_EQ(read(*leaf, 11), metric ? 87 : 56);
+        // A default door that leaves its casing unset too gives the built-in
+        // 3 nominal inches.
+        home.document.getGenInfo()->getDefaultAs<door>(leaf->isOnInteriorWall() ? 2 : 1).setTrimSize(
+            0, opening::kSizeFromDefault);
         EXPECT_EQ(leaf->getDefaultOpening()->getTrimSize(0), opening::kSizeFromDefault);
         EXPECT_EQ(read(*leaf, 11), metric ? 75 : 48);
         write(*leaf, 11, metric ? 75 : 48);

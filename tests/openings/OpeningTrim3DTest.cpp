@@ -34,6 +34,7 @@ using opening3d_test::Extent;
 // The shared wall with openings placed at their heights.
 struct TrimFixture : opening3d_test::WallFixture {
     UnitSystemGuard units{false};
+    TrimFixture() { unsetDefaultCasings(); }
     void place(opening& hole, double at, double width, int32_t bottom, int32_t top)
     {
         hole.setSide(0);

@@ -418,6 +418,40 @@ TEST(OpeningVersions, OldRoughOpeningValuesSplitByKindAndFraming)
     }
 }
 
+// Heights at the ends of the range (a damaged file's): a window whose top
+// lies far above its bottom keeps both, one too low for a sash near the
+// bottom of the range stands as low as the range allows.
+TEST(OpeningVersions, HeightsAtTheEndsOfTheRangeKeepTheirOrder)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    struct Case {
+        int32_t top;
+        int32_t bottom;
+        int32_t readBottom;
+    };
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {2139094655, -25166082, -25166082},
+        {std::numeric_limits<int32_t>::max(), lowest, lowest},
+        {lowest + 10, lowest + 10, lowest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        nwindow written(document.get());
+        written.setTopHeight(c.top);
+        written.setBottomHeight(c.bottom);
+        memoryBufferIOStream out;
+        written.writeObject(out);
+        memoryBufferIOStream in(out.bytes());
+        std::unique_ptr<lobject> read(readObject(in));
+        auto* window = dynamic_cast<nwindow*>(read.get());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->getTopHeight(), c.top);
+        EXPECT_EQ(window->getBottomHeight(), c.readBottom);
+    }
+}
+
 TEST(OpeningVersions, AShapedTopOfMoreThanFourPointsIsReadFlat)
 {
     UnitSystemGuard units(false);
@@ -1196,6 +1230,74 @@ TEST(WindowProperties, SashSizesSetToTheDefaultWindowsFollowIt)
     window.setWall(nullptr);
 }
 
+// The lite counts keep to one to eight (stored less one), the lite
+// pattern to 0 to 6 (anything else stores 0).
+TEST(WindowProperties, LiteCountsAndPatternsKeepToTheirRange)
+{
+    struct Count {
+        int16_t asked;
+        int16_t stored;
+    };
+    for (const Count c : {Count{9, 7}, Count{-1, 0}, Count{0, 0}, Count{1, 0}, Count{8, 7}, Count{4, 3}}) {
+        SCOPED_TRACE(c.asked);
+        nwindow window(nullptr);
+        window.setLitesAcross(c.asked);
+        window.setLitesVertical(c.asked);
+        EXPECT_EQ(window.getLitesAcross(), c.stored);
+        EXPECT_EQ(window.getLitesVertical(), c.stored);
+        EXPECT_EQ(window.getLiteSettings() & 0x3u, 0x3u) << "the sash bits stay";
+    }
+    struct Pattern {
+        int16_t asked;
+        int16_t stored;
+    };
+    for (const Pattern p : {Pattern{7, 0}, Pattern{-1, 0}, Pattern{6, 6}, Pattern{3, 3}}) {
+        nwindow window(nullptr);
+        window.setLitePattern(2);
+        window.setLitePattern(p.asked);
+        EXPECT_EQ(window.getLitePattern(), p.stored) << p.asked;
+    }
+}
+
+// Properties 60 to 65 are the mouldings of the six trim slots as objects:
+// a copy is answered, a moulding set is copied into its slot, an object
+// value without one empties the slot, and a number changes nothing.
+TEST(WindowProperties, TheSixMouldingsAreObjectProperties)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    for (int32_t index = 60; index <= 65; ++index) {
+        SCOPED_TRACE(index);
+        const int slot = index - 60;
+        GenProp empty;
+        window.getGenericPropertyValue(index, empty);
+        EXPECT_EQ(empty.getType(), gpLOBJECT);
+        EXPECT_EQ(empty.getLObject(), nullptr);
+        moldingObject given;
+        given.setKindValue(100 + slot);
+        GenProp value;
+        value.setLObject(std::unique_ptr<lobject>(given.clone()));
+        window.setGenericPropertyValue(index, value);
+        ASSERT_NE(window.getMolding(slot), nullptr);
+        EXPECT_EQ(window.getMolding(slot)->getKindValue(), 100 + slot);
+        GenProp back;
+        window.getGenericPropertyValue(index, back);
+        const auto* answered = dynamic_cast<const moldingObject*>(back.getLObject());
+        ASSERT_NE(answered, nullptr);
+        EXPECT_NE(answered, window.getMolding(slot)) << "the property answers a copy";
+        EXPECT_EQ(answered->getKindValue(), 100 + slot);
+        GenProp number;
+        number.setLong(0);
+        window.setGenericPropertyValue(index, number);
+        EXPECT_NE(window.getMolding(slot), nullptr);
+    }
+    GenProp none;
+    none.setLObject(nullptr);
+    window.setGenericPropertyValue(62, none);
+    EXPECT_EQ(window.getMolding(2), nullptr);
+    EXPECT_NE(window.getMolding(3), nullptr);
+}
+
 TEST(WindowProperties, FlagsBitsAndPositionsByNumber)
 {
     UnitSystemGuard units(false);
@@ -1283,6 +1385,18 @@ TEST(WindowFaces, AWindowWithoutSymbolIsAFrameRingAndASashRoundItsGlass)
     double bottom = 0.0;
     double top = 0.0;
     window.getRoomHeightLimits(floorZ, ceiling, bottom, top);
+    // The plan's default window gives no type, sash or frame sizes either
+    // (a new plan's is a double hung window with 1.5-in sashes).
+    auto& fallback = document->getGenInfo()->getDefaultAs<nwindow>(3);
+    fallback.setWindowType(0);
+    fallback.setSashDepth(opening::kSizeFromDefault);
+    fallback.setSashSideWidth(opening::kSizeFromDefault);
+    fallback.setSashBottomWidth(opening::kSizeFromDefault);
+    fallback.setSashTopWidth(opening::kSizeFromDefault);
+    fallback.setSashMiddleWidth(opening::kSizeFromDefault);
+    for (int n = 0; n < nwindow::kFrameSizeCount; ++n) {
+        fallback.setFrameSize(n, opening::kSizeFromDefault);
+    }
     {
         // Without frame widths, nor any from the plan's default window: no
         // ring, one fixed sash of 2-in members round the glass.

@@ -66,6 +66,18 @@ struct WallFixture {
         placed.push_back(&hole);
     }
     std::unique_ptr<plan3D> model() const { return std::make_unique<plan3D>(floor, document->getGenInfo()); }
+    // The plan's default doors and window leave their casing and lintel
+    // widths unset (a new plan's have the plan's casing size), so that
+    // openings without their own take the built-in 3 nominal inches.
+    void unsetDefaultCasings()
+    {
+        for (const int kind : {1, 2, 3}) {
+            auto* fallback = dynamic_cast<opening*>(document->getGenInfo()->getDefault(kind));
+            for (int n = 0; fallback != nullptr && n < 4; ++n) {
+                fallback->setTrimSize(n, opening::kSizeFromDefault);
+            }
+        }
+    }
 };
 
 struct Extent {

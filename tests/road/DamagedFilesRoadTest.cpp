@@ -3,7 +3,9 @@
 // that holds just the plan; a Save As that cannot write keeps the window's
 // name and file; a plan cut to half its bytes, opened beside a changed plan,
 // is reported once and leaves the program running and the other plan as it was,
-// its change kept; a picture renamed to a plan is named itself as no plan.
+// its change kept; a picture renamed to a plan is named itself as no plan; a
+// plan whose sphere's stored geometry is damaged opens with what is wrong
+// told and everything else in it.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "common/PlanFileSurgery.h"
+#include "document/Document.h"
+#include "document/PlanFileCommands.h"
+#include "document/plan.h"
+#include "road/SavedPlans.h"
+#include "shape/ShapeObject.h"
 #include "road/FileDialogs.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
@@ -50,6 +58,33 @@ std::optional<fs::path> findFile(const fs::path& folder, const std::string& name
         }
     }
     return std::nullopt;
+}
+
+// A new plan whose first floor holds a sphere of radius 30, one of radius
+// 50 and a cylinder; "" when written, else why not.
+std::string writeSolidsPlan(const fs::path& path)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false, true);
+    plan* floor = document != nullptr ? document->getFloorPlan(1) : nullptr;
+    if (floor == nullptr) {
+        return "no first floor";
+    }
+    for (const double radius : {30.0, 50.0}) {
+        auto* sphere = new SphereObject();
+        sphere->setCenter(Location3(radius * 3, 0, radius));
+        sphere->setRadius(radius);
+        sphere->update(0);
+        floor->getPicture().addObject(sphere);
+    }
+    auto* cylinder = new CylinderObject();
+    AxialSolidFrame frame;
+    frame.radius = 20.0;
+    frame.height = 40.0;
+    cylinder->setParameters(frame);
+    cylinder->update(0);
+    floor->getPicture().addObject(cylinder);
+    return document->saveToFile(path.string(), true) == 0 ? "" : "the plan was not saved";
 }
 
 } // namespace
@@ -230,4 +265,75 @@ TEST(DamagedFilesRoad, AHousePlanCutAfterItsWallsIsReportedAndTheOtherPlanStays)
     const auto question = session.waitForWindow("^Olvaro$", 10s);
     EXPECT_TRUE(question.has_value()) << "Exit did not ask about the changed plan";
     ASSERT_TRUE(session.programRunning());
+}
+
+TEST(DamagedFilesRoad, APlanWhoseSpheresGeometryIsDamagedOpensWithWhatIsWrongToldAndTheOtherSolidsKept)
+{
+    road::RoadSession session("road-damaged-sphere");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path damaged = folder / "damaged-sphere.plan";
+    ASSERT_EQ(writeSolidsPlan(damaged), "");
+    // The first sphere's first 2D curve becomes, in place, a trimmed curve
+    // over a curve of no kind: the modelling kernel's own reader would
+    // build it over nothing.
+    std::string bytes = readBytes(damaged);
+    const std::string curve = "1 0 1.5707963267948966 1 0 ";
+    const size_t at = bytes.find(curve);
+    ASSERT_NE(at, std::string::npos) << "the plan holds no sphere's curve as the kernel writes it";
+    std::string trimmed = "8 0 1 12";
+    trimmed.resize(curve.size(), ' ');
+    bytes.replace(at, curve.size(), trimmed);
+    writeBytes(damaged, bytes);
+
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    menu(session, "f", "o");
+    road::answerFileDialog(session, "^Open Plan File$", damaged.string(), true);
+    const std::vector<std::string> messages = road::answerMessages(session, 10s);
+    EXPECT_FALSE(messages.empty()) << "the damaged sphere was not reported";
+    ASSERT_TRUE(session.programRunning()) << "the damaged sphere ended the program";
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [damaged-sphere: Floor Plan]", 15s))
+        << session.windowName(*frame);
+    // What is wrong is told in the words of the check.
+    std::string logs;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(session.folder() / "home", error), end; it != end; it.increment(error)) {
+        if (it->path().filename() == "Message Log.txt") {
+            logs += it->path().string() + ":\n" + readBytes(it->path());
+        }
+    }
+    // The log wraps long messages: their words are compared.
+    std::string words;
+    for (const char c : logs) {
+        const char put = c == '\n' ? ' ' : c;
+        if (!(put == ' ' && !words.empty() && words.back() == ' ')) {
+            words += put;
+        }
+    }
+    EXPECT_NE(words.find("A shape's stored geometry is damaged: a curve of an unknown kind (type 12). The shape is "
+                         "left out; the objects around it are kept."),
+              std::string::npos)
+        << logs;
+
+    // Saved again, the plan holds the other sphere and the cylinder.
+    const fs::path saved = folder / "kept-solids.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    std::vector<double> spheres;
+    int cylinders = 0;
+    EXPECT_EQ(road::visitSavedFirstFloor(saved,
+                                         [&](plan& floor) {
+                                             const auto& objects = floor.getPicture().getObjectList();
+                                             for (int32_t i = 0; i < objects.size(); ++i) {
+                                                 if (const auto* sphere = dynamic_cast<const SphereObject*>(objects.getAt(i))) {
+                                                     spheres.push_back(sphere->getRadius());
+                                                 }
+                                                 cylinders += dynamic_cast<const CylinderObject*>(objects.getAt(i)) ? 1 : 0;
+                                             }
+                                         }),
+              "");
+    EXPECT_EQ(spheres, std::vector<double>{50.0});
+    EXPECT_EQ(cylinders, 1);
+    EXPECT_TRUE(session.programRunning());
 }

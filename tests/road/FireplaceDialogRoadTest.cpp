@@ -116,6 +116,36 @@ std::string widenInDialog(road::RoadSession& session, int x, int y, bool metric)
     return road::waitWindowGone(session, kFireplaceDialogName) ? "" : "OK did not close the dialog";
 }
 
+// A click in the open (up and left of the plan's middle) leaves nothing
+// selected; the plan as it then shows, kept as a picture under the name.
+std::optional<road::Screenshot> planWithNothingSelected(road::RoadSession& session, int cx, int cy,
+                                                        const std::string& picture)
+{
+    session.click(cx - 400, cy - 300);
+    session.settle();
+    session.moveOffWindow();
+    session.settle(1000ms);
+    auto shown = session.screenshot();
+    if (shown.has_value()) {
+        EXPECT_TRUE(shown->savePng(road::artifactFolder() / picture));
+    }
+    return shown;
+}
+
+// Build > Fireplace (the only P of the Build menu) clicked at the point,
+// then Edit > Select Objects with nothing selected: the plan as it shows.
+std::optional<road::Screenshot> placeFireplace(road::RoadSession& session, int x, int y, int cx, int cy,
+                                               const std::string& picture)
+{
+    session.chooseMenu({"alt+b", "p"});
+    session.settle();
+    session.click(x, y);
+    session.settle();
+    road::chooseSelectObjects(session);
+    session.settle();
+    return planWithNothingSelected(session, cx, cy, picture);
+}
+
 } // namespace
 
 TEST(FireplaceDialogRoad, AWidthTypedInTheDialogWidensTheFireplaceDrawnAndSaved)
@@ -130,21 +160,9 @@ TEST(FireplaceDialogRoad, AWidthTypedInTheDialogWidensTheFireplaceDrawnAndSaved)
     const int cy = empty->height / 2;
     const road::Box around{cx - 300, cy - 250, cx + 300, cy + 250};
 
-    // Build > Fireplace (the only P of the Build menu), a click in the open.
-    session.chooseMenu({"alt+b", "p"});
-    session.settle();
-    session.click(cx, cy);
-    session.settle();
-    // Edit > Select Objects, and a click in the open: nothing selected.
-    road::chooseSelectObjects(session);
-    session.settle();
-    session.click(cx - 400, cy - 300);
-    session.settle();
-    session.moveOffWindow();
-    session.settle(1000ms);
-    const auto placed = session.screenshot();
+    // A fireplace placed in the open.
+    const auto placed = placeFireplace(session, cx, cy, cx, cy, "fireplace-dialog-placed.png");
     ASSERT_TRUE(placed.has_value());
-    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "fireplace-dialog-placed.png"));
     const road::Box before = road::changedBox(*empty, *placed, around);
     ASSERT_FALSE(before.empty()) << "no fireplace drawn near the click";
     const int narrow = before.right - before.left;
@@ -160,15 +178,10 @@ TEST(FireplaceDialogRoad, AWidthTypedInTheDialogWidensTheFireplaceDrawnAndSaved)
     const int y = before.top + (before.bottom - before.top) / 3;
     ASSERT_EQ(widenInDialog(session, x, y, *metric), "");
 
-    // A click in the open leaves nothing selected; the plan shows the
-    // fireplace half as wide again, about its middle.
-    session.click(cx - 400, cy - 300);
-    session.settle();
-    session.moveOffWindow();
-    session.settle(1000ms);
-    const auto widened = session.screenshot();
+    // With nothing selected the plan shows the fireplace half as wide
+    // again, about its middle.
+    const auto widened = planWithNothingSelected(session, cx, cy, "fireplace-dialog-widened.png");
     ASSERT_TRUE(widened.has_value());
-    EXPECT_TRUE(widened->savePng(road::artifactFolder() / "fireplace-dialog-widened.png"));
     const road::Box after = road::changedBox(*empty, *widened, around);
     ASSERT_FALSE(after.empty()) << "the fireplace is gone from the plan";
     const int wide = after.right - after.left;
@@ -222,19 +235,8 @@ TEST(FireplaceDialogRoad, AWidthTypedForAFireplaceInAWallWidensItAndTheWallsOpen
     }
     ASSERT_LT(top, bottom) << "no wall across the middle";
     const int inside = (top + bottom) / 2;
-    session.chooseMenu({"alt+b", "p"});
-    session.settle();
-    session.click(cx, inside);
-    session.settle();
-    road::chooseSelectObjects(session);
-    session.settle();
-    session.click(cx - 400, cy - 300);
-    session.settle();
-    session.moveOffWindow();
-    session.settle(1000ms);
-    const auto placed = session.screenshot();
+    const auto placed = placeFireplace(session, cx, inside, cx, cy, "fireplace-dialog-wall-placed.png");
     ASSERT_TRUE(placed.has_value());
-    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "fireplace-dialog-wall-placed.png"));
     const road::Box around{cx - 280, cy - 200, cx + 280, cy + 200};
     const road::Box before = road::changedBox(*walled, *placed, around);
     ASSERT_FALSE(before.empty()) << "no fireplace in the wall";
@@ -249,13 +251,8 @@ TEST(FireplaceDialogRoad, AWidthTypedForAFireplaceInAWallWidensItAndTheWallsOpen
 
     // A double click on the fireplace where it stands in the wall.
     ASSERT_EQ(widenInDialog(session, cx, inside, *metric), "");
-    session.click(cx - 400, cy - 300);
-    session.settle();
-    session.moveOffWindow();
-    session.settle(1000ms);
-    const auto widened = session.screenshot();
+    const auto widened = planWithNothingSelected(session, cx, cy, "fireplace-dialog-wall-widened.png");
     ASSERT_TRUE(widened.has_value());
-    EXPECT_TRUE(widened->savePng(road::artifactFolder() / "fireplace-dialog-wall-widened.png"));
     const road::Box after = road::changedBox(*walled, *widened, around);
     ASSERT_FALSE(after.empty()) << "the fireplace is gone from the wall";
     EXPECT_NEAR(after.right - after.left, narrow * 72.0 / 48.0, 4.0)

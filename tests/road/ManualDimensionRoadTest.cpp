@@ -943,11 +943,7 @@ TEST(ManualDimensionRoad, ADoubleClickedLineShowsItsPagesAndTheDimensionDefaults
     ASSERT_TRUE(before.has_value());
 
     // Edit > Default Settings... > Dimension: the sixteenths unchecked, OK.
-    for (const char* key : {"alt+e", "End", "Return"}) {
-        session.keys({key});
-        session.settle(1000ms);
-    }
-    const auto settings = session.waitForWindow("^Default Settings$", 10s);
+    const auto settings = road::openDefaultSettings(session);
     ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
     // "Dimension" is the tree's second entry: a click in the tree's empty
     // part below the entries, Home and Down reach it.

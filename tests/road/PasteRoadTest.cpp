@@ -8,7 +8,10 @@
 // pasted near a wall stands against it. A block instance copied in one plan
 // and pasted into a second open plan that keeps another block at its number
 // is drawn from its own block there, and is saved with it.
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -539,6 +542,26 @@ TEST(PasteRoad, ABlockInstancePastedIntoAnotherPlanIsDrawnFromItsOwnBlock)
 
 namespace {
 
+// The program started with a new plan: its frame, the empty plan's
+// picture, its canvas and the middle of the screen.
+struct StartedPlan {
+    std::string frame;
+    road::Screenshot empty;
+    road::Box canvas;
+    int cx = 0;
+    int cy = 0;
+};
+
+std::optional<StartedPlan> startWithEmptyPlan(road::RoadSession& session, std::string& failure)
+{
+    std::optional<road::Screenshot> empty;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    if (!frame.has_value() || !empty.has_value()) {
+        return std::nullopt;
+    }
+    return StartedPlan{*frame, *empty, road::planCanvas(*empty), empty->width / 2, empty->height / 2};
+}
+
 // The two walls' lines of a saved plan, in plan order; why not in why.
 std::vector<std::pair<Location2, Location2>> savedWallLines(const fs::path& path, std::string& why)
 {
@@ -558,13 +581,13 @@ TEST(PasteRoad, TwoCopiedWallsArePastedHoldingTheirPlaceAndAgainAtTheClick)
 {
     road::RoadSession session("road-paste-walls");
     ASSERT_TRUE(session.ready()) << session.failure();
-    std::optional<road::Screenshot> empty;
     std::string failure;
-    const auto frame = road::startWithNewPlan(session, empty, failure);
-    ASSERT_TRUE(frame.has_value()) << failure;
-    const road::Box canvas = road::planCanvas(*empty);
-    const int cx = empty->width / 2;
-    const int cy = empty->height / 2;
+    const auto started = startWithEmptyPlan(session, failure);
+    ASSERT_TRUE(started.has_value()) << failure;
+    const std::optional<std::string> frame = started->frame;
+    const road::Box canvas = started->canvas;
+    const int cx = started->cx;
+    const int cy = started->cy;
 
     // Two walls, one above the other, in the upper left of the plan.
     session.chooseMenu({"alt+b", "w", "w"});
@@ -652,6 +675,41 @@ TEST(PasteRoad, TwoCopiedWallsArePastedHoldingTheirPlaceAndAgainAtTheClick)
         EXPECT_NEAR(placedLines[2 + i].second.x - drawn[i].second.x, dx, 1e-6);
         EXPECT_NEAR(placedLines[2 + i].second.y - drawn[i].second.y, dy, 1e-6);
     }
+    // Offset by the click: on the screen the new pair stands round the
+    // click, and in the file its middle is the plan point under the click
+    // (the held pair, drawn at its copied coordinates, gives the screen's
+    // scale and place).
+    const road::Point click{double(cx + 200), double(cy + 180)};
+    const road::Box heldBox = road::changedBox(*fresh, *held, drawnArea);
+    const road::Box placedBox =
+        road::changedBox(*held, *placed, road::Box{cx + 60, cy + 60, canvas.right - 40, canvas.bottom - 40});
+    ASSERT_FALSE(heldBox.empty());
+    ASSERT_FALSE(placedBox.empty());
+    EXPECT_NEAR((placedBox.left + placedBox.right) / 2.0, click.x, 8.0) << "the pair is not drawn round the click";
+    EXPECT_NEAR((placedBox.top + placedBox.bottom) / 2.0, click.y, 8.0) << "the pair is not drawn round the click";
+    const auto middleOf = [](const auto& lines, size_t from) {
+        double minX = lines[from].first.x;
+        double maxX = minX;
+        double minY = lines[from].first.y;
+        double maxY = minY;
+        for (size_t i = from; i < from + 2; ++i) {
+            for (const Location2& end : {lines[i].first, lines[i].second}) {
+                minX = std::min(minX, end.x);
+                maxX = std::max(maxX, end.x);
+                minY = std::min(minY, end.y);
+                maxY = std::max(maxY, end.y);
+            }
+        }
+        return std::array<double, 4>{(minX + maxX) / 2.0, (minY + maxY) / 2.0, maxX - minX, maxY - minY};
+    };
+    const auto heldMiddle = middleOf(drawn, 0);
+    ASSERT_GT(heldMiddle[2], 0.0);
+    const double perUnit = (heldBox.right - heldBox.left) / heldMiddle[2];
+    const double clickX = heldMiddle[0] + (click.x - (heldBox.left + heldBox.right) / 2.0) / perUnit;
+    const double clickY = heldMiddle[1] - (click.y - (heldBox.top + heldBox.bottom) / 2.0) / perUnit;
+    const auto placedMiddle = middleOf(placedLines, 2);
+    EXPECT_NEAR(placedMiddle[0], clickX, 8.0 / perUnit) << "the pair's middle is not the plan point clicked";
+    EXPECT_NEAR(placedMiddle[1], clickY, 8.0 / perUnit) << "the pair's middle is not the plan point clicked";
 
     // Edit > Paste > Paste Special...: the dialog offers the plan objects
     // first; OK and a click in the lower left put a third pair down there.
@@ -674,4 +732,195 @@ TEST(PasteRoad, TwoCopiedWallsArePastedHoldingTheirPlaceAndAgainAtTheClick)
     const double sx = specialLines[4].first.x - drawn[0].first.x;
     EXPECT_LT(sx, dx - 100.0) << "the third pair is not left of the second";
     EXPECT_NEAR(specialLines[5].first.x - drawn[1].first.x, sx, 1e-6);
+}
+
+namespace {
+
+// The box of the pixels that differ between the two pictures inside the
+// area, leaving out the cross-hair through the pointer (its row and its
+// column, two pixels either side).
+road::Box changedOffCrossHair(const road::Screenshot& before, const road::Screenshot& after, const road::Box& area,
+                              const road::Point& pointer)
+{
+    road::Box found;
+    found.left = area.right + 1;
+    found.top = area.bottom + 1;
+    for (int y = area.top; y <= area.bottom; ++y) {
+        for (int x = area.left; x <= area.right; ++x) {
+            if (std::abs(x - int(pointer.x)) <= 2 || std::abs(y - int(pointer.y)) <= 2 || !before.contains(x, y) ||
+                before.at(x, y) == after.at(x, y)) {
+                continue;
+            }
+            found.left = std::min(found.left, x);
+            found.top = std::min(found.top, y);
+            found.right = std::max(found.right, x);
+            found.bottom = std::max(found.bottom, y);
+        }
+    }
+    if (found.right < found.left) {
+        return road::Box{};
+    }
+    return found;
+}
+
+} // namespace
+
+// Edit > Paste > Paste shows, before the click, the outline of a rectangle
+// round what is pasted, centred on the pointer: it follows the pointer over
+// the plan, the click puts the copy down where it stood, and then it is
+// gone and follows the pointer no more.
+TEST(PasteRoad, ARectangleRoundTheCopyFollowsThePointerUntilTheClick)
+{
+    road::RoadSession session("road-paste-extent");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::string failure;
+    const auto started = startWithEmptyPlan(session, failure);
+    ASSERT_TRUE(started.has_value()) << failure;
+    const road::Screenshot& empty = started->empty;
+    const road::Box canvas = started->canvas;
+    const int cx = started->cx;
+    const int cy = started->cy;
+    const road::Box inside{canvas.left + 4, canvas.top + 4, canvas.right - 4, canvas.bottom - 4};
+
+    // A slanting line (CAD > Text > Text Line with Arrow) in the upper left,
+    // selected with Select Objects and a click on it, and Edit > Copy; a
+    // click on empty space ends the selection.
+    session.chooseMenu({"alt+c", "t", "a"});
+    session.drag(cx - 300, cy - 220, cx - 140, cy - 120);
+    session.settle();
+    road::chooseSelectObjects(session);
+    session.waitPastDoubleClick();
+    session.click(cx - 220, cy - 170);
+    session.settle();
+    session.chooseMenu({"alt+e", "c"});
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(canvas.right - 30, canvas.top + 30);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto base = session.screenshot();
+    ASSERT_TRUE(base.has_value());
+    const road::Box line = road::changedBox(empty, *base, inside);
+    ASSERT_FALSE(line.empty()) << "no line was drawn";
+    const double lineWidth = line.right - line.left;
+    const double lineHeight = line.bottom - line.top;
+    ASSERT_GT(lineWidth, 100.0);
+    ASSERT_GT(lineHeight, 60.0);
+    // Below the line, where the copy goes.
+    road::Box below = inside;
+    below.top = line.bottom + 10;
+
+    // Edit > Paste > Paste, and the pointer over the plan, no button down.
+    session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
+    session.settle();
+    // Before the pointer comes over the plan no rectangle shows, not in the
+    // window's corner either.
+    const road::Box corner{inside.left, inside.top, inside.left + int(lineWidth), inside.top + int(lineHeight)};
+    const auto chosen = session.screenshot();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_TRUE(chosen->savePng(road::artifactFolder() / "paste-extent-chosen.png"));
+    EXPECT_TRUE(road::changedBox(*base, *chosen, corner).empty())
+        << "a rectangle is drawn in the window's corner before the pointer came over the plan";
+    const road::Point first{double(cx + 180), double(cy + 100)};
+    const road::Point second{double(cx - 160), double(cy + 200)};
+    const road::Point third{double(cx + 300), double(cy + 250)};
+    struct Seen {
+        road::Box box;
+        road::Screenshot shot;
+    };
+    const auto pointerAt = [&](const road::Point& at, const char* name) -> std::optional<Seen> {
+        session.moveMouse(int(at.x), int(at.y));
+        session.settle();
+        auto shot = session.screenshot();
+        if (!shot.has_value()) {
+            return std::nullopt;
+        }
+        EXPECT_TRUE(shot->savePng(road::artifactFolder() / name));
+        return Seen{changedOffCrossHair(*base, *shot, below, at), *shot};
+    };
+    const auto atFirst = pointerAt(first, "paste-extent-first.png");
+    ASSERT_TRUE(atFirst.has_value());
+    const auto atSecond = pointerAt(second, "paste-extent-second.png");
+    ASSERT_TRUE(atSecond.has_value());
+    for (const auto& [seen, at] : {std::pair{&*atFirst, first}, std::pair{&*atSecond, second}}) {
+        const road::Box& box = seen->box;
+        ASSERT_FALSE(box.empty()) << "no rectangle follows the pointer to " << at.x << ", " << at.y;
+        EXPECT_NEAR((box.left + box.right) / 2.0, at.x, 6.0) << "the rectangle is not centred on the pointer";
+        EXPECT_NEAR((box.top + box.bottom) / 2.0, at.y, 6.0) << "the rectangle is not centred on the pointer";
+        // Round the copy: no smaller than the line drawn, and not much
+        // larger.
+        EXPECT_GE(box.right - box.left, lineWidth - 4.0) << "the rectangle is narrower than the copy";
+        EXPECT_GE(box.bottom - box.top, lineHeight - 4.0) << "the rectangle is lower than the copy";
+        EXPECT_LE(box.right - box.left, lineWidth * 1.5) << "the rectangle is far wider than the copy";
+        EXPECT_LE(box.bottom - box.top, lineHeight * 1.5) << "the rectangle is far taller than the copy";
+        // An outline: its left side is drawn, its middle left open.
+        const int upper = (box.top + at.y) / 2;
+        EXPECT_GT(road::differingPixels(*base, seen->shot, box.left - 1, upper - 8, box.left + 2, upper + 8), 5)
+            << "no rectangle side at " << box.left << ", " << upper;
+        EXPECT_EQ(road::differingPixels(*base, seen->shot, box.left + 8, upper - 8, int(at.x) - 8, upper + 8), 0)
+            << "the rectangle hides what lies under it";
+    }
+    // It left the first place.
+    EXPECT_TRUE(changedOffCrossHair(*base, atSecond->shot, atFirst->box, second).empty())
+        << "the rectangle stays where the pointer was";
+
+    // The click puts the copy down where the rectangle stood; then the
+    // rectangle is gone and does not follow the pointer to a third place.
+    const road::Box placed = atSecond->box;
+    session.click(int(second.x), int(second.y));
+    session.settle();
+    session.moveMouse(int(third.x), int(third.y));
+    session.settle();
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->savePng(road::artifactFolder() / "paste-extent-after.png"));
+    const int upper = (placed.top + int(second.y)) / 2;
+    EXPECT_EQ(road::differingPixels(*base, *after, placed.left - 1, upper - 8, placed.left + 2, upper + 8), 0)
+        << "the rectangle still shows after the click";
+    const road::Box aroundThird{int(third.x) - 120, int(third.y) - 80, std::min(int(third.x) + 120, inside.right),
+                                std::min(int(third.y) + 80, inside.bottom)};
+    EXPECT_TRUE(changedOffCrossHair(*base, *after, aroundThird, third).empty())
+        << "the rectangle follows the pointer after the click";
+    const road::Box copy = changedOffCrossHair(
+        *base, *after, road::Box{placed.left - 4, placed.top - 4, placed.right + 4, placed.bottom + 4}, third);
+    ASSERT_FALSE(copy.empty()) << "no copy was pasted where the rectangle stood";
+    EXPECT_NEAR((copy.left + copy.right) / 2.0, second.x, 10.0) << "the copy is not where the click was";
+    EXPECT_NEAR((copy.top + copy.bottom) / 2.0, second.y, 10.0) << "the copy is not where the click was";
+
+    // Escape ends the editing of the copy and the paste with it: with the
+    // pointer moved no rectangle shows, neither in the window's corner nor at
+    // the pointer, and a click on empty space pastes nothing more.
+    session.keys({"Escape"});
+    session.settle();
+    const auto ended = session.screenshot();
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_TRUE(ended->savePng(road::artifactFolder() / "paste-extent-ended.png"));
+    EXPECT_TRUE(changedOffCrossHair(*base, *ended, corner, third).empty())
+        << "a rectangle is drawn in the window's corner on Escape";
+    const road::Point fourth{double(cx + 250), double(cy - 150)};
+    session.moveMouse(int(fourth.x), int(fourth.y));
+    session.settle();
+    const auto escaped = session.screenshot();
+    ASSERT_TRUE(escaped.has_value());
+    EXPECT_TRUE(escaped->savePng(road::artifactFolder() / "paste-extent-escaped.png"));
+    const road::Box aroundFourth{int(fourth.x) - 120, int(fourth.y) - 80, std::min(int(fourth.x) + 120, inside.right),
+                                 int(fourth.y) + 80};
+    EXPECT_TRUE(changedOffCrossHair(*base, *escaped, corner, fourth).empty())
+        << "a rectangle is drawn in the window's corner after Escape";
+    EXPECT_TRUE(changedOffCrossHair(*base, *escaped, aroundFourth, fourth).empty())
+        << "a rectangle follows the pointer after Escape";
+    session.waitPastDoubleClick();
+    session.click(int(fourth.x), int(fourth.y));
+    session.settle();
+    session.moveMouse(int(third.x), int(third.y));
+    session.settle();
+    const auto clicked = session.screenshot();
+    ASSERT_TRUE(clicked.has_value());
+    EXPECT_TRUE(clicked->savePng(road::artifactFolder() / "paste-extent-escaped-click.png"));
+    EXPECT_TRUE(changedOffCrossHair(*base, *clicked, corner, third).empty())
+        << "a rectangle stays in the window's corner after the click";
+    EXPECT_TRUE(changedOffCrossHair(*base, *clicked, aroundFourth, third).empty())
+        << "the click after Escape pasted a copy";
+    EXPECT_TRUE(session.programRunning());
 }

@@ -74,11 +74,7 @@ TEST(PlanDefaultsRoad, OkStoresTheScrollDistanceAndTheGridsInTheSavedPlan)
 
     // Edit > Default Settings... is the menu's last item; "Plan" one of the
     // tree's entries.
-    for (const char* key : {"alt+e", "End", "Return"}) {
-        session.keys({key});
-        session.settle(1000ms);
-    }
-    const auto settings = session.waitForWindow("^Default Settings$", 10s);
+    const auto settings = road::openDefaultSettings(session);
     ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
     auto tree = road::dialogShowing(session, {"Done", "Edit...", "Plan"});
     ASSERT_TRUE(tree.has_value());

@@ -4,6 +4,7 @@
 // mouse, a plan saved under a new name and a plan opened, also ready for
 // picking in Select Objects, an object's dialog opened by a double click,
 // and the window tabs found and clicked.
+#include <cctype>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -552,12 +553,27 @@ inline std::optional<Screenshot> fillWindowShot(RoadSession& session, const std:
     return shot;
 }
 
-// The screen once every text shows on it, dialogs included (the server's
-// picture leaves dialogs black: each is taken on its own); the last screen
-// taken when the wait ran out.
+// Edit > Default Settings..., the Edit menu's last item: the window's id,
+// or none when it does not open.
+inline std::optional<std::string> openDefaultSettings(RoadSession& session)
+{
+    using namespace std::chrono_literals;
+    for (const char* key : {"alt+e", "End", "Return"}) {
+        session.keys({key});
+        session.settle(1000ms);
+    }
+    return session.waitForWindow("^Default Settings$", 10s);
+}
+
+// The screen once every text shows on it (as a label alone, or close beside
+// a mark, a field or a group box's border), dialogs included (the server's
+// picture leaves dialogs black: each is taken on its own); nothing when the
+// wait ran out with a text still missing (the last screen taken is then
+// kept among the artefacts as "dialog-missing-" and the first text missing).
 inline std::optional<Screenshot> dialogShowing(RoadSession& session, const std::vector<std::string>& texts)
 {
     std::optional<Screenshot> found;
+    std::string missing;
     session.screenshotWhen([&](const Screenshot&) {
         found = session.screenshotWithMenus();
         if (!found) {
@@ -565,13 +581,24 @@ inline std::optional<Screenshot> dialogShowing(RoadSession& session, const std::
         }
         const Rect all{0, 0, found->width, found->height};
         for (const std::string& text : texts) {
-            if (!findText(*found, text, all, 0.1)) {
+            // A label in a group box or beside a field or a mark shows too.
+            if (!findText(*found, text, all, 0.1) && !findCloseLabel(*found, text, all, 0.1)) {
+                missing = text;
                 return false;
             }
         }
+        missing.clear();
         return true;
     });
-    return found;
+    if (!found || missing.empty()) {
+        return found;
+    }
+    std::string name;
+    for (const char c : missing) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? static_cast<char>(std::tolower(c)) : '-';
+    }
+    found->savePng(artifactFolder() / ("dialog-missing-" + name.substr(0, 40) + ".png"));
+    return std::nullopt;
 }
 
 // A click in the middle of the text where it shows; false when it does not.

@@ -440,11 +440,7 @@ TEST(RichTextRoad, TheRichTextEntryOfDefaultSettingsOpensTheDialogAsRichTextDefa
     ASSERT_TRUE(frame.has_value()) << failure;
 
     // Edit > Default Settings... is the menu's last item.
-    for (const char* key : {"alt+e", "End", "Return"}) {
-        session.keys({key});
-        session.settle(1000ms);
-    }
-    const auto settings = session.waitForWindow("^Default Settings$", 10s);
+    const auto settings = road::openDefaultSettings(session);
     ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
     auto tree = road::dialogShowing(session, {"Done", "Edit...", "Rich Text"});
     ASSERT_TRUE(tree.has_value());

@@ -24,6 +24,7 @@
 #include "common/TestSupport.h"
 
 // Last: its macros (None, Status, Bool) would upset the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -1157,6 +1158,103 @@ void collectNamedWindows(Display* x, Window root, Window parent, int maxWidth, i
     }
 }
 
+// The client windows as the window manager stacks them, bottom first
+// (empty when it does not say).
+std::vector<Window> clientStacking(Display* x, Window root)
+{
+    std::vector<Window> stacking;
+    const Atom property = XInternAtom(x, "_NET_CLIENT_LIST_STACKING", True);
+    if (property == None) {
+        return stacking;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, root, property, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && type == XA_WINDOW && format == 32) {
+        const auto* windows = reinterpret_cast<const unsigned long*>(data);
+        stacking.assign(windows, windows + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return stacking;
+}
+
+// The level of the client a window lies in, in the stacking (bottom 0), or
+// -1 when it lies in none of them.
+int stackingLevel(Display* x, Window root, const std::vector<Window>& stacking, Window window)
+{
+    for (int depth = 0; depth < 64 && window != 0 && window != root; ++depth) {
+        const auto at = std::find(stacking.begin(), stacking.end(), window);
+        if (at != stacking.end()) {
+            return static_cast<int>(at - stacking.begin());
+        }
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, window, &rootReturn, &parent, &children, &count) == 0) {
+            break;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        window = parent;
+    }
+    return -1;
+}
+
+// A client window shown on the screen, with its place in the stacking.
+struct StackedClient {
+    int level;
+    Placed place;
+};
+
+// The viewable clients, bottom first.
+std::vector<StackedClient> stackedClients(Display* x, Window root, const std::vector<Window>& stacking)
+{
+    std::vector<StackedClient> clients;
+    for (size_t i = 0; i < stacking.size(); ++i) {
+        XWindowAttributes attributes;
+        int absoluteX = 0;
+        int absoluteY = 0;
+        Window ignored = 0;
+        if (XGetWindowAttributes(x, stacking[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+            XTranslateCoordinates(x, stacking[i], root, 0, 0, &absoluteX, &absoluteY, &ignored) != 0) {
+            // With the frame the window manager draws round it.
+            long extents[4] = {0, 0, 0, 0};
+            const Atom frame = XInternAtom(x, "_NET_FRAME_EXTENTS", True);
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (frame != None &&
+                XGetWindowProperty(x, stacking[i], frame, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                                   &data) == Success &&
+                data != nullptr && type == XA_CARDINAL && format == 32 && count == 4) {
+                const auto* values = reinterpret_cast<const unsigned long*>(data);
+                for (int k = 0; k < 4; ++k) {
+                    extents[k] = static_cast<long>(values[k]);
+                }
+            }
+            if (data != nullptr) {
+                XFree(data);
+            }
+            clients.push_back({static_cast<int>(i),
+                               {stacking[i], absoluteX - static_cast<int>(extents[0]),
+                                absoluteY - static_cast<int>(extents[2]),
+                                attributes.width + static_cast<int>(extents[0] + extents[1]),
+                                attributes.height + static_cast<int>(extents[2] + extents[3])}});
+        }
+    }
+    return clients;
+}
+
 } // namespace
 
 // The whole screen through a shared memory segment that stays attached to
@@ -1383,6 +1481,15 @@ std::optional<Screenshot> RoadSession::screenshotWithMenus()
     // window smaller than the screen is taken on its own too, before the menus.
     std::vector<Placed> parts;
     collectNamedWindows(x, root, root, screen->width * 9 / 10, screen->height * 9 / 10, parts);
+    // A window's own picture is black where another window covers it: those
+    // pixels are left as the screen shows them.
+    const std::vector<Window> stacking = clientStacking(x, root);
+    const std::vector<StackedClient> clients = stackedClients(x, root, stacking);
+    std::vector<int> levels;
+    for (const Placed& part : parts) {
+        levels.push_back(stackingLevel(x, root, stacking, part.window));
+    }
+    const size_t namedParts = parts.size();
     // The menus: the viewable windows on the root that the window manager
     // leaves alone, from the bottom of the stack up.
     Window rootReturn = 0;
@@ -1402,14 +1509,28 @@ std::optional<Screenshot> RoadSession::screenshotWithMenus()
             XFree(children);
         }
     }
-    for (const Placed& part : parts) {
+    for (size_t index = 0; index < parts.size(); ++index) {
+        const Placed& part = parts[index];
         const std::optional<Screenshot> picture = grab(x, part.window, part.width, part.height);
         if (!picture) {
             continue;
         }
+        std::vector<Placed> over;
+        if (index < namedParts && levels[index] >= 0) {
+            for (const StackedClient& client : clients) {
+                if (client.level > levels[index]) {
+                    over.push_back(client.place);
+                }
+            }
+        }
+        const auto covered = [&](int sx, int sy) {
+            return std::any_of(over.begin(), over.end(), [&](const Placed& o) {
+                return sx >= o.x && sy >= o.y && sx < o.x + o.width && sy < o.y + o.height;
+            });
+        };
         for (int y = 0; y < picture->height; ++y) {
             for (int xx = 0; xx < picture->width; ++xx) {
-                if (screen->contains(part.x + xx, part.y + y)) {
+                if (screen->contains(part.x + xx, part.y + y) && !covered(part.x + xx, part.y + y)) {
                     screen->pixels[static_cast<size_t>(part.y + y) * screen->width + part.x + xx] = picture->at(xx, y);
                 }
             }

@@ -118,8 +118,14 @@ Glyphs renderLabel(const std::string& text, bool underlineMnemonic, const char* 
     return glyphs;
 }
 
+// The clear background a whole label needs on its left and on its right.
+struct LabelMargins {
+    int left = 5;
+    int right = 5;
+};
+
 std::optional<TextMatch> bestMatch(const Screenshot& shot, const Glyphs& glyphs, const Rect& area, double tolerance,
-                                   bool markOnLeft = false)
+                                   LabelMargins margins = {})
 {
     std::optional<TextMatch> best;
     if (glyphs.solid.empty()) {
@@ -170,15 +176,17 @@ std::optional<TextMatch> bestMatch(const Screenshot& shot, const Glyphs& glyphs,
                 continue;
             }
             // A whole label: the background goes on for a few pixels on either
-            // side (on the right only when a mark stands left of it).
+            // side (as far as the margins ask).
             bool alone = true;
+            const auto clear = [&](int side, int row) {
+                return side < 0 || side >= shot.width || std::abs(grey(shot.at(side, row)) - background) <= 30;
+            };
             for (int j = 0; j < glyphs.height && alone; ++j) {
-                for (int i = 1; i <= 5 && alone; ++i) {
-                    for (int side : {markOnLeft ? x + glyphs.width - 1 + i : x - i, x + glyphs.width - 1 + i}) {
-                        if (side >= 0 && side < shot.width && std::abs(grey(shot.at(side, y + j)) - background) > 30) {
-                            alone = false;
-                        }
-                    }
+                for (int i = 1; i <= margins.left && alone; ++i) {
+                    alone = clear(x - i, y + j);
+                }
+                for (int i = 1; i <= margins.right && alone; ++i) {
+                    alone = clear(x + glyphs.width - 1 + i, y + j);
                 }
             }
             if (!alone) {
@@ -206,7 +214,7 @@ std::optional<TextMatch> findTextInFont(const Screenshot& shot, const std::strin
                                         const Rect& area, double tolerance)
 {
     // A cell's text starts just right of the grid's line.
-    return bestMatch(shot, renderLabel(text, false, font.c_str()), area, tolerance, true);
+    return bestMatch(shot, renderLabel(text, false, font.c_str()), area, tolerance, {0, 5});
 }
 
 std::optional<TextMatch> findText(const Screenshot& shot, const std::string& text, const Rect& area, double tolerance)
@@ -224,7 +232,20 @@ std::optional<TextMatch> findText(const Screenshot& shot, const std::string& tex
 std::optional<TextMatch> findMarkedLabel(const Screenshot& shot, const std::string& text, const Rect& area,
                                          double tolerance)
 {
-    return bestMatch(shot, renderLabel(text, false), area, tolerance, true);
+    return bestMatch(shot, renderLabel(text, false), area, tolerance, {0, 5});
+}
+
+std::optional<TextMatch> findCloseLabel(const Screenshot& shot, const std::string& text, const Rect& area,
+                                        double tolerance)
+{
+    std::optional<TextMatch> found = bestMatch(shot, renderLabel(text, false), area, tolerance, {0, 0});
+    if (text.find('&') != std::string::npos) {
+        std::optional<TextMatch> underlined = bestMatch(shot, renderLabel(text, true), area, tolerance, {0, 0});
+        if (underlined && (!found || underlined->mismatch < found->mismatch)) {
+            found = underlined;
+        }
+    }
+    return found;
 }
 
 uint32_t overlayColour(uint32_t drawn, uint32_t under, uint32_t background)

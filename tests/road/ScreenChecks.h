@@ -45,6 +45,12 @@ std::optional<TextMatch> findTextInFont(const Screenshot& shot, const std::strin
 // button's mark, the border of a list): the text as findText finds it.
 std::optional<TextMatch> findMarkedLabel(const Screenshot& shot, const std::string& text, const Rect& area,
                                          double tolerance = 0.03);
+// A label with anything right beside it on either side (a tree's branch
+// line, a group box's border or the line its title interrupts, a field),
+// where findText asks five clear pixels: the text may also be part of a
+// longer one.
+std::optional<TextMatch> findCloseLabel(const Screenshot& shot, const std::string& text, const Rect& area,
+                                        double tolerance = 0.03);
 
 struct Point {
     double x = 0;

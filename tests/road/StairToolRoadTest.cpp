@@ -198,6 +198,18 @@ TEST(StairToolRoad, ADraggedStairShowsItsTreadsAndUpReachesTheFloorAboveAndComes
         farSideDrawn = road::isStairPixelDrawn(*joined, x, bandSideRow);
     }
     EXPECT_TRUE(farSideDrawn) << "no landing drawn beyond the first flight's top";
+    // The new landing is selected: inside it, away from its lines and the
+    // click, the plan shows the selection highlight over the background.
+    const uint32_t highlight = road::feedbackColour(0xE0E0E0, 0xFFFFFF);
+    const int insideX = screenX(flight.end.x + 0.7 * w);
+    const int insideY = screenY(flight.start.y - 0.3 * w);
+    int highlighted = 0;
+    for (int y = insideY - 2; y <= insideY + 2; ++y) {
+        for (int x = insideX - 2; x <= insideX + 2; ++x) {
+            highlighted += road::nearColour(joined->at(x, y), highlight, 12) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(highlighted, 20) << "the new landing is not shown selected at " << insideX << "," << insideY;
 
     // Saved and read back: two sections and the landing between them, one
     // staircase from the first floor to the second floor's floor.

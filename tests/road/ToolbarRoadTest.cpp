@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,6 +184,16 @@ TEST(ToolbarRoad, ThePlanToolbarsWallToolsDrawAWallAndItsToolbarsFollowTheWindow
         EXPECT_GE(coloursIn(*opened, button), 3) << "the Plan toolbar's button at x " << button.left << " is blank";
     }
     EXPECT_GE(coloursIn(*opened, kAllViewsRow), 6) << "the All Views toolbar is not shown";
+    // The pictures' light grey ground does not show round them.
+    int ground = 0;
+    for (const road::Box& button : firstButtons) {
+        for (int y = button.top; y <= button.bottom; ++y) {
+            for (int x = button.left; x <= button.right; ++x) {
+                ground += opened->contains(x, y) && (opened->at(x, y) & 0xFFFFFF) == 0xC0C0C0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(ground, 0) << "the buttons show their pictures' grey ground";
 
     const road::Rect statusBar{0, opened->height - 60, opened->width, opened->height};
 
@@ -554,6 +565,29 @@ TEST(ToolbarRoad, WhileCustomisingAToolDraggedOntoThePlanMakesAToolbarAndAButton
     ASSERT_TRUE(joined.has_value());
     EXPECT_TRUE(joined->savePng(road::artifactFolder() / "toolbar-customise-joined.png"));
     EXPECT_GT(colouredPixels(*joined, planRow), planBefore + 40) << "the Plan toolbar did not take the tool";
+
+    // A tool dropped in the Plan toolbar's row beyond its end: a toolbar of
+    // its own, docked in that row where it was let go, the Plan toolbar
+    // whole beside it.
+    const road::Box beyond{500, 46, 680, 72};
+    const int beyondBefore = colouredPixels(*joined, beyond);
+    const auto trim = road::findMarkedLabel(*joined, "Select Objects", inside);
+    ASSERT_TRUE(trim.has_value());
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle();
+    session.drag(trim->x + trim->width / 2, trim->y + trim->height / 2, 560, 60, 20);
+    session.settle();
+    const auto docked = session.screenshot();
+    ASSERT_TRUE(docked.has_value());
+    EXPECT_TRUE(docked->savePng(road::artifactFolder() / "toolbar-customise-docked.png"));
+    EXPECT_GT(colouredPixels(*docked, beyond), beyondBefore + 40) << "no new bar docked in the row";
+    EXPECT_EQ(colouredPixels(*docked, planRow), colouredPixels(*joined, planRow))
+        << "the Plan toolbar changed when the new bar joined its row";
+    int floating = 0;
+    for (const std::string& name : session.visibleWindowNames()) {
+        floating += std::regex_match(name, std::regex("Plan[0-9]+")) ? 1 : 0;
+    }
+    EXPECT_EQ(floating, 1) << "the bar dropped in the row floats";
 
     // Closed, the toolbars are no longer customised: the same drag off the
     // Side toolbar leaves its buttons where they are.

@@ -68,7 +68,8 @@ constexpr double kLargestRiser = 9.0;       // a stair fitted between floors
 // and thickness, the casing round a door or window, the roof's overhang.
 constexpr double kNosing = 1.0;
 constexpr double kTreadThickness = 1.0;
-constexpr double kCasingWidth = 3.0;
+// The casing width of a new plan's default window and doors.
+constexpr double kCasingWidth = 3.5;
 constexpr double kRoofOverhang = 18.0;
 // A new plan shows 3.2 pixels to the inch; Window > Zoom Out halves it.
 constexpr double kPixelsPerInch = 1.6;
@@ -581,16 +582,20 @@ TEST_F(WholeHouseRoad, ANewUserBuildsATwoFloorHouseWithItsRoofOpeningsStairDimen
         const road::Box outside{doorX - reach, map.y(minY - t / 2) + 3, doorX + reach, map.y(minY - t / 2) + reach};
         EXPECT_GT(road::differingPixels(walled, opened, inside) + road::differingPixels(walled, opened, outside), reach)
             << "no swing arc beside the front wall";
+        // Each window fills its gap in the wall with its sash: at this scale
+        // the sash's outer line, an eighth of an inch inside the outer face,
+        // lies on the face's row, so the window shows as new lines between
+        // the faces where the plain wall had none.
         const int windowY = map.y(rightWindowClick.y);
         const int rightFace = map.x(maxX + t / 2);
         EXPECT_EQ(road::drawnRuns(walled, rightFace, windowY - 10, 0, 1, 21), 1);
-        EXPECT_EQ(road::drawnRuns(opened, rightFace, windowY - 4, 0, 1, 9), 0)
-            << "the right wall's outline runs on over the window";
+        const road::Box rightGap{map.x(maxX - t / 2) + 1, windowY - 4, rightFace - 1, windowY + 4};
+        EXPECT_GT(road::differingPixels(walled, opened, rightGap), 0) << "no sash in the right wall's window";
         const int backX = map.x(backWindowClick.x);
         const int backFace = map.y(maxY + t / 2);
         EXPECT_EQ(road::drawnRuns(walled, backX - 10, backFace, 1, 0, 21), 1);
-        EXPECT_EQ(road::drawnRuns(opened, backX - 4, backFace, 1, 0, 9), 0)
-            << "the back wall's outline runs on over the window";
+        const road::Box backGap{backX - 4, backFace + 1, backX + 4, map.y(maxY - t / 2) - 1};
+        EXPECT_GT(road::differingPixels(walled, opened, backGap), 0) << "no sash in the back wall's window";
     }
     // 3. Build > Floor > Build New Floor...: the new floor made from the
     // first (the default answer); the plan window shows floor 2, whose walls

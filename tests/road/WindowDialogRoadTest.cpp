@@ -44,16 +44,6 @@ namespace {
 
 constexpr const char* kWindowDialogName = "^Window Specification$";
 
-// Edit > Default Settings... (the menu's last item): the tree's id.
-std::optional<std::string> openDefaultSettings(road::RoadSession& session)
-{
-    for (const char* key : {"alt+e", "End", "Return"}) {
-        session.keys({key});
-        session.settle(1000ms);
-    }
-    return session.waitForWindow("^Default Settings$", 10s);
-}
-
 // In the open Default Settings: "Window", the tree's last entry, opened with
 // Edit... (a click in the tree's empty part below the entries, End, then the
 // button). The sheet's id, or none.
@@ -210,7 +200,7 @@ TEST(WindowDialogRoad, WindowDefaultsOpensFromTheDefaultSettingsAndLeavesThePlan
     const fs::path folder = session.folder() / "plans";
     ASSERT_EQ(road::openWindowPlan(session, folder / "window.plan", opened), "");
 
-    const auto settings = openDefaultSettings(session);
+    const auto settings = road::openDefaultSettings(session);
     ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
@@ -438,7 +428,7 @@ TEST(WindowDialogRoad, EditUndoTakesBackWhatWindowDefaultsChangedInThePlansWindo
     const auto unchanged = road::planWithoutSelection(session, opened);
     ASSERT_TRUE(unchanged.has_value());
 
-    const auto settings = openDefaultSettings(session);
+    const auto settings = road::openDefaultSettings(session);
     ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
     const auto sheet = openWindowDefaultsSheet(session, "window-defaults-undo-tree.png");
     ASSERT_TRUE(sheet.has_value()) << "no Window Defaults: " << road::otherWindows(session);
@@ -527,7 +517,7 @@ TEST(WindowDialogRoad, WindowDefaultsOfANewPlanShowItsWidthAndPreviewAndTheNextW
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
-    const auto settings = openDefaultSettings(session);
+    const auto settings = road::openDefaultSettings(session);
     ASSERT_TRUE(settings.has_value()) << road::otherWindows(session);
     const auto sheet = openWindowDefaultsSheet(session, "window-defaults-new-plan-tree.png");
     ASSERT_TRUE(sheet.has_value()) << "no Window Defaults: " << road::otherWindows(session);
@@ -565,6 +555,13 @@ TEST(WindowDialogRoad, WindowDefaultsOfANewPlanShowItsWidthAndPreviewAndTheNextW
     }
     EXPECT_GT(dark, 200) << "the preview draws no window: " << dark << " dark pixels";
     ASSERT_TRUE(metric || imperial) << "the Width field shows neither 36\" nor 900 mm";
+    // A new plan's default window is a double hung window: its type shows
+    // on the type row.
+    const auto typeLabel = road::findText(*shown, "Window Type", {0, 0, shown->width, shown->height}, 0.1);
+    ASSERT_TRUE(typeLabel.has_value()) << "no Window Type on the General page";
+    const road::Rect typeRow{typeLabel->x + typeLabel->width, typeLabel->y - typeLabel->height / 2,
+                             typeLabel->x + typeLabel->width + 300, typeLabel->y + 2 * typeLabel->height};
+    EXPECT_TRUE(road::findText(*shown, "Double Hung", typeRow, 0.1).has_value()) << "the Window Type is not Double Hung";
 
     ASSERT_TRUE(road::typeIntoLabelledField(session, *shown, "Width", "Movable Size", metric ? "1200" : "48"));
     const auto typed = road::dialogShowing(session, {"OK", "Width"});

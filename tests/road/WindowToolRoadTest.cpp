@@ -362,6 +362,12 @@ TEST(WindowToolRoad, AWindowInADrawnWallShowsItsSashBetweenTheWallsFacesAndIsSav
         }
     }
     EXPECT_EQ(skyInHole, 0) << "the sky shows through the window";
-    EXPECT_TRUE(isGlass(seen->at((glass.left + glass.right) / 2, (glass.top + glass.bottom) / 2)));
+    // A new plan's window is double hung: glass in the middle of its upper
+    // and of its lower sash, the meeting rail between them.
+    const int middleX = (glass.left + glass.right) / 2;
+    const int height = glass.bottom - glass.top;
+    EXPECT_TRUE(isGlass(seen->at(middleX, glass.top + height / 4))) << "no glass in the upper sash";
+    EXPECT_TRUE(isGlass(seen->at(middleX, glass.top + 3 * height / 4))) << "no glass in the lower sash";
+    EXPECT_FALSE(isGlass(seen->at(middleX, (glass.top + glass.bottom) / 2))) << "no meeting rail";
     EXPECT_TRUE(session.programRunning());
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -28,6 +29,7 @@
 #include "roof/roofSurf.h"
 #include "rooms/WallPlanFixture.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 
 using testing_support::ReportWatch;
 
@@ -357,6 +359,78 @@ TEST(RoofGeneration, OutlinesGiveTheirStraightSkeletonsAsHipsAndRidges)
           {66.15, 235.85, 10.15 * t},
           {38.15, 38.15, 38.15 * t},
           {38.15, 195.85, 38.15 * t}}},
+        // Two columns that close 0.044 apart: when the first has closed,
+        // the second's top is 0.089 long, and still closes in a ridge of
+        // its own (the nodes are the anchor skeleton's, to 1e-6).
+        {"a skyline of four columns whose middle two close 0.044 apart",
+         {{0, 0},
+          {0, 167.41541065510415},
+          {54.033195659581502, 167.41541065510415},
+          {54.033195659581502, 204.99616023598122},
+          {80.381114029461941, 204.99616023598122},
+          {80.381114029461941, 136.17237618699735},
+          {108.83549158607951, 136.17237618699735},
+          {108.83549158607951, 180.57317594670025},
+          {135.27227889057968, 180.57317594670025},
+          {135.27227889057968, 0}},
+         10,
+         {{67.207154844522, 191.822201051041, 13.173959184940 * t},
+          {67.207154844522, 154.241451470164, 13.173959184940 * t},
+          {122.053885238330, 167.354782294450, 13.218393652250 * t},
+          {122.053885238330, 122.953982534747, 13.218393652250 * t},
+          {40.190557014731, 127.224853640373, 40.190557014731 * t},
+          {40.190557014731, 95.981819172266, 40.190557014731 * t},
+          {67.636139445290, 67.636139445290, 67.636139445290 * t},
+          {67.636139445290, 68.536236741708, 67.636139445290 * t}}},
+        // A skyline of ten columns, two of which close at 29.929 and 29.938
+        // in: the second event comes 0.0046 above the first level, and
+        // still gets a level of its own (the anchor skeleton's nodes).
+        {"a skyline of ten columns two of which close 0.009 apart",
+         {
+          {0, 0},
+          {0, 200.534636640261},
+          {21.841685127880609, 200.534636640261},
+          {21.841685127880609, 258.16360844884741},
+          {45.213636092414127, 258.16360844884741},
+          {45.213636092414127, 117.93857052471898},
+          {70.721939862304964, 117.93857052471898},
+          {70.721939862304964, 223.69545231878021},
+          {130.5803964412145, 223.69545231878021},
+          {130.5803964412145, 205.03821789035453},
+          {188.78824206885704, 205.03821789035453},
+          {188.78824206885704, 169.38593174847244},
+          {209.08448196489371, 169.38593174847244},
+          {209.08448196489371, 181.14746682122689},
+          {236.16957357826061, 181.14746682122689},
+          {236.16957357826061, 222.2282684264425},
+          {257.12251874320344, 222.2282684264425},
+          {257.12251874320344, 101.7602787254811},
+          {310.67195136527715, 101.7602787254811},
+          {310.67195136527715, 203.80532399551956},
+          {370.54871024468571, 203.80532399551956},
+          {370.54871024468571, 0}},
+         22,
+         {
+          {246.646046160732, 211.751795843971, 10.476472582471 * t},
+          {246.646046160732, 170.670994238755, 10.476472582471 * t},
+          {33.527660610147, 188.848661157994, 11.685975482267 * t},
+          {33.527660610147, 246.477632966581, 11.685975482267 * t},
+          {22.606818046207, 177.927818594054, 22.606818046207 * t},
+          {22.606818046207, 95.331752478512, 22.606818046207 * t},
+          {233.103500354049, 145.366913359318, 24.019018389155 * t},
+          {233.103500354049, 157.128448432072, 24.019018389155 * t},
+          {100.651168151760, 193.766224029325, 29.929228289455 * t},
+          {100.651168151760, 175.108989600900, 29.929228289455 * t},
+          {340.610330804981, 173.866944555815, 29.938379439704 * t},
+          {340.610330804981, 71.821899285777, 29.938379439704 * t},
+          {319.668570881945, 50.880139362741, 50.880139362741 * t},
+          {206.242379380463, 50.880139362741, 50.880139362741 * t},
+          {58.969285262359, 58.969285262359, 58.969285262359 * t},
+          {129.691225124664, 58.969285262359, 58.969285262359 * t},
+          {129.755090965581, 110.352780645196, 59.033151103276 * t},
+          {129.755090965581, 146.005066787079, 59.033151103276 * t},
+          {172.429552868967, 84.692965874236, 84.692965874236 * t},
+          {155.414905736541, 84.692965874236, 84.692965874236 * t}}},
     };
     for (const SkeletonCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,6 +730,80 @@ TEST_F(GeneratedRoof, AFloorUnderAnotherGetsNoRoofOnlyTheTopFloorIsRoofed)
     }
 }
 
+// A ring of walls round a court whose room the user left without a roof:
+// the roof covers the ring from the walls' outer faces on both sides, out
+// by the overhang, and leaves the court open. The ring is 180 deep at the
+// ends of the court and 240 at its sides, so the ends close first, where
+// the court's eave corners reach the outer eaves.
+TEST_F(GeneratedRoof, ACourtWithoutARoofIsLeftOpenAndTheRingRoundItRoofed)
+{
+    loop({{0, 0}, {600, 0}, {600, 480}, {0, 480}});
+    loop({{240, 180}, {360, 180}, {360, 300}, {240, 300}});
+    floor->rebuildRooms(1, Document::kCurrentFileVersion);
+    // With the court roofed, one hip roof covers it all.
+    ASSERT_EQ(build().size(), 4u);
+    room* court = floor->findRoomAt({300, 240}, -1, nullptr);
+    ASSERT_NE(court, nullptr);
+    court->getRoomPar()->setFlags(court->getRoomPar()->getFlags() | roomParam::kSuppressRoof);
+    document.invalidateRooms();
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 8u) << "four planes round the outside, four round the court";
+    const double o = document.getRoofParms().getLength(1) * gFineIncrement;
+    ASSERT_GT(o, 0.0);
+    // The planes' baselines stand on the walls' outer faces at their top.
+    const double wallTop = found.front()->getBaseHeight();
+    double covered = 0.0;
+    for (Roof* plane : found) {
+        EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+        EXPECT_FALSE(plane->isInside(Location2(300, 240))) << "a plane covers the court";
+        const std::vector<Location3> p = faceCorners(*plane->getSourceSurface());
+        for (size_t m = 0; m < p.size(); ++m) {
+            covered -= 0.5 * (p[m].x * p[(m + 1) % p.size()].y - p[(m + 1) % p.size()].x * p[m].y);
+        }
+    }
+    // The walls are 6 thick: outer faces 606 x 486 and the court 114
+    // square, each eave out by the overhang.
+    EXPECT_NEAR(covered, (606.0 + 2 * o) * (486.0 + 2 * o) - (114.0 - 2 * o) * (114.0 - 2 * o), 1e-6);
+    // Half the depth of an end in from either eave, up half as much.
+    const double half = 0.5 * ((183.0 + o) - (-3.0 - o));
+    const double z = wallTop - 0.5 * o + 0.5 * half;
+    const std::vector<Location3> all = corners(found);
+    for (const Location3& node : {Location3(243 + o - half, -3 - o + half, z), Location3(357 - o + half, -3 - o + half, z),
+                                  Location3(243 + o - half, 483 + o - half, z),
+                                  Location3(357 - o + half, 483 + o - half, z)}) {
+        EXPECT_TRUE(hasPoint(all, node)) << node.x << ", " << node.y << ", " << node.z - wallTop;
+    }
+}
+
+// A court wall's own pitch shapes the plane that rises from it.
+TEST_F(GeneratedRoof, ACourtWallsOwnPitchShapesThePlaneRisingFromIt)
+{
+    loop({{0, 0}, {600, 0}, {600, 480}, {0, 480}});
+    const std::vector<Wall*> court = loop({{240, 180}, {360, 180}, {360, 300}, {240, 300}});
+    court[0]->setDialogLowerPitch(192);
+    floor->rebuildRooms(1, Document::kCurrentFileVersion);
+    room* open = floor->findRoomAt({300, 240}, -1, nullptr);
+    ASSERT_NE(open, nullptr);
+    open->getRoomPar()->setFlags(open->getRoomPar()->getFlags() | roomParam::kSuppressRoof);
+    document.invalidateRooms();
+    const std::vector<Roof*> found = build();
+    ASSERT_EQ(found.size(), 8u);
+    int steep = 0;
+    for (Roof* plane : found) {
+        const bool isSteep = std::fabs(plane->getPitchAngle() - 45.0) < 1e-9;
+        EXPECT_TRUE(isSteep || std::fabs(plane->getPitchAngle() - kHalfPitch) < 1e-9) << plane->getPitchAngle();
+        if (isSteep) {
+            ++steep;
+            // It rises from the court's side of that wall, away from the court.
+            const pvector baseline = plane->getBaseline().getPvector();
+            EXPECT_NEAR(baseline.getStart().y, baseline.getEndPoint(ENDV).y, 1e-6);
+            EXPECT_LT(baseline.getStart().y, 183.0 + 1e-6);
+            EXPECT_GT(baseline.getStart().y, 177.0 - 1e-6 - 18.0);
+        }
+    }
+    EXPECT_EQ(steep, 1);
+}
+
 // A stairwell (an open-below room whose walls stand free inside the top
 // floor's room) makes a super room of its own; the roof of the floor around
 // it covers it already, so it gets no roof of its own, nor does the floor
@@ -739,38 +887,48 @@ TEST_F(GeneratedRoof, TwentySectionsInARowThatBuildNoSlopeEndTheBuild)
 
 TEST_F(GeneratedRoof, AGeneratedTwinOfAPlaneTheUserEditedGoes)
 {
-    const auto plane = [&](const std::vector<Location2>& corners, double base, uint32_t flags) {
-        auto* made = new Roof();
-        for (size_t i = 0; i < corners.size(); ++i) {
-            made->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+    // The twins are found by the area the planes share, under either polygon
+    // algorithm; the plane beside the square shares only an edge with it.
+    for (const bool oldBooleans : {false, true}) {
+        SCOPED_TRACE(oldBooleans ? "crossing walk" : "ring operations");
+        testing_support::FlagPreferenceGuard guard(178, oldBooleans);
+        SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+        for (int32_t i = objects.size() - 1; i >= 0; --i) {
+            floor->getPicture().deleteObjectAt(i);
         }
-        made->setClosed(true);
-        made->recalculate();
-        made->getBaseline().setPvector(pvector(corners[0], corners[1]));
-        made->setElevation(base);
-        made->setPitchAngle(30.0);
-        made->setRoofFlags(flags);
-        floor->getPicture().addObject(made);
-        made->setDocument(document);
-        return made;
-    };
-    const std::vector<Location2> square = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
-    const std::vector<Location2> half = {{0, 0}, {0, 40}, {100, 40}, {100, 0}};
-    const std::vector<Location2> beside = {{0, 0}, {-100, 0}, {-100, 100}, {0, 100}};
-    plane(square, 100.0, 0x2000000);
-    plane(square, 100.05, 0x1000000);
-    Roof* twin = plane(square, 100.05, 0);
-    Roof* smaller = plane(half, 100.0, 0);
-    Roof* higher = plane(square, 100.2, 0);
-    Roof* apart = plane(beside, 100.0, 0);
-    document.removeDuplicateRoofPlanes();
-    const std::vector<Roof*> left = planes();
-    const auto has = [&](const Roof* p) { return std::find(left.begin(), left.end(), p) != left.end(); };
-    EXPECT_EQ(left.size(), 4u);
-    EXPECT_FALSE(has(twin));
-    EXPECT_FALSE(has(smaller));
-    EXPECT_TRUE(has(higher));
-    EXPECT_TRUE(has(apart));
+        const auto plane = [&](const std::vector<Location2>& corners, double base, uint32_t flags) {
+            auto* made = new Roof();
+            for (size_t i = 0; i < corners.size(); ++i) {
+                made->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+            }
+            made->setClosed(true);
+            made->recalculate();
+            made->getBaseline().setPvector(pvector(corners[0], corners[1]));
+            made->setElevation(base);
+            made->setPitchAngle(30.0);
+            made->setRoofFlags(flags);
+            floor->getPicture().addObject(made);
+            made->setDocument(document);
+            return made;
+        };
+        const std::vector<Location2> square = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+        const std::vector<Location2> half = {{0, 0}, {0, 40}, {100, 40}, {100, 0}};
+        const std::vector<Location2> beside = {{0, 0}, {-100, 0}, {-100, 100}, {0, 100}};
+        plane(square, 100.0, 0x2000000);
+        plane(square, 100.05, 0x1000000);
+        Roof* twin = plane(square, 100.05, 0);
+        Roof* smaller = plane(half, 100.0, 0);
+        Roof* higher = plane(square, 100.2, 0);
+        Roof* apart = plane(beside, 100.0, 0);
+        document.removeDuplicateRoofPlanes();
+        const std::vector<Roof*> left = planes();
+        const auto has = [&](const Roof* p) { return std::find(left.begin(), left.end(), p) != left.end(); };
+        EXPECT_EQ(left.size(), 4u);
+        EXPECT_FALSE(has(twin));
+        EXPECT_FALSE(has(smaller));
+        EXPECT_TRUE(has(higher));
+        EXPECT_TRUE(has(apart));
+    }
 }
 
 TEST_F(GeneratedRoof, EveryDocumentRebuildReplacesThePlanesOfTheOneBefore)

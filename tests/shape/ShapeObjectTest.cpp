@@ -198,6 +198,16 @@ TEST(ShapeObjectRecord, DamagedRecordsAreRefusedAndTheNextObjectIsRead)
              const int32_t longer = int32_t(length) + 40;
              std::memcpy(&bytes[text - 4], &longer, 4);
          }},
+        {"first 2D curve a trimmed curve over a curve of no kind, in place",
+         [](std::vector<uint8_t>& bytes, size_t text, size_t length) {
+             const std::string shape(bytes.begin() + long(text), bytes.begin() + long(text + length));
+             const size_t line = shape.find('\n', shape.find("Curve2ds")) + 1;
+             const size_t end = shape.find('\n', line);
+             ASSERT_GT(end, line + 8);
+             const std::string trimmed = "8 0 1 12";
+             std::memset(&bytes[text + line], ' ', end - line);
+             std::memcpy(&bytes[text + line], trimmed.data(), trimmed.size());
+         }},
         {"negative length",
          [](std::vector<uint8_t>& bytes, size_t text, size_t) {
              const int32_t negative = -5;

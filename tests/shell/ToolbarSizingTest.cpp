@@ -258,3 +258,39 @@ TEST(BarPlacement, AFlyoutOpensFromTheSideOfItsButtonAwayFromTheBarsEdge)
         EXPECT_EQ(flyoutPosition(c.side, button), c.at) << c.side;
     }
 }
+
+TEST(BarPlacement, ABarDroppedOnADockedRowJoinsItWhereItWasLetGo)
+{
+    // A top row of two bars (the second at offset 400) and a left column.
+    const std::vector<DockedBar> bars = {
+        {{10, 50, 200, 26}, 0, 0, 0},
+        {{410, 50, 100, 26}, 0, 0, 400},
+        {{0, 120, 30, 300}, 2, 1, 40},
+    };
+    const struct {
+        const char* what;
+        int x, y;
+        bool joins;
+        DockedPlace place;
+    } cases[] = {
+        {"on the first bar", 100, 60, true, {0, 0, 90}},
+        {"just past the first bar's end, within the search box", 220, 60, true, {0, 0, 210}},
+        {"just above the first bar, within the search box", 150, 40, true, {0, 0, 140}},
+        {"just above the row away from its bars", 300, 40, false, {}},
+        {"in the row, away from every bar", 700, 60, true, {0, 0, 690}},
+        {"on the second bar", 420, 55, true, {0, 0, 410}},
+        {"down the left column", 15, 300, true, {2, 1, 220}},
+        {"before the row's first bar", 2, 60, true, {0, 0, 0}},
+        {"in the plan", 700, 600, false, {}},
+    };
+    for (const auto& c : cases) {
+        DockedPlace place;
+        EXPECT_EQ(findDockedPlace(bars, c.x, c.y, place), c.joins) << c.what;
+        if (c.joins) {
+            EXPECT_EQ(place, c.place) << c.what << ": side " << place.side << " row " << place.row << " offset "
+                                      << place.offset;
+        }
+    }
+    DockedPlace none;
+    EXPECT_FALSE(findDockedPlace({}, 100, 60, none)) << "with no docked bar a new bar floats";
+}

@@ -280,3 +280,26 @@ TEST(StairDrawing, TheFlareTicksStandOutOfBothSidesWhereTheFlaresLeaveTheBand)
 }
 
 } // namespace
+
+TEST(StairDrawing, TheRailingsShowOverTheOpenSidesOnlyWhenTheSectionShowsItsRailing)
+{
+    const UnitSystemGuard imperial(false);
+    // Balusters 10 in wide stand the rails 5 in inside the sides (y = 42
+    // and 78): 2-in rails between rows 46 and 48, and 72 and 74.
+    auto flight = drawnFlight(105.0);
+    flight->fields().balusterWidth = 160;
+    const auto hidden = paintedBy(*flight);
+    flight->setRailingByte(uint8_t(flight->getRailingByte() | stairSection::kRailingBit1));
+    const auto shown = paintedBy(*flight);
+    for (const auto& [y0, y1] : {std::pair{45, 49}, std::pair{71, 75}}) {
+        SCOPED_TRACE(y0);
+        EXPECT_GE(countIn(shown, 25, y0, 120, y1), countIn(hidden, 25, y0, 120, y1) + 150) << "no rail";
+    }
+    // Side 1 (y = 42) without its railing flag has no rail, side 0 keeps
+    // its own; single colour shows none.
+    flight->setOptionBit(stairSection::kFlagRailing0 + 1, false);
+    const auto oneSide = paintedBy(*flight);
+    EXPECT_EQ(countIn(oneSide, 25, 45, 120, 49), countIn(hidden, 25, 45, 120, 49));
+    EXPECT_GE(countIn(oneSide, 25, 71, 120, 75), countIn(hidden, 25, 71, 120, 75) + 150);
+    EXPECT_EQ(paintedBy(*flight, true), paintedBy(*drawnFlight(105.0), true));
+}

@@ -702,29 +702,94 @@ TEST(StairFaces3D, WithoutOpenUnderneathEachOpenSideIsClosedDownToTheStaircasesB
     }
 }
 
+namespace {
+
+// Floors 1 and 2 (floor 2 at 109.125), and on floor 1 two 36-wide flights
+// along y = 0, from x = 0 to 105 and from 141 to 246, joined by a landing
+// clicked between them, their staircase brought up to date.
+struct FlightsAcrossAGap {
+    Document document;
+    plan* first = nullptr;
+    landing* platform = nullptr;
+    stairSection* lower = nullptr;
+
+    FlightsAcrossAGap()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        first = document.getFloorPlan(1);
+        first->setFloorNumber(1);
+        first->getRoomPar().setFloorElevation(0);
+        document.setFloorPlan(2, std::make_unique<plan>(&document));
+        document.getFloorPlan(2)->setFloorNumber(2);
+        document.getFloorPlan(2)->getRoomPar().setFloorElevation(int32_t(std::lround(109.125 * 16)));
+        for (const auto& [from, to] : {std::pair{0.0, 105.0}, std::pair{141.0, 246.0}}) {
+            auto flight = flightThrough({{from, 0}, {to, 0}});
+            flight->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
+            first->getPicture().addObject(flight.release(), -1, 0);
+        }
+        platform = makeJunctionAt(kDrawStairsMode, Location2(123, 0), first->getPicture(), &document);
+        lower = dynamic_cast<stairSection*>(first->getPicture().getObjectList().getAt(0));
+        if (lower != nullptr) {
+            lower->updateStaircase(&document);
+        }
+    }
+};
+
+} // namespace
+
+TEST(StairFaces3D, ALandingBetweenTwoFlightsCarriesRailsAlongItsTwoFreeSidesAtTheRailingHeight)
+{
+    const UnitSystemGuard imperial(false);
+    FlightsAcrossAGap joined;
+    landing* platform = joined.platform;
+    stairSection* lower = joined.lower;
+    ASSERT_TRUE(platform != nullptr && lower != nullptr);
+    plan3D model(joined.first, joined.document.getGenInfo());
+    model.build(nullptr);
+    const double railTop = (platform->getTopElevation() + lower->fields().railingHeight) / 16.0;
+    // The landing's rails: level tops at the railing height, over its two
+    // sides y = 18 and y = -18 (less half a baluster), none across the
+    // flights' ends at x = 105 and x = 141.
+    std::set<long> sides;
+    int tops = 0;
+    for (const Face* face : facesOfKind(model, 59)) {
+        if (face->getOwnerObject() != platform) {
+            continue;
+        }
+        EXPECT_LE(spanOf(*face).high, railTop + 1e-9);
+        if (isLevel(*face) && face->getUnitNormal().dz > 0.5) {
+            ++tops;
+            EXPECT_NEAR(face->getVertices()[0].z, railTop, 1e-9);
+            double y = 0.0;
+            for (const Location3& p : face->getVertices()) {
+                y += p.y / double(face->getVertices().size());
+                EXPECT_GT(p.x, 104.0);
+                EXPECT_LT(p.x, 142.0);
+            }
+            sides.insert(std::lround(y));
+        }
+    }
+    EXPECT_EQ(tops, 2);
+    EXPECT_EQ(sides, (std::set<long>{-17, 17}));
+    // Without railings on its stair the landing has none.
+    lower->setOptionBit(stairSection::kFlagRailing0, false);
+    lower->setOptionBit(stairSection::kFlagRailing0 + 1, false);
+    plan3D bare(joined.first, joined.document.getGenInfo());
+    bare.build(nullptr);
+    for (const Face* face : facesOfKind(bare, 59)) {
+        EXPECT_NE(face->getOwnerObject(), platform);
+    }
+}
+
 TEST(StairFaces3D, ALandingBetweenTwoFlightsShowsItsSlabAtItsTopWithTheRiserBandUnderIt)
 {
     const UnitSystemGuard imperial(false);
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan* first = document.getFloorPlan(1);
-    first->setFloorNumber(1);
-    first->getRoomPar().setFloorElevation(0);
-    document.setFloorPlan(2, std::make_unique<plan>(&document));
-    document.getFloorPlan(2)->setFloorNumber(2);
-    document.getFloorPlan(2)->getRoomPar().setFloorElevation(int32_t(std::lround(109.125 * 16)));
-    for (const auto& [from, to] : {std::pair{0.0, 105.0}, std::pair{141.0, 246.0}}) {
-        auto flight = flightThrough({{from, 0}, {to, 0}});
-        flight->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
-        first->getPicture().addObject(flight.release(), -1, 0);
-    }
-    landing* platform = makeJunctionAt(kDrawStairsMode, Location2(123, 0), first->getPicture(), &document);
-    ASSERT_NE(platform, nullptr);
-    auto* lower = dynamic_cast<stairSection*>(first->getPicture().getObjectList().getAt(0));
-    ASSERT_NE(lower, nullptr);
-    lower->updateStaircase(&document);
-    plan3D model(first, document.getGenInfo());
+    FlightsAcrossAGap joined;
+    landing* platform = joined.platform;
+    stairSection* lower = joined.lower;
+    ASSERT_TRUE(platform != nullptr && lower != nullptr);
+    plan3D model(joined.first, joined.document.getGenInfo());
     model.build(nullptr);
     EXPECT_TRUE(platform->areFacesValid());
     const double top = platform->getTopElevation() / 16.0;

@@ -165,3 +165,78 @@ TEST(StairJunctionRoom, AWallUnderAFlightIsLookedPastAndShowsAgainAfterwards)
 }
 
 } // namespace
+
+namespace {
+
+// A 10 by 10 square, clockwise with y up from (0, 0), with the segments
+// given added in front of it.
+std::unique_ptr<landing> squareWith(const std::vector<pvector>& extra)
+{
+    std::vector<pvector> sides = extra;
+    sides.emplace_back(Location2(0, 0), Location2(0, 10));
+    sides.emplace_back(Location2(0, 10), Location2(10, 10));
+    sides.emplace_back(Location2(10, 10), Location2(10, 0));
+    sides.emplace_back(Location2(10, 0), Location2(0, 0));
+    auto platform = std::make_unique<landing>();
+    platform->setOutlineFromSegments(sides.data(), int32_t(sides.size()));
+    return platform;
+}
+
+std::vector<Location2> startsOf(const landing& platform)
+{
+    std::vector<Location2> starts;
+    for (int32_t i = 0; i < platform.numEdges(); ++i) {
+        starts.push_back(platform.getLine(i).getStart());
+    }
+    return starts;
+}
+
+} // namespace
+
+TEST(StairJunctionTinyEdges, OnlyEdgesUnderAHundredMillionthAreKept)
+{
+    const UnitSystemGuard imperial(false);
+    const Location2 at(0, 0);
+    auto platform = squareWith({pvector(at, at), pvector(at, Location2(1e-6, 0))});
+    const auto kept = copyTinyEdges(*platform);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->getStart().x, 0.0);
+}
+
+TEST(StairJunctionTinyEdges, AKeptEdgeGoesBackWhereTheClippedOutlinePassesItsPoint)
+{
+    const UnitSystemGuard imperial(false);
+    struct Case {
+        const char* name;
+        Location2 point;
+        std::vector<Location2> starts;
+    };
+    const std::vector<Case> cases = {
+        // At a corner: before the edge that starts there.
+        {"corner", Location2(10, 10), {{0, 0}, {0, 10}, {10, 10}, {10, 10}, {10, 0}}},
+        // Inside an edge: the edge is split there and the copy goes between.
+        {"inside", Location2(0, 4), {{0, 0}, {0, 4}, {0, 4}, {0, 10}, {10, 10}, {10, 0}}},
+        // Off every edge: nowhere.
+        {"off", Location2(5, 5), {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto built = squareWith({pvector(c.point, c.point)});
+        auto kept = copyTinyEdges(*built);
+        ASSERT_EQ(kept.size(), 1u);
+        auto clipped = squareWith({});
+        restoreTinyEdges(*clipped, kept);
+        const std::vector<Location2>& want = c.starts;
+        const auto starts = startsOf(*clipped);
+        ASSERT_EQ(starts.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(starts[i].distanceTo(want[i]), 0.0, 1e-12) << "edge " << i;
+        }
+        // Every edge still ends where the next begins.
+        for (int32_t i = 0; i < clipped->numEdges(); ++i) {
+            const Location2 end = clipped->getLine(i).getEndPoint(ENDV);
+            const Location2 next = clipped->getLine((i + 1) % clipped->numEdges()).getStart();
+            EXPECT_NEAR(end.distanceTo(next), 0.0, 1e-12) << "edge " << i;
+        }
+    }
+}

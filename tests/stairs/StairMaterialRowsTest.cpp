@@ -19,6 +19,7 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "stairs/StairFlights.h"
+#include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stairSpec.h"
@@ -53,6 +54,21 @@ int32_t countOf(const matList& list, int32_t category, int32_t item)
         count += row.getItemNumber() == item ? row.getCount() : 0;
     }
     return count;
+}
+
+// A 36 x 36 landing with a corner at the origin, clockwise with y up;
+// the caller owns it.
+landing* squareLanding36()
+{
+    auto* stop = new landing;
+    const pvector sides[] = {
+        pvector(Location2(0, 0), Location2(0, 36)),
+        pvector(Location2(0, 36), Location2(36, 36)),
+        pvector(Location2(36, 36), Location2(36, 0)),
+        pvector(Location2(36, 0), Location2(0, 0)),
+    };
+    stop->setOutlineFromSegments(sides, 4);
+    return stop;
 }
 
 } // namespace
@@ -259,15 +275,7 @@ TEST(StairMaterialRows, ALandingCountsItsFramingByAreaAndPerimeterInEitherUnitSy
         Document document;
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
-        auto* stop = new landing;
-        // Clockwise with y up.
-        const pvector sides[] = {
-            pvector(Location2(0, 0), Location2(0, 36)),
-            pvector(Location2(0, 36), Location2(36, 36)),
-            pvector(Location2(36, 36), Location2(36, 0)),
-            pvector(Location2(36, 0), Location2(0, 0)),
-        };
-        stop->setOutlineFromSegments(sides, 4);
+        auto* stop = squareLanding36();
 
         // Not on a plan: no floor row.
         matList loose;
@@ -283,5 +291,50 @@ TEST(StairMaterialRows, ALandingCountsItsFramingByAreaAndPerimeterInEitherUnitSy
         EXPECT_EQ(countOf(list, kFlooring, 246), c.floor);
         ASSERT_EQ(list.rows(kFlooring).size(), 1u);
         EXPECT_EQ(list.rows(kFlooring)[0].getDescription().rfind("Landing floor", 0), 0u);
+    }
+}
+
+TEST(StairMaterialRows, ALandingListsTheRailAlongItsFreeEdgesOnlyWhenItsStairHasRailings)
+{
+    const UnitSystemGuard imperial(false);
+    const testing_support::PickDistanceGuard pick;
+    constexpr int32_t kHandrail = 121;
+    struct Case {
+        const char* name;
+        bool flight;
+        bool railings;
+        int32_t low;
+        int32_t high;
+    };
+    // A 36 x 36 landing; rails half a baluster inside it. Alone (half an
+    // inch in): four of 35. A flight on edge 0 (balusters 19 sixteenths):
+    // the three other edges, about 34.8 each and reaching half an inch
+    // past the flight's corners.
+    for (const Case& c : {Case{"alone", false, true, 140, 140}, Case{"one flight", true, true, 104, 106},
+                          Case{"no railings", true, false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        picture& floor = document.getFloorPlan(1)->getPicture();
+        stairSection* flight = nullptr;
+        if (c.flight) {
+            flight = flightThrough({{-100, 18}, {0, 18}}).release();
+            flight->fields().balusterWidth = 19;
+            flight->setOptionBit(stairSection::kFlagRailing0, c.railings);
+            flight->setOptionBit(stairSection::kFlagRailing0 + 1, c.railings);
+            floor.addObject(flight, -1, 0);
+        }
+        auto* stop = squareLanding36();
+        floor.addObject(stop, -1, 0);
+        if (flight != nullptr) {
+            flight->connectEnd(1, stop, 0);
+            ASSERT_EQ(stop->getEdgeRecord(0)->sectionIndex, flight->getPictureIndex());
+        }
+        matList list;
+        stop->addMaterialListItems(list);
+        const int32_t rail = countOf(list, kTrim, kHandrail);
+        EXPECT_GE(rail, c.low);
+        EXPECT_LE(rail, c.high);
     }
 }

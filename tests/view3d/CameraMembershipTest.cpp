@@ -1,6 +1,7 @@
 // A camera's place among its floor plan's cameras: joining a list with a
 // number and a name, leaving it, moving with its view to another floor, and
 // what deleting it asks.
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,26 @@ TEST(CameraMembership, JoiningAPlanNumbersAndNamesTheCameraAndLeavingForgetsTheP
     EXPECT_EQ(second.getOwnerPlan(), nullptr);
     first.detach();
     EXPECT_TRUE(f.floor(2).getCameras().empty());
+}
+
+// A camera of a damaged file numbered at the top of the range leaves no
+// number above it: one renumbered takes the smallest number left free.
+TEST(CameraMembership, ACameraJoiningBesideTheLargestNumberTakesTheSmallestFreeOne)
+{
+    TwoFloors f;
+    camera top(&f.document);
+    top.setNumber(std::numeric_limits<int32_t>::max());
+    top.addToPlan(f.floor(1), false);
+    camera one(&f.document);
+    one.setNumber(1);
+    one.addToPlan(f.floor(1), false);
+    camera joining(&f.document);
+    joining.addToPlan(f.floor(1), true);
+    EXPECT_EQ(joining.getNumber(), 2);
+    EXPECT_EQ(top.getNumber(), std::numeric_limits<int32_t>::max());
+    for (camera* each : {&joining, &one, &top}) {
+        each->detach();
+    }
 }
 
 TEST(CameraMembership, ACameraAViewShowsMovesToAnotherFloorWithItsList)

@@ -129,14 +129,15 @@ TEST(OpeningsPicture, TheWindowsSashAndGlassAndTheDoorsLeafFillTheirHoles)
     const auto full = scene.paint(true);
     // The vector view fills faces white and draws their edges black: the
     // window's hole is filled, the sash's inner edges (the glass's outline,
-    // 2 in inside the hole's sides) drawn across it; the door's hole is
+    // 1.5 in inside the hole's sides: the sash width of the plan's default
+    // window) drawn across it; the door's hole is
     // filled from jamb to jamb and up to the leaf's head.
     const uint32_t white = 0x00FFFFFF;
     const uint32_t black = 0x00000000;
     EXPECT_EQ(shownAt(*full, 60.0, 54.0), white) << "no glass in the window";
-    EXPECT_EQ(shownAt(*full, 44.0, 54.0), black) << "no sash round the glass";
-    EXPECT_EQ(shownAt(*full, 76.0, 54.0), black) << "no sash round the glass";
-    EXPECT_EQ(shownAt(*full, 43.0, 54.0), white) << "no sash member";
+    EXPECT_EQ(shownAt(*full, 43.5, 54.0), black) << "no sash round the glass";
+    EXPECT_EQ(shownAt(*full, 76.5, 54.0), black) << "no sash round the glass";
+    EXPECT_EQ(shownAt(*full, 42.8, 54.0), white) << "no sash member";
     for (double x = 154.0; x <= 186.0; x += 4.0) {
         EXPECT_EQ(shownAt(*full, x, 4.0), white) << x;
         EXPECT_EQ(shownAt(*full, x, 40.0), white) << x;

@@ -562,6 +562,9 @@ TEST(WallDraw, AWindowWrappingTheCornerLeavesTheLinesAndFillBetweenItAndTheCorne
         window->setStyleFlags(c.style);
         window->setPositionAlong(30.0);
         window->setWidth(20.0);
+        // Its sash 2 in into the wall, clear of the faces (the plan's
+        // default window sets it an eighth of an inch in).
+        window->setFrameSize(9, 2 * 16);
         wall->addOpening(window, 0, false);
         wall->invalidateLayerLines();
         scene.context.setLayerDisplayed(kDefaultFill, true);

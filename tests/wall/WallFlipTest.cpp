@@ -149,6 +149,24 @@ TEST_F(FlipFloor, ACabinetAgainstSideZeroStandsAgainstSideOneAndMulledUnitsRever
     delete mulled;
 }
 
+// A window the wall holds whose state says it is a member of a mulled unit
+// while no unit holds it (as a damaged bay window's record gives it) stays
+// the wall's: before, flipping dropped it from the list and lost it.
+TEST_F(FlipFloor, AListedWindowMarkedAsAMemberOfNoUnitStaysListed)
+{
+    auto* window = new nwindow(&document);
+    window->setPositionAlong(30.0);
+    window->setStateFlags(opening::kMulledMemberFlag, true);
+    wall.addOpening(window, Wall::kAddQuiet, false);
+    opening* plain = addOpening(90.0, 0);
+
+    wall.flip();
+    ASSERT_EQ(wall.getOpeningList().size(), 2u);
+    EXPECT_EQ(wall.getOpeningList()[0], plain);
+    EXPECT_EQ(wall.getOpeningList()[1], window);
+    EXPECT_DOUBLE_EQ(window->getPositionAlong(), 90.0);
+}
+
 } // namespace
 
 namespace {

@@ -1394,6 +1394,12 @@ TEST_F(LayerFloor, RoughOpeningAllowancesWidenShiftAndLowerTheHoleInTheFramingLa
     document.getGenInfo()->getWallType(1)->getLine(1).wloMaterialID = number;
     ASSERT_NE(number, document.getGenInfo()->getWallType(1)->getLine(0).wloMaterialID);
     const double thicknesses[] = {1.0, 4.0, 1.5};
+    // The plan's default door leaves its allowances unset here (a new
+    // plan's has half an inch at the sides and bottom and an inch at the
+    // top), so that the holes below take only their own.
+    auto* fallback = dynamic_cast<opening*>(floor->getDefaultObject(1));
+    ASSERT_NE(fallback, nullptr);
+    fallback->setRoughOpeningGaps(opening::kNoAllowance, opening::kNoAllowance, opening::kNoAllowance);
     struct Case {
         bool metric;
         opening::RoughOpeningAllowance which;

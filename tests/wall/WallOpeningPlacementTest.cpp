@@ -152,6 +152,34 @@ TEST_F(OpeningPlacement, AWindowTakesTheWidthOfThePlansDefaultWindowAsFarAsTheSt
     }
 }
 
+// A window tool's window takes the plan's default window's label (its
+// text source, text and shown state), its heights and its mate kind.
+TEST_F(OpeningPlacement, AWindowTakesTheDefaultWindowsLabelHeightsAndMateKind)
+{
+    auto& fallback = document.getGenInfo()->getDefaultAs<nwindow>(3);
+    fallback.setLabelSettings(2, "W-Bath");
+    fallback.setLabelHidden(true);
+    fallback.setBottomHeight(36 * 16);
+    fallback.setTopHeight(84 * 16);
+    fallback.setMateKind(2);
+    const std::unique_ptr<opening> window = place(60.0, 341);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getLabelMode(), 2);
+    EXPECT_EQ(window->getLabelText(), "W-Bath");
+    EXPECT_FALSE(window->showsLabel());
+    EXPECT_EQ(window->getBottomHeight(), 36 * 16);
+    EXPECT_EQ(window->getTopHeight(), 84 * 16);
+    EXPECT_EQ(window->getMateKind(), 2);
+    // A default window without a height leaves a new window its own.
+    fallback.setLabelHidden(false);
+    fallback.setTopHeight(36 * 16);
+    const std::unique_ptr<opening> own = place(60.0, 341);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->showsLabel());
+    EXPECT_EQ(own->getBottomHeight(), 44 * 16);
+    EXPECT_EQ(own->getTopHeight(), 80 * 16);
+}
+
 TEST_F(OpeningPlacement, AClickUpToAModuleBeyondTheFreeStretchPlacesTheOpeningShiftedIntoIt)
 {
     add<nwindow>(60.0, 36.0);
@@ -652,6 +680,42 @@ TEST_F(OpeningPlacement, ANewDoorsLabelStandsOnTheWallLineOfAnInteriorWallElseOu
     {
         const UnitSystemGuard metric(true);
         EXPECT_EQ(door::createDefault(document.getGenInfo(), 1)->getLabelAcross(), -300);
+    }
+}
+
+// The hinged tool's door takes the default door's casing and lintel widths
+// and its hardware symbols; the other tools' doors keep their own (their
+// casings follow the default door only where they are unset) but take its
+// muntin width.
+TEST_F(OpeningPlacement, OnlyTheHingedToolsDoorTakesTheDefaultDoorsCasingsAndHardware)
+{
+    auto& fallback = document.getGenInfo()->getDefaultAs<door>(1);
+    for (int n = 0; n < 4; ++n) {
+        fallback.setTrimSize(n, static_cast<int16_t>(40 + n));
+    }
+    auto lock = std::make_unique<baseSymbol>(nullptr);
+    lock->setSymbolName("Deadbolt");
+    fallback.setHandleSymbol(2, lock.release());
+    fallback.setMuntinWidth(11);
+    struct Case {
+        int32_t command;
+        bool takes;
+    };
+    for (const Case c : {Case{335, true}, Case{336, false}, Case{525, false}}) {
+        SCOPED_TRACE(c.command);
+        const std::unique_ptr<door> made = madeByTool(*this, c.command, 100.0, 0);
+        ASSERT_GT(made->getWidth(), 0.0);
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(made->getTrimSize(n), c.takes ? 40 + n : door::kFromDefault) << "casing " << n;
+        }
+        if (c.takes) {
+            ASSERT_NE(made->getHandleSymbol(2), nullptr);
+            EXPECT_NE(made->getHandleSymbol(2), fallback.getHandleSymbol(2)) << "a copy, not the default's own";
+            EXPECT_EQ(made->getHandleSymbol(2)->getSymbolName(), "Deadbolt");
+        } else {
+            EXPECT_EQ(made->getHandleSymbol(2), nullptr);
+        }
+        EXPECT_EQ(made->getMuntinWidth(), 11);
     }
 }
 

@@ -51,7 +51,8 @@ TEST_F(OpeningRange, AWindowKeepsHalfTheMetWallsAndItsTrimsFromTheEndsUnlessThey
         double min, max;
     };
     const Case cases[] = {
-        {"trims of 3 in and half of 6 in walls", false, false, 6.0, 94.0},
+        // A new plan's default window has casings of 3.5 in.
+        {"the default window's trims of 3.5 in and half of 6 in walls", false, false, 6.5, 93.5},
         {"a railing counts no trims", true, false, 3.0, 97.0},
         {"the plan switched the trims off", false, true, 3.0, 97.0},
     };
@@ -74,7 +75,8 @@ TEST_F(OpeningRange, AWindowKeepsHalfTheMetWallsAndItsTrimsFromTheEndsUnlessThey
 }
 
 // A placed opening's own trim sizes count (side trim 0 and the trim 4 added
-// to it); a size left to the default object falls back to 3 in.
+// to it); a size left to the default object takes the default's, 3.5 in
+// in a new plan.
 TEST_F(OpeningRange, APlacedOpeningsOwnTrimSizesSetItsDistanceFromTheEnds)
 {
     nwindow* window = place<nwindow>(50.0, 20.0);
@@ -87,7 +89,7 @@ TEST_F(OpeningRange, APlacedOpeningsOwnTrimSizesSetItsDistanceFromTheEnds)
     const Case cases[] = {
         {"a 4 in trim and 1 in beside it", 4 * 16, 1 * 16, 3.0 + 5.0},
         {"no trim at all", 0, 0, 3.0},
-        {"the default's 3 in and 2 in beside it", opening::kSizeFromDefault, 2 * 16, 3.0 + 5.0},
+        {"the default's 3.5 in and 2 in beside it", opening::kSizeFromDefault, 2 * 16, 3.0 + 5.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,8 +147,9 @@ TEST_F(OpeningRange, ADoorIntoAClosetKeepsNoTrimOnTheClosetsSide)
     ASSERT_NE(inside, nullptr);
     door* entry = place<door>(50.0, 30.0);
     getOpeningRange(*wall, entry, 50.0, min, max, 0);
-    EXPECT_DOUBLE_EQ(min, 6.0);
-    EXPECT_DOUBLE_EQ(max, 94.0);
+    // The default door's 3.5 in casing and quarter-inch reveal.
+    EXPECT_DOUBLE_EQ(min, 6.75);
+    EXPECT_DOUBLE_EQ(max, 93.25);
     inside->setRoomTypeGroup(3);
     getOpeningRange(*wall, entry, 50.0, min, max, 0);
     EXPECT_DOUBLE_EQ(min, 3.0);
@@ -167,12 +170,14 @@ TEST_F(OpeningRange, ADoorBesideAWindowEndsItsRangeThePlansClearanceShortOfTheDo
     nwindow* window = place<nwindow>(30.0, 20.0);
     door* next = place<door>(70.0, 30.0);
     EXPECT_EQ(getOpeningRange(*wall, window, 30.0, min, max, 0), next);
-    EXPECT_DOUBLE_EQ(min, 6.0);
+    // The default window's 3.5 in casing, and the default door's with its
+    // quarter-inch reveal.
+    EXPECT_DOUBLE_EQ(min, 6.5);
     EXPECT_DOUBLE_EQ(max, 70.0 - 15.0 - 2.0);
     // The door's own range ends at the window's edge less the clearance.
     getOpeningRange(*wall, next, 70.0, min, max, 0);
     EXPECT_DOUBLE_EQ(min, 30.0 + 10.0 + 2.0);
-    EXPECT_DOUBLE_EQ(max, 94.0);
+    EXPECT_DOUBLE_EQ(max, 93.25);
 }
 
 TEST_F(OpeningRange, AFireplaceBesideAFireplaceKeepsNoClearance)

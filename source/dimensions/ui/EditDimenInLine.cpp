@@ -18,7 +18,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/LengthParsing.h"
 #include "foundation/SplitText.h"
-#include "shell/AppPaths.h"
+#include "images/ui/ButtonBitmaps.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 
@@ -28,14 +28,16 @@ constexpr int kMoveLabelsId = 2008;
 constexpr int kUnreadableLength = 272032296;
 constexpr int kToolSize = 20;
 
-// A tool picture of the program's toolbar pictures, at the tool size.
+// A button's picture from the program's buttons folder at the tool size;
+// an empty bitmap when the file is missing or unreadable.
 wxBitmap valueBoxToolPicture(const char* name)
 {
     wxLogNull quiet;
-    wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(getToolbarsFolder() + name)) || !image.IsOk()) {
-        image = wxImage(kToolSize, kToolSize);
+    const wxBitmap found = loadButtonBitmap(name);
+    if (!found.IsOk()) {
+        return wxBitmap();
     }
+    wxImage image = found.ConvertToImage();
     if (image.GetWidth() != kToolSize || image.GetHeight() != kToolSize) {
         image.Rescale(kToolSize, kToolSize);
     }
@@ -73,8 +75,19 @@ void EditDimenInLine::build()
     if (plan == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "mDimen.getBasePlanPtr()");
     }
+    const bool buttons = (mMode & kValueEntryChoiceFixed) == 0;
+    wxBitmap edgePicture;
+    wxBitmap objectPicture;
+    if (buttons) {
+        edgePicture = valueBoxToolPicture("move_part.png");
+        objectPicture = valueBoxToolPicture("move_object.png");
+    }
+    // Without both pictures the two buttons show their names instead, so
+    // that they are still told apart.
+    const bool named = buttons && (!edgePicture.IsOk() || !objectPicture.IsOk());
     mOptions = new wxToolBar(this, kToolbarId, wxDefaultPosition, wxDefaultSize,
-                             wxBORDER_NONE | wxTB_NODIVIDER | wxTB_HORIZONTAL);
+                             wxBORDER_NONE | wxTB_NODIVIDER | wxTB_HORIZONTAL |
+                                 (named ? wxTB_NOICONS | wxTB_TEXT | wxTB_HORZ_LAYOUT : 0));
     mOptions->SetToolBitmapSize(wxSize(kToolSize, kToolSize));
     // The number as it is, to the last digit, for plain editing.
     mFormat = mDimension.getPrimaryFormat(plan);
@@ -94,15 +107,21 @@ void EditDimenInLine::build()
     mText->SetMinSize(wxSize(width, height));
     mText->SetSize(wxSize(width, height));
     mOptions->AddControl(mText);
-    const bool buttons = (mMode & kValueEntryChoiceFixed) == 0;
     if (buttons) {
         std::vector<std::string> labels = splitText(loadResourceString(kMoveLabelsId), ',');
         labels.resize(std::max<size_t>(labels.size(), 4));
         const size_t first = (mMode & kValueEntryStairWording) != 0 ? 2 : 0;
-        mOptions->AddRadioTool(kMoveEdgeTool, wxString::FromUTF8(labels[first]), valueBoxToolPicture("move_part.png"),
-                               wxNullBitmap, wxString::FromUTF8(labels[first]));
-        mOptions->AddRadioTool(kMoveObjectTool, wxString::FromUTF8(labels[first + 1]),
-                               valueBoxToolPicture("move_object.png"), wxNullBitmap, wxString::FromUTF8(labels[first + 1]));
+        if (named) {
+            // The toolkit still wants a picture of the tool size: a clear one.
+            wxImage clear(kToolSize, kToolSize);
+            clear.InitAlpha();
+            std::fill(clear.GetAlpha(), clear.GetAlpha() + kToolSize * kToolSize, 0);
+            edgePicture = objectPicture = wxBitmap(clear);
+        }
+        mOptions->AddRadioTool(kMoveEdgeTool, wxString::FromUTF8(labels[first]), edgePicture, wxNullBitmap,
+                               wxString::FromUTF8(labels[first]));
+        mOptions->AddRadioTool(kMoveObjectTool, wxString::FromUTF8(labels[first + 1]), objectPicture, wxNullBitmap,
+                               wxString::FromUTF8(labels[first + 1]));
     }
     mOptions->Realize();
     column->Add(mOptions, 0, wxEXPAND);

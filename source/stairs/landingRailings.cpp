@@ -1,0 +1,203 @@
+// The railings of a landing: along every edge that no flight opens onto, no
+// wall guards and that is not hidden, at the landing's top, half a
+// baluster in from its outline. They are drawn in plan, built in 3D and
+// counted in the materials list from the settings of the stair the landing
+// belongs to.
+#include <cmath>
+#include <vector>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "draw/drawingContext.h"
+#include "foundation/Units.h"
+#include "materials/matList.h"
+#include "stairs/LandingEdgeSplits.h"
+#include "stairs/StairBuild3D.h"
+#include "stairs/StairMaterialOwner.h"
+#include "stairs/StairRails.h"
+#include "stairs/landEdge.h"
+#include "stairs/landing.h"
+#include "stairs/stairSection.h"
+#include "stairs/stairSpec.h"
+
+namespace {
+
+// The 3D part code of a rail.
+constexpr int32_t kLandingRailPart = 59;
+// Line flags 0 and 3 hide an edge.
+constexpr uint8_t kLandingHiddenEdge = Line::kLineFlag0 | Line::kCeilingJoists;
+// The offset mark of an edge (kept in place when an outline is offset).
+constexpr uint8_t kLandingOffsetMark = 0x20;
+
+bool landingEdgeCarriesFlight(const Line& edge)
+{
+    return (edge.getFlags2() & kLandingJointMark) != 0;
+}
+
+bool landingEdgeWithoutRail(const Line& edge)
+{
+    return (edge.getFlags() & kLandingWallMark) != 0 || (edge.getLineFlags() & kLandingHiddenEdge) != 0;
+}
+
+// Where one call puts its rails.
+struct RailTarget {
+    plan3D* model = nullptr;
+    drawingContext* context = nullptr;
+    matList* list = nullptr;
+    landing* owner = nullptr;
+    int32_t ownerIndex = -1;
+    railingSpec spec;
+    double halfWidth = 0.0;
+    // Model units.
+    double railTop = 0.0;
+};
+
+void placeLandingRail(RailTarget& target, const Location2& from, const Location2& to, int16_t startCode,
+                      int16_t endCode)
+{
+    const double length = from.distanceTo(to);
+    if (!(length > 0.0)) {
+        return;
+    }
+    const Vector2 along((to.x - from.x) / length, (to.y - from.y) / length);
+    // Left of the rail's way.
+    const Vector2 left(-along.dy, along.dx);
+    const double h = target.halfWidth;
+    const Location2 a(from.x + left.dx * h, from.y + left.dy * h);
+    const Location2 b(to.x + left.dx * h, to.y + left.dy * h);
+    const Location2 c(to.x - left.dx * h, to.y - left.dy * h);
+    const Location2 d(from.x - left.dx * h, from.y - left.dy * h);
+    if (target.context != nullptr) {
+        drawPlanRail(*target.context, from, to, h);
+    } else if (target.model != nullptr) {
+        StairBuild3D build(*target.model, *target.owner, target.ownerIndex);
+        // The slab builder takes its outline counter-clockwise seen from
+        // above.
+        build.addSlab({d, c, b, a}, target.railTop, 2.0 * h, kLandingRailPart);
+    } else if (target.list != nullptr) {
+        target.list->addRailingLengthRow(target.spec, length);
+        target.list->addBalusterAndNewelRows(target.spec, target.spec.balusterCount(length),
+                                             target.spec.newelCount(length, startCode, endCode));
+    }
+}
+
+} // namespace
+
+void landing::buildRailings(plan3D* model, drawingContext* context, matList* list)
+{
+    picture* owner = getPicture();
+    auto* floor = owner != nullptr ? dynamic_cast<plan*>(owner->getOwner()) : nullptr;
+    if (floor == nullptr) {
+        return;
+    }
+    auto* governing = dynamic_cast<stairSection*>(getStairMaterialOwner(this, *owner));
+    if (governing != nullptr && !governing->hasOptionBit(stairSection::kFlagRailing0) &&
+        !governing->hasOptionBit(stairSection::kFlagRailing0 + 1)) {
+        return;
+    }
+    // The flights' railing pieces at the landing go; the 3D build makes
+    // them again.
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        const landEdge* record = getEdgeRecord(i);
+        if (record == nullptr || record->sectionIndex < 0 || (record->sectionEnd != 0 && record->sectionEnd != 1) ||
+            record->sectionIndex >= owner->getObjectList().size()) {
+            continue;
+        }
+        auto* flight = dynamic_cast<stairSection*>(owner->getObjectList().getAt(record->sectionIndex));
+        if (flight == nullptr || flight->getJunctionIndex(record->sectionEnd) != getPictureIndex()) {
+            continue;
+        }
+        for (const int side : {0, 1}) {
+            flight->getRailTransitions().hold(side + 2 * record->sectionEnd, nullptr);
+        }
+        if (record->sectionEnd == 0) {
+            flight->fields().railingSide = {0, 0};
+        }
+    }
+    if (model == nullptr && context == nullptr && list == nullptr) {
+        return;
+    }
+    RailTarget target;
+    target.model = model;
+    target.context = context;
+    target.list = list;
+    target.owner = this;
+    target.ownerIndex = getPictureIndex();
+    target.spec = governing != nullptr ? railingSpec::fromStairSection(*governing) : railingSpec();
+    const double unit = gRoundUnitsPerInch;
+    const double handrail = governing != nullptr ? governing->getHandrailWidth() : 2.0 * unit;
+    target.halfWidth = handrail / 2.0;
+    const int32_t height = governing != nullptr ? governing->fields().railingHeight : int32_t(36 * gStepsPerInch);
+    target.railTop = (getTopElevation() + height) * gFineIncrement;
+    const double halfBaluster =
+        governing != nullptr ? governing->fields().balusterWidth * gFineIncrement / 2.0 : unit / 2.0;
+    // How far a rail reaches past an edge end where it stops.
+    const double stopReach = governing != nullptr ? handrail / 2.0 - unit / 2.0 : unit / 2.0;
+
+    // A working copy in the landing's picture (outside its list), cut where
+    // flights and walls meet its edges, then moved in by half a baluster.
+    landing work(*this, false, true);
+    work.copyEdgeLinks(*this);
+    work.setOwner(owner, false);
+    std::vector<Line*> originals = work.getEdges();
+    for (Line* edge : originals) {
+        if (edge != nullptr) {
+            splitLandingEdgeAtSection(*edge);
+        }
+    }
+    std::vector<Line*> pieces = work.getEdges();
+    for (Line* edge : pieces) {
+        if (edge != nullptr) {
+            edge->setFlags(uint8_t(edge->getFlags() & ~kLandingOffsetMark));
+        }
+    }
+    for (Line* edge : pieces) {
+        if (edge != nullptr && !landingEdgeCarriesFlight(*edge)) {
+            splitLandingEdgeAlongWalls(*edge);
+        }
+    }
+    // Clockwise with y up: the inside lies to the right of each edge.
+    work.offsetAllEdges(-halfBaluster, false, false);
+
+    const std::vector<Line*> edges = work.getEdges();
+    const size_t n = edges.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Line& edge = *edges[i];
+        if (landingEdgeCarriesFlight(edge) || landingEdgeWithoutRail(edge) || edge.isArc() ||
+            edge.getLength() < unit) {
+            continue;
+        }
+        const Line& before = *edges[(i + n - 1) % n];
+        const Line& after = *edges[(i + 1) % n];
+        Location2 from = edge.getStart();
+        Location2 to = edge.getEndPoint(ENDV);
+        const Vector2 along(from, to);
+        int16_t startCode = 1;
+        int16_t endCode = 3;
+        // Next to a flight or an edge without rail the rail stops just past
+        // the edge's end; elsewhere it runs on to the corner, where the next
+        // rail meets it.
+        if (landingEdgeCarriesFlight(before) || landingEdgeWithoutRail(before)) {
+            from = Location2(from.x - along.dx * stopReach, from.y - along.dy * stopReach);
+            startCode = 0;
+        }
+        if (landingEdgeCarriesFlight(after) || landingEdgeWithoutRail(after)) {
+            to = Location2(to.x + along.dx * stopReach, to.y + along.dy * stopReach);
+            endCode = 0;
+        }
+        placeLandingRail(target, from, to, startCode, endCode);
+    }
+    work.clearEdgeLinks();
+    work.setOwner(nullptr, false);
+}
+
+void rebuildLandingRailings(plan& floor)
+{
+    auto objects = floor.getPicture().getObjectList().objects();
+    while (lobject* object = objects.next()) {
+        if (auto* platform = dynamic_cast<landing*>(object)) {
+            platform->buildRailings(nullptr, nullptr, nullptr);
+        }
+    }
+}
