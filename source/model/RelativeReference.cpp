@@ -383,6 +383,8 @@ bool RelativeReferenceOwner::dependsOn(const lobject&) const
     return false;
 }
 
+void RelativeReferenceOwner::forgetTies() {}
+
 void RelativeReferenceOwner::updateOwner(lobject& object)
 {
     if (dynamic_cast<RelativeReferenceOwner*>(&object) == nullptr) {

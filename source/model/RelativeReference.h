@@ -143,6 +143,11 @@ public:
     virtual bool targetChanged(lobject& target);
     // Whether the owner refers to the object.
     virtual bool dependsOn(const lobject& object) const;
+    // Lets go of every target and of the holder named in the references the
+    // object holds, without touching the registry: for an object the
+    // document no longer holds, whose numbers mean nothing in whatever the
+    // document reads next.
+    virtual void forgetTies();
 
     // Runs the object's update after its references moved it; the object
     // must hold references (VixException otherwise).
