@@ -129,7 +129,12 @@ ObjectFilter filterById(int32_t mode)
     case 837:
         return isDynamicObject<schedule>();
     case 20092:
-        return [](lobject* object) { return isArrowObject(object) && dynamic_cast<CADObject*>(object) != nullptr; };
+        // Generic CAD objects only: a text carries an arrow too, but its
+        // arrow is the business of "Text with Arrow".
+        return [](lobject* object) {
+            const auto* cad = dynamic_cast<const CADObject*>(object);
+            return isArrowObject(object) && cad != nullptr && cad->isNotText();
+        };
     case 20237:
         return isDynamicObject<TextBox>();
     case 23481:

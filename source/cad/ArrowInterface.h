@@ -83,3 +83,35 @@ protected:
     // The arrow record a new arrow line would get from the plan.
     static void fillFromDefaults(ArrowRecord& record, const basePlan* plan);
 };
+
+// The arrow of an object that keeps its settings in an arrow record of its
+// own while it has arrows (lines, arcs and texts): the getters answer the
+// record, or the plan's defaults and references to nothing without one; the
+// setters change the record and do nothing without one.
+class RecordArrowInterface : public LineArrowInterface {
+public:
+    // On: a record from the plan's arrow defaults unless there is one; off:
+    // the record goes.
+    void setHasArrows(bool on, const basePlan* plan) override;
+    int16_t getArrowKind(const basePlan* plan) const override;
+    // Only the low byte is kept.
+    void setArrowKind(int16_t kind) override;
+    byLayerColor getArrowColor(const basePlan* plan) const override;
+    void setArrowColor(const byLayerColor& colour) override;
+    int16_t getArrowSize(const basePlan* plan) const override;
+    void setArrowSize(int16_t size) override;
+    bool getArrowFlag() const override;
+    void setArrowFlag(bool on) override;
+    const RelativeReference& getEndAttachment() const override;
+    // The reference is copied without its owner.
+    void setEndAttachment(const RelativeReference& reference) override;
+    const RelativeReference& getStartAttachment() const override;
+    void setStartAttachment(const RelativeReference& reference) override;
+
+protected:
+    // The object's own arrow record, null while it has none.
+    virtual ArrowRecord* ownArrowRecord() const = 0;
+    // Makes the record (with its built-in settings) when there is none.
+    virtual void makeOwnArrowRecord() = 0;
+    virtual void dropOwnArrowRecord() = 0;
+};

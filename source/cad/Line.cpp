@@ -94,7 +94,7 @@ Line::Line(const pvector& segment, const CADObject& attributes) : mGeometry(segm
 
 Line::Line(const Line& other)
     : CADObject(other),
-      LineArrowInterface(other),
+      RecordArrowInterface(other),
       mGeometry(other.mGeometry),
       mTag(other.mTag),
       mJoistSpacing(other.mJoistSpacing),
@@ -1127,28 +1127,28 @@ bool Line::canHaveArrows() const
     return which() == 31 || which() == 40;
 }
 
-void Line::setHasArrows(bool on, const basePlan* plan)
+void RecordArrowInterface::setHasArrows(bool on, const basePlan* plan)
 {
     if (!on) {
-        dropEndRecord();
+        dropOwnArrowRecord();
         return;
     }
-    const bool existed = getEndRecord() != nullptr;
-    makeEndRecord();
+    const bool existed = ownArrowRecord() != nullptr;
+    makeOwnArrowRecord();
     if (!existed) {
-        fillFromDefaults(*getEndRecord(), plan);
+        fillFromDefaults(*ownArrowRecord(), plan);
     }
 }
 
-int16_t Line::getArrowKind(const basePlan* plan) const
+int16_t RecordArrowInterface::getArrowKind(const basePlan* plan) const
 {
-    const ArrowRecord* record = getEndRecord();
+    const ArrowRecord* record = ownArrowRecord();
     return record != nullptr ? record->getKind() : getDefaultArrowKind(plan);
 }
 
-void Line::setArrowKind(int16_t kind)
+void RecordArrowInterface::setArrowKind(int16_t kind)
 {
-    if (ArrowRecord* record = getEndRecord()) {
+    if (ArrowRecord* record = ownArrowRecord()) {
         record->setKind(int16_t(kind & 0xFF));
     }
 }
@@ -1160,15 +1160,15 @@ int16_t LineArrowInterface::getDefaultArrowKind(const basePlan* plan) const
     return record.getKind();
 }
 
-byLayerColor Line::getArrowColor(const basePlan* plan) const
+byLayerColor RecordArrowInterface::getArrowColor(const basePlan* plan) const
 {
-    const ArrowRecord* record = getEndRecord();
+    const ArrowRecord* record = ownArrowRecord();
     return record != nullptr ? record->getColor() : getDefaultArrowColor(plan);
 }
 
-void Line::setArrowColor(const byLayerColor& colour)
+void RecordArrowInterface::setArrowColor(const byLayerColor& colour)
 {
-    if (ArrowRecord* record = getEndRecord()) {
+    if (ArrowRecord* record = ownArrowRecord()) {
         record->setColor(colour);
     }
 }
@@ -1180,15 +1180,15 @@ byLayerColor LineArrowInterface::getDefaultArrowColor(const basePlan* plan) cons
     return record.getColor();
 }
 
-int16_t Line::getArrowSize(const basePlan* plan) const
+int16_t RecordArrowInterface::getArrowSize(const basePlan* plan) const
 {
-    const ArrowRecord* record = getEndRecord();
+    const ArrowRecord* record = ownArrowRecord();
     return record != nullptr ? record->getSize() : getDefaultArrowSize(plan);
 }
 
-void Line::setArrowSize(int16_t size)
+void RecordArrowInterface::setArrowSize(int16_t size)
 {
-    if (ArrowRecord* record = getEndRecord()) {
+    if (ArrowRecord* record = ownArrowRecord()) {
         record->setSize(size);
     }
 }
@@ -1205,42 +1205,70 @@ void Line::setArrowBothEnds(bool on)
     mEndFlags = on ? uint8_t(mEndFlags | kArrowBothEnds) : uint8_t(mEndFlags & ~kArrowBothEnds);
 }
 
-bool Line::getArrowFlag() const
+bool RecordArrowInterface::getArrowFlag() const
 {
-    const ArrowRecord* record = getEndRecord();
+    const ArrowRecord* record = ownArrowRecord();
     return record != nullptr && record->getFlag();
 }
 
-void Line::setArrowFlag(bool on)
+void RecordArrowInterface::setArrowFlag(bool on)
 {
-    if (ArrowRecord* record = getEndRecord()) {
+    if (ArrowRecord* record = ownArrowRecord()) {
         record->setFlag(on);
     }
 }
 
-const RelativeReference& Line::getEndAttachment() const
+const RelativeReference& RecordArrowInterface::getEndAttachment() const
 {
-    const ArrowRecord* record = getEndRecord();
+    const ArrowRecord* record = ownArrowRecord();
     return record != nullptr ? record->getEnd() : emptyReference();
+}
+
+void RecordArrowInterface::setEndAttachment(const RelativeReference& reference)
+{
+    if (ArrowRecord* record = ownArrowRecord()) {
+        record->getEnd().copyFrom(reference, false);
+    }
+}
+
+const RelativeReference& RecordArrowInterface::getStartAttachment() const
+{
+    const ArrowRecord* record = ownArrowRecord();
+    return record != nullptr ? record->getStart() : emptyReference();
+}
+
+void RecordArrowInterface::setStartAttachment(const RelativeReference& reference)
+{
+    if (ArrowRecord* record = ownArrowRecord()) {
+        record->getStart().copyFrom(reference, false);
+    }
 }
 
 void Line::setEndAttachment(const RelativeReference& reference)
 {
     if (ArrowRecord* record = getEndRecord()) {
-        record->getEnd().copyFrom(reference, false);
+        storeAttachment(record->getEnd(), reference);
     }
-}
-
-const RelativeReference& Line::getStartAttachment() const
-{
-    const ArrowRecord* record = getEndRecord();
-    return record != nullptr ? record->getStart() : emptyReference();
 }
 
 void Line::setStartAttachment(const RelativeReference& reference)
 {
     if (ArrowRecord* record = getEndRecord()) {
-        record->getStart().copyFrom(reference, false);
+        storeAttachment(record->getStart(), reference);
+    }
+}
+
+void Line::storeAttachment(RelativeReference& stored, const RelativeReference& reference)
+{
+    stored.copyFrom(reference, false);
+    // The stored reference answers to the line (or to the polyline the line is
+    // an edge of), so that it is saved with its holder and the tie is found
+    // again when the file is opened. A line outside any document has no one
+    // to name yet: joining a document or a polyline names the holder then.
+    RelativeReferenceOwner& holder = mOwnerPoly != nullptr ? static_cast<RelativeReferenceOwner&>(*mOwnerPoly)
+                                                           : static_cast<RelativeReferenceOwner&>(*this);
+    if (holder.hasManager() && holder.canBeRelativeReferenceOwner()) {
+        stored.setOwner(holder);
     }
 }
 

@@ -41,7 +41,7 @@ struct ArcGeometry;
 // The objects an edit changed or created, in the order they were recorded.
 using CadChangeList = std::vector<lobject*>;
 
-class Line : public CADObject, public LineArrowInterface, public DimensionableInterface, public SnapObject {
+class Line : public CADObject, public RecordArrowInterface, public DimensionableInterface, public SnapObject {
 public:
     // Line flag bits (mLineFlags).
     static constexpr uint8_t kLineFlag0 = 0x01;
@@ -509,24 +509,14 @@ public:
     // --- Arrow ends ------------------------------------------------------------
     bool canHaveArrows() const override;
     bool hasArrows() const override { return isLineArrow(); }
-    void setHasArrows(bool on, const basePlan* plan) override;
-    int16_t getArrowKind(const basePlan* plan) const override;
-    void setArrowKind(int16_t kind) override;
-    byLayerColor getArrowColor(const basePlan* plan) const override;
-    void setArrowColor(const byLayerColor& colour) override;
-    int16_t getArrowSize(const basePlan* plan) const override;
-    void setArrowSize(int16_t size) override;
     bool getArrowBothEnds() const override { return (mEndFlags & kArrowBothEnds) != 0; }
     // Final: the reader sets it on every line it reads, and a call that need
     // not go through the object's table of virtual functions saves fetching
     // that part of the table for each line.
     void setArrowBothEnds(bool on) final;
-    bool getArrowFlag() const override;
-    void setArrowFlag(bool on) override;
-    const RelativeReference& getEndAttachment() const override;
+    // The stored ends answer to the line, or to its polyline.
     void setEndAttachment(const RelativeReference& reference) override;
     Location2 getArrowEndPoint() const override { return getEndPoint(ENDV); }
-    const RelativeReference& getStartAttachment() const override;
     void setStartAttachment(const RelativeReference& reference) override;
     Location2 getArrowStartPoint() const override { return getEndPoint(STARTV); }
 
@@ -632,7 +622,15 @@ protected:
 
     pvector mGeometry;
 
+protected:
+    ArrowRecord* ownArrowRecord() const override { return getEndRecord(); }
+    void makeOwnArrowRecord() override { makeEndRecord(); }
+    void dropOwnArrowRecord() override { dropEndRecord(); }
+
 private:
+    // Copies the reference into one end of the arrow record, held by the line
+    // or its polyline.
+    void storeAttachment(RelativeReference& stored, const RelativeReference& reference);
     // The sideways offset of the joist label: below a line that runs
     // rightwards, on the left of any other.
     double joistLabelOffset() const;

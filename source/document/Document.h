@@ -866,6 +866,9 @@ private:
     // Reads an undo snapshot (or the state kept before one was read); true
     // only when it was read whole. Failures are reported as opening does.
     bool readSnapshot(baseIOStream& stream);
+    // Empties the document ahead of reading a snapshot; what the id table
+    // still holds then lets go of its ties.
+    void releaseForSnapshot();
 
     SparsePtrArray<lobject*> mObjectList;
     std::unique_ptr<materialsListBuilder> mAuxObject;

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
 #include "host/TickCount.h"
+#include "model/RelativeReference.h"
+#include "model/idManager.h"
 
 namespace fs = std::filesystem;
 
@@ -419,6 +422,28 @@ void Document::takeUndoSnapshot(bool force)
     }
 }
 
+void Document::releaseForSnapshot()
+{
+    release(true);
+    // The pairs of reference targets and holders are numbered by the state
+    // just released: the snapshot read brings its own.
+    mRelativeReferences.clear();
+    // What the id table still holds now lies outside the document (objects
+    // a deletion took out of their plan, kept for whoever still refers to
+    // them). Their references name objects by the numbers of the state just
+    // released; left as they are, the read of the snapshot would translate
+    // them with its own numbers, tying them to objects read under those (or
+    // to none, and report the tie as lost). They let go of their ties.
+    idManager& ids = getIDManager();
+    std::vector<int> held;
+    ids.collectIDs(held);
+    for (const int id : held) {
+        if (const auto owner = ids.findObject<RelativeReferenceOwner>(simpleID(uint32_t(id)), idManager::untranslated)) {
+            owner->forgetTies();
+        }
+    }
+}
+
 void Document::undoRedo(TovelView* view, bool undo)
 {
     resetEditsInViews(nullptr);
@@ -474,7 +499,7 @@ void Document::undoRedo(TovelView* view, bool undo)
         mWritingUndo = false;
     }
 
-    release(true);
+    releaseForSnapshot();
     mWritingUndo = true;
     bool complete = false;
     {
@@ -483,7 +508,7 @@ void Document::undoRedo(TovelView* view, bool undo)
         complete = readSnapshot(stream);
     }
     if (!complete && presentKept) {
-        release(true);
+        releaseForSnapshot();
         present.seek(0);
         readSnapshot(present);
         mUndoIndex = undoIndex;

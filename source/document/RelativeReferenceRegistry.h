@@ -18,6 +18,9 @@ public:
     // without entry leaves the list as it was.
     void getOwners(simpleID target, std::vector<int>& owners) const;
 
+    // Forgets every pair: the objects they were numbered by are gone.
+    void clear() { mOwners.clear(); }
+
     bool hasEntry(simpleID target) const { return mOwners.count(target.withoutFlag().value()) != 0; }
 
 private:

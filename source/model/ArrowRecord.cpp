@@ -19,6 +19,12 @@ ArrowRecord::ArrowRecord(const ArrowRecord& other)
 {
 }
 
+ArrowRecord::~ArrowRecord()
+{
+    mStart.forgetOwner();
+    mEnd.forgetOwner();
+}
+
 void ArrowRecord::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();

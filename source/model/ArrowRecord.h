@@ -24,7 +24,9 @@ public:
     // and no owner.
     ArrowRecord(const ArrowRecord& other);
     ArrowRecord& operator=(const ArrowRecord&) = delete;
-    ~ArrowRecord() = default;
+    // The references go with their record: their pairs in the registry are
+    // their owner's to answer for, and the owner may be going too.
+    ~ArrowRecord();
 
     // Kind, size, colour, style value, then the end's and the start's
     // references and the flag byte.

@@ -465,6 +465,18 @@ bool CADObject::dependsOn(const lobject&) const
     return false;
 }
 
+void CADObject::forgetTies()
+{
+    if (mEndRecord) {
+        // The holder first: without one, dropping the target leaves the
+        // registry alone.
+        for (RelativeReference* end : {&mEndRecord->getStart(), &mEndRecord->getEnd()}) {
+            end->forgetOwner();
+            end->reset();
+        }
+    }
+}
+
 // --- Layer and line attributes -------------------------------------------------------------
 
 void CADObject::setLayerNumber(int16_t layoutLayer, bool force)

@@ -95,6 +95,7 @@ public:
     bool canBeRelativeReferenceOwner() const override;
     bool targetChanged(lobject& target) override;
     bool dependsOn(const lobject& object) const override;
+    void forgetTies() override;
 
     // --- Layer ----------------------------------------------------------------
     void getLayerId(LayerID& id) const override { id = mLayerID; }

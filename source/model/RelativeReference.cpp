@@ -53,6 +53,47 @@ RelativeReference::RelativeReference(const RelativeReference& other, bool copyOw
     copyFrom(other, copyOwner);
 }
 
+RelativeReference::~RelativeReference()
+{
+    try {
+        leaveRegistry();
+    } catch (...) {
+        // A document that is no longer valid keeps no registry to leave.
+    }
+}
+
+void RelativeReference::leaveRegistry()
+{
+    if (mOwnerID.isNone() || mTargetID.isNone()) {
+        return;
+    }
+    Document* document = registryDocument();
+    if (document == nullptr || document->getIDManager().isRemapping()) {
+        return;
+    }
+    setTargetID(simpleID::none());
+}
+
+void RelativeReference::keepPairOfOtherReferences(Document& document, simpleID oldTarget) const
+{
+    // The registry keeps one pair per owner and target: another reference of
+    // the same owner (the line's other end, another edge of its polyline)
+    // that still names the old target keeps the pair. While the table is
+    // remapping, every pair under the old numbers goes anyway.
+    const idManager& ids = document.getIDManager();
+    if (ids.isRemapping()) {
+        return;
+    }
+    const std::shared_ptr<lobject> target = std::dynamic_pointer_cast<lobject>(ids.findObject(oldTarget));
+    if (!target) {
+        return;
+    }
+    const std::shared_ptr<RelativeReferenceOwner> holder = ids.findObject<RelativeReferenceOwner>(mOwnerID);
+    if (holder && holder->dependsOn(*target)) {
+        document.getRelativeReferences().addOwner(oldTarget, mOwnerID);
+    }
+}
+
 void RelativeReference::copyFrom(const RelativeReference& other, bool copyOwner)
 {
     // The pair this reference was registered under goes before the owner changes.
@@ -146,18 +187,21 @@ Document* RelativeReference::registryDocument() const
 
 void RelativeReference::setTargetID(simpleID id)
 {
-    if (!mOwnerID.isNone()) {
-        if (Document* document = registryDocument()) {
-            RelativeReferenceRegistry& registry = document->getRelativeReferences();
-            if (!mTargetID.isNone()) {
-                registry.removeOwner(mTargetID, mOwnerID);
-            }
-            if (!id.isNone()) {
-                registry.addOwner(id, mOwnerID);
-            }
+    const simpleID oldTarget = mTargetID;
+    Document* document = mOwnerID.isNone() ? nullptr : registryDocument();
+    if (document != nullptr) {
+        RelativeReferenceRegistry& registry = document->getRelativeReferences();
+        if (!oldTarget.isNone()) {
+            registry.removeOwner(oldTarget, mOwnerID);
+        }
+        if (!id.isNone()) {
+            registry.addOwner(id, mOwnerID);
         }
     }
     mTargetID = id;
+    if (document != nullptr && !oldTarget.isNone() && oldTarget != id) {
+        keepPairOfOtherReferences(*document, oldTarget);
+    }
 }
 
 void RelativeReference::setOwner(RelativeReferenceOwner& owner)
@@ -338,6 +382,8 @@ bool RelativeReferenceOwner::dependsOn(const lobject&) const
 {
     return false;
 }
+
+void RelativeReferenceOwner::forgetTies() {}
 
 void RelativeReferenceOwner::updateOwner(lobject& object)
 {

@@ -34,7 +34,10 @@ public:
     RelativeReference(const RelativeReference& other, bool copyOwner);
     RelativeReference(const RelativeReference&) = delete;
     RelativeReference& operator=(const RelativeReference&) = delete;
-    ~RelativeReference() override = default;
+    // A reference that goes while it still names a target takes its pair out
+    // of the document's registry, unless its owner still refers to that target
+    // through another reference (the pair then stays for that one).
+    ~RelativeReference() override;
 
     // The reference's own id, the owner id (from version 1236), the target id,
     // the anchor index, the offset and the target's frame (direction x, y and
@@ -46,6 +49,9 @@ public:
     // dropped with message 272032273.
     void remapIDs() override;
     bool translatesIDs() const override { return true; }
+    // A reference is a member of its holder (an arrow record, or a value kept
+    // while an end is worked on): never the table's to delete.
+    bool isHeldInside() const override { return true; }
     // The registry forgets the pair before the identity goes.
     void releaseIdentity() override;
 
@@ -101,10 +107,16 @@ public:
 
     // Managed and naming a target.
     bool isAttached() const;
+    // Forgets the owner without touching the registry: for a holder that goes
+    // with its owner, whose pairs its owner's identity answers for.
+    void forgetOwner() { mOwnerID = simpleID::none(); }
 
 private:
     // The document's registry, when the reference belongs to a Document.
     Document* registryDocument() const;
+    // Takes the reference's pair out of the registry as it goes.
+    void leaveRegistry();
+    void keepPairOfOtherReferences(Document& document, simpleID oldTarget) const;
     // The target's outline points, as attaching and resolving see them.
     static void collectOutline(const lobject& target, std::vector<Location2>& points);
     // Anchor, offset and frame of the point measured on the target.
@@ -131,6 +143,11 @@ public:
     virtual bool targetChanged(lobject& target);
     // Whether the owner refers to the object.
     virtual bool dependsOn(const lobject& object) const;
+    // Lets go of every target and of the holder named in the references the
+    // object holds, without touching the registry: for an object the
+    // document no longer holds, whose numbers mean nothing in whatever the
+    // document reads next.
+    virtual void forgetTies();
 
     // Runs the object's update after its references moved it; the object
     // must hold references (VixException otherwise).

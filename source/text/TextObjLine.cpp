@@ -7,8 +7,13 @@
 
 #include "cad/cadBlockContext.h"
 #include "draw/drawingContext.h"
+#include "edit/MakeEditSurfaceVisitor.h"
+#include "edit/UprightWorkingBox.h"
+#include "edit/edit.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
+#include "foundation/transform.h"
+#include "shell/TovelView.h"
 #include "model/FindInfo.h"
 #include "model/fillStyle.h"
 #include "text/fontClass.h"
@@ -86,9 +91,24 @@ void drawTextBackground(textObj& text, drawingContext& context)
 
 } // namespace
 
+void textObj::drawSelected(drawingContext& context, edit& controller)
+{
+    std::shared_ptr<const Surface> surface = makeEditSurface(*this, controller.getSurfaceParams());
+    if (!surface) {
+        surface = context.getEditSurface();
+    }
+    const drawingContext::surfaceSelector selected(context, surface);
+    draw(context);
+}
+
 void textObj::drawObject(drawingContext& context)
 {
     const ShownWords shown(mText, context, getPosition());
+    // The view's turn is kept first, so that an upright text reads level in
+    // the view it is drawn in from its first drawing there on: its box,
+    // background, words and rules are all drawn turned with it.
+    mViewAngle = context.getTransform().getTransform().getRotation();
+    const UprightWorkingBox upright(*this);
     if ((mFitFlags & (kFitWidth | kFitHeight)) != 0) {
         fitToText();
     }
@@ -157,7 +177,6 @@ void textObj::drawObject(drawingContext& context)
             }
         }
     }
-    mViewAngle = context.getTransform().getTransform().getRotation();
     if (!ruled) {
         return;
     }
@@ -173,11 +192,20 @@ void textObj::drawObject(drawingContext& context)
     }
 }
 
-void textObj::addToBounds(TovelView*, BoundingBox& box) const
+void textObj::addToBounds(TovelView* view, BoundingBox& box) const
 {
     const double height = getLength() + (isRoomLabel() ? 1.2 * getTextSize() : 0.0);
-    const Vector2 b = baseline();
-    const Location2 o = getAxis().getStart();
+    Vector2 b = baseline();
+    Location2 o = getAxis().getStart();
+    if (isUpright() && view != nullptr) {
+        // An upright text covers its box as the view shows it: turned back by
+        // the view's turn about the text's position, as it is drawn.
+        const double angle = -view->getTransform().getTransform().getRotation();
+        ::transform turn;
+        turn.setRotationAbout(getPosition(), std::cos(angle), std::sin(angle));
+        o = turn.mapPoint(o);
+        b = turn.mapVector(b);
+    }
     const Location2 bottom = textStep(o, down(b), height);
     for (const Location2& p : {o, bottom}) {
         box.extendXY(textStep(p, b, getWidth() / 2.0));

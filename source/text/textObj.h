@@ -1,7 +1,7 @@
 #pragma once
 // The plain text of a plan: a box holding a multi-line text with tab stops,
 // drawn in one font and size, optionally framed as a table, with a
-// background fill and a hyperlink. It also serves as a room's label and as
+// background fill, an arrow and a hyperlink. It also serves as a room's label and as
 // the default text of the plan defaults.
 //
 // The box's axis starts at the middle of the top edge and runs down the
@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "cad/ArrowInterface.h"
 #include "cad/BoxInterface.h"
 #include "foundation/Location2.h"
 #include "text/rootTextObject.h"
 
 class Document;
+class edit;
 class arrowObj;
 
-class textObj : public BoxInterface, public rootTextObject {
+class textObj : public BoxInterface, public RecordArrowInterface, public rootTextObject {
 public:
     static constexpr const char* kClassName = "textObj";
     static constexpr int16_t kType = 25;
@@ -177,11 +179,30 @@ public:
     bool isNeverDisplayed() const { return mNeverDisplayed; }
     void setNeverDisplayed(bool on) { mNeverDisplayed = on; }
 
+    // --- The text's own arrow ---------------------------------------------------------
+    // The settings live in the own arrow record while the text has one;
+    // without it kind, size and colour are the plan's defaults and both ends
+    // refer to nothing. The arrow starts at the top end of the box's axis
+    // and ends at its bottom end.
+    bool canHaveArrows() const override { return true; }
+    bool hasArrows() const override { return getEndRecord() != nullptr; }
+    // A text's arrow has one head: nowhere to keep a second.
+    bool allowsArrowBothEnds() const override { return false; }
+    bool getArrowBothEnds() const override { return false; }
+    void setArrowBothEnds(bool) override {}
+    Location2 getArrowEndPoint() const override { return getAxis().getEndPoint(ENDV); }
+    Location2 getArrowStartPoint() const override { return getAxis().getStart(); }
+
     // --- Plan object answers --------------------------------------------------------------
     void getTypeLayerId(LayerID& id) const override;
     int32_t getTypeNameStringId() const override;
+    bool isNotText() const override { return false; }
     bool isWrittenAsRecord() const override { return (mFitFlags & kHidden) == 0; }
     void drawObject(drawingContext& context) override;
+    // Drawn on the edit surface of the controller's pick, which stays on the
+    // context for the drawing only.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using BoxInterface::drawSelected;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // A click anywhere inside the box, or within the tolerance of it, picks
     // the text, as its words fill it: in modes 2 and 5 the distance is
@@ -218,6 +239,9 @@ public:
 
 protected:
     void takeLegacyHeader(baseIOStream& stream, const LegacyHeader& header) override;
+    ArrowRecord* ownArrowRecord() const override { return getEndRecord(); }
+    void makeOwnArrowRecord() override { makeEndRecord(); }
+    void dropOwnArrowRecord() override { dropEndRecord(); }
 
 private:
     void copyTextPart(const textObj& other);

@@ -16,6 +16,10 @@
 #include "SaveUndoTestSupport.h"
 #include "common/ManualClock.h"
 #include "document/UndoRedo.h"
+#include "document/Document.h"
+#include "model/RelativeReference.h"
+#include "document/plan.h"
+#include "cad/Line.h"
 #include "foundation/FileUtils.h"
 
 namespace {
@@ -419,6 +423,109 @@ TEST(UndoFiles, ADocumentRemovesItsSnapshotsWhenItGoes)
         EXPECT_EQ(testing_support::filesIn(folder).size(), 2u);
     }
     EXPECT_TRUE(testing_support::filesIn(folder).empty());
+}
+
+// The lines of the first floor whose start lies at x, in list order.
+std::vector<Line*> linesStartingAt(Document& document, double x)
+{
+    std::vector<Line*> found;
+    for (lobject* object : document.getFloorPlan(1)->getAnnotationList()) {
+        auto* line = dynamic_cast<Line*>(object);
+        if (line != nullptr && line->getPvector().getStart().x == x) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+simpleID idOf(const Line& line)
+{
+    return line.getID().withoutFlag();
+}
+
+TEST_F(UndoFixture, ArrowLinesTakenOutAndBroughtBackByUndoKeepTheirTies)
+{
+    // A target line at x 0 and two arrow lines, at x 20 with its start tied
+    // to the target and at x 40 tied to nothing, both holding their ends.
+    // They are moved, then taken out as Delete takes them (out of the plan,
+    // still alive in the document's table), and the deletion and the move
+    // are undone and the move redone: every state comes back with its ties
+    // and nothing reports a lost link.
+    open();
+    plan& floor = *document().getFloorPlan(1);
+    auto* target = new Line(pvector(Location2(0, 0), Location2(0, 10)));
+    floor.addObject(target);
+    for (const double x : {20.0, 40.0}) {
+        auto* arrow = new Line(pvector(Location2(x, 0), Location2(x + 5, 10)));
+        arrow->setHasArrows(true, &floor);
+        floor.addObject(arrow);
+        RelativeReference start;
+        if (x == 20.0) {
+            start.attach(*target, *arrow, Location2(0, 10), false);
+        }
+        arrow->setStartAttachment(start);
+        arrow->setEndAttachment(RelativeReference());
+    }
+    document().changedWithSnapshot();
+
+    // The move: the target and the lines a little to the right.
+    const auto moveAll = [&](double dx) {
+        for (lobject* object : floor.getAnnotationList()) {
+            if (auto* line = dynamic_cast<Line*>(object)) {
+                line->moveBy(Vector2(1.0, 0.0, dx));
+            }
+        }
+    };
+    moveAll(1);
+    document().changedWithSnapshot();
+    for (Line* arrow : {linesStartingAt(document(), 21)[0], linesStartingAt(document(), 41)[0]}) {
+        arrow->detach();
+        floor.removeObject(arrow);
+    }
+    document().changedWithSnapshot();
+    ASSERT_EQ(lineXs(document()), std::vector<double>{1});
+
+    ReportWatch watch;
+    // Each state as the arrow lines' start x, the target's start x, and
+    // whether the tie holds: the registry names the tied line for the
+    // target, both ends of both lines answer to their line, and moving the
+    // target moves the tied line's start along.
+    const auto expectTied = [&](double arrowX, double targetX, const char* state) {
+        SCOPED_TRACE(state);
+        const std::vector<Line*> targets = linesStartingAt(document(), targetX);
+        const std::vector<Line*> tied = linesStartingAt(document(), arrowX);
+        const std::vector<Line*> loose = linesStartingAt(document(), arrowX + 20);
+        ASSERT_EQ(targets.size(), 1u);
+        ASSERT_EQ(tied.size(), 1u);
+        ASSERT_EQ(loose.size(), 1u);
+        for (Line* arrow : {tied[0], loose[0]}) {
+            EXPECT_EQ(arrow->getStartAttachment().getOwnerID(), idOf(*arrow));
+            EXPECT_EQ(arrow->getEndAttachment().getOwnerID(), idOf(*arrow));
+        }
+        EXPECT_TRUE(tied[0]->getStartAttachment().refersTo(*targets[0]));
+        EXPECT_FALSE(loose[0]->getStartAttachment().isAttached());
+        std::vector<int> owners;
+        document().getRelativeReferences().getOwners(idOf(*targets[0]), owners);
+        EXPECT_EQ(owners, std::vector<int>{int(idOf(*tied[0]).value())});
+        EXPECT_EQ(reportsOf(watch, 272032273), 0) << "a link was reported lost";
+    };
+    undo();
+    expectTied(21, 1, "the deletion undone");
+    undo();
+    expectTied(20, 0, "the move undone");
+    redo();
+    expectTied(21, 1, "the move redone");
+
+    // The tie still works: the target moved up by 7, the tied start goes
+    // onto the target's outline point nearest the line's other end, its
+    // middle.
+    const std::vector<Line*> targets = linesStartingAt(document(), 1);
+    const std::vector<Line*> tied = linesStartingAt(document(), 21);
+    ASSERT_EQ(targets.size(), 1u);
+    ASSERT_EQ(tied.size(), 1u);
+    targets[0]->moveBy(Vector2(0.0, 1.0, 7.0));
+    EXPECT_EQ(document().updateRelativeReferences(*targets[0]), 1);
+    EXPECT_EQ(tied[0]->getPvector().getStart(), Location2(1, 12));
 }
 
 } // namespace

@@ -271,6 +271,114 @@ TEST(RelativeReference, RegistryForgetsReleasedAndResetReferences)
     }
 }
 
+TEST(RelativeReference, AnEndStoredInALineAnswersToTheLineAndAWorkingCopyLeavesNothingBehind)
+{
+    AttachFixture f;
+    const std::vector<int> holderOnly{int(f.holder.getID().withoutFlag().value())};
+    // Attached on a working copy and stored: the stored end names the line as
+    // its holder, and the pair outlives the copy.
+    {
+        RelativeReference working;
+        working.attach(f.target, f.holder, Location2(5, 0), false);
+        f.holder.setEndAttachment(working);
+        EXPECT_EQ(f.end().getOwnerID(), f.holder.getID());
+    }
+    EXPECT_EQ(f.end().getOwnerID(), f.holder.getID());
+    EXPECT_EQ(f.ownersOfTarget(), holderOnly);
+    f.target.moveBy(Vector2(0.0, 1.0, 2.0));
+    EXPECT_EQ(f.document.updateRelativeReferences(f.target), 1);
+    expectPoint(f.holder.getPvector().getEndPoint(ENDV), 5, 2);
+
+    // Both ends on the same target: the working copy of the start goes, the
+    // pair stays for the stored ends.
+    {
+        RelativeReference working;
+        working.attach(f.target, f.holder, Location2(10, 2), false);
+        f.holder.setStartAttachment(working);
+    }
+    EXPECT_EQ(f.ownersOfTarget(), holderOnly);
+    EXPECT_EQ(f.holder.getStartAttachment().getOwnerID(), f.holder.getID());
+
+    // Both ends cleared: the target has no holder left.
+    f.holder.setStartAttachment(RelativeReference());
+    f.holder.setEndAttachment(RelativeReference());
+    EXPECT_TRUE(f.ownersOfTarget().empty());
+
+    // A copy that was attached and never stored leaves no pair behind.
+    {
+        RelativeReference discarded;
+        discarded.attach(f.target, f.holder, Location2(5, 0), false);
+        ASSERT_EQ(f.ownersOfTarget(), holderOnly);
+    }
+    EXPECT_TRUE(f.ownersOfTarget().empty());
+    EXPECT_EQ(f.document.updateRelativeReferences(f.target), 0);
+}
+
+TEST(RelativeReference, ClearingOneEndKeepsTheTieOfTheOtherEndToTheSameTarget)
+{
+    // A line tied at both ends to one target; one end is then cleared, in
+    // either order. The other end must still follow the target.
+    for (const bool clearEnd : {true, false}) {
+        SCOPED_TRACE(clearEnd ? "end cleared" : "start cleared");
+        AttachFixture f;
+        const std::vector<int> holderOnly{int(f.holder.getID().withoutFlag().value())};
+        {
+            RelativeReference start;
+            start.attach(f.target, f.holder, Location2(0, 0), false);
+            f.holder.setStartAttachment(start);
+            RelativeReference end;
+            end.attach(f.target, f.holder, Location2(10, 0), false);
+            f.holder.setEndAttachment(end);
+        }
+        f.holder.setPvector(segmentInRelativeReference(0, 0, 10, 0));
+        if (clearEnd) {
+            f.holder.setEndAttachment(RelativeReference());
+        } else {
+            f.holder.setStartAttachment(RelativeReference());
+        }
+        EXPECT_EQ(f.ownersOfTarget(), holderOnly);
+
+        f.target.moveBy(Vector2(0.0, 1.0, 3.0));
+        EXPECT_EQ(f.document.updateRelativeReferences(f.target), 1);
+        // The tied end goes onto the moved target (on the vertex nearest the
+        // line's other end); the cleared end stays where it was.
+        if (clearEnd) {
+            expectPoint(f.holder.getPvector().getStart(), 10, 3);
+            expectPoint(f.holder.getPvector().getEndPoint(ENDV), 10, 0);
+        } else {
+            expectPoint(f.holder.getPvector().getStart(), 0, 0);
+            expectPoint(f.holder.getPvector().getEndPoint(ENDV), 0, 3);
+        }
+
+        // The last end cleared: now the target has no holder.
+        if (clearEnd) {
+            f.holder.setStartAttachment(RelativeReference());
+        } else {
+            f.holder.setEndAttachment(RelativeReference());
+        }
+        EXPECT_TRUE(f.ownersOfTarget().empty());
+    }
+}
+
+TEST(RelativeReference, TheReferencesOfARecordOutlivingItsDocumentAreNotTheTablesToFree)
+{
+    // An arrow record held by value whose document goes first: the table
+    // must not free the references it keeps.
+    struct Holder {
+        ArrowRecord record;
+    };
+    Holder holder;
+    {
+        auto document = std::make_unique<Document>();
+        holder.record.setDocument(*document);
+        ASSERT_TRUE(holder.record.getStart().hasManager());
+        ASSERT_TRUE(holder.record.getEnd().hasManager());
+        document.reset();
+    }
+    EXPECT_FALSE(holder.record.getStart().hasManager());
+    EXPECT_FALSE(holder.record.getEnd().hasManager());
+}
+
 // --- Stream form ------------------------------------------------------------------------------
 
 TEST(RelativeReference, StreamFormOfEachVersion)

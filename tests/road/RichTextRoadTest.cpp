@@ -478,3 +478,77 @@ TEST(RichTextRoad, TheRichTextEntryOfDefaultSettingsOpensTheDialogAsRichTextDefa
     ASSERT_TRUE(closing.has_value());
     ASSERT_TRUE(road::clickShownText(session, *closing, "Done"));
 }
+
+// "Text with Arrow" (CAD > Text) clicked into a new plan opens the rich text
+// dialog; "Pantry" typed and OK place the box with its arrow. Saved, the plan
+// holds the box and an arrow line whose start is tied to the box; read back,
+// moving the box carries the arrow's start along while its tip stays.
+TEST(RichTextRoad, ATextWithArrowKeepsItsArrowTiedToTheBoxInTheSavedPlan)
+{
+    road::RoadSession session("road-richtext-arrow");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const int cx = empty->width / 2 - 150;
+    const int cy = empty->height / 2 - 100;
+
+    session.chooseMenu({"alt+c", "t", "w"});
+    session.settle();
+    session.moveMouse(cx, cy);
+    session.settle();
+    session.click(cx, cy);
+    const auto dialog = session.waitForWindow(kDialogTitle, 10s);
+    ASSERT_TRUE(dialog.has_value()) << road::otherWindows(session);
+    const auto placed = typeAndConfirm(session, *dialog, "Pantry");
+    ASSERT_TRUE(placed.has_value()) << "OK left the dialog open";
+    placed->savePng(road::artifactFolder() / "rich-text-arrow-placed.png");
+    EXPECT_GT(road::differingPixels(*empty, *placed, 0, 0, empty->width, empty->height), 20)
+        << "nothing was drawn";
+
+    const fs::path saved = folder / "pantry.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    int boxes = 0;
+    int arrows = 0;
+    bool tied = false;
+    bool followed = false;
+    const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        TextBox* box = nullptr;
+        std::vector<Line*> lines;
+        auto take = [&](lobject* object) {
+            if (auto* found = dynamic_cast<TextBox*>(object)) {
+                ++boxes;
+                box = found;
+            } else if (auto* line = dynamic_cast<Line*>(object); line != nullptr && line->hasArrows()) {
+                ++arrows;
+                lines.push_back(line);
+            }
+        };
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            take(objects.getAt(i));
+        }
+        for (lobject* object : floor.getAnnotationList()) {
+            take(object);
+        }
+        if (box == nullptr || lines.size() != 1) {
+            return;
+        }
+        Line& arrow = *lines.front();
+        tied = arrow.getStartAttachment().refersTo(*box);
+        const Location2 start = arrow.getEndPoint(STARTV);
+        const Location2 tip = arrow.getEndPoint(ENDV);
+        box->moveBy(Vector2(0.0, 1.0, 40.0));
+        box->registerWithDocument(&floor, false);
+        followed = arrow.getEndPoint(STARTV).distanceTo(Location2(start.x, start.y + 40.0)) < 1e-6 &&
+                   arrow.getEndPoint(ENDV).distanceTo(tip) < 1e-6;
+    });
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(arrows, 1);
+    EXPECT_TRUE(tied) << "the saved arrow does not start at the box";
+    EXPECT_TRUE(followed) << "the arrow of the saved plan does not follow its box";
+}

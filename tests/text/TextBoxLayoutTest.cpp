@@ -9,7 +9,10 @@
 
 #include "text/FontMetrics.h"
 #include "cad/Line.h"
+#include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/PlanFileCommands.h"
+#include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/devTrans.h"
@@ -211,6 +214,80 @@ TEST(TextBoxRegistration, AnArrowIsAddedOnceAtTheFirstRegistrationAndTheBoxFollo
     }
     sheet.removeObject(box);
     delete box;
+}
+
+namespace {
+
+// The rich text boxes and the plain lines of the floor, in the plan's order.
+struct BoxAndArrows {
+    TextBox* box = nullptr;
+    std::vector<Line*> lines;
+};
+
+BoxAndArrows boxAndArrowsOf(plan& floor)
+{
+    BoxAndArrows found;
+    floor.forEachObject(
+        [&found](lobject& object) {
+            if (auto* box = dynamic_cast<TextBox*>(&object); box != nullptr && found.box == nullptr) {
+                found.box = box;
+            } else if (auto* line = dynamic_cast<Line*>(&object); line != nullptr && line->getOwnerPolyLine() == nullptr) {
+                found.lines.push_back(line);
+            }
+        },
+        VisitReach::member);
+    return found;
+}
+
+} // namespace
+
+TEST(TextBoxRegistration, TheArrowOfABoxFollowsTheBoxAfterTheFileIsSavedAndOpenedAgain)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    auto* box = new TextBox(document.get());
+    box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "Pantry"));
+    box->setAxis(pvector(Location2(100.0, 100.0), Vector2(0.0, -1.0, 48.0)));
+    box->setAddArrow(true);
+    ASSERT_NE(floor->addObject(box), nullptr);
+    box->registerWithDocument(floor, false);
+    ASSERT_EQ(boxAndArrowsOf(*floor).lines.size(), 1u);
+
+    // Moving the box carries the arrow's start along; its tip stays.
+    const Vector2 shift(0.0, 1.0, 30.0);
+    const auto checkFollow = [&shift](plan& where, const char* when) {
+        SCOPED_TRACE(when);
+        const BoxAndArrows before = boxAndArrowsOf(where);
+        ASSERT_NE(before.box, nullptr);
+        ASSERT_EQ(before.lines.size(), 1u);
+        const Line& arrow = *before.lines.front();
+        ASSERT_TRUE(arrow.getStartAttachment().refersTo(*before.box));
+        const Location2 start = arrow.getEndPoint(STARTV);
+        const Location2 tip = arrow.getEndPoint(ENDV);
+        before.box->moveBy(shift);
+        before.box->registerWithDocument(&where, false);
+        EXPECT_NEAR(arrow.getEndPoint(STARTV).x, start.x, 1e-6);
+        EXPECT_NEAR(arrow.getEndPoint(STARTV).y, start.y + 30.0, 1e-6);
+        EXPECT_NEAR(arrow.getEndPoint(ENDV).x, tip.x, 1e-6);
+        EXPECT_NEAR(arrow.getEndPoint(ENDV).y, tip.y, 1e-6);
+    };
+    checkFollow(*floor, "as made");
+
+    const auto path = testing_support::makeTempFolder("boxarrow") / "arrow.plan";
+    {
+        fileIOStream out(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
+        document->write(out);
+    }
+    Document reopened;
+    {
+        fileIOStream back(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+        reopened.read(back);
+    }
+    plan* again = reopened.getFloorPlan(1);
+    ASSERT_NE(again, nullptr);
+    checkFollow(*again, "reopened");
 }
 
 TEST(TextBoxObject, FittingToAViewAndReplacingTheFirstNumber)

@@ -2,17 +2,26 @@
 // drawing and the stored form in the newest and older layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/ByteBuilder.h"
 #include "common/EmptyPartBytes.h"
+#include "document/Document.h"
+#include "document/PlanFileCommands.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "draw/DrawFixture.h"
+#include "draw/windContext.h"
+#include "edit/edit.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/devTrans.h"
 #include "foundation/lengthFormat.h"
@@ -20,6 +29,8 @@
 #include "model/FindInfo.h"
 #include "model/fillStyle.h"
 #include "model/LayerID.h"
+#include "shape/Surface.h"
+#include "shell/TovelView.h"
 #include "text/FontMetrics.h"
 #include "text/FontMetricsCache.h"
 #include "text/fontObj.h"
@@ -150,6 +161,82 @@ TEST(TextObject, CopiesDropTheOwnArrowAndClonesTheRoomLabelFlag)
     auto* cloned = dynamic_cast<textObj*>(clone.get());
     ASSERT_NE(cloned, nullptr);
     EXPECT_EQ(cloned->getTextFlags(), textObj::kGrid);
+}
+
+TEST(TextObject, TheOwnArrowAnswersThePlanDefaultsUntilTheTextHasARecordOfItsOwn)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    ArrowDefaults defaults;
+    defaults.kind = 7;
+    defaults.size = 40;
+    defaults.colour = byLayerColor(rgbColor(200, 30, 40));
+    document->getGenInfo()->setArrowDefaults(defaults);
+
+    textObj t(document.get());
+    t.setAxis(pvector(Location2(10.0, 20.0), Vector2(0.0, -1.0, 6.0)));
+    t.setWidth(30.0);
+    const auto& arrows = static_cast<const ArrowInterface&>(t);
+    // No record: the plan's defaults, ends that refer to nothing, and the
+    // setters change nothing.
+    EXPECT_FALSE(arrows.hasArrows());
+    t.setArrowKind(3);
+    t.setArrowSize(99);
+    t.setArrowFlag(true);
+    EXPECT_EQ(t.getArrowKind(floor), 7);
+    EXPECT_EQ(t.getArrowSize(floor), 40);
+    EXPECT_TRUE(t.getArrowColor(floor) == defaults.colour);
+    EXPECT_FALSE(t.getArrowFlag());
+    EXPECT_FALSE(t.getStartAttachment().isAttached());
+    EXPECT_FALSE(t.getEndAttachment().isAttached());
+    EXPECT_EQ(t.getEndRecord(), nullptr);
+    // The ends of the arrow are the ends of the box's axis.
+    EXPECT_NEAR(t.getArrowStartPoint().x, 10.0, 1e-12);
+    EXPECT_NEAR(t.getArrowStartPoint().y, 20.0, 1e-12);
+    EXPECT_NEAR(t.getArrowEndPoint().x, 10.0, 1e-12);
+    EXPECT_NEAR(t.getArrowEndPoint().y, 14.0, 1e-12);
+
+    // Turned on: a record from the plan's defaults, kept from then on.
+    t.setHasArrows(true, floor);
+    ASSERT_NE(t.getEndRecord(), nullptr);
+    EXPECT_TRUE(arrows.hasArrows());
+    EXPECT_EQ(t.getArrowKind(nullptr), 7);
+    EXPECT_EQ(t.getArrowSize(nullptr), 40);
+    t.setArrowKind(int16_t(0x1234));
+    EXPECT_EQ(t.getArrowKind(floor), 0x34) << "only the low byte is kept";
+    t.setArrowSize(24);
+    t.setArrowFlag(true);
+    defaults.kind = 2;
+    document->getGenInfo()->setArrowDefaults(defaults);
+    t.setHasArrows(true, floor);
+    EXPECT_EQ(t.getArrowKind(floor), 0x34) << "a second switch on keeps the settings";
+
+    // The record travels with the text's stored form and comes back.
+    t.setTextSize(10.0);
+    t.setText("Arrow");
+    std::vector<uint8_t> bytes = writtenText(t);
+    Dyn_BuffIOStream in(bytes, 1537, 0);
+    textObj back(nullptr);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_TRUE(back.hasArrows());
+    EXPECT_EQ(back.getArrowKind(nullptr), 0x34);
+    EXPECT_EQ(back.getArrowSize(nullptr), 24);
+    EXPECT_TRUE(back.getArrowFlag());
+    EXPECT_EQ(back.getText(), "Arrow");
+
+    // Turned off: the record goes, and the defaults answer again.
+    t.setHasArrows(false, floor);
+    EXPECT_EQ(t.getEndRecord(), nullptr);
+    EXPECT_EQ(t.getArrowKind(floor), 2);
+    std::vector<uint8_t> without = writtenText(t);
+    Dyn_BuffIOStream plain(without, 1537, 0);
+    textObj none(nullptr);
+    none.read(plain);
+    EXPECT_EQ(plain.remaining(), 0u);
+    EXPECT_FALSE(none.hasArrows());
 }
 
 TEST(TextObject, RoomLabelAnswersItsOwnNameAndLayer)
@@ -960,5 +1047,172 @@ TEST(TextDrawing, TheBackgroundFillCoversWhatLiesBelowTheBox)
         const uint32_t line = scene.target.at(10, row);
         EXPECT_NE(line, c.viewBackground) << "the line beyond the box stays";
         EXPECT_EQ(scene.target.at(100, row), c.inside);
+    }
+}
+
+namespace {
+
+// The screen rectangle covered by the background of an empty text 120 wide
+// and 50 high filled red, drawn once in a window of 300 x 300 pixels whose
+// view turns the plan by the angle about the window's middle.
+struct PaintedSpan {
+    int32_t width = 0;
+    int32_t height = 0;
+    size_t count = 0;
+    double boundsWidth = 0.0;
+    double boundsHeight = 0.0;
+};
+
+// A window context that keeps the edit surface it is given, and notes each
+// one it is given in turn.
+class SurfaceNotingContext : public windContext {
+public:
+    using windContext::windContext;
+    std::shared_ptr<const Surface> getEditSurface() const override { return mSurface; }
+    void setEditSurface(const std::shared_ptr<const Surface>& surface) override
+    {
+        mSurface = surface;
+        given.push_back(surface);
+    }
+    std::vector<std::shared_ptr<const Surface>> given;
+
+private:
+    std::shared_ptr<const Surface> mSurface;
+};
+
+struct SurfaceNotingScene {
+    SurfaceNotingScene() : target(300, 300, draw_test::kWhite), context(&view, target.holder)
+    {
+        context.setLayerGroup(&layers.mGroup);
+    }
+    draw_test::Layers layers;
+    TovelView view;
+    draw_test::Target target;
+    SurfaceNotingContext context;
+};
+
+// Draws the text as the plan does, or as selected in an edit controller of
+// the scene's view when asked.
+PaintedSpan paintedBackground(bool upright, double degrees, textObj& t, SurfaceNotingScene& scene,
+                              bool selected = false)
+{
+    ::transform turn;
+    turn.applyOperation(::transform::kTranslate, -150.0, -150.0);
+    const double r = degrees * M_PI / 180.0;
+    turn.applyOperation(::transform::kRotate, std::cos(r), std::sin(r));
+    turn.applyOperation(::transform::kScale, 1.0, -1.0);
+    turn.applyOperation(::transform::kTranslate, 150.0, 150.0);
+    devTrans view;
+    view.setPlanTransform(turn);
+    scene.context.setTransform(view);
+    t.setTextSize(10.0);
+    t.setText("");
+    t.setAxis(pvector(Location2(150.0, 175.0), Vector2(0.0, -1.0, 50.0)));
+    t.setWidth(120.0);
+    t.setUpright(upright);
+    fillStyle fill = t.getFill();
+    fill.setPattern(textObj::kBackgroundFillStyle);
+    fill.setColor(byLayerColor(rgbColor(200, 0, 0), false));
+    fill.setFlags(0);
+    t.setFill(fill);
+    {
+        drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+        if (selected) {
+            edit controller(scene.view);
+            t.drawSelected(scene.context, controller);
+        } else {
+            t.drawObject(scene.context);
+        }
+    }
+    PaintedSpan span;
+    // The bounds the view is told of, in plan units.
+    scene.view.setTransform(view);
+    BoundingBox bounds;
+    t.addToBounds(&scene.view, bounds);
+    span.boundsWidth = bounds.maxX - bounds.minX;
+    span.boundsHeight = bounds.maxY - bounds.minY;
+    int32_t x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (const auto& [x, y] : scene.target.painted(draw_test::kWhite)) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+        ++span.count;
+    }
+    span.width = x1 - x0 + 1;
+    span.height = y1 - y0 + 1;
+    return span;
+}
+
+} // namespace
+
+// An upright text's background is its box as the plan shows it: turned back
+// by the view's turn, so that it lies level on the screen however the view
+// turns, while a text that is not upright turns with the view; the bounds
+// the view is told of cover the box as drawn. The stored box and the upright
+// flag come through the drawing unchanged.
+TEST(TextDrawing, AnUprightTextsBackgroundStaysLevelInATurnedView)
+{
+    struct Case {
+        bool upright;
+        double degrees;
+        int32_t width; // on the screen
+        int32_t height;
+        double boundsWidth; // in the plan
+        double boundsHeight;
+    };
+    // 120 x 50 turned by 30 degrees covers 128.9 x 103.3.
+    const double turnedWidth = 120.0 * std::cos(M_PI / 6.0) + 50.0 * 0.5;
+    const double turnedHeight = 120.0 * 0.5 + 50.0 * std::cos(M_PI / 6.0);
+    const Case cases[] = {
+        {false, 0.0, 120, 50, 120.0, 50.0},
+        {true, 0.0, 120, 50, 120.0, 50.0},
+        {false, 30.0, 129, 103, 120.0, 50.0},
+        {true, 30.0, 120, 50, turnedWidth, turnedHeight},
+        {true, -30.0, 120, 50, turnedWidth, turnedHeight},
+        {false, 90.0, 50, 120, 120.0, 50.0},
+        {true, 90.0, 120, 50, 50.0, 120.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.upright ? "upright, " : "turning, ") + std::to_string(c.degrees));
+        textObj t(nullptr);
+        SurfaceNotingScene scene;
+        const PaintedSpan span = paintedBackground(c.upright, c.degrees, t, scene);
+        EXPECT_NEAR(span.width, c.width, 2);
+        EXPECT_NEAR(span.height, c.height, 2);
+        EXPECT_NEAR(double(span.count), 6000.0, 400.0) << "the whole box, once";
+        EXPECT_NEAR(span.boundsWidth, c.boundsWidth, 1e-6) << "the bounds cover what is drawn";
+        EXPECT_NEAR(span.boundsHeight, c.boundsHeight, 1e-6);
+        EXPECT_EQ(t.isUpright(), c.upright);
+        EXPECT_EQ(t.getAxis().getStart(), Location2(150.0, 175.0));
+        EXPECT_EQ(t.getAxis().getVector().dx, 0.0);
+        EXPECT_EQ(t.getAxis().getVector().dy, -1.0);
+        EXPECT_EQ(t.getAxis().getVector().length, 50.0);
+    }
+}
+
+// Drawn as selected, a text lies on the edit surface of the controller's
+// pick for the drawing only, and an upright one in a turned view still shows
+// its box level on the screen.
+TEST(TextDrawing, ASelectedUprightTextIsDrawnLevelOnItsEditSurface)
+{
+    for (const double degrees : {0.0, 30.0, -60.0}) {
+        SCOPED_TRACE(std::to_string(degrees));
+        textObj t(nullptr);
+        SurfaceNotingScene scene;
+        const std::shared_ptr<const Surface> before = std::make_shared<Surface>();
+        scene.context.setEditSurface(before);
+        scene.context.given.clear();
+        const PaintedSpan span = paintedBackground(true, degrees, t, scene, true);
+        EXPECT_NEAR(span.width, 120, 2);
+        EXPECT_NEAR(span.height, 50, 2);
+        EXPECT_NEAR(double(span.count), 6000.0, 400.0) << "the whole box, once";
+        ASSERT_EQ(scene.context.given.size(), 2u) << "a surface for the drawing, then the one before";
+        ASSERT_NE(scene.context.given[0], nullptr);
+        EXPECT_NE(scene.context.given[0], before) << "the text's own edit surface";
+        EXPECT_EQ(scene.context.given[1], before);
+        EXPECT_EQ(scene.context.getEditSurface(), before);
+        EXPECT_TRUE(t.isUpright());
+        EXPECT_EQ(t.getAxis().getStart(), Location2(150.0, 175.0));
     }
 }
