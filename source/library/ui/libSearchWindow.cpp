@@ -64,18 +64,27 @@ void libSearchWindow::layout()
             new wxRadioButton(this, kScientificNameId, wxString::FromUTF8(loadResourceString(kScientificNameChoiceText)),
                               wxPoint(width / 2, y), wxSize(width / 2, 15));
         // The toolkit's round marks need more than the 15 pixels the row was
-        // laid out for: squeezed, each draws wrong and the toolkit warns.
-        const int choiceHeight = std::max({15, mCommonName->GetBestSize().GetHeight(),
-                                           mScientificName->GetBestSize().GetHeight()});
-        // Neither is made narrower than its mark and text either.
-        const int commonWidth = std::max(width / 2, mCommonName->GetBestSize().GetWidth());
-        mCommonName->SetSize(wxSize(commonWidth, choiceHeight));
-        mScientificName->SetSize(commonWidth, y, std::max(width - commonWidth, mScientificName->GetBestSize().GetWidth()),
-                                 choiceHeight);
+        // laid out for: squeezed, each draws wrong and the toolkit warns. Side
+        // by side where both fit at their own size, else one under the other,
+        // never reaching past the window.
+        const wxSize commonBest = mCommonName->GetBestSize();
+        const wxSize scientificBest = mScientificName->GetBestSize();
+        const int choiceHeight = std::max({15, commonBest.GetHeight(), scientificBest.GetHeight()});
+        int choiceRows = 1;
+        if (commonBest.GetWidth() + scientificBest.GetWidth() <= width) {
+            const int commonWidth = std::clamp(width / 2, commonBest.GetWidth(), width - scientificBest.GetWidth());
+            mCommonName->SetSize(0, y, commonWidth, choiceHeight);
+            mScientificName->SetSize(commonWidth, y, width - commonWidth, choiceHeight);
+        } else {
+            mCommonName->SetSize(0, y, width, choiceHeight);
+            mScientificName->SetSize(0, y + choiceHeight + 2, width, choiceHeight);
+            choiceRows = 2;
+        }
+        const int choiceStep = choiceRows == 1 ? std::max(20, choiceHeight + 5) : 2 * choiceHeight + 7;
         mCommonName->SetValue(gShowCommonNames);
         mScientificName->SetValue(!gShowCommonNames);
-        y += std::max(20, choiceHeight + 5);
-        height -= std::max(20, choiceHeight + 5);
+        y += choiceStep;
+        height -= choiceStep;
         mViewItem = new wxButton(this, kViewItemId, wxString::FromUTF8(loadResourceString(kViewItemText)),
                                  wxPoint(0, y + height - 20), wxSize(60, 20));
         mViewItem->Disable();
