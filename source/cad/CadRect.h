@@ -1,9 +1,9 @@
 #pragma once
 // CAD rectangles.
 #include "cad/BoxInterface.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
-class CadRect : public PendingObject<CadRect, "CadRect", 33, 33, BoxInterface> {
+class CadRect : public TypedObject<CadRect, "CadRect", 33, 33, BoxInterface> {
 public:
     // The copy that edits reshape while a gesture runs.
     lobject* clone() const override { return new CadRect(*this); }

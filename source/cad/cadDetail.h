@@ -11,20 +11,20 @@
 #include "document/basePlan.h"
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "model/layerGroup.h"
 #include "model/managedObject.h"
 
 class Line;
 
-class cadDetail : public PendingObject<cadDetail, "cadDetail", 79, 79, subDocument> {
+class cadDetail : public TypedObject<cadDetail, "cadDetail", 79, 79, subDocument> {
 public:
     // The kind of an ordinary detail, and the kind the framing code gives the
     // detail it keeps for a wall (stored as the wall's link).
     static constexpr int32_t kOrdinaryKind = 2;
     static constexpr int32_t kWallFramingKind = 8;
 
-    explicit cadDetail(Document* document) : PendingObject(document), mPicture(this), mLayers(this) {}
+    explicit cadDetail(Document* document) : TypedObject(document), mPicture(this), mLayers(this) {}
     ~cadDetail() override;
 
     // The sheet part, then the detail's own fields, its dimension lines, its

@@ -18,7 +18,7 @@
 #include "foundation/Units.h"
 #include "materials/MaterialMoves.h"
 #include "materials/upgradeMaterialIndex.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/StackRoom.h"

@@ -13,7 +13,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "model/SmartID.h"
 
 class basePlan;
@@ -185,7 +185,7 @@ class basePlan;
 class drawingContext;
 class edit;
 
-class dimenLine : public PendingObject<dimenLine, "dimenLine", 24>, public Dimension, public ManagedObject {
+class dimenLine : public TypedObject<dimenLine, "dimenLine", 24>, public Dimension, public ManagedObject {
 public:
     static constexpr int32_t kTypeNameStringId = 6024;
     // Flag bits: set in every new line; numbers in the format of files

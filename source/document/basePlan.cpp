@@ -293,7 +293,7 @@ void deleteListed(std::vector<T*>& list)
 } // namespace
 
 plan::plan(Document* document)
-    : PendingObject(document), mPicture(std::make_unique<picture>(this)), mRoomPar(std::make_unique<roomParam>(1))
+    : TypedObject(document), mPicture(std::make_unique<picture>(this)), mRoomPar(std::make_unique<roomParam>(1))
 {
 }
 

@@ -35,7 +35,7 @@ constexpr int kCadPlanNameString = 8381;
 } // namespace
 
 cadPlan::cadPlan(Document* document)
-    : PendingObject(document), mPlanTransform(std::make_unique<devTrans>()),
+    : TypedObject(document), mPlanTransform(std::make_unique<devTrans>()),
       mViewTransform(std::make_unique<devTrans3>()), mLayers(this)
 {
     mName = loadResourceString(kCadPlanNameString);

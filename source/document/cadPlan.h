@@ -10,7 +10,7 @@
 
 #include "document/basePlan.h"
 #include "foundation/Location3.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "model/layerGroup.h"
 
 class CadPlanOwner;
@@ -22,7 +22,7 @@ class drawingContext;
 class devTrans;
 class devTrans3;
 
-class cadPlan : public PendingObject<cadPlan, "cadPlan", 80, 80, subDocument> {
+class cadPlan : public TypedObject<cadPlan, "cadPlan", 80, 80, subDocument> {
 public:
     // Camera kinds of the views whose CAD plans the document holds (cross
     // sections and full camera views); the floors hold the others.

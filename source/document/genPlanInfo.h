@@ -17,7 +17,7 @@
 #include "document/subDocInfo.h"
 #include "document/userInfo.h"
 #include "materials/materialTable.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
 class ActivitySessionList;
 class Backdrop;
@@ -75,7 +75,7 @@ void readCadBlockArray(baseIOStream& stream, SparsePtrArray<cadBlock*>& array);
 // it made one blank.
 std::string normalizeBlanks(const std::string& text);
 
-class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210>, public subDocInfo {
+class genPlanInfo : public TypedObject<genPlanInfo, "genPlanInfo", 210>, public subDocInfo {
 public:
 
     static constexpr int kDisplayOptionCount = 128;

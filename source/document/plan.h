@@ -16,7 +16,7 @@
 #include "document/basePlan.h"
 #include "document/materialFixRecord.h"
 #include "foundation/BoundingBox.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
 class BillBoard;
 class plan3D;
@@ -56,7 +56,7 @@ struct DoubleRect;
 struct VisibleRect;
 class FindInfo;
 
-class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
+class plan : public TypedObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
 public:
     // An empty floor, not yet placed (floor number -1), whose rooms are owed a
     // rebuild, with new room defaults.

@@ -18,7 +18,6 @@ baseIOStream& pierO::read(baseIOStream& stream)
 {
     // Earlier builds of this program wrote no data for piers.
     if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
-        pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }
     opening::read(stream);
@@ -56,7 +55,6 @@ baseIOStream& platOpen::read(baseIOStream& stream)
 {
     // Earlier builds of this program wrote no data for platform openings.
     if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
-        pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }
     opening::read(stream);
@@ -85,7 +83,6 @@ baseIOStream& whatch::read(baseIOStream& stream)
 {
     // Earlier builds of this program wrote no data for hatches.
     if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
-        pending::readRecord(stream, kClassName, getRecordType());
         return stream;
     }
     const int32_t version = stream.getVersion();

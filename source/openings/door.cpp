@@ -88,7 +88,7 @@ door::door(Document*)
 }
 
 door::door(const door& other)
-    : PendingObject(other), MaterialObject(other), mLibraryDoor(other.mLibraryDoor), mPlacingCommand(other.mPlacingCommand),
+    : TypedObject(other), MaterialObject(other), mLibraryDoor(other.mLibraryDoor), mPlacingCommand(other.mPlacingCommand),
       mThickness(other.mThickness), mFlags(other.mFlags), mLitePattern(other.mLitePattern),
       mHingeSide(other.mHingeSide), mSwingSide(other.mSwingSide), mDoorType(other.mDoorType),
       mSwingAngle(other.mSwingAngle), mDoorStyle(other.mDoorStyle), mThresholdSide(other.mThresholdSide),

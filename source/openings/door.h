@@ -12,7 +12,7 @@
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 #include "materials/MaterialObject.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "openings/opening.h"
 
 class baseSymbol;
@@ -20,7 +20,7 @@ class basePlan;
 class libSymbolElement;
 class pictIO;
 
-class door : public PendingObject<door, "door", 9, 9, opening>, public MaterialObject {
+class door : public TypedObject<door, "door", 9, 9, opening>, public MaterialObject {
 public:
     explicit door(Document*);
     door(const door& other);

@@ -14,12 +14,12 @@
 #include "wall/Wall.h"
 
 mullOpening::mullOpening(Document* document)
-    : PendingObject<mullOpening, "mullOpening", 55, 55, nwindow>(document)
+    : TypedObject<mullOpening, "mullOpening", 55, 55, nwindow>(document)
 {
 }
 
 mullOpening::mullOpening(const mullOpening& other)
-    : PendingObject<mullOpening, "mullOpening", 55, 55, nwindow>(other), mLayoutFlags(other.mLayoutFlags),
+    : TypedObject<mullOpening, "mullOpening", 55, 55, nwindow>(other), mLayoutFlags(other.mLayoutFlags),
       mAuxSize(other.mAuxSize), mTopEdge(other.mTopEdge), mBottomEdge(other.mBottomEdge),
       mTopEdgeLength(other.mTopEdgeLength), mBottomEdgeLength(other.mBottomEdgeLength),
       mMullionSizes(other.mMullionSizes), mDoorMaterial(other.mDoorMaterial), mAuxMaterial(other.mAuxMaterial)

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "openings/nwindow.h"
 
-class mullOpening : public PendingObject<mullOpening, "mullOpening", 55, 55, nwindow> {
+class mullOpening : public TypedObject<mullOpening, "mullOpening", 55, 55, nwindow> {
 public:
     // Mulled units take 3 nominal inches for unset casings and lintels.
     bool hasUnitTrimDefaults() const override { return true; }

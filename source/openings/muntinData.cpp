@@ -21,7 +21,7 @@ constexpr uint64_t kLeastAreaBytes = 4 + 2 + 2;
 muntinData::muntinData() = default;
 
 muntinData::muntinData(const muntinData& other)
-    : PendingObject<muntinData, "muntinData", 96, 236>(other), mMuntinFlags(other.mMuntinFlags),
+    : TypedObject<muntinData, "muntinData", 96, 236>(other), mMuntinFlags(other.mMuntinFlags),
       mXRatio(other.mXRatio), mYRatio(other.mYRatio)
 {
     for (int32_t i = 0; i < kMaxMuntinBlock; ++i) {

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
 class cadBlock;
 class cadBlockInst;
 class genPlanInfo;
 class pvector;
 
-class muntinData : public PendingObject<muntinData, "muntinData", 96, 236> {
+class muntinData : public TypedObject<muntinData, "muntinData", 96, 236> {
 public:
     static constexpr int32_t kMaxMuntinBlock = 10;
     // Flag bits: the two ratios are set; the record holds the instances

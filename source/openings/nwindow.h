@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "openings/opening.h"
 
-class nwindow : public PendingObject<nwindow, "nwindow", 10, 10, opening> {
+class nwindow : public TypedObject<nwindow, "nwindow", 10, 10, opening> {
 public:
     // A window in no wall, 80 nominal inches high at its top and 44 at its
     // bottom.

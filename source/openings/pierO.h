@@ -2,10 +2,10 @@
 // Foundation piers and pads set along a wall.
 #include <cstdint>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "openings/opening.h"
 
-class pierO : public PendingObject<pierO, "pierO", 14, 14, opening> {
+class pierO : public TypedObject<pierO, "pierO", 14, 14, opening> {
 public:
     explicit pierO(Document*) {}
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "openings/opening.h"
 
-class platOpen : public PendingObject<platOpen, "platOpen", 54, 54, opening> {
+class platOpen : public TypedObject<platOpen, "platOpen", 54, 54, opening> {
 public:
-    explicit platOpen(Document* document) : PendingObject(document) {}
+    explicit platOpen(Document* document) : TypedObject(document) {}
     // An opening over [start, end] along the wall (not yet in its list:
     // Wall::addOpening links it), of the kind value given.
     platOpen(Document* document, double start, double end, int16_t kind, const Wall* wall);

@@ -5,11 +5,11 @@
 // neighbour takes the neighbour's stretch in.
 #include <vector>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "model/fillStyle.h"
 #include "openings/opening.h"
 
-class whatch : public PendingObject<whatch, "whatch", 28, 28, opening>, public FillInterface {
+class whatch : public TypedObject<whatch, "whatch", 28, 28, opening>, public FillInterface {
 public:
     // The fill type a hatch made in a wall starts with.
     static constexpr int16_t kNewHatchFill = 5;

@@ -18,7 +18,7 @@
 #include "foundation/Units.h"
 #include "materials/upgradeMaterialIndex.h"
 #include "cad/ExtrusionPolyLine3D.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "model/PendingRecordSkipped.h"
 #include "model/TaggedObjectStream.h"
 #include "roof/Gutter.h"

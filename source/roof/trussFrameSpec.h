@@ -5,12 +5,12 @@
 #include <array>
 #include <cstdint>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
 class genPlanInfo;
 class pictIO;
 
-class trussFrameSpec : public PendingObject<trussFrameSpec, "trussFrameSpec", 228> {
+class trussFrameSpec : public TypedObject<trussFrameSpec, "trussFrameSpec", 228> {
 public:
     static constexpr int32_t kFloorTruss = 0x100;
 

@@ -6,7 +6,7 @@
 
 #include "cad/polyLine.h"
 #include "materials/MaterialObject.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "shape/MoldingGeometry.h"
 
 class libElement;
@@ -17,7 +17,7 @@ class libElement;
 // the outline are read into the ones given.
 void readLibraryElementProfile(baseIOStream& stream, libElement& header, polyLineS& outline);
 
-class MoldingProfile : public PendingObject<MoldingProfile, "MoldingProfile", 122, 122, polyLineS>,
+class MoldingProfile : public TypedObject<MoldingProfile, "MoldingProfile", 122, 122, polyLineS>,
                        public MaterialObject,
                        public MoldingGeometry {
 public:

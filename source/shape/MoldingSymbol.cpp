@@ -7,7 +7,7 @@
 #include "symbols/baseSymbol.h"
 
 MoldingSymbol::MoldingSymbol(const MoldingSymbol& other)
-    : PendingObject(other), MoldingGeometry(other),
+    : TypedObject(other), MoldingGeometry(other),
       mSymbol(other.mSymbol != nullptr ? dynamic_cast<baseSymbol*>(other.mSymbol->clone()) : nullptr)
 {
 }

@@ -2,12 +2,12 @@
 // Molding symbols: a library symbol swept along an object as its molding.
 #include <string>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "shape/MoldingGeometry.h"
 
 class baseSymbol;
 
-class MoldingSymbol : public PendingObject<MoldingSymbol, "MoldingSymbol", 126>, public MoldingGeometry {
+class MoldingSymbol : public TypedObject<MoldingSymbol, "MoldingSymbol", 126>, public MoldingGeometry {
 public:
     MoldingSymbol() = default;
     // Copies the symbol (its own clone).

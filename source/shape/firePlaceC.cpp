@@ -12,7 +12,7 @@
 #include "view3d/plan3D.h"
 
 firePlaceC::firePlaceC(const Location2& point, plan* floor)
-    : PendingObject(point, 48 * gLengthSubdivisions, firePlace().getTotalDepth() * gLengthSubdivisions,
+    : TypedObject(point, 48 * gLengthSubdivisions, firePlace().getTotalDepth() * gLengthSubdivisions,
                     48 * gLengthSubdivisions, 0, floor)
 {
 }

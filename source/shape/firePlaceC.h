@@ -3,14 +3,14 @@
 #include <utility>
 
 #include "cabinets/cabinet.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "shape/firePlace.h"
 
 class TovelView;
 class firePlaceO;
 class plan;
 
-class firePlaceC : public PendingObject<firePlaceC, "firePlaceC", 17, 17, cabinet> {
+class firePlaceC : public TypedObject<firePlaceC, "firePlaceC", 17, 17, cabinet> {
 public:
     firePlaceC() = default;
     // A fireplace of the default sizes with its back's middle at the point,

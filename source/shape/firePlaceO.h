@@ -2,13 +2,13 @@
 // Fireplaces set in a wall.
 #include <cstdint>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "openings/opening.h"
 #include "shape/firePlace.h"
 
 class Wall;
 
-class firePlaceO : public PendingObject<firePlaceO, "firePlaceO", 13, 13, opening> {
+class firePlaceO : public TypedObject<firePlaceO, "firePlaceO", 13, 13, opening> {
 public:
     explicit firePlaceO(Document*) {}
     // A fireplace of the width on the side of the wall, at a distance along

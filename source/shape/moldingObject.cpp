@@ -72,7 +72,7 @@ moldingObject::moldingObject(lobject* geometry) : mGeometry(geometry)
 }
 
 moldingObject::moldingObject(const moldingObject& other)
-    : PendingObject(other), mWidth(other.mWidth), mHeight(other.mHeight), mOffset(other.mOffset),
+    : TypedObject(other), mWidth(other.mWidth), mHeight(other.mHeight), mOffset(other.mOffset),
       mOffsetFromBottom(other.mOffsetFromBottom), mKind(other.mKind), mInside(other.mInside), mFlag(other.mFlag),
       mLegacyLink(other.mLegacyLink), mGeometry(other.mGeometry != nullptr ? other.mGeometry->clone() : nullptr),
       mMaterial(other.mMaterial), mKindValue(other.mKindValue), mProfileWidth(other.mProfileWidth),

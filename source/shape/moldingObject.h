@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
 class MoldingGeometry;
 template <class P>
@@ -16,7 +16,7 @@ class SparsePtrArray;
 class baseSymbol;
 class pictIO;
 
-class moldingObject : public PendingObject<moldingObject, "moldingObject", 93> {
+class moldingObject : public TypedObject<moldingObject, "moldingObject", 93> {
 public:
     explicit moldingObject(std::nullptr_t) {}
     // A molding without owner, as old lists read them.

@@ -10,7 +10,7 @@
 
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
 class BoundingBox;
 class transform3;
@@ -74,7 +74,7 @@ public:
     Vector3 mNormal;
 };
 
-class sym3DDxf : public PendingObject<sym3DDxf, "sym3DDxf", 116> {
+class sym3DDxf : public TypedObject<sym3DDxf, "sym3DDxf", 116> {
 public:
     static constexpr int16_t kType = 116;
     // Stored form: the version the faces are stored at, the source name, the

@@ -1,7 +1,7 @@
 #pragma once
 // Terrain break lines.
 #include "cad/polyLine.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "terrain/TerrainObject.h"
 #include "terrain/TerrainPolygon.h"
 #include "terrain/TerrainPolyline.h"
@@ -11,7 +11,7 @@ namespace TerrainSpace {
 // A line along which the ground may bend or step: the polyline itself, the
 // points the terrain samples along it, and the lines of the ground on its
 // two sides (side 0 and side 1), which a retaining wall sets to its faces.
-class Break : public PendingObject<Break, "TerrainSpace::Break", 271, 271, polyLineS2>, public TerrainObject {
+class Break : public TypedObject<Break, "TerrainSpace::Break", 271, 271, polyLineS2>, public TerrainObject {
 public:
     // The break distance is ten of the unit system's feet.
     Break();

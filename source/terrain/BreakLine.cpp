@@ -20,7 +20,7 @@ constexpr double kBreakDistanceFeet = 10.0;
 Break::Break() : mWidth(kBreakDistanceFeet * double(gUnitsPerFoot)) {}
 
 Break::Break(const Break& other)
-    : PendingObject(other), TerrainObject(other), mWidth(other.mWidth), mSampled(other.mSampled),
+    : TypedObject(other), TerrainObject(other), mWidth(other.mWidth), mSampled(other.mSampled),
       mSides{other.mSides[0], other.mSides[1]}, mCentre(other.mCentre), mRight(other.mRight), mLeft(other.mLeft)
 {
 }

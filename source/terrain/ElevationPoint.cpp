@@ -50,14 +50,14 @@ lobject* ElevationPoint::cloneForPlan(const lobject* target) const
 
 void ElevationPoint::moveToPlan(basePlan* plan, basePlan* sourcePlan)
 {
-    PendingObject::moveToPlan(plan, sourcePlan);
+    TypedObject::moveToPlan(plan, sourcePlan);
     mJoinedPlan = plan;
     linkToPlanTerrain(plan);
 }
 
 void ElevationPoint::joinPlan(basePlan* plan)
 {
-    PendingObject::joinPlan(plan);
+    TypedObject::joinPlan(plan);
     mJoinedPlan = plan;
     linkToPlanTerrain(plan);
 }

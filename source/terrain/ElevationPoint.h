@@ -1,6 +1,6 @@
 #pragma once
 // Elevation points.
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "terrain/TerrainObject.h"
 #include "text/specCallout.h"
 
@@ -8,13 +8,13 @@ namespace TerrainSpace {
 
 class Terrain;
 
-class ElevationPoint : public PendingObject<ElevationPoint, "TerrainSpace::ElevationPoint", 201, 201, specCallout>,
+class ElevationPoint : public TypedObject<ElevationPoint, "TerrainSpace::ElevationPoint", 201, 201, specCallout>,
                        public TerrainObject {
 public:
     // The marker shape of elevation points.
     static constexpr int16_t kShape = 22;
 
-    ElevationPoint(Document* document, int32_t) : PendingObject(document, nullptr) { setShape(kShape); }
+    ElevationPoint(Document* document, int32_t) : TypedObject(document, nullptr) { setShape(kShape); }
     // Leaves the terrain that holds it.
     ~ElevationPoint() override;
     ElevationPoint(const ElevationPoint&) = delete;

@@ -36,7 +36,7 @@ RoadMarking::RoadMarking(bool defaultsTemplate)
     }
 }
 
-RoadMarking::RoadMarking(const RoadMarking& other, const polyLine& shape) : PendingObject(other, shape, false)
+RoadMarking::RoadMarking(const RoadMarking& other, const polyLine& shape) : TypedObject(other, shape, false)
 {
     if (!other.isContained()) {
         for (const RoadMarking* loop = other.getNextMarkingLoop(); loop != nullptr; loop = loop->getNextMarkingLoop()) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "terrain/Curb.h"
 #include "terrain/RoadEdge.h"
 #include "terrain/RoadPolyLine.h"
@@ -19,7 +19,7 @@ namespace TerrainSpace {
 
 // A strip of paving on the terrain: a road, a terrain path, a driveway or a
 // median inside a road.
-class Road : public PendingObject<Road, "TerrainSpace::Road", 209, 209, RoadPolyLine> {
+class Road : public TypedObject<Road, "TerrainSpace::Road", 209, 209, RoadPolyLine> {
 public:
     // A new road, path or driveway with the kind's width, both corner radii
     // 60 / 24, top height 1 and no curb; a defaults template carries bit 5.
@@ -257,12 +257,12 @@ private:
 // A painted line on a road: a centre line and a width like a road's, with
 // no curb and no corners of its own. The road under it lays it on its own
 // surface; it does not shape the terrain by itself.
-class RoadMarking : public PendingObject<RoadMarking, "TerrainSpace::RoadMarking", 255, 255, RoadPolyLine> {
+class RoadMarking : public TypedObject<RoadMarking, "TerrainSpace::RoadMarking", 255, 255, RoadPolyLine> {
 public:
     // 15 / 6 wide; the plan's default marking carries bit 5.
     explicit RoadMarking(bool defaultsTemplate);
     // A copy asks the plan it joins for its settings, as copies of roads do.
-    RoadMarking(const RoadMarking& other) : PendingObject(other) {}
+    RoadMarking(const RoadMarking& other) : TypedObject(other) {}
     lobject* clone() const override { return new RoadMarking(*this); }
     // The plan's default marking lies in no plan: it reads its default paint
     // from the settings it is kept with.

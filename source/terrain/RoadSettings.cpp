@@ -62,7 +62,7 @@ Road::Road(genPlanInfo* info, bool path, bool driveway, bool defaultsTemplate)
 }
 
 Road::Road(const Road& other)
-    : PendingObject(other), mCurb(std::make_unique<Curb>(this)), mSurfaceMaterial(other.mSurfaceMaterial)
+    : TypedObject(other), mCurb(std::make_unique<Curb>(this)), mSurfaceMaterial(other.mSurfaceMaterial)
 {
     copyRoadSettings(other);
 }
@@ -75,7 +75,7 @@ Road::Road(const Road& other, bool withLoops) : Road(other)
 }
 
 Road::Road(const Road& other, const polyLine& shape)
-    : PendingObject(other, shape, false), mCurb(std::make_unique<Curb>(this)), mSurfaceMaterial(other.mSurfaceMaterial)
+    : TypedObject(other, shape, false), mCurb(std::make_unique<Curb>(this)), mSurfaceMaterial(other.mSurfaceMaterial)
 {
     copyRoadSettings(other);
     copyLoopsOf(other);

@@ -179,7 +179,7 @@ void ElevationPoint::detach()
 {
     setTerrain(nullptr);
     mJoinedPlan = nullptr;
-    PendingObject::detach();
+    TypedObject::detach();
 }
 
 bool ElevationPoint::isOutsidePlan() const

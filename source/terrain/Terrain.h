@@ -7,7 +7,7 @@
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
 #include "foundation/LiveTally.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "terrain/TerrainProperties.h"
 
 class Wall;
@@ -28,7 +28,7 @@ class TerrainSurface;
 // The kind (which()) and record type of a terrain.
 constexpr int16_t kTerrainKind = 95;
 
-class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", kTerrainKind, kTerrainKind, polyLineS2> {
+class Terrain : public TypedObject<Terrain, "TerrainSpace::Terrain", kTerrainKind, kTerrainKind, polyLineS2> {
 public:
     // The kind byte of the terrain's polyline part: always this for a terrain.
     static constexpr uint8_t kTerrainPolyType = 23;

@@ -63,7 +63,7 @@ Terrain::Terrain()
 }
 
 Terrain::Terrain(const polyLine& outline)
-    : PendingObject(outline), mSurface(std::make_unique<TerrainSurface>(this)),
+    : TypedObject(outline), mSurface(std::make_unique<TerrainSurface>(this)),
       mModifiers(std::make_unique<TerrainModifierList>(this)), mContours(std::make_unique<TerrainContour>(*this)),
       mFeatures(std::make_unique<TerrainFeatureList>(this))
 {
@@ -74,7 +74,7 @@ Terrain::Terrain(const polyLine& outline)
 // A copy keeps the settings; its surface and everything built start empty,
 // and every stage is stale.
 Terrain::Terrain(const Terrain& other)
-    : PendingObject(other), mProperties(other.mProperties), mSurface(std::make_unique<TerrainSurface>(this)),
+    : TypedObject(other), mProperties(other.mProperties), mSurface(std::make_unique<TerrainSurface>(this)),
       mModifiers(std::make_unique<TerrainModifierList>(this)), mContours(std::make_unique<TerrainContour>(*this)),
       mFeatures(std::make_unique<TerrainFeatureList>(this))
 {

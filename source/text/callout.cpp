@@ -34,7 +34,7 @@ Location2 hatPoint(const Location2& from, const Vector2& u, double distance)
 
 } // namespace
 
-callout::callout(Document* document, basePlan* plan) : PendingObject(document, plan)
+callout::callout(Document* document, basePlan* plan) : TypedObject(document, plan)
 {
     const bool layout = document != nullptr && document->isLayout();
     setFittedRadius(layout ? kNewRadius / kLayoutDivisor : kNewRadius);
@@ -42,7 +42,7 @@ callout::callout(Document* document, basePlan* plan) : PendingObject(document, p
 
 callout::callout(const Location2& position, const std::string& line1, const std::string& line2, double textSize,
                  int32_t markerSize, bool fixedSize, Document* document, basePlan* plan)
-    : PendingObject(document, plan, line1, line2)
+    : TypedObject(document, plan, line1, line2)
 {
     setCentre(position);
     setTextSize(textSize);

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "foundation/Location2.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "text/calloutBase.h"
 
 class arrowLeader;
 class FindInfo;
 struct FindInfoResult;
 
-class callout : public PendingObject<callout, "callout", 27, 27, calloutBase> {
+class callout : public TypedObject<callout, "callout", 27, 27, calloutBase> {
 public:
     // A fitted radius of 2 inches (a twelfth of it on a layout), no hats.
     callout(Document* document, basePlan* plan);

@@ -53,7 +53,7 @@ double newRadius(const Document* document)
 
 } // namespace
 
-specCallout::specCallout(Document* document, basePlan* plan) : PendingObject(document, plan)
+specCallout::specCallout(Document* document, basePlan* plan) : TypedObject(document, plan)
 {
     setShape(kShape);
     const bool layout = document != nullptr && document->isLayout();

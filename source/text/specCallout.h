@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <string>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 #include "text/calloutBase.h"
 
-class specCallout : public PendingObject<specCallout, "specCallout", 67, 67, calloutBase> {
+class specCallout : public TypedObject<specCallout, "specCallout", 67, 67, calloutBase> {
 public:
     // The marker shape of a callout with a value.
     static constexpr int16_t kShape = 20;

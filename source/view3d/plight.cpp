@@ -28,7 +28,7 @@ bool plight::FixtureSettings::operator==(const FixtureSettings& other) const
            sameVector(relativeDirection, other.relativeDirection);
 }
 
-plight::plight(const plight& other) : PendingObject(other), LightSourceOwner()
+plight::plight(const plight& other) : TypedObject(other), LightSourceOwner()
 {
     *this = other;
 }

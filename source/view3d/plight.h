@@ -12,7 +12,7 @@
 #include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
 #include "model/LayerID.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
 class Document;
 class Electrical;
@@ -23,7 +23,7 @@ class plan;
 
 // Every light is also an owner of lights whose list holds the light itself,
 // so code that gathers lights from their owners takes plain lights alike.
-class plight : public PendingObject<plight, "plight", 70>, public LightSourceOwner {
+class plight : public TypedObject<plight, "plight", 70>, public LightSourceOwner {
 public:
     // The most lights a document's light list holds.
     static constexpr int32_t kMaxDocumentLights = 254;

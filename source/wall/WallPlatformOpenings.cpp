@@ -135,7 +135,7 @@ void placeOpeningOver(Wall& wall, platOpen& gap, double left, double right)
 } // namespace
 
 platOpen::platOpen(Document* document, double start, double end, int16_t kind, const Wall* wall)
-    : PendingObject(document)
+    : TypedObject(document)
 {
     setPositionAlong((start + end) / 2.0);
     setWidth(end - start);

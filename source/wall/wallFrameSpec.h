@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
-class wallFrameSpec : public PendingObject<wallFrameSpec, "wallFrameSpec", 227> {
+class wallFrameSpec : public TypedObject<wallFrameSpec, "wallFrameSpec", 227> {
 public:
     // New settings take the defaults of the current unit system.
     wallFrameSpec();
