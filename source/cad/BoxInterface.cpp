@@ -25,6 +25,7 @@
 #include "model/ArrowRecord.h"
 #include "model/FindInfo.h"
 #include "model/NearestEdgeRecord.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 
@@ -625,7 +626,9 @@ void BoxInterface::drawOutline(drawingContext& context, bool highlight)
     }
     points.push_back(points.front());
     if (highlight && context.isSingleColorMode()) {
-        const rgbColor colour = getDrawColor(context);
+        // A selected box is shaded in the selection colour, light enough to
+        // leave its neighbours and the drawing under it in sight.
+        const rgbColor colour = getPrefMgr().getColor(kPrefSelectionHighlightColor);
         context.fillPolygonSolid(points, colour, colour);
     }
     if ((mBoxFlags & kBoxShowOutline) != 0) {

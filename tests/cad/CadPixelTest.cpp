@@ -6,8 +6,10 @@
 
 #include "cad/CadRect.h"
 #include "cad/Line.h"
+#include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
+#include "shell/PrefMgr.h"
 
 using namespace draw_test;
 
@@ -97,4 +99,37 @@ TEST(CadPixels, ALoopPatternRectangleDrawsLoopsInsideItsBox)
     EXPECT_EQ(plain.target.at(100, 70), kBlack);
     EXPECT_EQ(plain.target.at(100, 55), kWhite);
     EXPECT_EQ(plain.target.at(100, 65), kWhite);
+}
+
+TEST(CadPixels, ASelectedBoxIsShadedInTheSelectionColourNotItsOwn)
+{
+    struct Case {
+        const char* what;
+        rgbColor highlight;
+        uint32_t shown;
+    };
+    const Case cases[] = {
+        {"the shipped light grey", rgbColor(224, 224, 224), 0x00E0E0E0},
+        {"a colour the user chose", rgbColor(200, 230, 255), 0x00C8E6FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::FlagPreferenceGuard noXor(kPrefUseXorEditFeedback, false);
+        testing_support::PreferenceGuard keep(kPrefSelectionHighlightColor);
+        getPrefMgr().setColor(kPrefSelectionHighlightColor, c.highlight);
+        Scene scene;
+        CadRect rect;
+        rect.setAxisPoints(Location2(40, 60), Location2(160, 60));
+        rect.setWidth(40);
+        {
+            // As the edit draws its selection: in the selection pen, the box
+            // on a black layer.
+            drawingContext::singleColorScope single(scene.context);
+            drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+            rect.drawObject(scene.context);
+        }
+        EXPECT_EQ(scene.target.at(100, 60), c.shown) << "the middle of the box";
+        EXPECT_EQ(scene.target.at(60, 48), c.shown) << "near its edge";
+        EXPECT_EQ(scene.target.at(100, 90), kWhite) << "outside it";
+    }
 }
