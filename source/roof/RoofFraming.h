@@ -39,6 +39,9 @@ constexpr int32_t kSoffitCutOption = 3;
 constexpr uint32_t kExcludedFromFraming = 0x1;
 constexpr uint32_t kFrameSquareToPlane = 0x800;
 constexpr uint32_t kTiltUpperHeaders = 0x1000;
+// The roof defaults' flag bit that frames every peaked opening up to the
+// plane's edge.
+constexpr uint32_t kFrameOpeningsToEdge = 0x20000;
 // Member roles that pick the lumber kind.
 constexpr int32_t kRoleCommon = 0;
 constexpr int32_t kRoleRidge = 1;
@@ -120,6 +123,12 @@ void moveMemberEndTo(const Location2& point, frameBox& member);
 
 // --- Openings, fascia and blocking ------------------------------------------------------
 void frameRoofOpenings(Roof& plane, plan& where);
+// Doubled members from the peak of the hole's top (its run of edges from
+// first to last) out to the plane's edge where the plane ends within two
+// rafter widths above the opening; 1 when it made them (the opening then
+// gets no upper headers), else 0.
+int32_t frameOpeningToEdge(Roof& hole, plan& where, double lMin, double lMax, double mMax, int32_t first,
+                           int32_t last);
 void frameEaveAndGable(plan& where, Roof& plane);
 // The wall under the line that carries the plane; distance takes the signed
 // distance from the wall's line to the line's middle, 50 units for none.

@@ -809,3 +809,153 @@ TEST_F(RoofFraming, ATriangularOpeningGetsMembersAlongItsSlopedSides)
     EXPECT_EQ(members([](const frameBox& m) { return m.getKind(Kind::isTrimmer); }).size(), 4u);
     EXPECT_EQ(members([](const frameBox& m) { return m.getKind(Kind::isHeader); }).size(), 4u);
 }
+
+namespace {
+
+// The distance of the point from the line through a and b, positive to the
+// line's left.
+double leftOf(const Location2& a, const Location2& b, const Location2& p)
+{
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length;
+}
+
+// A five-sided opening with a peaked top: its sides x = 40 and 60 from y =
+// base up to base + 16, its peak at (52, base + 18).
+std::vector<Location2> peakedOpening(double base)
+{
+    return {{40, base}, {40, base + 16}, {52, base + 18}, {60, base + 16}, {60, base}};
+}
+
+} // namespace
+
+TEST_F(RoofFraming, APeakedOpeningUnderThePlanesTopIsFramedUpToTheEdgeInsteadOfGettingUpperHeaders)
+{
+    // The doubled members take the way out past the peak that runs the
+    // farther: up its left slope to the top, or on along its right slope to
+    // the far rake.
+    enum Way { kNone, kLeftSlope, kRightSlope };
+    struct Case {
+        const char* name;
+        std::vector<Location2> hole;
+        bool askedForEveryOpening;
+        size_t trimmers, headers, sloped;
+        Way way;
+    };
+    const std::vector<Case> cases{
+        {"peak two rafters under the top", peakedOpening(80), false, 4, 2, 2, kLeftSlope},
+        {"peak well inside the plane", peakedOpening(50), false, 4, 4, 2, kNone},
+        {"well inside, the defaults asking for it", peakedOpening(50), true, 4, 2, 2, kRightSlope},
+        {"a rectangle under the top", {{40, 80}, {40, 98}, {60, 98}, {60, 80}}, false, 4, 4, 0, kNone},
+        {"the same rectangle the other way round", {{60, 80}, {60, 98}, {40, 98}, {40, 80}}, false, 4, 4, 0, kNone},
+        // The top's fascia leaves the trimmers short of the peak: a peaked
+        // top takes the span that passes its foot, a level top none.
+        {"peak within the fascia of the top", peakedOpening(81.5), false, 4, 4, 2, kNone},
+        {"a rectangle within the fascia of the top", {{40, 80}, {40, 99.5}, {60, 99.5}, {60, 80}}, false, 0, 4, 0, kNone},
+    };
+    roofs().setFramingKind(1);
+    const uint32_t flags = roofs().getFlagWord();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        roofs().setFlagWord(c.askedForEveryOpening ? flags | rf::kFrameOpeningsToEdge : flags & ~rf::kFrameOpeningsToEdge);
+        Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        Roof* hole = roof_test::holeIn(*plane, c.hole);
+        ASSERT_NE(hole, nullptr);
+        rf::frameRoofOpenings(*plane, *floor);
+        double mMin = 1e9, mMax = -1e9;
+        for (const Location2& p : c.hole) {
+            mMin = std::min(mMin, p.y);
+            mMax = std::max(mMax, p.y);
+        }
+        const auto trimmers = members([](const frameBox& m) { return m.getKind(Kind::isTrimmer); });
+        const auto headers = members([](const frameBox& m) { return m.getKind(Kind::isHeader); });
+        const auto toEdge = members([](const frameBox& m) { return m.getKind(Kind::roofFlag12); });
+        const auto sloped = members([](const frameBox& m) {
+            return !m.getKind(Kind::isHeader) && !m.getKind(Kind::isTrimmer) && !m.getKind(Kind::roofFlag12);
+        });
+        EXPECT_EQ(trimmers.size(), c.trimmers);
+        EXPECT_EQ(headers.size(), c.headers);
+        EXPECT_EQ(toEdge.size(), c.way == kNone ? 0u : 2u);
+        EXPECT_EQ(sloped.size(), c.sloped);
+        EXPECT_EQ(rf::hasNoUpperHeaders(*hole), c.way != kNone);
+        for (const frameBox* t : trimmers) {
+            EXPECT_LE(t->getAxis().getStart().y, mMin + 1e-9) << "a trimmer starts below the opening";
+            EXPECT_GT(std::max(t->getAxis().getStart().y, t->getAxis().getEndPoint(ENDV).y), mMin + 10.0);
+        }
+        if (c.way != kNone) {
+            for (const frameBox* header : headers) {
+                EXPECT_LT(header->getAxis().getStart().y, mMin) << "only the lower headers";
+            }
+        }
+        // The doubled members lie half a rafter and a rafter and a half
+        // outside the slope they follow, from the opening's top line out past
+        // the peak to the plane's edge, of the ridge lumber.
+        std::vector<double> offsets;
+        for (const frameBox* m : toEdge) {
+            const bool left = c.way == kLeftSlope;
+            const Location2 a = left ? Location2(40, mMax - 2.0) : Location2(52, mMax);
+            const Location2 b = left ? Location2(52, mMax) : Location2(60, mMax - 2.0);
+            const pvector& axis = m->getAxis();
+            EXPECT_TRUE(axis.getDirection(STARTV).isParallelTo(Vector2(a, b), 1e-9));
+            offsets.push_back(leftOf(a, b, axis.getStart()));
+            EXPECT_NEAR(axis.getStart().y, mMax, 1e-9) << "starts on the opening's top line";
+            const Location2 out = axis.getEndPoint(ENDV);
+            EXPECT_GT((left ? 1.0 : -1.0) * axis.getDirection(STARTV).dx, 0.0) << "runs on the way past the peak";
+            EXPECT_GT(out.y, mMax);
+            EXPECT_TRUE(plane->isInside(out));
+            const double toEdgeOfPlane = std::min({100.0 - out.x, out.x, 100.0 - out.y});
+            EXPECT_LT(toEdgeOfPlane, 2.0 * plane->getFramingSize(3, false)) << "reaches the plane's edge";
+            EXPECT_EQ(m->getMemberType(), 4);
+        }
+        std::sort(offsets.begin(), offsets.end());
+        if (offsets.size() == 2) {
+            EXPECT_NEAR(offsets[0], 0.75, 1e-9);
+            EXPECT_NEAR(offsets[1], 2.25, 1e-9);
+        }
+        // Without them, each slope of the peak has a member half a rafter
+        // outside it from the opening's side up to its top line.
+        for (const frameBox* m : sloped) {
+            const pvector& axis = m->getAxis();
+            const Location2 low = axis.getStart().y < axis.getEndPoint(ENDV).y ? axis.getStart() : axis.getEndPoint(ENDV);
+            const Location2 high = axis.getStart().y < axis.getEndPoint(ENDV).y ? axis.getEndPoint(ENDV) : axis.getStart();
+            EXPECT_NEAR(high.y, mMax, 1e-9);
+            const bool left = low.x < 50.0;
+            EXPECT_NEAR(low.x, left ? 40.0 : 60.0, 1e-9) << "from the opening's side line";
+            const Location2 a = left ? Location2(40, mMax - 2.0) : Location2(52, mMax);
+            const Location2 b = left ? Location2(52, mMax) : Location2(60, mMax - 2.0);
+            EXPECT_NEAR(leftOf(a, b, low), 0.75, 1e-9) << "half a rafter outside its slope";
+            EXPECT_NEAR(leftOf(a, b, high), 0.75, 1e-9);
+        }
+        clear({plane});
+    }
+    roofs().setFlagWord(flags);
+}
+
+TEST_F(RoofFraming, AJointMemberAlongAFramedEdgeOfAnOpeningStopsAtTheOpeningsSides)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    Roof* hole = roof_test::holeIn(*plane, {{40, 40}, {40, 60}, {60, 60}, {60, 40}});
+    ASSERT_NE(hole, nullptr);
+    // A valley member along the opening's top edge, running past both sides,
+    // and one standing clear of the opening.
+    frameBox* valley = rf::newRoofMember(pvector(Location2(20, 60), Location2(75, 60)), {1.5, 7.25}, *floor, *plane);
+    valley->setKind(Kind::isRidge, true);
+    frameBox* clear = rf::newRoofMember(pvector(Location2(20, 80), Location2(75, 80)), {1.5, 7.25}, *floor, *plane);
+    clear->setKind(Kind::isRidge, true);
+    struct Mark {
+        int32_t edge;
+        frameBox* member;
+        bool counted;
+    };
+    for (const Mark mark : {Mark{1, valley, true}, Mark{3, clear, false}}) {
+        auto* record = new roofEd();
+        record->setFlag(roofEd::kCounted, mark.counted ? 1 : 0);
+        record->setJoinedPlane(mark.member->getPictureIndex());
+        delete hole->getLine(mark.edge).setUtility(record);
+    }
+    rf::frameRoofOpenings(*plane, *floor);
+    EXPECT_NEAR(valley->getAxis().getStart().x, 40.0, 1e-9);
+    EXPECT_NEAR(valley->getAxis().getEndPoint(ENDV).x, 60.0, 1e-9);
+    EXPECT_NEAR(clear->getAxis().getStart().x, 20.0, 1e-9) << "an edge not framed leaves its mate alone";
+    EXPECT_NEAR(clear->getAxis().getEndPoint(ENDV).x, 75.0, 1e-9);
+}
