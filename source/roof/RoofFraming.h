@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@ class Roof;
 class Wall;
 class frameBox;
 class plan;
+class polyLineS;
 class roofParms;
 struct RoofEdgeRef;
 
@@ -144,6 +146,30 @@ std::array<double, 3> memberSideNormal(const frameBox& member, int16_t end);
 // sine-like share of the mitre's axis along a.
 void setMitreBevel(frameBox& a, int16_t endA, const frameBox& b, int16_t endB);
 void setMemberEndHeights(frameBox& member);
+
+// --- Side outlines ------------------------------------------------------------------
+// The vertical plane through a member's 3D centre line: its origin the top
+// of end 0, x along the line to end 1, y square to it upward in the plane,
+// the normal to the member's right.
+struct MemberSideFrame {
+    std::array<double, 3> origin{};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
+    std::array<double, 3> normal{};
+    // The 3D and the plan length of the centre line.
+    double length = 0.0;
+    double planLength = 0.0;
+    // Where a 3D point lies in the frame.
+    std::array<double, 2> toFrame(const std::array<double, 3>& point) const;
+};
+MemberSideFrame memberSidePlane(const frameBox& member);
+// The member seen from its side in that frame: closed, clockwise, from the
+// end cuts over its depth below the top; null for a member of no length.
+std::shared_ptr<polyLineS> memberSideOutline(const frameBox& member);
+// A plumb sawn member on a plane that asks for soffit cuts loses what lies
+// under the surface of each soffit of its plane it passes over; the rest is
+// kept as its cut outline. Whether a cut was made.
+bool cutMemberAtSoffits(frameBox& member);
 
 // --- The whole rebuild ------------------------------------------------------------------
 bool planHasUnframedRoofPlane(plan& where);

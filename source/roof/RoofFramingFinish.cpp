@@ -290,11 +290,13 @@ void finishFloorRoofFraming(plan& where)
             deleteFramingMember(m);
         }
     }
+    // Each member's heights on its plane, then its side cut along the
+    // soffits under it.
     for (frameBox* m : rff_members(where)) {
-        if (m->getKind(Kind::isLookout)) {
-            continue;
+        if (!m->getKind(Kind::isLookout)) {
+            setMemberEndHeights(*m);
         }
-        setMemberEndHeights(*m);
+        cutMemberAtSoffits(*m);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
@@ -958,4 +959,123 @@ TEST_F(RoofFraming, AJointMemberAlongAFramedEdgeOfAnOpeningStopsAtTheOpeningsSid
     EXPECT_NEAR(valley->getAxis().getEndPoint(ENDV).x, 60.0, 1e-9);
     EXPECT_NEAR(clear->getAxis().getStart().x, 20.0, 1e-9) << "an edge not framed leaves its mate alone";
     EXPECT_NEAR(clear->getAxis().getEndPoint(ENDV).x, 75.0, 1e-9);
+}
+
+TEST_F(RoofFraming, AMembersSideOutlineRunsBetweenItsEndCutsOverItsDepth)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    struct Case {
+        const char* name;
+        double rise;
+        int16_t cut0, cut1;
+        double from, to;
+    };
+    // A level member 40 long, 1.5 wide, 7.25 deep; a 45 degree plan cut
+    // through the centre reaches half the width beyond each end.
+    const double L = 40.0;
+    for (const Case c : {Case{"square ends", 0.0, 0, 0, 0.0, L}, Case{"45 degree cuts", 0.0, 2700, 2700, -0.75, L + 0.75},
+                         Case{"a cut of 180 degrees is square", 0.0, 10800, 0, 0.0, L},
+                         Case{"sloped, square ends", 30.0, 0, 0, 0.0, 50.0}}) {
+        SCOPED_TRACE(c.name);
+        frameBox* m = rf::newRoofMember(pvector(Location2(30, 10), Location2(70, 10)), {1.5, 7.25}, *floor, *plane);
+        m->setEndHeights(100.0, 100.0 + c.rise);
+        m->setEndCutAngle(STARTV, c.cut0);
+        m->setEndCutAngle(ENDV, c.cut1);
+        const auto outline = rf::memberSideOutline(*m);
+        ASSERT_NE(outline, nullptr);
+        ASSERT_EQ(outline->numEdges(), 4);
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (int32_t i = 0; i < outline->numEdges(); ++i) {
+            const Location2 p = outline->getLine(i).getEndPoint(STARTV);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        EXPECT_NEAR(minX, c.from, 1e-9);
+        EXPECT_NEAR(maxX, c.to, 1e-9);
+        EXPECT_NEAR(maxY, 0.0, 1e-12) << "the top of end 0 is the origin";
+        EXPECT_NEAR(minY, -7.25, 1e-12);
+        EXPECT_TRUE(outline->isClosed());
+        clear({});
+    }
+    frameBox* point = rf::newRoofMember(pvector(Location2(30, 10), Location2(30, 10)), {1.5, 7.25}, *floor, *plane);
+    point->setEndHeights(100.0, 100.0);
+    EXPECT_EQ(rf::memberSideOutline(*point), nullptr) << "a member of no length has no outline";
+    EXPECT_FALSE(rf::cutMemberAtSoffits(*point));
+}
+
+TEST_F(RoofFraming, APlumbSawnRafterOverASoffitIsCutAlongItsSurface)
+{
+    // A 30 degree plane rising from its eave at y = 0 (height 100); a level
+    // soffit 3 under the eave's top from y = -2 to y = 12 below it.
+    const double soffitHeight = 97.0;
+    const double soffitEnd = 12.0;
+    struct Case {
+        const char* name;
+        int16_t lumber;
+        bool tilted, option;
+        bool cut;
+    };
+    for (const Case c : {Case{"lumber", frameBox::kLumber, false, true, true}, Case{"LVL", 4, false, true, true},
+                         Case{"I-joist", 1, false, true, false}, Case{"C-channel", frameBox::kCChannel, false, true, false},
+                         Case{"tilted with the roof", frameBox::kLumber, true, true, false},
+                         Case{"the plane asks for no soffit cuts", frameBox::kLumber, false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        Roof* plane = add(framingPlane({{0, -2}, {0, 100}, {100, 100}, {100, -2}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        plane->setBuildOption(rf::kSoffitCutOption, c.option ? 1 : 0);
+        Roof* soffit = roof_test::planeOver({{0, -2}, {0, soffitEnd}, {100, soffitEnd}, {100, -2}}, {100, 0}, {0, 0}, 0.0,
+                                            soffitHeight);
+        soffit->setSoffit(true);
+        ASSERT_TRUE(plane->setSoffitAt(0, soffit));
+        ASSERT_NEAR(soffit->getHeightAt(50, 5, Roof::kReferenceSurface), soffitHeight, 1e-9);
+        frameBox* rafter = rf::newRoofMember(pvector(Location2(50, 0), Location2(50, 60)), {1.5, 7.25}, *floor, *plane);
+        rafter->setMemberType(c.lumber);
+        rafter->setKind(Kind::followsRoofPlane, c.tilted);
+        rf::setMemberEndHeights(*rafter);
+        const auto full = rf::memberSideOutline(*rafter);
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(rf::cutMemberAtSoffits(*rafter), c.cut);
+        const polyLineS2* outline = rafter->getCustomOutline();
+        ASSERT_EQ(outline != nullptr, c.cut);
+        if (outline == nullptr) {
+            clear({plane});
+            continue;
+        }
+        // Seen from the side, no corner of the cut outline lies under the
+        // soffit where the rafter passes over it, some lie on it, and past
+        // the soffit the rafter keeps its whole depth.
+        const rf::MemberSideFrame frame = rf::memberSidePlane(*rafter);
+        int onSoffit = 0;
+        bool fullDepthBeyond = false;
+        for (int32_t i = 0; i < outline->numEdges(); ++i) {
+            const Location2 p = outline->getLine(i).getEndPoint(STARTV);
+            const double planAlong = frame.origin[1] + p.x * frame.x[1] + p.y * frame.y[1];
+            const double z = frame.origin[2] + p.x * frame.x[2] + p.y * frame.y[2];
+            if (planAlong < soffitEnd - 1e-6) {
+                EXPECT_GE(z, soffitHeight - 1e-6) << "a corner under the soffit at " << planAlong;
+            }
+            onSoffit += std::fabs(z - soffitHeight) < 1e-6 ? 1 : 0;
+            fullDepthBeyond = fullDepthBeyond || (planAlong > soffitEnd + 1.0 && std::fabs(p.y + 7.25) < 1e-6);
+        }
+        EXPECT_GE(onSoffit, 2);
+        EXPECT_TRUE(fullDepthBeyond);
+        EXPECT_LT(std::fabs(outline->getArea()), std::fabs(full->getArea()) - 1.0);
+        // The next cut starts from the member's own outline again.
+        rafter->setEndHeights(soffitHeight + 20.0, soffitHeight + 40.0);
+        EXPECT_FALSE(rf::cutMemberAtSoffits(*rafter)) << "a rafter high over the soffit is not cut";
+        EXPECT_EQ(rafter->getCustomOutline(), nullptr) << "the old cut outline stays";
+        clear({plane});
+    }
+    // The floor's finish cuts its members.
+    Roof* plane = add(framingPlane({{0, -2}, {0, 100}, {100, 100}, {100, -2}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    plane->setBuildOption(rf::kSoffitCutOption, 1);
+    Roof* soffit = roof_test::planeOver({{0, -2}, {0, soffitEnd}, {100, soffitEnd}, {100, -2}}, {100, 0}, {0, 0}, 0.0,
+                                        soffitHeight);
+    soffit->setSoffit(true);
+    ASSERT_TRUE(plane->setSoffitAt(0, soffit));
+    frameBox* rafter = rf::newRoofMember(pvector(Location2(50, 0), Location2(50, 60)), {1.5, 7.25}, *floor, *plane);
+    rafter->setMemberType(frameBox::kLumber);
+    rf::finishFloorRoofFraming(*floor);
+    EXPECT_NE(rafter->getCustomOutline(), nullptr);
 }
