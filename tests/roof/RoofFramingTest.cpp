@@ -1011,6 +1011,15 @@ TEST_F(RoofFraming, APlumbSawnRafterOverASoffitIsCutAlongItsSurface)
     // soffit 3 under the eave's top from y = -2 to y = 12 below it.
     const double soffitHeight = 97.0;
     const double soffitEnd = 12.0;
+    const auto eaveWithSoffit = [&](bool cuts) {
+        Roof* plane = add(framingPlane({{0, -2}, {0, 100}, {100, 100}, {100, -2}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        plane->setBuildOption(rf::kSoffitCutOption, cuts ? 1 : 0);
+        Roof* soffit = roof_test::planeOver({{0, -2}, {0, soffitEnd}, {100, soffitEnd}, {100, -2}}, {100, 0}, {0, 0},
+                                            0.0, soffitHeight);
+        soffit->setSoffit(true);
+        EXPECT_TRUE(plane->setSoffitAt(0, soffit));
+        return plane;
+    };
     struct Case {
         const char* name;
         int16_t lumber;
@@ -1022,13 +1031,9 @@ TEST_F(RoofFraming, APlumbSawnRafterOverASoffitIsCutAlongItsSurface)
                          Case{"tilted with the roof", frameBox::kLumber, true, true, false},
                          Case{"the plane asks for no soffit cuts", frameBox::kLumber, false, false, false}}) {
         SCOPED_TRACE(c.name);
-        Roof* plane = add(framingPlane({{0, -2}, {0, 100}, {100, 100}, {100, -2}}, {100, 0}, {0, 0}, 30.0, 100.0));
-        plane->setBuildOption(rf::kSoffitCutOption, c.option ? 1 : 0);
-        Roof* soffit = roof_test::planeOver({{0, -2}, {0, soffitEnd}, {100, soffitEnd}, {100, -2}}, {100, 0}, {0, 0}, 0.0,
-                                            soffitHeight);
-        soffit->setSoffit(true);
-        ASSERT_TRUE(plane->setSoffitAt(0, soffit));
-        ASSERT_NEAR(soffit->getHeightAt(50, 5, Roof::kReferenceSurface), soffitHeight, 1e-9);
+        Roof* plane = eaveWithSoffit(c.option);
+        ASSERT_NE(plane->getSoffit(0), nullptr);
+        ASSERT_NEAR(plane->getSoffit(0)->getHeightAt(50, 5, Roof::kReferenceSurface), soffitHeight, 1e-9);
         frameBox* rafter = rf::newRoofMember(pvector(Location2(50, 0), Location2(50, 60)), {1.5, 7.25}, *floor, *plane);
         rafter->setMemberType(c.lumber);
         rafter->setKind(Kind::followsRoofPlane, c.tilted);
@@ -1068,12 +1073,7 @@ TEST_F(RoofFraming, APlumbSawnRafterOverASoffitIsCutAlongItsSurface)
         clear({plane});
     }
     // The floor's finish cuts its members.
-    Roof* plane = add(framingPlane({{0, -2}, {0, 100}, {100, 100}, {100, -2}}, {100, 0}, {0, 0}, 30.0, 100.0));
-    plane->setBuildOption(rf::kSoffitCutOption, 1);
-    Roof* soffit = roof_test::planeOver({{0, -2}, {0, soffitEnd}, {100, soffitEnd}, {100, -2}}, {100, 0}, {0, 0}, 0.0,
-                                        soffitHeight);
-    soffit->setSoffit(true);
-    ASSERT_TRUE(plane->setSoffitAt(0, soffit));
+    Roof* plane = eaveWithSoffit(true);
     frameBox* rafter = rf::newRoofMember(pvector(Location2(50, 0), Location2(50, 60)), {1.5, 7.25}, *floor, *plane);
     rafter->setMemberType(frameBox::kLumber);
     rf::finishFloorRoofFraming(*floor);
