@@ -15,6 +15,7 @@
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
+#include "platform/FramingRoutines.h"
 #include "platform/MemberMeeting.h"
 #include "platform/frameBox.h"
 #include "roof/Roof.h"
@@ -22,6 +23,7 @@
 #include "roof/RoofFraming.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
+#include "roof/trussInfo.h"
 #include "rooms/WallPlanFixture.h"
 #include "RoofTestPlanes.h"
 
@@ -466,6 +468,26 @@ TEST_F(RoofFraming, TheFinishDropsSliversAndMitresEaveFasciaAtAHipCorner)
     EXPECT_NEAR(d->getAxis().getEndPoint(ENDV).x, 99.5, 1e-9);
 }
 
+namespace {
+
+// A roof truss along the line, 1.5 wide, its record holding the flags.
+frameBox* addTruss(plan& floor, const pvector& axis, int32_t flags, double low, double high)
+{
+    auto* truss = new frameBox();
+    truss->setAxis(axis);
+    truss->setWidth(1.5);
+    truss->setDepth(3.5);
+    truss->setKind(Kind::isTruss, true);
+    truss->setEndHeights(low, high);
+    auto* record = new trussInfo();
+    record->setTrussFlags(flags);
+    delete truss->setUtility(record);
+    floor.getPicture().addObject(truss, floor.getPicture().getObjectList().size(), 1);
+    return truss;
+}
+
+} // namespace
+
 TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurvive)
 {
     loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
@@ -549,6 +571,22 @@ TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurv
     EXPECT_TRUE(roofFramingDue(document));
     fresh->markLayersFramed();
     EXPECT_FALSE(roofFramingDue(document));
+
+    // A roof truss across the front rafters: the next build stops them at it.
+    addTruss(*floor, pvector(Location2(100, 60), Location2(260, 60)), 0, 0.0, 1000.0);
+    roofs().setRoofFramingDue(1);
+    buildRoofFraming(document);
+    int stopped = 0;
+    for (const frameBox* r : members([](const frameBox& m) { return rf::isCommonRafter(m); })) {
+        const Location2 a = r->getAxis().getStart();
+        const Location2 b = r->getAxis().getEndPoint(ENDV);
+        if (std::fabs(a.x - b.x) > 1e-6 || a.x < 100.0 || a.x > 260.0 || std::max(a.y, b.y) > 130.0) {
+            continue;
+        }
+        EXPECT_LT(std::max(a.y, b.y), 60.0 - 0.75 + 1e-6) << "a rafter runs through the truss at x = " << a.x;
+        ++stopped;
+    }
+    EXPECT_GE(stopped, 5);
 }
 
 TEST_F(RoofFraming, LookoutsUnderAGableOverhangStandAtMostTheirSpacingApartOverTheirPlane)
@@ -1078,4 +1116,90 @@ TEST_F(RoofFraming, APlumbSawnRafterOverASoffitIsCutAlongItsSurface)
     rafter->setMemberType(frameBox::kLumber);
     rf::finishFloorRoofFraming(*floor);
     EXPECT_NE(rafter->getCustomOutline(), nullptr);
+}
+
+
+TEST_F(RoofFraming, RoofTrussesCutBackTheRaftersAndRidgesThatRunIntoThem)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    const auto rafterAt = [&](const pvector& line) {
+        frameBox* m = rf::newRoofMember(line, {1.5, 7.25}, *floor, *plane);
+        m->setKind(Kind::fromJoistRun, true);
+        return m;
+    };
+    // A rafter up the slope into a truss across it ends on the truss's
+    // lower side; one across a truss that cuts no rafter runs on.
+    frameBox* rafter = rafterAt(pvector(Location2(20, 0), Location2(20, 90)));
+    frameBox* past = rafterAt(pvector(Location2(80, 0), Location2(80, 90)));
+    addTruss(*floor, pvector(Location2(0, 60), Location2(50, 60)), 0, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(60, 60), Location2(100, 60)), 0x4, 80.0, 140.0);
+    // A rafter lying along a truss goes.
+    rafterAt(pvector(Location2(5, 30), Location2(5, 90)));
+    addTruss(*floor, pvector(Location2(5.5, 20), Location2(5.5, 95)), 0, 80.0, 140.0);
+    // A ridge across a truss is cut in two at its faces.
+    frameBox* ridge = rf::newRoofMember(pvector(Location2(30, 80), Location2(30, 99)), {1.5, 9.25}, *floor, *plane);
+    ridge->setKind(Kind::isRidge, true);
+    addTruss(*floor, pvector(Location2(25, 90), Location2(35, 90)), 0, 80.0, 140.0);
+    fitFramingToTrusses(document, 1);
+
+    EXPECT_NEAR(rafter->getAxis().getStart().y, 0.0, 1e-9);
+    EXPECT_NEAR(rafter->getAxis().getEndPoint(ENDV).y, 60.0 - 0.75, 1e-9) << "ends on the truss's lower side";
+    EXPECT_NEAR(rafter->getEndHeight(ENDV), plane->getSurfaceHeightAt({20, 59.25}, 1, -1), 1e-6)
+        << "its end keeps to its slope";
+    EXPECT_NEAR(past->getAxis().getEndPoint(ENDV).y, 90.0, 1e-9);
+    const auto along = members([](const frameBox& m) { return m.getKind(Kind::fromJoistRun) && m.getAxis().getStart().x < 10; });
+    EXPECT_TRUE(along.empty()) << "the rafter along a truss stays";
+    std::vector<std::pair<double, double>> pieces;
+    for (const frameBox* m : members([](const frameBox& m) { return m.getKind(Kind::isRidge); })) {
+        pieces.emplace_back(std::min(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y),
+                            std::max(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y));
+    }
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(pieces[0].first, 80.0, 1e-9);
+    EXPECT_NEAR(pieces[0].second, 90.0 - 0.75, 1e-9);
+    EXPECT_NEAR(pieces[1].first, 90.0 + 0.75, 1e-9);
+    EXPECT_NEAR(pieces[1].second, 99.0, 1e-9);
+}
+
+TEST_F(RoofFraming, ALevelRidgeCrossingThreeMembersBecomesABlockingRow)
+{
+    for (const int crossed : {2, 3}) {
+        SCOPED_TRACE(crossed);
+        Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        for (int i = 0; i < crossed; ++i) {
+            frameBox* m = rf::newRoofMember(pvector(Location2(20.0 + 16.0 * i, 0), Location2(20.0 + 16.0 * i, 90)),
+                                            {1.5, 7.25}, *floor, *plane);
+            m->setKind(Kind::fromJoistRun, true);
+        }
+        frameBox* ridge = rf::newRoofMember(pvector(Location2(10, 50), Location2(90, 50)), {1.5, 9.25}, *floor, *plane);
+        ridge->setKind(Kind::isRidge, true);
+        fitFramingToTrusses(document, 1);
+        const auto ridges = members([](const frameBox& m) { return m.getKind(Kind::isRidge); });
+        const auto rows = members([](const frameBox& m) { return m.getKind(Kind::isBlocking); });
+        EXPECT_EQ(ridges.size(), crossed >= 3 ? 0u : 1u);
+        ASSERT_EQ(rows.size(), crossed >= 3 ? 1u : 0u);
+        if (!rows.empty()) {
+            EXPECT_NEAR(rows[0]->getAxis().getStart().y, 50.0, 1e-9);
+        }
+        clear({plane});
+    }
+}
+
+TEST_F(RoofFraming, ALookoutStoppedAtAGableTrussReachesOnToTheTrussBehindIt)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    frameBox* lookout = rf::newRoofMember(pvector(Location2(0, 50), Location2(10, 50)), {1.5, 3.5}, *floor, *plane);
+    lookout->setKind(Kind::isLookout, true);
+    frameBox* beyond = rf::newRoofMember(pvector(Location2(0, 70), Location2(10, 70)), {1.5, 3.5}, *floor, *plane);
+    beyond->setKind(Kind::isLookout, true);
+    // Past a plain truss and the gable truss to the truss behind that.
+    addTruss(*floor, pvector(Location2(4, 40), Location2(4, 60)), 0, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(8, 40), Location2(8, 60)), 0x2 | 0x10, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(32, 40), Location2(32, 60)), 0, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(8, 65), Location2(8, 75)), 0x2 | 0x10, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(115, 65), Location2(115, 75)), 0, 80.0, 140.0);
+    fitFramingToTrusses(document, 1);
+    EXPECT_NEAR(lookout->getAxis().getEndPoint(ENDV).x, 32.0 - 0.75, 1e-9);
+    EXPECT_NEAR(beyond->getAxis().getEndPoint(ENDV).x, 10.0, 1e-9) << "the truss behind lies too far";
 }
