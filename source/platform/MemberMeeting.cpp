@@ -52,30 +52,90 @@ int mmt_rank(const frameBox& m, int16_t end)
 
 } // namespace
 
+MeetingIndex::MeetingIndex(picture& where) : mPicture(&where), mIndex(std::make_unique<FramingMemberIndex>(where))
+{
+    auto& objects = where.getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const auto* member = dynamic_cast<const frameBox*>(objects.getAt(i))) {
+            mWidest = std::max(mWidest, member->getWidth());
+            if (member->getKind(frameBox::Kind::isFascia)) {
+                mFascia.push_back(i);
+            }
+        }
+    }
+}
+
+MeetingIndex::~MeetingIndex() = default;
+
+void MeetingIndex::candidates(const Location2& point, double distance, std::vector<int32_t>& out) const
+{
+    mIndex->candidates(point.x - distance, point.y - distance, point.x + distance, point.y + distance, out);
+}
+
+void MeetingIndex::memberMoved(const frameBox& member)
+{
+    const Location2 p = member.getAxis().getStart();
+    const Location2 q = member.getAxis().getEndPoint(ENDV);
+    mIndex->memberMoved(&member, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y),
+                        member.getPictureIndex());
+    mWidest = std::max(mWidest, member.getWidth());
+}
+
 frameBox* findMeetingMember(const Location2& point, picture& where, const std::function<bool(const frameBox&)>& filter,
-                            const frameBox* reference, const std::vector<const frameBox*>& excluded)
+                            const frameBox* reference, const std::vector<const frameBox*>& excluded,
+                            const MeetingIndex* index)
 {
     const double u = mmt_unit();
     double reach = 6.0 * u;
     if (reference != nullptr) {
         reach = std::max(reach, reference->getWidth());
     }
-    double best = 32766.0;
-    frameBox* winner = nullptr;
     auto& objects = where.getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        auto* candidate = dynamic_cast<frameBox*>(objects.getAt(i));
-        if (candidate == nullptr || (filter && !filter(*candidate))) {
-            continue;
+    // Whether the member is looked at at all; the first fascia looked at
+    // narrows the reach for itself and every member after it.
+    const auto considered = [&](const frameBox& candidate) {
+        if (filter && !filter(candidate)) {
+            return false;
         }
-        if (reference != nullptr && mmt_floorOrCeiling(*reference) && mmt_floorOrCeiling(*candidate)) {
-            const double ct = candidate->getEndHeight(STARTV);
+        if (reference != nullptr && mmt_floorOrCeiling(*reference) && mmt_floorOrCeiling(candidate)) {
+            const double ct = candidate.getEndHeight(STARTV);
             const double rt = reference->getEndHeight(STARTV);
-            if (ct - u < rt - reference->getDepth() || rt - u < ct - candidate->getDepth()) {
-                continue;
+            if (ct - u < rt - reference->getDepth() || rt - u < ct - candidate.getDepth()) {
+                return false;
             }
         }
-        if (candidate->getKind(frameBox::Kind::isFascia)) {
+        return true;
+    };
+    // With an index: the first fascia looked at is found among the fascia,
+    // and only members whose centre line passes within what can still win
+    // are walked (any other scores more than the widest reach or width).
+    int32_t firstFascia = -1;
+    std::vector<int32_t> near;
+    if (index != nullptr && &index->getPicture() == &where) {
+        for (const int32_t i : index->fascia()) {
+            const auto* f = i < objects.size() ? dynamic_cast<const frameBox*>(objects.getAt(i)) : nullptr;
+            if (f != nullptr && f->getKind(frameBox::Kind::isFascia) && considered(*f)) {
+                firstFascia = i;
+                break;
+            }
+        }
+        index->candidates(point, std::max(reach, index->widest()) + u, near);
+    } else {
+        index = nullptr;
+    }
+    const double wideReach = reach;
+    double best = 32766.0;
+    frameBox* winner = nullptr;
+    const int32_t count = index != nullptr ? int32_t(near.size()) : objects.size();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = index != nullptr ? near[size_t(k)] : k;
+        auto* candidate = i < objects.size() ? dynamic_cast<frameBox*>(objects.getAt(i)) : nullptr;
+        if (candidate == nullptr || !considered(*candidate)) {
+            continue;
+        }
+        if (index != nullptr) {
+            reach = firstFascia >= 0 && i >= firstFascia ? 4.1 * u : wideReach;
+        } else if (candidate->getKind(frameBox::Kind::isFascia)) {
             reach = 4.1 * u;
         }
         if (candidate == reference || !(candidate->getLength() > 0.0)) {
@@ -99,6 +159,9 @@ frameBox* findMeetingMember(const Location2& point, picture& where, const std::f
                 winner = candidate;
             }
         }
+    }
+    if (index != nullptr) {
+        reach = firstFascia >= 0 ? 4.1 * u : wideReach;
     }
     if (winner != nullptr && best < std::max(reach, winner->getWidth())) {
         return winner;
@@ -198,8 +261,19 @@ double mmt_heightAt(const frameBox& m, const Location2& p)
 } // namespace
 
 frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(const frameBox&)>& filter, int mode,
-                       picture* where)
+                       picture* where, MeetingIndex* index)
 {
+    // However the fitting ends, the index learns where the member went.
+    struct Told {
+        MeetingIndex* index;
+        const frameBox& member;
+        ~Told()
+        {
+            if (index != nullptr && &index->getPicture() == member.getPicture()) {
+                index->memberMoved(member);
+            }
+        }
+    } told{index, member};
     picture* home = where != nullptr ? where : member.getPicture();
     if (home == nullptr || !(member.getLength() > 0.0) || static_cast<uint16_t>(end) >= 2) {
         return nullptr;
@@ -217,7 +291,7 @@ frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(c
         std::vector<MemberFace> faces;
         bool holds = false;
         for (int n = 0; n < 10; ++n) {
-            frameBox* other = findMeetingMember(endPoint, *home, filter, &member, met);
+            frameBox* other = findMeetingMember(endPoint, *home, filter, &member, met, index);
             if (other == nullptr) {
                 break;
             }

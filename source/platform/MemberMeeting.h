@@ -3,22 +3,55 @@
 // members is cut: the rules every framing pass that fits member ends shares.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/Location2.h"
 
+class FramingMemberIndex;
 class frameBox;
 class picture;
 
 namespace member_meeting {
+
+// The members of a picture by where they lie, for many searches of meeting
+// members in a row that give the same answers as walks over the whole
+// picture. A member that moves since must be told (memberMoved); members
+// deleted or added since are not allowed for.
+class MeetingIndex {
+public:
+    explicit MeetingIndex(picture& where);
+    ~MeetingIndex();
+    MeetingIndex(const MeetingIndex&) = delete;
+    MeetingIndex& operator=(const MeetingIndex&) = delete;
+
+    picture& getPicture() const { return *mPicture; }
+    // The picture indices, ascending, of the members whose centre line may
+    // pass within the distance of the point.
+    void candidates(const Location2& point, double distance, std::vector<int32_t>& out) const;
+    // The widest member's width.
+    double widest() const { return mWidest; }
+    // The picture indices of the fascia, ascending.
+    const std::vector<int32_t>& fascia() const { return mFascia; }
+    void memberMoved(const frameBox& member);
+
+private:
+    picture* mPicture;
+    std::unique_ptr<FramingMemberIndex> mIndex;
+    double mWidest = 0.0;
+    std::vector<int32_t> mFascia;
+};
 
 // The member of the picture an end at the point meets (nearest by its
 // distance across plus how far the point lies past its end), passing over
 // the reference member, members parallel to it and the excluded ones; null
 // for none within 6 in (the reference's width when larger, 4.1 in once a
 // fascia is met).
+// With an index of the picture only the members near the point are looked
+// at, with the same answer.
 frameBox* findMeetingMember(const Location2& point, picture& where, const std::function<bool(const frameBox&)>& filter,
-                            const frameBox* reference, const std::vector<const frameBox*>& excluded);
+                            const frameBox* reference, const std::vector<const frameBox*>& excluded,
+                            const MeetingIndex* index = nullptr);
 // 0 when the member's end is not fitted to the other, 1 for equal rank, 2
 // when the other outranks it.
 int compareMemberRanks(const frameBox& member, int16_t end, const frameBox& other);
@@ -41,7 +74,9 @@ bool fitEndToFace(frameBox& member, int16_t end, const frameBox& other, bool cut
 // the end inside its body. The end stops at the face nearest it, or at the
 // corner of two faces with a double cut. Answers the member fitted to, or
 // null.
+// An index given must be of the picture searched; it is told when the
+// member moves.
 frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(const frameBox&)>& filter, int mode,
-                       picture* where = nullptr);
+                       picture* where = nullptr, MeetingIndex* index = nullptr);
 
 } // namespace member_meeting

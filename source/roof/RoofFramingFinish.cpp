@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -207,6 +208,15 @@ void finishFloorRoofFraming(plan& where)
     };
     const auto roofMembersOnly = [](const frameBox& m) { return isRoofMember(m); };
     const auto endFlag = [](int16_t end) { return end == STARTV ? Kind::roofEndFlag0 : Kind::roofEndFlag1; };
+    // Only the ends of the members walked here move while they are fitted:
+    // an index of each floor's members looks only near each end.
+    std::array<std::unique_ptr<member_meeting::MeetingIndex>, 3> indices;
+    const std::array<plan*, 3> floors{&where, planOf(floor - 1), planOf(floor + 1)};
+    for (size_t k = 0; k < floors.size(); ++k) {
+        if (floors[k] != nullptr) {
+            indices[k] = std::make_unique<member_meeting::MeetingIndex>(floors[k]->getPicture());
+        }
+    }
     for (frameBox* m : rff_members(where)) {
         if (m->getKind(Kind::isCeiling) || m->getKind(Kind::roofFlag12) || m->getKind(Kind::isRidge) ||
             m->getKind(Kind::roofFlag13)) {
@@ -214,11 +224,13 @@ void finishFloorRoofFraming(plan& where)
         }
         for (const int16_t end : {STARTV, ENDV}) {
             frameBox* onto = nullptr;
-            for (plan* p : {&where, planOf(floor - 1), planOf(floor + 1)}) {
-                if (p != nullptr && onto == nullptr) {
-                    onto = member_meeting::fitMemberEnd(*m, end, roofMembersOnly, 4, &p->getPicture());
+            for (size_t k = 0; k < floors.size(); ++k) {
+                if (floors[k] != nullptr && onto == nullptr) {
+                    onto = member_meeting::fitMemberEnd(*m, end, roofMembersOnly, 4, &floors[k]->getPicture(),
+                                                        indices[k].get());
                 }
             }
+
             if (onto != nullptr && onto->getKind(Kind::followsRoofPlane)) {
                 m->setKind(endFlag(end), true);
             }
