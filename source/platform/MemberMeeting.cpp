@@ -21,6 +21,13 @@ double mmt_unit()
     return gUseMetric != 0 ? 2.5 : 1.0;
 }
 
+// The framing member the object is, or null, as a cast would answer: every
+// framing member is of the member record.
+frameBox* mmt_member(lobject* object)
+{
+    return object != nullptr && object->which() == 68 ? static_cast<frameBox*>(object) : nullptr;
+}
+
 double mmt_across(const Vector2& d, const Location2& a, const Location2& p)
 {
     return d.dx * (p.y - a.y) - d.dy * (p.x - a.x);
@@ -56,7 +63,7 @@ MeetingIndex::MeetingIndex(picture& where) : mPicture(&where), mIndex(std::make_
 {
     auto& objects = where.getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
-        if (const auto* member = dynamic_cast<const frameBox*>(objects.getAt(i))) {
+        if (const auto* member = mmt_member(objects.getAt(i))) {
             mWidest = std::max(mWidest, member->getWidth());
             if (member->getKind(frameBox::Kind::isFascia)) {
                 mFascia.push_back(i);
@@ -113,7 +120,7 @@ frameBox* findMeetingMember(const Location2& point, picture& where, const std::f
     std::vector<int32_t> near;
     if (index != nullptr && &index->getPicture() == &where) {
         for (const int32_t i : index->fascia()) {
-            const auto* f = i < objects.size() ? dynamic_cast<const frameBox*>(objects.getAt(i)) : nullptr;
+            const auto* f = i < objects.size() ? mmt_member(objects.getAt(i)) : nullptr;
             if (f != nullptr && f->getKind(frameBox::Kind::isFascia) && considered(*f)) {
                 firstFascia = i;
                 break;
@@ -129,7 +136,7 @@ frameBox* findMeetingMember(const Location2& point, picture& where, const std::f
     const int32_t count = index != nullptr ? int32_t(near.size()) : objects.size();
     for (int32_t k = 0; k < count; ++k) {
         const int32_t i = index != nullptr ? near[size_t(k)] : k;
-        auto* candidate = i < objects.size() ? dynamic_cast<frameBox*>(objects.getAt(i)) : nullptr;
+        auto* candidate = i < objects.size() ? mmt_member(objects.getAt(i)) : nullptr;
         if (candidate == nullptr || !considered(*candidate)) {
             continue;
         }

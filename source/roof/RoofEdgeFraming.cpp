@@ -125,7 +125,7 @@ double frameRoofJoint(Roof& plane, int32_t edge, const RoofEdgeRef* group, int32
         // (end to end, on another pair of planes) extends that member.
         const pvector own3 = ref_planOf(e);
         for (int32_t i = 0; i < objects.size() && existing < 0; ++i) {
-            const auto* m = dynamic_cast<const frameBox*>(objects.getAt(i));
+            const auto* m = asFramingMember(objects.getAt(i));
             if (m != nullptr && isRoofMember(*m) && m->getKind(Kind::isRidge) && ref_collinear(m->getAxis(), own3) &&
                 m->getAxis().signedOverlapLength(own3) > -unitScale()) {
                 existing = i;
@@ -143,7 +143,7 @@ double frameRoofJoint(Roof& plane, int32_t edge, const RoofEdgeRef* group, int32
         member->setKind(Kind::isRidge, true);
         member->setMemberType(roofMemberLumberKind(ref_defaults(where), kRoleRidge));
     } else {
-        member = existing < objects.size() ? dynamic_cast<frameBox*>(objects.getAt(existing)) : nullptr;
+        member = existing < objects.size() ? asFramingMember(objects.getAt(existing)) : nullptr;
         if (member != nullptr) {
             line = member->getAxis();
             if (line.getDirection(STARTV).dot(ref_planOf(e).getDirection(STARTV)) < 0.0) {
@@ -230,7 +230,7 @@ void fitRidgeEnd(frameBox& ridge, int16_t end)
     std::array<frameBox*, 2> square{nullptr, nullptr};
     auto& objects = home->getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
-        auto* m = dynamic_cast<frameBox*>(objects.getAt(i));
+        auto* m = asFramingMember(objects.getAt(i));
         if (m == nullptr || m == &ridge || !isRoofMember(*m) || m->getKind(Kind::isCeiling) || !(m->getLength() > 0.0)) {
             continue;
         }
@@ -376,7 +376,7 @@ void frameEaveAndGable(plan& where, Roof& plane)
         double nearest = std::numeric_limits<double>::max();
         auto& objects = where.getPicture().getObjectList();
         for (int32_t k = 0; k < objects.size(); ++k) {
-            auto* m = dynamic_cast<frameBox*>(objects.getAt(k));
+            auto* m = asFramingMember(objects.getAt(k));
             if (m == nullptr || !isRoofMember(*m) || m->getKind(Kind::isCeiling) || memberPlane(*m) != &plane ||
                 !m->getAxis().getDirection(STARTV).isPerpendicularTo(base, 0.0001)) {
                 continue;
@@ -465,7 +465,7 @@ void frameBlockingOverWalls(Roof& plane, plan& where)
             std::vector<double> stations;
             auto& objects = where.getPicture().getObjectList();
             for (int32_t k = 0; k < objects.size(); ++k) {
-                auto* m = dynamic_cast<frameBox*>(objects.getAt(k));
+                auto* m = asFramingMember(objects.getAt(k));
                 if (m == nullptr || !isCommonRafter(*m) || memberPlane(*m) != &plane) {
                     continue;
                 }

@@ -18,6 +18,7 @@ class Line;
 class Roof;
 class Wall;
 class frameBox;
+class lobject;
 class plan;
 class polyLineS;
 class roofParms;
@@ -74,6 +75,9 @@ int16_t roofMemberLumberKind(const roofParms* defaults, int32_t role);
 // The roof member and ridge member the floor's object at the index is, or
 // that of the floor below; see the .cpp for what fails.
 frameBox* findEdgeMember(int32_t index, Document& document, int32_t floor);
+// The framing member the object is, or null: what dynamic_cast<frameBox*>
+// answers, without the cost of a cast to each object of a large floor.
+frameBox* asFramingMember(lobject* object);
 // Whether the member was made by roof framing (deleted by the next rebuild
 // unless kept).
 bool isRoofMember(const frameBox& member);

@@ -32,7 +32,7 @@ std::vector<frameBox*> rff_members(plan& where)
     std::vector<frameBox*> members;
     auto& objects = where.getPicture().getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
-        auto* m = dynamic_cast<frameBox*>(objects.getAt(i));
+        auto* m = asFramingMember(objects.getAt(i));
         if (m != nullptr && isRoofMember(*m)) {
             members.push_back(m);
         }
@@ -245,7 +245,8 @@ void finishFloorRoofFraming(plan& where)
         const bool falling = std::fabs(m->getEndHeight(STARTV) - m->getEndHeight(ENDV)) > foot;
         for (const int16_t end : {STARTV, ENDV}) {
             frameBox* onto = member_meeting::fitMemberEnd(*m, end, roofMembersOnly,
-                                                          m->getKind(Kind::isRidge) && falling ? 4 : 5);
+                                                          m->getKind(Kind::isRidge) && falling ? 4 : 5,
+                                                          &where.getPicture(), indices[0].get());
             if (onto != nullptr && onto->getKind(Kind::followsRoofPlane)) {
                 m->setKind(endFlag(end), true);
             }

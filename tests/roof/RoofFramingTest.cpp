@@ -1203,3 +1203,15 @@ TEST_F(RoofFraming, ALookoutStoppedAtAGableTrussReachesOnToTheTrussBehindIt)
     EXPECT_NEAR(lookout->getAxis().getEndPoint(ENDV).x, 32.0 - 0.75, 1e-9);
     EXPECT_NEAR(beyond->getAxis().getEndPoint(ENDV).x, 10.0, 1e-9) << "the truss behind lies too far";
 }
+
+TEST(RoofFramingObjects, TheFramingMemberOfAnObjectIsWhatACastFinds)
+{
+    frameBox member;
+    frameBlocking row;
+    Roof plane;
+    polyLineS2 outline;
+    for (lobject* object : std::vector<lobject*>{&member, &row, &plane, &outline, nullptr}) {
+        EXPECT_EQ(rf::asFramingMember(object), object != nullptr ? dynamic_cast<frameBox*>(object) : nullptr);
+    }
+    EXPECT_EQ(rf::asFramingMember(&row), static_cast<frameBox*>(&row));
+}
