@@ -59,32 +59,118 @@ int mmt_rank(const frameBox& m, int16_t end)
 
 } // namespace
 
-MeetingIndex::MeetingIndex(picture& where) : mPicture(&where), mIndex(std::make_unique<FramingMemberIndex>(where))
+MeetingIndex::MeetingIndex(picture& where) : mPicture(&where)
 {
     auto& objects = where.getObjectList();
+    mBoxes.resize(size_t(std::max(objects.size(), 0)));
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+    int32_t count = 0;
     for (int32_t i = 0; i < objects.size(); ++i) {
-        if (const auto* member = mmt_member(objects.getAt(i))) {
-            mWidest = std::max(mWidest, member->getWidth());
-            if (member->getKind(frameBox::Kind::isFascia)) {
-                mFascia.push_back(i);
-            }
+        const frameBox* member = mmt_member(objects.getAt(i));
+        if (member == nullptr) {
+            continue;
+        }
+        mWidest = std::max(mWidest, member->getWidth());
+        if (member->getKind(frameBox::Kind::isFascia)) {
+            mFascia.push_back(i);
+        }
+        const Location2 p = member->getAxis().getStart();
+        const Location2 q = member->getAxis().getEndPoint(ENDV);
+        Box& box = mBoxes[size_t(i)];
+        box = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y), true};
+        if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))) {
+            continue;
+        }
+        left = count == 0 ? box.x0 : std::min(left, box.x0);
+        bottom = count == 0 ? box.y0 : std::min(bottom, box.y0);
+        right = count == 0 ? box.x1 : std::max(right, box.x1);
+        top = count == 0 ? box.y1 : std::max(top, box.y1);
+        ++count;
+    }
+    // About one cell a member, none smaller than a unit.
+    const double width = std::max(right - left, 1.0);
+    const double height = std::max(top - bottom, 1.0);
+    mLeft = left;
+    mBottom = bottom;
+    mCell = std::max(std::sqrt(width * height / double(std::max(count, 1))), mmt_unit());
+    mColumns = int32_t(std::min(std::floor(width / mCell) + 1.0, 2048.0));
+    mRows = int32_t(std::min(std::floor(height / mCell) + 1.0, 2048.0));
+    mCells.assign(size_t(mColumns) * size_t(mRows), {});
+    for (int32_t i = 0; i < int32_t(mBoxes.size()); ++i) {
+        if (mBoxes[size_t(i)].known) {
+            file(i, mBoxes[size_t(i)]);
         }
     }
 }
 
 MeetingIndex::~MeetingIndex() = default;
 
+int32_t MeetingIndex::column(double x) const
+{
+    const double c = std::floor((x - mLeft) / mCell);
+    return c < 0.0 ? 0 : c >= double(mColumns) ? mColumns - 1 : int32_t(c);
+}
+
+int32_t MeetingIndex::row(double y) const
+{
+    const double r = std::floor((y - mBottom) / mCell);
+    return r < 0.0 ? 0 : r >= double(mRows) ? mRows - 1 : int32_t(r);
+}
+
+void MeetingIndex::file(int32_t index, const Box& box)
+{
+    if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))) {
+        if (std::find(mAlways.begin(), mAlways.end(), index) == mAlways.end()) {
+            mAlways.push_back(index);
+        }
+        return;
+    }
+    for (int32_t r = row(box.y0); r <= row(box.y1); ++r) {
+        for (int32_t c = column(box.x0); c <= column(box.x1); ++c) {
+            std::vector<int32_t>& cell = mCells[size_t(r) * size_t(mColumns) + size_t(c)];
+            if (cell.empty() || cell.back() != index) {
+                cell.push_back(index);
+            }
+        }
+    }
+}
+
 void MeetingIndex::candidates(const Location2& point, double distance, std::vector<int32_t>& out) const
 {
-    mIndex->candidates(point.x - distance, point.y - distance, point.x + distance, point.y + distance, out);
+    out.clear();
+    const double x0 = point.x - distance;
+    const double y0 = point.y - distance;
+    const double x1 = point.x + distance;
+    const double y1 = point.y + distance;
+    for (int32_t r = row(y0); r <= row(y1); ++r) {
+        for (int32_t c = column(x0); c <= column(x1); ++c) {
+            for (const int32_t i : mCells[size_t(r) * size_t(mColumns) + size_t(c)]) {
+                const Box& box = mBoxes[size_t(i)];
+                if (box.x0 <= x1 && box.x1 >= x0 && box.y0 <= y1 && box.y1 >= y0) {
+                    out.push_back(i);
+                }
+            }
+        }
+    }
+    out.insert(out.end(), mAlways.begin(), mAlways.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void MeetingIndex::memberMoved(const frameBox& member)
 {
+    const int32_t index = member.getPictureIndex();
+    if (index < 0) {
+        return;
+    }
+    if (size_t(index) >= mBoxes.size()) {
+        mBoxes.resize(size_t(index) + 1);
+    }
     const Location2 p = member.getAxis().getStart();
     const Location2 q = member.getAxis().getEndPoint(ENDV);
-    mIndex->memberMoved(&member, std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y),
-                        member.getPictureIndex());
+    Box& box = mBoxes[size_t(index)];
+    box = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y), true};
+    file(index, box);
     mWidest = std::max(mWidest, member.getWidth());
 }
 

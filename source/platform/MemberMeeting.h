@@ -3,12 +3,10 @@
 // members is cut: the rules every framing pass that fits member ends shares.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "foundation/Location2.h"
 
-class FramingMemberIndex;
 class frameBox;
 class picture;
 
@@ -36,8 +34,27 @@ public:
     void memberMoved(const frameBox& member);
 
 private:
+    struct Box {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        bool known = false;
+    };
+    int32_t column(double x) const;
+    int32_t row(double y) const;
+    // Files the member at the index under every cell its box meets.
+    void file(int32_t index, const Box& box);
+
     picture* mPicture;
-    std::unique_ptr<FramingMemberIndex> mIndex;
+    // A grid of square cells over the members; a member stays filed where
+    // it was before a move, its box says where it is.
+    double mLeft = 0.0;
+    double mBottom = 0.0;
+    double mCell = 1.0;
+    int32_t mColumns = 1;
+    int32_t mRows = 1;
+    std::vector<std::vector<int32_t>> mCells;
+    std::vector<Box> mBoxes;
+    // Members whose box is not finite, looked at wherever the point.
+    std::vector<int32_t> mAlways;
     double mWidest = 0.0;
     std::vector<int32_t> mFascia;
 };

@@ -441,6 +441,9 @@ void frameBlockingOverWalls(Roof& plane, plan& where)
     const double R = memberSize(plane, kRafterSize).first;
     const Size size = memberSize(plane, kBlockingSize);
     std::vector<Crossing> crossings;
+    // The plane's members as they stand before any blocking (the rows laid
+    // here are neither common rafters nor lookouts).
+    const std::vector<frameBox*> members = planeMembers(plane, where);
     for (const SmartIDPtr<Wall>& ref : plane.getWalls()) {
         Wall* wall = ref.getCachedObject();
         if (wall == nullptr || wall->isCurved()) {
@@ -463,10 +466,8 @@ void frameBlockingOverWalls(Roof& plane, plan& where)
             const pvector span(line.getPointAlong(a, STARTV), line.getPointAlong(b, STARTV));
             // Where the common rafters cross the stretch, in order along it.
             std::vector<double> stations;
-            auto& objects = where.getPicture().getObjectList();
-            for (int32_t k = 0; k < objects.size(); ++k) {
-                auto* m = asFramingMember(objects.getAt(k));
-                if (m == nullptr || !isCommonRafter(*m) || memberPlane(*m) != &plane) {
+            for (const frameBox* m : members) {
+                if (!isCommonRafter(*m)) {
                     continue;
                 }
                 bool parallel = false;
@@ -482,7 +483,7 @@ void frameBlockingOverWalls(Roof& plane, plan& where)
                 // No blocking where a lookout runs along the line.
                 double distance = 0.0;
                 const frameBox* lookout = findNearestParallelMember(
-                    piece, plane, where, distance, [](const frameBox& m) { return m.getKind(Kind::isLookout); });
+                    piece, members, distance, [](const frameBox& m) { return m.getKind(Kind::isLookout); });
                 if (lookout != nullptr && lookout->getWidth() + R > std::fabs(distance)) {
                     continue;
                 }

@@ -100,6 +100,12 @@ int32_t clipFramingLine(const Roof& plane, const pvector& line, std::vector<Cros
 // 32766 for none.
 frameBox* findNearestParallelMember(const pvector& line, const Roof& plane, plan& where, double& distance,
                                     const std::function<bool(const frameBox&)>& accept = {});
+// The same among the plane's roof members, as planeMembers gives them (a
+// caller that adds members to the plane adds them at the end).
+frameBox* findNearestParallelMember(const pvector& line, const std::vector<frameBox*>& members, double& distance,
+                                    const std::function<bool(const frameBox&)>& accept = {});
+// The roof members of the plane, in the floor's list order.
+std::vector<frameBox*> planeMembers(const Roof& plane, plan& where);
 // The next rafter grid position from a towards b; steps takes how many grid
 // steps then remain to b.
 double snapToRafterGrid(double a, double b, double spacing, double width, int32_t& steps);

@@ -300,17 +300,33 @@ int32_t clipFramingLine(const Roof& plane, const pvector& line, std::vector<Cros
     return int32_t(count);
 }
 
+std::vector<frameBox*> planeMembers(const Roof& plane, plan& where)
+{
+    std::vector<frameBox*> members;
+    auto& objects = where.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        auto* member = asFramingMember(objects.getAt(i));
+        if (member != nullptr && isRoofMember(*member) && memberPlane(*member) == &plane) {
+            members.push_back(member);
+        }
+    }
+    return members;
+}
+
 frameBox* findNearestParallelMember(const pvector& line, const Roof& plane, plan& where, double& distance,
+                                    const std::function<bool(const frameBox&)>& accept)
+{
+    return findNearestParallelMember(line, planeMembers(plane, where), distance, accept);
+}
+
+frameBox* findNearestParallelMember(const pvector& line, const std::vector<frameBox*>& members, double& distance,
                                     const std::function<bool(const frameBox&)>& accept)
 {
     distance = 32766.0;
     frameBox* best = nullptr;
     const Vector2 d = line.getDirection(STARTV);
-    auto& objects = where.getPicture().getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        auto* member = asFramingMember(objects.getAt(i));
-        if (member == nullptr || !isRoofMember(*member) || (accept && !accept(*member)) ||
-            memberPlane(*member) != &plane) {
+    for (frameBox* member : members) {
+        if (accept && !accept(*member)) {
             continue;
         }
         const pvector& axis = member->getAxis();

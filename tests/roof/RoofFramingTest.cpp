@@ -127,6 +127,25 @@ TEST_F(RoofFraming, ARunOfAHundredAtSixteenPlacesSevenRaftersSquareToTheBaseline
     }
 }
 
+TEST_F(RoofFraming, RaftersOfOneRunCloserThanTheirWidthStandARafterApart)
+{
+    // A spacing of 1 with rafters 1.5 wide: each rafter of the run moves
+    // off the one laid just before it, or gives way where it would stand on it.
+    Roof* plane = add(framingPlane({{0, 0}, {0, 200}, {120, 200}, {120, 0}}, {120, 0}, {0, 0}, 30.0, 100.0));
+    plane->setBuildOption(rf::kEaveFasciaOption, 0);
+    const pvector frame(plane->getBaseline().getEndPoint(STARTV), plane->getBaseline().getEndPoint(ENDV));
+    rf::placeRafterRun(*plane, *floor, frame, 0.0, 6.0, 1.0);
+    std::vector<double> xs;
+    for (const frameBox* r : commons(plane)) {
+        xs.push_back(r->getAxis().getStart().x);
+    }
+    std::sort(xs.begin(), xs.end());
+    ASSERT_GE(xs.size(), 2u);
+    for (size_t i = 1; i < xs.size(); ++i) {
+        EXPECT_GE(xs[i] - xs[i - 1], 1.5 - 1e-9) << "two rafters of the run overlap";
+    }
+}
+
 TEST_F(RoofFraming, ARafterBesideATrimmerIsSkippedOrMovedToStandARafterAway)
 {
     struct Case {
