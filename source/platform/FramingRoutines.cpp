@@ -124,14 +124,8 @@ frameBox* cutMemberAtMember(frameBox* member, const frameBox& cutter, int mode)
     return member != nullptr ? member : piece;
 }
 
-void fitFramingToTrusses(Document& document, int mode)
+std::vector<frameBox*> documentTrusses(Document& document)
 {
-    if (mode != 2) {
-        return;
-    }
-    using Kind = frameBox::Kind;
-    const double s = gRoundUnitsPerInch;
-    const double foot = gUnitsPerFoot;
     std::vector<frameBox*> trusses;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
         if (plan* floorPlan = document.getFloorPlan(f)) {
@@ -144,6 +138,22 @@ void fitFramingToTrusses(Document& document, int mode)
             }
         }
     }
+    return trusses;
+}
+
+void fitFramingToTrusses(Document& document, int mode)
+{
+    if (mode == 1) {
+        fitRoofFramingToTrusses(document);
+        return;
+    }
+    if (mode != 2) {
+        return;
+    }
+    using Kind = frameBox::Kind;
+    const double s = gRoundUnitsPerInch;
+    const double foot = gUnitsPerFoot;
+    const std::vector<frameBox*> trusses = documentTrusses(document);
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
         plan* floorPlan = document.getFloorPlan(f);
         if (floorPlan == nullptr) {

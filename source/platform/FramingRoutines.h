@@ -5,6 +5,7 @@
 // reference marker that sets the origin of joist layouts.
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "foundation/Location2.h"
 
@@ -40,10 +41,15 @@ frameBox* cutMemberAtMember(frameBox* member, const frameBox& cutter, int mode);
 // Takes the member out of its picture and deletes it.
 void deleteFramingMember(frameBox* member);
 
-// Mode 2: the floor and ceiling members of every floor are cut back where
-// they run into the trusses: a part of more than 1.7 ft on a side stays,
-// the part across the trusses goes. Other modes change nothing yet.
+// Mode 1: the rafters and ridges of roof framing are cut back at the roof
+// trusses (fitRoofFramingToTrusses). Mode 2: the floor and ceiling members
+// of every floor are cut back where they run into the trusses: a part of
+// more than 1.7 ft on a side stays, the part across the trusses goes. Other
+// modes change nothing.
 void fitFramingToTrusses(Document& document, int mode);
+void fitRoofFramingToTrusses(Document& document);
+// The trusses of every floor, floor by floor in list order.
+std::vector<frameBox*> documentTrusses(Document& document);
 
 // The framing reference marker: request 1 collects the markers (callouts of
 // shape 23) of the plan, or of floor 1 when it has none; request 2 answers

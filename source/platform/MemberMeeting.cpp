@@ -21,6 +21,13 @@ double mmt_unit()
     return gUseMetric != 0 ? 2.5 : 1.0;
 }
 
+// The framing member the object is, or null, as a cast would answer: every
+// framing member is of the member record.
+frameBox* mmt_member(lobject* object)
+{
+    return object != nullptr && object->which() == 68 ? static_cast<frameBox*>(object) : nullptr;
+}
+
 double mmt_across(const Vector2& d, const Location2& a, const Location2& p)
 {
     return d.dx * (p.y - a.y) - d.dy * (p.x - a.x);
@@ -52,30 +59,176 @@ int mmt_rank(const frameBox& m, int16_t end)
 
 } // namespace
 
+MeetingIndex::MeetingIndex(picture& where) : mPicture(&where)
+{
+    auto& objects = where.getObjectList();
+    mBoxes.resize(size_t(std::max(objects.size(), 0)));
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        const frameBox* member = mmt_member(objects.getAt(i));
+        if (member == nullptr) {
+            continue;
+        }
+        mWidest = std::max(mWidest, member->getWidth());
+        if (member->getKind(frameBox::Kind::isFascia)) {
+            mFascia.push_back(i);
+        }
+        const Location2 p = member->getAxis().getStart();
+        const Location2 q = member->getAxis().getEndPoint(ENDV);
+        Box& box = mBoxes[size_t(i)];
+        box = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y), true};
+        if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))) {
+            continue;
+        }
+        left = count == 0 ? box.x0 : std::min(left, box.x0);
+        bottom = count == 0 ? box.y0 : std::min(bottom, box.y0);
+        right = count == 0 ? box.x1 : std::max(right, box.x1);
+        top = count == 0 ? box.y1 : std::max(top, box.y1);
+        ++count;
+    }
+    // About one cell a member, none smaller than a unit.
+    const double width = std::max(right - left, 1.0);
+    const double height = std::max(top - bottom, 1.0);
+    mLeft = left;
+    mBottom = bottom;
+    mCell = std::max(std::sqrt(width * height / double(std::max(count, 1))), mmt_unit());
+    mColumns = int32_t(std::min(std::floor(width / mCell) + 1.0, 2048.0));
+    mRows = int32_t(std::min(std::floor(height / mCell) + 1.0, 2048.0));
+    mCells.assign(size_t(mColumns) * size_t(mRows), {});
+    for (int32_t i = 0; i < int32_t(mBoxes.size()); ++i) {
+        if (mBoxes[size_t(i)].known) {
+            file(i, mBoxes[size_t(i)]);
+        }
+    }
+}
+
+MeetingIndex::~MeetingIndex() = default;
+
+int32_t MeetingIndex::column(double x) const
+{
+    const double c = std::floor((x - mLeft) / mCell);
+    return c < 0.0 ? 0 : c >= double(mColumns) ? mColumns - 1 : int32_t(c);
+}
+
+int32_t MeetingIndex::row(double y) const
+{
+    const double r = std::floor((y - mBottom) / mCell);
+    return r < 0.0 ? 0 : r >= double(mRows) ? mRows - 1 : int32_t(r);
+}
+
+void MeetingIndex::file(int32_t index, const Box& box)
+{
+    if (!(std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1))) {
+        if (std::find(mAlways.begin(), mAlways.end(), index) == mAlways.end()) {
+            mAlways.push_back(index);
+        }
+        return;
+    }
+    for (int32_t r = row(box.y0); r <= row(box.y1); ++r) {
+        for (int32_t c = column(box.x0); c <= column(box.x1); ++c) {
+            std::vector<int32_t>& cell = mCells[size_t(r) * size_t(mColumns) + size_t(c)];
+            if (cell.empty() || cell.back() != index) {
+                cell.push_back(index);
+            }
+        }
+    }
+}
+
+void MeetingIndex::candidates(const Location2& point, double distance, std::vector<int32_t>& out) const
+{
+    out.clear();
+    const double x0 = point.x - distance;
+    const double y0 = point.y - distance;
+    const double x1 = point.x + distance;
+    const double y1 = point.y + distance;
+    for (int32_t r = row(y0); r <= row(y1); ++r) {
+        for (int32_t c = column(x0); c <= column(x1); ++c) {
+            for (const int32_t i : mCells[size_t(r) * size_t(mColumns) + size_t(c)]) {
+                const Box& box = mBoxes[size_t(i)];
+                if (box.x0 <= x1 && box.x1 >= x0 && box.y0 <= y1 && box.y1 >= y0) {
+                    out.push_back(i);
+                }
+            }
+        }
+    }
+    out.insert(out.end(), mAlways.begin(), mAlways.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void MeetingIndex::memberMoved(const frameBox& member)
+{
+    const int32_t index = member.getPictureIndex();
+    if (index < 0) {
+        return;
+    }
+    if (size_t(index) >= mBoxes.size()) {
+        mBoxes.resize(size_t(index) + 1);
+    }
+    const Location2 p = member.getAxis().getStart();
+    const Location2 q = member.getAxis().getEndPoint(ENDV);
+    Box& box = mBoxes[size_t(index)];
+    box = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y), true};
+    file(index, box);
+    mWidest = std::max(mWidest, member.getWidth());
+}
+
 frameBox* findMeetingMember(const Location2& point, picture& where, const std::function<bool(const frameBox&)>& filter,
-                            const frameBox* reference, const std::vector<const frameBox*>& excluded)
+                            const frameBox* reference, const std::vector<const frameBox*>& excluded,
+                            const MeetingIndex* index)
 {
     const double u = mmt_unit();
     double reach = 6.0 * u;
     if (reference != nullptr) {
         reach = std::max(reach, reference->getWidth());
     }
-    double best = 32766.0;
-    frameBox* winner = nullptr;
     auto& objects = where.getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        auto* candidate = dynamic_cast<frameBox*>(objects.getAt(i));
-        if (candidate == nullptr || (filter && !filter(*candidate))) {
-            continue;
+    // Whether the member is looked at at all; the first fascia looked at
+    // narrows the reach for itself and every member after it.
+    const auto considered = [&](const frameBox& candidate) {
+        if (filter && !filter(candidate)) {
+            return false;
         }
-        if (reference != nullptr && mmt_floorOrCeiling(*reference) && mmt_floorOrCeiling(*candidate)) {
-            const double ct = candidate->getEndHeight(STARTV);
+        if (reference != nullptr && mmt_floorOrCeiling(*reference) && mmt_floorOrCeiling(candidate)) {
+            const double ct = candidate.getEndHeight(STARTV);
             const double rt = reference->getEndHeight(STARTV);
-            if (ct - u < rt - reference->getDepth() || rt - u < ct - candidate->getDepth()) {
-                continue;
+            if (ct - u < rt - reference->getDepth() || rt - u < ct - candidate.getDepth()) {
+                return false;
             }
         }
-        if (candidate->getKind(frameBox::Kind::isFascia)) {
+        return true;
+    };
+    // With an index: the first fascia looked at is found among the fascia,
+    // and only members whose centre line passes within what can still win
+    // are walked (any other scores more than the widest reach or width).
+    int32_t firstFascia = -1;
+    std::vector<int32_t> near;
+    if (index != nullptr && &index->getPicture() == &where) {
+        for (const int32_t i : index->fascia()) {
+            const auto* f = i < objects.size() ? mmt_member(objects.getAt(i)) : nullptr;
+            if (f != nullptr && f->getKind(frameBox::Kind::isFascia) && considered(*f)) {
+                firstFascia = i;
+                break;
+            }
+        }
+        index->candidates(point, std::max(reach, index->widest()) + u, near);
+    } else {
+        index = nullptr;
+    }
+    const double wideReach = reach;
+    double best = 32766.0;
+    frameBox* winner = nullptr;
+    const int32_t count = index != nullptr ? int32_t(near.size()) : objects.size();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = index != nullptr ? near[size_t(k)] : k;
+        auto* candidate = i < objects.size() ? mmt_member(objects.getAt(i)) : nullptr;
+        if (candidate == nullptr || !considered(*candidate)) {
+            continue;
+        }
+        if (index != nullptr) {
+            reach = firstFascia >= 0 && i >= firstFascia ? 4.1 * u : wideReach;
+        } else if (candidate->getKind(frameBox::Kind::isFascia)) {
             reach = 4.1 * u;
         }
         if (candidate == reference || !(candidate->getLength() > 0.0)) {
@@ -99,6 +252,9 @@ frameBox* findMeetingMember(const Location2& point, picture& where, const std::f
                 winner = candidate;
             }
         }
+    }
+    if (index != nullptr) {
+        reach = firstFascia >= 0 ? 4.1 * u : wideReach;
     }
     if (winner != nullptr && best < std::max(reach, winner->getWidth())) {
         return winner;
@@ -198,8 +354,19 @@ double mmt_heightAt(const frameBox& m, const Location2& p)
 } // namespace
 
 frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(const frameBox&)>& filter, int mode,
-                       picture* where)
+                       picture* where, MeetingIndex* index)
 {
+    // However the fitting ends, the index learns where the member went.
+    struct Told {
+        MeetingIndex* index;
+        const frameBox& member;
+        ~Told()
+        {
+            if (index != nullptr && &index->getPicture() == member.getPicture()) {
+                index->memberMoved(member);
+            }
+        }
+    } told{index, member};
     picture* home = where != nullptr ? where : member.getPicture();
     if (home == nullptr || !(member.getLength() > 0.0) || static_cast<uint16_t>(end) >= 2) {
         return nullptr;
@@ -217,7 +384,7 @@ frameBox* fitMemberEnd(frameBox& member, int16_t end, const std::function<bool(c
         std::vector<MemberFace> faces;
         bool holds = false;
         for (int n = 0; n < 10; ++n) {
-            frameBox* other = findMeetingMember(endPoint, *home, filter, &member, met);
+            frameBox* other = findMeetingMember(endPoint, *home, filter, &member, met, index);
             if (other == nullptr) {
                 break;
             }

@@ -435,6 +435,11 @@ void frameBox::setCustomOutline(const polyLineS2& outline)
     mCustomOutline = std::make_unique<polyLineS2>(outline);
 }
 
+void frameBox::clearCustomOutline()
+{
+    mCustomOutline.reset();
+}
+
 void frameBox::setSecondOutline(const polyLineS2& outline)
 {
     mSecondOutline = std::make_unique<polyLineS2>(outline);

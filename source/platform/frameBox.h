@@ -287,6 +287,7 @@ public:
     polyLineS2* getCustomOutline() const { return mCustomOutline.get(); }
     polyLineS2* getSecondOutline() const { return mSecondOutline.get(); }
     void setCustomOutline(const polyLineS2& outline);
+    void clearCustomOutline();
     void setSecondOutline(const polyLineS2& outline);
     void clearSecondOutline();
     bool hasMolding() const { return mMolding != nullptr; }

@@ -6,6 +6,7 @@
 #include "cad/picture.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
@@ -166,6 +167,8 @@ void buildRoofFraming(Document& document)
             roof_framing::frameBlockingOverWalls(*plane, *where);
         }
     }
+    // The rafters and ridges give way to the roof trusses.
+    fitFramingToTrusses(document, 1);
     // Level ridges: the rafters at their ends meet them.
     const double foot = gUseMetric != 0 ? 30.0 : 12.0;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {

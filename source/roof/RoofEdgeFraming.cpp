@@ -1,6 +1,6 @@
 // Roof members along the edges of roof planes: one ridge, hip or valley
 // member along each joint between planes, the fascia along free edges with
-// lookouts under gable overhangs, and the trimmers and headers round holes.
+// lookouts under gable overhangs.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -125,7 +125,7 @@ double frameRoofJoint(Roof& plane, int32_t edge, const RoofEdgeRef* group, int32
         // (end to end, on another pair of planes) extends that member.
         const pvector own3 = ref_planOf(e);
         for (int32_t i = 0; i < objects.size() && existing < 0; ++i) {
-            const auto* m = dynamic_cast<const frameBox*>(objects.getAt(i));
+            const auto* m = asFramingMember(objects.getAt(i));
             if (m != nullptr && isRoofMember(*m) && m->getKind(Kind::isRidge) && ref_collinear(m->getAxis(), own3) &&
                 m->getAxis().signedOverlapLength(own3) > -unitScale()) {
                 existing = i;
@@ -143,7 +143,7 @@ double frameRoofJoint(Roof& plane, int32_t edge, const RoofEdgeRef* group, int32
         member->setKind(Kind::isRidge, true);
         member->setMemberType(roofMemberLumberKind(ref_defaults(where), kRoleRidge));
     } else {
-        member = existing < objects.size() ? dynamic_cast<frameBox*>(objects.getAt(existing)) : nullptr;
+        member = existing < objects.size() ? asFramingMember(objects.getAt(existing)) : nullptr;
         if (member != nullptr) {
             line = member->getAxis();
             if (line.getDirection(STARTV).dot(ref_planOf(e).getDirection(STARTV)) < 0.0) {
@@ -230,7 +230,7 @@ void fitRidgeEnd(frameBox& ridge, int16_t end)
     std::array<frameBox*, 2> square{nullptr, nullptr};
     auto& objects = home->getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
-        auto* m = dynamic_cast<frameBox*>(objects.getAt(i));
+        auto* m = asFramingMember(objects.getAt(i));
         if (m == nullptr || m == &ridge || !isRoofMember(*m) || m->getKind(Kind::isCeiling) || !(m->getLength() > 0.0)) {
             continue;
         }
@@ -376,7 +376,7 @@ void frameEaveAndGable(plan& where, Roof& plane)
         double nearest = std::numeric_limits<double>::max();
         auto& objects = where.getPicture().getObjectList();
         for (int32_t k = 0; k < objects.size(); ++k) {
-            auto* m = dynamic_cast<frameBox*>(objects.getAt(k));
+            auto* m = asFramingMember(objects.getAt(k));
             if (m == nullptr || !isRoofMember(*m) || m->getKind(Kind::isCeiling) || memberPlane(*m) != &plane ||
                 !m->getAxis().getDirection(STARTV).isPerpendicularTo(base, 0.0001)) {
                 continue;
@@ -426,133 +426,6 @@ void frameEaveAndGable(plan& where, Roof& plane)
     }
 }
 
-// --- Openings ---------------------------------------------------------------------------
-
-void frameRoofOpenings(Roof& plane, plan& where)
-{
-    using Kind = frameBox::Kind;
-    if ((plane.getRoofFlags() & kExcludedFromFraming) != 0 || plane.numEdges() == 0) {
-        return;
-    }
-    const roofParms* defaults = ref_defaults(where);
-    const Size size = memberSize(plane, kRafterSize);
-    const double h = size.first / 2.0;
-    const Vector2 along = ref_baseDirection(plane);
-    const Vector2 up(along.dy, -along.dx, 1.0);
-    const Location2 o = plane.getBaseline().getStart();
-    const auto lOf = [&](const Location2& p) { return (p.x - o.x) * along.dx + (p.y - o.y) * along.dy; };
-    const auto mOf = [&](const Location2& p) { return (p.x - o.x) * up.dx + (p.y - o.y) * up.dy; };
-    const auto at = [&](double l, double m) {
-        return Location2(o.x + along.dx * l + up.dx * m, o.y + along.dy * l + up.dy * m);
-    };
-    const bool square = (plane.getRoofFlags() & kFrameSquareToPlane) != 0;
-    const bool tiltUpper = (plane.getRoofFlags() & kTiltUpperHeaders) != 0;
-    const double cosine = std::max(std::cos(plane.getPlanePitch() * std::numbers::pi / 180.0), 0.1);
-    const double k = square ? cosine : 1.0;
-    const double kUpper = square || tiltUpper ? cosine : 1.0;
-    std::vector<Crossing> crossings;
-    for (polyLineS* loop = plane.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-        auto* hole = dynamic_cast<Roof*>(loop);
-        if (hole == nullptr || hole->numEdges() == 0) {
-            continue;
-        }
-        double lMin = 32766.0;
-        double lMax = -32766.0;
-        double mMin = 32766.0;
-        double mMax = -32766.0;
-        for (int32_t i = 0; i < hole->numEdges(); ++i) {
-            const Location2 p = hole->getLine(i).getEndPoint(STARTV);
-            lMin = std::min(lMin, lOf(p));
-            lMax = std::max(lMax, lOf(p));
-            mMin = std::min(mMin, mOf(p));
-            mMax = std::max(mMax, mOf(p));
-        }
-        setNoUpperHeaders(*hole, false);
-        // Two trimmers each side, their faces flush with the opening's sides.
-        for (const double l : {lMin - 3.0 * h, lMin - h, lMax + h, lMax + 3.0 * h}) {
-            const pvector probe(at(l, mMin), Vector2(up.dx, up.dy, std::max(mMax - mMin, 1.0)));
-            const int32_t count = clipFramingLine(plane, probe, crossings);
-            for (int32_t e = 0; e + 1 < count; e += 2) {
-                const double a = crossings[size_t(e)].position;
-                const double b = crossings[size_t(e + 1)].position;
-                // The span that holds the opening's whole rise.
-                if (a <= 1e-9 && b >= mMax - mMin - 1e-9) {
-                    frameBox* trimmer = newRoofMember(pvector(probe.getPointAlong(a, STARTV), probe.getPointAlong(b, STARTV)),
-                                                      size, where, plane);
-                    trimmer->setMemberType(roofMemberLumberKind(defaults, kRoleCommon));
-                    trimmer->setKind(Kind::isTrimmer, true);
-                    break;
-                }
-            }
-        }
-        // The run of edges going the baseline's way, and the members along
-        // the opening's other edges, moved out of it by half a rafter.
-        const int32_t count = hole->numEdges();
-        const auto goesAlong = [&](int32_t i) {
-            const Line& edge = hole->getLine(i);
-            return edge.getLength() > 0.0 && edge.getDirection(STARTV).dot(along) * plane.getBaseline().getLength() *
-                                                     edge.getLength() >
-                                                 0.01;
-        };
-        int32_t runFirst = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            if (goesAlong(i) && !goesAlong((i + count - 1) % count)) {
-                runFirst = i;
-                break;
-            }
-        }
-        int32_t runLast = runFirst;
-        while (goesAlong((runLast + 1) % count) && (runLast + 1) % count != runFirst) {
-            runLast = (runLast + 1) % count;
-        }
-        Location2 centre(0.0, 0.0);
-        for (int32_t i = 0; i < count; ++i) {
-            const Location2 p = hole->getLine(i).getEndPoint(STARTV);
-            centre = Location2(centre.x + p.x / count, centre.y + p.y / count);
-        }
-        const double u = unitScale();
-        for (int32_t i = (runLast + 1) % count; i != runFirst; i = (i + 1) % count) {
-            const Line& edge = hole->getLine(i);
-            if (!(edge.getLength() > 0.0)) {
-                continue;
-            }
-            const Vector2 d = edge.getDirection(STARTV);
-            const Location2 a = edge.getEndPoint(STARTV);
-            const double m = mOf(a);
-            const double l = lOf(a);
-            const bool coveredAcross = d.isParallelTo(along, 0.0001) &&
-                                       (std::fabs(m - mMin) < 2.0 * u || std::fabs(m - mMax) < 2.0 * u);
-            const bool coveredAlong = d.isPerpendicularTo(along, 0.0001) &&
-                                      (std::fabs(l - lMin) < 2.0 * u || std::fabs(l - lMax) < 2.0 * u);
-            if (coveredAcross || coveredAlong) {
-                continue;
-            }
-            pvector line(a, edge.getEndPoint(ENDV));
-            // Out of the opening: away from its middle.
-            line.offsetSideways(sideways(d, a, centre) > 0.0 ? h : -h);
-            frameBox* member = newRoofMember(line, size, where, plane);
-            member->setMemberType(roofMemberLumberKind(defaults, kRoleCommon));
-        }
-        // Doubled headers below and above the opening.
-        const std::array<double, 4> positions{mMin - 3.0 * k * h, mMin - k * h, mMax + kUpper * h,
-                                              mMax + 3.0 * kUpper * h};
-        for (size_t i = 0; i < positions.size(); ++i) {
-            frameBox* header = newRoofMember(pvector(at(lMin, positions[i]), at(lMax, positions[i])), size, where, plane);
-            header->setMemberType(roofMemberLumberKind(defaults, kRoleCommon));
-            header->setKind(Kind::isHeader, true);
-            if (i == 0) {
-                header->setKind(Kind::isHeaderLowSide, true);
-            }
-            if (i == 3) {
-                header->setKind(Kind::isHeaderHighSide, true);
-            }
-            if (square || (tiltUpper && i >= 2)) {
-                header->setKind(Kind::followsRoofPlane, true);
-            }
-        }
-    }
-}
-
 } // namespace roof_framing
 
 namespace roof_framing {
@@ -568,6 +441,9 @@ void frameBlockingOverWalls(Roof& plane, plan& where)
     const double R = memberSize(plane, kRafterSize).first;
     const Size size = memberSize(plane, kBlockingSize);
     std::vector<Crossing> crossings;
+    // The plane's members as they stand before any blocking (the rows laid
+    // here are neither common rafters nor lookouts).
+    const std::vector<frameBox*> members = planeMembers(plane, where);
     for (const SmartIDPtr<Wall>& ref : plane.getWalls()) {
         Wall* wall = ref.getCachedObject();
         if (wall == nullptr || wall->isCurved()) {
@@ -590,10 +466,8 @@ void frameBlockingOverWalls(Roof& plane, plan& where)
             const pvector span(line.getPointAlong(a, STARTV), line.getPointAlong(b, STARTV));
             // Where the common rafters cross the stretch, in order along it.
             std::vector<double> stations;
-            auto& objects = where.getPicture().getObjectList();
-            for (int32_t k = 0; k < objects.size(); ++k) {
-                auto* m = dynamic_cast<frameBox*>(objects.getAt(k));
-                if (m == nullptr || !isCommonRafter(*m) || memberPlane(*m) != &plane) {
+            for (const frameBox* m : members) {
+                if (!isCommonRafter(*m)) {
                     continue;
                 }
                 bool parallel = false;
@@ -609,7 +483,7 @@ void frameBlockingOverWalls(Roof& plane, plan& where)
                 // No blocking where a lookout runs along the line.
                 double distance = 0.0;
                 const frameBox* lookout = findNearestParallelMember(
-                    piece, plane, where, distance, [](const frameBox& m) { return m.getKind(Kind::isLookout); });
+                    piece, members, distance, [](const frameBox& m) { return m.getKind(Kind::isLookout); });
                 if (lookout != nullptr && lookout->getWidth() + R > std::fabs(distance)) {
                     continue;
                 }

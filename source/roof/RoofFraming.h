@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,9 @@ class Line;
 class Roof;
 class Wall;
 class frameBox;
+class lobject;
 class plan;
+class polyLineS;
 class roofParms;
 struct RoofEdgeRef;
 
@@ -39,6 +42,9 @@ constexpr int32_t kSoffitCutOption = 3;
 constexpr uint32_t kExcludedFromFraming = 0x1;
 constexpr uint32_t kFrameSquareToPlane = 0x800;
 constexpr uint32_t kTiltUpperHeaders = 0x1000;
+// The roof defaults' flag bit that frames every peaked opening up to the
+// plane's edge.
+constexpr uint32_t kFrameOpeningsToEdge = 0x20000;
 // Member roles that pick the lumber kind.
 constexpr int32_t kRoleCommon = 0;
 constexpr int32_t kRoleRidge = 1;
@@ -69,6 +75,9 @@ int16_t roofMemberLumberKind(const roofParms* defaults, int32_t role);
 // The roof member and ridge member the floor's object at the index is, or
 // that of the floor below; see the .cpp for what fails.
 frameBox* findEdgeMember(int32_t index, Document& document, int32_t floor);
+// The framing member the object is, or null: what dynamic_cast<frameBox*>
+// answers, without the cost of a cast to each object of a large floor.
+frameBox* asFramingMember(lobject* object);
 // Whether the member was made by roof framing (deleted by the next rebuild
 // unless kept).
 bool isRoofMember(const frameBox& member);
@@ -91,6 +100,12 @@ int32_t clipFramingLine(const Roof& plane, const pvector& line, std::vector<Cros
 // 32766 for none.
 frameBox* findNearestParallelMember(const pvector& line, const Roof& plane, plan& where, double& distance,
                                     const std::function<bool(const frameBox&)>& accept = {});
+// The same among the plane's roof members, as planeMembers gives them (a
+// caller that adds members to the plane adds them at the end).
+frameBox* findNearestParallelMember(const pvector& line, const std::vector<frameBox*>& members, double& distance,
+                                    const std::function<bool(const frameBox&)>& accept = {});
+// The roof members of the plane, in the floor's list order.
+std::vector<frameBox*> planeMembers(const Roof& plane, plan& where);
 // The next rafter grid position from a towards b; steps takes how many grid
 // steps then remain to b.
 double snapToRafterGrid(double a, double b, double spacing, double width, int32_t& steps);
@@ -120,6 +135,12 @@ void moveMemberEndTo(const Location2& point, frameBox& member);
 
 // --- Openings, fascia and blocking ------------------------------------------------------
 void frameRoofOpenings(Roof& plane, plan& where);
+// Doubled members from the peak of the hole's top (its run of edges from
+// first to last) out to the plane's edge where the plane ends within two
+// rafter widths above the opening; 1 when it made them (the opening then
+// gets no upper headers), else 0.
+int32_t frameOpeningToEdge(Roof& hole, plan& where, double lMin, double lMax, double mMax, int32_t first,
+                           int32_t last);
 void frameEaveAndGable(plan& where, Roof& plane);
 // The wall under the line that carries the plane; distance takes the signed
 // distance from the wall's line to the line's middle, 50 units for none.
@@ -135,6 +156,30 @@ std::array<double, 3> memberSideNormal(const frameBox& member, int16_t end);
 // sine-like share of the mitre's axis along a.
 void setMitreBevel(frameBox& a, int16_t endA, const frameBox& b, int16_t endB);
 void setMemberEndHeights(frameBox& member);
+
+// --- Side outlines ------------------------------------------------------------------
+// The vertical plane through a member's 3D centre line: its origin the top
+// of end 0, x along the line to end 1, y square to it upward in the plane,
+// the normal to the member's right.
+struct MemberSideFrame {
+    std::array<double, 3> origin{};
+    std::array<double, 3> x{};
+    std::array<double, 3> y{};
+    std::array<double, 3> normal{};
+    // The 3D and the plan length of the centre line.
+    double length = 0.0;
+    double planLength = 0.0;
+    // Where a 3D point lies in the frame.
+    std::array<double, 2> toFrame(const std::array<double, 3>& point) const;
+};
+MemberSideFrame memberSidePlane(const frameBox& member);
+// The member seen from its side in that frame: closed, clockwise, from the
+// end cuts over its depth below the top; null for a member of no length.
+std::shared_ptr<polyLineS> memberSideOutline(const frameBox& member);
+// A plumb sawn member on a plane that asks for soffit cuts loses what lies
+// under the surface of each soffit of its plane it passes over; the rest is
+// kept as its cut outline. Whether a cut was made.
+bool cutMemberAtSoffits(frameBox& member);
 
 // --- The whole rebuild ------------------------------------------------------------------
 bool planHasUnframedRoofPlane(plan& where);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -31,7 +32,7 @@ std::vector<frameBox*> rff_members(plan& where)
     std::vector<frameBox*> members;
     auto& objects = where.getPicture().getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
-        auto* m = dynamic_cast<frameBox*>(objects.getAt(i));
+        auto* m = asFramingMember(objects.getAt(i));
         if (m != nullptr && isRoofMember(*m)) {
             members.push_back(m);
         }
@@ -207,6 +208,15 @@ void finishFloorRoofFraming(plan& where)
     };
     const auto roofMembersOnly = [](const frameBox& m) { return isRoofMember(m); };
     const auto endFlag = [](int16_t end) { return end == STARTV ? Kind::roofEndFlag0 : Kind::roofEndFlag1; };
+    // Only the ends of the members walked here move while they are fitted:
+    // an index of each floor's members looks only near each end.
+    std::array<std::unique_ptr<member_meeting::MeetingIndex>, 3> indices;
+    const std::array<plan*, 3> floors{&where, planOf(floor - 1), planOf(floor + 1)};
+    for (size_t k = 0; k < floors.size(); ++k) {
+        if (floors[k] != nullptr) {
+            indices[k] = std::make_unique<member_meeting::MeetingIndex>(floors[k]->getPicture());
+        }
+    }
     for (frameBox* m : rff_members(where)) {
         if (m->getKind(Kind::isCeiling) || m->getKind(Kind::roofFlag12) || m->getKind(Kind::isRidge) ||
             m->getKind(Kind::roofFlag13)) {
@@ -214,11 +224,13 @@ void finishFloorRoofFraming(plan& where)
         }
         for (const int16_t end : {STARTV, ENDV}) {
             frameBox* onto = nullptr;
-            for (plan* p : {&where, planOf(floor - 1), planOf(floor + 1)}) {
-                if (p != nullptr && onto == nullptr) {
-                    onto = member_meeting::fitMemberEnd(*m, end, roofMembersOnly, 4, &p->getPicture());
+            for (size_t k = 0; k < floors.size(); ++k) {
+                if (floors[k] != nullptr && onto == nullptr) {
+                    onto = member_meeting::fitMemberEnd(*m, end, roofMembersOnly, 4, &floors[k]->getPicture(),
+                                                        indices[k].get());
                 }
             }
+
             if (onto != nullptr && onto->getKind(Kind::followsRoofPlane)) {
                 m->setKind(endFlag(end), true);
             }
@@ -233,7 +245,8 @@ void finishFloorRoofFraming(plan& where)
         const bool falling = std::fabs(m->getEndHeight(STARTV) - m->getEndHeight(ENDV)) > foot;
         for (const int16_t end : {STARTV, ENDV}) {
             frameBox* onto = member_meeting::fitMemberEnd(*m, end, roofMembersOnly,
-                                                          m->getKind(Kind::isRidge) && falling ? 4 : 5);
+                                                          m->getKind(Kind::isRidge) && falling ? 4 : 5,
+                                                          &where.getPicture(), indices[0].get());
             if (onto != nullptr && onto->getKind(Kind::followsRoofPlane)) {
                 m->setKind(endFlag(end), true);
             }
@@ -290,11 +303,13 @@ void finishFloorRoofFraming(plan& where)
             deleteFramingMember(m);
         }
     }
+    // Each member's heights on its plane, then its side cut along the
+    // soffits under it.
     for (frameBox* m : rff_members(where)) {
-        if (m->getKind(Kind::isLookout)) {
-            continue;
+        if (!m->getKind(Kind::isLookout)) {
+            setMemberEndHeights(*m);
         }
-        setMemberEndHeights(*m);
+        cutMemberAtSoffits(*m);
     }
 }
 

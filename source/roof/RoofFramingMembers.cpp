@@ -53,6 +53,13 @@ Size memberSize(const Roof& plane, int32_t pair)
     return {outer.getFramingSize(pair, false), outer.getFramingSize(pair, true)};
 }
 
+frameBox* asFramingMember(lobject* object)
+{
+    // Every framing member, blocking rows too, is of the member record.
+    constexpr int16_t kMemberWhich = 68;
+    return object != nullptr && object->which() == kMemberWhich ? static_cast<frameBox*>(object) : nullptr;
+}
+
 bool isRoofMember(const frameBox& member)
 {
     return member.getKind(frameBox::Kind::isRafter);
@@ -160,7 +167,7 @@ frameBox* findEdgeMember(int32_t index, Document& document, int32_t floor)
             return nullptr;
         }
         auto& objects = floorPlan->getPicture().getObjectList();
-        return index < objects.size() ? dynamic_cast<frameBox*>(objects.getAt(index)) : nullptr;
+        return index < objects.size() ? asFramingMember(objects.getAt(index)) : nullptr;
     };
     const auto passes = [](const frameBox* m) {
         return m != nullptr && isRoofMember(*m) && m->getKind(frameBox::Kind::isRidge);
@@ -293,17 +300,33 @@ int32_t clipFramingLine(const Roof& plane, const pvector& line, std::vector<Cros
     return int32_t(count);
 }
 
+std::vector<frameBox*> planeMembers(const Roof& plane, plan& where)
+{
+    std::vector<frameBox*> members;
+    auto& objects = where.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        auto* member = asFramingMember(objects.getAt(i));
+        if (member != nullptr && isRoofMember(*member) && memberPlane(*member) == &plane) {
+            members.push_back(member);
+        }
+    }
+    return members;
+}
+
 frameBox* findNearestParallelMember(const pvector& line, const Roof& plane, plan& where, double& distance,
+                                    const std::function<bool(const frameBox&)>& accept)
+{
+    return findNearestParallelMember(line, planeMembers(plane, where), distance, accept);
+}
+
+frameBox* findNearestParallelMember(const pvector& line, const std::vector<frameBox*>& members, double& distance,
                                     const std::function<bool(const frameBox&)>& accept)
 {
     distance = 32766.0;
     frameBox* best = nullptr;
     const Vector2 d = line.getDirection(STARTV);
-    auto& objects = where.getPicture().getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        auto* member = dynamic_cast<frameBox*>(objects.getAt(i));
-        if (member == nullptr || !isRoofMember(*member) || (accept && !accept(*member)) ||
-            memberPlane(*member) != &plane) {
+    for (frameBox* member : members) {
+        if (accept && !accept(*member)) {
             continue;
         }
         const pvector& axis = member->getAxis();

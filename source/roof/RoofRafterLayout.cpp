@@ -111,13 +111,16 @@ double placeRafterRun(Roof& plane, plan& where, const pvector& frameLine, double
     double x = start;
     double last = start;
     std::vector<Crossing> crossings;
+    // The plane's members, with each rafter laid here added at the end as
+    // the floor's list has it.
+    std::vector<frameBox*> members = planeMembers(plane, where);
     for (int32_t k = 0; k < n; ++k, x += step) {
         last = x;
         const Location2 foot(frame.origin.x + frame.along.dx * x + frame.up.dx * (baseRun + runs[0]),
                              frame.origin.y + frame.along.dy * x + frame.up.dy * (baseRun + runs[0]));
         pvector probe(foot, Vector2(frame.up.dx, frame.up.dy, std::max(runs[2] - runs[0], 48.0 * u)));
         double distance = 0.0;
-        if (findNearestParallelMember(probe, plane, where, distance) != nullptr && std::fabs(distance) < W) {
+        if (findNearestParallelMember(probe, members, distance) != nullptr && std::fabs(distance) < W) {
             if (std::fabs(distance) < 0.501 * W) {
                 continue;
             }
@@ -139,6 +142,7 @@ double placeRafterRun(Roof& plane, plan& where, const pvector& frameLine, double
             // Each end is cut along the outline edge it stops at.
             rafter->setEndCutToSegment(STARTV, 5, rrl_segment(*crossings[size_t(e)].edge));
             rafter->setEndCutToSegment(ENDV, 5, rrl_segment(*crossings[size_t(e + 1)].edge));
+            members.push_back(rafter);
         }
     }
     return last;

@@ -3,6 +3,10 @@
 // Return, then File > Save. The saved floor holds the hip roof's members,
 // each linked to its plane: common rafters at the rafter spacing, one ridge
 // and four hip members, fascia along the eaves; and the plan shows them.
+// Then Build > Roof > Skylight and a drag in the front plane, Build Roof...
+// and Return again, and File > Save: the skylight is framed round with two
+// trimmers each side and two headers below and above it, no common rafter
+// runs through it, and the plan shows it clear.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -55,11 +59,21 @@ struct SavedMember {
     pvector axis;
     const Roof* plane = nullptr;
     double width = 0.0;
+    bool trimmer = false;
+    bool header = false;
+};
+
+// A hole of a plane: its box and the plane it is in.
+struct SavedHole {
+    const Roof* plane = nullptr;
+    bool skylight = false;
+    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
 };
 
 struct SavedFraming {
     std::vector<SavedMember> members;
     std::vector<const Roof*> planes;
+    std::vector<SavedHole> holes;
     double spacing = 0.0;
     int unlinked = 0;
 };
@@ -73,6 +87,18 @@ SavedFraming readSavedFraming(const fs::path& path, std::string& why)
         for (int32_t i = 0; i < objects.size(); ++i) {
             if (const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i)); plane != nullptr && !plane->isContained() && !plane->isSoffit()) {
                 saved.planes.push_back(plane);
+                for (polyLineS* loop = plane->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+                    const auto* hole = dynamic_cast<const Roof*>(loop);
+                    SavedHole box{plane, hole != nullptr && hole->isSkylight()};
+                    for (int32_t e = 0; hole != nullptr && e < hole->numEdges(); ++e) {
+                        const Location2 p = hole->getLine(e).getEndPoint(STARTV);
+                        box.minX = std::min(box.minX, p.x);
+                        box.maxX = std::max(box.maxX, p.x);
+                        box.minY = std::min(box.minY, p.y);
+                        box.maxY = std::max(box.maxY, p.y);
+                    }
+                    saved.holes.push_back(box);
+                }
             }
         }
         for (int32_t i = 0; i < objects.size(); ++i) {
@@ -87,7 +113,9 @@ SavedFraming readSavedFraming(const fs::path& path, std::string& why)
             }
             // The pointers stay good only while the document lives: the
             // checks below use them for identity alone.
-            saved.members.push_back({member->getTypeNameStringId(), member->getAxis(), plane, member->getWidth()});
+            saved.members.push_back({member->getTypeNameStringId(), member->getAxis(), plane, member->getWidth(),
+                                     member->getKind(frameBox::Kind::isTrimmer),
+                                     member->getKind(frameBox::Kind::isHeader)});
         }
     });
     return saved;
@@ -191,4 +219,88 @@ TEST(RoofFramingRoad, BuildRoofOnAFramedHouseSavesRaftersAtTheSpacingWithRidgeHi
     };
     EXPECT_GE(raftersCrossed(*roofed), 8) << "the members do not show in the plan after Build Roof";
     EXPECT_GE(raftersCrossed(*framed), 8) << "the members do not show in the plan after the save";
+
+    // Build > Roof > Skylight, and a drag of about 4 by 2 feet in the front
+    // plane between its hips, across its common rafters.
+    const int skyX = framed->width / 2;
+    const int skyY = framed->height / 2 + 150;
+    const auto acrossSkylight = [&](const road::Screenshot& shot) {
+        return road::drawnRuns(shot, skyX - 28, skyY, 1, 0, 57);
+    };
+    ASSERT_GE(acrossSkylight(*framed), 2) << "the skylight's place shows common rafters before";
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    session.chooseMenu({"alt+b", "r", "s"});
+    session.settle(1000ms);
+    session.drag(skyX - 38, skyY - 19, skyX + 38, skyY + 19, 12);
+    session.settle();
+    road::answerMessages(session, 1000ms);
+
+    // The roof built again frames the skylight.
+    ASSERT_EQ(road::buildRoofWithReturn(session, frame, opened->width / 2), "");
+    ASSERT_TRUE(road::saveAgain(session, frame, written));
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.moveOffWindow();
+    session.settle();
+    const auto skylit = session.screenshot();
+    ASSERT_TRUE(skylit.has_value());
+    EXPECT_TRUE(skylit->savePng(road::artifactFolder() / "roof-framing-skylight.png"));
+
+    const SavedFraming again = readSavedFraming(written, why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(again.planes.size(), 4u);
+    std::vector<SavedHole> skylights;
+    for (const SavedHole& hole : again.holes) {
+        if (hole.skylight) {
+            skylights.push_back(hole);
+        }
+    }
+    ASSERT_EQ(skylights.size(), 1u) << "the drag made no skylight, or the rebuild lost it";
+    const SavedHole& sky = skylights.front();
+    std::vector<double> trimmerXs;
+    std::vector<double> headerYs;
+    int through = 0;
+    for (const SavedMember& m : again.members) {
+        if (m.plane != sky.plane) {
+            continue;
+        }
+        const Location2 a = m.axis.getStart();
+        const Location2 b = m.axis.getEndPoint(ENDV);
+        if (m.trimmer) {
+            EXPECT_NEAR(a.x, b.x, 1e-6) << "a trimmer runs up the slope";
+            trimmerXs.push_back(a.x);
+        } else if (m.header) {
+            EXPECT_EQ(m.name, 6314) << "a header is a \"Rafter (header)\"";
+            EXPECT_NEAR(a.y, b.y, 1e-6) << "a header runs along the eave";
+            EXPECT_NEAR(std::min(a.x, b.x), sky.minX, 1e-6);
+            EXPECT_NEAR(std::max(a.x, b.x), sky.maxX, 1e-6);
+            headerYs.push_back(a.y);
+        } else if (m.name == 6310 && a.x > sky.minX && a.x < sky.maxX &&
+                   std::min(a.y, b.y) < sky.maxY && std::max(a.y, b.y) > sky.minY) {
+            ++through;
+        }
+    }
+    EXPECT_EQ(through, 0) << "common rafters run through the skylight";
+    ASSERT_EQ(trimmerXs.size(), 4u) << "two trimmers each side of the skylight";
+    ASSERT_EQ(headerYs.size(), 4u) << "two headers below and above the skylight";
+    std::sort(trimmerXs.begin(), trimmerXs.end());
+    std::sort(headerYs.begin(), headerYs.end());
+    double w = 0.0;
+    for (const SavedMember& m : again.members) {
+        if (m.trimmer || m.header) {
+            w = w > 0.0 ? w : m.width;
+            EXPECT_DOUBLE_EQ(m.width, w) << "trimmers and headers are rafters";
+        }
+    }
+    ASSERT_GT(w, 0.0);
+    // Flush with the opening: half a member and one and a half members out
+    // from each side.
+    EXPECT_NEAR(trimmerXs[0], sky.minX - 1.5 * w, 1e-6);
+    EXPECT_NEAR(trimmerXs[1], sky.minX - 0.5 * w, 1e-6);
+    EXPECT_NEAR(trimmerXs[2], sky.maxX + 0.5 * w, 1e-6);
+    EXPECT_NEAR(trimmerXs[3], sky.maxX + 1.5 * w, 1e-6);
+    EXPECT_LT(headerYs[1], sky.minY);
+    EXPECT_GT(headerYs[2], sky.maxY);
+    // The plan shows the skylight clear of rafters inside.
+    EXPECT_EQ(acrossSkylight(*skylit), 0) << "rafters still show through the skylight";
 }

@@ -10,10 +10,12 @@
 
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
+#include "platform/FramingRoutines.h"
 #include "platform/MemberMeeting.h"
 #include "platform/frameBox.h"
 #include "roof/Roof.h"
@@ -21,6 +23,7 @@
 #include "roof/RoofFraming.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
+#include "roof/trussInfo.h"
 #include "rooms/WallPlanFixture.h"
 #include "RoofTestPlanes.h"
 
@@ -121,6 +124,25 @@ TEST_F(RoofFraming, ARunOfAHundredAtSixteenPlacesSevenRaftersSquareToTheBaseline
         EXPECT_NEAR(std::fabs(made[i]->getAxis().getDirection(STARTV).dy), 1.0, 1e-12);
         EXPECT_EQ(made[i]->getTypeNameStringId(), 6310);
         EXPECT_GT(made[i]->getEndHeight(ENDV), made[i]->getEndHeight(STARTV)) << "rising up the slope";
+    }
+}
+
+TEST_F(RoofFraming, RaftersOfOneRunCloserThanTheirWidthStandARafterApart)
+{
+    // A spacing of 1 with rafters 1.5 wide: each rafter of the run moves
+    // off the one laid just before it, or gives way where it would stand on it.
+    Roof* plane = add(framingPlane({{0, 0}, {0, 200}, {120, 200}, {120, 0}}, {120, 0}, {0, 0}, 30.0, 100.0));
+    plane->setBuildOption(rf::kEaveFasciaOption, 0);
+    const pvector frame(plane->getBaseline().getEndPoint(STARTV), plane->getBaseline().getEndPoint(ENDV));
+    rf::placeRafterRun(*plane, *floor, frame, 0.0, 6.0, 1.0);
+    std::vector<double> xs;
+    for (const frameBox* r : commons(plane)) {
+        xs.push_back(r->getAxis().getStart().x);
+    }
+    std::sort(xs.begin(), xs.end());
+    ASSERT_GE(xs.size(), 2u);
+    for (size_t i = 1; i < xs.size(); ++i) {
+        EXPECT_GE(xs[i] - xs[i - 1], 1.5 - 1e-9) << "two rafters of the run overlap";
     }
 }
 
@@ -465,6 +487,26 @@ TEST_F(RoofFraming, TheFinishDropsSliversAndMitresEaveFasciaAtAHipCorner)
     EXPECT_NEAR(d->getAxis().getEndPoint(ENDV).x, 99.5, 1e-9);
 }
 
+namespace {
+
+// A roof truss along the line, 1.5 wide, its record holding the flags.
+frameBox* addTruss(plan& floor, const pvector& axis, int32_t flags, double low, double high)
+{
+    auto* truss = new frameBox();
+    truss->setAxis(axis);
+    truss->setWidth(1.5);
+    truss->setDepth(3.5);
+    truss->setKind(Kind::isTruss, true);
+    truss->setEndHeights(low, high);
+    auto* record = new trussInfo();
+    record->setTrussFlags(flags);
+    delete truss->setUtility(record);
+    floor.getPicture().addObject(truss, floor.getPicture().getObjectList().size(), 1);
+    return truss;
+}
+
+} // namespace
+
 TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurvive)
 {
     loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
@@ -548,6 +590,22 @@ TEST_F(RoofFraming, AHipRoofOverFourWallsIsFramedOnlyWhenAskedAndKeptMembersSurv
     EXPECT_TRUE(roofFramingDue(document));
     fresh->markLayersFramed();
     EXPECT_FALSE(roofFramingDue(document));
+
+    // A roof truss across the front rafters: the next build stops them at it.
+    addTruss(*floor, pvector(Location2(100, 60), Location2(260, 60)), 0, 0.0, 1000.0);
+    roofs().setRoofFramingDue(1);
+    buildRoofFraming(document);
+    int stopped = 0;
+    for (const frameBox* r : members([](const frameBox& m) { return rf::isCommonRafter(m); })) {
+        const Location2 a = r->getAxis().getStart();
+        const Location2 b = r->getAxis().getEndPoint(ENDV);
+        if (std::fabs(a.x - b.x) > 1e-6 || a.x < 100.0 || a.x > 260.0 || std::max(a.y, b.y) > 130.0) {
+            continue;
+        }
+        EXPECT_LT(std::max(a.y, b.y), 60.0 - 0.75 + 1e-6) << "a rafter runs through the truss at x = " << a.x;
+        ++stopped;
+    }
+    EXPECT_GE(stopped, 5);
 }
 
 TEST_F(RoofFraming, LookoutsUnderAGableOverhangStandAtMostTheirSpacingApartOverTheirPlane)
@@ -808,4 +866,371 @@ TEST_F(RoofFraming, ATriangularOpeningGetsMembersAlongItsSlopedSides)
     }
     EXPECT_EQ(members([](const frameBox& m) { return m.getKind(Kind::isTrimmer); }).size(), 4u);
     EXPECT_EQ(members([](const frameBox& m) { return m.getKind(Kind::isHeader); }).size(), 4u);
+}
+
+namespace {
+
+// The distance of the point from the line through a and b, positive to the
+// line's left.
+double leftOf(const Location2& a, const Location2& b, const Location2& p)
+{
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length;
+}
+
+// A five-sided opening with a peaked top: its sides x = 40 and 60 from y =
+// base up to base + 16, its peak at (52, base + 18).
+std::vector<Location2> peakedOpening(double base)
+{
+    return {{40, base}, {40, base + 16}, {52, base + 18}, {60, base + 16}, {60, base}};
+}
+
+} // namespace
+
+TEST_F(RoofFraming, APeakedOpeningUnderThePlanesTopIsFramedUpToTheEdgeInsteadOfGettingUpperHeaders)
+{
+    // The doubled members take the way out past the peak that runs the
+    // farther: up its left slope to the top, or on along its right slope to
+    // the far rake.
+    enum Way { kNone, kLeftSlope, kRightSlope };
+    struct Case {
+        const char* name;
+        std::vector<Location2> hole;
+        bool askedForEveryOpening;
+        size_t trimmers, headers, sloped;
+        Way way;
+    };
+    const std::vector<Case> cases{
+        {"peak two rafters under the top", peakedOpening(80), false, 4, 2, 2, kLeftSlope},
+        {"peak well inside the plane", peakedOpening(50), false, 4, 4, 2, kNone},
+        {"well inside, the defaults asking for it", peakedOpening(50), true, 4, 2, 2, kRightSlope},
+        {"a rectangle under the top", {{40, 80}, {40, 98}, {60, 98}, {60, 80}}, false, 4, 4, 0, kNone},
+        {"the same rectangle the other way round", {{60, 80}, {60, 98}, {40, 98}, {40, 80}}, false, 4, 4, 0, kNone},
+        // The top's fascia leaves the trimmers short of the peak: a peaked
+        // top takes the span that passes its foot, a level top none.
+        {"peak within the fascia of the top", peakedOpening(81.5), false, 4, 4, 2, kNone},
+        {"a rectangle within the fascia of the top", {{40, 80}, {40, 99.5}, {60, 99.5}, {60, 80}}, false, 0, 4, 0, kNone},
+    };
+    roofs().setFramingKind(1);
+    const uint32_t flags = roofs().getFlagWord();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        roofs().setFlagWord(c.askedForEveryOpening ? flags | rf::kFrameOpeningsToEdge : flags & ~rf::kFrameOpeningsToEdge);
+        Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        Roof* hole = roof_test::holeIn(*plane, c.hole);
+        ASSERT_NE(hole, nullptr);
+        rf::frameRoofOpenings(*plane, *floor);
+        double mMin = 1e9, mMax = -1e9;
+        for (const Location2& p : c.hole) {
+            mMin = std::min(mMin, p.y);
+            mMax = std::max(mMax, p.y);
+        }
+        const auto trimmers = members([](const frameBox& m) { return m.getKind(Kind::isTrimmer); });
+        const auto headers = members([](const frameBox& m) { return m.getKind(Kind::isHeader); });
+        const auto toEdge = members([](const frameBox& m) { return m.getKind(Kind::roofFlag12); });
+        const auto sloped = members([](const frameBox& m) {
+            return !m.getKind(Kind::isHeader) && !m.getKind(Kind::isTrimmer) && !m.getKind(Kind::roofFlag12);
+        });
+        EXPECT_EQ(trimmers.size(), c.trimmers);
+        EXPECT_EQ(headers.size(), c.headers);
+        EXPECT_EQ(toEdge.size(), c.way == kNone ? 0u : 2u);
+        EXPECT_EQ(sloped.size(), c.sloped);
+        EXPECT_EQ(rf::hasNoUpperHeaders(*hole), c.way != kNone);
+        for (const frameBox* t : trimmers) {
+            EXPECT_LE(t->getAxis().getStart().y, mMin + 1e-9) << "a trimmer starts below the opening";
+            EXPECT_GT(std::max(t->getAxis().getStart().y, t->getAxis().getEndPoint(ENDV).y), mMin + 10.0);
+        }
+        if (c.way != kNone) {
+            for (const frameBox* header : headers) {
+                EXPECT_LT(header->getAxis().getStart().y, mMin) << "only the lower headers";
+            }
+        }
+        // The doubled members lie half a rafter and a rafter and a half
+        // outside the slope they follow, from the opening's top line out past
+        // the peak to the plane's edge, of the ridge lumber.
+        std::vector<double> offsets;
+        for (const frameBox* m : toEdge) {
+            const bool left = c.way == kLeftSlope;
+            const Location2 a = left ? Location2(40, mMax - 2.0) : Location2(52, mMax);
+            const Location2 b = left ? Location2(52, mMax) : Location2(60, mMax - 2.0);
+            const pvector& axis = m->getAxis();
+            EXPECT_TRUE(axis.getDirection(STARTV).isParallelTo(Vector2(a, b), 1e-9));
+            offsets.push_back(leftOf(a, b, axis.getStart()));
+            EXPECT_NEAR(axis.getStart().y, mMax, 1e-9) << "starts on the opening's top line";
+            const Location2 out = axis.getEndPoint(ENDV);
+            EXPECT_GT((left ? 1.0 : -1.0) * axis.getDirection(STARTV).dx, 0.0) << "runs on the way past the peak";
+            EXPECT_GT(out.y, mMax);
+            EXPECT_TRUE(plane->isInside(out));
+            const double toEdgeOfPlane = std::min({100.0 - out.x, out.x, 100.0 - out.y});
+            EXPECT_LT(toEdgeOfPlane, 2.0 * plane->getFramingSize(3, false)) << "reaches the plane's edge";
+            EXPECT_EQ(m->getMemberType(), 4);
+        }
+        std::sort(offsets.begin(), offsets.end());
+        if (offsets.size() == 2) {
+            EXPECT_NEAR(offsets[0], 0.75, 1e-9);
+            EXPECT_NEAR(offsets[1], 2.25, 1e-9);
+        }
+        // Without them, each slope of the peak has a member half a rafter
+        // outside it from the opening's side up to its top line.
+        for (const frameBox* m : sloped) {
+            const pvector& axis = m->getAxis();
+            const Location2 low = axis.getStart().y < axis.getEndPoint(ENDV).y ? axis.getStart() : axis.getEndPoint(ENDV);
+            const Location2 high = axis.getStart().y < axis.getEndPoint(ENDV).y ? axis.getEndPoint(ENDV) : axis.getStart();
+            EXPECT_NEAR(high.y, mMax, 1e-9);
+            const bool left = low.x < 50.0;
+            EXPECT_NEAR(low.x, left ? 40.0 : 60.0, 1e-9) << "from the opening's side line";
+            const Location2 a = left ? Location2(40, mMax - 2.0) : Location2(52, mMax);
+            const Location2 b = left ? Location2(52, mMax) : Location2(60, mMax - 2.0);
+            EXPECT_NEAR(leftOf(a, b, low), 0.75, 1e-9) << "half a rafter outside its slope";
+            EXPECT_NEAR(leftOf(a, b, high), 0.75, 1e-9);
+        }
+        clear({plane});
+    }
+    roofs().setFlagWord(flags);
+}
+
+TEST_F(RoofFraming, AJointMemberAlongAFramedEdgeOfAnOpeningStopsAtTheOpeningsSides)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    Roof* hole = roof_test::holeIn(*plane, {{40, 40}, {40, 60}, {60, 60}, {60, 40}});
+    ASSERT_NE(hole, nullptr);
+    // A valley member along the opening's top edge, running past both sides,
+    // and one standing clear of the opening.
+    frameBox* valley = rf::newRoofMember(pvector(Location2(20, 60), Location2(75, 60)), {1.5, 7.25}, *floor, *plane);
+    valley->setKind(Kind::isRidge, true);
+    frameBox* clear = rf::newRoofMember(pvector(Location2(20, 80), Location2(75, 80)), {1.5, 7.25}, *floor, *plane);
+    clear->setKind(Kind::isRidge, true);
+    struct Mark {
+        int32_t edge;
+        frameBox* member;
+        bool counted;
+    };
+    for (const Mark mark : {Mark{1, valley, true}, Mark{3, clear, false}}) {
+        auto* record = new roofEd();
+        record->setFlag(roofEd::kCounted, mark.counted ? 1 : 0);
+        record->setJoinedPlane(mark.member->getPictureIndex());
+        delete hole->getLine(mark.edge).setUtility(record);
+    }
+    rf::frameRoofOpenings(*plane, *floor);
+    EXPECT_NEAR(valley->getAxis().getStart().x, 40.0, 1e-9);
+    EXPECT_NEAR(valley->getAxis().getEndPoint(ENDV).x, 60.0, 1e-9);
+    EXPECT_NEAR(clear->getAxis().getStart().x, 20.0, 1e-9) << "an edge not framed leaves its mate alone";
+    EXPECT_NEAR(clear->getAxis().getEndPoint(ENDV).x, 75.0, 1e-9);
+}
+
+TEST_F(RoofFraming, AMembersSideOutlineRunsBetweenItsEndCutsOverItsDepth)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    struct Case {
+        const char* name;
+        double rise;
+        int16_t cut0, cut1;
+        double from, to;
+    };
+    // A level member 40 long, 1.5 wide, 7.25 deep; a 45 degree plan cut
+    // through the centre reaches half the width beyond each end.
+    const double L = 40.0;
+    for (const Case c : {Case{"square ends", 0.0, 0, 0, 0.0, L}, Case{"45 degree cuts", 0.0, 2700, 2700, -0.75, L + 0.75},
+                         Case{"a cut of 180 degrees is square", 0.0, 10800, 0, 0.0, L},
+                         Case{"sloped, square ends", 30.0, 0, 0, 0.0, 50.0}}) {
+        SCOPED_TRACE(c.name);
+        frameBox* m = rf::newRoofMember(pvector(Location2(30, 10), Location2(70, 10)), {1.5, 7.25}, *floor, *plane);
+        m->setEndHeights(100.0, 100.0 + c.rise);
+        m->setEndCutAngle(STARTV, c.cut0);
+        m->setEndCutAngle(ENDV, c.cut1);
+        const auto outline = rf::memberSideOutline(*m);
+        ASSERT_NE(outline, nullptr);
+        ASSERT_EQ(outline->numEdges(), 4);
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (int32_t i = 0; i < outline->numEdges(); ++i) {
+            const Location2 p = outline->getLine(i).getEndPoint(STARTV);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        EXPECT_NEAR(minX, c.from, 1e-9);
+        EXPECT_NEAR(maxX, c.to, 1e-9);
+        EXPECT_NEAR(maxY, 0.0, 1e-12) << "the top of end 0 is the origin";
+        EXPECT_NEAR(minY, -7.25, 1e-12);
+        EXPECT_TRUE(outline->isClosed());
+        clear({});
+    }
+    frameBox* point = rf::newRoofMember(pvector(Location2(30, 10), Location2(30, 10)), {1.5, 7.25}, *floor, *plane);
+    point->setEndHeights(100.0, 100.0);
+    EXPECT_EQ(rf::memberSideOutline(*point), nullptr) << "a member of no length has no outline";
+    EXPECT_FALSE(rf::cutMemberAtSoffits(*point));
+}
+
+TEST_F(RoofFraming, APlumbSawnRafterOverASoffitIsCutAlongItsSurface)
+{
+    // A 30 degree plane rising from its eave at y = 0 (height 100); a level
+    // soffit 3 under the eave's top from y = -2 to y = 12 below it.
+    const double soffitHeight = 97.0;
+    const double soffitEnd = 12.0;
+    const auto eaveWithSoffit = [&](bool cuts) {
+        Roof* plane = add(framingPlane({{0, -2}, {0, 100}, {100, 100}, {100, -2}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        plane->setBuildOption(rf::kSoffitCutOption, cuts ? 1 : 0);
+        Roof* soffit = roof_test::planeOver({{0, -2}, {0, soffitEnd}, {100, soffitEnd}, {100, -2}}, {100, 0}, {0, 0},
+                                            0.0, soffitHeight);
+        soffit->setSoffit(true);
+        EXPECT_TRUE(plane->setSoffitAt(0, soffit));
+        return plane;
+    };
+    struct Case {
+        const char* name;
+        int16_t lumber;
+        bool tilted, option;
+        bool cut;
+    };
+    for (const Case c : {Case{"lumber", frameBox::kLumber, false, true, true}, Case{"LVL", 4, false, true, true},
+                         Case{"I-joist", 1, false, true, false}, Case{"C-channel", frameBox::kCChannel, false, true, false},
+                         Case{"tilted with the roof", frameBox::kLumber, true, true, false},
+                         Case{"the plane asks for no soffit cuts", frameBox::kLumber, false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        Roof* plane = eaveWithSoffit(c.option);
+        ASSERT_NE(plane->getSoffit(0), nullptr);
+        ASSERT_NEAR(plane->getSoffit(0)->getHeightAt(50, 5, Roof::kReferenceSurface), soffitHeight, 1e-9);
+        frameBox* rafter = rf::newRoofMember(pvector(Location2(50, 0), Location2(50, 60)), {1.5, 7.25}, *floor, *plane);
+        rafter->setMemberType(c.lumber);
+        rafter->setKind(Kind::followsRoofPlane, c.tilted);
+        rf::setMemberEndHeights(*rafter);
+        const auto full = rf::memberSideOutline(*rafter);
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(rf::cutMemberAtSoffits(*rafter), c.cut);
+        const polyLineS2* outline = rafter->getCustomOutline();
+        ASSERT_EQ(outline != nullptr, c.cut);
+        if (outline == nullptr) {
+            clear({plane});
+            continue;
+        }
+        // Seen from the side, no corner of the cut outline lies under the
+        // soffit where the rafter passes over it, some lie on it, and past
+        // the soffit the rafter keeps its whole depth.
+        const rf::MemberSideFrame frame = rf::memberSidePlane(*rafter);
+        int onSoffit = 0;
+        bool fullDepthBeyond = false;
+        for (int32_t i = 0; i < outline->numEdges(); ++i) {
+            const Location2 p = outline->getLine(i).getEndPoint(STARTV);
+            const double planAlong = frame.origin[1] + p.x * frame.x[1] + p.y * frame.y[1];
+            const double z = frame.origin[2] + p.x * frame.x[2] + p.y * frame.y[2];
+            if (planAlong < soffitEnd - 1e-6) {
+                EXPECT_GE(z, soffitHeight - 1e-6) << "a corner under the soffit at " << planAlong;
+            }
+            onSoffit += std::fabs(z - soffitHeight) < 1e-6 ? 1 : 0;
+            fullDepthBeyond = fullDepthBeyond || (planAlong > soffitEnd + 1.0 && std::fabs(p.y + 7.25) < 1e-6);
+        }
+        EXPECT_GE(onSoffit, 2);
+        EXPECT_TRUE(fullDepthBeyond);
+        EXPECT_LT(std::fabs(outline->getArea()), std::fabs(full->getArea()) - 1.0);
+        // The next cut starts from the member's own outline again.
+        rafter->setEndHeights(soffitHeight + 20.0, soffitHeight + 40.0);
+        EXPECT_FALSE(rf::cutMemberAtSoffits(*rafter)) << "a rafter high over the soffit is not cut";
+        EXPECT_EQ(rafter->getCustomOutline(), nullptr) << "the old cut outline stays";
+        clear({plane});
+    }
+    // The floor's finish cuts its members.
+    Roof* plane = eaveWithSoffit(true);
+    frameBox* rafter = rf::newRoofMember(pvector(Location2(50, 0), Location2(50, 60)), {1.5, 7.25}, *floor, *plane);
+    rafter->setMemberType(frameBox::kLumber);
+    rf::finishFloorRoofFraming(*floor);
+    EXPECT_NE(rafter->getCustomOutline(), nullptr);
+}
+
+
+TEST_F(RoofFraming, RoofTrussesCutBackTheRaftersAndRidgesThatRunIntoThem)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    const auto rafterAt = [&](const pvector& line) {
+        frameBox* m = rf::newRoofMember(line, {1.5, 7.25}, *floor, *plane);
+        m->setKind(Kind::fromJoistRun, true);
+        return m;
+    };
+    // A rafter up the slope into a truss across it ends on the truss's
+    // lower side; one across a truss that cuts no rafter runs on.
+    frameBox* rafter = rafterAt(pvector(Location2(20, 0), Location2(20, 90)));
+    frameBox* past = rafterAt(pvector(Location2(80, 0), Location2(80, 90)));
+    addTruss(*floor, pvector(Location2(0, 60), Location2(50, 60)), 0, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(60, 60), Location2(100, 60)), 0x4, 80.0, 140.0);
+    // A rafter lying along a truss goes.
+    rafterAt(pvector(Location2(5, 30), Location2(5, 90)));
+    addTruss(*floor, pvector(Location2(5.5, 20), Location2(5.5, 95)), 0, 80.0, 140.0);
+    // A ridge across a truss is cut in two at its faces.
+    frameBox* ridge = rf::newRoofMember(pvector(Location2(30, 80), Location2(30, 99)), {1.5, 9.25}, *floor, *plane);
+    ridge->setKind(Kind::isRidge, true);
+    addTruss(*floor, pvector(Location2(25, 90), Location2(35, 90)), 0, 80.0, 140.0);
+    fitFramingToTrusses(document, 1);
+
+    EXPECT_NEAR(rafter->getAxis().getStart().y, 0.0, 1e-9);
+    EXPECT_NEAR(rafter->getAxis().getEndPoint(ENDV).y, 60.0 - 0.75, 1e-9) << "ends on the truss's lower side";
+    EXPECT_NEAR(rafter->getEndHeight(ENDV), plane->getSurfaceHeightAt({20, 59.25}, 1, -1), 1e-6)
+        << "its end keeps to its slope";
+    EXPECT_NEAR(past->getAxis().getEndPoint(ENDV).y, 90.0, 1e-9);
+    const auto along = members([](const frameBox& m) { return m.getKind(Kind::fromJoistRun) && m.getAxis().getStart().x < 10; });
+    EXPECT_TRUE(along.empty()) << "the rafter along a truss stays";
+    std::vector<std::pair<double, double>> pieces;
+    for (const frameBox* m : members([](const frameBox& m) { return m.getKind(Kind::isRidge); })) {
+        pieces.emplace_back(std::min(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y),
+                            std::max(m->getAxis().getStart().y, m->getAxis().getEndPoint(ENDV).y));
+    }
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(pieces[0].first, 80.0, 1e-9);
+    EXPECT_NEAR(pieces[0].second, 90.0 - 0.75, 1e-9);
+    EXPECT_NEAR(pieces[1].first, 90.0 + 0.75, 1e-9);
+    EXPECT_NEAR(pieces[1].second, 99.0, 1e-9);
+}
+
+TEST_F(RoofFraming, ALevelRidgeCrossingThreeMembersBecomesABlockingRow)
+{
+    for (const int crossed : {2, 3}) {
+        SCOPED_TRACE(crossed);
+        Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+        for (int i = 0; i < crossed; ++i) {
+            frameBox* m = rf::newRoofMember(pvector(Location2(20.0 + 16.0 * i, 0), Location2(20.0 + 16.0 * i, 90)),
+                                            {1.5, 7.25}, *floor, *plane);
+            m->setKind(Kind::fromJoistRun, true);
+        }
+        frameBox* ridge = rf::newRoofMember(pvector(Location2(10, 50), Location2(90, 50)), {1.5, 9.25}, *floor, *plane);
+        ridge->setKind(Kind::isRidge, true);
+        fitFramingToTrusses(document, 1);
+        const auto ridges = members([](const frameBox& m) { return m.getKind(Kind::isRidge); });
+        const auto rows = members([](const frameBox& m) { return m.getKind(Kind::isBlocking); });
+        EXPECT_EQ(ridges.size(), crossed >= 3 ? 0u : 1u);
+        ASSERT_EQ(rows.size(), crossed >= 3 ? 1u : 0u);
+        if (!rows.empty()) {
+            EXPECT_NEAR(rows[0]->getAxis().getStart().y, 50.0, 1e-9);
+        }
+        clear({plane});
+    }
+}
+
+TEST_F(RoofFraming, ALookoutStoppedAtAGableTrussReachesOnToTheTrussBehindIt)
+{
+    Roof* plane = add(framingPlane({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, {100, 0}, {0, 0}, 30.0, 100.0));
+    frameBox* lookout = rf::newRoofMember(pvector(Location2(0, 50), Location2(10, 50)), {1.5, 3.5}, *floor, *plane);
+    lookout->setKind(Kind::isLookout, true);
+    frameBox* beyond = rf::newRoofMember(pvector(Location2(0, 70), Location2(10, 70)), {1.5, 3.5}, *floor, *plane);
+    beyond->setKind(Kind::isLookout, true);
+    // Past a plain truss and the gable truss to the truss behind that.
+    addTruss(*floor, pvector(Location2(4, 40), Location2(4, 60)), 0, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(8, 40), Location2(8, 60)), 0x2 | 0x10, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(32, 40), Location2(32, 60)), 0, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(8, 65), Location2(8, 75)), 0x2 | 0x10, 80.0, 140.0);
+    addTruss(*floor, pvector(Location2(115, 65), Location2(115, 75)), 0, 80.0, 140.0);
+    fitFramingToTrusses(document, 1);
+    EXPECT_NEAR(lookout->getAxis().getEndPoint(ENDV).x, 32.0 - 0.75, 1e-9);
+    EXPECT_NEAR(beyond->getAxis().getEndPoint(ENDV).x, 10.0, 1e-9) << "the truss behind lies too far";
+}
+
+TEST(RoofFramingObjects, TheFramingMemberOfAnObjectIsWhatACastFinds)
+{
+    frameBox member;
+    frameBlocking row;
+    Roof plane;
+    polyLineS2 outline;
+    for (lobject* object : std::vector<lobject*>{&member, &row, &plane, &outline, nullptr}) {
+        EXPECT_EQ(rf::asFramingMember(object), object != nullptr ? dynamic_cast<frameBox*>(object) : nullptr);
+    }
+    EXPECT_EQ(rf::asFramingMember(&row), static_cast<frameBox*>(&row));
 }
