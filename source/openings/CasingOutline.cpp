@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/PolyLineSolidBuilder.h"
 #include "foundation/Units.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
@@ -331,6 +332,35 @@ void removeShortEdges(CasingOutline& outline, double limit)
     }
 }
 
+// The corners of a closed outline running clockwise whose edge i (corner i
+// to corner i + 1) is moved inward, to its right, by distances[i]: where
+// the moved lines of neighbouring edges cross (the moved start where they
+// run parallel).
+std::vector<Location2> movedCorners(const std::vector<Location2>& corners, const std::vector<double>& distances)
+{
+    const size_t n = corners.size();
+    std::vector<Location2> starts(n);
+    std::vector<std::array<double, 2>> directions(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Location2& a = corners[i];
+        const Location2& b = corners[(i + 1) % n];
+        const double length = pointDistance(a, b);
+        const double ux = length > 0.0 ? (b.x - a.x) / length : 0.0;
+        const double uy = length > 0.0 ? (b.y - a.y) / length : 0.0;
+        directions[i] = {ux, uy};
+        starts[i] = Location2(a.x + uy * distances[i], a.y - ux * distances[i]);
+    }
+    std::vector<Location2> moved(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t previous = (i + n - 1) % n;
+        if (!crossLines(starts[previous], directions[previous][0], directions[previous][1], starts[i],
+                        directions[i][0], directions[i][1], moved[i])) {
+            moved[i] = starts[i];
+        }
+    }
+    return moved;
+}
+
 // Every edge of a closed straight outline moved inward (to its right: the
 // outline runs clockwise) by its own distance; the corners where the moved
 // lines cross.
@@ -341,23 +371,11 @@ void insetStraightOutline(CasingOutline& outline, const std::vector<double>& dis
     if (n < 3) {
         return;
     }
-    std::vector<Location2> starts(n);
-    std::vector<std::array<double, 2>> directions(n);
-    for (size_t i = 0; i < n; ++i) {
-        const double length = edges[i].length();
-        const double ux = length > 0.0 ? (edges[i].to.x - edges[i].from.x) / length : 0.0;
-        const double uy = length > 0.0 ? (edges[i].to.y - edges[i].from.y) / length : 0.0;
-        directions[i] = {ux, uy};
-        starts[i] = Location2(edges[i].from.x + uy * distances[i], edges[i].from.y - ux * distances[i]);
-    }
     std::vector<Location2> corners(n);
     for (size_t i = 0; i < n; ++i) {
-        const size_t previous = (i + n - 1) % n;
-        if (!crossLines(starts[previous], directions[previous][0], directions[previous][1], starts[i],
-                        directions[i][0], directions[i][1], corners[i])) {
-            corners[i] = starts[i];
-        }
+        corners[i] = edges[i].from;
     }
+    corners = movedCorners(corners, distances);
     for (size_t i = 0; i < n; ++i) {
         edges[i].from = corners[i];
         edges[i].to = corners[(i + 1) % n];
@@ -515,6 +533,91 @@ std::vector<Location2> outlinePoints(const CasingOutline& outline)
         points.push_back(edge.to);
     }
     return points;
+}
+
+double clockwiseArea(const std::vector<Location2>& corners)
+{
+    return -doubledLoopArea(corners);
+}
+
+std::vector<Location2> insetCorners(const std::vector<Location2>& corners, const std::vector<double>& distances)
+{
+    const size_t n = corners.size();
+    if (n < 3 || distances.size() != n) {
+        return {};
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!(pointDistance(corners[i], corners[(i + 1) % n]) > 0.0)) {
+            return {};
+        }
+    }
+    const std::vector<Location2> inner = movedCorners(corners, distances);
+    // Every moved edge keeps its direction, or the outline turned over.
+    for (size_t i = 0; i < n; ++i) {
+        const Location2& a = corners[i];
+        const Location2& b = corners[(i + 1) % n];
+        const Location2& p = inner[i];
+        const Location2& q = inner[(i + 1) % n];
+        if ((q.x - p.x) * (b.x - a.x) + (q.y - p.y) * (b.y - a.y) < -1e-9) {
+            return {};
+        }
+    }
+    if (clockwiseArea(inner) <= 0.0) {
+        return {};
+    }
+    return inner;
+}
+
+std::vector<Location2> clipToRectangle(const std::vector<Location2>& corners, double x0, double x1, double y0,
+                                       double y1)
+{
+    // One half plane after the other: keep the points on its inner side and
+    // the crossings of the edges that pass its border.
+    std::vector<Location2> points = corners;
+    const auto clipBy = [&points](auto inside, auto crossing) {
+        std::vector<Location2> kept;
+        const size_t n = points.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Location2& a = points[i];
+            const Location2& b = points[(i + 1) % n];
+            const bool aIn = inside(a);
+            const bool bIn = inside(b);
+            if (aIn) {
+                kept.push_back(a);
+            }
+            if (aIn != bIn) {
+                kept.push_back(crossing(a, b));
+            }
+        }
+        points = std::move(kept);
+    };
+    const auto onX = [](double x) {
+        return [x](const Location2& a, const Location2& b) {
+            const double t = (x - a.x) / (b.x - a.x);
+            return Location2(x, a.y + (b.y - a.y) * t);
+        };
+    };
+    const auto onY = [](double y) {
+        return [y](const Location2& a, const Location2& b) {
+            const double t = (y - a.y) / (b.y - a.y);
+            return Location2(a.x + (b.x - a.x) * t, y);
+        };
+    };
+    clipBy([x0](const Location2& p) { return p.x >= x0; }, onX(x0));
+    clipBy([x1](const Location2& p) { return p.x <= x1; }, onX(x1));
+    clipBy([y0](const Location2& p) { return p.y >= y0; }, onY(y0));
+    clipBy([y1](const Location2& p) { return p.y <= y1; }, onY(y1));
+    // Points the cuts left on top of each other go.
+    std::vector<Location2> clean;
+    for (const Location2& p : points) {
+        if (clean.empty() || pointDistance(clean.back(), p) > 1e-9) {
+            clean.push_back(p);
+        }
+    }
+    while (clean.size() > 1 && pointDistance(clean.front(), clean.back()) <= 1e-9) {
+        clean.pop_back();
+    }
+    return clean.size() >= 3 ? clean : std::vector<Location2>{};
 }
 
 CasingOutline makeCasingOutline(const CasingShape& shape)

@@ -116,4 +116,19 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
 // The outline's corner points, from the end of the first edge round.
 std::vector<Location2> outlinePoints(const CasingOutline& outline);
 
+// The corners of a closed outline running clockwise (y up) whose every edge
+// i (from corner i to corner i + 1) is moved inward by distances[i]: where
+// the moved lines of neighbouring edges cross. Empty when the outline is
+// drawn in so far that it turns over or vanishes.
+std::vector<Location2> insetCorners(const std::vector<Location2>& corners, const std::vector<double>& distances);
+
+// The part of a closed outline inside the rectangle [x0, x1] by [y0, y1],
+// running the same way; empty when nothing is inside.
+std::vector<Location2> clipToRectangle(const std::vector<Location2>& corners, double x0, double x1, double y0,
+                                       double y1);
+
+// Twice the area the corners enclose, positive when they run clockwise
+// (y up).
+double clockwiseArea(const std::vector<Location2>& corners);
+
 } // namespace opening3d

@@ -1,10 +1,12 @@
 #include "openings/OpeningFaceBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
+#include "openings/CasingOutline.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -116,6 +118,122 @@ bool addRectangularFrame(plan3D* model, const LocalFrame& frame, const Rect& out
             const double sign = (flags & kFrameGlassOtherWay) != 0 ? 1.0 : -1.0;
             addQuadFacing(*model, pane, sign * frame.qx, sign * frame.qy, 0.0, code, tags);
             addQuadFacing(*model, pane, -sign * frame.qx, -sign * frame.qy, 0.0, code, tags);
+        }
+    }
+    if (inner != nullptr) {
+        *inner = opening;
+    }
+    return true;
+}
+
+std::vector<double> shapedMemberWidths(const std::vector<Location2>& outline, double side, double bottom, double top)
+{
+    double low = 0.0;
+    double high = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        low = i == 0 ? outline[i].y : std::min(low, outline[i].y);
+        high = i == 0 ? outline[i].y : std::max(high, outline[i].y);
+    }
+    constexpr double kLevel = 1e-7;
+    std::vector<double> widths(outline.size(), side);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Location2& a = outline[i];
+        const Location2& b = outline[(i + 1) % outline.size()];
+        if (std::fabs(b.y - a.y) > kLevel) {
+            continue;
+        }
+        if (std::fabs(a.y - low) <= kLevel) {
+            widths[i] = bottom;
+        } else if (std::fabs(a.y - high) <= kLevel) {
+            widths[i] = top;
+        }
+    }
+    return widths;
+}
+
+namespace {
+
+// The glass or panel of a frame: the outline twice, once looking toward
+// the side the frame is built from and once away from it.
+void addShapedInfill(plan3D& model, const ShapedPlacement& place, const std::vector<Location2>& outline, double d,
+                     uint32_t flags, int32_t exteriorCode, const FaceTags& tags)
+{
+    const bool glass = (flags & kFrameGlass) != 0;
+    const bool panel = (flags & kFramePanel) != 0;
+    if ((!glass && !panel) || outline.size() < 3) {
+        return;
+    }
+    int32_t code = exteriorCode;
+    if (glass && panel) {
+        code = kCodeGlassPanel;
+    } else if (glass) {
+        code = exteriorCode == kCodeLeaf || exteriorCode == kCodeDoorGlass ? kCodeDoorGlass : kCodeWindowGlass;
+    }
+    std::vector<Location3> points;
+    points.reserve(outline.size());
+    for (const Location2& p : outline) {
+        points.push_back(place.at(p, d));
+    }
+    const LocalFrame& frame = place.frame;
+    const double sign = (flags & kFrameGlassOtherWay) != 0 ? 1.0 : -1.0;
+    addPolygonFacing(model, points.data(), int32_t(points.size()), sign * frame.qx, sign * frame.qy, 0.0, code, tags);
+    addPolygonFacing(model, points.data(), int32_t(points.size()), -sign * frame.qx, -sign * frame.qy, 0.0, code,
+                     tags);
+}
+
+} // namespace
+
+bool addShapedFrame(plan3D* model, const ShapedPlacement& place, const std::vector<Location2>& outline,
+                    const std::vector<double>& widths, double d0, double depth, uint32_t flags,
+                    int32_t exteriorCode, int32_t interiorCode, const FaceTags& tags, std::vector<Location2>* inner)
+{
+    const size_t n = outline.size();
+    if (n < 3 || widths.size() != n || clockwiseArea(outline) <= 0.0 || !(depth > 0.0)) {
+        return false;
+    }
+    const double d1 = d0 + depth;
+    const int32_t backCode = (flags & kFrameInnerPart) != 0 && interiorCode != 0 ? interiorCode : exteriorCode;
+    const LocalFrame& frame = place.frame;
+    std::vector<Location2> opening = (flags & kFrameSlab) != 0 ? outline : insetCorners(outline, widths);
+    if (model != nullptr) {
+        const auto outward = [&place](const Location2& a, const Location2& b) {
+            // Out of the outline is to the left of its clockwise edges.
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            const double ox = -(b.y - a.y) / length;
+            const double oy = (b.x - a.x) / length;
+            return std::array<double, 3>{place.frame.ax * place.along * ox, place.frame.ay * place.along * ox, oy};
+        };
+        std::vector<Location3> near;
+        std::vector<Location3> far;
+        for (const Location2& p : outline) {
+            near.push_back(place.at(p, d0));
+            far.push_back(place.at(p, d1));
+        }
+        if (opening.empty() || (flags & kFrameSlab) != 0) {
+            // No room inside the members: one slab over the whole outline.
+            addPolygonFacing(*model, near.data(), int32_t(n), -frame.qx, -frame.qy, 0.0, exteriorCode, tags);
+            addPolygonFacing(*model, far.data(), int32_t(n), frame.qx, frame.qy, 0.0, backCode, tags);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            const std::array<double, 3> out = outward(outline[i], outline[j]);
+            addQuadFacing(*model, {near[i], near[j], far[j], far[i]}, out[0], out[1], out[2], exteriorCode, tags);
+            if (opening.empty() || (flags & kFrameSlab) != 0) {
+                continue;
+            }
+            // The member's faces toward each side of the wall, mitred at
+            // the corners, and its face toward the opening.
+            const Location3 innerNear[2] = {place.at(opening[i], d0), place.at(opening[j], d0)};
+            const Location3 innerFar[2] = {place.at(opening[i], d1), place.at(opening[j], d1)};
+            addQuadFacing(*model, {near[i], near[j], innerNear[1], innerNear[0]}, -frame.qx, -frame.qy, 0.0,
+                          exteriorCode, tags);
+            addQuadFacing(*model, {far[i], far[j], innerFar[1], innerFar[0]}, frame.qx, frame.qy, 0.0, backCode,
+                          tags);
+            addQuadFacing(*model, {innerNear[0], innerNear[1], innerFar[1], innerFar[0]}, -out[0], -out[1], -out[2],
+                          exteriorCode, tags);
+        }
+        if (!opening.empty() && (flags & kFrameSlab) == 0) {
+            addShapedInfill(*model, place, opening, d0 + depth / 2.0, flags, exteriorCode, tags);
         }
     }
     if (inner != nullptr) {

@@ -5,7 +5,9 @@
 // their glass or panel.
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
 class Face;
@@ -95,6 +97,32 @@ inline constexpr uint32_t kFrameSlab = 0x8000; // one solid slab over the whole 
 bool addRectangularFrame(plan3D* model, const LocalFrame& frame, const Rect& outline, double d0, double depth,
                          double side, double bottom, double top, uint32_t flags, int32_t exteriorCode,
                          int32_t interiorCode, const FaceTags& tags, Rect* inner);
+
+// A closed outline of an opening's elevation laid on a frame: point (x, y)
+// of it stands at u = along * x, z = base + y (along -1 where x runs
+// against the frame's u).
+struct ShapedPlacement {
+    LocalFrame frame;
+    double along = 1.0;
+    double base = 0.0;
+
+    Location3 at(const Location2& p, double d) const { return frame.at(along * p.x, d, base + p.y); }
+};
+
+// The widths of the members of a frame round a shaped outline: the edges
+// along its lowest level run take bottom, those along its highest level run
+// top, every other edge side.
+std::vector<double> shapedMemberWidths(const std::vector<Location2>& outline, double side, double bottom, double top);
+
+// The members of a frame round a closed outline running clockwise (y up),
+// each edge's member as wide as its width, from d0 to d0 + depth, then the
+// glass or panel the flags put inside (as addRectangularFrame). The outline
+// inside the members goes to inner when given (empty when the members
+// leave no opening: the frame is then one slab). False when the outline
+// makes no frame.
+bool addShapedFrame(plan3D* model, const ShapedPlacement& place, const std::vector<Location2>& outline,
+                    const std::vector<double>& widths, double d0, double depth, uint32_t flags,
+                    int32_t exteriorCode, int32_t interiorCode, const FaceTags& tags, std::vector<Location2>* inner);
 
 // The glass outline of one pane as a sash or leaf leaves it, and what the
 // bars that divide it into lites take: counts of vertical (across) and

@@ -227,6 +227,96 @@ TEST(WindowBody, PanesAreLaidOutByTheWindowType)
     }
 }
 
+TEST(WindowBody, AnArchedWindowsFrameSashesAndGlassStayInsideItsArch)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // 36 wide at 60 along the wall, from 36 to 84 high.
+    const double top = 84.0;
+    const double half = 18.0;
+    struct Case {
+        const char* what;
+        uint8_t archType;
+        int16_t archHeight;
+        uint8_t windowType;
+        bool framed;
+        // Whether a point (u along the wall from the window's middle, z)
+        // lies in the window's outline drawn in by inset.
+        bool (*inside)(double u, double z, double inset);
+        int32_t panes;
+        std::vector<int16_t> kinds;
+    };
+    const auto halfRound = [](double u, double z, double inset) {
+        const double spring = 84.0 - 18.0;
+        return std::fabs(u) <= 18.0 - inset + 1e-6 &&
+               (z <= spring || std::hypot(u, z - spring) <= 18.0 - inset + 0.05);
+    };
+    const auto octagonal = [](double u, double z, double inset) {
+        // Chamfers of 6 at the top corners; drawn in, a chamfer's line
+        // moves in by inset times the square root of 2.
+        return std::fabs(u) <= 18.0 - inset + 1e-6 && z <= 84.0 - inset + 1e-6 &&
+               z <= 84.0 - (std::fabs(u) - 12.0) - inset * std::sqrt(2.0) + 1e-6;
+    };
+    const Case cases[] = {
+        {"half round, fixed glass", 1, int16_t(0x8000), 4, false, halfRound, 1, {8}},
+        {"half round, double hung", 1, int16_t(0x8000), 7, false, halfRound, 2, {10, 4}},
+        {"octagonal in a frame", 9, 6 * 16, 4, true, octagonal, 1, {8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nwindow window(f.document.get());
+        f.place(window, 60.0, 2.0 * half);
+        ownSashSizes(window);
+        window.setBottomHeight(36 * 16);
+        window.setTopHeight(int32_t(top * 16));
+        window.setArchType(c.archType);
+        window.setArchHeight(c.archHeight);
+        window.setWindowType(c.windowType);
+        if (c.framed) {
+            // A frame of 2 at the sides and 3 at the bottom, 4 deep.
+            window.setFrameSize(5, 32);
+            window.setFrameSize(4, 48);
+            window.setFrameSize(6, 32);
+            window.setFrameSize(8, 64);
+        }
+        auto model = f.model();
+        std::vector<std::array<double, 4>> outlines;
+        std::vector<int16_t> kinds;
+        EXPECT_EQ(window.build3DFaces(model.get(), 0, &outlines, &kinds), c.panes);
+        EXPECT_EQ(kinds, c.kinds);
+        // The frame and sashes stay in the outline; the glass stays inside
+        // the sash members, 2 wide (and the frame's 2 with a frame).
+        const double glassInset = 2.0 + (c.framed ? 2.0 : 0.0);
+        int glassFaces = 0;
+        size_t mostGlassPoints = 0;
+        double glassTop = -1e300;
+        for (const auto& face : model->getFaces()) {
+            const int32_t code = int32_t(face->mKind);
+            if (code != ')' && code != 'k' && code != 'n') {
+                continue;
+            }
+            const double inset = code == 'n' ? glassInset : 0.0;
+            for (const Location3& p : face->getVertices()) {
+                EXPECT_TRUE(c.inside(p.x - 60.0, p.z, inset))
+                    << char(code) << " face point " << p.x << ", " << p.z << " outside the arch";
+                if (code == 'n') {
+                    glassTop = std::max(glassTop, p.z);
+                }
+            }
+            if (code == 'n') {
+                ++glassFaces;
+                mostGlassPoints = std::max(mostGlassPoints, face->getVertices().size());
+            }
+        }
+        // Each pane's glass, seen from both faces, reaches up under the
+        // arch's top.
+        EXPECT_EQ(glassFaces, 2 * c.panes);
+        EXPECT_GT(mostGlassPoints, 4u) << "the glass is no shaped pane";
+        EXPECT_NEAR(glassTop, top - glassInset, 0.05);
+        f.takeOut(window);
+    }
+}
+
 TEST(OpeningFaces, ADoorsFacesCarryTheirPartsWallAndPlaceInTheWall)
 {
     UnitSystemGuard units(false);
