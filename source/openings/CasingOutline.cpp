@@ -114,6 +114,54 @@ double clockwiseSweep(const OutlineEdge& edge)
     return sweep;
 }
 
+// Where a line from target touches the upper side of the circle of radius
+// r about centre (the Tudor head's corner circle); none when the target is
+// the centre.
+Location2 tudorTouchPoint(const Location2& centre, double r, const Location2& target, const Location2& none)
+{
+    const double d = pointDistance(centre, target);
+    if (!(d > 0.0)) {
+        return none;
+    }
+    const double ux = (target.x - centre.x) / d;
+    const double uy = (target.y - centre.y) / d;
+    const double k = r * r / d;
+    const double across = std::sqrt(std::max(0.0, r * r - k * k));
+    return Location2(centre.x + k * ux - across * uy, centre.y + k * uy + across * ux);
+}
+
+// Half the base an arc of the head spans: half the width for a whole arch,
+// the whole width for a half arch.
+double arcBase(const CasingShape& shape)
+{
+    return shape.halfMode == 2 ? shape.width / 2.0 : shape.width;
+}
+
+// A Gothic arch lower than its base cannot stand pointed on its spring line:
+// its arcs would bulge above the apex. The window's own rules turn such an
+// arch into a broken arch; so does its head.
+int32_t effectiveArchType(const CasingShape& shape)
+{
+    if (shape.archType == kGothicArch && shape.rise < arcBase(shape)) {
+        return kBrokenArch;
+    }
+    return shape.archType;
+}
+
+// A double arch's arcs are at least as flat as the one arc through its
+// spring point and apex whose centre lies under the apex; a tighter arc
+// would rise above the apex before it reaches it (the window's own rules
+// hold the radius there too).
+double effectiveArchRadius(const CasingShape& shape)
+{
+    const double b = arcBase(shape);
+    const double a = shape.rise;
+    if (shape.archType != kDoubleArch || a <= 0.0) {
+        return shape.archRadius;
+    }
+    return std::max(shape.archRadius, (b * b + a * a) / (2.0 * a));
+}
+
 // The head of a standard arch from the top of the left side to the top of
 // the right side, without the straight edges that join a head spanning the
 // whole width to the sides of a half arch.
@@ -133,7 +181,7 @@ std::vector<OutlineEdge> standardHead(const CasingShape& shape, double rise, int
         head.push_back(straightEdge(leftTop, rightTop));
         return head;
     }
-    switch (shape.archType) {
+    switch (effectiveArchType(shape)) {
     case kRoundTop:
     case kBrokenArch: {
         const double b = mode == 2 ? half : w;
@@ -172,15 +220,7 @@ std::vector<OutlineEdge> standardHead(const CasingShape& shape, double rise, int
         const double r = shape.archRadius;
         const Location2 centre(-half + r, spring);
         const Location2 target = mode == 2 ? Location2(0.0, h) : Location2(w, h);
-        const double d = pointDistance(centre, target);
-        Location2 touch = leftSpring;
-        if (d > 0.0) {
-            const double ux = (target.x - centre.x) / d;
-            const double uy = (target.y - centre.y) / d;
-            const double k = r * r / d;
-            const double across = std::sqrt(std::max(0.0, r * r - k * k));
-            touch = Location2(centre.x + k * ux - across * uy, centre.y + k * uy + across * ux);
-        }
+        const Location2 touch = tudorTouchPoint(centre, r, target, leftSpring);
         if (mode != 1) {
             head.push_back(arcEdge(leftSpring, touch, centre));
             head.push_back(straightEdge(touch, apex));
@@ -192,7 +232,7 @@ std::vector<OutlineEdge> standardHead(const CasingShape& shape, double rise, int
         break;
     }
     case kDoubleArch: {
-        const double r = shape.archRadius;
+        const double r = effectiveArchRadius(shape);
         const auto lowCentre = [r](const Location2& a, const Location2& b) {
             const double c = pointDistance(a, b);
             const double away = std::sqrt(std::max(0.0, r * r - c * c / 4.0));
@@ -684,6 +724,166 @@ CasingOutline makeCasingOutline(const CasingShape& shape)
     return outline;
 }
 
+namespace {
+
+// The head points of the arched heads (types 1, 2, 3, 7, whole or half):
+// the arc from the spring point to the apex, grown by the top extent, and
+// the chord's sagitta give the points of the line that bounds it.
+void arcHeadGeometry(ArchHeadGeometry& head, const CasingShape& shape, double n, double a, bool half, bool lintel)
+{
+    const double e = head.topExtent;
+    double r = (n * n + a * a) / (2.0 * a);
+    if (effectiveArchType(shape) == kGothicArch) {
+        r = (n * n + a * a) / (2.0 * n);
+    } else if (shape.archType == kDoubleArch) {
+        r = effectiveArchRadius(shape);
+    }
+    // The arc from the spring point S to the apex T, its centre C below
+    // the chord's middle on its perpendicular bisector.
+    Location2 spring(-n, -a);
+    Location2 apex(0.0, 0.0);
+    const double chord = pointDistance(spring, apex);
+    const double v = chord / 2.0;
+    const double below = std::sqrt(std::max(0.0, r * r - v * v));
+    double px = -(apex.y - spring.y) / chord;
+    double py = (apex.x - spring.x) / chord;
+    if (py > 0.0) {
+        px = -px;
+        py = -py;
+    }
+    const Location2 centre((spring.x + apex.x) / 2.0 + px * below, (spring.y + apex.y) / 2.0 + py * below);
+    double radius = r;
+    double halfChord = v;
+    double lift = 0.0;
+    double raise = 0.0;
+    if (e > 0.01) {
+        // The arc moved outward by the extent; the apex of a half arch also
+        // moves on past its high side.
+        const double ud = pointDistance(centre, apex);
+        const double ux = (apex.x - centre.x) / ud;
+        const double uy = (apex.y - centre.y) / ud;
+        raise = e / uy;
+        if (half) {
+            apex.x += e;
+            raise += std::fabs(ux / uy) * e;
+        }
+        const double wd = pointDistance(centre, spring);
+        const double wx = (spring.x - centre.x) / wd;
+        const double wy = (spring.y - centre.y) / wd;
+        lift = e * std::tan(std::atan2(wy, -wx) / 2.0);
+        apex.y += raise;
+        spring.x -= e;
+        spring.y += lift;
+        radius = r + e;
+        halfChord = pointDistance(spring, apex) / 2.0;
+    }
+    const double sagitta = radius - std::sqrt(std::max(0.0, radius * radius - halfChord * halfChord));
+    const double length = pointDistance(spring, apex);
+    const double dx = (apex.x - spring.x) / length;
+    const double dy = (apex.y - spring.y) / length;
+    const double inner = sagitta / dy - (half && e > 0.01 ? e : 0.0);
+    head.xs[2] = inner;
+    head.xs[1] = -inner;
+    head.ys[1] = head.ys[2] = e > 0.01 ? raise : e;
+    double outer = sagitta / dx + lift - a;
+    double allowance = 0.0;
+    if (lintel) {
+        allowance = std::max(e - a - outer, 0.0) + 0.6 * std::fabs(e - head.sideExtent);
+        outer += allowance;
+    }
+    head.ys[0] = head.ys[3] = std::max(e - a, outer);
+    const double q = std::min(dx / dy, dy / dx);
+    head.clearance = std::sqrt((halfChord - q * sagitta) * (halfChord - q * sagitta) + radius * radius) - radius +
+                     allowance + shape.nominalInch / 2.0;
+}
+
+// A line through p in direction (dx, dy) moved by e to its left (outward,
+// up, for the head lines that rise to the right); its height at x.
+double movedLineAt(const Location2& p, double dx, double dy, double e, double x)
+{
+    const double length = std::hypot(dx, dy);
+    const double ux = dx / length;
+    const double uy = dy / length;
+    const Location2 q(p.x - uy * e, p.y + ux * e);
+    return q.y + (x - q.x) * uy / ux;
+}
+
+// The elliptical head: its shoulder line, the tangent at 45 degrees
+// through (-N, -(2 - sqrt 2) A) and (-N / (1 + sqrt 2), 0), moved out by
+// the top extent, cut by the level line at the top extent.
+void ellipticalHeadGeometry(ArchHeadGeometry& head, double n, double a)
+{
+    const double e = head.topExtent;
+    const Location2 low(-n, -0.585786437562892 * a);
+    const Location2 high(-n / 2.414213562, 0.0);
+    const double dx = high.x - low.x;
+    const double dy = high.y - low.y;
+    head.ys[0] = head.ys[3] = movedLineAt(low, dx, dy, e, head.xs[0]);
+    // Where the moved line reaches the level of the extent.
+    const double at0 = movedLineAt(low, dx, dy, e, 0.0);
+    const double slope = dy / dx;
+    head.xs[1] = (e - at0) / slope;
+    head.xs[2] = -head.xs[1];
+    head.ys[1] = head.ys[2] = e;
+    head.clearance = (e + std::max(n, a)) * 0.0823922;
+}
+
+// The Tudor head: the line from the apex that touches the left corner
+// circle, moved out by the top extent. Whole arches give three points;
+// half arches two, high at the apex's side.
+void tudorHeadGeometry(ArchHeadGeometry& head, const CasingShape& shape, double a)
+{
+    const double e = head.topExtent;
+    const bool half = shape.halfMode != 2;
+    const double n = half ? shape.width : shape.width / 2.0;
+    const double r = shape.archRadius;
+    const Location2 centre(r - n, -a);
+    const Location2 apex(0.0, 0.0);
+    // The touching point as the outline finds it.
+    const Location2 touch = tudorTouchPoint(centre, r, apex, Location2(-n, -a));
+    const bool level = touch.isClose(apex, 1000.0) || apex.x - touch.x <= 0.0;
+    const auto lineAt = [&](double x) {
+        return level ? e : movedLineAt(touch, apex.x - touch.x, apex.y - touch.y, e, x);
+    };
+    if (!half) {
+        head.count = 3;
+        head.ys[0] = lineAt(head.xs[0]);
+        head.xs[1] = 0.0;
+        head.ys[1] = lineAt(0.0);
+        head.xs[2] = head.xs[3];
+        head.ys[2] = head.ys[0];
+        head.clearance = pointDistance(centre, Location2(head.xs[0], head.ys[0])) - r - e;
+        return;
+    }
+    // The half arch is the left half of a whole one as wide again: the
+    // line's heights at its outer end and just past its apex.
+    const double h1 = lineAt(-shape.width - head.sideExtent);
+    const double h2 = lineAt(head.sideExtent);
+    head.count = 2;
+    head.xs[0] = -shape.width / 2.0 - head.sideExtent;
+    head.xs[1] = shape.width / 2.0 + head.sideExtent;
+    head.ys[0] = shape.halfMode == 0 ? h1 : h2;
+    head.ys[1] = shape.halfMode == 0 ? h2 : h1;
+    head.clearance = pointDistance(centre, Location2(-shape.width - head.sideExtent, h1)) - r - e;
+}
+
+// The trifoil head, from its lobes' radius.
+void trifoilHeadGeometry(ArchHeadGeometry& head, double n, double a)
+{
+    const double e = head.topExtent;
+    const double h = std::sqrt(n * n + a * a) / 2.0;
+    const double r = h * h / std::min(a, n);
+    const double c = std::sqrt(std::max(0.0, r * r - h * h / 4.0));
+    head.ys[0] = head.ys[3] = 2.0 * (r - c + e) * h / n - e * (a / n) - a;
+    const double innerY = n < a ? 2.0 * r * e / a : e;
+    head.xs[2] = 2.0 * h * (r - c + e) / a - innerY * (n / a);
+    head.xs[1] = -head.xs[2];
+    head.ys[1] = head.ys[2] = innerY;
+    head.clearance = (r - c) * 1.1;
+}
+
+} // namespace
+
 ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent, double sideExtent, bool lintel)
 {
     ArchHeadGeometry head;
@@ -691,84 +891,28 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
     head.sideExtent = sideExtent;
     const int32_t mode = shape.halfMode;
     const double half = shape.width / 2.0;
-    const double n = mode == 2 ? half : shape.width;
+    // The elliptical and trifoil heads always span the whole width.
+    const bool whole = mode == 2 || shape.archType == kEllipticalArch || shape.archType == kTrifoilArch;
+    const double n = whole ? half : shape.width;
     const double a = shape.archType == 0 ? 0.0 : shape.rise;
     const double e = topExtent;
     head.xs = {-n - sideExtent, 0.0, 0.0, n + sideExtent};
     head.ys = {e, e, e, e};
     head.count = 4;
-    if (a < 0.01 * shape.nominalInch) {
-        head.xs[1] = head.xs[0];
-        head.xs[2] = head.xs[3];
+    if (a < 0.01 * shape.nominalInch || shape.archType == 0) {
+        head.xs = {-half - sideExtent, -half - sideExtent, half + sideExtent, half + sideExtent};
         return head;
     }
     switch (shape.archType) {
     case kRoundTop:
     case kBrokenArch:
     case kGothicArch:
-    case kDoubleArch: {
-        if (mode != 2) {
-            head.count = 0;
-            return head;
-        }
-        double r = (n * n + a * a) / (2.0 * a);
-        if (shape.archType == kGothicArch) {
-            r = (n * n + a * a) / (2.0 * n);
-        } else if (shape.archType == kDoubleArch) {
-            r = shape.archRadius;
-        }
-        // The arc from the spring point S to the apex T, its centre C below
-        // the chord's middle on its perpendicular bisector.
-        Location2 spring(-n, -a);
-        Location2 apex(0.0, 0.0);
-        const double chord = pointDistance(spring, apex);
-        const double v = chord / 2.0;
-        const double below = std::sqrt(std::max(0.0, r * r - v * v));
-        double px = -(apex.y - spring.y) / chord;
-        double py = (apex.x - spring.x) / chord;
-        if (py > 0.0) {
-            px = -px;
-            py = -py;
-        }
-        const Location2 centre((spring.x + apex.x) / 2.0 + px * below, (spring.y + apex.y) / 2.0 + py * below);
-        double radius = r;
-        double halfChord = v;
-        double lift = 0.0;
-        double raise = 0.0;
-        if (e > 0.01) {
-            // The arc moved outward by the extent.
-            const double ud = pointDistance(centre, apex);
-            const double uy = (apex.y - centre.y) / ud;
-            raise = e / uy;
-            const double wd = pointDistance(centre, spring);
-            const double wx = (spring.x - centre.x) / wd;
-            const double wy = (spring.y - centre.y) / wd;
-            lift = e * std::tan(std::atan2(wy, -wx) / 2.0);
-            apex.y += raise;
-            spring.x -= e;
-            spring.y += lift;
-            radius = r + e;
-            halfChord = pointDistance(spring, apex) / 2.0;
-        }
-        const double sagitta = radius - std::sqrt(std::max(0.0, radius * radius - halfChord * halfChord));
-        const double length = pointDistance(spring, apex);
-        const double dx = (apex.x - spring.x) / length;
-        const double dy = (apex.y - spring.y) / length;
-        head.xs[2] = sagitta / dy;
-        head.xs[1] = -head.xs[2];
-        head.ys[1] = head.ys[2] = e > 0.01 ? raise : e;
-        double outer = sagitta / dx + lift - a;
-        double allowance = 0.0;
-        if (lintel) {
-            allowance = std::max(e - a - outer, 0.0) + 0.6 * std::fabs(e - sideExtent);
-            outer += allowance;
-        }
-        head.ys[0] = head.ys[3] = std::max(e - a, outer);
-        const double q = std::min(dx / dy, dy / dx);
-        head.clearance = std::sqrt((halfChord - q * sagitta) * (halfChord - q * sagitta) + radius * radius) - radius +
-                         allowance + shape.nominalInch / 2.0;
+    case kDoubleArch:
+        arcHeadGeometry(head, shape, n, a, !whole, lintel);
+        break;
+    case kEllipticalArch:
+        ellipticalHeadGeometry(head, n, a);
         return head;
-    }
     case kFlatTopArch: {
         const double f = (a + e) * 0.585786438;
         head.xs[1] = -(n + e - f);
@@ -777,6 +921,12 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
         head.clearance = (a + e) * 0.0823922;
         break;
     }
+    case kTudorArch:
+        tudorHeadGeometry(head, shape, a);
+        return head;
+    case kTrifoilArch:
+        trifoilHeadGeometry(head, n, a);
+        return head;
     case kOctagonalArch:
     case kDogearArch:
         head.xs[1] = a - n - 0.414213562 * e;
@@ -795,7 +945,7 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
     }
     // A half arch: the points of the whole arch of twice the width, moved
     // so that the apex stands over the high side.
-    if (mode != 2) {
+    if (!whole) {
         const double back = half;
         if (mode == 1) {
             for (int i = 0; i < 3; ++i) {

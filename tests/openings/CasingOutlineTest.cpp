@@ -253,17 +253,29 @@ TEST(CasingOutline, HeadsByArchType)
     EXPECT_TRUE(head[0].arc);
     expectPoint(head[0].centre, -12.0, 54.0, "left corner centre");
     EXPECT_FALSE(head[1].arc);
-    // Gothic: two arcs whose centres lie on the spring line.
+    // Gothic, rising more than half its width: two arcs whose centres lie
+    // on the spring line, meeting in a point at the apex.
     f.window.setArchType(3);
+    f.window.setArchHeight(24 * 16);
     outline = opening3d::makeCasingOutline(f.window, nullptr, 0, opening3d::kOutlineKeepArcs);
     head = edgesOf(*outline, Role::Head);
     ASSERT_EQ(head.size(), 2u);
     for (const OutlineEdge& edge : head) {
-        EXPECT_NEAR(edge.centre.y, 54.0, 1e-9);
+        EXPECT_NEAR(edge.centre.y, 36.0, 1e-9);
         EXPECT_NEAR(std::hypot(edge.from.x - edge.centre.x, edge.from.y - edge.centre.y),
                     std::hypot(edge.to.x - edge.centre.x, edge.to.y - edge.centre.y), 1e-9);
     }
     expectPoint(head[0].to, 0.0, 60.0, "gothic apex");
+    EXPECT_GT(head[0].centre.x, 0.0) << "the left arc's centre is not beyond the apex";
+    // A lower one cannot stand pointed on its spring line (its arcs would
+    // bulge above the apex): it is one arc, as a broken arch, whose top is
+    // the apex.
+    f.window.setArchHeight(6 * 16);
+    outline = opening3d::makeCasingOutline(f.window, nullptr, 0, opening3d::kOutlineKeepArcs);
+    head = edgesOf(*outline, Role::Head);
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_NEAR(head[0].centre.x, 0.0, 1e-9);
+    EXPECT_NEAR(60.0 - head[0].centre.y, (18.0 * 18.0 + 6.0 * 6.0) / (2.0 * 6.0), 1e-9);
     // Elliptical: straight edges from spring to spring over the crown.
     f.window.setArchType(4);
     outline = opening3d::makeCasingOutline(f.window, nullptr, 0, 0);
@@ -278,6 +290,45 @@ TEST(CasingOutline, HeadsByArchType)
         EXPECT_NEAR(u * u + v * v, 1.0, 1e-9);
     }
     expectClosed(*outline);
+}
+
+TEST(CasingOutline, NoArchedHeadRisesAboveTheTopOfItsOpening)
+{
+    struct Case {
+        const char* what;
+        int32_t type;
+        double rise;
+        double radius;
+        int32_t mode;
+    };
+    // 36 wide and 60 high: a Gothic arch lower than its base, and a double
+    // arch whose radius is tighter than the round top's through its apex.
+    const Case cases[] = {
+        {"low gothic", 3, 6.0, 0.0, 2},
+        {"low gothic, half high at the right", 3, 12.0, 0.0, 0},
+        {"low gothic, half high at the left", 3, 12.0, 0.0, 1},
+        {"tall gothic", 3, 24.0, 0.0, 2},
+        {"double arch of radius 10", 7, 6.0, 10.0, 2},
+        {"double arch of radius 10, half", 7, 6.0, 10.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CasingShape shape;
+        shape.width = 36.0;
+        shape.height = 60.0;
+        shape.archType = c.type;
+        shape.rise = c.rise;
+        shape.archRadius = c.radius;
+        shape.halfMode = c.mode;
+        double highest = -1e300;
+        for (const OutlineEdge& edge : edgesOf(opening3d::makeCasingOutline(shape), Role::Head)) {
+            for (const Location2& p : {edge.from, edge.to}) {
+                highest = std::max(highest, p.y);
+                EXPECT_LE(p.y, 60.0 + 1e-9) << "head point " << p.x << ", " << p.y;
+            }
+        }
+        EXPECT_NEAR(highest, 60.0, 1e-9) << "the head does not reach the top";
+    }
 }
 
 TEST(CasingOutline, ATrifoilRisingAboveHalfItsWidthHasATopLobeOfTwoArcs)
@@ -343,46 +394,55 @@ double headLineDistance(const opening3d::ArchHeadGeometry& head, const Location2
 
 TEST(ArchHeadGeometry, TheHeadPointsBoundTheArchAndItsTrimFromAbove)
 {
-    for (const int32_t type : {0, 1, 3, 5, 7, 9}) {
-        for (const double extent : {0.0, 1.0}) {
-            SCOPED_TRACE(testing::Message() << "type " << type << ", extent " << extent);
-            CasingShape shape;
-            shape.width = 36.0;
-            shape.height = 60.0;
-            shape.archType = type;
-            // A Gothic arch rises more than half its width (a lower one
-            // bulges above its apex).
-            shape.rise = type == 3 ? 24.0 : 6.0;
-            // The double arch's own radius: 40, flatter than the round
-            // top's 30 (a tighter one rises above the apex before it).
-            shape.archRadius = 40.0;
-            const opening3d::ArchHeadGeometry head = opening3d::getArchHeadGeometry(shape, extent, extent, false);
-            ASSERT_EQ(head.count, 4);
-            EXPECT_NEAR(head.xs[0], -18.0 - extent, 1e-9);
-            EXPECT_NEAR(head.xs[3], 18.0 + extent, 1e-9);
-            for (int i = 0; i + 1 < head.count; ++i) {
-                EXPECT_LE(head.xs[size_t(i)], head.xs[size_t(i) + 1] + 1e-9);
+    for (const int32_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        // Whole arches, and half arches high at the right (0) and at the
+        // left (1); the elliptical and trifoil heads are always whole.
+        for (const int32_t mode : {2, 0, 1}) {
+            if (mode != 2 && (type == 4 || type == 8)) {
+                continue;
             }
-            // Every point of the head (y from the top) lies at least the
-            // extent under the line through the head points.
-            // and the sloped line beside the top comes that close: it
-            // touches the arch grown by the extent (the arcs are cut into
-            // 7.5-degree pieces).
-            const CasingOutline outline = opening3d::makeCasingOutline(shape);
-            double closest = 1e300;
-            for (const OutlineEdge& edge : edgesOf(outline, Role::Head)) {
-                for (const Location2& p : {edge.from, edge.to}) {
-                    const Location2 fromTop(p.x, p.y - 60.0);
-                    EXPECT_GE(headLineAt(head, p.x), fromTop.y - 1e-6) << p.x << ", " << p.y;
-                    const double gap = headLineDistance(head, fromTop);
-                    EXPECT_GE(gap, extent - 1e-6) << p.x << ", " << p.y;
-                    if (p.x < head.xs[1] - 1e-9) {
-                        closest = std::min(closest, gap);
+            for (const double extent : {0.0, 1.0}) {
+                SCOPED_TRACE(testing::Message() << "type " << type << ", half mode " << mode << ", extent " << extent);
+                CasingShape shape;
+                shape.width = 36.0;
+                shape.height = 60.0;
+                shape.archType = type;
+                shape.halfMode = mode;
+                // A Gothic arch rises more than half its width (a lower one
+                // is drawn as a broken arch).
+                shape.rise = type == 3 ? 24.0 : 6.0;
+                // The double arch's own radius: 40, flatter than the round
+                // top's 30; the Tudor's corner circles 5.
+                shape.archRadius = type == 6 ? 5.0 : 40.0;
+                const opening3d::ArchHeadGeometry head = opening3d::getArchHeadGeometry(shape, extent, extent, false);
+                const int expected = type == 6 ? (mode == 2 ? 3 : 2) : (type != 0 && mode != 2 ? 3 : 4);
+                ASSERT_EQ(head.count, expected);
+                EXPECT_NEAR(head.xs[0], -18.0 - extent, 1e-9);
+                EXPECT_NEAR(head.xs[size_t(head.count) - 1], 18.0 + extent, 1e-9);
+                for (int i = 0; i + 1 < head.count; ++i) {
+                    EXPECT_LE(head.xs[size_t(i)], head.xs[size_t(i) + 1] + 1e-9);
+                }
+                // Every point of the head (y from the top) lies under the
+                // line through the head points, at least the extent from
+                // it; for whole arches the sloped line beside the top comes
+                // that close: it touches the arch grown by the extent (the
+                // arcs are cut into 7.5-degree pieces).
+                const CasingOutline outline = opening3d::makeCasingOutline(shape);
+                double closest = 1e300;
+                for (const OutlineEdge& edge : edgesOf(outline, Role::Head)) {
+                    for (const Location2& p : {edge.from, edge.to}) {
+                        const Location2 fromTop(p.x, p.y - 60.0);
+                        EXPECT_GE(headLineAt(head, p.x), fromTop.y - 1e-6) << p.x << ", " << p.y;
+                        const double gap = headLineDistance(head, fromTop);
+                        EXPECT_GE(gap, extent - 1e-6) << p.x << ", " << p.y;
+                        if (p.x < head.xs[1] - 1e-9) {
+                            closest = std::min(closest, gap);
+                        }
                     }
                 }
-            }
-            if (type != 0) {
-                EXPECT_LT(closest, extent + 0.07) << closest;
+                if (type != 0 && mode == 2) {
+                    EXPECT_LT(closest, extent + 0.07) << closest;
+                }
             }
         }
     }
