@@ -10,6 +10,7 @@
 
 #include "cad/PolyLineSolidBuilder.h"
 #include "foundation/Units.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 
@@ -961,6 +962,97 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
         head.count = 3;
     }
     return head;
+}
+
+namespace {
+
+// The state flag of an opening recessed to its main layer.
+constexpr uint32_t kRecessedToMain = 0x100;
+// The framing flags of an opening joined to the one before and after it.
+constexpr uint16_t kJoinedBefore = 0x1;
+constexpr uint16_t kJoinedAfter = 0x2;
+// How deep the walk over joined neighbours goes.
+constexpr int32_t kDeepestNeighbour = 100;
+
+double fineSize(int16_t value)
+{
+    return value == opening::kSizeFromDefault || value < 0 ? 0.0 : value * gFineIncrement;
+}
+
+// A window's frame reduction n (0 bottom, 1 sides, 2 top); other openings
+// are their own frame.
+double frameReduction(const opening& hole, int n)
+{
+    const auto* window = dynamic_cast<const nwindow*>(&hole);
+    return window != nullptr ? fineSize(window->getResolvedFrameSize(n)) : 0.0;
+}
+
+bool hasArch(const opening& hole)
+{
+    return hole.getArchType() != 0 && hole.getArchHeight() != 0;
+}
+
+// The largest clearance of the arched heads of the opening, or of the
+// members of a mulled unit without an arch of its own; -1 for none.
+double largestHeadClearance(const opening& hole, int16_t side, int32_t level)
+{
+    double clearance = -1.0;
+    if (const auto* unit = dynamic_cast<const mullOpening*>(&hole); unit != nullptr && !hasArch(hole)) {
+        if (level > kDeepestNeighbour) {
+            return clearance;
+        }
+        for (int32_t i = 0; i < unit->getNopens(); ++i) {
+            if (const opening* member = unit->getPart(i)) {
+                clearance = std::max(clearance, largestHeadClearance(*member, side, level + 1));
+            }
+        }
+        return clearance;
+    }
+    if (hasArch(hole) && hole.getWidth() > 0.0) {
+        clearance = std::max(clearance, getArchHeadGeometry(hole, side).clearance);
+    }
+    return clearance;
+}
+
+} // namespace
+
+ArchHeadGeometry getArchHeadGeometry(const opening& hole, int16_t side)
+{
+    const CasingShape shape = casingShapeOf(hole, nullptr, side, 0);
+    const double reveal = fineSize(hole.getSideSize(side, 2));
+    double sideExtent = reveal;
+    double topExtent = reveal;
+    const bool lintel = hole.getLintelMode(side) != 0;
+    if (side == 0 && (hole.getStateFlags() & kRecessedToMain) != 0) {
+        if (hole.hasTrimOnFace(side)) {
+            sideExtent = fineSize(hole.getSideSize(side, 0)) + reveal;
+        }
+        topExtent = lintel ? fineSize(hole.getSideSize(side, 1)) + reveal : sideExtent;
+    }
+    sideExtent -= frameReduction(hole, 1);
+    topExtent -= frameReduction(hole, 2);
+    return getArchHeadGeometry(shape, topExtent, sideExtent, lintel);
+}
+
+double getArchCasingClearance(const opening& hole, int16_t side, int32_t depth)
+{
+    if (depth > kDeepestNeighbour) {
+        return 0.0;
+    }
+    double clearance = largestHeadClearance(hole, side, 0);
+    const bool recessed = (hole.getStateFlags() & kRecessedToMain) != 0;
+    if (hole.hasTrimOnFace(side) && (!recessed || side != 0)) {
+        clearance -= fineSize(hole.getSideSize(side, 2)) + fineSize(hole.getSideSize(side, 0));
+    }
+    clearance += frameReduction(hole, 1);
+    // A neighbour joined on this side shares the casing between them.
+    const opening* neighbour = hole.getNeighbour(side == 0 ? 0 : 1);
+    const uint16_t own = side == 0 ? kJoinedBefore : kJoinedAfter;
+    const uint16_t theirs = side == 0 ? kJoinedAfter : kJoinedBefore;
+    if (neighbour != nullptr && (hole.getFramingFlags() & own) != 0 && (neighbour->getFramingFlags() & theirs) != 0) {
+        clearance = std::max(clearance, getArchCasingClearance(*neighbour, side, depth + 1));
+    }
+    return clearance;
 }
 
 CasingShape casingShapeOf(const opening& hole, const opening* mate, int16_t side, int32_t flags)

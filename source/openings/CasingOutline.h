@@ -113,6 +113,19 @@ struct ArchHeadGeometry {
 // count of 0.
 ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent, double sideExtent, bool lintel);
 
+// The head geometry of an opening seen from a wall side (0 or 1): its shape
+// as seen from there, with the trim beyond its outline as the extents (the
+// reveal; on side 0 of an opening recessed to its main layer the casing,
+// and the lintel when it has one, as well), less its frame's side and top.
+ArchHeadGeometry getArchHeadGeometry(const opening& hole, int16_t side);
+
+// How far the casing on a wall side stands clear of the arch of the opening
+// (or of the arched members of a mulled unit without an arch of its own):
+// the largest clearance of their heads, less the casing and reveal when the
+// side is cased, plus the frame's side; a neighbour joined on that side
+// counts when its own is larger. -1 and less for no arch.
+double getArchCasingClearance(const opening& hole, int16_t side, int32_t depth = 0);
+
 // The outline's corner points, from the end of the first edge round.
 std::vector<Location2> outlinePoints(const CasingOutline& outline);
 

@@ -11,6 +11,7 @@
 #include "document/Document.h"
 #include "foundation/Units.h"
 #include "openings/CasingOutline.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 
 namespace {
@@ -509,4 +510,80 @@ TEST(CasingOutline, ATudorHalfArchHasOneCornerArcAndOneStraightEdgeToTheHighSide
     EXPECT_TRUE(head[1].arc);
     expectPoint(head[1].to, 18.0, 52.0, "right spring point");
     expectClosed(outline);
+}
+
+namespace {
+
+// A window 36 wide from 24 to 84 with no frame, cased 3.5 wide with a
+// reveal of 0.5 on both sides, and a round top when asked.
+void casedWindow(nwindow& window, bool roundTop)
+{
+    window.setWidth(36.0);
+    window.setBottomHeight(24 * 16);
+    window.setTopHeight(84 * 16);
+    window.setSide(0);
+    for (int n = 0; n < 10; ++n) {
+        window.setFrameSize(n, 0);
+    }
+    for (int n = 0; n < 2; ++n) {
+        window.setTrimSize(n, 56);
+        window.setTrimSize(2 + n, 0);
+        window.setTrimSize(4 + n, 8);
+    }
+    window.setArchType(roundTop ? 1 : 0);
+    window.setArchHeight(roundTop ? int16_t(18 * 16) : int16_t(0));
+}
+
+} // namespace
+
+TEST(ArchCasingClearance, TheCasingClearsTheArchedHeadsOfTheOpeningItsMembersAndItsJoinedNeighbour)
+{
+    UnitSystemGuard units(false);
+    auto document = std::make_unique<Document>();
+    nwindow plain(document.get());
+    casedWindow(plain, false);
+    nwindow arched(document.get());
+    casedWindow(arched, true);
+    // Without an arch the clearance starts at -1; the casing and its reveal
+    // come off it.
+    EXPECT_NEAR(opening3d::getArchCasingClearance(plain, 0), -1.0 - 4.0, 1e-9);
+    // A round top: its head's clearance (the reveal beyond the arch, and
+    // half an inch more), less the casing and the reveal.
+    const opening3d::ArchHeadGeometry head = opening3d::getArchHeadGeometry(arched, 0);
+    EXPECT_NEAR(head.topExtent, 0.5, 1e-9);
+    EXPECT_GE(head.clearance, 0.5);
+    for (const int16_t side : {0, 1}) {
+        EXPECT_NEAR(opening3d::getArchCasingClearance(arched, side), opening3d::getArchHeadGeometry(arched, side).clearance - 4.0,
+                    1e-9)
+            << side;
+    }
+    // A frame's side is added back.
+    arched.setFrameSize(1, 16);
+    EXPECT_NEAR(opening3d::getArchCasingClearance(arched, 0),
+                opening3d::getArchHeadGeometry(arched, 0).clearance - 4.0 + 1.0, 1e-9);
+    arched.setFrameSize(1, 0);
+
+    // A mulled unit without an arch of its own takes its arched member's
+    // head; the plain member on its left takes its neighbour's on the side
+    // the two are joined on, and only when both say so.
+    mullOpening unit(document.get());
+    auto* left = unit.addPart(std::make_unique<nwindow>(plain));
+    auto* right = unit.addPart(std::make_unique<nwindow>(arched));
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    casedWindow(*dynamic_cast<nwindow*>(left), false);
+    casedWindow(*dynamic_cast<nwindow*>(right), true);
+    for (int n = 0; n < 6; ++n) {
+        unit.setTrimSize(n, 0);
+    }
+    EXPECT_NEAR(opening3d::getArchCasingClearance(unit, 0), opening3d::getArchHeadGeometry(*right, 0).clearance,
+                1e-9);
+    const double rightOwn = opening3d::getArchCasingClearance(*right, 1);
+    EXPECT_NEAR(opening3d::getArchCasingClearance(*left, 1), -5.0, 1e-9) << "not joined";
+    left->setFramingFlags(0x2);
+    EXPECT_NEAR(opening3d::getArchCasingClearance(*left, 1), -5.0, 1e-9) << "joined from one side only";
+    right->setFramingFlags(0x1);
+    EXPECT_NEAR(opening3d::getArchCasingClearance(*left, 1), rightOwn, 1e-9) << "joined";
+    // On its other side the left one is joined to nothing.
+    EXPECT_NEAR(opening3d::getArchCasingClearance(*left, 0), -5.0, 1e-9);
 }
