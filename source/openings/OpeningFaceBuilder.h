@@ -128,10 +128,11 @@ bool addShapedFrame(plan3D* model, const ShapedPlacement& place, const std::vect
 // bars that divide it into lites take: counts of vertical (across) and
 // horizontal (down) bars, the pattern (0 a plain grid, 2 only the first and
 // last bar each way, 3 one bar near the top with the vertical bars above
-// it), the bar width in fine units, the arch lites mode (-1 none allowed)
-// and what every face carries. The outline runs from the bottom of its
-// first side up (point 0), along the top (points 1 to count - 2) and down
-// to the last point.
+// it), the bar width in fine units, the arch lites mode (-1 none allowed, 0
+// no arch, 1 a segmental arch, 2 a round arch, both with rays count ray
+// bars) and what every face carries. The outline runs from the bottom of
+// its first side up (point 0), along the top (points 1 to count - 2) and
+// down to the last point; the pane stands upright.
 struct GlassPane {
     static constexpr int kMaxPoints = 100;
     std::array<Location3, kMaxPoints> points{};
@@ -141,6 +142,7 @@ struct GlassPane {
     int16_t pattern = 0;
     int16_t muntinWidth = 0;
     int16_t archMode = 0;
+    int16_t rays = 0;
     int32_t exteriorCode = kCodeFrame;
     int32_t interiorCode = 0;
     FaceTags tags;
@@ -151,12 +153,23 @@ struct GlassPane {
     // A rectangle of the frame as the pane's outline, its exterior toward
     // the face the frame is built from.
     void setRectangle(const LocalFrame& frame, const Rect& rect, double d);
+    // A shaped outline (x, y of the placement) at depth d as the pane's,
+    // from the bottom of its side at the frame's lower u round; false (and
+    // nothing set) for more points than the pane holds.
+    bool setShape(const ShapedPlacement& place, const std::vector<Location2>& outline, double d);
 };
 
 // The bars of a pane without muntins of its own: each a quadrilateral in
 // the glass's plane, made twice (exterior code, then turned with the
 // interior code) and moved half a nominal inch off the glass each way.
-// Answers the number of bars. Shaped and arched panes take none here.
+// Answers the number of bars. A shaped or arched pane's bars are cut to
+// its outline, and an arched pane's rays added.
 int32_t addGeneratedLites(plan3D& model, const GlassPane& pane);
+
+// The ray bars of an arched pane (arch lites mode 1 or 2): from the middle
+// of its spring line out to the arch, spread evenly over the arch's span
+// (a half turn for a round arch) from its first spring point on, each cut
+// to the outline. Answers the number of rays.
+int32_t addArchLites(plan3D& model, const GlassPane& pane);
 
 } // namespace opening3d

@@ -556,9 +556,16 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
             }
             // Bars dividing the glass into lites, where the pane's flag
             // lets it take them.
-            if ((sweep & opening3d::kFrameGlass) != 0 && !glass.isEmpty() && (getLiteSettings() & pane.litesBit) != 0) {
+            const bool shapedGlass = glass.isEmpty() && glassShape.size() >= 3;
+            if ((sweep & opening3d::kFrameGlass) != 0 && (!glass.isEmpty() || shapedGlass) &&
+                (getLiteSettings() & pane.litesBit) != 0) {
                 opening3d::GlassPane lites;
-                lites.setRectangle(frame, glass, d0 + sashDepth / 2.0);
+                if (shapedGlass) {
+                    // The bars of a shaped pane are cut to its glass.
+                    lites.setShape(place, glassShape, d0 + sashDepth / 2.0);
+                } else {
+                    lites.setRectangle(frame, glass, d0 + sashDepth / 2.0);
+                }
                 lites.across = getLitesAcross();
                 lites.down = getLitesVertical();
                 lites.pattern = getLitePattern();

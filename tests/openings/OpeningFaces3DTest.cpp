@@ -735,6 +735,194 @@ TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)
 
 } // namespace
 
+namespace {
+
+// An arched pane in the plane y = 0, 24 wide from x = 0: straight sides
+// `straight` high under an arch rising `rise` over them, the arch cut into
+// `pieces` straight edges; from the bottom of its left side round.
+opening3d::GlassPane archedPane(double straight, double rise, int pieces)
+{
+    opening3d::ShapedPlacement place;
+    std::vector<Location2> outline{Location2(0.0, 0.0), Location2(0.0, straight)};
+    const double c = 12.0;
+    const double radius = (c * c + rise * rise) / (2.0 * rise);
+    const double centreZ = straight + rise - radius;
+    const double start = std::atan2(straight - centreZ, -c);
+    const double end = std::atan2(straight - centreZ, c);
+    for (int k = 1; k < pieces; ++k) {
+        const double angle = start + (end - start) * k / pieces;
+        outline.emplace_back(c + radius * std::cos(angle), centreZ + radius * std::sin(angle));
+    }
+    outline.emplace_back(24.0, straight);
+    outline.emplace_back(24.0, 0.0);
+    opening3d::GlassPane pane;
+    EXPECT_TRUE(pane.setShape(place, outline, 0.0));
+    pane.muntinWidth = 16;
+    pane.interiorCode = 'k';
+    return pane;
+}
+
+// The middle of a face's points.
+Location3 middleOf(const Face& face)
+{
+    Location3 sum(0.0, 0.0, 0.0);
+    for (const Location3& p : face.getVertices()) {
+        sum = Location3(sum.x + p.x, sum.y + p.y, sum.z + p.z);
+    }
+    const double n = double(face.getVertices().size());
+    return Location3(sum.x / n, sum.y / n, sum.z / n);
+}
+
+// The rays of an arched pane (as archedPane makes it) in a fresh model,
+// their count checked.
+std::unique_ptr<plan3D> raysOf(const WallFixture& f, double rise, int pieces, int16_t mode, int16_t rays)
+{
+    opening3d::GlassPane pane = archedPane(24.0, rise, pieces);
+    pane.archMode = mode;
+    pane.rays = rays;
+    auto model = f.model();
+    EXPECT_EQ(opening3d::addArchLites(*model, pane), rays);
+    return model;
+}
+
+} // namespace
+
+TEST(GeneratedLites, ARoundArchsRaysSpreadEvenlyFromItsFirstSpringPoint)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // Two feet of straight sides under a half-round arch (rise 12 over 24).
+    const auto model = raysOf(f, 12.0, 48, 2, 3);
+    // Each ray runs from the middle of the spring line (12, 24) out: its
+    // middle lies 45, 90 and 135 degrees round from the direction of the
+    // first spring point, and it ends at the arch.
+    std::vector<double> turns;
+    for (const auto& face : model->getFaces()) {
+        if (int32_t(face->mKind) != ')') {
+            continue;
+        }
+        const Location3 middle = middleOf(*face);
+        const double angle = std::atan2(middle.z - 24.0, middle.x - 12.0) * 180.0 / std::acos(-1.0);
+        turns.push_back(180.0 - angle);
+        double farthest = 0.0;
+        for (const Location3& p : face->getVertices()) {
+            farthest = std::max(farthest, std::hypot(p.x - 12.0, p.z - 24.0));
+            EXPECT_LE(std::hypot(p.x - 12.0, p.z - 24.0), 12.0 + 1e-6) << "a ray passes the arch";
+        }
+        EXPECT_GT(farthest, 11.9) << "a ray stops short of the arch";
+    }
+    std::sort(turns.begin(), turns.end());
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_NEAR(turns[0], 45.0, 0.5);
+    EXPECT_NEAR(turns[1], 90.0, 0.5);
+    EXPECT_NEAR(turns[2], 135.0, 0.5);
+    EXPECT_EQ(facesOfCode(*model, 'k').count, 3);
+}
+
+TEST(GeneratedLites, ASegmentalArchsRaysMeetItsArchEvenlyRoundItsCentre)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // Half chord 12, rise 4: the centre (144 + 16) / 8 = 20 under the top.
+    const auto model = raysOf(f, 4.0, 64, 1, 4);
+    const double pi = std::acos(-1.0);
+    const double centreZ = 28.0 - (12.0 * 12.0 + 4.0 * 4.0) / (2.0 * 4.0);
+    // The arch's span about its centre, four times the angle of its rise
+    // over its half chord, cut into five equal turns by the four rays.
+    const double span = 4.0 * std::atan2(4.0, 12.0);
+    const double first = std::atan2(24.0 - centreZ, -12.0);
+    std::vector<double> turns;
+    for (const auto& face : model->getFaces()) {
+        if (int32_t(face->mKind) != ')') {
+            continue;
+        }
+        // The bar's longest edge runs along it: its middle line, from the
+        // middle of the spring line (12, 24), meets the arch's circle there.
+        const std::vector<Location3>& points = face->getVertices();
+        ASSERT_GE(points.size(), 3u);
+        double dx = 0.0;
+        double dz = 0.0;
+        double longest = 0.0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Location3& p = points[i];
+            const Location3& q = points[(i + 1) % points.size()];
+            const double length = std::hypot(q.x - p.x, q.z - p.z);
+            if (length > longest) {
+                longest = length;
+                dx = (q.x - p.x) / length;
+                dz = (q.z - p.z) / length;
+            }
+        }
+        if (dz < 0.0) {
+            dx = -dx;
+            dz = -dz;
+        }
+        // 12 + s dx, 24 + s dz on the circle of 20 round (12, centreZ).
+        const double b = 2.0 * dz * (24.0 - centreZ);
+        const double c = (24.0 - centreZ) * (24.0 - centreZ) - 400.0;
+        const double along = (-b + std::sqrt(b * b - 4.0 * c)) / 2.0;
+        const double x = 12.0 + along * dx;
+        const double z = 24.0 + along * dz;
+        // The bar reaches the arch there.
+        double farthest = 0.0;
+        for (const Location3& p : points) {
+            farthest = std::max(farthest, std::hypot(p.x - 12.0, p.z - 24.0));
+        }
+        EXPECT_GT(farthest, along - 0.01) << "a ray stops short of the arch";
+        turns.push_back((first - std::atan2(z - centreZ, x - 12.0)) * 180.0 / pi);
+    }
+    std::sort(turns.begin(), turns.end());
+    ASSERT_EQ(turns.size(), 4u);
+    for (size_t k = 0; k < turns.size(); ++k) {
+        EXPECT_NEAR(turns[k], double(k + 1) * span / 5.0 * 180.0 / pi, 0.2) << k;
+    }
+}
+
+TEST(GeneratedLites, AnArchedWindowsBarsAreCutToItsArch)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    nwindow window(f.document.get());
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setBottomHeight(36 * 16);
+    window.setTopHeight(84 * 16);
+    window.setArchType(1);
+    window.setArchHeight(int16_t(0x8000));
+    window.setWindowType(4);
+    // Both lites flags, four lites across and three up: three vertical
+    // bars and two horizontal ones.
+    window.setLiteSettings(3);
+    window.setLitesAcross(4);
+    window.setLitesVertical(3);
+    window.setMuntinWidth(16);
+    auto model = f.model();
+    EXPECT_EQ(window.build3DFaces(model.get(), 0), 1);
+    // The bars: faces half an inch either side of the glass (at y = 1.25),
+    // three vertical and two horizontal ones, each a face each way, all
+    // inside the glass under the arch (18 round (60, 66), less the sash's
+    // 2).
+    int bars = 0;
+    for (const auto& face : model->getFaces()) {
+        const std::vector<Location3>& points = face->getVertices();
+        const bool off = std::all_of(points.begin(), points.end(), [](const Location3& p) {
+            return std::fabs(p.y - 0.75) < 1e-9 || std::fabs(p.y - 1.75) < 1e-9;
+        });
+        if (!off || (int32_t(face->mKind) != ')' && int32_t(face->mKind) != 'k')) {
+            continue;
+        }
+        ++bars;
+        for (const Location3& p : points) {
+            EXPECT_LE(std::fabs(p.x - 60.0), 16.0 + 1e-6);
+            EXPECT_GE(p.z, 38.0 - 1e-6);
+            if (p.z > 66.0) {
+                EXPECT_LE(std::hypot(p.x - 60.0, p.z - 66.0), 16.0 + 0.05) << p.x << ", " << p.z;
+            }
+        }
+    }
+    EXPECT_EQ(bars, 2 * 5);
+}
+
 TEST(GeneratedLites, ADiamondPaneIsCrossedByTwoFamiliesOfDiagonalBars)
 {
     UnitSystemGuard units(false);
