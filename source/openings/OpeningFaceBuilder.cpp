@@ -410,7 +410,10 @@ struct PanePlane {
     {
         return Location2((p.x - origin.x) * ux + (p.y - origin.y) * uy, p.z - origin.z);
     }
-    Location3 at(const Location2& q) const { return Location3(origin.x + ux * q.x, origin.y + uy * q.x, origin.z + q.y); }
+    Location3 at(const Location2& q) const
+    {
+        return Location3(origin.x + ux * q.x, origin.y + uy * q.x, origin.z + q.y);
+    }
 };
 
 // The pane's plane and its outline in it; false for a pane whose bottom
@@ -474,7 +477,8 @@ bool addBarShape(plan3D& model, const GlassPane& pane, const PanePlane& plane, c
     const int32_t inner = pane.interiorCode != 0 ? pane.interiorCode : pane.exteriorCode;
     const int32_t n = int32_t(corners.size());
     bool made = false;
-    if (Face* face = addPolygonFacing(model, corners.data(), n, pane.nx, pane.ny, pane.nz, pane.exteriorCode, pane.tags)) {
+    if (Face* face =
+            addPolygonFacing(model, corners.data(), n, pane.nx, pane.ny, pane.nz, pane.exteriorCode, pane.tags)) {
         face->offsetAlongNormal(half);
         face->updateBounds();
         made = true;
@@ -541,7 +545,8 @@ int32_t addRays(plan3D& model, const GlassPane& pane, const PanePlane& plane, co
         if (!(length > 0.0)) {
             continue;
         }
-        const Location2 past(end.x + (end.x - origin.x) / length * nominal, end.y + (end.y - origin.y) / length * nominal);
+        const Location2 past(end.x + (end.x - origin.x) / length * nominal,
+                             end.y + (end.y - origin.y) / length * nominal);
         if (addBarShape(model, pane, plane, barInOutline(flat, origin, past, w))) {
             ++made;
         }

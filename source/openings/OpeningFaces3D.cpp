@@ -266,8 +266,9 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
     place.base = bottom;
     std::vector<Location2> shapedSpace;
     if (shaped) {
-        shapedSpace = opening3d::outlinePoints(
-            opening3d::makeCasingOutline(opening3d::casingShapeOf(*this, nullptr, buildSide, opening3d::kOutlineInsetToFrame)));
+        const opening3d::CasingShape shape =
+            opening3d::casingShapeOf(*this, nullptr, buildSide, opening3d::kOutlineInsetToFrame);
+        shapedSpace = opening3d::outlinePoints(opening3d::makeCasingOutline(shape));
         if (opening3d::clockwiseArea(shapedSpace) <= 0.0) {
             return 0;
         }
@@ -526,13 +527,14 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
                 // A shaped pane that is still a rectangle inside its sash
                 // (the lower sash under an arch) takes lites as any other.
                 const opening3d::Rect box = boundsOfShape(glassShape);
+                const auto onCorner = [&](const Location2& p) {
+                    const double u = place.along * p.x;
+                    const double z = place.base + p.y;
+                    return (std::fabs(u - box.u0) < 1e-9 || std::fabs(u - box.u1) < 1e-9) &&
+                           (std::fabs(z - box.z0) < 1e-9 || std::fabs(z - box.z1) < 1e-9);
+                };
                 const bool square =
-                    glassShape.size() == 4 && std::all_of(glassShape.begin(), glassShape.end(), [&](const Location2& p) {
-                        const double u = place.along * p.x;
-                        const double z = place.base + p.y;
-                        return (std::fabs(u - box.u0) < 1e-9 || std::fabs(u - box.u1) < 1e-9) &&
-                               (std::fabs(z - box.z0) < 1e-9 || std::fabs(z - box.z1) < 1e-9);
-                    });
+                    glassShape.size() == 4 && std::all_of(glassShape.begin(), glassShape.end(), onCorner);
                 if (square) {
                     glass = box;
                 }

@@ -553,8 +553,8 @@ TEST(ArchCasingClearance, TheCasingClearsTheArchedHeadsOfTheOpeningItsMembersAnd
     EXPECT_NEAR(head.topExtent, 0.5, 1e-9);
     EXPECT_GE(head.clearance, 0.5);
     for (const int16_t side : {0, 1}) {
-        EXPECT_NEAR(opening3d::getArchCasingClearance(arched, side), opening3d::getArchHeadGeometry(arched, side).clearance - 4.0,
-                    1e-9)
+        EXPECT_NEAR(opening3d::getArchCasingClearance(arched, side),
+                    opening3d::getArchHeadGeometry(arched, side).clearance - 4.0, 1e-9)
             << side;
     }
     // A frame's side is added back.
