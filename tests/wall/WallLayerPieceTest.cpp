@@ -44,6 +44,7 @@
 #include "materials/materialTable.h"
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
+#include "openings/CasingOutline.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "roof/Roof.h"
@@ -1507,6 +1508,49 @@ TEST_F(LayerFloor, AnArchedOrShapedOpeningCutsItsOwnOutlineThroughEveryLayer)
             EXPECT_FALSE(inWall(60.0, 71.0)) << "under the arch, layer " << piece.getLayerIndex();
             EXPECT_FALSE(inWall(60.0 - 16.0, 55.0)) << "below the spring line, layer " << piece.getLayerIndex();
         }
+    }
+}
+
+TEST_F(LayerFloor, AHalfArchsHoleIsTheOutlineItsCasingFollowsOnEitherFace)
+{
+    // A round half arch rising 18 from its left side to its right corner as
+    // seen from the face it faces; from the other face the high corner is
+    // on the other hand. The hole is the one outline seen from both faces:
+    // on face 1 x runs with the wall, on face 0 against it.
+    for (const int16_t facing : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(facing);
+        auto* hole = new opening();
+        hole->setArchType(1);
+        hole->setArchHeight(18 * 16);
+        hole->setStateFlags(opening::kHalfArchLeft, true);
+        hole->setSide(facing);
+        WallPart& part = wallPartWith(*this, hole);
+        const ElevationLoop cut = CutOutOpenings(part.getLayerPieces()[1]).makeCutOutline(*hole);
+        ASSERT_GE(cut.size(), 5u);
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            const std::vector<Location2> seen = opening3d::outlinePoints(
+                opening3d::makeCasingOutline(opening3d::casingShapeOf(*hole, nullptr, side, 0)));
+            ASSERT_EQ(seen.size(), cut.size()) << side;
+            for (const Location2& p : seen) {
+                const Location2 placed(60.0 + (side == 0 ? -p.x : p.x), 36.0 + p.y);
+                const bool found = std::any_of(cut.begin(), cut.end(), [&placed](const ElevationEdge& edge) {
+                    return std::hypot(edge.a.x - placed.x, edge.a.y - placed.y) < 1e-9;
+                });
+                EXPECT_TRUE(found) << "side " << side << ": " << placed.x << ", " << placed.y << " not on the hole";
+            }
+        }
+        // The high corner: at the end the opening's own face sees on its
+        // right, 78 along on face 1 and 42 on face 0.
+        double highX = 0.0;
+        double highY = -1e300;
+        for (const ElevationEdge& edge : cut) {
+            if (edge.a.y > highY + 1e-9) {
+                highY = edge.a.y;
+                highX = edge.a.x;
+            }
+        }
+        EXPECT_NEAR(highY, 72.0, 1e-9);
+        EXPECT_NEAR(highX, facing == 1 ? 78.0 : 42.0, 1e-9);
     }
 }
 
