@@ -13,6 +13,7 @@
 #include "openings/CasingOutline.h"
 #include "openings/OpeningChains.h"
 #include "openings/OpeningFaceBuilder.h"
+#include "openings/OpeningMuntins3D.h"
 #include "openings/OpeningShutters3D.h"
 #include "openings/OpeningTrim3D.h"
 #include "openings/door.h"
@@ -556,11 +557,10 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
                                             frame.at(glass.u1, d, glass.z1), frame.at(glass.u1, d, glass.z0)};
                 opening3d::addLouvers(*model, slats, 4, sashDepth, 0, opening3d::kCodeFrame, tags);
             }
-            // Bars dividing the glass into lites, where the pane's flag
-            // lets it take them.
+            // The muntins of the pane's pattern, or else bars dividing the
+            // glass into lites, where the pane's flag lets it take them.
             const bool shapedGlass = glass.isEmpty() && glassShape.size() >= 3;
-            if ((sweep & opening3d::kFrameGlass) != 0 && (!glass.isEmpty() || shapedGlass) &&
-                (getLiteSettings() & pane.litesBit) != 0) {
+            if ((sweep & opening3d::kFrameGlass) != 0 && (!glass.isEmpty() || shapedGlass)) {
                 opening3d::GlassPane lites;
                 if (shapedGlass) {
                     // The bars of a shaped pane are cut to its glass.
@@ -574,7 +574,10 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
                 lites.muntinWidth = getMuntinWidth();
                 lites.interiorCode = facing < 2 ? opening3d::kCodeInteriorSash : 0;
                 lites.tags = tags;
-                opening3d::addGeneratedLites(*model, lites);
+                if (opening3d::buildMuntins3D(*model, *this, frame.ax, frame.ay, int32_t(i), lites) == 0 &&
+                    (getLiteSettings() & pane.litesBit) != 0) {
+                    opening3d::addGeneratedLites(*model, lites);
+                }
             }
         }
         if (paneOutlines != nullptr) {

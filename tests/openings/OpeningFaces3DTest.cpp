@@ -73,21 +73,7 @@ std::map<int32_t, int> countByCode(plan3D& model)
     return counts;
 }
 
-// A window whose sizes are all its own: no frame, a sash 1.5 deep with
-// sides of 2, set in by 1 from the wall's side-0 face.
-void ownSashSizes(nwindow& window)
-{
-    for (int n = 0; n < 10; ++n) {
-        window.setFrameSize(n, 0);
-    }
-    window.setFrameSize(9, 16);
-    window.setSashDepth(24);
-    window.setSashSideWidth(32);
-    window.setSashBottomWidth(32);
-    window.setSashTopWidth(32);
-    window.setSashMiddleWidth(32);
-    window.setSide(0);
-}
+using opening3d_test::ownSashSizes;
 
 TEST(WindowBody, WithoutAFrameTheSashStartsAtTheWallFaceMovedByTheSashInset)
 {
