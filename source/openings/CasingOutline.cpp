@@ -8,7 +8,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/PolyLineSolidBuilder.h"
 #include "foundation/Units.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/opening.h"
 
@@ -113,6 +115,54 @@ double clockwiseSweep(const OutlineEdge& edge)
     return sweep;
 }
 
+// Where a line from target touches the upper side of the circle of radius
+// r about centre (the Tudor head's corner circle); none when the target is
+// the centre.
+Location2 tudorTouchPoint(const Location2& centre, double r, const Location2& target, const Location2& none)
+{
+    const double d = pointDistance(centre, target);
+    if (!(d > 0.0)) {
+        return none;
+    }
+    const double ux = (target.x - centre.x) / d;
+    const double uy = (target.y - centre.y) / d;
+    const double k = r * r / d;
+    const double across = std::sqrt(std::max(0.0, r * r - k * k));
+    return Location2(centre.x + k * ux - across * uy, centre.y + k * uy + across * ux);
+}
+
+// Half the base an arc of the head spans: half the width for a whole arch,
+// the whole width for a half arch.
+double arcBase(const CasingShape& shape)
+{
+    return shape.halfMode == 2 ? shape.width / 2.0 : shape.width;
+}
+
+// A Gothic arch lower than its base cannot stand pointed on its spring line:
+// its arcs would bulge above the apex. The window's own rules turn such an
+// arch into a broken arch; so does its head.
+int32_t effectiveArchType(const CasingShape& shape)
+{
+    if (shape.archType == kGothicArch && shape.rise < arcBase(shape)) {
+        return kBrokenArch;
+    }
+    return shape.archType;
+}
+
+// A double arch's arcs are at least as flat as the one arc through its
+// spring point and apex whose centre lies under the apex; a tighter arc
+// would rise above the apex before it reaches it (the window's own rules
+// hold the radius there too).
+double effectiveArchRadius(const CasingShape& shape)
+{
+    const double b = arcBase(shape);
+    const double a = shape.rise;
+    if (shape.archType != kDoubleArch || a <= 0.0) {
+        return shape.archRadius;
+    }
+    return std::max(shape.archRadius, (b * b + a * a) / (2.0 * a));
+}
+
 // The head of a standard arch from the top of the left side to the top of
 // the right side, without the straight edges that join a head spanning the
 // whole width to the sides of a half arch.
@@ -132,7 +182,7 @@ std::vector<OutlineEdge> standardHead(const CasingShape& shape, double rise, int
         head.push_back(straightEdge(leftTop, rightTop));
         return head;
     }
-    switch (shape.archType) {
+    switch (effectiveArchType(shape)) {
     case kRoundTop:
     case kBrokenArch: {
         const double b = mode == 2 ? half : w;
@@ -171,15 +221,7 @@ std::vector<OutlineEdge> standardHead(const CasingShape& shape, double rise, int
         const double r = shape.archRadius;
         const Location2 centre(-half + r, spring);
         const Location2 target = mode == 2 ? Location2(0.0, h) : Location2(w, h);
-        const double d = pointDistance(centre, target);
-        Location2 touch = leftSpring;
-        if (d > 0.0) {
-            const double ux = (target.x - centre.x) / d;
-            const double uy = (target.y - centre.y) / d;
-            const double k = r * r / d;
-            const double across = std::sqrt(std::max(0.0, r * r - k * k));
-            touch = Location2(centre.x + k * ux - across * uy, centre.y + k * uy + across * ux);
-        }
+        const Location2 touch = tudorTouchPoint(centre, r, target, leftSpring);
         if (mode != 1) {
             head.push_back(arcEdge(leftSpring, touch, centre));
             head.push_back(straightEdge(touch, apex));
@@ -191,7 +233,7 @@ std::vector<OutlineEdge> standardHead(const CasingShape& shape, double rise, int
         break;
     }
     case kDoubleArch: {
-        const double r = shape.archRadius;
+        const double r = effectiveArchRadius(shape);
         const auto lowCentre = [r](const Location2& a, const Location2& b) {
             const double c = pointDistance(a, b);
             const double away = std::sqrt(std::max(0.0, r * r - c * c / 4.0));
@@ -331,6 +373,35 @@ void removeShortEdges(CasingOutline& outline, double limit)
     }
 }
 
+// The corners of a closed outline running clockwise whose edge i (corner i
+// to corner i + 1) is moved inward, to its right, by distances[i]: where
+// the moved lines of neighbouring edges cross (the moved start where they
+// run parallel).
+std::vector<Location2> movedCorners(const std::vector<Location2>& corners, const std::vector<double>& distances)
+{
+    const size_t n = corners.size();
+    std::vector<Location2> starts(n);
+    std::vector<std::array<double, 2>> directions(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Location2& a = corners[i];
+        const Location2& b = corners[(i + 1) % n];
+        const double length = pointDistance(a, b);
+        const double ux = length > 0.0 ? (b.x - a.x) / length : 0.0;
+        const double uy = length > 0.0 ? (b.y - a.y) / length : 0.0;
+        directions[i] = {ux, uy};
+        starts[i] = Location2(a.x + uy * distances[i], a.y - ux * distances[i]);
+    }
+    std::vector<Location2> moved(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t previous = (i + n - 1) % n;
+        if (!crossLines(starts[previous], directions[previous][0], directions[previous][1], starts[i],
+                        directions[i][0], directions[i][1], moved[i])) {
+            moved[i] = starts[i];
+        }
+    }
+    return moved;
+}
+
 // Every edge of a closed straight outline moved inward (to its right: the
 // outline runs clockwise) by its own distance; the corners where the moved
 // lines cross.
@@ -341,23 +412,11 @@ void insetStraightOutline(CasingOutline& outline, const std::vector<double>& dis
     if (n < 3) {
         return;
     }
-    std::vector<Location2> starts(n);
-    std::vector<std::array<double, 2>> directions(n);
-    for (size_t i = 0; i < n; ++i) {
-        const double length = edges[i].length();
-        const double ux = length > 0.0 ? (edges[i].to.x - edges[i].from.x) / length : 0.0;
-        const double uy = length > 0.0 ? (edges[i].to.y - edges[i].from.y) / length : 0.0;
-        directions[i] = {ux, uy};
-        starts[i] = Location2(edges[i].from.x + uy * distances[i], edges[i].from.y - ux * distances[i]);
-    }
     std::vector<Location2> corners(n);
     for (size_t i = 0; i < n; ++i) {
-        const size_t previous = (i + n - 1) % n;
-        if (!crossLines(starts[previous], directions[previous][0], directions[previous][1], starts[i],
-                        directions[i][0], directions[i][1], corners[i])) {
-            corners[i] = starts[i];
-        }
+        corners[i] = edges[i].from;
     }
+    corners = movedCorners(corners, distances);
     for (size_t i = 0; i < n; ++i) {
         edges[i].from = corners[i];
         edges[i].to = corners[(i + 1) % n];
@@ -517,6 +576,91 @@ std::vector<Location2> outlinePoints(const CasingOutline& outline)
     return points;
 }
 
+double clockwiseArea(const std::vector<Location2>& corners)
+{
+    return -doubledLoopArea(corners);
+}
+
+std::vector<Location2> insetCorners(const std::vector<Location2>& corners, const std::vector<double>& distances)
+{
+    const size_t n = corners.size();
+    if (n < 3 || distances.size() != n) {
+        return {};
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!(pointDistance(corners[i], corners[(i + 1) % n]) > 0.0)) {
+            return {};
+        }
+    }
+    const std::vector<Location2> inner = movedCorners(corners, distances);
+    // Every moved edge keeps its direction, or the outline turned over.
+    for (size_t i = 0; i < n; ++i) {
+        const Location2& a = corners[i];
+        const Location2& b = corners[(i + 1) % n];
+        const Location2& p = inner[i];
+        const Location2& q = inner[(i + 1) % n];
+        if ((q.x - p.x) * (b.x - a.x) + (q.y - p.y) * (b.y - a.y) < -1e-9) {
+            return {};
+        }
+    }
+    if (clockwiseArea(inner) <= 0.0) {
+        return {};
+    }
+    return inner;
+}
+
+std::vector<Location2> clipToRectangle(const std::vector<Location2>& corners, double x0, double x1, double y0,
+                                       double y1)
+{
+    // One half plane after the other: keep the points on its inner side and
+    // the crossings of the edges that pass its border.
+    std::vector<Location2> points = corners;
+    const auto clipBy = [&points](auto inside, auto crossing) {
+        std::vector<Location2> kept;
+        const size_t n = points.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Location2& a = points[i];
+            const Location2& b = points[(i + 1) % n];
+            const bool aIn = inside(a);
+            const bool bIn = inside(b);
+            if (aIn) {
+                kept.push_back(a);
+            }
+            if (aIn != bIn) {
+                kept.push_back(crossing(a, b));
+            }
+        }
+        points = std::move(kept);
+    };
+    const auto onX = [](double x) {
+        return [x](const Location2& a, const Location2& b) {
+            const double t = (x - a.x) / (b.x - a.x);
+            return Location2(x, a.y + (b.y - a.y) * t);
+        };
+    };
+    const auto onY = [](double y) {
+        return [y](const Location2& a, const Location2& b) {
+            const double t = (y - a.y) / (b.y - a.y);
+            return Location2(a.x + (b.x - a.x) * t, y);
+        };
+    };
+    clipBy([x0](const Location2& p) { return p.x >= x0; }, onX(x0));
+    clipBy([x1](const Location2& p) { return p.x <= x1; }, onX(x1));
+    clipBy([y0](const Location2& p) { return p.y >= y0; }, onY(y0));
+    clipBy([y1](const Location2& p) { return p.y <= y1; }, onY(y1));
+    // Points the cuts left on top of each other go.
+    std::vector<Location2> clean;
+    for (const Location2& p : points) {
+        if (clean.empty() || pointDistance(clean.back(), p) > 1e-9) {
+            clean.push_back(p);
+        }
+    }
+    while (clean.size() > 1 && pointDistance(clean.front(), clean.back()) <= 1e-9) {
+        clean.pop_back();
+    }
+    return clean.size() >= 3 ? clean : std::vector<Location2>{};
+}
+
 CasingOutline makeCasingOutline(const CasingShape& shape)
 {
     CasingOutline outline;
@@ -581,6 +725,166 @@ CasingOutline makeCasingOutline(const CasingShape& shape)
     return outline;
 }
 
+namespace {
+
+// The head points of the arched heads (types 1, 2, 3, 7, whole or half):
+// the arc from the spring point to the apex, grown by the top extent, and
+// the chord's sagitta give the points of the line that bounds it.
+void arcHeadGeometry(ArchHeadGeometry& head, const CasingShape& shape, double n, double a, bool half, bool lintel)
+{
+    const double e = head.topExtent;
+    double r = (n * n + a * a) / (2.0 * a);
+    if (effectiveArchType(shape) == kGothicArch) {
+        r = (n * n + a * a) / (2.0 * n);
+    } else if (shape.archType == kDoubleArch) {
+        r = effectiveArchRadius(shape);
+    }
+    // The arc from the spring point S to the apex T, its centre C below
+    // the chord's middle on its perpendicular bisector.
+    Location2 spring(-n, -a);
+    Location2 apex(0.0, 0.0);
+    const double chord = pointDistance(spring, apex);
+    const double v = chord / 2.0;
+    const double below = std::sqrt(std::max(0.0, r * r - v * v));
+    double px = -(apex.y - spring.y) / chord;
+    double py = (apex.x - spring.x) / chord;
+    if (py > 0.0) {
+        px = -px;
+        py = -py;
+    }
+    const Location2 centre((spring.x + apex.x) / 2.0 + px * below, (spring.y + apex.y) / 2.0 + py * below);
+    double radius = r;
+    double halfChord = v;
+    double lift = 0.0;
+    double raise = 0.0;
+    if (e > 0.01) {
+        // The arc moved outward by the extent; the apex of a half arch also
+        // moves on past its high side.
+        const double ud = pointDistance(centre, apex);
+        const double ux = (apex.x - centre.x) / ud;
+        const double uy = (apex.y - centre.y) / ud;
+        raise = e / uy;
+        if (half) {
+            apex.x += e;
+            raise += std::fabs(ux / uy) * e;
+        }
+        const double wd = pointDistance(centre, spring);
+        const double wx = (spring.x - centre.x) / wd;
+        const double wy = (spring.y - centre.y) / wd;
+        lift = e * std::tan(std::atan2(wy, -wx) / 2.0);
+        apex.y += raise;
+        spring.x -= e;
+        spring.y += lift;
+        radius = r + e;
+        halfChord = pointDistance(spring, apex) / 2.0;
+    }
+    const double sagitta = radius - std::sqrt(std::max(0.0, radius * radius - halfChord * halfChord));
+    const double length = pointDistance(spring, apex);
+    const double dx = (apex.x - spring.x) / length;
+    const double dy = (apex.y - spring.y) / length;
+    const double inner = sagitta / dy - (half && e > 0.01 ? e : 0.0);
+    head.xs[2] = inner;
+    head.xs[1] = -inner;
+    head.ys[1] = head.ys[2] = e > 0.01 ? raise : e;
+    double outer = sagitta / dx + lift - a;
+    double allowance = 0.0;
+    if (lintel) {
+        allowance = std::max(e - a - outer, 0.0) + 0.6 * std::fabs(e - head.sideExtent);
+        outer += allowance;
+    }
+    head.ys[0] = head.ys[3] = std::max(e - a, outer);
+    const double q = std::min(dx / dy, dy / dx);
+    head.clearance = std::sqrt((halfChord - q * sagitta) * (halfChord - q * sagitta) + radius * radius) - radius +
+                     allowance + shape.nominalInch / 2.0;
+}
+
+// A line through p in direction (dx, dy) moved by e to its left (outward,
+// up, for the head lines that rise to the right); its height at x.
+double movedLineAt(const Location2& p, double dx, double dy, double e, double x)
+{
+    const double length = std::hypot(dx, dy);
+    const double ux = dx / length;
+    const double uy = dy / length;
+    const Location2 q(p.x - uy * e, p.y + ux * e);
+    return q.y + (x - q.x) * uy / ux;
+}
+
+// The elliptical head: its shoulder line, the tangent at 45 degrees
+// through (-N, -(2 - sqrt 2) A) and (-N / (1 + sqrt 2), 0), moved out by
+// the top extent, cut by the level line at the top extent.
+void ellipticalHeadGeometry(ArchHeadGeometry& head, double n, double a)
+{
+    const double e = head.topExtent;
+    const Location2 low(-n, -0.585786437562892 * a);
+    const Location2 high(-n / 2.414213562, 0.0);
+    const double dx = high.x - low.x;
+    const double dy = high.y - low.y;
+    head.ys[0] = head.ys[3] = movedLineAt(low, dx, dy, e, head.xs[0]);
+    // Where the moved line reaches the level of the extent.
+    const double at0 = movedLineAt(low, dx, dy, e, 0.0);
+    const double slope = dy / dx;
+    head.xs[1] = (e - at0) / slope;
+    head.xs[2] = -head.xs[1];
+    head.ys[1] = head.ys[2] = e;
+    head.clearance = (e + std::max(n, a)) * 0.0823922;
+}
+
+// The Tudor head: the line from the apex that touches the left corner
+// circle, moved out by the top extent. Whole arches give three points;
+// half arches two, high at the apex's side.
+void tudorHeadGeometry(ArchHeadGeometry& head, const CasingShape& shape, double a)
+{
+    const double e = head.topExtent;
+    const bool half = shape.halfMode != 2;
+    const double n = half ? shape.width : shape.width / 2.0;
+    const double r = shape.archRadius;
+    const Location2 centre(r - n, -a);
+    const Location2 apex(0.0, 0.0);
+    // The touching point as the outline finds it.
+    const Location2 touch = tudorTouchPoint(centre, r, apex, Location2(-n, -a));
+    const bool level = touch.isClose(apex, 1000.0) || apex.x - touch.x <= 0.0;
+    const auto lineAt = [&](double x) {
+        return level ? e : movedLineAt(touch, apex.x - touch.x, apex.y - touch.y, e, x);
+    };
+    if (!half) {
+        head.count = 3;
+        head.ys[0] = lineAt(head.xs[0]);
+        head.xs[1] = 0.0;
+        head.ys[1] = lineAt(0.0);
+        head.xs[2] = head.xs[3];
+        head.ys[2] = head.ys[0];
+        head.clearance = pointDistance(centre, Location2(head.xs[0], head.ys[0])) - r - e;
+        return;
+    }
+    // The half arch is the left half of a whole one as wide again: the
+    // line's heights at its outer end and just past its apex.
+    const double h1 = lineAt(-shape.width - head.sideExtent);
+    const double h2 = lineAt(head.sideExtent);
+    head.count = 2;
+    head.xs[0] = -shape.width / 2.0 - head.sideExtent;
+    head.xs[1] = shape.width / 2.0 + head.sideExtent;
+    head.ys[0] = shape.halfMode == 0 ? h1 : h2;
+    head.ys[1] = shape.halfMode == 0 ? h2 : h1;
+    head.clearance = pointDistance(centre, Location2(-shape.width - head.sideExtent, h1)) - r - e;
+}
+
+// The trifoil head, from its lobes' radius.
+void trifoilHeadGeometry(ArchHeadGeometry& head, double n, double a)
+{
+    const double e = head.topExtent;
+    const double h = std::sqrt(n * n + a * a) / 2.0;
+    const double r = h * h / std::min(a, n);
+    const double c = std::sqrt(std::max(0.0, r * r - h * h / 4.0));
+    head.ys[0] = head.ys[3] = 2.0 * (r - c + e) * h / n - e * (a / n) - a;
+    const double innerY = n < a ? 2.0 * r * e / a : e;
+    head.xs[2] = 2.0 * h * (r - c + e) / a - innerY * (n / a);
+    head.xs[1] = -head.xs[2];
+    head.ys[1] = head.ys[2] = innerY;
+    head.clearance = (r - c) * 1.1;
+}
+
+} // namespace
+
 ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent, double sideExtent, bool lintel)
 {
     ArchHeadGeometry head;
@@ -588,84 +892,28 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
     head.sideExtent = sideExtent;
     const int32_t mode = shape.halfMode;
     const double half = shape.width / 2.0;
-    const double n = mode == 2 ? half : shape.width;
+    // The elliptical and trifoil heads always span the whole width.
+    const bool whole = mode == 2 || shape.archType == kEllipticalArch || shape.archType == kTrifoilArch;
+    const double n = whole ? half : shape.width;
     const double a = shape.archType == 0 ? 0.0 : shape.rise;
     const double e = topExtent;
     head.xs = {-n - sideExtent, 0.0, 0.0, n + sideExtent};
     head.ys = {e, e, e, e};
     head.count = 4;
-    if (a < 0.01 * shape.nominalInch) {
-        head.xs[1] = head.xs[0];
-        head.xs[2] = head.xs[3];
+    if (a < 0.01 * shape.nominalInch || shape.archType == 0) {
+        head.xs = {-half - sideExtent, -half - sideExtent, half + sideExtent, half + sideExtent};
         return head;
     }
     switch (shape.archType) {
     case kRoundTop:
     case kBrokenArch:
     case kGothicArch:
-    case kDoubleArch: {
-        if (mode != 2) {
-            head.count = 0;
-            return head;
-        }
-        double r = (n * n + a * a) / (2.0 * a);
-        if (shape.archType == kGothicArch) {
-            r = (n * n + a * a) / (2.0 * n);
-        } else if (shape.archType == kDoubleArch) {
-            r = shape.archRadius;
-        }
-        // The arc from the spring point S to the apex T, its centre C below
-        // the chord's middle on its perpendicular bisector.
-        Location2 spring(-n, -a);
-        Location2 apex(0.0, 0.0);
-        const double chord = pointDistance(spring, apex);
-        const double v = chord / 2.0;
-        const double below = std::sqrt(std::max(0.0, r * r - v * v));
-        double px = -(apex.y - spring.y) / chord;
-        double py = (apex.x - spring.x) / chord;
-        if (py > 0.0) {
-            px = -px;
-            py = -py;
-        }
-        const Location2 centre((spring.x + apex.x) / 2.0 + px * below, (spring.y + apex.y) / 2.0 + py * below);
-        double radius = r;
-        double halfChord = v;
-        double lift = 0.0;
-        double raise = 0.0;
-        if (e > 0.01) {
-            // The arc moved outward by the extent.
-            const double ud = pointDistance(centre, apex);
-            const double uy = (apex.y - centre.y) / ud;
-            raise = e / uy;
-            const double wd = pointDistance(centre, spring);
-            const double wx = (spring.x - centre.x) / wd;
-            const double wy = (spring.y - centre.y) / wd;
-            lift = e * std::tan(std::atan2(wy, -wx) / 2.0);
-            apex.y += raise;
-            spring.x -= e;
-            spring.y += lift;
-            radius = r + e;
-            halfChord = pointDistance(spring, apex) / 2.0;
-        }
-        const double sagitta = radius - std::sqrt(std::max(0.0, radius * radius - halfChord * halfChord));
-        const double length = pointDistance(spring, apex);
-        const double dx = (apex.x - spring.x) / length;
-        const double dy = (apex.y - spring.y) / length;
-        head.xs[2] = sagitta / dy;
-        head.xs[1] = -head.xs[2];
-        head.ys[1] = head.ys[2] = e > 0.01 ? raise : e;
-        double outer = sagitta / dx + lift - a;
-        double allowance = 0.0;
-        if (lintel) {
-            allowance = std::max(e - a - outer, 0.0) + 0.6 * std::fabs(e - sideExtent);
-            outer += allowance;
-        }
-        head.ys[0] = head.ys[3] = std::max(e - a, outer);
-        const double q = std::min(dx / dy, dy / dx);
-        head.clearance = std::sqrt((halfChord - q * sagitta) * (halfChord - q * sagitta) + radius * radius) - radius +
-                         allowance + shape.nominalInch / 2.0;
+    case kDoubleArch:
+        arcHeadGeometry(head, shape, n, a, !whole, lintel);
+        break;
+    case kEllipticalArch:
+        ellipticalHeadGeometry(head, n, a);
         return head;
-    }
     case kFlatTopArch: {
         const double f = (a + e) * 0.585786438;
         head.xs[1] = -(n + e - f);
@@ -674,6 +922,12 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
         head.clearance = (a + e) * 0.0823922;
         break;
     }
+    case kTudorArch:
+        tudorHeadGeometry(head, shape, a);
+        return head;
+    case kTrifoilArch:
+        trifoilHeadGeometry(head, n, a);
+        return head;
     case kOctagonalArch:
     case kDogearArch:
         head.xs[1] = a - n - 0.414213562 * e;
@@ -692,7 +946,7 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
     }
     // A half arch: the points of the whole arch of twice the width, moved
     // so that the apex stands over the high side.
-    if (mode != 2) {
+    if (!whole) {
         const double back = half;
         if (mode == 1) {
             for (int i = 0; i < 3; ++i) {
@@ -708,6 +962,97 @@ ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent,
         head.count = 3;
     }
     return head;
+}
+
+namespace {
+
+// The state flag of an opening recessed to its main layer.
+constexpr uint32_t kRecessedToMain = 0x100;
+// The framing flags of an opening joined to the one before and after it.
+constexpr uint16_t kJoinedBefore = 0x1;
+constexpr uint16_t kJoinedAfter = 0x2;
+// How deep the walk over joined neighbours goes.
+constexpr int32_t kDeepestNeighbour = 100;
+
+double fineSize(int16_t value)
+{
+    return value == opening::kSizeFromDefault || value < 0 ? 0.0 : value * gFineIncrement;
+}
+
+// A window's frame reduction n (0 bottom, 1 sides, 2 top); other openings
+// are their own frame.
+double frameReduction(const opening& hole, int n)
+{
+    const auto* window = dynamic_cast<const nwindow*>(&hole);
+    return window != nullptr ? fineSize(window->getResolvedFrameSize(n)) : 0.0;
+}
+
+bool hasArch(const opening& hole)
+{
+    return hole.getArchType() != 0 && hole.getArchHeight() != 0;
+}
+
+// The largest clearance of the arched heads of the opening, or of the
+// members of a mulled unit without an arch of its own; -1 for none.
+double largestHeadClearance(const opening& hole, int16_t side, int32_t level)
+{
+    double clearance = -1.0;
+    if (const auto* unit = dynamic_cast<const mullOpening*>(&hole); unit != nullptr && !hasArch(hole)) {
+        if (level > kDeepestNeighbour) {
+            return clearance;
+        }
+        for (int32_t i = 0; i < unit->getNopens(); ++i) {
+            if (const opening* member = unit->getPart(i)) {
+                clearance = std::max(clearance, largestHeadClearance(*member, side, level + 1));
+            }
+        }
+        return clearance;
+    }
+    if (hasArch(hole) && hole.getWidth() > 0.0) {
+        clearance = std::max(clearance, getArchHeadGeometry(hole, side).clearance);
+    }
+    return clearance;
+}
+
+} // namespace
+
+ArchHeadGeometry getArchHeadGeometry(const opening& hole, int16_t side)
+{
+    const CasingShape shape = casingShapeOf(hole, nullptr, side, 0);
+    const double reveal = fineSize(hole.getSideSize(side, 2));
+    double sideExtent = reveal;
+    double topExtent = reveal;
+    const bool lintel = hole.getLintelMode(side) != 0;
+    if (side == 0 && (hole.getStateFlags() & kRecessedToMain) != 0) {
+        if (hole.hasTrimOnFace(side)) {
+            sideExtent = fineSize(hole.getSideSize(side, 0)) + reveal;
+        }
+        topExtent = lintel ? fineSize(hole.getSideSize(side, 1)) + reveal : sideExtent;
+    }
+    sideExtent -= frameReduction(hole, 1);
+    topExtent -= frameReduction(hole, 2);
+    return getArchHeadGeometry(shape, topExtent, sideExtent, lintel);
+}
+
+double getArchCasingClearance(const opening& hole, int16_t side, int32_t depth)
+{
+    if (depth > kDeepestNeighbour) {
+        return 0.0;
+    }
+    double clearance = largestHeadClearance(hole, side, 0);
+    const bool recessed = (hole.getStateFlags() & kRecessedToMain) != 0;
+    if (hole.hasTrimOnFace(side) && (!recessed || side != 0)) {
+        clearance -= fineSize(hole.getSideSize(side, 2)) + fineSize(hole.getSideSize(side, 0));
+    }
+    clearance += frameReduction(hole, 1);
+    // A neighbour joined on this side shares the casing between them.
+    const opening* neighbour = hole.getNeighbour(side == 0 ? 0 : 1);
+    const uint16_t own = side == 0 ? kJoinedBefore : kJoinedAfter;
+    const uint16_t theirs = side == 0 ? kJoinedAfter : kJoinedBefore;
+    if (neighbour != nullptr && (hole.getFramingFlags() & own) != 0 && (neighbour->getFramingFlags() & theirs) != 0) {
+        clearance = std::max(clearance, getArchCasingClearance(*neighbour, side, depth + 1));
+    }
+    return clearance;
 }
 
 CasingShape casingShapeOf(const opening& hole, const opening* mate, int16_t side, int32_t flags)

@@ -113,7 +113,35 @@ struct ArchHeadGeometry {
 // count of 0.
 ArchHeadGeometry getArchHeadGeometry(const CasingShape& shape, double topExtent, double sideExtent, bool lintel);
 
+// The head geometry of an opening seen from a wall side (0 or 1): its shape
+// as seen from there, with the trim beyond its outline as the extents (the
+// reveal; on side 0 of an opening recessed to its main layer the casing,
+// and the lintel when it has one, as well), less its frame's side and top.
+ArchHeadGeometry getArchHeadGeometry(const opening& hole, int16_t side);
+
+// How far the casing on a wall side stands clear of the arch of the opening
+// (or of the arched members of a mulled unit without an arch of its own):
+// the largest clearance of their heads, less the casing and reveal when the
+// side is cased, plus the frame's side; a neighbour joined on that side
+// counts when its own is larger. -1 and less for no arch.
+double getArchCasingClearance(const opening& hole, int16_t side, int32_t depth = 0);
+
 // The outline's corner points, from the end of the first edge round.
 std::vector<Location2> outlinePoints(const CasingOutline& outline);
+
+// The corners of a closed outline running clockwise (y up) whose every edge
+// i (from corner i to corner i + 1) is moved inward by distances[i]: where
+// the moved lines of neighbouring edges cross. Empty when the outline is
+// drawn in so far that it turns over or vanishes.
+std::vector<Location2> insetCorners(const std::vector<Location2>& corners, const std::vector<double>& distances);
+
+// The part of a closed outline inside the rectangle [x0, x1] by [y0, y1],
+// running the same way; empty when nothing is inside.
+std::vector<Location2> clipToRectangle(const std::vector<Location2>& corners, double x0, double x1, double y0,
+                                       double y1);
+
+// Twice the area the corners enclose, positive when they run clockwise
+// (y up).
+double clockwiseArea(const std::vector<Location2>& corners);
 
 } // namespace opening3d

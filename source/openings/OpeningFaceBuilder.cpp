@@ -1,10 +1,13 @@
 #include "openings/OpeningFaceBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
+#include "openings/CasingOutline.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 
@@ -124,6 +127,122 @@ bool addRectangularFrame(plan3D* model, const LocalFrame& frame, const Rect& out
     return true;
 }
 
+std::vector<double> shapedMemberWidths(const std::vector<Location2>& outline, double side, double bottom, double top)
+{
+    double low = 0.0;
+    double high = 0.0;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        low = i == 0 ? outline[i].y : std::min(low, outline[i].y);
+        high = i == 0 ? outline[i].y : std::max(high, outline[i].y);
+    }
+    constexpr double kLevel = 1e-7;
+    std::vector<double> widths(outline.size(), side);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Location2& a = outline[i];
+        const Location2& b = outline[(i + 1) % outline.size()];
+        if (std::fabs(b.y - a.y) > kLevel) {
+            continue;
+        }
+        if (std::fabs(a.y - low) <= kLevel) {
+            widths[i] = bottom;
+        } else if (std::fabs(a.y - high) <= kLevel) {
+            widths[i] = top;
+        }
+    }
+    return widths;
+}
+
+namespace {
+
+// The glass or panel of a frame: the outline twice, once looking toward
+// the side the frame is built from and once away from it.
+void addShapedInfill(plan3D& model, const ShapedPlacement& place, const std::vector<Location2>& outline, double d,
+                     uint32_t flags, int32_t exteriorCode, const FaceTags& tags)
+{
+    const bool glass = (flags & kFrameGlass) != 0;
+    const bool panel = (flags & kFramePanel) != 0;
+    if ((!glass && !panel) || outline.size() < 3) {
+        return;
+    }
+    int32_t code = exteriorCode;
+    if (glass && panel) {
+        code = kCodeGlassPanel;
+    } else if (glass) {
+        code = exteriorCode == kCodeLeaf || exteriorCode == kCodeDoorGlass ? kCodeDoorGlass : kCodeWindowGlass;
+    }
+    std::vector<Location3> points;
+    points.reserve(outline.size());
+    for (const Location2& p : outline) {
+        points.push_back(place.at(p, d));
+    }
+    const LocalFrame& frame = place.frame;
+    const double sign = (flags & kFrameGlassOtherWay) != 0 ? 1.0 : -1.0;
+    addPolygonFacing(model, points.data(), int32_t(points.size()), sign * frame.qx, sign * frame.qy, 0.0, code, tags);
+    addPolygonFacing(model, points.data(), int32_t(points.size()), -sign * frame.qx, -sign * frame.qy, 0.0, code,
+                     tags);
+}
+
+} // namespace
+
+bool addShapedFrame(plan3D* model, const ShapedPlacement& place, const std::vector<Location2>& outline,
+                    const std::vector<double>& widths, double d0, double depth, uint32_t flags,
+                    int32_t exteriorCode, int32_t interiorCode, const FaceTags& tags, std::vector<Location2>* inner)
+{
+    const size_t n = outline.size();
+    if (n < 3 || widths.size() != n || clockwiseArea(outline) <= 0.0 || !(depth > 0.0)) {
+        return false;
+    }
+    const double d1 = d0 + depth;
+    const int32_t backCode = (flags & kFrameInnerPart) != 0 && interiorCode != 0 ? interiorCode : exteriorCode;
+    const LocalFrame& frame = place.frame;
+    std::vector<Location2> opening = (flags & kFrameSlab) != 0 ? outline : insetCorners(outline, widths);
+    if (model != nullptr) {
+        const auto outward = [&place](const Location2& a, const Location2& b) {
+            // Out of the outline is to the left of its clockwise edges.
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            const double ox = -(b.y - a.y) / length;
+            const double oy = (b.x - a.x) / length;
+            return std::array<double, 3>{place.frame.ax * place.along * ox, place.frame.ay * place.along * ox, oy};
+        };
+        std::vector<Location3> near;
+        std::vector<Location3> far;
+        for (const Location2& p : outline) {
+            near.push_back(place.at(p, d0));
+            far.push_back(place.at(p, d1));
+        }
+        if (opening.empty() || (flags & kFrameSlab) != 0) {
+            // No room inside the members: one slab over the whole outline.
+            addPolygonFacing(*model, near.data(), int32_t(n), -frame.qx, -frame.qy, 0.0, exteriorCode, tags);
+            addPolygonFacing(*model, far.data(), int32_t(n), frame.qx, frame.qy, 0.0, backCode, tags);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            const std::array<double, 3> out = outward(outline[i], outline[j]);
+            addQuadFacing(*model, {near[i], near[j], far[j], far[i]}, out[0], out[1], out[2], exteriorCode, tags);
+            if (opening.empty() || (flags & kFrameSlab) != 0) {
+                continue;
+            }
+            // The member's faces toward each side of the wall, mitred at
+            // the corners, and its face toward the opening.
+            const Location3 innerNear[2] = {place.at(opening[i], d0), place.at(opening[j], d0)};
+            const Location3 innerFar[2] = {place.at(opening[i], d1), place.at(opening[j], d1)};
+            addQuadFacing(*model, {near[i], near[j], innerNear[1], innerNear[0]}, -frame.qx, -frame.qy, 0.0,
+                          exteriorCode, tags);
+            addQuadFacing(*model, {far[i], far[j], innerFar[1], innerFar[0]}, frame.qx, frame.qy, 0.0, backCode,
+                          tags);
+            addQuadFacing(*model, {innerNear[0], innerNear[1], innerFar[1], innerFar[0]}, -out[0], -out[1], -out[2],
+                          exteriorCode, tags);
+        }
+        if (!opening.empty() && (flags & kFrameSlab) == 0) {
+            addShapedInfill(*model, place, opening, d0 + depth / 2.0, flags, exteriorCode, tags);
+        }
+    }
+    if (inner != nullptr) {
+        *inner = opening;
+    }
+    return true;
+}
+
 void GlassPane::setRectangle(const LocalFrame& frame, const Rect& rect, double d)
 {
     points[0] = frame.at(rect.u0, d, rect.z0);
@@ -134,6 +253,40 @@ void GlassPane::setRectangle(const LocalFrame& frame, const Rect& rect, double d
     nx = -frame.qx;
     ny = -frame.qy;
     nz = 0.0;
+}
+
+bool GlassPane::setShape(const ShapedPlacement& place, const std::vector<Location2>& outline, double d)
+{
+    if (outline.size() < 3 || outline.size() > size_t(kMaxPoints)) {
+        return false;
+    }
+    // The outline in the frame's (u, z), clockwise there too.
+    std::vector<Location2> flat;
+    flat.reserve(outline.size());
+    for (const Location2& p : outline) {
+        flat.emplace_back(place.along * p.x, place.base + p.y);
+    }
+    if (clockwiseArea(flat) < 0.0) {
+        std::reverse(flat.begin(), flat.end());
+    }
+    // From the lowest point of the side at the lowest u.
+    size_t first = 0;
+    for (size_t i = 1; i < flat.size(); ++i) {
+        const Location2& p = flat[i];
+        const Location2& best = flat[first];
+        if (p.x < best.x - 1e-9 || (std::fabs(p.x - best.x) <= 1e-9 && p.y < best.y)) {
+            first = i;
+        }
+    }
+    std::rotate(flat.begin(), flat.begin() + std::ptrdiff_t(first), flat.end());
+    for (size_t i = 0; i < flat.size(); ++i) {
+        points[i] = place.frame.at(flat[i].x, d, flat[i].y);
+    }
+    count = int16_t(flat.size());
+    nx = -place.frame.qx;
+    ny = -place.frame.qy;
+    nz = 0.0;
+    return true;
 }
 
 namespace {
@@ -246,13 +399,276 @@ int32_t addDiamondLites(plan3D& model, const GlassPane& pane, const Location3& p
     return bars;
 }
 
+// The upright plane of a pane: a along its bottom line from its point 0,
+// b up.
+struct PanePlane {
+    Location3 origin;
+    double ux = 1.0;
+    double uy = 0.0;
+
+    Location2 flat(const Location3& p) const
+    {
+        return Location2((p.x - origin.x) * ux + (p.y - origin.y) * uy, p.z - origin.z);
+    }
+    Location3 at(const Location2& q) const
+    {
+        return Location3(origin.x + ux * q.x, origin.y + uy * q.x, origin.z + q.y);
+    }
+};
+
+// The pane's plane and its outline in it; false for a pane whose bottom
+// line has no length.
+bool flattenPane(const GlassPane& pane, PanePlane& plane, std::vector<Location2>& flat)
+{
+    const Location3& p0 = pane.points[0];
+    const Location3& pl = pane.points[size_t(pane.count) - 1];
+    const double length = std::hypot(pl.x - p0.x, pl.y - p0.y);
+    if (!(length > 0.0)) {
+        return false;
+    }
+    plane.origin = p0;
+    plane.ux = (pl.x - p0.x) / length;
+    plane.uy = (pl.y - p0.y) / length;
+    flat.clear();
+    for (int i = 0; i < pane.count; ++i) {
+        flat.push_back(plane.flat(pane.points[size_t(i)]));
+    }
+    return true;
+}
+
+// The part of the outline a bar of the width covers along the line from
+// `from` to `to`; empty when the bar misses it.
+std::vector<Location2> barInOutline(const std::vector<Location2>& outline, const Location2& from, const Location2& to,
+                                    double width)
+{
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    if (!(length > 0.0) || !(width > 0.0)) {
+        return {};
+    }
+    const double ex = (to.x - from.x) / length;
+    const double ey = (to.y - from.y) / length;
+    std::vector<Location2> local;
+    local.reserve(outline.size());
+    for (const Location2& p : outline) {
+        const double dx = p.x - from.x;
+        const double dy = p.y - from.y;
+        local.emplace_back(dx * ex + dy * ey, -dx * ey + dy * ex);
+    }
+    std::vector<Location2> cut = clipToRectangle(local, 0.0, length, -width / 2.0, width / 2.0);
+    for (Location2& p : cut) {
+        p = Location2(from.x + ex * p.x - ey * p.y, from.y + ey * p.x + ex * p.y);
+    }
+    return cut;
+}
+
+// A bar cut to the outline: the pair of faces off the glass; false when
+// nothing of it lies in the pane.
+bool addBarShape(plan3D& model, const GlassPane& pane, const PanePlane& plane, const std::vector<Location2>& shape)
+{
+    if (shape.size() < 3) {
+        return false;
+    }
+    std::vector<Location3> corners;
+    corners.reserve(shape.size());
+    for (const Location2& p : shape) {
+        corners.push_back(plane.at(p));
+    }
+    const double half = gRoundUnitsPerInch / 2.0;
+    const int32_t inner = pane.interiorCode != 0 ? pane.interiorCode : pane.exteriorCode;
+    const int32_t n = int32_t(corners.size());
+    bool made = false;
+    if (Face* face =
+            addPolygonFacing(model, corners.data(), n, pane.nx, pane.ny, pane.nz, pane.exteriorCode, pane.tags)) {
+        face->offsetAlongNormal(half);
+        face->updateBounds();
+        made = true;
+    }
+    if (Face* face = addPolygonFacing(model, corners.data(), n, -pane.nx, -pane.ny, -pane.nz, inner, pane.tags)) {
+        face->offsetAlongNormal(half);
+        face->updateBounds();
+        made = true;
+    }
+    return made;
+}
+
+// The rays of an arched pane in its plane (see addArchLites).
+int32_t addRays(plan3D& model, const GlassPane& pane, const PanePlane& plane, const std::vector<Location2>& flat)
+{
+    const size_t n = flat.size();
+    if (n < 4 || pane.rays <= 0 || (pane.archMode != 1 && pane.archMode != 2)) {
+        return 0;
+    }
+    const double nominal = gRoundUnitsPerInch;
+    const double halfFoot = static_cast<double>(gUnitsPerFoot) / 2.0;
+    const Location2& p0 = flat[0];
+    const Location2& p1 = flat[1];
+    const Location2& pt = flat[n - 2];
+    const double c = std::hypot(pt.x - p1.x, pt.y - p1.y) / 2.0;
+    const double spring = std::min(p1.y, pt.y);
+    const double straight = spring - p0.y;
+    const bool lowSides = straight > nominal / 2.0 && straight < halfFoot;
+    // The rays' origin: the middle of the spring line.
+    Location2 origin((p1.x + pt.x) / 2.0, spring);
+    Location2 centre = origin;
+    double span = std::numbers::pi;
+    Location2 start = p1;
+    if (pane.archMode == 1) {
+        // A segmental arch: its centre R under its top, its span four times
+        // the angle of its rise over the half chord.
+        const double top = std::max({p1.y, pt.y, flat[n / 2].y});
+        const double t = std::atan2(top - spring, c);
+        const double sine = std::sin(2.0 * t);
+        const double radius = sine != 0.0 ? c / sine : 0.0;
+        centre = Location2(origin.x, top - radius);
+        span = 4.0 * t;
+        if (lowSides) {
+            origin.y = p0.y;
+        }
+    } else if (lowSides) {
+        // Low sides under a round arch: the rays spread down to the bottom
+        // corners.
+        span = std::numbers::pi + 2.0 * std::atan2(straight, c);
+        start = p0;
+    }
+    double angle = std::atan2(start.y - centre.y, start.x - centre.x);
+    if (angle < 0.0) {
+        angle += 2.0 * std::numbers::pi;
+    }
+    const double reach = std::hypot(p1.x - centre.x, p1.y - centre.y);
+    const double w = pane.muntinWidth * gFineIncrement;
+    int32_t made = 0;
+    for (int k = 1; k <= pane.rays; ++k) {
+        const double turned = angle - k * span / (pane.rays + 1);
+        const Location2 end(centre.x + reach * std::cos(turned), centre.y + reach * std::sin(turned));
+        // On past the arch, so that the cut ends the bar at the glass's edge.
+        const double length = std::hypot(end.x - origin.x, end.y - origin.y);
+        if (!(length > 0.0)) {
+            continue;
+        }
+        const Location2 past(end.x + (end.x - origin.x) / length * nominal,
+                             end.y + (end.y - origin.y) / length * nominal);
+        if (addBarShape(model, pane, plane, barInOutline(flat, origin, past, w))) {
+            ++made;
+        }
+    }
+    return made;
+}
+
+// The bars of a shaped or arched pane, each cut to its outline: the
+// horizontal bars over the straight part below an arch (the first along
+// its spring line) or down from the top of a shaped pane, the vertical
+// bars spread along the top line, and an arch's rays.
+int32_t addShapedLites(plan3D& model, const GlassPane& pane)
+{
+    if (pane.count < 4 || pane.archMode < 0 || pane.pattern == 1) {
+        return 0;
+    }
+    PanePlane plane;
+    std::vector<Location2> flat;
+    if (!flattenPane(pane, plane, flat)) {
+        return 0;
+    }
+    const size_t n = flat.size();
+    const double nominal = gRoundUnitsPerInch;
+    const Location2& p0 = flat[0];
+    const Location2& p1 = flat[1];
+    const Location2& pt = flat[n - 2];
+    const double topLength = std::hypot(pt.x - p1.x, pt.y - p1.y);
+    if (topLength < nominal) {
+        return 0;
+    }
+    const double w = pane.muntinWidth * gFineIncrement;
+    const bool arch = pane.archMode == 1 || pane.archMode == 2;
+    double low = flat[0].x;
+    double high = flat[0].x;
+    double top = flat[0].y;
+    for (const Location2& p : flat) {
+        low = std::min(low, p.x);
+        high = std::max(high, p.x);
+        top = std::max(top, p.y);
+    }
+    const double spring = std::min(p1.y, pt.y);
+    const bool horizontal = spring - p0.y >= static_cast<double>(gUnitsPerFoot) / 2.0;
+    const bool vertical = horizontal || !arch;
+    const bool edgesOnly = pane.pattern == 2;
+    int32_t bars = 0;
+    const auto horizontalBar = [&](double below, double from) {
+        const double z = below - from - w / 2.0;
+        if (addBarShape(model, pane, plane, barInOutline(flat, Location2(low - 1.0, z), Location2(high + 1.0, z), w))) {
+            ++bars;
+        }
+    };
+    // Horizontal bars, measured down from the spring line of an arch or
+    // the top of a shaped pane.
+    double barTop = -1e300;
+    if (horizontal) {
+        const double from = arch ? spring : top;
+        const double length = from - p0.y;
+        if (arch) {
+            const int16_t count = int16_t(pane.down + 1);
+            const double spacing = (length - count * w) / count;
+            for (int k = 0; k < count; ++k) {
+                if (!edgesOnly || k == 0 || k == count - 1) {
+                    horizontalBar(from, k * (spacing + w));
+                }
+            }
+        } else if (pane.down > 0) {
+            const double spacing = (length - pane.down * w) / (pane.down + 1);
+            if (pane.pattern == 3) {
+                horizontalBar(from, spacing);
+                barTop = from - spacing - w;
+            } else {
+                for (int k = 0; k < pane.down; ++k) {
+                    if (!edgesOnly || k == 0 || k == pane.down - 1) {
+                        horizontalBar(from, spacing + k * (spacing + w));
+                    }
+                }
+            }
+        }
+    }
+    // Vertical bars along the top line, over the whole height (above the
+    // one bar near the top when there is one); under a round arch without
+    // horizontal bars an odd count leaves out its middle bar, where a ray
+    // stands.
+    if (vertical && pane.across > 0) {
+        const double spacing = (topLength - pane.across * w) / (pane.across + 1);
+        const double bottom = barTop > -1e299 ? barTop : p0.y - 1.0;
+        for (int k = 0; k < pane.across; ++k) {
+            if (edgesOnly && k != 0 && k != pane.across - 1) {
+                continue;
+            }
+            if (pane.archMode == 2 && !horizontal && pane.across % 2 == 1 && k == pane.across / 2) {
+                continue;
+            }
+            const double x = std::min(p1.x, pt.x) + spacing + k * (spacing + w) + w / 2.0;
+            if (addBarShape(model, pane, plane, barInOutline(flat, Location2(x, bottom), Location2(x, top + 1.0), w))) {
+                ++bars;
+            }
+        }
+    }
+    if (arch) {
+        bars += addRays(model, pane, plane, flat);
+    }
+    return bars;
+}
+
 } // namespace
+
+int32_t addArchLites(plan3D& model, const GlassPane& pane)
+{
+    PanePlane plane;
+    std::vector<Location2> flat;
+    if (pane.count < 4 || !flattenPane(pane, plane, flat)) {
+        return 0;
+    }
+    return addRays(model, pane, plane, flat);
+}
 
 int32_t addGeneratedLites(plan3D& model, const GlassPane& pane)
 {
-    // Only plain four-sided panes take generated bars here.
+    // A shaped or arched pane has its bars cut to its outline.
     if (pane.count != 4 || pane.archMode != 0) {
-        return 0;
+        return addShapedLites(model, pane);
     }
     const double nominal = gRoundUnitsPerInch;
     const Location3& p0 = pane.points[0];

@@ -5,7 +5,9 @@
 // their glass or panel.
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
 class Face;
@@ -96,14 +98,41 @@ bool addRectangularFrame(plan3D* model, const LocalFrame& frame, const Rect& out
                          double side, double bottom, double top, uint32_t flags, int32_t exteriorCode,
                          int32_t interiorCode, const FaceTags& tags, Rect* inner);
 
+// A closed outline of an opening's elevation laid on a frame: point (x, y)
+// of it stands at u = along * x, z = base + y (along -1 where x runs
+// against the frame's u).
+struct ShapedPlacement {
+    LocalFrame frame;
+    double along = 1.0;
+    double base = 0.0;
+
+    Location3 at(const Location2& p, double d) const { return frame.at(along * p.x, d, base + p.y); }
+};
+
+// The widths of the members of a frame round a shaped outline: the edges
+// along its lowest level run take bottom, those along its highest level run
+// top, every other edge side.
+std::vector<double> shapedMemberWidths(const std::vector<Location2>& outline, double side, double bottom, double top);
+
+// The members of a frame round a closed outline running clockwise (y up),
+// each edge's member as wide as its width, from d0 to d0 + depth, then the
+// glass or panel the flags put inside (as addRectangularFrame). The outline
+// inside the members goes to inner when given (empty when the members
+// leave no opening: the frame is then one slab). False when the outline
+// makes no frame.
+bool addShapedFrame(plan3D* model, const ShapedPlacement& place, const std::vector<Location2>& outline,
+                    const std::vector<double>& widths, double d0, double depth, uint32_t flags,
+                    int32_t exteriorCode, int32_t interiorCode, const FaceTags& tags, std::vector<Location2>* inner);
+
 // The glass outline of one pane as a sash or leaf leaves it, and what the
 // bars that divide it into lites take: counts of vertical (across) and
 // horizontal (down) bars, the pattern (0 a plain grid, 2 only the first and
 // last bar each way, 3 one bar near the top with the vertical bars above
-// it), the bar width in fine units, the arch lites mode (-1 none allowed)
-// and what every face carries. The outline runs from the bottom of its
-// first side up (point 0), along the top (points 1 to count - 2) and down
-// to the last point.
+// it), the bar width in fine units, the arch lites mode (-1 none allowed, 0
+// no arch, 1 a segmental arch, 2 a round arch, both with rays count ray
+// bars) and what every face carries. The outline runs from the bottom of
+// its first side up (point 0), along the top (points 1 to count - 2) and
+// down to the last point; the pane stands upright.
 struct GlassPane {
     static constexpr int kMaxPoints = 100;
     std::array<Location3, kMaxPoints> points{};
@@ -113,6 +142,7 @@ struct GlassPane {
     int16_t pattern = 0;
     int16_t muntinWidth = 0;
     int16_t archMode = 0;
+    int16_t rays = 0;
     int32_t exteriorCode = kCodeFrame;
     int32_t interiorCode = 0;
     FaceTags tags;
@@ -123,12 +153,23 @@ struct GlassPane {
     // A rectangle of the frame as the pane's outline, its exterior toward
     // the face the frame is built from.
     void setRectangle(const LocalFrame& frame, const Rect& rect, double d);
+    // A shaped outline (x, y of the placement) at depth d as the pane's,
+    // from the bottom of its side at the frame's lower u round; false (and
+    // nothing set) for more points than the pane holds.
+    bool setShape(const ShapedPlacement& place, const std::vector<Location2>& outline, double d);
 };
 
 // The bars of a pane without muntins of its own: each a quadrilateral in
 // the glass's plane, made twice (exterior code, then turned with the
 // interior code) and moved half a nominal inch off the glass each way.
-// Answers the number of bars. Shaped and arched panes take none here.
+// Answers the number of bars. A shaped or arched pane's bars are cut to
+// its outline, and an arched pane's rays added.
 int32_t addGeneratedLites(plan3D& model, const GlassPane& pane);
+
+// The ray bars of an arched pane (arch lites mode 1 or 2): from the middle
+// of its spring line out to the arch, spread evenly over the arch's span
+// (a half turn for a round arch) from its first spring point on, each cut
+// to the outline. Answers the number of rays.
+int32_t addArchLites(plan3D& model, const GlassPane& pane);
 
 } // namespace opening3d

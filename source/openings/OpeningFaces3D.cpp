@@ -10,8 +10,10 @@
 
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "openings/CasingOutline.h"
 #include "openings/OpeningChains.h"
 #include "openings/OpeningFaceBuilder.h"
+#include "openings/OpeningMuntins3D.h"
 #include "openings/OpeningShutters3D.h"
 #include "openings/OpeningTrim3D.h"
 #include "openings/door.h"
@@ -254,8 +256,41 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
     const opening3d::FaceTags tags{wall->getPlanIndex(), wallIndex, this};
     const int32_t interiorCode = facing < 2 ? opening3d::kCodeInteriorSash : opening3d::kCodeFrame;
 
+    // An arched or shaped window is built round its own outline (inside
+    // its frame reductions, its bottom at the inner bottom), x toward its
+    // end 1 as seen from the side it is built from; the others round the
+    // rectangle of their inner size.
+    const bool shaped = !hasFlatHead() || !hasFlatBottom();
+    opening3d::ShapedPlacement place;
+    place.frame = frame;
+    place.along = buildSide == 0 ? -1.0 : 1.0;
+    place.base = bottom;
+    std::vector<Location2> shapedSpace;
+    if (shaped) {
+        const opening3d::CasingShape shape =
+            opening3d::casingShapeOf(*this, nullptr, buildSide, opening3d::kOutlineInsetToFrame);
+        shapedSpace = opening3d::outlinePoints(opening3d::makeCasingOutline(shape));
+        if (opening3d::clockwiseArea(shapedSpace) <= 0.0) {
+            return 0;
+        }
+    }
+    // The box round the shaped space, in the frame's u and z.
+    const auto boundsOfShape = [&place](const std::vector<Location2>& outline) {
+        opening3d::Rect bounds{1e300, -1e300, 1e300, -1e300};
+        for (const Location2& p : outline) {
+            bounds.u0 = std::min(bounds.u0, place.along * p.x);
+            bounds.u1 = std::max(bounds.u1, place.along * p.x);
+            bounds.z0 = std::min(bounds.z0, place.base + p.y);
+            bounds.z1 = std::max(bounds.z1, place.base + p.y);
+        }
+        return bounds;
+    };
+
     // The frame round the whole opening, then the space it leaves.
     opening3d::Rect space{-width / 2.0, width / 2.0, bottom, top};
+    if (shaped) {
+        space = boundsOfShape(shapedSpace);
+    }
     const double frameBottom = frameSize(4);
     const double frameSide = frameSize(5);
     const double frameTop = frameSize(6);
@@ -269,17 +304,35 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
                 frameDepth = 4.0 * nominal;
             }
         }
-        if (model != nullptr) {
-            opening3d::addRectangularFrame(model, frame, space, depthAt, frameDepth, frameSide, frameBottom, frameTop,
-                                           opening3d::kFrameInnerPart, opening3d::kCodeFrame, interiorCode, tags,
-                                           nullptr);
+        const double bottomMember = (getStateFlags() & 0x200) != 0 ? frameSide : frameBottom;
+        if (shaped) {
+            // Only a level head of four edges takes the top width; an arch
+            // is as wide as the sides.
+            const bool levelHead = getArchType() == 0 || getArchHeight() == 0;
+            const std::vector<double> widths = opening3d::shapedMemberWidths(
+                shapedSpace, frameSide, bottomMember, levelHead && shapedSpace.size() == 4 ? frameTop : frameSide);
+            std::vector<Location2> inner;
+            opening3d::addShapedFrame(model, place, shapedSpace, widths, depthAt, frameDepth,
+                                      opening3d::kFrameInnerPart, opening3d::kCodeFrame, interiorCode, tags, &inner);
+            if (inner.empty()) {
+                return 0;
+            }
+            shapedSpace = std::move(inner);
+            space = boundsOfShape(shapedSpace);
+            width = space.u1 - space.u0;
+        } else {
+            if (model != nullptr) {
+                opening3d::addRectangularFrame(model, frame, space, depthAt, frameDepth, frameSide, frameBottom,
+                                               frameTop, opening3d::kFrameInnerPart, opening3d::kCodeFrame,
+                                               interiorCode, tags, nullptr);
+            }
+            space.u0 += frameSide;
+            space.u1 -= frameSide;
+            space.z0 += bottomMember;
+            space.z1 -= frameTop;
+            width -= 2.0 * frameSide;
         }
         depthAt += frameSize(9);
-        space.u0 += frameSide;
-        space.u1 -= frameSide;
-        space.z0 += (getStateFlags() & 0x200) != 0 ? frameSide : frameBottom;
-        space.z1 -= frameTop;
-        width -= 2.0 * frameSide;
     } else {
         depthAt = frameSize(9);
     }
@@ -437,8 +490,18 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
         if (clip.isEmpty()) {
             continue;
         }
+        // A shaped pane: the part of the shaped space inside its rectangle.
+        std::vector<Location2> paneShape;
+        if (shaped) {
+            const double x0 = std::min(place.along * clip.u0, place.along * clip.u1);
+            const double x1 = std::max(place.along * clip.u0, place.along * clip.u1);
+            paneShape = opening3d::clipToRectangle(shapedSpace, x0, x1, clip.z0 - place.base, clip.z1 - place.base);
+            if (paneShape.size() < 3 || opening3d::clockwiseArea(paneShape) <= 0.0) {
+                continue;
+            }
+        }
         int16_t kind = 0;
-        if (clip.z1 >= space.z1 - 1e-9) {
+        if (clip.z1 >= space.z1 - 1e-9 && (!shaped || getArchType() == 0)) {
             kind |= kPaneReachesTop;
         }
         if (clip.z0 <= space.z0 + 1e-9 && (getStateFlags() & 0x200) == 0) {
@@ -456,27 +519,65 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
         if (model != nullptr) {
             const double d0 = depthAt + (pane.setBack ? sashDepth : 0.0);
             opening3d::Rect glass;
-            opening3d::addRectangularFrame(model, frame, clip, d0, sashDepth, sashSide, pane.bottomWidth,
-                                           pane.topWidth, sweep, opening3d::kCodeFrame, interiorCode, tags, &glass);
+            std::vector<Location2> glassShape;
+            if (shaped) {
+                const std::vector<double> widths =
+                    opening3d::shapedMemberWidths(paneShape, sashSide, pane.bottomWidth, pane.topWidth);
+                opening3d::addShapedFrame(model, place, paneShape, widths, d0, sashDepth, sweep, opening3d::kCodeFrame,
+                                          interiorCode, tags, &glassShape);
+                // A shaped pane that is still a rectangle inside its sash
+                // (the lower sash under an arch) takes lites as any other.
+                const opening3d::Rect box = boundsOfShape(glassShape);
+                const auto onCorner = [&](const Location2& p) {
+                    const double u = place.along * p.x;
+                    const double z = place.base + p.y;
+                    return (std::fabs(u - box.u0) < 1e-9 || std::fabs(u - box.u1) < 1e-9) &&
+                           (std::fabs(z - box.z0) < 1e-9 || std::fabs(z - box.z1) < 1e-9);
+                };
+                const bool square =
+                    glassShape.size() == 4 && std::all_of(glassShape.begin(), glassShape.end(), onCorner);
+                if (square) {
+                    glass = box;
+                }
+            } else {
+                opening3d::addRectangularFrame(model, frame, clip, d0, sashDepth, sashSide, pane.bottomWidth,
+                                               pane.topWidth, sweep, opening3d::kCodeFrame, interiorCode, tags, &glass);
+            }
             // A louvered sash: slats of the sash's depth over its opening.
-            if (type == kTypeLouvered && !glass.isEmpty()) {
-                const double d = d0 + sashDepth / 2.0;
+            const double d = d0 + sashDepth / 2.0;
+            if (type == kTypeLouvered && shaped && glassShape.size() >= 3) {
+                std::vector<Location3> slats;
+                for (const Location2& p : glassShape) {
+                    slats.push_back(place.at(p, d));
+                }
+                opening3d::addLouvers(*model, slats.data(), int32_t(slats.size()), sashDepth, 0, opening3d::kCodeFrame,
+                                      tags);
+            } else if (type == kTypeLouvered && !glass.isEmpty()) {
                 const Location3 slats[4] = {frame.at(glass.u0, d, glass.z0), frame.at(glass.u0, d, glass.z1),
                                             frame.at(glass.u1, d, glass.z1), frame.at(glass.u1, d, glass.z0)};
                 opening3d::addLouvers(*model, slats, 4, sashDepth, 0, opening3d::kCodeFrame, tags);
             }
-            // Bars dividing the glass into lites, where the pane's flag
-            // lets it take them.
-            if ((sweep & opening3d::kFrameGlass) != 0 && !glass.isEmpty() && (getLiteSettings() & pane.litesBit) != 0) {
+            // The muntins of the pane's pattern, or else bars dividing the
+            // glass into lites, where the pane's flag lets it take them.
+            const bool shapedGlass = glass.isEmpty() && glassShape.size() >= 3;
+            if ((sweep & opening3d::kFrameGlass) != 0 && (!glass.isEmpty() || shapedGlass)) {
                 opening3d::GlassPane lites;
-                lites.setRectangle(frame, glass, d0 + sashDepth / 2.0);
+                if (shapedGlass) {
+                    // The bars of a shaped pane are cut to its glass.
+                    lites.setShape(place, glassShape, d0 + sashDepth / 2.0);
+                } else {
+                    lites.setRectangle(frame, glass, d0 + sashDepth / 2.0);
+                }
                 lites.across = getLitesAcross();
                 lites.down = getLitesVertical();
                 lites.pattern = getLitePattern();
                 lites.muntinWidth = getMuntinWidth();
                 lites.interiorCode = facing < 2 ? opening3d::kCodeInteriorSash : 0;
                 lites.tags = tags;
-                opening3d::addGeneratedLites(*model, lites);
+                if (opening3d::buildMuntins3D(*model, *this, frame.ax, frame.ay, int32_t(i), lites) == 0 &&
+                    (getLiteSettings() & pane.litesBit) != 0) {
+                    opening3d::addGeneratedLites(*model, lites);
+                }
             }
         }
         if (paneOutlines != nullptr) {

@@ -53,55 +53,6 @@ bool crossingsAt(const Location3* points, int32_t count, double z, Location3& fi
     return best > 0.0;
 }
 
-// The part of a closed outline inside the rectangle [u0, u1] x [z0, z1].
-std::vector<Location2> clipToRectangle(const std::vector<Location2>& outline, double u0, double u1, double z0,
-                                       double z1)
-{
-    std::vector<Location2> kept = outline;
-    // Each of the four sides in turn keeps what lies on its inner side.
-    const auto clip = [&kept](auto inside, auto cross) {
-        std::vector<Location2> out;
-        for (size_t i = 0; i < kept.size(); ++i) {
-            const Location2& a = kept[i];
-            const Location2& b = kept[(i + 1) % kept.size()];
-            const bool inA = inside(a);
-            const bool inB = inside(b);
-            if (inA) {
-                out.push_back(a);
-            }
-            if (inA != inB) {
-                out.push_back(cross(a, b));
-            }
-        }
-        kept = std::move(out);
-    };
-    const auto atX = [](double x) {
-        return [x](const Location2& a, const Location2& b) {
-            return Location2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
-        };
-    };
-    const auto atY = [](double y) {
-        return [y](const Location2& a, const Location2& b) {
-            return Location2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y);
-        };
-    };
-    clip([u0](const Location2& p) { return p.x >= u0; }, atX(u0));
-    clip([u1](const Location2& p) { return p.x <= u1; }, atX(u1));
-    clip([z0](const Location2& p) { return p.y >= z0; }, atY(z0));
-    clip([z1](const Location2& p) { return p.y <= z1; }, atY(z1));
-    // Points repeated by the cuts go.
-    std::vector<Location2> unique;
-    for (const Location2& p : kept) {
-        if (unique.empty() || std::hypot(p.x - unique.back().x, p.y - unique.back().y) > 1e-9) {
-            unique.push_back(p);
-        }
-    }
-    while (unique.size() > 1 && std::hypot(unique.front().x - unique.back().x, unique.front().y - unique.back().y) <= 1e-9) {
-        unique.pop_back();
-    }
-    return unique.size() >= 3 ? unique : std::vector<Location2>{};
-}
-
 // The rectangle a piece is, when it is one with sides along u and z.
 bool asRectangle(const std::vector<Location2>& piece, Rect& rect)
 {

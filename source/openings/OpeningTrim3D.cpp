@@ -36,6 +36,8 @@ constexpr uint8_t kNoSillOther = 0x01;
 // A window's flag bits that leave out the apron, exterior and other side.
 constexpr uint32_t kNoApronExterior = 0x40;
 constexpr uint32_t kNoApronOther = 0x80;
+// The state flag of an opening recessed to its main layer.
+constexpr uint32_t kTrimRecessedToMain = 0x100;
 
 // An opening's place on one wall face: outline coordinates (x along the
 // wall as seen from the face, y up from the inner bottom) and depth d into
@@ -331,8 +333,14 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
         // when the side has no sill.
         // The legs stand on the sill or the floor: their feet get no caps.
         const bool frameAround = sillParts == 4;
-        made.casing +=
-            sweepAlong(model, place, points, frameAround, boardProfile(casingWidth, reveal), false, stamp, false);
+        // A casing that comes closer to an arch than the arch's trim
+        // leaves room for stands a fine step off the wall at its inner
+        // edge, so that its back does not lie in the wall's face there.
+        std::vector<Location2> board = boardProfile(casingWidth, reveal);
+        if ((hole.getStateFlags() & kTrimRecessedToMain) == 0 && getArchCasingClearance(hole, side) < 0.0) {
+            board.front().x += gFineIncrement;
+        }
+        made.casing += sweepAlong(model, place, points, frameAround, board, false, stamp, false);
         // The strip between the outline and the casing, flush with the
         // wall face (of negative width when the casing overlaps the opening).
         if (reveal != 0.0) {

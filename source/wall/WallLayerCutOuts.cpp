@@ -1,6 +1,11 @@
 #include "wall/WallLayerCutOuts.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "foundation/Units.h"
+#include "openings/CasingOutline.h"
 #include "openings/opening.h"
 #include "openings/whatch.h"
 #include "wall/Wall.h"
@@ -16,6 +21,59 @@ constexpr int16_t kFirstLayerCut = 1;
 double allowanceLength(int16_t stored)
 {
     return stored == opening::kNoAllowance ? 0.0 : stored * gFineIncrement;
+}
+
+// Heights of an outline this close to its bottom are on the bottom.
+constexpr double kOnCutBottom = 1e-9;
+
+// The hole of an opening whose head is arched or shaped, or whose bottom is
+// not level: its outline (arcs cut into short straight edges), seen from
+// the wall's side 1, on which x runs with the wall, placed about the
+// opening's middle and on its bottom. The rough opening widens it about
+// its middle (so that its sides move out by widen and an arch keeps its
+// shape), shifts it and lowers its bottom.
+ElevationLoop shapedCutOutline(const opening& placed, double shift, double widen, double lower)
+{
+    const opening3d::CasingOutline outline =
+        opening3d::makeCasingOutline(opening3d::casingShapeOf(placed, nullptr, 1, 0));
+    const std::vector<Location2> points = opening3d::outlinePoints(outline);
+    const double half = placed.getWidth() / 2.0;
+    if (points.size() < 3 || half <= 0.0) {
+        return {};
+    }
+    const double stretch = (half + widen) / half;
+    const double middle = placed.getPositionAlong() + shift;
+    const double bottom = placed.getBottomHeight() * gFineIncrement;
+    double lowest = points.front().y;
+    for (const Location2& p : points) {
+        lowest = std::min(lowest, p.y);
+    }
+    std::vector<Location2> placedPoints;
+    placedPoints.reserve(points.size());
+    for (const Location2& p : points) {
+        const double drop = p.y <= lowest + kOnCutBottom ? lower : 0.0;
+        placedPoints.emplace_back(middle + p.x * stretch, bottom + p.y - drop);
+    }
+    // The layer outlines run clockwise (y up); so do the holes cut from them.
+    ElevationLoop loop;
+    for (size_t i = 0; i < placedPoints.size(); ++i) {
+        ElevationEdge edge;
+        edge.a = placedPoints[i];
+        edge.b = placedPoints[(i + 1) % placedPoints.size()];
+        if (std::hypot(edge.b.x - edge.a.x, edge.b.y - edge.a.y) > 0.0) {
+            loop.push_back(edge);
+        }
+    }
+    if (loop.size() < 3) {
+        return {};
+    }
+    if (loopArea(loop) < 0.0) {
+        std::reverse(loop.begin(), loop.end());
+        for (ElevationEdge& edge : loop) {
+            std::swap(edge.a, edge.b);
+        }
+    }
+    return loop;
 }
 
 } // namespace
@@ -46,21 +104,30 @@ bool CutOutOpenings::cutsThisLayer(const opening& placed) const
 
 ElevationLoop CutOutOpenings::makeCutOutline(const opening& placed) const
 {
-    double left = placed.getPositionAlong() - placed.getWidth() / 2.0;
-    double right = placed.getPositionAlong() + placed.getWidth() / 2.0;
-    double bottom = placed.getBottomHeight() * gFineIncrement;
-    const double top = placed.getTopHeight() * gFineIncrement;
+    double shift = 0.0;
+    double widen = 0.0;
+    double lower = 0.0;
     // The rough opening: only layers of plain material make room for it.
     if (mPiece.getMaterialKind() == 0 && placed.takesRoughOpeningAllowances()) {
         const std::array<int16_t, 3> allowances = placed.getRoughOpeningAllowances();
-        const double shift = allowanceLength(allowances[opening::kAllowanceShift]);
-        const double widen = allowanceLength(allowances[opening::kAllowanceWidth]) / 2.0;
-        left += shift - widen;
-        right += shift + widen;
-        bottom -= allowanceLength(allowances[opening::kAllowanceBottom]);
+        shift = allowanceLength(allowances[opening::kAllowanceShift]);
+        widen = allowanceLength(allowances[opening::kAllowanceWidth]) / 2.0;
+        lower = allowanceLength(allowances[opening::kAllowanceBottom]);
     }
+    const double left = placed.getPositionAlong() - placed.getWidth() / 2.0 + shift - widen;
+    const double right = placed.getPositionAlong() + placed.getWidth() / 2.0 + shift + widen;
+    const double bottom = placed.getBottomHeight() * gFineIncrement - lower;
+    const double top = placed.getTopHeight() * gFineIncrement;
     if (top <= bottom || right <= left) {
         return {};
+    }
+    // An arched or shaped head, or a sloped or mirrored bottom, is cut as
+    // the opening's own outline, so that the wall stands round the arch.
+    if (!placed.hasFlatHead() || !placed.hasFlatBottom()) {
+        ElevationLoop shaped = shapedCutOutline(placed, shift, widen, lower);
+        if (!shaped.empty()) {
+            return shaped;
+        }
     }
     return rectangleLoop(left, bottom, right, top);
 }

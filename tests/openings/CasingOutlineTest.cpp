@@ -11,6 +11,7 @@
 #include "document/Document.h"
 #include "foundation/Units.h"
 #include "openings/CasingOutline.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 
 namespace {
@@ -253,17 +254,29 @@ TEST(CasingOutline, HeadsByArchType)
     EXPECT_TRUE(head[0].arc);
     expectPoint(head[0].centre, -12.0, 54.0, "left corner centre");
     EXPECT_FALSE(head[1].arc);
-    // Gothic: two arcs whose centres lie on the spring line.
+    // Gothic, rising more than half its width: two arcs whose centres lie
+    // on the spring line, meeting in a point at the apex.
     f.window.setArchType(3);
+    f.window.setArchHeight(24 * 16);
     outline = opening3d::makeCasingOutline(f.window, nullptr, 0, opening3d::kOutlineKeepArcs);
     head = edgesOf(*outline, Role::Head);
     ASSERT_EQ(head.size(), 2u);
     for (const OutlineEdge& edge : head) {
-        EXPECT_NEAR(edge.centre.y, 54.0, 1e-9);
+        EXPECT_NEAR(edge.centre.y, 36.0, 1e-9);
         EXPECT_NEAR(std::hypot(edge.from.x - edge.centre.x, edge.from.y - edge.centre.y),
                     std::hypot(edge.to.x - edge.centre.x, edge.to.y - edge.centre.y), 1e-9);
     }
     expectPoint(head[0].to, 0.0, 60.0, "gothic apex");
+    EXPECT_GT(head[0].centre.x, 0.0) << "the left arc's centre is not beyond the apex";
+    // A lower one cannot stand pointed on its spring line (its arcs would
+    // bulge above the apex): it is one arc, as a broken arch, whose top is
+    // the apex.
+    f.window.setArchHeight(6 * 16);
+    outline = opening3d::makeCasingOutline(f.window, nullptr, 0, opening3d::kOutlineKeepArcs);
+    head = edgesOf(*outline, Role::Head);
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_NEAR(head[0].centre.x, 0.0, 1e-9);
+    EXPECT_NEAR(60.0 - head[0].centre.y, (18.0 * 18.0 + 6.0 * 6.0) / (2.0 * 6.0), 1e-9);
     // Elliptical: straight edges from spring to spring over the crown.
     f.window.setArchType(4);
     outline = opening3d::makeCasingOutline(f.window, nullptr, 0, 0);
@@ -278,6 +291,45 @@ TEST(CasingOutline, HeadsByArchType)
         EXPECT_NEAR(u * u + v * v, 1.0, 1e-9);
     }
     expectClosed(*outline);
+}
+
+TEST(CasingOutline, NoArchedHeadRisesAboveTheTopOfItsOpening)
+{
+    struct Case {
+        const char* what;
+        int32_t type;
+        double rise;
+        double radius;
+        int32_t mode;
+    };
+    // 36 wide and 60 high: a Gothic arch lower than its base, and a double
+    // arch whose radius is tighter than the round top's through its apex.
+    const Case cases[] = {
+        {"low gothic", 3, 6.0, 0.0, 2},
+        {"low gothic, half high at the right", 3, 12.0, 0.0, 0},
+        {"low gothic, half high at the left", 3, 12.0, 0.0, 1},
+        {"tall gothic", 3, 24.0, 0.0, 2},
+        {"double arch of radius 10", 7, 6.0, 10.0, 2},
+        {"double arch of radius 10, half", 7, 6.0, 10.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CasingShape shape;
+        shape.width = 36.0;
+        shape.height = 60.0;
+        shape.archType = c.type;
+        shape.rise = c.rise;
+        shape.archRadius = c.radius;
+        shape.halfMode = c.mode;
+        double highest = -1e300;
+        for (const OutlineEdge& edge : edgesOf(opening3d::makeCasingOutline(shape), Role::Head)) {
+            for (const Location2& p : {edge.from, edge.to}) {
+                highest = std::max(highest, p.y);
+                EXPECT_LE(p.y, 60.0 + 1e-9) << "head point " << p.x << ", " << p.y;
+            }
+        }
+        EXPECT_NEAR(highest, 60.0, 1e-9) << "the head does not reach the top";
+    }
 }
 
 TEST(CasingOutline, ATrifoilRisingAboveHalfItsWidthHasATopLobeOfTwoArcs)
@@ -343,46 +395,55 @@ double headLineDistance(const opening3d::ArchHeadGeometry& head, const Location2
 
 TEST(ArchHeadGeometry, TheHeadPointsBoundTheArchAndItsTrimFromAbove)
 {
-    for (const int32_t type : {0, 1, 3, 5, 7, 9}) {
-        for (const double extent : {0.0, 1.0}) {
-            SCOPED_TRACE(testing::Message() << "type " << type << ", extent " << extent);
-            CasingShape shape;
-            shape.width = 36.0;
-            shape.height = 60.0;
-            shape.archType = type;
-            // A Gothic arch rises more than half its width (a lower one
-            // bulges above its apex).
-            shape.rise = type == 3 ? 24.0 : 6.0;
-            // The double arch's own radius: 40, flatter than the round
-            // top's 30 (a tighter one rises above the apex before it).
-            shape.archRadius = 40.0;
-            const opening3d::ArchHeadGeometry head = opening3d::getArchHeadGeometry(shape, extent, extent, false);
-            ASSERT_EQ(head.count, 4);
-            EXPECT_NEAR(head.xs[0], -18.0 - extent, 1e-9);
-            EXPECT_NEAR(head.xs[3], 18.0 + extent, 1e-9);
-            for (int i = 0; i + 1 < head.count; ++i) {
-                EXPECT_LE(head.xs[size_t(i)], head.xs[size_t(i) + 1] + 1e-9);
+    for (const int32_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        // Whole arches, and half arches high at the right (0) and at the
+        // left (1); the elliptical and trifoil heads are always whole.
+        for (const int32_t mode : {2, 0, 1}) {
+            if (mode != 2 && (type == 4 || type == 8)) {
+                continue;
             }
-            // Every point of the head (y from the top) lies at least the
-            // extent under the line through the head points.
-            // and the sloped line beside the top comes that close: it
-            // touches the arch grown by the extent (the arcs are cut into
-            // 7.5-degree pieces).
-            const CasingOutline outline = opening3d::makeCasingOutline(shape);
-            double closest = 1e300;
-            for (const OutlineEdge& edge : edgesOf(outline, Role::Head)) {
-                for (const Location2& p : {edge.from, edge.to}) {
-                    const Location2 fromTop(p.x, p.y - 60.0);
-                    EXPECT_GE(headLineAt(head, p.x), fromTop.y - 1e-6) << p.x << ", " << p.y;
-                    const double gap = headLineDistance(head, fromTop);
-                    EXPECT_GE(gap, extent - 1e-6) << p.x << ", " << p.y;
-                    if (p.x < head.xs[1] - 1e-9) {
-                        closest = std::min(closest, gap);
+            for (const double extent : {0.0, 1.0}) {
+                SCOPED_TRACE(testing::Message() << "type " << type << ", half mode " << mode << ", extent " << extent);
+                CasingShape shape;
+                shape.width = 36.0;
+                shape.height = 60.0;
+                shape.archType = type;
+                shape.halfMode = mode;
+                // A Gothic arch rises more than half its width (a lower one
+                // is drawn as a broken arch).
+                shape.rise = type == 3 ? 24.0 : 6.0;
+                // The double arch's own radius: 40, flatter than the round
+                // top's 30; the Tudor's corner circles 5.
+                shape.archRadius = type == 6 ? 5.0 : 40.0;
+                const opening3d::ArchHeadGeometry head = opening3d::getArchHeadGeometry(shape, extent, extent, false);
+                const int expected = type == 6 ? (mode == 2 ? 3 : 2) : (type != 0 && mode != 2 ? 3 : 4);
+                ASSERT_EQ(head.count, expected);
+                EXPECT_NEAR(head.xs[0], -18.0 - extent, 1e-9);
+                EXPECT_NEAR(head.xs[size_t(head.count) - 1], 18.0 + extent, 1e-9);
+                for (int i = 0; i + 1 < head.count; ++i) {
+                    EXPECT_LE(head.xs[size_t(i)], head.xs[size_t(i) + 1] + 1e-9);
+                }
+                // Every point of the head (y from the top) lies under the
+                // line through the head points, at least the extent from
+                // it; for whole arches the sloped line beside the top comes
+                // that close: it touches the arch grown by the extent (the
+                // arcs are cut into 7.5-degree pieces).
+                const CasingOutline outline = opening3d::makeCasingOutline(shape);
+                double closest = 1e300;
+                for (const OutlineEdge& edge : edgesOf(outline, Role::Head)) {
+                    for (const Location2& p : {edge.from, edge.to}) {
+                        const Location2 fromTop(p.x, p.y - 60.0);
+                        EXPECT_GE(headLineAt(head, p.x), fromTop.y - 1e-6) << p.x << ", " << p.y;
+                        const double gap = headLineDistance(head, fromTop);
+                        EXPECT_GE(gap, extent - 1e-6) << p.x << ", " << p.y;
+                        if (p.x < head.xs[1] - 1e-9) {
+                            closest = std::min(closest, gap);
+                        }
                     }
                 }
-            }
-            if (type != 0) {
-                EXPECT_LT(closest, extent + 0.07) << closest;
+                if (type != 0 && mode == 2) {
+                    EXPECT_LT(closest, extent + 0.07) << closest;
+                }
             }
         }
     }
@@ -449,4 +510,80 @@ TEST(CasingOutline, ATudorHalfArchHasOneCornerArcAndOneStraightEdgeToTheHighSide
     EXPECT_TRUE(head[1].arc);
     expectPoint(head[1].to, 18.0, 52.0, "right spring point");
     expectClosed(outline);
+}
+
+namespace {
+
+// A window 36 wide from 24 to 84 with no frame, cased 3.5 wide with a
+// reveal of 0.5 on both sides, and a round top when asked.
+void casedWindow(nwindow& window, bool roundTop)
+{
+    window.setWidth(36.0);
+    window.setBottomHeight(24 * 16);
+    window.setTopHeight(84 * 16);
+    window.setSide(0);
+    for (int n = 0; n < 10; ++n) {
+        window.setFrameSize(n, 0);
+    }
+    for (int n = 0; n < 2; ++n) {
+        window.setTrimSize(n, 56);
+        window.setTrimSize(2 + n, 0);
+        window.setTrimSize(4 + n, 8);
+    }
+    window.setArchType(roundTop ? 1 : 0);
+    window.setArchHeight(roundTop ? int16_t(18 * 16) : int16_t(0));
+}
+
+} // namespace
+
+TEST(ArchCasingClearance, TheCasingClearsTheArchedHeadsOfTheOpeningItsMembersAndItsJoinedNeighbour)
+{
+    UnitSystemGuard units(false);
+    auto document = std::make_unique<Document>();
+    nwindow plain(document.get());
+    casedWindow(plain, false);
+    nwindow arched(document.get());
+    casedWindow(arched, true);
+    // Without an arch the clearance starts at -1; the casing and its reveal
+    // come off it.
+    EXPECT_NEAR(opening3d::getArchCasingClearance(plain, 0), -1.0 - 4.0, 1e-9);
+    // A round top: its head's clearance (the reveal beyond the arch, and
+    // half an inch more), less the casing and the reveal.
+    const opening3d::ArchHeadGeometry head = opening3d::getArchHeadGeometry(arched, 0);
+    EXPECT_NEAR(head.topExtent, 0.5, 1e-9);
+    EXPECT_GE(head.clearance, 0.5);
+    for (const int16_t side : {0, 1}) {
+        EXPECT_NEAR(opening3d::getArchCasingClearance(arched, side),
+                    opening3d::getArchHeadGeometry(arched, side).clearance - 4.0, 1e-9)
+            << side;
+    }
+    // A frame's side is added back.
+    arched.setFrameSize(1, 16);
+    EXPECT_NEAR(opening3d::getArchCasingClearance(arched, 0),
+                opening3d::getArchHeadGeometry(arched, 0).clearance - 4.0 + 1.0, 1e-9);
+    arched.setFrameSize(1, 0);
+
+    // A mulled unit without an arch of its own takes its arched member's
+    // head; the plain member on its left takes its neighbour's on the side
+    // the two are joined on, and only when both say so.
+    mullOpening unit(document.get());
+    auto* left = unit.addPart(std::make_unique<nwindow>(plain));
+    auto* right = unit.addPart(std::make_unique<nwindow>(arched));
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    casedWindow(*dynamic_cast<nwindow*>(left), false);
+    casedWindow(*dynamic_cast<nwindow*>(right), true);
+    for (int n = 0; n < 6; ++n) {
+        unit.setTrimSize(n, 0);
+    }
+    EXPECT_NEAR(opening3d::getArchCasingClearance(unit, 0), opening3d::getArchHeadGeometry(*right, 0).clearance,
+                1e-9);
+    const double rightOwn = opening3d::getArchCasingClearance(*right, 1);
+    EXPECT_NEAR(opening3d::getArchCasingClearance(*left, 1), -5.0, 1e-9) << "not joined";
+    left->setFramingFlags(0x2);
+    EXPECT_NEAR(opening3d::getArchCasingClearance(*left, 1), -5.0, 1e-9) << "joined from one side only";
+    right->setFramingFlags(0x1);
+    EXPECT_NEAR(opening3d::getArchCasingClearance(*left, 1), rightOwn, 1e-9) << "joined";
+    // On its other side the left one is joined to nothing.
+    EXPECT_NEAR(opening3d::getArchCasingClearance(*left, 0), -5.0, 1e-9);
 }

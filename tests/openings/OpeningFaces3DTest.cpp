@@ -73,21 +73,7 @@ std::map<int32_t, int> countByCode(plan3D& model)
     return counts;
 }
 
-// A window whose sizes are all its own: no frame, a sash 1.5 deep with
-// sides of 2, set in by 1 from the wall's side-0 face.
-void ownSashSizes(nwindow& window)
-{
-    for (int n = 0; n < 10; ++n) {
-        window.setFrameSize(n, 0);
-    }
-    window.setFrameSize(9, 16);
-    window.setSashDepth(24);
-    window.setSashSideWidth(32);
-    window.setSashBottomWidth(32);
-    window.setSashTopWidth(32);
-    window.setSashMiddleWidth(32);
-    window.setSide(0);
-}
+using opening3d_test::ownSashSizes;
 
 TEST(WindowBody, WithoutAFrameTheSashStartsAtTheWallFaceMovedByTheSashInset)
 {
@@ -224,6 +210,96 @@ TEST(WindowBody, PanesAreLaidOutByTheWindowType)
         EXPECT_EQ(window.getMovableSashSize(), c.movableAfter);
         // Every pane has its glass; a vent none, only its frame.
         EXPECT_EQ(facesOfCode(*model, 'n').count, 2 * int(c.panes.size()));
+    }
+}
+
+TEST(WindowBody, AnArchedWindowsFrameSashesAndGlassStayInsideItsArch)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // 36 wide at 60 along the wall, from 36 to 84 high.
+    const double top = 84.0;
+    const double half = 18.0;
+    struct Case {
+        const char* what;
+        uint8_t archType;
+        int16_t archHeight;
+        uint8_t windowType;
+        bool framed;
+        // Whether a point (u along the wall from the window's middle, z)
+        // lies in the window's outline drawn in by inset.
+        bool (*inside)(double u, double z, double inset);
+        int32_t panes;
+        std::vector<int16_t> kinds;
+    };
+    const auto halfRound = [](double u, double z, double inset) {
+        const double spring = 84.0 - 18.0;
+        return std::fabs(u) <= 18.0 - inset + 1e-6 &&
+               (z <= spring || std::hypot(u, z - spring) <= 18.0 - inset + 0.05);
+    };
+    const auto octagonal = [](double u, double z, double inset) {
+        // Chamfers of 6 at the top corners; drawn in, a chamfer's line
+        // moves in by inset times the square root of 2.
+        return std::fabs(u) <= 18.0 - inset + 1e-6 && z <= 84.0 - inset + 1e-6 &&
+               z <= 84.0 - (std::fabs(u) - 12.0) - inset * std::sqrt(2.0) + 1e-6;
+    };
+    const Case cases[] = {
+        {"half round, fixed glass", 1, int16_t(0x8000), 4, false, halfRound, 1, {8}},
+        {"half round, double hung", 1, int16_t(0x8000), 7, false, halfRound, 2, {10, 4}},
+        {"octagonal in a frame", 9, 6 * 16, 4, true, octagonal, 1, {8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nwindow window(f.document.get());
+        f.place(window, 60.0, 2.0 * half);
+        ownSashSizes(window);
+        window.setBottomHeight(36 * 16);
+        window.setTopHeight(int32_t(top * 16));
+        window.setArchType(c.archType);
+        window.setArchHeight(c.archHeight);
+        window.setWindowType(c.windowType);
+        if (c.framed) {
+            // A frame of 2 at the sides and 3 at the bottom, 4 deep.
+            window.setFrameSize(5, 32);
+            window.setFrameSize(4, 48);
+            window.setFrameSize(6, 32);
+            window.setFrameSize(8, 64);
+        }
+        auto model = f.model();
+        std::vector<std::array<double, 4>> outlines;
+        std::vector<int16_t> kinds;
+        EXPECT_EQ(window.build3DFaces(model.get(), 0, &outlines, &kinds), c.panes);
+        EXPECT_EQ(kinds, c.kinds);
+        // The frame and sashes stay in the outline; the glass stays inside
+        // the sash members, 2 wide (and the frame's 2 with a frame).
+        const double glassInset = 2.0 + (c.framed ? 2.0 : 0.0);
+        int glassFaces = 0;
+        size_t mostGlassPoints = 0;
+        double glassTop = -1e300;
+        for (const auto& face : model->getFaces()) {
+            const int32_t code = int32_t(face->mKind);
+            if (code != ')' && code != 'k' && code != 'n') {
+                continue;
+            }
+            const double inset = code == 'n' ? glassInset : 0.0;
+            for (const Location3& p : face->getVertices()) {
+                EXPECT_TRUE(c.inside(p.x - 60.0, p.z, inset))
+                    << char(code) << " face point " << p.x << ", " << p.z << " outside the arch";
+                if (code == 'n') {
+                    glassTop = std::max(glassTop, p.z);
+                }
+            }
+            if (code == 'n') {
+                ++glassFaces;
+                mostGlassPoints = std::max(mostGlassPoints, face->getVertices().size());
+            }
+        }
+        // Each pane's glass, seen from both faces, reaches up under the
+        // arch's top.
+        EXPECT_EQ(glassFaces, 2 * c.panes);
+        EXPECT_GT(mostGlassPoints, 4u) << "the glass is no shaped pane";
+        EXPECT_NEAR(glassTop, top - glassInset, 0.05);
+        f.takeOut(window);
     }
 }
 
@@ -644,6 +720,194 @@ TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)
 }
 
 } // namespace
+
+namespace {
+
+// An arched pane in the plane y = 0, 24 wide from x = 0: straight sides
+// `straight` high under an arch rising `rise` over them, the arch cut into
+// `pieces` straight edges; from the bottom of its left side round.
+opening3d::GlassPane archedPane(double straight, double rise, int pieces)
+{
+    opening3d::ShapedPlacement place;
+    std::vector<Location2> outline{Location2(0.0, 0.0), Location2(0.0, straight)};
+    const double c = 12.0;
+    const double radius = (c * c + rise * rise) / (2.0 * rise);
+    const double centreZ = straight + rise - radius;
+    const double start = std::atan2(straight - centreZ, -c);
+    const double end = std::atan2(straight - centreZ, c);
+    for (int k = 1; k < pieces; ++k) {
+        const double angle = start + (end - start) * k / pieces;
+        outline.emplace_back(c + radius * std::cos(angle), centreZ + radius * std::sin(angle));
+    }
+    outline.emplace_back(24.0, straight);
+    outline.emplace_back(24.0, 0.0);
+    opening3d::GlassPane pane;
+    EXPECT_TRUE(pane.setShape(place, outline, 0.0));
+    pane.muntinWidth = 16;
+    pane.interiorCode = 'k';
+    return pane;
+}
+
+// The middle of a face's points.
+Location3 middleOf(const Face& face)
+{
+    Location3 sum(0.0, 0.0, 0.0);
+    for (const Location3& p : face.getVertices()) {
+        sum = Location3(sum.x + p.x, sum.y + p.y, sum.z + p.z);
+    }
+    const double n = double(face.getVertices().size());
+    return Location3(sum.x / n, sum.y / n, sum.z / n);
+}
+
+// The rays of an arched pane (as archedPane makes it) in a fresh model,
+// their count checked.
+std::unique_ptr<plan3D> raysOf(const WallFixture& f, double rise, int pieces, int16_t mode, int16_t rays)
+{
+    opening3d::GlassPane pane = archedPane(24.0, rise, pieces);
+    pane.archMode = mode;
+    pane.rays = rays;
+    auto model = f.model();
+    EXPECT_EQ(opening3d::addArchLites(*model, pane), rays);
+    return model;
+}
+
+} // namespace
+
+TEST(GeneratedLites, ARoundArchsRaysSpreadEvenlyFromItsFirstSpringPoint)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // Two feet of straight sides under a half-round arch (rise 12 over 24).
+    const auto model = raysOf(f, 12.0, 48, 2, 3);
+    // Each ray runs from the middle of the spring line (12, 24) out: its
+    // middle lies 45, 90 and 135 degrees round from the direction of the
+    // first spring point, and it ends at the arch.
+    std::vector<double> turns;
+    for (const auto& face : model->getFaces()) {
+        if (int32_t(face->mKind) != ')') {
+            continue;
+        }
+        const Location3 middle = middleOf(*face);
+        const double angle = std::atan2(middle.z - 24.0, middle.x - 12.0) * 180.0 / std::acos(-1.0);
+        turns.push_back(180.0 - angle);
+        double farthest = 0.0;
+        for (const Location3& p : face->getVertices()) {
+            farthest = std::max(farthest, std::hypot(p.x - 12.0, p.z - 24.0));
+            EXPECT_LE(std::hypot(p.x - 12.0, p.z - 24.0), 12.0 + 1e-6) << "a ray passes the arch";
+        }
+        EXPECT_GT(farthest, 11.9) << "a ray stops short of the arch";
+    }
+    std::sort(turns.begin(), turns.end());
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_NEAR(turns[0], 45.0, 0.5);
+    EXPECT_NEAR(turns[1], 90.0, 0.5);
+    EXPECT_NEAR(turns[2], 135.0, 0.5);
+    EXPECT_EQ(facesOfCode(*model, 'k').count, 3);
+}
+
+TEST(GeneratedLites, ASegmentalArchsRaysMeetItsArchEvenlyRoundItsCentre)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // Half chord 12, rise 4: the centre (144 + 16) / 8 = 20 under the top.
+    const auto model = raysOf(f, 4.0, 64, 1, 4);
+    const double pi = std::acos(-1.0);
+    const double centreZ = 28.0 - (12.0 * 12.0 + 4.0 * 4.0) / (2.0 * 4.0);
+    // The arch's span about its centre, four times the angle of its rise
+    // over its half chord, cut into five equal turns by the four rays.
+    const double span = 4.0 * std::atan2(4.0, 12.0);
+    const double first = std::atan2(24.0 - centreZ, -12.0);
+    std::vector<double> turns;
+    for (const auto& face : model->getFaces()) {
+        if (int32_t(face->mKind) != ')') {
+            continue;
+        }
+        // The bar's longest edge runs along it: its middle line, from the
+        // middle of the spring line (12, 24), meets the arch's circle there.
+        const std::vector<Location3>& points = face->getVertices();
+        ASSERT_GE(points.size(), 3u);
+        double dx = 0.0;
+        double dz = 0.0;
+        double longest = 0.0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Location3& p = points[i];
+            const Location3& q = points[(i + 1) % points.size()];
+            const double length = std::hypot(q.x - p.x, q.z - p.z);
+            if (length > longest) {
+                longest = length;
+                dx = (q.x - p.x) / length;
+                dz = (q.z - p.z) / length;
+            }
+        }
+        if (dz < 0.0) {
+            dx = -dx;
+            dz = -dz;
+        }
+        // 12 + s dx, 24 + s dz on the circle of 20 round (12, centreZ).
+        const double b = 2.0 * dz * (24.0 - centreZ);
+        const double c = (24.0 - centreZ) * (24.0 - centreZ) - 400.0;
+        const double along = (-b + std::sqrt(b * b - 4.0 * c)) / 2.0;
+        const double x = 12.0 + along * dx;
+        const double z = 24.0 + along * dz;
+        // The bar reaches the arch there.
+        double farthest = 0.0;
+        for (const Location3& p : points) {
+            farthest = std::max(farthest, std::hypot(p.x - 12.0, p.z - 24.0));
+        }
+        EXPECT_GT(farthest, along - 0.01) << "a ray stops short of the arch";
+        turns.push_back((first - std::atan2(z - centreZ, x - 12.0)) * 180.0 / pi);
+    }
+    std::sort(turns.begin(), turns.end());
+    ASSERT_EQ(turns.size(), 4u);
+    for (size_t k = 0; k < turns.size(); ++k) {
+        EXPECT_NEAR(turns[k], double(k + 1) * span / 5.0 * 180.0 / pi, 0.2) << k;
+    }
+}
+
+TEST(GeneratedLites, AnArchedWindowsBarsAreCutToItsArch)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    nwindow window(f.document.get());
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setBottomHeight(36 * 16);
+    window.setTopHeight(84 * 16);
+    window.setArchType(1);
+    window.setArchHeight(int16_t(0x8000));
+    window.setWindowType(4);
+    // Both lites flags, four lites across and three up: three vertical
+    // bars and two horizontal ones.
+    window.setLiteSettings(3);
+    window.setLitesAcross(4);
+    window.setLitesVertical(3);
+    window.setMuntinWidth(16);
+    auto model = f.model();
+    EXPECT_EQ(window.build3DFaces(model.get(), 0), 1);
+    // The bars: faces half an inch either side of the glass (at y = 1.25),
+    // three vertical and two horizontal ones, each a face each way, all
+    // inside the glass under the arch (18 round (60, 66), less the sash's
+    // 2).
+    int bars = 0;
+    for (const auto& face : model->getFaces()) {
+        const std::vector<Location3>& points = face->getVertices();
+        const bool off = std::all_of(points.begin(), points.end(), [](const Location3& p) {
+            return std::fabs(p.y - 0.75) < 1e-9 || std::fabs(p.y - 1.75) < 1e-9;
+        });
+        if (!off || (int32_t(face->mKind) != ')' && int32_t(face->mKind) != 'k')) {
+            continue;
+        }
+        ++bars;
+        for (const Location3& p : points) {
+            EXPECT_LE(std::fabs(p.x - 60.0), 16.0 + 1e-6);
+            EXPECT_GE(p.z, 38.0 - 1e-6);
+            if (p.z > 66.0) {
+                EXPECT_LE(std::hypot(p.x - 60.0, p.z - 66.0), 16.0 + 0.05) << p.x << ", " << p.z;
+            }
+        }
+    }
+    EXPECT_EQ(bars, 2 * 5);
+}
 
 TEST(GeneratedLites, ADiamondPaneIsCrossedByTwoFamiliesOfDiagonalBars)
 {

@@ -2,6 +2,7 @@
 // casing, how wide it is, the reveal strip, the jamb lining, the sill and
 // apron, the posts of a door in a railing, and what every face carries.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "foundation/pvector.h"
+#include "openings/CasingOutline.h"
 #include "openings/OpeningWallFixture.h"
 #include "openings/OpeningTrim3D.h"
 #include "openings/door.h"
@@ -341,5 +343,42 @@ TEST(OpeningTrim, TheCasingsFacesLookOutOfItsBoardsOnBothSides)
             }
             EXPECT_EQ(found, 1) << x;
         }
+    }
+}
+
+TEST(OpeningTrim, ACasingCloserThanAnArchsTrimRoomStandsAFineStepOffTheWallAtItsInnerEdge)
+{
+    TrimFixture f;
+    nwindow window(f.document.get());
+    f.placeWindow(window);
+    // A plain window leaves no room for an arch's trim: its casing's inner
+    // edge (beside the jamb at x = 42) stands a sixteenth off the face at
+    // y = 3, its outer edge (x = 39) on it.
+    ASSERT_LT(opening3d::getArchCasingClearance(window, 0), 0.0);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(side);
+        auto model = f.model();
+        buildCasing3D(*model, window, side, 0);
+        const double face = side == 0 ? 3.0 : -3.0;
+        const double off = side == 0 ? 1.0 / 16.0 : -1.0 / 16.0;
+        int onFace = 0;
+        int stoodOff = 0;
+        int outerOnFace = 0;
+        for (const auto& made : model->getFaces()) {
+            for (const Location3& p : made->getVertices()) {
+                if (std::fabs(p.x - 42.0) < 1e-9 && std::fabs(p.y - face) < 1e-9) {
+                    ++onFace;
+                }
+                if (std::fabs(p.x - 42.0) < 1e-9 && std::fabs(p.y - face - off) < 1e-9) {
+                    ++stoodOff;
+                }
+                if (std::fabs(p.x - 39.0) < 1e-9 && std::fabs(p.y - face) < 1e-9) {
+                    ++outerOnFace;
+                }
+            }
+        }
+        EXPECT_EQ(onFace, 0) << "the casing's inner edge lies on the wall face";
+        EXPECT_GT(stoodOff, 0);
+        EXPECT_GT(outerOnFace, 0) << "the casing's outer edge left the wall face";
     }
 }

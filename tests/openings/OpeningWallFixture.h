@@ -11,6 +11,7 @@
 #include "document/plan.h"
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
+#include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -79,6 +80,22 @@ struct WallFixture {
         }
     }
 };
+
+// A window whose sizes are all its own: no frame, a sash 1.5 deep with
+// sides of 2, set in by 1 from the wall's side-0 face.
+inline void ownSashSizes(nwindow& window)
+{
+    for (int n = 0; n < 10; ++n) {
+        window.setFrameSize(n, 0);
+    }
+    window.setFrameSize(9, 16);
+    window.setSashDepth(24);
+    window.setSashSideWidth(32);
+    window.setSashBottomWidth(32);
+    window.setSashTopWidth(32);
+    window.setSashMiddleWidth(32);
+    window.setSide(0);
+}
 
 struct Extent {
     int count = 0;

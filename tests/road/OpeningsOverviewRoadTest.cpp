@@ -28,6 +28,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/ScreenChecks.h"
 #include "shell/AppPaths.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
@@ -55,6 +56,22 @@ struct SavedOverviewOpening {
     uint32_t doorFlags = 0;
     int16_t doorLeaves = 0;
     int16_t swingSide = -1;
+    // The wall's direction and the way out of it, the opening's width, top
+    // and arch, and the width of the casing round it.
+    double alongX = 1.0, alongY = 0.0, outX = 0.0, outY = 1.0;
+    double width = 0.0, top = 0.0, casing = 0.0;
+    int16_t archType = 0;
+    double archRise = 0.0;
+    double nominalInch = 1.0;
+    // A point of the face of the opening at (a along the wall toward its
+    // middle from the opening's middle, height z).
+    void faceAt(double a, double z, double& px, double& py, double& pz) const
+    {
+        const double sign = (besideX - x) * alongX + (besideY - y) * alongY >= 0.0 ? 1.0 : -1.0;
+        px = x + alongX * a * sign;
+        py = y + alongY * a * sign;
+        pz = z;
+    }
 };
 
 struct SavedOpeningsHouse {
@@ -125,6 +142,16 @@ SavedOpeningsHouse readOpeningsHouse(const fs::path& path)
                 const double sign = placed->getPositionAlong() < wall->getLength() / 2.0 ? 1.0 : -1.0;
                 seen.besideX = seen.x + along.dx * step * sign;
                 seen.besideY = seen.y + along.dy * step * sign;
+                seen.alongX = along.dx;
+                seen.alongY = along.dy;
+                seen.outX = nx;
+                seen.outY = ny;
+                seen.width = placed->getWidth();
+                seen.top = top;
+                seen.casing = placed->getCasingWidthLength(5);
+                seen.archType = placed->getArchType();
+                seen.archRise = placed->getArchHeight() * gFineIncrement;
+                seen.nominalInch = gRoundUnitsPerInch;
                 const double casing = placed->getWidth() / 2.0 + placed->getCasingWidthLength(5) / 2.0;
                 seen.casingX = seen.x + along.dx * casing * sign + nx * gRoundUnitsPerInch;
                 seen.casingY = seen.y + along.dy * casing * sign + ny * gRoundUnitsPerInch;
@@ -333,5 +360,90 @@ TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverv
     EXPECT_GT(differingAroundOpening(*before, *again, px, py, 2), 12) << "no leaf in the door's hole";
     EXPECT_NE(again->at(px, py), again->at(bx, by)) << "the wall's colour in the door's hole";
     EXPECT_FALSE(road::isSky(again->at(px, py))) << "sky through the door's hole";
+
+    // The window's dialog, opened by a double click on it in the plan: on
+    // its Arch page "Round Top" chosen, then OK and the plan saved. The
+    // saved window has its arch; the overview shows the wall in the top
+    // corners of the window's old rectangle, outside the arch and its
+    // casing, where the window's body showed before, and the window under
+    // the arch's top.
+    const auto pane = std::find_if(swung.openings.begin(), swung.openings.end(),
+                                   [](const SavedOverviewOpening& seen) { return seen.kind == 10; });
+    ASSERT_NE(pane, swung.openings.end());
+    ASSERT_TRUE(road::clickTab(session, "openings: Floor Plan"));
+    session.settle();
+    const auto dialog = road::doubleClickFor(session, cx, cy + 120, "^Window Specification$");
+    ASSERT_TRUE(dialog.has_value()) << "the double click opened no window dialog";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    auto shown = road::dialogShowing(session, {"General", "Arch", "OK"});
+    ASSERT_TRUE(shown.has_value());
+    ASSERT_TRUE(road::clickShownText(session, *shown, "Arch"));
+    session.settle(1000ms);
+    shown = road::dialogShowing(session, {"Arch Type", "Arch Height", "Second Length"});
+    ASSERT_TRUE(shown.has_value()) << "the Arch page did not come forward";
+    // The arch list opened by a click right of its label (its entries run
+    // "No Arch", "Round Top", ...) and "Round Top" taken by the keys.
+    const road::Rect all{0, 0, shown->width, shown->height};
+    const auto typeLabel = road::findText(*shown, "Arch Type", all, 0.1);
+    const auto column = road::findText(*shown, "Second Length", all, 0.1);
+    ASSERT_TRUE(typeLabel.has_value() && column.has_value());
+    session.click(column->x + column->width + 30, typeLabel->y + typeLabel->height / 2);
+    session.settle(800ms);
+    // The list opens with no entry marked: the first key marks "No Arch".
+    for (const char* key : {"Down", "Down", "Return"}) {
+        session.keys({key});
+        session.settle(300ms);
+    }
+    // A round top rises half the window's width.
+    const double rise = pane->width / 2.0;
+    shown = road::dialogShowing(session, {"Round Top", "OK"});
+    ASSERT_TRUE(shown.has_value()) << "the arch list does not show Round Top";
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "openings-arch-page.png"));
+    ASSERT_TRUE(road::clickShownText(session, *shown, "OK"));
+    ASSERT_TRUE(road::waitWindowGone(session, "^Window Specification$")) << "OK did not close the dialog";
+    session.settle();
+    road::menu(session, "f", "s");
+    session.settle();
+    const SavedOpeningsHouse arched = readOpeningsHouse(saved);
+    ASSERT_EQ(arched.why, "");
+    const auto archedPane = std::find_if(arched.openings.begin(), arched.openings.end(),
+                                         [](const SavedOverviewOpening& seen) { return seen.kind == 10; });
+    ASSERT_NE(archedPane, arched.openings.end());
+    ASSERT_EQ(archedPane->archType, 1) << "the saved window has no round top";
+    ASSERT_NEAR(archedPane->archRise, rise, 0.01) << "the saved window's arch is not half its width high";
+
+    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview - Camera 0"));
+    const auto roundTop = openingsOverviewShown(session);
+    ASSERT_TRUE(roundTop.has_value()) << "the overview does not show the house with the arched window";
+    EXPECT_TRUE(roundTop->savePng(road::artifactFolder() / "openings-overview-arched.png"));
+    const SavedOverviewOpening& w = *archedPane;
+    const double radius = w.width / 2.0;
+    const double spring = w.top - radius;
+    // On the diagonal from the arch's centre toward the top corner of the
+    // window's rectangle, past the arch and its casing by an inch.
+    const double reach = (radius + w.casing + w.nominalInch) / std::sqrt(2.0);
+    ASSERT_LT(reach, radius) << "the casing reaches over the rectangle's corner";
+    int wx = 0, wy = 0;
+    fitted.place(w.besideX, w.besideY, w.z, wx, wy, inside);
+    for (const double a : {-reach, reach}) {
+        double qx = 0.0, qy = 0.0, qz = 0.0;
+        w.faceAt(a, spring + reach, qx, qy, qz);
+        int sx = 0, sy = 0;
+        fitted.place(qx, qy, qz, sx, sy, inside);
+        SCOPED_TRACE(a < 0.0 ? "the corner away from the wall's middle" : "the corner toward the wall's middle");
+        ASSERT_TRUE(roundTop->contains(sx, sy));
+        EXPECT_NE(again->at(sx, sy), again->at(wx, wy)) << "the window's body did not show in its corner before";
+        EXPECT_TRUE(road::nearColour(roundTop->at(sx, sy), roundTop->at(wx, wy), 24))
+            << "no wall in the corner over the arch at " << sx << "," << sy;
+        EXPECT_FALSE(road::isSky(roundTop->at(sx, sy))) << "sky through the corner over the arch";
+    }
+    // Under the arch's top the window still fills its hole.
+    double qx = 0.0, qy = 0.0, qz = 0.0;
+    w.faceAt(0.0, w.top - 3.0 * w.nominalInch, qx, qy, qz);
+    int sx = 0, sy = 0;
+    fitted.place(qx, qy, qz, sx, sy, inside);
+    ASSERT_TRUE(roundTop->contains(sx, sy));
+    EXPECT_NE(roundTop->at(sx, sy), roundTop->at(wx, wy)) << "the wall under the arch's top";
     EXPECT_TRUE(session.programRunning());
 }

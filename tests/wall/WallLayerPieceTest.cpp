@@ -11,6 +11,7 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -43,6 +44,7 @@
 #include "materials/materialTable.h"
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
+#include "openings/CasingOutline.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "roof/Roof.h"
@@ -1449,6 +1451,106 @@ TEST_F(LayerFloor, RoughOpeningAllowancesWidenShiftAndLowerTheHoleInTheFramingLa
         auto* hole = new opening();
         hole->setRoughOpeningAllowance(opening::kAllowanceWidth, width);
         EXPECT_NEAR(layerVolumesWith(*this, hole)[1], 4.0 * (120.0 * 96.0 - holeArea), 1e-6) << width;
+    }
+}
+
+TEST_F(LayerFloor, AnArchedOrShapedOpeningCutsItsOwnOutlineThroughEveryLayer)
+{
+    // The opening of wallPartWith: 36 wide, from 36 to 72 high, at 60.
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    const double whole = 120.0 * 96.0;
+    const double pi = std::acos(-1.0);
+    struct Case {
+        const char* name;
+        uint8_t archType;
+        int16_t archHeight;
+        std::vector<opening::HeadPoint> head;
+        int16_t sillSlope;
+        double holeArea;
+        double tolerance;
+    };
+    // A half-round head is cut in short straight pieces just inside its
+    // arc; the others are straight and exact. Heights in sixteenths.
+    const Case cases[] = {
+        {"rectangle", 0, 0, {}, 0, 36.0 * 36.0, 1e-6},
+        {"half round", 1, int16_t(0x8000), {}, 0, 36.0 * 18.0 + pi * 18.0 * 18.0 / 2.0, 2.0},
+        {"octagonal", 9, 6 * 16, {}, 0, 36.0 * 36.0 - 2.0 * 6.0 * 6.0 / 2.0, 1e-6},
+        {"sloped head", 0, 0, {{0, 0}, {0, 12 * 16}}, 0, 36.0 * 36.0 + 36.0 * 12.0 / 2.0, 1e-6},
+        {"sloped sill", 0, 0, {}, 6 * 16, 36.0 * 36.0 - 36.0 * 6.0 / 2.0, 1e-6},
+    };
+    for (const Case& c : cases) {
+        auto* hole = new opening();
+        hole->setArchType(c.archType);
+        hole->setArchHeight(c.archHeight);
+        hole->setHeadPoints(c.head);
+        hole->setSillSlope(c.sillSlope);
+        const std::vector<double> volumes = layerVolumesWith(*this, hole);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(volumes[i], thicknesses[i] * (whole - c.holeArea), thicknesses[i] * c.tolerance)
+                << c.name << " layer " << i;
+        }
+        if (c.archType != 1) {
+            continue;
+        }
+        // Beside the top of the arch the wall stands; under its top is the
+        // hole, in every layer.
+        for (const WallLayerPiece& piece : hole->getWall()->getMainPart().getLayerPieces()) {
+            ASSERT_TRUE(piece.hasSolid());
+            // Halfway between the layer's two faces.
+            const Vector2 right = hole->getWall()->getRightNormalAt(Location2(60.0, 0.0));
+            const double y = right.dy * (piece.getFaceOffset(0) + piece.getFaceOffset(1)) / 2.0;
+            const auto inWall = [&](double x, double z) {
+                BRepClass3d_SolidClassifier inside(piece.getSolid(), gp_Pnt(x, y, z), 1e-7);
+                return inside.State() == TopAbs_IN;
+            };
+            EXPECT_TRUE(inWall(60.0 - 16.0, 71.0)) << "beside the arch, layer " << piece.getLayerIndex();
+            EXPECT_TRUE(inWall(60.0 + 16.0, 71.0)) << "beside the arch, layer " << piece.getLayerIndex();
+            EXPECT_FALSE(inWall(60.0, 71.0)) << "under the arch, layer " << piece.getLayerIndex();
+            EXPECT_FALSE(inWall(60.0 - 16.0, 55.0)) << "below the spring line, layer " << piece.getLayerIndex();
+        }
+    }
+}
+
+TEST_F(LayerFloor, AHalfArchsHoleIsTheOutlineItsCasingFollowsOnEitherFace)
+{
+    // A round half arch rising 18 from its left side to its right corner as
+    // seen from the face it faces; from the other face the high corner is
+    // on the other hand. The hole is the one outline seen from both faces:
+    // on face 1 x runs with the wall, on face 0 against it.
+    for (const int16_t facing : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(facing);
+        auto* hole = new opening();
+        hole->setArchType(1);
+        hole->setArchHeight(18 * 16);
+        hole->setStateFlags(opening::kHalfArchLeft, true);
+        hole->setSide(facing);
+        WallPart& part = wallPartWith(*this, hole);
+        const ElevationLoop cut = CutOutOpenings(part.getLayerPieces()[1]).makeCutOutline(*hole);
+        ASSERT_GE(cut.size(), 5u);
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            const std::vector<Location2> seen = opening3d::outlinePoints(
+                opening3d::makeCasingOutline(opening3d::casingShapeOf(*hole, nullptr, side, 0)));
+            ASSERT_EQ(seen.size(), cut.size()) << side;
+            for (const Location2& p : seen) {
+                const Location2 placed(60.0 + (side == 0 ? -p.x : p.x), 36.0 + p.y);
+                const bool found = std::any_of(cut.begin(), cut.end(), [&placed](const ElevationEdge& edge) {
+                    return std::hypot(edge.a.x - placed.x, edge.a.y - placed.y) < 1e-9;
+                });
+                EXPECT_TRUE(found) << "side " << side << ": " << placed.x << ", " << placed.y << " not on the hole";
+            }
+        }
+        // The high corner: at the end the opening's own face sees on its
+        // right, 78 along on face 1 and 42 on face 0.
+        double highX = 0.0;
+        double highY = -1e300;
+        for (const ElevationEdge& edge : cut) {
+            if (edge.a.y > highY + 1e-9) {
+                highY = edge.a.y;
+                highX = edge.a.x;
+            }
+        }
+        EXPECT_NEAR(highY, 72.0, 1e-9);
+        EXPECT_NEAR(highX, facing == 1 ? 78.0 : 42.0, 1e-9);
     }
 }
 
