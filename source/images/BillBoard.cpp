@@ -33,10 +33,18 @@
 #include "images/imageObj.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "materials/MaterialMoves.h"
 #include "model/FindInfo.h"
+#include "model/Object3DBounds.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/TovelView.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "edit/edit.h"
+#include "foundation/Vector3.h"
+#include "shape/Surface.h"
+#include "rooms/room.h"
 #include "shape/ManufacturerTable.h"
+#include "shape/OrientedBox3.h"
 #include "shell/StringTable.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -354,7 +362,14 @@ double BillBoard::getBaseElevation() const
     if (mPlan == nullptr) {
         return e;
     }
-    return mPlan->getTerrainElevation(mAxis.getStart()) + e;
+    // On the floor of the room it stands in, when that room has a floor.
+    const Location2 c = mAxis.getStart();
+    if (const room* under = room::findAt(*mPlan, c);
+        under != nullptr && under->getRoomType() != RoomType::kOpenBelow &&
+        (under->containsPoint(c, nullptr, 0, 0) || under->contains(c))) {
+        return under->getFloorElevation() + e;
+    }
+    return mPlan->getTerrainElevation(c) + e;
 }
 
 void BillBoard::convertToMetric(bool toMetric)
@@ -388,10 +403,58 @@ void BillBoard::move(const Location3& offset)
 
 void BillBoard::transform(const ::transform& matrix)
 {
-    if (mFixedOrientation) {
+    if (mFixedOrientation && !mTurnUnlocked) {
         return;
     }
     setAxis(matrix.mapSegment(mAxis));
+}
+
+void BillBoard::scaleAndRotate(const Location2& centre, double factor, double radians)
+{
+    const Location2 c = mAxis.getStart();
+    const double cs = std::cos(radians);
+    const double sn = std::sin(radians);
+    const double dx = (c.x - centre.x) * factor;
+    const double dy = (c.y - centre.y) * factor;
+    const Location2 moved(centre.x + dx * cs - dy * sn, centre.y + dx * sn + dy * cs);
+    Vector2 direction = mAxis.getVector();
+    direction.rotate(radians);
+    mAxis = pvector(moved, direction);
+    setHalfWidth(direction.length * factor);
+    mHeight = static_cast<int32_t>(std::lround(mHeight * std::fabs(factor)));
+    if (mHeight < 1) {
+        mHeight = 1;
+    }
+}
+
+void BillBoard::scale(const Location2& centre, double sx, double)
+{
+    scaleAndRotate(centre, sx, 0.0);
+}
+
+void BillBoard::mirror(const pvector& line)
+{
+    const Vector2 along = line.getVector();
+    const double ux = along.dx;
+    const double uy = along.dy;
+    const double n = std::hypot(ux, uy);
+    if (!(n > 0.0)) {
+        return;
+    }
+    const double ax = ux / n;
+    const double ay = uy / n;
+    const Location2 o = line.getStart();
+    const Location2 c = mAxis.getStart();
+    // The centre's reflection about the line through o along (ax, ay).
+    const double px = c.x - o.x;
+    const double py = c.y - o.y;
+    const double t = px * ax + py * ay;
+    const Location2 reflected(o.x + 2.0 * t * ax - px, o.y + 2.0 * t * ay - py);
+    // The direction's reflection about the line's direction.
+    const Vector2 d = mAxis.getVector();
+    const double dt = d.dx * ax + d.dy * ay;
+    Vector2 direction(2.0 * dt * ax - d.dx, 2.0 * dt * ay - d.dy, d.length);
+    mAxis = pvector(reflected, direction);
 }
 
 // --- Symbol block ------------------------------------------------------------------------------------
@@ -421,6 +484,27 @@ void BillBoard::releaseSymbolBlock()
 {
     mSymbolBlock.reset();
     mSymbolIndex = -1;
+}
+
+void BillBoard::takeOverSymbolBlock(basePlan& target)
+{
+    if (!mSymbolBlock) {
+        return;
+    }
+    Document* document = target.getDocument();
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    auto* copy = static_cast<cadBlock*>(mSymbolBlock->clone());
+    if (info->addCadBlock(copy, true)) {
+        mSymbolIndex = copy->getPictureIndex();
+    } else {
+        // An equal block was there already: the copy only learnt its index.
+        mSymbolIndex = copy->getPictureIndex();
+        delete copy;
+    }
+    mSymbolBlock.reset();
 }
 
 void BillBoard::markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const
@@ -695,6 +779,23 @@ bool BillBoard::isSameAs(const lobject* other) const
            mSymbolStyle == o->mSymbolStyle && mSymbolIndex == o->mSymbolIndex && sameManufacturer && sameExtra;
 }
 
+void BillBoard::collectSameObjects(std::vector<BillBoard*>& same, bool inSameRoom) const
+{
+    if (mPlan == nullptr) {
+        return;
+    }
+    const int32_t ownRoom = inSameRoom ? findRoom(mPlan) : -1;
+    for (BillBoard* other : mPlan->getBillboards()) {
+        if (other == nullptr || !other->isSameAs(this)) {
+            continue;
+        }
+        if (inSameRoom && other->findRoom(mPlan) != ownRoom) {
+            continue;
+        }
+        same.push_back(other);
+    }
+}
+
 bool BillBoard::isSameDefinition(const BillBoard& o) const
 {
     const auto manufacturerId = [](const BillBoard& b) {
@@ -777,6 +878,106 @@ void BillBoard::setFacesValid(bool valid)
         invalidatePlanCache();
     }
     lobject::setFacesValid(valid);
+}
+
+void BillBoard::checkGroundChange()
+{
+    if (!areFacesValid() || mPlan == nullptr) {
+        return;
+    }
+    if (getBaseElevation() != mBaseElevation) {
+        mPlan->invalidateObject(this, 0, true);
+    }
+}
+
+void BillBoard::checkAllGroundChanges(plan& floor)
+{
+    // A copy: drawing again may change the list.
+    const std::vector<BillBoard*> boards = floor.getBillboards();
+    for (BillBoard* board : boards) {
+        if (board != nullptr) {
+            board->checkGroundChange();
+        }
+    }
+}
+
+// --- Moving between plans and documents -------------------------------------------------------------
+
+void BillBoard::moveToPlan(basePlan* target, basePlan* source)
+{
+    plan* floor = target != nullptr ? target->getPlanPtr() : nullptr;
+    if (floor == nullptr) {
+        return;
+    }
+    takeOverSymbolBlock(*floor);
+    if (mPlan != floor) {
+        if (mPlan != nullptr) {
+            std::erase(mPlan->getBillboards(), this);
+        }
+        auto& list = floor->getBillboards();
+        if (std::find(list.begin(), list.end(), this) == list.end()) {
+            list.push_back(this);
+        }
+    }
+    attachToPlan(floor);
+    moveMaterialsBetweenDocuments(*this, floor, source);
+}
+
+void BillBoard::releaseFromDocument()
+{
+    if (!mSymbolBlock) {
+        if (const cadBlock* shared = getSymbolBlock()) {
+            mSymbolBlock.reset(static_cast<cadBlock*>(shared->clone()));
+        }
+    }
+    mSymbolIndex = -1;
+    if (mPlan != nullptr) {
+        std::erase(mPlan->getBillboards(), this);
+    }
+    lobject::joinPlan(nullptr);
+    mPlan = nullptr;
+}
+
+// --- Bounds in 3D and snapping ------------------------------------------------------------------------
+
+void BillBoard::getAxes(OrientedBox3& frame) const
+{
+    const Location2 c = mAxis.getStart();
+    const double r = mAxis.getLength();
+    frame.origin = Location3(c.x - r, c.y - r, getBaseElevation());
+    frame.x = Location3(2.0 * r, 0.0, 0.0);
+    frame.y = Location3(0.0, 2.0 * r, 0.0);
+    frame.z = Location3(0.0, 0.0, mHeight * gFineIncrement);
+}
+
+void BillBoard::get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const
+{
+    const Location2 c = mAxis.getStart();
+    const double r = mAxis.getLength();
+    const double bottom = getBaseElevation();
+    const double top = bottom + mHeight * gFineIncrement;
+    // The side across the line of sight; looking straight down, the
+    // picture's own plane.
+    Vector2 side(-mAxis.getVector().dy, mAxis.getVector().dx, 1.0);
+    const Vector2 look = view.getViewDirection().toVector2();
+    if (look.length > 1e-9 && std::hypot(look.dx, look.dy) > 0.0) {
+        side = Vector2(-look.dy, look.dx, 1.0);
+    }
+    const double n = std::hypot(side.dx, side.dy);
+    const double sx = side.dx / n * r;
+    const double sy = side.dy / n * r;
+    if (withCentre) {
+        result.centre = Location3(c.x, c.y, bottom + mHeight * gFineIncrement / 2.0);
+    }
+    for (const double z : {bottom, top}) {
+        result.points.emplace_back(c.x + sx, c.y + sy, z);
+        result.points.emplace_back(c.x - sx, c.y - sy, z);
+    }
+}
+
+void BillBoard::addSnapPoints(std::vector<Location2>& points) const
+{
+    points.push_back(mAxis.getStart());
 }
 
 // --- Plan symbol -----------------------------------------------------------------------------------------
@@ -920,6 +1121,27 @@ void BillBoard::drawObject(drawingContext& context)
             drawIMark(context);
         }
     }
+    drawOrientationLine(context);
+}
+
+void BillBoard::drawSelected(drawingContext& context, edit& controller)
+{
+    const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
+    for (int face = 0; face < 6; ++face) {
+        if (params != nullptr && params == getBoxEditSurfaceData(face)) {
+            lobject::drawSelected(context, controller);
+            return;
+        }
+    }
+    if (getSymbolBlock() == nullptr) {
+        lobject::drawSelected(context, controller);
+        return;
+    }
+    static const std::shared_ptr<const Surface> planSurface = std::make_shared<Surface>();
+    drawingContext::surfaceSelector onPlan(context, planSurface);
+    drawingContext::flatDrawingScope notFlat(context, false);
+    drawingContext::layerSelector selected(context, getEffectiveLayerId());
+    drawBlockSymbol(context);
     drawOrientationLine(context);
 }
 

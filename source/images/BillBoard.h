@@ -139,8 +139,20 @@ public:
 
     void move(const Location3& offset) override;
     // Applies the transform to the centre, direction and half width; a
-    // fixed picture is left as it is.
+    // fixed picture is left as it is, except while the rotate tool turns it
+    // (it unlocks the orientation for its turn).
     void transform(const ::transform& matrix) override;
+    bool isOrientationLocked() const override { return !mTurnUnlocked; }
+    void setOrientationLocked(bool locked) override { mTurnUnlocked = !locked; }
+    // Scales the centre and half width about the point by the factor and
+    // turns them about it by the angle (radians); the height is scaled too.
+    // Fixed pictures turn as well.
+    void scaleAndRotate(const Location2& centre, double factor, double radians);
+    // The resize tool's uniform scale (the x factor).
+    void scale(const Location2& centre, double sx, double sy) override;
+    // Reflects the centre about the line and the facing direction about the
+    // line's direction.
+    void mirror(const pvector& line);
 
     // --- Plan symbol ----------------------------------------------------------------
     int16_t getSymbolStyle() const { return mSymbolStyle; }
@@ -157,6 +169,10 @@ public:
     cadBlock* getPrivateSymbolBlock() const { return mSymbolBlock.get(); }
     // Drops the block and the symbol index.
     void releaseSymbolBlock();
+    // A private symbol block becomes the target document's: an equal block
+    // of that document, else a copy added to its list, is named by the
+    // symbol index, and the private block goes.
+    void takeOverSymbolBlock(basePlan& target);
     // Marks the document's block it names as used.
     void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const override;
     const fillStyle& getFillStyle() const { return mFillStyle; }
@@ -167,6 +183,11 @@ public:
 
     // The plan symbol, then the orientation line.
     void drawObject(drawingContext& context) override;
+    // Selected: a block symbol is drawn with its orientation line on the
+    // plan's own surface; in the box-side surfaces of 3D editing, and
+    // without a block, as any object is.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using lobject::drawSelected;
     // Drops the cached outline of the plan symbol.
     void update() override;
     using lobject::update;
@@ -176,6 +197,15 @@ public:
     // --- Bounds and picking -----------------------------------------------------------
     // The square of side = width round the centre.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The box of width, width and height standing on the base elevation,
+    // its x and y edges along the plan's axes.
+    void getAxes(OrientedBox3& frame) const override;
+    // The picture turned toward the view: its four corners across the
+    // view's horizontal side direction (the picture's own plane in views
+    // looking straight down), and its middle point.
+    void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const override;
+    // The centre is the one snap point.
+    void addSnapPoints(std::vector<Location2>& points) const override;
     // The distance to the centre, except that a pick inside the half width
     // at least the tolerance away counts as a hit: tolerance - tolerance / d.
     double getPickDistance(const Location2& point, double tolerance) const;
@@ -187,6 +217,9 @@ public:
     // Stricter: every stored value but the materials-list part the same
     // (an absent manufacturer counts as the default reference).
     bool isSameDefinition(const BillBoard& other) const;
+    // Every billboard of its plan that is the same as this one (this one
+    // too); with inSameRoom, only those standing in the same room.
+    void collectSameObjects(std::vector<BillBoard*>& same, bool inSameRoom) const;
 
     // --- Layer, manufacturer, extra record --------------------------------------------
     void getTypeLayerId(LayerID& id) const override { id = kDefaultLayer; }
@@ -202,6 +235,22 @@ public:
     // a fixed picture, 90 for one turning toward the camera.
     void build3DFaces(plan3D& model) override;
     void setFacesValid(bool valid) override;
+    // When the floor or ground under a built picture has moved since its
+    // face was built, the picture is drawn again in every view.
+    void checkGroundChange();
+    // That check for every billboard of the floor (after its terrain or
+    // rooms were rebuilt).
+    static void checkAllGroundChanges(plan& floor);
+
+    // --- Moving between plans and documents ------------------------------------------
+    // Into the target floor: its symbol block becomes the target document's,
+    // it joins the floor's billboard list and the floor, and its materials
+    // follow it from the source plan's document.
+    void moveToPlan(basePlan* target, basePlan* source) override;
+    // Out of its document (into the library or the clipboard): it takes a
+    // private copy of the document's symbol block it names, drops the
+    // index and leaves its floor.
+    void releaseFromDocument() override;
 
     // --- Dimensions -------------------------------------------------------------------
     // The centre is the one dimension point, offered in floor plan views
@@ -279,6 +328,8 @@ private:
     bool mReverseImage = false;
     bool mTransparent = false;
     bool mUseBlockSettings = false;
+    // Set only while the rotate tool turns the picture.
+    bool mTurnUnlocked = false;
     rgbColor mTransparentColor;
     int32_t mTolerance = 0;
     int16_t mSymbolStyle = kStyleOther;
