@@ -394,6 +394,7 @@ void BillBoard::move(const Location3& offset)
 {
     const Location2 c = mAxis.getStart();
     mAxis = pvector(Location2(c.x + offset.x, c.y + offset.y), mAxis.getVector());
+    mOutline.clear();
     if (mPlan != nullptr && offset.z != 0.0) {
         const Document* document = mPlan->getDocument();
         const double divisions = document != nullptr && document->isMetric() ? 10.0 : 16.0;
@@ -407,6 +408,7 @@ void BillBoard::transform(const ::transform& matrix)
         return;
     }
     setAxis(matrix.mapSegment(mAxis));
+    mOutline.clear();
 }
 
 void BillBoard::scaleAndRotate(const Location2& centre, double factor, double radians)
@@ -425,6 +427,8 @@ void BillBoard::scaleAndRotate(const Location2& centre, double factor, double ra
     if (mHeight < 1) {
         mHeight = 1;
     }
+    // The edit tools draw it again without an update: the symbol follows.
+    mOutline.clear();
 }
 
 void BillBoard::scale(const Location2& centre, double sx, double)
@@ -455,6 +459,7 @@ void BillBoard::mirror(const pvector& line)
     const double dt = d.dx * ax + d.dy * ay;
     Vector2 direction(2.0 * dt * ax - d.dx, 2.0 * dt * ay - d.dy, d.length);
     mAxis = pvector(reflected, direction);
+    mOutline.clear();
 }
 
 // --- Symbol block ------------------------------------------------------------------------------------
