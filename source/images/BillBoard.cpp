@@ -932,7 +932,9 @@ void BillBoard::releaseFromDocument()
 {
     if (!mSymbolBlock) {
         if (const cadBlock* shared = getSymbolBlock()) {
+            // The copy belongs to no document: it outlives this one.
             mSymbolBlock.reset(static_cast<cadBlock*>(shared->clone()));
+            mSymbolBlock->releaseIdentity();
         }
     }
     mSymbolIndex = -1;
