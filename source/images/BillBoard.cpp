@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -18,12 +19,14 @@
 #include "document/genPlanInfo.h"
 #include "dimensions/dimenLine.h"
 #include "document/plan.h"
+#include "draw/ProgramResources.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Location3.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "foundation/transform.h"
@@ -1263,6 +1266,9 @@ void BillBoard::drawPreview(drawingContext& context, const IntRect& rectangle, b
     if (device == nullptr || path.empty()) {
         return;
     }
+    if (framed && drawDescriptionText(context, rectangle)) {
+        return;
+    }
     constexpr int32_t kFrameInset = 5;
     IntRect inside = rectangle;
     std::string shown = path;
@@ -1283,6 +1289,111 @@ void BillBoard::drawPreview(drawingContext& context, const IntRect& rectangle, b
     if (!drawImageFileFitted(*device, shown, inside, transparency)) {
         reportInternalErrorCode("source/billboard", __LINE__, 314007703);
     }
+}
+
+std::string BillBoard::findDescriptionText(const std::string& picturePath)
+{
+    if (picturePath.empty() || !fileString(picturePath).getArchivePath().empty()) {
+        return {};
+    }
+    for (const char* extension : {".TXT", ".txt"}) {
+        std::filesystem::path text(picturePath);
+        text.replace_extension(extension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(text, error)) {
+            return text.string();
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> BillBoard::wrapDescriptionText(const std::string& text, int32_t width,
+                                                        const std::function<int32_t(const std::string&)>& measure)
+{
+    std::vector<std::string> lines;
+    // The length of the first character of a UTF-8 text.
+    const auto firstCharacter = [](const std::string& s) {
+        size_t n = 1;
+        while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) {
+            ++n;
+        }
+        return n;
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of("\r\n", at);
+        const bool lastLine = end == std::string::npos;
+        if (lastLine) {
+            end = text.size();
+        }
+        std::string rest = text.substr(at, end - at);
+        if (rest.empty()) {
+            lines.emplace_back();
+        }
+        while (!rest.empty()) {
+            std::string line = rest;
+            while (line.size() > firstCharacter(line) && measure(line) > width) {
+                // One character off the end.
+                size_t cut = line.size() - 1;
+                while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+                    --cut;
+                }
+                line.resize(cut);
+            }
+            rest.erase(0, line.size());
+            lines.push_back(std::move(line));
+        }
+        if (lastLine) {
+            break;
+        }
+        // "\r\n" ends one line.
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+bool BillBoard::drawDescriptionText(drawingContext& context, const IntRect& rectangle) const
+{
+    const std::string file = findDescriptionText(getImagePath());
+    host::Device* device = context.getHDC();
+    if (file.empty() || device == nullptr) {
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    constexpr std::streamsize kMostBytes = 1024;
+    std::string bytes(static_cast<size_t>(kMostBytes), '\0');
+    in.read(bytes.data(), kMostBytes);
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    const std::string text = convertToUtf8(bytes);
+
+    host::Font* font = createPlainFont(15, 5, host::kFontWeightNormal);
+    host::DeviceObject* previous = device->select(font);
+    device->fillRect(rectangle, *static_cast<host::Brush*>(host::getStockObject(host::StockObject::WhiteBrush)));
+    host::TextMetrics metrics;
+    device->getTextMetrics(metrics);
+    const int32_t advance = metrics.height + metrics.externalLeading;
+    const int32_t width = rectangle.right - rectangle.left - 10;
+    const auto measure = [device](const std::string& line) {
+        int32_t cx = 0;
+        int32_t cy = 0;
+        device->getTextExtent(line, cx, cy);
+        return cx;
+    };
+    int32_t y = rectangle.top;
+    for (const std::string& line : wrapDescriptionText(text, width, measure)) {
+        if (!line.empty()) {
+            device->extTextOut(rectangle.left + 5, y, line, nullptr);
+        }
+        y += advance;
+    }
+    if (previous != nullptr) {
+        device->select(previous);
+    }
+    host::deleteObject(font);
+    return true;
 }
 
 double BillBoard::getImageAspectRatio(const std::string& path)

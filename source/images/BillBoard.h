@@ -4,6 +4,7 @@
 // picture, turning toward the camera unless it is fixed; in plan views it is
 // one of thirteen built-in symbols of its width, or a CAD block.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -273,7 +274,21 @@ public:
     // is one. The transparent colour is left out when it is used, else the
     // picture is drawn whole.
     void drawPreview(drawingContext& context, const IntRect& rectangle) override;
+    // Framed, a description text beside the picture is shown instead of it.
     void drawPreview(drawingContext& context, const IntRect& rectangle, bool framed);
+    // The description text beside the picture (its folder and title with
+    // ".TXT"; at most its first 1,024 bytes) written on white into the
+    // rectangle, line by line; false when there is no such file.
+    bool drawDescriptionText(drawingContext& context, const IntRect& rectangle) const;
+    // The description text's file: beside the picture, ".TXT" (or ".txt"),
+    // a regular file; empty when there is none.
+    static std::string findDescriptionText(const std::string& picturePath);
+    // The lines of a text as they are written into a width: lines end at
+    // "\n", "\r" or "\r\n"; a line wider than the width (as measure tells)
+    // is cut a character at a time until it fits, its rest going on in the
+    // next line (a line always keeps one character).
+    static std::vector<std::string> wrapDescriptionText(const std::string& text, int32_t width,
+                                                        const std::function<int32_t(const std::string&)>& measure);
     // The plant-like styles add one row: the picture's title and its height.
     using lobject::addMaterialListItems;
     void addMaterialListItems(matList& list) override;
