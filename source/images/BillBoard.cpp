@@ -36,6 +36,7 @@
 #include "images/imageObj.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "materials/MaterialImageCollector.h"
 #include "materials/MaterialMoves.h"
 #include "model/FindInfo.h"
 #include "model/Object3DBounds.h"
@@ -307,6 +308,13 @@ void BillBoard::reloadImage()
     const std::string found = resolveImagePath(path, false);
     if (found != path) {
         mImageFile.setFile(found, kImageFileKind);
+    }
+}
+
+void BillBoard::collectMaterialImages(MaterialImageCollector& collector, int32_t) const
+{
+    if (const std::string path = getImagePath(); !path.empty()) {
+        collector.addImageFile(path);
     }
 }
 

@@ -79,6 +79,9 @@ public:
     // Registers the path and looks it up (a stale path may be found again).
     void setImagePath(const std::string& path);
     void reloadImage() override;
+    // The picture's file, for the files that go with the object (a library
+    // export); nothing without a picture.
+    void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
     // The path from its "\images\" folder on, or else from "\textures\" on
     // (either in any letter case, the case of the path kept); the whole path
     // when it names neither.
