@@ -17,6 +17,7 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "dimensions/dimenLine.h"
 #include "document/plan.h"
 #include "draw/ProgramResources.h"
@@ -32,6 +33,7 @@
 #include "foundation/transform.h"
 #include "host/DrawDevice.h"
 #include "images/ImagePathLookup.h"
+#include "images/TextRecord.h"
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "materials/matList.h"
@@ -768,6 +770,36 @@ baseIOStream& BillBoard::read(baseIOStream& stream)
     }
     mOutline.clear();
     return stream;
+}
+
+BillBoard* BillBoard::readRecord(pictIO& file, plan& floor, bool keepWidth)
+{
+    auto board = std::make_unique<BillBoard>(floor.getDocument());
+    board->attachToPlan(&floor);
+    if (!file.readObject(*board)) {
+        // The reader has told the user; the damaged picture is left out.
+        board->joinPlan(nullptr);
+        return nullptr;
+    }
+    const int32_t version = file.getVersion();
+    if (version <= kVersionBillboardLegacyPicture && board->mHasLegacyPicture) {
+        const std::string stored = readTextRecord(file, false);
+        if (!stored.empty()) {
+            board->setImagePath(resolveImagePath(stored, true));
+        }
+    }
+    board->mHasLegacyPicture = false;
+    if (!keepWidth && version < kVersionBillboardStyle) {
+        const std::string path = board->getImagePath();
+        std::error_code error;
+        if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+            board->mAspectRatio = getImageAspectRatio(path);
+            board->setWidth(static_cast<int32_t>(std::lround(board->mAspectRatio * board->mHeight)));
+        }
+    }
+    BillBoard* placed = board.release();
+    floor.addBillboard(placed);
+    return placed;
 }
 
 // --- Equality ---------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "shell/fileString.h"
 
 class baseIOStream;
+class pictIO;
 class cadBlock;
 class plan;
 class matList;
@@ -67,6 +68,12 @@ public:
     // Whether a record of a file of version 302 or older is followed by a
     // record with the picture's path.
     bool hasLegacyPicture() const { return mHasLegacyPicture; }
+    // A billboard of an old record file, from its current record (and the
+    // picture path's record that follows it in files of version 302 and
+    // older), put on the floor; files before version 168 take its width
+    // from the picture's proportions unless keepWidth. Null, with the
+    // damage reported, when the record cannot be read.
+    static BillBoard* readRecord(pictIO& file, plan& floor, bool keepWidth = false);
 
     // --- The plan it stands on ------------------------------------------------------
     bool needsJoinPlan() const override { return true; }
