@@ -33,6 +33,7 @@
 #include "images/imageObj.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "materials/MaterialBytes.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "materials/materialListAPI.h"
@@ -1206,18 +1207,6 @@ TEST(BillboardSymbols, OnlyTheBlockItNamesIsMarkedUsed)
 
 namespace {
 
-// A record of an old record file: its length (the payload and the four
-// header bytes), its type and the payload.
-void appendOldRecord(std::string& file, int16_t type, const std::vector<uint8_t>& payload)
-{
-    const auto length = static_cast<int16_t>(payload.size() + 4);
-    file += static_cast<char>(length & 0xFF);
-    file += static_cast<char>((length >> 8) & 0xFF);
-    file += static_cast<char>(type & 0xFF);
-    file += static_cast<char>((type >> 8) & 0xFF);
-    file.append(payload.begin(), payload.end());
-}
-
 // The text record of a path: its characters and a zero byte, from version
 // 300 on after their count.
 std::vector<uint8_t> oldTextRecord(const std::string& text, int32_t version)
@@ -1288,9 +1277,9 @@ TEST(BillBoardRecord, AnOldRecordFileGivesThePicturePathAndTheOldestTheWidthOfTh
         o.version = c.version;
         const std::string path = c.pictureThere ? picture : (folder / "gone.png").string();
         std::string bytes;
-        appendOldRecord(bytes, BillBoard::kType, oldRecord(o));
-        appendOldRecord(bytes, 18, oldTextRecord(path, c.version));
-        appendOldRecord(bytes, 77, {1, 2});
+        material_test::appendRecord(bytes, BillBoard::kType, oldRecord(o));
+        material_test::appendRecord(bytes, 18, oldTextRecord(path, c.version));
+        material_test::appendRecord(bytes, 77, {1, 2});
         OldRecordFile old;
         old.open(bytes, c.version);
         BillBoard* read = BillBoard::readRecord(old.file, old.floor, c.keepWidth);
@@ -1309,8 +1298,8 @@ TEST(BillBoardRecord, AnOldRecordFileGivesThePicturePathAndTheOldestTheWidthOfTh
     Old newer;
     newer.version = 400;
     std::string bytes;
-    appendOldRecord(bytes, BillBoard::kType, oldRecord(newer));
-    appendOldRecord(bytes, 18, oldTextRecord(picture, 400));
+    material_test::appendRecord(bytes, BillBoard::kType, oldRecord(newer));
+    material_test::appendRecord(bytes, 18, oldTextRecord(picture, 400));
     OldRecordFile old;
     old.open(bytes, 400);
     BillBoard* read = BillBoard::readRecord(old.file, old.floor);
@@ -1328,8 +1317,8 @@ TEST(BillBoardRecord, ACutRecordOfAnOldFileIsRefusedAndTheNextRecordIsKept)
     for (size_t kept = 0; kept < whole.size(); ++kept) {
         SCOPED_TRACE(kept);
         std::string bytes;
-        appendOldRecord(bytes, BillBoard::kType, std::vector<uint8_t>(whole.begin(), whole.begin() + kept));
-        appendOldRecord(bytes, 77, {1, 2});
+        material_test::appendRecord(bytes, BillBoard::kType, std::vector<uint8_t>(whole.begin(), whole.begin() + kept));
+        material_test::appendRecord(bytes, 77, {1, 2});
         OldRecordFile old;
         old.open(bytes, 938);
         testing_support::ReportWatch watch;
