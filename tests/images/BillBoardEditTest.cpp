@@ -20,6 +20,7 @@
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/EditCreateObject.h"
 #include "edit/RotateEditBehavior.h"
 #include "edit/edit.h"
 #include "foundation/Vector3.h"
@@ -453,4 +454,26 @@ TEST(BillBoardEdit, TheSamePicturesOfAFloorAreCollectedInTheFloorOrInTheRoom)
     same.clear();
     loose.collectSameObjects(same, false);
     EXPECT_TRUE(same.empty());
+}
+
+TEST(BillBoardEdit, APlacedLibraryPictureHandsItsBlockToTheDocument)
+{
+    UnitSystemGuard imperial(false);
+    BlockFloor home;
+    BillBoard library(nullptr);
+    library.setPrivateSymbolBlock(std::unique_ptr<cadBlock>(benchBlock(nullptr)));
+    auto* placed = dynamic_cast<BillBoard*>(placeBillboardAt(*home.floor, library, Location2(40.0, 50.0), false));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getPosition(), Location2(40.0, 50.0));
+    EXPECT_EQ(placed->getPrivateSymbolBlock(), nullptr);
+    ASSERT_NE(placed->getSymbolBlock(), nullptr);
+    EXPECT_EQ(home.blockCount(), 1);
+    EXPECT_EQ(home.floor->getBillboards(), (std::vector<BillBoard*>{placed}));
+    // The library's own picture keeps its block.
+    EXPECT_NE(library.getPrivateSymbolBlock(), nullptr);
+    // Placed again, the same block serves.
+    auto* second = dynamic_cast<BillBoard*>(placeBillboardAt(*home.floor, library, Location2(90.0, 50.0), false));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getSymbolIndex(), placed->getSymbolIndex());
+    EXPECT_EQ(home.blockCount(), 1);
 }
