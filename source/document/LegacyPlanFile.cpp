@@ -18,6 +18,7 @@
 #include "document/legacyPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
+#include "images/BillBoard.h"
 #include "roof/trussFrameSpec.h"
 #include "stairs/StairLegacyRecords.h"
 #include "error/MessageKind.h"
@@ -80,7 +81,7 @@ const std::set<int16_t>& knownObjectRecords()
 {
     static const std::set<int16_t> types = {
         6,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  23,  24,  25,  26,  27,  28,  29,  44,
-        46,  47,  52,  53,  54,  55,  57,  58,  59,  65,  66,  67,  70,  76,  77,  79,  80,  81,  97,  110,
+        46,  47,  52,  53,  54,  55,  57,  58,  59,  65,  67,  70,  76,  77,  79,  80,  81,  97,  110,
         116, 118, 201, 209, 210, 211, 212, 213, 214, 216, 218, 219, 227, 228, 234, 255, 256};
     return types;
 }
@@ -241,6 +242,13 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     case kOldStairSectionRecord:
     case kOldLandingRecord:
         readLegacyStairRecord(file, floor, type);
+        return true;
+    case BillBoard::kType:
+        // A damaged picture is reported and left out; the records after it
+        // stand on their own.
+        if (BillBoard::readRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
         return true;
     case kEndOfUnknownRecord:
         if (pass.unknownRecords == 0) {

@@ -367,8 +367,8 @@ lobject* placeBillboardAt(plan& floor, const BillBoard& source, const Location2&
     auto* copy = static_cast<BillBoard*>(source.clone());
     copy->adaptToUnits(sourceIsMetric, false);
     copy->setPosition(point);
-    floor.getBillboards().push_back(copy);
-    copy->joinPlan(&floor);
+    // Into the floor's list, its library symbol block into the document's.
+    copy->moveToPlan(&floor, nullptr);
     copy->update();
     return copy;
 }

@@ -16,6 +16,7 @@
 #include "edit/GenericEditBehavior.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
+#include "images/BillBoard.h"
 #include "error/MessagingSystem.h"
 #include "dimensions/dimenLine.h"
 #include "foundation/devTrans3.h"
@@ -348,6 +349,21 @@ bool GetEditHandlesVisitor::visit(lobject& object)
     } else if (isEdgeBehaviorId(id)) {
         addEdgeHandles(object);
     }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(BillBoard& picture)
+{
+    if (!isSideResizeBehaviorId(mBehavior.getBehaviorId())) {
+        return visit(static_cast<lobject&>(picture));
+    }
+    const pvector& axis = picture.getAxis();
+    const Vector2 facing = axis.getVector();
+    const double r = axis.getLength();
+    const Location2 c = axis.getStart();
+    const Location2 end(c.x - facing.dy * r, c.y + facing.dx * r);
+    mHandles.emplace_back(pvector(end, Vector2(-facing.dy, facing.dx, r)), kPromptResizeHandle, kHandleCursorAlong,
+                          kHandleSmallCircle);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "edit/EditHandleData.h"
 #include "model/Visitor.h"
 
+class BillBoard;
 class BoxInterface;
 class GenericEditBehavior;
 class Line;
@@ -74,7 +75,8 @@ class GetEditHandlesVisitor : public BaseVisitor,
                               public Visitor<WallPolyLine>,
                               public Visitor<cabinet>,
                               public Visitor<firePlaceC>,
-                              public Visitor<ShapeObject> {
+                              public Visitor<ShapeObject>,
+                              public Visitor<BillBoard> {
 public:
     GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles);
 
@@ -109,6 +111,10 @@ public:
     // A solid is resized by one handle on the side of its box that lies
     // across the edit surface; other ids as any object.
     bool visit(ShapeObject& solid) override;
+    // A picture object is resized by one handle at the end of its plane,
+    // on the side its direction turned left points to; other ids as any
+    // object.
+    bool visit(BillBoard& picture) override;
 
     // --- Placement, in plan coordinates ---------------------------------------------
     // The plan length of one handle (2s + 1 pixels) at the point.

@@ -1,6 +1,8 @@
 #include "host/ArchiveEntry.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -22,7 +24,10 @@ struct ArchiveEntry {
 bool openArchiveEntry(const std::string& archive, const std::string& name, ArchiveEntry& out)
 {
     wxLogNull quiet;
-    if (archive.empty() || name.empty() || !fileExists(archive)) {
+    // Only a regular file is opened: a pipe of the archive's name would
+    // wait for a writer for ever.
+    std::error_code error;
+    if (archive.empty() || name.empty() || !std::filesystem::is_regular_file(archive, error)) {
         return false;
     }
     out.file = std::make_unique<wxFFileInputStream>(wxString::FromUTF8(archive.c_str()));

@@ -9,6 +9,7 @@
 #include "foundation/TransformTypes.h"
 #include "images/ImagePathLookup.h"
 #include "images/imageFiles.h"
+#include "materials/MaterialImageCollector.h"
 
 namespace {
 // A preview that cannot draw its picture.
@@ -52,6 +53,16 @@ void Backdrop::reloadImage()
     if (found != path) {
         mFile.setFile(found, kImageFileKind);
     }
+}
+
+void Backdrop::collectMaterialImages(MaterialImageCollector& collector, int32_t) const
+{
+    const std::string path = getImagePath();
+    if (path.empty()) {
+        return;
+    }
+    // Where the picture is now, as a reload would find it.
+    collector.addImageFile(resolveImagePath(path, false));
 }
 
 baseIOStream& Backdrop::write(baseIOStream& stream)

@@ -42,6 +42,9 @@ public:
     void setPath(const std::string& path, bool reload);
     void setImagePath(const std::string& path) { setPath(path, false); }
     void reloadImage() override;
+    // The picture's file, looked up again first, for the files that go with
+    // the backdrop (a library export); nothing without a picture.
+    void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
 
     // Old files give the picture's path with the two spans.
     void setFromLegacy(const std::string& path, int32_t horizontal, int32_t vertical)

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -16,27 +17,40 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "dimensions/dimenLine.h"
 #include "document/plan.h"
+#include "draw/ProgramResources.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Location3.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "foundation/transform.h"
 #include "host/DrawDevice.h"
 #include "images/ImagePathLookup.h"
+#include "images/TextRecord.h"
 #include "images/imageFiles.h"
 #include "images/imageObj.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "materials/MaterialImageCollector.h"
+#include "materials/MaterialMoves.h"
 #include "model/FindInfo.h"
+#include "model/Object3DBounds.h"
 #include "model/TaggedObjectStream.h"
 #include "shell/TovelView.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "edit/edit.h"
+#include "foundation/Vector3.h"
+#include "shape/Surface.h"
+#include "rooms/room.h"
 #include "shape/ManufacturerTable.h"
+#include "shape/OrientedBox3.h"
 #include "shell/StringTable.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -299,6 +313,13 @@ void BillBoard::reloadImage()
     }
 }
 
+void BillBoard::collectMaterialImages(MaterialImageCollector& collector, int32_t) const
+{
+    if (const std::string path = getImagePath(); !path.empty()) {
+        collector.addImageFile(path);
+    }
+}
+
 std::string BillBoard::getRelativeImagePath() const
 {
     const std::string path = getImagePath();
@@ -354,7 +375,14 @@ double BillBoard::getBaseElevation() const
     if (mPlan == nullptr) {
         return e;
     }
-    return mPlan->getTerrainElevation(mAxis.getStart()) + e;
+    // On the floor of the room it stands in, when that room has a floor.
+    const Location2 c = mAxis.getStart();
+    if (const room* under = room::findAt(*mPlan, c);
+        under != nullptr && under->getRoomType() != RoomType::kOpenBelow &&
+        (under->containsPoint(c, nullptr, 0, 0) || under->contains(c))) {
+        return under->getFloorElevation() + e;
+    }
+    return mPlan->getTerrainElevation(c) + e;
 }
 
 void BillBoard::convertToMetric(bool toMetric)
@@ -379,6 +407,7 @@ void BillBoard::move(const Location3& offset)
 {
     const Location2 c = mAxis.getStart();
     mAxis = pvector(Location2(c.x + offset.x, c.y + offset.y), mAxis.getVector());
+    mOutline.clear();
     if (mPlan != nullptr && offset.z != 0.0) {
         const Document* document = mPlan->getDocument();
         const double divisions = document != nullptr && document->isMetric() ? 10.0 : 16.0;
@@ -388,10 +417,62 @@ void BillBoard::move(const Location3& offset)
 
 void BillBoard::transform(const ::transform& matrix)
 {
-    if (mFixedOrientation) {
+    if (mFixedOrientation && !mTurnUnlocked) {
         return;
     }
     setAxis(matrix.mapSegment(mAxis));
+    mOutline.clear();
+}
+
+void BillBoard::scaleAndRotate(const Location2& centre, double factor, double radians)
+{
+    const Location2 c = mAxis.getStart();
+    const double cs = std::cos(radians);
+    const double sn = std::sin(radians);
+    const double dx = (c.x - centre.x) * factor;
+    const double dy = (c.y - centre.y) * factor;
+    const Location2 moved(centre.x + dx * cs - dy * sn, centre.y + dx * sn + dy * cs);
+    Vector2 direction = mAxis.getVector();
+    direction.rotate(radians);
+    mAxis = pvector(moved, direction);
+    setHalfWidth(direction.length * factor);
+    mHeight = static_cast<int32_t>(std::lround(mHeight * std::fabs(factor)));
+    if (mHeight < 1) {
+        mHeight = 1;
+    }
+    // The edit tools draw it again without an update: the symbol follows.
+    mOutline.clear();
+}
+
+void BillBoard::scale(const Location2& centre, double sx, double)
+{
+    scaleAndRotate(centre, sx, 0.0);
+}
+
+void BillBoard::mirror(const pvector& line)
+{
+    const Vector2 along = line.getVector();
+    const double ux = along.dx;
+    const double uy = along.dy;
+    const double n = std::hypot(ux, uy);
+    if (!(n > 0.0)) {
+        return;
+    }
+    const double ax = ux / n;
+    const double ay = uy / n;
+    const Location2 o = line.getStart();
+    const Location2 c = mAxis.getStart();
+    // The centre's reflection about the line through o along (ax, ay).
+    const double px = c.x - o.x;
+    const double py = c.y - o.y;
+    const double t = px * ax + py * ay;
+    const Location2 reflected(o.x + 2.0 * t * ax - px, o.y + 2.0 * t * ay - py);
+    // The direction's reflection about the line's direction.
+    const Vector2 d = mAxis.getVector();
+    const double dt = d.dx * ax + d.dy * ay;
+    Vector2 direction(2.0 * dt * ax - d.dx, 2.0 * dt * ay - d.dy, d.length);
+    mAxis = pvector(reflected, direction);
+    mOutline.clear();
 }
 
 // --- Symbol block ------------------------------------------------------------------------------------
@@ -421,6 +502,27 @@ void BillBoard::releaseSymbolBlock()
 {
     mSymbolBlock.reset();
     mSymbolIndex = -1;
+}
+
+void BillBoard::takeOverSymbolBlock(basePlan& target)
+{
+    if (!mSymbolBlock) {
+        return;
+    }
+    Document* document = target.getDocument();
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    auto* copy = static_cast<cadBlock*>(mSymbolBlock->clone());
+    if (info->addCadBlock(copy, true)) {
+        mSymbolIndex = copy->getPictureIndex();
+    } else {
+        // An equal block was there already: the copy only learnt its index.
+        mSymbolIndex = copy->getPictureIndex();
+        delete copy;
+    }
+    mSymbolBlock.reset();
 }
 
 void BillBoard::markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const
@@ -670,6 +772,36 @@ baseIOStream& BillBoard::read(baseIOStream& stream)
     return stream;
 }
 
+BillBoard* BillBoard::readRecord(pictIO& file, plan& floor, bool keepWidth)
+{
+    auto board = std::make_unique<BillBoard>(floor.getDocument());
+    board->attachToPlan(&floor);
+    if (!file.readObject(*board)) {
+        // The reader has told the user; the damaged picture is left out.
+        board->joinPlan(nullptr);
+        return nullptr;
+    }
+    const int32_t version = file.getVersion();
+    if (version <= kVersionBillboardLegacyPicture && board->mHasLegacyPicture) {
+        const std::string stored = readTextRecord(file, false);
+        if (!stored.empty()) {
+            board->setImagePath(resolveImagePath(stored, true));
+        }
+    }
+    board->mHasLegacyPicture = false;
+    if (!keepWidth && version < kVersionBillboardStyle) {
+        const std::string path = board->getImagePath();
+        std::error_code error;
+        if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+            board->mAspectRatio = getImageAspectRatio(path);
+            board->setWidth(static_cast<int32_t>(std::lround(board->mAspectRatio * board->mHeight)));
+        }
+    }
+    BillBoard* placed = board.release();
+    floor.addBillboard(placed);
+    return placed;
+}
+
 // --- Equality ---------------------------------------------------------------------------------------
 
 bool BillBoard::isSameAs(const lobject* other) const
@@ -693,6 +825,23 @@ bool BillBoard::isSameAs(const lobject* other) const
                            (mExtraRecord == nullptr || *mExtraRecord == *o->mExtraRecord);
     return getImagePath() == o->getImagePath() && fineWidth(*this) == fineWidth(*o) && mHeight == o->mHeight &&
            mSymbolStyle == o->mSymbolStyle && mSymbolIndex == o->mSymbolIndex && sameManufacturer && sameExtra;
+}
+
+void BillBoard::collectSameObjects(std::vector<BillBoard*>& same, bool inSameRoom) const
+{
+    if (mPlan == nullptr) {
+        return;
+    }
+    const int32_t ownRoom = inSameRoom ? findRoom(mPlan) : -1;
+    for (BillBoard* other : mPlan->getBillboards()) {
+        if (other == nullptr || !other->isSameAs(this)) {
+            continue;
+        }
+        if (inSameRoom && other->findRoom(mPlan) != ownRoom) {
+            continue;
+        }
+        same.push_back(other);
+    }
 }
 
 bool BillBoard::isSameDefinition(const BillBoard& o) const
@@ -777,6 +926,108 @@ void BillBoard::setFacesValid(bool valid)
         invalidatePlanCache();
     }
     lobject::setFacesValid(valid);
+}
+
+void BillBoard::checkGroundChange()
+{
+    if (!areFacesValid() || mPlan == nullptr) {
+        return;
+    }
+    if (getBaseElevation() != mBaseElevation) {
+        mPlan->invalidateObject(this, 0, true);
+    }
+}
+
+void BillBoard::checkAllGroundChanges(plan& floor)
+{
+    // A copy: drawing again may change the list.
+    const std::vector<BillBoard*> boards = floor.getBillboards();
+    for (BillBoard* board : boards) {
+        if (board != nullptr) {
+            board->checkGroundChange();
+        }
+    }
+}
+
+// --- Moving between plans and documents -------------------------------------------------------------
+
+void BillBoard::moveToPlan(basePlan* target, basePlan* source)
+{
+    plan* floor = target != nullptr ? target->getPlanPtr() : nullptr;
+    if (floor == nullptr) {
+        return;
+    }
+    takeOverSymbolBlock(*floor);
+    if (mPlan != floor) {
+        if (mPlan != nullptr) {
+            std::erase(mPlan->getBillboards(), this);
+        }
+        auto& list = floor->getBillboards();
+        if (std::find(list.begin(), list.end(), this) == list.end()) {
+            list.push_back(this);
+        }
+    }
+    attachToPlan(floor);
+    moveMaterialsBetweenDocuments(*this, floor, source);
+}
+
+void BillBoard::releaseFromDocument()
+{
+    if (!mSymbolBlock) {
+        if (const cadBlock* shared = getSymbolBlock()) {
+            // The copy belongs to no document: it outlives this one.
+            mSymbolBlock.reset(static_cast<cadBlock*>(shared->clone()));
+            mSymbolBlock->releaseIdentity();
+        }
+    }
+    mSymbolIndex = -1;
+    if (mPlan != nullptr) {
+        std::erase(mPlan->getBillboards(), this);
+    }
+    lobject::joinPlan(nullptr);
+    mPlan = nullptr;
+}
+
+// --- Bounds in 3D and snapping ------------------------------------------------------------------------
+
+void BillBoard::getAxes(OrientedBox3& frame) const
+{
+    const Location2 c = mAxis.getStart();
+    const double r = mAxis.getLength();
+    frame.origin = Location3(c.x - r, c.y - r, getBaseElevation());
+    frame.x = Location3(2.0 * r, 0.0, 0.0);
+    frame.y = Location3(0.0, 2.0 * r, 0.0);
+    frame.z = Location3(0.0, 0.0, mHeight * gFineIncrement);
+}
+
+void BillBoard::get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const
+{
+    const Location2 c = mAxis.getStart();
+    const double r = mAxis.getLength();
+    const double bottom = getBaseElevation();
+    const double top = bottom + mHeight * gFineIncrement;
+    // The side across the line of sight; looking straight down, the
+    // picture's own plane.
+    Vector2 side(-mAxis.getVector().dy, mAxis.getVector().dx, 1.0);
+    const Vector2 look = view.getViewDirection().toVector2();
+    if (look.length > 1e-9 && std::hypot(look.dx, look.dy) > 0.0) {
+        side = Vector2(-look.dy, look.dx, 1.0);
+    }
+    const double n = std::hypot(side.dx, side.dy);
+    const double sx = side.dx / n * r;
+    const double sy = side.dy / n * r;
+    if (withCentre) {
+        result.centre = Location3(c.x, c.y, bottom + mHeight * gFineIncrement / 2.0);
+    }
+    for (const double z : {bottom, top}) {
+        result.points.emplace_back(c.x + sx, c.y + sy, z);
+        result.points.emplace_back(c.x - sx, c.y - sy, z);
+    }
+}
+
+void BillBoard::addSnapPoints(std::vector<Location2>& points) const
+{
+    points.push_back(mAxis.getStart());
 }
 
 // --- Plan symbol -----------------------------------------------------------------------------------------
@@ -923,6 +1174,27 @@ void BillBoard::drawObject(drawingContext& context)
     drawOrientationLine(context);
 }
 
+void BillBoard::drawSelected(drawingContext& context, edit& controller)
+{
+    const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
+    for (int face = 0; face < 6; ++face) {
+        if (params != nullptr && params == getBoxEditSurfaceData(face)) {
+            lobject::drawSelected(context, controller);
+            return;
+        }
+    }
+    if (getSymbolBlock() == nullptr) {
+        lobject::drawSelected(context, controller);
+        return;
+    }
+    static const std::shared_ptr<const Surface> planSurface = std::make_shared<Surface>();
+    drawingContext::surfaceSelector onPlan(context, planSurface);
+    drawingContext::flatDrawingScope notFlat(context, false);
+    drawingContext::layerSelector selected(context, getEffectiveLayerId());
+    drawBlockSymbol(context);
+    drawOrientationLine(context);
+}
+
 void BillBoard::drawBlockSymbol(drawingContext& context)
 {
     cadBlock* block = getSymbolBlock();
@@ -1034,6 +1306,9 @@ void BillBoard::drawPreview(drawingContext& context, const IntRect& rectangle, b
     if (device == nullptr || path.empty()) {
         return;
     }
+    if (framed && drawDescriptionText(context, rectangle)) {
+        return;
+    }
     constexpr int32_t kFrameInset = 5;
     IntRect inside = rectangle;
     std::string shown = path;
@@ -1054,6 +1329,111 @@ void BillBoard::drawPreview(drawingContext& context, const IntRect& rectangle, b
     if (!drawImageFileFitted(*device, shown, inside, transparency)) {
         reportInternalErrorCode("source/billboard", __LINE__, 314007703);
     }
+}
+
+std::string BillBoard::findDescriptionText(const std::string& picturePath)
+{
+    if (picturePath.empty() || !fileString(picturePath).getArchivePath().empty()) {
+        return {};
+    }
+    for (const char* extension : {".TXT", ".txt"}) {
+        std::filesystem::path text(picturePath);
+        text.replace_extension(extension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(text, error)) {
+            return text.string();
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> BillBoard::wrapDescriptionText(const std::string& text, int32_t width,
+                                                        const std::function<int32_t(const std::string&)>& measure)
+{
+    std::vector<std::string> lines;
+    // The length of the first character of a UTF-8 text.
+    const auto firstCharacter = [](const std::string& s) {
+        size_t n = 1;
+        while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) {
+            ++n;
+        }
+        return n;
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of("\r\n", at);
+        const bool lastLine = end == std::string::npos;
+        if (lastLine) {
+            end = text.size();
+        }
+        std::string rest = text.substr(at, end - at);
+        if (rest.empty()) {
+            lines.emplace_back();
+        }
+        while (!rest.empty()) {
+            std::string line = rest;
+            while (line.size() > firstCharacter(line) && measure(line) > width) {
+                // One character off the end.
+                size_t cut = line.size() - 1;
+                while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+                    --cut;
+                }
+                line.resize(cut);
+            }
+            rest.erase(0, line.size());
+            lines.push_back(std::move(line));
+        }
+        if (lastLine) {
+            break;
+        }
+        // "\r\n" ends one line.
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+bool BillBoard::drawDescriptionText(drawingContext& context, const IntRect& rectangle) const
+{
+    const std::string file = findDescriptionText(getImagePath());
+    host::Device* device = context.getHDC();
+    if (file.empty() || device == nullptr) {
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    constexpr std::streamsize kMostBytes = 1024;
+    std::string bytes(static_cast<size_t>(kMostBytes), '\0');
+    in.read(bytes.data(), kMostBytes);
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    const std::string text = convertToUtf8(bytes);
+
+    host::Font* font = createPlainFont(15, 5, host::kFontWeightNormal);
+    host::DeviceObject* previous = device->select(font);
+    device->fillRect(rectangle, *static_cast<host::Brush*>(host::getStockObject(host::StockObject::WhiteBrush)));
+    host::TextMetrics metrics;
+    device->getTextMetrics(metrics);
+    const int32_t advance = metrics.height + metrics.externalLeading;
+    const int32_t width = rectangle.right - rectangle.left - 10;
+    const auto measure = [device](const std::string& line) {
+        int32_t cx = 0;
+        int32_t cy = 0;
+        device->getTextExtent(line, cx, cy);
+        return cx;
+    };
+    int32_t y = rectangle.top;
+    for (const std::string& line : wrapDescriptionText(text, width, measure)) {
+        if (!line.empty()) {
+            device->extTextOut(rectangle.left + 5, y, line, nullptr);
+        }
+        y += advance;
+    }
+    if (previous != nullptr) {
+        device->select(previous);
+    }
+    host::deleteObject(font);
+    return true;
 }
 
 double BillBoard::getImageAspectRatio(const std::string& path)

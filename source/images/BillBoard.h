@@ -4,6 +4,7 @@
 // picture, turning toward the camera unless it is fixed; in plan views it is
 // one of thirteen built-in symbols of its width, or a CAD block.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "shell/fileString.h"
 
 class baseIOStream;
+class pictIO;
 class cadBlock;
 class plan;
 class matList;
@@ -66,6 +68,12 @@ public:
     // Whether a record of a file of version 302 or older is followed by a
     // record with the picture's path.
     bool hasLegacyPicture() const { return mHasLegacyPicture; }
+    // A billboard of an old record file, from its current record (and the
+    // picture path's record that follows it in files of version 302 and
+    // older), put on the floor; files before version 168 take its width
+    // from the picture's proportions unless keepWidth. Null, with the
+    // damage reported, when the record cannot be read.
+    static BillBoard* readRecord(pictIO& file, plan& floor, bool keepWidth = false);
 
     // --- The plan it stands on ------------------------------------------------------
     bool needsJoinPlan() const override { return true; }
@@ -78,6 +86,9 @@ public:
     // Registers the path and looks it up (a stale path may be found again).
     void setImagePath(const std::string& path);
     void reloadImage() override;
+    // The picture's file, for the files that go with the object (a library
+    // export); nothing without a picture.
+    void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
     // The path from its "\images\" folder on, or else from "\textures\" on
     // (either in any letter case, the case of the path kept); the whole path
     // when it names neither.
@@ -139,8 +150,20 @@ public:
 
     void move(const Location3& offset) override;
     // Applies the transform to the centre, direction and half width; a
-    // fixed picture is left as it is.
+    // fixed picture is left as it is, except while the rotate tool turns it
+    // (it unlocks the orientation for its turn).
     void transform(const ::transform& matrix) override;
+    bool isOrientationLocked() const override { return !mTurnUnlocked; }
+    void setOrientationLocked(bool locked) override { mTurnUnlocked = !locked; }
+    // Scales the centre and half width about the point by the factor and
+    // turns them about it by the angle (radians); the height is scaled too.
+    // Fixed pictures turn as well.
+    void scaleAndRotate(const Location2& centre, double factor, double radians);
+    // The resize tool's uniform scale (the x factor).
+    void scale(const Location2& centre, double sx, double sy) override;
+    // Reflects the centre about the line and the facing direction about the
+    // line's direction.
+    void mirror(const pvector& line);
 
     // --- Plan symbol ----------------------------------------------------------------
     int16_t getSymbolStyle() const { return mSymbolStyle; }
@@ -157,6 +180,10 @@ public:
     cadBlock* getPrivateSymbolBlock() const { return mSymbolBlock.get(); }
     // Drops the block and the symbol index.
     void releaseSymbolBlock();
+    // A private symbol block becomes the target document's: an equal block
+    // of that document, else a copy added to its list, is named by the
+    // symbol index, and the private block goes.
+    void takeOverSymbolBlock(basePlan& target);
     // Marks the document's block it names as used.
     void markUsedBlocks(std::vector<int16_t>& usage, int16_t mark) const override;
     const fillStyle& getFillStyle() const { return mFillStyle; }
@@ -167,6 +194,11 @@ public:
 
     // The plan symbol, then the orientation line.
     void drawObject(drawingContext& context) override;
+    // Selected: a block symbol is drawn with its orientation line on the
+    // plan's own surface; in the box-side surfaces of 3D editing, and
+    // without a block, as any object is.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using lobject::drawSelected;
     // Drops the cached outline of the plan symbol.
     void update() override;
     using lobject::update;
@@ -176,6 +208,15 @@ public:
     // --- Bounds and picking -----------------------------------------------------------
     // The square of side = width round the centre.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The box of width, width and height standing on the base elevation,
+    // its x and y edges along the plan's axes.
+    void getAxes(OrientedBox3& frame) const override;
+    // The picture turned toward the view: its four corners across the
+    // view's horizontal side direction (the picture's own plane in views
+    // looking straight down), and its middle point.
+    void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const override;
+    // The centre is the one snap point.
+    void addSnapPoints(std::vector<Location2>& points) const override;
     // The distance to the centre, except that a pick inside the half width
     // at least the tolerance away counts as a hit: tolerance - tolerance / d.
     double getPickDistance(const Location2& point, double tolerance) const;
@@ -187,6 +228,9 @@ public:
     // Stricter: every stored value but the materials-list part the same
     // (an absent manufacturer counts as the default reference).
     bool isSameDefinition(const BillBoard& other) const;
+    // Every billboard of its plan that is the same as this one (this one
+    // too); with inSameRoom, only those standing in the same room.
+    void collectSameObjects(std::vector<BillBoard*>& same, bool inSameRoom) const;
 
     // --- Layer, manufacturer, extra record --------------------------------------------
     void getTypeLayerId(LayerID& id) const override { id = kDefaultLayer; }
@@ -202,6 +246,22 @@ public:
     // a fixed picture, 90 for one turning toward the camera.
     void build3DFaces(plan3D& model) override;
     void setFacesValid(bool valid) override;
+    // When the floor or ground under a built picture has moved since its
+    // face was built, the picture is drawn again in every view.
+    void checkGroundChange();
+    // That check for every billboard of the floor (after its terrain or
+    // rooms were rebuilt).
+    static void checkAllGroundChanges(plan& floor);
+
+    // --- Moving between plans and documents ------------------------------------------
+    // Into the target floor: its symbol block becomes the target document's,
+    // it joins the floor's billboard list and the floor, and its materials
+    // follow it from the source plan's document.
+    void moveToPlan(basePlan* target, basePlan* source) override;
+    // Out of its document (into the library or the clipboard): it takes a
+    // private copy of the document's symbol block it names, drops the
+    // index and leaves its floor.
+    void releaseFromDocument() override;
 
     // --- Dimensions -------------------------------------------------------------------
     // The centre is the one dimension point, offered in floor plan views
@@ -224,7 +284,21 @@ public:
     // is one. The transparent colour is left out when it is used, else the
     // picture is drawn whole.
     void drawPreview(drawingContext& context, const IntRect& rectangle) override;
+    // Framed, a description text beside the picture is shown instead of it.
     void drawPreview(drawingContext& context, const IntRect& rectangle, bool framed);
+    // The description text beside the picture (its folder and title with
+    // ".TXT"; at most its first 1,024 bytes) written on white into the
+    // rectangle, line by line; false when there is no such file.
+    bool drawDescriptionText(drawingContext& context, const IntRect& rectangle) const;
+    // The description text's file: beside the picture, ".TXT" (or ".txt"),
+    // a regular file; empty when there is none.
+    static std::string findDescriptionText(const std::string& picturePath);
+    // The lines of a text as they are written into a width: lines end at
+    // "\n", "\r" or "\r\n"; a line wider than the width (as measure tells)
+    // is cut a character at a time until it fits, its rest going on in the
+    // next line (a line always keeps one character).
+    static std::vector<std::string> wrapDescriptionText(const std::string& text, int32_t width,
+                                                        const std::function<int32_t(const std::string&)>& measure);
     // The plant-like styles add one row: the picture's title and its height.
     using lobject::addMaterialListItems;
     void addMaterialListItems(matList& list) override;
@@ -279,6 +353,8 @@ private:
     bool mReverseImage = false;
     bool mTransparent = false;
     bool mUseBlockSettings = false;
+    // Set only while the rotate tool turns the picture.
+    bool mTurnUnlocked = false;
     rgbColor mTransparentColor;
     int32_t mTolerance = 0;
     int16_t mSymbolStyle = kStyleOther;

@@ -170,6 +170,25 @@ std::string findThumbnailBeside(const std::string& path)
     if (path.empty()) {
         return {};
     }
+    // A picture inside a zip package: the member of the same folder and
+    // title, when the package is a regular file that holds it.
+    const fileString file(path);
+    if (const std::string archive = file.getArchivePath(); !archive.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(archive, error)) {
+            return {};
+        }
+        const std::string entry = file.getArchiveEntry();
+        std::string member = entry;
+        const size_t slash = member.find_last_of("/\\");
+        const size_t dot = member.find_last_of('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+            member.resize(dot);
+        }
+        member += ".thm";
+        const std::string candidate = path.substr(0, path.size() - entry.size()) + member;
+        return fileString(candidate).existsInArchive() ? candidate : std::string();
+    }
     std::filesystem::path thumbnail(path);
     thumbnail.replace_extension(".thm");
     std::error_code error;

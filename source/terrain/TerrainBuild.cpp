@@ -5,6 +5,7 @@
 
 #include "cabinets/cabinet.h"
 #include "shell/BuildProgress.h"
+#include "images/BillBoard.h"
 #include "document/Document.h"
 #include "document/DocumentHold.h"
 #include "document/FileVersions.h"
@@ -156,6 +157,10 @@ bool Terrain::rebuildWith(BuildProgress* dialog)
     Document* document = sheet->getDocument();
     if (genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr) {
         info->setBuildFlags(uint8_t(info->getBuildFlags() & ~genPlanInfo::kDecksBuilt));
+    }
+    // Pictures standing on the ground follow it.
+    if (plan* floor = sheet->getPlanPtr()) {
+        BillBoard::checkAllGroundChanges(*floor);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -32,6 +33,8 @@
 #include "document/plan.h"
 #include "draw/filePattern.h"
 #include "error/MessageRecord.h"
+#include "images/BillBoard.h"
+#include "materials/materialListAPI.h"
 #include "materials/matDesc.h"
 #include "roof/trussFrameSpec.h"
 #include "foundation/Clr2Matl.h"
@@ -1444,5 +1447,47 @@ TEST(LegacyPlanFile, TrussSettingsRecordsGoIntoTheRoofOrTheFloorEntryByTheirFlag
             EXPECT_EQ(pair[1].mFlags, trussFrameSpec::kFloorTruss);
             EXPECT_EQ(pair[1].mSeventhSetting, 48 * 16);
         }
+    }
+}
+
+// A picture object of a 938 floor joins the floor's billboards and the pass
+// goes on to the record after it; a damaged one is told and left out, and
+// the pass still goes on.
+TEST(LegacyPlanFile, APictureRecordJoinsTheFloorsBillboardsAndThePassGoesOn)
+{
+    UnitSystemGuard imperial(false);
+    ByteBuilder picture;
+    picture.f64(60.0).f64(-40.0);
+    picture.append(testing_support::emptyPartAt(938, [](baseIOStream& in) { materialListComponentObj().read(in); }));
+    // Width 320, height 480, elevation 16; the unused values of 938.
+    picture.i32(320).i32(480).i32(16).zeros(4).zeros(6);
+    // Style 2, no block, three unused bytes, the path and the ratio.
+    picture.i16(2).i32(-1).zeros(3).str("oak.png").f64(0.75);
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "cut");
+        std::vector<uint8_t> payload = picture.get();
+        if (!whole) {
+            payload.resize(payload.size() - 5);
+        }
+        LegacyPlanFileLegacyFixture f;
+        ReportWatch watch(true);
+        plan* floor = f.readWithRecords(true, {{BillBoard::kType, payload}});
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(leftOutReports(watch, BillBoard::kType), 0);
+        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the record after the picture";
+        if (!whole) {
+            EXPECT_TRUE(floor->getBillboards().empty());
+            EXPECT_GE(watch.countCode(272030113), 1) << "the damage is not told";
+            continue;
+        }
+        ASSERT_EQ(floor->getBillboards().size(), 1u);
+        const BillBoard* board = floor->getBillboards().front();
+        EXPECT_EQ(board->getPosition(), Location2(60.0, -40.0));
+        EXPECT_EQ(board->getHeight(), 480);
+        EXPECT_EQ(board->getElevation(), 16);
+        EXPECT_DOUBLE_EQ(board->getHalfWidth(), 10.0);
+        EXPECT_EQ(board->getSymbolStyle(), 2);
+        EXPECT_EQ(board->getImagePath(), "oak.png");
+        EXPECT_EQ(board->getBasePlanPtr(), floor);
     }
 }

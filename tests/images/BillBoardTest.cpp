@@ -21,6 +21,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
@@ -32,6 +33,7 @@
 #include "images/imageObj.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "materials/MaterialBytes.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "materials/materialListAPI.h"
@@ -1199,4 +1201,130 @@ TEST(BillboardSymbols, OnlyTheBlockItNamesIsMarkedUsed)
     b.setSymbolIndex(3);
     b.markUsedBlocks(usage, 0x2);
     EXPECT_EQ(usage, (std::vector<int16_t>{0x4, 0x5, 0x4})) << "an index past the list";
+}
+
+// --- Old record files -----------------------------------------------------------------------------
+
+namespace {
+
+// The text record of a path: its characters and a zero byte, from version
+// 300 on after their count.
+std::vector<uint8_t> oldTextRecord(const std::string& text, int32_t version)
+{
+    std::vector<uint8_t> bytes;
+    if (version >= kVersionTextCounted) {
+        const auto n = static_cast<uint32_t>(text.size());
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<uint8_t>((n >> (8 * i)) & 0xFF));
+        }
+    }
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+struct OldRecordFile {
+    OldRecordFile() { document.setGenInfo(std::make_unique<genPlanInfo>(&document)); }
+    // Opens the bytes as a record file of the version, on its first record.
+    void open(const std::string& bytes, int32_t version)
+    {
+        const auto path = testing_support::makeTempFolder("billboard-records") / "old.pl1";
+        testing_support::writeFile(path, bytes);
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(version);
+        int16_t length = 0;
+        ASSERT_NE(file.readRecord(length, false), nullptr);
+    }
+    // The type of the record after the current one; -1 at the end.
+    int nextType()
+    {
+        int16_t length = 0;
+        const uint8_t* next = file.readRecord(length, false);
+        return next != nullptr ? next[2] : -1;
+    }
+    Document document;
+    plan floor{&document};
+    pictIO file;
+};
+
+} // namespace
+
+TEST(BillBoardRecord, AnOldRecordFileGivesThePicturePathAndTheOldestTheWidthOfThePicture)
+{
+    UnitSystemGuard imperial(false);
+    const std::filesystem::path folder = testing_support::makeTempFolder("billboard-old-picture");
+    const std::string picture = (folder / "oak.png").string();
+    // Twice as wide as high.
+    ASSERT_TRUE(savePixelsAsImageFile(40, 20, std::vector<uint32_t>(800, 0x336633u), picture));
+    struct Case {
+        int32_t version;
+        bool pictureThere;
+        bool keepWidth;
+        double halfWidth;
+        double ratio;
+    };
+    // The record: 480 high (30 inches), 320 wide (10 inches each side).
+    const Case cases[] = {
+        {160, true, false, 30.0, 2.0},   // before 168: 2 x 480 wide
+        {160, true, true, 10.0, 1.0},    // unless the caller keeps the width
+        {160, false, false, 10.0, 1.0},  // a picture not there tells nothing
+        {250, true, false, 10.0, 0.75},  // from 168 the stored ratio
+        {302, true, false, 10.0, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.keepWidth ? ", width kept" : ""));
+        Old o;
+        o.version = c.version;
+        const std::string path = c.pictureThere ? picture : (folder / "gone.png").string();
+        std::string bytes;
+        material_test::appendRecord(bytes, BillBoard::kType, oldRecord(o));
+        material_test::appendRecord(bytes, 18, oldTextRecord(path, c.version));
+        material_test::appendRecord(bytes, 77, {1, 2});
+        OldRecordFile old;
+        old.open(bytes, c.version);
+        BillBoard* read = BillBoard::readRecord(old.file, old.floor, c.keepWidth);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->getImagePath(), path);
+        EXPECT_FALSE(read->hasLegacyPicture());
+        EXPECT_EQ(read->getHeight(), 480);
+        EXPECT_DOUBLE_EQ(read->getHalfWidth(), c.halfWidth);
+        EXPECT_DOUBLE_EQ(read->getWidthToHeightRatio(), c.ratio);
+        EXPECT_EQ(old.floor.getBillboards(), (std::vector<BillBoard*>{read}));
+        EXPECT_EQ(read->getBasePlanPtr(), &old.floor);
+        EXPECT_EQ(old.nextType(), 77) << "the record after the path is the next reader's";
+    }
+
+    // From 303 the record holds the path, and the next record is left alone.
+    Old newer;
+    newer.version = 400;
+    std::string bytes;
+    material_test::appendRecord(bytes, BillBoard::kType, oldRecord(newer));
+    material_test::appendRecord(bytes, 18, oldTextRecord(picture, 400));
+    OldRecordFile old;
+    old.open(bytes, 400);
+    BillBoard* read = BillBoard::readRecord(old.file, old.floor);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getImagePath(), "oak.png");
+    EXPECT_EQ(old.nextType(), 18);
+}
+
+TEST(BillBoardRecord, ACutRecordOfAnOldFileIsRefusedAndTheNextRecordIsKept)
+{
+    UnitSystemGuard imperial(false);
+    Old o;
+    o.version = 938;
+    const std::vector<uint8_t> whole = oldRecord(o);
+    for (size_t kept = 0; kept < whole.size(); ++kept) {
+        SCOPED_TRACE(kept);
+        std::string bytes;
+        material_test::appendRecord(bytes, BillBoard::kType, std::vector<uint8_t>(whole.begin(), whole.begin() + kept));
+        material_test::appendRecord(bytes, 77, {1, 2});
+        OldRecordFile old;
+        old.open(bytes, 938);
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(BillBoard::readRecord(old.file, old.floor), nullptr);
+        EXPECT_FALSE(watch.added().empty()) << "no message";
+        EXPECT_TRUE(old.floor.getBillboards().empty());
+        EXPECT_EQ(old.nextType(), 77);
+    }
 }

@@ -3,8 +3,14 @@
 // opens with File > Open Plan...; the plan shows the picture's symbol, and
 // 3D > Create Camera View > Full Overview shows the picture's colour where
 // it stands. Saved again, the plan keeps the billboard as it was.
+// A plant picture placed in front of the same walls with Terrain > Plant >
+// Create Plant Image... is selected with a click in its symbol, made half
+// as large by dragging its resize handle and turned by dragging its rotate
+// handle: the plan shows the symbol half as wide, and the saved plan keeps
+// the new size and direction.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +27,7 @@
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "road/WallPlans.h"
+#include "symbols/plantImage.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -174,5 +181,160 @@ TEST(BillboardRoad, APlacedPictureShowsItsSymbolInPlanAndItsColourInTheOverview)
     const road::Box inkAgain = inkBox(*reopened, canvas);
     ASSERT_FALSE(inkAgain.empty());
     EXPECT_GT(double(inkAgain.bottom - inkAgain.top) / double(inkAgain.right - inkAgain.left), 0.9);
+    EXPECT_TRUE(session.programRunning());
+}
+
+
+TEST(BillboardRoad, APlacedPlantPictureIsResizedAndTurnedByItsHandles)
+{
+    road::RoadSession session("road-billboard-edit");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path path = folder / "plant.plan";
+    {
+        auto document = road::documentWithFirstFloor();
+        road::addFourJoinedWalls(*document, 6.0);
+        plan& floor = *document->getFloorPlan(1);
+        floor.setLayerDisplayed(BillBoard::kDefaultLayer, true);
+        LayerID plants;
+        plantImage(document.get()).getTypeLayerId(plants);
+        floor.setLayerDisplayed(plants, true);
+        ASSERT_EQ(document->saveToFile(path.string(), true), 0);
+    }
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    road::Box canvas = road::planCanvas(*opened);
+    canvas.right -= 30;
+    canvas.bottom -= 20;
+    // The walls give the scale: their outer faces run 246 inches across,
+    // their top at y = 163.
+    const road::Box walls = inkBox(*opened, canvas);
+    ASSERT_FALSE(walls.empty()) << "the plan shows nothing";
+    const double perInch = double(walls.right - walls.left) / 246.0;
+    ASSERT_GT(perInch, 0.5);
+    const auto screenX = [&](double x) { return int(std::lround(walls.left + (x + 3.0) * perInch)); };
+    const auto screenY = [&](double y) { return int(std::lround(walls.top + (163.0 - y) * perInch)); };
+    const auto inches = [&](double n) { return int(std::lround(n * perInch)); };
+    // The plant goes 60 inches in front of the front wall's middle.
+    const Location2 centre(120.0, -60.0);
+    const int cx = screenX(centre.x);
+    const int cy = screenY(centre.y);
+
+    // Terrain > Plant > Create Plant Image...: a click opens the new plant's
+    // dialog, OK keeps its defaults (10 feet high and wide, facing up the
+    // plan), and the next click places it.
+    session.chooseMenu({"alt+r", "p"});
+    const auto menus = session.screenshotWithMenus();
+    ASSERT_TRUE(menus.has_value());
+    const auto create = road::findText(*menus, "Create Plant Image...", {0, 0, menus->width, menus->height}, 0.1);
+    ASSERT_TRUE(create.has_value()) << "no Create Plant Image... item";
+    session.click(create->x + create->width / 2, create->y + create->height / 2);
+    session.settle();
+    session.click(cx, cy);
+    const auto dialog = session.waitForWindow("^Plant Image Specification$", 10s);
+    ASSERT_TRUE(dialog.has_value()) << "no plant image dialog; shown: " << road::otherWindows(session);
+    session.settle();
+    session.keys({"Return"});
+    ASSERT_TRUE(session.waitForName(*dialog, "", 5s)) << "the plant image dialog stays open";
+    session.settle();
+    session.click(cx, cy);
+    session.settle();
+    session.keys({"Escape"});
+    road::chooseSelectObjects(session);
+    session.moveOffWindow();
+    session.settle();
+
+    // Its symbol: a circle of radius 224/256 of the half width (60 inches)
+    // with the I mark, round the point clicked.
+    const int around = inches(75.0);
+    const road::Box near{cx - around, cy - around, cx + around, std::min(canvas.bottom, cy + around)};
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(placed->savePng(road::artifactFolder() / "billboard-edit-placed.png"));
+    const road::Box before = inkBox(*placed, {near.left, walls.bottom + 2, near.right, near.bottom});
+    ASSERT_FALSE(before.empty()) << "no plant symbol where the plant was placed";
+    const double wideBefore = (before.right - before.left) / perInch;
+    EXPECT_NEAR(wideBefore, 2.0 * 60.0 * 224.0 / 256.0, 4.0) << "the plant's symbol is not its default size";
+    EXPECT_NEAR((before.left + before.right) / 2.0, cx, 3.0) << "the plant is not where it was placed";
+
+    // A click inside the symbol selects the plant; its resize handle shows
+    // at the end of its plane, 60 inches left of the centre (it faces up
+    // the screen). Dragged in to 30 inches, the plant is half as large.
+    const int insideX = cx + inches(20.0);
+    const int insideY = cy + inches(15.0);
+    session.click(insideX, insideY);
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "billboard-edit-selected.png"));
+    session.drag(cx - inches(60.0), cy, cx - inches(30.0), cy, 10);
+    session.settle();
+    // Escape leaves the selection; the plant is drawn as it now is.
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle();
+    const auto resized = session.screenshot();
+    ASSERT_TRUE(resized.has_value());
+    EXPECT_TRUE(resized->savePng(road::artifactFolder() / "billboard-edit-resized.png"));
+    const road::Box after = inkBox(*resized, {near.left, walls.bottom + 2, near.right, near.bottom});
+    ASSERT_FALSE(after.empty());
+    const double wideAfter = (after.right - after.left) / perInch;
+    EXPECT_NEAR(wideAfter, 2.0 * 30.0 * 224.0 / 256.0, 4.0)
+        << "the symbol did not shrink with the drag (" << wideBefore << " then " << wideAfter << " inches)";
+    EXPECT_NEAR((after.left + after.right) / 2.0, cx, 3.0) << "the symbol did not shrink about its centre";
+
+    // Selected again, its rotate handle lies along its direction, up the
+    // screen beyond the symbol: the ink furthest up the centre column
+    // between the symbol and the walls. Dragged a quarter turn round the
+    // centre to the right, the plant faces +x.
+    session.click(insideX - inches(5.0), insideY - inches(3.0));
+    session.settle();
+    const auto handles = session.screenshot();
+    ASSERT_TRUE(handles.has_value());
+    EXPECT_TRUE(handles->savePng(road::artifactFolder() / "billboard-edit-handles.png"));
+    int handleY = -1;
+    for (int y = cy - inches(27.0); y > walls.bottom + 2 && handleY < 0; --y) {
+        bool ink = false;
+        for (int x = cx - 2; x <= cx + 2; ++x) {
+            ink = ink || (handles->at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+        // The first blank run after ink ends the handle.
+        if (!ink && (handles->at(cx, y + 1) & 0xFFFFFF) != 0xFFFFFF) {
+            handleY = y + 1;
+        }
+    }
+    ASSERT_GT(handleY, 0) << "no rotate handle above the plant";
+    const int reach = cy - handleY;
+    session.drag(cx, handleY + 1, cx + reach, cy, 12);
+    session.settle();
+    session.keys({"Escape"});
+    session.moveOffWindow();
+    session.settle();
+    const auto turned = session.screenshot();
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_TRUE(turned->savePng(road::artifactFolder() / "billboard-edit-turned.png"));
+
+    const fs::path again = folder / "plant-edited.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, again)) << session.windowName(frame);
+    int plants = 0;
+    const std::string why = road::visitSavedFirstFloor(again, [&](plan& floor) {
+        for (const BillBoard* board : floor.getBillboards()) {
+            ASSERT_NE(dynamic_cast<const plantImage*>(board), nullptr);
+            ++plants;
+            EXPECT_NEAR(board->getHalfWidth(), 30.0, 1.5);
+            EXPECT_NEAR(board->getHeight(), 60 * 16, 48);
+            EXPECT_NEAR(board->getPosition().distanceTo(centre), 0.0, 3.0);
+            // A quarter turn: from facing +y to facing +x (within the
+            // pointer's few pixels).
+            EXPECT_GT(board->getAxis().getVector().dx, std::cos(5.0 * Vector2::kPi / 180.0))
+                << board->getAxis().getVector().dx << ", " << board->getAxis().getVector().dy;
+        }
+    });
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(plants, 1);
     EXPECT_TRUE(session.programRunning());
 }

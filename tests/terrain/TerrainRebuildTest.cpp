@@ -25,6 +25,10 @@
 #include "terrain/TerrainModifier.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "common/StateGuards.h"
+#include "images/BillBoard.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 
 namespace {
 
@@ -499,3 +503,31 @@ TEST_F(BuildingOnSite, TheGroundRisesToTheFloorOfAHouseWithoutAFoundation)
 }
 
 } // namespace
+
+TEST_F(Rebuild, APictureOnTheGroundIsBuiltAgainWhenTheRebuildMovesTheGroundUnderIt)
+{
+    UnitSystemGuard imperial(false);
+    document.getGenInfo()->setTerrain(&terrain);
+    auto* picture = new BillBoard(&document);
+    picture->setPosition(Location2(40.0, 60.0));
+    floor->addBillboard(picture);
+    plan3D model(nullptr, nullptr);
+    const auto built = [&] {
+        picture->build3DFaces(model);
+        picture->setFacesValid(true);
+    };
+    built();
+    const double before = picture->getBaseElevation();
+    WatchedProgress progress;
+    ASSERT_TRUE(terrain.rebuildWith(&progress));
+    ASSERT_NE(picture->getBaseElevation(), before) << "the rebuild did not move the ground";
+    EXPECT_FALSE(picture->areFacesValid()) << "the picture stands where the ground was";
+    // Built again on the new ground, a rebuild that moves nothing keeps it.
+    picture->clearFaces();
+    built();
+    WatchedProgress again;
+    ASSERT_TRUE(terrain.rebuildWith(&again));
+    EXPECT_TRUE(picture->areFacesValid());
+    picture->clearFaces();
+    document.getGenInfo()->setTerrain(nullptr);
+}
